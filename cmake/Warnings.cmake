@@ -1,0 +1,11 @@
+function(valdrenne_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(VALDRENNE_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+if(VALDRENNE_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -1,0 +1,77 @@
+// Shared kit of the test programs: temporary folders, scoped environment variables, the virtual clock,
+// and PNG output of pixels so a failing drawing test leaves a picture to look at.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vtest {
+
+// A fresh folder under the system's temporary folder, removed with everything in it at the end of scope.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    // path() + "/" + relative
+    std::string file(const std::string& relative) const;
+    // Writes the bytes, creating the folders on the way.
+    void write(const std::string& relative, const std::string& bytes) const;
+    std::string read(const std::string& relative) const;
+    bool exists(const std::string& relative) const;
+
+private:
+    std::string path_;
+};
+
+// Sets (or, with value nullptr, unsets) an environment variable and puts the old value back at the end.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string name_;
+    std::string old_;
+    bool had_old_;
+};
+
+// Puts the program's clock on virtual time for the scope.
+class ScopedVirtualClock {
+public:
+    explicit ScopedVirtualClock(uint64_t start_ms = 1000, uint32_t step_per_read_ms = 0);
+    ~ScopedVirtualClock();
+};
+
+// Changes the working directory for the scope.
+class ScopedChdir {
+public:
+    explicit ScopedChdir(const std::string& path);
+    ~ScopedChdir();
+
+private:
+    std::string old_;
+};
+
+std::string read_file(const std::string& path);
+void write_file(const std::string& path, const std::string& bytes);
+
+// The folder of the DejaVu fonts the tests use in place of the game's fonts.
+std::string font_dir();
+
+// The build folder, where the program and the tools are.
+std::string build_dir();
+
+// Where tests leave their pictures: <build>/test-artifacts, created on demand.
+std::string artifact_dir();
+
+// Saves 32-bit pixels (bytes in memory order R, G, B, A) as a PNG; answers false with a message on failure.
+bool save_rgba_png(const std::string& path, const uint32_t* pixels, int width, int height, int pitch_bytes);
+
+}  // namespace vtest
