@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS (default 15) on the corpus that
+# the project's corpus tool writes. A crash, a leak or undefined behaviour fails the run.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+dir="$root/build-fuzz"
+seconds="${FUZZ_SECONDS:-15}"
+CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALDRENNE_FUZZ=ON \
+  -DVALDRENNE_TESTS=OFF -DVALDRENNE_BENCH=OFF -DVALDRENNE_WERROR=ON >/dev/null
+cmake --build "$dir" -j "$(nproc)"
+targets=$(find "$dir" -maxdepth 2 -type f -name 'fuzz_*' -perm -u+x | sort)
+if [ -z "$targets" ]; then
+  echo "fuzz: no targets"
+  exit 0
+fi
+mkdir -p "$dir/corpus"
+if [ -x "$dir/valdrenne_fuzz_corpus" ]; then
+  "$dir/valdrenne_fuzz_corpus" "$dir/corpus"
+fi
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+for target in $targets; do
+  name=$(basename "$target")
+  name=${name#fuzz_}
+  mkdir -p "$dir/corpus/$name" "$dir/findings/$name"
+  echo "fuzz: $name for ${seconds}s"
+  "$target" -max_total_time="$seconds" -artifact_prefix="$dir/findings/$name/" -print_final_stats=1 \
+    "$dir/corpus/$name" 2>&1 | grep -E '^(stat::number_of_executed_units|==[0-9]+==ERROR|SUMMARY)' || true
+  if [ "${PIPESTATUS[0]}" != 0 ]; then
+    echo "fuzz: $name failed; inputs are in $dir/findings/$name" >&2
+    exit 1
+  fi
+done
