@@ -37,6 +37,7 @@ typedef void* LPVOID;
 typedef const void* LPCVOID;
 typedef BYTE* LPBYTE;
 typedef DWORD* LPDWORD;
+typedef int* LPINT;
 typedef LONG HRESULT;
 typedef DWORD MCIERROR;
 
@@ -333,6 +334,12 @@ struct SYSTEMTIME {
     WORD wMilliseconds;
 };
 
+struct FILETIME {
+    DWORD dwLowDateTime;
+    DWORD dwHighDateTime;
+};
+typedef FILETIME* LPFILETIME;
+
 struct SECURITY_ATTRIBUTES {
     DWORD nLength;
     LPVOID lpSecurityDescriptor;
@@ -470,6 +477,13 @@ struct TEXTMETRICA {
     BYTE tmCharSet;
 };
 typedef TEXTMETRICA* LPTEXTMETRICA;
+
+struct ABC {
+    int abcA;
+    UINT abcB;
+    int abcC;
+};
+typedef ABC* LPABC;
 
 // ---- window messages --------------------------------------------------------------------------------------
 #define WM_NULL 0x0000
@@ -1334,6 +1348,7 @@ typedef TEXTMETRICA* LPTEXTMETRICA;
 #define IDC_HAND MAKEINTRESOURCEA(32649)
 #define IDC_APPSTARTING MAKEINTRESOURCEA(32650)
 #define IDI_APPLICATION MAKEINTRESOURCEA(32512)
+#define OBM_REDUCE 32749
 
 // ---- GDI constants ----------------------------------------------------------------------------------------
 #define SRCCOPY 0x00CC0020

@@ -1,0 +1,48 @@
+// The one message queue of the process, message delivery, the quit request, painting into a window's backing
+// device context, and the default window procedure with its caption drag loop.
+//
+// Blocking reads (ValdrenneGetMessageA, the caption drag loop) call the installed pump procedure
+// (win32/winuser_pump.h), so waiting for a message keeps the screen, input and timers running; every level of a
+// nested loop sees the same queue.
+#pragma once
+
+#include "win32/win32_compat.h"
+
+#define VALDRENNE_QUEUE_CAPACITY 1024
+
+// ---- the queue --------------------------------------------------------------------------------------------
+// FALSE when the queue already holds VALDRENNE_QUEUE_CAPACITY messages. The window is not tested (NULL is
+// allowed); messages for a window destroyed afterwards are dropped at dispatch.
+BOOL PostMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+LRESULT SendMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+LRESULT CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+// Fires due timers, then reports the oldest fitting queued message, then a posted quit (only without a window
+// filter), then a due WM_PAINT (only when the range admits 15).
+BOOL PeekMessageA(LPMSG msg, HWND window, UINT first, UINT last, UINT flags);
+// FALSE for WM_QUIT, including the end of the mode reported by the installed pump.
+BOOL ValdrenneGetMessageA(LPMSG msg, HWND window, UINT first, UINT last);
+LRESULT DispatchMessageA(const MSG* msg);
+BOOL ValdrenneTranslateMessage(const MSG* msg);  // no effect: the pumps already produce WM_CHAR
+void PostQuitMessage(int code);
+void valdrenne_win32_clear_quit_message();
+
+// ---- painting ---------------------------------------------------------------------------------------------
+BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);  // the rectangle is ignored: the whole window
+BOOL UpdateWindow(HWND window);
+HDC ValdrenneBeginPaint(HWND window, LPPAINTSTRUCT ps);
+BOOL ValdrenneEndPaint(HWND window, const PAINTSTRUCT* ps);
+
+LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+// ---- caption drag presets ---------------------------------------------------------------------------------
+// An end point makes the next caption drag only move the recorded mouse position there; an origin with a dead
+// zone replaces the recorded mouse position as the drag's start. Each preset is consumed by one drag.
+void valdrenne_win32_set_system_drag_endpoint(int x, int y);
+void valdrenne_win32_clear_system_drag_endpoint();
+void valdrenne_win32_set_system_drag_origin(int x, int y, int dead_zone);
+
+// ---- inside the layer -------------------------------------------------------------------------------------
+// Number of messages waiting (tests and benchmarks).
+int valdrenne_win32_queue_count();
+// Empties the queue and clears the quit request and both drag presets (the layer reset).
+void valdrenne_win32_message_queue_reset();
