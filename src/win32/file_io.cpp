@@ -1,0 +1,410 @@
+#include "win32/file_io.h"
+
+#include <SDL3/SDL.h>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "win32/asset_manager.h"
+
+namespace {
+
+// Copies at most size - 1 characters and a NUL, turning backslashes into slashes. NULL copies as empty.
+void copy_with_slashes(char* out, size_t size, const char* text)
+{
+    if (out == nullptr || size == 0) return;
+    size_t i = 0;
+    if (text != nullptr) {
+        for (; text[i] != '\0' && i + 1 < size; ++i) out[i] = text[i] == '\\' ? '/' : text[i];
+    }
+    out[i] = '\0';
+}
+
+void copy_cut(char* out, size_t size, const char* text)
+{
+    if (out == nullptr || size == 0) return;
+    size_t length = text == nullptr ? 0 : std::strlen(text);
+    if (length > size - 1) length = size - 1;
+    if (length > 0) std::memmove(out, text, length);
+    out[length] = '\0';
+}
+
+int ascii_lower(int c)
+{
+    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
+
+bool path_exists(const char* path)
+{
+    struct stat info;
+    return path[0] != '\0' && stat(path, &info) == 0;
+}
+
+// ---- text-mode registry: which streams of valdrenne_fopen read CR LF as LF ----
+struct TextModeRecord {
+    FILE* stream;
+    int text_mode;
+    TextModeRecord* next;
+};
+TextModeRecord* g_text_mode_streams = nullptr;
+
+int stream_is_text_mode(FILE* stream)
+{
+    for (const TextModeRecord* record = g_text_mode_streams; record != nullptr; record = record->next) {
+        if (record->stream == stream) return record->text_mode;
+    }
+    return 0;
+}
+
+void forget_stream(FILE* stream)
+{
+    for (TextModeRecord** link = &g_text_mode_streams; *link != nullptr; link = &(*link)->next) {
+        if ((*link)->stream == stream) {
+            TextModeRecord* gone = *link;
+            *link = gone->next;
+            delete gone;
+            return;
+        }
+    }
+}
+
+char g_user_data_root[VALDRENNE_PATH_BUFFER] = ".";
+
+// One step of the component walk. base holds the folder reached so far; on success it holds the answer.
+// The matching names of a folder are collected and the folder closed before going deeper, so the walk never
+// holds more than one directory open however deep it backtracks.
+bool resolve_from(std::string& base, const char* rest)
+{
+    for (;;) {
+        while (*rest == '/') ++rest;
+        if (*rest == '\0') return true;
+        const char* end = std::strchr(rest, '/');
+        size_t length = end != nullptr ? static_cast<size_t>(end - rest) : std::strlen(rest);
+        if (length > VALDRENNE_PATH_COMPONENT_MAX) return false;
+        if (length == 1 && rest[0] == '.') {
+            rest += 1;
+            continue;
+        }
+
+        DIR* folder = opendir(base.c_str());
+        if (folder == nullptr) return false;
+        std::vector<std::string> matches;
+        while (const dirent* entry = readdir(folder)) {
+            const char* name = entry->d_name;
+            if (std::strlen(name) != length) continue;
+            size_t i = 0;
+            while (i < length && ascii_lower(static_cast<unsigned char>(name[i])) ==
+                                     ascii_lower(static_cast<unsigned char>(rest[i]))) {
+                ++i;
+            }
+            if (i == length) matches.emplace_back(name);
+        }
+        closedir(folder);
+
+        const std::string saved = base;
+        for (const std::string& match : matches) {
+            std::string next = saved == "/" ? "/" + match : saved + "/" + match;
+            if (next.size() > VALDRENNE_PATH_BUFFER - 1) continue;
+            base = next;
+            if (resolve_from(base, rest + length)) return true;
+        }
+        base = saved;
+        return false;
+    }
+}
+
+}  // namespace
+
+const char* valdrenne_user_data_root()
+{
+    const char* value = std::getenv("VALDRENNE_USER_DATA_DIR");
+    copy_cut(g_user_data_root, sizeof g_user_data_root, value == nullptr || value[0] == '\0' ? "." : value);
+    return g_user_data_root;
+}
+
+int valdrenne_user_data_sync()
+{
+    return 1;
+}
+
+int ascii_equal_ignore_case(const char* a, const char* b)
+{
+    if (a == nullptr || b == nullptr) return 0;
+    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+        if (ascii_lower(static_cast<unsigned char>(*a)) != ascii_lower(static_cast<unsigned char>(*b))) return 0;
+    }
+    return *a == *b;
+}
+
+int is_hex_save_slot(int character)
+{
+    return (character >= '0' && character <= '9') || (character >= 'a' && character <= 'f') ||
+           (character >= 'A' && character <= 'F');
+}
+
+int map_user_data_path(const char* path, char* out, size_t size)
+{
+    char root[VALDRENNE_PATH_BUFFER];
+    copy_cut(root, sizeof root, valdrenne_user_data_root());
+    if (std::strcmp(root, ".") == 0) return 0;
+
+    char converted[VALDRENNE_PATH_BUFFER];
+    copy_with_slashes(converted, sizeof converted, path);
+
+    char answer[VALDRENNE_PATH_BUFFER * 2];
+    size_t root_length = std::strlen(root);
+    if (std::strncmp(converted, root, root_length) == 0 &&
+        (converted[root_length] == '/' || converted[root_length] == '\0')) {
+        copy_cut(answer, sizeof answer, converted);
+    } else {
+        const char* slash = std::strrchr(converted, '/');
+        const char* base = slash != nullptr ? slash + 1 : converted;
+        const char* colon = std::strchr(base, ':');
+        if (colon != nullptr && colon[1] != '\0') base = colon + 1;
+
+        static const char* const kUserFiles[] = {"face.pic", "FaceMostRecent.txt", "saveDescs", "registry.ini"};
+        bool matched = false;
+        for (const char* name : kUserFiles) {
+            if (ascii_equal_ignore_case(base, name)) {
+                std::snprintf(answer, sizeof answer, "%s/%s", root, name);
+                matched = true;
+                break;
+            }
+        }
+        if (!matched) {
+            const char* extension = base + 7;
+            bool slot = std::strlen(base) == 10 && ascii_lower(base[0]) == 't' && ascii_lower(base[1]) == 'o' &&
+                        ascii_lower(base[2]) == 'l' && ascii_lower(base[3]) == 'v' && ascii_lower(base[4]) == 'a' &&
+                        is_hex_save_slot(static_cast<unsigned char>(base[5])) && base[6] == '.' &&
+                        (ascii_equal_ignore_case(extension, "sve") || ascii_equal_ignore_case(extension, "fce") ||
+                         ascii_equal_ignore_case(extension, "map"));
+            if (!slot) return 0;
+            std::snprintf(answer, sizeof answer, "%s/tolva%c.%c%c%c", root, ascii_lower(base[5]),
+                          ascii_lower(extension[0]), ascii_lower(extension[1]), ascii_lower(extension[2]));
+        }
+    }
+    copy_with_slashes(out, size, answer);
+    return 1;
+}
+
+void valdrenne_map_file_path(const char* path, char* out, size_t size)
+{
+    if (out == nullptr || size == 0) return;
+    if (map_user_data_path(path, out, size)) return;
+    copy_with_slashes(out, size, path);
+}
+
+int resolve_case_insensitive_components(const char* base, const char* rest, char* out, size_t size)
+{
+    std::string current = base != nullptr ? base : ".";
+    if (!resolve_from(current, rest != nullptr ? rest : "")) return 0;
+    copy_cut(out, size, current.c_str());
+    return 1;
+}
+
+int valdrenne_resolve_existing_path(const char* path, char* out, size_t size)
+{
+    char converted[VALDRENNE_PATH_BUFFER];
+    copy_with_slashes(converted, sizeof converted, path);
+    if (path_exists(converted)) {
+        copy_cut(out, size, converted);
+        return 1;
+    }
+    const bool absolute = converted[0] == '/';
+    char resolved[VALDRENNE_PATH_BUFFER];
+    if (resolve_case_insensitive_components(absolute ? "/" : ".", converted, resolved, sizeof resolved)) {
+        copy_cut(out, size, resolved);
+        return 1;
+    }
+    copy_cut(out, size, converted);
+    return 0;
+}
+
+char* valdrenne_prepare_open_path(const char* path, int for_reading, char* out, size_t size)
+{
+    if (out == nullptr || size == 0) return out;
+    if (map_user_data_path(path, out, size)) return out;
+
+    char plain[VALDRENNE_PATH_BUFFER];
+    copy_with_slashes(plain, sizeof plain, path);
+    if (for_reading) {
+        if (!valdrenne_resolve_existing_path(plain, out, size)) {
+            char relative[VALDRENNE_PATH_BUFFER];
+            if (make_asset_relative_path(plain, relative, sizeof relative)) {
+                valdrenne_assets_fetch_blocking(relative);
+            }
+            // The second answer stands whether or not it found the file: out then holds the plain name.
+            valdrenne_resolve_existing_path(plain, out, size);
+        }
+        return out;
+    }
+
+    // Writing creates the leaf in the case given, but inside the folder that already exists in whatever
+    // case it is stored; otherwise "DECKS\x.dck" would fail beside an existing "decks" and the data be lost.
+    copy_cut(out, size, plain);
+    char* slash = std::strrchr(plain, '/');
+    if (slash == nullptr || slash == plain) return out;
+    *slash = '\0';
+    char folder[VALDRENNE_PATH_BUFFER];
+    if (!path_exists(plain) && valdrenne_resolve_existing_path(plain, folder, sizeof folder)) {
+        std::string joined = std::string(folder) + "/" + (slash + 1);
+        if (joined.size() <= VALDRENNE_PATH_BUFFER - 1) copy_cut(out, size, joined.c_str());
+    }
+    return out;
+}
+
+FILE* valdrenne_fopen(const char* path, const char* mode)
+{
+    if (path == nullptr || path[0] == '\0' || mode == nullptr) return nullptr;
+    char target[VALDRENNE_PATH_BUFFER];
+    valdrenne_prepare_open_path(path, mode[0] == 'r', target, sizeof target);
+
+    FILE* stream = std::fopen(target, mode);
+    if (stream == nullptr) return nullptr;
+    // Without a record the stream still works; it just reads as binary.
+    if (auto* record = new (std::nothrow) TextModeRecord{stream, std::strchr(mode, 'b') == nullptr, g_text_mode_streams}) {
+        g_text_mode_streams = record;
+    }
+    return stream;
+}
+
+int valdrenne_fclose(FILE* stream)
+{
+    if (stream == nullptr) return -1;
+    forget_stream(stream);
+    return std::fclose(stream);
+}
+
+char* valdrenne_fgets(char* buffer, int size, FILE* stream)
+{
+    if (buffer == nullptr || size <= 0 || stream == nullptr) return nullptr;
+    char* line = std::fgets(buffer, size, stream);
+    if (line != nullptr && stream_is_text_mode(stream)) {
+        char* newline = std::strchr(buffer, '\n');
+        if (newline != nullptr && newline > buffer && newline[-1] == '\r') {
+            newline[-1] = '\n';
+            newline[0] = '\0';
+        }
+    }
+    return line;
+}
+
+int make_asset_relative_path(const char* path, char* out, size_t size)
+{
+    if (out == nullptr || size == 0) return 0;
+    out[0] = '\0';
+    char converted[VALDRENNE_PATH_BUFFER];
+    copy_with_slashes(converted, sizeof converted, path);
+    char root[VALDRENNE_PATH_BUFFER];
+    copy_with_slashes(root, sizeof root, valdrenne_assets_root());
+    size_t root_length = std::strlen(root);
+    while (root_length > 1 && root[root_length - 1] == '/') root[--root_length] = '\0';
+
+    const char* relative = nullptr;
+    if (converted[0] != '/') {
+        relative = converted;
+    } else if (std::strcmp(root, "/") == 0) {
+        relative = converted + 1;
+    } else if (std::strncmp(converted, root, root_length) == 0) {
+        if (converted[root_length] == '/') relative = converted + root_length + 1;
+        else if (converted[root_length] == '\0') relative = converted + root_length;
+    }
+    if (relative == nullptr || relative[0] == '\0') return 0;
+    copy_cut(out, size, relative);
+    return 1;
+}
+
+// ---- SDL I/O streams ----------------------------------------------------------------------------------------
+
+namespace {
+
+struct FileIoRecord {
+    FILE* stream;
+    int writable;
+};
+
+Sint64 SDLCALL file_io_seek(void* userdata, Sint64 offset, SDL_IOWhence whence)
+{
+    auto* record = static_cast<FileIoRecord*>(userdata);
+    int origin;
+    switch (whence) {
+    case SDL_IO_SEEK_SET: origin = SEEK_SET; break;
+    case SDL_IO_SEEK_CUR: origin = SEEK_CUR; break;
+    case SDL_IO_SEEK_END: origin = SEEK_END; break;
+    default: return -1;
+    }
+    if (fseeko(record->stream, static_cast<off_t>(offset), origin) != 0) return -1;
+    return static_cast<Sint64>(ftello(record->stream));
+}
+
+size_t SDLCALL file_io_read(void* userdata, void* buffer, size_t size, SDL_IOStatus* status)
+{
+    auto* record = static_cast<FileIoRecord*>(userdata);
+    size_t got = std::fread(buffer, 1, size, record->stream);
+    if (got < size) *status = std::ferror(record->stream) ? SDL_IO_STATUS_ERROR : SDL_IO_STATUS_EOF;
+    return got;
+}
+
+size_t SDLCALL file_io_write(void* userdata, const void* data, size_t size, SDL_IOStatus* status)
+{
+    auto* record = static_cast<FileIoRecord*>(userdata);
+    if (!record->writable) {
+        *status = SDL_IO_STATUS_READONLY;
+        return 0;
+    }
+    size_t written = std::fwrite(data, 1, size, record->stream);
+    if (written < size) *status = SDL_IO_STATUS_ERROR;
+    return written;
+}
+
+bool SDLCALL file_io_flush(void* userdata, SDL_IOStatus* status)
+{
+    auto* record = static_cast<FileIoRecord*>(userdata);
+    if (!record->writable) return true;
+    if (std::fflush(record->stream) != 0) {
+        *status = SDL_IO_STATUS_ERROR;
+        return false;
+    }
+    return true;
+}
+
+bool SDLCALL file_io_close(void* userdata)
+{
+    auto* record = static_cast<FileIoRecord*>(userdata);
+    bool closed = valdrenne_fclose(record->stream) == 0;
+    delete record;
+    return closed;
+}
+
+}  // namespace
+
+SDL_IOStream* valdrenne_open_file_io(const char* path, const char* mode)
+{
+    if (path == nullptr || path[0] == '\0' || mode == nullptr || mode[0] == '\0') return nullptr;
+    auto* record = new (std::nothrow) FileIoRecord{nullptr, std::strpbrk(mode, "wa+") != nullptr};
+    if (record == nullptr) return nullptr;
+    record->stream = valdrenne_fopen(path, mode);
+    if (record->stream == nullptr) {
+        delete record;
+        return nullptr;
+    }
+    SDL_IOStreamInterface iface;
+    SDL_INIT_INTERFACE(&iface);
+    iface.seek = file_io_seek;
+    iface.read = file_io_read;
+    iface.write = file_io_write;
+    iface.flush = file_io_flush;
+    iface.close = file_io_close;
+    SDL_IOStream* io = SDL_OpenIO(&iface, record);
+    if (io == nullptr) {
+        valdrenne_fclose(record->stream);
+        delete record;
+    }
+    return io;
+}
