@@ -1,0 +1,150 @@
+// Picture files into graphics pages, and graphics pages into picture files.
+#include "art/fileio.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "art/pcxw.h"
+#include "art/rpbits.h"
+#include "win32/file_io.h"
+#include "win32/legacy_io.h"
+
+namespace {
+
+constexpr int kOpenReadBinary = 0x8000;
+// Create, truncate, write only, binary; owner read and write.
+constexpr int kOpenCreateWriteBinary = 0x8302;
+constexpr int kCreateMode = 0x80;
+
+// The last row of the page worth decoding into: rows below it are never written.
+int rows_to_decode(int page, int y, int height)
+{
+    if (page < 0 || page >= GRAPHICS_PAGE_COUNT || g_graphics_pages[page] == nullptr) return 0;
+    int room = g_graphics_pages[page]->height - y;
+    return std::clamp(room, 0, height);
+}
+
+int load_pic_stream(int page, int x, int y, const char* path, void* palette_target)
+{
+    int fd = valdrenne_open(path, kOpenReadBinary);
+    if (fd < 0) GraphicsFatalAssert("Fileio", __LINE__, "Error Opening File %s\r\n", path);
+    RpBits_Setup(fd);
+    RpBits_ReadTables(palette_target);
+    int ok = 1;
+    if (page >= 0) {
+        int width = global_pcxw_image_width;
+        int rows = rows_to_decode(page, y, global_pcxw_image_height);
+        std::vector<uint8_t> row(static_cast<size_t>(std::max(width, 1)));
+        for (int i = 0; i < rows; ++i) {
+            if (RpBits_DecodeImage(row.data(), width) == 0) ok = 0;
+            WriteGraphicsScanline(row.data(), page, x, y + i, width);
+        }
+    } else {
+        global_pcxw_image_height = 0;
+    }
+    if (valdrenne_close(fd) != 0) GraphicsFatalAssert("Fileio", __LINE__, "");
+    return ok;
+}
+
+int load_pcx(int page, int x, int y, const char* path, void* palette_target)
+{
+    std::snprintf(gPcxPath, sizeof(gPcxPath), "%s", path);
+    gPcxInFile = valdrenne_fopen(path, "rb");
+    if (gPcxInFile == nullptr) GraphicsFatalAssert("Fileio", __LINE__, "Error Opening File %s\r\n", path);
+    if (palette_target != nullptr) {
+        PaletteChunk own_block;
+        auto* block = palette_target == PALETTE_TARGET_APPLY ? reinterpret_cast<uint8_t*>(&own_block)
+                                                             : static_cast<uint8_t*>(palette_target);
+        uint8_t* triplets = block + PALETTE_CHUNK_HEADER_BYTES;
+        uint8_t colours[768] = {};
+        PcxReadHeaderAndPalette(colours);
+        if (gPcxHeader.planes == 4) {
+            // A 16-colour file's palette arrives at four bytes an entry; a palette block holds triplets.
+            for (int i = 0; i < 16; ++i) std::memmove(colours + 3 * i, colours + 4 * i, 3);
+            std::memset(colours + 48, 0, sizeof(colours) - 48);
+        }
+        std::memcpy(triplets, colours, sizeof(colours));
+        block[0] = 'M';
+        block[1] = '1';
+        block[2] = 768 & 0xFF;
+        block[3] = 768 >> 8;
+        block[4] = 0;
+        block[5] = 255;
+        RpBits_ApplyPalette(block);
+    } else {
+        PcxReadHeaderAndPalette(nullptr);
+    }
+    if (page >= 0) {
+        int width = std::min(global_pcxw_image_width, PCX_SCANLINE_BUFFER_BYTES);
+        int rows = rows_to_decode(page, y, global_pcxw_image_height);
+        for (int i = 0; i < rows; ++i) {
+            PcxReadScanlineRle(gPcxScanlineBuffer, PCX_SCANLINE_BUFFER_BYTES);
+            WriteGraphicsScanline(gPcxScanlineBuffer, page, x, y + i, width);
+        }
+    } else {
+        global_pcxw_image_height = 0;
+    }
+    valdrenne_fclose(gPcxInFile);
+    gPcxInFile = nullptr;
+    return 1;
+}
+
+}  // namespace
+
+int LoadPcxResource(int page, int x, int y, const char* path, void* palette_target)
+{
+    if (path == nullptr) GraphicsFatalAssert("Fileio", __LINE__, "Error Opening File %s\r\n", "(null)");
+    if (PicPathIsPcx(path)) return load_pcx(page, x, y, path, palette_target);
+    return load_pic_stream(page, x, y, path, palette_target);
+}
+
+int LoadPcxIntoPage(int page, const char* path)
+{
+    return LoadPcxResource(page, 0, 0, path, PALETTE_TARGET_APPLY);
+}
+
+int LoadPcxIntoPageOpaque(int page, const char* path)
+{
+    return LoadPcxResource(page, 0, 0, path, PALETTE_TARGET_APPLY);
+}
+
+int LoadPcxIntoPageNoPalette(int page, const char* path)
+{
+    return LoadPcxResource(page, 0, 0, path, nullptr);
+}
+
+int LoadPcxPalette(const char* path, void* palette_target)
+{
+    return LoadPcxResource(-1, 0, 0, path, palette_target);
+}
+
+int ExportEncodedImage(int page, int x, int y, int width, int height, int palette_flag, const char* path)
+{
+    if (path == nullptr || x < 0 || width < 0 || height < 0 || width > RPBITS_ROW_BUFFER_BYTES - x) return -1;
+    char target[VALDRENNE_PATH_BUFFER];
+    valdrenne_prepare_open_path(path, 0, target, sizeof(target));
+    char temporary[VALDRENNE_PATH_BUFFER + 8];
+    std::snprintf(temporary, sizeof(temporary), "%s.tmp", target);
+    int fd = valdrenne_open(temporary, kOpenCreateWriteBinary, kCreateMode);
+    if (fd < 0) return -1;
+    bool ok = true;
+    if (palette_flag) ok = WriteRpBitsPalette(fd) == PALETTE_BLOCK_BYTES;
+    if (ok) ok = EncodeRpBitsImage(fd, ReadGraphicsScanline, page, x, y, width, height) == 0;
+    if (::fsync(fd) != 0) ok = false;
+    if (valdrenne_close(fd) != 0) ok = false;
+    if (ok && std::rename(temporary, target) != 0) ok = false;
+    if (!ok) {
+        std::remove(temporary);
+        return -1;
+    }
+    return 0;
+}
+
+int ExportGraphicsPage(int page, const char* path)
+{
+    return ExportEncodedImage(page, 0, 0, 320, 200, 0, path);
+}

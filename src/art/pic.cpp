@@ -1,0 +1,116 @@
+// Picture files into new 8-bit bitmaps.
+#include "art/pic.h"
+
+#include <cstring>
+
+#include "art/pcxw.h"
+#include "art/rpbits.h"
+#include "win32/file_io.h"
+#include "win32/gdi_compat.h"
+#include "win32/legacy_io.h"
+
+GraphicsPage global_dibSurface;
+int global_pcxFileDescriptor = -1;
+
+namespace {
+
+// Opening flags of a picture read: read-only, no text translation.
+constexpr int kOpenReadBinary = 0x8000;
+
+// Stands in for the card-art library's ApplyCardArtPaletteToDc until that library exists. The bitmap is made
+// with DIB_PAL_COLORS on a DC released at once, so it takes its colours from the DC it is later drawn from
+// whatever palette this one held: nothing is needed here yet.
+void apply_card_art_palette_standin(HDC)
+{
+}
+
+void drop_bitmap()
+{
+    if (global_dibSurface.bitmap != nullptr) ValdrenneDeleteObject(global_dibSurface.bitmap);
+    global_dibSurface.bitmap = nullptr;
+    global_dibSurface.pixels = nullptr;
+}
+
+}  // namespace
+
+GraphicsPage* CreateDIBSurface(int width, int height, int bpp)
+{
+    GraphicsPage& s = global_dibSurface;
+    s = GraphicsPage{};
+    s.width = width;
+    s.height = height;
+    s.bits_per_pixel = bpp;
+    int row_bytes = width * bpp / 8;
+    s.padding = row_bytes % 4 == 0 ? 0 : 4 - row_bytes % 4;
+    s.byte_size = height * bpp * (width + s.padding) / 8 + 16;
+    if (width <= 0 || height <= 0) return nullptr;
+    BITMAPINFO* info = CreateBitmapInfo(width, height, bpp);
+    if (info == nullptr) return nullptr;
+    HDC dc = valdrenne_GetDC(nullptr);
+    apply_card_art_palette_standin(dc);
+    void* pixels = nullptr;
+    s.bitmap = ValdrenneCreateDIBSection(dc, info, bpp == 8 ? DIB_PAL_COLORS : DIB_RGB_COLORS, &pixels, nullptr, 0);
+    s.pixels = static_cast<uint8_t*>(pixels);
+    ValdrenneReleaseDC(nullptr, dc);
+    FreeBitmapInfo(info);
+    if (s.bitmap == nullptr) {
+        s.pixels = nullptr;
+        return nullptr;
+    }
+    return &s;
+}
+
+HBITMAP LoadPicFile(int page, int, int, const char* path, void* palette_target)
+{
+    global_dibSurface.bitmap = nullptr;
+    if (path == nullptr) return nullptr;
+    if (!PicPathIsPcx(path)) {
+        int fd = valdrenne_open(path, kOpenReadBinary);
+        if (fd < 0) return nullptr;
+        global_pcxFileDescriptor = fd;
+        g_last_picture_file_handle = -1;
+        RpBits_Setup(fd);
+        RpBits_ReadTables(palette_target);
+        int width = global_pcxw_image_width;
+        int height = global_pcxw_image_height;
+        GraphicsPage* surface = CreateDIBSurface(width, height, 8);
+        if (surface != nullptr) {
+            int stride = surface->width + surface->padding;
+            bool ok = true;
+            for (int y = 0; y < height && ok; ++y) {
+                ok = RpBits_DecodeImage(surface->pixels + static_cast<size_t>(y) * stride, width) != 0;
+            }
+            // A stream that proved corrupt gives no picture rather than a half-decoded one.
+            if (!ok) drop_bitmap();
+        }
+        if (global_pcxFileDescriptor != -1) valdrenne_close(global_pcxFileDescriptor);
+        global_pcxFileDescriptor = -1;
+        return global_dibSurface.bitmap;
+    }
+
+    std::snprintf(gPcxPath, sizeof(gPcxPath), "%s", path);
+    gPcxInFile = valdrenne_fopen(path, "rb");
+    if (gPcxInFile == nullptr) return nullptr;
+    PcxReadHeaderAndPalette(nullptr);
+    if (page < 0) global_pcxw_image_height = 0;
+    int width = global_pcxw_image_width;
+    int height = global_pcxw_image_height;
+    int padded = (width + 3) & ~3;
+    GraphicsPage* surface = CreateDIBSurface(padded, height, 8);
+    if (surface != nullptr) {
+        int stride = surface->width + surface->padding;
+        for (int y = 0; y < height; ++y) {
+            PcxReadScanlineRle(surface->pixels + static_cast<size_t>(y) * stride, stride);
+        }
+    }
+    valdrenne_fclose(gPcxInFile);
+    gPcxInFile = nullptr;
+    return global_dibSurface.bitmap;
+}
+
+HBITMAP load_pic(const char* path)
+{
+    HBITMAP bitmap = LoadPicFile(0, 0, 0, path, nullptr);
+    if (bitmap != nullptr) global_dibSurface.section = nullptr;
+    return bitmap;
+}

@@ -1,0 +1,72 @@
+// The picture stream: the game's own picture format (".pic"), optional palette blocks followed by an image
+// chunk whose pixels pass through a run-length stage (escape byte 0x90) and an LZW stage (codes 9 to 11
+// bits wide, least significant bit first, silent restart after 1792 codes).
+//
+// Image chunk: 'X', '0' (one pixel a byte) or '1' (two 4-bit pixels a byte, low nibble first), a 16-bit
+// length (readers skip it), 16-bit width and height, the maximum code width (11 as written; 12 or more is
+// read as 11), then the code stream to the end of the file. All integers little-endian.
+//
+// Both the encoder and the decoder keep one global state: one picture is written or read at a time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// ---- sizes of the last picture opened (".pic" or PCX) -------------------------------------------------------
+extern int global_pcxw_image_width;
+extern int global_pcxw_image_height;
+
+// ---- writing -------------------------------------------------------------------------------------------------
+// Fills destination with length pixels of row y of the page, starting at column x.
+typedef void (*ScanlineReader)(uint8_t* destination, int page, int x, int y, int length);
+
+// The encoder reads each row into a buffer of this many bytes at offset x.
+#define RPBITS_ROW_BUFFER_BYTES 1816
+#define RPBITS_MAX_CODE_WIDTH 11
+
+// Writes the image chunk of the rectangle at the descriptor's current position, then rewrites its 8 header
+// bytes in place. Answers 0; -1 (nothing written) for a negative size or position or when x + width passes
+// the row buffer. A width or height of 0 writes the header alone.
+int EncodeRpBitsImage(int descriptor, ScanlineReader reader, int page, int x, int y, int width, int height);
+// Writes the full palette block (tag M1, 256 triplets) of the current graphics palette; answers what the
+// write answers (774 when it succeeded).
+int WriteRpBitsPalette(int descriptor);
+// Steps of the encoder, used inside EncodeRpBitsImage.
+void RpBitsWriteBits(int count, uint32_t value);  // appends the low count bits (at most 32), LSB first
+void RpBitsEncodeSymbol(uint8_t byte);            // one byte of the run-length stage into the LZW stage
+void RpBitsResetDictionary();
+int RpBitsLookupSymbol(uint8_t byte);             // the code of the current string + byte, -1 when absent
+
+// ---- reading ---------------------------------------------------------------------------------------------------
+// The refill callback fills g_pic_stream_buffer and answers the bytes made available (below 1: end of data).
+typedef int (*PicStreamRefill)();
+#define PIC_STREAM_BUFFER_BYTES 512
+extern uint8_t g_pic_stream_buffer[PIC_STREAM_BUFFER_BYTES];
+
+// Makes the descriptor the source and installs RpBitsRefill.
+void RpBits_Setup(int descriptor);
+// Installs another source: refill fills g_pic_stream_buffer (tests and tools read from memory this way).
+void RpBits_SetupRefill(PicStreamRefill refill);
+// Reads from size bytes at data, which must stay valid while the picture is decoded.
+void RpBits_SetupMemory(const uint8_t* data, size_t size);
+// Reads up to 512 bytes from the descriptor; answers the count (below 1: end of data).
+int RpBitsRefill();
+// The next two stream bytes as a little-endian value; bytes past the end of the data read as 0.
+uint16_t read_stream_word();
+
+// Reads the chunks up to the image header and prepares the decoder. palette_target: PALETTE_TARGET_APPLY
+// applies each palette block, NULL skips them, any other pointer receives the block (at most 774 bytes)
+// without applying it. Answers 0 for an empty picture (and when the data ends before an image chunk), else 1;
+// the size is left in global_pcxw_image_width and global_pcxw_image_height.
+int RpBits_ReadTables(void* palette_target);
+// Decodes the next row of width pixels. Answers 1; 0 once the stream has proved corrupt (a string that
+// cannot be a dictionary entry), after which every pixel is 0.
+int RpBits_DecodeImage(uint8_t* row, int width);
+int RpBits_DecodeRun(uint8_t* row, int width);
+// Steps of the above: the set-up after the image header and the table restart.
+void RpBits_InitStream();
+void RpBits_ResetDecoder();
+// 1 when the picture being decoded uses the 4-bit form.
+int RpBits_IsFourBit();
+// 1 once the stream has proved corrupt.
+int RpBits_Failed();
