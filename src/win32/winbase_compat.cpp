@@ -1,0 +1,544 @@
+#include "win32/winbase_compat.h"
+
+#include <SDL3/SDL.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <new>
+
+#include "win32/file_io.h"
+
+char g_module_path[VALDRENNE_MODULE_PATH_BUFFER] = ".\\valdrenne.exe";
+
+namespace {
+
+// Sentinels handed out as handles; they carry no data and are never freed.
+char g_module_record;
+char g_process_record;
+char g_icon_record;
+char g_cursor_record;
+
+ProcExport* g_proc_exports = nullptr;
+
+// Streams opened by ValdrenneCreateFileA: the only handle values that ValdrenneCloseHandle closes and that
+// the file calls accept, so a device context or any other value passed to them is left alone.
+struct FileHandleRecord {
+    FILE* stream;
+    FileHandleRecord* next;
+};
+FileHandleRecord* g_file_handles = nullptr;
+
+FILE* tracked_stream(HANDLE handle)
+{
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return nullptr;
+    for (const FileHandleRecord* record = g_file_handles; record != nullptr; record = record->next) {
+        if (record->stream == handle) return record->stream;
+    }
+    return nullptr;
+}
+
+bool headless_video()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) driver = SDL_GetHint(SDL_HINT_VIDEO_DRIVER);
+    if (driver == nullptr) driver = std::getenv("SDL_VIDEODRIVER");
+    return driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+}
+
+// Without a screen there is nobody to answer: SDL could still reach an X server named by DISPLAY and block
+// a test run on a box no one sees, so a headless run never shows one.
+bool sdl_message_box_presenter(const SDL_MessageBoxData* box, int* button_id)
+{
+    if (headless_video()) return false;
+    return SDL_ShowMessageBox(box, button_id);
+}
+
+ValdrenneMessageBoxPresenter g_message_box_presenter = sdl_message_box_presenter;
+
+int g_date_override_year = 0;
+int g_date_override_month = 0;
+int g_date_override_day = 0;
+
+size_t copy_cut(char* out, size_t size, const char* text)
+{
+    size_t length = std::strlen(text);
+    if (length > size - 1) length = size - 1;
+    std::memcpy(out, text, length);
+    out[length] = '\0';
+    return length;
+}
+
+}  // namespace
+
+// ---- message box ---------------------------------------------------------------------------------------
+
+void valdrenne_set_message_box_presenter(ValdrenneMessageBoxPresenter presenter)
+{
+    g_message_box_presenter = presenter != nullptr ? presenter : sdl_message_box_presenter;
+}
+
+int ValdrenneMessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type)
+{
+    static const SDL_MessageBoxButtonData kYesNo[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "Yes"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDNO, "No"},
+    };
+    static const SDL_MessageBoxButtonData kYesNoCancel[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "Yes"},
+        {0, IDNO, "No"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDCANCEL, "Cancel"},
+    };
+    static const SDL_MessageBoxButtonData kOk[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK, "OK"},
+    };
+
+    SDL_MessageBoxData box{};
+    switch (type & 0xF0) {
+    case 0x30: box.flags = SDL_MESSAGEBOX_WARNING; break;
+    case 0x10: box.flags = SDL_MESSAGEBOX_ERROR; break;
+    default: box.flags = SDL_MESSAGEBOX_INFORMATION; break;
+    }
+    box.title = caption != nullptr ? caption : "Visagerie";
+    box.message = text != nullptr ? text : "";
+    int fallback;
+    switch (type & 0x0F) {
+    case MB_YESNO:
+        box.buttons = kYesNo;
+        box.numbuttons = 2;
+        fallback = IDNO;
+        break;
+    case MB_YESNOCANCEL:
+        box.buttons = kYesNoCancel;
+        box.numbuttons = 3;
+        fallback = IDCANCEL;
+        break;
+    default:
+        box.buttons = kOk;
+        box.numbuttons = 1;
+        fallback = IDOK;
+        break;
+    }
+    int pressed = -1;
+    if (!g_message_box_presenter(&box, &pressed) || pressed < 0) return fallback;
+    return pressed;
+}
+
+// ---- module and named exports ----------------------------------------------------------------------------
+
+int valdrenne_register_proc_export(const char* name, void* address)
+{
+    if (name == nullptr || name[0] == '\0') return 0;
+    for (ProcExport* entry = g_proc_exports; entry != nullptr; entry = entry->next) {
+        if (std::strcmp(entry->name, name) == 0) {
+            entry->address = address;
+            return 1;
+        }
+    }
+    char* copy = strdup(name);
+    if (copy == nullptr) return 0;
+    auto* entry = new (std::nothrow) ProcExport{g_proc_exports, copy, address};
+    if (entry == nullptr) {
+        std::free(copy);
+        return 0;
+    }
+    g_proc_exports = entry;
+    return 1;
+}
+
+HMODULE GetModuleHandleA(LPCSTR)
+{
+    return &g_module_record;
+}
+
+void valdrenne_win32_set_module_path(const char* path)
+{
+    copy_cut(g_module_path, sizeof g_module_path, path != nullptr ? path : ".\\valdrenne.exe");
+    for (char* c = g_module_path; *c != '\0'; ++c) {
+        if (*c == '/') *c = '\\';
+    }
+}
+
+DWORD GetModuleFileNameA(HMODULE, LPSTR buffer, DWORD size)
+{
+    if (buffer == nullptr || size == 0) return 0;
+    return static_cast<DWORD>(copy_cut(buffer, size, g_module_path));
+}
+
+FARPROC ValdrenneGetProcAddress(HMODULE, LPCSTR name)
+{
+    // A value below 0x10000 is an ordinal, not a pointer to a name.
+    if (reinterpret_cast<uintptr_t>(name) < 0x10000) return nullptr;
+    for (const ProcExport* entry = g_proc_exports; entry != nullptr; entry = entry->next) {
+        if (std::strcmp(entry->name, name) == 0) return entry->address;
+    }
+    return nullptr;
+}
+
+// ---- directories and drives ------------------------------------------------------------------------------
+
+DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer)
+{
+    char* current = SDL_GetCurrentDirectory();
+    if (current == nullptr) return 0;
+    // SDL ends the folder with a separator; the Win32 answer has none, and callers append "\name" to it.
+    size_t length = std::strlen(current);
+    if (length > 1 && current[length - 1] == '/') current[--length] = '\0';
+    DWORD answer;
+    if (buffer != nullptr && length < size) {
+        std::memcpy(buffer, current, length + 1);
+        answer = static_cast<DWORD>(length);
+    } else {
+        answer = static_cast<DWORD>(length + 1);
+    }
+    SDL_free(current);
+    return answer;
+}
+
+BOOL SetCurrentDirectoryA(LPCSTR path)
+{
+    return path != nullptr && chdir(path) == 0 ? TRUE : FALSE;
+}
+
+UINT GetWindowsDirectoryA(LPSTR buffer, UINT size)
+{
+    if (buffer == nullptr || size == 0) return 0;
+    return static_cast<UINT>(copy_cut(buffer, size, "C:\\Windows"));
+}
+
+UINT GetDriveTypeA(LPCSTR)
+{
+    return DRIVE_FIXED;
+}
+
+BOOL CopyFileA(LPCSTR source, LPCSTR target, BOOL fail_if_exists)
+{
+    if (source == nullptr || target == nullptr) return FALSE;
+    char from[VALDRENNE_PATH_BUFFER];
+    char to[VALDRENNE_PATH_BUFFER];
+    valdrenne_map_file_path(source, from, sizeof from);
+    valdrenne_map_file_path(target, to, sizeof to);
+    struct stat info;
+    if (fail_if_exists && stat(to, &info) == 0) return FALSE;
+    return SDL_CopyFile(from, to) ? TRUE : FALSE;
+}
+
+// ---- read-only file handles ------------------------------------------------------------------------------
+
+HANDLE ValdrenneCreateFileA(LPCSTR path, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE)
+{
+    FILE* stream = valdrenne_fopen(path, "rb");
+    if (stream == nullptr) return INVALID_HANDLE_VALUE;
+    auto* record = new (std::nothrow) FileHandleRecord{stream, g_file_handles};
+    if (record == nullptr) {
+        valdrenne_fclose(stream);
+        return INVALID_HANDLE_VALUE;
+    }
+    g_file_handles = record;
+    return stream;
+}
+
+DWORD GetFileSize(HANDLE file, LPDWORD high)
+{
+    if (high != nullptr) *high = 0;
+    FILE* stream = tracked_stream(file);
+    if (stream == nullptr) return 0xFFFFFFFF;
+    off_t position = ftello(stream);
+    if (position < 0 || fseeko(stream, 0, SEEK_END) != 0) return 0xFFFFFFFF;
+    off_t end = ftello(stream);
+    if (fseeko(stream, position, SEEK_SET) != 0 || end < 0) return 0xFFFFFFFF;
+    return static_cast<DWORD>(end);
+}
+
+BOOL ValdrenneReadFile(HANDLE file, LPVOID buffer, DWORD count, LPDWORD read, void*)
+{
+    if (read != nullptr) *read = 0;
+    FILE* stream = tracked_stream(file);
+    if (buffer == nullptr || stream == nullptr) return FALSE;
+    size_t got = std::fread(buffer, 1, count, stream);
+    if (read != nullptr) *read = static_cast<DWORD>(got);
+    return got == count || std::feof(stream) ? TRUE : FALSE;
+}
+
+BOOL ValdrenneCloseHandle(HANDLE handle)
+{
+    for (FileHandleRecord** link = &g_file_handles; *link != nullptr; link = &(*link)->next) {
+        if ((*link)->stream == handle) {
+            FileHandleRecord* gone = *link;
+            *link = gone->next;
+            valdrenne_fclose(gone->stream);
+            delete gone;
+            break;
+        }
+    }
+    return TRUE;
+}
+
+BOOL ValdrenneDeviceIoControl(HANDLE, DWORD, LPVOID, DWORD, LPVOID, DWORD, LPDWORD returned, void*)
+{
+    if (returned != nullptr) *returned = 0;
+    return FALSE;
+}
+
+// ---- memory, process and thread --------------------------------------------------------------------------
+
+HGLOBAL ValdrenneGlobalAlloc(UINT, size_t size)
+{
+    return std::calloc(1, size != 0 ? size : 1);
+}
+
+LPVOID ValdrenneGlobalLock(HGLOBAL handle)
+{
+    return handle;
+}
+
+HGLOBAL GlobalHandle(LPCVOID pointer)
+{
+    return const_cast<void*>(pointer);
+}
+
+BOOL ValdrenneGlobalUnlock(HGLOBAL)
+{
+    return TRUE;
+}
+
+HGLOBAL ValdrenneGlobalFree(HGLOBAL handle)
+{
+    std::free(handle);
+    return nullptr;
+}
+
+HANDLE ValdrenneGetCurrentProcess()
+{
+    return &g_process_record;
+}
+
+HANDLE ValdrenneGetCurrentThread()
+{
+    return reinterpret_cast<HANDLE>(static_cast<uintptr_t>(SDL_GetCurrentThreadID()));
+}
+
+BOOL ValdrenneDuplicateHandle(HANDLE, HANDLE source, HANDLE, LPHANDLE target, DWORD, BOOL, DWORD)
+{
+    if (target == nullptr) return FALSE;
+    *target = source;
+    return TRUE;
+}
+
+void ExitThread(DWORD) {}
+
+LONG ChangeDisplaySettingsA(void*, DWORD)
+{
+    return DISP_CHANGE_SUCCESSFUL;
+}
+
+UINT SetSystemPaletteUse(HDC, UINT use)
+{
+    return use;
+}
+
+BOOL GetVersionExA(LPOSVERSIONINFOA info)
+{
+    if (info == nullptr) return FALSE;
+    info->dwMajorVersion = 10;
+    info->dwMinorVersion = 0;
+    info->dwBuildNumber = 0;
+    info->dwPlatformId = VER_PLATFORM_WIN32_NT;
+    return TRUE;
+}
+
+void OutputDebugStringA(LPCSTR text)
+{
+    if (text != nullptr) SDL_Log("%s", text);
+}
+
+// ---- text ----------------------------------------------------------------------------------------------
+
+int wsprintfA(LPSTR buffer, LPCSTR format, ...)
+{
+    if (buffer == nullptr || format == nullptr) return 0;
+    va_list arguments;
+    va_start(arguments, format);
+    int length = std::vsnprintf(buffer, VALDRENNE_WSPRINTF_BUFFER, format, arguments);
+    va_end(arguments);
+    if (length < 0) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    return length < VALDRENNE_WSPRINTF_BUFFER ? length : VALDRENNE_WSPRINTF_BUFFER - 1;
+}
+
+int lstrlenA(LPCSTR text)
+{
+    return text != nullptr ? static_cast<int>(std::strlen(text)) : 0;
+}
+
+DWORD FormatMessageA(DWORD, LPCVOID source, DWORD, DWORD, LPSTR buffer, DWORD size, va_list* arguments)
+{
+    constexpr unsigned kInserts = 16;
+    if (source == nullptr || buffer == nullptr || size == 0) return 0;
+    const char* format = static_cast<const char*>(source);
+
+    auto read_number = [](const char*& p) {
+        unsigned number = 0;
+        while (*p >= '0' && *p <= '9') {
+            if (number < 1000) number = number * 10 + static_cast<unsigned>(*p - '0');
+            ++p;
+        }
+        return number;
+    };
+
+    // The highest insert decides how many values are taken from the list. "%%" is no insert here either, so
+    // "%%1" does not take a value the caller never passed.
+    unsigned highest = 0;
+    for (const char* p = format; *p != '\0';) {
+        if (*p++ != '%') continue;
+        if (*p == '%') {
+            ++p;
+            continue;
+        }
+        unsigned number = read_number(p);
+        if (number <= kInserts && number > highest) highest = number;
+    }
+    uintptr_t slots[kInserts + 1] = {};
+    if (arguments != nullptr) {
+        for (unsigned i = 1; i <= highest; ++i) slots[i] = va_arg(*arguments, uintptr_t);
+    }
+
+    const DWORD limit = size - 1;
+    DWORD written = 0;
+    auto put = [&](const char* text) {
+        for (; *text != '\0' && written < limit; ++text) buffer[written++] = *text;
+    };
+    for (const char* p = format; *p != '\0';) {
+        if (*p != '%') {
+            if (written < limit) buffer[written++] = *p;
+            ++p;
+            continue;
+        }
+        ++p;
+        if (*p == '%') {
+            put("%");
+            ++p;
+            continue;
+        }
+        if (*p < '0' || *p > '9') {
+            put("%");  // and the next character is copied as it comes
+            continue;
+        }
+        unsigned number = read_number(p);
+        char conversion = 's';
+        if (*p == '!') {
+            conversion = p[1] >= 'A' && p[1] <= 'Z' ? static_cast<char>(p[1] + ('a' - 'A')) : p[1];
+            const char* closing = p[1] != '\0' ? std::strchr(p + 2, '!') : nullptr;
+            p = closing != nullptr ? closing + 1 : p + std::strlen(p);
+        }
+        if (number < 1 || number > kInserts) continue;
+        char text[32];
+        if (conversion == 'd' || conversion == 'i') {
+            std::snprintf(text, sizeof text, "%d", static_cast<int>(slots[number]));
+            put(text);
+        } else if (conversion == 'u') {
+            std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(slots[number]));
+            put(text);
+        } else if (slots[number] != 0) {
+            put(reinterpret_cast<const char*>(slots[number]));
+        }
+    }
+    buffer[written] = '\0';
+    return written;
+}
+
+// ---- shell dialogs and dates -------------------------------------------------------------------------------
+
+BOOL GetSaveFileNameA(LPOPENFILENAMEA ofn)
+{
+    if (ofn == nullptr || ofn->lpstrFile == nullptr || ofn->nMaxFile == 0) return FALSE;
+    if (ofn->lpstrFile[0] == '\0' || ofn->lpstrFile[0] == '*') copy_cut(ofn->lpstrFile, ofn->nMaxFile, "face.pic");
+    return TRUE;
+}
+
+void valdrenne_win32_set_date_override(int year, int month, int day)
+{
+    g_date_override_year = year;
+    g_date_override_month = month;
+    g_date_override_day = day;
+}
+
+int GetDateFormatA(DWORD, DWORD, const SYSTEMTIME*, LPCSTR, LPSTR buffer, int size)
+{
+    if (buffer == nullptr || size <= 0) return 0;
+    std::tm date{};
+    if (g_date_override_year != 0) {
+        date.tm_year = g_date_override_year - 1900;
+        date.tm_mon = g_date_override_month - 1;
+        date.tm_mday = g_date_override_day;
+        date.tm_hour = 12;
+        std::mktime(&date);
+    } else {
+        std::time_t now = std::time(nullptr);
+        if (now == static_cast<std::time_t>(-1) || localtime_r(&now, &date) == nullptr) return 0;
+    }
+    size_t length = std::strftime(buffer, static_cast<size_t>(size), "%B %d, %Y", &date);
+    return length == 0 ? 0 : static_cast<int>(length + 1);
+}
+
+// ---- USER calls with no real work ------------------------------------------------------------------------
+
+HICON LoadIconA(HINSTANCE, LPCSTR)
+{
+    return &g_icon_record;
+}
+
+HCURSOR LoadCursorA(HINSTANCE, LPCSTR)
+{
+    return &g_cursor_record;
+}
+
+BOOL ValdrenneDestroyIcon(HICON)
+{
+    return TRUE;
+}
+
+BOOL MessageBeep(UINT)
+{
+    return TRUE;
+}
+
+BOOL WinHelpA(HWND, LPCSTR, UINT, ULONG_PTR)
+{
+    return TRUE;
+}
+
+BOOL LockWindowUpdate(HWND)
+{
+    return TRUE;
+}
+
+BOOL ValdrenneIsIconic(HWND)
+{
+    return FALSE;
+}
+
+void InitCommonControls() {}
+
+UINT ValdrenneGetDoubleClickTime()
+{
+    return 500;
+}
+
+DWORD GetSysColor(int index)
+{
+    switch (index) {
+    case 15: return 0xC0C0C0;
+    case 16: return 0x808080;
+    case 17:
+    case 18:
+    case 19: return 0x000000;
+    case 20: return 0xFFFFFF;
+    default: return 0;
+    }
+}
