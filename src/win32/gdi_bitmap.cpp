@@ -1,0 +1,618 @@
+// Bitmaps and DIB sections, pixel reading and writing, the block transfers and the bridges to SDL pixels.
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "win32/gdi_compat.h"
+#include "win32/gdi_internal.h"
+
+// The largest pixel buffer a bitmap may own; a request above it (or with sizes that overflow) fails as if
+// memory had run out.
+static const int64_t kMaxBitmapBytes = (int64_t)1 << 30;
+
+static int bytes_per_pixel(int32_t bits_per_pixel) { return bits_per_pixel >= 8 ? bits_per_pixel / 8 : 1; }
+
+static int valid_depth(int32_t bits_per_pixel)
+{
+    switch (bits_per_pixel) {
+    case 1:
+    case 2:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32: return 1;
+    default: return 0;
+    }
+}
+
+GdiBitmap* gdi_new_bitmap(int32_t width, int32_t height, int32_t bits_per_pixel, int32_t top_down)
+{
+    if (width <= 0 || height <= 0 || !valid_depth(bits_per_pixel)) return nullptr;
+    int64_t stride = ((int64_t)width * bytes_per_pixel(bits_per_pixel) + 3) / 4 * 4;
+    if (stride > INT32_MAX || stride * height > kMaxBitmapBytes) return nullptr;
+    auto* bitmap = static_cast<GdiBitmap*>(std::calloc(1, sizeof(GdiBitmap)));
+    if (bitmap == nullptr) return nullptr;
+    bitmap->pixels = static_cast<uint8_t*>(std::calloc((size_t)(stride * height), 1));
+    if (bitmap->pixels == nullptr) {
+        std::free(bitmap);
+        return nullptr;
+    }
+    bitmap->tag = GDI_TAG_BITMAP;
+    bitmap->width = width;
+    bitmap->height = height;
+    bitmap->stride = (int32_t)stride;
+    bitmap->bits_per_pixel = bits_per_pixel;
+    bitmap->top_down = top_down;
+    bitmap->owns_pixels = 1;
+    return bitmap;
+}
+
+void gdi_free_bitmap(GdiBitmap* bitmap)
+{
+    if (bitmap == nullptr) return;
+    if (bitmap->owns_pixels) std::free(bitmap->pixels);
+    std::free(bitmap);
+}
+
+HBITMAP ValdrenneCreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, HANDLE, DWORD)
+{
+    if (info == nullptr || bits == nullptr) return nullptr;
+    const BITMAPINFOHEADER& h = info->bmiHeader;
+    int64_t height = h.biHeight < 0 ? -(int64_t)h.biHeight : (int64_t)h.biHeight;
+    if (height > INT32_MAX) return nullptr;
+    GdiBitmap* bitmap = gdi_new_bitmap(h.biWidth, (int32_t)height, h.biBitCount, h.biHeight < 0 ? 1 : 0);
+    if (bitmap == nullptr) return nullptr;
+    if (h.biBitCount == 8 && usage == DIB_RGB_COLORS && h.biClrUsed != 0) {
+        uint32_t n = h.biClrUsed < 256 ? h.biClrUsed : 256;
+        for (uint32_t i = 0; i < n; ++i) {
+            bitmap->color_table[i][0] = info->bmiColors[i].rgbRed;
+            bitmap->color_table[i][1] = info->bmiColors[i].rgbGreen;
+            bitmap->color_table[i][2] = info->bmiColors[i].rgbBlue;
+            bitmap->color_table[i][3] = 0;
+        }
+        bitmap->own_table = 1;
+        bitmap->table_revision = gdi_next_table_revision();
+    }
+    *bits = bitmap->pixels;
+    return bitmap;
+}
+
+HBITMAP ValdrenneCreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, const void* bits)
+{
+    uint64_t depth = (uint64_t)planes * bits_per_pixel;
+    if (depth > 32) return nullptr;
+    // The small depths are the glyph bitmaps of the bitmap fonts: top-down so that the first row given is the
+    // top row, as the fonts draw them.
+    int small = depth < 8;
+    GdiBitmap* bitmap = gdi_new_bitmap(width, height, (int32_t)depth, small ? 1 : 0);
+    if (bitmap == nullptr || bits == nullptr) return bitmap;
+    const auto* src = static_cast<const uint8_t*>(bits);
+    if (!small) {
+        std::memcpy(bitmap->pixels, src, (size_t)bitmap->stride * (size_t)bitmap->height);
+        return bitmap;
+    }
+    // Packed rows, most significant bits first, each padded to a 16-bit boundary: only those bytes are read.
+    int32_t d = (int32_t)depth;
+    size_t row_bytes = (((size_t)width * (size_t)d + 15) / 16) * 2;
+    int mask = (1 << d) - 1;
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* row = src + row_bytes * (size_t)y;
+        uint8_t* out = bitmap->pixels + (size_t)bitmap->stride * (size_t)y;
+        for (int32_t x = 0; x < width; ++x) {
+            size_t bit = (size_t)x * (size_t)d;
+            int shift = 8 - d - (int)(bit % 8);
+            out[x] = (uint8_t)((row[bit / 8] >> shift) & mask);
+        }
+    }
+    return bitmap;
+}
+
+HBITMAP ValdrenneCreateCompatibleBitmap(HDC dc, int width, int height)
+{
+    int32_t depth = 8;
+    if (dc != nullptr && dc->bitmap != nullptr && dc->bitmap->bits_per_pixel > 0) depth = dc->bitmap->bits_per_pixel;
+    return gdi_new_bitmap(width, height, depth, 0);
+}
+
+HBITMAP LoadBitmapA(HINSTANCE, LPCSTR id)
+{
+    int size = (uintptr_t)id == OBM_REDUCE ? 18 : 1;
+    return ValdrenneCreateBitmap(size, size, 1, 8, nullptr);
+}
+
+// ---- pixel access -------------------------------------------------------------------------------------------
+static COLORREF entry_color(const uint8_t* entry) { return entry[0] | entry[1] << 8 | (COLORREF)entry[2] << 16; }
+
+// The colour of an index pixel (8 bits, or 2 and 4 bits) for this DC.
+static COLORREF index_color(const DeviceContext* dc, const GdiBitmap* bitmap, int index)
+{
+    if (bitmap->own_table) return entry_color(bitmap->color_table[index]);
+    const GdiPalette* palette = gdi_effective_palette(dc);
+    if (palette != nullptr) return entry_color(&palette->entries[index].peRed);
+    return (COLORREF)index * 0x010101u;
+}
+
+COLORREF read_pixel_color(const DeviceContext* dc, int32_t x, int32_t y)
+{
+    const GdiBitmap* bitmap = dc != nullptr ? dc->bitmap : nullptr;
+    if (bitmap == nullptr || bitmap->pixels == nullptr || !gdi_bitmap_holds(bitmap, x, y)) return CLR_INVALID;
+    const uint8_t* p = gdi_pixel_address(bitmap, x, y);
+    switch (bitmap->bits_per_pixel) {
+    case 24:
+    case 32: return p[2] | p[1] << 8 | (COLORREF)p[0] << 16;
+    case 1: return p[0] ? 0xFFFFFF : 0;
+    case 16: return CLR_INVALID;
+    default: return index_color(dc, bitmap, p[0]);
+    }
+}
+
+// A 1-bit pixel is set for light colours.
+static uint8_t mono_value(const DeviceContext* dc, COLORREF color)
+{
+    COLORREF rgb = valdrenne_dc_resolve_color(dc, color);
+    return (uint8_t)((GetRValue(rgb) + GetGValue(rgb) + GetBValue(rgb)) / 3 >= 128);
+}
+
+static uint8_t combine(uint8_t old, uint8_t value, DWORD rop)
+{
+    if (rop == SRCAND) return old & value;
+    if (rop == SRCPAINT) return old | value;
+    return value;
+}
+
+void write_pixel_color(DeviceContext* dc, int32_t x, int32_t y, COLORREF color, DWORD rop)
+{
+    GdiBitmap* bitmap = dc->bitmap;
+    if (bitmap == nullptr || bitmap->pixels == nullptr) return;
+    if (!gdi_clip_admits(dc, x, y) || !gdi_bitmap_holds(bitmap, x, y)) return;
+    uint8_t* p = gdi_pixel_address(bitmap, x, y);
+    switch (bitmap->bits_per_pixel) {
+    case 24:
+    case 32:
+        // The colour is taken as RGB as it is: callers resolve PALETTEINDEX values first where they must.
+        p[0] = combine(p[0], GetBValue(color), rop);
+        p[1] = combine(p[1], GetGValue(color), rop);
+        p[2] = combine(p[2], GetRValue(color), rop);
+        if (bitmap->bits_per_pixel == 32) p[3] = 255;
+        break;
+    case 16: break;
+    case 1: p[0] = combine(p[0], mono_value(dc, color), rop) & 1; break;
+    default: {
+        int mask = bitmap->bits_per_pixel >= 8 ? 0xFF : (1 << bitmap->bits_per_pixel) - 1;
+        p[0] = combine(p[0], (uint8_t)color_to_index(dc, color), rop) & mask;
+        break;
+    }
+    }
+}
+
+static int is_index_depth(const GdiBitmap* bitmap) { return bitmap->bits_per_pixel <= 8; }
+
+// The colour a source pixel carries to the destination. A 1-bit source is a mask: its set bits take the
+// destination's background colour and its clear bits the destination's text colour, resolved for RGB
+// destinations (8-bit destinations take PALETTEINDEX values as indices).
+static COLORREF source_color(const DeviceContext* src, const DeviceContext* dst, int32_t x, int32_t y)
+{
+    if (src->bitmap->bits_per_pixel == 1) {
+        const uint8_t* p = gdi_pixel_address(src->bitmap, x, y);
+        COLORREF c = p[0] ? dst->bk_color : dst->text_color;
+        return is_index_depth(dst->bitmap) ? c : valdrenne_dc_resolve_color(dst, c);
+    }
+    return read_pixel_color(src, x, y);
+}
+
+COLORREF GetPixel(HDC dc, int x, int y) { return read_pixel_color(dc, x, y); }
+
+BOOL SetPixelV(HDC dc, int x, int y, COLORREF color)
+{
+    if (dc == nullptr) return FALSE;
+    GdiBitmap* bitmap = dc->bitmap;
+    if (bitmap == nullptr || bitmap->pixels == nullptr || !gdi_bitmap_holds(bitmap, x, y)) return FALSE;
+    uint8_t* p = gdi_pixel_address(bitmap, x, y);
+    switch (bitmap->bits_per_pixel) {
+    case 24:
+    case 32: {
+        COLORREF rgb = valdrenne_dc_resolve_color(dc, color);
+        p[0] = GetBValue(rgb);
+        p[1] = GetGValue(rgb);
+        p[2] = GetRValue(rgb);
+        if (bitmap->bits_per_pixel == 32) p[3] = 255;
+        break;
+    }
+    case 16: break;
+    case 1: p[0] = mono_value(dc, color); break;
+    default: {
+        int mask = bitmap->bits_per_pixel >= 8 ? 0xFF : (1 << bitmap->bits_per_pixel) - 1;
+        p[0] = (uint8_t)(color_to_index(dc, color) & mask);
+        break;
+    }
+    }
+    return TRUE;
+}
+
+COLORREF ValdrenneSetPixel(HDC dc, int x, int y, COLORREF color)
+{
+    return SetPixelV(dc, x, y, color) ? color : CLR_INVALID;
+}
+
+// ---- blits ----------------------------------------------------------------------------------------------------
+// Two DCs resolve colours alike when their effective palettes are the same object (both absent included), or
+// else when the tables they resolve through are the same or hold the same 1024 bytes.
+static int resolve_alike(const DeviceContext* a, const DeviceContext* b)
+{
+    if (gdi_effective_palette(a) == gdi_effective_palette(b)) return 1;
+    int32_t ra = 0, rb = 0;
+    const uint8_t* ta = gdi_dc_color_table(a, &ra);
+    const uint8_t* tb = gdi_dc_color_table(b, &rb);
+    if (ta == tb) return 1;
+    return ta != nullptr && tb != nullptr && std::memcmp(ta, tb, 1024) == 0;
+}
+
+static int index_rop(DWORD rop) { return rop == SRCCOPY || rop == SRCAND || rop == SRCPAINT; }
+
+// Index bitmaps of one depth whose DCs resolve alike exchange raw index bytes.
+static int index_copy_applies(const DeviceContext* dst, const DeviceContext* src, DWORD rop)
+{
+    const GdiBitmap* d = dst->bitmap;
+    const GdiBitmap* s = src->bitmap;
+    if (!index_rop(rop) || d->bits_per_pixel != s->bits_per_pixel) return 0;
+    if (d->bits_per_pixel < 8) return 1;
+    return d->bits_per_pixel == 8 && resolve_alike(dst, src);
+}
+
+static void combine_row(uint8_t* d, const uint8_t* s, int32_t n, DWORD rop)
+{
+    if (rop == SRCCOPY) {
+        std::memmove(d, s, (size_t)n);
+    } else if (rop == SRCAND) {
+        for (int32_t i = 0; i < n; ++i) d[i] &= s[i];
+    } else {
+        for (int32_t i = 0; i < n; ++i) d[i] |= s[i];
+    }
+}
+
+BOOL ValdrenneBitBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy, DWORD rop)
+{
+    if (dst == nullptr || src == nullptr || dst->bitmap == nullptr || width <= 0 || height <= 0 ||
+        src->bitmap == nullptr)
+        return FALSE;
+    GdiBitmap* d = dst->bitmap;
+    const GdiBitmap* s = src->bitmap;
+    if (d->pixels == nullptr || s->pixels == nullptr) return FALSE;
+    int64_t w = width, h = height, dx = x, dy = y, ssx = sx, ssy = sy;
+    if (dx < 0) {
+        w += dx;
+        ssx -= dx;
+        dx = 0;
+    }
+    if (dy < 0) {
+        h += dy;
+        ssy -= dy;
+        dy = 0;
+    }
+    if (ssx < 0) {
+        w += ssx;
+        dx -= ssx;
+        ssx = 0;
+    }
+    if (ssy < 0) {
+        h += ssy;
+        dy -= ssy;
+        ssy = 0;
+    }
+    if (w > d->width - dx) w = d->width - dx;
+    if (w > s->width - ssx) w = s->width - ssx;
+    if (h > d->height - dy) h = d->height - dy;
+    if (h > s->height - ssy) h = s->height - ssy;
+    if (w <= 0 || h <= 0) return TRUE;
+
+    if (index_copy_applies(dst, src, rop)) {
+        // Unclipped; rows from the top of the rectangle down.
+        for (int64_t row = 0; row < h; ++row) {
+            combine_row(gdi_pixel_address(d, (int32_t)dx, (int32_t)(dy + row)),
+                        gdi_pixel_address(s, (int32_t)ssx, (int32_t)(ssy + row)), (int32_t)w, rop);
+        }
+        return TRUE;
+    }
+
+    // Converting copy: every source colour is read before the first write, so a copy within one bitmap sees
+    // the source as it was.
+    std::unique_ptr<COLORREF[]> colors(new (std::nothrow) COLORREF[(size_t)(w * h)]);
+    if (!colors) return FALSE;
+    for (int64_t row = 0; row < h; ++row)
+        for (int64_t col = 0; col < w; ++col)
+            colors[row * w + col] = source_color(src, dst, (int32_t)(ssx + col), (int32_t)(ssy + row));
+    DWORD write_rop = rop == SRCAND || rop == SRCPAINT ? rop : SRCCOPY;
+    for (int64_t row = 0; row < h; ++row)
+        for (int64_t col = 0; col < w; ++col)
+            write_pixel_color(dst, (int32_t)(dx + col), (int32_t)(dy + row), colors[row * w + col], write_rop);
+    return TRUE;
+}
+
+BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy, int swidth, int sheight,
+                DWORD rop)
+{
+    if (dst == nullptr || src == nullptr || dst->bitmap == nullptr || swidth <= 0 || sheight <= 0 ||
+        src->bitmap == nullptr)
+        return FALSE;
+    int32_t x0 = gdi_map_x(dst, x), x1 = gdi_map_x(dst, (int32_t)((int64_t)x + width));
+    int32_t y0 = gdi_map_y(dst, y), y1 = gdi_map_y(dst, (int32_t)((int64_t)y + height));
+    int64_t mw = (int64_t)x1 - x0, mh = (int64_t)y1 - y0;
+    if (mw == 0 || mh == 0) return FALSE;
+    GdiBitmap* d = dst->bitmap;
+    const GdiBitmap* s = src->bitmap;
+    if (d->pixels == nullptr || s->pixels == nullptr) return TRUE;
+    int mirror_x = mw < 0, mirror_y = mh < 0;
+    int64_t n = mirror_x ? -mw : mw, m = mirror_y ? -mh : mh;
+    int64_t left = x0 < x1 ? x0 : x1, top = y0 < y1 ? y0 : y1;
+
+    // Destination columns that are inside the bitmap and the clip rectangle, and where they sample.
+    int64_t j_begin = 0 - left > 0 ? 0 - left : 0;
+    int64_t j_end = d->width - left < n ? d->width - left : n;
+    if (dst->clip_on) {
+        if (dst->clip_left - left > j_begin) j_begin = dst->clip_left - left;
+        if (dst->clip_right - left < j_end) j_end = dst->clip_right - left;
+    }
+    int64_t i_begin = 0 - top > 0 ? 0 - top : 0;
+    int64_t i_end = d->height - top < m ? d->height - top : m;
+    if (dst->clip_on) {
+        if (dst->clip_top - top > i_begin) i_begin = dst->clip_top - top;
+        if (dst->clip_bottom - top < i_end) i_end = dst->clip_bottom - top;
+    }
+    if (j_begin >= j_end || i_begin >= i_end) return TRUE;
+    std::vector<int32_t> source_x((size_t)(j_end - j_begin));
+    for (int64_t j = j_begin; j < j_end; ++j) {
+        int64_t jj = mirror_x ? n - 1 - j : j;
+        int64_t v = sx + ((int64_t)swidth * jj) / n;
+        source_x[(size_t)(j - j_begin)] = v < 0 || v >= s->width ? -1 : (int32_t)v;
+    }
+    auto source_row = [&](int64_t i) -> int32_t {
+        int64_t ii = mirror_y ? m - 1 - i : i;
+        int64_t v = sy + ((int64_t)sheight * ii) / m;
+        return v < 0 || v >= s->height ? -1 : (int32_t)v;
+    };
+
+    if (d->bits_per_pixel == 8 && rop == SRCCOPY && s->bits_per_pixel == 24) {
+        int32_t revision = 0;
+        const uint8_t* table = gdi_dc_color_table(dst, &revision);
+        for (int64_t i = i_begin; i < i_end; ++i) {
+            int32_t syy = source_row(i);
+            if (syy < 0) continue;
+            const uint8_t* srow = gdi_pixel_address(s, 0, syy);
+            uint8_t* drow = gdi_pixel_address(d, (int32_t)(left + j_begin), (int32_t)(top + i));
+            for (size_t k = 0; k < source_x.size(); ++k) {
+                if (source_x[k] < 0) continue;
+                const uint8_t* p = srow + (size_t)source_x[k] * 3;
+                drow[k] = (uint8_t)gdi_nearest_index(table, revision, p[2] | p[1] << 8 | (uint32_t)p[0] << 16);
+            }
+        }
+        return TRUE;
+    }
+    if (d->bits_per_pixel == 8 && s->bits_per_pixel == 8 && index_rop(rop) && resolve_alike(dst, src)) {
+        for (int64_t i = i_begin; i < i_end; ++i) {
+            int32_t syy = source_row(i);
+            if (syy < 0) continue;
+            const uint8_t* srow = gdi_pixel_address(s, 0, syy);
+            uint8_t* drow = gdi_pixel_address(d, (int32_t)(left + j_begin), (int32_t)(top + i));
+            for (size_t k = 0; k < source_x.size(); ++k) {
+                if (source_x[k] < 0) continue;
+                drow[k] = combine(drow[k], srow[source_x[k]], rop);
+            }
+        }
+        return TRUE;
+    }
+    DWORD write_rop = rop == SRCAND || rop == SRCPAINT ? rop : SRCCOPY;
+    for (int64_t i = i_begin; i < i_end; ++i) {
+        int32_t syy = source_row(i);
+        if (syy < 0) continue;
+        for (size_t k = 0; k < source_x.size(); ++k) {
+            if (source_x[k] < 0) continue;
+            COLORREF c = source_color(src, dst, source_x[k], syy);
+            write_pixel_color(dst, (int32_t)(left + j_begin + (int64_t)k), (int32_t)(top + i), c, write_rop);
+        }
+    }
+    return TRUE;
+}
+
+int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int, int, UINT, UINT, const void* bits,
+                      const BITMAPINFO* info, UINT usage)
+{
+    if (dc == nullptr || info == nullptr || bits == nullptr || dc->bitmap == nullptr) return 0;
+    GdiBitmap* bitmap = dc->bitmap;
+    const BITMAPINFOHEADER& h = info->bmiHeader;
+    int64_t w = width > INT32_MAX ? INT32_MAX : (int64_t)width;
+    int64_t rows = height > INT32_MAX ? INT32_MAX : (int64_t)height;
+    int64_t dib_width = h.biWidth != 0 ? (h.biWidth < 0 ? -(int64_t)h.biWidth : (int64_t)h.biWidth) : w;
+    int64_t stride = (dib_width * h.biBitCount / 8 + 3) / 4 * 4;
+    if (w > dib_width) w = dib_width;  // never read past the end of a source row
+    const auto* src = static_cast<const uint8_t*>(bits);
+    if (bitmap->pixels == nullptr) return (int)height;
+
+    if (h.biBitCount == 8) {
+        if (bitmap->bits_per_pixel == 8) {
+            for (int64_t i = 0; i < rows; ++i) {
+                int64_t yy = y + i;
+                if (yy < 0 || yy >= bitmap->height) continue;
+                for (int64_t j = 0; j < w; ++j) {
+                    int64_t xx = x + j;
+                    if (xx < 0 || xx >= bitmap->width) continue;
+                    *gdi_pixel_address(bitmap, (int32_t)xx, (int32_t)yy) = src[i * stride + j];
+                }
+            }
+            return (int)height;
+        }
+        // Colours through the header's table; indices past the colours it declares read as black.
+        uint32_t colors = h.biClrUsed != 0 && h.biClrUsed < 256 ? h.biClrUsed : 256;
+        COLORREF lut[256];
+        const GdiPalette* palette = gdi_effective_palette(dc);
+        for (uint32_t k = 0; k < 256; ++k) {
+            if (k >= colors) {
+                lut[k] = 0;
+            } else if (usage != DIB_RGB_COLORS) {
+                WORD entry;
+                std::memcpy(&entry, reinterpret_cast<const uint8_t*>(info->bmiColors) + 2 * k, sizeof entry);
+                int index = entry & 0xFF;
+                lut[k] = palette != nullptr ? entry_color(&palette->entries[index].peRed) : (COLORREF)index * 0x010101u;
+            } else {
+                const RGBQUAD& q = info->bmiColors[k];
+                lut[k] = RGB(q.rgbRed, q.rgbGreen, q.rgbBlue);
+            }
+        }
+        for (int64_t i = 0; i < rows; ++i)
+            for (int64_t j = 0; j < w; ++j)
+                write_pixel_color(dc, (int32_t)(x + j), (int32_t)(y + i), lut[src[i * stride + j]], SRCCOPY);
+        return (int)height;
+    }
+    if (h.biBitCount >= 24) {
+        int step = h.biBitCount / 8;
+        for (int64_t i = 0; i < rows; ++i) {
+            for (int64_t j = 0; j < w; ++j) {
+                const uint8_t* p = src + i * stride + j * step;
+                write_pixel_color(dc, (int32_t)(x + j), (int32_t)(y + i), RGB(p[2], p[1], p[0]), SRCCOPY);
+            }
+        }
+    }
+    return (int)height;
+}
+
+uint8_t* valdrenne_dc_pixels(HDC dc, int* stride)
+{
+    if (dc == nullptr || dc->bitmap == nullptr) return nullptr;
+    if (stride != nullptr) *stride = dc->bitmap->stride;
+    return dc->bitmap->pixels;
+}
+
+// ---- the bridges to SDL pixels -------------------------------------------------------------------------------
+// Nearest indices of 15-bit colours for decoded pictures drawn into 8-bit DCs; emptied whenever the table the
+// DC resolves through changes (address, revision or content).
+static uint8_t g_argb_index_cache[32768];
+static uint8_t g_argb_index_valid[32768];
+static const uint8_t* g_argb_cache_table = nullptr;
+static int32_t g_argb_cache_revision = 0;
+static uint32_t g_argb_cache_hash = 0;
+
+static uint32_t fnv1a_table(const uint8_t* table)
+{
+    if (table == nullptr) return 0;
+    uint32_t hash = 0x811C9DC5u;
+    for (int i = 0; i < 1024; ++i) {
+        hash ^= table[i];
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+int valdrenne_dc_blit_argb8888(HDC dc, const void* pixels, int pitch, int width, int height)
+{
+    if (dc == nullptr || pixels == nullptr || dc->bitmap == nullptr || pitch < 4 * (int64_t)width) return 0;
+    GdiBitmap* bitmap = dc->bitmap;
+    if (bitmap->pixels == nullptr) return 1;
+    int32_t rows = height < bitmap->height ? height : bitmap->height;
+    int32_t cols = width < bitmap->width ? width : bitmap->width;
+    const auto* src = static_cast<const uint8_t*>(pixels);
+    if (bitmap->bits_per_pixel == 24 || bitmap->bits_per_pixel == 32) {
+        int bytes = bitmap->bits_per_pixel / 8;
+        for (int32_t yy = 0; yy < rows; ++yy) {
+            const auto* row = src + (size_t)pitch * (size_t)yy;
+            uint8_t* out = gdi_pixel_address(bitmap, 0, yy);
+            for (int32_t xx = 0; xx < cols; ++xx) {
+                if (!gdi_clip_admits(dc, xx, yy)) continue;
+                uint32_t v;
+                std::memcpy(&v, row + 4 * (size_t)xx, sizeof v);
+                uint8_t* p = out + (size_t)xx * (size_t)bytes;
+                p[0] = (uint8_t)v;
+                p[1] = (uint8_t)(v >> 8);
+                p[2] = (uint8_t)(v >> 16);
+                if (bytes == 4) p[3] = 255;
+            }
+        }
+        return 1;
+    }
+    if (bitmap->bits_per_pixel != 8) return 1;
+    int32_t revision = 0;
+    const uint8_t* table = gdi_dc_color_table(dc, &revision);
+    uint32_t hash = fnv1a_table(table);
+    if (table != g_argb_cache_table || revision != g_argb_cache_revision || hash != g_argb_cache_hash) {
+        std::memset(g_argb_index_valid, 0, sizeof g_argb_index_valid);
+        g_argb_cache_table = table;
+        g_argb_cache_revision = revision;
+        g_argb_cache_hash = hash;
+    }
+    for (int32_t yy = 0; yy < rows; ++yy) {
+        const auto* row = src + (size_t)pitch * (size_t)yy;
+        uint8_t* out = gdi_pixel_address(bitmap, 0, yy);
+        for (int32_t xx = 0; xx < cols; ++xx) {
+            uint32_t v;
+            std::memcpy(&v, row + 4 * (size_t)xx, sizeof v);
+            uint32_t r5 = (v >> 19) & 31, g5 = (v >> 11) & 31, b5 = (v >> 3) & 31;
+            uint32_t key = r5 * 1024 + g5 * 32 + b5;
+            if (!g_argb_index_valid[key]) {
+                COLORREF c = RGB(r5 * 255 / 31, g5 * 255 / 31, b5 * 255 / 31);
+                g_argb_index_cache[key] = (uint8_t)color_to_index(dc, c);
+                g_argb_index_valid[key] = 1;
+            }
+            out[xx] = g_argb_index_cache[key];
+        }
+    }
+    return 1;
+}
+
+static uint32_t argb_of(COLORREF c)
+{
+    return 0xFF000000u | (uint32_t)GetRValue(c) << 16 | (uint32_t)GetGValue(c) << 8 | GetBValue(c);
+}
+
+int valdrenne_dc_copy_rgba(HDC dc, uint32_t* out, int pitch, int rows)
+{
+    if (dc == nullptr || out == nullptr || dc->bitmap == nullptr) return 0;
+    const GdiBitmap* bitmap = dc->bitmap;
+    if (pitch < 4 * (int64_t)bitmap->width || bitmap->height > rows) return 0;
+    if (bitmap->pixels == nullptr) return 0;
+    const int32_t w = bitmap->width;
+    auto out_row = [&](int32_t yy) {
+        return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(out) + (size_t)pitch * (size_t)yy);
+    };
+    if (bitmap->bits_per_pixel == 32) {
+        for (int32_t yy = 0; yy < bitmap->height; ++yy) {
+            const uint8_t* src = gdi_pixel_address(bitmap, 0, yy);
+            uint32_t* dst = out_row(yy);
+            for (int32_t xx = 0; xx < w; ++xx) {
+                uint32_t v;
+                std::memcpy(&v, src + 4 * (size_t)xx, sizeof v);
+                dst[xx] = v | 0xFF000000u;
+            }
+        }
+        return 1;
+    }
+    if (bitmap->bits_per_pixel == 24) {
+        for (int32_t yy = 0; yy < bitmap->height; ++yy) {
+            const uint8_t* src = gdi_pixel_address(bitmap, 0, yy);
+            uint32_t* dst = out_row(yy);
+            for (int32_t xx = 0; xx < w; ++xx) {
+                const uint8_t* p = src + 3 * (size_t)xx;
+                dst[xx] = 0xFF000000u | (uint32_t)p[2] << 16 | (uint32_t)p[1] << 8 | p[0];
+            }
+        }
+        return 1;
+    }
+    if (bitmap->bits_per_pixel > 8) {  // no pixel access at 16 bits: opaque black
+        for (int32_t yy = 0; yy < bitmap->height; ++yy)
+            for (int32_t xx = 0; xx < w; ++xx) out_row(yy)[xx] = 0xFF000000u;
+        return 1;
+    }
+    uint32_t lut[256];
+    if (bitmap->bits_per_pixel == 1) {
+        lut[0] = 0xFF000000u;
+        for (int k = 1; k < 256; ++k) lut[k] = 0xFFFFFFFFu;
+    } else {
+        for (int k = 0; k < 256; ++k) lut[k] = argb_of(index_color(dc, bitmap, k));
+    }
+    for (int32_t yy = 0; yy < bitmap->height; ++yy) {
+        const uint8_t* src = gdi_pixel_address(bitmap, 0, yy);
+        uint32_t* dst = out_row(yy);
+        for (int32_t xx = 0; xx < w; ++xx) dst[xx] = lut[src[xx]];
+    }
+    return 1;
+}

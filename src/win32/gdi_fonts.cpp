@@ -1,0 +1,335 @@
+// Fonts made from logical font descriptions: the face-name table, opening with SDL3_ttf through the file
+// layer, sizing per DC, Windows-1252 conversion and the text measurements.
+#include <SDL3/SDL_iostream.h>
+#include <SDL3/SDL_log.h>
+#include <SDL3_ttf/SDL_ttf.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "win32/file_io.h"
+#include "win32/font_faces.h"
+#include "win32/gdi_compat.h"
+#include "win32/gdi_internal.h"
+
+GdiFont* g_default_gui_font = nullptr;
+
+static char g_font_root[512] = "";
+static double g_font_device_scale = 1.0;
+
+void valdrenne_set_default_font_root(const char* folder)
+{
+    size_t n = 0;
+    if (folder != nullptr) {
+        for (; folder[n] != '\0' && n < sizeof g_font_root - 1; ++n) g_font_root[n] = folder[n] == '\\' ? '/' : folder[n];
+    }
+    g_font_root[n] = '\0';
+}
+
+const char* valdrenne_default_font_root(void) { return g_font_root; }
+
+double valdrenne_set_font_device_scale(double scale)
+{
+    double old = g_font_device_scale;
+    g_font_device_scale = scale > 0.0 ? scale : 1.0;
+    return old;
+}
+
+int AddFontResourceA(LPCSTR file) { return file != nullptr && file[0] != '\0' ? 1 : 0; }
+BOOL RemoveFontResourceA(LPCSTR) { return 1; }
+
+// ---- opening ---------------------------------------------------------------------------------------------------
+static int same_name(const char* a, const char* b) { return ascii_equal_ignore_case(a, b); }
+
+// The file a face name opens; the first matching row wins.
+static const char* font_file_for(const char* face, LONG weight, BYTE italic)
+{
+    if (same_name(face, kCondensedFaceName)) return kFontFileCondensed;
+    if (same_name(face, kDialogFaceName)) return kFontFileDialog;
+    if (same_name(face, kTrebuchetFaceName) || same_name(face, kSansSerifFaceName)) return kFontFileSans;
+    if (same_name(face, kSchoolbookFaceName)) return kFontFileSchoolbook;
+    if (same_name(face, kVwZurichCondensedFaceName) || same_name(face, kZurichCondensedFaceName)) {
+        if (weight >= FW_BOLD) return kFontFileZurichBold;
+        if (italic) return kFontFileZurichItalic;
+        return kFontFileSans;
+    }
+    return kFontFileSans;
+}
+
+static uint32_t be16(const uint8_t* p) { return (uint32_t)p[0] << 8 | p[1]; }
+static uint32_t be32(const uint8_t* p) { return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3]; }
+
+// unitsPerEm from "head" and usWinAscent + usWinDescent from "OS/2", every offset checked against the file.
+static void read_font_tables(const std::vector<uint8_t>& file, uint32_t* units_per_em, uint32_t* ascent_descent)
+{
+    *units_per_em = 0;
+    *ascent_descent = 0;
+    size_t size = file.size();
+    if (size <= 11) return;
+    uint32_t count = be16(&file[4]);
+    if (count == 0 || (size - 12) / 16 < count) return;
+    int have_head = 0, have_os2 = 0;
+    uint32_t upem = 0, sum = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint8_t* record = &file[12 + 16 * (size_t)i];
+        uint32_t offset = be32(record + 8), length = be32(record + 12);
+        if (offset > size || size - offset < length) continue;
+        if (std::memcmp(record, "head", 4) == 0 && length >= 20) {
+            upem = be16(&file[offset + 18]);
+            have_head = 1;
+        } else if (std::memcmp(record, "OS/2", 4) == 0 && length > 77) {
+            sum = be16(&file[offset + 74]) + be16(&file[offset + 76]);
+            have_os2 = 1;
+        }
+    }
+    if (have_head && have_os2 && upem != 0 && sum >= upem) {
+        *units_per_em = upem;
+        *ascent_descent = sum;
+    }
+}
+
+static GdiFont* open_font(const LOGFONTA* logfont)
+{
+    const char* file = logfont != nullptr ? font_file_for(logfont->lfFaceName, logfont->lfWeight, logfont->lfItalic)
+                                          : kFontFileSans;
+    int32_t height = 12;
+    if (logfont != nullptr && logfont->lfHeight != 0)
+        height = logfont->lfHeight < 0 ? -logfont->lfHeight : logfont->lfHeight;
+    if (height <= 0) height = 12;  // |INT_MIN|
+    if (!TTF_WasInit() && !TTF_Init()) return nullptr;
+
+    std::string path = std::string(g_font_root) + "/" + file;
+    SDL_IOStream* io = valdrenne_open_file_io(path.c_str(), "rb");
+    if (io == nullptr) {
+        SDL_Log("gdi: could not open font %s", path.c_str());
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes;
+    Sint64 size = SDL_GetIOSize(io);
+    if (size > 0 && size < ((Sint64)1 << 30)) {
+        bytes.resize((size_t)size);
+        bytes.resize(SDL_ReadIO(io, bytes.data(), bytes.size()));
+    }
+    uint32_t units_per_em = 0, ascent_descent = 0;
+    read_font_tables(bytes, &units_per_em, &ascent_descent);
+    SDL_SeekIO(io, 0, SDL_IO_SEEK_SET);
+    TTF_Font* ttf = TTF_OpenFontIO(io, true, (float)height);  // owns the stream from here on, also on failure
+    if (ttf == nullptr) {
+        SDL_Log("gdi: TTF_OpenFont failed: %s: %s", path.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    auto* font = static_cast<GdiFont*>(std::calloc(1, sizeof(GdiFont)));
+    if (font == nullptr) {
+        TTF_CloseFont(ttf);
+        return nullptr;
+    }
+    font->tag = GDI_TAG_FONT;
+    font->ttf = ttf;
+    font->requested_height = height;
+    font->units_per_em = units_per_em;
+    font->win_ascent_descent = ascent_descent;
+    font->current_size = (float)height;
+    std::snprintf(font->file_name, sizeof font->file_name, "%s", file);
+    if (logfont != nullptr) {
+        font->logfont = *logfont;
+        font->logfont.lfFaceName[LF_FACESIZE - 1] = '\0';
+        font->logfont.lfHeight = logfont->lfHeight < 0 ? -height : height;
+        int style = TTF_STYLE_NORMAL;
+        if (logfont->lfWeight >= FW_BOLD && std::strcmp(file, kFontFileZurichBold) != 0) style |= TTF_STYLE_BOLD;
+        if (logfont->lfItalic && std::strcmp(file, kFontFileZurichItalic) != 0) style |= TTF_STYLE_ITALIC;
+        TTF_SetFontStyle(ttf, (TTF_FontStyleFlags)style);
+        font->style = style;
+    } else {
+        font->logfont.lfHeight = height;
+    }
+    int line_height = TTF_GetFontHeight(ttf);
+    font->height_scale = line_height > 0 ? (double)height / line_height : 1.0;
+    return font;
+}
+
+void gdi_free_font(GdiFont* font)
+{
+    if (font == nullptr || font == g_default_gui_font) return;
+    if (font->ttf != nullptr) TTF_CloseFont(font->ttf);
+    std::free(font);
+}
+
+GdiFont* gdi_default_gui_font(void)
+{
+    if (g_default_gui_font != nullptr) return g_default_gui_font;
+    LOGFONTA lf = {};
+    lf.lfHeight = 16;
+    lf.lfWeight = FW_NORMAL;
+    std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", kDialogFaceName);
+    g_default_gui_font = open_font(&lf);
+    return g_default_gui_font;
+}
+
+HFONT CreateFontA(int height, int, int, int, int weight, DWORD italic, DWORD underline, DWORD strike_out, DWORD,
+                  DWORD, DWORD, DWORD, DWORD, LPCSTR face)
+{
+    LOGFONTA lf = {};
+    lf.lfHeight = height;
+    lf.lfWeight = weight;
+    lf.lfItalic = (BYTE)italic;
+    lf.lfUnderline = (BYTE)underline;
+    lf.lfStrikeOut = (BYTE)strike_out;
+    if (face != nullptr) std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", face);
+    return open_font(&lf);
+}
+
+HFONT CreateFontIndirectA(const LOGFONTA* logfont)
+{
+    if (logfont == nullptr) return open_font(nullptr);
+    LOGFONTA lf = *logfont;
+    lf.lfFaceName[LF_FACESIZE - 1] = '\0';  // a face name without its NUL is cut, not read past
+    return open_font(&lf);
+}
+
+// ---- sizing and conversion ---------------------------------------------------------------------------------------
+GdiFont* gdi_usable_font(const DeviceContext* dc)
+{
+    if (dc == nullptr || dc->font == nullptr || dc->font->ttf == nullptr) return nullptr;
+    return dc->font;
+}
+
+void prepare_font_for_dc(GdiFont* font, const DeviceContext* dc)
+{
+    double size = font->requested_height * font->height_scale * gdi_factor_y(dc) * g_font_device_scale;
+    if (size < 1.0) size = 1.0;
+    if (std::fabs(size - (double)font->current_size) > 0.01) {
+        if (TTF_SetFontSize(font->ttf, (float)size)) font->current_size = (float)size;
+    }
+}
+
+// Bytes 0x80-0x9F of Windows-1252; the five unassigned ones stand for the code point of their own value.
+static const uint16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+static uint32_t code_point_of(uint8_t byte) { return byte >= 0x80 && byte <= 0x9F ? kCp1252High[byte - 0x80] : byte; }
+
+static void append_utf8(std::string* out, uint32_t cp)
+{
+    if (cp < 0x80) {
+        out->push_back((char)cp);
+    } else if (cp < 0x800) {
+        out->push_back((char)(0xC0 | (cp >> 6)));
+        out->push_back((char)(0x80 | (cp & 0x3F)));
+    } else {
+        out->push_back((char)(0xE0 | (cp >> 12)));
+        out->push_back((char)(0x80 | ((cp >> 6) & 0x3F)));
+        out->push_back((char)(0x80 | (cp & 0x3F)));
+    }
+}
+
+int utf8_from_windows_text(const char* text, int length, std::string* out)
+{
+    out->clear();
+    if (text == nullptr) return 0;
+    size_t n = length < 0 ? std::strlen(text) : (size_t)length;
+    out->reserve(n);
+    for (size_t i = 0; i < n; ++i) append_utf8(out, code_point_of((uint8_t)text[i]));
+    return 1;
+}
+
+int gdi_measure_text(GdiFont* font, const char* text, int length, int* width, int* height)
+{
+    std::string utf8;
+    if (!utf8_from_windows_text(text, length, &utf8)) return 0;
+    *width = 0;
+    *height = 0;
+    if (utf8.empty()) {  // SDL_ttf reads a length of 0 as "up to the NUL"; an empty text is one line high
+        *height = TTF_GetFontHeight(font->ttf);
+        return 1;
+    }
+    return TTF_GetStringSize(font->ttf, utf8.data(), utf8.size(), width, height) ? 1 : 0;
+}
+
+// ---- measurements --------------------------------------------------------------------------------------------------
+BOOL ValdrenneGetTextExtentPoint32A(HDC dc, LPCSTR text, int length, LPSIZE size)
+{
+    if (size == nullptr) return 0;
+    int n = text == nullptr ? 0 : length < 0 ? (int)std::strlen(text) : length;
+    GdiFont* font = gdi_usable_font(dc);
+    if (font == nullptr) {
+        size->cx = 8 * n;
+        size->cy = 12;
+        return 1;
+    }
+    prepare_font_for_dc(font, dc);
+    int w = 0, h = 0;
+    if (!gdi_measure_text(font, text != nullptr ? text : "", n, &w, &h)) return 0;
+    size->cx = gdi_logical_size(w, gdi_factor_x(dc));
+    size->cy = gdi_logical_size(h, gdi_factor_y(dc));
+    return 1;
+}
+
+BOOL GetCharWidthA(HDC dc, UINT first, UINT last, LPINT widths)
+{
+    if (last < first || widths == nullptr) return 0;
+    for (UINT c = first;; ++c) {
+        char text[1] = {(char)(c & 0xFF)};
+        SIZE size;
+        if (!ValdrenneGetTextExtentPoint32A(dc, text, 1, &size)) return 0;
+        widths[c - first] = size.cx;
+        if (c == last) break;
+    }
+    return 1;
+}
+
+BOOL GetCharABCWidthsA(HDC dc, UINT first, UINT last, LPABC widths)
+{
+    if (widths == nullptr) return 0;
+    if (first > last) return 1;
+    GdiFont* font = gdi_usable_font(dc);
+    if (font != nullptr) prepare_font_for_dc(font, dc);
+    for (UINT c = first;; ++c) {
+        ABC& abc = widths[c - first];
+        abc.abcA = 0;
+        abc.abcC = 0;
+        abc.abcB = 8;
+        int advance = 0;
+        if (font != nullptr &&
+            TTF_GetGlyphMetrics(font->ttf, code_point_of((uint8_t)(c & 0xFF)), nullptr, nullptr, nullptr, nullptr,
+                                &advance))
+            abc.abcB = (UINT)gdi_logical_size(advance, gdi_factor_x(dc));
+        if (c == last) break;
+    }
+    return 1;
+}
+
+BOOL GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics)
+{
+    if (metrics == nullptr) return 0;
+    metrics->tmHeight = metrics->tmAscent = metrics->tmDescent = metrics->tmInternalLeading = 0;
+    metrics->tmExternalLeading = metrics->tmAveCharWidth = metrics->tmMaxCharWidth = 0;
+    metrics->tmWeight = metrics->tmOverhang = 0;
+    GdiFont* font = gdi_usable_font(dc);
+    if (font == nullptr) {
+        metrics->tmHeight = 12;
+        metrics->tmAscent = 10;
+        metrics->tmDescent = 2;
+        return 1;
+    }
+    prepare_font_for_dc(font, dc);
+    double e = gdi_factor_y(dc);
+    int height = TTF_GetFontHeight(font->ttf);
+    metrics->tmHeight = gdi_logical_size(height, e);
+    metrics->tmAscent = gdi_logical_size(TTF_GetFontAscent(font->ttf), e);
+    metrics->tmDescent = gdi_logical_size(-TTF_GetFontDescent(font->ttf), e);
+    uint32_t s = font->win_ascent_descent, u = font->units_per_em;
+    if (s > u && s != 0) {
+        int32_t leading = (int32_t)std::lround((double)(s - u) * height / s);
+        metrics->tmInternalLeading = gdi_logical_size(leading, e);
+    } else {
+        metrics->tmInternalLeading = metrics->tmHeight - metrics->tmDescent - metrics->tmAscent;
+    }
+    return 1;
+}

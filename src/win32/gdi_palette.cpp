@@ -1,0 +1,181 @@
+// Palettes, the colour table of a DC, colour resolution and the nearest-index search with its shared cache.
+#include <cstdlib>
+#include <cstring>
+
+#include "win32/gdi_compat.h"
+#include "win32/gdi_internal.h"
+
+GdiPalette* g_realized_palette = nullptr;
+
+static int32_t g_table_revision_counter = 0;
+
+int32_t gdi_next_table_revision(void)
+{
+    // Wrapping after two billion table changes would take the cache's protection back to a per-address one;
+    // zero stays reserved for "no table".
+    if (++g_table_revision_counter <= 0) g_table_revision_counter = 1;
+    return g_table_revision_counter;
+}
+
+static int is_palette(const void* object)
+{
+    if (object == nullptr) return 0;
+    uint32_t tag;
+    std::memcpy(&tag, object, sizeof tag);
+    return tag == GDI_TAG_PALETTE;
+}
+
+HPALETTE CreatePalette(const LOGPALETTE* logpalette)
+{
+    auto* palette = static_cast<GdiPalette*>(std::calloc(1, sizeof(GdiPalette)));
+    if (palette == nullptr) return nullptr;
+    palette->tag = GDI_TAG_PALETTE;
+    if (logpalette != nullptr) {
+        uint32_t n = logpalette->palNumEntries < 256 ? logpalette->palNumEntries : 256;
+        std::memcpy(palette->entries, logpalette->palPalEntry, n * sizeof(PALETTEENTRY));
+    }
+    palette->revision = gdi_next_table_revision();
+    return palette;
+}
+
+void gdi_free_palette(GdiPalette* palette)
+{
+    if (palette == nullptr) return;
+    if (g_realized_palette == palette) g_realized_palette = nullptr;
+    std::free(palette);
+}
+
+HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL)
+{
+    if (dc == nullptr) return nullptr;
+    if (palette != nullptr && !is_palette(palette)) return nullptr;
+    GdiPalette* previous = dc->palette;
+    if (previous == palette) return previous;
+    gdi_add_ref(palette);
+    dc->palette = palette;
+    if (previous != nullptr && gdi_release(previous)) return nullptr;
+    return previous;
+}
+
+UINT RealizePalette(HDC dc)
+{
+    if (dc == nullptr || dc->palette == nullptr) return 0;
+    g_realized_palette = dc->palette;
+    return 256;
+}
+
+BOOL UnrealizeObject(HGDIOBJ object) { return object != nullptr ? 1 : 0; }
+
+UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, LPPALETTEENTRY entries)
+{
+    if (!is_palette(palette) || start >= 256) return 0;
+    UINT n = count < 256 - start ? count : 256 - start;
+    if (entries != nullptr) std::memcpy(entries, &palette->entries[start], n * sizeof(PALETTEENTRY));
+    return n;
+}
+
+UINT SetPaletteEntries(HPALETTE palette, UINT start, UINT count, const PALETTEENTRY* entries)
+{
+    if (!is_palette(palette) || entries == nullptr || start >= 256) return 0;
+    UINT n = count < 256 - start ? count : 256 - start;
+    std::memcpy(&palette->entries[start], entries, n * sizeof(PALETTEENTRY));
+    palette->revision = gdi_next_table_revision();
+    return n;
+}
+
+UINT SetDIBColorTable(HDC dc, UINT start, UINT count, const RGBQUAD* colors)
+{
+    if (dc == nullptr || dc->screen || dc->bitmap == nullptr || dc->bitmap->bits_per_pixel != 8 ||
+        colors == nullptr || start >= 256)
+        return 0;
+    GdiBitmap* bitmap = dc->bitmap;
+    UINT n = count < 256 - start ? count : 256 - start;
+    for (UINT i = 0; i < n; ++i) {
+        bitmap->color_table[start + i][0] = colors[i].rgbRed;
+        bitmap->color_table[start + i][1] = colors[i].rgbGreen;
+        bitmap->color_table[start + i][2] = colors[i].rgbBlue;
+        bitmap->color_table[start + i][3] = 0;
+    }
+    bitmap->own_table = 1;
+    bitmap->table_revision = gdi_next_table_revision();
+    return n;
+}
+
+// ---- resolution ---------------------------------------------------------------------------------------------
+GdiPalette* gdi_effective_palette(const DeviceContext* dc)
+{
+    if (dc != nullptr && dc->palette != nullptr) return dc->palette;
+    return g_realized_palette;
+}
+
+const uint8_t* gdi_dc_color_table(const DeviceContext* dc, int32_t* revision)
+{
+    if (dc != nullptr && dc->bitmap != nullptr && dc->bitmap->bits_per_pixel == 8 && dc->bitmap->own_table) {
+        *revision = dc->bitmap->table_revision;
+        return &dc->bitmap->color_table[0][0];
+    }
+    const GdiPalette* palette = gdi_effective_palette(dc);
+    if (palette != nullptr) {
+        *revision = palette->revision;
+        return &palette->entries[0].peRed;
+    }
+    *revision = 0;
+    return nullptr;
+}
+
+static int is_palette_index(COLORREF color) { return (color & 0xFF000000u) == 0x01000000u; }
+
+COLORREF valdrenne_dc_resolve_color(const DeviceContext* dc, COLORREF color)
+{
+    if (is_palette_index(color)) {
+        const GdiPalette* palette = gdi_effective_palette(dc);
+        if (palette != nullptr) {
+            const PALETTEENTRY& e = palette->entries[color & 0xFF];
+            return RGB(e.peRed, e.peGreen, e.peBlue);
+        }
+    }
+    return color & 0xFFFFFFu;
+}
+
+struct ColorCacheEntry {
+    uint32_t color;
+    const uint8_t* table;
+    int32_t revision;
+    int32_t index;
+};
+
+static ColorCacheEntry g_color_cache[4096];
+
+int gdi_nearest_index(const uint8_t* table, int32_t revision, uint32_t rgb)
+{
+    rgb &= 0xFFFFFFu;
+    int r = (int)(rgb & 0xFF), g = (int)((rgb >> 8) & 0xFF), b = (int)((rgb >> 16) & 0xFF);
+    if (table == nullptr) return (r + g + b) / 3;
+    ColorCacheEntry& slot = g_color_cache[(uint32_t)(rgb * 0x9E3779B1u) >> 20];
+    if (slot.table == table && slot.color == rgb && slot.revision == revision) return slot.index;
+    int best = 0;
+    int best_distance = 1 << 30;
+    for (int i = 0; i < 256; ++i) {
+        const uint8_t* e = table + 4 * i;
+        int dr = r - e[0], dg = g - e[1], db = b - e[2];
+        int distance = dr * dr + dg * dg + db * db;
+        if (distance < best_distance) {
+            best_distance = distance;
+            best = i;
+            if (distance == 0) break;
+        }
+    }
+    slot.color = rgb;
+    slot.table = table;
+    slot.revision = revision;
+    slot.index = best;
+    return best;
+}
+
+int color_to_index(const DeviceContext* dc, COLORREF color)
+{
+    if (is_palette_index(color)) return (int)(color & 0xFF);
+    int32_t revision = 0;
+    const uint8_t* table = gdi_dc_color_table(dc, &revision);
+    return gdi_nearest_index(table, revision, color);
+}

@@ -1,0 +1,402 @@
+// Brushes, pens, fills, lines, shapes and the RECT helpers. Which of these honour the clip rectangle differs
+// by call (solid fills, lines, ellipses and rounded rectangles do not; hatched fills, Rectangle's outline and
+// focus rectangles do), and callers rely on the difference.
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "win32/gdi_compat.h"
+#include "win32/gdi_internal.h"
+
+// ---- brushes and pens -------------------------------------------------------------------------------------
+template <class T>
+static T* new_stroke(uint32_t tag, COLORREF color, int32_t style, int32_t width, int32_t hatch)
+{
+    auto* object = static_cast<T*>(std::calloc(1, sizeof(T)));
+    if (object == nullptr) return nullptr;
+    object->tag = tag;
+    object->color = color;
+    object->style = style;
+    object->width = width;
+    object->hatch = hatch;
+    return object;
+}
+
+HBRUSH ValdrenneCreateSolidBrush(COLORREF color) { return new_stroke<GdiBrush>(GDI_TAG_BRUSH, color, BS_SOLID, 1, 0); }
+
+HBRUSH CreateBrushIndirect(const LOGBRUSH* logbrush)
+{
+    if (logbrush == nullptr) return nullptr;
+    return ValdrenneCreateSolidBrush(logbrush->lbColor);
+}
+
+HBRUSH CreateHatchBrush(int hatch, COLORREF color)
+{
+    return new_stroke<GdiBrush>(GDI_TAG_BRUSH, color, BS_HATCHED, 1, hatch);
+}
+
+HPEN CreatePen(int style, int width, COLORREF color)
+{
+    return new_stroke<GdiPen>(GDI_TAG_PEN, color, style, width > 0 ? width : 1, 0);
+}
+
+HPEN CreatePenIndirect(const LOGPEN* logpen)
+{
+    if (logpen == nullptr) return CreatePen(PS_SOLID, 1, 0);
+    return CreatePen((int)logpen->lopnStyle, logpen->lopnWidth.x, logpen->lopnColor);
+}
+
+// ---- fills ---------------------------------------------------------------------------------------------------
+static int64_t mod8(int64_t v) { return ((v % 8) + 8) % 8; }
+
+static int hatch_line_pixel(int32_t hatch, int64_t x, int64_t y)
+{
+    switch (hatch) {
+    case HS_HORIZONTAL: return mod8(y) == 0;
+    case HS_VERTICAL: return mod8(x) == 0;
+    case HS_FDIAGONAL: return mod8(x - y) == 0;
+    case HS_BDIAGONAL: return mod8(x + y) == 0;
+    case HS_CROSS: return mod8(x) == 0 || mod8(y) == 0;
+    case HS_DIAGCROSS: return mod8(x + y) == 0 || mod8(x - y) == 0;
+    default: return 1;
+    }
+}
+
+// The colour as 24- and 32-bit bitmaps store it: PALETTEINDEX values resolved through the effective palette.
+// Index bitmaps take PALETTEINDEX values as their index, so they get the colour as it is.
+static COLORREF colour_for_bitmap(HDC dc, COLORREF color)
+{
+    return dc->bitmap->bits_per_pixel >= 24 ? valdrenne_dc_resolve_color(dc, color) : color;
+}
+
+// A solid fill of device pixels [l, r) x [t, b), cut to the bitmap only.
+static void fill_solid(HDC dc, int64_t l, int64_t t, int64_t r, int64_t b, COLORREF color)
+{
+    GdiBitmap* bitmap = dc->bitmap;
+    if (l < 0) l = 0;
+    if (t < 0) t = 0;
+    if (r > bitmap->width) r = bitmap->width;
+    if (b > bitmap->height) b = bitmap->height;
+    if (l >= r || t >= b || bitmap->pixels == nullptr) return;
+    if (bitmap->bits_per_pixel == 8) {
+        uint8_t index = (uint8_t)color_to_index(dc, color);
+        for (int64_t y = t; y < b; ++y) std::memset(gdi_pixel_address(bitmap, (int32_t)l, (int32_t)y), index, (size_t)(r - l));
+        return;
+    }
+    if (bitmap->bits_per_pixel == 24 || bitmap->bits_per_pixel == 32) {
+        COLORREF rgb = valdrenne_dc_resolve_color(dc, color);
+        int bytes = bitmap->bits_per_pixel / 8;
+        for (int64_t y = t; y < b; ++y) {
+            uint8_t* p = gdi_pixel_address(bitmap, (int32_t)l, (int32_t)y);
+            for (int64_t x = l; x < r; ++x, p += bytes) {
+                p[0] = GetBValue(rgb);
+                p[1] = GetGValue(rgb);
+                p[2] = GetRValue(rgb);
+                if (bytes == 4) p[3] = 255;
+            }
+        }
+        return;
+    }
+    for (int64_t y = t; y < b; ++y)
+        for (int64_t x = l; x < r; ++x) SetPixelV(dc, (int32_t)x, (int32_t)y, color);
+}
+
+int ValdrenneFillRect(HDC dc, const RECT* rect, HBRUSH brush)
+{
+    if (dc == nullptr || rect == nullptr || dc->bitmap == nullptr) return 0;
+    if (brush == nullptr || brush->null_flag) return 1;
+    int64_t l = gdi_map_x(dc, rect->left), t = gdi_map_y(dc, rect->top);
+    int64_t r = gdi_map_x(dc, rect->right), b = gdi_map_y(dc, rect->bottom);
+    if (l >= r || t >= b) return 1;
+    if (brush->style != BS_HATCHED) {
+        fill_solid(dc, l, t, r, b, brush->color);
+        return 1;
+    }
+    GdiBitmap* bitmap = dc->bitmap;
+    if (l < 0) l = 0;
+    if (t < 0) t = 0;
+    if (r > bitmap->width) r = bitmap->width;
+    if (b > bitmap->height) b = bitmap->height;
+    COLORREF ink = valdrenne_dc_resolve_color(dc, brush->color);
+    COLORREF background = valdrenne_dc_resolve_color(dc, dc->bk_color);
+    int opaque = dc->bk_mode == OPAQUE;
+    for (int64_t y = t; y < b; ++y) {
+        for (int64_t x = l; x < r; ++x) {
+            if (hatch_line_pixel(brush->hatch, x, y))
+                write_pixel_color(dc, (int32_t)x, (int32_t)y, ink, SRCCOPY);
+            else if (opaque)
+                write_pixel_color(dc, (int32_t)x, (int32_t)y, background, SRCCOPY);
+        }
+    }
+    return 1;
+}
+
+int FrameRect(HDC dc, const RECT* rect, HBRUSH brush)
+{
+    if (dc == nullptr || rect == nullptr || brush == nullptr || IsRectEmpty(rect)) return 0;
+    const RECT edges[4] = {
+        {rect->left, rect->top, rect->right, rect->top + 1},
+        {rect->left, rect->bottom - 1, rect->right, rect->bottom},
+        {rect->left, rect->top + 1, rect->left + 1, rect->bottom - 1},
+        {rect->right - 1, rect->top + 1, rect->right, rect->bottom - 1},
+    };
+    for (const RECT& edge : edges) ValdrenneFillRect(dc, &edge, brush);
+    return 1;
+}
+
+// ---- lines -----------------------------------------------------------------------------------------------------
+BOOL MoveToEx(HDC dc, int x, int y, LPPOINT old)
+{
+    if (dc == nullptr) return 0;
+    if (old != nullptr) {
+        old->x = dc->cur_x;
+        old->y = dc->cur_y;
+    }
+    dc->cur_x = x;
+    dc->cur_y = y;
+    return 1;
+}
+
+// The colour lines and outlines of plotted shapes take; 0 (and nothing drawn) for a null pen.
+static int pen_color(const DeviceContext* dc, COLORREF* color)
+{
+    if (dc->pen == nullptr) {
+        *color = PALETTEINDEX(255);
+        return 1;
+    }
+    if (dc->pen->null_flag) return 0;
+    *color = dc->pen->color;
+    return 1;
+}
+
+BOOL LineTo(HDC dc, int x, int y)
+{
+    if (dc == nullptr) return FALSE;
+    COLORREF color;
+    if (pen_color(dc, &color)) {
+        // Device coordinates, both ends drawn; pixels outside the bitmap are dropped, the clip does not apply.
+        int64_t x0 = dc->cur_x, y0 = dc->cur_y;
+        const int64_t x1 = x, y1 = y;
+        const int64_t dx = std::llabs(x1 - x0), dy = std::llabs(y1 - y0);
+        const int64_t sx = x1 > x0 ? 1 : -1, sy = y1 > y0 ? 1 : -1;
+        int64_t err = dx - dy;
+        SetPixelV(dc, (int32_t)x0, (int32_t)y0, color);
+        while (x0 != x1 || y0 != y1) {
+            int64_t e2 = 2 * err;
+            if (e2 >= -dy) {
+                err -= dy;
+                x0 += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y0 += sy;
+            }
+            SetPixelV(dc, (int32_t)x0, (int32_t)y0, color);
+        }
+    }
+    dc->cur_x = x;
+    dc->cur_y = y;
+    return TRUE;
+}
+
+// ---- shapes ----------------------------------------------------------------------------------------------------
+BOOL Rectangle(HDC dc, int left, int top, int right, int bottom)
+{
+    if (dc == nullptr) return 0;
+    RECT rect = {left, top, right, bottom};
+    ValdrenneFillRect(dc, &rect, dc->brush);
+    if (dc->pen == nullptr || dc->pen->null_flag || dc->bitmap == nullptr) return 1;
+    COLORREF color = colour_for_bitmap(dc, dc->pen->color);
+    int64_t l = gdi_map_x(dc, left), t = gdi_map_y(dc, top);
+    int64_t r = gdi_map_x(dc, right), b = gdi_map_y(dc, bottom);
+    for (int64_t i = 0; i < dc->pen->width; ++i) {
+        int64_t il = l + i, it = t + i, ir = r - i, ib = b - i;
+        if (il >= ir || it >= ib) break;
+        for (int64_t x = il; x < ir; ++x) {
+            write_pixel_color(dc, (int32_t)x, (int32_t)it, color, SRCCOPY);
+            write_pixel_color(dc, (int32_t)x, (int32_t)(ib - 1), color, SRCCOPY);
+        }
+        for (int64_t y = it + 1; y < ib - 1; ++y) {
+            write_pixel_color(dc, (int32_t)il, (int32_t)y, color, SRCCOPY);
+            write_pixel_color(dc, (int32_t)(ir - 1), (int32_t)y, color, SRCCOPY);
+        }
+    }
+    return 1;
+}
+
+static const double kPi = 3.141592653589793;
+
+BOOL Ellipse(HDC dc, int left, int top, int right, int bottom)
+{
+    if (dc == nullptr || left >= right || top >= bottom) return 0;
+    int32_t x0 = gdi_map_x(dc, left), x1 = gdi_map_x(dc, right);
+    int32_t y0 = gdi_map_y(dc, top), y1 = gdi_map_y(dc, bottom);
+    int32_t l = x0 < x1 ? x0 : x1, r = x0 < x1 ? x1 : x0;
+    int32_t t = y0 < y1 ? y0 : y1, b = y0 < y1 ? y1 : y0;
+    double a = ((double)r - l) / 2.0, bb = ((double)b - t) / 2.0;
+    double cx = l + a, cy = t + bb;
+    if (dc->bitmap == nullptr) return 1;
+    if (dc->brush != nullptr && !dc->brush->null_flag && a > 0 && bb > 0) {
+        // Only the part inside the bitmap is visited: SetPixelV drops the rest anyway.
+        int64_t xs = l > 0 ? l : 0, xe = r < dc->bitmap->width ? r : dc->bitmap->width;
+        int64_t ys = t > 0 ? t : 0, ye = b < dc->bitmap->height ? b : dc->bitmap->height;
+        for (int64_t y = ys; y < ye; ++y) {
+            double v = (y + 0.5 - cy) / bb;
+            for (int64_t x = xs; x < xe; ++x) {
+                double u = (x + 0.5 - cx) / a;
+                if (u * u + v * v <= 1.0) SetPixelV(dc, (int32_t)x, (int32_t)y, dc->brush->color);
+            }
+        }
+    }
+    COLORREF color;
+    if (pen_color(dc, &color)) {
+        double ra = a - 0.5, rb = bb - 0.5;
+        for (int k = 0; k < 360; ++k) {
+            double angle = k * kPi / 180.0;
+            SetPixelV(dc, (int32_t)(std::cos(angle) * ra + cx), (int32_t)(std::sin(angle) * rb + cy), color);
+        }
+    }
+    return 1;
+}
+
+namespace {
+struct RoundShape {
+    double l, t, r, b, rx, ry;
+    bool inside(double px, double py) const
+    {
+        if (px < l || px >= r || py < t || py >= b) return false;
+        if ((px >= l + rx && px < r - rx) || (py >= t + ry && py < b - ry)) return true;
+        double cx = px < l + rx ? l + rx : r - rx;
+        double cy = py < t + ry ? t + ry : b - ry;
+        double u = (px - cx) / rx, v = (py - cy) / ry;
+        return u * u + v * v <= 1.0;
+    }
+};
+}  // namespace
+
+BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int corner_width, int corner_height)
+{
+    if (dc == nullptr || left >= right || top >= bottom) return 0;
+    int32_t x0 = gdi_map_x(dc, left), x1 = gdi_map_x(dc, right);
+    int32_t y0 = gdi_map_y(dc, top), y1 = gdi_map_y(dc, bottom);
+    double cw, ch;
+    if (dc->map_mode == MM_TEXT) {
+        cw = std::fabs((double)corner_width);
+        ch = std::fabs((double)corner_height);
+    } else {
+        cw = std::fabs((double)gdi_map_x(dc, (int32_t)((int64_t)left + corner_width)) - x0);
+        ch = std::fabs((double)gdi_map_y(dc, (int32_t)((int64_t)top + corner_height)) - y0);
+    }
+    int32_t l = x0 < x1 ? x0 : x1, r = x0 < x1 ? x1 : x0;
+    int32_t t = y0 < y1 ? y0 : y1, b = y0 < y1 ? y1 : y0;
+    if (l >= r || t >= b || dc->bitmap == nullptr) return 1;
+    RoundShape shape = {(double)l, (double)t, (double)r, (double)b, 0, 0};
+    shape.rx = std::fmin(((double)r - l) / 2.0, std::fmax(cw / 2.0, 0.5));
+    shape.ry = std::fmin(((double)b - t) / 2.0, std::fmax(ch / 2.0, 0.5));
+    int has_pen = dc->pen != nullptr && !dc->pen->null_flag;
+    int has_brush = dc->brush != nullptr && !dc->brush->null_flag;
+    int64_t xs = l > 0 ? l : 0, xe = r < dc->bitmap->width ? r : dc->bitmap->width;
+    int64_t ys = t > 0 ? t : 0, ye = b < dc->bitmap->height ? b : dc->bitmap->height;
+    for (int64_t y = ys; y < ye; ++y) {
+        double py = y + 0.5;
+        for (int64_t x = xs; x < xe; ++x) {
+            double px = x + 0.5;
+            if (!shape.inside(px, py)) continue;
+            bool border = !shape.inside(px - 1, py) || !shape.inside(px + 1, py) || !shape.inside(px, py - 1) ||
+                          !shape.inside(px, py + 1);
+            if (border && has_pen)
+                SetPixelV(dc, (int32_t)x, (int32_t)y, dc->pen->color);
+            else if (has_brush)
+                SetPixelV(dc, (int32_t)x, (int32_t)y, dc->brush->color);
+        }
+    }
+    return 1;
+}
+
+static void invert_pixel(HDC dc, int64_t x, int64_t y)
+{
+    GdiBitmap* bitmap = dc->bitmap;
+    if (!gdi_bitmap_holds(bitmap, (int32_t)x, (int32_t)y) || !gdi_clip_admits(dc, (int32_t)x, (int32_t)y)) return;
+    if (bitmap->bits_per_pixel < 8) return;
+    uint8_t* p = gdi_pixel_address(bitmap, (int32_t)x, (int32_t)y);
+    for (int i = 0; i < bitmap->bits_per_pixel / 8; ++i) p[i] = (uint8_t)~p[i];
+}
+
+BOOL DrawFocusRect(HDC dc, const RECT* rect)
+{
+    if (dc == nullptr || rect == nullptr) return FALSE;
+    int32_t x0 = gdi_map_x(dc, rect->left), x1 = gdi_map_x(dc, rect->right);
+    int32_t y0 = gdi_map_y(dc, rect->top), y1 = gdi_map_y(dc, rect->bottom);
+    int64_t l = x0 < x1 ? x0 : x1, r = x0 < x1 ? x1 : x0;
+    int64_t t = y0 < y1 ? y0 : y1, b = y0 < y1 ? y1 : y0;
+    if (l >= r || t >= b) return FALSE;
+    if (dc->bitmap == nullptr || dc->bitmap->pixels == nullptr) return TRUE;
+    for (int64_t x = l; x < r; x += 2) {
+        invert_pixel(dc, x, t);
+        if (b - t > 1) invert_pixel(dc, x, b - 1);
+    }
+    for (int64_t y = t + 1; y <= b - 2; y += 2) invert_pixel(dc, l, y);
+    if (r - l > 1) {
+        for (int64_t y = t + 1; y <= b - 2; ++y)
+            if (((y - t) + (r - 1 - l)) % 2 == 0) invert_pixel(dc, r - 1, y);
+    }
+    return TRUE;
+}
+
+// ---- rectangles --------------------------------------------------------------------------------------------
+BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom)
+{
+    if (rect == nullptr) return FALSE;
+    rect->left = left;
+    rect->top = top;
+    rect->right = right;
+    rect->bottom = bottom;
+    return TRUE;
+}
+
+BOOL CopyRect(LPRECT dst, const RECT* src)
+{
+    if (dst == nullptr || src == nullptr) return FALSE;
+    *dst = *src;
+    return TRUE;
+}
+
+BOOL OffsetRect(LPRECT rect, int dx, int dy)
+{
+    if (rect == nullptr) return FALSE;
+    rect->left += dx;
+    rect->right += dx;
+    rect->top += dy;
+    rect->bottom += dy;
+    return TRUE;
+}
+
+BOOL InflateRect(LPRECT rect, int dx, int dy)
+{
+    if (rect == nullptr) return FALSE;
+    rect->left -= dx;
+    rect->top -= dy;
+    rect->right += dx;
+    rect->bottom += dy;
+    return TRUE;
+}
+
+BOOL ValdrennePtInRect(const RECT* rect, POINT point)
+{
+    if (rect == nullptr) return FALSE;
+    return point.x >= rect->left && point.x < rect->right && point.y >= rect->top && point.y < rect->bottom;
+}
+
+BOOL IsRectEmpty(const RECT* rect) { return rect == nullptr || rect->right <= rect->left || rect->bottom <= rect->top; }
+
+BOOL UnionRect(LPRECT dst, const RECT* a, const RECT* b)
+{
+    if (dst == nullptr || a == nullptr || b == nullptr) return FALSE;
+    RECT u;
+    u.left = a->left < b->left ? a->left : b->left;
+    u.top = a->top < b->top ? a->top : b->top;
+    u.right = a->right > b->right ? a->right : b->right;
+    u.bottom = a->bottom > b->bottom ? a->bottom : b->bottom;
+    *dst = u;
+    return !IsRectEmpty(dst);
+}

@@ -1,0 +1,182 @@
+// Drawing text: TextOutA and DrawTextA render with SDL3_ttf in white and blend the coverage into any DC,
+// 8-bit ones included, through the layer's pixel rule (so the clip rectangle applies and 8-bit pixels take the
+// nearest palette index of the blend).
+#include <SDL3/SDL_log.h>
+#include <SDL3/SDL_surface.h>
+#include <SDL3_ttf/SDL_ttf.h>
+
+#include <cstring>
+#include <string>
+
+#include "win32/gdi_compat.h"
+#include "win32/gdi_internal.h"
+
+namespace {
+
+// An SDL surface that is destroyed at the end of the scope.
+struct SurfaceHolder {
+    SDL_Surface* surface = nullptr;
+    explicit SurfaceHolder(SDL_Surface* s) : surface(s) {}
+    ~SurfaceHolder()
+    {
+        if (surface != nullptr) SDL_DestroySurface(surface);
+    }
+    SurfaceHolder(const SurfaceHolder&) = delete;
+    SurfaceHolder& operator=(const SurfaceHolder&) = delete;
+};
+
+// The colour text is drawn in: PALETTEINDEX through the effective palette, else the low 24 bits.
+COLORREF text_rgb(const DeviceContext* dc) { return valdrenne_dc_resolve_color(dc, dc->text_color); }
+
+// Blends the coverage (alpha) of a white rendering into the DC at device (x, y); pixels at or beyond the
+// right and bottom limits, left of or above the bitmap, outside it or outside the clip are left alone.
+void draw_text_surface(DeviceContext* dc, SDL_Surface* rendered, int32_t x, int32_t y, int32_t right_limit,
+                       int32_t bottom_limit)
+{
+    SurfaceHolder converted(rendered->format == SDL_PIXELFORMAT_ARGB8888
+                                ? nullptr
+                                : SDL_ConvertSurface(rendered, SDL_PIXELFORMAT_ARGB8888));
+    SDL_Surface* s = converted.surface != nullptr ? converted.surface : rendered;
+    if (s->format != SDL_PIXELFORMAT_ARGB8888) return;
+    if (SDL_MUSTLOCK(s) && !SDL_LockSurface(s)) return;
+    const GdiBitmap* bitmap = dc->bitmap;
+    COLORREF ink = text_rgb(dc);
+    int ir = GetRValue(ink), ig = GetGValue(ink), ib = GetBValue(ink);
+    for (int sy = 0; sy < s->h; ++sy) {
+        int64_t dy = (int64_t)y + sy;
+        if (dy >= bottom_limit || dy >= bitmap->height) break;
+        if (dy < 0) continue;
+        const auto* row = static_cast<const uint8_t*>(s->pixels) + (size_t)s->pitch * (size_t)sy;
+        for (int sx = 0; sx < s->w; ++sx) {
+            int64_t dx = (int64_t)x + sx;
+            if (dx >= right_limit || dx >= bitmap->width) break;
+            if (dx < 0) continue;
+            uint32_t v;
+            std::memcpy(&v, row + 4 * (size_t)sx, sizeof v);
+            int a = (int)(v >> 24);
+            if (a == 0 || !gdi_clip_admits(dc, (int32_t)dx, (int32_t)dy)) continue;
+            COLORREF under = read_pixel_color(dc, (int32_t)dx, (int32_t)dy);
+            if (under == CLR_INVALID) continue;
+            int r = (ir * a + GetRValue(under) * (255 - a)) / 255;
+            int g = (ig * a + GetGValue(under) * (255 - a)) / 255;
+            int b = (ib * a + GetBValue(under) * (255 - a)) / 255;
+            write_pixel_color(dc, (int32_t)dx, (int32_t)dy, RGB(r, g, b), SRCCOPY);
+        }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+}
+
+const SDL_Color kWhite = {255, 255, 255, 255};
+
+SDL_Surface* render_line(GdiFont* font, const std::string& utf8)
+{
+    return TTF_RenderText_Blended(font->ttf, utf8.data(), utf8.size(), kWhite);
+}
+
+}  // namespace
+
+BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length)
+{
+    if (dc == nullptr || dc->bitmap == nullptr || text == nullptr) return 0;
+    GdiFont* font = gdi_usable_font(dc);
+    if (font == nullptr) return 0;
+    int n = length < 0 ? (int)std::strlen(text) : length;
+    std::string utf8;
+    if (!utf8_from_windows_text(text, n, &utf8)) return 0;
+    int32_t dx = gdi_map_x(dc, x), dy = gdi_map_y(dc, y);
+    prepare_font_for_dc(font, dc);
+    SurfaceHolder rendered(utf8.empty() ? nullptr : render_line(font, utf8));
+    if (rendered.surface == nullptr) {
+        SDL_Log("gdi: TTF_RenderText_Blended failed for \"%.*s\": %s", n, text, SDL_GetError());
+        return 0;
+    }
+    int w = rendered.surface->w, h = rendered.surface->h;
+    if ((dc->text_align & TA_CENTER) == TA_CENTER)
+        dx -= w / 2;
+    else if (dc->text_align & TA_RIGHT)
+        dx -= w;
+    if ((dc->text_align & TA_BASELINE) == TA_BASELINE)
+        dy -= TTF_GetFontAscent(font->ttf);
+    else if (dc->text_align & TA_BOTTOM)
+        dy -= h;
+    draw_text_surface(dc, rendered.surface, dx, dy, dc->bitmap->width, dc->bitmap->height);
+    return 1;
+}
+
+int DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format)
+{
+    if (dc == nullptr || dc->bitmap == nullptr || rect == nullptr || text == nullptr) return 0;
+    GdiFont* font = gdi_usable_font(dc);
+    if (font == nullptr) return 0;
+    size_t n = length < 0 ? std::strlen(text) : (size_t)length;
+
+    // "&&" shows one "&"; "&x" shows x and the first such x is underlined; a trailing "&" is dropped.
+    std::string display;
+    int prefix = -1;
+    if (format & DT_NOPREFIX) {
+        display.assign(text, n);
+    } else {
+        for (size_t i = 0; i < n; ++i) {
+            if (text[i] != '&') {
+                display.push_back(text[i]);
+            } else if (i + 1 < n) {
+                if (text[i + 1] != '&' && prefix < 0) prefix = (int)display.size();
+                display.push_back(text[++i]);
+            }
+        }
+    }
+
+    int32_t left = gdi_map_x(dc, rect->left), top = gdi_map_y(dc, rect->top);
+    int32_t right = gdi_map_x(dc, rect->right), bottom = gdi_map_y(dc, rect->bottom);
+    int32_t wrap = right - left;
+    if (left >= right || (top >= bottom && !(format & DT_CALCRECT))) return 0;
+
+    std::string utf8;
+    utf8_from_windows_text(display.data(), (int)display.size(), &utf8);
+    prepare_font_for_dc(font, dc);
+    int single = (format & DT_SINGLELINE) != 0;
+    SDL_Surface* s = nullptr;
+    if (!utf8.empty()) {
+        s = single ? render_line(font, utf8)
+                   : TTF_RenderText_Blended_Wrapped(font->ttf, utf8.data(), utf8.size(), kWhite, wrap);
+    }
+    SurfaceHolder rendered(s);
+    if (s == nullptr) return 0;
+
+    int before_width = 0, prefix_width = 0;
+    if (single && prefix >= 0) {
+        int h = 0;
+        if (prefix > 0) gdi_measure_text(font, display.data(), prefix, &before_width, &h);
+        gdi_measure_text(font, display.data() + prefix, 1, &prefix_width, &h);
+    }
+
+    double fx = gdi_factor_x(dc), fy = gdi_factor_y(dc);
+    if (format & DT_CALCRECT) {
+        rect->right = rect->left + gdi_logical_size(s->w, fx);
+        rect->bottom = rect->top + gdi_logical_size(s->h, fy);
+        return rect->bottom - rect->top;
+    }
+
+    int32_t sx = left;
+    if (format & DT_RIGHT)
+        sx = right - s->w;
+    else if (format & DT_CENTER)
+        sx = left + (wrap - s->w) / 2;
+    int32_t sy = top;
+    if (single && (format & DT_VCENTER))
+        sy = top + (bottom - top - s->h) / 2;
+    else if (single && (format & DT_BOTTOM))
+        sy = bottom - s->h;
+    draw_text_surface(dc, s, sx, sy, right, bottom);
+
+    if (prefix_width > 0) {
+        COLORREF ink = dc->bitmap->bits_per_pixel >= 24 ? text_rgb(dc) : dc->text_color;
+        int32_t row = (bottom < sy + s->h ? bottom : sy + s->h) - 1;
+        for (int i = 0; i < prefix_width; ++i) {
+            int32_t column = sx + before_width + i;
+            if (column >= right) break;
+            write_pixel_color(dc, column, row, ink, SRCCOPY);
+        }
+    }
+    return gdi_logical_size(s->h, fy);
+}
