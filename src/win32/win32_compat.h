@@ -808,6 +808,7 @@ typedef ABC* LPABC;
 #define SM_CYFULLSCREEN 17
 #define SM_CYVSCROLL 20
 #define SM_CXHSCROLL 21
+#define SM_CXSIZE 30
 #define SM_CXFRAME 32
 #define SM_CYFRAME 33
 #define SM_CXDOUBLECLK 36

@@ -1,0 +1,918 @@
+#include "win32/winuser_compat.h"
+
+#include "win32/gdi_compat.h"
+#include "win32/winuser_focus.h"
+#include "win32/winuser_geometry.h"
+#include "win32/winuser_pump.h"
+#include "win32/winuser_runtime.h"
+#include "win32/winuser_standins.h"
+#include "win32/winuser_timers.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+ValdrenneWindow g_desktop;
+bool g_desktop_ready = false;
+
+ValdrenneWindow* g_allocations = nullptr;  // every window ever created, newest first
+ValdrenneWindow* g_live_windows = nullptr;  // live windows, newest first
+// Every record allocated since the last reset. A handle is looked up here before anything reads through it, so a
+// value that never was a window (a truncated or forged pointer) is refused instead of dereferenced.
+std::unordered_set<const ValdrenneWindow*> g_records;
+
+WindowClass* g_classes = nullptr;
+// Unregistered classes stay allocated until the reset: windows of the class keep pointing at them.
+WindowClass* g_retired_classes = nullptr;
+ATOM g_next_atom = 1;
+
+const char* const kBuiltinClassNames[] = {"BUTTON",    "LISTBOX", "COMBOBOX", "EDIT",
+                                          "STATIC",    "SCROLLBAR", "msctls_updown32"};
+
+constexpr const char* kDialogClassName = "#32770";
+
+char* copy_string(const char* text)
+{
+    if (!text) text = "";
+    size_t length = std::strlen(text);
+    char* copy = static_cast<char*>(std::malloc(length + 1));
+    if (copy) std::memcpy(copy, text, length + 1);
+    return copy;
+}
+
+bool is_handle_value(HWND window)
+{
+    intptr_t value = reinterpret_cast<intptr_t>(window);
+    return value == -2 || value == -1 || value == 0 || value == 1;
+}
+
+WindowClass* find_class(const char* name)
+{
+    for (WindowClass* cls = g_classes; cls; cls = cls->next) {
+        if (std::strcmp(cls->class_name, name) == 0) return cls;
+    }
+    return nullptr;
+}
+
+bool is_builtin_name_exact(const char* name)
+{
+    for (const char* builtin : kBuiltinClassNames) {
+        if (std::strcmp(builtin, name) == 0) return true;
+    }
+    return false;
+}
+
+void free_class(WindowClass* cls)
+{
+    std::free(cls->name_copy);
+    std::free(cls);
+}
+
+WindowClass* add_class(const WNDCLASSA& wndclass)
+{
+    WindowClass* cls = static_cast<WindowClass*>(std::calloc(1, sizeof(WindowClass)));
+    if (!cls) return nullptr;
+    cls->name_copy = copy_string(wndclass.lpszClassName);
+    if (!cls->name_copy) {
+        std::free(cls);
+        return nullptr;
+    }
+    cls->style = wndclass.style;
+    cls->wndproc = wndclass.lpfnWndProc;
+    cls->cls_extra = wndclass.cbClsExtra;
+    cls->wnd_extra = wndclass.cbWndExtra;
+    cls->instance = wndclass.hInstance;
+    cls->icon = wndclass.hIcon;
+    cls->cursor = wndclass.hCursor;
+    cls->background = wndclass.hbrBackground;
+    cls->menu_name = wndclass.lpszMenuName;
+    cls->class_name = cls->name_copy;
+    cls->atom = g_next_atom++;
+    if (g_next_atom == 0) g_next_atom = 1;
+    cls->next = g_classes;
+    g_classes = cls;
+    return cls;
+}
+
+uint32_t compute_caption_by_bridge(uint32_t style, const WindowClass* cls)
+{
+    if ((style & WS_CAPTION) != WS_CAPTION) return 0;
+    if (style & WS_SYSMENU) return 1;
+    return (cls && std::strcmp(cls->class_name, kDialogClassName) == 0) ? 1 : 0;
+}
+
+void live_list_remove(ValdrenneWindow* window)
+{
+    if (window->live_prev) {
+        window->live_prev->live_next = window->live_next;
+    } else if (g_live_windows == window) {
+        g_live_windows = window->live_next;
+    }
+    if (window->live_next) window->live_next->live_prev = window->live_prev;
+    window->live_next = nullptr;
+    window->live_prev = nullptr;
+}
+
+void live_list_push(ValdrenneWindow* window)
+{
+    window->live_prev = nullptr;
+    window->live_next = g_live_windows;
+    if (g_live_windows) g_live_windows->live_prev = window;
+    g_live_windows = window;
+}
+
+void free_properties(ValdrenneWindow* window)
+{
+    WindowProperty* node = window->properties;
+    while (node) {
+        WindowProperty* next = node->next;
+        std::free(node);
+        node = next;
+    }
+    window->properties = nullptr;
+}
+
+// Frees what a window owns; every pointer is cleared so a later pass (the layer reset) frees nothing twice.
+void release_window_resources(ValdrenneWindow* window)
+{
+    if (window->dc) {
+        valdrenne_destroy_screen_dc(window->dc);
+        window->dc = nullptr;
+    }
+    if (window->template_font) {
+        ValdrenneDeleteObject(window->template_font);
+        window->template_font = nullptr;
+    }
+    std::free(window->extra);
+    window->extra = nullptr;
+    window->extra_count = 0;
+    free_properties(window);
+    std::free(window->text);
+    window->text = nullptr;
+}
+
+WindowProperty* find_property(ValdrenneWindow* window, int index)
+{
+    for (WindowProperty* node = window->properties; node; node = node->next) {
+        if (node->index == index) return node;
+    }
+    return nullptr;
+}
+
+bool extra_fits(const ValdrenneWindow* window, int offset, int size)
+{
+    return offset >= 0 && static_cast<uint64_t>(offset) + static_cast<uint64_t>(size) <= window->extra_count;
+}
+
+HWND as_handle(ValdrenneWindow* window)
+{
+    return window;
+}
+
+// Destroys the last child until none is left. A child that refuses (it is already being destroyed further up
+// the stack) is unlinked instead, so the loop always ends.
+void destroy_children(ValdrenneWindow* parent)
+{
+    while (parent->last_child) {
+        ValdrenneWindow* child = parent->last_child;
+        if (!ValdrenneDestroyWindow(as_handle(child)) && parent->last_child == child) {
+            valdrenne_win32_unlink_window(child);
+        }
+    }
+}
+
+void collect_descendants(ValdrenneWindow* parent, std::vector<ValdrenneWindow*>& out)
+{
+    for (ValdrenneWindow* child = parent->top_child; child; child = child->next_sibling) {
+        out.push_back(child);
+        collect_descendants(child, out);
+    }
+}
+
+int copy_text_out(const char* text, LPSTR buffer, int size)
+{
+    if (!buffer || size <= 0) return 0;
+    if (!text) text = "";
+    size_t length = std::strlen(text);
+    size_t count = std::min(length, static_cast<size_t>(size - 1));
+    std::memcpy(buffer, text, count);
+    buffer[count] = '\0';
+    return static_cast<int>(count);
+}
+
+}  // namespace
+
+// ---- inside the layer -------------------------------------------------------------------------------------
+
+ValdrenneWindow* valdrenne_win32_live_window(HWND window)
+{
+    if (is_handle_value(window)) return nullptr;
+    if (window != &g_desktop && g_records.find(window) == g_records.end()) return nullptr;
+    if (window->signature != VALDRENNE_WINDOW_SIGNATURE || !window->alive) return nullptr;
+    return window;
+}
+
+ValdrenneWindow* valdrenne_win32_desktop()
+{
+    if (!g_desktop_ready) {
+        std::memset(&g_desktop, 0, sizeof(g_desktop));
+        g_desktop.signature = VALDRENNE_WINDOW_SIGNATURE;
+        g_desktop.alive = 1;
+        g_desktop.width = 1024;
+        g_desktop.height = 768;
+        g_desktop.visible = 1;
+        g_desktop.enabled = 1;
+        g_desktop.style = WS_VISIBLE;
+        g_desktop.text = copy_string("Desktop");
+        g_desktop_ready = true;
+    }
+    return &g_desktop;
+}
+
+ValdrenneWindow* valdrenne_win32_first_live_window()
+{
+    return g_live_windows;
+}
+
+void valdrenne_win32_unlink_window(ValdrenneWindow* window)
+{
+    ValdrenneWindow* parent = window->parent;
+    if (parent) {
+        if (window->prev_sibling) {
+            window->prev_sibling->next_sibling = window->next_sibling;
+        } else if (parent->top_child == window) {
+            parent->top_child = window->next_sibling;
+        }
+        if (window->next_sibling) {
+            window->next_sibling->prev_sibling = window->prev_sibling;
+        } else if (parent->last_child == window) {
+            parent->last_child = window->prev_sibling;
+        }
+    }
+    window->parent = nullptr;
+    window->prev_sibling = nullptr;
+    window->next_sibling = nullptr;
+}
+
+void valdrenne_win32_link_top(ValdrenneWindow* parent, ValdrenneWindow* window)
+{
+    window->parent = parent;
+    window->prev_sibling = nullptr;
+    window->next_sibling = parent->top_child;
+    if (parent->top_child) parent->top_child->prev_sibling = window;
+    parent->top_child = window;
+    if (!parent->last_child) parent->last_child = window;
+}
+
+void valdrenne_win32_link_last(ValdrenneWindow* parent, ValdrenneWindow* window)
+{
+    window->parent = parent;
+    window->next_sibling = nullptr;
+    window->prev_sibling = parent->last_child;
+    if (parent->last_child) parent->last_child->next_sibling = window;
+    parent->last_child = window;
+    if (!parent->top_child) parent->top_child = window;
+}
+
+void valdrenne_win32_link_below(ValdrenneWindow* sibling, ValdrenneWindow* window)
+{
+    ValdrenneWindow* parent = sibling->parent;
+    window->parent = parent;
+    window->prev_sibling = sibling;
+    window->next_sibling = sibling->next_sibling;
+    if (sibling->next_sibling) {
+        sibling->next_sibling->prev_sibling = window;
+    } else {
+        parent->last_child = window;
+    }
+    sibling->next_sibling = window;
+}
+
+void valdrenne_win32_mark_for_paint(ValdrenneWindow* window)
+{
+    window->needs_paint = 1;
+    window->erase_pending |= 1;
+}
+
+LRESULT valdrenne_win32_send(ValdrenneWindow* window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (!window || !window->wndproc) return 0;
+    return window->wndproc(window, message, wparam, lparam);
+}
+
+// ---- classes ----------------------------------------------------------------------------------------------
+
+ATOM RegisterClassA(const WNDCLASSA* wndclass)
+{
+    if (!wndclass || !wndclass->lpszClassName || !wndclass->lpfnWndProc) return 0;
+    if (WindowClass* existing = find_class(wndclass->lpszClassName)) return existing->atom;
+    WindowClass* cls = add_class(*wndclass);
+    return cls ? cls->atom : 0;
+}
+
+BOOL ValdrenneUnregisterClassA(LPCSTR name, HINSTANCE)
+{
+    if (!name) name = "";
+    for (WindowClass** link = &g_classes; *link; link = &(*link)->next) {
+        WindowClass* cls = *link;
+        if (std::strcmp(cls->class_name, name) == 0) {
+            *link = cls->next;
+            cls->next = g_retired_classes;
+            g_retired_classes = cls;
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+// ---- creation and destruction -----------------------------------------------------------------------------
+
+HWND ValdrenneCreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR text, DWORD style, int x, int y, int width,
+                              int height, HWND parent, HMENU menu_or_id, HINSTANCE instance, LPVOID create_params)
+{
+    if (!class_name) return nullptr;
+    WindowClass* cls = find_class(class_name);
+    if (!cls) {
+        if (!is_builtin_name_exact(class_name)) return nullptr;
+        WNDCLASSA builtin{};
+        builtin.lpfnWndProc = builtin_wndproc;
+        builtin.lpszClassName = class_name;
+        cls = add_class(builtin);
+        if (!cls) return nullptr;
+    }
+    // A parent that is not a live window would link the new window into a dead or foreign record.
+    ValdrenneWindow* parent_record = valdrenne_win32_desktop();
+    if (parent) {
+        parent_record = valdrenne_win32_live_window(parent);
+        if (!parent_record) return nullptr;
+    }
+
+    ValdrenneWindow* window = static_cast<ValdrenneWindow*>(std::calloc(1, sizeof(ValdrenneWindow)));
+    if (!window) return nullptr;
+    window->signature = VALDRENNE_WINDOW_SIGNATURE;
+    window->alive = 1;
+    window->enabled = (style & WS_DISABLED) ? 0 : 1;
+    window->visible = (style & WS_VISIBLE) ? 1 : 0;
+    window->window_class = cls;
+    window->wndproc = cls->wndproc;
+    window->instance = instance;
+    window->menu_or_id = menu_or_id;
+    window->control_id = (style & WS_CHILD) ? static_cast<int32_t>(reinterpret_cast<intptr_t>(menu_or_id)) : 0;
+    window->style = style;
+    window->caption_by_bridge = compute_caption_by_bridge(style, cls);
+    window->ex_style = ex_style;
+    window->x = x;
+    window->y = y;
+    window->width = std::max(0, width);
+    window->height = std::max(0, height);
+    window->text = copy_string(text);
+    uint64_t extra_count = cls->wnd_extra > 0 ? static_cast<uint64_t>(cls->wnd_extra) : 0;
+    if (extra_count > 0) {
+        window->extra = static_cast<unsigned char*>(std::calloc(1, extra_count));
+        window->extra_count = window->extra ? extra_count : 0;
+    }
+    window->dc = valdrenne_create_screen_dc(std::max(1, window->width), std::max(1, window->height));
+    if (!window->text || (extra_count > 0 && !window->extra) || !window->dc) {
+        release_window_resources(window);
+        std::free(window);
+        return nullptr;
+    }
+
+    try {
+        g_records.insert(window);
+    } catch (const std::bad_alloc&) {
+        release_window_resources(window);
+        std::free(window);
+        return nullptr;
+    }
+    window->next_allocation = g_allocations;
+    g_allocations = window;
+    live_list_push(window);
+    valdrenne_win32_link_top(parent_record, window);
+
+    CREATESTRUCTA create{};
+    create.lpCreateParams = create_params;
+    create.hInstance = instance;
+    create.hMenu = menu_or_id;
+    create.hwndParent = parent;
+    create.cy = height;
+    create.cx = width;
+    create.y = y;
+    create.x = x;
+    create.style = static_cast<LONG>(style);
+    create.lpszName = text;
+    create.lpszClass = class_name;
+    create.dwExStyle = ex_style;
+    LPARAM create_lparam = reinterpret_cast<LPARAM>(&create);
+
+    if (!window->wndproc || valdrenne_win32_send(window, WM_NCCREATE, 0, create_lparam) == 0) {
+        ValdrenneDestroyWindow(window);
+        return nullptr;
+    }
+    if (!window->alive) return nullptr;
+    if (valdrenne_win32_send(window, WM_CREATE, 0, create_lparam) == -1) {
+        ValdrenneDestroyWindow(window);
+        return nullptr;
+    }
+    if (!window->alive) return nullptr;
+    if (window->width > 0 && window->height > 0) {
+        valdrenne_win32_send(window, WM_SIZE, 0, MAKELPARAM(window->width, window->height));
+        if (!window->alive) return nullptr;
+    }
+    if (window->visible) {
+        valdrenne_win32_send(window, WM_SHOWWINDOW, 1, 0);
+        if (!window->alive) return nullptr;
+        if (window->visible) valdrenne_win32_mark_for_paint(window);
+    }
+    return window;
+}
+
+BOOL ValdrenneDestroyWindow(HWND handle)
+{
+    ValdrenneWindow* window = valdrenne_win32_live_window(handle);
+    if (!window || window == &g_desktop || window->destroying) return FALSE;
+    window->destroying = 1;
+
+    destroy_children(window);
+
+    if (ValdrenneGetFocus() == handle) {
+        valdrenne_win32_forget_focus();
+        valdrenne_win32_send(window, WM_KILLFOCUS, 0, 0);
+    }
+    valdrenne_win32_send(window, WM_DESTROY, 0, 0);
+    valdrenne_win32_send(window, WM_NCDESTROY, 0, 0);
+    // The procedure may have created children while it was being destroyed.
+    destroy_children(window);
+
+    valdrenne_win32_unlink_window(window);
+    valdrenne_win32_sdl_compositor_forget_window(handle);
+    release_window_resources(window);
+    window->alive = 0;
+    live_list_remove(window);
+    return TRUE;
+}
+
+LRESULT builtin_wndproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    int handled = 0;
+    LRESULT result = valdrenne_control_message(window, message, wparam, lparam, &handled);
+    if (handled) return result;
+    return DefWindowProcA(window, message, wparam, lparam);
+}
+
+// ---- the tree ---------------------------------------------------------------------------------------------
+
+BOOL IsWindow(HWND window)
+{
+    return valdrenne_win32_live_window(window) ? TRUE : FALSE;
+}
+
+BOOL IsWindowVisible(HWND handle)
+{
+    ValdrenneWindow* window = valdrenne_win32_live_window(handle);
+    return window && window->visible ? TRUE : FALSE;
+}
+
+BOOL IsWindowEnabled(HWND handle)
+{
+    ValdrenneWindow* window = valdrenne_win32_live_window(handle);
+    return window && window->enabled ? TRUE : FALSE;
+}
+
+HWND GetParent(HWND handle)
+{
+    ValdrenneWindow* window = valdrenne_win32_live_window(handle);
+    if (!window || window->parent == &g_desktop) return nullptr;
+    return window->parent;
+}
+
+HWND ValdrenneGetWindow(HWND handle, UINT command)
+{
+    ValdrenneWindow* window = valdrenne_win32_live_window(handle);
+    if (!window) return nullptr;
+    switch (command) {
+    case GW_HWNDFIRST:
+        return window->parent ? window->parent->top_child : nullptr;
+    case GW_HWNDLAST:
+        return window->parent ? window->parent->last_child : nullptr;
+    case GW_HWNDNEXT:
+        return window->next_sibling;
+    case GW_HWNDPREV:
+        return window->prev_sibling;
+    case GW_OWNER:
+        return window->parent == &g_desktop ? nullptr : window->parent;
+    case GW_CHILD:
+        return window->top_child;
+    default:
+        return nullptr;
+    }
+}
+
+HWND GetTopWindow(HWND handle)
+{
+    ValdrenneWindow* window = handle ? valdrenne_win32_live_window(handle) : valdrenne_win32_desktop();
+    return window ? window->top_child : nullptr;
+}
+
+HWND ValdrenneGetDesktopWindow()
+{
+    return valdrenne_win32_desktop();
+}
+
+HWND FindWindowExA(HWND parent_handle, HWND after, LPCSTR class_name, LPCSTR text)
+{
+    ValdrenneWindow* parent = parent_handle ? valdrenne_win32_live_window(parent_handle) : valdrenne_win32_desktop();
+    if (!parent) return nullptr;
+    ValdrenneWindow* start = parent->top_child;
+    if (after) {
+        ValdrenneWindow* after_window = valdrenne_win32_live_window(after);
+        if (!after_window || after_window->parent != parent) return nullptr;
+        start = after_window->next_sibling;
+    }
+    for (ValdrenneWindow* child = start; child; child = child->next_sibling) {
+        if (!child->alive) continue;
+        if (class_name &&
+            (!child->window_class || std::strcmp(child->window_class->class_name, class_name) != 0)) {
+            continue;
+        }
+        if (text && std::strcmp(child->text ? child->text : "", text) != 0) continue;
+        return child;
+    }
+    return nullptr;
+}
+
+HWND FindWindowA(LPCSTR class_name, LPCSTR text)
+{
+    return FindWindowExA(nullptr, nullptr, class_name, text);
+}
+
+BOOL EnumChildWindows(HWND parent_handle, WNDENUMPROC callback, LPARAM value)
+{
+    if (!callback) return FALSE;
+    ValdrenneWindow* parent = parent_handle ? valdrenne_win32_live_window(parent_handle) : valdrenne_win32_desktop();
+    if (!parent) return FALSE;
+    // The callback may destroy or create windows; the walk is taken before the first call and windows that die
+    // on the way are skipped.
+    std::vector<ValdrenneWindow*> descendants;
+    collect_descendants(parent, descendants);
+    for (ValdrenneWindow* window : descendants) {
+        if (!window->alive) continue;
+        if (!callback(window, value)) return FALSE;
+    }
+    return TRUE;
+}
+
+HWND ValdrenneGetDlgItem(HWND dialog, int id)
+{
+    ValdrenneWindow* parent = valdrenne_win32_live_window(dialog);
+    if (!parent) return nullptr;
+    for (ValdrenneWindow* child = parent->top_child; child; child = child->next_sibling) {
+        if ((child->style & WS_CHILD) && child->control_id == id) return child;
+    }
+    return nullptr;
+}
+
+int GetDlgCtrlID(HWND handle)
+{
+    ValdrenneWindow* window = valdrenne_win32_live_window(handle);
+    return window ? window->control_id : 0;
+}
+
+int GetClassNameA(HWND handle, LPSTR buffer, int size)
+{
+    ValdrenneWindow* window = valdrenne_win32_live_window(handle);
+    if (!window || !window->window_class) return 0;
+    return copy_text_out(window->window_class->class_name, buffer, size);
+}
+
+int GetWindowTextA(HWND handle, LPSTR buffer, int size)
+{
+    ValdrenneWindow* window = valdrenne_win32_live_window(handle);
+    if (!window) return 0;
+    return copy_text_out(window->text, buffer, size);
+}
+
+int GetWindowTextLengthA(HWND handle)
+{
+    ValdrenneWindow* window = valdrenne_win32_live_window(handle);
+    if (!window || !window->text) return 0;
+    return static_cast<int>(std::strlen(window->text));
+}
+
+BOOL SetWindowTextA(HWND handle, LPCSTR text)
+{
+    ValdrenneWindow* window = valdrenne_win32_live_window(handle);
+    if (!window) return FALSE;
+    return static_cast<BOOL>(valdrenne_win32_send(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)));
+}
+
+DWORD ValdrenneGetWindowThreadProcessId(HWND handle, LPDWORD process_id)
+{
+    if (!valdrenne_win32_live_window(handle)) return 0;
+    if (process_id) *process_id = 1;
+    return 1;
+}
+
+// ---- flags read by the presentation layers ----------------------------------------------------------------
+
+void valdrenne_win32_set_render_caption(HWND handle, int on)
+{
+    if (ValdrenneWindow* window = valdrenne_win32_live_window(handle)) window->caption_by_bridge = on ? 1 : 0;
+}
+
+int valdrenne_win32_should_render_caption(HWND handle)
+{
+    ValdrenneWindow* window = valdrenne_win32_live_window(handle);
+    return window && window->caption_by_bridge ? 1 : 0;
+}
+
+int valdrenne_win32_accepts_double_click(HWND handle)
+{
+    ValdrenneWindow* window = valdrenne_win32_live_window(handle);
+    return window && window->window_class && (window->window_class->style & CS_DBLCLKS) ? 1 : 0;
+}
+
+int valdrenne_win32_is_builtin_control(HWND handle)
+{
+    ValdrenneWindow* window = valdrenne_win32_live_window(handle);
+    if (!window || !window->window_class) return 0;
+    for (const char* builtin : kBuiltinClassNames) {
+        if (strcasecmp(builtin, window->window_class->class_name) == 0) return 1;
+    }
+    return 0;
+}
+
+HDC valdrenne_window_backing_dc(HWND handle)
+{
+    ValdrenneWindow* window = valdrenne_win32_live_window(handle);
+    return window ? window->dc : nullptr;
+}
+
+HDC GetWindowDC(HWND window)
+{
+    return valdrenne_GetDC(window);
+}
+
+uint64_t valdrenne_window_content_revision(HWND handle)
+{
+    ValdrenneWindow* window = valdrenne_win32_live_window(handle);
+    return window ? window->content_revision : 0;
+}
+
+void valdrenne_window_content_changed(HWND handle)
+{
+    if (ValdrenneWindow* window = valdrenne_win32_live_window(handle)) window->content_revision++;
+}
+
+void valdrenne_window_backing_dc_changed(HWND handle, HDC dc)
+{
+    ValdrenneWindow* window = valdrenne_win32_live_window(handle);
+    if (window && dc && window->dc == dc) window->content_revision++;
+}
+
+// ---- window longs -----------------------------------------------------------------------------------------
+
+LONG GetWindowLongA(HWND handle, int index)
+{
+    ValdrenneWindow* window = valdrenne_win32_live_window(handle);
+    if (!window) return 0;
+    switch (index) {
+    case GWLP_USERDATA:
+        return static_cast<LONG>(window->user_data);
+    case GWL_EXSTYLE:
+        return static_cast<LONG>(window->ex_style);
+    case GWL_STYLE:
+        return static_cast<LONG>(window->style);
+    case GWL_ID:
+        return window->control_id;
+    case GWLP_HWNDPARENT:
+        return static_cast<LONG>(reinterpret_cast<intptr_t>(GetParent(window)));
+    case GWLP_HINSTANCE:
+        return static_cast<LONG>(reinterpret_cast<intptr_t>(window->instance));
+    case GWLP_WNDPROC:
+        return static_cast<LONG>(reinterpret_cast<intptr_t>(window->wndproc));
+    default:
+        break;
+    }
+    if (index >= 0 && extra_fits(window, index, 4)) {
+        uint32_t value;
+        std::memcpy(&value, window->extra + index, 4);
+        return static_cast<LONG>(value);
+    }
+    return 0;
+}
+
+LONG SetWindowLongA(HWND handle, int index, LONG value)
+{
+    ValdrenneWindow* window = valdrenne_win32_live_window(handle);
+    if (!window) return 0;
+    LONG old = GetWindowLongA(handle, index);
+    switch (index) {
+    case GWLP_USERDATA:
+        window->user_data = static_cast<LONG_PTR>(value);
+        return old;
+    case GWL_EXSTYLE:
+        window->ex_style = static_cast<uint32_t>(value);
+        return old;
+    case GWL_STYLE:
+        window->style = static_cast<uint32_t>(value);
+        window->caption_by_bridge = compute_caption_by_bridge(window->style, window->window_class);
+        return old;
+    case GWL_ID:
+        window->control_id = value;
+        return old;
+    case GWLP_HWNDPARENT:
+        ValdrenneSetParent(handle, reinterpret_cast<HWND>(static_cast<intptr_t>(value)));
+        return old;
+    case GWLP_HINSTANCE:
+        window->instance = reinterpret_cast<HINSTANCE>(static_cast<intptr_t>(value));
+        return old;
+    case GWLP_WNDPROC:
+        window->wndproc = reinterpret_cast<WNDPROC>(static_cast<intptr_t>(value));
+        return old;
+    default:
+        break;
+    }
+    if (index >= 0 && extra_fits(window, index, 4)) {
+        uint32_t stored = static_cast<uint32_t>(value);
+        std::memcpy(window->extra + index, &stored, 4);
+        return old;
+    }
+    return 0;
+}
+
+LONG_PTR ValdrenneGetWindowLongPtrA(HWND handle, int index)
+{
+    ValdrenneWindow* window = valdrenne_win32_live_window(handle);
+    if (!window) return 0;
+    switch (index) {
+    case GWLP_USERDATA:
+        return window->user_data;
+    case GWL_EXSTYLE:
+        return static_cast<LONG_PTR>(window->ex_style);
+    case GWL_STYLE:
+        return static_cast<LONG_PTR>(window->style);
+    case GWL_ID:
+        return static_cast<LONG_PTR>(window->control_id);
+    case GWLP_HWNDPARENT:
+        return reinterpret_cast<LONG_PTR>(GetParent(window));
+    case GWLP_HINSTANCE:
+        return reinterpret_cast<LONG_PTR>(window->instance);
+    case GWLP_WNDPROC:
+        return reinterpret_cast<LONG_PTR>(window->wndproc);
+    default:
+        break;
+    }
+    WindowProperty* node = find_property(window, index);
+    return node ? node->value : 0;
+}
+
+LONG_PTR ValdrenneSetWindowLongPtrA(HWND handle, int index, LONG_PTR value)
+{
+    ValdrenneWindow* window = valdrenne_win32_live_window(handle);
+    if (!window) return 0;
+    LONG_PTR old = ValdrenneGetWindowLongPtrA(handle, index);
+    switch (index) {
+    case GWLP_USERDATA:
+        window->user_data = value;
+        return old;
+    case GWL_EXSTYLE:
+        window->ex_style = static_cast<uint32_t>(value);
+        return old;
+    case GWL_STYLE:
+        window->style = static_cast<uint32_t>(value);
+        window->caption_by_bridge = compute_caption_by_bridge(window->style, window->window_class);
+        return old;
+    case GWL_ID:
+        window->control_id = static_cast<int32_t>(value);
+        return old;
+    case GWLP_HWNDPARENT:
+        ValdrenneSetParent(handle, reinterpret_cast<HWND>(value));
+        return old;
+    case GWLP_HINSTANCE:
+        window->instance = reinterpret_cast<HINSTANCE>(value);
+        return old;
+    case GWLP_WNDPROC:
+        window->wndproc = reinterpret_cast<WNDPROC>(value);
+        return old;
+    default:
+        break;
+    }
+    if (index < 0 || !extra_fits(window, index, 4)) return 0;
+    if (WindowProperty* node = find_property(window, index)) {
+        LONG_PTR previous = node->value;
+        node->value = value;
+        return previous;
+    }
+    WindowProperty* node = static_cast<WindowProperty*>(std::malloc(sizeof(WindowProperty)));
+    if (!node) return 0;
+    node->index = index;
+    node->value = value;
+    node->next = window->properties;
+    window->properties = node;
+    return 0;
+}
+
+WORD GetWindowWord(HWND handle, int offset)
+{
+    ValdrenneWindow* window = valdrenne_win32_live_window(handle);
+    if (!window || !extra_fits(window, offset, 2)) return 0;
+    WORD value;
+    std::memcpy(&value, window->extra + offset, 2);
+    return value;
+}
+
+WORD SetWindowWord(HWND handle, int offset, WORD value)
+{
+    ValdrenneWindow* window = valdrenne_win32_live_window(handle);
+    if (!window || !extra_fits(window, offset, 2)) return 0;
+    WORD old;
+    std::memcpy(&old, window->extra + offset, 2);
+    std::memcpy(window->extra + offset, &value, 2);
+    return old;
+}
+
+DWORD GetClassLongA(HWND handle, int index)
+{
+    ValdrenneWindow* window = valdrenne_win32_live_window(handle);
+    if (!window || !window->window_class || index != GCLP_HBRBACKGROUND) return 0;
+    return static_cast<DWORD>(reinterpret_cast<uintptr_t>(window->window_class->background));
+}
+
+DWORD SetClassLongA(HWND handle, int index, LONG value)
+{
+    ValdrenneWindow* window = valdrenne_win32_live_window(handle);
+    if (!window || !window->window_class || index != GCLP_HBRBACKGROUND) return 0;
+    DWORD old = GetClassLongA(handle, index);
+    window->window_class->background =
+        reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(static_cast<DWORD>(value)));
+    return old;
+}
+
+ULONG_PTR GetClassLongPtrA(HWND handle, int index)
+{
+    ValdrenneWindow* window = valdrenne_win32_live_window(handle);
+    if (!window || !window->window_class || index != GCLP_HBRBACKGROUND) return 0;
+    return reinterpret_cast<ULONG_PTR>(window->window_class->background);
+}
+
+ULONG_PTR SetClassLongPtrA(HWND handle, int index, LONG_PTR value)
+{
+    ValdrenneWindow* window = valdrenne_win32_live_window(handle);
+    if (!window || !window->window_class || index != GCLP_HBRBACKGROUND) return 0;
+    ULONG_PTR old = reinterpret_cast<ULONG_PTR>(window->window_class->background);
+    window->window_class->background = reinterpret_cast<HBRUSH>(value);
+    return old;
+}
+
+// ---- the layer reset --------------------------------------------------------------------------------------
+
+void valdrenne_win32_reset()
+{
+    valdrenne_win32_dismiss_popup();
+    if (g_desktop_ready) destroy_children(&g_desktop);
+
+    // Destruction already freed what dead windows owned and cleared the pointers, so this frees only what is
+    // left: the records themselves, and the fields of a window that was never destroyed.
+    ValdrenneWindow* window = g_allocations;
+    while (window) {
+        ValdrenneWindow* next = window->next_allocation;
+        release_window_resources(window);
+        std::free(window);
+        window = next;
+    }
+    g_allocations = nullptr;
+    g_live_windows = nullptr;
+    g_records.clear();
+
+    for (WindowClass** list : {&g_classes, &g_retired_classes}) {
+        WindowClass* cls = *list;
+        while (cls) {
+            WindowClass* next = cls->next;
+            free_class(cls);
+            cls = next;
+        }
+        *list = nullptr;
+    }
+
+    if (g_desktop_ready) std::free(g_desktop.text);
+    std::memset(&g_desktop, 0, sizeof(g_desktop));
+    g_desktop_ready = false;
+
+    valdrenne_win32_focus_reset();
+    valdrenne_win32_message_queue_reset();
+    g_pump_proc = nullptr;
+    g_pump_depth = 0;
+
+    valdrenne_controls_reset();
+    valdrenne_win32_scroll_states_reset();
+    valdrenne_win32_runtime_reset();
+    valdrenne_win32_mm_timers_reset();
+}

@@ -1,0 +1,459 @@
+#include "win32/winuser_runtime.h"
+
+#include "win32/gdi_compat.h"
+#include "win32/winuser_compat.h"
+#include "win32/winuser_focus.h"
+#include "win32/winuser_geometry.h"
+#include "win32/winuser_pump.h"
+#include "win32/winuser_timers.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+MSG g_queue[VALDRENNE_QUEUE_CAPACITY];
+int g_queue_count = 0;
+
+uint8_t g_quit_posted = 0;
+int32_t g_quit_code = 0;
+
+struct DragEndpoint {
+    bool set;
+    int x;
+    int y;
+};
+struct DragOrigin {
+    bool set;
+    int x;
+    int y;
+    int dead_zone;
+};
+DragEndpoint g_drag_endpoint{};
+DragOrigin g_drag_origin{};
+
+bool has_full_caption(const ValdrenneWindow* window)
+{
+    return (window->style & WS_CAPTION) == WS_CAPTION;
+}
+
+bool in_range(UINT message, UINT first, UINT last)
+{
+    if (first == 0 && last == 0) return true;
+    return first <= message && message <= last;
+}
+
+// Visible up to the desktop, or up to the first popup on the way: a popup's own ancestors do not count.
+bool ancestors_visible(const ValdrenneWindow* window, const ValdrenneWindow* desktop)
+{
+    const ValdrenneWindow* current = window;
+    while (!(current->style & WS_POPUP)) {
+        current = current->parent;
+        if (!current || current == desktop) return true;
+        if (!current->visible) return false;
+    }
+    return true;
+}
+
+ValdrenneWindow* find_window_to_paint(HWND filter)
+{
+    ValdrenneWindow* desktop = valdrenne_win32_desktop();
+    for (ValdrenneWindow* window = valdrenne_win32_first_live_window(); window; window = window->live_next) {
+        if (!window->needs_paint || window->width <= 0 || window->height <= 0 || !window->visible) continue;
+        if (filter && window != filter) continue;
+        if (!ancestors_visible(window, desktop)) continue;
+        return window;
+    }
+    return nullptr;
+}
+
+void remove_queue_entry(int index)
+{
+    std::memmove(&g_queue[index], &g_queue[index + 1], sizeof(MSG) * static_cast<size_t>(g_queue_count - index - 1));
+    g_queue_count--;
+}
+
+bool peek_and_report(LPMSG msg)
+{
+    return PeekMessageA(msg, nullptr, 0, 0, PM_REMOVE) != FALSE;
+}
+
+int32_t pump_counted(int32_t wait)
+{
+    g_pump_depth++;
+    int32_t result = g_pump_proc(wait);
+    g_pump_depth--;
+    return result;
+}
+
+LRESULT default_hit_test(ValdrenneWindow* window, LPARAM lparam)
+{
+    int x = GET_X_LPARAM(lparam);
+    int y = GET_Y_LPARAM(lparam);
+    RECT rect;
+    if (!ValdrenneGetWindowRect(window, &rect)) return HTNOWHERE;
+    if (x < rect.left || x >= rect.right || y < rect.top || y >= rect.bottom) return HTNOWHERE;
+    RECT client;
+    if (!get_client_bounds(window, &client)) return HTNOWHERE;
+    POINT origin = absolute_origin(window);
+    LONG client_left = origin.x + client.left;
+    LONG client_top = origin.y + client.top;
+    LONG client_right = origin.x + client.right;
+    LONG client_bottom = origin.y + client.bottom;
+    if (x >= client_left && x < client_right && y >= client_top && y < client_bottom) return HTCLIENT;
+    if (has_full_caption(window) && y < client_top) return HTCAPTION;
+    return HTBORDER;
+}
+
+LRESULT caption_drag(ValdrenneWindow* window)
+{
+    if (g_drag_endpoint.set) {
+        valdrenne_win32_set_cursor_position(g_drag_endpoint.x, g_drag_endpoint.y);
+        g_drag_endpoint.set = false;
+        return 0;
+    }
+    POINT start;
+    int dead_zone = 0;
+    if (g_drag_origin.set) {
+        start.x = g_drag_origin.x;
+        start.y = g_drag_origin.y;
+        dead_zone = g_drag_origin.dead_zone;
+        g_drag_origin.set = false;
+    } else {
+        ValdrenneGetCursorPos(&start);
+    }
+    RECT noted;
+    ValdrenneGetWindowRect(window, &noted);
+    int noted_width = noted.right - noted.left;
+    int noted_height = noted.bottom - noted.top;
+    bool dead_zone_active = dead_zone > 0;
+    ValdrenneSetCapture(window);
+
+    for (;;) {
+        MSG msg;
+        if (!peek_and_report(&msg)) {
+            if (!g_pump_proc) continue;
+            if (pump_counted(1)) continue;
+            if (!peek_and_report(&msg)) {
+                PostQuitMessage(0);
+                ValdrenneReleaseCapture();
+                return 0;
+            }
+        }
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            ValdrenneReleaseCapture();
+            return 0;
+        }
+        if (msg.message == WM_LBUTTONUP) {
+            ValdrenneReleaseCapture();
+            return 0;
+        }
+        if (msg.message == WM_MOUSEMOVE) {
+            POINT position;
+            ValdrenneGetCursorPos(&position);
+            int dx = position.x - start.x;
+            int dy = position.y - start.y;
+            if (dead_zone_active) {
+                if (std::abs(dx) + std::abs(dy) < dead_zone) continue;
+                dead_zone_active = false;
+            }
+            POINT target{noted.left + dx, noted.top + dy};
+            // Only a WS_CHILD window is placed in its parent's client coordinates; an owned popup stays in
+            // screen coordinates like every other window that is not a child.
+            if ((window->style & WS_CHILD) && window->parent != valdrenne_win32_desktop() &&
+                valdrenne_win32_live_window(window->parent)) {
+                ValdrenneScreenToClient(window->parent, &target);
+            }
+            if (ValdrenneSetWindowPos(window, nullptr, target.x, target.y, noted_width, noted_height,
+                                      SWP_NOZORDER)) {
+                valdrenne_win32_mark_for_paint(window);
+            }
+        }
+        DispatchMessageA(&msg);
+    }
+}
+
+}  // namespace
+
+// ---- the queue --------------------------------------------------------------------------------------------
+
+BOOL PostMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (g_queue_count >= VALDRENNE_QUEUE_CAPACITY) return FALSE;
+    MSG& entry = g_queue[g_queue_count++];
+    entry.hwnd = window;
+    entry.message = message;
+    entry.wParam = wparam;
+    entry.lParam = lparam;
+    entry.time = 0;
+    entry.pt = POINT{0, 0};
+    return TRUE;
+}
+
+LRESULT SendMessageA(HWND handle, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    ValdrenneWindow* window = valdrenne_win32_live_window(handle);
+    if (!window) return 0;
+    return valdrenne_win32_send(window, message, wparam, lparam);
+}
+
+LRESULT CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (!procedure) return 0;
+    return procedure(window, message, wparam, lparam);
+}
+
+BOOL PeekMessageA(LPMSG msg, HWND window, UINT first, UINT last, UINT flags)
+{
+    if (!msg) return FALSE;
+    valdrenne_win32_runtime_tick();
+    valdrenne_win32_mm_timers_tick();
+
+    for (int i = 0; i < g_queue_count; ++i) {
+        const MSG& entry = g_queue[i];
+        if (!in_range(entry.message, first, last)) continue;
+        if (window && entry.hwnd != window) continue;
+        *msg = entry;
+        if (flags & PM_REMOVE) remove_queue_entry(i);
+        return TRUE;
+    }
+
+    if (!window && g_quit_posted) {
+        std::memset(msg, 0, sizeof(*msg));
+        msg->message = WM_QUIT;
+        msg->wParam = static_cast<WPARAM>(static_cast<intptr_t>(g_quit_code));
+        if (flags & PM_REMOVE) {
+            g_quit_posted = 0;
+            g_quit_code = 0;
+        }
+        return TRUE;
+    }
+
+    bool paint_in_range = (first == 0 && last == 0) || (first < 16 && last >= 15);
+    if (paint_in_range) {
+        if (ValdrenneWindow* target = find_window_to_paint(window)) {
+            std::memset(msg, 0, sizeof(*msg));
+            msg->hwnd = target;
+            msg->message = WM_PAINT;
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+BOOL ValdrenneGetMessageA(LPMSG msg, HWND window, UINT first, UINT last)
+{
+    if (!msg) return FALSE;
+    for (;;) {
+        if (PeekMessageA(msg, window, first, last, PM_REMOVE)) return msg->message != WM_QUIT;
+        if (!g_pump_proc) continue;
+        if (!pump_counted(1)) break;
+    }
+    if (PeekMessageA(msg, window, first, last, PM_REMOVE)) return msg->message != WM_QUIT;
+    std::memset(msg, 0, sizeof(*msg));
+    msg->message = WM_QUIT;
+    return FALSE;
+}
+
+LRESULT DispatchMessageA(const MSG* msg)
+{
+    if (!msg) return 0;
+    if (msg->message == WM_TIMER && msg->lParam) {
+        // Only a procedure that a timer in use carries is called: anything else in lParam (a stale or forged
+        // value) would be a jump to an arbitrary address.
+        TIMERPROC procedure = reinterpret_cast<TIMERPROC>(msg->lParam);
+        if (valdrenne_win32_timer_proc_is_recorded(procedure)) {
+            procedure(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
+        }
+        return 0;
+    }
+    ValdrenneWindow* window = valdrenne_win32_live_window(msg->hwnd);
+    if (!window || !window->wndproc) return 0;
+    return window->wndproc(window, msg->message, msg->wParam, msg->lParam);
+}
+
+BOOL ValdrenneTranslateMessage(const MSG*)
+{
+    return FALSE;
+}
+
+void PostQuitMessage(int code)
+{
+    g_quit_posted = 1;
+    g_quit_code = code;
+}
+
+void valdrenne_win32_clear_quit_message()
+{
+    g_quit_posted = 0;
+    g_quit_code = 0;
+}
+
+// ---- painting ---------------------------------------------------------------------------------------------
+
+BOOL InvalidateRect(HWND handle, const RECT*, BOOL erase)
+{
+    ValdrenneWindow* window = valdrenne_win32_live_window(handle);
+    if (!window) return FALSE;
+    window->needs_paint = 1;
+    window->erase_pending |= erase ? 1u : 0u;
+    return TRUE;
+}
+
+BOOL UpdateWindow(HWND handle)
+{
+    ValdrenneWindow* window = valdrenne_win32_live_window(handle);
+    if (!window || !window->needs_paint) return FALSE;
+    valdrenne_win32_send(window, WM_PAINT, 0, 0);
+    if (!window->alive) return TRUE;
+    if (has_full_caption(window) && !window->caption_by_bridge) valdrenne_win32_send(window, WM_NCPAINT, 1, 0);
+    if (!window->alive) return TRUE;
+    window->needs_paint = 0;
+    window->erase_pending = 0;
+    return TRUE;
+}
+
+HDC ValdrenneBeginPaint(HWND handle, LPPAINTSTRUCT ps)
+{
+    ValdrenneWindow* window = valdrenne_win32_live_window(handle);
+    if (!window || !ps) return nullptr;
+    std::memset(ps, 0, sizeof(*ps));
+    HDC dc = window->dc;
+    ps->hdc = dc;
+    RECT client;
+    get_client_bounds(window, &client);
+    LONG client_width = client.right - client.left;
+    LONG client_height = client.bottom - client.top;
+    if (has_full_caption(window) && !window->caption_by_bridge) {
+        ps->fRestore = SaveDC(dc);
+        valdrenne_dc_set_device_origin(dc, client.left, client.top);
+        IntersectClipRect(dc, 0, 0, client_width, client_height);
+    }
+    uint32_t erase = window->erase_pending;
+    if (erase) {
+        valdrenne_win32_send(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+        // A procedure that destroyed its window while erasing leaves no device context to paint into.
+        if (!window->alive) {
+            ps->hdc = nullptr;
+            return nullptr;
+        }
+        ps->fErase = static_cast<BOOL>(erase);
+    }
+    ps->rcPaint = RECT{0, 0, client_width, client_height};
+    window->needs_paint = 0;
+    window->erase_pending = 0;
+    return dc;
+}
+
+BOOL ValdrenneEndPaint(HWND handle, const PAINTSTRUCT* ps)
+{
+    ValdrenneWindow* window = valdrenne_win32_live_window(handle);
+    if (!window || !ps) return FALSE;
+    // The window's current device context: a resize during the paint replaces the one the record names.
+    HDC dc = window->dc;
+    if (ps->fRestore && dc == ps->hdc) RestoreDC(dc, ps->fRestore);
+    valdrenne_dc_set_device_origin(dc, 0, 0);
+    window->content_revision++;
+    return TRUE;
+}
+
+// ---- the default window procedure -------------------------------------------------------------------------
+
+LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    ValdrenneWindow* window = valdrenne_win32_live_window(handle);
+    if (!window) return 0;
+    switch (message) {
+    case WM_SETTEXT: {
+        const char* source = reinterpret_cast<const char*>(lparam);
+        if (!source) source = "";
+        size_t length = std::strlen(source);
+        char* copy = static_cast<char*>(std::malloc(length + 1));
+        if (!copy) return 0;
+        std::memcpy(copy, source, length + 1);
+        std::free(window->text);
+        window->text = copy;
+        valdrenne_win32_mark_for_paint(window);
+        return 1;
+    }
+    case WM_GETTEXT: {
+        intptr_t size = static_cast<intptr_t>(wparam);
+        if (size <= 0) return 0;
+        if (size > INT32_MAX) size = INT32_MAX;
+        return GetWindowTextA(handle, reinterpret_cast<LPSTR>(lparam), static_cast<int>(size));
+    }
+    case WM_GETTEXTLENGTH:
+        return GetWindowTextLengthA(handle);
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        if (ValdrenneBeginPaint(handle, &ps)) ValdrenneEndPaint(handle, &ps);
+        return 0;
+    }
+    case WM_CLOSE:
+        return ValdrenneDestroyWindow(handle);
+    case WM_SETFONT:
+        window->font = reinterpret_cast<HFONT>(wparam);
+        if (lparam) valdrenne_win32_mark_for_paint(window);
+        return 0;
+    case WM_GETFONT:
+        return window->font ? reinterpret_cast<LRESULT>(window->font)
+                            : reinterpret_cast<LRESULT>(GetStockObject(DEFAULT_GUI_FONT));
+    case WM_NCCREATE:
+        return 1;
+    case WM_NCCALCSIZE: {
+        RECT* rect = reinterpret_cast<RECT*>(lparam);
+        if (rect && has_full_caption(window)) {
+            if (!window->caption_by_bridge) {
+                rect->left += VALDRENNE_FRAME_SIZE;
+                rect->top += VALDRENNE_FRAME_SIZE;
+                rect->right -= VALDRENNE_FRAME_SIZE;
+                rect->bottom -= VALDRENNE_FRAME_SIZE;
+            }
+            rect->top += VALDRENNE_CAPTION_HEIGHT;
+        }
+        return 0;
+    }
+    case WM_NCHITTEST:
+        return default_hit_test(window, lparam);
+    case WM_SYSCOMMAND:
+        if ((wparam & 0xFFF0) == SC_MOVE) return caption_drag(window);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+// ---- caption drag presets ---------------------------------------------------------------------------------
+
+void valdrenne_win32_set_system_drag_endpoint(int x, int y)
+{
+    g_drag_endpoint = DragEndpoint{true, x, y};
+}
+
+void valdrenne_win32_clear_system_drag_endpoint()
+{
+    g_drag_endpoint = DragEndpoint{};
+}
+
+void valdrenne_win32_set_system_drag_origin(int x, int y, int dead_zone)
+{
+    g_drag_origin = DragOrigin{true, x, y, dead_zone < 0 ? 0 : dead_zone};
+}
+
+// ---- inside the layer -------------------------------------------------------------------------------------
+
+int valdrenne_win32_queue_count()
+{
+    return g_queue_count;
+}
+
+void valdrenne_win32_message_queue_reset()
+{
+    g_queue_count = 0;
+    g_quit_posted = 0;
+    g_quit_code = 0;
+    g_drag_endpoint = DragEndpoint{};
+    g_drag_origin = DragOrigin{};
+}
