@@ -31,6 +31,7 @@ struct EncoderSlot {
 
 struct EncoderState {
     int descriptor = -1;
+    std::vector<uint8_t>* sink = nullptr;  // receives the bytes instead of the descriptor when set
     // Bit writer: LSB-first accumulator and a 512-byte output buffer.
     uint64_t accumulator = 0;
     int bit_count = 0;
@@ -55,7 +56,9 @@ uint8_t g_encoder_row[RPBITS_ROW_BUFFER_BYTES];
 void encoder_flush_buffer()
 {
     if (g_encoder.out_count == 0) return;
-    if (g_encoder.descriptor >= 0) {
+    if (g_encoder.sink != nullptr) {
+        g_encoder.sink->insert(g_encoder.sink->end(), g_encoder.out, g_encoder.out + g_encoder.out_count);
+    } else if (g_encoder.descriptor >= 0) {
         ssize_t done = ::write(g_encoder.descriptor, g_encoder.out, static_cast<size_t>(g_encoder.out_count));
         if (done != g_encoder.out_count) g_encoder.write_failed = true;
     }
@@ -184,15 +187,20 @@ void RpBitsEncodeSymbol(uint8_t byte)
     }
 }
 
-int EncodeRpBitsImage(int descriptor, ScanlineReader reader, int page, int x, int y, int width, int height)
+namespace {
+
+int encode_image(int descriptor, std::vector<uint8_t>* sink, ScanlineReader reader, int page, int x, int y,
+                 int width, int height)
 {
     // The row buffer holds the row at offset x: a rectangle reaching past it is refused, not written past.
     if (x < 0 || width < 0 || height < 0 || width > RPBITS_ROW_BUFFER_BYTES - x) return -1;
     if (width > 0xFFFF || height > 0xFFFF || (reader == nullptr && width > 0 && height > 0)) return -1;
 
     off_t start = descriptor >= 0 ? ::lseek(descriptor, 0, SEEK_CUR) : -1;
+    size_t sink_start = sink != nullptr ? sink->size() : 0;
     g_encoder = EncoderState{};
     g_encoder.descriptor = descriptor;
+    g_encoder.sink = sink;
     EncoderSlot dictionary[kDictionarySlots];
     g_encoder.dictionary = dictionary;
 
@@ -225,7 +233,9 @@ int EncodeRpBitsImage(int descriptor, ScanlineReader reader, int page, int x, in
 
     // The length field counts what follows it: width, height and the stream.
     put_u16(header + 2, static_cast<uint32_t>((g_encoder.bytes_emitted - 4) & 0xFFFF));
-    if (descriptor >= 0 && start >= 0) {
+    if (sink != nullptr) {
+        std::memcpy(sink->data() + sink_start, header, 8);
+    } else if (descriptor >= 0 && start >= 0) {
         off_t end = ::lseek(descriptor, 0, SEEK_CUR);
         if (::lseek(descriptor, start, SEEK_SET) != start || ::write(descriptor, header, 8) != 8) {
             g_encoder.write_failed = true;
@@ -233,7 +243,39 @@ int EncodeRpBitsImage(int descriptor, ScanlineReader reader, int page, int x, in
         if (end >= 0) ::lseek(descriptor, end, SEEK_SET);
     }
     g_encoder.dictionary = nullptr;
+    g_encoder.sink = nullptr;
     return g_encoder.write_failed ? -1 : 0;
+}
+
+const uint8_t* g_memory_rows = nullptr;
+int g_memory_stride = 0;
+
+void read_memory_row(uint8_t* destination, int, int x, int y, int length)
+{
+    std::memcpy(destination, g_memory_rows + static_cast<size_t>(y) * g_memory_stride + x, static_cast<size_t>(length));
+}
+
+}  // namespace
+
+int EncodeRpBitsImage(int descriptor, ScanlineReader reader, int page, int x, int y, int width, int height)
+{
+    return encode_image(descriptor, nullptr, reader, page, x, y, width, height);
+}
+
+std::vector<uint8_t> EncodeRpBitsPicture(const uint8_t* pixels, int width, int height, int stride,
+                                         const PaletteChunk* palette)
+{
+    std::vector<uint8_t> out;
+    if (width > 0 && height > 0 && (pixels == nullptr || stride < width)) return out;
+    if (palette != nullptr) {
+        const auto* block = reinterpret_cast<const uint8_t*>(palette);
+        out.assign(block, block + sizeof(PaletteChunk));
+    }
+    g_memory_rows = pixels;
+    g_memory_stride = stride;
+    if (encode_image(-1, &out, read_memory_row, 0, 0, 0, width, height) != 0) out.clear();
+    g_memory_rows = nullptr;
+    return out;
 }
 
 void BuildPaletteChunkFromEntries(PaletteChunk* out)
@@ -597,4 +639,24 @@ int RpBits_IsFourBit()
 int RpBits_Failed()
 {
     return g_decoder.failed ? 1 : 0;
+}
+
+int DecodeRpBitsPicture(const uint8_t* data, size_t size, std::vector<uint8_t>* pixels, int* width, int* height,
+                        PaletteChunk* palette, size_t max_pixels)
+{
+    RpBits_SetupMemory(data, size);
+    if (palette != nullptr) std::memset(palette, 0, sizeof(PaletteChunk));
+    int nonempty = RpBits_ReadTables(palette);
+    int w = global_pcxw_image_width;
+    int h = global_pcxw_image_height;
+    if (width != nullptr) *width = w;
+    if (height != nullptr) *height = h;
+    size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
+    if (pixels != nullptr) pixels->clear();
+    if (count > max_pixels) return 0;
+    if (nonempty == 0 || pixels == nullptr) return 1;
+    pixels->assign(count, 0);
+    int ok = 1;
+    for (int y = 0; y < h && ok; ++y) ok = RpBits_DecodeImage(pixels->data() + static_cast<size_t>(y) * w, w);
+    return ok;
 }

@@ -11,6 +11,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
+
+struct PaletteChunk;
 
 // ---- sizes of the last picture opened (".pic" or PCX) -------------------------------------------------------
 extern int global_pcxw_image_width;
@@ -70,3 +73,15 @@ void RpBits_ResetDecoder();
 int RpBits_IsFourBit();
 // 1 once the stream has proved corrupt.
 int RpBits_Failed();
+
+// ---- pictures in memory (for the data generator, the tools, the tests and the fuzz targets) ----------------
+// The bytes ExportEncodedImage writes for a picture of width x height pixels held in rows stride bytes apart,
+// with the palette block first when one is given. Empty when the encoder refuses the size.
+std::vector<uint8_t> EncodeRpBitsPicture(const uint8_t* pixels, int width, int height, int stride,
+                                         const PaletteChunk* palette);
+// Decodes a whole picture from memory into width * height pixels (rows packed). The first palette block is
+// copied into palette when one is given (its tag stays 0 when the file has none). Answers 1; 0 for a
+// corrupt stream (the pixels decoded before the fault are kept) and for a picture with more than max_pixels
+// pixels (nothing decoded).
+int DecodeRpBitsPicture(const uint8_t* data, size_t size, std::vector<uint8_t>* pixels, int* width, int* height,
+                        PaletteChunk* palette, size_t max_pixels);
