@@ -1,0 +1,20 @@
+// The two card-pool hooks handed to the deck builder: whether a card-pool entry lies outside the active
+// deck, and setting or clearing that mark.
+#pragma once
+
+#include <cstdint>
+
+constexpr int CARD_POOL_ENTRIES = 500;
+constexpr int32_t CARD_POOL_OUTSIDE_DECK = 0x4000;  // an owned card outside the active deck
+constexpr int32_t CARD_POOL_KEPT_OUT = 0x8000;      // kept out of the current duel
+
+// The player's card pool: internal card id in bits 0-11 plus flag bits, -1 for an empty entry.
+// DEFINED BY THE ADVENTURE (the world's state); declared here for the hooks.
+extern int32_t deck[CARD_POOL_ENTRIES];
+
+// -1 gives -1; otherwise the entry's bit 0x4000.
+int CardInDeck(int entry);
+
+// Value 1 sets bit 0x4000 of deck[index]; any other value keeps only the bits 0x8fff (clearing 0x1000,
+// 0x2000 and 0x4000). An index outside the pool changes nothing.
+void SetCardInDeck(int index, int value);
