@@ -1,0 +1,237 @@
+// valdrenne_picture: converts between PNG and the game's picture format, and shows PCX files as PNG.
+//
+//   valdrenne_picture png2pic IN.png OUT.pic [--no-palette]
+//   valdrenne_picture pic2png IN.pic OUT.png
+//   valdrenne_picture pcx2png IN.pcx OUT.png
+//
+// png2pic keeps the colours of a picture with at most 254 colours besides black and white exactly (black
+// goes to index 0, white to 255, as the graphics palette requires); a picture with more colours is mapped to
+// the nearest colour of a 6 x 7 x 6 colour cube. An 8-bit indexed PNG keeps its own indices and palette.
+// pic2png uses the picture's palette block, or a grey ramp when it has none.
+#include <SDL3/SDL.h>
+#include <SDL3_image/SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "art/gfx_palette.h"
+#include "art/pcxw.h"
+#include "art/rpbits.h"
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr,
+                 "usage: valdrenne_picture png2pic IN.png OUT.pic [--no-palette]\n"
+                 "       valdrenne_picture pic2png IN.pic OUT.png\n"
+                 "       valdrenne_picture pcx2png IN.pcx OUT.png\n");
+    return 2;
+}
+
+int fail(const std::string& message)
+{
+    std::fprintf(stderr, "valdrenne_picture: %s\n", message.c_str());
+    return 1;
+}
+
+bool read_bytes(const std::string& path, std::vector<uint8_t>* out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string s = text.str();
+    out->assign(s.begin(), s.end());
+    return true;
+}
+
+bool write_bytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+PaletteChunk empty_block()
+{
+    PaletteChunk block{};
+    block.tag[0] = 'M';
+    block.tag[1] = '1';
+    block.length = 770;
+    block.first = 0;
+    block.last = 255;
+    return block;
+}
+
+void set_colour(PaletteChunk* block, int index, uint32_t rgb)
+{
+    block->colours[index][0] = static_cast<uint8_t>(rgb >> 16);
+    block->colours[index][1] = static_cast<uint8_t>(rgb >> 8);
+    block->colours[index][2] = static_cast<uint8_t>(rgb);
+}
+
+// The 6 x 7 x 6 cube at indices 1..252.
+int cube_index(int r, int g, int b)
+{
+    int ri = (r * 5 + 127) / 255, gi = (g * 6 + 127) / 255, bi = (b * 5 + 127) / 255;
+    return 1 + (ri * 7 + gi) * 6 + bi;
+}
+
+int png_to_pic(const std::string& in, const std::string& out, bool with_palette)
+{
+    SDL_Surface* loaded = IMG_Load(in.c_str());
+    if (loaded == nullptr) return fail("cannot read " + in + ": " + SDL_GetError());
+    int width = loaded->w;
+    int height = loaded->h;
+    if (width > RPBITS_ROW_BUFFER_BYTES || height > 0xFFFF) {
+        SDL_DestroySurface(loaded);
+        return fail("pictures are at most " + std::to_string(RPBITS_ROW_BUFFER_BYTES) + " pixels wide");
+    }
+    std::vector<uint8_t> indices(static_cast<size_t>(width) * height);
+    PaletteChunk block = empty_block();
+    SDL_Palette* own = SDL_GetSurfacePalette(loaded);
+    if (loaded->format == SDL_PIXELFORMAT_INDEX8 && own != nullptr) {
+        for (int y = 0; y < height; ++y) {
+            std::memcpy(&indices[static_cast<size_t>(y) * width], static_cast<uint8_t*>(loaded->pixels) + y * loaded->pitch,
+                        static_cast<size_t>(width));
+        }
+        for (int i = 0; i < own->ncolors && i < 256; ++i) {
+            set_colour(&block, i, static_cast<uint32_t>(own->colors[i].r) << 16 | own->colors[i].g << 8 | own->colors[i].b);
+        }
+    } else {
+        SDL_Surface* rgba = SDL_ConvertSurface(loaded, SDL_PIXELFORMAT_RGBA32);
+        if (rgba == nullptr) {
+            SDL_DestroySurface(loaded);
+            return fail("cannot convert " + in);
+        }
+        std::vector<uint32_t> rgb(indices.size());
+        std::map<uint32_t, int> colours;
+        for (int y = 0; y < height; ++y) {
+            const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+            for (int x = 0; x < width; ++x) {
+                uint32_t c = static_cast<uint32_t>(row[4 * x]) << 16 | row[4 * x + 1] << 8 | row[4 * x + 2];
+                rgb[static_cast<size_t>(y) * width + x] = c;
+                if (c != 0 && c != 0xFFFFFF) colours.emplace(c, 0);
+            }
+        }
+        SDL_DestroySurface(rgba);
+        bool exact = colours.size() <= 254;
+        int next = 1;
+        if (exact) {
+            for (auto& entry : colours) {
+                entry.second = next;
+                set_colour(&block, next++, entry.first);
+            }
+        } else {
+            for (int r = 0; r < 6; ++r)
+                for (int g = 0; g < 7; ++g)
+                    for (int b = 0; b < 6; ++b)
+                        set_colour(&block, cube_index(r * 51, g * 255 / 6, b * 51),
+                                   static_cast<uint32_t>(r * 51) << 16 | (g * 255 / 6) << 8 | (b * 51));
+        }
+        set_colour(&block, 255, 0xFFFFFF);
+        for (size_t i = 0; i < rgb.size(); ++i) {
+            uint32_t c = rgb[i];
+            if (c == 0) {
+                indices[i] = 0;
+            } else if (c == 0xFFFFFF) {
+                indices[i] = 255;
+            } else if (exact) {
+                indices[i] = static_cast<uint8_t>(colours[c]);
+            } else {
+                indices[i] = static_cast<uint8_t>(cube_index(c >> 16, (c >> 8) & 0xFF, c & 0xFF));
+            }
+        }
+    }
+    SDL_DestroySurface(loaded);
+    std::vector<uint8_t> bytes = EncodeRpBitsPicture(indices.data(), width, height, width, with_palette ? &block : nullptr);
+    if (bytes.empty() || !write_bytes(out, bytes)) return fail("cannot write " + out);
+    return 0;
+}
+
+int save_png(const std::string& out, const std::vector<uint8_t>& indices, int width, int height,
+             const uint8_t* triplets)
+{
+    SDL_Surface* surface = SDL_CreateSurface(width, height, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) return fail(std::string("cannot make a picture: ") + SDL_GetError());
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* c = triplets + 3 * indices[static_cast<size_t>(y) * width + x];
+            row[4 * x] = c[0];
+            row[4 * x + 1] = c[1];
+            row[4 * x + 2] = c[2];
+            row[4 * x + 3] = 255;
+        }
+    }
+    bool ok = IMG_SavePNG(surface, out.c_str());
+    SDL_DestroySurface(surface);
+    return ok ? 0 : fail("cannot write " + out + ": " + SDL_GetError());
+}
+
+int pic_to_png(const std::string& in, const std::string& out)
+{
+    std::vector<uint8_t> file;
+    if (!read_bytes(in, &file)) return fail("cannot read " + in);
+    std::vector<uint8_t> indices;
+    int width = 0, height = 0;
+    PaletteChunk block;
+    if (DecodeRpBitsPicture(file.data(), file.size(), &indices, &width, &height, &block, size_t{1} << 28) != 1) {
+        return fail(in + " is damaged");
+    }
+    if (width == 0 || height == 0) return fail(in + " holds an empty picture");
+    uint8_t triplets[768];
+    bool has_palette = block.tag[0] == 'M' && (block.tag[1] == '0' || block.tag[1] == '1');
+    for (int i = 0; i < 256; ++i) {
+        for (int k = 0; k < 3; ++k) {
+            int v = has_palette ? block.colours[i][k] : i;
+            if (has_palette && block.tag[1] == '0') v = std::min(v * 255 / 63, 255);
+            triplets[3 * i + k] = static_cast<uint8_t>(v);
+        }
+    }
+    return save_png(out, indices, width, height, triplets);
+}
+
+int pcx_to_png(const std::string& in, const std::string& out)
+{
+    uint8_t colours[768];
+    uint8_t* image = PcxLoad8bppImage(in.c_str(), nullptr, colours);
+    if (image == nullptr) return fail("cannot read " + in);
+    int width = global_pcxw_image_width;
+    int height = global_pcxw_image_height;
+    int stride = (width + 3) & ~3;
+    std::vector<uint8_t> indices(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(&indices[static_cast<size_t>(y) * width], image + static_cast<size_t>(y) * stride,
+                    static_cast<size_t>(width));
+    }
+    return save_png(out, indices, width, height, colours);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 4) return usage();
+    std::string command = argv[1];
+    if (command == "png2pic") {
+        bool with_palette = true;
+        if (argc == 5 && std::string(argv[4]) == "--no-palette") {
+            with_palette = false;
+        } else if (argc != 4) {
+            return usage();
+        }
+        return png_to_pic(argv[2], argv[3], with_palette);
+    }
+    if (argc != 4) return usage();
+    if (command == "pic2png") return pic_to_png(argv[2], argv[3]);
+    if (command == "pcx2png") return pcx_to_png(argv[2], argv[3]);
+    return usage();
+}
