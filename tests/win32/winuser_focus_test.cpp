@@ -42,6 +42,7 @@ TEST_F(Focus, SetFocusSendsKillFocusThenSetFocus)
     EXPECT_EQ(ValdrenneGetFocus(), b);
 
     EXPECT_EQ(ValdrenneSetFocus(b), b);  // already focused: nothing is sent
+    EXPECT_TRUE(sequence({}));
     HWND dead = create("dead");
     ValdrenneDestroyWindow(dead);
     clear();
