@@ -23,7 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PcxReadHeaderAndPalette(known_layout ? colours : nullptr);
     int width = global_pcxw_image_width;
     int height = global_pcxw_image_height;
-    if (static_cast<long long>(width) * height <= (1 << 20)) {
+    // Large pictures and long rows cost time without reaching new code.
+    long long row_bytes = header.bytes_per_line > 0 ? header.bytes_per_line : 0;
+    if (static_cast<long long>(width) * height <= (1 << 16) && row_bytes * height <= (1 << 20)) {
         // The page loader's 4096-byte row buffer, then a bitmap row of the width rounded up to 4 (load_pic).
         int stride = (width + 3) & ~3;
         std::vector<uint8_t> row(static_cast<size_t>(stride));
