@@ -10,6 +10,7 @@
 #include "win32/winuser_compat.h"
 #include "win32/winuser_focus.h"
 #include "win32/winuser_geometry.h"
+#include "win32/winuser_pump.h"
 #include "win32/winuser_runtime.h"
 
 using namespace msglog;
@@ -649,8 +650,12 @@ TEST_F(Windows, ResetDestroysWhatIsLeftInTreeOrderAndForgetsEveryHandle)
     ValdrenneSetCapture(parent);
     PostMessageA(parent, WM_USER, 0, 0);
     PostQuitMessage(3);
+    valdrenne_win32_set_pump_proc([](int32_t) { return 1; });
+    g_pump_depth = 2;
     clear();
     valdrenne_win32_reset();
+    EXPECT_EQ(g_pump_proc, nullptr);
+    EXPECT_EQ(g_pump_depth, 0);
     EXPECT_TRUE(sequence({msg("a", WM_DESTROY), msg("a", WM_NCDESTROY), msg("b", WM_DESTROY), msg("b", WM_NCDESTROY),
                           msg("parent", WM_DESTROY), msg("parent", WM_NCDESTROY), msg_w("second", WM_KILLFOCUS, 0),
                           msg("second", WM_DESTROY), msg("second", WM_NCDESTROY)}));
