@@ -1650,6 +1650,13 @@ typedef ABC* LPABC;
 #define TIMERR_NOERROR 0
 #define TIMERR_NOCANDO 97
 
+// Movie windows: styles of MCIWndCreateA and the messages of the movie window
+#define MCIWNDF_NOPLAYBAR 0x0002
+#define MCIWNDF_NOTIFYMODE 0x0100
+#define MCI_PLAY 0x0806
+#define MCI_STOP 0x0808
+#define MCIWNDM_SETPALETTE (WM_USER + 127)
+
 // CDS
 #define DISP_CHANGE_SUCCESSFUL 0
 
