@@ -208,6 +208,9 @@ GraphicsPage* CreateGraphicsPage(int n, int width, int height, int bpp)
     RealizePalette(page->dc);
     SetStretchBltMode(page->dc, COLORONCOLOR);
     if (page->pixels != nullptr && page->byte_size > 0) std::memset(page->pixels, 0, static_cast<size_t>(page->byte_size));
+    // A page still in the slot would be lost with its DC and bitmap: the usual SetGraphicsPage(n,
+    // CreateGraphicsPage(n, ...)) over an occupied slot replaces it instead.
+    destroy_page(n);
     g_graphics_pages[n] = page;
     return page;
 }

@@ -61,8 +61,8 @@ GraphicsPage* InitializeGraphicsSystemDefaultMode();
 GraphicsPage* GetPrimaryPage(int ignored);
 // Page 0: the screen page; otherwise a new page of the screen's size at 8 bits in slot n.
 GraphicsPage* GetPageByNumber(int n);
-// Page 0: InitializeGraphicsSystem; otherwise a new off-screen page stored in slot n (whatever the slot held:
-// callers free an occupied slot first, or install the result with SetGraphicsPage).
+// Page 0: InitializeGraphicsSystem; otherwise a new off-screen page stored in slot n. A page the slot held is
+// destroyed first.
 GraphicsPage* CreateGraphicsPage(int n, int width, int height, int bpp);
 // Installs a page in slot n; a different page already in slot n (n > 0) is destroyed first.
 void SetGraphicsPage(int n, GraphicsPage* page);

@@ -23,6 +23,7 @@
 #include "art/gfx_palette.h"
 #include "art/pcxw.h"
 #include "art/rpbits.h"
+#include "win32/winbase_compat.h"
 
 namespace {
 
@@ -212,6 +213,7 @@ int pcx_to_png(const std::string& in, const std::string& out)
         std::memcpy(&indices[static_cast<size_t>(y) * width], image + static_cast<size_t>(y) * stride,
                     static_cast<size_t>(width));
     }
+    ValdrenneGlobalFree(image);
     return save_png(out, indices, width, height, colours);
 }
 
