@@ -47,6 +47,13 @@ char* copy_string(const char* text)
     return copy;
 }
 
+// Class names arrive as pointers; a value below 0x10000 is an integer resource or atom, never text, and is
+// refused rather than read.
+bool is_integer_name(const char* name)
+{
+    return name && IS_INTRESOURCE(name);
+}
+
 bool is_handle_value(HWND window)
 {
     intptr_t value = reinterpret_cast<intptr_t>(window);
@@ -171,18 +178,13 @@ bool extra_fits(const ValdrenneWindow* window, int offset, int size)
     return offset >= 0 && static_cast<uint64_t>(offset) + static_cast<uint64_t>(size) <= window->extra_count;
 }
 
-HWND as_handle(ValdrenneWindow* window)
-{
-    return window;
-}
-
 // Destroys the last child until none is left. A child that refuses (it is already being destroyed further up
 // the stack) is unlinked instead, so the loop always ends.
 void destroy_children(ValdrenneWindow* parent)
 {
     while (parent->last_child) {
         ValdrenneWindow* child = parent->last_child;
-        if (!ValdrenneDestroyWindow(as_handle(child)) && parent->last_child == child) {
+        if (!ValdrenneDestroyWindow(child) && parent->last_child == child) {
             valdrenne_win32_unlink_window(child);
         }
     }
@@ -312,6 +314,7 @@ LRESULT valdrenne_win32_send(ValdrenneWindow* window, UINT message, WPARAM wpara
 ATOM RegisterClassA(const WNDCLASSA* wndclass)
 {
     if (!wndclass || !wndclass->lpszClassName || !wndclass->lpfnWndProc) return 0;
+    if (is_integer_name(wndclass->lpszClassName)) return 0;
     if (WindowClass* existing = find_class(wndclass->lpszClassName)) return existing->atom;
     WindowClass* cls = add_class(*wndclass);
     return cls ? cls->atom : 0;
@@ -319,6 +322,7 @@ ATOM RegisterClassA(const WNDCLASSA* wndclass)
 
 BOOL ValdrenneUnregisterClassA(LPCSTR name, HINSTANCE)
 {
+    if (is_integer_name(name)) return FALSE;
     if (!name) name = "";
     for (WindowClass** link = &g_classes; *link; link = &(*link)->next) {
         WindowClass* cls = *link;
@@ -337,7 +341,7 @@ BOOL ValdrenneUnregisterClassA(LPCSTR name, HINSTANCE)
 HWND ValdrenneCreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR text, DWORD style, int x, int y, int width,
                               int height, HWND parent, HMENU menu_or_id, HINSTANCE instance, LPVOID create_params)
 {
-    if (!class_name) return nullptr;
+    if (!class_name || is_integer_name(class_name)) return nullptr;
     WindowClass* cls = find_class(class_name);
     if (!cls) {
         if (!is_builtin_name_exact(class_name)) return nullptr;
@@ -529,7 +533,7 @@ HWND ValdrenneGetDesktopWindow()
 HWND FindWindowExA(HWND parent_handle, HWND after, LPCSTR class_name, LPCSTR text)
 {
     ValdrenneWindow* parent = parent_handle ? valdrenne_win32_live_window(parent_handle) : valdrenne_win32_desktop();
-    if (!parent) return nullptr;
+    if (!parent || is_integer_name(class_name)) return nullptr;
     ValdrenneWindow* start = parent->top_child;
     if (after) {
         ValdrenneWindow* after_window = valdrenne_win32_live_window(after);

@@ -204,6 +204,15 @@ TEST_F(Windows, BuiltinClassesRegisterOnFirstUseByExactNameOnly)
     EXPECT_EQ(ValdrenneCreateWindowExA(0, "NoSuchClass", "x", 0, 0, 0, 4, 4, nullptr, nullptr, nullptr, nullptr),
               nullptr);
     EXPECT_EQ(ValdrenneCreateWindowExA(0, nullptr, "x", 0, 0, 0, 4, 4, nullptr, nullptr, nullptr, nullptr), nullptr);
+    // An integer in place of a class name is refused, not read as text.
+    const char* atom = MAKEINTRESOURCEA(0xC001);
+    EXPECT_EQ(ValdrenneCreateWindowExA(0, atom, "x", 0, 0, 0, 4, 4, nullptr, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(FindWindowA(atom, nullptr), nullptr);
+    EXPECT_FALSE(ValdrenneUnregisterClassA(atom));
+    WNDCLASSA by_number{};
+    by_number.lpfnWndProc = recording_wndproc;
+    by_number.lpszClassName = atom;
+    EXPECT_EQ(RegisterClassA(&by_number), 0);
 
     // Built-in windows keep their text through the default procedure.
     EXPECT_TRUE(SetWindowTextA(button, "Cancel"));
