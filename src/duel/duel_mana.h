@@ -1,0 +1,71 @@
+// Mana and payment. Mana sources answer event 127 by declaring what they could make; the engine keeps those
+// declarations, the mana floating in each pool and the cost being charged. charge_mana has a cost paid: the
+// computer pays automatically in a fixed order, the human by clicking pool mana or sources while a prompt
+// shows what is still owed. Floating mana left unspent burns at the end of each phase step.
+#pragma once
+
+#include "duel/duel_types.h"
+
+// ---- tables -------------------------------------------------------------------------------------------------------
+extern ManaPool g_raw_mana_available[DUEL_PLAYERS];  // floating mana; [7] always the sum of [0..6]
+extern ManaPool g_special_mana_pool[DUEL_PLAYERS];   // declared mana of the untapped sources
+constexpr int CHOICE_SOURCE_ENTRIES = 51;            // 50 entries and the -1 end
+extern int32_t g_raw_mana_available_hex[DUEL_PLAYERS][CHOICE_SOURCE_ENTRIES];  // n << 16 | colour mask
+constexpr int COLOR_CONVERSION_ENTRIES = 11;         // 10 entries and the -1 end
+extern int32_t g_mana_color_conversions[DUEL_PLAYERS][COLOR_CONVERSION_ENTRIES];  // to << 16 | from
+extern ManaPool g_mana_charge;                       // the cost being charged; -1 in a slot is an X
+extern int g_x_value;                                // X paid so far
+extern int g_max_x_value;                            // X chosen, -1 none
+extern int g_mana_cost_modifiers_by_color[MANA_POOL_SLOTS];
+extern int g_basiclandtypes_controlled[DUEL_PLAYERS][MANA_POOL_SLOTS];
+extern int g_mana_pool_colorless_components[DUEL_PLAYERS];
+extern int g_required_mana_color_mask;
+extern int g_ai_mana_demand_by_color[DUEL_PLAYERS][MANA_POOL_SLOTS];
+
+// Payment records: each nested cast or activation opens one, so that a cancel gives back exactly what that
+// payment took. Real duels nest far less than this; running past it is a fault and fatal, because a refund
+// of an unrecorded payment would hand back another payment's mana.
+constexpr int MANA_PAYMENT_RECORDS = 32;
+extern int32_t g_recorded_mana_payments[MANA_PAYMENT_RECORDS][7];
+extern int g_mana_payment_record_depth;
+
+// ---- paying -------------------------------------------------------------------------------------------------------
+// Adds n (-1 = X) to the charge slot and has the player pay everything charged. Answers the mana paid; 0 when
+// cancelled (g_spell_fizzled = 1, everything this payment took given back).
+int charge_mana(int player, int color_index, int n);
+int charge_mana_w_global_cost_mod(int player, int card, int color_index, int n);
+int has_mana(int player, int color_index, int n);
+int has_mana_w_global_cost_mod(int player, int card, int color_index, int n);
+int can_pay_card_mana_cost(int player, int card_player, int card);
+int is_mana_cost_paid(const int32_t* charge, int x_paid, int x_chosen);
+int get_required_mana_color_mask(const int32_t* charge);
+int get_mana_payment_amount(const int32_t* charge, int slot, const int32_t* pool, int color, int all, int x_chosen,
+                            int x_paid);
+
+// ---- pools and declarations -----------------------------------------------------------------------------------------
+void produce_mana(int player, int color_index, int n);
+void unproduce_mana(int player, int color_index, int n);
+void declare_mana_available(int player, int color_index, int n);
+void undeclare_mana_available(int player, int color_index, int n);
+void undeclare_mana_available_and_produce_it(int player, int color_index, int n);
+void declare_mana_available_hex(int player, int color_mask, int n);
+void undeclare_mana_available_hex(int player, int color_mask, int n);
+void declare_mana_color_conversion(int player, int from, int to);
+void count_mana();
+void C_count_colors_of_lands_in_play();
+void resolve_mana_burn();
+
+// ---- sources ---------------------------------------------------------------------------------------------------------
+int activate_mana_source_card(int player, int card);
+int can_activate_mana_source_for_stop_prompt(int player, int card);
+int is_nonactivated_mana_source(int player, int card);
+int card_activation_uses_x(int player, int card);
+int can_activate_mana_source(int player, int card, int filter);
+int activate_mana_source_for_payment(int player, int card);
+
+// ---- payment records -------------------------------------------------------------------------------------------------
+int begin_mana_payment_record();
+int end_mana_payment_record();
+int restore_recorded_mana_to_pool(int player);
+void record_paid_mana(int color_index, int n);
+void refund_paid_mana(const int32_t* paid);

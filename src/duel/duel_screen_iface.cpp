@@ -1,0 +1,228 @@
+#include "duel/duel_screen_iface.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "duel/duel_globals.h"
+#include "win32/clock.h"
+
+namespace {
+
+DuelChooser g_headless_chooser = nullptr;
+void* g_headless_chooser_context = nullptr;
+HeadlessScreenCounts g_headless_counts = {};
+int g_system_error_count = 0;
+char g_last_system_error[300] = "";
+
+void note_system_error(const char* text)
+{
+    ++g_system_error_count;
+    std::snprintf(g_last_system_error, sizeof(g_last_system_error), "%s", text ? text : "");
+    std::fprintf(stderr, "duel: system error: %s\n", g_last_system_error);
+}
+
+void headless_refresh(int, int, int, int)
+{
+    ++g_headless_counts.refreshes;
+}
+
+void headless_state_changed(int)
+{
+    ++g_headless_counts.state_notifications;
+}
+
+void headless_mana_pools_changed() {}
+
+void headless_library_shuffled(int)
+{
+    ++g_headless_counts.shuffles_shown;
+}
+
+void headless_card_preview(int, int, int, int, const char*, int)
+{
+    ++g_headless_counts.previews;
+}
+
+void headless_preview_if_human(int, int, const char*)
+{
+    ++g_headless_counts.previews;
+}
+
+void headless_prompt(const char*)
+{
+    ++g_headless_counts.prompts;
+}
+
+void headless_taunt(const char*) {}
+
+void headless_mana_burn_dialog(int, int)
+{
+    ++g_headless_counts.mana_burn_dialogs;
+}
+
+void headless_selection_display(int, int) {}
+
+int headless_sound(int number)
+{
+    ++g_headless_counts.sounds;
+    g_headless_counts.last_sound = number;
+    return 1;
+}
+
+void headless_system_error(const char* text)
+{
+    note_system_error(text);
+}
+
+void headless_sleep(int milliseconds)
+{
+    if (milliseconds > 0) valdrenne_clock_sleep(static_cast<uint32_t>(milliseconds));
+}
+
+int headless_pic_num(int, int, int)
+{
+    return 0;
+}
+
+int headless_do_dialog(int, int, int, int, int, const char*, int default_option)
+{
+    ++g_headless_counts.dialogs;
+    return default_option;
+}
+
+int headless_raw_do_dialog(int, int, int, int, const char*, int)
+{
+    ++g_headless_counts.dialogs;
+    return 0;
+}
+
+int headless_target_selection(int player, int player_filter, const char* prompt, int request_mode, int type_mask,
+                              int color_mask, int, int, int* status, int* out_pair, int, int)
+{
+    ++g_headless_counts.selections;
+    DuelChoiceAnswer answer = {-2, -1, -1, -1, 0};
+    if (g_headless_chooser != nullptr) {
+        DuelChoiceRequest request = {player, player_filter, request_mode, type_mask, color_mask,
+                                     prompt ? prompt : ""};
+        answer = g_headless_chooser(g_headless_chooser_context, &request);
+    }
+    g_recorded_action_player = answer.double_click ? 1 : 0;
+    if (status != nullptr) *status = answer.status;
+    if (answer.status == -3) {
+        g_recorded_action_controller = answer.player;
+        g_recorded_action_phase = answer.pool_color;
+        if (out_pair != nullptr) out_pair[0] = out_pair[1] = -1;
+        return 0;
+    }
+    if (answer.status != 0) {
+        if (out_pair != nullptr) out_pair[0] = out_pair[1] = -1;
+        return 0;
+    }
+    if (out_pair != nullptr) {
+        out_pair[0] = answer.player;
+        out_pair[1] = answer.card;
+    }
+    return 1;
+}
+
+int headless_choose_color(int, const char*, int, int default_color, int allowed_mask)
+{
+    ++g_headless_counts.dialogs;
+    if (allowed_mask <= 0) return -1;
+    if (default_color >= 0 && default_color < 31 && (allowed_mask & (1 << default_color))) return default_color;
+    for (int c = 0; c < 31; ++c)
+        if (allowed_mask & (1 << c)) return c;
+    return -1;
+}
+
+int headless_life_total(int, const char*, int default_value)
+{
+    ++g_headless_counts.dialogs;
+    return default_value;
+}
+
+const DuelScreenInterface g_headless_table = {
+    headless_refresh,
+    headless_state_changed,
+    headless_mana_pools_changed,
+    headless_library_shuffled,
+    headless_card_preview,
+    headless_preview_if_human,
+    headless_prompt,
+    headless_taunt,
+    headless_mana_burn_dialog,
+    headless_selection_display,
+    headless_sound,
+    headless_system_error,
+    headless_sleep,
+    headless_pic_num,
+    headless_do_dialog,
+    headless_raw_do_dialog,
+    headless_target_selection,
+    headless_choose_color,
+    headless_life_total,
+};
+
+const DuelScreenInterface* g_installed = &g_headless_table;
+
+}  // namespace
+
+const DuelScreenInterface* duel_screen()
+{
+    return g_installed;
+}
+
+void duel_screen_install(const DuelScreenInterface* table)
+{
+    g_installed = table ? table : &g_headless_table;
+}
+
+const DuelScreenInterface* headless_duel_screen()
+{
+    return &g_headless_table;
+}
+
+void duel_report_system_error(const char* text)
+{
+    // The computer opponent's trials run thousands of times; a message box there would stop the search
+    // on every trial, so the simulation only logs.
+    if (duel_in_simulation() || g_installed == &g_headless_table) {
+        note_system_error(text);
+        return;
+    }
+    ++g_system_error_count;
+    std::snprintf(g_last_system_error, sizeof(g_last_system_error), "%s", text ? text : "");
+    g_installed->show_duel_system_error(text);
+}
+
+int duel_system_error_count()
+{
+    return g_system_error_count;
+}
+
+const char* duel_last_system_error()
+{
+    return g_last_system_error;
+}
+
+void duel_reset_system_errors()
+{
+    g_system_error_count = 0;
+    g_last_system_error[0] = '\0';
+}
+
+void headless_duel_screen_set_chooser(DuelChooser chooser, void* context)
+{
+    g_headless_chooser = chooser;
+    g_headless_chooser_context = context;
+}
+
+const HeadlessScreenCounts* headless_duel_screen_counts()
+{
+    return &g_headless_counts;
+}
+
+void headless_duel_screen_reset_counts()
+{
+    g_headless_counts = {};
+}

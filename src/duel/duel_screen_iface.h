@@ -1,0 +1,102 @@
+// The engine's calls on the duel screen, as one table of functions. The real duel screen installs its own
+// table; until then, and in every test and headless run, the headless table answers: dialogs take their
+// defaults, choices go to a chooser that the caller scripts, display, sound and prompt calls do nothing,
+// system errors are logged and counted, and sleeps advance the program's clock.
+//
+// During the computer opponent's simulation (duel_in_simulation()) the engine calls none of the showing,
+// asking or playing entries; it takes the defaults itself. A table therefore never has to test that.
+#pragma once
+
+#include <cstdint>
+
+struct DuelScreenInterface {
+    // ---- display -------------------------------------------------------------------------------------------
+    // Outside the simulation: the screen copies the engine's state and redraws. The arguments are not used.
+    void (*request_duel_display_refresh_if_human)(int player, int card, int code, int flag);
+    // The battlefield was re-evaluated (WM_DUEL_NOTIFY with the given value to the duel's main window).
+    void (*notify_duel_state_changed)(int value);
+    // The floating mana pools changed (message 1074 to the mana windows).
+    void (*notify_mana_pools_changed)();
+    void (*notify_library_shuffled)(int player);
+    void (*show_duel_card_preview)(int internal_card_id, int player, int card, int dialog_id, const char* text,
+                                   int flag);
+    void (*show_card_preview_if_human)(int internal_card_id, int dialog_id, const char* text);
+    void (*set_duel_prompt_text)(const char* text);
+    void (*show_opponent_taunt)(const char* text);
+    void (*show_mana_burn_dialog)(int player, int amount);
+    void (*update_duel_selection_display_if_human)(int player, int phase);
+    // 1 played, 0 not.
+    int (*play_sound_effect)(int number);
+    // Reports an engine error that the duel survives.
+    void (*show_duel_system_error)(const char* text);
+    // Waits while the screen stays alive (the layer's sleep).
+    void (*sleep_ms)(int milliseconds);
+    // The art version the screen draws for a card instance.
+    int (*get_card_display_pic_num)(int card_id, int player, int card);
+
+    // ---- choices -------------------------------------------------------------------------------------------
+    // A choice about a card: answers the option index (0 the first).
+    int (*do_dialog)(int deciding_player, int card_player, int card, int target_player, int target_card,
+                     const char* text, int default_option);
+    int (*raw_do_dialog)(int player, int card, int target_player, int target_card, const char* text,
+                         int interactive);
+    // The human picks a card or player: answers 1 when one was chosen. *status: 0 chosen, -2 done or
+    // cancelled, -3 a mana-pool click (g_recorded_action_controller, g_recorded_action_phase say which).
+    int (*run_target_selection_modal)(int player, int player_filter, const char* prompt, int request_mode,
+                                      int type_mask, int color_mask, int filter_a, int filter_b, int* status,
+                                      int* out_pair, int face0_selectable, int face1_selectable);
+    int (*choose_a_color_dialog)(int no_dialog, const char* text, int passed_value, int default_color,
+                                 int allowed_mask);
+    int (*prompt_for_life_total)(int no_dialog, const char* text, int default_value);
+};
+
+// The installed table (the headless one until a screen installs its own). Never null.
+const DuelScreenInterface* duel_screen();
+// Installs a table; null puts the headless one back.
+void duel_screen_install(const DuelScreenInterface* table);
+const DuelScreenInterface* headless_duel_screen();
+
+// The engine's gate for its system errors ("AddCard error ..."): inside the simulation the text is only
+// logged and counted, never shown; outside it goes to the screen's report.
+void duel_report_system_error(const char* text);
+// Errors logged (from either path) since the count was last reset, and the last text.
+int duel_system_error_count();
+const char* duel_last_system_error();
+void duel_reset_system_errors();
+
+// ---- the headless table's chooser ---------------------------------------------------------------------------------
+// What the engine asks when it needs the human's pick.
+struct DuelChoiceRequest {
+    int player;
+    int player_filter;
+    int request_mode;   // 1 while a payment still owes mana, 2 a response/stop offer, 3 a paid cost, 0 a pick
+    int type_mask;
+    int color_mask;
+    const char* prompt;
+};
+// The scripted answer.
+struct DuelChoiceAnswer {
+    int status;         // 0 a card or player picked, -2 done/cancel, -3 a click in a mana pool
+    int player;         // the pick (status 0) or the pool clicked (status -3)
+    int card;           // the pick; -1 the player itself
+    int pool_color;     // status -3: the colour index clicked
+    int double_click;   // 1: a double click (pay all, automatic payment)
+};
+typedef DuelChoiceAnswer (*DuelChooser)(void* context, const DuelChoiceRequest* request);
+// Sets the chooser of the headless table; without one every request answers "done" (status -2).
+void headless_duel_screen_set_chooser(DuelChooser chooser, void* context);
+// Counters of the headless table, for tests: how often each kind of call came.
+struct HeadlessScreenCounts {
+    int refreshes;
+    int state_notifications;
+    int sounds;
+    int last_sound;
+    int dialogs;
+    int selections;
+    int prompts;
+    int mana_burn_dialogs;
+    int shuffles_shown;
+    int previews;
+};
+const HeadlessScreenCounts* headless_duel_screen_counts();
+void headless_duel_screen_reset_counts();
