@@ -90,6 +90,9 @@ void feed_slot(SoundSlot* slot, SDL_AudioStream* stream, int wanted)
                 slot->position.store(0, std::memory_order_relaxed);
                 continue;
             }
+            // The stream holds back the last few input frames for its resampler until it is flushed; without
+            // this the queue never empties and the sound would count as playing for ever.
+            SDL_FlushAudioStream(stream);
             slot->playing.store(0, std::memory_order_release);
             return;
         }
