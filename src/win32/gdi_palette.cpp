@@ -146,6 +146,69 @@ struct ColorCacheEntry {
 
 static ColorCacheEntry g_color_cache[4096];
 
+// Candidate lists of the table searched last. RGB space is cut into 8 x 8 x 8 cells of 32 values per axis;
+// a cell lists, in index order, every entry whose nearest possible distance to the cell is at most the
+// smallest farthest possible distance of any entry. The nearest entry of any colour in the cell, and every
+// entry tied with it, is therefore on the list, so searching the list in index order gives the same first
+// smallest distance as trying all 256 entries. A table's content is named by its address and revision, as in
+// the cache above.
+struct CellTable {
+    const uint8_t* table;
+    int32_t revision;
+    uint32_t start[513];  // the list of cell c is entries[start[c] .. start[c + 1])
+    uint8_t entries[512 * 256];
+};
+
+static CellTable g_cell_table;
+
+static int axis_near(int v, int lo) { return v < lo ? lo - v : v > lo + 31 ? v - (lo + 31) : 0; }
+static int axis_far(int v, int lo) { return v - lo > lo + 31 - v ? v - lo : lo + 31 - v; }
+
+static const CellTable& cell_table(const uint8_t* table, int32_t revision)
+{
+    CellTable& t = g_cell_table;
+    if (t.table == table && t.revision == revision) return t;
+    int count = 0;
+    for (int cell = 0; cell < 512; ++cell) {
+        int lr = (cell >> 6) * 32, lg = ((cell >> 3) & 7) * 32, lb = (cell & 7) * 32;
+        int bound = 1 << 30;
+        int near[256];
+        for (int i = 0; i < 256; ++i) {
+            const uint8_t* e = table + 4 * i;
+            int fr = axis_far(e[0], lr), fg = axis_far(e[1], lg), fb = axis_far(e[2], lb);
+            int far = fr * fr + fg * fg + fb * fb;
+            if (far < bound) bound = far;
+            int nr = axis_near(e[0], lr), ng = axis_near(e[1], lg), nb = axis_near(e[2], lb);
+            near[i] = nr * nr + ng * ng + nb * nb;
+        }
+        t.start[cell] = (uint32_t)count;
+        for (int i = 0; i < 256; ++i)
+            if (near[i] <= bound) t.entries[count++] = (uint8_t)i;
+    }
+    t.start[512] = (uint32_t)count;
+    t.table = table;
+    t.revision = revision;
+    return t;
+}
+
+// The first entry (lowest index) with the smallest squared distance.
+static int search_nearest(const uint8_t* table, int32_t revision, int r, int g, int b)
+{
+    const CellTable& t = cell_table(table, revision);
+    int cell = (r >> 5) << 6 | (g >> 5) << 3 | (b >> 5);
+    int best = 0, best_distance = 1 << 30;
+    for (uint32_t k = t.start[cell]; k < t.start[cell + 1]; ++k) {
+        const uint8_t* e = table + 4 * t.entries[k];
+        int dr = r - e[0], dg = g - e[1], db = b - e[2];
+        int distance = dr * dr + dg * dg + db * db;
+        if (distance < best_distance) {
+            best_distance = distance;
+            best = t.entries[k];
+        }
+    }
+    return best;
+}
+
 int gdi_nearest_index(const uint8_t* table, int32_t revision, uint32_t rgb)
 {
     rgb &= 0xFFFFFFu;
@@ -153,18 +216,7 @@ int gdi_nearest_index(const uint8_t* table, int32_t revision, uint32_t rgb)
     if (table == nullptr) return (r + g + b) / 3;
     ColorCacheEntry& slot = g_color_cache[(uint32_t)(rgb * 0x9E3779B1u) >> 20];
     if (slot.table == table && slot.color == rgb && slot.revision == revision) return slot.index;
-    int best = 0;
-    int best_distance = 1 << 30;
-    for (int i = 0; i < 256; ++i) {
-        const uint8_t* e = table + 4 * i;
-        int dr = r - e[0], dg = g - e[1], db = b - e[2];
-        int distance = dr * dr + dg * dg + db * db;
-        if (distance < best_distance) {
-            best_distance = distance;
-            best = i;
-            if (distance == 0) break;
-        }
-    }
+    int best = search_nearest(table, revision, r, g, b);
     slot.color = rgb;
     slot.table = table;
     slot.revision = revision;

@@ -2,6 +2,7 @@
 // tables of DIB sections.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "gdi_test_kit.h"
@@ -166,4 +167,41 @@ TEST(GdiPalette, DibColourTables)
     HDC empty = ValdrenneCreateCompatibleDC(nullptr);
     EXPECT_EQ(SetDIBColorTable(empty, 0, 1, colors), 0u);
     ValdrenneDeleteDC(empty);
+}
+
+// The search answers what trying every entry in order answers: the first entry with the smallest squared
+// distance. Random tables with repeated colours and ties, against that definition.
+TEST(GdiPalette, NearestSearchMatchesTheFullSearch)
+{
+    std::mt19937 random(12345);
+    std::vector<std::vector<uint8_t>> tables(24, std::vector<uint8_t>(1024));
+    int32_t revision = 500000;
+    for (size_t t = 0; t < tables.size(); ++t) {
+        std::vector<uint8_t>& table = tables[t];
+        // Few distinct values make many ties; a spread of 1 is a table of black with three colours in it, as a
+        // bitmap's own table of three colours is.
+        int spread = t % 4 == 0 ? 4 : t % 4 == 1 ? 64 : t % 4 == 2 ? 256 : 1;
+        for (int i = 0; i < 256; ++i) {
+            for (int c = 0; c < 3; ++c) table[4 * i + c] = (uint8_t)(random() % spread * (256 / spread));
+            table[4 * i + 3] = (uint8_t)random();  // the flags byte is ignored
+        }
+        if (spread == 1)
+            for (int i = 0; i < 3; ++i)
+                for (int c = 0; c < 3; ++c) table[4 * (int)(random() % 256) + c] = (uint8_t)random();
+        ++revision;
+        for (int n = 0; n < 1500; ++n) {
+            uint32_t rgb = random() & 0xFFFFFF;
+            int r = rgb & 0xFF, g = (rgb >> 8) & 0xFF, b = (rgb >> 16) & 0xFF;
+            int best = 0, best_distance = 1 << 30;
+            for (int i = 0; i < 256; ++i) {
+                int dr = r - table[4 * i], dg = g - table[4 * i + 1], db = b - table[4 * i + 2];
+                int d = dr * dr + dg * dg + db * db;
+                if (d < best_distance) {
+                    best_distance = d;
+                    best = i;
+                }
+            }
+            ASSERT_EQ(gdi_nearest_index(table.data(), revision, rgb), best) << "table " << t << " colour " << rgb;
+        }
+    }
 }

@@ -1,0 +1,159 @@
+// The GDI layer's hot paths: the per-frame copy of a DC into a 32-bit buffer, the 24-to-8-bit stretch of
+// converted pictures, and short texts drawn with TextOutA.
+//
+// Figures: valdrenne_dc_copy_rgba of a 1024x768 DC at 8 and 32 bits in nanoseconds per pixel and milliseconds
+// per frame (aim: at most 1 ns per pixel), beside a plain memcpy of the same 32-bit frame as the baseline of this
+// machine; StretchBlt from a 640x480 24-bit picture to a 1024x768 8-bit page in megapixels per second (of the
+// destination); 1,000 TextOutA calls of a short word into an 8-bit page, in milliseconds.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+#include "win32/font_faces.h"
+#include "win32/gdi_compat.h"
+
+namespace {
+
+const int kWidth = 1024;
+const int kHeight = 768;
+
+// A DC over a top-down DIB section of the depth, holding a palette of distinct colours for 8 bits.
+struct BenchDc {
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HPALETTE palette = nullptr;
+    uint8_t* bits = nullptr;
+    BenchDc(int width, int height, int bpp)
+    {
+        BITMAPINFO info = {};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, (WORD)bpp, BI_RGB, 0, 0, 0, 0, 0};
+        void* pixels = nullptr;
+        dc = ValdrenneCreateCompatibleDC(nullptr);
+        bitmap = ValdrenneCreateDIBSection(dc, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+        bits = static_cast<uint8_t*>(pixels);
+        ValdrenneSelectObject(dc, bitmap);
+        if (bpp == 8) {
+            std::vector<uint8_t> block(sizeof(LOGPALETTE) + 256 * sizeof(PALETTEENTRY));
+            auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
+            lp->palVersion = 0x300;
+            lp->palNumEntries = 256;
+            for (int i = 0; i < 256; ++i)  // a 6x7x6 colour cube and a few greys
+                lp->palPalEntry[i] = PALETTEENTRY{(BYTE)(i % 6 * 51), (BYTE)(i / 6 % 7 * 42), (BYTE)(i / 42 % 6 * 51), 0};
+            palette = CreatePalette(lp);
+            SelectPalette(dc, palette, FALSE);
+        }
+        // A deterministic picture.
+        const int bytes = bpp / 8;
+        int stride = bitmap->stride;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width * bytes; ++x) bits[(size_t)y * stride + x] = (uint8_t)((x * 7 + y * 13) ^ (x >> 3));
+    }
+    ~BenchDc()
+    {
+        SelectPalette(dc, nullptr, FALSE);
+        ValdrenneDeleteDC(dc);
+        ValdrenneDeleteObject(bitmap);
+        ValdrenneDeleteObject(palette);
+    }
+};
+
+void BM_FrameMemcpyBaseline(benchmark::State& state)
+{
+    std::vector<uint32_t> source((size_t)kWidth * kHeight, 0x12345678), out((size_t)kWidth * kHeight);
+    for (auto _ : state) {
+        std::memcpy(out.data(), source.data(), out.size() * 4);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+BENCHMARK(BM_FrameMemcpyBaseline)->Unit(benchmark::kMicrosecond);
+
+void BM_CopyRgba(benchmark::State& state)
+{
+    BenchDc page(kWidth, kHeight, (int)state.range(0));
+    std::vector<uint32_t> out((size_t)kWidth * kHeight);
+    for (auto _ : state) {
+        if (!valdrenne_dc_copy_rgba(page.dc, out.data(), kWidth * 4, kHeight)) state.SkipWithError("copy refused");
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+    state.counters["bits_per_pixel"] = (double)state.range(0);
+}
+BENCHMARK(BM_CopyRgba)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
+
+void BM_StretchBlt24To8(benchmark::State& state)
+{
+    BenchDc picture(640, 480, 24);
+    BenchDc page(kWidth, kHeight, 8);
+    for (auto _ : state) {
+        if (!StretchBlt(page.dc, 0, 0, kWidth, kHeight, picture.dc, 0, 0, 640, 480, SRCCOPY))
+            state.SkipWithError("stretch refused");
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+    state.counters["Mpx_per_second"] =
+        benchmark::Counter((double)state.iterations() * kWidth * kHeight / 1e6, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_StretchBlt24To8)->Unit(benchmark::kMillisecond);
+
+// The font folder: the DejaVu stand-ins copied under the program's font file names into a temporary folder.
+struct FontFolder {
+    std::filesystem::path path;
+    bool ok = true;
+    FontFolder()
+    {
+        path = std::filesystem::temp_directory_path() / ("valdrenne-bench-fonts-" + std::to_string(getpid()));
+        std::error_code error;
+        std::filesystem::create_directories(path, error);
+        const char* dejavu = std::getenv("VALDRENNE_TEST_FONT_DIR");
+        std::filesystem::path source = dejavu != nullptr && *dejavu ? dejavu : "/usr/share/fonts/truetype/dejavu";
+        for (const FontFileStandIn& f : g_font_file_stand_ins) {
+            std::filesystem::copy_file(source / f.dejavu, path / f.file,
+                                       std::filesystem::copy_options::overwrite_existing, error);
+            if (error) ok = false;
+        }
+        valdrenne_set_default_font_root(path.string().c_str());
+    }
+    ~FontFolder()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(path, error);
+    }
+};
+
+// Set up before the first benchmark, so that every DC gets its default GUI font as in the program.
+FontFolder g_fonts;
+
+void BM_TextOut1000(benchmark::State& state)
+{
+    if (!g_fonts.ok) {
+        state.SkipWithError("DejaVu fonts not found");
+        return;
+    }
+    BenchDc page(kWidth, kHeight, 8);
+    SetTextColor(page.dc, PALETTEINDEX(5));
+    SetBkMode(page.dc, TRANSPARENT);
+    const char* words[4] = {"Attack", "Block", "Mana 12", "Graveyard"};
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; ++i) {
+            if (!TextOutA(page.dc, (i * 37) % (kWidth - 100), (i * 53) % (kHeight - 20), words[i % 4], -1)) {
+                state.SkipWithError("TextOutA failed");
+                break;
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_TextOut1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
