@@ -235,7 +235,7 @@ BOOL ValdrenneDeleteObject(HGDIOBJ object)
     if (tag == GDI_TAG_PALETTE && object == g_realized_palette) g_realized_palette = nullptr;
     int32_t* pending = nullptr;
     int32_t* count = selection_count_of(object, &pending);
-    if (count == nullptr) return 0;  // not an object of this layer
+    if (count == nullptr) return 1;  // no object of this layer (an icon, say): nothing to free
     if (*count > 0) {
         *pending = 1;
         return 1;
