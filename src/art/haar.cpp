@@ -37,8 +37,14 @@ int g_wvlCatalogHandles[2] = {0, 0};
 std::unique_ptr<int32_t[]> g_wvlAllocatedArea;
 // Four-piece conversion scratch, kept between decodes.
 std::vector<uint8_t> g_wvlPieceScratch;
-// Horizontally resampled rows of the resampler, kept between calls.
+// Horizontally resampled rows of the resampler and its column table, kept between calls.
+struct ResampleColumn {
+    int at;
+    int next;
+    int fraction;
+};
 std::vector<uint8_t> g_wvlResampleRows;
+std::vector<ResampleColumn> g_wvlResampleColumns;
 
 constexpr int kMaxTargetSide = 8192;
 
@@ -180,6 +186,22 @@ int Haar2D_ReconstructInPlace(int32_t* plane, int side, int low_band)
     return 1;
 }
 
+namespace {
+
+// Read the pixel's luma before its bytes are written: a single-piece picture converts in place, its BGR
+// bytes landing over luma values already used.
+inline void yuv_pixel(int32_t y, int32_t u, int32_t v, uint8_t* pixel)
+{
+    const int32_t bv = wsub(wadd(y, wadd(u, u)), 1024);
+    const int32_t rv = wsub(wadd(wadd(wadd(y, v), v >> 1), v >> 3), 819);
+    const int32_t gv = wadd(wsub(wsub(wsub(wadd(y, y), y >> 2), rv >> 1), bv >> 2), bv >> 4);
+    pixel[0] = channel_byte(bv);
+    pixel[1] = channel_byte(gv);
+    pixel[2] = channel_byte(rv);
+}
+
+}  // namespace
+
 void YuvPlanesToBgr24(const int32_t* luma, const int32_t* chroma_u, const int32_t* chroma_v, int side,
                       int chroma_side, int chroma_half, int rows, uint8_t* out, size_t out_stride)
 {
@@ -188,31 +210,33 @@ void YuvPlanesToBgr24(const int32_t* luma, const int32_t* chroma_u, const int32_
         const size_t chroma_row = static_cast<size_t>(chroma_half != 0 ? row / 2 : row) * chroma_side;
         const int32_t* u_row = chroma_u + chroma_row;
         const int32_t* v_row = chroma_v + chroma_row;
-        uint8_t* pixel = out + static_cast<size_t>(row) * out_stride;
-        for (int column = 0; column < side; ++column, pixel += 3) {
-            // Read this pixel's luma before its bytes are written: a single-piece picture converts in place.
-            const int32_t y = y_row[column];
-            int32_t u;
-            int32_t v;
-            if (chroma_half != 0) {
-                const int c = column / 2;
-                u = u_row[c];
-                v = v_row[c];
-                if ((column & 1) != 0 && column + 1 < side) {
-                    u = wadd(u, u_row[c + 1]) / 2;
-                    v = wadd(v, v_row[c + 1]) / 2;
-                }
-            } else {
-                u = u_row[column];
-                v = v_row[column];
-            }
-            const int32_t bv = wsub(wadd(y, wadd(u, u)), 1024);
-            const int32_t rv = wsub(wadd(wadd(wadd(y, v), v >> 1), v >> 3), 819);
-            const int32_t gv = wadd(wsub(wsub(wsub(wadd(y, y), y >> 2), rv >> 1), bv >> 2), bv >> 4);
-            pixel[0] = channel_byte(bv);
-            pixel[1] = channel_byte(gv);
-            pixel[2] = channel_byte(rv);
+        // A row is converted into a local line first, which the planes cannot overlap (so the compiler need
+        // not reload them after every store), then copied out; in place, the row's bytes land over luma of
+        // this row and earlier ones only.
+        uint8_t line[kWvlMaxPlaneSide * 3];
+        const int count = std::min(side, kWvlMaxPlaneSide);
+        uint8_t* pixel = line;
+        if (chroma_half == 0) {
+            for (int column = 0; column < count; ++column, pixel += 3) yuv_pixel(y_row[column], u_row[column], v_row[column], pixel);
+            std::memcpy(out + static_cast<size_t>(row) * out_stride, line, static_cast<size_t>(count) * 3);
+            continue;
         }
+        // Pairs of columns share a chroma sample; the odd one averages it with the next sample (toward zero),
+        // except in the row's last column, which has no next sample.
+        int column = 0;
+        for (; column + 2 < count; column += 2, pixel += 6) {
+            const int c = column / 2;
+            const int32_t u = u_row[c];
+            const int32_t v = v_row[c];
+            const int32_t u_next = wadd(u, u_row[c + 1]) / 2;
+            const int32_t v_next = wadd(v, v_row[c + 1]) / 2;
+            const int32_t y0 = y_row[column];
+            const int32_t y1 = y_row[column + 1];
+            yuv_pixel(y0, u, v, pixel);
+            yuv_pixel(y1, u_next, v_next, pixel + 3);
+        }
+        for (; column < count; ++column, pixel += 3) yuv_pixel(y_row[column], u_row[column / 2], v_row[column / 2], pixel);
+        std::memcpy(out + static_cast<size_t>(row) * out_stride, line, static_cast<size_t>(count) * 3);
     }
 }
 
@@ -331,38 +355,43 @@ uint8_t* Wvl_DecodeToBgr24(uint8_t* output, WvlEntry* entry, int target_width, i
         output = g_catalogReadScratch;
     }
 
-    // 16.16 steps; positions keep 8 bits of fraction.
+    // 16.16 steps; positions keep 8 bits of fraction. The column table holds each target column's source
+    // byte offset, its right neighbour's (the last column's neighbour is itself) and the fraction.
     const int64_t sx = (int64_t{w} * 65536) / a;
     const int64_t sy = (int64_t{h} * 65536) / b;
     const size_t row_bytes = static_cast<size_t>(a) * 3;
     g_wvlResampleRows.resize(static_cast<size_t>(h) * row_bytes);
+    g_wvlResampleColumns.resize(static_cast<size_t>(a));
+    for (int j = 0; j < a; ++j) {
+        const int64_t position = (j * sx) >> 8;
+        const int x = static_cast<int>(position >> 8);
+        g_wvlResampleColumns[static_cast<size_t>(j)] = {x * 3, std::min(x + 1, w - 1) * 3, static_cast<int>(position & 0xFF)};
+    }
     const uint8_t* source = entry->picture;
     for (int r = 0; r < h; ++r) {
         const uint8_t* in = source + static_cast<size_t>(r) * w * 3;
         uint8_t* out = g_wvlResampleRows.data() + static_cast<size_t>(r) * row_bytes;
-        for (int j = 0; j < a; ++j) {
-            const int64_t position = (j * sx) >> 8;
-            const int x = static_cast<int>(position >> 8);
-            const int f = static_cast<int>(position & 0xFF);
-            // The last column's right neighbour is itself.
-            const int x1 = std::min(x + 1, w - 1);
-            for (int c = 0; c < 3; ++c) {
-                const int p0 = in[x * 3 + c];
-                const int p1 = in[x1 * 3 + c];
-                out[j * 3 + c] = static_cast<uint8_t>(p0 + (((p1 - p0) * f) >> 8));
-            }
+        if (a == w) {
+            std::memcpy(out, in, row_bytes);
+            continue;
+        }
+        for (const ResampleColumn& column : g_wvlResampleColumns) {
+            const uint8_t* p0 = in + column.at;
+            const uint8_t* p1 = in + column.next;
+            for (int c = 0; c < 3; ++c) out[c] = static_cast<uint8_t>(p0[c] + (((p1[c] - p0[c]) * column.fraction) >> 8));
+            out += 3;
         }
     }
     for (int j = 0; j + 1 < b; ++j) {
         uint8_t* out = output + static_cast<size_t>(j) * stride;
-        if (h == 1) {
-            std::memcpy(out, g_wvlResampleRows.data(), row_bytes);
+        const int64_t position = (j * sy) >> 8;
+        const int r = h == 1 ? 0 : std::min(static_cast<int>(position >> 8), h - 2);
+        const int f = h == 1 ? 0 : static_cast<int>(position & 0xFF);
+        const uint8_t* top = g_wvlResampleRows.data() + static_cast<size_t>(r) * row_bytes;
+        if (f == 0) {
+            std::memcpy(out, top, row_bytes);
             continue;
         }
-        const int64_t position = (j * sy) >> 8;
-        const int r = std::min(static_cast<int>(position >> 8), h - 2);
-        const int f = static_cast<int>(position & 0xFF);
-        const uint8_t* top = g_wvlResampleRows.data() + static_cast<size_t>(r) * row_bytes;
         const uint8_t* bottom = top + row_bytes;
         for (size_t k = 0; k < row_bytes; ++k) {
             out[k] = static_cast<uint8_t>(top[k] + (((bottom[k] - top[k]) * f) >> 8));

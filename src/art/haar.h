@@ -81,8 +81,9 @@ uint8_t* Wvl_DecodeToBgr24(uint8_t* output, WvlEntry* entry, int target_width, i
 // untouched) for sizes that do not form a pyramid.
 int Haar2D_ReconstructInPlace(int32_t* plane, int side, int low_band);
 
-// Converts `rows` rows of `side` luma samples (planes of the given sides, row-major) to BGR bytes, out_stride
-// bytes a row. chroma_half: chroma sampled at (row / 2, column / 2), odd columns averaged with the next.
+// Converts `rows` rows of `side` (at most 320) luma samples (planes of the given sides, row-major) to BGR
+// bytes, out_stride bytes a row; out may be the luma plane itself (stride side x 3). chroma_half: chroma
+// sampled at (row / 2, column / 2), odd columns averaged with the next; chroma_side >= (side + 1) / 2.
 void YuvPlanesToBgr24(const int32_t* luma, const int32_t* chroma_u, const int32_t* chroma_v, int side,
                       int chroma_side, int chroma_half, int rows, uint8_t* out, size_t out_stride);
 

@@ -66,7 +66,7 @@ TEST(CatalogKey, MatchesTheWorkedExamplesAndIgnoresFolders)
         {"art/deep\\0001.wvl", 0x0043EDF0u},    // the later of "/" and "\" ends the folder
         {"A", 0x41000000u},                     // one character: B = 0
         {"ab", 0x0301BD98u},                    // A 291, B 392
-        {"\xFF" "a", 0x9EFFFB74u},              // signed characters: c0 = -1 gives A = -3
+        {"\xFF\x61", 0x9EFFFB74u},              // signed characters: c0 = -1 gives A = -3
         {"", 0u},
     };
     for (const Case& c : cases) EXPECT_EQ(Catalog_MakeKeyFromPath(c.name), c.key) << c.name;
@@ -77,7 +77,7 @@ TEST(CatalogKey, MatchesTheWorkedExamplesAndIgnoresFolders)
 TEST_F(CatalogTest, FindsEveryEntryAcrossTheSignedKeyOrder)
 {
     // Names whose keys have the top bit set sort before all others.
-    const std::vector<std::string> names = {"0001.wvl", "\xFF" "a", "0002.wvl", "\xC1" "b", "zz.wvl", "\x90" "q.wvl",
+    const std::vector<std::string> names = {"0001.wvl", "\xFF\x61", "0002.wvl", "\xC1\x62", "zz.wvl", "\x90q.wvl",
                                             "0706a.wvl", "m"};
     std::vector<CatalogWriterEntry> entries;
     for (size_t i = 0; i < names.size(); ++i) entries.push_back({names[i], "data of " + std::to_string(i)});
