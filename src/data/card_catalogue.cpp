@@ -519,7 +519,7 @@ private:
             } else {
                 for (const auto& k : current->keys) {
                     if (k.key == key) {
-                        p_.error(line_no, "%s given twice in the block of line %d", key.c_str(), current->line);
+                        p_.error(line_no, "%s given twice in the block of %s", key.c_str(), p_.where(current->line).c_str());
                         break;
                     }
                 }
@@ -575,7 +575,7 @@ private:
             int iid = placeholders_[i];
             CatalogueRow& row = out_->rows[iid];
             if (row.defined) {
-                p_.error(placeholder_lines_[i], "row %d is defined twice (first at line %d)", iid, row.line);
+                p_.error(placeholder_lines_[i], "row %d is defined twice (first at %s)", iid, p_.where(row.line).c_str());
                 continue;
             }
             CatalogueRecord record;
@@ -598,7 +598,7 @@ private:
     {
         CatalogueRow& row = out_->rows[b.number];
         if (row.defined) {
-            p_.error(b.line, "row %d is defined twice (first at line %d)", b.number, row.line);
+            p_.error(b.line, "row %d is defined twice (first at %s)", b.number, p_.where(row.line).c_str());
             return;
         }
         row.defined = true;
@@ -751,7 +751,7 @@ private:
         for (const auto& b : blocks_) {
             if (b.kind != BlockKind::Card) continue;
             if (records_.count(b.number) != 0) {
-                p_.error(b.line, "card %d already has its record (line %d)", b.number, records_[b.number].line);
+                p_.error(b.line, "card %d already has its record (%s)", b.number, p_.where(records_[b.number].line).c_str());
                 continue;
             }
             CatalogueRecord record;

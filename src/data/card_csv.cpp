@@ -63,6 +63,28 @@ Field next_field(char** cursor)
     return field;
 }
 
+// Characters of a stream through a buffer of its own: the field reader looks at every character of a
+// file that may be read once per card, and stdio's per-character locking would dominate.
+struct ChunkReader {
+    explicit ChunkReader(FILE* f) : file(f) {}
+    FILE* file;
+    char buffer[16384];
+    size_t length = 0;
+    size_t pos = 0;
+
+    int get()
+    {
+        if (pos == length) {
+            length = std::fread(buffer, 1, sizeof buffer, file);
+            pos = 0;
+            if (length == 0) return EOF;
+        }
+        return static_cast<unsigned char>(buffer[pos++]);
+    }
+    // Steps back over the character get() just answered (never called after EOF).
+    void unget() { --pos; }
+};
+
 // Moves past the next LF at or after p, stopping at the end of the text.
 char* after_next_lf(char* p)
 {
@@ -255,20 +277,21 @@ int ReadCsvFieldByCsvid(char* out, size_t out_size, int card_id, int field, cons
     int counted = 0;       // fields of the wanted card counted so far
     bool in_quote = false;  // inside a quoted field whose pieces are being joined
     std::string piece;
+    ChunkReader in(file.get());
     for (;;) {
         piece.clear();
         int c;
-        while ((c = std::getc(file.get())) != EOF && c != ',' && c != '\n') {
+        while ((c = in.get()) != EOF && c != ',' && c != '\n') {
             if (piece.size() < 4096) piece.push_back(static_cast<char>(c));
         }
         bool at_end = c == EOF;
         // The run of commas, line ends and white space after a piece goes with it.
         while (!at_end) {
-            c = std::getc(file.get());
+            c = in.get();
             if (c == EOF) {
                 at_end = true;
             } else if (c != ',' && c != '\n' && !std::isspace(c)) {
-                std::ungetc(c, file.get());
+                in.unget();
                 break;
             }
         }
