@@ -44,7 +44,8 @@ struct BenchDc {
             lp->palVersion = 0x300;
             lp->palNumEntries = 256;
             for (int i = 0; i < 256; ++i)  // a 6x7x6 colour cube and a few greys
-                lp->palPalEntry[i] = PALETTEENTRY{(BYTE)(i % 6 * 51), (BYTE)(i / 6 % 7 * 42), (BYTE)(i / 42 % 6 * 51), 0};
+                lp->palPalEntry[i] =
+                    PALETTEENTRY{(BYTE)(i % 6 * 51), (BYTE)(i / 6 % 7 * 42), (BYTE)(i / 42 % 6 * 51), 0};
             palette = CreatePalette(lp);
             SelectPalette(dc, palette, FALSE);
         }
@@ -52,7 +53,8 @@ struct BenchDc {
         const int bytes = bpp / 8;
         int stride = bitmap->stride;
         for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width * bytes; ++x) bits[(size_t)y * stride + x] = (uint8_t)((x * 7 + y * 13) ^ (x >> 3));
+            for (int x = 0; x < width * bytes; ++x)
+                bits[(size_t)y * stride + x] = (uint8_t)((x * 7 + y * 13) ^ (x >> 3));
     }
     ~BenchDc()
     {

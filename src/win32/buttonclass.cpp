@@ -99,7 +99,8 @@ BOOL enumfunc_change_buttonclass_wndproc(HWND child, LPARAM)
     // call itself without end.
     if (ValdrenneGetWindowLongPtrA(child, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&wndproc_ButtonClass))
         return TRUE;
-    LONG_PTR previous = ValdrenneSetWindowLongPtrA(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&wndproc_ButtonClass));
+    LONG_PTR previous =
+        ValdrenneSetWindowLongPtrA(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&wndproc_ButtonClass));
     global_wndproc_std_ButtonClass = reinterpret_cast<WNDPROC>(previous);
     return TRUE;
 }

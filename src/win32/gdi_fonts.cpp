@@ -25,7 +25,8 @@ void valdrenne_set_default_font_root(const char* folder)
 {
     size_t n = 0;
     if (folder != nullptr) {
-        for (; folder[n] != '\0' && n < sizeof g_font_root - 1; ++n) g_font_root[n] = folder[n] == '\\' ? '/' : folder[n];
+        for (; folder[n] != '\0' && n < sizeof g_font_root - 1; ++n)
+            g_font_root[n] = folder[n] == '\\' ? '/' : folder[n];
     }
     g_font_root[n] = '\0';
 }
@@ -61,7 +62,10 @@ static const char* font_file_for(const char* face, LONG weight, BYTE italic)
 }
 
 static uint32_t be16(const uint8_t* p) { return (uint32_t)p[0] << 8 | p[1]; }
-static uint32_t be32(const uint8_t* p) { return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3]; }
+static uint32_t be32(const uint8_t* p)
+{
+    return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
+}
 
 // unitsPerEm from "head" and usWinAscent + usWinDescent from "OS/2", every offset checked against the file.
 static void read_font_tables(const std::vector<uint8_t>& file, uint32_t* units_per_em, uint32_t* ascent_descent)

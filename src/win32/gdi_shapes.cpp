@@ -80,7 +80,8 @@ static void fill_solid(HDC dc, int64_t l, int64_t t, int64_t r, int64_t b, COLOR
     if (l >= r || t >= b || bitmap->pixels == nullptr) return;
     if (bitmap->bits_per_pixel == 8) {
         uint8_t index = (uint8_t)color_to_index(dc, color);
-        for (int64_t y = t; y < b; ++y) std::memset(gdi_pixel_address(bitmap, (int32_t)l, (int32_t)y), index, (size_t)(r - l));
+        for (int64_t y = t; y < b; ++y)
+            std::memset(gdi_pixel_address(bitmap, (int32_t)l, (int32_t)y), index, (size_t)(r - l));
         return;
     }
     if (bitmap->bits_per_pixel == 24 || bitmap->bits_per_pixel == 32) {

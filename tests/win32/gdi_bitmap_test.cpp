@@ -133,7 +133,8 @@ TEST(GdiBitmap, BitBltRasterOperationsAcrossDepths)
         DWORD rop;
         uint8_t expected;
     };
-    const Rop rops[] = {{SRCCOPY, s}, {SRCAND, s & d}, {SRCPAINT, s | d}, {NOTSRCCOPY, s}, {SRCINVERT, s}, {BLACKNESS, s}};
+    const Rop rops[] = {{SRCCOPY, s},    {SRCAND, s & d},  {SRCPAINT, s | d},
+                        {NOTSRCCOPY, s}, {SRCINVERT, s}, {BLACKNESS, s}};
     const int depths[] = {8, 24, 32};
     for (int sd : depths) {
         for (int dd : depths) {

@@ -183,7 +183,8 @@ TEST(GdiButtonClass, PaletteChangesInvalidateAndReachTheChildren)
     EXPECT_EQ(SendMessageA(w.one, WM_PALETTEISCHANGING, reinterpret_cast<WPARAM>(gone), 0), 42);
     EXPECT_TRUE(needs_paint(w.one));
     msglog::responder() = nullptr;
-    EXPECT_TRUE(msglog::sequence_is(msglog::filtered(), {msg_w("One", WM_PALETTEISCHANGING, reinterpret_cast<WPARAM>(gone))}));
+    EXPECT_TRUE(msglog::sequence_is(msglog::filtered(),
+                                    {msg_w("One", WM_PALETTEISCHANGING, reinterpret_cast<WPARAM>(gone))}));
     valdrenne_win32_reset();
     ValdrenneDeleteObject(card_art);
 }

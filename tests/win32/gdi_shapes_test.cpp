@@ -84,7 +84,8 @@ TEST(GdiShapes, LinePixelTable)
         {{3, 3}, {3, 3}, {{3, 3}}},
     };
     for (const LineCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "(" << c.from.x << "," << c.from.y << ")-(" << c.to.x << "," << c.to.y << ")");
+        SCOPED_TRACE(testing::Message() << "(" << c.from.x << "," << c.from.y << ")-(" << c.to.x << "," << c.to.y
+                                        << ")");
         Canvas canvas(8, 8);
         MoveToEx(canvas.dc, c.from.x, c.from.y, nullptr);
         EXPECT_TRUE(LineTo(canvas.dc, c.to.x, c.to.y));
@@ -324,7 +325,8 @@ TEST(GdiShapes, RoundRectangles)
     ValdrenneSelectObject(hollow.dc, hollow.brush);
     hollow.fill_index(0);
     RoundRect(hollow.dc, 0, 0, 6, 6, 4, 4);
-    EXPECT_EQ(hollow.shape(), ".BBBB.\nBBBBBB\nBBBBBB\nBBBBBB\nBBBBBB\n.BBBB.\n") << "no pen: the border takes the brush";
+    EXPECT_EQ(hollow.shape(), ".BBBB.\nBBBBBB\nBBBBBB\nBBBBBB\nBBBBBB\n.BBBB.\n")
+        << "no pen: the border takes the brush";
 
     // Mapped: the corner size is measured through the mapping.
     Canvas mapped(12, 12);
