@@ -3,7 +3,8 @@
 
 #include <cstring>
 
-#include "data/startup_hooks.h"
+#include "data/global_state.h"
+#include "data/global_strings.h"
 
 int g_sealed_starter_templates[3][4];
 SealedPackDefinition g_sealed_pack_definitions[SEALED_PACK_COUNT];
@@ -16,10 +17,13 @@ void SetSealedPackDefinitions()
         {0, 0, 0, 1, 1}, {0, 0, 2, 1, 1}, {0, 0, 1, 1, 1}, {0, 1, 0, 1, 1},
     };
     std::memcpy(g_sealed_starter_templates, starters, sizeof starters);
+    // Pack k is named by line k of the section; a missing file, section or line leaves the name empty.
+    int lines = load_text(global_ui_strings_filename, "SEALEDDECK_PACKNAMES");
     for (int k = 0; k < SEALED_PACK_COUNT; ++k) {
         SealedPackDefinition& pack = g_sealed_pack_definitions[k];
-        // The name is line k of the pack-name section; it stays empty when the UI strings lack it.
-        if (!card_data_ui_string_line("SEALEDDECK_PACKNAMES", k, pack.name, sizeof pack.name)) pack.name[0] = '\0';
+        size_t length = k < lines ? strnlen(g_text_lines[k], sizeof pack.name - 1) : 0;
+        std::memcpy(pack.name, g_text_lines[k], length);
+        pack.name[length] = '\0';
         std::memcpy(pack.values, packs[k], sizeof pack.values);
     }
 }

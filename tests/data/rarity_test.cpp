@@ -2,15 +2,21 @@
 // basic lands, and files that must change nothing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "data/card_db.h"
+#include "data/global_state.h"
 #include "data/rarity.h"
 #include "data/sealed_packs.h"
 #include "data/startup_hooks.h"
 #include "support/test_support.h"
+
+// Stand-in for the duel engine's simulation flag, which the text loader consults; this test links the card
+// database library alone.
+int g_duel_ai_mode_state;
 
 namespace {
 
@@ -217,9 +223,15 @@ TEST_F(RarityFile, FilesThatCannotBeTrustedChangeNothing)
 
 TEST_F(RarityFile, LoadSetsTheArtFolderAndTheSealedDefinitions)
 {
-    card_data_set_base_directory("C:\\Tolva\\Program");
+    std::string names = "@SEALEDDECK_PACKNAMES\r\n8\r\n";
+    for (int k = 0; k < 7; ++k) names += "Pack " + std::to_string(k) + "\r\n";
+    names += std::string(60, 'L') + "\r\n";
+    dir_.write("UIStrings.txt", names);
     dir_.write("RARITY.CSV", file(full_lines()));
-    ASSERT_EQ(LoadRarityCsv(dir_.file("RARITY.CSV").c_str()), 1);
+    vtest::ScopedChdir cd(dir_.path());
+    std::snprintf(global_ui_strings_filename, sizeof global_ui_strings_filename, "UIStrings.txt");
+    card_data_set_base_directory("C:\\Tolva\\Program");
+    ASSERT_EQ(LoadRarityCsv("RARITY.CSV"), 1);
     EXPECT_STREQ(global_expansion_art_path, "C:\\Tolva\\Program\\Exp1Art");
     const int starters[3][4] = {{0, 11, 3, 1}, {0, 9, 3, 0}, {0, 6, 2, 0}};
     EXPECT_EQ(std::memcmp(g_sealed_starter_templates, starters, sizeof starters), 0);
@@ -227,7 +239,15 @@ TEST_F(RarityFile, LoadSetsTheArtFolderAndTheSealedDefinitions)
     EXPECT_EQ(std::memcmp(g_sealed_pack_definitions[2].values, pack2, sizeof pack2), 0);
     const int pack8[5] = {0, 1, 0, 1, 1};
     EXPECT_EQ(std::memcmp(g_sealed_pack_definitions[8].values, pack8, sizeof pack8), 0);
-    EXPECT_STREQ(g_sealed_pack_definitions[0].name, "");  // no UI strings loader yet
+    EXPECT_STREQ(g_sealed_pack_definitions[0].name, "Pack 0");
+    EXPECT_STREQ(g_sealed_pack_definitions[7].name, std::string(51, 'L').c_str());  // cut to 51 characters
+    EXPECT_STREQ(g_sealed_pack_definitions[8].name, "");  // the section has eight lines
+
+    // Without the UI strings the names stay empty and the rest is set all the same.
+    global_ui_strings_filename[0] = '\0';
+    ASSERT_EQ(LoadRarityCsv("RARITY.CSV"), 1);
+    EXPECT_STREQ(g_sealed_pack_definitions[0].name, "");
+    EXPECT_EQ(std::memcmp(g_sealed_pack_definitions[2].values, pack2, sizeof pack2), 0);
     card_data_set_base_directory("");
 }
 

@@ -16,6 +16,11 @@
 #include "data/rarity.h"
 #include "data/sealed_packs.h"
 
+// The text loader behind the sealed pack names asks the duel engine whether its search is simulating; the
+// dump runs outside any duel. Naming the flag here also links the engine's globals ahead of the card
+// database library, which refers to them.
+extern int g_duel_ai_mode_state;
+
 namespace {
 
 // Texts are printed on one line: line breaks and backslashes escaped, the rest as stored (Windows-1252).
@@ -105,6 +110,7 @@ int main(int argc, char** argv)
     if (dir == nullptr) return usage();
     if (!table && !records && !legacy && !deckbuilder && !sealed) table = records = legacy = deckbuilder = sealed = true;
 
+    g_duel_ai_mode_state = 0;
     std::string base = dir;
     int status = 0;
     global_available_slots = read_db_guts((base + "/CARDS.DAT").c_str());
