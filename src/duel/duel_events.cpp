@@ -174,7 +174,12 @@ void C_dispatch_event_raw(int event)
     g_ai_search_retry_state = event;
     int last_player = -1;
     int entry = 0;
-    timestamp_walk_begin(&entry);
+    // Registered for the walk's whole life, also when the duel's exit leaves through it.
+    struct WalkRegistration {
+        int* cursor;
+        explicit WalkRegistration(int* c) : cursor(c) { timestamp_walk_begin(cursor); }
+        ~WalkRegistration() { timestamp_walk_end(cursor); }
+    } registration(&entry);
     for (entry = 0; entry < DUEL_TIMESTAMP_ENTRIES && TENTATIVE_timestamp_player[entry] != -1; ++entry) {
         const int player = TENTATIVE_timestamp_player[entry];
         const int card = TENTATIVE_timestamp_card[entry];
@@ -195,7 +200,6 @@ void C_dispatch_event_raw(int event)
             }
         }
     }
-    timestamp_walk_end(&entry);
     if (event == EVENT_ATTACKERS_DECLARED && last_player == g_current_player) reassess_all_cards_and_mana();
     if (g_opponent_starting_card_id_2 != -1)
         call_behaviour(duel_row_function(g_opponent_starting_card_id_2), 0, EXTRA_LISTENER_SLOT, event);

@@ -1,0 +1,106 @@
+// The engine's calls on the duel screen: the headless table's answers, the scripted chooser, and the system
+// errors that the simulation only logs.
+#include "duel_fixture.h"
+#include "support/test_support.h"
+#include "win32/clock.h"
+
+using namespace duelfx;
+
+namespace {
+
+class ScreenInterfaceTest : public DuelTest {};
+
+int shown_errors = 0;
+void count_shown_error(const char*)
+{
+    ++shown_errors;
+}
+
+TEST_F(ScreenInterfaceTest, SystemErrorsOfTheSimulationAreLoggedNeverShown)
+{
+    DuelScreenInterface screen = *headless_duel_screen();
+    screen.show_duel_system_error = count_shown_error;
+    duel_screen_install(&screen);
+    shown_errors = 0;
+
+    g_duel_ai_mode_state = 1;
+    const int row = define_creature(1, 1);
+    for (int i = 0; i < DUEL_USABLE_SLOTS; ++i) add_card_to_hand(1, row);
+    EXPECT_EQ(add_card_to_hand(1, row), -1);
+    EXPECT_EQ(shown_errors, 0);
+    EXPECT_EQ(duel_system_error_count(), 1);
+
+    g_duel_ai_mode_state = 0;
+    EXPECT_EQ(add_card_to_hand(1, row), -1);
+    EXPECT_EQ(shown_errors, 1);
+    EXPECT_EQ(duel_system_error_count(), 2);
+    EXPECT_STREQ(duel_last_system_error(), "AddCard error: No more room in cd to add a card");
+
+    duel_screen_install(nullptr);
+    EXPECT_EQ(duel_screen(), headless_duel_screen());
+}
+
+TEST_F(ScreenInterfaceTest, DialogsTakeTheirDefaultsAndSleepsMoveTheClock)
+{
+    const DuelScreenInterface* screen = duel_screen();
+    EXPECT_EQ(screen->do_dialog(0, 0, 1, -1, -1, " a\n b\n c", 2), 2);
+    EXPECT_EQ(screen->choose_a_color_dialog(0, "", 0, COLOR_RED, (1 << COLOR_RED) | (1 << COLOR_BLUE)), COLOR_RED);
+    EXPECT_EQ(screen->choose_a_color_dialog(0, "", 0, COLOR_WHITE, 1 << COLOR_BLUE), COLOR_BLUE);
+    EXPECT_EQ(screen->choose_a_color_dialog(0, "", 0, COLOR_WHITE, 0), -1);
+    EXPECT_EQ(screen->prompt_for_life_total(0, "", 13), 13);
+    EXPECT_EQ(screen->get_card_display_pic_num(239, 0, 3), 0);
+    vtest::ScopedVirtualClock clock(5000, 0);
+    screen->sleep_ms(2000);
+    EXPECT_EQ(valdrenne_clock_ms(), 7000u);
+}
+
+TEST_F(ScreenInterfaceTest, SelectionsGoToTheChooserAndWithoutOneEndAsDone)
+{
+    int status = 5;
+    int pair[2] = {7, 7};
+    EXPECT_EQ(duel_screen()->run_target_selection_modal(0, -1, "pick", 2, -1, 0, -1, -1, &status, pair, 0, 0), 0);
+    EXPECT_EQ(status, -2);
+    EXPECT_EQ(pair[0], -1);
+
+    ScriptedChooser chooser;
+    chooser.install();
+    chooser.pick(1, 4, true);
+    chooser.click_pool(0, COLOR_GREEN);
+    EXPECT_EQ(duel_screen()->run_target_selection_modal(0, 1, "pick", 2, 0x2, 0, -1, -1, &status, pair, 0, 0), 1);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(pair[0], 1);
+    EXPECT_EQ(pair[1], 4);
+    EXPECT_EQ(g_recorded_action_player, 1);
+    EXPECT_EQ(duel_screen()->run_target_selection_modal(0, 1, "pay", 1, 0, 0, -1, -1, &status, pair, 0, 0), 0);
+    EXPECT_EQ(status, -3);
+    EXPECT_EQ(g_recorded_action_controller, 0);
+    EXPECT_EQ(g_recorded_action_phase, COLOR_GREEN);
+    EXPECT_EQ(g_recorded_action_player, 0);
+    ASSERT_EQ(chooser.requests.size(), 2u);
+    EXPECT_STREQ(chooser.requests[0].prompt, "pick");
+    EXPECT_EQ(chooser.requests[0].player_filter, 1);
+    EXPECT_EQ(chooser.requests[0].type_mask, 0x2);
+    EXPECT_EQ(chooser.requests[1].request_mode, 1);
+}
+
+TEST_F(ScreenInterfaceTest, TheHumansPickGoesThroughTheEnginesSelection)
+{
+    ScriptedChooser chooser;
+    chooser.install();
+    chooser.pick(1, 3);
+    EXPECT_EQ(select_card_for_action(0, -1, 0, 255, 0, "respond", 2), 3);
+    EXPECT_EQ(g_target_player_choice, 1);
+    EXPECT_EQ(g_target_selection_status_code, 0);
+    EXPECT_EQ(chooser.requests[0].type_mask, -1) << "255 asks for any card";
+    chooser.pick(0, -1);
+    g_ai_action_replay_available = 1;
+    EXPECT_EQ(select_card_for_action(0, -1, 0, 0, 0, "who", 0), -1);
+    EXPECT_EQ(g_target_player_choice, 0);
+    EXPECT_EQ(g_ai_action_replay_available, 0) << "a chosen player drops the computer's recorded line";
+    g_duel_ai_mode_state = 1;
+    EXPECT_EQ(select_card_for_action(0, -1, 0, 0, 0, "sim", 0), -1);
+    EXPECT_EQ(g_target_selection_status_code, -2) << "the human is never asked in the simulation";
+    EXPECT_EQ(chooser.requests.size(), 2u);
+}
+
+}  // namespace
