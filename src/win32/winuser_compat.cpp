@@ -1,6 +1,8 @@
 #include "win32/winuser_compat.h"
 
 #include "win32/gdi_compat.h"
+#include "win32/wincontrols_compat.h"
+#include "win32/winmenu_compat.h"
 #include "win32/winuser_focus.h"
 #include "win32/winuser_geometry.h"
 #include "win32/winuser_pump.h"
