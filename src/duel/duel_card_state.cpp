@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "data/valdrenne_global_strings.h"
 #include "duel/duel.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_screen_iface.h"
@@ -16,7 +17,6 @@ int32_t global_ante_cards[DUEL_PLAYERS][DUEL_ANTE_ENTRIES];
 int32_t g_initial_library[DUEL_PLAYERS][DUEL_DECK_LIST_PAIRS][2];
 int g_graveyard_card_types[DUEL_PLAYERS] = {0, 0};
 int g_duel_summary[DUEL_SUMMARY_ENTRIES];
-char g_hunting_subtype_names[212][300];
 
 const uint8_t wizard_card_color_preference_table[18] = {
     0, 0, 0,  // none
@@ -311,8 +311,8 @@ int is_card_color_compatible_with_mask(int card_color_bits, int wizard_color_bit
 
 const char* get_hunting_subtype_name(int n)
 {
-    if (n < 0 || n > 211) return "";
-    return g_hunting_subtype_names[n];
+    if (n < 0 || n >= UI_SUBTYPE_NAME_MAX) return "";
+    return g_ui_hunting_subtype_names[n];
 }
 
 void extract_numbered_text_choice(char* destination, const char* text, int n)

@@ -30,8 +30,6 @@ constexpr int SUMMARY_LANDS_PLAYED = 16;
 
 // Preferences of a wizard's colour for random cards: 6 colours x 3 preferences.
 extern const uint8_t wizard_card_color_preference_table[18];
-// Creature type names, filled at start-up by the UI strings loader.
-extern char g_hunting_subtype_names[212][300];
 
 // ---- access -------------------------------------------------------------------------------------------------------
 inline CardInstance& card_instance(int player, int card)

@@ -11,6 +11,7 @@
 #include "duel/duel_mana.h"
 #include "duel/duel_queries.h"
 #include "duel/duel_standins.h"
+#include "duel/duel_texts.h"
 #include "duel/duel_support.h"
 
 int g_affected_card_controller = -1;
@@ -102,10 +103,6 @@ const TriggerText g_trigger_texts[] = {
     {227, "promptsX2.txt", "PROMPT_TURNSEQUENCE", 2},
     {228, "promptsX2.txt", "PROMPT_TURNSEQUENCE", 3},
 };
-constexpr int TRIGGER_CODES = 29;  // 200-228
-char g_trigger_name_buffers[TRIGGER_CODES][300];
-bool g_trigger_name_buffers_loaded = false;
-
 }  // namespace
 
 CardFunction duel_row_function(int internal_card_id)
@@ -124,18 +121,14 @@ int duel_row_behaviour_is(int internal_card_id, const char* behaviour_name)
 
 char* duel_trigger_name_text(int trigger_code)
 {
-    if (!g_trigger_name_buffers_loaded) {
-        g_trigger_name_buffers_loaded = true;
-        for (const TriggerText& text : g_trigger_texts)
-            std::snprintf(g_trigger_name_buffers[text.code - 200], 300, "%s",
-                          duel_text_line(text.file, text.section, text.line));
-    }
+    for (const TriggerText& text : g_trigger_texts)
+        if (text.code == trigger_code) {
+            char* buffer = duel_fixed_text_buffer(text.file, text.section, text.line);
+            if (buffer != nullptr) return buffer;
+        }
     static char empty[300];
-    if (trigger_code < 200 || trigger_code >= 200 + TRIGGER_CODES) {
-        empty[0] = '\0';
-        return empty;
-    }
-    return g_trigger_name_buffers[trigger_code - 200];
+    empty[0] = '\0';
+    return empty;
 }
 
 void push_affected_card_stack()

@@ -13,7 +13,7 @@
 #include "duel/duel_stack.h"
 #include "duel/duel_standins.h"
 #include "duel/duel_support.h"
-#include "duel/duel_text.h"
+#include "data/checked_format.h"
 
 namespace {
 
@@ -300,13 +300,10 @@ void format_mana_payment_prompt(char* out, size_t size)
     if (charge_holds_x()) {
         append_text(out, size, "|X");
         char so_far[300];
-        const DuelFormatArg args[2] = {duel_arg(g_x_value), duel_arg(g_max_x_value)};
-        if (g_max_x_value != -1)
-            duel_format_checked(so_far, sizeof(so_far), duel_text_line(DUEL_UI_STRINGS_FILE, "PROMPT_GRABMANA", 2),
-                                args, 2);
-        else
-            duel_format_checked(so_far, sizeof(so_far), duel_text_line(DUEL_UI_STRINGS_FILE, "PROMPT_GRABMANA", 1),
-                                args, 1);
+        const FormatArg args[2] = {format_arg(g_x_value), format_arg(g_max_x_value)};
+        const bool capped = g_max_x_value != -1;
+        checked_format(so_far, sizeof(so_far), duel_text_line(DUEL_UI_STRINGS_FILE, "PROMPT_GRABMANA", capped ? 2 : 1),
+                       std::span<const FormatArg>(args, capped ? 2 : 1));
         append_text(out, size, so_far);
     }
 }

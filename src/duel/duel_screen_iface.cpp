@@ -13,6 +13,7 @@ void* g_headless_chooser_context = nullptr;
 HeadlessScreenCounts g_headless_counts = {};
 int g_system_error_count = 0;
 char g_last_system_error[300] = "";
+char g_headless_last_prompt[300] = "";
 
 void note_system_error(const char* text)
 {
@@ -48,9 +49,10 @@ void headless_preview_if_human(int, int, const char*)
     ++g_headless_counts.previews;
 }
 
-void headless_prompt(const char*)
+void headless_prompt(const char* text)
 {
     ++g_headless_counts.prompts;
+    if (text != nullptr && text[0] != '\0') std::snprintf(g_headless_last_prompt, sizeof(g_headless_last_prompt), "%s", text);
 }
 
 void headless_taunt(const char*) {}
@@ -225,4 +227,10 @@ const HeadlessScreenCounts* headless_duel_screen_counts()
 void headless_duel_screen_reset_counts()
 {
     g_headless_counts = {};
+    g_headless_last_prompt[0] = '\0';
+}
+
+const char* headless_duel_screen_last_prompt()
+{
+    return g_headless_last_prompt;
 }

@@ -99,4 +99,6 @@ struct HeadlessScreenCounts {
     int previews;
 };
 const HeadlessScreenCounts* headless_duel_screen_counts();
+// The last prompt text the headless table was given that was not empty.
+const char* headless_duel_screen_last_prompt();
 void headless_duel_screen_reset_counts();

@@ -12,7 +12,7 @@
 #include "duel/duel_queries.h"
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_standins.h"
-#include "duel/duel_text.h"
+#include "data/checked_format.h"
 
 uint32_t g_stack_data[DUEL_STACK_ENTRIES];
 CardTargetPair global_stack_cards[DUEL_STACK_ENTRIES];
@@ -207,9 +207,8 @@ int resolve_card_immediately(int player, int card, int responding_player)
             set_stack_damage_targets();
             if (g_current_turn == g_other_player) {
                 char text[300];
-                const DuelFormatArg args[1] = {duel_arg(g_duel_message_text)};
-                duel_format_checked(text, sizeof(text), duel_text_line(DUEL_UI_STRINGS_FILE, "PROMPT_PROC1", 0), args,
-                                    1);
+                const FormatArg args[1] = {format_arg(g_duel_message_text)};
+                checked_format(text, sizeof(text), duel_text_line(DUEL_UI_STRINGS_FILE, "PROMPT_PROC1", 0), args);
                 duel_screen()->raw_do_dialog(player, card, -1, -1, text, 0);
             }
         }

@@ -1,9 +1,7 @@
 #include "duel/duel_standins.h"
 
 #include <cstdio>
-#include <strings.h>
 
-#include "data/startup_hooks.h"
 #include "duel/duel_card_state.h"
 #include "duel/duel_events.h"
 #include "duel/duel_globals.h"
@@ -166,18 +164,6 @@ int check_attached_aura_can_pay_cost(int, int, int)
 }
 
 // ---- game texts ---------------------------------------------------------------------------------------------------------------
-
-const char* duel_text_line(const char* file, const char* section, int line)
-{
-    static char buffers[8][300];
-    static int next = 0;
-    char* out = buffers[next];
-    next = (next + 1) % 8;
-    out[0] = '\0';
-    if (file != nullptr && section != nullptr && strcasecmp(file, DUEL_UI_STRINGS_FILE) == 0)
-        if (!card_data_ui_string_line(section, line, out, sizeof(buffers[0]))) out[0] = '\0';
-    return out;
-}
 
 const char* duel_regeneration_prompt_text()
 {

@@ -1,12 +1,14 @@
 // Services of later parts of the program that the engine core calls: the response loop and response windows,
-// the engine's target choices, the computer opponent's search, the card behaviours' aura routine, the UI
-// strings loader and the adventure's encounter globals. Until those parts exist, the definitions in
+// the engine's target choices, the computer opponent's search, the card behaviours' aura routine, the
+// regeneration prompt, the card database's rarity look-up and the adventure's encounter globals. Until those parts exist, the definitions in
 // duel_standins.cpp do the least the core needs, as each comment says. Each part, when built, defines its
 // function in its own file, deletes the stand-in here and in duel_standins.cpp, and includes its own header
 // in place of this one.
 #pragma once
 
 #include <cstddef>
+
+#include "duel/duel_texts.h"
 
 // ---- responses (the response loop) ------------------------------------------------------------------------------
 // One offer to one player. Stand-in: during a trigger offer, the offered player's cards waiting for that
@@ -58,12 +60,8 @@ void ai_damage_prevention_search_end();
 int check_attached_aura_can_pay_cost(int player, int card, int internal_card_id);
 
 // ---- game texts --------------------------------------------------------------------------------------------------------
-// Line `line` of a section of a text file of the game ("" when the file, section or line is missing). Until
-// the UI strings loader exists, only UI strings sections can be found (through the card table's hook).
-// The text lives in one of a few rotating buffers: copy it before asking for many more.
-const char* duel_text_line(const char* file, const char* section, int line);
-constexpr const char* DUEL_UI_STRINGS_FILE = "UIStrings.txt";
-// The regeneration window's prompt, which the UI strings loader fills at start-up. Stand-in: "".
+// The regeneration window's prompt, which the UI strings loader is to fill at start-up; no section of the
+// UI strings file is named for it yet. Stand-in: "".
 const char* duel_regeneration_prompt_text();
 
 // ---- the card database -------------------------------------------------------------------------------------------------

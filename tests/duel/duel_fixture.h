@@ -289,60 +289,7 @@ inline void reset_duel_for_test()
     global_cards_data[g_damage_card_internal_card_id].function = test_card_damage;
     global_cards_data[g_stack_proxy_internal_card_id].function = test_card_activation;
 
-    std::memset(global_card_instances, 0, sizeof(global_card_instances));
-    for (int p = 0; p < DUEL_PLAYERS; ++p) {
-        for (int c = 0; c < DUEL_INSTANCE_SLOTS; ++c) {
-            global_card_instances[p][c].internal_card_id = -1;
-            global_card_instances[p][c].base_internal_card_id = -1;
-            global_card_instances[p][c].timestamp_index = -1;
-        }
-        g_active_cards_count[p] = 0;
-        for (int i = 0; i < DUEL_ZONE_ENTRIES; ++i)
-            global_library[p][i] = global_graveyard_slots[p][i] = global_exile[p][i] = -1;
-        for (int i = 0; i < DUEL_ANTE_ENTRIES; ++i) global_ante_cards[p][i] = -1;
-        for (int i = 0; i < DUEL_DECK_LIST_PAIRS; ++i) {
-            g_initial_library[p][i][0] = -1;
-            g_initial_library[p][i][1] = 0;
-        }
-        g_graveyard_card_types[p] = 0;
-        for (int32_t& entry : g_raw_mana_available_hex[p]) entry = -1;
-        for (int32_t& entry : g_mana_color_conversions[p]) entry = -1;
-    }
-    std::memset(g_duel_summary, 0, sizeof(g_duel_summary));
-    std::memset(g_damage_accumulators, 0, sizeof(g_damage_accumulators));
-    reset_timestamp_players();
-
-    g_stack_size = 0;
-    for (int i = 0; i < DUEL_STACK_ENTRIES; ++i) global_stack_cards[i].player = global_stack_cards[i].card = -1;
-
-    std::memset(g_raw_mana_available, 0, sizeof(g_raw_mana_available));
-    std::memset(g_special_mana_pool, 0, sizeof(g_special_mana_pool));
-    std::memset(g_mana_charge, 0, sizeof(g_mana_charge));
-    std::memset(g_mana_cost_modifiers_by_color, 0, sizeof(g_mana_cost_modifiers_by_color));
-    std::memset(g_basiclandtypes_controlled, 0, sizeof(g_basiclandtypes_controlled));
-    g_x_value = 0;
-    g_max_x_value = -1;
-    g_required_mana_color_mask = 0;
-    g_mana_payment_record_depth = 0;
-
-    reset_duel_shared_globals();
-    g_affected_card_controller = g_affected_card = -1;
-    g_affected_internal_card_id = -1;
-    g_affected_card_color = 0;
-    g_attacking_card_controller = g_attacking_card = -1;
-    g_event_result = 0;
-    g_affected_card_context_depth = 0;
-    g_trigger_condition = -1;
-    g_trigger_cause_controller = g_trigger_cause = -1;
-    g_current_turn = 0;
-    g_current_action_event_code = -1;
-    g_card_on_stack_controller = g_card_on_stack = -1;
-    g_activation_event_flags = 0;
-    g_nested_trigger_depth = 0;
-    g_activation_dispatch_flags = 0;
-    g_ai_search_result = 0;
-    g_opponent_starting_card_id_2 = -1;
-    pending_killed_card_handler = nullptr;
+    reset_duel_state_tables();
     g_selected_wizard_color = -1;
     g_opponent_initial_library_index = 1;
     g_duel_active = 1;
