@@ -10,6 +10,11 @@
 #include "data/card_db.h"
 #include "data/rarity.h"
 
+// The text loader behind the sealed pack names asks the duel engine whether its search is simulating; the
+// readers run outside any duel. Naming the flag also links the engine's globals ahead of the card database
+// library, which refers to them.
+extern int g_duel_ai_mode_state;
+
 namespace {
 
 std::string scratch_file()
@@ -28,6 +33,7 @@ std::string scratch_file()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1) return 0;
+    g_duel_ai_mode_state = 0;
     const std::string path = scratch_file();
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) return 0;

@@ -91,6 +91,20 @@ void rewrite_escapes(char* text, size_t max_chars)
     if (static_cast<size_t>(out - text) > max_chars) text[max_chars] = '\0';
 }
 
+// Records the reason a load failed, naming the file, and leaves the database empty: no record may keep
+// pointing into a blob that is about to be freed. Answers 0, the failed load's count.
+__attribute__((format(printf, 2, 3))) int load_failed(const char* shown, const char* format, ...)
+{
+    char reason[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(reason, sizeof reason, format, args);
+    va_end(args);
+    card_db_set_error("%s: %s", shown, reason);
+    FreeBaseTextBuffer();
+    return 0;
+}
+
 struct FileCloser {
     void operator()(FILE* f) const { valdrenne_fclose(f); }
 };
@@ -132,38 +146,31 @@ int read_db_guts(const char* path)
 {
     card_db_clear_error();
     const char* shown = path != nullptr ? path : "(null)";
-    auto fail = [&](const char* format, auto... args) {
-        char reason[512];
-        std::snprintf(reason, sizeof reason, format, args...);
-        card_db_set_error("%s: %s", shown, reason);
-        FreeBaseTextBuffer();
-        return 0;
-    };
 
     std::unique_ptr<FILE, FileCloser> file(path != nullptr ? valdrenne_fopen(path, "rb") : nullptr);
-    if (!file) return fail("cannot open the card database");
+    if (!file) return load_failed(shown, "cannot open the card database");
     long file_size = -1;
     if (std::fseek(file.get(), 0, SEEK_END) == 0) file_size = std::ftell(file.get());
-    if (file_size < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) return fail("cannot take the file's size");
+    if (file_size < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) return load_failed(shown, "cannot take the file's size");
 
     int32_t count = 0;
     uint32_t blob_length = 0;
     if (std::fread(&count, 4, 1, file.get()) != 1 || std::fread(&blob_length, 4, 1, file.get()) != 1)
-        return fail("truncated header (%ld bytes)", file_size);
-    if (count < 0 || count > CARD_DB_MAX_RECORDS) return fail("record count %d outside 0-%d", count, CARD_DB_MAX_RECORDS);
-    if (blob_length == 0) return fail("string blob length 0");
+        return load_failed(shown, "truncated header (%ld bytes)", file_size);
+    if (count < 0 || count > CARD_DB_MAX_RECORDS) return load_failed(shown, "record count %d outside 0-%d", count, CARD_DB_MAX_RECORDS);
+    if (blob_length == 0) return load_failed(shown, "string blob length 0");
     // Announced sizes are checked against the file before anything is allocated for them.
     uint64_t needed = CARD_DB_HEADER_BYTES + static_cast<uint64_t>(count) * CARD_DB_RECORD_BYTES + blob_length;
     if (needed > static_cast<uint64_t>(file_size))
-        return fail("truncated: %d records and a %u-byte blob need %llu bytes, the file has %ld", count, blob_length,
+        return load_failed(shown, "truncated: %d records and a %u-byte blob need %llu bytes, the file has %ld", count, blob_length,
                     static_cast<unsigned long long>(needed), file_size);
 
     std::vector<CardDatRecord> records(static_cast<size_t>(count));
     std::unique_ptr<char, BlobFree> blob(static_cast<char*>(std::malloc(static_cast<size_t>(blob_length) + 1)));
-    if (!blob) return fail("out of memory for a %u-byte blob", blob_length);
+    if (!blob) return load_failed(shown, "out of memory for a %u-byte blob", blob_length);
     if (count > 0 && std::fread(records.data(), CARD_DB_RECORD_BYTES, records.size(), file.get()) != records.size())
-        return fail("short read of the records");
-    if (std::fread(blob.get(), 1, blob_length, file.get()) != blob_length) return fail("short read of the blob");
+        return load_failed(shown, "short read of the records");
+    if (std::fread(blob.get(), 1, blob_length, file.get()) != blob_length) return load_failed(shown, "short read of the blob");
     file.reset();
     blob.get()[blob_length] = '\0';
 
@@ -192,17 +199,14 @@ int read_db_guts(const char* path)
                                       {in.flavour_text, &r.flavour_text, "flavour text"}};
         for (const auto& field : required) {
             if (!text_at(field.offset, field.target)) {
-                clear_records_from(0);
-                return fail("record %d: %s offset %u is not a text of the %u-byte blob", i, field.name, field.offset, blob_length);
+                return load_failed(shown, "record %d: %s offset %u is not a text of the %u-byte blob", i, field.name, field.offset, blob_length);
             }
         }
         if (in.extra_text != 0 && !text_at(in.extra_text, &r.extra_text)) {
-            clear_records_from(0);
-            return fail("record %d: extra text offset %u is not a text of the %u-byte blob", i, in.extra_text, blob_length);
+            return load_failed(shown, "record %d: extra text offset %u is not a text of the %u-byte blob", i, in.extra_text, blob_length);
         }
         if (in.artist >= static_cast<uint32_t>(CARD_ARTIST_COUNT)) {
-            clear_records_from(0);
-            return fail("record %d: artist index %u above %d", i, in.artist, CARD_ARTIST_COUNT - 1);
+            return load_failed(shown, "record %d: artist index %u above %d", i, in.artist, CARD_ARTIST_COUNT - 1);
         }
         r.card_id = in.card_id;
         r.set_mask = in.set_mask;
