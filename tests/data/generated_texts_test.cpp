@@ -1,0 +1,138 @@
+// The sectioned text files the generator writes, read back with the program's own loader: every section
+// loads with the count its header gives, no line carries a '%' the formatter would not render, and the
+// sections the readers look for are in the files they open.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/checked_format.h"
+#include "data/global_state.h"
+#include "data/global_strings.h"
+#include "support/test_support.h"
+
+int g_duel_ai_mode_state = 0;
+
+namespace {
+
+const char* const kFiles[] = {"UIStrings.txt", "prompts.txt", "promptsX1.txt", "promptsX2.txt",
+                              "Menus.txt",     "Menusx1.txt", "cuecards.txt",  "MP_UISTRINGS.TXT"};
+
+class GeneratedTexts : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        dir_ = new vtest::TempDir();
+        const std::string command = vtest::build_dir() + "/valdrenne_datagen --out " + dir_->path() +
+                                    " --only text > " + dir_->path() + "/datagen.log 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << vtest::read_file(dir_->path() + "/datagen.log");
+    }
+    static void TearDownTestSuite()
+    {
+        delete dir_;
+        dir_ = nullptr;
+    }
+    void SetUp() override
+    {
+        std::snprintf(global_base_directory, sizeof global_base_directory, "%s", dir_->path().c_str());
+    }
+    void TearDown() override { global_base_directory[0] = '\0'; }
+
+    // The section headers of a generated file with the count line after each.
+    static std::vector<std::pair<std::string, int>> headers(const std::string& file)
+    {
+        std::vector<std::pair<std::string, int>> out;
+        std::istringstream in(vtest::read_file(dir_->path() + "/" + file));
+        std::string line;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.empty() || line[0] != '@') continue;
+            std::string count;
+            std::getline(in, count);
+            out.emplace_back(line.substr(1), std::atoi(count.c_str()));
+        }
+        return out;
+    }
+
+    static vtest::TempDir* dir_;
+};
+
+vtest::TempDir* GeneratedTexts::dir_ = nullptr;
+
+TEST_F(GeneratedTexts, EverySectionLoadsAndHoldsOnlyUsableConversions)
+{
+    int sections = 0;
+    for (const char* file : kFiles) {
+        const auto list = headers(file);
+        EXPECT_FALSE(list.empty()) << file;
+        for (const auto& [name, count] : list) {
+            ++sections;
+            ASSERT_EQ(load_text(file, name.c_str()), count) << file << " " << name;
+            ASSERT_GE(count, 1) << file << " " << name;
+            for (int i = 0; i < count; ++i) {
+                EXPECT_LE(static_cast<int>(std::strlen(g_text_lines[i])), TEXT_LINE_MAX_CHARS);
+                EXPECT_GE(format_conversion_signature(g_text_lines[i], nullptr, 0), 0)
+                    << file << " " << name << " line " << i << ": " << g_text_lines[i];
+            }
+        }
+    }
+    EXPECT_GT(sections, 400);
+}
+
+TEST_F(GeneratedTexts, SectionsAreInTheFilesTheirReadersOpen)
+{
+    struct Where {
+        const char* file;
+        const char* section;
+        int lines;
+        int line;
+        const char* conversions;  // of that line
+    };
+    const Where wheres[] = {
+        {"UIStrings.txt", "PROMPT_STARTUPERROR", 8, 2, "s"},
+        {"UIStrings.txt", "WINDOWTITLES", 6, 0, "s"},
+        {"UIStrings.txt", "PROMPT_RESOLVECOMBAT", 10, 6, "sd"},
+        {"UIStrings.txt", "CUECARD_COUNTERS_card_381", 1, 0, "d"},
+        {"UIStrings.txt", "HUNTING_SUBTYPENAMES", 212, 0, ""},
+        {"prompts.txt", "PROMPT_FIZZLE", 1, 0, ""},
+        {"prompts.txt", "CARD_383", 1, 0, "dd"},
+        {"prompts.txt", "CARD_450", 1, 0, "ss"},
+        {"prompts.txt", "CARD_332", 2, 1, "ss"},
+        {"prompts.txt", "CARD_432", 7, 6, ""},
+        {"promptsX1.txt", "CARD_432", 7, 6, ""},
+        {"promptsX1.txt", "ANTE_A_CARD", 2, 1, ""},
+        {"promptsX1.txt", "PROMPT_GAINLIFE", 1, 0, ""},
+        {"promptsX1.txt", "CARD_353", 1, 0, "dd"},
+        {"promptsX2.txt", "SACRIFICE_X_BASICLAND", 5, 4, ""},
+        {"promptsX2.txt", "PROMPT_TURNSEQUENCE", 4, 3, ""},
+        {"promptsX2.txt", "CARD_446", 2, 1, ""},
+        {"Menus.txt", "DECKFACES", 56, 55, ""},
+        {"Menus.txt", "ARTISTNAMES", 51, 50, ""},
+        {"Menus.txt", "PRICE", 1, 0, "d"},
+        {"Menusx1.txt", "PELLORAN", 3, 2, ""},
+        {"cuecards.txt", "ARTIST", 2, 1, ""},
+        {"MP_UISTRINGS.TXT", "MULTIPLAYERSTRINGS", 1, 0, ""},
+    };
+    for (const Where& w : wheres) {
+        ASSERT_GE(load_text(w.file, w.section), w.lines) << w.file << " " << w.section;
+        char letters[8];
+        EXPECT_EQ(format_conversion_signature(g_text_lines[w.line], letters, sizeof letters),
+                  static_cast<int>(std::strlen(w.conversions)));
+        EXPECT_STREQ(letters, w.conversions) << w.file << " " << w.section << ": " << g_text_lines[w.line];
+    }
+    // The deck builder's files are read 80 bytes at a time.
+    for (const char* file : {"Menus.txt", "Menusx1.txt", "cuecards.txt"})
+        for (const auto& [name, count] : headers(file)) {
+            ASSERT_EQ(load_text(file, name.c_str()), count);
+            for (int i = 0; i < count; ++i) EXPECT_LE(std::strlen(g_text_lines[i]), 78u) << file << " " << name;
+        }
+    // The card that rewrites the island word must carry it.
+    ASSERT_EQ(load_text("prompts.txt", "CARD_518"), 1);
+    EXPECT_NE(std::strstr(g_text_lines[0], "island"), nullptr);
+}
+
+}  // namespace
