@@ -204,7 +204,7 @@ void move_card_to_exile(int player, int internal_card_id)
     append_to_zone(global_exile[player], internal_card_id);
 }
 
-// ---- counters ------------------------------------------------------------------------------------------------------
+// ---- counters ---------------------------------------------------------------------------------------------------
 
 void add_special_counters(int player, int card, int n)
 {
@@ -257,7 +257,7 @@ int C_get_special_counters(int player, int card)
     return global_card_instances[player][card].counters & 0xff;
 }
 
-// ---- look-ups -------------------------------------------------------------------------------------------------------
+// ---- look-ups ---------------------------------------------------------------------------------------------------
 
 int find_internal_card_id_by_csv_id(int card_id)
 {

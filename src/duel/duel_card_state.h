@@ -8,7 +8,7 @@
 
 #include "duel/duel_types.h"
 
-// ---- tables -------------------------------------------------------------------------------------------------------
+// ---- tables -----------------------------------------------------------------------------------------------------
 extern CardInstance global_card_instances[DUEL_PLAYERS][DUEL_INSTANCE_SLOTS];
 extern int g_active_cards_count[DUEL_PLAYERS];  // highest slot ever handed out + 1
 extern ZoneList global_library[DUEL_PLAYERS];   // index 0 is the top card
@@ -31,7 +31,7 @@ constexpr int SUMMARY_LANDS_PLAYED = 16;
 // Preferences of a wizard's colour for random cards: 6 colours x 3 preferences.
 extern const uint8_t wizard_card_color_preference_table[18];
 
-// ---- access -------------------------------------------------------------------------------------------------------
+// ---- access -----------------------------------------------------------------------------------------------------
 inline CardInstance& card_instance(int player, int card)
 {
     return global_card_instances[player][card];
@@ -52,7 +52,7 @@ inline bool duel_valid_card(int player, int card)
     return (player == 0 || player == 1) && card >= 0 && card < DUEL_USABLE_SLOTS;
 }
 
-// ---- operations ----------------------------------------------------------------------------------------------------
+// ---- operations -------------------------------------------------------------------------------------------------
 // Fills the slot with a new instance of the row and gives it a timestamp entry.
 void initialize_card_instance(int player, int internal_card_id, int card);
 // Slot of a new hand instance of the row, or -1 (row -1, or no free slot: a system error is reported).
@@ -81,7 +81,7 @@ void remove_special_counters(int player, int card, int n);
 void set_special_counters(int player, int card, int n);
 int C_get_special_counters(int player, int card);
 
-// ---- look-ups -------------------------------------------------------------------------------------------------------
+// ---- look-ups ---------------------------------------------------------------------------------------------------
 int find_internal_card_id_by_csv_id(int card_id);
 int graveyard_has_type(int player, int type_mask);
 int has_permanent_of_type(int player, int type_mask);

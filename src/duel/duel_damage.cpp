@@ -74,12 +74,14 @@ int damage_creature(int target_player, int target_card, int amount, int source_p
                 if (g_current_phase == 25) damage.flags |= FLAG_FIRST_STRIKE_DAMAGE;
                 if (g_current_phase == 26) damage.flags |= FLAG_COMBAT_DAMAGE;
             }
-            if (data.card_id == g_effect_display_internal_card_id || data.card_id == g_legacy_display_internal_card_id ||
+            if (data.card_id == g_effect_display_internal_card_id ||
+                data.card_id == g_legacy_display_internal_card_id ||
                 data.card_id == g_multiblock_display_internal_card_id) {
                 damage.display_id = source.display_id;
             } else {
                 const int pic = duel_screen()->get_card_display_pic_num(data.card_id, source_player, source_card);
-                damage.display_id = (static_cast<uint32_t>(pic) << 16) | (static_cast<uint32_t>(data.card_id) & 0xffffu);
+                damage.display_id =
+                    (static_cast<uint32_t>(pic) << 16) | (static_cast<uint32_t>(data.card_id) & 0xffffu);
             }
         }
     }
@@ -116,7 +118,8 @@ int has_effect_source_type(int player, int card, int type_mask)
             int source_card = damage.source_card;
             if (!duel_valid_card(source_player, source_card)) continue;
             const CardInstance* source = &global_card_instances[source_player][source_card];
-            const int first_row = source->internal_card_id != -1 ? source->internal_card_id : source->base_internal_card_id;
+            const int first_row =
+                source->internal_card_id != -1 ? source->internal_card_id : source->base_internal_card_id;
             if (valid_row(first_row) && global_cards_data[first_row].card_id == g_legacy_display_internal_card_id) {
                 source_player = source->source_player;
                 source_card = source->source_card;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "data/card_csv.h"
 #include "duel/duel_card_state.h"
 #include "duel/duel_events.h"
 #include "duel/duel_globals.h"
@@ -22,7 +23,7 @@ bool random_card_fits(int row, int kind_mask)
     if (!(data.type & kind_mask) || (data.flags & 0x40)) return false;
     if (!is_card_color_compatible_with_mask(data.colors, g_current_encounter_color, g_encounter_color_match_mode))
         return false;
-    return duel_card_rarity(row) <= g_current_encounter_strength;
+    return GetCardRarity(row) <= g_current_encounter_strength;
 }
 
 int draw_random_card_for_computer()

@@ -54,7 +54,7 @@ extern int g_opponent_starting_card_id_1;
 extern int g_opponent_starting_card_id_2;
 constexpr int EXTRA_LISTENER_SLOT = 148;
 
-// ---- dispatch -----------------------------------------------------------------------------------------------------
+// ---- dispatch ---------------------------------------------------------------------------------------------------
 // The ordinary broadcast about (player, card): answers g_event_result as the cards left it.
 int dispatch_event(int player, int card, int event);
 // Calls one card's behaviour with the given second card. 0 without a call for a free slot, and for event 115

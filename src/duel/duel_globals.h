@@ -33,7 +33,7 @@ extern int g_current_encounter_color;
 extern int g_encounter_color_match_mode;
 extern int g_current_encounter_strength;
 
-// ---- modes -------------------------------------------------------------------------------------------------------
+// ---- modes ------------------------------------------------------------------------------------------------------
 extern int g_duel_ai_mode_state;     // 1 while the computer opponent simulates (no prompts, sounds, dialogs)
 extern int g_duel_network_state;     // 1 while both sides are played by the computer (demonstration duel)
 extern int g_duel_network_flags;     // two-machine mode bits; bit value 2 is never set in this program
@@ -48,7 +48,7 @@ inline bool duel_in_simulation()
     return g_duel_ai_mode_state == 1;
 }
 
-// ---- the globals of the engine-behaviour contract ------------------------------------------------------------------
+// ---- the globals of the engine-behaviour contract ---------------------------------------------------------------
 extern int g_spell_fizzled;          // 1 cancel what is under way; -1 during a cast's payment
 extern int g_ai_modifier;            // the computer's score adjustment of the line being tried
 extern int g_upkeep_payment_completed;  // resolve this activation without a response window
@@ -74,7 +74,7 @@ extern int g_recorded_action_phase;      // the mana colour index clicked in it
 extern int g_target_player_choice;       // player of the last target picked, -1 none
 extern int g_target_selection_status_code;  // 0 picked, -2 done/cancel, -3 a mana-pool click
 
-// ---- response windows and phase stops (shared with the response loop) ---------------------------------------------------
+// ---- response windows and phase stops (shared with the response loop) -------------------------------------------
 extern int g_trigger_dispatch_depth;
 extern int g_max_trigger_dispatch_depth;
 extern int g_response_window_depth;  // 1 outside any offer

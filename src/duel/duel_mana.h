@@ -6,7 +6,7 @@
 
 #include "duel/duel_types.h"
 
-// ---- tables -------------------------------------------------------------------------------------------------------
+// ---- tables -----------------------------------------------------------------------------------------------------
 extern ManaPool g_raw_mana_available[DUEL_PLAYERS];  // floating mana; [7] always the sum of [0..6]
 extern ManaPool g_special_mana_pool[DUEL_PLAYERS];   // declared mana of the untapped sources
 constexpr int CHOICE_SOURCE_ENTRIES = 51;            // 50 entries and the -1 end
@@ -29,7 +29,7 @@ constexpr int MANA_PAYMENT_RECORDS = 32;
 extern int32_t g_recorded_mana_payments[MANA_PAYMENT_RECORDS][7];
 extern int g_mana_payment_record_depth;
 
-// ---- paying -------------------------------------------------------------------------------------------------------
+// ---- paying -----------------------------------------------------------------------------------------------------
 // Adds n (-1 = X) to the charge slot and has the player pay everything charged. Answers the mana paid; 0 when
 // cancelled (g_spell_fizzled = 1, everything this payment took given back).
 int charge_mana(int player, int color_index, int n);
@@ -42,7 +42,7 @@ int get_required_mana_color_mask(const int32_t* charge);
 int get_mana_payment_amount(const int32_t* charge, int slot, const int32_t* pool, int color, int all, int x_chosen,
                             int x_paid);
 
-// ---- pools and declarations -----------------------------------------------------------------------------------------
+// ---- pools and declarations -------------------------------------------------------------------------------------
 void produce_mana(int player, int color_index, int n);
 void unproduce_mana(int player, int color_index, int n);
 void declare_mana_available(int player, int color_index, int n);
@@ -55,7 +55,7 @@ void count_mana();
 void C_count_colors_of_lands_in_play();
 void resolve_mana_burn();
 
-// ---- sources ---------------------------------------------------------------------------------------------------------
+// ---- sources ----------------------------------------------------------------------------------------------------
 int activate_mana_source_card(int player, int card);
 int can_activate_mana_source_for_stop_prompt(int player, int card);
 int is_nonactivated_mana_source(int player, int card);
@@ -63,7 +63,7 @@ int card_activation_uses_x(int player, int card);
 int can_activate_mana_source(int player, int card, int filter);
 int activate_mana_source_for_payment(int player, int card);
 
-// ---- payment records -------------------------------------------------------------------------------------------------
+// ---- payment records --------------------------------------------------------------------------------------------
 int begin_mana_payment_record();
 int end_mana_payment_record();
 int restore_recorded_mana_to_pool(int player);

@@ -340,8 +340,9 @@ void pay_by_pool_click(Payment& payment, int m, bool all)
 {
     int32_t* pool = pool_of(payment);
     if (m < 0 || m > 6 || pool[m] <= 0) return;
-    const bool direct = (m != COLOR_ARTIFACT && (owed_or_x(m) || owed_or_x(COLOR_COLORLESS) || owed_or_x(COLOR_ARTIFACT))) ||
-                        (m == COLOR_ARTIFACT && owed_or_x(COLOR_ARTIFACT));
+    const bool direct =
+        (m != COLOR_ARTIFACT && (owed_or_x(m) || owed_or_x(COLOR_COLORLESS) || owed_or_x(COLOR_ARTIFACT))) ||
+        (m == COLOR_ARTIFACT && owed_or_x(COLOR_ARTIFACT));
     if (direct) {
         const int slot = owed_or_x(m) ? m : (owed_or_x(COLOR_ARTIFACT) ? COLOR_ARTIFACT : COLOR_COLORLESS);
         pay_from_clicked_pool(payment, slot, m, all);
@@ -515,7 +516,8 @@ int charge_mana_w_global_cost_mod(int player, int card, int color_index, int n)
 {
     int modifier = 0;
     if (duel_valid_card(player, card))
-        modifier = g_mana_cost_modifiers_by_color[single_color_test_bit_to_color_t(global_card_instances[player][card].color)];
+        modifier =
+            g_mana_cost_modifiers_by_color[single_color_test_bit_to_color_t(global_card_instances[player][card].color)];
     g_mana_charge[COLOR_COLORLESS] += modifier;
     const int paid = charge_mana(player, color_index, n);
     if (paid == 0 && g_spell_fizzled == 1) return 0;

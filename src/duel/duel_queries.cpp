@@ -18,8 +18,8 @@ bool valid_row(int internal_card_id)
 
 bool is_effect_row(int internal_card_id)
 {
-    return internal_card_id >= g_damage_card_internal_card_id && internal_card_id <= g_damage_card_internal_card_id + 44 &&
-           g_damage_card_internal_card_id > 0;
+    return internal_card_id >= g_damage_card_internal_card_id &&
+           internal_card_id <= g_damage_card_internal_card_id + 44 && g_damage_card_internal_card_id > 0;
 }
 
 // The printed abilities with the card's land-word and colour-word changes applied to its landwalks and

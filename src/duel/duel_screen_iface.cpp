@@ -52,7 +52,8 @@ void headless_preview_if_human(int, int, const char*)
 void headless_prompt(const char* text)
 {
     ++g_headless_counts.prompts;
-    if (text != nullptr && text[0] != '\0') std::snprintf(g_headless_last_prompt, sizeof(g_headless_last_prompt), "%s", text);
+    if (text != nullptr && text[0] != '\0')
+        std::snprintf(g_headless_last_prompt, sizeof(g_headless_last_prompt), "%s", text);
 }
 
 void headless_taunt(const char*) {}

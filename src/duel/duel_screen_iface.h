@@ -64,7 +64,7 @@ int duel_system_error_count();
 const char* duel_last_system_error();
 void duel_reset_system_errors();
 
-// ---- the headless table's chooser ---------------------------------------------------------------------------------
+// ---- the headless table's chooser -------------------------------------------------------------------------------
 // What the engine asks when it needs the human's pick.
 struct DuelChoiceRequest {
     int player;

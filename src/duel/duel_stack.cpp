@@ -171,7 +171,8 @@ int resolve_top_card_on_stack()
                 kill_card(source.player, source.card, KILL_DESTROY);
             if (source_valid) {
                 uint32_t& flags = global_card_instances[source.player][source.card].cost_flags;
-                flags = (flags & ~(COST_UPKEEP_ON_STACK | COST_UPKEEP_HANDLED | COST_UPKEEP_PAID)) | COST_UPKEEP_HANDLED;
+                flags =
+                    (flags & ~(COST_UPKEEP_ON_STACK | COST_UPKEEP_HANDLED | COST_UPKEEP_PAID)) | COST_UPKEEP_HANDLED;
             }
         } else if (!(instance.cost_flags & COST_UNTAP_PAID)) {
             dispatch_event_to_single_card(player, card, event, 1 - player, -1);
@@ -200,8 +201,8 @@ int resolve_card_immediately(int player, int card, int responding_player)
     // Resolving "the top entry" after a refused push would resolve another action's entry.
     if (!stack_has_room()) return 0;
     g_ai_search_result = 1;
-    write_entry(player, card, entry_data(EVENT_ACT_NOW, responding_player, global_card_instances[player][card].internal_card_id),
-                0);
+    write_entry(player, card,
+                entry_data(EVENT_ACT_NOW, responding_player, global_card_instances[player][card].internal_card_id), 0);
     if (g_spell_fizzled != 1) {
         if (!duel_in_simulation()) {
             set_stack_damage_targets();

@@ -10,9 +10,9 @@
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_stack.h"
 
-int g_selected_wizard_color = -1;
-int g_opponent_initial_library_index = 1;
-int g_valdrenne_difficulty = 0;
+__attribute__((weak)) int g_selected_wizard_color = -1;
+__attribute__((weak)) int g_opponent_initial_library_index = 1;
+__attribute__((weak)) int g_valdrenne_difficulty = 0;
 
 namespace {
 
@@ -28,9 +28,9 @@ bool is_hand_card(int player, int card)
 
 }  // namespace
 
-// ---- responses ------------------------------------------------------------------------------------------------------
+// ---- responses --------------------------------------------------------------------------------------------------
 
-int process_response_actions(int player, const char*)
+__attribute__((weak)) int process_response_actions(int player, const char*)
 {
     if (g_trigger_condition < TRIGGER_FIRST) return 0;
     int result = 0;
@@ -56,14 +56,14 @@ int process_response_actions(int player, const char*)
     return result;
 }
 
-int allow_response(int, int, const char*, int)
+__attribute__((weak)) int allow_response(int, int, const char*, int)
 {
     return 0;
 }
 
-// ---- the stack ----------------------------------------------------------------------------------------------------------
+// ---- the stack --------------------------------------------------------------------------------------------------
 
-int activate(int, int player, int card)
+__attribute__((weak)) int activate(int, int player, int card)
 {
     if (!duel_valid_card(player, card) || !stack_has_room()) return 0;
     const int before = g_stack_size;
@@ -85,26 +85,27 @@ int activate(int, int player, int card)
     return 1;
 }
 
-int resolve_activated_ability(int, int)
+__attribute__((weak)) int resolve_activated_ability(int, int)
 {
     if (g_spell_fizzled == 1) return 1;
     resolve_top_card_on_stack();
     return 1;
 }
 
-int resolve_cast_card(int, int)
+__attribute__((weak)) int resolve_cast_card(int, int)
 {
     return 0;
 }
 
-const char* duel_current_stack_action_text()
+__attribute__((weak)) const char* duel_current_stack_action_text()
 {
     return "";
 }
 
-// ---- choices --------------------------------------------------------------------------------------------------------------
+// ---- choices ----------------------------------------------------------------------------------------------------
 
-int select_card_for_action(int player, int whose, int, int type_mask, int color_mask, const char* text, int mode)
+__attribute__((weak)) int select_card_for_action(int player, int whose, int, int type_mask, int color_mask,
+                                                 const char* text, int mode)
 {
     g_target_player_choice = -1;
     if (g_spell_fizzled == 1 || player != g_active_player || duel_in_simulation() || g_duel_network_state) {
@@ -124,7 +125,7 @@ int select_card_for_action(int player, int whose, int, int type_mask, int color_
     return pair[1];
 }
 
-int duel_pick_own_hand_card(int player, const char* prompt)
+__attribute__((weak)) int duel_pick_own_hand_card(int player, const char* prompt)
 {
     for (int question = 0; question < HAND_PICK_QUESTIONS; ++question) {
         int status = -2;
@@ -136,46 +137,36 @@ int duel_pick_own_hand_card(int player, const char* prompt)
     return -1;
 }
 
-// ---- the computer opponent ------------------------------------------------------------------------------------------------
+// ---- the computer opponent --------------------------------------------------------------------------------------
 
-void record_ai_action_selection() {}
+__attribute__((weak)) void record_ai_action_selection() {}
 
-void replay_ai_action_selection() {}
+__attribute__((weak)) void replay_ai_action_selection() {}
 
-int ai_damage_prevention_search_begin()
+__attribute__((weak)) int ai_damage_prevention_search_begin()
 {
     return 0;
 }
 
-void ai_damage_prevention_trial_begin() {}
+__attribute__((weak)) void ai_damage_prevention_trial_begin() {}
 
-int ai_damage_prevention_trial_end()
+__attribute__((weak)) int ai_damage_prevention_trial_end()
 {
     return 0;
 }
 
-void ai_damage_prevention_search_end() {}
+__attribute__((weak)) void ai_damage_prevention_search_end() {}
 
-// ---- card behaviours -------------------------------------------------------------------------------------------------------
+// ---- card behaviours --------------------------------------------------------------------------------------------
 
-int check_attached_aura_can_pay_cost(int, int, int)
+__attribute__((weak)) int check_attached_aura_can_pay_cost(int, int, int)
 {
     return 0;
 }
 
-// ---- game texts ---------------------------------------------------------------------------------------------------------------
+// ---- game texts -------------------------------------------------------------------------------------------------
 
-const char* duel_regeneration_prompt_text()
+__attribute__((weak)) const char* duel_regeneration_prompt_text()
 {
     return "";
-}
-
-// ---- the card database -------------------------------------------------------------------------------------------------------
-
-int duel_card_rarity(int internal_card_id)
-{
-    if (internal_card_id < 0 || internal_card_id >= CARD_TABLE_ROWS) return 1;
-    const CardData& row = global_cards_data[internal_card_id];
-    if ((row.flags & 0x180) || row.set_bits == 0x40) return 4;
-    return row.rarity != CARD_RARITY_UNKNOWN ? row.rarity : 1;
 }

@@ -1,9 +1,10 @@
 // Services of later parts of the program that the engine core calls: the response loop and response windows,
 // the engine's target choices, the computer opponent's search, the card behaviours' aura routine, the
-// regeneration prompt, the card database's rarity look-up and the adventure's encounter globals. Until those parts exist, the definitions in
-// duel_standins.cpp do the least the core needs, as each comment says. Each part, when built, defines its
-// function in its own file, deletes the stand-in here and in duel_standins.cpp, and includes its own header
-// in place of this one.
+// regeneration prompt and the adventure's encounter globals. Until those parts exist, the definitions in
+// duel_standins.cpp do the least the core needs, as each comment says; they are weak symbols, so that a
+// part's own definition replaces them without a clash. Each part, when built, defines its function in its
+// own file, deletes the stand-in here and in duel_standins.cpp, and includes its own header in place of
+// this one.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +20,7 @@ int process_response_actions(int player, const char* text);
 // A response window. Stand-in: nobody responds; answers 0.
 int allow_response(int kind, int phase, const char* text, int window_code);
 
-// ---- the stack (casting and activation) ---------------------------------------------------------------------------
+// ---- the stack (casting and activation) -------------------------------------------------------------------------
 // Activates a card's ability and pushes it. Stand-in: pushes the ability (a proxy for anything but a basic
 // land), sends event 109 and answers 1, or pops it again and answers 0 when the card cancelled; no costs,
 // no announcement, no event 128/129/145.
@@ -42,7 +43,7 @@ int select_card_for_action(int player, int whose, int whose2, int type_mask, int
 // duel screen until a hand card is picked or the question is ended (bounded); -1 for none.
 int duel_pick_own_hand_card(int player, const char* prompt);
 
-// ---- the computer opponent -------------------------------------------------------------------------------------------
+// ---- the computer opponent --------------------------------------------------------------------------------------
 // Records the current choice in the trial's line / replays the recorded one. Stand-ins: nothing recorded,
 // nothing replayed.
 void record_ai_action_selection();
@@ -54,21 +55,17 @@ void ai_damage_prevention_trial_begin();
 int ai_damage_prevention_trial_end();
 void ai_damage_prevention_search_end();
 
-// ---- card behaviours -------------------------------------------------------------------------------------------------
+// ---- card behaviours --------------------------------------------------------------------------------------------
 // A callback of the attack test: adds one to g_event_result for an aura attached to the affected creature
 // whose attack cost cannot be paid. Stand-in: no aura asks for a cost.
 int check_attached_aura_can_pay_cost(int player, int card, int internal_card_id);
 
-// ---- game texts --------------------------------------------------------------------------------------------------------
+// ---- game texts -------------------------------------------------------------------------------------------------
 // The regeneration window's prompt, which the UI strings loader is to fill at start-up; no section of the
 // UI strings file is named for it yet. Stand-in: "".
 const char* duel_regeneration_prompt_text();
 
-// ---- the card database -------------------------------------------------------------------------------------------------
-// The rarity class 1-4 of a row. Stand-in: the row's cached rarity byte, 1 when unknown.
-int duel_card_rarity(int internal_card_id);
-
-// ---- the adventure's encounter globals ---------------------------------------------------------------------------------
+// ---- the adventure's encounter globals --------------------------------------------------------------------------
 extern int g_selected_wizard_color;           // during a duel: the human's deck list, -1 none
 extern int g_opponent_initial_library_index;  // the computer's deck list, -1 none
 extern int g_valdrenne_difficulty;            // 0-3

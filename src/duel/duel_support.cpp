@@ -81,7 +81,7 @@ inline const CardData& row_of(const CardInstance& instance)
 
 }  // namespace
 
-// ---- random numbers ------------------------------------------------------------------------------------------------
+// ---- random numbers ---------------------------------------------------------------------------------------------
 
 int internal_rand(int n)
 {
@@ -116,7 +116,7 @@ void refill_ai_random_table()
     for (int& value : g_ai_random_table) value = valdrenne_rand();
 }
 
-// ---- timestamps ----------------------------------------------------------------------------------------------------
+// ---- timestamps -------------------------------------------------------------------------------------------------
 
 int TENTATIVE_set_timestamps(int player, int card)
 {
@@ -166,7 +166,7 @@ void timestamp_walk_end(int* cursor)
     }
 }
 
-// ---- deck lists ----------------------------------------------------------------------------------------------------
+// ---- deck lists -------------------------------------------------------------------------------------------------
 
 int DrawRandomCardFromInitialLibrary(int list)
 {
@@ -195,7 +195,7 @@ int DrawRandomCardFromInitialLibrary(int list)
     return -1;
 }
 
-// ---- re-evaluation -------------------------------------------------------------------------------------------------
+// ---- re-evaluation ----------------------------------------------------------------------------------------------
 
 void TENTATIVE_reassess_all_cards(int, int)
 {
@@ -397,7 +397,7 @@ int calculate_attack_rating(int player, int card)
     return r * g_ai_combat_value_weights[player + 2] / 8;
 }
 
-// ---- recorded actions -------------------------------------------------------------------------------------------------
+// ---- recorded actions -------------------------------------------------------------------------------------------
 
 void load_recorded_action_target(int offset)
 {

@@ -6,7 +6,7 @@
 
 #include "duel/duel_types.h"
 
-// ---- tables -------------------------------------------------------------------------------------------------------
+// ---- tables -----------------------------------------------------------------------------------------------------
 extern int TENTATIVE_timestamp_player[DUEL_TIMESTAMP_ENTRIES];  // -1 free; the list has no gaps
 extern int TENTATIVE_timestamp_card[DUEL_TIMESTAMP_ENTRIES];
 extern int g_ai_random_table[100];
@@ -20,7 +20,7 @@ extern int g_recorded_action_targets[RECORDED_ACTION_ENTRIES];
 extern int g_recorded_action_codes[RECORDED_ACTION_ENTRIES];
 extern int g_attack_action_available;
 
-// ---- random numbers ------------------------------------------------------------------------------------------------
+// ---- random numbers ---------------------------------------------------------------------------------------------
 // rand() mod n from the program's generator; 0 without drawing when n is below 2.
 int internal_rand(int n);
 int network_random(int player, int n);
@@ -28,7 +28,7 @@ int network_random_boolean(int player);
 // Refills g_ai_random_table with 100 generator values.
 void refill_ai_random_table();
 
-// ---- timestamps ----------------------------------------------------------------------------------------------------
+// ---- timestamps -------------------------------------------------------------------------------------------------
 // Gives the card the first free entry of the list and answers its index. A full list is compacted first,
 // so a new card is never left deaf to events while stale entries hold the room; -1 only when 500 live
 // cards hold every entry.
@@ -40,17 +40,17 @@ void compact_timestamp_slots();
 void timestamp_walk_begin(int* cursor);
 void timestamp_walk_end(int* cursor);
 
-// ---- deck lists ----------------------------------------------------------------------------------------------------
+// ---- deck lists -------------------------------------------------------------------------------------------------
 // A weighted random card of a deck list (0 or 1, -1 none); its count drops by one outside a simulation.
 int DrawRandomCardFromInitialLibrary(int list);
 
-// ---- re-evaluation -------------------------------------------------------------------------------------------------
+// ---- re-evaluation ----------------------------------------------------------------------------------------------
 // Recounts mana, recomputes every card and stores each card's available action; both arguments are ignored.
 void TENTATIVE_reassess_all_cards(int ignored_a, int ignored_b);
 int get_available_card_action(int player, int card);
 int calculate_attack_rating(int player, int card);
 
-// ---- recorded actions -------------------------------------------------------------------------------------------------
+// ---- recorded actions -------------------------------------------------------------------------------------------
 void load_recorded_action_target(int offset);
 void load_recorded_action_code(int offset);
 int get_recorded_action_count();

@@ -210,7 +210,7 @@ constexpr uint32_t COST_UNTAP_PAID = 0x80;
 constexpr uint32_t COST_UPKEEP_FORCED = 0x100;
 constexpr uint32_t COST_UPKEEP_PAID = 0x200;
 
-// ---- card table row flags the engine reads -------------------------------------------------------------------------
+// ---- card table row flags the engine reads ----------------------------------------------------------------------
 constexpr uint32_t ROW_FLAG_ACTIVATED_INSTANT = 0x1;
 constexpr uint32_t ROW_FLAG_ACTIVATED_INTERRUPT = 0x2;
 constexpr uint32_t ROW_FLAG_DAMAGE_PREVENTION = 0x4;
@@ -218,7 +218,7 @@ constexpr uint32_t ROW_FLAG_PUMP_POWER = 0x8;
 constexpr uint32_t ROW_FLAG_PUMP_TOUGHNESS = 0x10;
 constexpr uint32_t ROW_FLAG_BATTLEFIELD_RULES = 0x1ffc0000;
 
-// ---- g_land_can_be_played (turn-state bits) ------------------------------------------------------------------------
+// ---- g_land_can_be_played (turn-state bits) ---------------------------------------------------------------------
 constexpr int TURN_LAND_PLAYED = 0x1;
 constexpr int TURN_DAMAGE_PENDING = 0x2;
 constexpr int TURN_PREVENTION_WINDOW = 0x4;
@@ -231,7 +231,7 @@ constexpr int TURN_SKIP_NEXT = 0x8000;
 constexpr int TURN_IDENTITY_REPLACED = 0x10000;
 constexpr int TURN_IDENTITY_SECOND_PASS = 0x20000;
 
-// ---- g_battlefield_extra_ability_flags ------------------------------------------------------------------------------
+// ---- g_battlefield_extra_ability_flags --------------------------------------------------------------------------
 constexpr int BATTLEFIELD_EFFECT_KILLED = 0x1;
 constexpr int BATTLEFIELD_PHASE_END_TRIGGERS = 0x2;
 constexpr int BATTLEFIELD_MULTIBLOCK = 0x4;
@@ -247,7 +247,7 @@ constexpr int BATTLEFIELD_ATTACKS_RESTRICTED = 0x4000000;
 constexpr int BATTLEFIELD_SECOND_MANA_PASS = 0x8000000;
 constexpr int BATTLEFIELD_CONTROL_CHANGE_EVENT = 0x10000000;
 
-// ---- event codes ------------------------------------------------------------------------------------------------------
+// ---- event codes ------------------------------------------------------------------------------------------------
 constexpr int EVENT_UNTAP_COST_PAID = 1;
 constexpr int EVENT_UPKEEP_COST_PAID = 4;
 constexpr int EVENT_DRAW_COUNT = 10;
@@ -292,7 +292,7 @@ constexpr int EVENT_SECOND_MANA_PASS = 147;
 constexpr int EVENT_CONTROL_CHANGED = 148;
 constexpr int EVENT_SIMULATED_TURN_END = 199;
 
-// ---- trigger codes ----------------------------------------------------------------------------------------------------
+// ---- trigger codes ----------------------------------------------------------------------------------------------
 constexpr int TRIGGER_FIRST = 200;   // values below make the trigger queries answer 0
 constexpr int TRIGGER_UPKEEP_BEGINS = 201;
 constexpr int TRIGGER_UPKEEP_ENDS = 203;
@@ -311,13 +311,13 @@ constexpr int TRIGGER_BLOCKER_SELECTED = 223;
 constexpr int TRIGGER_LIFE_GAINED = 224;
 constexpr int TRIGGER_PREVENTION_ENDS = 225;
 
-// ---- kill modes -------------------------------------------------------------------------------------------------------
+// ---- kill modes -------------------------------------------------------------------------------------------------
 constexpr int KILL_DESTROY = 1;
 constexpr int KILL_RULE = 2;
 constexpr int KILL_SACRIFICE = 3;
 constexpr int KILL_REMOVE = 4;
 
-// ---- available-action codes ----------------------------------------------------------------------------------------------
+// ---- available-action codes -------------------------------------------------------------------------------------
 constexpr int ACTION_NOTHING = 0;
 constexpr int ACTION_ATTENTION = 2;
 constexpr int ACTION_CAST = 4;

@@ -1,5 +1,6 @@
 // Damage cards from their making to their removal, damage prevention, lethal damage, the draw with its
 // replacement and its loss on an empty library, discarding and the ante.
+#include "data/card_csv.h"
 #include "duel_fixture.h"
 #include "support/test_support.h"
 #include "win32/clock.h"
@@ -145,7 +146,7 @@ TEST_F(DamageDrawTest, NothingHappensWithoutPendingDamage)
     EXPECT_TRUE(call_log().empty());
 }
 
-// ---- the draw -------------------------------------------------------------------------------------------------------
+// ---- the draw ---------------------------------------------------------------------------------------------------
 
 TEST_F(DamageDrawTest, DrawingTakesTheTopCardIntoTheHand)
 {
@@ -284,7 +285,7 @@ TEST_F(DamageDrawTest, TheComputerWithoutADeckListDrawsCardsOfItsEncounter)
         ++drawn;
         const CardData& row = global_cards_data[card(1, slot).internal_card_id];
         EXPECT_EQ(is_card_color_compatible_with_mask(row.colors, CARD_COLOR_BLUE, 1), 1) << row.short_name;
-        EXPECT_LE(duel_card_rarity(card(1, slot).internal_card_id), 1) << row.short_name;
+        EXPECT_LE(GetCardRarity(card(1, slot).internal_card_id), 1) << row.short_name;
         EXPECT_EQ(row.flags & 0x40, 0u);
         EXPECT_NE(row.type & (CARD_TYPE_LAND | CARD_TYPE_CREATURE | 0x3C), 0);
     }
@@ -316,7 +317,7 @@ TEST_F(DamageDrawTest, WeightedDrawsFromADeckList)
     EXPECT_EQ(DrawRandomCardFromInitialLibrary(-1), -1);
 }
 
-// ---- discarding -------------------------------------------------------------------------------------------------------
+// ---- discarding -------------------------------------------------------------------------------------------------
 
 TEST_F(DamageDrawTest, DiscardingFollowsTheHandAndTheChoice)
 {

@@ -122,7 +122,7 @@ TEST_F(DispatchDeathTest, TheContextStackRefusesToGrowPastItsLevelsOrPopWhatItDi
     EXPECT_EQ(g_affected_card_context_depth, 0);
 }
 
-// ---- single-card events ---------------------------------------------------------------------------------------------
+// ---- single-card events -----------------------------------------------------------------------------------------
 
 int answer_one(int, int, int event)
 {
@@ -188,7 +188,7 @@ TEST_F(DispatchTest, APhasedOutCardIsNotAskedWhetherItCanActivate)
     EXPECT_EQ(dispatch_event_to_single_card(0, 77, EVENT_CAN_ACTIVATE, 1, -1), 0) << "a free slot";
 }
 
-// ---- event 21 ----------------------------------------------------------------------------------------------------------
+// ---- event 21 ---------------------------------------------------------------------------------------------------
 
 TEST_F(DispatchTest, DeclaringAttackersTapsThemAsTheWalkPasses)
 {
@@ -213,7 +213,7 @@ TEST_F(DispatchTest, DeclaringAttackersTapsThemAsTheWalkPasses)
     EXPECT_EQ(call_log()[1], (Call{0, attacker, 129}));
 }
 
-// ---- visitors and callbacks ---------------------------------------------------------------------------------------------
+// ---- visitors and callbacks -------------------------------------------------------------------------------------
 
 int visits = 0;
 int count_visits(int, int, int, int, int)
@@ -282,7 +282,7 @@ TEST_F(DispatchTest, CallbacksVisitTheChosenPlayersCardsInPlay)
     EXPECT_TRUE(callback_visits.empty());
 }
 
-// ---- triggers --------------------------------------------------------------------------------------------------------------
+// ---- triggers ---------------------------------------------------------------------------------------------------
 
 // Must act on trigger 205 for its own controller: adds a counter when it acts.
 int end_of_turn_trigger(int player, int card, int event)
@@ -323,7 +323,7 @@ TEST_F(DispatchTest, TriggerQueriesAnswerNothingOutsideTriggerCodes)
     EXPECT_EQ(dispatch_card_trigger_event(0, slot, EVENT_WANTS_TO_ACT, 0), 0);
 }
 
-// ---- the duel's exit ----------------------------------------------------------------------------------------------------------
+// ---- the duel's exit --------------------------------------------------------------------------------------------
 
 int nested_exit_behaviour(int, int, int event)
 {

@@ -132,7 +132,7 @@ inline int test_card_activation(int player, int card, int event)
     return answer;
 }
 
-// ---- card rows for tests -------------------------------------------------------------------------------------------
+// ---- card rows for tests ----------------------------------------------------------------------------------------
 // The fixture overwrites fixed rows from FIRST_TEST_ROW on (the catalogue puts ordinary cards there) and puts
 // the whole table back after each test.
 constexpr int FIRST_TEST_ROW = 400;
@@ -199,7 +199,7 @@ inline int basic_land_row(int color_index)
     return color_index - 1;
 }
 
-// ---- placing cards ------------------------------------------------------------------------------------------------------
+// ---- placing cards ----------------------------------------------------------------------------------------------
 
 // A card in the player's hand; the hand count follows.
 inline int put_in_hand(int player, int row)
@@ -244,7 +244,7 @@ inline CardInstance& card(int player, int slot)
     return global_card_instances[player][slot];
 }
 
-// ---- the scripted chooser --------------------------------------------------------------------------------------------------
+// ---- the scripted chooser ---------------------------------------------------------------------------------------
 struct ScriptedChooser {
     std::deque<DuelChoiceAnswer> answers;
     std::vector<DuelChoiceRequest> requests;
@@ -276,7 +276,7 @@ struct ScriptedChooser {
     }
 };
 
-// ---- an empty duel -------------------------------------------------------------------------------------------------------------
+// ---- an empty duel ----------------------------------------------------------------------------------------------
 inline void reset_duel_for_test()
 {
     ResetCardTableFromCatalogue();

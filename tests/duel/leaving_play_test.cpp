@@ -222,7 +222,8 @@ TEST_F(LeavingPlayTest, ALastingEffectAppliesUntilItsEndOfTurn)
     EXPECT_EQ(e.color, CARD_COLOR_RED);
     EXPECT_EQ(e.flags, FLAG_COLOR_WORDS_CHANGED) << "only the word-change bits are copied";
     EXPECT_EQ(e.color_word_map[3], 5);
-    EXPECT_EQ(e.display_id & 0xffffu, static_cast<uint32_t>(global_cards_data[card(1, source).internal_card_id].card_id));
+    EXPECT_EQ(e.display_id & 0xffffu,
+              static_cast<uint32_t>(global_cards_data[card(1, source).internal_card_id].card_id));
     EXPECT_EQ(card(0, bear).abilities & ABILITY_MARKS_ALL, ABILITY_MARKS_ALL) << "the target is marked";
     EXPECT_EQ(C_get_abilities(0, bear, EVENT_POWER, -1), 4);
 

@@ -137,7 +137,7 @@ TEST_F(ManaTest, AnXPaidWithNothingIsZero)
     EXPECT_EQ(g_x_value, 0);
 }
 
-// ---- the human's payment ------------------------------------------------------------------------------------------
+// ---- the human's payment ----------------------------------------------------------------------------------------
 
 TEST_F(ManaTest, TheHumanPaysByClickingPoolAndLands)
 {
@@ -231,7 +231,7 @@ TEST_F(ManaTest, TheHumanInTheSimulationPaysAutomatically)
     EXPECT_EQ(headless_duel_screen_counts()->selections, 0);
 }
 
-// ---- cost modifiers and card costs ----------------------------------------------------------------------------------
+// ---- cost modifiers and card costs ------------------------------------------------------------------------------
 
 TEST_F(ManaTest, CardCostsWithTheColourModifiers)
 {
@@ -271,7 +271,7 @@ TEST_F(ManaTest, CardCostsWithTheColourModifiers)
     EXPECT_EQ(g_raw_mana_available[1][COLOR_ANY], 0);
 }
 
-// ---- payment records ---------------------------------------------------------------------------------------------------
+// ---- payment records --------------------------------------------------------------------------------------------
 
 TEST_F(ManaTest, ARecordGivesBackExactlyWhatItHoldsAndOnlyOnce)
 {
@@ -301,7 +301,7 @@ TEST_F(ManaDeathTest, PaymentRecordsNestingPastTheirRoomIsFatal)
         ::testing::ExitedWithCode(255), "nest too deeply");
 }
 
-// ---- declarations and land counts --------------------------------------------------------------------------------------
+// ---- declarations and land counts -------------------------------------------------------------------------------
 
 TEST_F(ManaTest, ChoiceSourceAndConversionListsStayEndedAndBounded)
 {
@@ -362,7 +362,7 @@ TEST_F(ManaTest, LandsAreCountedByTypeWithTheirLandWordChanges)
     EXPECT_EQ(card_has_basic_land_type(1, 0, 3), 0);
 }
 
-// ---- mana burn -------------------------------------------------------------------------------------------------------------
+// ---- mana burn --------------------------------------------------------------------------------------------------
 
 // A card of the computer that, asked before mana burn, spends two floating mana when activated.
 int mana_sink(int player, int card, int event)

@@ -187,7 +187,7 @@ TEST_F(QueriesTest, ReassessmentRecomputesEveryCardAndDeclaresMana)
     EXPECT_EQ(card(1, bear).internal_card_id, -1);
 }
 
-// ---- attacking and blocking ---------------------------------------------------------------------------------------
+// ---- attacking and blocking -------------------------------------------------------------------------------------
 
 int refuses_to_attack(int player, int card, int event)
 {
@@ -274,9 +274,10 @@ TEST_F(QueriesTest, BlockLegality)
         {"tapped", CARD_TYPE_CREATURE, CARD_COLOR_GREEN, STATE_TAPPED, 0, 0, 0, recording_behaviour, false},
         {"already blocking", CARD_TYPE_CREATURE, CARD_COLOR_GREEN, STATE_BLOCKING, 0, 0, 0, recording_behaviour, false},
         {"attacking", CARD_TYPE_CREATURE, CARD_COLOR_GREEN, STATE_ATTACKING, 0, 0, 0, recording_behaviour, false},
-        {"attacking untapped", CARD_TYPE_CREATURE, CARD_COLOR_GREEN, STATE_ATTACKING | STATE_ATTACKS_WITHOUT_TAPPING,
-         0, 0, 0, recording_behaviour, true},
-        {"flyer unblockable", CARD_TYPE_CREATURE, CARD_COLOR_GREEN, 0, 0, ABILITY_FLYING, 0, recording_behaviour, false},
+        {"attacking untapped", CARD_TYPE_CREATURE, CARD_COLOR_GREEN, STATE_ATTACKING | STATE_ATTACKS_WITHOUT_TAPPING, 0,
+         0, 0, recording_behaviour, true},
+        {"flyer unblockable", CARD_TYPE_CREATURE, CARD_COLOR_GREEN, 0, 0, ABILITY_FLYING, 0, recording_behaviour,
+         false},
         {"flyer met by reach", CARD_TYPE_CREATURE, CARD_COLOR_GREEN, 0, ABILITY_REACH, ABILITY_FLYING, 0,
          recording_behaviour, true},
         {"flyer met by flyer", CARD_TYPE_CREATURE, CARD_COLOR_GREEN, 0, ABILITY_FLYING, ABILITY_FLYING, 0,
