@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <initializer_list>
 
 namespace {
 
@@ -276,14 +276,23 @@ int valdrenne_win32_set_dialog_template_font(HWND dialog, LPCSTR face_name, int 
     if (!window || size <= 0 || !face_name) return 0;
     HFONT font = CreateFontA(-size, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, face_name);
     if (!font) return 0;
+    // The children are taken before the first message: a procedure may create or destroy windows meanwhile.
+    size_t count = 0;
+    for (HWND child = GetTopWindow(dialog); child; child = ValdrenneGetWindow(child, GW_HWNDNEXT)) count++;
+    HWND* children = static_cast<HWND*>(std::calloc(count ? count : 1, sizeof(HWND)));
+    if (!children) {
+        ValdrenneDeleteObject(font);
+        return 0;
+    }
+    size_t taken = 0;
+    for (HWND child = GetTopWindow(dialog); child && taken < count; child = ValdrenneGetWindow(child, GW_HWNDNEXT)) {
+        children[taken++] = child;
+    }
     HFONT previous = window->template_font;
     window->template_font = font;
-    std::vector<HWND> children;
-    for (HWND child = GetTopWindow(dialog); child; child = ValdrenneGetWindow(child, GW_HWNDNEXT)) {
-        children.push_back(child);
-    }
     SendMessageA(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
-    for (HWND child : children) SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+    for (size_t i = 0; i < taken; ++i) SendMessageA(children[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+    std::free(children);
     // Deleted only now that no child names it any more. A procedure above may have destroyed the dialog,
     // which freed the new font with it; the previous one is ours either way.
     if (previous) ValdrenneDeleteObject(previous);
