@@ -349,7 +349,8 @@ uint8_t* Wvl_DecodeToBgr24(uint8_t* output, WvlEntry* entry, int target_width, i
     if (w < 1 || h < 1) return nullptr;
     const int a = target_width;
     const int b = target_height;
-    const size_t stride = (static_cast<size_t>(a) * 3 + 3) & ~static_cast<size_t>(3);
+    const size_t align = g_rowAlignBytes;
+    const size_t stride = (static_cast<size_t>(a) * 3 + align - 1) / align * align;
     if (output == nullptr) {
         if (static_cast<size_t>(std::max(b, h)) * stride > kCatalogReadScratchBytes) return nullptr;
         output = g_catalogReadScratch;

@@ -39,6 +39,8 @@ constexpr int kWvlMaxPlaneSide = 320;
 constexpr int kWvlCoefficientSlack = 2000;
 constexpr size_t kCatalogReadScratchBytes = 2488320;
 constexpr size_t kHaarDecodeScratchBytes = 5017600;
+// Resampled pictures have rows padded to this many bytes, as DIB sections do.
+constexpr int g_rowAlignBytes = 4;
 
 // A loaded entry. width and height are the picture's (already doubled for four pieces).
 struct WvlEntry {
