@@ -7,7 +7,7 @@
 #include "win32/winuser_geometry.h"
 #include "win32/winuser_pump.h"
 #include "win32/winuser_runtime.h"
-#include "win32/winuser_standins.h"
+#include "win32/winuser_sdl_compositor.h"
 #include "win32/winuser_timers.h"
 
 #include <strings.h>

@@ -1,0 +1,82 @@
+#include "host/assert.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "data/global_state.h"
+#include "win32/file_io.h"
+#include "win32/winbase_compat.h"
+
+char g_assertMessageBuffer[VALDRENNE_ASSERT_MESSAGE_BYTES];
+
+namespace {
+
+// Appends the formatted text to the report buffer, never past its end.
+void append_report(const char* format, va_list args)
+{
+    size_t used = std::strlen(g_assertMessageBuffer);
+    if (format == nullptr || used + 1 >= sizeof g_assertMessageBuffer) return;
+    std::vsnprintf(g_assertMessageBuffer + used, sizeof g_assertMessageBuffer - used, format, args);
+}
+
+// One record per report: the local time as ctime writes it (ending with a newline), then the report text. A log
+// that cannot be opened is skipped; the message box and the exit status do not depend on it.
+void append_log_record()
+{
+    char path[VALDRENNE_PATH_BUFFER];
+    if (global_base_directory[0] != '\0')
+        std::snprintf(path, sizeof path, "%s\\assertFile.txt", global_base_directory);
+    else
+        std::snprintf(path, sizeof path, "assertFile.txt");
+    FILE* log = valdrenne_fopen(path, "a");
+    if (log == nullptr) return;
+    std::time_t now = std::time(nullptr);
+    const char* stamp = std::ctime(&now);
+    std::fprintf(log, "%s%s\n", stamp != nullptr ? stamp : "\n", g_assertMessageBuffer);
+    valdrenne_fclose(log);
+}
+
+}  // namespace
+
+int valdrenne_assert_report_va(int fatal, const char* source_file, int line, const char* format, va_list args)
+{
+    std::snprintf(g_assertMessageBuffer, sizeof g_assertMessageBuffer, "File-> %s, Line-> %d\n",
+                  source_file != nullptr ? source_file : "", line);
+    append_report(format, args);
+    append_log_record();
+    int answer = ValdrenneMessageBoxA(nullptr, g_assertMessageBuffer, "Assertion Error", MB_SYSTEMMODAL);
+    if (fatal) {
+        std::fflush(nullptr);
+        std::exit(255);
+    }
+    return answer;
+}
+
+void(assert)(int condition, const char* source_file, int line, const char* format, ...)
+{
+    if (condition) return;
+    va_list args;
+    va_start(args, format);
+    valdrenne_assert_report_va(1, source_file, line, format, args);
+    va_end(args);
+}
+
+int assert_noabort(int condition, const char* source_file, int line, const char* format, ...)
+{
+    if (condition) return 0;
+    va_list args;
+    va_start(args, format);
+    int answer = valdrenne_assert_report_va(0, source_file, line, format, args);
+    va_end(args);
+    return answer;
+}
+
+void _assert(const char* text, const char* source_file, unsigned line)
+{
+    std::fprintf(stderr, "Assertion failed: %s, file %s, line %u\n", text != nullptr ? text : "",
+                 source_file != nullptr ? source_file : "", line);
+    std::fflush(stderr);
+    std::abort();
+}

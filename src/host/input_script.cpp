@@ -1,0 +1,391 @@
+#include "host/input_script.h"
+
+#include <SDL3/SDL.h>
+#include <SDL3_image/SDL_image.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum class StepKind { Key, KeyDown, KeyUp, Text, Move, Click, Down, Up, Wheel, Wait, Screenshot, Quit, Close };
+
+struct ScriptStep {
+    StepKind kind;
+    int line;
+    SDL_Keycode key = SDLK_UNKNOWN;
+    std::string text;  // typed text, or the screenshot's path
+    float x = 0, y = 0;
+    float wheel = 0;
+    uint8_t button = SDL_BUTTON_LEFT;
+    uint8_t clicks = 1;
+    long frames = 1;
+};
+
+struct ScriptState {
+    std::vector<ScriptStep> steps;
+    size_t next = 0;
+    long waiting = 0;  // frames still to skip for the current wait step
+    long frames = 0;
+    long budget = 0;
+    SDL_Keymod held_modifiers = SDL_KMOD_NONE;
+    bool screenshot_pending = false;
+    std::string screenshot_path;
+};
+
+ScriptState g_script;
+
+void set_error(char* error, size_t size, int line, const char* reason)
+{
+    if (error != nullptr && size > 0) std::snprintf(error, size, "input script line %d: %s", line, reason);
+}
+
+bool parse_number(const std::string& word, float* value)
+{
+    if (word.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(word.c_str(), &end);
+    if (errno != 0 || end == nullptr || *end != '\0') return false;
+    *value = static_cast<float>(v);
+    return true;
+}
+
+bool parse_button(const std::string& word, uint8_t* button)
+{
+    if (word == "left") *button = SDL_BUTTON_LEFT;
+    else if (word == "right") *button = SDL_BUTTON_RIGHT;
+    else if (word == "middle") *button = SDL_BUTTON_MIDDLE;
+    else return false;
+    return true;
+}
+
+std::string trim(const std::string& s)
+{
+    size_t begin = s.find_first_not_of(" \t\r");
+    if (begin == std::string::npos) return "";
+    size_t end = s.find_last_not_of(" \t\r");
+    return s.substr(begin, end - begin + 1);
+}
+
+// Parses one non-empty line; false with a reason on a line that is not a step.
+bool parse_step(const std::string& line, int number, ScriptStep* step, const char** reason)
+{
+    std::string command = line.substr(0, line.find_first_of(" \t"));
+    std::string rest = trim(line.substr(command.size()));
+    std::istringstream words(rest);
+    std::vector<std::string> args;
+    for (std::string w; words >> w;) args.push_back(w);
+    step->line = number;
+    *reason = "wrong arguments";
+
+    auto key_step = [&](StepKind kind) {
+        step->kind = kind;
+        if (rest.empty()) return false;
+        step->key = SDL_GetKeyFromName(rest.c_str());
+        if (step->key == SDLK_UNKNOWN) {
+            *reason = "unknown key name";
+            return false;
+        }
+        return true;
+    };
+    auto point = [&](size_t at) {
+        return args.size() > at + 1 && parse_number(args[at], &step->x) && parse_number(args[at + 1], &step->y);
+    };
+
+    if (command == "key") return key_step(StepKind::Key);
+    if (command == "keydown") return key_step(StepKind::KeyDown);
+    if (command == "keyup") return key_step(StepKind::KeyUp);
+    if (command == "text") {
+        step->kind = StepKind::Text;
+        step->text = rest;
+        return !rest.empty();
+    }
+    if (command == "move") {
+        step->kind = StepKind::Move;
+        return args.size() == 2 && point(0);
+    }
+    if (command == "click" || command == "down" || command == "up") {
+        step->kind = command == "click" ? StepKind::Click : command == "down" ? StepKind::Down : StepKind::Up;
+        if (args.size() < 2 || args.size() > (command == "click" ? 4u : 3u) || !point(0)) return false;
+        if (args.size() >= 3 && !parse_button(args[2], &step->button)) return false;
+        if (args.size() == 4) {
+            float clicks;
+            if (!parse_number(args[3], &clicks) || clicks < 1 || clicks > 255) return false;
+            step->clicks = static_cast<uint8_t>(clicks);
+        }
+        return true;
+    }
+    if (command == "wheel") {
+        step->kind = StepKind::Wheel;
+        return args.size() == 3 && point(0) && parse_number(args[2], &step->wheel);
+    }
+    if (command == "wait") {
+        step->kind = StepKind::Wait;
+        float frames;
+        if (args.size() != 1 || !parse_number(args[0], &frames) || frames < 1) return false;
+        step->frames = static_cast<long>(frames);
+        return true;
+    }
+    if (command == "screenshot") {
+        step->kind = StepKind::Screenshot;
+        step->text = rest;
+        return true;
+    }
+    if (command == "quit" || command == "close") {
+        step->kind = command == "quit" ? StepKind::Quit : StepKind::Close;
+        return args.empty();
+    }
+    *reason = "unknown step";
+    return false;
+}
+
+SDL_Keymod modifier_of(SDL_Keycode key)
+{
+    switch (key) {
+    case SDLK_LSHIFT: return SDL_KMOD_LSHIFT;
+    case SDLK_RSHIFT: return SDL_KMOD_RSHIFT;
+    case SDLK_LCTRL: return SDL_KMOD_LCTRL;
+    case SDLK_RCTRL: return SDL_KMOD_RCTRL;
+    case SDLK_LALT: return SDL_KMOD_LALT;
+    case SDLK_RALT: return SDL_KMOD_RALT;
+    default: return SDL_KMOD_NONE;
+    }
+}
+
+SDL_WindowID window_id(SDL_Renderer* renderer)
+{
+    SDL_Window* window = renderer != nullptr ? SDL_GetRenderWindow(renderer) : nullptr;
+    return window != nullptr ? SDL_GetWindowID(window) : 0;
+}
+
+void push_key(SDL_Renderer* renderer, SDL_Keycode key, bool down)
+{
+    SDL_Keymod modifier = modifier_of(key);
+    if (modifier != SDL_KMOD_NONE) {
+        g_script.held_modifiers = down ? SDL_Keymod(g_script.held_modifiers | modifier)
+                                       : SDL_Keymod(g_script.held_modifiers & ~modifier);
+        // Pushed events leave SDL's own keyboard state alone; the layer's key-state queries read it.
+        SDL_SetModState(g_script.held_modifiers);
+    }
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = down ? SDL_EVENT_KEY_DOWN : SDL_EVENT_KEY_UP;
+    event.key.windowID = window_id(renderer);
+    event.key.key = key;
+    event.key.scancode = SDL_GetScancodeFromKey(key, nullptr);
+    event.key.mod = g_script.held_modifiers;
+    event.key.down = down;
+    SDL_PushEvent(&event);
+}
+
+void window_point(SDL_Renderer* renderer, float x, float y, float* wx, float* wy)
+{
+    if (renderer == nullptr || !SDL_RenderCoordinatesToWindow(renderer, x, y, wx, wy)) {
+        *wx = x;
+        *wy = y;
+    }
+}
+
+void push_motion(SDL_Renderer* renderer, float x, float y)
+{
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = SDL_EVENT_MOUSE_MOTION;
+    event.motion.windowID = window_id(renderer);
+    window_point(renderer, x, y, &event.motion.x, &event.motion.y);
+    SDL_PushEvent(&event);
+}
+
+void push_button(SDL_Renderer* renderer, const ScriptStep& step, bool down)
+{
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = down ? SDL_EVENT_MOUSE_BUTTON_DOWN : SDL_EVENT_MOUSE_BUTTON_UP;
+    event.button.windowID = window_id(renderer);
+    event.button.button = step.button;
+    event.button.down = down;
+    event.button.clicks = step.clicks;
+    window_point(renderer, step.x, step.y, &event.button.x, &event.button.y);
+    SDL_PushEvent(&event);
+}
+
+void push_step(SDL_Renderer* renderer, const ScriptStep& step)
+{
+    SDL_Event event;
+    SDL_zero(event);
+    switch (step.kind) {
+    case StepKind::Key:
+        push_key(renderer, step.key, true);
+        push_key(renderer, step.key, false);
+        break;
+    case StepKind::KeyDown:
+        push_key(renderer, step.key, true);
+        break;
+    case StepKind::KeyUp:
+        push_key(renderer, step.key, false);
+        break;
+    case StepKind::Text:
+        // The text stays with the script, which outlives the event.
+        event.type = SDL_EVENT_TEXT_INPUT;
+        event.text.windowID = window_id(renderer);
+        event.text.text = step.text.c_str();
+        SDL_PushEvent(&event);
+        break;
+    case StepKind::Move:
+        push_motion(renderer, step.x, step.y);
+        break;
+    case StepKind::Click:
+        push_motion(renderer, step.x, step.y);
+        push_button(renderer, step, true);
+        push_button(renderer, step, false);
+        break;
+    case StepKind::Down:
+    case StepKind::Up:
+        push_motion(renderer, step.x, step.y);
+        push_button(renderer, step, step.kind == StepKind::Down);
+        break;
+    case StepKind::Wheel:
+        push_motion(renderer, step.x, step.y);
+        event.type = SDL_EVENT_MOUSE_WHEEL;
+        event.wheel.windowID = window_id(renderer);
+        event.wheel.y = step.wheel;
+        event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        window_point(renderer, step.x, step.y, &event.wheel.mouse_x, &event.wheel.mouse_y);
+        SDL_PushEvent(&event);
+        break;
+    case StepKind::Wait:
+        g_script.waiting = step.frames - 1;
+        break;
+    case StepKind::Screenshot: {
+        const char* from_environment = SDL_getenv("VALDRENNE_SCREENSHOT");
+        g_script.screenshot_path = !step.text.empty() ? step.text : from_environment != nullptr ? from_environment : "";
+        if (g_script.screenshot_path.empty())
+            std::fprintf(stderr, "valdrenne: input script line %d: no screenshot path\n", step.line);
+        else
+            g_script.screenshot_pending = true;
+        break;
+    }
+    case StepKind::Quit:
+        event.type = SDL_EVENT_QUIT;
+        SDL_PushEvent(&event);
+        break;
+    case StepKind::Close:
+        event.type = SDL_EVENT_WINDOW_CLOSE_REQUESTED;
+        event.window.windowID = window_id(renderer);
+        SDL_PushEvent(&event);
+        break;
+    }
+}
+
+}  // namespace
+
+int valdrenne_input_script_load_text(const char* text, char* error, size_t error_size)
+{
+    std::vector<ScriptStep> steps;
+    std::istringstream lines(text != nullptr ? text : "");
+    int number = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        line = trim(line);
+        if (line.empty() || line[0] == '#') continue;
+        ScriptStep step{};
+        const char* reason = "";
+        if (!parse_step(line, number, &step, &reason)) {
+            set_error(error, error_size, number, reason);
+            return 0;
+        }
+        steps.push_back(std::move(step));
+    }
+    g_script.steps = std::move(steps);
+    g_script.next = 0;
+    g_script.waiting = 0;
+    return 1;
+}
+
+int valdrenne_input_script_load_from_environment(char* error, size_t error_size)
+{
+    const char* budget = SDL_getenv("VALDRENNE_FRAME_BUDGET");
+    if (budget != nullptr && *budget != '\0') {
+        char* end = nullptr;
+        long frames = std::strtol(budget, &end, 10);
+        if (end == nullptr || *end != '\0' || frames <= 0) {
+            if (error != nullptr && error_size > 0)
+                std::snprintf(error, error_size, "VALDRENNE_FRAME_BUDGET is not a positive number: %s", budget);
+            return 0;
+        }
+        g_script.budget = frames;
+    }
+    const char* path = SDL_getenv("VALDRENNE_INPUT_SCRIPT");
+    if (path == nullptr || *path == '\0') return 1;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    if (!in) {
+        if (error != nullptr && error_size > 0) std::snprintf(error, error_size, "cannot read input script %s", path);
+        return 0;
+    }
+    return valdrenne_input_script_load_text(text.str().c_str(), error, error_size);
+}
+
+void valdrenne_input_script_set_frame_budget(long frames)
+{
+    g_script.budget = frames > 0 ? frames : 0;
+}
+
+void valdrenne_input_script_reset()
+{
+    g_script = ScriptState{};
+}
+
+void valdrenne_input_script_frame(SDL_Renderer* renderer)
+{
+    ++g_script.frames;
+    if (g_script.budget > 0 && g_script.frames > g_script.budget) {
+        if (g_script.next < g_script.steps.size())
+            std::fprintf(stderr, "valdrenne: frame budget of %ld frames used up before input script line %d\n",
+                         g_script.budget, g_script.steps[g_script.next].line);
+        else
+            std::fprintf(stderr, "valdrenne: frame budget of %ld frames used up\n", g_script.budget);
+        std::fflush(nullptr);
+        std::exit(VALDRENNE_FRAME_BUDGET_STATUS);
+    }
+    if (g_script.waiting > 0) {
+        --g_script.waiting;
+        return;
+    }
+    if (g_script.next >= g_script.steps.size()) return;
+    // The poll loops' own marker event is not input and does not count.
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_EVENT_FIRST, SDL_EVENT_POLL_SENTINEL - 1) ||
+        SDL_HasEvents(SDL_EVENT_POLL_SENTINEL + 1, SDL_EVENT_LAST))
+        return;
+    push_step(renderer, g_script.steps[g_script.next++]);
+}
+
+void valdrenne_input_script_capture(SDL_Renderer* renderer)
+{
+    if (!g_script.screenshot_pending || renderer == nullptr) return;
+    g_script.screenshot_pending = false;
+    SDL_Surface* shot = SDL_RenderReadPixels(renderer, nullptr);
+    if (shot == nullptr || !IMG_SavePNG(shot, g_script.screenshot_path.c_str()))
+        std::fprintf(stderr, "valdrenne: cannot write screenshot %s: %s\n", g_script.screenshot_path.c_str(),
+                     SDL_GetError());
+    if (shot != nullptr) SDL_DestroySurface(shot);
+}
+
+int valdrenne_input_script_finished()
+{
+    return g_script.next >= g_script.steps.size() && g_script.waiting == 0 ? 1 : 0;
+}
+
+long valdrenne_input_script_frames()
+{
+    return g_script.frames;
+}

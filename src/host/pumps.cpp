@@ -1,0 +1,355 @@
+#include "host/pumps.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "art/lib.h"
+#include "host/host_frame.h"
+#include "host/input_script.h"
+#include "host/input_translate.h"
+#include "host/standins.h"
+#include "win32/asset_manager.h"
+#include "win32/clock.h"
+#include "win32/gdi_compat.h"
+#include "win32/winbase_compat.h"
+#include "win32/winuser_compat.h"
+#include "win32/winuser_focus.h"
+#include "win32/winuser_runtime.h"
+#include "win32/winuser_sdl_compositor.h"
+#include "win32/winuser_timers.h"
+
+uint8_t g_duel_host_active = 0;
+uint8_t g_deckbuilder_host_active = 0;
+uint8_t g_visagerie_host_active = 0;
+
+namespace {
+
+constexpr uint32_t kAdventureSleepMs = 1;
+constexpr uint32_t kWaitSleepMs = 8;
+
+// ---- the ImGui bridge's place --------------------------------------------------------------------------------
+// The duel and the deck builder draw their emulated windows, controls, captions and popup menus through the
+// ImGui bridge, which also takes the events it needs. The bridge is not built yet; these four functions are
+// where its calls go. Until then starting it starts the compositor on the window's renderer, events reach no
+// one, and a frame draws the windows' textures through the compositor alone (no controls, captions, popups or
+// the deck builder's overlay, which draws inside an ImGui frame).
+int imgui_bridge_init()
+{
+    return valdrenne_win32_sdl_compositor_init(g_renderer);
+}
+
+void imgui_bridge_shutdown()
+{
+    valdrenne_win32_sdl_compositor_shutdown();
+}
+
+void imgui_bridge_process_event(const SDL_Event*) {}
+
+void imgui_bridge_frame()
+{
+    valdrenne_win32_sdl_compositor_update();
+    valdrenne_win32_sdl_compositor_present(g_renderer);
+}
+// -----------------------------------------------------------------------------------------------------------------
+
+bool is_quit_event(const SDL_Event& event)
+{
+    return event.type == SDL_EVENT_QUIT || event.type == SDL_EVENT_WINDOW_CLOSE_REQUESTED;
+}
+
+// Typed text in the program's Windows-1252; characters it has no form for are gone.
+std::string typed_text(const SDL_Event& event)
+{
+    const char* text = event.text.text != nullptr ? event.text.text : "";
+    std::string converted(std::strlen(text) + 1, '\0');
+    converted.resize(valdrenne_utf8_to_windows_1252(text, converted.data(), converted.size()));
+    return converted;
+}
+
+void post_characters(HWND window, const std::string& text)
+{
+    for (unsigned char byte : text) PostMessageA(window, WM_CHAR, byte, 0);
+}
+
+void store_mouse_position(float window_x, float window_y)
+{
+    float x = window_x;
+    float y = window_y;
+    if (g_renderer != nullptr) SDL_RenderCoordinatesFromWindow(g_renderer, window_x, window_y, &x, &y);
+    g_mouse_x = static_cast<int32_t>(x);
+    g_mouse_y = static_cast<int32_t>(y);
+}
+
+int32_t adventure_button_bit(uint8_t button)
+{
+    if (button == SDL_BUTTON_LEFT) return 1;
+    if (button == SDL_BUTTON_RIGHT) return 2;
+    return 0;
+}
+
+void tick_timers_and_assets(bool assets)
+{
+    valdrenne_win32_runtime_tick();
+    valdrenne_win32_mm_timers_tick();
+    if (assets) valdrenne_assets_update();
+}
+
+void clear_to_black()
+{
+    SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(g_renderer);
+}
+
+void present_frame()
+{
+    valdrenne_input_script_capture(g_renderer);
+    SDL_RenderPresent(g_renderer);
+}
+
+void restart_text_input()
+{
+    if (g_window == nullptr) return;
+    SDL_StopTextInput(g_window);
+    SDL_StartTextInput(g_window);
+}
+
+// The shared part of the duel's and the deck builder's begin switch.
+void begin_imgui_mode(const char* title, const char* failure, uint8_t* active, PumpProc pump)
+{
+    valdrenne_host_set_title(title);
+    valdrenne_host_set_presentation(VALDRENNE_SCREEN_WIDTH, VALDRENNE_SCREEN_HEIGHT);
+    if (g_window != nullptr) SDL_StartTextInput(g_window);
+    if (!imgui_bridge_init()) {
+        std::printf("%s\n", failure);
+        std::fflush(stdout);
+        return;
+    }
+    valdrenne_win32_clear_quit_message();
+    *active = 1;
+    valdrenne_win32_set_pump_proc(pump);
+}
+
+void end_imgui_mode(uint8_t* active, void (*before_bridge_shutdown)())
+{
+    *active = 0;
+    valdrenne_win32_set_pump_proc(pump_valdrenne_win32_ui);
+    valdrenne_win32_clear_quit_message();
+    if (before_bridge_shutdown != nullptr) before_bridge_shutdown();
+    imgui_bridge_shutdown();
+    restart_text_input();
+    valdrenne_host_set_title("Tolva: Valdrenne");
+    valdrenne_host_set_presentation(global_screen_width, global_screen_height);
+}
+
+}  // namespace
+
+// ---- adventure -------------------------------------------------------------------------------------------------
+
+void valdrenne_host_pump()
+{
+    valdrenne_input_script_frame(g_renderer);
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (is_quit_event(event)) std::exit(0);
+        switch (event.type) {
+        case SDL_EVENT_KEY_DOWN:
+            if (int32_t code = adventure_key_down_code(event.key.key, event.key.mod)) PushQueuedKeyInput(code);
+            break;
+        case SDL_EVENT_KEY_UP:
+            if (int32_t code = adventure_key_up_code(event.key.key)) PushQueuedKeyInput(code);
+            break;
+        case SDL_EVENT_TEXT_INPUT: {
+            // One character per text event reaches the adventure, as its keyboard model has room for.
+            std::string text = typed_text(event);
+            if (!text.empty()) PushQueuedKeyInput(static_cast<unsigned char>(text[0]));
+            break;
+        }
+        case SDL_EVENT_MOUSE_MOTION:
+            store_mouse_position(event.motion.x, event.motion.y);
+            break;
+        case SDL_EVENT_MOUSE_BUTTON_DOWN:
+            store_mouse_position(event.button.x, event.button.y);
+            g_mouse_button_down_mask |= adventure_button_bit(event.button.button);
+            break;
+        case SDL_EVENT_MOUSE_BUTTON_UP:
+            store_mouse_position(event.button.x, event.button.y);
+            g_mouse_button_released_mask |= adventure_button_bit(event.button.button);
+            g_mouse_button_down_mask &= ~adventure_button_bit(event.button.button);
+            break;
+        default:
+            break;
+        }
+    }
+    tick_timers_and_assets(true);
+    const int32_t width = global_screen_width;
+    const int32_t height = global_screen_height;
+    if (ensure_framebuffer(width, height) && valdrenne_dc_copy_rgba(global_main_hdc, g_rgba, width * 4, height)) {
+        SDL_UpdateTexture(g_texture, nullptr, g_rgba, width * 4);
+        clear_to_black();
+        SDL_RenderTexture(g_renderer, g_texture, nullptr, nullptr);
+        present_frame();
+    }
+    valdrenne_clock_sleep(kAdventureSleepMs);
+}
+
+int32_t pump_valdrenne_win32_ui(int32_t)
+{
+    valdrenne_host_pump();
+    return 1;
+}
+
+// ---- duel and deck builder ----------------------------------------------------------------------------------------
+
+void forward_deckbuilder_keyboard_event(const SDL_Event* event)
+{
+    HWND focus = ValdrenneGetFocus();
+    if (focus == nullptr || event == nullptr) return;
+    char class_name[32] = "";
+    GetClassNameA(focus, class_name, sizeof class_name);
+    if (strcasecmp(class_name, "EDIT") == 0 || strcasecmp(class_name, "LISTBOX") == 0 ||
+        strcasecmp(class_name, "COMBOBOX") == 0) {
+        // The bridge edits the text of these controls itself; only Escape reaches their procedures from here.
+        if (event->type == SDL_EVENT_KEY_DOWN && event->key.key == SDLK_ESCAPE) PostMessageA(focus, WM_KEYDOWN, 27, 0);
+        return;
+    }
+    if (event->type == SDL_EVENT_TEXT_INPUT) {
+        post_characters(focus, typed_text(*event));
+        return;
+    }
+    if (event->type != SDL_EVENT_KEY_DOWN && event->type != SDL_EVENT_KEY_UP) return;
+    const int32_t code = forward_key_virtual_code(event->key.key);
+    if (code < 0) return;
+    PostMessageA(focus, event->type == SDL_EVENT_KEY_DOWN ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(code), 0);
+}
+
+int32_t pump_duel_ui(int32_t wait)
+{
+    valdrenne_input_script_frame(g_renderer);
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        imgui_bridge_process_event(&event);
+        valdrenne_win32_sdl_compositor_process_event(g_renderer, &event);
+        if (is_quit_event(event)) std::exit(0);
+        forward_deckbuilder_keyboard_event(&event);
+    }
+    tick_timers_and_assets(true);
+    clear_to_black();
+    imgui_bridge_frame();
+    present_frame();
+    if (wait) valdrenne_clock_sleep(kWaitSleepMs);
+    return g_duel_host_active;
+}
+
+int32_t pump_deckbuilder_ui(int32_t wait)
+{
+    valdrenne_input_script_frame(g_renderer);
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        imgui_bridge_process_event(&event);
+        if (is_quit_event(event)) std::exit(0);
+        forward_deckbuilder_keyboard_event(&event);
+    }
+    tick_timers_and_assets(false);
+    clear_to_black();
+    imgui_bridge_frame();
+    present_frame();
+    if (wait) valdrenne_clock_sleep(kWaitSleepMs);
+    return g_deckbuilder_host_active;
+}
+
+void valdrenne_host_begin_duel()
+{
+    begin_imgui_mode("Tolvagrand", "valdrenne: duel imgui init failed", &g_duel_host_active, pump_duel_ui);
+}
+
+void valdrenne_host_end_duel()
+{
+    end_imgui_mode(&g_duel_host_active, nullptr);
+}
+
+void valdrenne_host_begin_deckbuilder()
+{
+    begin_imgui_mode("Tolva: Deck Builder", "valdrenne: deckbuilder imgui init failed", &g_deckbuilder_host_active,
+                     pump_deckbuilder_ui);
+}
+
+void valdrenne_host_end_deckbuilder()
+{
+    end_imgui_mode(&g_deckbuilder_host_active, valdrenne_deck_imgui_interaction_shutdown);
+}
+
+// ---- portrait editor ------------------------------------------------------------------------------------------------
+
+int32_t pump_visagerie_ui(int32_t wait)
+{
+    valdrenne_input_script_frame(g_renderer);
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        valdrenne_win32_sdl_compositor_process_event(g_renderer, &event);
+        if (is_quit_event(event)) std::exit(0);
+        HWND focus = ValdrenneGetFocus();
+        if (focus == nullptr) continue;
+        if (event.type == SDL_EVENT_KEY_DOWN || event.type == SDL_EVENT_KEY_UP) {
+            const int32_t code = visagerie_key_code(event.key.key);
+            if (code >= 0)
+                PostMessageA(focus, event.type == SDL_EVENT_KEY_DOWN ? WM_KEYDOWN : WM_KEYUP,
+                             static_cast<WPARAM>(code), 0);
+        } else if (event.type == SDL_EVENT_TEXT_INPUT) {
+            post_characters(focus, typed_text(event));
+        }
+    }
+    // The editor's timers fire from its own PeekMessageA loop.
+    valdrenne_window_content_changed(g_main_hwnd);
+    clear_to_black();
+    valdrenne_win32_sdl_compositor_present(g_renderer);
+    present_frame();
+    if (wait) valdrenne_clock_sleep(kWaitSleepMs);
+    return g_visagerie_host_active;
+}
+
+int32_t valdrenne_host_run_visagerie(const char* root)
+{
+    HDC saved_main_dc = global_main_hdc;
+    const int32_t saved_width = global_screen_width;
+    const int32_t saved_height = global_screen_height;
+    valdrenne_host_set_title("Tolva: Visagerie");
+    valdrenne_host_set_presentation(VALDRENNE_SCREEN_WIDTH, VALDRENNE_SCREEN_HEIGHT);
+    if (g_window != nullptr) SDL_StartTextInput(g_window);
+    if (!valdrenne_win32_sdl_compositor_init(g_renderer)) return 0;
+
+    const char* folder = root != nullptr ? root : "";
+    valdrenne_assets_set_root(folder);
+    char module_path[512];
+    std::snprintf(module_path, sizeof module_path, "%s/Visagerie.exe", folder);
+    valdrenne_win32_set_module_path(module_path);
+    valdrenne_set_default_font_root(folder);
+
+    valdrenne_win32_set_pump_proc(pump_visagerie_ui);
+    valdrenne_win32_clear_quit_message();
+    g_worker_should_exit = 0;
+    g_worker_exit_code = 0;
+    g_ui_ready = 0;
+    g_mouse_button_down = 0;
+    g_visagerie_host_active = 1;
+    // The editor sets the graphics system up for itself.
+    if (g_graphics_pages[0] != nullptr || g_graphics_pages[1] != nullptr) ShutdownGraphicsSystem();
+
+    char command_line[] = "/S";
+    const int result = VisagerieWinMain(reinterpret_cast<HINSTANCE>(1), nullptr, command_line, 5);
+
+    g_visagerie_host_active = 0;
+    valdrenne_win32_set_pump_proc(nullptr);
+    valdrenne_win32_sdl_compositor_shutdown();
+    ShutdownGraphicsSystem();
+    global_main_hdc = saved_main_dc;
+    global_screen_width = saved_width;
+    global_screen_height = saved_height;
+    restart_text_input();
+    valdrenne_host_set_title("Tolva: Valdrenne");
+    valdrenne_host_set_presentation(saved_width, saved_height);
+    return result == 0 ? 1 : 0;
+}

@@ -1,0 +1,98 @@
+// The program's entry: brings SDL, the runtime and the window up, hands control to the adventure with its pump
+// installed, and tears everything down in a fixed order when the adventure returns.
+//
+// A start-up step that fails ends the process with status 1 after one line on standard error naming the step;
+// nothing started before it is released. A quit or a window close seen by a pump ends the process with status 0
+// from inside the pump (no shutdown); otherwise the status is what the adventure's entry answers.
+#include <SDL3/SDL.h>
+#include <SDL3_image/SDL_image.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "art/lib.h"
+#include "host/host_frame.h"
+#include "host/input_script.h"
+#include "host/pumps.h"
+#include "host/standins.h"
+#include "host/tolva_runtime.h"
+#include "win32/winuser_compat.h"
+#include "win32/winuser_timers.h"
+
+namespace {
+
+int startup_failure(const char* step, const char* detail)
+{
+    if (detail != nullptr && detail[0] != '\0')
+        std::fprintf(stderr, "valdrenne: start-up failed: %s: %s\n", step, detail);
+    else
+        std::fprintf(stderr, "valdrenne: start-up failed: %s\n", step);
+    return 1;
+}
+
+// The start-up makes the data folder the current folder and later opens files as "<folder>\<name>", so a
+// relative folder would be looked for below itself: it is made absolute first. A folder that does not exist
+// is passed on as it is.
+std::string absolute_root(const char* root)
+{
+    if (root[0] == '/') return root;
+    char resolved[PATH_MAX];
+    if (realpath(root, resolved) == nullptr) return root;
+    return resolved;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string root = absolute_root(argc > 1 ? argv[1] : "C:/Tolva/Program");
+    const char* icon_path = SDL_getenv("VALDRENNE_WINDOW_ICON");
+    SDL_SetHint(SDL_HINT_APP_ID, "valdrenne");
+    if (!SDL_InitSubSystem(SDL_INIT_VIDEO)) return startup_failure("SDL video", SDL_GetError());
+
+    // The test seam: a script of input steps and a frame budget, named by the environment.
+    char script_error[256] = "";
+    if (!valdrenne_input_script_load_from_environment(script_error, sizeof script_error))
+        return startup_failure("input script", script_error);
+
+    if (!valdrenne_runtime_init(root.c_str())) return startup_failure(valdrenne_runtime_failed_step(), root.c_str());
+
+    global_screen_width = VALDRENNE_SCREEN_WIDTH;
+    global_screen_height = VALDRENNE_SCREEN_HEIGHT;
+    if (!SDL_CreateWindowAndRenderer("Tolva: Valdrenne", global_screen_width, global_screen_height,
+                                     SDL_WINDOW_RESIZABLE, &g_window, &g_renderer))
+        return startup_failure("window", SDL_GetError());
+    if (icon_path != nullptr && icon_path[0] != '\0') {
+        if (SDL_Surface* icon = IMG_Load(icon_path)) {
+            SDL_SetWindowIcon(g_window, icon);
+            SDL_DestroySurface(icon);
+        }
+    }
+    SDL_SetRenderLogicalPresentation(g_renderer, global_screen_width, global_screen_height,
+                                     SDL_LOGICAL_PRESENTATION_LETTERBOX);
+    if (!ensure_framebuffer(global_screen_width, global_screen_height))
+        return startup_failure("frame texture", SDL_GetError());
+    statwin_set_renderer(g_renderer);
+    SDL_StartTextInput(g_window);
+    valdrenne_win32_set_pump_proc(pump_valdrenne_win32_ui);
+
+    char command_line[] = "";
+    const int status = WinMain(reinterpret_cast<HINSTANCE>(1), nullptr, command_line, 5);
+
+    valdrenne_win32_set_pump_proc(nullptr);
+    ShutdownGraphicsSystem();
+    valdrenne_win32_reset();
+    valdrenne_win32_mm_timers_reset();
+    global_main_hdc = nullptr;
+    release_framebuffer();
+    statwin_set_renderer(nullptr);
+    SDL_DestroyRenderer(g_renderer);
+    g_renderer = nullptr;
+    SDL_DestroyWindow(g_window);
+    g_window = nullptr;
+    valdrenne_runtime_shutdown();
+    SDL_Quit();
+    return status;
+}

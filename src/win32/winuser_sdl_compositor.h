@@ -1,0 +1,52 @@
+// The SDL compositor: draws the emulated window tree on the SDL renderer and turns SDL mouse events into the
+// Win32 mouse messages the window procedures expect.
+//
+// Every visible window that is not a built-in control has a backing device context; the compositor keeps one
+// streaming texture per such window, uploads it again only when the window's content revision or size has
+// moved, and draws the textures in painter's order: the top-level windows from the earliest created to the
+// newest, each window before its children, then the visible popups whose owner is hidden. The portrait editor
+// presents through it directly; the duel and the deck builder draw its textures through the ImGui bridge.
+#pragma once
+
+#include <SDL3/SDL.h>
+
+#include "win32/win32_compat.h"
+
+// Called for each window the walk reaches that has a texture: the window, its texture, its screen rectangle,
+// the texture's size and the user value.
+typedef void (*CompositorVisitor)(HWND window, SDL_Texture* texture, const RECT* screen_rect, int width, int height,
+                                  void* user);
+
+// Stores the renderer and clears the button state; 0 for a NULL renderer.
+int valdrenne_win32_sdl_compositor_init(SDL_Renderer* renderer);
+// Destroys every texture and entry, forgets the renderer, the button state and a card-list drag.
+void valdrenne_win32_sdl_compositor_shutdown();
+
+// Brings the texture of every window the walk reaches up to date, drawing nothing. Nothing while shut down.
+void valdrenne_win32_sdl_compositor_update();
+// Runs the walk and draws each reached window's texture stretched to its screen rectangle.
+void valdrenne_win32_sdl_compositor_present(SDL_Renderer* renderer);
+// Run the walk (from the desktop, or from one window down) and call the visitor for each reached window that
+// has a texture; nothing for a NULL visitor or while shut down.
+void valdrenne_win32_sdl_compositor_visit_all(CompositorVisitor visitor, void* user);
+void valdrenne_win32_sdl_compositor_visit_subtree(HWND window, CompositorVisitor visitor, void* user);
+
+// The window's cached texture and its size, made and filled first when it has none; a texture that exists is
+// answered as it is, whatever the window's revision. NULL for a window that is not drawn. Out pointers may be
+// NULL.
+SDL_Texture* valdrenne_win32_sdl_compositor_texture(HWND window, int* width, int* height);
+// The same for a built-in control, refreshed from its backing device context (owner-drawn buttons).
+SDL_Texture* valdrenne_win32_sdl_compositor_control_texture(HWND window, int* width, int* height);
+// Releases the window's texture and entry; nothing when it has none. The window layer calls it when a window is
+// destroyed.
+void valdrenne_win32_sdl_compositor_forget_window(HWND window);
+
+// Translates one SDL event. 1 when it was consumed (a message was posted or sent, or the event was swallowed);
+// 0 when it is not a mouse event, the position cannot be converted, or it is left to ImGui (built-in
+// controls, rendered scroll bars and captions, nothing under the pointer).
+int valdrenne_win32_sdl_compositor_process_event(SDL_Renderer* renderer, const SDL_Event* event);
+
+// The mouse buttons as MK_LBUTTON | MK_RBUTTON, as the compositor last saw them.
+uint64_t valdrenne_win32_sdl_compositor_buttons();
+// The number of texture uploads since start-up (tests and benchmarks).
+uint64_t valdrenne_win32_sdl_compositor_upload_count();
