@@ -19,8 +19,22 @@ int g_duel_ai_mode_state = 0;
 
 namespace {
 
-const char* const kFiles[] = {"UIStrings.txt", "prompts.txt", "promptsX1.txt", "promptsX2.txt",
-                              "Menus.txt",     "Menusx1.txt", "cuecards.txt",  "MP_UISTRINGS.TXT"};
+const char* const kFiles[] = {"UIStrings.txt", "prompts.txt",  "promptsX1.txt",    "promptsX2.txt", "Menus.txt",
+                              "Menusx1.txt",   "cuecards.txt", "MP_UISTRINGS.TXT", "AdvStrings.txt"};
+
+// The adventure's messages may carry the inserts %1 and %2, which are not printf conversions.
+std::string without_message_inserts(const char* line)
+{
+    std::string out;
+    for (const char* p = line; *p != '\0'; ++p) {
+        if (p[0] == '%' && p[1] >= '1' && p[1] <= '9') {
+            ++p;
+            continue;
+        }
+        out.push_back(*p);
+    }
+    return out;
+}
 
 class GeneratedTexts : public ::testing::Test {
 protected:
@@ -75,12 +89,15 @@ TEST_F(GeneratedTexts, EverySectionLoadsAndHoldsOnlyUsableConversions)
             ASSERT_GE(count, 1) << file << " " << name;
             for (int i = 0; i < count; ++i) {
                 EXPECT_LE(static_cast<int>(std::strlen(g_text_lines[i])), TEXT_LINE_MAX_CHARS);
-                EXPECT_GE(format_conversion_signature(g_text_lines[i], nullptr, 0), 0)
+                const std::string text = std::strcmp(file, "AdvStrings.txt") == 0
+                                             ? without_message_inserts(g_text_lines[i])
+                                             : std::string(g_text_lines[i]);
+                EXPECT_GE(format_conversion_signature(text.c_str(), nullptr, 0), 0)
                     << file << " " << name << " line " << i << ": " << g_text_lines[i];
             }
         }
     }
-    EXPECT_GT(sections, 400);
+    EXPECT_GT(sections, 450);
 }
 
 TEST_F(GeneratedTexts, SectionsAreInTheFilesTheirReadersOpen)
@@ -116,6 +133,10 @@ TEST_F(GeneratedTexts, SectionsAreInTheFilesTheirReadersOpen)
         {"Menusx1.txt", "PELLORAN", 3, 2, ""},
         {"cuecards.txt", "ARTIST", 2, 1, ""},
         {"MP_UISTRINGS.TXT", "MULTIPLAYERSTRINGS", 1, 0, ""},
+        {"AdvStrings.txt", "CREATURENAMES", 57, 56, ""},
+        {"AdvStrings.txt", "NEWSFLASH", 11, 1, "sss"},
+        {"AdvStrings.txt", "SHOWLIBRARY", 2, 1, ""},
+        {"AdvStrings.txt", "STARTUP", 3, 2, ""},
     };
     for (const Where& w : wheres) {
         ASSERT_GE(load_text(w.file, w.section), w.lines) << w.file << " " << w.section;
@@ -130,6 +151,8 @@ TEST_F(GeneratedTexts, SectionsAreInTheFilesTheirReadersOpen)
             ASSERT_EQ(load_text(file, name.c_str()), count);
             for (int i = 0; i < count; ++i) EXPECT_LE(std::strlen(g_text_lines[i]), 78u) << file << " " << name;
         }
+    // The adventure's loader names the file "ADVstrings.txt" too; the open finds it in any case.
+    EXPECT_EQ(load_text("ADVstrings.txt", "SHUTDOWN"), 1);
     // The card that rewrites the island word must carry it.
     ASSERT_EQ(load_text("prompts.txt", "CARD_518"), 1);
     EXPECT_NE(std::strstr(g_text_lines[0], "island"), nullptr);

@@ -22,6 +22,7 @@ constexpr const char* MENUS = "Menus.txt";
 constexpr const char* MENUSX1 = "Menusx1.txt";
 constexpr const char* CUES = "cuecards.txt";
 constexpr const char* MP = "MP_UISTRINGS.TXT";
+constexpr const char* ADV = "AdvStrings.txt";
 
 std::vector<TextSectionRule> build_rules()
 {
@@ -556,6 +557,76 @@ std::vector<TextSectionRule> build_rules()
         {CUES, CUES, "ARTIST", 2, ""},
     };
     r.insert(r.end(), deck.begin(), deck.end());
+
+    const std::vector<TextSectionRule> adventure = {
+        // ---- the adventure's strings, in the order its loader takes them; a pooled section keeps at most as
+        // many lines as its table has entries, fixed fields are the stated widths --------------------------------------
+        {ADV, ADV, "PLAYERNAMES", 14, "", 14},
+        {ADV, ADV, "DIFFICULTYLEVELS", 4, "", 4},
+        {ADV, ADV, "DUNGEON_NAMES", 17, "", 17},
+        {ADV, ADV, "LAIR_NAMES", 19, "", 19},
+        // 0 joins the two halves of a city's name; 1 dresses the first half as a village's name.
+        {ADV, ADV, "CITYNAMES_FORMAT", 2, "0:ss/11 1:s/51", 2},
+        {ADV, ADV, "CITYNAME_VILLAGE", 1, "0/111", 1},
+        {ADV, ADV, "CITYNAME_CASTLE", 1, "0/99", 1},
+        {ADV, ADV, "CITYNAME_MANACASTLE", 5, "0-4/99", 5},
+        {ADV, ADV, "CITYNAMES_FIRSTHALF", 16, "", 16},
+        {ADV, ADV, "CITYNAMES_SECONDHALF", 16, "", 16},
+        {ADV, ADV, "WORLDMAGIC", 1, "0/31", 1},
+        {ADV, ADV, "WORLDMAGIC_NAMES", 12, "", 12},
+        {ADV, ADV, "WORLDMAGIC_EXPLAINS", 12, "", 12},
+        // Journal lines: 7 and 8 name a castle and its town with the inserts %1 and %2.
+        {ADV, ADV, "LOGSTRINGS", 16, "0-11:s 7-8:m2 12-13 14-15:s", 16},
+        {ADV, ADV, "WIZARDNAMES", 5, "0-4/49", 5},
+        {ADV, ADV, "CREATURENAMES", 57, "0-56/49", 57},
+        {ADV, ADV, "CREATURENAME_ARTICLES", 57, "0-56/9", 57},
+        {ADV, ADV, "CREATURENAMES_PLURAL", 57, "0-56/49", 57},
+        {ADV, ADV, "DIRECTIONS", 4, "0-3/24", 4},
+        {ADV, ADV, "CARDCLASSNAMES", 9, "", 9},
+        {ADV, ADV, "CARDCLASSNAMES_PLURAL", 9, "", 9},
+        // 0 the quest spell's name from a colour word and a card class; 1-4 and 6 colour words.
+        {ADV, ADV, "SPELLNAMES", 7, "0:ss/31 1-6/24", 7},
+        {ADV, ADV, "MANANAMES", 5, "0-4/24", 5},
+        {ADV, ADV, "LANDWALKS", 5, "0-4/49", 5},
+        {ADV, ADV, "AMULETNAMES", 6, "0-5/24", 6},
+        {ADV, ADV, "AMULETNAMES_PLURAL", 6, "0-5/24", 6},
+        {ADV, ADV, "COLORCARDS", 6, "0-5/24", 6},
+        {ADV, ADV, "CAVE_SHOWCLUES", 23, "1:s 13:s 19:s 22:m2", 23},
+        {ADV, ADV, "ENCOUNTER_PREDUEL", 48,
+         "3-4:s 5-6:ss 7-8:s 9-10:ss 11:s 13:d 20:s 21:d 23:ds 38:ss 39:s 41-42:s 44:ss 45-46:s 47:ss", 48},
+        {ADV, ADV, "ENCOUNTER_POSTDUEL", 32, "3-4:s 8-15:s 16-17:d 19:s 21:s 28-29:s 31:d", 32},
+        {ADV, ADV, "VISIT", 35,
+         "2-5:s 8:s 10-11:s 18-23:s 26-27:s 28:ds 30:d 31:ss 32:ssd", 35},
+        {ADV, ADV, "VISIT_CITYBUY", 4, "1-2:d", 4},
+        {ADV, ADV, "CASTLEWIN", 11, "0-1:s 3:s 4:d 7:d 9:d", 11},
+        {ADV, ADV, "DUNGEON", 20, "0:s 1:dd 4-5:ds 6-10:d 11-12:s 14-16:s 17:ss 18:s", 20},
+        // 0 a hint about two cards (inserts %1 and %2), 1 about one card.
+        {ADV, ADV, "HINTTEXT", 2, "0:m2 1:s", 2},
+        {ADV, ADV, "QUESTFAILED", 6, "2-3:s", 6},
+        {ADV, ADV, "MONSTERLAIR", 6, "0-3:s", 6},
+        {ADV, ADV, "BUYANYCARD", 6, "0:dss 1:dsds 2:dsd", 6},
+        {ADV, ADV, "QUESTSTATUS", 26, "0:ss 2-3:d 11-17:s 18:ssd 24-25:s", 26},
+        {ADV, ADV, "NEWSFLASH", 11, "1-3:sss 4-5:ss 6-7:d", 11},
+        {ADV, ADV, "CITYCARDTEXT", 49, "", 49},
+        {ADV, ADV, "BROWSE", 17, "", 17},
+        {ADV, ADV, "SHOWDECK", 3, "", 3},
+        {ADV, ADV, "LOADSAVE", 3, "", 3},
+        {ADV, ADV, "STATS", 9, "", 9},
+        {ADV, ADV, "ANALYZE", 17, "", 17},
+        {ADV, ADV, "RIDDLE", 17, "0-3:s 7-8:d 9:dsd 11:s", 17},
+        {ADV, ADV, "LAIR", 19, "0:s 5:sd 8:ss 15:s", 19},
+        {ADV, ADV, "WISEMAN", 19, "0:sss 1-4:ss 10:s", 19},
+        {ADV, ADV, "CITYWISEMAN", 13, "1:ss 3:s", 13},
+        {ADV, ADV, "CITYSCREEN_BUTTONS", 8, "1:d 5:ss", 8},
+        {ADV, ADV, "SHOWLIST", 2, "0-1/49", 2},
+        {ADV, ADV, "SHOWLIBRARY", 2, "0-1/49", 2},
+        // Loaded by the screens that show them: 0 the new-game message, 1 the command menu, 2 a title.
+        {ADV, ADV, "STARTUP", 3, ""},
+        {ADV, ADV, "SHUTDOWN", 1, ""},
+        // A castle's name in the clue list: %1 its name, %2 the mana castle's.
+        {ADV, ADV, "CAVELIST", 1, "0:m2"},
+    };
+    r.insert(r.end(), adventure.begin(), adventure.end());
     return r;
 }
 
@@ -565,4 +636,40 @@ const std::vector<TextSectionRule>& text_section_rules()
 {
     static const std::vector<TextSectionRule> rules = build_rules();
     return rules;
+}
+
+const std::vector<TextPoolRule>& text_pool_rules()
+{
+    static const std::vector<TextPoolRule> pools = {
+        {ADV, "PLAYERNAMES", 700},
+        {ADV, "DIFFICULTYLEVELS", 100},
+        {ADV, "DUNGEON_NAMES", 850},
+        {ADV, "LAIR_NAMES", 950},
+        {ADV, "CITYNAMES_FIRSTHALF|CITYNAMES_SECONDHALF", 1600},
+        {ADV, "WORLDMAGIC_NAMES|WORLDMAGIC_EXPLAINS", 1800},
+        {ADV, "LOGSTRINGS", 800},
+        {ADV, "CARDCLASSNAMES|CARDCLASSNAMES_PLURAL", 450},
+        {ADV, "CAVE_SHOWCLUES", 1150},
+        {ADV, "ENCOUNTER_PREDUEL|ENCOUNTER_POSTDUEL", 6000},
+        {ADV, "VISIT|VISIT_CITYBUY", 2725},
+        {ADV, "CASTLEWIN", 1650},
+        {ADV, "DUNGEON", 1000},
+        {ADV, "HINTTEXT", 300},
+        {ADV, "QUESTFAILED", 900},
+        {ADV, "MONSTERLAIR", 600},
+        {ADV, "BUYANYCARD", 600},
+        {ADV, "QUESTSTATUS", 1300},
+        {ADV, "NEWSFLASH", 1100},
+        {ADV, "CITYCARDTEXT", 1225},
+        {ADV, "BROWSE", 425},
+        {ADV, "SHOWDECK", 225},
+        {ADV, "LOADSAVE", 75},
+        {ADV, "STATS", 450},
+        {ADV, "ANALYZE", 425},
+        {ADV, "RIDDLE", 1275},
+        {ADV, "LAIR", 1425},
+        {ADV, "WISEMAN|CITYWISEMAN", 2725},
+        {ADV, "CITYSCREEN_BUTTONS", 400},
+    };
+    return pools;
 }

@@ -1,6 +1,6 @@
 // The "text" family: every sectioned text file of the game ("UIStrings.txt", "prompts.txt", "promptsX1.txt",
 // "promptsX2.txt", "Menus.txt", "Menusx1.txt", "cuecards.txt", "MP_UISTRINGS.TXT", "AdvStrings.txt") from
-// the words in content/text/, checked against the rules of text_file_rules.cpp.
+// the words in content/text/, checked against the rules and pools of text_file_rules.cpp.
 //
 // Content files: a line "@NAME" starts section NAME; every following line is one text line of it, up to
 // the next "@" line. Blank lines at the end of a section only separate sections; a line holding just "~"
@@ -87,6 +87,10 @@ bool line_rules_for(const TextSectionRule& rule, int count, int longest, std::ve
         if (*p == ':') {
             ++p;
             while (*p == 's' || *p == 'd') conversions.push_back(*p++);
+            if (conversions.empty() && *p == 'm' && p[1] >= '1' && p[1] <= '9') {
+                conversions.assign(p, 2);
+                p += 2;
+            }
         }
         if (*p == '/') item_longest = static_cast<int>(std::strtol(p + 1, &p, 10));
         if (*p != '\0' || first < 0 || last < first || item_longest <= 0 || item_longest > longest)
@@ -96,6 +100,26 @@ bool line_rules_for(const TextSectionRule& rule, int count, int longest, std::ve
         for (long i = first; i <= last && i < count; ++i) (*out)[static_cast<size_t>(i)] = LineRule{conversions, item_longest};
     }
     return true;
+}
+
+// A message line: each insert %1 .. %count at least once, and no other '%' sequence.
+bool check_message_inserts(const std::string& text, int count)
+{
+    std::string rest;
+    std::vector<bool> seen(static_cast<size_t>(count) + 1, false);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
+            const int k = text[i + 1] - '0';
+            if (k > count) return false;
+            seen[static_cast<size_t>(k)] = true;
+            ++i;
+            continue;
+        }
+        rest.push_back(text[i]);
+    }
+    for (int k = 1; k <= count; ++k)
+        if (!seen[static_cast<size_t>(k)]) return false;
+    return format_conversion_signature(rest.c_str(), nullptr, 0) == 0;
 }
 
 bool check_section(const TextSectionRule& rule, const std::vector<std::string>& lines, int longest)
@@ -115,6 +139,12 @@ bool check_section(const TextSectionRule& rule, const std::vector<std::string>& 
         if (static_cast<int>(text.size()) > per_line[i].longest)
             ok = fail(where + " line " + std::to_string(i) + " has " + std::to_string(text.size()) +
                       " characters; its reader takes " + std::to_string(per_line[i].longest));
+        if (!per_line[i].conversions.empty() && per_line[i].conversions[0] == 'm') {
+            if (!check_message_inserts(text, per_line[i].conversions[1] - '0'))
+                ok = fail(where + " line " + std::to_string(i) + " must hold the inserts %1 to %" +
+                          per_line[i].conversions.substr(1) + " and no other '%': " + text);
+            continue;
+        }
         char signature[64];
         const int n = format_conversion_signature(text.c_str(), signature, sizeof signature);
         if (n < 0)
@@ -185,12 +215,39 @@ bool check_word_tables(const std::map<std::string, std::vector<std::string>>& wr
     return ok;
 }
 
+bool check_pools(const std::map<std::string, std::map<std::string, std::vector<std::string>>>& written)
+{
+    std::map<std::string, int> kept;  // "file|section" -> lines the reader keeps
+    for (const TextSectionRule& rule : text_section_rules())
+        for (const std::string& file : split_files(rule.files)) kept[file + "|" + rule.section] = rule.max_lines;
+    bool ok = true;
+    for (const TextPoolRule& pool : text_pool_rules()) {
+        int used = 0;
+        for (const std::string& section : split_files(pool.sections)) {
+            const auto file = written.find(pool.file);
+            if (file == written.end() || file->second.count(section) == 0) {
+                ok = fail(std::string(pool.file) + " lacks pooled section " + section);
+                continue;
+            }
+            const std::vector<std::string>& lines = file->second.at(section);
+            const int keep = kept[std::string(pool.file) + "|" + section];
+            for (size_t i = 0; i < lines.size() && static_cast<int>(i) < keep; ++i)
+                used += static_cast<int>(lines[i].size()) + 1;
+        }
+        if (used > pool.bytes)
+            ok = fail(std::string(pool.file) + " sections " + pool.sections + " need " + std::to_string(used) +
+                      " bytes of their pool of " + std::to_string(pool.bytes));
+    }
+    return ok;
+}
+
 bool write_text_files(const DatagenContext& ctx)
 {
     std::map<std::string, ContentFile> contents;
     std::map<std::string, std::string> outputs;  // data file -> bytes
     std::vector<std::string> output_order;
     std::map<std::string, std::vector<std::string>> ui_sections;  // UIStrings.txt sections, for the cross-checks
+    std::map<std::string, std::map<std::string, std::vector<std::string>>> written_by_file;
     bool ok = true;
 
     auto load = [&](const std::string& name) -> ContentFile* {
@@ -234,6 +291,7 @@ bool write_text_files(const DatagenContext& ctx)
             for (const std::string& line : lines) bytes += line + "\r\n";
             bytes += "\r\n";
             if (file == "UIStrings.txt") ui_sections[rule.section] = lines;
+            written_by_file[file][rule.section] = lines;
         }
     }
     for (const auto& [name, file] : contents)
@@ -241,6 +299,7 @@ bool write_text_files(const DatagenContext& ctx)
             if (!content.used) ok = fail("content/text/" + name + " section " + section + " has no reader");
     if (!ok) return false;
     if (!check_word_tables(ui_sections)) return false;
+    if (!check_pools(written_by_file)) return false;
 
     for (const std::string& file : output_order)
         if (!datagen_write(ctx, file, outputs[file])) return false;

@@ -17,13 +17,24 @@ struct TextSectionRule {
     const char* section;
     int lines;            // the section holds at least this many lines
     // Per-line rules, separated by blanks: "<line>[-<last>][:<conversions>][/<longest>]", e.g. "0:s/99",
-    // "2-5/51", "3:dd". Lines not listed hold no conversion and at most the file's longest line.
+    // "2-5/51", "3:dd". Lines not listed hold no conversion and at most the file's longest line. The
+    // conversions "m2" stand for a message with the inserts %1 and %2 (as FormatMessage fills them) and no
+    // printf conversion.
     const char* line_rules;
     int max_lines = 225;  // the section holds at most this many lines
 };
 
 // The rules of every section, in the order the sections are written.
 const std::vector<TextSectionRule>& text_section_rules();
+
+// Sections whose lines are copied into one shared text pool: every line kept (up to each section's
+// max_lines) with its end mark must fit the pool, or the reader's load fails.
+struct TextPoolRule {
+    const char* file;
+    const char* sections;  // separated by '|'
+    int bytes;
+};
+const std::vector<TextPoolRule>& text_pool_rules();
 
 // The longest line a file's reader takes: 78 characters for the files the deck builder reads (80-byte
 // reads), 298 for the others.
