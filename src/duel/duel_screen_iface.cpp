@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "duel/duel_card_state.h"
 #include "duel/duel_globals.h"
 #include "win32/clock.h"
 
@@ -144,6 +145,41 @@ int headless_life_total(int, const char*, int default_value)
     return default_value;
 }
 
+int headless_selectable_cardlist(int, const int*, const int* selectable, int count, const char*, const char*)
+{
+    ++g_headless_counts.dialogs;
+    for (int i = 0; i < count; ++i)
+        if (selectable == nullptr || selectable[i]) return i;
+    return -1;
+}
+
+int headless_damage_cardlist(int, const int*, const int*, int count, const char*)
+{
+    ++g_headless_counts.dialogs;
+    return count > 0 ? 0 : -1;
+}
+
+int headless_multiple_cards(int, const int*, const int* selectable, int count, const char* const*, int,
+                            int* out_picks, int max_picks)
+{
+    ++g_headless_counts.dialogs;
+    int picked = 0;
+    for (int i = 0; i < count && picked < max_picks; ++i)
+        if (selectable == nullptr || selectable[i]) {
+            if (out_picks != nullptr) out_picks[picked] = i;
+            ++picked;
+        }
+    return picked;
+}
+
+const char* headless_card_name(int player, int card)
+{
+    if (player < 0 || player >= DUEL_PLAYERS || card < 0 || card >= DUEL_INSTANCE_SLOTS) return "";
+    const int row = global_card_instances[player][card].internal_card_id;
+    if (row < 0 || row >= CARD_TABLE_ROWS) return "";
+    return global_cards_data[row].short_name;
+}
+
 const DuelScreenInterface g_headless_table = {
     headless_refresh,
     headless_state_changed,
@@ -164,6 +200,10 @@ const DuelScreenInterface g_headless_table = {
     headless_target_selection,
     headless_choose_color,
     headless_life_total,
+    headless_selectable_cardlist,
+    headless_damage_cardlist,
+    headless_multiple_cards,
+    headless_card_name,
 };
 
 const DuelScreenInterface* g_installed = &g_headless_table;

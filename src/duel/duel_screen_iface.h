@@ -1,7 +1,8 @@
 // The engine's calls on the duel screen, as one table of functions. The real duel screen installs its own
 // table; until then, and in every test and headless run, the headless table answers: dialogs take their
-// defaults, choices go to a chooser that the caller scripts, display, sound and prompt calls do nothing,
-// system errors are logged and counted, and sleeps advance the program's clock.
+// defaults, target selections go to a chooser that the caller scripts, card lists take their first pickable
+// entries, display, sound and prompt calls do nothing, system errors are logged and counted, and sleeps
+// advance the program's clock.
 //
 // During the computer opponent's simulation (duel_in_simulation()) the engine calls none of the showing,
 // asking or playing entries; it takes the defaults itself. A table therefore never has to test that.
@@ -48,6 +49,18 @@ struct DuelScreenInterface {
     int (*choose_a_color_dialog)(int no_dialog, const char* text, int passed_value, int default_color,
                                  int allowed_mask);
     int (*prompt_for_life_total)(int no_dialog, const char* text, int default_value);
+    // A card list whose entries carry a may-be-picked flag: answers the index picked, -1 when cancelled.
+    int (*show_selectable_cardlist)(int player, const int* internal_card_ids, const int* selectable, int count,
+                                    const char* title, const char* cancel_text);
+    // A card list with a number on each card: answers the index picked.
+    int (*show_damage_assignment_cardlist)(int player, const int* internal_card_ids, const int* amounts, int count,
+                                           const char* title);
+    // Up to max_picks cards picked one after another: their indexes go to out_picks; answers how many.
+    int (*select_multiple_cards_from_card_list)(int player, const int* internal_card_ids, const int* selectable,
+                                                int count, const char* const* prompts, int prompt_count,
+                                                int* out_picks, int max_picks);
+    // The title the screen shows for a card instance ("" for an empty slot). The text lives until the next call.
+    const char* (*get_displayed_card_name)(int player, int card);
 };
 
 // The installed table (the headless one until a screen installs its own). Never null.

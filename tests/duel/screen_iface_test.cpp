@@ -54,6 +54,24 @@ TEST_F(ScreenInterfaceTest, DialogsTakeTheirDefaultsAndSleepsMoveTheClock)
     EXPECT_EQ(valdrenne_clock_ms(), 7000u);
 }
 
+TEST_F(ScreenInterfaceTest, CardListsTakeTheirFirstPickableEntries)
+{
+    const DuelScreenInterface* screen = duel_screen();
+    const int cards[4] = {1, 2, 3, 4};
+    const int selectable[4] = {0, 1, 0, 1};
+    EXPECT_EQ(screen->show_selectable_cardlist(0, cards, selectable, 4, "title", "cancel"), 1);
+    const int none[2] = {0, 0};
+    EXPECT_EQ(screen->show_selectable_cardlist(0, cards, none, 2, "title", "cancel"), -1);
+    EXPECT_EQ(screen->show_damage_assignment_cardlist(0, cards, cards, 4, "title"), 0);
+    int picks[4] = {-1, -1, -1, -1};
+    EXPECT_EQ(screen->select_multiple_cards_from_card_list(0, cards, selectable, 4, nullptr, 0, picks, 1), 1);
+    EXPECT_EQ(picks[0], 1);
+    EXPECT_EQ(picks[1], -1);
+    const int slot = put_in_hand(1, 0);
+    EXPECT_STREQ(screen->get_displayed_card_name(1, slot), global_cards_data[0].short_name);
+    EXPECT_STREQ(screen->get_displayed_card_name(1, 99), "");
+}
+
 TEST_F(ScreenInterfaceTest, SelectionsGoToTheChooserAndWithoutOneEndAsDone)
 {
     int status = 5;
