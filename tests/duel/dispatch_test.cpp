@@ -122,6 +122,51 @@ TEST_F(DispatchDeathTest, TheContextStackRefusesToGrowPastItsLevelsOrPopWhatItDi
     EXPECT_EQ(g_affected_card_context_depth, 0);
 }
 
+// Makes one card the first time it hears the start of a turn.
+bool token_made = false;
+int token_row = -1;
+int token_maker(int player, int card, int event)
+{
+    call_log().push_back({player, card, event});
+    if (event == EVENT_START_OF_TURN && !token_made) {
+        token_made = true;
+        put_in_play(player, token_row);
+    }
+    return 0;
+}
+
+void add_stale_timestamps(int count)
+{
+    const int row = define_creature(1, 1);
+    for (int i = 0; i < count && TENTATIVE_timestamp_player[DUEL_TIMESTAMP_ENTRIES - 1] == -1; ++i) {
+        const int slot = add_card_to_hand(1, row);
+        card(1, slot).internal_card_id = -1;
+    }
+}
+
+TEST_F(DispatchTest, AWalkKeepsItsPlaceWhenACardMadeDuringItCompactsTheList)
+{
+    token_made = false;
+    token_row = define_creature(1, 1);
+    add_stale_timestamps(100);
+    const int maker = put_in_play(0, define_creature(1, 1, token_maker));
+    add_stale_timestamps(100);
+    const int later = put_in_play(0, define_creature(1, 1));
+    add_stale_timestamps(DUEL_TIMESTAMP_ENTRIES);
+    ASSERT_EQ(card(0, maker).timestamp_index, 100);
+    ASSERT_NE(TENTATIVE_timestamp_player[DUEL_TIMESTAMP_ENTRIES - 1], -1) << "the list is full";
+
+    dispatch_event(0, -1, EVENT_START_OF_TURN);
+    ASSERT_TRUE(token_made);
+    const std::vector<Call> heard = calls_of(EVENT_START_OF_TURN);
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard[0], (Call{0, maker, 106}));
+    EXPECT_EQ(heard[1], (Call{0, later, 106})) << "the card after the maker is neither skipped nor heard twice";
+    EXPECT_EQ(heard[2].event, 106);
+    EXPECT_EQ(card(0, maker).timestamp_index, 0);
+    EXPECT_EQ(card(0, later).timestamp_index, 1);
+}
+
 // ---- single-card events -----------------------------------------------------------------------------------------
 
 int answer_one(int, int, int event)
