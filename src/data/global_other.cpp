@@ -7,6 +7,10 @@
 
 #include "win32/winreg_compat.h"
 
+// g_duel_active belongs to the duel engine, whose library is linked after this one; a program without the
+// engine never plays a duel.
+extern int g_duel_active __attribute__((weak));
+
 DuelInterfaceOptions g_duel_interface_options;
 PhaseStopSettings g_duel_phase_stop_settings;
 SoloDuelOptions g_solo_duel_options;
@@ -148,6 +152,11 @@ void set_default_display_options(bool territory)
     }
 }
 
+bool duel_running()
+{
+    return &g_duel_active != nullptr && g_duel_active != 0;
+}
+
 bool outside_adventure_duel()
 {
     return (g_duel_mode_flags & 1) == 0;
@@ -230,7 +239,7 @@ void LoadDuelInterfaceRegistryOptions()
         for (int i = 0; i < kPhaseStopperChars && stoppers[i] != '\0'; ++i) {
             uint8_t& stop = g_duel_phase_stop_settings.stops[i / kStoredPhases][i % kStoredPhases];
             const bool on = stoppers[i] == 'S';
-            if (g_duel_active)
+            if (duel_running())
                 stop = on ? static_cast<uint8_t>(stop | 1) : static_cast<uint8_t>(stop & ~1);
             else
                 stop = on ? 1 : 0;

@@ -86,7 +86,8 @@ extern SoloDuelOptions g_solo_duel_options;
 extern GauntletOptions g_gauntlet_options;
 extern SealedDuelOptions g_sealed_deck_options;
 
-// Set by others, read here. DEFINED BY THE DUEL ENGINE: g_duel_active (1 while a duel is played).
+// Set by others, read here. DEFINED BY THE DUEL ENGINE: g_duel_active (1 while a duel is played; referenced
+// weakly, since the engine's library is linked after this one).
 // DEFINED BY THE DUEL SCREEN: g_duel_mode_flags (bit 0: a duel of the adventure, whose territory options
 // are neither read nor written); data/startup_standins.cpp holds a weak stand-in until the screen exists.
 extern int g_duel_active;

@@ -9,8 +9,9 @@
 #include "data/global_state.h"
 #include "win32/file_io.h"
 
-// DEFINED BY THE DUEL ENGINE: 1 while the computer opponent simulates (no prompts are loaded then).
-extern int g_duel_ai_mode_state;
+// DEFINED BY THE DUEL ENGINE: 1 while the computer opponent simulates (no prompts are loaded then). Weak,
+// because the data library is linked before the engine's: a program without the engine has no simulation.
+extern int g_duel_ai_mode_state __attribute__((weak));
 
 TextLineTable g_text_lines;
 
@@ -128,9 +129,14 @@ void replace_backslash_n_escapes(char* text)
     *out = '\0';
 }
 
+int computer_opponent_simulating()
+{
+    return &g_duel_ai_mode_state != nullptr && g_duel_ai_mode_state == 1 ? 1 : 0;
+}
+
 int LoadTextSectionLines(const char* file_name, const char* section_name)
 {
-    if (g_duel_ai_mode_state == 1) return 0;
+    if (computer_opponent_simulating()) return 0;
     const int count = load_text(file_name, section_name);
     for (int i = 0; i < count; ++i) replace_backslash_n_escapes(g_text_lines[i]);
     return count;

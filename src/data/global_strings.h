@@ -33,5 +33,8 @@ int load_text(const char* file_name, const char* section_name);
 // load_text's answer.
 int LoadTextSectionLines(const char* file_name, const char* section_name);
 
+// 1 while the duel engine's computer opponent simulates (g_duel_ai_mode_state 1); 0 when no engine is linked.
+int computer_opponent_simulating();
+
 // The replacement LoadTextSectionLines applies to one line, for other readers of backslash-n texts.
 void replace_backslash_n_escapes(char* text);

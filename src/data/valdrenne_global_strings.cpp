@@ -4,9 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-// DEFINED BY THE DUEL ENGINE: 1 while the computer opponent simulates.
-extern int g_duel_ai_mode_state;
-
 char g_ui_waiting_for_opponent[52];
 char g_ui_game_title[56];
 char g_ui_color_words[UI_WORD_FORMS][UI_WORD_ENTRIES][UI_WORD_BYTES];
@@ -320,7 +317,7 @@ void load_global_ui_strings(const char* file_name)
     // The one section loaded with backslash-n turned into newlines. While the computer simulates nothing is
     // read and line 0 of the last section read is taken, as the section's readers expect.
     s = Section{f, "PROMPT_RESOLUTIONERROR", LoadTextSectionLines(f, "PROMPT_RESOLUTIONERROR")};
-    if (g_duel_ai_mode_state == 1) {
+    if (computer_opponent_simulating()) {
         copy_text(g_ui_default_duel_prompt, sizeof g_ui_default_duel_prompt, g_text_lines[0], s, 0);
     } else {
         if (s.count < 0) {
