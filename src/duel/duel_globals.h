@@ -3,7 +3,7 @@
 // timestamps, event context) live with the code that owns them; see duel_card_state.h, duel_mana.h,
 // duel_stack.h, duel_support.h and duel_events.h.
 //
-// Several names do not say what they hold (the spec's names are kept because saves, the card behaviours
+// Several names do not say what they hold (they are kept because saves, the card behaviours
 // and the duel screen use them); the comment of each says what it is.
 #pragma once
 

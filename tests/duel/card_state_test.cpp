@@ -12,11 +12,11 @@ class CardStateTest : public DuelTest {};
 
 TEST_F(CardStateTest, NewInstanceStartsWithTheCreationValues)
 {
-    CardSpec spec;
-    spec.power = 3;
-    spec.toughness = 4;
-    spec.colors = CARD_COLOR_RED;
-    const int row = define_card(spec);
+    CardRecipe recipe;
+    recipe.power = 3;
+    recipe.toughness = 4;
+    recipe.colors = CARD_COLOR_RED;
+    const int row = define_card(recipe);
     const int slot = add_card_to_hand(1, row);
     ASSERT_EQ(slot, 0);
     const CardInstance& c = card(1, slot);
@@ -62,12 +62,12 @@ TEST_F(CardStateTest, ManaSourcesTakeTheirManaColourFromTheirCardId)
         {CARD_TYPE_CREATURE, CARD_COLOR_GREEN, 2502, CARD_COLOR_GREEN, CARD_COLOR_GREEN},
     };
     for (const Case& test : cases) {
-        CardSpec spec;
-        spec.type = test.type;
-        spec.colors = test.colors;
-        spec.card_id = test.card_id;
-        spec.flags = CARD_FLAG_MANA_SOURCE;
-        const int slot = add_card_to_hand(0, define_card(spec));
+        CardRecipe recipe;
+        recipe.type = test.type;
+        recipe.colors = test.colors;
+        recipe.card_id = test.card_id;
+        recipe.flags = CARD_FLAG_MANA_SOURCE;
+        const int slot = add_card_to_hand(0, define_card(recipe));
         ASSERT_NE(slot, -1);
         EXPECT_EQ(card(0, slot).mana_color, test.mana_color) << "card id " << test.card_id;
         EXPECT_EQ(card(0, slot).color, test.color) << "card id " << test.card_id;
@@ -154,9 +154,9 @@ TEST_F(CardStateTest, LibraryEditsMoveTheRestAndNeverIndexOutside)
 
 TEST_F(CardStateTest, AStolenCardGoesToItsOwnersGraveyard)
 {
-    CardSpec spec;
-    spec.type = CARD_TYPE_ARTIFACT | CARD_TYPE_CREATURE;
-    const int row = define_card(spec);
+    CardRecipe recipe;
+    recipe.type = CARD_TYPE_ARTIFACT | CARD_TYPE_CREATURE;
+    const int row = define_card(recipe);
     const int slot = put_in_play(0, row);
     card(0, slot).state |= STATE_OWNER_IS_PLAYER1;
     move_card_to_graveyard(0, slot);
@@ -215,9 +215,9 @@ TEST_F(CardStateTest, CardIdLookUpFindsFixedAndDynamicRows)
 {
     EXPECT_EQ(find_internal_card_id_by_csv_id(-1), -1);
     EXPECT_EQ(find_internal_card_id_by_csv_id(239), 0);
-    CardSpec spec;
-    spec.card_id = 4777;
-    const int row = define_card(spec);
+    CardRecipe recipe;
+    recipe.card_id = 4777;
+    const int row = define_card(recipe);
     const int copy = create_a_card_type(row);
     ASSERT_EQ(copy, CARD_FIRST_DYNAMIC_ROW);
     global_cards_data[copy].card_id = 4778;
@@ -280,9 +280,9 @@ TEST_F(CardStateTest, NumberedTextChoices)
 
 TEST_F(CardStateTest, PermanentsOfATypeCountOnlyCardsInPlay)
 {
-    CardSpec spec;
-    spec.type = CARD_TYPE_ENCHANTMENT;
-    const int aura = define_card(spec);
+    CardRecipe recipe;
+    recipe.type = CARD_TYPE_ENCHANTMENT;
+    const int aura = define_card(recipe);
     put_in_hand(0, aura);
     EXPECT_EQ(has_permanent_of_type(0, CARD_TYPE_ENCHANTMENT), 0);
     const int slot = put_in_play(0, aura);

@@ -13,10 +13,10 @@ class DamageDrawTest : public DuelTest {};
 
 TEST_F(DamageDrawTest, ADamageCardRecordsItsTargetSourceAndKind)
 {
-    CardSpec spec;
-    spec.type = CARD_TYPE_ARTIFACT | CARD_TYPE_CREATURE;
-    spec.colors = CARD_COLOR_COLORLESS;
-    const int golem_row = define_card(spec);
+    CardRecipe recipe;
+    recipe.type = CARD_TYPE_ARTIFACT | CARD_TYPE_CREATURE;
+    recipe.colors = CARD_COLOR_COLORLESS;
+    const int golem_row = define_card(recipe);
     const int golem = put_in_play(1, golem_row);
     card(1, golem).state |= STATE_ATTACKING;
     const int bear = put_in_play(0, define_creature(2, 2));

@@ -203,10 +203,10 @@ TEST_F(DispatchTest, RestrictedWindowsVoidAnswersOtherThanNinetyNine)
         {answer_one, 0, TURN_LAND_PLAYED, EVENT_CAN_ACTIVATE, 1},
     };
     for (const Case& test : cases) {
-        CardSpec spec;
-        spec.function = test.function;
-        spec.flags = test.row_flags;
-        const int slot = put_in_play(0, define_card(spec));
+        CardRecipe recipe;
+        recipe.function = test.function;
+        recipe.flags = test.row_flags;
+        const int slot = put_in_play(0, define_card(recipe));
         g_land_can_be_played = test.window;
         g_activation_event_flags = 0;
         g_last_single_card_event_result = -9;

@@ -138,7 +138,7 @@ inline int test_card_activation(int player, int card, int event)
 constexpr int FIRST_TEST_ROW = 400;
 constexpr int TEST_ROWS = 80;
 
-struct CardSpec {
+struct CardRecipe {
     uint8_t type = CARD_TYPE_CREATURE;
     uint8_t colors = CARD_COLOR_GREEN;
     int16_t power = 2;
@@ -159,38 +159,38 @@ inline int& next_test_row()
     return row;
 }
 
-// A new card-table row built from the spec; answers its internal card id.
-inline int define_card(const CardSpec& spec)
+// A new card-table row built from the recipe; answers its internal card id.
+inline int define_card(const CardRecipe& recipe)
 {
     const int row = next_test_row()++;
     EXPECT_LT(row, FIRST_TEST_ROW + TEST_ROWS) << "the test defines too many card rows";
     CardData& data = global_cards_data[row];
     std::memset(&data, 0, sizeof(data));
     std::snprintf(data.short_name, sizeof(data.short_name), "Test row %d", row);
-    data.card_id = spec.card_id != -1 ? spec.card_id : 3000 + row;
-    data.type = spec.type;
-    data.subtype = spec.subtype;
-    data.colors = spec.colors;
-    data.colored_cost = spec.colored_cost;
-    data.generic_cost = spec.generic_cost;
-    data.power = spec.power;
-    data.toughness = spec.toughness;
-    data.function = spec.function;
-    data.abilities = spec.abilities;
-    data.flags = spec.flags;
+    data.card_id = recipe.card_id != -1 ? recipe.card_id : 3000 + row;
+    data.type = recipe.type;
+    data.subtype = recipe.subtype;
+    data.colors = recipe.colors;
+    data.colored_cost = recipe.colored_cost;
+    data.generic_cost = recipe.generic_cost;
+    data.power = recipe.power;
+    data.toughness = recipe.toughness;
+    data.function = recipe.function;
+    data.abilities = recipe.abilities;
+    data.flags = recipe.flags;
     data.rarity = 1;
     data.timing = 15;
-    g_card_function_names[row] = spec.function_name;
+    g_card_function_names[row] = recipe.function_name;
     return row;
 }
 
 inline int define_creature(int16_t power, int16_t toughness, CardFunction function = recording_behaviour)
 {
-    CardSpec spec;
-    spec.power = power;
-    spec.toughness = toughness;
-    spec.function = function;
-    return define_card(spec);
+    CardRecipe recipe;
+    recipe.power = power;
+    recipe.toughness = toughness;
+    recipe.function = function;
+    return define_card(recipe);
 }
 
 // Row of the basic land of colour index 1-5 (rows 0-4).

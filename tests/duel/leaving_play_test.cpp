@@ -39,9 +39,9 @@ TEST_F(LeavingPlayTest, EachKillModeEndsTheCardWhereAndWhenItShould)
     };
     for (const Case& test : cases) {
         reset_duel_for_test();
-        CardSpec spec;
-        spec.type = test.type;
-        const int row = define_card(spec);
+        CardRecipe recipe;
+        recipe.type = test.type;
+        const int row = define_card(recipe);
         const int slot = test.in_play ? put_in_play(1, row) : put_in_hand(1, row);
         card(1, slot).flags |= test.flags;
         const int creatures_before = g_duel_summary[SUMMARY_CREATURES + 1];
@@ -157,15 +157,15 @@ TEST_F(LeavingPlayTest, LeavingPlayIsOfferedAsATriggerNamingTheCard)
 TEST_F(LeavingPlayTest, AttachmentsAreDetachedOrKilledAndTheCardsCombatValuesReset)
 {
     const int creature = put_in_play(0, define_creature(2, 2));
-    CardSpec aura_spec;
-    aura_spec.type = CARD_TYPE_ENCHANTMENT;
-    const int aura_row = define_card(aura_spec);
+    CardRecipe aura_recipe;
+    aura_recipe.type = CARD_TYPE_ENCHANTMENT;
+    const int aura_row = define_card(aura_recipe);
     const int aura = put_in_play(1, aura_row);
     card(1, aura).attached_to_player = 0;
     card(1, aura).attached_to_card = creature;
-    CardSpec artifact_spec;
-    artifact_spec.type = CARD_TYPE_ARTIFACT;
-    const int artifact = put_in_play(0, define_card(artifact_spec));
+    CardRecipe artifact_recipe;
+    artifact_recipe.type = CARD_TYPE_ARTIFACT;
+    const int artifact = put_in_play(0, define_card(artifact_recipe));
     card(0, artifact).attached_to_player = 0;
     card(0, artifact).attached_to_card = creature;
     const int damage = damage_creature(0, creature, 1, 1, aura);
@@ -202,9 +202,9 @@ int pump_effect(int player, int card, int event)
 TEST_F(LeavingPlayTest, ALastingEffectAppliesUntilItsEndOfTurn)
 {
     global_cards_data[LEGACY_EFFECT_PUMP].function = pump_effect;
-    CardSpec spec;
-    spec.colors = CARD_COLOR_RED;
-    const int source = put_in_play(1, define_card(spec));
+    CardRecipe recipe;
+    recipe.colors = CARD_COLOR_RED;
+    const int source = put_in_play(1, define_card(recipe));
     card(1, source).flags |= FLAG_COLOR_WORDS_CHANGED | 0x100;
     card(1, source).color_word_map[3] = 5;
     const int bear = put_in_play(0, define_creature(2, 2));
@@ -241,10 +241,10 @@ TEST_F(LeavingPlayTest, ALastingEffectAppliesUntilItsEndOfTurn)
 
 TEST_F(LeavingPlayTest, ANewerControlAuraTakesControlAndTheOlderBecomesItsPredecessor)
 {
-    CardSpec aura_spec;
-    aura_spec.type = CARD_TYPE_ENCHANTMENT;
-    aura_spec.card_id = 44;
-    const int aura_row = define_card(aura_spec);
+    CardRecipe aura_recipe;
+    aura_recipe.type = CARD_TYPE_ENCHANTMENT;
+    aura_recipe.card_id = 44;
+    const int aura_row = define_card(aura_recipe);
     const int permanent = put_in_play(0, define_creature(3, 3));
     const int older = put_in_play(1, aura_row);
     card(1, older).attached_to_player = 0;
@@ -272,10 +272,10 @@ TEST_F(LeavingPlayTest, ANewerControlAuraTakesControlAndTheOlderBecomesItsPredec
 
 TEST_F(LeavingPlayTest, AControlLegacyEffectWithAnUntappedSourceMakesTheNewAuraWait)
 {
-    CardSpec aura_spec;
-    aura_spec.type = CARD_TYPE_ENCHANTMENT;
-    aura_spec.card_id = 234;
-    const int aura_row = define_card(aura_spec);
+    CardRecipe aura_recipe;
+    aura_recipe.type = CARD_TYPE_ENCHANTMENT;
+    aura_recipe.card_id = 234;
+    const int aura_row = define_card(aura_recipe);
     const int permanent = put_in_play(0, define_creature(3, 3));
     const int holder = put_in_play(1, aura_row);
     card(1, holder).attached_to_player = 0;
@@ -312,9 +312,9 @@ TEST_F(LeavingPlayTest, MultiblockPseudoCardsRefuseTheirBlockersAttackerAndEndWi
     const int blocker = put_in_play(1, define_creature(1, 4));
     card(1, blocker).combat_link = static_cast<uint8_t>(attacker);
     card(1, blocker).flags |= FLAG_MULTIBLOCKER;
-    CardSpec pseudo_spec;
-    pseudo_spec.function = card_317_legacy;
-    const int pseudo_row = define_card(pseudo_spec);
+    CardRecipe pseudo_recipe;
+    pseudo_recipe.function = card_317_legacy;
+    const int pseudo_row = define_card(pseudo_recipe);
     const int pseudo = put_in_play(1, pseudo_row);
     card(1, pseudo).source_player = 1;
     card(1, pseudo).source_card = blocker;
@@ -338,10 +338,10 @@ TEST_F(LeavingPlayTest, MultiblockPseudoCardsRefuseTheirBlockersAttackerAndEndWi
 
 TEST_F(LeavingPlayTest, DynamicRowsAreCopiedUntilTheyRunOut)
 {
-    CardSpec spec;
-    spec.power = 7;
-    spec.function_name = "card_copied";
-    const int row = define_card(spec);
+    CardRecipe recipe;
+    recipe.power = 7;
+    recipe.function_name = "card_copied";
+    const int row = define_card(recipe);
     for (int i = 0; i < CARD_DYNAMIC_ROWS; ++i) {
         const int copy = create_a_card_type(row);
         ASSERT_EQ(copy, CARD_FIRST_DYNAMIC_ROW + i);

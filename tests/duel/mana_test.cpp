@@ -235,12 +235,12 @@ TEST_F(ManaTest, TheHumanInTheSimulationPaysAutomatically)
 
 TEST_F(ManaTest, CardCostsWithTheColourModifiers)
 {
-    CardSpec red;
+    CardRecipe red;
     red.colors = CARD_COLOR_RED;
     red.colored_cost = 1;
     red.generic_cost = 1;
     const int spell = put_in_hand(0, define_card(red));
-    CardSpec artifact;
+    CardRecipe artifact;
     artifact.type = CARD_TYPE_ARTIFACT;
     artifact.colors = CARD_COLOR_COLORLESS;
     artifact.colored_cost = 0;
@@ -328,7 +328,7 @@ TEST_F(ManaTest, ChoiceSourceAndConversionListsStayEndedAndBounded)
 
 TEST_F(ManaTest, LandsAreCountedByTypeWithTheirLandWordChanges)
 {
-    CardSpec dual;
+    CardRecipe dual;
     dual.type = CARD_TYPE_LAND;
     dual.subtype = CARD_SUBTYPE_DUAL_LAND;
     dual.colors = CARD_COLOR_BLACK | CARD_COLOR_RED;
@@ -336,7 +336,7 @@ TEST_F(ManaTest, LandsAreCountedByTypeWithTheirLandWordChanges)
     dual.card_id = 9;  // swamp and mountain
     const int dual_row = create_a_card_type(define_card(dual));
     ASSERT_NE(dual_row, -1);
-    CardSpec plain;
+    CardRecipe plain;
     plain.type = CARD_TYPE_LAND;
     plain.card_id = 4999;
     const int plain_row = define_card(plain);

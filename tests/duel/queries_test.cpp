@@ -39,10 +39,10 @@ TEST_F(QueriesTest, AMarkedValueIsAskedOnceAndThenServedFromTheCache)
 TEST_F(QueriesTest, OutsideADuelAQueryAsksNoCard)
 {
     put_in_play(0, define_creature(1, 1, lord_behaviour));
-    CardSpec spec;
-    spec.power = 2;
-    spec.abilities = 0x1 | (ABILITY_PROTECTION_BLACK << 1);  // swampwalk, protection from blue
-    const int bear = put_in_play(1, define_card(spec));
+    CardRecipe recipe;
+    recipe.power = 2;
+    recipe.abilities = 0x1 | (ABILITY_PROTECTION_BLACK << 1);  // swampwalk, protection from blue
+    const int bear = put_in_play(1, define_card(recipe));
     card(1, bear).power_bonus = 3;
     card(1, bear).land_word_map[1] = 3;   // swamp reads as forest
     card(1, bear).color_word_map[2] = 4;  // blue reads as red
@@ -127,13 +127,13 @@ int shapeshifter(int player, int card, int event)
 
 TEST_F(QueriesTest, AReplacedIdentityIsAnnouncedInASecondPassAndBringsItsManaColour)
 {
-    CardSpec spec;
-    spec.type = CARD_TYPE_LAND;
-    spec.colors = 0;
-    spec.flags = CARD_FLAG_MANA_SOURCE;
-    spec.card_id = 15;  // makes mana of every colour
-    const int prism = define_card(spec);
-    CardSpec shifter;
+    CardRecipe recipe;
+    recipe.type = CARD_TYPE_LAND;
+    recipe.colors = 0;
+    recipe.flags = CARD_FLAG_MANA_SOURCE;
+    recipe.card_id = 15;  // makes mana of every colour
+    const int prism = define_card(recipe);
+    CardRecipe shifter;
     shifter.type = CARD_TYPE_LAND;
     shifter.colors = CARD_COLOR_BLUE;
     shifter.flags = CARD_FLAG_MANA_SOURCE | 0x40000;  // a battlefield rule bit
@@ -224,11 +224,11 @@ TEST_F(QueriesTest, AttackLegality)
         {"refuses itself", CARD_TYPE_CREATURE, 1, 0, 0, refuses_to_attack, false},
     };
     for (const Case& test : cases) {
-        CardSpec spec;
-        spec.type = test.type;
-        spec.subtype = test.subtype;
-        spec.function = test.function;
-        const int slot = put_in_play(0, define_card(spec));
+        CardRecipe recipe;
+        recipe.type = test.type;
+        recipe.subtype = test.subtype;
+        recipe.function = test.function;
+        const int slot = put_in_play(0, define_card(recipe));
         card(0, slot).state |= test.state;
         card(0, slot).flags |= test.flags;
         EXPECT_EQ(can_attack(0, slot), test.legal ? 1 : 0) << test.what;
@@ -296,12 +296,12 @@ TEST_F(QueriesTest, BlockLegality)
         {"refuses by event 120", CARD_TYPE_CREATURE, CARD_COLOR_GREEN, 0, 0, 0, 0, refuses_blocks, false},
     };
     for (const Case& test : cases) {
-        CardSpec spec;
-        spec.type = test.blocker_type;
-        spec.colors = test.blocker_colors;
-        spec.abilities = test.blocker_abilities;
-        spec.function = test.function;
-        const int blocker = put_in_play(1, define_card(spec));
+        CardRecipe recipe;
+        recipe.type = test.blocker_type;
+        recipe.colors = test.blocker_colors;
+        recipe.abilities = test.blocker_abilities;
+        recipe.function = test.function;
+        const int blocker = put_in_play(1, define_card(recipe));
         card(1, blocker).state |= test.blocker_state;
         EXPECT_EQ(can_block_attacker_with_abilities(1, blocker, 0, attacker, static_cast<int>(test.attacker_abilities),
                                                     test.landwalk_mask),

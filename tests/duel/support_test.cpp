@@ -46,13 +46,13 @@ TEST_F(SupportTest, AttackRatings)
         {static_cast<int16_t>(0x4000 | 3), static_cast<int16_t>(0x4000 | 1), 1, 0, 0, false, 8},
     };
     for (const Case& test : cases) {
-        CardSpec spec;
-        spec.power = test.power;
-        spec.toughness = test.toughness;
-        spec.subtype = test.subtype;
-        spec.abilities = test.abilities;
-        spec.flags = test.flags;
-        const int slot = put_in_play(0, define_card(spec));
+        CardRecipe recipe;
+        recipe.power = test.power;
+        recipe.toughness = test.toughness;
+        recipe.subtype = test.subtype;
+        recipe.abilities = test.abilities;
+        recipe.flags = test.flags;
+        const int slot = put_in_play(0, define_card(recipe));
         if (test.tapped_in_turn) card(0, slot).state |= STATE_TAPPED;
         g_current_player = 0;
         EXPECT_EQ(calculate_attack_rating(0, slot), test.expected * 12 / 8)
@@ -78,14 +78,14 @@ TEST_F(SupportTest, AvailableActionsOfTheHumansCards)
 {
     const int bear = put_in_play(0, define_creature(2, 2));
     const int forest_in_hand = put_in_hand(0, basic_land_row(COLOR_GREEN));
-    CardSpec sorcery;
+    CardRecipe sorcery;
     sorcery.type = CARD_TYPE_SORCERY;
     sorcery.colors = CARD_COLOR_GREEN;
     sorcery.colored_cost = 1;
     sorcery.generic_cost = 0;
     sorcery.function = castable;
     const int spell = put_in_hand(0, define_card(sorcery));
-    CardSpec tapper;
+    CardRecipe tapper;
     tapper.flags = ROW_FLAG_ACTIVATED_INSTANT;
     tapper.function = activatable;
     const int pinger = put_in_play(0, define_card(tapper));
