@@ -5,6 +5,8 @@
 //
 // Without a section option everything is printed. --catalogue checks the built-in card catalogue and lists
 // its rows and errors (no data folder needed). The exit status is 0 when every file loaded, 1 otherwise.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,6 +14,7 @@
 #include "data/card_catalogue.h"
 #include "data/card_csv.h"
 #include "data/card_db.h"
+#include "data/global_state.h"
 #include "data/carddata.h"
 #include "data/rarity.h"
 #include "data/sealed_packs.h"
@@ -111,7 +114,14 @@ int main(int argc, char** argv)
     if (!table && !records && !legacy && !deckbuilder && !sealed) table = records = legacy = deckbuilder = sealed = true;
 
     g_duel_ai_mode_state = 0;
-    std::string base = dir;
+    // The files are read from inside the folder, as the program reads them from its base directory; the
+    // sealed pack names come from its UI strings file.
+    if (chdir(dir) != 0) {
+        std::fprintf(stderr, "valdrenne_carddump: cannot enter %s\n", dir);
+        return 1;
+    }
+    std::snprintf(global_ui_strings_filename, sizeof global_ui_strings_filename, "UIStrings.txt");
+    std::string base = ".";
     int status = 0;
     global_available_slots = read_db_guts((base + "/CARDS.DAT").c_str());
     if (global_available_slots == 0 && card_db_last_error()[0] != '\0') status = 1;
