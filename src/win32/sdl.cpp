@@ -149,6 +149,26 @@ uint32_t read_le32(const unsigned char* bytes)
            static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
 }
 
+// Every chunk from `start` on must lie inside the file, and one of them must be the sound data. SDL's decoder
+// allocates what a chunk header declares before it reads, so a 60-byte file declaring 4 GiB of samples would
+// otherwise cost 4 GiB of memory; a file cut short by a writer that died is refused the same way.
+bool chunks_fit(SDL_IOStream* io, Sint64 size, Sint64 start)
+{
+    bool data_seen = false;
+    Sint64 position = start;
+    while (position + 8 <= size) {
+        unsigned char header[8];
+        if (SDL_SeekIO(io, position, SDL_IO_SEEK_SET) != position || SDL_ReadIO(io, header, sizeof header) != sizeof header) {
+            return false;
+        }
+        Sint64 length = read_le32(header + 4);
+        if (length > size - position - 8) return false;
+        if (std::memcmp(header, "data", 4) == 0) data_seen = true;
+        position += 8 + length + (length & 1);
+    }
+    return data_seen && SDL_SeekIO(io, 0, SDL_IO_SEEK_SET) == 0;
+}
+
 }  // namespace
 
 // ---- start and end ------------------------------------------------------------------------------------------
@@ -204,6 +224,7 @@ int decode_wav_stream(SDL_IOStream* io, SDL_AudioSpec* spec, Uint8** data, uint3
                 ok = std::memcmp(header, "WAVE", 4) == 0;
             }
         }
+        if (ok) ok = chunks_fit(io, size, std::memcmp(header, "RIFF", 4) == 0 ? 12 : 4);
     }
     if (!ok) {
         SDL_CloseIO(io);

@@ -92,8 +92,8 @@ int LoadSnd(const char* path, int slot, const SoundParams* params);
 int UnloadSnd(int slot);
 // Decodes an open WAV stream and always closes it: its size must be 44 bytes to 4 MiB, its first bytes "RIFF"
 // with "WAVE" at 8 and a RIFF size of 0 or one that fits (at most the file size + 8 and 4 MiB), or plain
-// "WAVE"; the decoded sound must be 1 byte to 4 MiB. 0 with spec, data (SDL_free) and length filled; 1 with
-// nothing allocated.
+// "WAVE"; every chunk after that header must lie inside the file and one must be "data"; the decoded sound must
+// be 1 byte to 4 MiB. 0 with spec, data (SDL_free) and length filled; 1 with nothing allocated.
 int decode_wav_stream(SDL_IOStream* io, SDL_AudioSpec* spec, Uint8** data, uint32_t* length);
 
 // ---- playing ----------------------------------------------------------------------------------------------

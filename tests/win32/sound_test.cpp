@@ -186,6 +186,10 @@ TEST_F(SoundLibrary, FileSizeAndHeaderChecks)
     riff_too_big[4] = riff_too_big[5] = riff_too_big[6] = '\x7F';  // far beyond the file and 4 MiB
     std::string not_wave = good;
     not_wave.replace(8, 4, "AVI ");
+    std::string data_beyond_file = good;  // a data chunk claiming 4 GiB: refused before anything is allocated
+    data_beyond_file.replace(40, 4, "\x00\x00\x00\xF0");
+    std::string wave_first = "WAVE" + good.substr(12);
+    wave_first.replace(32, 4, "\x00\x00\x00\xF0");
     std::string empty_data = mediafix::wav(kRate, 1, 0);  // 44 bytes, nothing to play
     // Just over 4 MiB of file, and a header that still claims a sane size.
     std::string huge = mediafix::wav(kRate, 1, (4194304 - 44) / 2 + 1);
@@ -201,6 +205,8 @@ TEST_F(SoundLibrary, FileSizeAndHeaderChecks)
         {"riff size beyond the file", riff_too_big, 1},
         {"riff without WAVE", not_wave, 1},
         {"no riff at all", std::string(100, 'z'), 1},
+        {"data chunk beyond the file", data_beyond_file, 1},
+        {"no riff, data chunk beyond the file", wave_first, 1},
         {"44 bytes without samples", empty_data, 1},
         {"4 MiB + 2 bytes", huge, 1},
         {"4 MiB exactly", mediafix::wav(kRate, 1, (4194304 - 44) / 2), 0},
