@@ -10,6 +10,7 @@
 #include "duel/duel_kill.h"
 #include "duel/duel_mana.h"
 #include "duel/duel_queries.h"
+#include "duel/duel_responses.h"
 #include "duel/duel_standins.h"
 #include "duel/duel_texts.h"
 #include "duel/duel_support.h"

@@ -4,6 +4,7 @@
 #include "duel/duel_events.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_queries.h"
+#include "duel/duel_responses.h"
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_standins.h"
 #include "duel/duel_support.h"

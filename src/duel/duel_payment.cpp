@@ -11,6 +11,7 @@
 #include "duel/duel_queries.h"
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_stack.h"
+#include "duel/duel_targeting.h"
 #include "duel/duel_standins.h"
 #include "duel/duel_support.h"
 #include "data/checked_format.h"

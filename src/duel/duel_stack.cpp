@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "data/checked_format.h"
 #include "duel/duel.h"
 #include "duel/duel_card_state.h"
 #include "duel/duel_damage.h"
@@ -10,9 +11,11 @@
 #include "duel/duel_kill.h"
 #include "duel/duel_mana.h"
 #include "duel/duel_queries.h"
+#include "duel/duel_responses.h"
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_standins.h"
-#include "data/checked_format.h"
+#include "duel/duel_support.h"
+#include "duel/duel_texts.h"
 
 uint32_t g_stack_data[DUEL_STACK_ENTRIES];
 CardTargetPair global_stack_cards[DUEL_STACK_ENTRIES];
@@ -20,6 +23,8 @@ CardTargetPair global_stack_damage_targets[DUEL_STACK_ENTRIES];
 int32_t g_stack_trigger_condition[DUEL_STACK_ENTRIES];
 int32_t g_stack_prompt_flags[DUEL_STACK_ENTRIES];
 int g_stack_size = 0;
+int32_t g_stack_action_codes[DUEL_STACK_ENTRIES + 1];
+int g_recorded_action_cursor = 0;
 
 namespace {
 
@@ -31,6 +36,11 @@ struct StackInit {
     }
 } g_stack_init;
 
+bool valid_row(int internal_card_id)
+{
+    return internal_card_id >= 0 && internal_card_id < CARD_TABLE_ROWS;
+}
+
 bool is_proxy(int player, int card)
 {
     return duel_valid_card(player, card) && g_stack_proxy_internal_card_id > 0 &&
@@ -41,6 +51,11 @@ bool is_effect_row(int internal_card_id)
 {
     return g_damage_card_internal_card_id > 0 && internal_card_id >= g_damage_card_internal_card_id &&
            internal_card_id <= g_damage_card_internal_card_id + 44;
+}
+
+bool two_machine_mode()
+{
+    return (g_duel_network_flags & 2) != 0;
 }
 
 CardTargetPair attached_pair(int player, int card)
@@ -83,6 +98,7 @@ void write_entry(int player, int card, uint32_t data, int prompt_flag)
     g_stack_trigger_condition[index] = g_trigger_condition != -1 ? g_trigger_condition : g_current_phase;
     if (!duel_in_simulation()) g_stack_prompt_flags[index] = prompt_flag;
     ++g_stack_size;
+    g_stack_action_codes[g_stack_size] = static_cast<int32_t>((data >> 16) & 0xff);
     if (g_stack_size < DUEL_STACK_ENTRIES) global_stack_cards[g_stack_size].player = -1;
 }
 
@@ -92,7 +108,408 @@ uint32_t entry_data(int event, int flag, int internal_card_id)
            (static_cast<uint32_t>(internal_card_id) & 0xffffu);
 }
 
+// Removes the top entry only when it is the caller's own: a cancel or a vanished card never takes another
+// action's entry with it.
+void pop_own_entry(int player, int card, int event)
+{
+    if (stack_top_is_own(player, card, event)) obliterate_top_card_of_stack();
+}
+
+int row_of_card(int player, int card)
+{
+    if (!duel_valid_card(player, card)) return -1;
+    return global_card_instances[player][card].internal_card_id;
+}
+
+// The row an ability is read from: the card's own, or its base row when it has none.
+int ability_row(int player, int card)
+{
+    const CardInstance& instance = global_card_instances[player][card];
+    return instance.internal_card_id != -1 ? instance.internal_card_id : instance.base_internal_card_id;
+}
+
+// Raises a trigger for the turn player and then for the other, with the card as its cause (the cause and the
+// event context put back afterwards).
+void raise_trigger_with_cause(int player, int card, int trigger_code)
+{
+    push_affected_card_stack();
+    const int saved_cause_controller = g_trigger_cause_controller;
+    const int saved_cause = g_trigger_cause;
+    g_trigger_cause_controller = player;
+    g_trigger_cause = card;
+    dispatch_trigger_twice_once_with_each_player_as_reason(g_current_player, trigger_code,
+                                                           duel_trigger_name_text(trigger_code), 0);
+    g_trigger_cause_controller = saved_cause_controller;
+    g_trigger_cause = saved_cause;
+    pop_affected_card_stack();
+}
+
+// A data text with the card's displayed name as its one argument.
+void format_with_card_name(char* out, size_t size, const char* section, int line, int player, int card)
+{
+    const FormatArg args[1] = {format_arg(duel_screen()->get_displayed_card_name(player, card))};
+    checked_format(out, size, duel_text_line(DUEL_UI_STRINGS_FILE, section, line), args);
+}
+
+// The cast and resolution windows: a passed stop marker is cleared, then rounds of responses with kind -2.
+void run_spell_window(int window_code, const char* text)
+{
+    if (!duel_in_simulation() && g_stack_size == 0 && g_stop_phase != -1 && g_stop_phase_player == g_current_player &&
+        g_stop_phase < g_current_phase) {
+        g_stop_phase = -1;
+        g_stop_phase_player = -1;
+    }
+    run_response_window_rounds(WINDOW_KIND_RESPONSE, g_current_phase, text, window_code, g_phase_stop_suppressed);
+}
+
+bool needs_spell_window(const CardData& row)
+{
+    if (row.type & CARD_TYPE_LAND) return false;
+    const bool mana_source_interrupt = (row.type & CARD_TYPE_INTERRUPT) && (row.flags & CARD_FLAG_MANA_SOURCE);
+    return !mana_source_interrupt;
+}
+
+// What phase 0 raised for a cast, undone when the cast is called off.
+struct CastCounts {
+    bool counted;
+    uint8_t type;
+};
+
+// The cancel path of a cast: the counts and state bits back, the entry gone, the casting window closed.
+int cancel_cast(int player, int card, const CastCounts& counts)
+{
+    CardInstance& instance = global_card_instances[player][card];
+    // A spell countered meanwhile has left with its counts (kill_card lowered them); only a spell that
+    // goes back to the hand has its counts undone here, so that nothing is undone twice.
+    if (counts.counted && instance.internal_card_id != -1) {
+        ++g_duel_summary[SUMMARY_HAND + player];
+        if (counts.type & CARD_TYPE_CREATURE) --g_duel_summary[SUMMARY_CREATURES + player];
+        if (counts.type & CARD_TYPE_ARTIFACT) --g_duel_summary[SUMMARY_ARTIFACTS + player];
+        if (counts.type & CARD_TYPE_ENCHANTMENT) --g_duel_summary[SUMMARY_ENCHANTMENTS + player];
+    }
+    if (instance.internal_card_id != -1)
+        instance.state &= ~(STATE_IN_PLAY | STATE_ON_STACK | STATE_CAST | STATE_SUMMONING_SICK | STATE_SUMMONING_SICK2);
+    if (player == g_other_player && !two_machine_mode()) g_recorded_action_cursor = 1;
+    g_spell_fizzled = 0;
+    pop_own_entry(player, card, EVENT_RESOLVE);
+    g_land_can_be_played &= ~TURN_CASTING_WINDOW;
+    return 0;
+}
+
+// The computer's X in its simulation: usually all it can pay, sometimes less; recorded, replayed for real.
+int choose_spell_x(int player)
+{
+    const int available = has_mana(player, COLOR_ANY, 1);
+    int x;
+    if (duel_in_simulation()) {
+        if (internal_rand(2) == 1) {
+            x = available;
+            if (g_life[g_active_player] < x && internal_rand(3) == 0) x = g_life[g_active_player];
+            if (g_max_x_value != -1 && g_max_x_value < x) x = g_max_x_value;
+        } else {
+            x = available > 0 ? 1 + internal_rand(available) : 0;
+        }
+        g_ai_recorded_choice = x;
+        g_ai_recorded_action_type = 0;
+        record_ai_action_selection();
+    } else if (g_ai_action_replay_available) {
+        replay_ai_action_selection();
+        x = g_ai_recorded_choice == 99 ? 0 : g_ai_recorded_choice;
+    } else {
+        x = available;
+    }
+    return x;
+}
+
+// Charges the spell's printed cost (step 6 of phase 0). Answers whether the computer cast an X spell.
+bool charge_spell_cost(int player, int card, const CardData& row)
+{
+    const int colored = row.colored_cost;
+    const int generic = row.generic_cost;
+    const bool artifact = (row.type & CARD_TYPE_ARTIFACT) != 0;
+    const int color_slot = single_color_test_bit_to_color_t(row.colors);
+    const bool x_cost = generic == -1;
+    if (player == g_active_player && !duel_in_simulation()) {
+        if (artifact) {
+            g_mana_charge[COLOR_ARTIFACT] += colored + (x_cost ? 0 : generic);
+            if (x_cost) g_mana_charge[COLOR_COLORLESS] = -1;
+        } else {
+            g_mana_charge[color_slot] += colored;
+            if (x_cost)
+                g_mana_charge[COLOR_COLORLESS] = -1;
+            else
+                g_mana_charge[COLOR_COLORLESS] += generic;
+        }
+        charge_mana_w_global_cost_mod(player, card, COLOR_COLORLESS, 0);
+        return false;
+    }
+    if (!x_cost) {
+        if (artifact) {
+            charge_mana_w_global_cost_mod(player, card, COLOR_ARTIFACT, colored + generic);
+        } else {
+            g_mana_charge[color_slot] += colored;
+            g_mana_charge[COLOR_COLORLESS] += generic;
+            charge_mana_w_global_cost_mod(player, card, COLOR_COLORLESS, 0);
+        }
+        return false;
+    }
+    g_mana_charge[artifact ? COLOR_ARTIFACT : color_slot] += colored;
+    int x;
+    if (player == g_active_player) {
+        x = has_mana(player, COLOR_ANY, 1);
+        g_max_x_value = x;
+    } else {
+        x = choose_spell_x(player);
+        g_max_x_value = x;
+    }
+    charge_mana(player, COLOR_COLORLESS, -1);
+    if (player == g_other_player && x == 0) g_ai_modifier -= 100;
+    return player == g_other_player;
+}
+
+// Phase 0: the cast itself.
+int cast_spell(int player, int card)
+{
+    // A spell that could not be pushed would be paid for and then resolve another action's entry.
+    if (!stack_has_room()) return 0;
+    if (!can_pay_card_mana_cost(player, player, card)) return 0;
+    const int internal_card_id = global_card_instances[player][card].internal_card_id;
+    if (!valid_row(internal_card_id)) return 0;
+    const CardData& row = global_cards_data[internal_card_id];
+
+    g_ai_recorded_action = -1;
+    g_adventure_world_state = 0;
+    g_max_x_value = -1;
+    if (((row.type & (CARD_TYPE_ENCHANTMENT | CARD_TYPE_SORCERY | CARD_TYPE_INSTANT | CARD_TYPE_INTERRUPT)) ||
+         row.card_id == 263 || row.card_id == 39) &&
+        dispatch_event_to_single_card(player, card, EVENT_CAN_CAST, 1 - player, -1) == 0)
+        return 0;
+
+    const int saved_spell_player = g_current_spell_player;
+    const int saved_spell_card = g_current_spell_card;
+    const int saved_casting_id = g_current_casting_internal_card_id;
+    g_spell_fizzled = -1;
+    g_current_spell_player = player;
+    g_current_spell_card = card;
+    g_current_casting_internal_card_id = internal_card_id;
+
+    write_entry(player, card, entry_data(EVENT_RESOLVE, player, internal_card_id), 0);
+    begin_mana_payment_record();
+    bool computer_x = false;
+    if (!g_adventure_world_state) computer_x = charge_spell_cost(player, card, row);
+
+    g_max_x_value = -1;
+    CastCounts counts = {false, row.type};
+    CardInstance& instance = global_card_instances[player][card];
+    if (instance.internal_card_id != -1) {
+        g_current_casting_player = player;
+        --g_duel_summary[SUMMARY_HAND + player];
+        if (row.type & CARD_TYPE_CREATURE) ++g_duel_summary[SUMMARY_CREATURES + player];
+        if (row.type & CARD_TYPE_ARTIFACT) ++g_duel_summary[SUMMARY_ARTIFACTS + player];
+        if (row.type & CARD_TYPE_ENCHANTMENT) ++g_duel_summary[SUMMARY_ENCHANTMENTS + player];
+        g_card_types_in_play[player] |= row.type;
+        instance.state |= STATE_ON_STACK;
+        g_land_can_be_played |= TURN_CASTING_WINDOW;
+        if (player == g_active_player)
+            instance.state |= STATE_SUMMONING_SICK | STATE_SUMMONING_SICK2;
+        else
+            instance.state |= STATE_SUMMONING_SICK | (duel_in_simulation() ? 0 : STATE_SUMMONING_SICK2);
+        counts.counted = true;
+    }
+    g_current_spell_player = saved_spell_player;
+    g_current_spell_card = saved_spell_card;
+    g_current_casting_internal_card_id = saved_casting_id;
+
+    if (g_spell_fizzled == 1) {
+        end_mana_payment_record();
+        return cancel_cast(player, card, counts);
+    }
+    if (!counts.counted) {
+        // The card vanished while it was paid for: it keeps its place in the order of events, and its
+        // response window finds it gone.
+        end_mana_payment_record();
+        TENTATIVE_set_timestamps(player, card);
+        return 1;
+    }
+    if (dispatch_event(player, card, EVENT_CAST) != 0) g_spell_fizzled = 1;
+    if (g_spell_fizzled == 1) restore_recorded_mana_to_pool(player);
+    end_mana_payment_record();
+    if (g_spell_fizzled == 1) return cancel_cast(player, card, counts);
+    if (computer_x && duel_in_simulation()) g_ai_modifier -= 12 * count_colored_cards_in_hand(player);
+    return 1;
+}
+
+// Phase 1: the spell's response window.
+int run_cast_window(int player, int card)
+{
+    const int internal_card_id = global_card_instances[player][card].internal_card_id;
+    if (!valid_row(internal_card_id)) {
+        g_spell_fizzled = 0;
+        pop_own_entry(player, card, EVENT_RESOLVE);
+        g_land_can_be_played &= ~TURN_CASTING_WINDOW;
+        return 0;
+    }
+    const CardData& row = global_cards_data[internal_card_id];
+    const int saved_spell_player = g_current_spell_player;
+    const int saved_spell_card = g_current_spell_card;
+    const int saved_casting_id = g_current_casting_internal_card_id;
+    g_current_spell_player = player;
+    g_current_spell_card = card;
+    g_current_casting_internal_card_id = internal_card_id;
+    if (!(row.type & CARD_TYPE_LAND)) refresh_stack_proxy_card(1);
+    if (needs_spell_window(row)) {
+        char text[300];
+        format_with_card_name(text, sizeof(text), "PROMPT_CHECKFEPHASE", 1, player, card);
+        run_spell_window(WINDOW_SPELL_ON_STACK, text);
+    }
+    CardInstance& instance = global_card_instances[player][card];
+    if (instance.internal_card_id == -1) g_spell_fizzled = 1;
+    g_land_can_be_played &= ~TURN_CASTING_WINDOW;
+    g_current_spell_player = saved_spell_player;
+    g_current_spell_card = saved_spell_card;
+    g_current_casting_internal_card_id = saved_casting_id;
+    if (instance.internal_card_id != -1) {
+        instance.state |= STATE_CAST;
+        if (player == 1) instance.state |= STATE_CAST_BY_PLAYER1;
+    }
+    if (!duel_in_simulation()) set_stack_damage_targets();
+    if (g_spell_fizzled == 1) return cancel_cast(player, card, CastCounts{true, row.type});
+
+    if (player == g_other_player && !duel_in_simulation() && g_battlefield_ui_flags == 0 &&
+        (row.type & 0x7E)) {
+        char text[300];
+        const bool x_spell = row.generic_cost == -1;
+        const FormatArg args[2] = {format_arg(g_duel_message_text), format_arg(g_x_value)};
+        checked_format(text, sizeof(text), duel_text_line(DUEL_UI_STRINGS_FILE, "PROMPT_CAST1", x_spell ? 1 : 0),
+                       std::span<const FormatArg>(args, x_spell ? 2 : 1));
+        int target_player = -1;
+        int target_card = -1;
+        if (instance.target_count == 1) {
+            target_player = instance.targets[0].player;
+            target_card = instance.targets[0].card;
+        }
+        duel_screen()->raw_do_dialog(player, card, target_player, target_card, text, 0);
+    }
+    if (!duel_in_simulation()) duel_screen()->request_duel_display_refresh_if_human(player, card, 2, 1);
+    TENTATIVE_set_timestamps(player, card);
+    return 1;
+}
+
+void play_type_sounds(uint8_t type)
+{
+    if (type & CARD_TYPE_CREATURE) duel_screen()->play_sound_effect(17);
+    if (type & CARD_TYPE_ARTIFACT) duel_screen()->play_sound_effect(0);
+    if (type & CARD_TYPE_ENCHANTMENT) duel_screen()->play_sound_effect(3);
+    if (type & CARD_TYPE_INSTANT) duel_screen()->play_sound_effect(6);
+    if (type & CARD_TYPE_INTERRUPT) duel_screen()->play_sound_effect(7);
+    if (type & CARD_TYPE_SORCERY) duel_screen()->play_sound_effect(16);
+}
+
+// The announcement of an ability the computer uses.
+void announce_computer_activation(int player, int card)
+{
+    g_ai_recorded_action = -1;
+    dispatch_event_to_single_card(player, card, EVENT_RESTORE_RECORDED_TARGET, 1 - player, -1);
+    const CardInstance& instance = global_card_instances[player][card];
+    const int row = ability_row(player, card);
+    int line = 0;
+    if (card_activation_uses_x(player, card))
+        line = 1;
+    else if (valid_row(row) && (global_cards_data[row].flags & 0x18) && g_current_player == g_other_player &&
+             g_loaded_recorded_action_code > 0)
+        line = 2;
+    char text[300];
+    const FormatArg args[2] = {format_arg(g_duel_message_text), format_arg(g_loaded_recorded_action_code)};
+    checked_format(text, sizeof(text), duel_text_line(DUEL_UI_STRINGS_FILE, "PROMPT_TAP1", line),
+                   std::span<const FormatArg>(args, line == 0 ? 1 : 2));
+    int target_player = -1;
+    int target_card = -1;
+    if (instance.target_count == 0) {
+        if (g_ai_recorded_action != -1) {
+            target_player = (g_ai_recorded_action >> 8) & 1;
+            target_card = g_ai_recorded_action & 0xff;
+            if (target_card == 0xff) target_card = -1;
+        }
+    } else if (instance.target_count == 1) {
+        target_player = instance.targets[0].player;
+        target_card = instance.targets[0].card;
+    }
+    duel_screen()->raw_do_dialog(player, card, target_player, target_card, text, 0);
+}
+
+// Puts a cost in the charge, by colour index.
+void charge_cost_bytes(const int8_t* cost)
+{
+    for (int k = 0; k <= 6; ++k) g_mana_charge[k] += cost[k];
+}
+
+// The upkeep payment of an activation (cost flag 0x1). Answers what activate answers.
+int pay_upkeep(int paying_player, int player, int card)
+{
+    CardInstance& instance = global_card_instances[player][card];
+    charge_cost_bytes(instance.upkeep_cost);
+    bool affordable = true;
+    int total = 0;
+    for (int k = 0; k <= 6; ++k) {
+        total += instance.upkeep_cost[k];
+        if (k >= 1 && instance.upkeep_cost[k] > 0 && !has_mana(player, k, instance.upkeep_cost[k])) affordable = false;
+    }
+    if (total > 0 && !has_mana(paying_player, COLOR_ANY, total)) affordable = false;
+    int answer = 0;
+    if (!(instance.cost_flags & COST_UPKEEP_FORCED)) {
+        if (paying_player == g_other_player || duel_in_simulation()) {
+            answer = affordable ? 0 : 1;
+        } else {
+            char question[620];
+            checked_sprintf(question, sizeof(question), " %s\n %s",
+                            duel_text_line(DUEL_UI_STRINGS_FILE, "PROMPT_PAYUPKEEP", 0),
+                            duel_text_line(DUEL_UI_STRINGS_FILE, "PROMPT_PAYUPKEEP", 1));
+            answer = duel_screen()->do_dialog(paying_player, player, card, -1, -1, question, affordable ? 0 : 1);
+        }
+    }
+    if (answer == 0 && affordable) {
+        charge_mana(paying_player, COLOR_COLORLESS, 0);
+        if (g_spell_fizzled == 1) {
+            pop_own_entry(player, card, EVENT_RESOLVE_ABILITY);
+            g_spell_fizzled = 0;
+            return 0;
+        }
+        dispatch_event_to_single_card(player, card, EVENT_UPKEEP_COST_PAID, 1 - player, -1);
+        if (g_last_single_card_event_result == 0) global_card_instances[player][card].cost_flags |= COST_UPKEEP_PAID;
+    }
+    std::memset(g_mana_charge, 0, sizeof(g_mana_charge));
+    uint32_t& flags = global_card_instances[player][card].cost_flags;
+    flags = (flags & ~COST_UPKEEP_DUE) | COST_UPKEEP_ON_STACK;
+    refresh_stack_proxy_card(1);
+    return 1;
+}
+
+// The untap payment of an activation (cost flag 0x10, payable).
+int pay_untap(int player, int card)
+{
+    charge_cost_bytes(global_card_instances[player][card].untap_cost);
+    charge_mana(player, COLOR_COLORLESS, 0);
+    if (g_spell_fizzled == 1) {
+        pop_own_entry(player, card, EVENT_RESOLVE_ABILITY);
+        g_spell_fizzled = 0;
+        return 0;
+    }
+    dispatch_event_to_single_card(player, card, EVENT_UNTAP_COST_PAID, 1 - player, -1);
+    if (g_last_single_card_event_result == 0) global_card_instances[player][card].cost_flags |= COST_UNTAP_ON_RESOLVE;
+    if (g_spell_fizzled == 1) {
+        pop_own_entry(player, card, EVENT_RESOLVE_ABILITY);
+        g_spell_fizzled = 0;
+        return 0;
+    }
+    uint32_t& flags = global_card_instances[player][card].cost_flags;
+    flags = (flags & ~COST_UNTAP_DUE) | COST_UNTAP_PAID;
+    refresh_stack_proxy_card(1);
+    return 1;
+}
+
 }  // namespace
+
+// ---- entries ----------------------------------------------------------------------------------------------------
 
 int stack_has_room()
 {
@@ -113,6 +530,18 @@ int stack_entry_row(int index)
     const CardInstance& instance = global_card_instances[entry.player][entry.card];
     if (instance.internal_card_id == g_stack_proxy_internal_card_id) return instance.base_internal_card_id;
     return instance.internal_card_id;
+}
+
+int stack_top_is_own(int player, int card, int event)
+{
+    if (g_stack_size <= 0 || g_stack_size > DUEL_STACK_ENTRIES) return 0;
+    const int index = g_stack_size - 1;
+    if (static_cast<int>((g_stack_data[index] >> 16) & 0xff) != event) return 0;
+    const CardTargetPair entry = global_stack_cards[index];
+    if (entry.player == player && entry.card == card) return 1;
+    if (!is_proxy(entry.player, entry.card)) return 0;
+    const CardTargetPair source = stack_proxy_source(entry.player, entry.card);
+    return source.player == player && source.card == card ? 1 : 0;
 }
 
 int push_card_onto_stack(int player, int card, int event, int flag, int prompt_flag)
@@ -250,6 +679,176 @@ int set_stack_damage_targets()
     return 0;
 }
 
+// ---- casting ----------------------------------------------------------------------------------------------------
+
+int put_card_on_stack(int player, int card, int phase)
+{
+    if (!duel_valid_card(player, card) || global_card_instances[player][card].internal_card_id == -1) {
+        if (phase == 1) {
+            g_spell_fizzled = 0;
+            pop_own_entry(player, card, EVENT_RESOLVE);
+            g_land_can_be_played &= ~TURN_CASTING_WINDOW;
+        }
+        return 0;
+    }
+    return phase == 0 ? cast_spell(player, card) : run_cast_window(player, card);
+}
+
+int resolve_card_on_stack(int player, int card)
+{
+    if (!duel_valid_card(player, card)) return 0;
+    CardInstance& instance = global_card_instances[player][card];
+    const int internal_card_id = instance.internal_card_id;
+    if (internal_card_id == -1) {
+        pop_own_entry(player, card, EVENT_RESOLVE);
+        return 0;
+    }
+    // Only the spell's own entry is resolved in its name.
+    if (!stack_top_is_own(player, card, EVENT_RESOLVE)) return 0;
+    const CardData& row = global_cards_data[internal_card_id];
+
+    raise_trigger_with_cause(player, card, TRIGGER_SPELL_CAST);
+    if (needs_spell_window(row)) {
+        char text[300];
+        format_with_card_name(text, sizeof(text), "PROMPT_CHECKFEPHASE", 2, player, card);
+        run_spell_window(WINDOW_SPELL_CAST, text);
+    }
+    g_land_can_be_played &= ~TURN_CASTING_WINDOW;
+    if (instance.internal_card_id != -1) instance.state = (instance.state & ~STATE_ON_STACK) | STATE_IN_PLAY;
+
+    if (instance.internal_card_id != internal_card_id || !stack_top_is_own(player, card, EVENT_RESOLVE)) {
+        pop_own_entry(player, card, EVENT_RESOLVE);
+        return 0;
+    }
+    g_card_types_in_play[player] |= row.type;
+    if (!duel_in_simulation()) play_type_sounds(row.type);
+    resolve_top_card_on_stack();
+    process_damage_prevention();
+    g_battlefield_extra_ability_flags &= ~BATTLEFIELD_EFFECT_KILLED;
+    pending_killed_card_handler = process_killed_card;
+    regenerate_or_graveyard_triggers();
+    process_damage_prevention();
+    g_current_casting_player = -1;
+    g_current_casting_internal_card_id = -1;
+    if (row.type & CARD_TYPE_LAND) ++g_duel_summary[SUMMARY_LANDS_PLAYED];
+    if (g_spell_fizzled == 1) {
+        if (!duel_in_simulation()) {
+            duel_screen()->set_duel_prompt_text(duel_text_line("prompts.txt", "PROMPT_FIZZLE", 0));
+            duel_screen()->sleep_ms(2000);
+            duel_screen()->set_duel_prompt_text("");
+        }
+        g_spell_fizzled = 0;
+        g_recorded_action_cursor = 1;
+        return 0;
+    }
+    g_spell_fizzled = 0;
+    TENTATIVE_reassess_all_cards(0, 255);
+    return 1;
+}
+
+int resolve_cast_card(int player, int card)
+{
+    const bool cast_window = g_current_action_event_code == WINDOW_SPELL_ON_STACK;
+    const int saved_interrupts_only = g_responses_interrupts_only;
+    if (cast_window) g_responses_interrupts_only = 1;
+    int result = put_card_on_stack(player, card, 0);
+    if (result) result = put_card_on_stack(player, card, 1);
+    if (result) result = resolve_card_on_stack(player, card);
+    if (cast_window) g_responses_interrupts_only = saved_interrupts_only;
+    return result;
+}
+
+int count_colored_cards_in_hand(int player)
+{
+    if (player != 0 && player != 1) return 0;
+    int count = 0;
+    for (int c = 0; c < g_active_cards_count[player]; ++c) {
+        const CardInstance& instance = global_card_instances[player][c];
+        if (instance.internal_card_id == -1 || (instance.state & STATE_IN_PLAY)) continue;
+        if (!valid_row(instance.internal_card_id)) continue;
+        const CardData& row = global_cards_data[instance.internal_card_id];
+        if ((row.type & CARD_TYPE_LAND) && row.colors != 0) ++count;
+    }
+    return count;
+}
+
+// ---- activating -------------------------------------------------------------------------------------------------
+
+int activate(int, int player, int card)
+{
+    if (!duel_valid_card(player, card) || !valid_row(row_of_card(player, card))) return 0;
+    // An ability that could not be pushed would be paid for and then resolve another action's entry.
+    if (!stack_has_room()) return 0;
+    const int paying_player = g_current_phase == 4 ? g_event_player : player;
+    if (paying_player == g_other_player && !duel_in_simulation()) announce_computer_activation(player, card);
+
+    const int size_before = g_stack_size;
+    push_card_onto_stack(player, card, EVENT_RESOLVE_ABILITY, player, 0);
+    if (g_stack_size != size_before + 1) return 0;  // no free slot for the proxy
+    g_upkeep_payment_completed = 0;
+
+    CardInstance& instance = global_card_instances[player][card];
+    if (instance.cost_flags & COST_UPKEEP_DUE) return pay_upkeep(paying_player, player, card);
+    if ((instance.cost_flags & COST_UNTAP_DUE) && can_pay_untap_cost(player, card)) return pay_untap(player, card);
+
+    if (dispatch_event(player, card, EVENT_BEFORE_ACTIVATION) != 0) {
+        pop_own_entry(player, card, EVENT_RESOLVE_ABILITY);
+        g_upkeep_payment_completed = 0;
+        return 0;
+    }
+    const int row = row_of_card(player, card);
+    const bool mana_source = valid_row(row) && (global_cards_data[row].flags & CARD_FLAG_MANA_SOURCE);
+    if (mana_source) g_produced_mana_color = -1;
+    begin_mana_payment_record();
+    const bool was_tapped = (instance.state & STATE_TAPPED) != 0;
+    dispatch_event_to_single_card(player, card, EVENT_ACTIVATE, 1 - player, -1);
+    if (g_spell_fizzled == 1) {
+        restore_recorded_mana_to_pool(player);
+        pop_own_entry(player, card, EVENT_RESOLVE_ABILITY);
+        end_mana_payment_record();
+        g_upkeep_payment_completed = 0;
+        return 0;
+    }
+    end_mana_payment_record();
+    if (!was_tapped && (global_card_instances[player][card].state & STATE_TAPPED))
+        dispatch_event(player, card, EVENT_TAPPED);
+    else
+        dispatch_event(player, card, EVENT_ACTIVATED_WITHOUT_TAP);
+
+    const int flag_row = duel_valid_card(player, card) ? ability_row(player, card) : -1;
+    const bool mana_row = valid_row(flag_row) && (global_cards_data[flag_row].flags & CARD_FLAG_MANA_SOURCE);
+    const bool made_mana = g_produced_mana_color != -1;
+    // Only the ability's own entry is refreshed: 109 may have left another one on top.
+    if (stack_top_is_own(player, card, EVENT_RESOLVE_ABILITY)) refresh_stack_proxy_card(!made_mana || !mana_row ? 1 : 0);
+    if (!duel_in_simulation()) {
+        duel_screen()->play_sound_effect(made_mana && mana_row ? 18 : 38);
+        set_stack_damage_targets();
+    }
+    return 1;
+}
+
+int resolve_activated_ability(int player, int card)
+{
+    if (g_spell_fizzled == 1) return 1;
+    if (!duel_valid_card(player, card)) return 1;
+    const int row = ability_row(player, card);
+    const bool mana_made =
+        valid_row(row) && (global_cards_data[row].flags & CARD_FLAG_MANA_SOURCE) && g_produced_mana_color != -1;
+    if (!mana_made && !g_upkeep_payment_completed) {
+        char text[300];
+        format_with_card_name(text, sizeof(text), "PROMPT_CHECKFEPHASE", 3, player, card);
+        const int kind = g_phase_stop_suppressed && (player == g_active_player || two_machine_mode())
+                             ? WINDOW_KIND_PHASE
+                             : WINDOW_KIND_RESPONSE;
+        allow_response(kind, g_current_phase, text, WINDOW_ACTIVATION);
+    }
+    // Only the ability's own entry is resolved in its name.
+    if (!stack_top_is_own(player, card, EVENT_RESOLVE_ABILITY)) return 1;
+    resolve_top_card_on_stack();
+    raise_trigger_with_cause(player, card, TRIGGER_ABILITY_RESOLVED);
+    return 1;
+}
+
 int can_pay_untap_cost(int player, int card)
 {
     if (!duel_valid_card(player, card)) return 0;
@@ -264,4 +863,49 @@ int can_pay_untap_cost(int player, int card)
     if (!has_mana(player, COLOR_ANY, total)) return 0;
     dispatch_event_to_single_card(player, card, EVENT_MAY_PAY_UNTAP_COST, 1 - player, -1);
     return g_last_single_card_event_result == 0 ? 1 : 0;
+}
+
+// ---- captions and display ---------------------------------------------------------------------------------------
+
+int get_current_stack_action()
+{
+    if (g_stack_size <= 0 || g_stack_size > DUEL_STACK_ENTRIES) return -1;
+    return g_stack_action_codes[g_stack_size];
+}
+
+char* format_stack_action_text(char* buffer, size_t size, int action, int player, int card)
+{
+    if (buffer == nullptr) return nullptr;
+    if (size == 0) return buffer;
+    int line = -1;
+    if (action == EVENT_RESOLVE) line = 0;
+    else if (action == EVENT_RESOLVE_ABILITY) line = 1;
+    else if (action == EVENT_ACT_NOW) line = 2;
+    const char* prefix = line >= 0 ? duel_text_line(DUEL_UI_STRINGS_FILE, "PROMPT_ACTION", line) : "";
+    char caption[STACK_ACTION_TEXT_BYTES];
+    if (player < 0 || card < 0)
+        checked_sprintf(caption, sizeof(caption), "%s", prefix);
+    else
+        checked_sprintf(caption, sizeof(caption), "%s: %s", prefix,
+                        duel_screen()->get_displayed_card_name(player, card));
+    checked_sprintf(buffer, size, "%s", caption);
+    return buffer;
+}
+
+const char* duel_current_stack_action_text()
+{
+    static char text[STACK_ACTION_TEXT_BYTES];
+    text[0] = '\0';
+    const int action = get_current_stack_action();
+    if (action == -1) return text;
+    CardTargetPair entry = global_stack_cards[g_stack_size - 1];
+    // The caption names the card whose action it is, not its proxy.
+    if (is_proxy(entry.player, entry.card)) entry = stack_proxy_source(entry.player, entry.card);
+    return format_stack_action_text(text, sizeof(text), action, entry.player, entry.card);
+}
+
+int copy_mana_pool_to_display()
+{
+    if (!duel_in_simulation()) duel_screen()->notify_mana_pools_changed();
+    return 0;
 }

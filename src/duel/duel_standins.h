@@ -1,44 +1,16 @@
-// Services of later parts of the program that the engine core calls: the response loop and response windows,
-// the engine's target choices, the computer opponent's search, the card behaviours' aura routine, the
-// regeneration prompt and the adventure's encounter globals. Until those parts exist, the definitions in
-// duel_standins.cpp do the least the core needs, as each comment says; they are weak symbols, so that a
-// part's own definition replaces them without a clash. Each part, when built, defines its function in its
-// own file, deletes the stand-in here and in duel_standins.cpp, and includes its own header in place of
-// this one.
+// Services of later parts of the program that the engine calls: the computer opponent's search, the card
+// behaviours' routines, the regeneration prompt, the duel screen's and the main phase's globals, and the
+// adventure's encounter globals. Until those parts exist, the definitions in duel_standins.cpp do the least
+// the engine needs, as each comment says; they are weak symbols, so that a part's own definition replaces
+// them without a clash. Each part, when built, defines its function in its own file, deletes the stand-in
+// here and in duel_standins.cpp, and includes its own header in place of this one.
 #pragma once
 
 #include <cstddef>
 
 #include "duel/duel_texts.h"
 
-// ---- responses (the response loop) ------------------------------------------------------------------------------
-// One offer to one player. Stand-in: during a trigger offer, the offered player's cards waiting for that
-// trigger (a pending death) are handed to their handler, and every card of either player that answers
-// event 125 with 2 (must act) resolves at once; optional actions are not offered. Answers 2 when a card
-// was acted on, else 0.
-int process_response_actions(int player, const char* text);
-// A response window. Stand-in: nobody responds; answers 0.
-int allow_response(int kind, int phase, const char* text, int window_code);
-
-// ---- the stack (casting and activation) -------------------------------------------------------------------------
-// Activates a card's ability and pushes it. Stand-in: pushes the ability (a proxy for anything but a basic
-// land), sends event 109 and answers 1, or pops it again and answers 0 when the card cancelled; no costs,
-// no announcement, no event 128/129/145.
-int activate(int window_player, int player, int card);
-// Resolves the ability just activated. Stand-in: no response window and no trigger 210; resolves the top
-// entry unless the activation was cancelled; answers 1.
-int resolve_activated_ability(int player, int card);
-// Casts a card from the hand. Stand-in: casting is not built; answers 0.
-int resolve_cast_card(int player, int card);
-// The caption of the stack's current action, for prompts. Stand-in: "".
-const char* duel_current_stack_action_text();
-
-// ---- choices (the engine's target choices) ----------------------------------------------------------------------
-// The human picks a card or player for an action. Stand-in: asks the duel screen (run_target_selection_modal)
-// for the human and answers the slot (-1 for none or a player, the player in g_target_player_choice); the
-// engine's own choice for the computer is not built: -1.
-int select_card_for_action(int player, int whose, int whose2, int type_mask, int color_mask, const char* text,
-                           int mode);
+// ---- choices ----------------------------------------------------------------------------------------------------
 // The player picks one of its own cards in hand (for a discard). Stand-in: the human is asked through the
 // duel screen until a hand card is picked or the question is ended (bounded); -1 for none.
 int duel_pick_own_hand_card(int player, const char* prompt);
@@ -54,8 +26,20 @@ int ai_damage_prevention_search_begin();
 void ai_damage_prevention_trial_begin();
 int ai_damage_prevention_trial_end();
 void ai_damage_prevention_search_end();
+// The search's globals that the stack, the response loop and the target choices read or write. Stand-ins:
+// plain globals with the values a duel starts with (no search runs, nothing is ever noted).
+extern int g_ai_recorded_action_type;   // type of the choice being recorded: 3 a target, 4 a response
+extern int g_ai_search_force_pass;      // nonzero: every choice of the trial passes
+extern int g_ai_trial_action_count;     // cards noted in the trial's list of chosen cards
+constexpr int AI_TRIAL_CHOSEN_CARDS = 16;
+extern int g_nested_trigger_stack[AI_TRIAL_CHOSEN_CARDS];   // the chosen cards' internal card ids
+extern int g_ai_action_score_table[AI_TRIAL_CHOSEN_CARDS];  // and their slots
 
 // ---- card behaviours --------------------------------------------------------------------------------------------
+// The protection bits a target must have to be safe from (player, card) as a source: 0x10000 artifact,
+// 0x20000 enchantment, 0x40000 instant, 0x80000 interrupt, 0x100000 sorcery by its type, and 0x800 << (colour
+// index - 1) for each of its colours. Stand-in: exactly that, from the source's row and colour byte.
+int get_protections_from(int player, int card);
 // A callback of the attack test: adds one to g_event_result for an aura attached to the affected creature
 // whose attack cost cannot be paid. Stand-in: no aura asks for a cost.
 int check_attached_aura_can_pay_cost(int player, int card, int internal_card_id);
@@ -64,6 +48,13 @@ int check_attached_aura_can_pay_cost(int player, int card, int internal_card_id)
 // The regeneration window's prompt, which the UI strings loader is to fill at start-up; no section of the
 // UI strings file is named for it yet. Stand-in: "".
 const char* duel_regeneration_prompt_text();
+
+// ---- the duel screen and the main phase --------------------------------------------------------------------------
+// Set by the territory window: while not 0 the computer's casts are not announced. Stand-in: 0.
+extern int g_battlefield_ui_flags;
+// The prompt text of the current choice (the shared buffer in which prompts are built). Stand-in: the buffer.
+constexpr int UI_MESSAGE_BUFFER_BYTES = 4096;
+extern char g_ui_message_buffer[UI_MESSAGE_BUFFER_BYTES];
 
 // ---- the adventure's encounter globals --------------------------------------------------------------------------
 extern int g_selected_wizard_color;           // during a duel: the human's deck list, -1 none
