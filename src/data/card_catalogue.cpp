@@ -571,8 +571,14 @@ private:
 
     void resolve_rows()
     {
+        // A written row replaces its placeholder line, so the catalogue can be filled file by file while
+        // placeholders.cards still lists every row that was open when the work began.
+        std::vector<bool> written(CARD_FIXED_ROWS, false);
+        for (const auto& b : blocks_)
+            if (b.kind == BlockKind::Row && b.number >= 0 && b.number < CARD_FIXED_ROWS) written[b.number] = true;
         for (size_t i = 0; i < placeholders_.size(); ++i) {
             int iid = placeholders_[i];
+            if (written[iid]) continue;
             CatalogueRow& row = out_->rows[iid];
             if (row.defined) {
                 p_.error(placeholder_lines_[i], "row %d is defined twice (first at %s)", iid, p_.where(row.line).c_str());

@@ -154,7 +154,6 @@ TEST(CardCatalogue, ErrorsNameTheirFileAndLine)
         {"key twice", "row 50\nid 450\nname Good\nname Again\nfunction card_050\n", {50}, "test.cards:5: name given twice"},
         {"row twice", good + "row 50\nid 451\nname Other\nfunction card_050\n", {50}, "row 50 is defined twice"},
         {"row missing", "", {60}, "row 60 is neither defined nor a placeholder"},
-        {"row and placeholder", good, {}, "row 50 is defined twice"},
         {"no function", "row 50\nid 450\nname Good\n", {50}, "row 50 has no function"},
         {"no id", "row 50\nname Good\nfunction card_050\n", {50}, "row 50 has no id"},
         {"double quote in a text", "row 50\nid 450\nname Good\nfunction card_050\nrules Say \"hi\"\n", {50}, "double quote"},
@@ -181,6 +180,19 @@ TEST(CardCatalogue, ErrorsNameTheirFileAndLine)
         std::string errors = all_errors(c);
         EXPECT_NE(errors.find(e.message), std::string::npos) << errors;
     }
+}
+
+TEST(CardCatalogue, AWrittenRowReplacesItsPlaceholder)
+{
+    // Row 50 is both written and still listed as a placeholder: the written row wins and its card id is
+    // not taken by the placeholder's.
+    CardCatalogue c;
+    ASSERT_TRUE(parse_card_catalogue(catalogue_with("row 50\nid 450\nname Good\nfunction card_050\n", {}), &c))
+        << all_errors(c);
+    EXPECT_FALSE(c.rows[50].placeholder);
+    EXPECT_EQ(c.rows[50].data.card_id, 450);
+    EXPECT_EQ(c.records[450].name, "Good");
+    EXPECT_TRUE(c.rows[51].placeholder);
 }
 
 TEST(CardCatalogue, RarityWordsAndLetters)
