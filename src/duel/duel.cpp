@@ -10,6 +10,7 @@
 #include "duel/duel_globals.h"
 #include "duel/duel_kill.h"
 #include "duel/duel_mana.h"
+#include "duel/duel_responses.h"
 #include "duel/duel_stack.h"
 #include "duel/duel_support.h"
 
@@ -119,6 +120,7 @@ void reset_duel_state_tables()
     g_required_mana_color_mask = 0;
 
     reset_duel_shared_globals();
+    reset_response_window_state();
     reset_duel_exit_state();
     g_affected_card_controller = g_affected_card = -1;
     g_affected_internal_card_id = -1;

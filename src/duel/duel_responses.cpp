@@ -422,6 +422,22 @@ int ask_human(const char* prompt, int* out_card, int* out_owner)
 
 }  // namespace
 
+void reset_response_window_state()
+{
+    g_response_action_taken = 0;
+    g_response_action_selected = 0;
+    g_response_activation_phase_mask = 0;
+    g_response_source_phase_mask = 0;
+    g_ai_decision_parameter = 0;
+    g_affected_card_context_flags = 0;
+    g_responses_interrupts_only = 0;
+    g_selected_response_internal_card_id = -1;
+    g_previous_stop_phase = -1;
+    g_previous_stop_phase_player = -1;
+    g_phase_was_skipped = 0;
+    g_phase_response_window_open = 0;
+}
+
 // ---- windows ----------------------------------------------------------------------------------------------------
 
 int run_response_window_rounds(int kind, int phase, const char* text, int window_code, int saved_suppressed)

@@ -29,6 +29,9 @@ extern int g_previous_stop_phase_player;
 extern int g_phase_was_skipped;             // the human was asked and passed
 extern int g_phase_response_window_open;    // 1 while a phase's window is open (set by the turn's phases)
 
+// Puts every global above back at the value a duel starts with.
+void reset_response_window_state();
+
 // Window codes (g_current_action_event_code) with a meaning of their own.
 constexpr int WINDOW_UPKEEP = 4;
 constexpr int WINDOW_SPELL_CAST = 108;

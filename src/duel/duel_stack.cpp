@@ -593,11 +593,13 @@ int resolve_top_card_on_stack()
                 C_dispatch_event_raw(EVENT_ACT_NOW);
             }
         } else if (instance.cost_flags & COST_UPKEEP_ON_STACK) {
-            if (!(instance.cost_flags & COST_UPKEEP_PAID))
+            // Only an unpaid upkeep destroys its source: a paid one must not cost the card as well.
+            if (!(instance.cost_flags & COST_UPKEEP_PAID)) {
                 dispatch_event_to_single_card(player, card, EVENT_UPKEEP_NOT_PAID, 1 - player, -1);
-            if (global_card_instances[player][card].internal_card_id != -1 &&
-                (global_card_instances[player][card].cost_flags & COST_UPKEEP_KILLS) && source_valid)
-                kill_card(source.player, source.card, KILL_DESTROY);
+                if (global_card_instances[player][card].internal_card_id != -1 &&
+                    (global_card_instances[player][card].cost_flags & COST_UPKEEP_KILLS) && source_valid)
+                    kill_card(source.player, source.card, KILL_DESTROY);
+            }
             if (source_valid) {
                 uint32_t& flags = global_card_instances[source.player][source.card].cost_flags;
                 flags =
@@ -723,6 +725,9 @@ int resolve_card_on_stack(int player, int card)
     g_card_types_in_play[player] |= row.type;
     if (!duel_in_simulation()) play_type_sounds(row.type);
     resolve_top_card_on_stack();
+    // A spell that found its target gone says so on 113; the windows of the passes below start every offer
+    // with the flag cleared, so what the spell said is kept here.
+    const bool fizzled = g_spell_fizzled == 1;
     process_damage_prevention();
     g_battlefield_extra_ability_flags &= ~BATTLEFIELD_EFFECT_KILLED;
     pending_killed_card_handler = process_killed_card;
@@ -731,7 +736,7 @@ int resolve_card_on_stack(int player, int card)
     g_current_casting_player = -1;
     g_current_casting_internal_card_id = -1;
     if (row.type & CARD_TYPE_LAND) ++g_duel_summary[SUMMARY_LANDS_PLAYED];
-    if (g_spell_fizzled == 1) {
+    if (fizzled || g_spell_fizzled == 1) {
         if (!duel_in_simulation()) {
             duel_screen()->set_duel_prompt_text(duel_text_line("prompts.txt", "PROMPT_FIZZLE", 0));
             duel_screen()->sleep_ms(2000);

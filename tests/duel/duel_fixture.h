@@ -12,6 +12,7 @@
 #include <cstring>
 #include <deque>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "data/carddata.h"
@@ -250,11 +251,13 @@ inline CardInstance& card(int player, int slot)
 struct ScriptedChooser {
     std::deque<DuelChoiceAnswer> answers;
     std::vector<DuelChoiceRequest> requests;
+    std::vector<std::string> prompts;  // the requests' prompts, copied (a request's own text may be gone)
 
     static DuelChoiceAnswer answer(void* context, const DuelChoiceRequest* request)
     {
         ScriptedChooser* self = static_cast<ScriptedChooser*>(context);
         self->requests.push_back(*request);
+        self->prompts.push_back(request->prompt != nullptr ? request->prompt : "");
         if (self->answers.empty()) return DuelChoiceAnswer{-2, -1, -1, -1, 0};
         const DuelChoiceAnswer next = self->answers.front();
         self->answers.pop_front();

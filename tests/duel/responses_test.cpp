@@ -1,0 +1,481 @@
+// Response windows and phase stops: who is offered what, when the human is asked and when not, stop markers,
+// the pass over a pending mandatory action, the computer's immediate choices, and the stop prompts.
+#include "scripted_cards.h"
+
+using namespace duelfx;
+
+namespace {
+
+class ResponsesTest : public StackDuelTest {
+protected:
+    // A creature with an instant-speed ability that taps it (usable in any window while untapped).
+    int define_prodder()
+    {
+        CardRecipe recipe;
+        recipe.flags = ROW_FLAG_ACTIVATED_INSTANT;
+        const int row = define_scripted(recipe, [](int p, int c, int e) {
+            CardInstance& self = card(p, c);
+            if (e == EVENT_CAN_ACTIVATE) return (self.state & STATE_TAPPED) ? 0 : 99;
+            if (e == EVENT_ACTIVATE) self.state |= STATE_TAPPED;
+            return 0;
+        });
+        global_cards_data[row].timing = static_cast<int8_t>(0xff);
+        return row;
+    }
+    int mode2_requests(const ScriptedChooser& chooser)
+    {
+        int n = 0;
+        for (const DuelChoiceRequest& request : chooser.requests) n += request.request_mode == 2;
+        return n;
+    }
+};
+
+TEST_F(ResponsesTest, PhaseStopsAreHonouredForEachPlayersTurns)
+{
+    struct Case {
+        int turn;
+        uint8_t human_turn_stop;
+        uint8_t computer_turn_stop;
+        bool asked;
+    };
+    const Case cases[] = {
+        {0, 1, 0, true}, {0, 0, 1, false}, {1, 0, 1, true}, {1, 1, 0, false}, {0, 0, 0, false}, {1, 0, 0, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(testing::Message() << "turn " << test.turn << " stops " << int(test.human_turn_stop) << "/"
+                                        << int(test.computer_turn_stop));
+        reset_duel_for_test();
+        card_scripts().clear();
+        std::memset(&g_duel_phase_stop_settings, 0, sizeof(g_duel_phase_stop_settings));
+        g_current_player = test.turn;
+        g_phase_response_window_open = 1;
+        g_duel_phase_stop_settings.stops[0][20] = test.human_turn_stop;
+        g_duel_phase_stop_settings.stops[1][20] = test.computer_turn_stop;
+        const int prodder = put_in_play(0, define_prodder());
+        ScriptedChooser chooser;
+        chooser.install();
+
+        allow_response(WINDOW_KIND_PHASE, 20, "Main phase", 20);
+        EXPECT_EQ(mode2_requests(chooser), test.asked ? 1 : 0);
+        EXPECT_FALSE(card(0, prodder).state & STATE_TAPPED) << "passing acts on nothing";
+    }
+}
+
+TEST_F(ResponsesTest, AWindowOfAStopOnlyKindOpensOnlyAtAStop)
+{
+    int asked = 0;
+    const int row = define_scripted(CardRecipe{}, [&asked](int, int, int e) {
+        if (e == EVENT_CAN_ACTIVATE) ++asked;
+        return 0;
+    });
+    global_cards_data[row].flags = ROW_FLAG_ACTIVATED_INSTANT;
+    put_in_play(0, row);
+    allow_response(0, 20, "Main phase", 20);
+    EXPECT_EQ(asked, 0) << "no stop: the window is not even opened";
+    g_duel_phase_stop_settings.stops[0][20] = 1;
+    allow_response(0, 20, "Main phase", 20);
+    EXPECT_GT(asked, 0);
+}
+
+TEST_F(ResponsesTest, AStopMarkerPassesThroughTheWindowsBeforeItsPhaseAndStopsAtIt)
+{
+    const int prodder = put_in_play(0, define_prodder());
+    g_phase_response_window_open = 1;
+    for (int phase = 21; phase <= 24; ++phase) g_duel_phase_stop_settings.stops[0][phase] = 1;
+    g_stop_phase_player = 0;
+    g_stop_phase = 24;
+    ScriptedChooser chooser;
+    chooser.install();
+    for (int phase = 21; phase <= 23; ++phase) {
+        g_current_phase = phase;
+        allow_response(WINDOW_KIND_PHASE, phase, "Combat", phase);
+        EXPECT_EQ(mode2_requests(chooser), 0) << "phase " << phase << " is passed through";
+        EXPECT_EQ(g_stop_phase, 24) << "the marker waits for its phase";
+        EXPECT_EQ(g_phase_stop_suppressed, 0);
+    }
+    g_current_phase = 24;
+    allow_response(WINDOW_KIND_PHASE, 24, "Combat", 24);
+    EXPECT_EQ(mode2_requests(chooser), 1) << "the marker's phase stops";
+    EXPECT_FALSE(card(0, prodder).state & STATE_TAPPED);
+
+    // A marker the duel has gone past is cleared by the next window.
+    g_stop_phase_player = 0;
+    g_stop_phase = 24;
+    g_current_phase = 26;
+    allow_response(WINDOW_KIND_PHASE, 26, "Damage", 26);
+    EXPECT_EQ(g_stop_phase, -1);
+    EXPECT_EQ(g_stop_phase_player, -1);
+}
+
+TEST_F(ResponsesTest, ShouldSkipPhaseFollowsTheMarker)
+{
+    struct Case {
+        int marker_player;
+        int marker_phase;
+        int trigger;
+        int simulation;
+        int expected;
+        bool cleared;
+    };
+    const Case cases[] = {
+        {-1, -1, -1, 0, 0, false},  // no marker
+        {0, 24, -1, 0, 1, false},   // ahead
+        {1, 20, -1, 0, 1, false},   // the other player's
+        {0, 20, 211, 0, 1, false},  // at the marker's phase while a trigger is offered
+        {0, 20, -1, 0, 0, false},   // at the marker's phase
+        {0, 10, -1, 0, 0, true},    // behind: cleared
+        {0, 24, -1, 1, 0, false},   // never in the simulation
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(testing::Message() << "marker " << test.marker_player << "/" << test.marker_phase);
+        g_current_player = 0;
+        g_current_phase = 20;
+        g_stop_phase_player = test.marker_player;
+        g_stop_phase = test.marker_phase;
+        g_trigger_condition = test.trigger;
+        g_duel_ai_mode_state = test.simulation;
+        EXPECT_EQ(should_skip_phase(), test.expected);
+        EXPECT_EQ(g_stop_phase == -1, test.cleared || test.marker_phase == -1);
+        g_trigger_condition = -1;
+        g_duel_ai_mode_state = 0;
+    }
+}
+
+TEST_F(ResponsesTest, WhetherAPlayerCanStopAtAPhase)
+{
+    g_phase_response_window_open = 1;
+    g_current_action_event_code = 20;
+    g_duel_phase_stop_settings.stops[0][4] = 1;
+    g_duel_phase_stop_settings.stops[0][32] = 1;
+    for (int phase : {2, 3, 4, 5}) EXPECT_EQ(player_can_stop_at_phase(0, phase), 1) << "upkeep phase " << phase;
+    for (int phase : {32, 34, 37}) EXPECT_EQ(player_can_stop_at_phase(0, phase), 1) << "end phase " << phase;
+    EXPECT_EQ(player_can_stop_at_phase(0, 20), 0);
+    g_current_player = 1;
+    EXPECT_EQ(player_can_stop_at_phase(0, 4), 0) << "the computer's turns have their own stops";
+    g_current_player = 0;
+
+    g_stop_phase_player = 0;
+    g_stop_phase = 20;
+    EXPECT_EQ(player_can_stop_at_phase(0, 20), 1) << "a marker replaces the stop bytes";
+    EXPECT_EQ(player_can_stop_at_phase(0, 4), 0);
+    EXPECT_EQ(player_can_stop_at_phase(1, 20), 1);
+    g_stop_phase = g_stop_phase_player = -1;
+    EXPECT_EQ(player_can_stop_at_phase(1, 4), 0) << "the computer stops only at a marker";
+
+    g_phase_stop_suppressed = 1;
+    EXPECT_EQ(player_can_stop_at_phase(0, 4), 0);
+    g_phase_stop_suppressed = 0;
+    g_phase_response_window_open = 0;
+    EXPECT_EQ(player_can_stop_at_phase(0, 4), 0);
+    g_phase_response_window_open = 1;
+    g_current_action_event_code = 210;
+    EXPECT_EQ(player_can_stop_at_phase(0, 4), 0);
+    g_current_action_event_code = 20;
+    g_duel_ai_mode_state = 1;
+    EXPECT_EQ(player_can_stop_at_phase(0, 4), 0);
+    g_duel_ai_mode_state = 0;
+}
+
+TEST_F(ResponsesTest, WhichWindowsAllowStops)
+{
+    const std::pair<int, int> cases[] = {{20, 1},  {4, 1},   {105, 1}, {106, 0}, {137, 0}, {138, 1}, {198, 1},
+                                         {199, 0}, {207, 0}, {208, 1}, {210, 0}, {217, 0}, {218, 1}, {219, 0},
+                                         {220, 0}, {221, 1}, {-1, 1}};
+    for (const auto& [code, allowed] : cases) {
+        g_current_action_event_code = code;
+        EXPECT_EQ(is_phase_stop_allowed_for_current_event(), allowed) << "window " << code;
+    }
+    g_current_action_event_code = WINDOW_DAMAGE_PREVENTION;
+    g_attacking_creature_count = 0;
+    EXPECT_EQ(is_phase_stop_allowed_for_current_event(), 0);
+    g_attacking_creature_count = 1;
+    EXPECT_EQ(is_phase_stop_allowed_for_current_event(), 1);
+}
+
+// A creature with an upkeep cost of one green mana (not destroyed when unpaid).
+int define_upkeep_creature()
+{
+    return define_scripted(CardRecipe{}, [](int p, int c, int e) {
+        if (e == EVENT_DECLARE_UPKEEP_COST && is_subject(p, c)) {
+            card(p, c).cost_flags |= COST_UPKEEP_DUE;
+            card(p, c).upkeep_cost[COLOR_GREEN] = 1;
+        }
+        return 0;
+    });
+}
+
+TEST_F(ResponsesTest, PassingWithAMandatoryActionPendingHasTheNextOfferTakeIt)
+{
+    RecordingScreen screen;
+    screen.install();
+    screen.dialog_answers.push_back(1);  // the upkeep is not paid
+    g_current_phase = 4;
+    const int keeper = put_in_play(0, define_upkeep_creature());
+    const int prodder = put_in_play(0, define_prodder());
+    ScriptedChooser chooser;
+    chooser.install();  // the human passes whenever asked
+
+    allow_response(WINDOW_KIND_PHASE, 4, "Upkeep", WINDOW_UPKEEP);
+    EXPECT_EQ(mode2_requests(chooser), 1) << "asked once (an optional action was there too), then not again";
+    EXPECT_EQ(screen.dialog_texts.size(), 1u) << "the pending upkeep was taken up without asking";
+    EXPECT_EQ(card(0, keeper).cost_flags & (COST_UPKEEP_DUE | COST_UPKEEP_HANDLED), COST_UPKEEP_HANDLED);
+    EXPECT_FALSE(card(0, prodder).state & STATE_TAPPED);
+    EXPECT_EQ(g_stack_size, 0);
+    EXPECT_EQ(g_response_window_serial, 0) << "the outermost window's close forgets the pass";
+    EXPECT_EQ(g_phase_stop_suppressed, 0);
+}
+
+TEST_F(ResponsesTest, UpkeepCostsAreDeclaredAnewExceptForHandledCards)
+{
+    std::vector<int> order;
+    const int row = define_scripted(CardRecipe{}, [&order](int p, int c, int e) {
+        if ((e == EVENT_DECLARE_UPKEEP_COST || e == EVENT_DECLARE_UNTAP_COST) && is_subject(p, c)) {
+            order.push_back(e);
+            EXPECT_EQ(g_trigger_condition, -1);
+        }
+        return 0;
+    });
+    const int fresh = put_in_play(0, row);
+    const int handled = put_in_play(1, row);
+    card(0, fresh).cost_flags = COST_UPKEEP_PAID | COST_UNTAP_DUE;
+    card(0, fresh).upkeep_cost[COLOR_RED] = 2;
+    card(0, fresh).untap_cost[COLOR_BLUE] = 1;
+    card(1, handled).cost_flags = COST_UPKEEP_HANDLED | COST_UPKEEP_DUE;
+    card(1, handled).upkeep_cost[COLOR_RED] = 3;
+    g_trigger_condition = TRIGGER_UPKEEP_BEGINS;
+
+    reset_upkeep_costs();
+    EXPECT_EQ(order, (std::vector<int>{EVENT_DECLARE_UPKEEP_COST, EVENT_DECLARE_UNTAP_COST}));
+    EXPECT_EQ(card(0, fresh).cost_flags, 0u);
+    EXPECT_EQ(card(0, fresh).upkeep_cost[COLOR_RED], 0);
+    EXPECT_EQ(card(0, fresh).untap_cost[COLOR_BLUE], 0);
+    EXPECT_EQ(card(1, handled).cost_flags, COST_UPKEEP_HANDLED | COST_UPKEEP_DUE);
+    EXPECT_EQ(card(1, handled).upkeep_cost[COLOR_RED], 3);
+    EXPECT_EQ(g_trigger_condition, TRIGGER_UPKEEP_BEGINS);
+    g_trigger_condition = -1;
+}
+
+TEST_F(ResponsesTest, AnInterruptCastInResponseLimitsTheRestOfTheOfferToInterrupts)
+{
+    CardRecipe interrupt;
+    interrupt.type = CARD_TYPE_INTERRUPT;
+    interrupt.colors = CARD_COLOR_BLUE;
+    interrupt.colored_cost = 0;
+    interrupt.generic_cost = 0;
+    CardRecipe instant = interrupt;
+    instant.type = CARD_TYPE_INSTANT;
+    auto castable = [](int p, int c, int e) {
+        if (e == EVENT_CAN_CAST) return 99;
+        if (e == EVENT_RESOLVE) kill_card(p, c, KILL_DESTROY);
+        return 0;
+    };
+    const int first = put_in_hand(0, define_scripted(interrupt, castable));
+    const int second = put_in_hand(0, define_scripted(interrupt, castable));
+    const int fast = put_in_hand(0, define_scripted(instant, castable));
+    g_current_player = 1;
+    g_phase_response_window_open = 1;
+    g_duel_phase_stop_settings.stops[1][20] = 1;
+    g_response_action_mask = -1;
+    g_response_processing_flags = 1;
+    ScriptedChooser chooser;
+    chooser.install();
+    chooser.pick(0, first);
+
+    EXPECT_EQ(process_response_actions(0, "Respond"), 2);
+    EXPECT_EQ(heard(0, first, EVENT_RESOLVE), 1);
+    EXPECT_EQ(g_response_card_type_mask, CARD_TYPE_INTERRUPT);
+    EXPECT_EQ(get_card_response_action_type(0, fast), 0) << "no instant for the rest of the offer";
+    EXPECT_EQ(get_card_response_action_type(0, second), 3);
+    g_response_card_type_mask = 0x30;
+    EXPECT_EQ(get_card_response_action_type(0, fast), 3);
+}
+
+TEST_F(ResponsesTest, ACastInTheCastWindowOpensWindowsForInterruptsOnly)
+{
+    CardRecipe recipe;
+    recipe.type = CARD_TYPE_INSTANT;
+    recipe.colored_cost = 0;
+    recipe.generic_cost = 0;
+    const int instant = put_in_hand(0, define_scripted(recipe, [](int, int, int e) { return e == EVENT_CAN_CAST ? 99 : 0; }));
+    g_response_card_type_mask = 0x30;
+    EXPECT_EQ(get_card_response_action_type(0, instant), 3);
+    g_responses_interrupts_only = 1;
+    EXPECT_EQ(get_card_response_action_type(0, instant), 0);
+    g_responses_interrupts_only = 0;
+    g_land_can_be_played |= TURN_PREVENTION_WINDOW;
+    EXPECT_EQ(get_card_response_action_type(0, instant), 0) << "no plain instant in the damage-prevention window";
+    global_cards_data[card(0, instant).internal_card_id].flags |= 0x4;
+    EXPECT_EQ(get_card_response_action_type(0, instant), 3) << "a prevention card may";
+}
+
+// A creature of the computer that may regenerate in the regeneration window: its ability shields it, and
+// the shield keeps it in play when the graveyard pass comes.
+int define_regenerator(bool forced)
+{
+    CardRecipe recipe;
+    recipe.flags = ROW_FLAG_ACTIVATED_INSTANT;
+    const int row = define_scripted(recipe, [forced](int p, int c, int e) {
+        CardInstance& self = card(p, c);
+        switch (e) {
+        case EVENT_CAN_ACTIVATE:
+            if (self.scratch != 0 || !(g_land_can_be_played & TURN_REGENERATION_WINDOW)) return 0;
+            if (forced) g_activation_event_flags |= 0x2;
+            return 99;
+        case EVENT_ACTIVATE:
+            self.scratch = 1;
+            g_upkeep_payment_completed = 1;  // resolves without a window of its own
+            return 0;
+        case EVENT_LEAVES_PLAY:
+            if (is_subject(p, c) && self.scratch) g_event_result = 1;
+            return 0;
+        default: return 0;
+        }
+    });
+    global_cards_data[row].timing = static_cast<int8_t>(0xff);
+    return row;
+}
+
+TEST_F(ResponsesTest, InTheRegenerationWindowTheComputerChoosesAtOnce)
+{
+    for (const int simulation : {0, 1}) {
+        SCOPED_TRACE(simulation ? "in the simulation" : "in real play");
+        reset_duel_for_test();
+        card_scripts().clear();
+        const int slot = put_in_play(1, define_regenerator(true));
+        g_duel_ai_mode_state = simulation;
+        kill_card(1, slot, KILL_DESTROY);
+        ASSERT_NE(pending_killed_card_handler, nullptr) << "the creature waits, dying";
+        regenerate_or_graveyard_triggers();
+        g_duel_ai_mode_state = 0;
+        EXPECT_EQ(is_in_play(1, slot), 1) << "it regenerated";
+        EXPECT_EQ(card(1, slot).scratch, 1);
+        EXPECT_EQ(g_selected_response_internal_card_id, card(1, slot).internal_card_id);
+        EXPECT_EQ(g_stack_size, 0);
+    }
+}
+
+TEST_F(ResponsesTest, TheComputersRecordedResponseIsReplayedInRealPlay)
+{
+    const int slot = put_in_play(1, define_regenerator(false));
+    g_ai_action_replay_available = 1;
+    g_ai_recorded_choice = 0;  // what the replay of the kept line loads
+    kill_card(1, slot, KILL_DESTROY);
+    regenerate_or_graveyard_triggers();
+    EXPECT_EQ(is_in_play(1, slot), 1);
+    ASSERT_GT(g_ai_trial_action_count, 0);
+    EXPECT_EQ(g_ai_action_score_table[g_ai_trial_action_count - 1], slot) << "the chosen card is noted";
+
+    // Without a line to replay, the computer passes.
+    reset_duel_for_test();
+    card_scripts().clear();
+    const int other = put_in_play(1, define_regenerator(false));
+    kill_card(1, other, KILL_DESTROY);
+    regenerate_or_graveyard_triggers();
+    EXPECT_EQ(card(1, other).internal_card_id, -1);
+}
+
+TEST_F(ResponsesTest, ATriggerOfferedToTheComputerLetsItsWaitingCardAct)
+{
+    int acted = 0;
+    const int row = define_scripted(CardRecipe{}, [&acted](int p, int c, int e) {
+        if (e == EVENT_WANTS_TO_ACT && is_subject(p, c) && g_trigger_condition == TRIGGER_TURN_ENDS)
+            g_event_result |= 2;
+        if (e == EVENT_ACT_NOW && is_subject(p, c)) ++acted;
+        return 0;
+    });
+    put_in_play(1, row);
+    dispatch_trigger(1, TRIGGER_TURN_ENDS, "Turn ends", 0);
+    EXPECT_EQ(acted, 1) << "acted once; marked as acted for the rest of the offer";
+    EXPECT_EQ(g_stack_size, 0);
+}
+
+TEST_F(ResponsesTest, TheHumansResponseCastsAreTauntedAtMostOneTimeInThree)
+{
+    RecordingScreen screen;
+    screen.install();
+    CardRecipe recipe;
+    recipe.type = CARD_TYPE_INSTANT;
+    recipe.generic_cost = 0;
+    const int row = define_scripted(recipe, [](int, int, int e) { return e == EVENT_CAN_CAST ? 99 : 0; });
+    const int instant = put_in_hand(0, row);
+    put_in_play(0, basic_land_row(COLOR_GREEN));
+    reassess_all_cards_and_mana();
+    constexpr int offers = 30;
+    for (int i = 0; i < offers; ++i) {
+        ScriptedChooser chooser;
+        chooser.install();
+        chooser.pick(0, instant);
+        chooser.done();  // the payment is cancelled: the cast does not go through
+        g_current_player = 1;
+        g_response_action_mask = -1;
+        g_response_processing_flags = 1;
+        g_affected_card_context_flags = 1;  // a response window: the human is asked
+        process_response_actions(0, "Respond");
+        ASSERT_EQ(chooser.requests.size(), 2u);
+        ASSERT_EQ(card(0, instant).state & STATE_ON_STACK, 0u);
+    }
+    EXPECT_GT(screen.taunts.size(), 0u);
+    EXPECT_LT(screen.taunts.size(), static_cast<size_t>(offers / 2));
+    for (const std::string& taunt : screen.taunts) EXPECT_EQ(taunt, "I knew that was coming.");
+}
+
+TEST_F(ResponsesTest, AStopPromptAsksUntilDoneAndTapsTheManaSourcesPicked)
+{
+    const int forest = put_in_play(0, basic_land_row(COLOR_GREEN));
+    reassess_all_cards_and_mana();
+    ScriptedChooser chooser;
+    chooser.install();
+    EXPECT_EQ(prompt_stop_phase_anyway(20), -1);
+    EXPECT_TRUE(chooser.requests.empty()) << "no stop, no marker: nothing is asked";
+
+    g_duel_phase_stop_settings.stops[0][20] = 1;
+    g_stop_phase_player = 0;
+    g_stop_phase = 20;
+    chooser.pick(0, forest);
+    chooser.done();
+    EXPECT_EQ(prompt_stop_phase_anyway(20), -1);
+    EXPECT_EQ(chooser.requests.size(), 2u);
+    EXPECT_TRUE(card(0, forest).state & STATE_TAPPED);
+    EXPECT_EQ(g_raw_mana_available[0][COLOR_GREEN], 1);
+    EXPECT_EQ(g_stop_phase, -1) << "the marker is cleared before the human is asked";
+
+    g_duel_ai_mode_state = 1;
+    EXPECT_EQ(prompt_stop_phase_anyway(20), -1);
+    EXPECT_EQ(chooser.requests.size(), 2u);
+    g_duel_ai_mode_state = 0;
+}
+
+TEST_F(ResponsesTest, AChooserThatNeverAnswersIsAskedABoundedNumberOfTimes)
+{
+    const int prodder = put_in_play(0, define_prodder());
+    (void)prodder;
+    int asked = 0;
+    struct Context {
+        int* asked;
+    } context{&asked};
+    // Answers neither with a card nor with done: a mana-pool click of nobody.
+    headless_duel_screen_set_chooser(
+        [](void* raw, const DuelChoiceRequest*) {
+            ++*static_cast<Context*>(raw)->asked;
+            return DuelChoiceAnswer{-3, -1, -1, -1, 0};
+        },
+        &context);
+    g_phase_response_window_open = 1;
+    g_duel_phase_stop_settings.stops[0][20] = 1;
+    allow_response(WINDOW_KIND_PHASE, 20, "Main phase", 20);
+    EXPECT_GT(asked, 1);
+    EXPECT_LE(asked, 1000);
+    EXPECT_EQ(prompt_player_for_stop_action(0, "Stop"), -2);
+}
+
+TEST_F(ResponsesTest, PairListsAreSearchedUpToTheirCount)
+{
+    const CardTargetPair pairs[3] = {{0, 4}, {1, -1}, {1, 7}};
+    EXPECT_EQ(contains_player_card_pair(pairs, 3, 1, 7), 1);
+    EXPECT_EQ(contains_player_card_pair(pairs, 2, 1, 7), 0);
+    EXPECT_EQ(contains_player_card_pair(pairs, 3, 1, -1), 1);
+    EXPECT_EQ(contains_player_card_pair(pairs, 3, 0, 7), 0);
+    EXPECT_EQ(contains_player_card_pair(nullptr, 3, 0, 4), 0);
+}
+
+}  // namespace
