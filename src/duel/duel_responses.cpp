@@ -443,14 +443,20 @@ void reset_response_window_state()
 int run_response_window_rounds(int kind, int phase, const char* text, int window_code, int saved_suppressed)
 {
     int result = 0;
-    for (int round = 0; round < WINDOW_ROUND_LIMIT; ++round) {
+    bool closed = false;
+    for (int round = 0; round < WINDOW_ROUND_LIMIT && !closed; ++round) {
         g_response_action_taken = 0;
         result = allow_response_once(kind, phase, text, window_code);
-        if (!g_response_action_taken || g_stack_size != 0) break;
+        closed = !g_response_action_taken || g_stack_size != 0;
     }
+    // A window given up at its bound answers as one nobody responded to, so that a caller repeating it while
+    // responses come (the damage-prevention step) stops too.
+    if (!closed) result = 0;
     if (g_stack_size == 0) {
-        if (!duel_in_simulation()) g_phase_stop_suppressed = 0;
-        clear_phase_acted_mark(g_current_player, g_current_phase);
+        if (!duel_in_simulation()) {
+            g_phase_stop_suppressed = 0;
+            clear_phase_acted_mark(g_current_player, g_current_phase);
+        }
     } else if (!duel_in_simulation()) {
         g_phase_stop_suppressed = saved_suppressed;
     }
@@ -589,7 +595,8 @@ int allow_response_once(int kind, int phase, const char* text_in, int window_cod
 int process_response_actions(int player, const char* text)
 {
     const int human = g_active_player;
-    if (g_life[human] < 1) set_phase_acted_mark(g_current_player, g_current_phase);
+    // The stop bytes are no part of the duel state the simulation restores: a trial leaves them alone.
+    if (g_life[human] < 1 && !duel_in_simulation()) set_phase_acted_mark(g_current_player, g_current_phase);
     if (g_stop_phase_player == g_current_player && g_stop_phase == g_current_phase && !duel_in_simulation())
         g_phase_stop_suppressed = 0;
     const int may_stop = player_can_stop_at_phase(player, g_current_phase);
@@ -664,6 +671,7 @@ int process_response_actions(int player, const char* text)
                     act_owner = owner;
                 } else {
                     g_activation_dispatch_flags &= ~0x2;
+                    if (trigger) g_target_selection_status_code = 0;
                     act = false;
                     if (survey.mandatory > 0) {
                         g_response_window_serial = g_response_window_depth;

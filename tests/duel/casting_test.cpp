@@ -161,6 +161,20 @@ TEST_F(CastingTest, ASpellIsPaidForPushedAndResolved)
         << "a creature resolving plays its sound";
 }
 
+TEST_F(CastingTest, ALandIsPlayedThroughTheStackAndCountedAsPlayed)
+{
+    const int land = put_in_hand(0, basic_land_row(COLOR_GREEN));
+    ScriptedChooser chooser;
+    chooser.install();
+    EXPECT_EQ(resolve_cast_card(0, land), 1);
+    EXPECT_EQ(is_in_play(0, land), 1);
+    EXPECT_EQ(g_duel_summary[SUMMARY_LANDS_PLAYED], 1);
+    EXPECT_EQ(heard(0, land, EVENT_CAN_CAST), 0) << "a land is not asked whether it may be cast";
+    EXPECT_TRUE(chooser.requests.empty()) << "nothing to pay";
+    EXPECT_EQ(g_spell_fizzled, 0);
+    EXPECT_EQ(g_stack_size, 0);
+}
+
 TEST_F(CastingTest, AnInstantCastInResponseResolvesFirst)
 {
     g_current_player = 1;
