@@ -1,0 +1,121 @@
+// Assertion reporting: the record appended to "assertFile.txt" in the data folder, the message box, the status
+// 255 of the fatal form, and the C runtime's form that aborts.
+#include <gtest/gtest.h>
+
+#include <SDL3/SDL_messagebox.h>
+
+#include <cstring>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "data/global_state.h"
+#include "host/assert.h"
+#include "support/test_support.h"
+#include "win32/winbase_compat.h"
+
+namespace {
+
+struct ShownBox {
+    std::string title;
+    std::string message;
+    int buttons;
+};
+
+std::vector<ShownBox>& shown()
+{
+    static std::vector<ShownBox> boxes;
+    return boxes;
+}
+
+bool record_box(const SDL_MessageBoxData* box, int* button)
+{
+    shown().push_back(ShownBox{box->title, box->message, box->numbuttons});
+    *button = IDOK;
+    return true;
+}
+
+class AssertTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The child of a death test is forked from this process, so it writes where the parent looks.
+        GTEST_FLAG_SET(death_test_style, "fast");
+        std::snprintf(global_base_directory, sizeof global_base_directory, "%s", folder.path().c_str());
+        shown().clear();
+        valdrenne_set_message_box_presenter(record_box);
+    }
+    void TearDown() override
+    {
+        valdrenne_set_message_box_presenter(nullptr);
+        global_base_directory[0] = '\0';
+    }
+    std::string log() const { return folder.exists("assertFile.txt") ? folder.read("assertFile.txt") : ""; }
+    vtest::TempDir folder;
+};
+
+// A ctime line ("Www Mmm dd hh:mm:ss yyyy") then the report.
+const char kTimeLine[] = "[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}\n";
+
+TEST_F(AssertTest, AHoldingConditionReportsNothing)
+{
+    (assert)(1, "duel.cpp", 10, "never %d", 1);
+    EXPECT_EQ(assert_noabort(5, "duel.cpp", 11, "never"), 0);
+    EXPECT_EQ(log(), "");
+    EXPECT_TRUE(shown().empty());
+}
+
+TEST_F(AssertTest, TheNonAbortingFormWritesTheRecordShowsTheBoxAndReturns)
+{
+    EXPECT_EQ(assert_noabort(0, "lib.cpp", 42, "Graphic Page number out of range: %d\n", 12), IDOK);
+    EXPECT_STREQ(g_assertMessageBuffer, "File-> lib.cpp, Line-> 42\nGraphic Page number out of range: 12\n");
+    EXPECT_TRUE(std::regex_match(log(), std::regex(std::string(kTimeLine) +
+                                                   "File-> lib\\.cpp, Line-> 42\nGraphic Page number out of range: "
+                                                   "12\n\n")))
+        << log();
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].title, "Assertion Error");
+    EXPECT_EQ(shown()[0].message, g_assertMessageBuffer);
+    EXPECT_EQ(shown()[0].buttons, 1) << "one OK button";
+}
+
+TEST_F(AssertTest, ALongMessageIsHeldTo2000CharactersAndAMissingFormatReportsThePlace)
+{
+    const std::string long_text(5000, 'x');
+    assert_noabort(0, "a.cpp", 1, "%s", long_text.c_str());
+    EXPECT_EQ(std::strlen(g_assertMessageBuffer), 1999u);
+    assert_noabort(0, nullptr, 7, nullptr);
+    EXPECT_STREQ(g_assertMessageBuffer, "File-> , Line-> 7\n");
+}
+
+TEST_F(AssertTest, AReportWhoseLogCannotBeOpenedStillShowsItsBox)
+{
+    std::snprintf(global_base_directory, sizeof global_base_directory, "%s", folder.file("missing/folder").c_str());
+    EXPECT_EQ(assert_noabort(0, "x.cpp", 3, "lost"), IDOK);
+    EXPECT_EQ(shown().size(), 1u);
+    EXPECT_FALSE(folder.exists("missing"));
+}
+
+// A non-fatal report and then a fatal one: two records, each with its own time line, and status 255.
+TEST_F(AssertTest, TheFatalFormEndsTheProcessWithStatus255AfterItsRecord)
+{
+    EXPECT_EXIT(
+        {
+            assert_noabort(0, "first.cpp", 1, "warned");
+            (assert)(0, "second.cpp", 2, "fatal %s", "error");
+            std::_Exit(3);  // not reached
+        },
+        testing::ExitedWithCode(255), "");
+    EXPECT_TRUE(std::regex_match(log(), std::regex(std::string(kTimeLine) + "File-> first\\.cpp, Line-> 1\nwarned\n" +
+                                                   kTimeLine + "File-> second\\.cpp, Line-> 2\nfatal error\n")))
+        << log();
+}
+
+TEST_F(AssertTest, TheCRuntimeFormWritesToStandardErrorAndAborts)
+{
+    EXPECT_DEATH(_assert("count > 0", "deck.cpp", 77), "Assertion failed: count > 0, file deck\\.cpp, line 77");
+    EXPECT_DEATH(_assert(nullptr, nullptr, 5), "Assertion failed: , file , line 5");
+    EXPECT_EQ(log(), "");
+}
+
+}  // namespace
