@@ -5,7 +5,7 @@
 #include <SDL3/SDL_messagebox.h>
 
 #include <cstring>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,8 +54,23 @@ protected:
     vtest::TempDir folder;
 };
 
-// A ctime line ("Www Mmm dd hh:mm:ss yyyy") then the report.
-const char kTimeLine[] = "[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}\n";
+// The log with each ctime line ("Www Mmm dd hh:mm:ss yyyy") replaced by "<time>".
+std::string with_time_lines_marked(const std::string& log)
+{
+    auto digits = [](const std::string& l, size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            if (l[i] < '0' || l[i] > '9') return false;
+        return true;
+    };
+    std::istringstream lines(log);
+    std::string out;
+    for (std::string l; std::getline(lines, l);) {
+        const bool time = l.size() == 24 && l[3] == ' ' && l[7] == ' ' && l[10] == ' ' && l[13] == ':' &&
+                          l[16] == ':' && l[19] == ' ' && digits(l, 11, 13) && digits(l, 20, 24);
+        out += (time ? "<time>" : l) + "\n";
+    }
+    return out;
+}
 
 TEST_F(AssertTest, AHoldingConditionReportsNothing)
 {
@@ -69,10 +84,8 @@ TEST_F(AssertTest, TheNonAbortingFormWritesTheRecordShowsTheBoxAndReturns)
 {
     EXPECT_EQ(assert_noabort(0, "lib.cpp", 42, "Graphic Page number out of range: %d\n", 12), IDOK);
     EXPECT_STREQ(g_assertMessageBuffer, "File-> lib.cpp, Line-> 42\nGraphic Page number out of range: 12\n");
-    EXPECT_TRUE(std::regex_match(log(), std::regex(std::string(kTimeLine) +
-                                                   "File-> lib\\.cpp, Line-> 42\nGraphic Page number out of range: "
-                                                   "12\n\n")))
-        << log();
+    EXPECT_EQ(with_time_lines_marked(log()),
+              "<time>\nFile-> lib.cpp, Line-> 42\nGraphic Page number out of range: 12\n\n");
     ASSERT_EQ(shown().size(), 1u);
     EXPECT_EQ(shown()[0].title, "Assertion Error");
     EXPECT_EQ(shown()[0].message, g_assertMessageBuffer);
@@ -106,9 +119,8 @@ TEST_F(AssertTest, TheFatalFormEndsTheProcessWithStatus255AfterItsRecord)
             std::_Exit(3);  // not reached
         },
         testing::ExitedWithCode(255), "");
-    EXPECT_TRUE(std::regex_match(log(), std::regex(std::string(kTimeLine) + "File-> first\\.cpp, Line-> 1\nwarned\n" +
-                                                   kTimeLine + "File-> second\\.cpp, Line-> 2\nfatal error\n")))
-        << log();
+    EXPECT_EQ(with_time_lines_marked(log()),
+              "<time>\nFile-> first.cpp, Line-> 1\nwarned\n<time>\nFile-> second.cpp, Line-> 2\nfatal error\n");
 }
 
 TEST_F(AssertTest, TheCRuntimeFormWritesToStandardErrorAndAborts)
