@@ -1,4 +1,5 @@
 #include "art/catalog.h"
+#include "host/assert.h"
 
 #include <cstdarg>
 #include <cstdlib>
@@ -12,17 +13,14 @@ CRITICAL_SECTION global_critical_section_for_catalog;
 
 namespace {
 
-// Stand-in for the host's fatal assertion (record in the assertion log, message box, status 255), which
-// the host layer provides later; until then the report goes to the standard error stream.
-[[noreturn]] void catalog_fatal_assert_stand_in(const char* source, int line, const char* format, ...)
+// The program's fatal report: assertion log, message box, status 255.
+[[noreturn]] void catalog_fatal_assert(const char* source, int line, const char* format, ...)
 {
-    std::fprintf(stderr, "File-> %s, Line-> %d\n", source, line);
     va_list args;
     va_start(args, format);
-    std::vfprintf(stderr, format, args);
+    valdrenne_assert_report_va(1, source, line, format, args);
     va_end(args);
-    std::fflush(stderr);
-    std::exit(255);
+    std::exit(255);  // not reached: the fatal report ends the process
 }
 
 const char* name_part(const char* path)
@@ -86,7 +84,7 @@ int Catalog_Open(const char* path)
     int index = 0;
     while (index < kCatalogMaxOpen && g_catalogs[index].file != nullptr) ++index;
     if (index == kCatalogMaxOpen) {
-        catalog_fatal_assert_stand_in("Catalog", 67, "Too many open Catalogs: Max %d\n", kCatalogMaxOpen);
+        catalog_fatal_assert("Catalog", 67, "Too many open Catalogs: Max %d\n", kCatalogMaxOpen);
     }
     CatalogSlot* slot = &g_catalogs[index];
     slot->last_found = nullptr;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "art/gfx_palette.h"
+#include "host/assert.h"
 #include "win32/gdi_compat.h"
 
 // ---- stand-ins until their owners land --------------------------------------------------------------------
@@ -17,17 +18,14 @@ __attribute__((weak)) HDC global_main_hdc = nullptr;
 __attribute__((weak)) int global_screen_width = 1024;
 __attribute__((weak)) int global_screen_height = 768;
 
-// Stands in for the host's fatal assertion (assertion log, message box, status 255) until it exists: the
-// record goes to stderr and the process ends with the same status.
+// The graphics library's fatal report is the program's: assertion log, message box, status 255.
 void GraphicsFatalAssert(const char* source, int line, const char* format, ...)
 {
-    std::fprintf(stderr, "Assertion Error\nFile-> %s, Line-> %d\n", source != nullptr ? source : "?", line);
     va_list args;
     va_start(args, format);
-    std::vfprintf(stderr, format, args);
+    valdrenne_assert_report_va(1, source, line, format, args);
     va_end(args);
-    std::fflush(stderr);
-    std::exit(255);
+    std::exit(255);  // not reached: the fatal report ends the process
 }
 // -------------------------------------------------------------------------------------------------------------
 

@@ -4,9 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/assert.h"
 #include "win32/winbase_compat.h"
 
 char global_base_directory[GLOBAL_BASE_DIRECTORY_BYTES];
+
+// The assertion log lives in the base directory; the report reads this buffer when it writes.
+static const bool g_assert_directory_registered = (valdrenne_assert_use_directory(global_base_directory), true);
 char global_playdeck_path[VALDRENNE_PATH_BUFFER];
 char global_faces_path[VALDRENNE_PATH_BUFFER];
 char global_cardart_path[VALDRENNE_PATH_BUFFER];

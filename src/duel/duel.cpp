@@ -10,6 +10,7 @@
 #include "duel/duel_globals.h"
 #include "duel/duel_kill.h"
 #include "duel/duel_mana.h"
+#include "host/assert.h"
 #include "duel/duel_responses.h"
 #include "duel/duel_stack.h"
 #include "duel/duel_support.h"
@@ -20,9 +21,8 @@ int g_duel_exit_result = 0;
 
 [[noreturn]] void duel_fatal(const char* what)
 {
-    std::fprintf(stderr, "duel engine: fatal: %s\n", what ? what : "(no text)");
-    std::fflush(stderr);
-    std::_Exit(255);
+    (assert)(0, __FILE__, __LINE__, "%s", what != nullptr ? what : "(no text)");
+    std::_Exit(255);  // not reached: the fatal report ends the process
 }
 
 [[noreturn]] void abort_duel_run(int result)

@@ -5,13 +5,14 @@
 #include <cstring>
 #include <ctime>
 
-#include "data/global_state.h"
 #include "win32/file_io.h"
 #include "win32/winbase_compat.h"
 
 char g_assertMessageBuffer[VALDRENNE_ASSERT_MESSAGE_BYTES];
 
 namespace {
+
+const char* g_assert_directory = nullptr;
 
 // Appends the formatted text to the report buffer, never past its end.
 void append_report(const char* format, va_list args)
@@ -26,8 +27,8 @@ void append_report(const char* format, va_list args)
 void append_log_record()
 {
     char path[VALDRENNE_PATH_BUFFER];
-    if (global_base_directory[0] != '\0')
-        std::snprintf(path, sizeof path, "%s\\assertFile.txt", global_base_directory);
+    if (g_assert_directory != nullptr && g_assert_directory[0] != '\0')
+        std::snprintf(path, sizeof path, "%s\\assertFile.txt", g_assert_directory);
     else
         std::snprintf(path, sizeof path, "assertFile.txt");
     FILE* log = valdrenne_fopen(path, "a");
@@ -39,6 +40,11 @@ void append_log_record()
 }
 
 }  // namespace
+
+void valdrenne_assert_use_directory(const char* directory)
+{
+    g_assert_directory = directory;
+}
 
 int valdrenne_assert_report_va(int fatal, const char* source_file, int line, const char* format, va_list args)
 {

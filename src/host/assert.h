@@ -11,6 +11,10 @@
 
 #define VALDRENNE_ASSERT_MESSAGE_BYTES 2000
 
+// The folder whose "assertFile.txt" receives the records: the base directory's buffer, read at each report
+// (the start-up fills it later than it registers it). Until one is given the log goes to the working folder.
+void valdrenne_assert_use_directory(const char* directory);
+
 // The text of the last report: "File-> <file>, Line-> <line>\n" and the formatted message, at most 1999
 // characters and the NUL.
 extern char g_assertMessageBuffer[VALDRENNE_ASSERT_MESSAGE_BYTES];
