@@ -89,11 +89,6 @@ __attribute__((weak)) int get_protections_from(int player, int card)
     return bits;
 }
 
-__attribute__((weak)) int check_attached_aura_can_pay_cost(int, int, int)
-{
-    return 0;
-}
-
 // ---- game texts -------------------------------------------------------------------------------------------------
 
 __attribute__((weak)) const char* duel_regeneration_prompt_text()
@@ -104,4 +99,3 @@ __attribute__((weak)) const char* duel_regeneration_prompt_text()
 // ---- the duel screen and the main phase --------------------------------------------------------------------------
 
 __attribute__((weak)) int g_battlefield_ui_flags = 0;
-__attribute__((weak)) char g_ui_message_buffer[UI_MESSAGE_BUFFER_BYTES] = "";

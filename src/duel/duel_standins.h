@@ -9,6 +9,8 @@
 #include <cstddef>
 
 #include "duel/duel_texts.h"
+#include "cards/shared_card_routines.h"  // check_attached_aura_can_pay_cost
+#include "duel/duel_main_phase.h"         // g_ui_message_buffer
 
 // ---- choices ----------------------------------------------------------------------------------------------------
 // The player picks one of its own cards in hand (for a discard). Stand-in: the human is asked through the
@@ -40,9 +42,6 @@ extern int g_ai_action_score_table[AI_TRIAL_CHOSEN_CARDS];  // and their slots
 // 0x20000 enchantment, 0x40000 instant, 0x80000 interrupt, 0x100000 sorcery by its type, and 0x800 << (colour
 // index - 1) for each of its colours. Stand-in: exactly that, from the source's row and colour byte.
 int get_protections_from(int player, int card);
-// A callback of the attack test: adds one to g_event_result for an aura attached to the affected creature
-// whose attack cost cannot be paid. Stand-in: no aura asks for a cost.
-int check_attached_aura_can_pay_cost(int player, int card, int internal_card_id);
 
 // ---- game texts -------------------------------------------------------------------------------------------------
 // The regeneration window's prompt, which the UI strings loader is to fill at start-up; no section of the
@@ -52,9 +51,6 @@ const char* duel_regeneration_prompt_text();
 // ---- the duel screen and the main phase --------------------------------------------------------------------------
 // Set by the territory window: while not 0 the computer's casts are not announced. Stand-in: 0.
 extern int g_battlefield_ui_flags;
-// The prompt text of the current choice (the shared buffer in which prompts are built). Stand-in: the buffer.
-constexpr int UI_MESSAGE_BUFFER_BYTES = 4096;
-extern char g_ui_message_buffer[UI_MESSAGE_BUFFER_BYTES];
 
 // ---- the adventure's encounter globals --------------------------------------------------------------------------
 extern int g_selected_wizard_color;           // during a duel: the human's deck list, -1 none
