@@ -1,0 +1,629 @@
+// Whole duels without a screen: two decks of {card id, count} pairs, the duel's globals set as the duel
+// launch sets them, the headless duel-screen table with a seeded chooser in the human's place, and a readable
+// transcript (turns, phases, casts, attacks, blocks, damage, life) built from what the board shows at each
+// phase display. Used by the duel_headless command and by the whole-duel benchmark.
+//
+// Everything here is deterministic for a given seed: the engine is seeded through VALDRENNE_SEED, the clock
+// is virtual (the engine's 2-second prompts cost nothing) and the chooser has its own generator, so that it
+// never shifts the engine's random sequence.
+#pragma once
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cards/card_frame.h"
+#include "cards/card_registry.h"
+#include "data/card_pool_hooks.h"
+#include "data/carddata.h"
+#include "data/global_duel_ui_ids.h"
+#include "data/global_other.h"
+#include "duel/duel.h"
+#include "duel/duel_card_state.h"
+#include "duel/duel_entry.h"
+#include "duel/duel_events.h"
+#include "duel/duel_flow_standins.h"
+#include "duel/duel_globals.h"
+#include "duel/duel_main_phase.h"
+#include "duel/duel_main_phase_combat_damage.h"
+#include "duel/duel_screen_iface.h"
+#include "duel/duel_standins.h"
+#include "duel/duel_support.h"
+#include "duel/duel_turn.h"
+#include "win32/clock.h"
+
+namespace headless {
+
+// ---- a small generator of its own ------------------------------------------------------------------------------------
+struct Random {
+    uint64_t state;
+    explicit Random(uint64_t seed) : state(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull) {}
+    uint32_t next()
+    {
+        state ^= state >> 12;
+        state ^= state << 25;
+        state ^= state >> 27;
+        return static_cast<uint32_t>((state * 0x2545F4914F6CDD1Dull) >> 32);
+    }
+    int below(int n) { return n <= 1 ? 0 : static_cast<int>(next() % static_cast<uint32_t>(n)); }
+    bool chance(int percent) { return below(100) < percent; }
+};
+
+inline uint64_t mix_seed(uint64_t seed, uint64_t game, uint64_t stream)
+{
+    uint64_t x = seed * 0x100000001B3ull ^ (game + 1) * 0x9E3779B97F4A7C15ull ^ (stream + 7) * 0xC2B2AE3D27D4EB4Full;
+    x ^= x >> 31;
+    x *= 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 29;
+    return x;
+}
+
+// ---- decks ----------------------------------------------------------------------------------------------------------
+struct Deck {
+    std::string name;
+    std::vector<std::pair<int, int>> pairs;  // {card id, count}
+    int cards() const
+    {
+        int n = 0;
+        for (const auto& pair : pairs) n += pair.second;
+        return n;
+    }
+};
+
+// The rows a seeded deck may hold: basic lands and creatures whose whole behaviour is in their row (their
+// function is card_dummy once the table is bound), with a plain cost and printed power and toughness. The
+// catalogue decides which rows those are, so the list is read from the compiled table.
+inline bool playable_plain_creature(int row)
+{
+    if (row < 0 || row >= CARD_FIRST_EFFECT_ROW) return false;
+    const CardData& data = global_cards_data[row];
+    if (data.function != card_dummy || !(data.type & CARD_TYPE_CREATURE)) return false;
+    if (data.type & ~(CARD_TYPE_CREATURE | CARD_TYPE_ARTIFACT)) return false;
+    if (data.card_id < 0 || CardTypeFromID(data.card_id) != row) return false;
+    if (data.generic_cost < 0 || data.colored_cost + data.generic_cost > 7) return false;
+    if ((data.power | data.toughness) & CARD_VARIABLE_VALUE) return false;
+    if (data.toughness < 1) return false;
+    const int colors = data.colors & 0x3e;
+    return colors == 0 ? (data.type & CARD_TYPE_ARTIFACT) != 0 : (colors & (colors - 1)) == 0;
+}
+
+// A deck of about 40 cards in one or two colours: 17 basic lands and plain creatures.
+inline Deck build_seeded_deck(uint64_t seed, const char* name)
+{
+    Random random(seed);
+    std::vector<int> by_color[6];
+    for (int row = 0; row < CARD_FIRST_EFFECT_ROW; ++row) {
+        if (!playable_plain_creature(row)) continue;
+        const int colors = global_cards_data[row].colors & 0x3e;
+        int index = 0;
+        for (int c = 1; c <= 5; ++c)
+            if (colors & (1 << c)) index = c;
+        by_color[index].push_back(row);
+    }
+    std::vector<int> colors;
+    for (int c = 1; c <= 5; ++c)
+        if (!by_color[c].empty()) colors.push_back(c);
+    Deck deck;
+    deck.name = name;
+    std::vector<int> chosen;
+    if (colors.empty()) {
+        chosen.push_back(COLOR_GREEN);
+    } else {
+        const int first = colors[random.below(static_cast<int>(colors.size()))];
+        chosen.push_back(first);
+        if (colors.size() > 1 && random.chance(50)) {
+            int second = first;
+            while (second == first) second = colors[random.below(static_cast<int>(colors.size()))];
+            chosen.push_back(second);
+        }
+    }
+    std::vector<int> pool = by_color[0];
+    for (int c : chosen) pool.insert(pool.end(), by_color[c].begin(), by_color[c].end());
+    const int land_total = 17;
+    for (size_t i = 0; i < chosen.size(); ++i) {
+        const int count = land_total / static_cast<int>(chosen.size()) + (i == 0 ? land_total % static_cast<int>(chosen.size()) : 0);
+        deck.pairs.push_back({global_cards_data[chosen[i] - 1].card_id, count});
+    }
+    int creatures = 0;
+    while (creatures < 23 && !pool.empty() && static_cast<int>(deck.pairs.size()) < DUEL_DECK_LIST_PAIRS) {
+        const int pick = random.below(static_cast<int>(pool.size()));
+        const int row = pool[pick];
+        pool.erase(pool.begin() + pick);
+        int count = 1 + random.below(4);
+        if (creatures + count > 23) count = 23 - creatures;
+        deck.pairs.push_back({global_cards_data[row].card_id, count});
+        creatures += count;
+    }
+    return deck;
+}
+
+// Reads a deck file in the layout of the creature deck files: the first line is the deck's name, lines that
+// do not start with '.' are header lines, ".v" lines mark colour and variant sections, and ". <card id>
+// <count>" lines are cards. The base deck (the card lines before the first section marker) is taken. At most
+// 200 pairs and 500 cards are read; lines are cut at 500 bytes. Answers false when the file cannot be read.
+inline bool read_creature_deck_file(const char* path, Deck* out)
+{
+    FILE* file = std::fopen(path, "r");
+    if (file == nullptr) return false;
+    Deck deck;
+    char line[500];
+    bool first = true;
+    int total = 0;
+    while (std::fgets(line, sizeof(line), file) != nullptr) {
+        line[std::strcspn(line, "\r\n")] = '\0';
+        if (first) {
+            deck.name = line;
+            first = false;
+            continue;
+        }
+        if (line[0] != '.') continue;
+        if (line[1] == 'v' || line[1] == 'V') break;
+        char* end = nullptr;
+        const long card_id = std::strtol(line + 1, &end, 10);
+        if (end == line + 1) continue;
+        char* end2 = nullptr;
+        const long count = std::strtol(end, &end2, 10);
+        if (end2 == end || card_id < 0 || count <= 0) continue;
+        if (static_cast<int>(deck.pairs.size()) >= DUEL_DECK_LIST_PAIRS || total + count > DUEL_ZONE_ENTRIES) break;
+        deck.pairs.push_back({static_cast<int>(card_id), static_cast<int>(count)});
+        total += static_cast<int>(count);
+    }
+    std::fclose(file);
+    if (deck.name.empty()) deck.name = path;
+    *out = deck;
+    return true;
+}
+
+inline void load_deck_list(int list, const Deck& deck)
+{
+    for (int i = 0; i < DUEL_DECK_LIST_PAIRS; ++i) {
+        g_initial_library[list][i][0] = -1;
+        g_initial_library[list][i][1] = 0;
+    }
+    for (size_t i = 0; i < deck.pairs.size() && i < static_cast<size_t>(DUEL_DECK_LIST_PAIRS); ++i) {
+        g_initial_library[list][i][0] = deck.pairs[i].first;
+        g_initial_library[list][i][1] = deck.pairs[i].second;
+    }
+}
+
+// ---- the seeded chooser ------------------------------------------------------------------------------------------------
+// Answers the human's requests from what the engine offers: the available-action code of each card (2 needs
+// attention, 4 castable, 8 can be activated, 16 can attack, 32 can block) and the state of the turn.
+class Chooser {
+public:
+    explicit Chooser(uint64_t seed) : random_(seed) {}
+
+    static DuelChoiceAnswer answer(void* context, const DuelChoiceRequest* request)
+    {
+        return static_cast<Chooser*>(context)->choose(*request);
+    }
+    int dialog_option(int default_option, const char* text)
+    {
+        int options = 0;
+        for (const char* p = text != nullptr ? text : ""; *p != '\0'; ++p) options += *p == '\n';
+        if (options <= 0) return default_option;
+        ++requests_;
+        return random_.below(options);
+    }
+    int requests() const { return requests_; }
+
+private:
+    Random random_;
+    int requests_ = 0;
+    int pending_blocker_ = -1;
+
+    static DuelChoiceAnswer done() { return DuelChoiceAnswer{-2, -1, -1, -1, 0}; }
+    static DuelChoiceAnswer pick(int player, int card) { return DuelChoiceAnswer{0, player, card, -1, 1}; }
+
+    std::vector<int> cards_with(int player, int action, bool in_hand) const
+    {
+        std::vector<int> found;
+        for (int c = 0; c < g_active_cards_count[player]; ++c) {
+            const CardInstance& instance = global_card_instances[player][c];
+            if (instance.internal_card_id == -1 || instance.available_actions != action) continue;
+            if (in_hand != !(instance.state & (STATE_IN_PLAY | STATE_ON_STACK))) continue;
+            found.push_back(c);
+        }
+        return found;
+    }
+
+    int random_of(const std::vector<int>& cards) { return cards[random_.below(static_cast<int>(cards.size()))]; }
+
+    DuelChoiceAnswer pay(int player)
+    {
+        for (int c = 0; c < g_active_cards_count[player]; ++c) {
+            const CardInstance& instance = global_card_instances[player][c];
+            if (instance.internal_card_id == -1 || !is_in_play(player, c) || (instance.state & STATE_TAPPED)) continue;
+            if (global_cards_data[instance.internal_card_id].flags & CARD_FLAG_MANA_SOURCE) return pick(player, c);
+        }
+        return done();
+    }
+
+    DuelChoiceAnswer block(int human)
+    {
+        const int attacker_player = 1 - human;
+        if (pending_blocker_ != -1) {
+            const int blocker = pending_blocker_;
+            pending_blocker_ = -1;
+            std::vector<int> targets;
+            for (int a = 0; a < g_active_cards_count[attacker_player]; ++a)
+                if (is_in_play(attacker_player, a) &&
+                    (global_card_instances[attacker_player][a].state & STATE_ATTACKING) &&
+                    can_block_attacker_with_landwalk_checks(human, blocker, attacker_player, a))
+                    targets.push_back(a);
+            if (targets.empty()) return done();
+            return pick(attacker_player, random_of(targets));
+        }
+        std::vector<int> blockers;
+        for (int c = 0; c < g_active_cards_count[human]; ++c) {
+            const CardInstance& instance = global_card_instances[human][c];
+            if (!is_in_play(human, c) || (instance.state & (STATE_TAPPED | STATE_BLOCKING))) continue;
+            if (!(global_cards_data[instance.internal_card_id].type & CARD_TYPE_CREATURE)) continue;
+            blockers.push_back(c);
+        }
+        if (blockers.empty() || !random_.chance(60)) return done();
+        pending_blocker_ = random_of(blockers);
+        return pick(human, pending_blocker_);
+    }
+
+    DuelChoiceAnswer choose(const DuelChoiceRequest& request)
+    {
+        ++requests_;
+        const int human = request.player;
+        if (human != 0 && human != 1) return done();
+        // As the duel screen does before it asks: the available-action code of every card is brought up to date.
+        TENTATIVE_reassess_all_cards(0, 0);
+        if (request.request_mode == 1) return pay(human);
+        if (request.request_mode == 3) return done();
+        const std::vector<int> attention = cards_with(human, ACTION_ATTENTION, false);
+        if (!attention.empty()) return pick(human, attention.front());
+        if (g_current_phase == PHASE_DECLARE_BLOCKERS && g_current_player != human) return block(human);
+        if (!(g_land_can_be_played & TURN_HUMAN_CHOOSING)) return done();
+        if (g_current_phase == PHASE_DECLARE_ATTACKERS) {
+            const std::vector<int> attackers = cards_with(human, ACTION_ATTACK, false);
+            if (attackers.empty() || !random_.chance(65)) return done();
+            return pick(human, random_of(attackers));
+        }
+        if (g_current_phase != PHASE_MAIN && g_current_phase != PHASE_MAIN_AFTER_COMBAT) return done();
+        const std::vector<int> castable = cards_with(human, ACTION_CAST, true);
+        if (castable.empty()) return done();
+        for (int c : castable)
+            if (global_cards_data[global_card_instances[human][c].internal_card_id].type & CARD_TYPE_LAND)
+                return pick(human, c);
+        if (!random_.chance(85)) return done();
+        return pick(human, random_of(castable));
+    }
+};
+
+// ---- the transcript ---------------------------------------------------------------------------------------------------
+// What the transcript remembers of the board between two phase displays.
+struct BoardView {
+    int life[2] = {0, 0};
+    int turn = 0;
+    int phase = -1;
+    int row[2][DUEL_USABLE_SLOTS];
+    uint32_t state[2][DUEL_USABLE_SLOTS];
+    int hand[2] = {0, 0};
+    int library[2] = {0, 0};
+    int graveyard[2] = {0, 0};
+};
+
+inline const char* player_name(int player)
+{
+    return player == 0 ? "Human" : "Computer";
+}
+
+inline const char* phase_name(int phase)
+{
+    switch (phase) {
+    case 0: return "start of turn";
+    case 1: return "untap";
+    case 2: return "upkeep triggers";
+    case 4: return "upkeep";
+    case 10: return "draw";
+    case 20: return "main phase";
+    case 21: return "declare attackers";
+    case 22: return "after the attack";
+    case 23: return "declare blockers";
+    case 24: return "after the blocks";
+    case 25: return "first-strike damage";
+    case 26: return "combat damage";
+    case 27: return "combat resolved";
+    case 30: return "main phase after combat";
+    case 31: return "discard";
+    case 32: return "end of turn";
+    case 34: return "cleanup";
+    default: return "phase";
+    }
+}
+
+class Transcript {
+public:
+    bool enabled = true;
+    std::string text;
+    std::vector<int> phases;   // every phase display, in order (for tests)
+    int turn_limit = 0;        // 0: none; past it the duel is left without a winner
+    bool turn_limit_reached = false;
+
+    void line(const char* format, ...)
+    {
+        if (!enabled) return;
+        char buffer[512];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(buffer, sizeof(buffer), format, args);
+        va_end(args);
+        text += buffer;
+        text += '\n';
+    }
+
+    void begin()
+    {
+        phases.clear();
+        turn_limit_reached = false;
+        view_ = BoardView{};
+        capture(view_);
+        view_.phase = -1;
+        view_.turn = 0;
+    }
+
+    void phase(int player, int phase)
+    {
+        phases.push_back(phase);
+        if (g_duel_result != view_.turn) {
+            line("Turn %d: %s (life %d / %d)", g_duel_result, player_name(player), g_life[0], g_life[1]);
+            if (turn_limit > 0 && g_duel_result > turn_limit) {
+                turn_limit_reached = true;
+                g_adventure_world_exit_requested = 1;
+            }
+        }
+        report_changes();
+        if (phase != view_.phase) line("  %s", phase_name(phase));
+        view_.phase = phase;
+        view_.turn = g_duel_result;
+    }
+
+    void finish() { report_changes(); }
+
+    static const char* row_name(int row)
+    {
+        return row >= 0 && row < CARD_TABLE_ROWS ? global_cards_data[row].short_name : "?";
+    }
+
+private:
+    BoardView view_;
+
+    static int zone_count(const ZoneList& list)
+    {
+        int n = 0;
+        while (n < DUEL_ZONE_ENTRIES && list[n] != -1) ++n;
+        return n;
+    }
+
+    static void capture(BoardView& view)
+    {
+        for (int p = 0; p < DUEL_PLAYERS; ++p) {
+            view.life[p] = g_life[p];
+            view.hand[p] = 0;
+            for (int c = 0; c < DUEL_USABLE_SLOTS; ++c) {
+                const CardInstance& instance = global_card_instances[p][c];
+                view.row[p][c] = instance.internal_card_id;
+                view.state[p][c] = instance.state;
+                if (instance.internal_card_id != -1 && !(instance.state & (STATE_IN_PLAY | STATE_ON_STACK)))
+                    ++view.hand[p];
+            }
+            view.library[p] = zone_count(global_library[p]);
+            view.graveyard[p] = zone_count(global_graveyard_slots[p]);
+        }
+    }
+
+    static bool real_card(int row)
+    {
+        return row >= 0 && row < CARD_FIRST_EFFECT_ROW;
+    }
+
+    void report_changes()
+    {
+        BoardView now;
+        capture(now);
+        for (int p = 0; p < DUEL_PLAYERS; ++p) {
+            for (int c = 0; c < DUEL_USABLE_SLOTS; ++c) {
+                const int row = now.row[p][c];
+                const bool was_in_play = view_.row[p][c] == row && (view_.state[p][c] & STATE_IN_PLAY);
+                const bool in_play = row != -1 && (now.state[p][c] & STATE_IN_PLAY);
+                if (in_play && !was_in_play && real_card(row)) {
+                    const bool land = (global_cards_data[row].type & CARD_TYPE_LAND) != 0;
+                    line("    %s %s %s", player_name(p), land ? "plays" : "casts", row_name(row));
+                }
+                if (in_play && real_card(row)) {
+                    const uint32_t before = view_.row[p][c] == row ? view_.state[p][c] : 0;
+                    if ((now.state[p][c] & STATE_ATTACKING) && !(before & STATE_ATTACKING))
+                        line("    %s attacks with %s", player_name(p), row_name(row));
+                    if ((now.state[p][c] & STATE_BLOCKING) && !(before & STATE_BLOCKING)) {
+                        const int link = global_card_instances[p][c].combat_link;
+                        const int blocked = link != 255 ? global_card_instances[1 - p][link].internal_card_id : -1;
+                        line("    %s blocks %s with %s", player_name(p), row_name(blocked), row_name(row));
+                    }
+                }
+                const int old_row = view_.row[p][c];
+                if ((view_.state[p][c] & STATE_IN_PLAY) && real_card(old_row) && !(old_row == row && in_play) &&
+                    (global_cards_data[old_row].type & CARD_TYPE_CREATURE))
+                    line("    %s's %s dies", player_name(p), row_name(old_row));
+            }
+            if (now.library[p] < view_.library[p] && view_.turn != 0)
+                line("    %s draws %d", player_name(p), view_.library[p] - now.library[p]);
+            if (now.life[p] != view_.life[p])
+                line("    %s life %d -> %d (%+d)", player_name(p), view_.life[p], now.life[p],
+                     now.life[p] - view_.life[p]);
+        }
+        now.phase = view_.phase;
+        now.turn = view_.turn;
+        view_ = now;
+    }
+};
+
+// ---- one duel ----------------------------------------------------------------------------------------------------------
+struct DuelSetup {
+    uint64_t seed = 1;
+    int game = 0;
+    int difficulty = 0;
+    int turn_limit = 400;
+    Deck human;
+    Deck computer;
+};
+
+struct DuelOutcome {
+    int result = DUEL_RESULT_NONE;
+    int turns = 0;
+    int life[2] = {0, 0};
+    bool turn_limit_reached = false;
+    uint64_t behaviour_calls = 0;
+    int chooser_requests = 0;
+};
+
+// The screen table of a headless duel: the headless one, with the phase display feeding the transcript and
+// the dialogs answered by the chooser.
+struct Screen {
+    DuelScreenInterface table{};
+    Transcript* transcript = nullptr;
+    Chooser* chooser = nullptr;
+
+    static Screen*& current()
+    {
+        static Screen* screen = nullptr;
+        return screen;
+    }
+    static void phase_display(int player, int phase)
+    {
+        update_duel_selection_display(player, phase);
+        if (current()->transcript != nullptr) current()->transcript->phase(player, phase);
+    }
+    static int dialog(int, int, int, int, int, const char* text, int default_option)
+    {
+        return current()->chooser->dialog_option(default_option, text);
+    }
+    void install(Transcript* t, Chooser* c)
+    {
+        transcript = t;
+        chooser = c;
+        table = *headless_duel_screen();
+        table.update_duel_selection_display_if_human = &Screen::phase_display;
+        table.do_dialog = &Screen::dialog;
+        current() = this;
+        duel_screen_install(&table);
+        headless_duel_screen_set_chooser(&Chooser::answer, c);
+    }
+    ~Screen()
+    {
+        if (current() == this) {
+            headless_duel_screen_set_chooser(nullptr, nullptr);
+            duel_screen_install(nullptr);
+            current() = nullptr;
+        }
+    }
+};
+
+// Once per process: the card table's rows point at their behaviours. The human draws by activating the draw
+// placeholders, which the engine offers only when their row is marked as having an activated ability; a
+// catalogue whose DrawCard row lacks the mark gets it here, with a warning.
+inline void bind_behaviours_once()
+{
+    static bool bound = false;
+    if (bound) return;
+    bind_card_behaviours();
+    CardData& placeholder = global_cards_data[CARD_FIRST_EFFECT_ROW + 9];
+    if (!(placeholder.flags & 3u)) {
+        std::fprintf(stderr, "duel_headless: the card table's DrawCard row has no activated-ability flag; "
+                             "it is set for this run\n");
+        placeholder.flags |= 1u;
+    }
+    bound = true;
+}
+
+// What the adventure's launch puts back after every duel, also after a duel that ended through the exit.
+inline void clean_up_after_duel()
+{
+    for (int i = 0; i < CARD_POOL_ENTRIES; ++i)
+        if (deck[i] != -1) deck[i] &= ~CARD_POOL_KEPT_OUT;
+    g_next_duel_card_id = -1;
+    g_opponent_starting_card_id_1 = -1;
+    g_opponent_starting_card_id_2 = -1;
+    g_duel_ai_mode_state = 0;
+    for (int& weight : g_ai_combat_value_weights) weight = 8;
+    if (g_restore_deck_after_duel) std::memcpy(deck, g_deck_restore_buffer, sizeof(g_deck_restore_buffer));
+    g_duel_active = 0;
+    g_attacking_creature_count = 0;
+    g_duel_extra_turn_player = -1;
+    g_current_phase = 0;
+    g_adventure_world_exit_requested = 0;
+}
+
+inline DuelOutcome play_one_duel(const DuelSetup& setup, Transcript* transcript)
+{
+    bind_behaviours_once();
+    Chooser chooser(mix_seed(setup.seed, static_cast<uint64_t>(setup.game), 2));
+    Transcript quiet;
+    quiet.enabled = false;
+    Transcript* sink = transcript != nullptr ? transcript : &quiet;
+    sink->turn_limit = setup.turn_limit;
+    Screen screen;
+    screen.install(sink, &chooser);
+
+    const bool was_virtual = valdrenne_clock_is_virtual();
+    if (!was_virtual) valdrenne_clock_set_virtual(0, 1);
+    char seed_text[32];
+    std::snprintf(seed_text, sizeof(seed_text), "%u",
+                  static_cast<unsigned>(mix_seed(setup.seed, static_cast<uint64_t>(setup.game), 1) & 0xffffffffu));
+    setenv("VALDRENNE_SEED", seed_text, 1);
+
+    // As the duel launch sets them: an adventure duel without a creature, both sides from deck lists.
+    g_duel_mode_flags = 1;
+    g_duel_network_state = 0;
+    g_duel_extra_turn_player = -1;
+    g_duel_ai_mode_state = 0;
+    g_duel_use_previous_backdrop_colors = 0;
+    InitializeDuelUiGlobalIds();
+    g_duel_run_mode = 4;
+    g_duel_creature_type = -1;
+    g_adventure_world_exit_requested = 0;
+    g_valdrenne_difficulty = setup.difficulty;
+    g_selected_wizard_color = 0;
+    g_opponent_initial_library_index = 1;
+    g_preset_starting_player = -1;
+    g_ante_from_deck_lists = 0;
+    std::memset(&g_duel_phase_stop_settings, 0, sizeof(g_duel_phase_stop_settings));
+    set_default_phase_stops(&g_duel_phase_stop_settings);
+    load_deck_list(0, setup.human);
+    load_deck_list(1, setup.computer);
+
+    sink->begin();
+    const uint64_t calls_before = g_duel_behaviour_calls;
+    DuelOutcome outcome;
+    outcome.result = start_duel_thread(nullptr);
+    sink->finish();
+    outcome.turns = g_duel_result;
+    outcome.life[0] = g_life[0];
+    outcome.life[1] = g_life[1];
+    outcome.turn_limit_reached = sink->turn_limit_reached;
+    outcome.behaviour_calls = g_duel_behaviour_calls - calls_before;
+    outcome.chooser_requests = chooser.requests();
+    clean_up_after_duel();
+    if (!was_virtual) valdrenne_clock_set_real();
+    return outcome;
+}
+
+inline const char* result_text(int result)
+{
+    switch (result) {
+    case DUEL_RESULT_WON: return "the human won";
+    case DUEL_RESULT_LOST: return "the computer won";
+    default: return "nobody won";
+    }
+}
+
+}  // namespace headless

@@ -1,0 +1,146 @@
+// duel_headless: plays whole duels without a screen, with a seeded chooser in the human's place, and prints
+// a transcript and the result of each duel and the human's win rate.
+//
+//   duel_headless [--seed N] [--games N] [--difficulty 0-3] [--transcript on|off]
+//                 [--human-deck FILE] [--computer-deck FILE] [--turn-limit N]
+//
+// Decks come from the seed (basic lands and plain creatures of the compiled card table) unless deck files in
+// the creature deck layout are given. Every duel is decided by a coin flip as a duel without a creature. The
+// same seed gives the same transcript. Exit status 0 when every duel ended with a result, 2 for bad options.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "headless_duel.h"
+
+namespace {
+
+struct Options {
+    uint64_t seed = 1;
+    int games = 1;
+    int difficulty = 0;
+    bool transcript = true;
+    int turn_limit = 400;
+    const char* human_deck = nullptr;
+    const char* computer_deck = nullptr;
+};
+
+void usage()
+{
+    std::fprintf(stderr,
+                 "usage: duel_headless [--seed N] [--games N] [--difficulty 0-3] [--transcript on|off]\n"
+                 "                     [--human-deck FILE] [--computer-deck FILE] [--turn-limit N]\n");
+}
+
+bool parse_number(const char* text, long long low, long long high, long long* out)
+{
+    if (text == nullptr || *text == '\0') return false;
+    char* end = nullptr;
+    const long long value = std::strtoll(text, &end, 10);
+    if (*end != '\0' || value < low || value > high) return false;
+    *out = value;
+    return true;
+}
+
+bool parse_options(int argc, char** argv, Options* options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const char* name = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        long long number = 0;
+        if (std::strcmp(name, "--seed") == 0 && parse_number(value, 0, 0xffffffffll, &number)) {
+            options->seed = static_cast<uint64_t>(number);
+        } else if (std::strcmp(name, "--games") == 0 && parse_number(value, 1, 100000, &number)) {
+            options->games = static_cast<int>(number);
+        } else if (std::strcmp(name, "--difficulty") == 0 && parse_number(value, 0, 3, &number)) {
+            options->difficulty = static_cast<int>(number);
+        } else if (std::strcmp(name, "--turn-limit") == 0 && parse_number(value, 1, 100000, &number)) {
+            options->turn_limit = static_cast<int>(number);
+        } else if (std::strcmp(name, "--transcript") == 0 && value != nullptr &&
+                   (std::strcmp(value, "on") == 0 || std::strcmp(value, "off") == 0)) {
+            options->transcript = std::strcmp(value, "on") == 0;
+        } else if (std::strcmp(name, "--human-deck") == 0 && value != nullptr) {
+            options->human_deck = value;
+        } else if (std::strcmp(name, "--computer-deck") == 0 && value != nullptr) {
+            options->computer_deck = value;
+        } else {
+            std::fprintf(stderr, "duel_headless: bad option %s%s%s\n", name, value ? " " : "", value ? value : "");
+            return false;
+        }
+        ++i;
+    }
+    return true;
+}
+
+void print_deck(const char* side, const headless::Deck& deck)
+{
+    std::printf("%s deck \"%s\", %d cards:", side, deck.name.c_str(), deck.cards());
+    for (const auto& pair : deck.pairs) {
+        const int row = CardTypeFromID(pair.first);
+        std::printf(" %dx %s", pair.second, row != -1 ? global_cards_data[row].short_name : "(unknown card)");
+    }
+    std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!parse_options(argc, argv, &options)) {
+        usage();
+        return 2;
+    }
+    headless::bind_behaviours_once();
+    headless::Deck human_file;
+    headless::Deck computer_file;
+    if (options.human_deck != nullptr && !headless::read_creature_deck_file(options.human_deck, &human_file)) {
+        std::fprintf(stderr, "duel_headless: cannot read the deck file %s\n", options.human_deck);
+        return 2;
+    }
+    if (options.computer_deck != nullptr &&
+        !headless::read_creature_deck_file(options.computer_deck, &computer_file)) {
+        std::fprintf(stderr, "duel_headless: cannot read the deck file %s\n", options.computer_deck);
+        return 2;
+    }
+
+    int won = 0;
+    int lost = 0;
+    int none = 0;
+    for (int game = 0; game < options.games; ++game) {
+        headless::DuelSetup setup;
+        setup.seed = options.seed;
+        setup.game = game;
+        setup.difficulty = options.difficulty;
+        setup.turn_limit = options.turn_limit;
+        setup.human = options.human_deck != nullptr
+                          ? human_file
+                          : headless::build_seeded_deck(headless::mix_seed(options.seed, game, 3), "Human (seeded)");
+        setup.computer = options.computer_deck != nullptr
+                             ? computer_file
+                             : headless::build_seeded_deck(headless::mix_seed(options.seed, game, 4),
+                                                           "Computer (seeded)");
+        headless::Transcript transcript;
+        transcript.enabled = options.transcript;
+        if (options.transcript) {
+            std::printf("== Game %d of %d (seed %llu, difficulty %d)\n", game + 1, options.games,
+                        static_cast<unsigned long long>(options.seed), options.difficulty);
+            print_deck("Human", setup.human);
+            print_deck("Computer", setup.computer);
+        }
+        const headless::DuelOutcome outcome = headless::play_one_duel(setup, &transcript);
+        if (options.transcript) std::fputs(transcript.text.c_str(), stdout);
+        std::printf("Result of game %d: %d, %s after %d turns (life %d / %d)%s\n", game + 1, outcome.result,
+                    headless::result_text(outcome.result), outcome.turns, outcome.life[0], outcome.life[1],
+                    outcome.turn_limit_reached ? ", stopped at the turn limit" : "");
+        if (outcome.result == DUEL_RESULT_WON)
+            ++won;
+        else if (outcome.result == DUEL_RESULT_LOST)
+            ++lost;
+        else
+            ++none;
+    }
+    std::printf("Games: %d; the human won %d, lost %d, nobody won %d; win rate %.1f%%\n", options.games, won, lost,
+                none, options.games > 0 ? 100.0 * won / options.games : 0.0);
+    return 0;
+}
