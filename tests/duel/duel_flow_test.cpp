@@ -1,0 +1,282 @@
+// Whole duels from the start message to the result: each way a duel ends, the phases of the turns in order,
+// the first draw after a coin flip, extra turns, the adventure's exit request, and encounter duels (forced
+// start, minimum deck, ante cards kept out).
+#include <algorithm>
+
+#include "duel_flow_kit.h"
+
+namespace duelfx {
+namespace {
+
+using Phases = std::vector<int>;
+
+// The phases in the order they were shown, each repetition of the same phase in a row counted once (the
+// main phase shows its phase again when a step ends in the same phase).
+Phases in_order(const Phases& shown)
+{
+    Phases phases;
+    for (int phase : shown)
+        if (phases.empty() || phases.back() != phase) phases.push_back(phase);
+    return phases;
+}
+
+TEST_F(DuelFlowTest, ComputerAtZeroLifeEndsTheDuelAsAWinInTheFirstTurn)
+{
+    const int finisher = arrival_card([](int player, int card) { damage_player(1, 20, player, card); });
+    set_deck_list(0, {{GROVE_CARD_ID, 6}, {card_id_of(finisher), 1}});
+    set_deck_list(1, {{MEADOW_CARD_ID, 10}});
+
+    EXPECT_EQ(start_duel_thread(nullptr), DUEL_RESULT_WON);
+    EXPECT_EQ(g_life[1], 0);
+    EXPECT_EQ(g_duel_result, 1);
+    // The human started after the set-up's coin decision: no draw step in its first turn.
+    EXPECT_EQ(in_order(screen.phases_of_turn(1)), (Phases{PHASE_START_OF_TURN, PHASE_UNTAP, PHASE_UPKEEP_TRIGGERS, PHASE_MAIN}));
+    EXPECT_EQ(g_duel_exit_jump_active, 0);
+    EXPECT_EQ(g_duel_active, 0);
+}
+
+TEST_F(DuelFlowTest, TenPoisonCountersLoseWithLifeLeft)
+{
+    const int curse = arrival_card([](int player, int) { g_poison_counters[player] = 10; });
+    set_deck_list(0, {{GROVE_CARD_ID, 6}, {card_id_of(curse), 1}});
+    set_deck_list(1, {{MEADOW_CARD_ID, 10}});
+
+    EXPECT_EQ(start_duel_thread(nullptr), DUEL_RESULT_LOST);
+    EXPECT_EQ(g_life[0], 20);
+    EXPECT_EQ(g_poison_counters[0], 10);
+}
+
+TEST_F(DuelFlowTest, BothPlayersAtZeroLifeIsADuelWithoutWinner)
+{
+    const int wipe = arrival_card([](int player, int card) {
+        damage_player(0, 20, player, card);
+        damage_player(1, 20, player, card);
+    });
+    set_deck_list(0, {{GROVE_CARD_ID, 6}, {card_id_of(wipe), 1}});
+    set_deck_list(1, {{MEADOW_CARD_ID, 10}});
+    EXPECT_EQ(start_duel_thread(nullptr), DUEL_RESULT_NONE);
+}
+
+TEST_F(DuelFlowTest, AnExitThatNeitherCanGoOnIsReportedAsNobodyWon)
+{
+    // Code 2 comes through the exit from a card; the launch knows only 1, 0 and -1.
+    const int stalemate = arrival_card([](int, int) { exit_duel_thread(2); });
+    set_deck_list(0, {{GROVE_CARD_ID, 6}, {card_id_of(stalemate), 1}});
+    set_deck_list(1, {{MEADOW_CARD_ID, 10}});
+    EXPECT_EQ(start_duel_thread(nullptr), DUEL_RESULT_NONE);
+    EXPECT_EQ(g_duel_exit_jump_active, 0);
+    EXPECT_EQ(g_affected_card_context_depth, 0);
+}
+
+TEST_F(DuelFlowTest, TheComputersEmptyLibraryEndsItsFirstDrawAndTheTurnsShowTheirPhasesInOrder)
+{
+    set_deck_list(0, {{GROVE_CARD_ID, 7}, {card_id_of(plain_creature()), 3}});
+    set_deck_list(1, {{MEADOW_CARD_ID, 7}});
+
+    EXPECT_EQ(start_duel_thread(nullptr), DUEL_RESULT_WON);
+    EXPECT_EQ(screen.turn_players(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(in_order(screen.phases_of_turn(1)), (Phases{PHASE_START_OF_TURN, PHASE_UNTAP, PHASE_UPKEEP_TRIGGERS, PHASE_MAIN,
+                                                PHASE_MAIN_AFTER_COMBAT, PHASE_DISCARD, PHASE_CLEANUP}));
+    EXPECT_EQ(in_order(screen.phases_of_turn(2)), (Phases{PHASE_START_OF_TURN, PHASE_UNTAP, PHASE_UPKEEP_TRIGGERS, PHASE_DRAW}));
+    EXPECT_GT(g_life[0], 0);
+    EXPECT_GT(g_life[1], 0);
+}
+
+TEST_F(DuelFlowTest, TheHumansEmptyLibraryLosesAtItsDrawAfterTheComputersPassingTurn)
+{
+    set_deck_list(0, {{GROVE_CARD_ID, 7}});
+    set_deck_list(1, {{MEADOW_CARD_ID, 12}});
+
+    EXPECT_EQ(start_duel_thread(nullptr), DUEL_RESULT_LOST);
+    EXPECT_EQ(screen.turn_players(), (std::vector<int>{0, 1, 0}));
+    // The computer passes: it draws, declares no attacker and goes to its second main phase.
+    EXPECT_EQ(in_order(screen.phases_of_turn(2)),
+              (Phases{PHASE_START_OF_TURN, PHASE_UNTAP, PHASE_UPKEEP_TRIGGERS, PHASE_DRAW, PHASE_MAIN,
+                      PHASE_DECLARE_ATTACKERS, PHASE_MAIN_AFTER_COMBAT, PHASE_DISCARD, PHASE_CLEANUP}));
+    EXPECT_EQ(in_order(screen.phases_of_turn(3)), (Phases{PHASE_START_OF_TURN, PHASE_UNTAP, PHASE_UPKEEP_TRIGGERS, PHASE_DRAW}));
+}
+
+TEST_F(DuelFlowTest, TheHumanDrawsByActivatingItsPlaceholderAndCombatDamageWinsTheDuel)
+{
+    chooser.attack = true;
+    const int bear = plain_creature(3, 3);
+    set_deck_list(0, {{GROVE_CARD_ID, 12}, {card_id_of(bear), 18}});
+    set_deck_list(1, {{MEADOW_CARD_ID, 40}});
+
+    EXPECT_EQ(start_duel_thread(nullptr), DUEL_RESULT_WON);
+    EXPECT_LT(g_life[1], 1);
+    EXPECT_EQ(g_life[0], 20);
+    // The human's bear attacks from turn 3 on: every step of its turn in order, with the draw.
+    EXPECT_EQ(in_order(screen.phases_of_turn(3)),
+              (Phases{PHASE_START_OF_TURN, PHASE_UNTAP, PHASE_UPKEEP_TRIGGERS, PHASE_DRAW, PHASE_MAIN,
+                      PHASE_DECLARE_ATTACKERS, PHASE_AFTER_ATTACK, PHASE_DECLARE_BLOCKERS, PHASE_AFTER_BLOCKS,
+                      PHASE_MAIN_AFTER_COMBAT, PHASE_DISCARD, PHASE_CLEANUP}));
+    // The last turn ends at the end test after combat damage.
+    EXPECT_EQ(in_order(screen.phases_of_turn(g_duel_result)).back(), PHASE_AFTER_BLOCKS);
+    // One card drawn in each of the human's turns but the first.
+    EXPECT_EQ(zone_size(global_library[0]), 30 - 7 - (g_duel_result - 1) / 2);
+}
+
+TEST_F(DuelFlowTest, AnExtraTurnRunsBeforeTheOtherPlayersRegularTurn)
+{
+    int requests = 0;
+    CardRecipe recipe;
+    recipe.colored_cost = 1;
+    recipe.generic_cost = 0;
+    const int hourglass = define_scripted(recipe, [&requests](int player, int, int event) {
+        if (event == EVENT_END_OF_TURN && requests == 0) {
+            ++requests;
+            g_extra_turn_request = 1 << player;
+        }
+        return 0;
+    });
+    set_deck_list(0, {{GROVE_CARD_ID, 6}, {card_id_of(hourglass), 1}});
+    set_deck_list(1, {{MEADOW_CARD_ID, 7}});
+    // The human's library gets cards of its own for the extra turn's draw.
+    screen.on_phase = [](int, int phase) {
+        if (g_duel_result == 1 && phase == PHASE_START_OF_TURN) set_library(0, {2, 2, 2, 2, 2});
+    };
+
+    // The extra turn comes between the human's turn and the computer's, which then meets its empty library.
+    EXPECT_EQ(start_duel_thread(nullptr), DUEL_RESULT_WON);
+    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(screen.turn_players(), (std::vector<int>{0, 0, 1}));
+    EXPECT_EQ(g_duel_extra_turn_player, -1);
+}
+
+TEST_F(DuelFlowTest, TheAdventuresExitRequestLeavesTheDuelWithoutWinner)
+{
+    set_deck_list(0, {{GROVE_CARD_ID, 7}, {card_id_of(plain_creature()), 10}});
+    set_deck_list(1, {{MEADOW_CARD_ID, 30}});
+    screen.on_phase = [](int, int phase) {
+        if (g_duel_result == 2 && phase == PHASE_MAIN) g_adventure_world_exit_requested = 1;
+    };
+    EXPECT_EQ(start_duel_thread(nullptr), DUEL_RESULT_NONE);
+    // The request ends the duel at the end of the turn in which it came: no third turn starts.
+    EXPECT_EQ(g_duel_result, 2);
+    EXPECT_EQ(screen.turn_players(), (std::vector<int>{0, 1}));
+}
+
+TEST_F(DuelFlowTest, ACoinFlipDecidesTheStarterAndTheStarterSkipsItsFirstDraw)
+{
+    g_preset_starting_player = -1;
+    set_deck_list(0, {{GROVE_CARD_ID, 7}});
+    set_deck_list(1, {{MEADOW_CARD_ID, 7}});
+    // Whoever starts, the other player meets an empty library at its first draw.
+    const int result = start_duel_thread(nullptr);
+    ASSERT_FALSE(screen.turn_players().empty());
+    const int starter = screen.turn_players().front();
+    EXPECT_EQ(g_starting_player_was_random, 1);
+    EXPECT_EQ(result, starter == 0 ? DUEL_RESULT_WON : DUEL_RESULT_LOST);
+    const Phases first = screen.phases_of_turn(1);
+    EXPECT_EQ(std::count(first.begin(), first.end(), PHASE_DRAW), 0);
+}
+
+// ---- encounter duels ----------------------------------------------------------------------------------------------
+
+class EncounterFlowTest : public DuelFlowTest {
+protected:
+    int32_t saved_pool_[CARD_POOL_ENTRIES];
+
+    void SetUp() override
+    {
+        DuelFlowTest::SetUp();
+        std::memcpy(saved_pool_, deck, sizeof(saved_pool_));
+        for (int32_t& entry : deck) entry = -1;
+        g_duel_creature_type = 3;
+        g_selected_wizard_color = -1;
+        g_next_duel_life_delta = 20;
+        g_next_duel_card_id = -1;
+        g_force_opponent_starts_duel = 0;
+        for (int p = 0; p < DUEL_PLAYERS; ++p)
+            for (int i = 0; i < DUEL_ANTE_ENTRIES; ++i) global_ante_cards[p][i] = -1;
+    }
+    void TearDown() override
+    {
+        std::memcpy(deck, saved_pool_, sizeof(saved_pool_));
+        g_restore_deck_after_duel = 0;
+        g_force_opponent_starts_duel = 0;
+        g_next_duel_life_delta = 0;
+        DuelFlowTest::TearDown();
+    }
+    static void fill_pool(int row, int count)
+    {
+        int placed = 0;
+        for (int i = 0; i < CARD_POOL_ENTRIES && placed < count; ++i)
+            if (deck[i] == -1) {
+                deck[i] = row;
+                ++placed;
+            }
+    }
+    static int pool_count(int first_row, int last_row)
+    {
+        int n = 0;
+        for (int32_t entry : deck)
+            if (entry != -1 && (entry & 0xfff) >= first_row && (entry & 0xfff) <= last_row) ++n;
+        return n;
+    }
+};
+
+TEST_F(EncounterFlowTest, AForcedOpponentStartsWithoutACoinAndDrawsInItsFirstTurn)
+{
+    fill_pool(basic_land_row(COLOR_GREEN), 40);
+    g_force_opponent_starts_duel = 1;
+    set_deck_list(1, {{MEADOW_CARD_ID, 8}});
+
+    // The computer has 7 cards in hand and one in its library: it draws it in turn 1 and loses at turn 3.
+    EXPECT_EQ(start_duel_thread(nullptr), DUEL_RESULT_WON);
+    EXPECT_EQ(g_starting_player_was_random, 0);
+    EXPECT_EQ(g_force_opponent_starts_duel, 0);
+    EXPECT_EQ(screen.turn_players(), (std::vector<int>{1, 0, 1}));
+    const Phases first = screen.phases_of_turn(1);
+    EXPECT_EQ(std::count(first.begin(), first.end(), PHASE_DRAW), 1);
+    EXPECT_EQ(g_player_starting_life, 20);
+    EXPECT_EQ(g_next_duel_life_delta, 0);
+}
+
+TEST_F(EncounterFlowTest, ASmallPoolGetsBasicLandsUpToTheMinimumAndIsKeptForTheLaunch)
+{
+    const int bear = plain_creature();
+    fill_pool(bear, 25);
+    int32_t before[CARD_POOL_ENTRIES];
+    std::memcpy(before, deck, sizeof(before));
+    g_valdrenne_difficulty = 2;
+    g_force_opponent_starts_duel = 1;
+    set_deck_list(1, {{MEADOW_CARD_ID, 8}});
+
+    start_duel_thread(nullptr);
+    EXPECT_EQ(g_restore_deck_after_duel, 1);
+    EXPECT_EQ(std::memcmp(g_deck_restore_buffer, before, sizeof(before)), 0);
+    EXPECT_EQ(pool_count(0, 4), 15);
+    EXPECT_EQ(pool_count(bear, bear), 25);
+    // Every card of the pool was dealt into the hand or the library. The duel ended through the exit (the
+    // computer's empty library), which leaves the clearing of the marks to the launch.
+    int kept_out = 0;
+    for (int32_t entry : deck) kept_out += entry != -1 && (entry & CARD_POOL_KEPT_OUT) != 0;
+    EXPECT_EQ(kept_out, 40);
+}
+
+TEST_F(EncounterFlowTest, TheHumansAnteCardIsInNeitherHandNorLibrary)
+{
+    const int bear = plain_creature();
+    const int relic = plain_creature(5, 5);
+    fill_pool(bear, 39);
+    fill_pool(relic, 1);
+    global_ante_cards[0][0] = relic;
+    g_force_opponent_starts_duel = 1;
+    set_deck_list(1, {{MEADOW_CARD_ID, 8}});
+    int seen = -1;
+    screen.on_phase = [&seen, relic](int, int phase) {
+        if (phase != PHASE_START_OF_TURN || g_duel_result != 1) return;
+        seen = 0;
+        for (int c = 0; c < DUEL_USABLE_SLOTS; ++c)
+            if (card(0, c).internal_card_id == relic) ++seen;
+        for (int i = 0; i < DUEL_ZONE_ENTRIES && global_library[0][i] != -1; ++i)
+            if (global_library[0][i] == relic) ++seen;
+    };
+    start_duel_thread(nullptr);
+    EXPECT_EQ(seen, 0);
+}
+
+}  // namespace
+}  // namespace duelfx
