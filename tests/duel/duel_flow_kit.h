@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "cards/card_frame.h"
 #include "cards/card_registry.h"
 #include "data/global_other.h"
 #include "duel/duel_entry.h"

@@ -1,0 +1,202 @@
+// The main phase and the combat flow: the second land of a turn, creatures that must attack, bands and the
+// blocks recorded against their leader, the human's block declaration, the computer passing, and the
+// bound on a human who never ends a declaration.
+#include "duel_flow_kit.h"
+
+namespace duelfx {
+namespace {
+
+class MainPhaseTest : public DuelFlowTest {
+protected:
+    ScriptedChooser script;
+
+    void SetUp() override
+    {
+        DuelFlowTest::SetUp();
+        g_selected_wizard_color = -1;
+        g_duel_active = 1;
+        g_current_player = 0;
+        g_duel_result = 3;
+        set_library(0, {2, 2, 2});
+        set_library(1, {4, 4, 4});
+    }
+    void use_script()
+    {
+        script.install();
+    }
+    int creature(int player, uint32_t abilities = 0, int16_t power = 2)
+    {
+        CardRecipe recipe;
+        recipe.abilities = abilities;
+        recipe.power = power;
+        recipe.function = card_dummy;
+        recipe.function_name = "card_dummy";
+        return put_in_play(player, define_card(recipe));
+    }
+    std::vector<int> phases_shown() const
+    {
+        std::vector<int> phases;
+        for (const PhaseShown& entry : screen.shown) phases.push_back(entry.phase);
+        return phases;
+    }
+};
+
+TEST_F(MainPhaseTest, TheSecondLandOfATurnStaysInTheHand)
+{
+    use_script();
+    const int first = put_in_hand(0, basic_land_row(COLOR_GREEN));
+    const int second = put_in_hand(0, basic_land_row(COLOR_GREEN));
+    script.pick(0, first, true);
+    script.pick(0, second, true);
+    int flag = 0;
+    EXPECT_EQ(main_phase(0, MAIN_MODE_FRESH, &flag), 0);
+    EXPECT_TRUE(is_in_play(0, first));
+    EXPECT_FALSE(is_in_play(0, second));
+    EXPECT_EQ(card(0, second).internal_card_id, basic_land_row(COLOR_GREEN));
+    EXPECT_NE(g_land_can_be_played & TURN_LAND_PLAYED, 0);
+}
+
+TEST_F(MainPhaseTest, ACreatureThatMustAttackKeepsTheHumanInTheDeclarationUntilItAttacks)
+{
+    use_script();
+    const int brute = creature(0, 0, 3);
+    card(0, brute).state |= STATE_MUST_ATTACK;
+    script.done();  // the pre-combat main phase
+    script.done();  // refused: the brute must attack
+    script.done();
+    script.pick(0, brute, true);
+    int flag = 0;
+    EXPECT_EQ(main_phase(0, MAIN_MODE_FRESH, &flag), 0);
+    EXPECT_NE(card(0, brute).state & STATE_HAS_ATTACKED, 0u);
+    EXPECT_EQ(g_life[1], 17);
+    // Asked in the main phase, three times in the declaration, then in the windows and after combat.
+    EXPECT_GE(script.requests.size(), 4u);
+}
+
+TEST_F(MainPhaseTest, AHumanWhoNeverDeclaresAMustAttackCreatureIsLetGoWithThatCreatureAttacking)
+{
+    // Without a script every question is answered "done".
+    const int brute = creature(0, 0, 4);
+    card(0, brute).state |= STATE_MUST_ATTACK;
+    headless_duel_screen_set_chooser(nullptr, nullptr);
+    int flag = 0;
+    EXPECT_EQ(main_phase(0, MAIN_MODE_FRESH, &flag), 0);
+    EXPECT_NE(card(0, brute).state & STATE_HAS_ATTACKED, 0u);
+    EXPECT_EQ(g_life[1], 16);
+}
+
+TEST_F(MainPhaseTest, TheFirstBandMateBecomesTheLeaderAndABlockOfTheBandMarksEveryMember)
+{
+    use_script();
+    const int leader = creature(0, ABILITY_BANDING);
+    const int follower = creature(0, ABILITY_BANDING);
+    const int loner = creature(0);
+    script.done();                      // pre-combat main phase
+    script.pick(0, leader, true);       // first attacker: no band question
+    script.pick(0, follower, false);    // a single click asks for a band mate
+    script.pick(0, leader, false);      // the mate
+    script.pick(0, loner, true);
+    uint8_t links[3] = {0, 0, 0};
+    screen.on_phase = [&](int, int phase) {
+        if (phase != PHASE_AFTER_ATTACK) return;
+        links[0] = card(0, leader).combat_link;
+        links[1] = card(0, follower).combat_link;
+        links[2] = card(0, loner).combat_link;
+    };
+    int flag = 0;
+    main_phase(0, MAIN_MODE_FRESH, &flag);
+    EXPECT_EQ(links[0], leader);
+    EXPECT_EQ(links[1], leader);
+    EXPECT_EQ(links[2], 255);
+}
+
+TEST_F(MainPhaseTest, MarkedBlocksReachTheWholeBandAndOnlyBlockedAttackers)
+{
+    const int leader = creature(0);
+    const int member = creature(0);
+    const int loner = creature(0);
+    for (int c : {leader, member, loner}) card(0, c).state |= STATE_ATTACKING;
+    card(0, leader).combat_link = static_cast<uint8_t>(leader);
+    card(0, member).combat_link = static_cast<uint8_t>(leader);
+    const int wall = creature(1);
+    card(1, wall).state |= STATE_BLOCKING;
+    card(1, wall).combat_link = static_cast<uint8_t>(leader);
+    mark_blocked_attackers(0);
+    EXPECT_NE(card(0, leader).state & STATE_BLOCKED, 0u);
+    EXPECT_NE(card(0, member).state & STATE_BLOCKED, 0u);
+    EXPECT_EQ(card(0, loner).state & STATE_BLOCKED, 0u);
+}
+
+TEST_F(MainPhaseTest, TheHumanBlocksAnAttackerItMayBlockAndIsRefusedOneItMayNot)
+{
+    use_script();
+    g_current_player = 1;
+    const int raider = creature(1);
+    const int flier = creature(1, ABILITY_FLYING);
+    for (int c : {raider, flier}) card(1, c).state |= STATE_ATTACKING;
+    const int guard = creature(0);
+    const int spare = creature(0);
+    script.pick(0, guard);
+    script.pick(1, flier);  // refused: the guard cannot reach a flier
+    script.pick(0, guard);
+    script.pick(1, raider);
+    script.done();
+    EXPECT_EQ(player_has_available_blocker(0), 1);
+    choose_blockers_human(1);
+    EXPECT_NE(card(0, guard).state & STATE_BLOCKING, 0u);
+    EXPECT_EQ(card(0, guard).combat_link, raider);
+    EXPECT_EQ(card(0, spare).state & STATE_BLOCKING, 0u);
+    EXPECT_EQ(card(0, spare).combat_link, 255);
+}
+
+TEST_F(MainPhaseTest, ARefusedBlockLeavesTheBlockerAsItWas)
+{
+    const int flier = creature(1, ABILITY_FLYING);
+    card(1, flier).state |= STATE_ATTACKING;
+    const int guard = creature(0);
+    card(0, guard).state |= STATE_BLOCKING;
+    card(0, guard).combat_link = 7;
+    EXPECT_EQ(assign_blocker_to_attacker(0, guard, 1, flier), 0);
+    EXPECT_NE(card(0, guard).state & STATE_BLOCKING, 0u);
+    EXPECT_EQ(card(0, guard).combat_link, 7);
+}
+
+TEST_F(MainPhaseTest, TheComputerPassingGoesThroughTheDeclarationAndHearsTheBlocksEitherWay)
+{
+    g_current_player = 1;
+    const int listener = put_in_play(1, define_scripted(CardRecipe{}, [](int, int, int) { return 0; }));
+    int flag = 0;
+    EXPECT_EQ(main_phase(1, MAIN_MODE_FRESH, &flag), 0);
+    const std::vector<int> expected = {PHASE_MAIN, PHASE_DECLARE_ATTACKERS, PHASE_MAIN_AFTER_COMBAT,
+                                       PHASE_MAIN_AFTER_COMBAT};
+    EXPECT_EQ(phases_shown(), expected);
+    EXPECT_EQ(heard(1, listener, EVENT_BLOCKERS_DECLARED), 1);
+    EXPECT_EQ(heard(1, listener, EVENT_ATTACKERS_DECLARED), 0);
+    EXPECT_EQ(flag, 1);
+}
+
+TEST_F(MainPhaseTest, AttackCountsAndStopsAreReadFromTheCards)
+{
+    const int brute = creature(0);
+    EXPECT_EQ(player_has_legal_attacker(0), 1);
+    EXPECT_EQ(update_attacker_count_and_check_combat_done(0), 1);
+    card(0, brute).state |= STATE_MUST_ATTACK;
+    EXPECT_EQ(update_attacker_count_and_check_combat_done(0), 0);
+    EXPECT_EQ(legal_attacker_count, 1);
+    card(0, brute).state |= STATE_ATTACKING;
+    EXPECT_EQ(update_attacker_count_and_check_combat_done(0), 0);
+    EXPECT_EQ(g_attacking_creature_count, 1);
+    EXPECT_EQ(legal_attacker_count, 0);
+    card(0, brute).state |= STATE_TAPPED;
+    card(0, brute).state &= ~STATE_ATTACKING;
+    EXPECT_EQ(player_has_legal_attacker(0), 0);
+
+    std::memset(&g_duel_phase_stop_settings, 0, sizeof(g_duel_phase_stop_settings));
+    EXPECT_EQ(human_has_phase_stop(PHASE_AFTER_BLOCKS), 0);
+    g_previous_stop_phase = PHASE_AFTER_BLOCKS;
+    g_previous_stop_phase_player = g_current_player;
+    EXPECT_EQ(human_has_phase_stop(PHASE_AFTER_BLOCKS), 1);
+}
+
+}  // namespace
+}  // namespace duelfx
