@@ -63,6 +63,23 @@ inline uint64_t mix_seed(uint64_t seed, uint64_t game, uint64_t stream)
     return x;
 }
 
+// Once per process: the card table's rows point at their behaviours. The human draws by activating the draw
+// placeholders, which the engine offers only when their row is marked as having an activated ability; a
+// catalogue whose DrawCard row lacks the mark gets it here, with a warning.
+inline void bind_behaviours_once()
+{
+    static bool bound = false;
+    if (bound) return;
+    bind_card_behaviours();
+    CardData& placeholder = global_cards_data[CARD_FIRST_EFFECT_ROW + 9];
+    if (!(placeholder.flags & 3u)) {
+        std::fprintf(stderr, "duel_headless: the card table's DrawCard row has no activated-ability flag; "
+                             "it is set for this run\n");
+        placeholder.flags |= 1u;
+    }
+    bound = true;
+}
+
 // ---- decks ----------------------------------------------------------------------------------------------------------
 struct Deck {
     std::string name;
@@ -95,6 +112,7 @@ inline bool playable_plain_creature(int row)
 // A deck of about 40 cards in one or two colours: 17 basic lands and plain creatures.
 inline Deck build_seeded_deck(uint64_t seed, const char* name)
 {
+    bind_behaviours_once();
     Random random(seed);
     std::vector<int> by_color[6];
     for (int row = 0; row < CARD_FIRST_EFFECT_ROW; ++row) {
@@ -382,7 +400,12 @@ public:
                 g_adventure_world_exit_requested = 1;
             }
         }
-        report_changes();
+        // The first display of a duel only takes the board as the set-up left it.
+        if (view_.turn == 0) {
+            capture(view_);
+        } else {
+            report_changes();
+        }
         if (phase != view_.phase) line("  %s", phase_name(phase));
         view_.phase = phase;
         view_.turn = g_duel_result;
@@ -527,23 +550,6 @@ struct Screen {
         }
     }
 };
-
-// Once per process: the card table's rows point at their behaviours. The human draws by activating the draw
-// placeholders, which the engine offers only when their row is marked as having an activated ability; a
-// catalogue whose DrawCard row lacks the mark gets it here, with a warning.
-inline void bind_behaviours_once()
-{
-    static bool bound = false;
-    if (bound) return;
-    bind_card_behaviours();
-    CardData& placeholder = global_cards_data[CARD_FIRST_EFFECT_ROW + 9];
-    if (!(placeholder.flags & 3u)) {
-        std::fprintf(stderr, "duel_headless: the card table's DrawCard row has no activated-ability flag; "
-                             "it is set for this run\n");
-        placeholder.flags |= 1u;
-    }
-    bound = true;
-}
 
 // What the adventure's launch puts back after every duel, also after a duel that ended through the exit.
 inline void clean_up_after_duel()
