@@ -371,11 +371,16 @@ TEST(CardCatalogueConsistency, DeckBuilderListsHoldFittingCards)
 // The cards the adventure puts into play for the opponent (castle, dungeon and siege opening cards, the
 // roaming creatures' opening cards, the final adversary's two cards) and the world magics' cards.
 const int kOpeningCards[] = {
-    246, 100, 208, 661, 52, 494, 935, 340, 288, 15, 262, 803, 123, 439, 192, 155, 128, 134, 28, 620,  // castles
-    8,   867, 939, 178, 51, 159, 287, 63, 114, 229, 5,                                            // dungeons
-    835, 589, 117, 160, 859, 456, 222, 149, 94, 163, 304, 320, 13, 161, 463,                     // sieges
-    17,  29,                                                                                      // the final adversary
-    55,  286, 283, 525, 140, 147, 247, 145, 492, 503, 275, 240, 16, 433, 400, 810, 154, 871, 865, 866, 863,
+    // castles, by colour and difficulty
+    246, 100, 208, 661, 52, 494, 935, 340, 288, 15, 262, 803, 123, 439, 192, 155, 128, 134, 28, 620,
+    // dungeons, by colour and by the creature's rules
+    8, 867, 939, 178, 51, 159, 287, 63, 114, 229, 5,
+    // sieges, by colour
+    835, 589, 117, 160, 859, 456, 222, 149, 94, 163, 304, 320, 13, 161, 463,
+    // the final adversary
+    17, 29,
+    // the roaming creatures
+    55, 286, 283, 525, 140, 147, 247, 145, 492, 503, 275, 240, 16, 433, 400, 810, 154, 871, 865, 866, 863,
 };
 const int kWorldMagicCards[] = {431, 114, 62, 24, 133, 25, 121, 285, 145, 26, 205, 28};
 
