@@ -35,6 +35,35 @@ int g_duel_action_pending = 0;
 
 namespace {
 
+ComputerSideChooser g_computer_side = {};
+bool g_computer_side_installed = false;
+
+int computer_main_phase_action(int player)
+{
+    if (g_computer_side_installed && g_computer_side.main_phase_action != nullptr)
+        return g_computer_side.main_phase_action(g_computer_side.context, player);
+    return choose_ai_main_phase_action(player);
+}
+
+int computer_attackers(int player)
+{
+    if (!g_computer_side_installed) return choose_attackers_ai(player);
+    const int declared = g_computer_side.attackers != nullptr ? g_computer_side.attackers(g_computer_side.context, player)
+                                                              : 0;
+    g_attacking_creature_count = declared != 0 ? 1 : 0;
+    return declared;
+}
+
+void computer_blockers(int attacking_player)
+{
+    if (!g_computer_side_installed) {
+        setup_ai_combat_abilities(attacking_player);
+        choose_blockers_ai(attacking_player);
+        return;
+    }
+    if (g_computer_side.blockers != nullptr) g_computer_side.blockers(g_computer_side.context, attacking_player);
+}
+
 // Activity codes (g_adventure_duel_internal_card_id) the main phase reports.
 constexpr int ACTIVITY_CHOOSING = 0;
 constexpr int ACTIVITY_COMPUTER_CHOOSING = 2;
@@ -275,7 +304,7 @@ int main_phase(int player, int mode, int* out_flag)
         case Step::SearchStart:
             if (!human) {
                 TENTATIVE_reassess_all_cards(0, 0);
-                start_ai_decision_search(1, g_current_phase < PHASE_MAIN_AFTER_COMBAT ? 90 : 45);
+                computer_search_start(1, g_current_phase < PHASE_MAIN_AFTER_COMBAT ? 90 : 45);
                 g_ai_search_target_depth = 0;
             }
             step = Step::ChoiceLoop;
@@ -304,7 +333,7 @@ int main_phase(int player, int mode, int* out_flag)
             if (!human) {
                 reset_trigger_dispatch_state();
                 g_adventure_duel_internal_card_id = ACTIVITY_COMPUTER_CHOOSING;
-                const int card = choose_ai_main_phase_action(player);
+                const int card = computer_main_phase_action(player);
                 if (card >= 0 && duel_valid_card(player, card) && global_card_instances[player][card].internal_card_id != -1) {
                     main_phase_selected_card = card;
                     step = Step::CarryOut;
@@ -460,7 +489,7 @@ int main_phase(int player, int mode, int* out_flag)
                         break;
                     }
                     if (human && g_current_phase != PHASE_DECLARE_ATTACKERS && !(flags & CARD_FLAG_MANA_SOURCE))
-                        start_ai_decision_search(7, 15);
+                        computer_search_start(7, 15);
                     step = Step::ResumedActivation;
                 }
             } else {
@@ -480,7 +509,7 @@ int main_phase(int player, int mode, int* out_flag)
                     step = Step::AfterAction;
                     break;
                 }
-                if (human && !is_land) start_ai_decision_search(4, 30);
+                if (human && !is_land) computer_search_start(4, 30);
                 step = Step::ResumedSpell;
             }
             if (refused_choice && human && ++refused >= REFUSED_CHOICES_LIMIT) {
@@ -561,7 +590,7 @@ int main_phase(int player, int mode, int* out_flag)
                 if (g_current_phase < PHASE_MAIN_AFTER_COMBAT) {
                     if (g_battlefield_extra_ability_flags & BATTLEFIELD_BEFORE_ATTACK_EVENT)
                         dispatch_event(player, -1, EVENT_BEFORE_ATTACKS);
-                    if (choose_attackers_ai(player) != 0) {
+                    if (computer_attackers(player) != 0) {
                         if (player == g_current_player) g_stop_phase = g_stop_phase_player = -1;
                         pay_for_computer_attackers(player);
                         resolve_mana_burn();
@@ -611,7 +640,7 @@ int main_phase(int player, int mode, int* out_flag)
             for (int round = 0; round < WINDOW_REPEATS; ++round) {
                 if (!duel_in_simulation()) {
                     TENTATIVE_reassess_all_cards(0, 0);
-                    start_ai_decision_search(8, 30);
+                    computer_search_start(8, 30);
                 }
                 if (g_ai_decision_code == 8) reset_ai_search_trial_state();
                 g_phase_response_window_open = 1;
@@ -630,7 +659,7 @@ int main_phase(int player, int mode, int* out_flag)
             for (int round = 0; round < WINDOW_REPEATS; ++round) {
                 if (!duel_in_simulation()) {
                     TENTATIVE_reassess_all_cards(0, 0);
-                    start_ai_decision_search(6, 30);
+                    computer_search_start(6, 30);
                 }
                 if (g_ai_decision_code == 6) reset_ai_search_trial_state();
                 set_phase(player, PHASE_DECLARE_ATTACKERS);
@@ -643,8 +672,7 @@ int main_phase(int player, int mode, int* out_flag)
             set_phase(player, PHASE_DECLARE_BLOCKERS);
             dispatch_trigger_twice_once_with_each_player_as_reason(
                 g_current_player, TRIGGER_CHOOSE_DEFENDERS, duel_trigger_name_text(TRIGGER_CHOOSE_DEFENDERS), 0);
-            setup_ai_combat_abilities(player);
-            choose_blockers_ai(player);
+            computer_blockers(player);
             update_phase_display(player, g_current_phase);
             step = Step::Blocks;
             break;
@@ -665,7 +693,7 @@ int main_phase(int player, int mode, int* out_flag)
             for (int round = 0; round < WINDOW_REPEATS; ++round) {
                 if (!duel_in_simulation()) {
                     TENTATIVE_reassess_all_cards(0, 0);
-                    start_ai_decision_search(2, 30);
+                    computer_search_start(2, 30);
                 }
                 if (g_ai_decision_code == 2) reset_ai_search_trial_state();
                 set_phase(player, PHASE_AFTER_BLOCKS);
@@ -725,6 +753,17 @@ int main_phase(int player, int mode, int* out_flag)
             return check_duel_finished() ? 1 : 0;
         }
     }
+}
+
+void duel_set_computer_side_chooser(const ComputerSideChooser* chooser)
+{
+    g_computer_side_installed = chooser != nullptr;
+    g_computer_side = chooser != nullptr ? *chooser : ComputerSideChooser{};
+}
+
+void computer_search_start(int decision_code, int time_budget)
+{
+    if (!g_computer_side_installed) start_ai_decision_search(decision_code, time_budget);
 }
 
 int player_has_legal_attacker(int player)

@@ -37,3 +37,21 @@ int player_has_legal_attacker(int player);
 int update_attacker_count_and_check_combat_done(int player);
 // 1 when the current player stops at the phase (its stop byte, or the current or previous stop marker).
 int human_has_phase_stop(int phase);
+
+// ---- a chooser in the computer's place ------------------------------------------------------------------------------
+// For benchmarks and tests that play whole duels without the computer opponent's search: while a chooser is
+// installed, it makes the computer's main-phase choices, declares its attackers and its blockers, and no
+// search is started. The computer's payments and responses stay the engine's own.
+struct ComputerSideChooser {
+    // The slot of the computer's card to play, cast or activate now, -1 to pass.
+    int (*main_phase_action)(void* context, int player);
+    // Marks the computer's attackers (state 0x4, combat link 255); answers nonzero when it declared any.
+    int (*attackers)(void* context, int player);
+    // Marks the computer's blocks against the attacking player's attackers (state 0x8 and combat link).
+    void (*blockers)(void* context, int attacking_player);
+    void* context;
+};
+// Installs the chooser (copied); null gives the computer's side back to its search.
+void duel_set_computer_side_chooser(const ComputerSideChooser* chooser);
+// Starts the computer's search for the decision point, unless a chooser plays the computer's side.
+void computer_search_start(int decision_code, int time_budget);

@@ -500,7 +500,7 @@ int discard_phase(int player, int resumed)
     for (int round = 0; round < WINDOW_REPEATS; ++round) {
         if (!resumed && !duel_in_simulation() && player == g_active_player) {
             TENTATIVE_reassess_all_cards(0, 0);
-            start_ai_decision_search(3, 30);
+            computer_search_start(3, 30);
         }
         if (g_ai_decision_code == 3) {
             reset_ai_search_trial_state();

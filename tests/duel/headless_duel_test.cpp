@@ -53,6 +53,31 @@ TEST(HeadlessDuel, EveryDuelOfTwentyEndsWithAWinner)
     EXPECT_EQ(g_adventure_world_exit_requested, 0);
 }
 
+TEST(HeadlessDuel, WithAChooserInTheComputersPlaceBothSidesCastAttackAndBlock)
+{
+    std::string all;
+    int decided = 0;
+    int computer_wins = 0;
+    for (int game = 0; game < 10; ++game) {
+        headless::DuelSetup setup;
+        setup.seed = 3;
+        setup.game = game;
+        setup.chooser_plays_computer = true;
+        setup.human = headless::build_seeded_deck(headless::mix_seed(3, game, 3), "human");
+        setup.computer = headless::build_seeded_deck(headless::mix_seed(3, game, 4), "computer");
+        headless::Transcript transcript;
+        const headless::DuelOutcome outcome = headless::play_one_duel(setup, &transcript);
+        all += transcript.text;
+        decided += outcome.result != DUEL_RESULT_NONE;
+        computer_wins += outcome.result == DUEL_RESULT_LOST;
+    }
+    EXPECT_EQ(decided, 10);
+    EXPECT_GT(computer_wins, 0);
+    for (const char* seen : {"Computer plays", "Computer casts", "Computer attacks with", "Computer blocks",
+                             "Human blocks", "Human life 20 ->"})
+        EXPECT_NE(all.find(seen), std::string::npos) << seen;
+}
+
 TEST(HeadlessDuel, ASeededDeckHoldsBasicLandsAndCreaturesThatPlayFromTheirRowsAlone)
 {
     headless::bind_behaviours_once();

@@ -31,6 +31,8 @@
 #include "duel/duel_globals.h"
 #include "duel/duel_main_phase.h"
 #include "duel/duel_main_phase_combat_damage.h"
+#include "duel/duel_mana.h"
+#include "duel/duel_queries.h"
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_standins.h"
 #include "duel/duel_support.h"
@@ -318,6 +320,90 @@ private:
     }
 };
 
+// The computer's side played by a seeded chooser in place of its search (for the whole-duel benchmark): it
+// plays a land when it may, casts a creature it can pay for, attacks and blocks at random.
+class ComputerChooser {
+public:
+    explicit ComputerChooser(uint64_t seed) : random_(seed) {}
+
+    ComputerSideChooser seam()
+    {
+        return ComputerSideChooser{&ComputerChooser::main_phase_action, &ComputerChooser::attackers,
+                                   &ComputerChooser::blockers, this};
+    }
+    int decisions() const { return decisions_; }
+
+private:
+    Random random_;
+    int decisions_ = 0;
+
+    static int main_phase_action(void* context, int player)
+    {
+        ComputerChooser* self = static_cast<ComputerChooser*>(context);
+        ++self->decisions_;
+        if (g_current_phase != PHASE_MAIN && g_current_phase != PHASE_MAIN_AFTER_COMBAT) return -1;
+        TENTATIVE_reassess_all_cards(0, 0);
+        std::vector<int> castable;
+        for (int c = 0; c < g_active_cards_count[player]; ++c) {
+            const CardInstance& instance = global_card_instances[player][c];
+            if (instance.internal_card_id == -1 || (instance.state & (STATE_IN_PLAY | STATE_ON_STACK | STATE_CAST)))
+                continue;
+            const CardData& row = global_cards_data[instance.internal_card_id];
+            if (row.type & CARD_TYPE_LAND) {
+                if (!(g_land_can_be_played & TURN_LAND_PLAYED)) return c;
+                continue;
+            }
+            if ((row.type & (CARD_TYPE_CREATURE | CARD_TYPE_ARTIFACT)) && can_pay_card_mana_cost(player, player, c))
+                castable.push_back(c);
+        }
+        if (castable.empty() || !self->random_.chance(85)) return -1;
+        return castable[self->random_.below(static_cast<int>(castable.size()))];
+    }
+
+    static int attackers(void* context, int player)
+    {
+        ComputerChooser* self = static_cast<ComputerChooser*>(context);
+        ++self->decisions_;
+        int declared = 0;
+        for (int c = 0; c < g_active_cards_count[player]; ++c) {
+            CardInstance& instance = global_card_instances[player][c];
+            if (!is_in_play(player, c) || !(global_cards_data[instance.internal_card_id].type & CARD_TYPE_CREATURE))
+                continue;
+            if (instance.state & (STATE_TAPPED | STATE_SUMMONING_SICK | STATE_ATTACKING)) continue;
+            if (!can_attack(player, c) || !self->random_.chance(50)) continue;
+            instance.state |= STATE_ATTACKING;
+            instance.combat_link = 255;
+            ++declared;
+        }
+        return declared;
+    }
+
+    static void blockers(void* context, int attacking_player)
+    {
+        ComputerChooser* self = static_cast<ComputerChooser*>(context);
+        ++self->decisions_;
+        const int defender = 1 - attacking_player;
+        for (int b = 0; b < g_active_cards_count[defender]; ++b) {
+            CardInstance& blocker = global_card_instances[defender][b];
+            if (!is_in_play(defender, b) || (blocker.state & (STATE_TAPPED | STATE_BLOCKING))) continue;
+            if (!(global_cards_data[blocker.internal_card_id].type & CARD_TYPE_CREATURE)) continue;
+            if (!self->random_.chance(50)) continue;
+            std::vector<int> attackers;
+            for (int a = 0; a < g_active_cards_count[attacking_player]; ++a)
+                if (is_in_play(attacking_player, a) &&
+                    (global_card_instances[attacking_player][a].state & STATE_ATTACKING) &&
+                    can_block_attacker_with_landwalk_checks(defender, b, attacking_player, a))
+                    attackers.push_back(a);
+            if (attackers.empty()) continue;
+            const int target = attackers[self->random_.below(static_cast<int>(attackers.size()))];
+            if (!assign_blocker_to_attacker(defender, b, attacking_player, target)) continue;
+            const uint8_t link = global_card_instances[attacking_player][target].combat_link;
+            blocker.combat_link = link == 255 ? static_cast<uint8_t>(target) : link;
+            blocker.state |= STATE_BLOCKING;
+        }
+    }
+};
+
 // ---- the transcript ---------------------------------------------------------------------------------------------------
 // What the transcript remembers of the board between two phase displays.
 struct BoardView {
@@ -496,6 +582,7 @@ struct DuelSetup {
     int game = 0;
     int difficulty = 0;
     int turn_limit = 400;
+    bool chooser_plays_computer = false;  // a seeded chooser in place of the computer opponent
     Deck human;
     Deck computer;
 };
@@ -579,6 +666,9 @@ inline DuelOutcome play_one_duel(const DuelSetup& setup, Transcript* transcript)
     sink->turn_limit = setup.turn_limit;
     Screen screen;
     screen.install(sink, &chooser);
+    ComputerChooser computer(mix_seed(setup.seed, static_cast<uint64_t>(setup.game), 5));
+    const ComputerSideChooser seam = computer.seam();
+    duel_set_computer_side_chooser(setup.chooser_plays_computer ? &seam : nullptr);
 
     const bool was_virtual = valdrenne_clock_is_virtual();
     if (!was_virtual) valdrenne_clock_set_virtual(0, 1);
@@ -617,7 +707,8 @@ inline DuelOutcome play_one_duel(const DuelSetup& setup, Transcript* transcript)
     outcome.life[1] = g_life[1];
     outcome.turn_limit_reached = sink->turn_limit_reached;
     outcome.behaviour_calls = g_duel_behaviour_calls - calls_before;
-    outcome.chooser_requests = chooser.requests();
+    outcome.chooser_requests = chooser.requests() + computer.decisions();
+    duel_set_computer_side_chooser(nullptr);
     clean_up_after_duel();
     if (!was_virtual) valdrenne_clock_set_real();
     return outcome;

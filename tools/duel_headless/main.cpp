@@ -2,9 +2,10 @@
 // a transcript and the result of each duel and the human's win rate.
 //
 //   duel_headless [--seed N] [--games N] [--difficulty 0-3] [--transcript on|off]
-//                 [--human-deck FILE] [--computer-deck FILE] [--turn-limit N]
+//                 [--human-deck FILE] [--computer-deck FILE] [--turn-limit N] [--computer engine|chooser]
 //
-// Decks come from the seed (basic lands and plain creatures of the compiled card table) unless deck files in
+// The computer's side is the engine's own (its opponent code) unless "--computer chooser" hands it to a
+// second seeded chooser. Decks come from the seed (basic lands and plain creatures of the compiled card table) unless deck files in
 // the creature deck layout are given. Every duel is decided by a coin flip as a duel without a creature. The
 // same seed gives the same transcript. Exit status 0 when every duel ended with a result, 2 for bad options.
 #include <cstdio>
@@ -23,13 +24,15 @@ struct Options {
     int turn_limit = 400;
     const char* human_deck = nullptr;
     const char* computer_deck = nullptr;
+    bool computer_chooser = false;
 };
 
 void usage()
 {
     std::fprintf(stderr,
                  "usage: duel_headless [--seed N] [--games N] [--difficulty 0-3] [--transcript on|off]\n"
-                 "                     [--human-deck FILE] [--computer-deck FILE] [--turn-limit N]\n");
+                 "                     [--human-deck FILE] [--computer-deck FILE] [--turn-limit N]\n"
+                 "                     [--computer engine|chooser]\n");
 }
 
 bool parse_number(const char* text, long long low, long long high, long long* out)
@@ -59,6 +62,9 @@ bool parse_options(int argc, char** argv, Options* options)
         } else if (std::strcmp(name, "--transcript") == 0 && value != nullptr &&
                    (std::strcmp(value, "on") == 0 || std::strcmp(value, "off") == 0)) {
             options->transcript = std::strcmp(value, "on") == 0;
+        } else if (std::strcmp(name, "--computer") == 0 && value != nullptr &&
+                   (std::strcmp(value, "engine") == 0 || std::strcmp(value, "chooser") == 0)) {
+            options->computer_chooser = std::strcmp(value, "chooser") == 0;
         } else if (std::strcmp(name, "--human-deck") == 0 && value != nullptr) {
             options->human_deck = value;
         } else if (std::strcmp(name, "--computer-deck") == 0 && value != nullptr) {
@@ -113,6 +119,7 @@ int main(int argc, char** argv)
         setup.game = game;
         setup.difficulty = options.difficulty;
         setup.turn_limit = options.turn_limit;
+        setup.chooser_plays_computer = options.computer_chooser;
         setup.human = options.human_deck != nullptr
                           ? human_file
                           : headless::build_seeded_deck(headless::mix_seed(options.seed, game, 3), "Human (seeded)");
