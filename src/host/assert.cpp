@@ -52,6 +52,9 @@ int valdrenne_assert_report_va(int fatal, const char* source_file, int line, con
                   source_file != nullptr ? source_file : "", line);
     append_report(format, args);
     append_log_record();
+    // The message box may have no screen to show on (a headless run answers at once): the record also goes to
+    // standard error, so a run that ends with status 255 always says why.
+    std::fprintf(stderr, "Assertion Error\n%s\n", g_assertMessageBuffer);
     int answer = ValdrenneMessageBoxA(nullptr, g_assertMessageBuffer, "Assertion Error", MB_SYSTEMMODAL);
     if (fatal) {
         std::fflush(nullptr);
