@@ -18,6 +18,7 @@
 #include "win32/winbase_compat.h"
 #include "win32/winuser_compat.h"
 #include "win32/winuser_focus.h"
+#include "win32/winuser_imgui_bridge.h"
 #include "win32/winuser_runtime.h"
 #include "win32/winuser_sdl_compositor.h"
 #include "win32/winuser_timers.h"
@@ -31,28 +32,31 @@ namespace {
 constexpr uint32_t kAdventureSleepMs = 1;
 constexpr uint32_t kWaitSleepMs = 8;
 
-// ---- the ImGui bridge's place --------------------------------------------------------------------------------
+// ---- the ImGui bridge -------------------------------------------------------------------------------------------
 // The duel and the deck builder draw their emulated windows, controls, captions and popup menus through the
-// ImGui bridge, which also takes the events it needs. The bridge is not built yet; these four functions are
-// where its calls go. Until then starting it starts the compositor on the window's renderer, events reach no
-// one, and a frame draws the windows' textures through the compositor alone (no controls, captions, popups or
-// the deck builder's overlay, which draws inside an ImGui frame).
+// ImGui bridge, which also takes every event first. Its frame sits between the clear and the present; the deck
+// builder's overlay draws inside it, after the bridge's own widgets.
 int imgui_bridge_init()
 {
-    return valdrenne_win32_sdl_compositor_init(g_renderer);
+    return valdrenne_win32_imgui_init(g_window, g_renderer);
 }
 
 void imgui_bridge_shutdown()
 {
-    valdrenne_win32_sdl_compositor_shutdown();
+    valdrenne_win32_imgui_shutdown();
 }
 
-void imgui_bridge_process_event(const SDL_Event*) {}
-
-void imgui_bridge_frame()
+void imgui_bridge_process_event(const SDL_Event* event)
 {
-    valdrenne_win32_sdl_compositor_update();
-    valdrenne_win32_sdl_compositor_present(g_renderer);
+    valdrenne_win32_imgui_process_event(g_renderer, event);
+}
+
+void imgui_bridge_frame(void (*overlay)())
+{
+    const int framed = valdrenne_win32_imgui_begin_frame();
+    valdrenne_win32_imgui_present(g_renderer);
+    if (framed && overlay != nullptr) overlay();
+    valdrenne_win32_imgui_render(g_renderer);
 }
 // -----------------------------------------------------------------------------------------------------------------
 
@@ -238,7 +242,7 @@ int32_t pump_duel_ui(int32_t wait)
     }
     tick_timers_and_assets(true);
     clear_to_black();
-    imgui_bridge_frame();
+    imgui_bridge_frame(nullptr);
     present_frame();
     if (wait) valdrenne_clock_sleep(kWaitSleepMs);
     return g_duel_host_active;
@@ -255,7 +259,7 @@ int32_t pump_deckbuilder_ui(int32_t wait)
     }
     tick_timers_and_assets(false);
     clear_to_black();
-    imgui_bridge_frame();
+    imgui_bridge_frame(valdrenne_deck_imgui_interaction_present);
     present_frame();
     if (wait) valdrenne_clock_sleep(kWaitSleepMs);
     return g_deckbuilder_host_active;

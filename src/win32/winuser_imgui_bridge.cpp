@@ -1,0 +1,752 @@
+#include "win32/winuser_imgui_bridge.h"
+
+#include <imgui.h>
+#include <imgui_impl_sdl3.h>
+#include <imgui_impl_sdlrenderer3.h>
+#include <imgui_internal.h>
+#include <strings.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+#include "win32/file_io.h"
+#include "win32/font_faces.h"
+#include "win32/gdi_compat.h"
+#include "win32/imgui_controls.h"
+#include "win32/imgui_text.h"
+#include "win32/windialog_compat.h"
+#include "win32/winmenu_compat.h"
+#include "win32/winuser_compat.h"
+#include "win32/winuser_geometry.h"
+#include "win32/winuser_runtime.h"
+#include "win32/winuser_sdl_compositor.h"
+
+DialogFont g_dialog_fonts[VALDRENNE_IMGUI_DIALOG_FONTS] = {
+    {kDialogFaceName, 13, kFontFileDialog, nullptr},    {kDialogFaceName, 16, kFontFileDialog, nullptr},
+    {kDialogFaceName, 19, kFontFileDialog, nullptr},    {kDialogFaceName, 23, kFontFileDialog, nullptr},
+    {kDialogFaceName, 30, kFontFileDialog, nullptr},    {kTrebuchetFaceName, 12, kFontFileSans, nullptr},
+    {kSansSerifFaceName, 15, kFontFileSans, nullptr},
+};
+
+HWND g_listbox_drag_candidate = nullptr;
+HWND g_listbox_drag_target = nullptr;
+HWND g_territory_menu_windows[2] = {nullptr, nullptr};
+
+int32_t g_shared_menu_sprite_width = 0;
+int32_t g_shared_menu_sprite_height = 0;
+uint32_t g_shared_menu_sprite_pixels[VALDRENNE_IMGUI_MENU_SPRITE_SIZE * VALDRENNE_IMGUI_MENU_SPRITE_SIZE];
+
+namespace {
+
+constexpr float kCaption = VALDRENNE_IMGUI_CAPTION_HEIGHT;
+constexpr float kScrollBar = VALDRENNE_IMGUI_SCROLLBAR_SIZE;
+constexpr int kCaptionTextChars = 511;
+constexpr int kMenuLabelChars = 1023;
+constexpr int kClassNameChars = 64;
+// Submenus are drawn by recursion; a menu that holds itself cannot nest deeper than this.
+constexpr int kMenuDepthLimit = 16;
+
+constexpr uint32_t kCaptionFill = 0xFF784623u;
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+constexpr uint32_t kMenuShadow = 0xBE1E0E08u;
+constexpr uint32_t kMenuPressed = 0xF84B2B20u;
+constexpr uint32_t kMenuHovered = 0xF67D5342u;
+constexpr uint32_t kMenuFill = 0xEE5E392Bu;
+constexpr uint32_t kMenuOutlineHovered = 0xFFDCD3BEu;
+constexpr uint32_t kMenuOutline = 0xFFA6866Bu;
+constexpr uint32_t kMenuBarsHovered = 0xFFEFEDE1u;
+constexpr uint32_t kMenuBars = 0xFFC9B59Du;
+
+// The renderer of this file alone; the host's window renderer and the compositor's have other lifetimes.
+SDL_Renderer* g_renderer = nullptr;
+ImGuiContext* g_context = nullptr;
+bool g_platform_backend = false;
+bool g_renderer_backend = false;
+// Between begin_frame and render. Window procedures the frame calls may pump again; that nested pump must not
+// start a second ImGui frame inside this one.
+bool g_frame_open = false;
+// begin_frame calls refused because a frame was open; each such nested pump's present and render do nothing.
+int g_nested_frames = 0;
+// A shutdown asked for while a frame was open runs when the frame ends.
+bool g_shutdown_pending = false;
+// The last mouse position an event brought, in window coordinates. Events pushed by the scripted-input seam
+// never reach SDL's own mouse state, so the frame's position is taken from the events themselves.
+bool g_have_mouse = false;
+float g_mouse_window_x = 0;
+float g_mouse_window_y = 0;
+// The popup menu the bridge has opened as an ImGui popup.
+HMENU opened_menu = nullptr;
+
+ImTextureRef texture_ref(SDL_Texture* texture)
+{
+    return ImTextureRef(static_cast<ImTextureID>(reinterpret_cast<intptr_t>(texture)));
+}
+
+ImVec2 at(float x, float y)
+{
+    return ImVec2(x, y);
+}
+
+ImVec2 at(LONG x, LONG y)
+{
+    return ImVec2(static_cast<float>(x), static_cast<float>(y));
+}
+
+uint32_t window_style(HWND window)
+{
+    return static_cast<uint32_t>(GetWindowLongA(window, GWL_STYLE));
+}
+
+bool is_inside(HWND window, HWND ancestor)
+{
+    for (HWND w = window; w != nullptr; w = GetParent(w))
+        if (w == ancestor) return true;
+    return false;
+}
+
+bool client_screen_rect(HWND window, RECT* out)
+{
+    RECT bounds;
+    if (!get_client_bounds(window, &bounds)) return false;
+    const POINT origin = absolute_origin(window);
+    *out = RECT{origin.x + bounds.left, origin.y + bounds.top, origin.x + bounds.right, origin.y + bounds.bottom};
+    return true;
+}
+
+RECT desktop_client()
+{
+    RECT rect{0, 0, 1024, 768};
+    RECT client;
+    if (ValdrenneGetClientRect(ValdrenneGetDesktopWindow(), &client) && client.right > client.left &&
+        client.bottom > client.top)
+        rect = client;
+    return rect;
+}
+
+// Top-level windows from the earliest created (the desktop's last child) to the newest.
+template <typename Visit>
+void for_each_child_bottom_up(HWND window, Visit visit)
+{
+    HWND child = ValdrenneGetWindow(window, GW_CHILD);
+    if (child == nullptr) return;
+    for (child = ValdrenneGetWindow(child, GW_HWNDLAST); child != nullptr; child = ValdrenneGetWindow(child, GW_HWNDPREV))
+        visit(child);
+}
+
+// ---- fonts ----------------------------------------------------------------------------------------------------
+
+// Reads a font file through the file layer (so that a file stored in another letter case is found) into memory
+// the atlas takes over. NULL when the file cannot be read.
+ImFont* load_font_file(const char* root, const char* file, float size)
+{
+    char path[VALDRENNE_PATH_BUFFER];
+    std::snprintf(path, sizeof path, "%s/%s", root, file);
+    SDL_IOStream* stream = valdrenne_open_file_io(path, "rb");
+    if (stream == nullptr) return nullptr;
+    size_t length = 0;
+    void* bytes = SDL_LoadFile_IO(stream, &length, true);
+    if (bytes == nullptr) return nullptr;
+    if (length == 0 || length > static_cast<size_t>(INT_MAX)) {
+        SDL_free(bytes);
+        return nullptr;
+    }
+    void* owned = IM_ALLOC(length);
+    std::memcpy(owned, bytes, length);
+    SDL_free(bytes);
+    ImFontConfig config;
+    std::snprintf(config.Name, sizeof config.Name, "%s", file);
+    // The atlas owns the bytes from here, also when the font is refused.
+    return ImGui::GetIO().Fonts->AddFontFromMemoryTTF(owned, static_cast<int>(length), size, &config);
+}
+
+// ImGui 1.92 sizes fonts when they are pushed, so entries that name the same file share one ImGui font, each
+// pushed at its own size.
+void load_dialog_fonts()
+{
+    const char* root = valdrenne_default_font_root();
+    if (root == nullptr || root[0] == '\0') return;
+    for (int i = 0; i < VALDRENNE_IMGUI_DIALOG_FONTS; ++i) {
+        DialogFont& entry = g_dialog_fonts[i];
+        bool tried = false;
+        for (int j = 0; j < i && !tried; ++j) {
+            if (std::strcmp(g_dialog_fonts[j].file, entry.file) != 0) continue;
+            entry.font = g_dialog_fonts[j].font;
+            tried = true;
+        }
+        if (!tried) entry.font = load_font_file(root, entry.file, static_cast<float>(entry.size));
+    }
+}
+
+void forget_dialog_fonts()
+{
+    for (DialogFont& entry : g_dialog_fonts) entry.font = nullptr;
+}
+
+// ---- window pictures --------------------------------------------------------------------------------------------
+
+void draw_picture(HWND window, ImDrawList* list, bool require_size)
+{
+    RECT rect;
+    if (!ValdrenneGetWindowRect(window, &rect)) return;
+    if (!require_size && (rect.right <= rect.left || rect.bottom <= rect.top)) return;
+    int width = 0;
+    int height = 0;
+    SDL_Texture* texture = valdrenne_win32_sdl_compositor_texture(window, &width, &height);
+    if (texture == nullptr) return;
+    if (require_size && (width <= 0 || height <= 0)) return;
+    if (valdrenne_win32_should_render_caption(window)) {
+        // The caption strip covers the top; the picture's top rows show 1:1 below it.
+        if (height <= kCaption) return;
+        list->AddImage(texture_ref(texture), at(static_cast<float>(rect.left), rect.top + kCaption),
+                       at(rect.right, rect.bottom), ImVec2(0, 0), ImVec2(1, (height - kCaption) / height), kWhite);
+        return;
+    }
+    list->AddImage(texture_ref(texture), at(rect.left, rect.top), at(rect.right, rect.bottom), ImVec2(0, 0),
+                   ImVec2(1, 1), kWhite);
+}
+
+// require_size: the overlay form, which tests the texture's size instead of the window's rectangle.
+void draw_window_tree(HWND window, ImDrawList* list, bool require_size = false)
+{
+    if (!IsWindowVisible(window)) return;
+    if (!valdrenne_win32_is_builtin_control(window)) draw_picture(window, list, require_size);
+    if (ValdrenneGetWindow(window, GW_CHILD) == nullptr) return;
+    RECT client;
+    if (!client_screen_rect(window, &client)) return;
+    list->PushClipRect(at(client.left, client.top), at(client.right, client.bottom), true);
+    for_each_child_bottom_up(window, [&](HWND child) { draw_window_tree(child, list, require_size); });
+    list->PopClipRect();
+}
+
+void draw_window_overlay_tree(HWND window, ImDrawList* list)
+{
+    draw_window_tree(window, list, true);
+}
+
+void draw_popups_of_hidden_owners(HWND window, ImDrawList* list)
+{
+    for_each_child_bottom_up(window, [&](HWND child) {
+        if (IsWindowVisible(child) && (window_style(child) & WS_POPUP) && !IsWindowVisible(window))
+            draw_window_tree(child, list);
+        else
+            draw_popups_of_hidden_owners(child, list);
+    });
+}
+
+// ---- controls and scroll bars -----------------------------------------------------------------------------------
+
+// Scroll bars of an ordinary window, where its style shows them and its range is not empty; the messages are
+// sent at once, as a Win32 scroll bar sends them.
+void draw_scroll_bars(HWND window)
+{
+    const uint32_t style = window_style(window);
+    if (!(style & (WS_HSCROLL | WS_VSCROLL))) return;
+    RECT client;
+    if (!client_screen_rect(window, &client)) return;
+    const float t = kScrollBar;
+    ImGui::PushID(window);
+    // Frames as thick as the bars.
+    const float padding = ImMax(0.0f, (t - ImGui::GetFontSize()) / 2);
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ImGui::GetStyle().FramePadding.x, padding));
+    int minimum = 0;
+    int maximum = 0;
+    if ((style & WS_HSCROLL) && GetScrollRange(window, SB_HORZ, &minimum, &maximum) && minimum < maximum) {
+        int value = GetScrollPos(window, SB_HORZ);
+        ImGui::SetCursorScreenPos(at(client.left, client.bottom));
+        if (ImGui::ArrowButtonEx("##scroll-left", ImGuiDir_Left, ImVec2(t, t)))
+            SendMessageA(window, WM_HSCROLL, SB_LINELEFT, 0);
+        ImGui::SameLine(0, 0);
+        ImGui::SetNextItemWidth(ImMax(1.0f, static_cast<float>(client.right - client.left) - 2 * t));
+        if (ImGui::SliderInt("##hscroll-position", &value, minimum, maximum, "", ImGuiSliderFlags_AlwaysClamp))
+            SendMessageA(window, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, value), 0);
+        ImGui::SameLine(0, 0);
+        if (ImGui::ArrowButtonEx("##scroll-right", ImGuiDir_Right, ImVec2(t, t)))
+            SendMessageA(window, WM_HSCROLL, SB_LINERIGHT, 0);
+    }
+    if (IsWindow(window) && (style & WS_VSCROLL) && GetScrollRange(window, SB_VERT, &minimum, &maximum) &&
+        minimum < maximum) {
+        // The slider's top is the top of the content: it shows the position mirrored in the range.
+        int value = maximum + minimum - GetScrollPos(window, SB_VERT);
+        ImGui::SetCursorScreenPos(at(client.right, client.top));
+        if (ImGui::ArrowButtonEx("##scroll-up", ImGuiDir_Up, ImVec2(t, t))) SendMessageA(window, WM_VSCROLL, SB_LINEUP, 0);
+        ImGui::SetCursorScreenPos(at(static_cast<float>(client.right), client.top + t));
+        const float slider = ImMax(1.0f, static_cast<float>(client.bottom - client.top) - 2 * t);
+        if (ImGui::VSliderInt("##vscroll-position", ImVec2(t, slider), &value, minimum, maximum, "",
+                              ImGuiSliderFlags_AlwaysClamp))
+            SendMessageA(window, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, maximum + minimum - value), 0);
+        ImGui::SetCursorScreenPos(at(static_cast<float>(client.right), client.bottom - t));
+        if (ImGui::ArrowButtonEx("##scroll-down", ImGuiDir_Down, ImVec2(t, t)))
+            SendMessageA(window, WM_VSCROLL, SB_LINEDOWN, 0);
+    }
+    ImGui::PopStyleVar();
+    ImGui::PopID();
+}
+
+// Outside a modal dialog everything is drawn disabled but not dimmed, and built-in controls there let the
+// dialog's own widgets above them take the pointer.
+void draw_control_tree(HWND window, HWND excluded)
+{
+    if (!IsWindowVisible(window) || window == excluded) return;
+    const bool outside = excluded != nullptr && !is_inside(window, excluded);
+    const bool builtin = valdrenne_win32_is_builtin_control(window) != 0;
+    const bool disabled = outside || !IsWindowEnabled(window);
+    if (outside) ImGui::PushStyleVar(ImGuiStyleVar_DisabledAlpha, 1.0f);
+    if (disabled) ImGui::BeginDisabled(true);
+    if (outside && builtin) ImGui::PushItemFlag(ImGuiItemFlags_AllowOverlap, true);
+    if (builtin)
+        draw_builtin_control(window);
+    else
+        draw_scroll_bars(window);
+    if (outside && builtin) ImGui::PopItemFlag();
+    if (disabled) ImGui::EndDisabled();
+    if (outside) ImGui::PopStyleVar();
+
+    if (!IsWindow(window) || ValdrenneGetWindow(window, GW_CHILD) == nullptr) return;
+    RECT client;
+    if (!client_screen_rect(window, &client)) return;
+    ImGui::PushClipRect(at(client.left, client.top), at(client.right, client.bottom), true);
+    for_each_child_bottom_up(window, [&](HWND child) { draw_control_tree(child, excluded); });
+    ImGui::PopClipRect();
+}
+
+// ---- captions ------------------------------------------------------------------------------------------------
+
+void draw_window_caption(HWND window)
+{
+    if (!IsWindowVisible(window) || !valdrenne_win32_should_render_caption(window)) return;
+    RECT rect;
+    if (!ValdrenneGetWindowRect(window, &rect)) return;
+    const uint32_t style = window_style(window);
+    const bool close_box = (style & WS_SYSMENU) != 0;
+    const float width = static_cast<float>(rect.right - rect.left);
+    char text[kCaptionTextChars + 1] = "";
+    GetWindowTextA(window, text, sizeof text);
+    char label[VALDRENNE_IMGUI_TEXT_BUFFER];
+    imgui_text_from_windows(text, label, sizeof label);
+
+    ImGui::PushID(window);
+    ImGui::SetCursorScreenPos(at(rect.left, rect.top));
+    ImGui::InvisibleButton("##dialog-caption", ImVec2(ImMax(1.0f, close_box ? width - kCaption : width), kCaption));
+    const bool held = ImGui::IsItemActive();
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    list->AddRectFilled(at(rect.left, rect.top), at(static_cast<float>(rect.right), rect.top + kCaption), kCaptionFill);
+    list->AddText(at(rect.left + 6.0f, rect.top + 2.0f), kWhite, label);
+    if (held && ImGui::IsMouseDragging(0)) {
+        const ImVec2 delta = ImGui::GetIO().MouseDelta;
+        const int dx = static_cast<int>(delta.x);
+        const int dy = static_cast<int>(delta.y);
+        if (dx != 0 || dy != 0) {
+            POINT corner{rect.left + dx, rect.top + dy};
+            HWND parent = GetParent(window);
+            if ((style & WS_CHILD) && parent != nullptr) ValdrenneScreenToClient(parent, &corner);
+            MoveWindow(window, corner.x, corner.y, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+        }
+    }
+    if (close_box && IsWindow(window)) {
+        ImGui::SetCursorScreenPos(at(static_cast<float>(rect.right) - kCaption, static_cast<float>(rect.top)));
+        if (ImGui::Button("X", ImVec2(kCaption, kCaption))) PostMessageA(window, WM_CLOSE, 0, 0);
+    }
+    ImGui::PopID();
+}
+
+void draw_window_caption_tree(HWND window, HWND excluded)
+{
+    if (!IsWindowVisible(window) || window == excluded) return;
+    draw_window_caption(window);
+    for_each_child_bottom_up(window, [&](HWND child) { draw_window_caption_tree(child, excluded); });
+}
+
+// ---- territory-menu buttons --------------------------------------------------------------------------------------
+
+void draw_menu_icon(ImDrawList* list, float x, float y, bool hovered)
+{
+    const int w = g_shared_menu_sprite_width;
+    const int h = g_shared_menu_sprite_height;
+    if (w <= 0 || h <= 0) {
+        for (float bar_y : {y + 10, y + 15, y + 20}) {
+            list->AddRectFilled(at(x + 9, bar_y + 1), at(x + 21, bar_y + 3), kMenuShadow);
+            list->AddRectFilled(at(x + 9, bar_y), at(x + 21, bar_y + 2), hovered ? kMenuBarsHovered : kMenuBars);
+        }
+        return;
+    }
+    // Each run of equal opaque pixels of a row is one rectangle of the 22 x 22 square.
+    for (int row = 0; row < h; ++row) {
+        const uint32_t* pixels = &g_shared_menu_sprite_pixels[row * w];
+        for (int start = 0; start < w;) {
+            const uint32_t colour = pixels[start];
+            int end = start + 1;
+            while (end < w && pixels[end] == colour) ++end;
+            if (colour != 0)
+                list->AddRectFilled(at(x + 4 + start * 22.0f / w, y + 4 + row * 22.0f / h),
+                                    at(x + 4 + end * 22.0f / w, y + 4 + (row + 1) * 22.0f / h), colour);
+            start = end;
+        }
+    }
+}
+
+void draw_territory_menu_button(int slot, bool modal)
+{
+    HWND window = g_territory_menu_windows[slot];
+    if (window == nullptr || !IsWindow(window) || !IsWindowVisible(window)) return;
+    RECT rect;
+    if (!ValdrenneGetWindowRect(window, &rect)) return;
+    const LONG width = rect.right - rect.left;
+    const LONG height = rect.bottom - rect.top;
+    if (width < 40 || height < 40) return;
+    const float x = static_cast<float>(rect.right - 35);
+    const float y = static_cast<float>(rect.bottom - 35);
+
+    ImGui::PushID(slot);
+    ImGui::SetCursorScreenPos(at(x, y));
+    if (modal) ImGui::BeginDisabled(true);
+    const bool clicked = ImGui::InvisibleButton("##territory-menu-button", ImVec2(30, 30)) && !modal;
+    const bool hovered = !modal && ImGui::IsItemHovered();
+    const bool pressed = !modal && ImGui::IsItemActive();
+    if (modal) ImGui::EndDisabled();
+
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    const ImVec2 octagon[8] = {at(x + 5, y + 1),  at(x + 25, y + 1), at(x + 29, y + 5),  at(x + 29, y + 25),
+                               at(x + 25, y + 29), at(x + 5, y + 29), at(x + 1, y + 25), at(x + 1, y + 5)};
+    ImVec2 shadow[8];
+    for (int i = 0; i < 8; ++i) shadow[i] = at(octagon[i].x + 1, octagon[i].y + 2);
+    list->AddConvexPolyFilled(shadow, 8, kMenuShadow);
+    list->AddConvexPolyFilled(octagon, 8, pressed ? kMenuPressed : hovered ? kMenuHovered : kMenuFill);
+    list->AddPolyline(octagon, 8, hovered ? kMenuOutlineHovered : kMenuOutline, ImDrawFlags_Closed, 1.0f);
+    draw_menu_icon(list, x, y, hovered);
+    ImGui::PopID();
+    // The territory window opens its own right-click menu.
+    if (clicked) SendMessageA(window, WM_RBUTTONDOWN, 0, MAKELPARAM(width - 20, height - 35));
+}
+
+// ---- popup menus --------------------------------------------------------------------------------------------------
+
+// Answers true when an item was chosen; the popup is closed by then, and neither menu may be read again.
+bool draw_popup_menu_items(HMENU menu, int depth)
+{
+    const int count = valdrenne_win32_menu_item_count(menu);
+    for (int index = 0; index < count; ++index) {
+        UINT flags = 0;
+        UINT_PTR id = 0;
+        const char* text = "";
+        if (!valdrenne_win32_menu_item(menu, index, &flags, &id, &text)) continue;
+        if (flags & MF_SEPARATOR) {
+            ImGui::Separator();
+            continue;
+        }
+        char stripped[kMenuLabelChars + 1];
+        strip_mnemonic_markers(text, kMenuLabelChars, stripped, sizeof stripped);
+        char label[VALDRENNE_IMGUI_TEXT_BUFFER];
+        imgui_text_from_windows(stripped[0] != '\0' ? stripped : " ", label, sizeof label);
+        const bool enabled = (flags & (MF_GRAYED | MF_DISABLED)) == 0;
+        ImGui::PushID(index);
+        bool chosen = false;
+        if (flags & MF_POPUP) {
+            if (ImGui::BeginMenu(label, enabled)) {
+                if (depth < kMenuDepthLimit) chosen = draw_popup_menu_items(reinterpret_cast<HMENU>(id), depth + 1);
+                ImGui::EndMenu();
+            }
+        } else if (ImGui::MenuItem(label, nullptr, (flags & MF_CHECKED) != 0, enabled)) {
+            valdrenne_win32_choose_menu_item(id);
+            chosen = true;
+        }
+        ImGui::PopID();
+        if (chosen) return true;
+    }
+    return false;
+}
+
+void draw_popup_menu()
+{
+    int x = 0;
+    int y = 0;
+    HMENU active = valdrenne_win32_active_popup(nullptr, &x, &y);
+    if (active == nullptr) {
+        opened_menu = nullptr;
+    } else if (active != opened_menu) {
+        ImGui::SetNextWindowPos(at(static_cast<float>(x), static_cast<float>(y)));
+        ImGui::OpenPopup("##win32-popup");
+        opened_menu = active;
+    }
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(12, 10));
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8, 8));
+    if (ImGui::BeginPopup("##win32-popup")) {
+        if (opened_menu == nullptr) {
+            // Closed by the layer (a new mode, a reset) while ImGui still showed it.
+            ImGui::CloseCurrentPopup();
+        } else if (draw_popup_menu_items(opened_menu, 0)) {
+            opened_menu = nullptr;
+            ImGui::CloseCurrentPopup();
+        }
+        ImGui::EndPopup();
+    } else if (active != nullptr && active == opened_menu) {
+        // Dismissed by ImGui, by a click elsewhere: the owner hears that the menu closed without a choice.
+        valdrenne_win32_dismiss_popup();
+        opened_menu = nullptr;
+    }
+    ImGui::PopStyleVar(2);
+}
+
+// ---- lifetime -------------------------------------------------------------------------------------------------------
+
+void shut_down_now()
+{
+    valdrenne_win32_sdl_compositor_shutdown();
+    if (g_context != nullptr) {
+        ImGui::SetCurrentContext(g_context);
+        if (g_renderer_backend) ImGui_ImplSDLRenderer3_Shutdown();
+        if (g_platform_backend) ImGui_ImplSDL3_Shutdown();
+        ImGui::DestroyContext(g_context);
+    }
+    g_context = nullptr;
+    g_platform_backend = false;
+    g_renderer_backend = false;
+    g_frame_open = false;
+    g_nested_frames = 0;
+    g_shutdown_pending = false;
+    g_have_mouse = false;
+    g_renderer = nullptr;
+    forget_dialog_fonts();
+    g_territory_menu_windows[0] = nullptr;
+    g_territory_menu_windows[1] = nullptr;
+    g_listbox_drag_candidate = nullptr;
+    g_listbox_drag_target = nullptr;
+}
+
+bool version_accepted()
+{
+    // The bridge is written against the 1.92 interface (fonts pushed with a size, textures owned by the
+    // renderer backend); the data layout check catches a library built with other settings.
+    return std::strncmp(ImGui::GetVersion(), "1.92", 4) == 0 && IMGUI_CHECKVERSION();
+}
+
+}  // namespace
+
+int valdrenne_win32_imgui_init(SDL_Window* window, SDL_Renderer* renderer)
+{
+    // A pump entered from inside a frame cannot start a new bridge under that frame.
+    if (g_frame_open) return 0;
+    if (g_context != nullptr) shut_down_now();
+    if (!version_accepted()) return 0;
+    g_context = ImGui::CreateContext();
+    if (g_context == nullptr) return 0;
+    ImGui::SetCurrentContext(g_context);
+    ImGui::StyleColorsClassic();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    io.Fonts->AddFontDefault();
+    load_dialog_fonts();
+    g_renderer = renderer;
+    if (!valdrenne_win32_sdl_compositor_init(renderer) || window == nullptr) {
+        shut_down_now();
+        return 0;
+    }
+    g_platform_backend = ImGui_ImplSDL3_InitForSDLRenderer(window, renderer);
+    if (!g_platform_backend) {
+        shut_down_now();
+        return 0;
+    }
+    g_renderer_backend = ImGui_ImplSDLRenderer3_Init(renderer);
+    if (!g_renderer_backend) {
+        shut_down_now();
+        return 0;
+    }
+    return 1;
+}
+
+int valdrenne_win32_imgui_process_event(SDL_Renderer* renderer, const SDL_Event* event)
+{
+    if (event == nullptr || g_context == nullptr || g_shutdown_pending) return 0;
+    SDL_Event copy = *event;
+    float* x = nullptr;
+    float* y = nullptr;
+    if (copy.type == SDL_EVENT_MOUSE_MOTION) {
+        x = &copy.motion.x;
+        y = &copy.motion.y;
+    } else if (copy.type == SDL_EVENT_MOUSE_BUTTON_DOWN || copy.type == SDL_EVENT_MOUSE_BUTTON_UP) {
+        x = &copy.button.x;
+        y = &copy.button.y;
+    }
+    if (x != nullptr) {
+        g_have_mouse = true;
+        g_mouse_window_x = *x;
+        g_mouse_window_y = *y;
+        if (renderer != nullptr) SDL_RenderCoordinatesFromWindow(renderer, *x, *y, x, y);
+    }
+    ImGui::SetCurrentContext(g_context);
+    ImGui_ImplSDL3_ProcessEvent(&copy);
+    return 1;
+}
+
+int valdrenne_win32_imgui_begin_frame()
+{
+    if (g_context == nullptr || g_shutdown_pending) return 0;
+    if (g_frame_open) {
+        ++g_nested_frames;
+        return 0;
+    }
+    ImGui::SetCurrentContext(g_context);
+    ImGui_ImplSDLRenderer3_NewFrame();
+    ImGui_ImplSDL3_NewFrame();
+    ImGuiIO& io = ImGui::GetIO();
+    const RECT desktop = desktop_client();
+    io.DisplaySize = ImVec2(static_cast<float>(desktop.right - desktop.left), static_cast<float>(desktop.bottom - desktop.top));
+    // The platform backend reports the window's pixel density; under the letterboxed logical presentation the
+    // renderer already scales, and a second scale would misplace everything.
+    io.DisplayFramebufferScale = ImVec2(1, 1);
+    float x = 0;
+    float y = 0;
+    if (g_have_mouse && g_renderer != nullptr &&
+        SDL_RenderCoordinatesFromWindow(g_renderer, g_mouse_window_x, g_mouse_window_y, &x, &y))
+        io.AddMousePosEvent(x, y);
+    ImGui::NewFrame();
+    g_frame_open = true;
+    return 1;
+}
+
+void valdrenne_win32_imgui_present(SDL_Renderer* renderer)
+{
+    if (renderer == nullptr || g_context == nullptr || !g_frame_open || g_nested_frames > 0 || g_shutdown_pending)
+        return;
+    valdrenne_win32_sdl_compositor_update();
+
+    HWND desktop = ValdrenneGetDesktopWindow();
+    ImDrawList* background = ImGui::GetBackgroundDrawList();
+    for_each_child_bottom_up(desktop, [&](HWND window) { draw_window_tree(window, background); });
+    draw_popups_of_hidden_owners(desktop, background);
+
+    const RECT area = desktop_client();
+    ImGui::SetNextWindowPos(at(area.left, area.top));
+    ImGui::SetNextWindowSize(ImVec2(static_cast<float>(area.right - area.left), static_cast<float>(area.bottom - area.top)));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    // No scrolling with the wheel either: controls placed beyond the screen must not let the wheel shift every
+    // control on it.
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                                   ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
+                                   ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoBackground |
+                                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus;
+    ImGui::Begin("##win32-controls", nullptr, flags);
+
+    HWND dialog = valdrenne_win32_active_dialog();
+    if (dialog != nullptr) BringWindowToTop(dialog);
+    for_each_child_bottom_up(desktop, [&](HWND window) { draw_control_tree(window, dialog); });
+    if (dialog != nullptr && IsWindow(dialog)) {
+        draw_window_overlay_tree(dialog, ImGui::GetWindowDrawList());
+        draw_control_tree(dialog, nullptr);
+    }
+    for_each_child_bottom_up(desktop, [&](HWND window) { draw_window_caption_tree(window, dialog); });
+    if (dialog != nullptr) draw_window_caption(dialog);
+    for (int slot = 0; slot < 2; ++slot) draw_territory_menu_button(slot, dialog != nullptr);
+    draw_popup_menu();
+
+    ImGui::End();
+    ImGui::PopStyleVar();
+    if (!ImGui::IsMouseDown(0)) {
+        g_listbox_drag_candidate = nullptr;
+        g_listbox_drag_target = nullptr;
+    }
+}
+
+void valdrenne_win32_imgui_render(SDL_Renderer* renderer)
+{
+    if (g_context == nullptr || !g_frame_open) return;
+    if (g_nested_frames > 0) {
+        --g_nested_frames;
+        return;
+    }
+    ImGui::SetCurrentContext(g_context);
+    ImGui::Render();
+    g_frame_open = false;
+    if (g_shutdown_pending) {
+        shut_down_now();
+        return;
+    }
+    if (renderer != nullptr) ImGui_ImplSDLRenderer3_RenderDrawData(ImGui::GetDrawData(), renderer);
+}
+
+void valdrenne_win32_imgui_shutdown()
+{
+    if (g_frame_open) {
+        g_shutdown_pending = true;
+        return;
+    }
+    shut_down_now();
+}
+
+int valdrenne_win32_imgui_running()
+{
+    return g_context != nullptr && !g_shutdown_pending ? 1 : 0;
+}
+
+void valdrenne_win32_imgui_set_menu_sprite(const void* sprite, const void* palette)
+{
+    g_shared_menu_sprite_width = 0;
+    g_shared_menu_sprite_height = 0;
+    if (sprite == nullptr || palette == nullptr) return;
+    const uint8_t* record = static_cast<const uint8_t*>(sprite);
+    const uint8_t* colours = static_cast<const uint8_t*>(palette);
+    auto int16_at = [&](int offset) { return static_cast<int16_t>(record[offset] | record[offset + 1] << 8); };
+    const int32_t length = static_cast<int32_t>(static_cast<uint32_t>(record[0]) | record[1] << 8 | record[2] << 16 |
+                                                static_cast<uint32_t>(record[3]) << 24);
+    const int width = int16_at(4);
+    const int height = int16_at(6);
+    const int first_row = int16_at(12);
+    const int row_count = int16_at(14);
+    constexpr int kHeader = 16;
+    if (width < 1 || width > VALDRENNE_IMGUI_MENU_SPRITE_SIZE || height < 1 || height > VALDRENNE_IMGUI_MENU_SPRITE_SIZE ||
+        length < kHeader)
+        return;
+    std::memset(g_shared_menu_sprite_pixels, 0, sizeof g_shared_menu_sprite_pixels);
+    // Every read stays inside the record's own length.
+    int p = kHeader;
+    for (int r = 0; r < row_count && p < length; ++r) {
+        const int start = record[p++];
+        if (start == 255) continue;
+        if (p >= length) break;
+        int run = record[p++];
+        if (run == 254) {
+            if (p >= length) break;
+            run = record[p++];
+        }
+        const int row = first_row + r;
+        for (int j = 0; j < run && p < length; ++j) {
+            const int index = record[p++];
+            const int column = start + j;
+            if (index == 0 || row < 0 || row >= height || column >= width) continue;
+            const uint8_t* entry = colours + index * 4;
+            g_shared_menu_sprite_pixels[row * width + column] =
+                0xFF000000u | static_cast<uint32_t>(entry[0]) << 16 | static_cast<uint32_t>(entry[1]) << 8 | entry[2];
+        }
+    }
+    g_shared_menu_sprite_width = width;
+    g_shared_menu_sprite_height = height;
+}
+
+void valdrenne_win32_imgui_register_territory_menu(HWND window)
+{
+    if (window == nullptr || g_territory_menu_windows[0] == window || g_territory_menu_windows[1] == window) return;
+    for (HWND& slot : g_territory_menu_windows) {
+        if (slot == nullptr || !IsWindow(slot)) {
+            slot = window;
+            return;
+        }
+    }
+}
+
+void valdrenne_win32_imgui_unregister_territory_menu(HWND window)
+{
+    for (HWND& slot : g_territory_menu_windows)
+        if (slot == window) slot = nullptr;
+}
+
+HWND find_child_window_by_class(HWND window, const char* class_name)
+{
+    if (window == nullptr || class_name == nullptr) return nullptr;
+    for (HWND child = ValdrenneGetWindow(window, GW_CHILD); child != nullptr; child = ValdrenneGetWindow(child, GW_HWNDNEXT)) {
+        char name[kClassNameChars + 1] = "";
+        if (GetClassNameA(child, name, sizeof name) > 0 && strcasecmp(name, class_name) == 0) return child;
+        if (HWND found = find_child_window_by_class(child, class_name)) return found;
+    }
+    return nullptr;
+}
