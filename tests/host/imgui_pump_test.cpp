@@ -1,0 +1,151 @@
+// The duel's and the deck builder's pumps with the ImGui bridge running: scripted input (the seam end-to-end
+// tests use) reaches built-in controls through the bridge, also when the window is presented letterboxed at
+// another size; typing goes to a focused edit through ImGui and not through the key forwarder; the frame a
+// pump presents holds the bridge's drawing; ending the mode shuts the bridge down.
+#include <gtest/gtest.h>
+
+#include <SDL3_image/SDL_image.h>
+#include <imgui.h>
+
+#include <string>
+#include <vector>
+
+#include "host/pumps.h"
+#include "host_test_kit.h"
+#include "support/test_support.h"
+#include "win32/windialog_compat.h"
+#include "win32/winuser_focus.h"
+#include "win32/winuser_geometry.h"
+#include "win32/winuser_imgui_bridge.h"
+
+using hostkit::Posted;
+
+namespace {
+
+struct Mode {
+    const char* name;
+    void (*begin)();
+    void (*end)();
+    PumpProc pump;
+};
+
+const Mode kModes[] = {
+    {"duel", valdrenne_host_begin_duel, valdrenne_host_end_duel, pump_duel_ui},
+    {"deck builder", valdrenne_host_begin_deckbuilder, valdrenne_host_end_deckbuilder, pump_deckbuilder_ui},
+};
+
+class ImGuiPumpTest : public hostkit::HostTest {
+protected:
+    void TearDown() override
+    {
+        valdrenne_host_end_duel();
+        valdrenne_host_end_deckbuilder();
+        SDL_SetWindowSize(g_window, VALDRENNE_SCREEN_WIDTH, VALDRENNE_SCREEN_HEIGHT);
+        hostkit::HostTest::TearDown();
+    }
+
+    // Runs the script through the pump until it is spent, then a few frames more; bounded.
+    static void run_script(PumpProc pump, const char* script)
+    {
+        char error[256] = "";
+        ASSERT_EQ(valdrenne_input_script_load_text(script, error, sizeof error), 1) << error;
+        for (int frame = 0; frame < 200 && !valdrenne_input_script_finished(); ++frame) pump(0);
+        for (int frame = 0; frame < 4; ++frame) pump(0);
+        EXPECT_TRUE(valdrenne_input_script_finished());
+    }
+
+    static std::vector<Posted> take_commands() { return hostkit::take_messages(WM_COMMAND, WM_COMMAND); }
+};
+
+HWND board_with_button(HWND* button)
+{
+    HWND board = hostkit::plain_window("Board", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768);
+    *button = ValdrenneCreateWindowExA(0, "BUTTON", "Pass", WS_CHILD | WS_VISIBLE, 200, 150, 120, 30, board,
+                                       reinterpret_cast<HMENU>(9), nullptr, nullptr);
+    return board;
+}
+
+TEST_F(ImGuiPumpTest, ScriptedClickReachesABuiltInButtonInBothModes)
+{
+    for (const Mode& mode : kModes) {
+        SCOPED_TRACE(mode.name);
+        hostkit::reset_input_state();
+        mode.begin();
+        ASSERT_EQ(valdrenne_win32_imgui_running(), 1);
+        HWND button = nullptr;
+        HWND board = board_with_button(&button);
+        run_script(mode.pump, "wait 2\nclick 250 160\nwait 2\n");
+        EXPECT_EQ(take_commands(), (std::vector<Posted>{{board, WM_COMMAND, MAKEWPARAM(9, BN_CLICKED),
+                                                          reinterpret_cast<LPARAM>(button)}}));
+        EXPECT_EQ(ValdrenneGetFocus(), button);
+        // The compositor leaves built-in controls to the bridge: the board heard no mouse message.
+        for (const Posted& p : hostkit::take_messages()) EXPECT_NE(p.window, board) << p.message;
+        mode.end();
+        EXPECT_EQ(valdrenne_win32_imgui_running(), 0) << "the end of the mode shuts the bridge down";
+        mode.pump(0);  // nothing to draw with, and nothing breaks
+    }
+}
+
+// The window twice the logical size: the seam's positions become window positions and the bridge turns them
+// back into the 1024x768 frame's.
+TEST_F(ImGuiPumpTest, ClicksLandWhereTheFrameShowsUnderALetterboxedPresentation)
+{
+    ASSERT_TRUE(SDL_SetWindowSize(g_window, 2048, 1536));
+    SDL_SyncWindow(g_window);
+    valdrenne_host_begin_duel();
+    float window_x = 0;
+    float window_y = 0;
+    ASSERT_TRUE(SDL_RenderCoordinatesToWindow(g_renderer, 210, 175, &window_x, &window_y));
+    EXPECT_EQ(window_x, 420.0f) << "the window is presented at twice the frame's size";
+    EXPECT_EQ(window_y, 350.0f);
+    HWND button = nullptr;
+    board_with_button(&button);
+    run_script(pump_duel_ui, "wait 2\nclick 210 175\nwait 2\n");
+    EXPECT_EQ(take_commands().size(), 1u);
+    EXPECT_EQ(ImGui::GetIO().DisplaySize.x, 1024.0f);
+    EXPECT_EQ(ImGui::GetIO().DisplaySize.y, 768.0f);
+    EXPECT_EQ(ImGui::GetIO().DisplayFramebufferScale.x, 1.0f);
+    run_script(pump_duel_ui, "click 500 400\nwait 2\n");  // outside the button
+    EXPECT_TRUE(take_commands().empty());
+}
+
+// Typing into a focused edit is ImGui's: the text lands in the edit, and the key forwarder posts no WM_CHAR.
+TEST_F(ImGuiPumpTest, TypingGoesIntoTheFocusedEditNotToTheForwarder)
+{
+    valdrenne_host_begin_duel();
+    HWND board = hostkit::plain_window("Board", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768);
+    HWND edit = ValdrenneCreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 100, 100, 200, 24, board,
+                                         reinterpret_cast<HMENU>(4), nullptr, nullptr);
+    run_script(pump_duel_ui, "wait 2\nclick 150 112\ntext Deck\nwait 2\n");
+    EXPECT_EQ(ValdrenneGetFocus(), edit);
+    char text[64] = "";
+    GetWindowTextA(edit, text, sizeof text);
+    EXPECT_STREQ(text, "Deck");
+    EXPECT_TRUE(hostkit::take_messages(WM_CHAR, WM_CHAR).empty());
+    EXPECT_FALSE(take_commands().empty()) << "EN_CHANGE";
+}
+
+// The frame the pump presents (the seam's screenshot) holds what the bridge drew: the caption of a dialog.
+TEST_F(ImGuiPumpTest, PresentedFrameHoldsTheBridgesDrawing)
+{
+    vtest::TempDir out;
+    const std::string png = out.file("frame.png");
+    valdrenne_host_begin_duel();
+    HWND dialog = valdrenne_win32_create_dialog(nullptr, nullptr, "Result", 300, 200, 300, 150);
+    ValdrenneShowWindow(dialog, SW_SHOW);
+    run_script(pump_duel_ui, ("wait 2\nscreenshot " + png + "\nwait 1\n").c_str());
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    ASSERT_NE(loaded, nullptr) << SDL_GetError();
+    SDL_Surface* shot = SDL_ConvertSurface(loaded, SDL_PIXELFORMAT_RGBA32);
+    SDL_DestroySurface(loaded);
+    ASSERT_NE(shot, nullptr);
+    auto pixel = [&](int x, int y) {
+        const uint8_t* p = static_cast<const uint8_t*>(shot->pixels) + y * shot->pitch + x * 4;
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(pixel(305, 215), (std::vector<int>{0x23, 0x46, 0x78})) << "the caption strip";
+    EXPECT_EQ(pixel(450, 300), (std::vector<int>{0xC0, 0xC0, 0xC0})) << "the dialog's client area under it";
+    SDL_DestroySurface(shot);
+}
+
+}  // namespace
