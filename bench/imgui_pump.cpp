@@ -94,9 +94,11 @@ DuelScreen build_duel_screen()
         screen.pictures.push_back(child("BenchPane", "card", 0, (i % 13) * 78, (i / 13) * 76, 72, 100, board, 0));
     const char* buttons[] = {"Pass", "Attack", "Done", "Cancel"};
     for (int i = 0; i < 4; ++i)
-        screen.controls.push_back(child("BUTTON", buttons[i], BS_PUSHBUTTON, 900, 500 + 34 * i, 110, 28, board, 100 + i));
+        screen.controls.push_back(
+            child("BUTTON", buttons[i], BS_PUSHBUTTON, 900, 500 + 34 * i, 110, 28, board, 100 + i));
     for (int i = 0; i < 3; ++i)
-        screen.controls.push_back(child("STATIC", "Life 20  Library 43  Hand 7", 0, 700, 640 + 22 * i, 190, 20, board, 110 + i));
+        screen.controls.push_back(
+            child("STATIC", "Life 20  Library 43  Hand 7", 0, 700, 640 + 22 * i, 190, 20, board, 110 + i));
     screen.controls.push_back(child("STATIC", "Upkeep", WS_BORDER, 700, 600, 120, 28, board, 120));
     screen.controls.push_back(child("EDIT", "Ready", WS_BORDER, 20, 700, 200, 24, board, 121));
     HWND list = child("LISTBOX", "", 0, 240, 600, 200, 140, board, 122);

@@ -144,9 +144,10 @@ void draw_owner_drawn_button(const Control& c)
     }
     int texture_width = 0;
     int texture_height = 0;
-    if (SDL_Texture* texture = valdrenne_win32_sdl_compositor_control_texture(c.window, &texture_width, &texture_height))
-        ImGui::GetWindowDrawList()->AddImage(ImTextureRef(static_cast<ImTextureID>(reinterpret_cast<intptr_t>(texture))),
-                                             at(c.left, c.top), at(c.left + c.width, c.top + c.height));
+    SDL_Texture* texture = valdrenne_win32_sdl_compositor_control_texture(c.window, &texture_width, &texture_height);
+    if (texture == nullptr) return;
+    const ImTextureRef picture(static_cast<ImTextureID>(reinterpret_cast<intptr_t>(texture)));
+    ImGui::GetWindowDrawList()->AddImage(picture, at(c.left, c.top), at(c.left + c.width, c.top + c.height));
 }
 
 // The clicked auto radio button is set and the others of its group cleared. The group starts at the nearest
@@ -540,8 +541,9 @@ void draw_static_text(const char* text, const RECT* rect, uint32_t style, uint32
         for (size_t i = 0; i < lines.size(); ++i) {
             const StaticTextLine& line = lines[i];
             if (line.length <= 0) continue;
-            list->AddText(at(static_cast<float>(static_cast<int>(min.x + line.x)), min.y + line_height * static_cast<float>(i)),
-                          colour, text + line.start, text + line.start + line.length);
+            const ImVec2 position(static_cast<float>(static_cast<int>(min.x + line.x)),
+                                  min.y + line_height * static_cast<float>(i));
+            list->AddText(position, colour, text + line.start, text + line.start + line.length);
         }
     } catch (const std::bad_alloc&) {
         // Out of memory: the text is not drawn this frame.

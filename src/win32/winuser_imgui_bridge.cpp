@@ -77,6 +77,8 @@ float g_mouse_window_x = 0;
 float g_mouse_window_y = 0;
 // The popup menu the bridge has opened as an ImGui popup.
 HMENU opened_menu = nullptr;
+// The platform backend's input-method callback, which the bridge wraps.
+void (*g_backend_set_ime_data)(ImGuiContext*, ImGuiViewport*, ImGuiPlatformImeData*) = nullptr;
 
 ImTextureRef texture_ref(SDL_Texture* texture)
 {
@@ -130,7 +132,8 @@ void for_each_child_bottom_up(HWND window, Visit visit)
 {
     HWND child = ValdrenneGetWindow(window, GW_CHILD);
     if (child == nullptr) return;
-    for (child = ValdrenneGetWindow(child, GW_HWNDLAST); child != nullptr; child = ValdrenneGetWindow(child, GW_HWNDPREV))
+    for (child = ValdrenneGetWindow(child, GW_HWNDLAST); child != nullptr;
+         child = ValdrenneGetWindow(child, GW_HWNDPREV))
         visit(child);
 }
 
@@ -269,7 +272,8 @@ void draw_scroll_bars(HWND window)
         // The slider's top is the top of the content: it shows the position mirrored in the range.
         int value = maximum + minimum - GetScrollPos(window, SB_VERT);
         ImGui::SetCursorScreenPos(at(client.right, client.top));
-        if (ImGui::ArrowButtonEx("##scroll-up", ImGuiDir_Up, ImVec2(t, t))) SendMessageA(window, WM_VSCROLL, SB_LINEUP, 0);
+        if (ImGui::ArrowButtonEx("##scroll-up", ImGuiDir_Up, ImVec2(t, t)))
+            SendMessageA(window, WM_VSCROLL, SB_LINEUP, 0);
         ImGui::SetCursorScreenPos(at(static_cast<float>(client.right), client.top + t));
         const float slider = ImMax(1.0f, static_cast<float>(client.bottom - client.top) - 2 * t);
         if (ImGui::VSliderInt("##vscroll-position", ImVec2(t, slider), &value, minimum, maximum, "",
@@ -489,6 +493,18 @@ void draw_popup_menu()
 
 // ---- lifetime -------------------------------------------------------------------------------------------------------
 
+// The platform backend stops SDL's text input whenever no ImGui text field has the focus. The host starts text
+// input for the whole duel and deck builder, and the key forwarder's WM_CHAR messages come from it: text input
+// that was on stays on.
+void keep_text_input(ImGuiContext* context, ImGuiViewport* viewport, ImGuiPlatformImeData* data)
+{
+    const intptr_t id = reinterpret_cast<intptr_t>(viewport->PlatformHandle);
+    SDL_Window* window = SDL_GetWindowFromID(static_cast<SDL_WindowID>(id));
+    const bool was_active = window != nullptr && SDL_TextInputActive(window);
+    if (g_backend_set_ime_data != nullptr) g_backend_set_ime_data(context, viewport, data);
+    if (was_active && !SDL_TextInputActive(window)) SDL_StartTextInput(window);
+}
+
 void shut_down_now()
 {
     valdrenne_win32_sdl_compositor_shutdown();
@@ -547,6 +563,9 @@ int valdrenne_win32_imgui_init(SDL_Window* window, SDL_Renderer* renderer)
         shut_down_now();
         return 0;
     }
+    ImGuiPlatformIO& platform = ImGui::GetPlatformIO();
+    g_backend_set_ime_data = platform.Platform_SetImeDataFn;
+    platform.Platform_SetImeDataFn = keep_text_input;
     g_renderer_backend = ImGui_ImplSDLRenderer3_Init(renderer);
     if (!g_renderer_backend) {
         shut_down_now();
@@ -591,7 +610,8 @@ int valdrenne_win32_imgui_begin_frame()
     ImGui_ImplSDL3_NewFrame();
     ImGuiIO& io = ImGui::GetIO();
     const RECT desktop = desktop_client();
-    io.DisplaySize = ImVec2(static_cast<float>(desktop.right - desktop.left), static_cast<float>(desktop.bottom - desktop.top));
+    io.DisplaySize =
+        ImVec2(static_cast<float>(desktop.right - desktop.left), static_cast<float>(desktop.bottom - desktop.top));
     // The platform backend reports the window's pixel density; under the letterboxed logical presentation the
     // renderer already scales, and a second scale would misplace everything.
     io.DisplayFramebufferScale = ImVec2(1, 1);
@@ -618,7 +638,8 @@ void valdrenne_win32_imgui_present(SDL_Renderer* renderer)
 
     const RECT area = desktop_client();
     ImGui::SetNextWindowPos(at(area.left, area.top));
-    ImGui::SetNextWindowSize(ImVec2(static_cast<float>(area.right - area.left), static_cast<float>(area.bottom - area.top)));
+    ImGui::SetNextWindowSize(
+        ImVec2(static_cast<float>(area.right - area.left), static_cast<float>(area.bottom - area.top)));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     // No scrolling with the wheel either: controls placed beyond the screen must not let the wheel shift every
     // control on it.
@@ -694,8 +715,8 @@ void valdrenne_win32_imgui_set_menu_sprite(const void* sprite, const void* palet
     const int first_row = int16_at(12);
     const int row_count = int16_at(14);
     constexpr int kHeader = 16;
-    if (width < 1 || width > VALDRENNE_IMGUI_MENU_SPRITE_SIZE || height < 1 || height > VALDRENNE_IMGUI_MENU_SPRITE_SIZE ||
-        length < kHeader)
+    constexpr int kMost = VALDRENNE_IMGUI_MENU_SPRITE_SIZE;
+    if (width < 1 || width > kMost || height < 1 || height > kMost || length < kHeader)
         return;
     std::memset(g_shared_menu_sprite_pixels, 0, sizeof g_shared_menu_sprite_pixels);
     // Every read stays inside the record's own length.
@@ -743,7 +764,8 @@ void valdrenne_win32_imgui_unregister_territory_menu(HWND window)
 HWND find_child_window_by_class(HWND window, const char* class_name)
 {
     if (window == nullptr || class_name == nullptr) return nullptr;
-    for (HWND child = ValdrenneGetWindow(window, GW_CHILD); child != nullptr; child = ValdrenneGetWindow(child, GW_HWNDNEXT)) {
+    for (HWND child = ValdrenneGetWindow(window, GW_CHILD); child != nullptr;
+         child = ValdrenneGetWindow(child, GW_HWNDNEXT)) {
         char name[kClassNameChars + 1] = "";
         if (GetClassNameA(child, name, sizeof name) > 0 && strcasecmp(name, class_name) == 0) return child;
         if (HWND found = find_child_window_by_class(child, class_name)) return found;

@@ -125,6 +125,24 @@ TEST_F(ImGuiPumpTest, TypingGoesIntoTheFocusedEditNotToTheForwarder)
     EXPECT_FALSE(take_commands().empty()) << "EN_CHANGE";
 }
 
+// ImGui's platform backend stops SDL's text input when a text field loses its focus; the mode started it for
+// its whole run (the key forwarder's WM_CHAR comes from it), so it stays on.
+TEST_F(ImGuiPumpTest, TextInputStaysOnAfterAnEditLosesTheFocus)
+{
+    valdrenne_host_begin_duel();
+    ASSERT_TRUE(SDL_TextInputActive(g_window));
+    HWND board = hostkit::plain_window("Board", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768);
+    ValdrenneCreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 100, 100, 200, 24, board,
+                             reinterpret_cast<HMENU>(4), nullptr, nullptr);
+    run_script(pump_duel_ui, "wait 2\nclick 150 112\ntext a\nwait 2\nclick 600 600\nwait 3\n");
+    EXPECT_TRUE(SDL_TextInputActive(g_window));
+    ValdrenneSetFocus(board);
+    hostkit::take_messages(WM_CHAR, WM_CHAR);
+    run_script(pump_duel_ui, "text b\nwait 1\n");
+    EXPECT_EQ(hostkit::take_messages(WM_CHAR, WM_CHAR),
+              (std::vector<Posted>{{board, WM_CHAR, static_cast<WPARAM>('b'), 0}}));
+}
+
 // The frame the pump presents (the seam's screenshot) holds what the bridge drew: the caption of a dialog.
 TEST_F(ImGuiPumpTest, PresentedFrameHoldsTheBridgesDrawing)
 {

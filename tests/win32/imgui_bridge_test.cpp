@@ -733,7 +733,8 @@ void drag(float x, float y, float dx, float dy, int steps)
 
 TEST_F(BridgeTest, CaptionDragMovesAWindow)
 {
-    HWND window = msglog::create("Captioned", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, nullptr, 200, 150, 300, 200);
+    HWND window =
+        msglog::create("Captioned", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, nullptr, 200, 150, 300, 200);
     ASSERT_TRUE(valdrenne_win32_should_render_caption(window));
     frame();
     drag(260, 158, 40, 30, 4);
@@ -763,7 +764,8 @@ TEST_F(BridgeTest, CaptionDragOfAChildMovesItInItsParentsClientCoordinates)
 
 TEST_F(BridgeTest, CloseBoxPostsCloseAndACaptionWithoutOneHasNone)
 {
-    HWND closable = msglog::create("Closable", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, nullptr, 100, 100, 200, 100);
+    HWND closable =
+        msglog::create("Closable", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, nullptr, 100, 100, 200, 100);
     HWND dialog = valdrenne_win32_create_dialog(nullptr, nullptr, "Plain", 400, 100, 200, 100);
     ValdrenneShowWindow(dialog, SW_SHOW);
     ASSERT_TRUE(valdrenne_win32_should_render_caption(dialog));
@@ -1011,6 +1013,16 @@ struct Placed {
     HWND window;
 };
 
+LRESULT green_owner_drawing_dialog(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message != WM_DRAWITEM) return dialog_window_proc(window, message, wparam, lparam);
+    const DRAWITEMSTRUCT* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+    HBRUSH brush = ValdrenneCreateSolidBrush(RGB(30, 160, 60));
+    ValdrenneFillRect(item->hDC, &item->rcItem, brush);
+    ValdrenneDeleteObject(brush);
+    return TRUE;
+}
+
 // The dialog's client area starts under its 19-pixel caption: a child at client (x, y) shows at
 // (100 + x, 80 + 19 + y).
 TEST_F(BridgeTest, EveryControlOfADialogIsDrawn)
@@ -1042,16 +1054,7 @@ TEST_F(BridgeTest, EveryControlOfADialogIsDrawn)
     SendMessageA(placed[13].window, UDM_SETRANGE32, 0, 99);
     SendMessageA(placed[13].window, UDM_SETPOS32, 0, 42);
     // The dialog draws its owner-drawn button when asked.
-    ValdrenneSetWindowLongPtrA(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-        if (m == WM_DRAWITEM) {
-            const DRAWITEMSTRUCT* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
-            HBRUSH brush = ValdrenneCreateSolidBrush(RGB(30, 160, 60));
-            ValdrenneFillRect(item->hDC, &item->rcItem, brush);
-            ValdrenneDeleteObject(brush);
-            return TRUE;
-        }
-        return dialog_window_proc(w, m, wp, lp);
-    }));
+    ValdrenneSetWindowLongPtrA(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&green_owner_drawing_dialog));
     frame();
     Screenshot shot("every_control.png");
 
@@ -1118,9 +1121,11 @@ TEST(StaticTextLayout, WrapsClipsAndAligns)
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<StaticTextLine> lines = layout_static_text(c.text, c.style, c.width, c.height, 10, ten_per_byte, nullptr);
+        const std::vector<StaticTextLine> lines =
+            layout_static_text(c.text, c.style, c.width, c.height, 10, ten_per_byte, nullptr);
         std::vector<std::string> got;
-        for (const StaticTextLine& line : lines) got.emplace_back(c.text + line.start, static_cast<size_t>(line.length));
+        for (const StaticTextLine& line : lines)
+            got.emplace_back(c.text + line.start, static_cast<size_t>(line.length));
         EXPECT_EQ(got, c.lines);
         for (size_t i = 0; i < lines.size(); ++i)
             EXPECT_EQ(lines[i].x, c.x.empty() ? 0.0f : c.x[i]) << "line " << i;
@@ -1172,7 +1177,8 @@ std::vector<uint8_t> ramp_palette()
 
 uint32_t ramp(int i)
 {
-    return 0xFF000000u | static_cast<uint32_t>(i) << 16 | static_cast<uint32_t>(i + 1) << 8 | static_cast<uint32_t>(i + 2);
+    return 0xFF000000u | static_cast<uint32_t>(i) << 16 | static_cast<uint32_t>(i + 1) << 8 |
+           static_cast<uint32_t>(i + 2);
 }
 
 uint32_t sprite_pixel(int x, int y)
