@@ -155,6 +155,10 @@ ImFont* load_font_file(const char* root, const char* file, float size)
         return nullptr;
     }
     void* owned = IM_ALLOC(length);
+    if (owned == nullptr) {
+        SDL_free(bytes);
+        return nullptr;
+    }
     std::memcpy(owned, bytes, length);
     SDL_free(bytes);
     ImFontConfig config;
@@ -171,13 +175,13 @@ void load_dialog_fonts()
     if (root == nullptr || root[0] == '\0') return;
     for (int i = 0; i < VALDRENNE_IMGUI_DIALOG_FONTS; ++i) {
         DialogFont& entry = g_dialog_fonts[i];
-        bool tried = false;
-        for (int j = 0; j < i && !tried; ++j) {
+        bool shared = false;
+        for (int j = 0; j < i && !shared; ++j) {
             if (std::strcmp(g_dialog_fonts[j].file, entry.file) != 0) continue;
-            entry.font = g_dialog_fonts[j].font;
-            tried = true;
+            entry.font = g_dialog_fonts[j].font;  // NULL too, when that file could not be loaded
+            shared = true;
         }
-        if (!tried) entry.font = load_font_file(root, entry.file, static_cast<float>(entry.size));
+        if (!shared) entry.font = load_font_file(root, entry.file, static_cast<float>(entry.size));
     }
 }
 
