@@ -75,7 +75,7 @@ constexpr uint32_t ATTACK_BLOCKING_STATE = 0x10014;  // tapped, attacking, summo
 constexpr uint32_t ABILITY_BANDS_WHILE_ATTACKING = 0x200000;
 constexpr int REFUSED_PROMPT_MS = 2000;
 constexpr int WINDOW_REPEATS = 64;
-// A human who keeps choosing what cannot be done is let go after this many refused choices in one main
+// A player who keeps choosing what cannot be done is let go after this many refused choices in one main
 // phase: the choices count as done (or, while creatures must attack, the first of them attacks). A second
 // overflow ends the run with an error.
 constexpr int REFUSED_CHOICES_LIMIT = 200;
@@ -288,6 +288,7 @@ int main_phase(int player, int mode, int* out_flag)
     const bool human = player == g_active_player;
     int refused = 0;
     int overflows = 0;
+    bool choice_refused = false;
 
     for (;;) {
         switch (step) {
@@ -456,6 +457,7 @@ int main_phase(int player, int mode, int* out_flag)
             CardInstance& instance = global_card_instances[player][card];
             main_phase_selected_internal_card_id = instance.internal_card_id;
             bool refused_choice = false;
+            choice_refused = false;
             if (instance.state & (STATE_IN_PLAY | STATE_TAPPED)) {
                 if (human && g_current_phase >= PHASE_DECLARE_ATTACKERS && g_current_phase < PHASE_MAIN_AFTER_COMBAT) {
                     if (!declare_human_attacker(player, card)) {
@@ -473,7 +475,7 @@ int main_phase(int player, int mode, int* out_flag)
                                       !(flags & (ROW_FLAG_ACTIVATED_INSTANT | ROW_FLAG_ACTIVATED_INTERRUPT));
                     if ((busy && !(flags & CARD_FLAG_MANA_SOURCE)) ||
                         dispatch_event_to_single_card(player, card, EVENT_CAN_ACTIVATE, 1 - player, -1) == 0) {
-                        refused_choice = true;
+                        choice_refused = true;
                         step = Step::AfterAction;
                         break;
                     }
@@ -485,6 +487,7 @@ int main_phase(int player, int mode, int* out_flag)
                     const int activated = activate(player, player, card);
                     g_max_x_value = -1;
                     if (!activated) {
+                        choice_refused = true;
                         step = Step::AfterActivation;
                         break;
                     }
@@ -498,26 +501,21 @@ int main_phase(int player, int mode, int* out_flag)
                 if ((is_land && land_played()) || g_current_phase == PHASE_DECLARE_ATTACKERS) {
                     // The second land of a turn, or a card from the hand while attackers are declared: nothing.
                     if (duel_in_simulation()) *flag = 1;
-                    refused_choice = true;
+                    choice_refused = true;
                     step = Step::AfterAction;
                     break;
                 }
                 g_x_value = 0;
                 g_current_spell_player = -1;
                 if (!put_card_on_stack(player, card, 0)) {
-                    refused_choice = true;
+                    choice_refused = true;
                     step = Step::AfterAction;
                     break;
                 }
                 if (human && !is_land) computer_search_start(4, 30);
                 step = Step::ResumedSpell;
             }
-            if (refused_choice && human && ++refused >= REFUSED_CHOICES_LIMIT) {
-                if (++overflows > 1) duel_fatal("the human's main-phase choices were refused past their bound twice");
-                refused = 0;
-                step = Step::EndOfChoices;
-                *flag = 1;
-            }
+            choice_refused = refused_choice;
             break;
         }
 
@@ -572,8 +570,15 @@ int main_phase(int player, int mode, int* out_flag)
         }
 
         case Step::AfterAction:
+            // The duel's end is tested after the mana burns; an action only ends the phase through the
+            // adventure's exit request.
             if (g_adventure_world_exit_requested) return 1;
-            if (check_duel_finished()) return 1;
+            if (choice_refused && ++refused >= REFUSED_CHOICES_LIMIT) {
+                if (++overflows > 1) duel_fatal("the main-phase choices were refused past their bound twice");
+                refused = 0;
+                *flag = 1;
+            }
+            choice_refused = false;
             step = *flag == 0 ? Step::EachChoice : Step::EndOfChoices;
             break;
 

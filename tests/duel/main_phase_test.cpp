@@ -200,3 +200,37 @@ TEST_F(MainPhaseTest, AttackCountsAndStopsAreReadFromTheCards)
 
 }  // namespace
 }  // namespace duelfx
+
+namespace duelfx {
+namespace {
+
+// A human who picks the same second land for ever: each pick is refused.
+struct StubbornChooser {
+    int land = -1;
+    int requests = 0;
+    static DuelChoiceAnswer answer(void* context, const DuelChoiceRequest*)
+    {
+        StubbornChooser* self = static_cast<StubbornChooser*>(context);
+        ++self->requests;
+        return DuelChoiceAnswer{0, 0, self->land, -1, 1};
+    }
+};
+
+TEST_F(MainPhaseTest, AHumanWhoKeepsChoosingWhatCannotBeDoneIsLetGo)
+{
+    put_in_play(0, basic_land_row(COLOR_GREEN));
+    StubbornChooser stubborn;
+    stubborn.land = put_in_hand(0, basic_land_row(COLOR_GREEN));
+    headless_duel_screen_set_chooser(&StubbornChooser::answer, &stubborn);
+    g_current_phase = PHASE_MAIN_AFTER_COMBAT;
+    int flag = 0;
+    // The post-combat choices: the land was played this turn, so every pick of the second land is refused.
+    g_land_can_be_played = TURN_LAND_PLAYED;
+    EXPECT_EQ(main_phase(0, MAIN_MODE_CHOICES, &flag), 0);
+    EXPECT_GE(stubborn.requests, 200);
+    EXPECT_LT(stubborn.requests, 1000);
+    EXPECT_FALSE(is_in_play(0, stubborn.land));
+}
+
+}  // namespace
+}  // namespace duelfx
