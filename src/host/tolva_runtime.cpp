@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "art/fileio.h"
+#include "cards/card_registry.h"
 #include "data/card_pool_hooks.h"
 #include "data/carddata.h"
 #include "data/global_duel_ui_ids.h"
@@ -52,6 +53,8 @@ int32_t valdrenne_runtime_init(const char* root_argument)
     std::snprintf(module_path, sizeof module_path, "%s/valdrenne.exe", root);
     valdrenne_win32_set_module_path(module_path);
     valdrenne_set_default_font_root(root);
+    // The card table names its behaviours; they are attached here, before anything can start a duel.
+    bind_card_behaviours();
 
     if (!g_card_libraries_initialized) {
         if (!CardArtLib_InitializeFromRoot(root)) return fail("card art library");

@@ -163,8 +163,8 @@ protected:
         InitializeDuelUiGlobalIds();
         next_test_row() = FIRST_TEST_ROW;
         bind_card_behaviours();
-        // The human draws by activating the draw placeholders: their row carries the activated-ability mark.
-        global_cards_data[g_draw_card_placeholder_internal_card_id].flags |= ROW_FLAG_ACTIVATED_INSTANT;
+        // The human draws by activating the draw placeholders: the catalogue marks their row as activated.
+        EXPECT_TRUE(global_cards_data[g_draw_card_placeholder_internal_card_id].flags & ROW_FLAG_ACTIVATED_INSTANT);
         screen.install();
         chooser.install();
         g_duel_creature_type = -1;

@@ -65,20 +65,12 @@ inline uint64_t mix_seed(uint64_t seed, uint64_t game, uint64_t stream)
     return x;
 }
 
-// Once per process: the card table's rows point at their behaviours. The human draws by activating the draw
-// placeholders, which the engine offers only when their row is marked as having an activated ability; a
-// catalogue whose DrawCard row lacks the mark gets it here, with a warning.
+// Once per process: the card table's rows point at their behaviours.
 inline void bind_behaviours_once()
 {
     static bool bound = false;
     if (bound) return;
     bind_card_behaviours();
-    CardData& placeholder = global_cards_data[CARD_FIRST_EFFECT_ROW + 9];
-    if (!(placeholder.flags & 3u)) {
-        std::fprintf(stderr, "duel_headless: the card table's DrawCard row has no activated-ability flag; "
-                             "it is set for this run\n");
-        placeholder.flags |= 1u;
-    }
     bound = true;
 }
 
