@@ -7,7 +7,18 @@ dir="$root/build-fuzz"
 seconds="${FUZZ_SECONDS:-15}"
 CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALDRENNE_FUZZ=ON \
   -DVALDRENNE_TESTS=OFF -DVALDRENNE_BENCH=OFF -DVALDRENNE_WERROR=ON >/dev/null
-cmake --build "$dir" -j "$(nproc)"
+# Only the fuzz targets and the corpus tool: the rest of the program is built and tested by the other passes.
+build_targets=""
+for source in "$root"/fuzz/*.cpp; do
+  [ -f "$source" ] && build_targets="$build_targets fuzz_$(basename "$source" .cpp)"
+done
+if [ -z "$build_targets" ]; then
+  echo "fuzz: no targets"
+  exit 0
+fi
+[ -d "$root/tools/valdrenne_fuzz_corpus" ] && build_targets="$build_targets valdrenne_fuzz_corpus"
+# shellcheck disable=SC2086
+cmake --build "$dir" -j "$(nproc)" --target $build_targets
 targets=$(find "$dir" -maxdepth 2 -type f -name 'fuzz_*' -perm -u+x | sort)
 if [ -z "$targets" ]; then
   echo "fuzz: no targets"
