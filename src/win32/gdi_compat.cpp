@@ -147,13 +147,23 @@ HDC ValdrenneCreateCompatibleDC(HDC)
     return dc;
 }
 
-static void release_saved_level(SavedDcState* level)
+// A DC and each level of its save stack hold one reference on every object their state names.
+static void add_ref_state(const DcState* state)
 {
-    gdi_release(level->bitmap);
-    gdi_release(level->font);
-    gdi_release(level->pen);
-    gdi_release(level->brush);
-    gdi_release(level->palette);
+    gdi_add_ref(state->bitmap);
+    gdi_add_ref(state->font);
+    gdi_add_ref(state->pen);
+    gdi_add_ref(state->brush);
+    gdi_add_ref(state->palette);
+}
+
+static void release_state(const DcState* state)
+{
+    gdi_release(state->bitmap);
+    gdi_release(state->font);
+    gdi_release(state->pen);
+    gdi_release(state->brush);
+    gdi_release(state->palette);
 }
 
 // Brushes, pens and palettes are counted too, so that deleting one that a DC still holds cannot leave the DC
@@ -161,12 +171,8 @@ static void release_saved_level(SavedDcState* level)
 BOOL ValdrenneDeleteDC(HDC dc)
 {
     if (dc == nullptr) return 0;
-    gdi_release(dc->bitmap);
-    gdi_release(dc->font);
-    gdi_release(dc->pen);
-    gdi_release(dc->brush);
-    gdi_release(dc->palette);
-    for (int32_t i = 0; i < dc->depth; ++i) release_saved_level(&dc->saved[i]);
+    release_state(dc);
+    for (int32_t i = 0; i < dc->depth; ++i) release_state(&dc->saved[i]);
     std::free(dc);
     return 1;
 }
@@ -289,37 +295,9 @@ int valdrenne_GetObjectA(HANDLE object, int size, LPVOID buffer)
 int SaveDC(HDC dc)
 {
     if (dc == nullptr || dc->depth >= GDI_SAVE_LEVELS) return 0;
-    SavedDcState* s = &dc->saved[dc->depth];
-    s->bitmap = dc->bitmap;
-    s->palette = dc->palette;
-    s->font = dc->font;
-    s->text_color = dc->text_color;
-    s->bk_color = dc->bk_color;
-    s->bk_mode = dc->bk_mode;
-    s->text_align = dc->text_align;
-    s->cur_x = dc->cur_x;
-    s->cur_y = dc->cur_y;
-    s->pen = dc->pen;
-    s->brush = dc->brush;
-    s->map_mode = dc->map_mode;
-    s->window_ext_x = dc->window_ext_x;
-    s->window_ext_y = dc->window_ext_y;
-    s->viewport_ext_x = dc->viewport_ext_x;
-    s->viewport_ext_y = dc->viewport_ext_y;
-    s->window_org_x = dc->window_org_x;
-    s->window_org_y = dc->window_org_y;
-    s->viewport_org_x = dc->viewport_org_x;
-    s->viewport_org_y = dc->viewport_org_y;
-    s->clip_on = dc->clip_on;
-    s->clip_left = dc->clip_left;
-    s->clip_top = dc->clip_top;
-    s->clip_right = dc->clip_right;
-    s->clip_bottom = dc->clip_bottom;
-    gdi_add_ref(s->bitmap);
-    gdi_add_ref(s->font);
-    gdi_add_ref(s->pen);
-    gdi_add_ref(s->brush);
-    gdi_add_ref(s->palette);
+    DcState* s = &dc->saved[dc->depth];
+    *s = *dc;
+    add_ref_state(s);
     return ++dc->depth;
 }
 
@@ -328,51 +306,14 @@ BOOL RestoreDC(HDC dc, int level)
     if (dc == nullptr || level == 0 || dc->depth == 0) return 0;
     int32_t index = level < 0 ? dc->depth + level : level - 1;
     if (index < 0 || index >= dc->depth) return 0;
-    const SavedDcState s = dc->saved[index];
 
-    gdi_add_ref(s.bitmap);
-    gdi_add_ref(s.font);
-    gdi_add_ref(s.pen);
-    gdi_add_ref(s.brush);
-    gdi_add_ref(s.palette);
-    GdiBitmap* old_bitmap = dc->bitmap;
-    GdiFont* old_font = dc->font;
-    GdiPen* old_pen = dc->pen;
-    GdiBrush* old_brush = dc->brush;
-    GdiPalette* old_palette = dc->palette;
-
-    dc->bitmap = s.bitmap;
-    dc->palette = s.palette;
-    dc->font = s.font;
-    dc->text_color = s.text_color;
-    dc->bk_color = s.bk_color;
-    dc->bk_mode = s.bk_mode;
-    dc->text_align = s.text_align;
-    dc->cur_x = s.cur_x;
-    dc->cur_y = s.cur_y;
-    dc->pen = s.pen;
-    dc->brush = s.brush;
-    dc->map_mode = s.map_mode;
-    dc->window_ext_x = s.window_ext_x;
-    dc->window_ext_y = s.window_ext_y;
-    dc->viewport_ext_x = s.viewport_ext_x;
-    dc->viewport_ext_y = s.viewport_ext_y;
-    dc->window_org_x = s.window_org_x;
-    dc->window_org_y = s.window_org_y;
-    dc->viewport_org_x = s.viewport_org_x;
-    dc->viewport_org_y = s.viewport_org_y;
-    dc->clip_on = s.clip_on;
-    dc->clip_left = s.clip_left;
-    dc->clip_top = s.clip_top;
-    dc->clip_right = s.clip_right;
-    dc->clip_bottom = s.clip_bottom;
-
-    gdi_release(old_bitmap);
-    gdi_release(old_font);
-    gdi_release(old_pen);
-    gdi_release(old_brush);
-    gdi_release(old_palette);
-    for (int32_t i = index; i < dc->depth; ++i) release_saved_level(&dc->saved[i]);
+    // The restored level takes its references before the current ones go, so that an object named by both
+    // is never released to zero in between.
+    const DcState current = *dc;
+    add_ref_state(&dc->saved[index]);
+    static_cast<DcState&>(*dc) = dc->saved[index];
+    release_state(&current);
+    for (int32_t i = index; i < dc->depth; ++i) release_state(&dc->saved[i]);
     dc->depth = index;
     return 1;
 }

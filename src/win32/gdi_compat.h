@@ -106,9 +106,10 @@ struct GdiRegion {
     int32_t bottom;
 };
 
-// One level of a DC's save stack. It holds its own references on the objects it names.
-struct SavedDcState {
-    GdiBitmap* bitmap;
+// What SaveDC keeps and RestoreDC puts back: every attribute of a DC but its device origin. As one level of
+// the save stack it holds its own references on the objects it names.
+struct DcState {
+    GdiBitmap* bitmap;  // without one, drawing calls are accepted and change nothing
     GdiPalette* palette;
     GdiFont* font;
     COLORREF text_color;
@@ -136,36 +137,11 @@ struct SavedDcState {
 };
 
 // No kind tag: an HDC is only ever passed where a DC is expected.
-struct DeviceContext {
-    GdiBitmap* bitmap;  // without one, drawing calls are accepted and change nothing
-    GdiPalette* palette;
+struct DeviceContext : DcState {
     int32_t screen;  // 1 for a DC made with its own 32-bit bitmap (window backing DCs, CreateDCA)
-    GdiFont* font;
-    COLORREF text_color;
-    COLORREF bk_color;
-    int32_t bk_mode;
-    uint32_t text_align;
-    int32_t cur_x;
-    int32_t cur_y;
-    GdiPen* pen;
-    GdiBrush* brush;
-    int32_t map_mode;
-    int32_t window_ext_x;
-    int32_t window_ext_y;
-    int32_t viewport_ext_x;
-    int32_t viewport_ext_y;
-    int32_t window_org_x;
-    int32_t window_org_y;
-    int32_t viewport_org_x;
-    int32_t viewport_org_y;
     int32_t device_org_x;  // added after the mapping; not part of the save stack
     int32_t device_org_y;
-    int32_t clip_on;
-    int32_t clip_left;
-    int32_t clip_top;
-    int32_t clip_right;
-    int32_t clip_bottom;
-    SavedDcState saved[GDI_SAVE_LEVELS];
+    DcState saved[GDI_SAVE_LEVELS];
     int32_t depth;  // saved levels in use, 0..16
 };
 
