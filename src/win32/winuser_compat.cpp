@@ -265,38 +265,39 @@ void valdrenne_win32_unlink_window(ValdrenneWindow* window)
     window->next_sibling = nullptr;
 }
 
-void valdrenne_win32_link_top(ValdrenneWindow* parent, ValdrenneWindow* window)
+// Puts an unlinked window between two neighbours among the parent's children (top to bottom); a missing
+// neighbour makes it the top or the last child.
+static void link_between(ValdrenneWindow* parent, ValdrenneWindow* window, ValdrenneWindow* above,
+                         ValdrenneWindow* below)
 {
     window->parent = parent;
-    window->prev_sibling = nullptr;
-    window->next_sibling = parent->top_child;
-    if (parent->top_child) parent->top_child->prev_sibling = window;
-    parent->top_child = window;
-    if (!parent->last_child) parent->last_child = window;
+    window->prev_sibling = above;
+    window->next_sibling = below;
+    if (above) {
+        above->next_sibling = window;
+    } else {
+        parent->top_child = window;
+    }
+    if (below) {
+        below->prev_sibling = window;
+    } else {
+        parent->last_child = window;
+    }
+}
+
+void valdrenne_win32_link_top(ValdrenneWindow* parent, ValdrenneWindow* window)
+{
+    link_between(parent, window, nullptr, parent->top_child);
 }
 
 void valdrenne_win32_link_last(ValdrenneWindow* parent, ValdrenneWindow* window)
 {
-    window->parent = parent;
-    window->next_sibling = nullptr;
-    window->prev_sibling = parent->last_child;
-    if (parent->last_child) parent->last_child->next_sibling = window;
-    parent->last_child = window;
-    if (!parent->top_child) parent->top_child = window;
+    link_between(parent, window, parent->last_child, nullptr);
 }
 
 void valdrenne_win32_link_below(ValdrenneWindow* sibling, ValdrenneWindow* window)
 {
-    ValdrenneWindow* parent = sibling->parent;
-    window->parent = parent;
-    window->prev_sibling = sibling;
-    window->next_sibling = sibling->next_sibling;
-    if (sibling->next_sibling) {
-        sibling->next_sibling->prev_sibling = window;
-    } else {
-        parent->last_child = window;
-    }
-    sibling->next_sibling = window;
+    link_between(sibling->parent, window, sibling, sibling->next_sibling);
 }
 
 void valdrenne_win32_mark_for_paint(ValdrenneWindow* window)
