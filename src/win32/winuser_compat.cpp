@@ -686,28 +686,72 @@ void valdrenne_window_backing_dc_changed(HWND handle, HDC dc)
 
 // ---- window longs -----------------------------------------------------------------------------------------
 
+// The named (negative) indexes read and write the same fields through the 32-bit and the pointer-sized calls;
+// only what a non-negative index reaches differs (extra bytes or stored pointer-sized values).
+static bool get_named_long(ValdrenneWindow* window, int index, LONG_PTR* value)
+{
+    switch (index) {
+    case GWLP_USERDATA:
+        *value = window->user_data;
+        return true;
+    case GWL_EXSTYLE:
+        *value = static_cast<LONG_PTR>(window->ex_style);
+        return true;
+    case GWL_STYLE:
+        *value = static_cast<LONG_PTR>(window->style);
+        return true;
+    case GWL_ID:
+        *value = static_cast<LONG_PTR>(window->control_id);
+        return true;
+    case GWLP_HWNDPARENT:
+        *value = reinterpret_cast<LONG_PTR>(GetParent(window));
+        return true;
+    case GWLP_HINSTANCE:
+        *value = reinterpret_cast<LONG_PTR>(window->instance);
+        return true;
+    case GWLP_WNDPROC:
+        *value = reinterpret_cast<LONG_PTR>(window->wndproc);
+        return true;
+    default:
+        return false;
+    }
+}
+
+static bool set_named_long(ValdrenneWindow* window, int index, LONG_PTR value)
+{
+    switch (index) {
+    case GWLP_USERDATA:
+        window->user_data = value;
+        return true;
+    case GWL_EXSTYLE:
+        window->ex_style = static_cast<uint32_t>(value);
+        return true;
+    case GWL_STYLE:
+        window->style = static_cast<uint32_t>(value);
+        window->caption_by_bridge = compute_caption_by_bridge(window->style, window->window_class);
+        return true;
+    case GWL_ID:
+        window->control_id = static_cast<int32_t>(value);
+        return true;
+    case GWLP_HWNDPARENT:
+        ValdrenneSetParent(window, reinterpret_cast<HWND>(value));
+        return true;
+    case GWLP_HINSTANCE:
+        window->instance = reinterpret_cast<HINSTANCE>(value);
+        return true;
+    case GWLP_WNDPROC:
+        window->wndproc = reinterpret_cast<WNDPROC>(value);
+        return true;
+    default:
+        return false;
+    }
+}
+
 LONG GetWindowLongA(HWND handle, int index)
 {
     ValdrenneWindow* window = valdrenne_win32_live_window(handle);
     if (!window) return 0;
-    switch (index) {
-    case GWLP_USERDATA:
-        return static_cast<LONG>(window->user_data);
-    case GWL_EXSTYLE:
-        return static_cast<LONG>(window->ex_style);
-    case GWL_STYLE:
-        return static_cast<LONG>(window->style);
-    case GWL_ID:
-        return window->control_id;
-    case GWLP_HWNDPARENT:
-        return static_cast<LONG>(reinterpret_cast<intptr_t>(GetParent(window)));
-    case GWLP_HINSTANCE:
-        return static_cast<LONG>(reinterpret_cast<intptr_t>(window->instance));
-    case GWLP_WNDPROC:
-        return static_cast<LONG>(reinterpret_cast<intptr_t>(window->wndproc));
-    default:
-        break;
-    }
+    if (LONG_PTR named = 0; get_named_long(window, index, &named)) return static_cast<LONG>(named);
     if (index >= 0 && extra_fits(window, index, 4)) {
         uint32_t value;
         std::memcpy(&value, window->extra + index, 4);
@@ -721,32 +765,7 @@ LONG SetWindowLongA(HWND handle, int index, LONG value)
     ValdrenneWindow* window = valdrenne_win32_live_window(handle);
     if (!window) return 0;
     LONG old = GetWindowLongA(handle, index);
-    switch (index) {
-    case GWLP_USERDATA:
-        window->user_data = static_cast<LONG_PTR>(value);
-        return old;
-    case GWL_EXSTYLE:
-        window->ex_style = static_cast<uint32_t>(value);
-        return old;
-    case GWL_STYLE:
-        window->style = static_cast<uint32_t>(value);
-        window->caption_by_bridge = compute_caption_by_bridge(window->style, window->window_class);
-        return old;
-    case GWL_ID:
-        window->control_id = value;
-        return old;
-    case GWLP_HWNDPARENT:
-        ValdrenneSetParent(handle, reinterpret_cast<HWND>(static_cast<intptr_t>(value)));
-        return old;
-    case GWLP_HINSTANCE:
-        window->instance = reinterpret_cast<HINSTANCE>(static_cast<intptr_t>(value));
-        return old;
-    case GWLP_WNDPROC:
-        window->wndproc = reinterpret_cast<WNDPROC>(static_cast<intptr_t>(value));
-        return old;
-    default:
-        break;
-    }
+    if (set_named_long(window, index, value)) return old;
     if (index >= 0 && extra_fits(window, index, 4)) {
         uint32_t stored = static_cast<uint32_t>(value);
         std::memcpy(window->extra + index, &stored, 4);
@@ -759,24 +778,7 @@ LONG_PTR ValdrenneGetWindowLongPtrA(HWND handle, int index)
 {
     ValdrenneWindow* window = valdrenne_win32_live_window(handle);
     if (!window) return 0;
-    switch (index) {
-    case GWLP_USERDATA:
-        return window->user_data;
-    case GWL_EXSTYLE:
-        return static_cast<LONG_PTR>(window->ex_style);
-    case GWL_STYLE:
-        return static_cast<LONG_PTR>(window->style);
-    case GWL_ID:
-        return static_cast<LONG_PTR>(window->control_id);
-    case GWLP_HWNDPARENT:
-        return reinterpret_cast<LONG_PTR>(GetParent(window));
-    case GWLP_HINSTANCE:
-        return reinterpret_cast<LONG_PTR>(window->instance);
-    case GWLP_WNDPROC:
-        return reinterpret_cast<LONG_PTR>(window->wndproc);
-    default:
-        break;
-    }
+    if (LONG_PTR named = 0; get_named_long(window, index, &named)) return named;
     WindowProperty* node = find_property(window, index);
     return node ? node->value : 0;
 }
@@ -786,32 +788,7 @@ LONG_PTR ValdrenneSetWindowLongPtrA(HWND handle, int index, LONG_PTR value)
     ValdrenneWindow* window = valdrenne_win32_live_window(handle);
     if (!window) return 0;
     LONG_PTR old = ValdrenneGetWindowLongPtrA(handle, index);
-    switch (index) {
-    case GWLP_USERDATA:
-        window->user_data = value;
-        return old;
-    case GWL_EXSTYLE:
-        window->ex_style = static_cast<uint32_t>(value);
-        return old;
-    case GWL_STYLE:
-        window->style = static_cast<uint32_t>(value);
-        window->caption_by_bridge = compute_caption_by_bridge(window->style, window->window_class);
-        return old;
-    case GWL_ID:
-        window->control_id = static_cast<int32_t>(value);
-        return old;
-    case GWLP_HWNDPARENT:
-        ValdrenneSetParent(handle, reinterpret_cast<HWND>(value));
-        return old;
-    case GWLP_HINSTANCE:
-        window->instance = reinterpret_cast<HINSTANCE>(value);
-        return old;
-    case GWLP_WNDPROC:
-        window->wndproc = reinterpret_cast<WNDPROC>(value);
-        return old;
-    default:
-        break;
-    }
+    if (set_named_long(window, index, value)) return old;
     if (index < 0 || !extra_fits(window, index, 4)) return 0;
     if (WindowProperty* node = find_property(window, index)) {
         LONG_PTR previous = node->value;
