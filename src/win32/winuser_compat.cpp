@@ -823,36 +823,44 @@ WORD SetWindowWord(HWND handle, int offset, WORD value)
     return old;
 }
 
-DWORD GetClassLongA(HWND handle, int index)
+// The class background brush is the only class value kept; any other index, or a window without a class,
+// reads and writes nothing.
+static WindowClass* background_class(HWND handle, int index)
 {
     ValdrenneWindow* window = valdrenne_win32_live_window(handle);
-    if (!window || !window->window_class || index != GCLP_HBRBACKGROUND) return 0;
-    return static_cast<DWORD>(reinterpret_cast<uintptr_t>(window->window_class->background));
+    if (!window || index != GCLP_HBRBACKGROUND) return nullptr;
+    return window->window_class;
+}
+
+DWORD GetClassLongA(HWND handle, int index)
+{
+    WindowClass* cls = background_class(handle, index);
+    if (!cls) return 0;
+    return static_cast<DWORD>(reinterpret_cast<uintptr_t>(cls->background));
 }
 
 DWORD SetClassLongA(HWND handle, int index, LONG value)
 {
-    ValdrenneWindow* window = valdrenne_win32_live_window(handle);
-    if (!window || !window->window_class || index != GCLP_HBRBACKGROUND) return 0;
-    DWORD old = GetClassLongA(handle, index);
-    window->window_class->background =
-        reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(static_cast<DWORD>(value)));
+    WindowClass* cls = background_class(handle, index);
+    if (!cls) return 0;
+    DWORD old = static_cast<DWORD>(reinterpret_cast<uintptr_t>(cls->background));
+    cls->background = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(static_cast<DWORD>(value)));
     return old;
 }
 
 ULONG_PTR GetClassLongPtrA(HWND handle, int index)
 {
-    ValdrenneWindow* window = valdrenne_win32_live_window(handle);
-    if (!window || !window->window_class || index != GCLP_HBRBACKGROUND) return 0;
-    return reinterpret_cast<ULONG_PTR>(window->window_class->background);
+    WindowClass* cls = background_class(handle, index);
+    if (!cls) return 0;
+    return reinterpret_cast<ULONG_PTR>(cls->background);
 }
 
 ULONG_PTR SetClassLongPtrA(HWND handle, int index, LONG_PTR value)
 {
-    ValdrenneWindow* window = valdrenne_win32_live_window(handle);
-    if (!window || !window->window_class || index != GCLP_HBRBACKGROUND) return 0;
-    ULONG_PTR old = reinterpret_cast<ULONG_PTR>(window->window_class->background);
-    window->window_class->background = reinterpret_cast<HBRUSH>(value);
+    WindowClass* cls = background_class(handle, index);
+    if (!cls) return 0;
+    ULONG_PTR old = reinterpret_cast<ULONG_PTR>(cls->background);
+    cls->background = reinterpret_cast<HBRUSH>(value);
     return old;
 }
 
