@@ -273,6 +273,16 @@ static void combine_row(uint8_t* d, const uint8_t* s, int32_t n, DWORD rop)
     }
 }
 
+// A copy starting left of (or above) one of its bitmaps loses what lies outside: the start moves to 0, the
+// matching start in the other bitmap moves by the same amount and the length shrinks by it.
+static void clip_leading_edge(int64_t* start, int64_t* other_start, int64_t* length)
+{
+    if (*start >= 0) return;
+    *length += *start;
+    *other_start -= *start;
+    *start = 0;
+}
+
 BOOL ValdrenneBitBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy, DWORD rop)
 {
     if (dst == nullptr || src == nullptr || dst->bitmap == nullptr || width <= 0 || height <= 0 ||
@@ -282,26 +292,10 @@ BOOL ValdrenneBitBlt(HDC dst, int x, int y, int width, int height, HDC src, int 
     const GdiBitmap* s = src->bitmap;
     if (d->pixels == nullptr || s->pixels == nullptr) return FALSE;
     int64_t w = width, h = height, dx = x, dy = y, ssx = sx, ssy = sy;
-    if (dx < 0) {
-        w += dx;
-        ssx -= dx;
-        dx = 0;
-    }
-    if (dy < 0) {
-        h += dy;
-        ssy -= dy;
-        dy = 0;
-    }
-    if (ssx < 0) {
-        w += ssx;
-        dx -= ssx;
-        ssx = 0;
-    }
-    if (ssy < 0) {
-        h += ssy;
-        dy -= ssy;
-        ssy = 0;
-    }
+    clip_leading_edge(&dx, &ssx, &w);
+    clip_leading_edge(&dy, &ssy, &h);
+    clip_leading_edge(&ssx, &dx, &w);
+    clip_leading_edge(&ssy, &dy, &h);
     if (w > d->width - dx) w = d->width - dx;
     if (w > s->width - ssx) w = s->width - ssx;
     if (h > d->height - dy) h = d->height - dy;
