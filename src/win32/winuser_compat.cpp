@@ -500,6 +500,13 @@ HWND GetParent(HWND handle)
     return window->parent;
 }
 
+BOOL valdrenne_win32_is_inside(HWND window, HWND ancestor)
+{
+    for (HWND w = window; w != nullptr; w = GetParent(w))
+        if (w == ancestor) return TRUE;
+    return FALSE;
+}
+
 HWND ValdrenneGetWindow(HWND handle, UINT command)
 {
     ValdrenneWindow* window = valdrenne_win32_live_window(handle);

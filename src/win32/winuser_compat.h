@@ -93,6 +93,8 @@ BOOL IsWindow(HWND window);
 BOOL IsWindowVisible(HWND window);  // the window's own flag, not its ancestors'
 BOOL IsWindowEnabled(HWND window);
 HWND GetParent(HWND window);  // NULL for the desktop
+// TRUE for the ancestor itself and every window below it through GetParent.
+BOOL valdrenne_win32_is_inside(HWND window, HWND ancestor);
 HWND ValdrenneGetWindow(HWND window, UINT command);
 HWND GetTopWindow(HWND window);  // NULL window: the desktop's top child
 HWND ValdrenneGetDesktopWindow();

@@ -152,6 +152,15 @@ POINT absolute_origin(HWND handle)
     return POINT{origin.x + window->x, origin.y + window->y};
 }
 
+BOOL get_client_screen_rect(HWND window, RECT* rect)
+{
+    RECT bounds;
+    if (!rect || !get_client_bounds(window, &bounds)) return FALSE;
+    const POINT origin = absolute_origin(window);
+    *rect = RECT{origin.x + bounds.left, origin.y + bounds.top, origin.x + bounds.right, origin.y + bounds.bottom};
+    return TRUE;
+}
+
 BOOL ValdrenneGetWindowRect(HWND handle, LPRECT rect)
 {
     ValdrenneWindow* window = valdrenne_win32_live_window(handle);

@@ -17,6 +17,8 @@
 BOOL get_client_bounds(HWND window, RECT* bounds);
 // Screen position of the window's top-left corner; (0, 0) for the desktop and invalid handles.
 POINT absolute_origin(HWND window);
+// The client area in screen coordinates. FALSE for an invalid window.
+BOOL get_client_screen_rect(HWND window, RECT* rect);
 
 BOOL ValdrenneGetWindowRect(HWND window, LPRECT rect);
 BOOL ValdrenneGetClientRect(HWND window, LPRECT rect);

@@ -100,22 +100,6 @@ uint32_t window_style(HWND window)
     return static_cast<uint32_t>(GetWindowLongA(window, GWL_STYLE));
 }
 
-bool is_inside(HWND window, HWND ancestor)
-{
-    for (HWND w = window; w != nullptr; w = GetParent(w))
-        if (w == ancestor) return true;
-    return false;
-}
-
-bool client_screen_rect(HWND window, RECT* out)
-{
-    RECT bounds;
-    if (!get_client_bounds(window, &bounds)) return false;
-    const POINT origin = absolute_origin(window);
-    *out = RECT{origin.x + bounds.left, origin.y + bounds.top, origin.x + bounds.right, origin.y + bounds.bottom};
-    return true;
-}
-
 RECT desktop_client()
 {
     RECT rect{0, 0, 1024, 768};
@@ -220,7 +204,7 @@ void draw_window_tree(HWND window, ImDrawList* list, bool require_size = false)
     if (!valdrenne_win32_is_builtin_control(window)) draw_picture(window, list, require_size);
     if (ValdrenneGetWindow(window, GW_CHILD) == nullptr) return;
     RECT client;
-    if (!client_screen_rect(window, &client)) return;
+    if (!get_client_screen_rect(window, &client)) return;
     list->PushClipRect(at(client.left, client.top), at(client.right, client.bottom), true);
     for_each_child_bottom_up(window, [&](HWND child) { draw_window_tree(child, list, require_size); });
     list->PopClipRect();
@@ -250,7 +234,7 @@ void draw_scroll_bars(HWND window)
     const uint32_t style = window_style(window);
     if (!(style & (WS_HSCROLL | WS_VSCROLL))) return;
     RECT client;
-    if (!client_screen_rect(window, &client)) return;
+    if (!get_client_screen_rect(window, &client)) return;
     const float t = kScrollBar;
     ImGui::PushID(window);
     // Frames as thick as the bars.
@@ -296,7 +280,7 @@ void draw_scroll_bars(HWND window)
 void draw_control_tree(HWND window, HWND excluded)
 {
     if (!IsWindowVisible(window) || window == excluded) return;
-    const bool outside = excluded != nullptr && !is_inside(window, excluded);
+    const bool outside = excluded != nullptr && !valdrenne_win32_is_inside(window, excluded);
     const bool builtin = valdrenne_win32_is_builtin_control(window) != 0;
     const bool disabled = outside || !IsWindowEnabled(window);
     if (outside) ImGui::PushStyleVar(ImGuiStyleVar_DisabledAlpha, 1.0f);
@@ -312,7 +296,7 @@ void draw_control_tree(HWND window, HWND excluded)
 
     if (!IsWindow(window) || ValdrenneGetWindow(window, GW_CHILD) == nullptr) return;
     RECT client;
-    if (!client_screen_rect(window, &client)) return;
+    if (!get_client_screen_rect(window, &client)) return;
     ImGui::PushClipRect(at(client.left, client.top), at(client.right, client.bottom), true);
     for_each_child_bottom_up(window, [&](HWND child) { draw_control_tree(child, excluded); });
     ImGui::PopClipRect();

@@ -95,14 +95,9 @@ LRESULT default_hit_test(ValdrenneWindow* window, LPARAM lparam)
     if (!ValdrenneGetWindowRect(window, &rect)) return HTNOWHERE;
     if (x < rect.left || x >= rect.right || y < rect.top || y >= rect.bottom) return HTNOWHERE;
     RECT client;
-    if (!get_client_bounds(window, &client)) return HTNOWHERE;
-    POINT origin = absolute_origin(window);
-    LONG client_left = origin.x + client.left;
-    LONG client_top = origin.y + client.top;
-    LONG client_right = origin.x + client.right;
-    LONG client_bottom = origin.y + client.bottom;
-    if (x >= client_left && x < client_right && y >= client_top && y < client_bottom) return HTCLIENT;
-    if (has_full_caption(window) && y < client_top) return HTCAPTION;
+    if (!get_client_screen_rect(window, &client)) return HTNOWHERE;
+    if (x >= client.left && x < client.right && y >= client.top && y < client.bottom) return HTCLIENT;
+    if (has_full_caption(window) && y < client.top) return HTCAPTION;
     return HTBORDER;
 }
 

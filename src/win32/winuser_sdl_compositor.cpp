@@ -202,23 +202,6 @@ void update_button_bits(const SDL_Event* event)
     if (event->type == SDL_EVENT_MOUSE_BUTTON_UP) g_mouse_buttons &= ~button_bit(event->button.button);
 }
 
-bool is_inside(HWND window, HWND ancestor)
-{
-    for (HWND w = window; w != nullptr; w = GetParent(w))
-        if (w == ancestor) return true;
-    return false;
-}
-
-// The window's client area in screen coordinates.
-bool client_screen_rect(HWND window, RECT* out)
-{
-    RECT bounds;
-    if (!get_client_bounds(window, &bounds)) return false;
-    POINT origin = absolute_origin(window);
-    *out = RECT{origin.x + bounds.left, origin.y + bounds.top, origin.x + bounds.right, origin.y + bounds.bottom};
-    return true;
-}
-
 bool has_scroll_range(HWND window, int bar)
 {
     int minimum = 0;
@@ -231,7 +214,7 @@ bool in_rendered_frame_part(HWND window, int x, int y)
 {
     const uint32_t style = static_cast<uint32_t>(window_style(window));
     RECT client;
-    const bool have_client = client_screen_rect(window, &client);
+    const bool have_client = get_client_screen_rect(window, &client);
     if (have_client && (style & WS_HSCROLL) && has_scroll_range(window, SB_HORZ) && x >= client.left &&
         x < client.right && y >= client.bottom && y < client.bottom + VALDRENNE_SCROLLBAR_SIZE)
         return true;
@@ -457,7 +440,7 @@ int valdrenne_win32_sdl_compositor_process_event(SDL_Renderer* renderer, const S
     const bool button_down = event->type == SDL_EVENT_MOUSE_BUTTON_DOWN;
     // 4. A modal dialog keeps everything outside it away, save a captured window's release.
     HWND dialog = valdrenne_win32_active_dialog();
-    if (dialog != nullptr && !is_inside(target, dialog)) {
+    if (dialog != nullptr && !valdrenne_win32_is_inside(target, dialog)) {
         if (!(event->type == SDL_EVENT_MOUSE_BUTTON_UP && capture != nullptr)) {
             update_button_bits(event);
             BringWindowToTop(dialog);
