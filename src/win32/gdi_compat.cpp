@@ -489,10 +489,7 @@ HRGN ValdrenneCreateRectRgn(int left, int top, int right, int bottom)
     auto* region = static_cast<GdiRegion*>(std::calloc(1, sizeof(GdiRegion)));
     if (region == nullptr) return nullptr;
     region->tag = GDI_TAG_REGION;
-    region->left = left;
-    region->top = top;
-    region->right = right;
-    region->bottom = bottom;
+    SetRectRgn(region, left, top, right, bottom);
     return region;
 }
 
