@@ -80,14 +80,29 @@ struct Section {
     int count;
 };
 
+void report_missing(const Section& s)
+{
+    ++g_problem_count;
+    std::fprintf(stderr, "valdrenne: UI strings: section %s of %s is missing; its texts stay empty\n", s.name, s.file);
+}
+
 Section load(const char* file, const char* name)
 {
     Section s{file, name, load_text(file, name)};
-    if (s.count < 0) {
-        ++g_problem_count;
-        std::fprintf(stderr, "valdrenne: UI strings: section %s of %s is missing; its texts stay empty\n", name, file);
-    }
+    if (s.count < 0) report_missing(s);
     return s;
+}
+
+// The section's line count cut to the rows its table holds (reported when cut); 0 for a missing section.
+int kept_count(const Section& s, int limit, const char* what)
+{
+    if (s.count > limit) {
+        ++g_problem_count;
+        std::fprintf(stderr, "valdrenne: UI strings: section %s of %s has %d %s; only %d are kept\n", s.name, s.file,
+                     s.count, what, limit);
+        return limit;
+    }
+    return s.count > 0 ? s.count : 0;
 }
 
 // Copies a text into a fixed buffer, cutting and reporting what does not fit.
@@ -150,16 +165,9 @@ void load_change_words(const char* file, const char* prefix_to, const char* pref
     std::memset(done_table, 0, sizeof done_table);
     char name[64];
     std::snprintf(name, sizeof name, "%sBLACK", prefix_to);
-    const Section black = load(file, name);
-    int n = black.count;
-    if (n > UI_CHANGE_WORDS_MAX) {
-        ++g_problem_count;
-        std::fprintf(stderr, "valdrenne: UI strings: section %s of %s has %d words; only %d are kept\n", name, file, n,
-                     UI_CHANGE_WORDS_MAX);
-        n = UI_CHANGE_WORDS_MAX;
-    }
-    *count_out = n > 0 ? n : 0;
-    if (n <= 0) return;
+    const int n = kept_count(load(file, name), UI_CHANGE_WORDS_MAX, "words");
+    *count_out = n;
+    if (n == 0) return;
     for (int colour = 1; colour < UI_WORD_ENTRIES; ++colour) {
         std::snprintf(name, sizeof name, "%s%s", prefix_to, kColourSectionNames[colour]);
         const Section to = load(file, name);
@@ -202,13 +210,7 @@ void load_global_ui_strings(const char* file_name)
     take_rows(g_ui_ability_words, s, 0, 17);
 
     s = load(f, "HUNTING_SUBTYPENAMES");
-    g_ui_hunting_subtype_count = s.count > 0 ? s.count : 0;
-    if (g_ui_hunting_subtype_count > UI_SUBTYPE_NAME_MAX) {
-        ++g_problem_count;
-        std::fprintf(stderr, "valdrenne: UI strings: section HUNTING_SUBTYPENAMES of %s has %d names; only %d are kept\n",
-                     f, g_ui_hunting_subtype_count, UI_SUBTYPE_NAME_MAX);
-        g_ui_hunting_subtype_count = UI_SUBTYPE_NAME_MAX;
-    }
+    g_ui_hunting_subtype_count = kept_count(s, UI_SUBTYPE_NAME_MAX, "names");
     for (int i = 0; i < UI_SUBTYPE_NAME_MAX; ++i) {
         if (i < g_ui_hunting_subtype_count)
             take(g_ui_hunting_subtype_names[i], s, i);
@@ -320,10 +322,7 @@ void load_global_ui_strings(const char* file_name)
     if (computer_opponent_simulating()) {
         copy_text(g_ui_default_duel_prompt, sizeof g_ui_default_duel_prompt, g_text_lines[0], s, 0);
     } else {
-        if (s.count < 0) {
-            ++g_problem_count;
-            std::fprintf(stderr, "valdrenne: UI strings: section %s of %s is missing; its texts stay empty\n", s.name, f);
-        }
+        if (s.count < 0) report_missing(s);
         take(g_ui_default_duel_prompt, s, 0);
     }
 }
