@@ -12,64 +12,6 @@
 #include "duel/duel_texts.h"
 #include "win32/clock.h"
 
-// ---- the computer opponent's main-phase search ------------------------------------------------------------------
-
-__attribute__((weak)) int g_ai_search_best_score = -9999;
-__attribute__((weak)) int g_ai_search_try_count = 0;
-__attribute__((weak)) int g_ai_search_time_limit = 0;
-__attribute__((weak)) int g_ai_search_target_depth = -1;
-__attribute__((weak)) int g_ai_response_state = 0;
-__attribute__((weak)) int g_ai_trace_enabled = 0;
-
-__attribute__((weak)) void start_ai_decision_search(int, int) {}
-
-__attribute__((weak)) void reset_ai_search_trial_state() {}
-
-__attribute__((weak)) int choose_ai_main_phase_action(int)
-{
-    return -1;
-}
-
-__attribute__((weak)) void save_recorded_ai_actions() {}
-
-__attribute__((weak)) int ai_opinion_of_gamestate(int player)
-{
-    if (player != 0 && player != 1) return 0;
-    return g_life[player] - g_life[1 - player];
-}
-
-__attribute__((weak)) void show_ai_action_log_dialog(int, int) {}
-
-__attribute__((weak)) int get_ai_search_elapsed_time()
-{
-    return static_cast<int>((static_cast<int64_t>(valdrenne_clock_ms()) - g_ai_trace_enabled) / 10);
-}
-
-// ---- the computer opponent's attackers and blockers ---------------------------------------------------------------
-
-__attribute__((weak)) int choose_attackers_ai(int)
-{
-    g_attacking_creature_count = 0;
-    return 0;
-}
-
-__attribute__((weak)) void choose_blockers_ai(int) {}
-
-__attribute__((weak)) void setup_ai_combat_abilities(int) {}
-
-__attribute__((weak)) int cleanup_combat_state(int attacking_player)
-{
-    if (attacking_player != 0 && attacking_player != 1) return 1;
-    const int defender = 1 - attacking_player;
-    for (int c = 0; c < g_active_cards_count[defender]; ++c) global_card_instances[defender][c].state &= ~STATE_BLOCKING;
-    for (int c = 0; c < g_active_cards_count[attacking_player]; ++c) {
-        CardInstance& instance = global_card_instances[attacking_player][c];
-        if (instance.internal_card_id != -1 && (instance.state & STATE_ATTACKING))
-            instance.state = (instance.state & ~STATE_ATTACKING) | STATE_HAS_ATTACKED;
-    }
-    return 1;
-}
-
 // ---- the adventure ------------------------------------------------------------------------------------------------
 
 __attribute__((weak)) int g_adventure_world_exit_requested = 0;

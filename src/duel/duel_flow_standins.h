@@ -1,44 +1,17 @@
 // Services of later parts of the program that the duel's entry, turn sequence and main phase call: the
-// computer opponent's search and combat choice, combat damage, the adventure's encounter data and cursor,
+// adventure's encounter data and cursor,
 // the duel screen's opening dialogs and the per-turn autosave. Until those parts exist, duel_flow_standins.cpp
 // defines each with the least a duel needs, as each comment says; they are weak symbols, so that a part's own
 // definition replaces them without a clash. A part that builds one defines it in its own file, deletes it
 // here and in duel_flow_standins.cpp, and has the callers include its own header.
-//
-// With these stand-ins the computer's side plays no card, declares no attacker and no blocker: it passes.
 #pragma once
 
 #include <cstdint>
 
-// ---- the computer opponent's main-phase search ------------------------------------------------------------------
-// Stand-ins: no search ever starts (the computer never simulates), so the decision codes stay -1.
-void start_ai_decision_search(int decision_code, int time_budget);
-void reset_ai_search_trial_state();
-// The card the computer plays now, -1 to pass. Stand-in: -1.
-int choose_ai_main_phase_action(int player);
-void save_recorded_ai_actions();
-// The position score from player's side. Stand-in: life difference (only read inside a search).
-int ai_opinion_of_gamestate(int player);
-void show_ai_action_log_dialog(int kept_line, int score);
-// Tens of milliseconds since the search started.
-int get_ai_search_elapsed_time();
-extern int g_ai_search_best_score;
-extern int g_ai_search_try_count;
-extern int g_ai_search_time_limit;
-extern int g_ai_search_target_depth;
-extern int g_ai_response_state;
-extern int g_ai_trace_enabled;  // the search's start time in milliseconds (misleading name)
-
-// ---- the computer opponent's attackers and blockers ---------------------------------------------------------------
-// The chosen attackers as a bit set over the candidates (stored in g_attacking_creature_count), 0 none.
-// Stand-in: 0, nobody attacks.
-int choose_attackers_ai(int player);
-// The defender's blocks against player's attackers. Stand-in: no blocks.
-void choose_blockers_ai(int player);
-void setup_ai_combat_abilities(int attacking_player);
-// After combat damage: blockers stop blocking, attackers become "has attacked". Stand-in: exactly that, over
-// every card of both players (the combat table of the blocker choice is not built).
-int cleanup_combat_state(int attacking_player);
+// The computer opponent's search and its attack and block choice are built: their declarations come with
+// their own headers.
+#include "duel/duel_ai.h"
+#include "duel/duel_ai_combat.h"
 
 // ---- the adventure (encounter globals, cursor, card pool) --------------------------------------------------------
 extern int g_adventure_world_exit_requested;

@@ -2,14 +2,21 @@
 
 #include <cstring>
 
+#include "data/checked_format.h"
+#include "data/global_duel_ui_ids.h"
+#include "data/global_other.h"
 #include "duel/duel_card_state.h"
 #include "duel/duel_damage.h"
+#include "duel/duel_effects.h"
+#include "duel/duel_kill.h"
 #include "duel/duel_events.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_lands.h"
 #include "duel/duel_main_phase.h"
 #include "duel/duel_queries.h"
+#include "duel/duel_responses.h"
 #include "duel/duel_screen_iface.h"
+#include "duel/duel_standins.h"
 #include "duel/duel_support.h"
 #include "duel/duel_targeting.h"
 #include "duel/duel_texts.h"
@@ -66,76 +73,10 @@ void show_refusal(const char* text)
     duel_screen()->set_duel_prompt_text("");
 }
 
-int current_power(int player, int card)
-{
-    const int power = C_get_abilities(player, card, EVENT_POWER, -1);
-    return power < 0 ? 0 : power;
-}
-
-bool strikes_in_pass(int player, int card, int pass)
-{
-    const bool first_strike = (C_get_abilities(player, card, EVENT_ABILITIES, -1) & ABILITY_FIRST_STRIKE) != 0;
-    return first_strike == (pass == PHASE_FIRST_STRIKE_DAMAGE);
-}
-
-// The group an attacker belongs to: its band leader, or itself.
-int attack_group(const CardInstance& attacker, int slot)
-{
-    return attacker.combat_link == 255 ? slot : attacker.combat_link;
-}
-
 bool blocks_group(int defender, int card, int group)
 {
     const CardInstance& blocker = global_card_instances[defender][card];
     return is_in_play(defender, card) && (blocker.state & STATE_BLOCKING) && blocker.combat_link == group;
-}
-
-// One damage pass of the interim combat damage: every striker's power becomes damage cards, then damage
-// prevention deals them.
-void interim_damage_pass(int attacking_player, int pass)
-{
-    const int defender = 1 - attacking_player;
-    g_current_phase = pass;
-    for (int c = 0; c < g_active_cards_count[attacking_player]; ++c) {
-        if (!is_attacking(attacking_player, c) || !strikes_in_pass(attacking_player, c, pass)) continue;
-        const CardInstance& attacker = global_card_instances[attacking_player][c];
-        int remaining = current_power(attacking_player, c);
-        if (remaining == 0) continue;
-        if (!(attacker.state & STATE_BLOCKED)) {
-            damage_player(defender, remaining, attacking_player, c);
-            continue;
-        }
-        const int group = attack_group(attacker, c);
-        int last_blocker = -1;
-        for (int b = 0; b < g_active_cards_count[defender] && remaining > 0; ++b) {
-            if (!blocks_group(defender, b, group)) continue;
-            const int toughness = C_get_abilities(defender, b, EVENT_TOUGHNESS, c);
-            int lethal = toughness - global_card_instances[defender][b].damage;
-            if (lethal < 1) lethal = 1;
-            const int share = remaining < lethal ? remaining : lethal;
-            damage_creature(defender, b, share, attacking_player, c);
-            remaining -= share;
-            last_blocker = b;
-        }
-        if (remaining > 0) {
-            const bool trample =
-                (C_get_abilities(attacking_player, c, EVENT_ABILITIES, -1) & ABILITY_TRAMPLE) != 0;
-            if (trample || last_blocker == -1)
-                damage_player(defender, remaining, attacking_player, c);
-            else
-                damage_creature(defender, last_blocker, remaining, attacking_player, c);
-        }
-    }
-    for (int b = 0; b < g_active_cards_count[defender]; ++b) {
-        const CardInstance& blocker = global_card_instances[defender][b];
-        if (!is_in_play(defender, b) || !(blocker.state & STATE_BLOCKING) || (blocker.state & STATE_TAPPED)) continue;
-        if (!strikes_in_pass(defender, b, pass)) continue;
-        const int target = blocker.combat_link;
-        if (target == 255 || !is_attacking(attacking_player, target)) continue;
-        const int power = current_power(defender, b);
-        if (power > 0) damage_creature(attacking_player, target, power, defender, b);
-    }
-    process_damage_prevention();
 }
 
 }  // namespace
@@ -265,15 +206,941 @@ int assign_blocker_to_attacker(int blocker_player, int blocker_card, int attacke
     return 0;
 }
 
-// The interim combat damage until the full one (splits searched by the computer, the human's splits, banding
-// and multi-block hand-ons) replaces it: an unblocked attacker hits the defending player; a blocked one deals
-// lethal damage to its blockers in slot order and the rest to the last of them (to the player with trample);
-// each untapped blocker hits the attacker it blocks. First strikers deal in the first pass, the others in the
-// second.
-__attribute__((weak)) void resolve_combat_damage(int attacking_player)
+// ---- combat damage ---------------------------------------------------------------------------------------------------
+
+int combat_damage_attacker_count = 0;
+int combat_damage_attacker_cards[COMBAT_TABLE_ENTRIES];
+int combat_damage_attacker_toughness[COMBAT_TABLE_ENTRIES];
+int combat_damage_attacker_abilities[COMBAT_TABLE_ENTRIES];
+int combat_damage_attacker_damage[COMBAT_TABLE_ENTRIES];
+int ai_blocker_count = 0;
+int ai_blocker_cards[COMBAT_TABLE_ENTRIES];
+int combat_damage_blocker_toughness[COMBAT_TABLE_ENTRIES];
+int combat_damage_blocker_abilities[COMBAT_TABLE_ENTRIES];
+int combat_damage_blocker_damage[COMBAT_TABLE_ENTRIES];
+int combat_damage_assignment_matrix[COMBAT_TABLE_ENTRIES][COMBAT_TABLE_ENTRIES];
+int combat_damage_best_assignment_matrix[COMBAT_TABLE_ENTRIES][COMBAT_TABLE_ENTRIES];
+int64_t combat_damage_current_assignment_codes[COMBAT_TABLE_ENTRIES];
+int64_t combat_damage_best_assignment_codes[COMBAT_TABLE_ENTRIES];
+int combat_damage_codes_examined = 0;
+int combat_damage_lines_scored = 0;
+
+namespace {
+
+constexpr int SPLIT_CARD_ID_SHIELDED = 645;        // the aura whose creature takes no combat damage
+constexpr int SPLIT_REFUSED_PROMPT_MS = 1500;  // how long a refused pick's reason stays
+constexpr int SPLIT_CODE_LIMIT = 5000000;
+// A human who keeps answering what the split cannot take is let go after this many answers; the rest of
+// the damage is then dealt by the quick split.
+constexpr int SPLIT_QUESTIONS_LIMIT = 64;
+constexpr int RESTRICTED_SPLIT_CODES = 256;
+
+// Lines the current split search may still score.
+int g_split_leaves_left = 0;
+
+// The Damage cards an attacker's damage made in this pass, for the trample excess.
+struct PassDamageCard {
+    int holder;
+    int slot;
+};
+PassDamageCard g_pass_damage_cards[2 * DUEL_USABLE_SLOTS];
+int g_pass_damage_card_count = 0;
+
+void show_split_refusal(const char* text)
+{
+    if (duel_in_simulation()) return;
+    duel_screen()->set_duel_prompt_text(text);
+    duel_screen()->sleep_ms(SPLIT_REFUSED_PROMPT_MS);
+    duel_screen()->set_duel_prompt_text("");
+}
+
+const char* split_text(int line)
+{
+    return duel_text_line(DUEL_UI_STRINGS_FILE, "PROMPT_RESOLVECOMBAT", line);
+}
+
+bool valid_row_id(int row)
+{
+    return row >= 0 && row < CARD_TABLE_ROWS;
+}
+
+uint32_t abilities_now(int player, int card)
+{
+    return static_cast<uint32_t>(C_get_abilities(player, card, EVENT_ABILITIES, -1)) & ~ABILITY_MARKS_ALL;
+}
+
+bool computer_splits(int chooser)
+{
+    if (g_duel_network_flags & 2) return false;
+    return duel_in_simulation() || chooser == g_other_player;
+}
+
+bool is_multiblock_copy(int player, int card)
+{
+    const int row = global_card_instances[player][card].internal_card_id;
+    return valid_row_id(row) && global_cards_data[row].function == card_317_legacy;
+}
+
+// A creature carrying an instance of the multiblock effect row (internal card id 702).
+bool carries_multiblock_effect(int player, int card)
+{
+    const int effect_row = g_duel_generated_internal_card_id_29;
+    if (effect_row < 0) return false;
+    for (int c = 0; c < g_active_cards_count[player]; ++c) {
+        const CardInstance& instance = global_card_instances[player][c];
+        if (instance.internal_card_id == effect_row && instance.attached_to_player == player &&
+            instance.attached_to_card == card)
+            return true;
+    }
+    return false;
+}
+
+// card_317 itself, one of its multiblock copies, or a creature carrying the multiblock effect.
+bool hands_on_damage(int player, int card)
+{
+    const int row = global_card_instances[player][card].internal_card_id;
+    return duel_row_behaviour_is(row, "card_317") || is_multiblock_copy(player, card) ||
+           carries_multiblock_effect(player, card);
+}
+
+// A blocker that splits its own damage across several attackers.
+bool is_multiblocker(int player, int card)
+{
+    const CardInstance& instance = global_card_instances[player][card];
+    if (!(instance.flags & FLAG_MULTIBLOCKER)) return false;
+    return !(is_multiblock_copy(player, card) && instance.amount < 2);
+}
+
+void flag_damage_card(int holder, int slot, uint32_t flags)
+{
+    if (!duel_valid_card(holder, slot)) return;
+    global_card_instances[holder][slot].flags |= flags;
+}
+
+uint32_t attacker_damage_flags(int attacker_index, int regular_pass)
+{
+    uint32_t flags = FLAG_COMBAT_DAMAGE;
+    if (combat_damage_attacker_abilities[attacker_index] & ABILITY_TRAMPLE) flags |= FLAG_TRAMPLE_DAMAGE;
+    if (!regular_pass) flags |= FLAG_FIRST_STRIKE_DAMAGE;
+    return flags;
+}
+
+uint32_t blocker_damage_flags(int regular_pass)
+{
+    return FLAG_COMBAT_DAMAGE | (regular_pass ? 0u : FLAG_FIRST_STRIKE_DAMAGE);
+}
+
+// An attacker's damage to a blocker: a Damage card, flagged, and remembered for the trample excess.
+int deal_attacker_damage(int a, int attacker_index, int blocker, int amount, int regular_pass)
+{
+    const int d = 1 - a;
+    const int attacker = combat_damage_attacker_cards[attacker_index];
+    const int slot = damage_creature(d, blocker, amount, a, attacker);
+    if (slot == -1) return -1;
+    flag_damage_card(a, slot, attacker_damage_flags(attacker_index, regular_pass));
+    if (g_pass_damage_card_count < static_cast<int>(sizeof(g_pass_damage_cards) / sizeof(g_pass_damage_cards[0])))
+        g_pass_damage_cards[g_pass_damage_card_count++] = PassDamageCard{a, slot};
+    return slot;
+}
+
+int deal_blocker_damage(int a, int attacker, int blocker, int amount, int regular_pass)
+{
+    const int d = 1 - a;
+    const int slot = damage_creature(a, attacker, amount, d, blocker);
+    if (slot != -1) flag_damage_card(d, slot, blocker_damage_flags(regular_pass));
+    return slot;
+}
+
+// (base)^(exponent), or limit + 1 once it passes the limit.
+int64_t bounded_power(int64_t base, int exponent, int64_t limit)
+{
+    int64_t n = 1;
+    for (int i = 0; i < exponent; ++i) {
+        n *= base;
+        if (n > limit) return limit + 1;
+    }
+    return n;
+}
+
+// The code of one row of shares in base (damage + 1), -1 when it does not fit.
+int64_t pack_code(const int* shares, int columns, int damage)
+{
+    int64_t code = 0;
+    int64_t weight = 1;
+    const int64_t base = static_cast<int64_t>(damage) + 1;
+    for (int k = 0; k < columns; ++k) {
+        if (shares[k] != 0) {
+            if (weight > INT64_MAX / (damage + 1)) return -1;
+            code += shares[k] * weight;
+        }
+        if (k + 1 < columns) {
+            if (weight > INT64_MAX / base) return -1;
+            weight *= base;
+        }
+    }
+    return code;
+}
+
+// The quick split of damage over toughness/abilities columns: from the last column down to the second,
+// a column that cannot regenerate and whose toughness is below the remainder takes exactly its toughness;
+// the first column takes the rest.
+void quick_split(int damage, int columns, const int* toughness, const int* abilities, int* out)
+{
+    int remainder = damage;
+    for (int k = columns - 1; k >= 1; --k) {
+        out[k] = 0;
+        if (toughness[k] < remainder && !(abilities[k] & ABILITY_REGENERATION) && toughness[k] > 0) {
+            out[k] = toughness[k];
+            remainder -= toughness[k];
+        }
+    }
+    if (columns > 0) out[0] = remainder;
+}
+
+void keep_line(int rows)
+{
+    for (int r = 0; r < rows; ++r) combat_damage_best_assignment_codes[r] = combat_damage_current_assignment_codes[r];
+    std::memcpy(combat_damage_best_assignment_matrix, combat_damage_assignment_matrix,
+                sizeof(combat_damage_best_assignment_matrix));
+}
+
+// ---- the attackers' split -------------------------------------------------------------------------------------------
+int score_attacker_line(int a)
+{
+    const int d = 1 - a;
+    const int start_life = g_life[d];
+    int life = start_life;
+    int total = 0;
+    for (int k = 0; k < ai_blocker_count; ++k) {
+        int dealt = 0;
+        int trampled = 0;
+        for (int i = 0; i < combat_damage_attacker_count; ++i) {
+            dealt += combat_damage_assignment_matrix[i][k];
+            if (combat_damage_attacker_abilities[i] & ABILITY_TRAMPLE) trampled += combat_damage_assignment_matrix[i][k];
+        }
+        const int toughness = combat_damage_blocker_toughness[k];
+        if (dealt < toughness) {
+            total += 2 * dealt;
+        } else {
+            total += (dealt - toughness) + global_card_instances[d][ai_blocker_cards[k]].attack_rating;
+            int over = dealt - toughness;
+            if (over > trampled) over = trampled;
+            if (over < 0) over = 0;
+            life -= over;
+        }
+    }
+    if (life < 1)
+        total += 999 - 24 * life;
+    else
+        total += (start_life - life) * 48 / life;
+    return total;
+}
+
+void score_and_keep(int total, int rows, int lowest_wins, int* best_low, int* best_high)
+{
+    ++combat_damage_lines_scored;
+    if (lowest_wins) {
+        if (total < *best_low) {
+            *best_low = total;
+            keep_line(rows);
+        }
+    } else if (total > *best_high) {
+        *best_high = total;
+        keep_line(rows);
+    }
+}
+
+// ---- the blockers' split --------------------------------------------------------------------------------------------
+int score_blocker_line(int a)
+{
+    int total = 0;
+    if (ai_blocker_count == 0) {
+        for (int j = 0; j < combat_damage_attacker_count; ++j)
+            if (combat_damage_attacker_toughness[j] < 1)
+                total += global_card_instances[a][combat_damage_attacker_cards[j]].attack_rating -
+                         combat_damage_attacker_toughness[j];
+        return total;
+    }
+    for (int j = 0; j < combat_damage_attacker_count; ++j) {
+        int dealt = 0;
+        for (int k = 0; k < ai_blocker_count; ++k) dealt += combat_damage_assignment_matrix[k][j];
+        const int toughness = combat_damage_attacker_toughness[j];
+        if (dealt < toughness)
+            total += 2 * dealt;
+        else
+            total += dealt + global_card_instances[a][combat_damage_attacker_cards[j]].attack_rating - toughness;
+    }
+    return total;
+}
+
+// ---- the pass -------------------------------------------------------------------------------------------------------
+
+// The human splits an attacker's damage over the group's blockers, one point (or the rest) per click.
+void human_attacker_split(int a, int chooser, int regular_pass)
+{
+    const int d = 1 - a;
+    for (int i = 0; i < combat_damage_attacker_count; ++i) {
+        int remainder = combat_damage_attacker_damage[i];
+        if (remainder == 0) continue;
+        const int attacker = combat_damage_attacker_cards[i];
+        const bool trample = (combat_damage_attacker_abilities[i] & ABILITY_TRAMPLE) != 0;
+        int damage_cards[COMBAT_TABLE_ENTRIES];
+        for (int& slot : damage_cards) slot = -1;
+        int questions = 0;
+        while (remainder > 0) {
+            if (++questions > SPLIT_QUESTIONS_LIMIT) {
+                // The rest goes by the quick split over the blockers that can take damage.
+                int shares[COMBAT_TABLE_ENTRIES] = {};
+                quick_split(remainder, ai_blocker_count, combat_damage_blocker_toughness,
+                            combat_damage_blocker_abilities, shares);
+                for (int k = 0; k < ai_blocker_count; ++k)
+                    if (shares[k] > 0 && !has_damage_card_targeting(d, ai_blocker_cards[k]))
+                        deal_attacker_damage(a, i, ai_blocker_cards[k], shares[k], regular_pass);
+                break;
+            }
+            if (g_duel_interface_options.layout == 2)
+                checked_sprintf(g_ui_message_buffer, sizeof(g_ui_message_buffer), split_text(trample ? 3 : 2),
+                                remainder);
+            else
+                checked_sprintf(g_ui_message_buffer, sizeof(g_ui_message_buffer), split_text(trample ? 1 : 0),
+                                duel_screen()->get_displayed_card_name(a, attacker), remainder);
+            highlight_combat_damage_attacker(a, attacker, 1);
+            TargetDescription theirs =
+                make_target_description(chooser, d, d, TARGET_KIND_IN_PLAY, CARD_TYPE_CREATURE | TARGET_TYPE_MAY_BLOCK);
+            int pick[2] = {-1, -1};
+            const int picked = select_target_by_description(theirs, g_ui_message_buffer, 0, pick);
+            highlight_combat_damage_attacker(a, attacker, 0);
+            g_ui_message_buffer[0] = '\0';
+            // A question ended without a pick is asked again; a pick that is not a blocker is refused first.
+            if (!picked) continue;
+            int k = -1;
+            if (pick[0] == d)
+                for (int b = 0; b < ai_blocker_count; ++b)
+                    if (ai_blocker_cards[b] == pick[1]) k = b;
+            if (k == -1) {
+                show_split_refusal(split_text(4));
+                continue;
+            }
+            const int blocker = ai_blocker_cards[k];
+            if (has_damage_card_targeting(d, blocker)) {
+                show_split_refusal(split_text(5));
+                continue;
+            }
+            const int amount = g_recorded_action_player != 0 ? remainder : 1;
+            if (damage_cards[k] == -1 || global_card_instances[a][damage_cards[k]].internal_card_id == -1)
+                damage_cards[k] = deal_attacker_damage(a, i, blocker, amount, regular_pass);
+            else
+                global_card_instances[a][damage_cards[k]].amount += amount;
+            remainder -= amount;
+        }
+    }
+}
+
+// The human splits a blocker's damage over the group's attackers.
+void human_blocker_split(int a, int chooser, int regular_pass)
+{
+    const int d = 1 - a;
+    int last_blocker = -1;
+    int last_answer = 0;
+    int last_remainder = 0;
+    for (int k = 0; k < ai_blocker_count; ++k) {
+        int remainder = combat_damage_blocker_damage[k];
+        if (remainder == 0) continue;
+        const int blocker = ai_blocker_cards[k];
+        const CardInstance& blocking = global_card_instances[d][blocker];
+        const bool copy = is_multiblock_copy(d, blocker);
+        const bool single_copy = copy && blocking.amount < 2;
+        int damage_cards[COMBAT_TABLE_ENTRIES];
+        for (int& slot : damage_cards) slot = -1;
+        int answer = 0;
+        int questions = 0;
+        while (remainder != 0 && questions++ < SPLIT_QUESTIONS_LIMIT) {
+            if (g_duel_interface_options.layout == 2)
+                checked_sprintf(g_ui_message_buffer, sizeof(g_ui_message_buffer), split_text(7), remainder);
+            else
+                checked_sprintf(g_ui_message_buffer, sizeof(g_ui_message_buffer), split_text(6),
+                                duel_screen()->get_displayed_card_name(d, blocker), remainder);
+            highlight_combat_damage_blocker(d, blocker, 1);
+            int j = -1;
+            bool finished = false;
+            if (combat_damage_attacker_count == 1 && (!(blocking.flags & FLAG_MULTIBLOCKER) || single_copy)) {
+                j = 0;
+                g_recorded_action_player = 0;
+            } else {
+                TargetDescription theirs = make_target_description(chooser, a, a, TARGET_KIND_IN_PLAY,
+                                                                   CARD_TYPE_CREATURE | TARGET_TYPE_MAY_BLOCK);
+                theirs.special_flags = (blocking.flags & FLAG_MULTIBLOCKER) ? 2 : 0;
+                int pick[2] = {-1, -1};
+                const int picked = select_target_by_description(theirs, g_ui_message_buffer, 0, pick);
+                if (!picked || pick[1] == -2) {
+                    finished = true;
+                } else if (pick[0] == a) {
+                    for (int i = 0; i < combat_damage_attacker_count; ++i)
+                        if (combat_damage_attacker_cards[i] == pick[1]) j = i;
+                }
+            }
+            highlight_combat_damage_blocker(d, blocker, 0);
+            g_ui_message_buffer[0] = '\0';
+            if (finished) {
+                answer = -2;
+                if (hands_on_damage(d, blocker)) adjust_card_317_damage(d, blocker, remainder);
+                break;
+            }
+            if (j == -1) {
+                show_split_refusal(split_text(8));
+                continue;
+            }
+            const int attacker = combat_damage_attacker_cards[j];
+            if (has_damage_card_targeting(a, attacker)) {
+                show_split_refusal(split_text(9));
+                continue;
+            }
+            const int amount = (g_recorded_action_player != 0 || single_copy) ? remainder : 1;
+            if (damage_cards[j] == -1 || global_card_instances[d][damage_cards[j]].internal_card_id == -1)
+                damage_cards[j] = deal_blocker_damage(a, attacker, blocker, amount, regular_pass);
+            else
+                global_card_instances[d][damage_cards[j]].amount += amount;
+            remainder -= amount;
+            answer = 0;
+        }
+        last_blocker = blocker;
+        last_answer = answer;
+        last_remainder = remainder;
+    }
+    if (last_blocker == -1) return;
+    const CardInstance& last = global_card_instances[d][last_blocker];
+    const bool single_copy = is_multiblock_copy(d, last_blocker) && last.amount < 2;
+    const uint32_t own_bits = last.abilities & ~ABILITY_MARKS_ALL;
+    if ((last.flags & FLAG_MULTIBLOCKER) && last_answer != -2 && !single_copy &&
+        is_combat_damage_ability_in_step(regular_pass, static_cast<int>(own_bits)))
+        adjust_card_317_damage(d, last_blocker, last_remainder);
+}
+
+// The computer's hand-on of a multi-blocker's damage to its copies (before the blockers' damage is dealt).
+void hand_on_multiblock_damage(int d)
+{
+    if (combat_damage_attacker_count == 1) {
+        int others = 0;
+        int multi = 0;
+        for (int k = 0; k < ai_blocker_count; ++k) {
+            if (global_card_instances[d][ai_blocker_cards[k]].flags & FLAG_MULTIBLOCKER)
+                multi += combat_damage_blocker_damage[k];
+            else
+                others += combat_damage_blocker_damage[k];
+        }
+        const int T = global_card_instances[1 - d][combat_damage_attacker_cards[0]].toughness;
+        for (int k = 0; k < ai_blocker_count; ++k) {
+            const int blocker = ai_blocker_cards[k];
+            if (!is_multiblocker(d, blocker)) continue;
+            const int D = combat_damage_blocker_damage[k];
+            int handed = 0;
+            if (others + multi < T) {
+                handed = D;
+            } else {
+                int keep = T - others;
+                if (keep < 0) keep = 0;
+                if (keep < D) {
+                    handed = D - keep;
+                    others += keep;
+                    multi -= keep;
+                } else {
+                    others += D;
+                }
+            }
+            if (handed != 0 && hands_on_damage(d, blocker)) {
+                adjust_card_317_damage(d, blocker, handed);
+                combat_damage_blocker_damage[k] -= handed;
+            }
+        }
+    } else {
+        for (int k = 0; k < ai_blocker_count; ++k) {
+            const int blocker = ai_blocker_cards[k];
+            if (!is_multiblocker(d, blocker)) continue;
+            if (hands_on_damage(d, blocker)) adjust_card_317_damage(d, blocker, combat_damage_blocker_damage[k]);
+            combat_damage_blocker_damage[k] = 0;
+        }
+    }
+}
+
+void run_attacker_search(int a, int defender_chooses, int regular_pass)
+{
+    int slots[COMBAT_TABLE_ENTRIES];
+    for (int& slot : slots) slot = -1;
+    clear_combat_damage_assignment_matrix();
+    std::memset(combat_damage_best_assignment_matrix, 0, sizeof(combat_damage_best_assignment_matrix));
+    int best_low = 2147483647;
+    int best_high = -32767;
+    g_split_leaves_left = COMBAT_SPLIT_LEAF_BUDGET;
+    combat_damage_codes_examined = 0;
+    combat_damage_lines_scored = 0;
+    assign_attacker_combat_damage(a, 0, defender_chooses, slots, regular_pass, 0, &best_low, &best_high);
+    assign_attacker_combat_damage(a, 0, defender_chooses, slots, regular_pass, 1, &best_low, &best_high);
+}
+
+void run_blocker_search(int a, int band, int regular_pass)
+{
+    int slots[COMBAT_TABLE_ENTRIES];
+    for (int& slot : slots) slot = -1;
+    clear_combat_damage_assignment_matrix();
+    std::memset(combat_damage_best_assignment_matrix, 0, sizeof(combat_damage_best_assignment_matrix));
+    int best_low = 2147483647;
+    int best_high = -1;
+    g_split_leaves_left = COMBAT_SPLIT_LEAF_BUDGET;
+    combat_damage_codes_examined = 0;
+    combat_damage_lines_scored = 0;
+    assign_blocker_combat_damage(a, 0, band, slots, regular_pass, 0, &best_low, &best_high);
+    assign_blocker_combat_damage(a, 0, band, slots, regular_pass, 1, &best_low, &best_high);
+}
+
+// The attackers and blockers of the group led by slot t.
+void fill_group_tables(int a, int t, int regular_pass, bool* banding_blocker)
+{
+    const int d = 1 - a;
+    combat_damage_attacker_count = 0;
+    for (int n = 0; n < g_active_cards_count[a] && combat_damage_attacker_count < COMBAT_TABLE_ENTRIES; ++n) {
+        const CardInstance& instance = global_card_instances[a][n];
+        if (instance.internal_card_id == -1) continue;
+        if (n != t && instance.combat_link != t) continue;
+        if ((instance.state & (STATE_IN_PLAY | STATE_ATTACKING | STATE_PHASED_OUT)) != (STATE_IN_PLAY | STATE_ATTACKING))
+            continue;
+        // Killed in the first-strike pass: it waits for the graveyard pass but deals no more damage.
+        if (instance.flags & FLAG_DYING) continue;
+        const int i = combat_damage_attacker_count++;
+        combat_damage_attacker_cards[i] = n;
+        combat_damage_attacker_toughness[i] = C_get_abilities(a, n, EVENT_TOUGHNESS, -1);
+        combat_damage_attacker_abilities[i] = static_cast<int>(abilities_now(a, n));
+        int power = C_get_abilities(a, n, EVENT_POWER, -1);
+        if (power < 0) power = 0;
+        combat_damage_attacker_damage[i] =
+            is_combat_damage_ability_in_step(regular_pass, combat_damage_attacker_abilities[i]) ? power : 0;
+    }
+    ai_blocker_count = 0;
+    *banding_blocker = false;
+    const int leader = combat_damage_attacker_count > 0 ? combat_damage_attacker_cards[0] : t;
+    for (int m = 0; m < g_active_cards_count[d] && ai_blocker_count < COMBAT_TABLE_ENTRIES; ++m) {
+        if (!is_in_play(d, m) || global_card_instances[d][m].combat_link != t) continue;
+        if (global_card_instances[d][m].flags & FLAG_DYING) continue;
+        const int k = ai_blocker_count++;
+        ai_blocker_cards[k] = m;
+        combat_damage_blocker_toughness[k] =
+            C_get_abilities(d, m, EVENT_TOUGHNESS, leader) - global_card_instances[d][m].damage;
+        combat_damage_blocker_abilities[k] = static_cast<int>(abilities_now(d, m));
+        int power = C_get_abilities(d, m, EVENT_POWER, leader);
+        if (power < 0) power = 0;
+        const bool strikes = is_combat_damage_ability_in_step(regular_pass, combat_damage_blocker_abilities[k]);
+        combat_damage_blocker_damage[k] =
+            (global_card_instances[d][m].state & STATE_TAPPED) || !strikes ? 0 : power;
+        if (combat_damage_blocker_abilities[k] & ABILITY_BANDING) *banding_blocker = true;
+    }
+}
+
+void resolve_group(int a, int t, int regular_pass, bool* sound_played)
+{
+    const int d = 1 - a;
+    if (!*sound_played) {
+        *sound_played = true;
+        if (!duel_in_simulation()) duel_screen()->play_sound_effect(20);
+    }
+    bool banding_blocker = false;
+    fill_group_tables(a, t, regular_pass, &banding_blocker);
+    if (combat_damage_attacker_count == 0) return;
+
+    if (ai_blocker_count == 0) {
+        for (int i = 0; i < combat_damage_attacker_count; ++i) {
+            const int damage = combat_damage_attacker_damage[i];
+            if (damage == 0) continue;
+            const CardInstance& attacker = global_card_instances[a][combat_damage_attacker_cards[i]];
+            if (!(attacker.state & STATE_BLOCKED) || (combat_damage_attacker_abilities[i] & ABILITY_TRAMPLE))
+                damage_player(d, damage, a, combat_damage_attacker_cards[i]);
+        }
+        return;
+    }
+    for (int i = 0; i < combat_damage_attacker_count; ++i)
+        global_card_instances[a][combat_damage_attacker_cards[i]].state |= STATE_BLOCKED;
+
+    // The attackers' damage.
+    if (ai_blocker_count == 1) {
+        for (int i = 0; i < combat_damage_attacker_count; ++i)
+            if (combat_damage_attacker_damage[i] > 0)
+                deal_attacker_damage(a, i, ai_blocker_cards[0], combat_damage_attacker_damage[i], regular_pass);
+    } else {
+        const int chooser = banding_blocker ? d : a;
+        if (computer_splits(chooser))
+            run_attacker_search(a, banding_blocker ? 1 : 0, regular_pass);
+        else
+            human_attacker_split(a, chooser, regular_pass);
+    }
+
+    // The blockers' damage.
+    const bool multiblock = (g_battlefield_extra_ability_flags & BATTLEFIELD_MULTIBLOCK) != 0;
+    const bool networked = (g_duel_network_flags & 2) != 0;
+    if (multiblock && d == g_other_player && !networked) hand_on_multiblock_damage(d);
+    const bool exception = multiblock && (d == g_active_player || networked);
+    if (combat_damage_attacker_count == 1 && !exception) {
+        const int attacker = combat_damage_attacker_cards[0];
+        for (int k = 0; k < ai_blocker_count; ++k)
+            if (combat_damage_blocker_damage[k] > 0)
+                deal_blocker_damage(a, attacker, ai_blocker_cards[k], combat_damage_blocker_damage[k], regular_pass);
+        return;
+    }
+    const int chooser = combat_damage_attacker_count > 1 ? a : d;
+    if (computer_splits(chooser))
+        run_blocker_search(a, combat_damage_attacker_count > 1 ? 1 : 0, regular_pass);
+    else
+        human_blocker_split(a, chooser, regular_pass);
+}
+
+// The trample excess of this pass: damage a trampler assigned to a blocker beyond what the blocker could
+// still take reaches the defending player. The blockers' toughness is taken before prevention deals this
+// pass's damage; the Damage cards are read after it (a dealt card keeps its amount in its freed slot).
+struct TrampleTable {
+    int count = 0;
+    int cards[COMBAT_TABLE_ENTRIES];
+    int toughness[COMBAT_TABLE_ENTRIES] = {};
+};
+
+void build_trample_table(int a, TrampleTable* table)
+{
+    const int d = 1 - a;
+    table->count = 0;
+    for (int m = 0; m < g_active_cards_count[d] && table->count < COMBAT_TABLE_ENTRIES; ++m) {
+        const CardInstance& blocker = global_card_instances[d][m];
+        if (blocker.internal_card_id == -1 || blocker.combat_link == 255) continue;
+        table->cards[table->count] = m;
+        // The other card names no card: the toughness every attacker meets.
+        table->toughness[table->count] =
+            has_damage_card_targeting(d, m) ? 0
+                                            : C_get_abilities(d, m, EVENT_TOUGHNESS, DUEL_INSTANCE_SLOTS) - blocker.damage;
+        ++table->count;
+    }
+}
+
+bool pass_card_matches(const PassDamageCard& entry, int d, int blocker, int regular_pass, bool trample)
+{
+    const CardInstance& card = global_card_instances[entry.holder][entry.slot];
+    if (card.base_internal_card_id != g_damage_card_internal_card_id) return false;
+    if (card.attached_to_player != d || card.attached_to_card != blocker) return false;
+    if (((card.flags & FLAG_FIRST_STRIKE_DAMAGE) != 0) == (regular_pass != 0)) return false;
+    if (!(card.flags & FLAG_COMBAT_DAMAGE)) return false;
+    return ((card.flags & FLAG_TRAMPLE_DAMAGE) != 0) == trample;
+}
+
+void deal_trample_excess(int a, int regular_pass, const TrampleTable& table)
+{
+    const int d = 1 - a;
+    struct Excess {
+        int amount;
+        int source_player;
+        int source_card;
+    };
+    Excess excess[2 * DUEL_USABLE_SLOTS];
+    int excess_count = 0;
+    for (int b = 0; b < table.count; ++b) {
+        int R = table.toughness[b];
+        for (int e = 0; e < g_pass_damage_card_count; ++e) {
+            const PassDamageCard& entry = g_pass_damage_cards[e];
+            if (pass_card_matches(entry, d, table.cards[b], regular_pass, false))
+                R -= global_card_instances[entry.holder][entry.slot].amount;
+        }
+        for (int e = 0; e < g_pass_damage_card_count; ++e) {
+            const PassDamageCard& entry = g_pass_damage_cards[e];
+            if (!pass_card_matches(entry, d, table.cards[b], regular_pass, true)) continue;
+            const CardInstance& card = global_card_instances[entry.holder][entry.slot];
+            const int X = card.amount + card.adjustment;
+            if (X > R && excess_count < 2 * DUEL_USABLE_SLOTS)
+                excess[excess_count++] = Excess{X - R < X ? X - R : X, card.source_player, card.source_card};
+            R -= X;
+        }
+    }
+    // Dealt after the reading, so that a new Damage card cannot take a slot still to be read.
+    for (int e = 0; e < excess_count; ++e) damage_player(d, excess[e].amount, excess[e].source_player, excess[e].source_card);
+}
+
+void damage_pass(int a, int regular_pass)
+{
+    const int phase = regular_pass ? PHASE_COMBAT_DAMAGE : PHASE_FIRST_STRIKE_DAMAGE;
+    g_current_phase = phase;
+    update_phase_display(a, phase);
+    g_pass_damage_card_count = 0;
+    bool sound_played = false;
+    for (int t = 0; t < g_active_cards_count[a]; ++t) {
+        const CardInstance& leader = global_card_instances[a][t];
+        if (leader.combat_link != 255 && leader.combat_link != t) continue;
+        // Only slots with an attacking group: a free or idle slot leads no group.
+        bool attacking = false;
+        for (int n = 0; n < g_active_cards_count[a] && !attacking; ++n) {
+            const CardInstance& member = global_card_instances[a][n];
+            attacking = member.internal_card_id != -1 && (n == t || member.combat_link == t) &&
+                        (member.state & (STATE_IN_PLAY | STATE_ATTACKING | STATE_PHASED_OUT)) ==
+                            (STATE_IN_PLAY | STATE_ATTACKING);
+        }
+        if (!attacking) continue;
+        resolve_group(a, t, regular_pass, &sound_played);
+    }
+    TrampleTable trample;
+    build_trample_table(a, &trample);
+    if (!duel_in_simulation()) {
+        g_phase_was_skipped = 0;
+        g_phase_response_window_open = 0;
+        g_phase_stop_suppressed = 0;
+    } else {
+        g_phase_response_window_open = 0;
+    }
+    process_damage_prevention();
+    if (g_phase_was_skipped == 0 && !duel_in_simulation() && prompt_stop_phase_anyway(g_current_phase) != 0)
+        g_phase_was_skipped = 1;
+    deal_trample_excess(a, regular_pass, trample);
+    regenerate_or_graveyard_triggers();
+    process_damage_prevention();
+    if (g_battlefield_extra_ability_flags & BATTLEFIELD_EFFECT_KILLED) {
+        g_battlefield_extra_ability_flags &= ~BATTLEFIELD_EFFECT_KILLED;
+        pending_killed_card_handler = process_killed_card;
+        regenerate_or_graveyard_triggers();
+        process_damage_prevention();
+    }
+    g_phase_response_window_open = 0;
+    if (!duel_in_simulation()) g_phase_stop_suppressed = 0;
+    if (g_phase_was_skipped == 0 && !duel_in_simulation()) prompt_stop_phase_anyway(g_current_phase);
+}
+
+}  // namespace
+
+void resolve_combat_damage(int attacking_player)
 {
     if (attacking_player != 0 && attacking_player != 1) return;
-    interim_damage_pass(attacking_player, PHASE_FIRST_STRIKE_DAMAGE);
-    interim_damage_pass(attacking_player, PHASE_COMBAT_DAMAGE);
+    damage_pass(attacking_player, 0);
+    damage_pass(attacking_player, 1);
     g_current_phase = PHASE_COMBAT_DAMAGE;
+}
+
+void assign_attacker_combat_damage(int attacking_player, int row, int defender_chooses, int* damage_card_slots,
+                                   int regular_pass, int apply, int* best_low, int* best_high)
+{
+    const int a = attacking_player;
+    const int d = 1 - a;
+    const int blockers = ai_blocker_count;
+    if (apply) {
+        for (int i = row; i < combat_damage_attacker_count; ++i)
+            for (int k = 0; k < blockers; ++k) {
+                const int share = combat_damage_best_assignment_matrix[i][k];
+                const int blocker = ai_blocker_cards[k];
+                if (share <= 0 || has_damage_card_targeting(d, blocker)) {
+                    combat_damage_assignment_matrix[i][k] = 0;
+                    continue;
+                }
+                combat_damage_assignment_matrix[i][k] = share;
+                const int slot = deal_attacker_damage(a, i, blocker, share, regular_pass);
+                if (damage_card_slots != nullptr && k < COMBAT_TABLE_ENTRIES) damage_card_slots[k] = slot;
+            }
+        return;
+    }
+    if (row >= combat_damage_attacker_count) {
+        --g_split_leaves_left;
+        score_and_keep(score_attacker_line(a), combat_damage_attacker_count, defender_chooses, best_low, best_high);
+        return;
+    }
+    int* cells = combat_damage_assignment_matrix[row];
+    const int D = combat_damage_attacker_damage[row];
+    const int64_t limit = 256LL * ((g_valdrenne_difficulty < 0 ? 0 : g_valdrenne_difficulty) + 1);
+    const int64_t n = bounded_power(static_cast<int64_t>(D) + 1, blockers, limit);
+    // A blocker with the shielding aura is dealt nothing by the computer: its share is always 0.
+    bool shielded[COMBAT_TABLE_ENTRIES] = {};
+    for (int k = 0; k < blockers; ++k) shielded[k] = has_damage_card_targeting(d, ai_blocker_cards[k]) != 0;
+    if (n <= limit && g_split_leaves_left > 0) {
+        const int64_t last = n < SPLIT_CODE_LIMIT ? n : SPLIT_CODE_LIMIT;
+        for (int64_t code = 0; code < last && g_split_leaves_left > 0; ++code) {
+            ++combat_damage_codes_examined;
+            for (int k = 0; k < blockers; ++k) cells[k] = 0;
+            int64_t rest = code;
+            int sum = 0;
+            bool fits = true;
+            for (int k = 0; k < blockers && sum < D; ++k) {
+                cells[k] = static_cast<int>(rest % (D + 1));
+                rest /= D + 1;
+                if (cells[k] != 0 && shielded[k]) fits = false;
+                sum += cells[k];
+            }
+            if (!fits || sum != D) continue;
+            combat_damage_current_assignment_codes[row] = code;
+            assign_attacker_combat_damage(a, row + 1, defender_chooses, damage_card_slots, regular_pass, 0, best_low,
+                                          best_high);
+        }
+        for (int k = 0; k < blockers; ++k) cells[k] = 0;
+        return;
+    }
+    // Too many splits, or the leaf budget spent: the quick split, without branching.
+    int toughness[COMBAT_TABLE_ENTRIES] = {};
+    for (int k = 0; k < blockers; ++k) toughness[k] = shielded[k] ? 0 : combat_damage_blocker_toughness[k];
+    quick_split(D, blockers, toughness, combat_damage_blocker_abilities, cells);
+    combat_damage_current_assignment_codes[row] = pack_code(cells, blockers, D);
+    assign_attacker_combat_damage(a, row + 1, defender_chooses, damage_card_slots, regular_pass, 0, best_low,
+                                  best_high);
+    for (int k = 0; k < blockers; ++k) cells[k] = 0;
+}
+
+void assign_blocker_combat_damage(int attacking_player, int row, int band, int* damage_card_slots, int regular_pass,
+                                  int apply, int* best_low, int* best_high)
+{
+    const int a = attacking_player;
+    const int d = 1 - a;
+    const int attackers = combat_damage_attacker_count;
+    if (apply) {
+        for (int k = row; k < ai_blocker_count; ++k) {
+            const int blocker = ai_blocker_cards[k];
+            const bool tapped = (global_card_instances[d][blocker].state & STATE_TAPPED) != 0;
+            for (int j = 0; j < attackers; ++j) {
+                const int share = combat_damage_best_assignment_matrix[k][j];
+                const int attacker = combat_damage_attacker_cards[j];
+                if (tapped || share <= 0 || has_damage_card_targeting(a, attacker)) {
+                    combat_damage_assignment_matrix[k][j] = 0;
+                    continue;
+                }
+                combat_damage_assignment_matrix[k][j] = share;
+                const int slot = deal_blocker_damage(a, attacker, blocker, share, regular_pass);
+                if (damage_card_slots != nullptr && j < COMBAT_TABLE_ENTRIES) damage_card_slots[j] = slot;
+            }
+        }
+        return;
+    }
+    if (row >= ai_blocker_count) {
+        --g_split_leaves_left;
+        score_and_keep(score_blocker_line(a), ai_blocker_count, band, best_low, best_high);
+        return;
+    }
+    int* cells = combat_damage_assignment_matrix[row];
+    for (int j = 0; j < attackers; ++j) cells[j] = 0;
+    const int blocker = ai_blocker_cards[row];
+    const int D = combat_damage_blocker_damage[row];
+    if ((global_card_instances[d][blocker].state & STATE_TAPPED) || D <= 0) {
+        combat_damage_current_assignment_codes[row] = 0;
+        assign_blocker_combat_damage(a, row + 1, band, damage_card_slots, regular_pass, 0, best_low, best_high);
+        return;
+    }
+    if (g_split_leaves_left <= 0) {
+        int toughness[COMBAT_TABLE_ENTRIES] = {};
+        for (int j = 0; j < attackers; ++j) toughness[j] = combat_damage_attacker_toughness[j];
+        quick_split(D, attackers, toughness, combat_damage_attacker_abilities, cells);
+        combat_damage_current_assignment_codes[row] = pack_code(cells, attackers, D);
+        assign_blocker_combat_damage(a, row + 1, band, damage_card_slots, regular_pass, 0, best_low, best_high);
+        for (int j = 0; j < attackers; ++j) cells[j] = 0;
+        return;
+    }
+    const int64_t n = bounded_power(static_cast<int64_t>(D) + 1, attackers, RESTRICTED_SPLIT_CODES);
+    if (n <= RESTRICTED_SPLIT_CODES) {
+        // Every code decoded over all attackers: each split whose shares make the whole damage, once.
+        for (int64_t code = 0; code < n && g_split_leaves_left > 0; ++code) {
+            ++combat_damage_codes_examined;
+            int64_t rest = code;
+            int sum = 0;
+            for (int j = 0; j < attackers; ++j) {
+                cells[j] = static_cast<int>(rest % (D + 1));
+                rest /= D + 1;
+                sum += cells[j];
+            }
+            if (sum != D) continue;
+            combat_damage_current_assignment_codes[row] = code;
+            assign_blocker_combat_damage(a, row + 1, band, damage_card_slots, regular_pass, 0, best_low, best_high);
+        }
+    } else {
+        // Restricted walk: each attacker in order takes 0, 1 or all of what remains; the last takes the rest.
+        // Walked as a counter of choices per attacker (0 none, 1 one point, 2 the rest).
+        int choice[COMBAT_TABLE_ENTRIES] = {};
+        // The walk itself is bounded too: splits that repeat another are skipped without scoring.
+        for (int steps = 0; steps < 4 * COMBAT_SPLIT_LEAF_BUDGET; ++steps) {
+            int remainder = D;
+            for (int j = 0; j < attackers; ++j) {
+                int share = 0;
+                if (j == attackers - 1)
+                    share = remainder;
+                else if (choice[j] == 1)
+                    share = remainder > 0 ? 1 : 0;
+                else if (choice[j] == 2)
+                    share = remainder;
+                cells[j] = share;
+                remainder -= share;
+            }
+            // Choices that give nothing where a one or a rest was asked repeat another split: skipped.
+            bool canonical = true;
+            int left = D;
+            for (int j = 0; j + 1 < attackers; ++j) {
+                if (choice[j] != 0 && left == 0) canonical = false;
+                if (choice[j] == 2 && left == 1) canonical = false;  // the rest is the one point
+                left -= cells[j];
+            }
+            if (canonical) {
+                combat_damage_current_assignment_codes[row] = pack_code(cells, attackers, D);
+                assign_blocker_combat_damage(a, row + 1, band, damage_card_slots, regular_pass, 0, best_low,
+                                             best_high);
+            }
+            if (g_split_leaves_left <= 0) break;
+            int j = 0;
+            while (j + 1 < attackers && choice[j] == 2) choice[j++] = 0;
+            if (j + 1 >= attackers) break;
+            ++choice[j];
+        }
+    }
+    for (int j = 0; j < attackers; ++j) cells[j] = 0;
+}
+
+int adjust_card_317_damage(int player, int card, int value)
+{
+    if (!duel_valid_card(player, card)) return 0;
+    const CardInstance& self = global_card_instances[player][card];
+    const int row = self.internal_card_id;
+    const bool legacy = valid_row_id(row) && global_cards_data[row].function == card_317_legacy;
+    if (!legacy && !duel_row_behaviour_is(row, "card_317") && !carries_multiblock_effect(player, card)) return 0;
+    int source_player = player;
+    int source_card = card;
+    if (legacy) {
+        source_player = self.source_player;
+        source_card = self.source_card;
+    }
+    for (int c = 0; c < g_active_cards_count[player]; ++c) {
+        if (legacy && c == card) continue;
+        CardInstance& copy = global_card_instances[player][c];
+        if (!valid_row_id(copy.internal_card_id) || global_cards_data[copy.internal_card_id].function != card_317_legacy)
+            continue;
+        if (copy.source_player != source_player || copy.source_card != source_card) continue;
+        copy.power = static_cast<int16_t>(value);
+        copy.amount -= 1;
+    }
+    return 0;
+}
+
+int is_combat_damage_ability_in_step(int regular_pass, int ability_bits)
+{
+    const bool first_strike = (ability_bits & ABILITY_FIRST_STRIKE) != 0;
+    return regular_pass ? (first_strike ? 0 : 1) : (first_strike ? 1 : 0);
+}
+
+void clear_combat_damage_assignment_matrix()
+{
+    std::memset(combat_damage_assignment_matrix, 0, sizeof(combat_damage_assignment_matrix));
+}
+
+void highlight_combat_damage_attacker(int player, int card, int on)
+{
+    if (!duel_valid_card(player, card)) return;
+    if (on)
+        global_card_instances[player][card].flags |= FLAG_SPLIT_HIGHLIGHT;
+    else
+        global_card_instances[player][card].flags &= ~FLAG_SPLIT_HIGHLIGHT;
+}
+
+void highlight_combat_damage_blocker(int player, int card, int on)
+{
+    highlight_combat_damage_attacker(player, card, on);
+}
+
+int has_damage_card_targeting(int player, int card)
+{
+    if (!duel_valid_card(player, card)) return 0;
+    for (int p = 0; p < DUEL_PLAYERS; ++p)
+        for (int c = 0; c < g_active_cards_count[p]; ++c) {
+            const CardInstance& aura = global_card_instances[p][c];
+            if (!valid_row_id(aura.internal_card_id)) continue;
+            if (global_cards_data[aura.internal_card_id].card_id != SPLIT_CARD_ID_SHIELDED) continue;
+            if (aura.attached_to_player == player && aura.attached_to_card == card) return 1;
+        }
+    return 0;
 }

@@ -42,32 +42,6 @@ __attribute__((weak)) int duel_pick_own_hand_card(int player, const char* prompt
     return -1;
 }
 
-// ---- the computer opponent --------------------------------------------------------------------------------------
-
-__attribute__((weak)) void record_ai_action_selection() {}
-
-__attribute__((weak)) void replay_ai_action_selection() {}
-
-__attribute__((weak)) int ai_damage_prevention_search_begin()
-{
-    return 0;
-}
-
-__attribute__((weak)) void ai_damage_prevention_trial_begin() {}
-
-__attribute__((weak)) int ai_damage_prevention_trial_end()
-{
-    return 0;
-}
-
-__attribute__((weak)) void ai_damage_prevention_search_end() {}
-
-__attribute__((weak)) int g_ai_recorded_action_type = 0;
-__attribute__((weak)) int g_ai_search_force_pass = 0;
-__attribute__((weak)) int g_ai_trial_action_count = 0;
-__attribute__((weak)) int g_nested_trigger_stack[AI_TRIAL_CHOSEN_CARDS] = {};
-__attribute__((weak)) int g_ai_action_score_table[AI_TRIAL_CHOSEN_CARDS] = {};
-
 // ---- card behaviours --------------------------------------------------------------------------------------------
 
 __attribute__((weak)) int get_protections_from(int player, int card)

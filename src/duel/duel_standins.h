@@ -1,4 +1,4 @@
-// Services of later parts of the program that the engine calls: the computer opponent's search, the card
+// Services of later parts of the program that the engine calls: the card
 // behaviours' routines, the regeneration prompt, the duel screen's and the main phase's globals, and the
 // adventure's encounter globals. Until those parts exist, the definitions in duel_standins.cpp do the least
 // the engine needs, as each comment says; they are weak symbols, so that a part's own definition replaces
@@ -18,24 +18,9 @@
 int duel_pick_own_hand_card(int player, const char* prompt);
 
 // ---- the computer opponent --------------------------------------------------------------------------------------
-// Records the current choice in the trial's line / replays the recorded one. Stand-ins: nothing recorded,
-// nothing replayed.
-void record_ai_action_selection();
-void replay_ai_action_selection();
-// The search of the damage-prevention window: begin answers 1 when a search of the window started (the
-// trials then run in simulation); trial_end answers 1 when another trial follows. Stand-ins: no search.
-int ai_damage_prevention_search_begin();
-void ai_damage_prevention_trial_begin();
-int ai_damage_prevention_trial_end();
-void ai_damage_prevention_search_end();
-// The search's globals that the stack, the response loop and the target choices read or write. Stand-ins:
-// plain globals with the values a duel starts with (no search runs, nothing is ever noted).
-extern int g_ai_recorded_action_type;   // type of the choice being recorded: 3 a target, 4 a response
-extern int g_ai_search_force_pass;      // nonzero: every choice of the trial passes
-extern int g_ai_trial_action_count;     // cards noted in the trial's list of chosen cards
-constexpr int AI_TRIAL_CHOSEN_CARDS = 16;
-extern int g_nested_trigger_stack[AI_TRIAL_CHOSEN_CARDS];   // the chosen cards' internal card ids
-extern int g_ai_action_score_table[AI_TRIAL_CHOSEN_CARDS];  // and their slots
+// Built: the recording and replay of its choices, the search of the damage-prevention window and the search's
+// globals are declared with the search.
+#include "duel/duel_ai.h"
 
 // ---- card behaviours --------------------------------------------------------------------------------------------
 // The protection bits a target must have to be safe from (player, card) as a source: 0x10000 artifact,

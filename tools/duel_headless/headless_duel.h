@@ -575,6 +575,8 @@ struct DuelSetup {
     int difficulty = 0;
     int turn_limit = 400;
     bool chooser_plays_computer = false;  // a seeded chooser in place of the computer opponent
+    bool real_clock = false;              // the engine's clock runs on real time (searches not reproducible)
+    int clock_step_ms = 1;                // virtual milliseconds per clock read
     Deck human;
     Deck computer;
 };
@@ -663,7 +665,8 @@ inline DuelOutcome play_one_duel(const DuelSetup& setup, Transcript* transcript)
     duel_set_computer_side_chooser(setup.chooser_plays_computer ? &seam : nullptr);
 
     const bool was_virtual = valdrenne_clock_is_virtual();
-    if (!was_virtual) valdrenne_clock_set_virtual(0, 1);
+    if (!was_virtual && !setup.real_clock)
+        valdrenne_clock_set_virtual(0, static_cast<uint32_t>(setup.clock_step_ms > 0 ? setup.clock_step_ms : 1));
     char seed_text[32];
     std::snprintf(seed_text, sizeof(seed_text), "%u",
                   static_cast<unsigned>(mix_seed(setup.seed, static_cast<uint64_t>(setup.game), 1) & 0xffffffffu));
@@ -702,7 +705,7 @@ inline DuelOutcome play_one_duel(const DuelSetup& setup, Transcript* transcript)
     outcome.chooser_requests = chooser.requests() + computer.decisions();
     duel_set_computer_side_chooser(nullptr);
     clean_up_after_duel();
-    if (!was_virtual) valdrenne_clock_set_real();
+    if (!was_virtual && !setup.real_clock) valdrenne_clock_set_real();
     return outcome;
 }
 

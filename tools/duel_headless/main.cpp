@@ -3,10 +3,13 @@
 //
 //   duel_headless [--seed N] [--games N] [--difficulty 0-3] [--transcript on|off]
 //                 [--human-deck FILE] [--computer-deck FILE] [--turn-limit N] [--computer engine|chooser]
+//                 [--mirror on|off] [--clock virtual|real] [--clock-step MS]
 //
 // The computer's side is the engine's own (its opponent code) unless "--computer chooser" hands it to a
 // second seeded chooser. Decks come from the seed (basic lands and plain creatures of the compiled card table) unless deck files in
-// the creature deck layout are given. Every duel is decided by a coin flip as a duel without a creature. The
+// the creature deck layout are given; "--mirror on" gives the computer a copy of the human's deck. The clock is
+// virtual by default (each read advances it by --clock-step milliseconds), so that the computer's searches run
+// the same trials for the same seed; "--clock real" lets them run on real time. Every duel is decided by a coin flip as a duel without a creature. The
 // same seed gives the same transcript. Exit status 0 when every duel ended with a result, 2 for bad options.
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +28,9 @@ struct Options {
     const char* human_deck = nullptr;
     const char* computer_deck = nullptr;
     bool computer_chooser = false;
+    bool mirror = false;        // the computer plays a copy of the human's deck
+    bool virtual_clock = true;  // the engine's clock is virtual (reproducible searches) or real
+    int clock_step = 1;         // virtual milliseconds per clock read
 };
 
 void usage()
@@ -32,7 +38,8 @@ void usage()
     std::fprintf(stderr,
                  "usage: duel_headless [--seed N] [--games N] [--difficulty 0-3] [--transcript on|off]\n"
                  "                     [--human-deck FILE] [--computer-deck FILE] [--turn-limit N]\n"
-                 "                     [--computer engine|chooser]\n");
+                 "                     [--computer engine|chooser] [--mirror on|off]\n"
+                 "                     [--clock virtual|real] [--clock-step MS]\n");
 }
 
 bool parse_number(const char* text, long long low, long long high, long long* out)
@@ -65,6 +72,14 @@ bool parse_options(int argc, char** argv, Options* options)
         } else if (std::strcmp(name, "--computer") == 0 && value != nullptr &&
                    (std::strcmp(value, "engine") == 0 || std::strcmp(value, "chooser") == 0)) {
             options->computer_chooser = std::strcmp(value, "chooser") == 0;
+        } else if (std::strcmp(name, "--mirror") == 0 && value != nullptr &&
+                   (std::strcmp(value, "on") == 0 || std::strcmp(value, "off") == 0)) {
+            options->mirror = std::strcmp(value, "on") == 0;
+        } else if (std::strcmp(name, "--clock") == 0 && value != nullptr &&
+                   (std::strcmp(value, "virtual") == 0 || std::strcmp(value, "real") == 0)) {
+            options->virtual_clock = std::strcmp(value, "virtual") == 0;
+        } else if (std::strcmp(name, "--clock-step") == 0 && parse_number(value, 1, 1000, &number)) {
+            options->clock_step = static_cast<int>(number);
         } else if (std::strcmp(name, "--human-deck") == 0 && value != nullptr) {
             options->human_deck = value;
         } else if (std::strcmp(name, "--computer-deck") == 0 && value != nullptr) {
@@ -120,6 +135,8 @@ int main(int argc, char** argv)
         setup.difficulty = options.difficulty;
         setup.turn_limit = options.turn_limit;
         setup.chooser_plays_computer = options.computer_chooser;
+        setup.real_clock = !options.virtual_clock;
+        setup.clock_step_ms = options.clock_step;
         setup.human = options.human_deck != nullptr
                           ? human_file
                           : headless::build_seeded_deck(headless::mix_seed(options.seed, game, 3), "Human (seeded)");
@@ -127,6 +144,10 @@ int main(int argc, char** argv)
                              ? computer_file
                              : headless::build_seeded_deck(headless::mix_seed(options.seed, game, 4),
                                                            "Computer (seeded)");
+        if (options.mirror) {
+            setup.computer = setup.human;
+            setup.computer.name = "Computer (mirror of the human's deck)";
+        }
         headless::Transcript transcript;
         transcript.enabled = options.transcript;
         if (options.transcript) {
@@ -149,5 +170,7 @@ int main(int argc, char** argv)
     }
     std::printf("Games: %d; the human won %d, lost %d, nobody won %d; win rate %.1f%%\n", options.games, won, lost,
                 none, options.games > 0 ? 100.0 * won / options.games : 0.0);
+    std::printf("The computer won %d of %d: win rate %.1f%%\n", lost, options.games,
+                options.games > 0 ? 100.0 * lost / options.games : 0.0);
     return 0;
 }

@@ -1,0 +1,323 @@
+// Combat damage: the two passes, the computer's split search with its codes and its bound, the trample
+// excess, tapped and vanished blockers, banding, the shielding aura and the human's clicked split.
+#include "scripted_cards.h"
+
+#include "duel/duel_main_phase_combat_damage.h"
+#include "duel/duel_turn.h"
+#include "support/test_support.h"
+
+namespace duelfx {
+namespace {
+
+class CombatDamageTest : public StackDuelTest {
+protected:
+    // The refused picks' pauses and the prevention search's budget run on virtual time.
+    vtest::ScopedVirtualClock clock_{1000, 1};
+
+    void SetUp() override
+    {
+        StackDuelTest::SetUp();
+        g_valdrenne_difficulty = 0;
+        g_current_player = 1;
+    }
+    void TearDown() override
+    {
+        g_valdrenne_difficulty = 0;
+        StackDuelTest::TearDown();
+    }
+
+    static int creature_row(int16_t power, int16_t toughness, uint32_t abilities = 0)
+    {
+        CardRecipe recipe;
+        recipe.power = power;
+        recipe.toughness = toughness;
+        recipe.abilities = abilities;
+        return define_card(recipe);
+    }
+    static int attacker(int player, int16_t power, int16_t toughness, uint32_t abilities = 0)
+    {
+        const int slot = put_in_play(player, creature_row(power, toughness, abilities));
+        card(player, slot).state |= STATE_ATTACKING;
+        card(player, slot).combat_link = 255;
+        return slot;
+    }
+    static int blocker(int player, int16_t power, int16_t toughness, int blocked, uint32_t abilities = 0)
+    {
+        const int slot = put_in_play(player, creature_row(power, toughness, abilities));
+        card(player, slot).state |= STATE_BLOCKING;
+        card(player, slot).combat_link = static_cast<uint8_t>(blocked);
+        return slot;
+    }
+    // Killed by lethal damage: gone, or dying and waiting for the graveyard pass.
+    static bool alive(int player, int slot)
+    {
+        return card(player, slot).internal_card_id != -1 && is_in_play(player, slot) &&
+               !(card(player, slot).flags & FLAG_DYING);
+    }
+};
+
+TEST_F(CombatDamageTest, ThreeDamageOverTwoBlockersTriesSixteenCodesScoresSevenAndKeepsCodeThree)
+{
+    const int raider = attacker(1, 3, 3);
+    const int prized = blocker(0, 0, 3, raider);
+    const int common = blocker(0, 0, 3, raider);
+    // The split that kills the blocker worth most scores best for the attacking computer.
+    card(0, prized).attack_rating = 50;
+    card(0, common).attack_rating = 10;
+    resolve_combat_damage(1);
+    EXPECT_EQ(combat_damage_codes_examined, 16);
+    EXPECT_EQ(combat_damage_lines_scored, 7) << "codes 3, 6, 7, 9, 11, 12 and 15 make exactly 3";
+    EXPECT_EQ(combat_damage_best_assignment_codes[0], 3) << "ties keep the first code of the split 3 and 0";
+    EXPECT_FALSE(alive(0, prized));
+    EXPECT_TRUE(alive(0, common));
+    EXPECT_EQ(card(0, common).damage, 0);
+    EXPECT_EQ(g_current_phase, PHASE_COMBAT_DAMAGE);
+}
+
+TEST_F(CombatDamageTest, TheSearchLimitGrowsWithDifficultyAndPastItTheQuickSplitDecides)
+{
+    struct Case {
+        int16_t power;
+        int blockers;
+        int difficulty;
+        int codes;  // codes tried by the search; 0: the quick split
+    };
+    const Case cases[] = {
+        {15, 2, 0, 256},   // 16^2 = 256: still within 256 x 1
+        {3, 3, 0, 64},     // 4^3
+        {15, 3, 0, 0},     // 4096 > 256: the quick split
+        {7, 3, 1, 512},    // 8^3 = 512 <= 512 at difficulty 1
+        {7, 4, 3, 0},      // 8^4 = 4096 > 1024
+    };
+    for (const Case& c : cases) {
+        reset_duel_for_test();
+        g_current_player = 1;
+        g_valdrenne_difficulty = c.difficulty;
+        const int raider = attacker(1, c.power, 20);
+        for (int b = 0; b < c.blockers; ++b) blocker(0, 0, 2, raider);
+        resolve_combat_damage(1);
+        EXPECT_EQ(combat_damage_codes_examined, c.codes) << c.power << " against " << c.blockers;
+        if (c.codes == 0) {
+            // The quick split: the later blockers get exactly their toughness, the first one the rest.
+            EXPECT_EQ(combat_damage_lines_scored, 1);
+            EXPECT_EQ(combat_damage_best_assignment_matrix[0][c.blockers - 1], 2);
+            EXPECT_EQ(combat_damage_best_assignment_matrix[0][0], c.power - 2 * (c.blockers - 1));
+        }
+    }
+}
+
+TEST_F(CombatDamageTest, AManyRowSplitStopsAtItsLeafBudget)
+{
+    // A band of ten one-power attackers against four blockers: four splits per row, 4^10 lines in all.
+    const int leader = attacker(1, 1, 1, ABILITY_BANDING);
+    card(1, leader).combat_link = static_cast<uint8_t>(leader);
+    for (int i = 0; i < 9; ++i) {
+        const int member = attacker(1, 1, 1, ABILITY_BANDING);
+        card(1, member).combat_link = static_cast<uint8_t>(leader);
+    }
+    for (int b = 0; b < 4; ++b) blocker(0, 0, 9, leader);
+    resolve_combat_damage(1);
+    EXPECT_GT(combat_damage_lines_scored, 0);
+    EXPECT_LE(combat_damage_lines_scored, COMBAT_SPLIT_LEAF_BUDGET + COMBAT_TABLE_ENTRIES);
+    int dealt = 0;
+    for (int c = 0; c < g_active_cards_count[0]; ++c)
+        if (card(0, c).internal_card_id != -1) dealt += card(0, c).damage;
+    EXPECT_EQ(dealt, 10) << "every point of the band's damage is dealt";
+}
+
+TEST_F(CombatDamageTest, ALoneBlockerTakesTheWholeDamageAndTheTrampleExcessReachesThePlayer)
+{
+    struct Case {
+        uint32_t abilities;
+        int16_t blocker_toughness;
+        int marked_damage;
+        int player_loss;
+    };
+    const Case cases[] = {
+        {0, 2, 0, 0},               // no trample: everything stays on the blocker
+        {ABILITY_TRAMPLE, 2, 0, 3}, // 5 against toughness 2
+        {ABILITY_TRAMPLE, 4, 3, 4}, // toughness 4 with 3 already marked: 1 is enough
+        {ABILITY_TRAMPLE, 7, 0, 0}, // nothing beyond the toughness
+    };
+    for (const Case& c : cases) {
+        reset_duel_for_test();
+        g_current_player = 1;
+        const int raider = attacker(1, 5, 5, c.abilities);
+        const int wall = blocker(0, 0, c.blocker_toughness, raider);
+        card(0, wall).damage = static_cast<int16_t>(c.marked_damage);
+        resolve_combat_damage(1);
+        EXPECT_EQ(g_life[0], 20 - c.player_loss) << "toughness " << c.blocker_toughness;
+        EXPECT_NE(card(1, raider).state & STATE_BLOCKED, 0u);
+    }
+}
+
+TEST_F(CombatDamageTest, FirstStrikersDealInTheFirstPassOnlyAndTheOthersInTheRegularPass)
+{
+    // The first striker kills its blocker before the blocker strikes back.
+    const int knight = attacker(1, 2, 2, ABILITY_FIRST_STRIKE);
+    const int guard = blocker(0, 3, 2, knight);
+    // A plain attacker and a first-striking blocker: the attacker dies before it deals damage.
+    const int brute = attacker(1, 3, 2);
+    const int lancer = blocker(0, 2, 2, brute, ABILITY_FIRST_STRIKE);
+    std::vector<int> phases;
+    RecordingScreen screen;
+    screen.install();
+    screen.table.update_duel_selection_display_if_human = [](int, int phase) { RecordingScreen::current()->sounds.push_back(1000 + phase); };
+    resolve_combat_damage(1);
+    EXPECT_FALSE(alive(0, guard));
+    EXPECT_TRUE(alive(1, knight));
+    EXPECT_EQ(card(1, knight).damage, 0);
+    EXPECT_FALSE(alive(1, brute));
+    EXPECT_TRUE(alive(0, lancer));
+    EXPECT_EQ(card(0, lancer).damage, 0);
+    for (int phase : screen.sounds)
+        if (phase >= 1000) phases.push_back(phase - 1000);
+    EXPECT_EQ(phases, (std::vector<int>{PHASE_FIRST_STRIKE_DAMAGE, PHASE_COMBAT_DAMAGE}));
+}
+
+TEST_F(CombatDamageTest, UnblockedTappedAndVanishedBlockers)
+{
+    // Unblocked: the player takes it.
+    attacker(1, 2, 2);
+    // A tapped blocker deals nothing back.
+    const int raider = attacker(1, 2, 3);
+    const int sleepy = blocker(0, 4, 4, raider);
+    card(0, sleepy).state |= STATE_TAPPED;
+    // Blocked, but the blockers are gone: only a trampler still deals its damage, to the player.
+    const int stalled = attacker(1, 3, 3);
+    card(1, stalled).state |= STATE_BLOCKED;
+    const int stomper = attacker(1, 4, 4, ABILITY_TRAMPLE);
+    card(1, stomper).state |= STATE_BLOCKED;
+    resolve_combat_damage(1);
+    EXPECT_EQ(g_life[0], 20 - 2 - 4);
+    EXPECT_EQ(card(1, raider).damage, 0);
+    EXPECT_EQ(card(0, sleepy).damage, 2);
+}
+
+TEST_F(CombatDamageTest, ABandingBlockerLetsTheDefenderSplitAndTheLowestScoreWins)
+{
+    // The computer defends: with a banding blocker it splits the human's attacker's damage, keeping the
+    // split that scores lowest for the attacker (nobody dies: 1 and 2 on the two 3-toughness blockers).
+    g_current_player = 0;
+    const int raider = attacker(0, 3, 5);
+    const int left = blocker(1, 0, 3, raider, ABILITY_BANDING);
+    const int right = blocker(1, 0, 3, raider);
+    card(1, left).attack_rating = 40;
+    card(1, right).attack_rating = 40;
+    resolve_combat_damage(0);
+    EXPECT_TRUE(alive(1, left));
+    EXPECT_TRUE(alive(1, right));
+    EXPECT_EQ(card(1, left).damage + card(1, right).damage, 3);
+    EXPECT_GT(combat_damage_lines_scored, 1);
+}
+
+TEST_F(CombatDamageTest, ABandBlockedByOneCreatureLetsTheAttackerSplitTheBlockersDamage)
+{
+    // The computer's band: its leader is worth little, its member much. The computer splits the blocker's
+    // 3 points for its band and keeps the lowest score: all on the cheap leader.
+    const int leader = attacker(1, 1, 3, ABILITY_BANDING);
+    card(1, leader).combat_link = static_cast<uint8_t>(leader);
+    const int member = attacker(1, 1, 3, ABILITY_BANDING);
+    card(1, member).combat_link = static_cast<uint8_t>(leader);
+    blocker(0, 3, 10, leader);
+    card(1, leader).attack_rating = 5;
+    card(1, member).attack_rating = 60;
+    resolve_combat_damage(1);
+    EXPECT_EQ(card(1, member).damage, 0);
+    EXPECT_TRUE(alive(1, member)) << "the worthy member is spared";
+    EXPECT_FALSE(alive(1, leader));
+}
+
+TEST_F(CombatDamageTest, TheShieldingAuraKeepsTheComputersSplitAwayAndLetsATramplerThrough)
+{
+    CardRecipe aura;
+    aura.type = CARD_TYPE_ENCHANTMENT;
+    aura.card_id = 645;
+    const int aura_row = define_card(aura);
+    // Split over two blockers, one shielded: all the damage goes to the other one.
+    const int raider = attacker(1, 4, 4);
+    const int shielded = blocker(0, 0, 2, raider);
+    const int open = blocker(0, 0, 5, raider);
+    const int charm = put_in_play(0, aura_row);
+    card(0, charm).attached_to_player = 0;
+    card(0, charm).attached_to_card = shielded;
+    EXPECT_EQ(has_damage_card_targeting(0, shielded), 1);
+    EXPECT_EQ(has_damage_card_targeting(0, open), 0);
+    // A trampler blocked only by a shielded creature: its toughness counts as 0, everything reaches the player.
+    const int stomper = attacker(1, 3, 3, ABILITY_TRAMPLE);
+    const int lone = blocker(0, 0, 5, stomper);
+    const int charm2 = put_in_play(0, aura_row);
+    card(0, charm2).attached_to_player = 0;
+    card(0, charm2).attached_to_card = lone;
+    resolve_combat_damage(1);
+    EXPECT_EQ(card(0, shielded).damage, 0);
+    EXPECT_EQ(card(0, open).damage, 4);
+    EXPECT_EQ(g_life[0], 20 - 3);
+}
+
+TEST_F(CombatDamageTest, TheHumanSplitsOnePointPerClickOrTheRestWithADoubleClick)
+{
+    // The human attacks into two computer blockers without banding: the human splits.
+    g_current_player = 0;
+    ScriptedChooser script;
+    script.install();
+    const int raider = attacker(0, 4, 6);
+    const int first = blocker(1, 0, 5, raider);
+    const int second = blocker(1, 0, 5, raider);
+    script.pick(0, raider);        // not a blocker: refused, asked again
+    script.pick(1, first);         // one point
+    script.pick(1, second, true);  // the rest
+    resolve_combat_damage(0);
+    EXPECT_EQ(card(1, first).damage, 1);
+    EXPECT_EQ(card(1, second).damage, 3);
+    EXPECT_GE(script.requests.size(), 3u);
+    EXPECT_EQ(card(0, raider).flags & FLAG_SPLIT_HIGHLIGHT, 0u) << "the highlight is cleared";
+}
+
+TEST_F(CombatDamageTest, AHumanWhoNeverAnswersHasTheQuickSplitDealTheRest)
+{
+    g_current_player = 0;
+    ScriptedChooser script;  // no answers: every question is answered "done"
+    script.install();
+    const int raider = attacker(0, 5, 6);
+    const int first = blocker(1, 0, 2, raider);
+    const int second = blocker(1, 0, 2, raider);
+    resolve_combat_damage(0);
+    EXPECT_EQ(card(1, first).damage + card(1, second).damage, 0) << "both died";
+    EXPECT_FALSE(alive(1, first));
+    EXPECT_FALSE(alive(1, second));
+}
+
+TEST_F(CombatDamageTest, TheScoreOfALineCountsLifeAndDeaths)
+{
+    // A line that takes the defender to 0 or below gains 999 plus 24 per point below 1.
+    g_life[0] = 2;
+    ai_blocker_count = 1;
+    ai_blocker_cards[0] = put_in_play(0, creature_row(0, 1));
+    card(0, ai_blocker_cards[0]).attack_rating = 7;
+    combat_damage_blocker_toughness[0] = 1;
+    combat_damage_attacker_count = 1;
+    combat_damage_attacker_abilities[0] = ABILITY_TRAMPLE;
+    combat_damage_attacker_damage[0] = 5;
+    combat_damage_attacker_cards[0] = put_in_play(1, creature_row(5, 5, ABILITY_TRAMPLE));
+    int low = 2147483647;
+    int high = -32767;
+    int slots[COMBAT_TABLE_ENTRIES];
+    for (int& slot : slots) slot = -1;
+    clear_combat_damage_assignment_matrix();
+    combat_damage_assignment_matrix[0][0] = 5;
+    assign_attacker_combat_damage(1, 1, 0, slots, 1, 0, &low, &high);
+    // dealt 5 >= 1: 4 excess + rating 7; life 2 - 4 = -2: 999 + 24 x 2.
+    EXPECT_EQ(high, 4 + 7 + 999 + 48);
+}
+
+TEST_F(CombatDamageTest, TheStrikingPassFollowsFirstStrike)
+{
+    EXPECT_EQ(is_combat_damage_ability_in_step(0, ABILITY_FIRST_STRIKE), 1);
+    EXPECT_EQ(is_combat_damage_ability_in_step(1, ABILITY_FIRST_STRIKE), 0);
+    EXPECT_EQ(is_combat_damage_ability_in_step(0, ABILITY_TRAMPLE), 0);
+    EXPECT_EQ(is_combat_damage_ability_in_step(1, 0), 1);
+}
+
+}  // namespace
+}  // namespace duelfx
