@@ -62,15 +62,6 @@ ControlState* find_or_add_record(HWND window)
     return record;
 }
 
-char* copy_text(const char* text)
-{
-    if (!text) text = "";
-    size_t length = std::strlen(text);
-    char* copy = static_cast<char*>(std::malloc(length + 1));
-    if (copy) std::memcpy(copy, text, length + 1);
-    return copy;
-}
-
 // Indexes arrive as WPARAM or LPARAM and are compared unsigned, so a negative index is out of range.
 bool valid_index(const ControlState* record, uint64_t index)
 {
@@ -326,7 +317,7 @@ int insert_item(ControlState* record, int index, const char* text)
     if (position > record->count) position = record->count;
     // An index must stay representable in the 32-bit answers of the list messages.
     if (record->count >= static_cast<uint64_t>(INT32_MAX)) return LB_ERR;
-    char* copy = copy_text(text);
+    char* copy = valdrenne_win32_copy_text(text);
     if (!copy) return LB_ERR;
     if (record->count == record->capacity) {
         uint64_t capacity = record->capacity ? record->capacity * 2 : 16;

@@ -25,14 +25,6 @@ ValdrenneMenu* valid_menu(HMENU menu)
     return menu->tag == VALDRENNE_MENU_TAG ? menu : nullptr;
 }
 
-char* copy_text(const char* text)
-{
-    size_t length = std::strlen(text);
-    char* copy = static_cast<char*>(std::malloc(length + 1));
-    if (copy) std::memcpy(copy, text, length + 1);
-    return copy;
-}
-
 ValdrenneMenu* new_menu()
 {
     ValdrenneMenu* menu = static_cast<ValdrenneMenu*>(std::calloc(1, sizeof(ValdrenneMenu)));
@@ -82,7 +74,7 @@ int64_t lookup(const ValdrenneMenu* menu, UINT item, UINT flags)
 bool append_item(ValdrenneMenu* menu, uint32_t flags, UINT_PTR id, const char* text)
 {
     if (!grow_if_full(menu)) return false;
-    menu->items[menu->count] = MenuItem{flags, id, text ? copy_text(text) : nullptr};
+    menu->items[menu->count] = MenuItem{flags, id, text ? valdrenne_win32_copy_text(text) : nullptr};
     menu->count++;
     return true;
 }
@@ -122,7 +114,7 @@ PopupMenu* copy_menu(const ValdrenneMenu* source)
         const MenuItem& item = source->items[i];
         char* text = nullptr;
         if (item.text) {
-            text = copy_text(item.text);
+            text = valdrenne_win32_copy_text(item.text);
             if (!text) {
                 free_menu(copy);
                 return nullptr;
@@ -174,7 +166,7 @@ BOOL ModifyMenuA(HMENU handle, UINT item, UINT flags, UINT_PTR id, LPCSTR text)
     if (position < 0) return FALSE;
     char* copy = nullptr;
     if (text) {
-        copy = copy_text(text);
+        copy = valdrenne_win32_copy_text(text);
         if (!copy) return FALSE;
     }
     MenuItem& target = menu->items[position];

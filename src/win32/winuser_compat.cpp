@@ -40,15 +40,6 @@ const char* const kBuiltinClassNames[] = {"BUTTON",    "LISTBOX", "COMBOBOX", "E
 
 constexpr const char* kDialogClassName = "#32770";
 
-char* copy_string(const char* text)
-{
-    if (!text) text = "";
-    size_t length = std::strlen(text);
-    char* copy = static_cast<char*>(std::malloc(length + 1));
-    if (copy) std::memcpy(copy, text, length + 1);
-    return copy;
-}
-
 // Class names arrive as pointers; a value below 0x10000 is an integer resource or atom, never text, and is
 // refused rather than read.
 bool is_integer_name(const char* name)
@@ -88,7 +79,7 @@ WindowClass* add_class(const WNDCLASSA& wndclass)
 {
     WindowClass* cls = static_cast<WindowClass*>(std::calloc(1, sizeof(WindowClass)));
     if (!cls) return nullptr;
-    cls->name_copy = copy_string(wndclass.lpszClassName);
+    cls->name_copy = valdrenne_win32_copy_text(wndclass.lpszClassName);
     if (!cls->name_copy) {
         std::free(cls);
         return nullptr;
@@ -234,7 +225,7 @@ ValdrenneWindow* valdrenne_win32_desktop()
         g_desktop.visible = 1;
         g_desktop.enabled = 1;
         g_desktop.style = WS_VISIBLE;
-        g_desktop.text = copy_string("Desktop");
+        g_desktop.text = valdrenne_win32_copy_text("Desktop");
         g_desktop_ready = true;
     }
     return &g_desktop;
@@ -312,6 +303,15 @@ LRESULT valdrenne_win32_send(ValdrenneWindow* window, UINT message, WPARAM wpara
     return window->wndproc(window, message, wparam, lparam);
 }
 
+char* valdrenne_win32_copy_text(const char* text)
+{
+    if (!text) text = "";
+    size_t length = std::strlen(text);
+    char* copy = static_cast<char*>(std::malloc(length + 1));
+    if (copy) std::memcpy(copy, text, length + 1);
+    return copy;
+}
+
 // ---- classes ----------------------------------------------------------------------------------------------
 
 ATOM RegisterClassA(const WNDCLASSA* wndclass)
@@ -379,7 +379,7 @@ HWND ValdrenneCreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR text, DW
     window->y = y;
     window->width = std::max(0, width);
     window->height = std::max(0, height);
-    window->text = copy_string(text);
+    window->text = valdrenne_win32_copy_text(text);
     uint64_t extra_count = cls->wnd_extra > 0 ? static_cast<uint64_t>(cls->wnd_extra) : 0;
     if (extra_count > 0) {
         window->extra = static_cast<unsigned char*>(std::calloc(1, extra_count));

@@ -362,12 +362,8 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wparam, LPARAM lparam)
     if (!window) return 0;
     switch (message) {
     case WM_SETTEXT: {
-        const char* source = reinterpret_cast<const char*>(lparam);
-        if (!source) source = "";
-        size_t length = std::strlen(source);
-        char* copy = static_cast<char*>(std::malloc(length + 1));
+        char* copy = valdrenne_win32_copy_text(reinterpret_cast<const char*>(lparam));
         if (!copy) return 0;
-        std::memcpy(copy, source, length + 1);
         std::free(window->text);
         window->text = copy;
         valdrenne_win32_mark_for_paint(window);
