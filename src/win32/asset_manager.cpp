@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "win32/file_io.h"
+#include "win32/text_copy.h"
 
 AssetRequest g_requests[VALDRENNE_ASSET_REQUESTS];
 
@@ -11,13 +12,6 @@ namespace {
 
 char g_asset_root[VALDRENNE_ASSET_ROOT_CHARS + 1] = ".";
 char g_last_error[512];
-
-void copy_with_slashes(char* out, size_t size, const char* text)
-{
-    size_t i = 0;
-    for (; text[i] != '\0' && i + 1 < size; ++i) out[i] = text[i] == '\\' ? '/' : text[i];
-    out[i] = '\0';
-}
 
 int ascii_lower(int c)
 {
@@ -54,7 +48,7 @@ AssetRequest* find_or_add_request(const char* path)
 AssetRequest* find_request(const char* relative_path)
 {
     char path[VALDRENNE_ASSET_PATH_CHARS + 1];
-    copy_with_slashes(path, sizeof path, relative_path);
+    valdrenne_copy_with_slashes(path, sizeof path, relative_path);
     for (AssetRequest& request : g_requests) {
         if (request.path[0] != '\0' && std::strcmp(request.path, path) == 0) return &request;
     }
@@ -65,7 +59,7 @@ AssetRequest* find_request(const char* relative_path)
 
 void valdrenne_assets_set_root(const char* path)
 {
-    copy_with_slashes(g_asset_root, sizeof g_asset_root, path == nullptr || path[0] == '\0' ? "." : path);
+    valdrenne_copy_with_slashes(g_asset_root, sizeof g_asset_root, path == nullptr || path[0] == '\0' ? "." : path);
 }
 
 const char* valdrenne_assets_root()
@@ -78,7 +72,7 @@ bool valdrenne_assets_join_path(char* out, size_t size, const char* relative_pat
     if (out == nullptr || size == 0 || relative_path == nullptr) return false;
     char joined[VALDRENNE_PATH_BUFFER * 2];
     std::snprintf(joined, sizeof joined, "%s/%s", g_asset_root, relative_path);
-    copy_with_slashes(out, size, joined);
+    valdrenne_copy_with_slashes(out, size, joined);
     return true;
 }
 
@@ -87,7 +81,7 @@ int asset_file_exists(const char* relative_path)
     if (relative_path == nullptr) return 0;
     char full[VALDRENNE_PATH_BUFFER * 2];
     std::snprintf(full, sizeof full, "%s/%s", g_asset_root, relative_path);
-    copy_with_slashes(full, sizeof full, full);
+    valdrenne_copy_with_slashes(full, sizeof full, full);
 
     // The plain C library on purpose: the file layer calls here for names it cannot find, and going back
     // through it would ask again for the same name.
@@ -124,7 +118,7 @@ int valdrenne_assets_prefetch(const char* relative_path)
 {
     if (relative_path == nullptr || relative_path[0] == '\0') return VALDRENNE_ASSET_FAILED;
     char path[VALDRENNE_ASSET_PATH_CHARS + 1];
-    copy_with_slashes(path, sizeof path, relative_path);
+    valdrenne_copy_with_slashes(path, sizeof path, relative_path);
 
     AssetRequest* request = find_or_add_request(path);
     if (request == nullptr) {

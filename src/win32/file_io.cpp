@@ -12,28 +12,9 @@
 #include <vector>
 
 #include "win32/asset_manager.h"
+#include "win32/text_copy.h"
 
 namespace {
-
-// Copies at most size - 1 characters and a NUL, turning backslashes into slashes. NULL copies as empty.
-void copy_with_slashes(char* out, size_t size, const char* text)
-{
-    if (out == nullptr || size == 0) return;
-    size_t i = 0;
-    if (text != nullptr) {
-        for (; text[i] != '\0' && i + 1 < size; ++i) out[i] = text[i] == '\\' ? '/' : text[i];
-    }
-    out[i] = '\0';
-}
-
-void copy_cut(char* out, size_t size, const char* text)
-{
-    if (out == nullptr || size == 0) return;
-    size_t length = text == nullptr ? 0 : std::strlen(text);
-    if (length > size - 1) length = size - 1;
-    if (length > 0) std::memmove(out, text, length);
-    out[length] = '\0';
-}
 
 int ascii_lower(int c)
 {
@@ -124,7 +105,7 @@ bool resolve_from(std::string& base, const char* rest)
 const char* valdrenne_user_data_root()
 {
     const char* value = std::getenv("VALDRENNE_USER_DATA_DIR");
-    copy_cut(g_user_data_root, sizeof g_user_data_root, value == nullptr || value[0] == '\0' ? "." : value);
+    valdrenne_copy_cut(g_user_data_root, sizeof g_user_data_root, value == nullptr || value[0] == '\0' ? "." : value);
     return g_user_data_root;
 }
 
@@ -151,17 +132,17 @@ int is_hex_save_slot(int character)
 int map_user_data_path(const char* path, char* out, size_t size)
 {
     char root[VALDRENNE_PATH_BUFFER];
-    copy_cut(root, sizeof root, valdrenne_user_data_root());
+    valdrenne_copy_cut(root, sizeof root, valdrenne_user_data_root());
     if (std::strcmp(root, ".") == 0) return 0;
 
     char converted[VALDRENNE_PATH_BUFFER];
-    copy_with_slashes(converted, sizeof converted, path);
+    valdrenne_copy_with_slashes(converted, sizeof converted, path);
 
     char answer[VALDRENNE_PATH_BUFFER * 2];
     size_t root_length = std::strlen(root);
     if (std::strncmp(converted, root, root_length) == 0 &&
         (converted[root_length] == '/' || converted[root_length] == '\0')) {
-        copy_cut(answer, sizeof answer, converted);
+        valdrenne_copy_cut(answer, sizeof answer, converted);
     } else {
         const char* slash = std::strrchr(converted, '/');
         const char* base = slash != nullptr ? slash + 1 : converted;
@@ -189,7 +170,7 @@ int map_user_data_path(const char* path, char* out, size_t size)
                           ascii_lower(extension[0]), ascii_lower(extension[1]), ascii_lower(extension[2]));
         }
     }
-    copy_with_slashes(out, size, answer);
+    valdrenne_copy_with_slashes(out, size, answer);
     return 1;
 }
 
@@ -197,32 +178,32 @@ void valdrenne_map_file_path(const char* path, char* out, size_t size)
 {
     if (out == nullptr || size == 0) return;
     if (map_user_data_path(path, out, size)) return;
-    copy_with_slashes(out, size, path);
+    valdrenne_copy_with_slashes(out, size, path);
 }
 
 int resolve_case_insensitive_components(const char* base, const char* rest, char* out, size_t size)
 {
     std::string current = base != nullptr ? base : ".";
     if (!resolve_from(current, rest != nullptr ? rest : "")) return 0;
-    copy_cut(out, size, current.c_str());
+    valdrenne_copy_cut(out, size, current.c_str());
     return 1;
 }
 
 int valdrenne_resolve_existing_path(const char* path, char* out, size_t size)
 {
     char converted[VALDRENNE_PATH_BUFFER];
-    copy_with_slashes(converted, sizeof converted, path);
+    valdrenne_copy_with_slashes(converted, sizeof converted, path);
     if (path_exists(converted)) {
-        copy_cut(out, size, converted);
+        valdrenne_copy_cut(out, size, converted);
         return 1;
     }
     const bool absolute = converted[0] == '/';
     char resolved[VALDRENNE_PATH_BUFFER];
     if (resolve_case_insensitive_components(absolute ? "/" : ".", converted, resolved, sizeof resolved)) {
-        copy_cut(out, size, resolved);
+        valdrenne_copy_cut(out, size, resolved);
         return 1;
     }
-    copy_cut(out, size, converted);
+    valdrenne_copy_cut(out, size, converted);
     return 0;
 }
 
@@ -232,7 +213,7 @@ char* valdrenne_prepare_open_path(const char* path, int for_reading, char* out, 
     if (map_user_data_path(path, out, size)) return out;
 
     char plain[VALDRENNE_PATH_BUFFER];
-    copy_with_slashes(plain, sizeof plain, path);
+    valdrenne_copy_with_slashes(plain, sizeof plain, path);
     if (for_reading) {
         if (!valdrenne_resolve_existing_path(plain, out, size)) {
             char relative[VALDRENNE_PATH_BUFFER];
@@ -247,14 +228,14 @@ char* valdrenne_prepare_open_path(const char* path, int for_reading, char* out, 
 
     // Writing creates the leaf in the case given, but inside the folder that already exists in whatever
     // case it is stored; otherwise "DECKS\x.dck" would fail beside an existing "decks" and the data be lost.
-    copy_cut(out, size, plain);
+    valdrenne_copy_cut(out, size, plain);
     char* slash = std::strrchr(plain, '/');
     if (slash == nullptr || slash == plain) return out;
     *slash = '\0';
     char folder[VALDRENNE_PATH_BUFFER];
     if (!path_exists(plain) && valdrenne_resolve_existing_path(plain, folder, sizeof folder)) {
         std::string joined = std::string(folder) + "/" + (slash + 1);
-        if (joined.size() <= VALDRENNE_PATH_BUFFER - 1) copy_cut(out, size, joined.c_str());
+        if (joined.size() <= VALDRENNE_PATH_BUFFER - 1) valdrenne_copy_cut(out, size, joined.c_str());
     }
     return out;
 }
@@ -300,9 +281,9 @@ int make_asset_relative_path(const char* path, char* out, size_t size)
     if (out == nullptr || size == 0) return 0;
     out[0] = '\0';
     char converted[VALDRENNE_PATH_BUFFER];
-    copy_with_slashes(converted, sizeof converted, path);
+    valdrenne_copy_with_slashes(converted, sizeof converted, path);
     char root[VALDRENNE_PATH_BUFFER];
-    copy_with_slashes(root, sizeof root, valdrenne_assets_root());
+    valdrenne_copy_with_slashes(root, sizeof root, valdrenne_assets_root());
     size_t root_length = std::strlen(root);
     while (root_length > 1 && root[root_length - 1] == '/') root[--root_length] = '\0';
 
@@ -316,7 +297,7 @@ int make_asset_relative_path(const char* path, char* out, size_t size)
         else if (converted[root_length] == '\0') relative = converted + root_length;
     }
     if (relative == nullptr || relative[0] == '\0') return 0;
-    copy_cut(out, size, relative);
+    valdrenne_copy_cut(out, size, relative);
     return 1;
 }
 

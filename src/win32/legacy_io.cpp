@@ -13,6 +13,7 @@
 
 #include "win32/asset_manager.h"
 #include "win32/file_io.h"
+#include "win32/text_copy.h"
 
 struct FindHandle {
     DIR* folder;
@@ -39,23 +40,6 @@ void forget_descriptor(int descriptor)
             return;
         }
     }
-}
-
-void copy_with_slashes(char* out, size_t size, const char* text)
-{
-    size_t i = 0;
-    if (text != nullptr) {
-        for (; text[i] != '\0' && i + 1 < size; ++i) out[i] = text[i] == '\\' ? '/' : text[i];
-    }
-    out[i] = '\0';
-}
-
-void copy_cut(char* out, size_t size, const char* text, size_t length)
-{
-    if (out == nullptr) return;
-    if (length > size - 1) length = size - 1;
-    std::memcpy(out, text, length);
-    out[length] = '\0';
 }
 
 void lower_ascii(char* text)
@@ -151,7 +135,7 @@ int valdrenne_chdir(const char* path)
 intptr_t valdrenne_findfirst(const char* pattern, FindData* data)
 {
     char converted[VALDRENNE_PATH_BUFFER];
-    copy_with_slashes(converted, sizeof converted, pattern);
+    valdrenne_copy_with_slashes(converted, sizeof converted, pattern);
     if (std::strpbrk(converted, "*?") == nullptr && !valdrenne_resolve_existing_path(converted, nullptr, 0)) {
         char relative[VALDRENNE_PATH_BUFFER];
         if (make_asset_relative_path(converted, relative, sizeof relative)) valdrenne_assets_fetch_blocking(relative);
@@ -163,17 +147,17 @@ intptr_t valdrenne_findfirst(const char* pattern, FindData* data)
     const char* name_pattern = converted;
     if (slash != nullptr) {
         char folder[512];
-        copy_cut(folder, sizeof folder, converted, static_cast<size_t>(slash - converted));
+        valdrenne_copy_cut_n(folder, sizeof folder, converted, static_cast<size_t>(slash - converted));
         // "/x" searches the root folder.
         if (folder[0] == '\0' && slash == converted) std::strcpy(folder, "/");
         char resolved[VALDRENNE_PATH_BUFFER];
         valdrenne_resolve_existing_path(folder, resolved, sizeof resolved);
-        copy_cut(search->folder_path, sizeof search->folder_path, resolved, std::strlen(resolved));
+        valdrenne_copy_cut(search->folder_path, sizeof search->folder_path, resolved);
         name_pattern = slash + 1;
     } else {
         std::strcpy(search->folder_path, ".");
     }
-    copy_cut(search->pattern, sizeof search->pattern, name_pattern, std::strlen(name_pattern));
+    valdrenne_copy_cut(search->pattern, sizeof search->pattern, name_pattern);
     lower_ascii(search->pattern);
 
     search->folder = opendir(search->folder_path);
@@ -216,12 +200,12 @@ void valdrenne_splitpath(const char* path, char* drive, char* folder, char* name
     const char* backslash = std::strrchr(path, '\\');
     const char* separator = slash == nullptr ? backslash : (backslash == nullptr || slash > backslash ? slash : backslash);
     const char* leaf = separator != nullptr ? separator + 1 : path;
-    copy_cut(folder, VALDRENNE_MAX_DIR, path, static_cast<size_t>(leaf - path));
+    valdrenne_copy_cut_n(folder, VALDRENNE_MAX_DIR, path, static_cast<size_t>(leaf - path));
     const char* dot = std::strrchr(leaf, '.');
     const char* leaf_end = leaf + std::strlen(leaf);
     if (dot == nullptr) dot = leaf_end;
-    copy_cut(name, VALDRENNE_MAX_FNAME, leaf, static_cast<size_t>(dot - leaf));
-    copy_cut(extension, VALDRENNE_MAX_EXT, dot, static_cast<size_t>(leaf_end - dot));
+    valdrenne_copy_cut_n(name, VALDRENNE_MAX_FNAME, leaf, static_cast<size_t>(dot - leaf));
+    valdrenne_copy_cut_n(extension, VALDRENNE_MAX_EXT, dot, static_cast<size_t>(leaf_end - dot));
 }
 
 char* valdrenne_strlwr(char* text)

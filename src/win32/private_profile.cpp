@@ -7,6 +7,7 @@
 #include <string>
 
 #include "win32/file_io.h"
+#include "win32/text_copy.h"
 #include "win32/winbase_compat.h"
 
 namespace {
@@ -37,30 +38,13 @@ bool section_name(const char* line, std::string* name)
     return true;
 }
 
-void file_path(const char* file, char* out, size_t size)
-{
-    size_t i = 0;
-    if (file != nullptr) {
-        for (; file[i] != '\0' && i + 1 < size; ++i) out[i] = file[i] == '\\' ? '/' : file[i];
-    }
-    out[i] = '\0';
-}
-
-DWORD copy_out(LPSTR buffer, DWORD size, const char* text, size_t length)
-{
-    if (length > size - 1) length = size - 1;
-    std::memcpy(buffer, text, length);
-    buffer[length] = '\0';
-    return static_cast<DWORD>(length);
-}
-
 }  // namespace
 
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR default_value, LPSTR buffer, DWORD size, LPCSTR file)
 {
     if (buffer == nullptr || size == 0) return 0;
     char path[VALDRENNE_PATH_BUFFER];
-    file_path(file, path, sizeof path);
+    valdrenne_copy_with_slashes(path, sizeof path, file);
     const char* wanted_section = section != nullptr ? section : "";
     const char* wanted_key = key != nullptr ? key : "";
 
@@ -85,14 +69,14 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR default_value,
                 ++value;
                 length -= 2;
             }
-            DWORD copied = copy_out(buffer, size, value, length);
+            DWORD copied = static_cast<DWORD>(valdrenne_copy_cut_n(buffer, size, value, length));
             valdrenne_fclose(stream);
             return copied;
         }
         valdrenne_fclose(stream);
     }
     const char* fallback = default_value != nullptr ? default_value : "";
-    return copy_out(buffer, size, fallback, std::strlen(fallback));
+    return static_cast<DWORD>(valdrenne_copy_cut(buffer, size, fallback));
 }
 
 UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT default_value, LPCSTR file)
@@ -110,7 +94,7 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
 {
     if (section == nullptr || key == nullptr || file == nullptr) return FALSE;
     char path[VALDRENNE_PATH_BUFFER];
-    file_path(file, path, sizeof path);
+    valdrenne_copy_with_slashes(path, sizeof path, file);
 
     // One place for the file: the one that was read (found in any case, or redirected), or, for a new file,
     // where a write would create it. The temporary file sits beside it and one rename replaces it, so no

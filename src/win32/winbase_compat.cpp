@@ -11,6 +11,7 @@
 #include <new>
 
 #include "win32/file_io.h"
+#include "win32/text_copy.h"
 
 char g_module_path[VALDRENNE_MODULE_PATH_BUFFER] = ".\\valdrenne.exe";
 
@@ -62,15 +63,6 @@ ValdrenneMessageBoxPresenter g_message_box_presenter = sdl_message_box_presenter
 int g_date_override_year = 0;
 int g_date_override_month = 0;
 int g_date_override_day = 0;
-
-size_t copy_cut(char* out, size_t size, const char* text)
-{
-    size_t length = std::strlen(text);
-    if (length > size - 1) length = size - 1;
-    std::memcpy(out, text, length);
-    out[length] = '\0';
-    return length;
-}
 
 }  // namespace
 
@@ -156,7 +148,7 @@ HMODULE GetModuleHandleA(LPCSTR)
 
 void valdrenne_win32_set_module_path(const char* path)
 {
-    copy_cut(g_module_path, sizeof g_module_path, path != nullptr ? path : ".\\valdrenne.exe");
+    valdrenne_copy_cut(g_module_path, sizeof g_module_path, path != nullptr ? path : ".\\valdrenne.exe");
     for (char* c = g_module_path; *c != '\0'; ++c) {
         if (*c == '/') *c = '\\';
     }
@@ -165,7 +157,7 @@ void valdrenne_win32_set_module_path(const char* path)
 DWORD GetModuleFileNameA(HMODULE, LPSTR buffer, DWORD size)
 {
     if (buffer == nullptr || size == 0) return 0;
-    return static_cast<DWORD>(copy_cut(buffer, size, g_module_path));
+    return static_cast<DWORD>(valdrenne_copy_cut(buffer, size, g_module_path));
 }
 
 FARPROC ValdrenneGetProcAddress(HMODULE, LPCSTR name)
@@ -206,7 +198,7 @@ BOOL SetCurrentDirectoryA(LPCSTR path)
 UINT GetWindowsDirectoryA(LPSTR buffer, UINT size)
 {
     if (buffer == nullptr || size == 0) return 0;
-    return static_cast<UINT>(copy_cut(buffer, size, "C:\\Windows"));
+    return static_cast<UINT>(valdrenne_copy_cut(buffer, size, "C:\\Windows"));
 }
 
 UINT GetDriveTypeA(LPCSTR)
@@ -457,7 +449,7 @@ DWORD FormatMessageA(DWORD, LPCVOID source, DWORD, DWORD, LPSTR buffer, DWORD si
 BOOL GetSaveFileNameA(LPOPENFILENAMEA ofn)
 {
     if (ofn == nullptr || ofn->lpstrFile == nullptr || ofn->nMaxFile == 0) return FALSE;
-    if (ofn->lpstrFile[0] == '\0' || ofn->lpstrFile[0] == '*') copy_cut(ofn->lpstrFile, ofn->nMaxFile, "face.pic");
+    if (ofn->lpstrFile[0] == '\0' || ofn->lpstrFile[0] == '*') valdrenne_copy_cut(ofn->lpstrFile, ofn->nMaxFile, "face.pic");
     return TRUE;
 }
 

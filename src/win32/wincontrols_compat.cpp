@@ -1,5 +1,6 @@
 #include "win32/wincontrols_compat.h"
 
+#include "win32/text_copy.h"
 #include "win32/winuser_compat.h"
 
 #include <strings.h>
@@ -369,10 +370,6 @@ int valdrenne_control_item_text(HWND window, int index, char* buffer, int size)
     if (!record || !IsWindow(window) || index < 0 || !valid_index(record, static_cast<uint64_t>(index))) return -1;
     const char* text = record->items[index].text;
     size_t length = std::strlen(text);
-    if (buffer && size > 0) {
-        size_t count = length < static_cast<size_t>(size - 1) ? length : static_cast<size_t>(size - 1);
-        std::memcpy(buffer, text, count);
-        buffer[count] = '\0';
-    }
+    if (size > 0) valdrenne_copy_cut_n(buffer, static_cast<size_t>(size), text, length);
     return static_cast<int>(length);
 }

@@ -1,6 +1,7 @@
 #include "win32/winuser_compat.h"
 
 #include "win32/gdi_compat.h"
+#include "win32/text_copy.h"
 #include "win32/wincontrols_compat.h"
 #include "win32/winmenu_compat.h"
 #include "win32/winuser_focus.h"
@@ -193,13 +194,8 @@ void collect_descendants(ValdrenneWindow* parent, std::vector<ValdrenneWindow*>&
 
 int copy_text_out(const char* text, LPSTR buffer, int size)
 {
-    if (!buffer || size <= 0) return 0;
-    if (!text) text = "";
-    size_t length = std::strlen(text);
-    size_t count = std::min(length, static_cast<size_t>(size - 1));
-    std::memcpy(buffer, text, count);
-    buffer[count] = '\0';
-    return static_cast<int>(count);
+    if (size <= 0) return 0;
+    return static_cast<int>(valdrenne_copy_cut(buffer, static_cast<size_t>(size), text));
 }
 
 }  // namespace
