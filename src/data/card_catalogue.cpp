@@ -571,8 +571,8 @@ private:
 
     void resolve_rows()
     {
-        // A written row replaces its placeholder line, so the catalogue can be filled file by file while
-        // placeholders.cards still lists every row that was open when the work began.
+        // A written row replaces a placeholder line for the same row: a catalogue (a test fixture's, say) can
+        // hold every row it does not write as a placeholder and still write some of them.
         std::vector<bool> written(CARD_FIXED_ROWS, false);
         for (const auto& b : blocks_)
             if (b.kind == BlockKind::Row && b.number >= 0 && b.number < CARD_FIXED_ROWS) written[b.number] = true;
