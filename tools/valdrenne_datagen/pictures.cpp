@@ -1,37 +1,22 @@
 // Sample pictures in the game's picture format and in PCX, drawn procedurally and written with the program's
 // own encoder and PCX writing primitives. Families that need pictures of their own encode them the same way:
 // EncodeRpBitsPicture (art/rpbits.h) and datagen_write.
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "art/gfx_palette.h"
-#include "art/pcxw.h"
 #include "art/rpbits.h"
 #include "datagen.h"
+#include "picture_writer.h"
 
 namespace {
-
-struct Lcg {
-    uint32_t state;
-    uint32_t next()
-    {
-        state = state * 1103515245u + 12345u;
-        return state >> 16;
-    }
-};
 
 // Four ramps of 63 colours: sky, grass, earth, stone; 0 black, 255 white.
 PaletteChunk landscape_palette()
 {
-    PaletteChunk block{};
-    block.tag[0] = 'M';
-    block.tag[1] = '1';
-    block.length = 770;
-    block.first = 0;
-    block.last = 255;
+    PaletteChunk block = blank_palette_chunk();
     const int base[4][3] = {{40, 90, 200}, {30, 120, 40}, {110, 70, 30}, {90, 90, 100}};
     for (int ramp = 0; ramp < 4; ++ramp) {
         for (int k = 0; k < 63; ++k) {
@@ -45,7 +30,7 @@ PaletteChunk landscape_palette()
 
 std::vector<uint8_t> landscape(int width, int height, uint32_t seed)
 {
-    Lcg rng{seed};
+    PictureLcg rng{seed};
     double phase = (rng.next() % 628) / 100.0;
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * height);
     for (int x = 0; x < width; ++x) {
@@ -70,23 +55,6 @@ std::vector<uint8_t> landscape(int width, int height, uint32_t seed)
     return pixels;
 }
 
-std::string pcx_file(const std::vector<uint8_t>& pixels, int width, int height, const PaletteChunk& palette)
-{
-    char* data = nullptr;
-    size_t size = 0;
-    FILE* memory = open_memstream(&data, &size);
-    if (memory == nullptr) return {};
-    gPcxOutFile = memory;
-    PcxWriteHeader(width, height);
-    for (int y = 0; y < height; ++y) PcxWriteScanlineRle(pixels.data() + static_cast<size_t>(y) * width, width);
-    PcxWritePalette256(&palette.colours[0][0]);
-    std::fclose(memory);
-    gPcxOutFile = nullptr;
-    std::string bytes(data, size);
-    std::free(data);
-    return bytes;
-}
-
 bool write_pictures(const DatagenContext& ctx)
 {
     PaletteChunk palette = landscape_palette();
@@ -98,7 +66,7 @@ bool write_pictures(const DatagenContext& ctx)
     std::vector<uint8_t> checker(64 * 48);
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 64; ++x) checker[static_cast<size_t>(y) * 64 + x] = ((x / 8 + y / 8) % 2) != 0 ? 255 : 1 + 63 * ((x / 16) % 4);
-    std::string pcx = pcx_file(checker, 64, 48, palette);
+    std::string pcx = pcx_file_bytes(checker, 64, 48, &palette);
     ok = !pcx.empty() && datagen_write(ctx, "Samples/checker.pcx", pcx) && ok;
     return ok;
 }

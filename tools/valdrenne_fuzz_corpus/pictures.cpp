@@ -1,26 +1,14 @@
 // Seeds of the picture decoders: ".pic" streams (fuzz/picture_stream.cpp) and PCX files (fuzz/pcx.cpp), made
 // with the program's own encoder and PCX writing primitives.
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "../valdrenne_datagen/picture_writer.h"
 #include "art/gfx_palette.h"
-#include "art/pcxw.h"
 #include "art/rpbits.h"
 #include "corpus.h"
 
 namespace {
-
-struct Lcg {
-    uint32_t state;
-    uint32_t next()
-    {
-        state = state * 1103515245u + 12345u;
-        return state >> 16;
-    }
-};
 
 std::string as_string(const std::vector<uint8_t>& bytes)
 {
@@ -29,12 +17,7 @@ std::string as_string(const std::vector<uint8_t>& bytes)
 
 PaletteChunk ramp_palette()
 {
-    PaletteChunk block{};
-    block.tag[0] = 'M';
-    block.tag[1] = '1';
-    block.length = 770;
-    block.first = 0;
-    block.last = 255;
+    PaletteChunk block = blank_palette_chunk();
     for (int i = 0; i < 256; ++i) {
         block.colours[i][0] = static_cast<uint8_t>(i);
         block.colours[i][1] = static_cast<uint8_t>(255 - i);
@@ -44,7 +27,7 @@ PaletteChunk ramp_palette()
 }
 
 // A picture with flat areas, long runs across rows, the escape byte and noise.
-std::vector<uint8_t> sample_pixels(int width, int height, Lcg* rng, bool noisy)
+std::vector<uint8_t> sample_pixels(int width, int height, PictureLcg* rng, bool noisy)
 {
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * height);
     for (int y = 0; y < height; ++y) {
@@ -76,29 +59,9 @@ std::string four_bit_picture(int width, int height)
     return as_string(out);
 }
 
-std::string pcx_file(int width, int height, const std::vector<uint8_t>& pixels, bool with_palette)
-{
-    char* data = nullptr;
-    size_t size = 0;
-    FILE* memory = open_memstream(&data, &size);
-    if (memory == nullptr) return {};
-    gPcxOutFile = memory;
-    PcxWriteHeader(width, height);
-    for (int y = 0; y < height; ++y) PcxWriteScanlineRle(pixels.data() + static_cast<size_t>(y) * width, width);
-    if (with_palette) {
-        PaletteChunk block = ramp_palette();
-        PcxWritePalette256(&block.colours[0][0]);
-    }
-    std::fclose(memory);
-    gPcxOutFile = nullptr;
-    std::string bytes(data, size);
-    std::free(data);
-    return bytes;
-}
-
 bool write_picture_seeds(const FuzzCorpusContext& ctx)
 {
-    Lcg rng{ctx.seed};
+    PictureLcg rng{ctx.seed};
     PaletteChunk palette = ramp_palette();
     bool ok = true;
     auto put = [&](const char* target, const char* name, const std::string& bytes) {
@@ -113,10 +76,10 @@ bool write_picture_seeds(const FuzzCorpusContext& ctx)
     put("picture_stream", "flat_300x1.pic", encode(flat, 300, 1, nullptr));
     put("picture_stream", "empty.pic", as_string(EncodeRpBitsPicture(nullptr, 0, 0, 0, nullptr)));
 
-    put("pcx", "gradient_13x7.pcx", pcx_file(13, 7, sample_pixels(13, 7, &rng, false), true));
-    put("pcx", "noise_32x16.pcx", pcx_file(32, 16, sample_pixels(32, 16, &rng, true), true));
+    put("pcx", "gradient_13x7.pcx", pcx_file_bytes(sample_pixels(13, 7, &rng, false), 13, 7, &palette));
+    put("pcx", "noise_32x16.pcx", pcx_file_bytes(sample_pixels(32, 16, &rng, true), 32, 16, &palette));
     std::vector<uint8_t> high(5 * 3, 0xC7);
-    put("pcx", "high_bytes_5x3.pcx", pcx_file(5, 3, high, true));
+    put("pcx", "high_bytes_5x3.pcx", pcx_file_bytes(high, 5, 3, &palette));
     return ok;
 }
 

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "../valdrenne_datagen/picture_writer.h"
 #include "art/gfx_palette.h"
 #include "art/pcxw.h"
 #include "art/rpbits.h"
@@ -60,17 +61,6 @@ bool write_bytes(const std::string& path, const std::vector<uint8_t>& bytes)
     return static_cast<bool>(out);
 }
 
-PaletteChunk empty_block()
-{
-    PaletteChunk block{};
-    block.tag[0] = 'M';
-    block.tag[1] = '1';
-    block.length = 770;
-    block.first = 0;
-    block.last = 255;
-    return block;
-}
-
 void set_colour(PaletteChunk* block, int index, uint32_t rgb)
 {
     block->colours[index][0] = static_cast<uint8_t>(rgb >> 16);
@@ -96,7 +86,7 @@ int png_to_pic(const std::string& in, const std::string& out, bool with_palette)
         return fail("pictures are at most " + std::to_string(RPBITS_ROW_BUFFER_BYTES) + " pixels wide");
     }
     std::vector<uint8_t> indices(static_cast<size_t>(width) * height);
-    PaletteChunk block = empty_block();
+    PaletteChunk block = blank_palette_chunk();
     SDL_Palette* own = SDL_GetSurfacePalette(loaded);
     if (loaded->format == SDL_PIXELFORMAT_INDEX8 && own != nullptr) {
         for (int y = 0; y < height; ++y) {
