@@ -1,19 +1,15 @@
 // The DejaVu fonts of Debian's font packages stand in for the game's TrueType fonts.
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string>
 
 #include "datagen.h"
+#include "file_bytes.h"
 
 namespace {
 
 bool copy_font(const DatagenContext& ctx, const std::string& source, const std::string& target)
 {
-    std::ifstream in(source, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return datagen_write(ctx, target, bytes.str());
+    std::string bytes;
+    return read_file_bytes(source, &bytes) && datagen_write(ctx, target, bytes);
 }
 
 bool write_fonts(const DatagenContext& ctx)

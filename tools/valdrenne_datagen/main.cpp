@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
 
 #include "datagen.h"
+#include "file_bytes.h"
 
 namespace fs = std::filesystem;
 
@@ -26,26 +26,15 @@ std::string datagen_path(const DatagenContext& ctx, const std::string& relative)
 
 bool datagen_write(const DatagenContext& ctx, const std::string& relative, std::string_view bytes)
 {
-    fs::path path = datagen_path(ctx, relative);
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-        std::fprintf(stderr, "valdrenne_datagen: cannot write %s\n", path.c_str());
-        return false;
-    }
-    return true;
+    const std::string path = datagen_path(ctx, relative);
+    if (write_file_bytes(path, bytes)) return true;
+    std::fprintf(stderr, "valdrenne_datagen: cannot write %s\n", path.c_str());
+    return false;
 }
 
 bool datagen_read_content(const DatagenContext& ctx, const std::string& relative, std::string* bytes)
 {
-    std::ifstream in(ctx.content_dir + "/" + relative, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    *bytes = text.str();
-    return true;
+    return read_file_bytes(ctx.content_dir + "/" + relative, bytes);
 }
 
 static int usage()

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "../valdrenne_datagen/file_bytes.h"
 #include "corpus.h"
 
 namespace fs = std::filesystem;
@@ -19,16 +19,10 @@ std::vector<FuzzCorpusFamily>& fuzz_corpus_families()
 bool fuzz_corpus_write(const FuzzCorpusContext& ctx, const std::string& target, const std::string& name,
                        std::string_view bytes)
 {
-    fs::path path = fs::path(ctx.out_dir) / target / name;
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-        std::fprintf(stderr, "valdrenne_fuzz_corpus: cannot write %s\n", path.c_str());
-        return false;
-    }
-    return true;
+    const fs::path path = fs::path(ctx.out_dir) / target / name;
+    if (write_file_bytes(path, bytes)) return true;
+    std::fprintf(stderr, "valdrenne_fuzz_corpus: cannot write %s\n", path.c_str());
+    return false;
 }
 
 int main(int argc, char** argv)

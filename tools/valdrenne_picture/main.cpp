@@ -16,10 +16,10 @@
 #include <cstring>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "../valdrenne_datagen/file_bytes.h"
 #include "../valdrenne_datagen/picture_writer.h"
 #include "art/gfx_palette.h"
 #include "art/pcxw.h"
@@ -45,11 +45,8 @@ int fail(const std::string& message)
 
 bool read_bytes(const std::string& path, std::vector<uint8_t>* out)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string s = text.str();
+    std::string s;
+    if (!read_file_bytes(path, &s)) return false;
     out->assign(s.begin(), s.end());
     return true;
 }
