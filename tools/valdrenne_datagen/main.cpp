@@ -51,27 +51,23 @@ int main(int argc, char** argv)
     bool list = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (arg == "--list") {
+            list = true;
+            continue;
+        }
+        // Every other option takes a value.
+        if (i + 1 >= argc) return usage();
+        const char* v = argv[++i];
         if (arg == "--out") {
-            const char* v = value();
-            if (v == nullptr) return usage();
             ctx.out_dir = v;
         } else if (arg == "--seed") {
-            const char* v = value();
-            if (v == nullptr) return usage();
             ctx.seed = static_cast<uint32_t>(std::strtoul(v, nullptr, 0));
         } else if (arg == "--content") {
-            const char* v = value();
-            if (v == nullptr) return usage();
             ctx.content_dir = v;
         } else if (arg == "--only") {
-            const char* v = value();
-            if (v == nullptr) return usage();
             std::stringstream names(v);
             std::string name;
             while (std::getline(names, name, ',')) only.insert(name);
-        } else if (arg == "--list") {
-            list = true;
         } else {
             return usage();
         }
