@@ -368,33 +368,30 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, i
         return v < 0 || v >= s->height ? -1 : (int32_t)v;
     };
 
+    // The two byte-wise paths: every sampled pixel of an 8-bit destination row from its source row.
+    auto each_byte_row = [&](auto&& pixel) {
+        for (int64_t i = i_begin; i < i_end; ++i) {
+            int32_t syy = source_row(i);
+            if (syy < 0) continue;
+            const uint8_t* srow = gdi_pixel_address(s, 0, syy);
+            uint8_t* drow = gdi_pixel_address(d, (int32_t)(left + j_begin), (int32_t)(top + i));
+            for (size_t k = 0; k < source_x.size(); ++k) {
+                if (source_x[k] < 0) continue;
+                pixel(&drow[k], srow, source_x[k]);
+            }
+        }
+    };
     if (d->bits_per_pixel == 8 && rop == SRCCOPY && s->bits_per_pixel == 24) {
         int32_t revision = 0;
         const uint8_t* table = gdi_dc_color_table(dst, &revision);
-        for (int64_t i = i_begin; i < i_end; ++i) {
-            int32_t syy = source_row(i);
-            if (syy < 0) continue;
-            const uint8_t* srow = gdi_pixel_address(s, 0, syy);
-            uint8_t* drow = gdi_pixel_address(d, (int32_t)(left + j_begin), (int32_t)(top + i));
-            for (size_t k = 0; k < source_x.size(); ++k) {
-                if (source_x[k] < 0) continue;
-                const uint8_t* p = srow + (size_t)source_x[k] * 3;
-                drow[k] = (uint8_t)gdi_nearest_index(table, revision, p[2] | p[1] << 8 | (uint32_t)p[0] << 16);
-            }
-        }
+        each_byte_row([&](uint8_t* out, const uint8_t* srow, int32_t x) {
+            const uint8_t* p = srow + (size_t)x * 3;
+            *out = (uint8_t)gdi_nearest_index(table, revision, p[2] | p[1] << 8 | (uint32_t)p[0] << 16);
+        });
         return TRUE;
     }
     if (d->bits_per_pixel == 8 && s->bits_per_pixel == 8 && index_rop(rop) && resolve_alike(dst, src)) {
-        for (int64_t i = i_begin; i < i_end; ++i) {
-            int32_t syy = source_row(i);
-            if (syy < 0) continue;
-            const uint8_t* srow = gdi_pixel_address(s, 0, syy);
-            uint8_t* drow = gdi_pixel_address(d, (int32_t)(left + j_begin), (int32_t)(top + i));
-            for (size_t k = 0; k < source_x.size(); ++k) {
-                if (source_x[k] < 0) continue;
-                drow[k] = combine(drow[k], srow[source_x[k]], rop);
-            }
-        }
+        each_byte_row([&](uint8_t* out, const uint8_t* srow, int32_t x) { *out = combine(*out, srow[x], rop); });
         return TRUE;
     }
     DWORD write_rop = rop == SRCAND || rop == SRCPAINT ? rop : SRCCOPY;
