@@ -52,6 +52,20 @@ void raise_popup(ValdrenneWindow* window)
     }
 }
 
+// The SetWindowPos step that shows or hides: the procedure hears of it through WM_SHOWWINDOW and may destroy
+// the window (false) or change its visibility again; a window visible afterwards is raised and repainted.
+bool set_visibility(ValdrenneWindow* window, uint32_t visible)
+{
+    window->visible = visible;
+    valdrenne_win32_send(window, WM_SHOWWINDOW, visible, 0);
+    if (!window->alive) return false;
+    if (window->visible) {
+        raise_popup(window);
+        valdrenne_win32_mark_for_paint(window);
+    }
+    return true;
+}
+
 bool window_rect_contains(ValdrenneWindow* window, POINT point)
 {
     RECT rect;
@@ -286,25 +300,8 @@ BOOL ValdrenneSetWindowPos(HWND handle, HWND after, int x, int y, int width, int
         }
     }
 
-    if ((flags & SWP_SHOWWINDOW) && !window->visible) {
-        window->visible = 1;
-        valdrenne_win32_send(window, WM_SHOWWINDOW, 1, 0);
-        if (!window->alive) return FALSE;
-        if (window->visible) {
-            raise_popup(window);
-            valdrenne_win32_mark_for_paint(window);
-        }
-    }
-
-    if ((flags & SWP_HIDEWINDOW) && window->visible) {
-        window->visible = 0;
-        valdrenne_win32_send(window, WM_SHOWWINDOW, 0, 0);
-        if (!window->alive) return FALSE;
-        if (window->visible) {
-            raise_popup(window);
-            valdrenne_win32_mark_for_paint(window);
-        }
-    }
+    if ((flags & SWP_SHOWWINDOW) && !window->visible && !set_visibility(window, 1)) return FALSE;
+    if ((flags & SWP_HIDEWINDOW) && window->visible && !set_visibility(window, 0)) return FALSE;
     return TRUE;
 }
 
