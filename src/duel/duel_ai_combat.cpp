@@ -47,6 +47,7 @@ int combat_eval_abilities = 0;
 int ai_blocker_player = 0;
 int g_ai_score = 0;
 int ai_block_assignments_scored = 0;
+int ai_attack_choice_assignments_scored = 0;
 
 namespace {
 
@@ -513,6 +514,8 @@ void setup_combat_damage_simulation(int a)
             combat_damage_blocker_toughness[i] = toughness - global_card_instances[d][c].damage;
             combat_damage_blocker_abilities[i] = abilities;
             ai_blocker_count = i + 1;
+            // The blocking mark ends with the examination: a creature already blocking may block nothing.
+            global_card_instances[d][c].state = saved_state;
             for (int j = 0; j < combat_damage_attacker_count; ++j) {
                 const int attacker = combat_damage_attacker_cards[j];
                 bool can = can_block_attacker_with_abilities(d, c, a, attacker, combat_damage_attacker_abilities[j],
@@ -525,7 +528,6 @@ void setup_combat_damage_simulation(int a)
                 }
                 if (can) g_ai_attacker_power[j] |= 1 << i;
             }
-            global_card_instances[d][c].state = saved_state;
         }
 
         // Creatures that destroy others of some colours in combat.
@@ -688,6 +690,7 @@ void enumerate_ai_block_assignments(int player, int i)
         --g_enumeration_leaves_left;
         --g_attack_choice_leaves_left;
         ++ai_block_assignments_scored;
+        ++ai_attack_choice_assignments_scored;
         const int score = score_current_ai_block_assignment();
         if (score > g_ai_attacker_count) {
             g_ai_attacker_count = score;
@@ -723,7 +726,10 @@ void choose_blockers_ai(int a)
     g_adventure_duel_internal_card_id = 2;
     const bool prepared = g_ai_current_attacker != 0;
     setup_combat_damage_simulation(a);
-    if (!prepared) g_attack_choice_leaves_left = AI_ATTACK_CHOICE_LEAF_BUDGET;
+    if (!prepared) {
+        g_attack_choice_leaves_left = AI_ATTACK_CHOICE_LEAF_BUDGET;
+        ai_attack_choice_assignments_scored = 0;
+    }
     g_ai_attacker_count = -9999;
     ai_block_assignments_scored = 0;
     g_enumeration_leaves_left = AI_BLOCK_ENUMERATION_BUDGET;
@@ -792,6 +798,7 @@ int choose_attackers_ai(int a)
     g_adventure_duel_internal_card_id = 2;
     if (duel_in_simulation()) g_ai_search_flags ^= 0x2;
     g_attack_choice_leaves_left = AI_ATTACK_CHOICE_LEAF_BUDGET;
+    ai_attack_choice_assignments_scored = 0;
 
     for (int c = 0; c < g_active_cards_count[a]; ++c) global_card_instances[a][c].state &= ~STATE_ATTACKING;
     dispatch_event(a, -1, EVENT_ATTACKERS_DECLARED);

@@ -52,6 +52,7 @@ extern int g_ai_score;              // the combat simulation's score; behaviours
 // keeps the best assignment found, and one attack choice scores at most AI_ATTACK_CHOICE_LEAF_BUDGET in all
 // (the subsets left then keep the empty attack's place: they are not tried).
 extern int ai_block_assignments_scored;
+extern int ai_attack_choice_assignments_scored;  // over the whole last attack choice
 constexpr int AI_BLOCK_ENUMERATION_BUDGET = 50000;
 constexpr int AI_ATTACK_CHOICE_LEAF_BUDGET = 400000;
 

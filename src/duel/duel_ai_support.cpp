@@ -61,7 +61,6 @@ static_assert(sizeof(g_creature_toughness_by_color) == sizeof(AiSnapshot::creatu
 static_assert(sizeof(g_stack_trigger_condition) == sizeof(AiSnapshot::stack_trigger_condition));
 static_assert(sizeof(g_stack_prompt_flags) == sizeof(AiSnapshot::stack_prompt_flags));
 static_assert(sizeof(g_stack_action_codes) == sizeof(AiSnapshot::stack_action_codes));
-static_assert(sizeof(g_duel_phase_stop_settings) == sizeof(AiSnapshot::phase_stop_settings));
 
 // Moves every piece one way: save (to the snapshot) or restore (from it). One list, so that save and
 // restore can never disagree about what a snapshot holds.
@@ -143,7 +142,6 @@ void move_pieces(AiSnapshot* s)
     piece(g_phase_response_window_open, s->phase_response_window_open);
     piece(g_phase_stop_suppressed, s->phase_stop_suppressed);
     piece(g_combat_assignment_cancelled, s->combat_assignment_cancelled);
-    piece(g_duel_phase_stop_settings, s->phase_stop_settings);
 }
 
 void probe(SnapshotScope scope, int restored)

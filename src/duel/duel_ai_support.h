@@ -13,7 +13,6 @@
 #include <type_traits>
 
 #include "data/carddata.h"
-#include "data/global_other.h"
 #include "duel/duel_kill.h"
 #include "duel/duel_types.h"
 
@@ -67,7 +66,8 @@ struct AiSnapshot {
     int32_t player_special_effect_flags[DUEL_PLAYERS];
 
     // Globals that rules code changes during a simulated turn beyond the pieces above: without them a
-    // trial leaks into the next one and into the real play that follows the search.
+    // trial leaks into the next one and into the real play that follows the search. (The phase-stop bytes
+    // are not among them: trials leave them alone, and the human may change them while the search runs.)
     int32_t mana_color_conversions[DUEL_PLAYERS][SNAPSHOT_COLOR_CONVERSIONS];
     int32_t mana_pool_colorless_components[DUEL_PLAYERS];
     int32_t ai_mana_demand_by_color[DUEL_PLAYERS][8];
@@ -88,7 +88,6 @@ struct AiSnapshot {
     int32_t phase_response_window_open;
     int32_t phase_stop_suppressed;
     int32_t combat_assignment_cancelled;
-    PhaseStopSettings phase_stop_settings;
 };
 static_assert(std::is_trivially_copyable_v<AiSnapshot>);
 static_assert(offsetof(AiSnapshot, card_instances) == 0);
