@@ -67,6 +67,10 @@ int g_attacker_rank[AI_COMBAT_CANDIDATES];
 // Leaves the current attack choice may still score (the whole choice shares one budget).
 int g_attack_choice_leaves_left = AI_ATTACK_CHOICE_LEAF_BUDGET;
 int g_enumeration_leaves_left = AI_BLOCK_ENUMERATION_BUDGET;
+// The share of the attack choice's budget the block choice of the subset under test may spend.
+int g_subset_enumeration_budget = AI_BLOCK_ENUMERATION_BUDGET;
+// Every subset gets at least this many assignments, however many subsets share the budget.
+constexpr int SUBSET_ENUMERATION_FLOOR = 1000;
 
 bool valid_row(int row)
 {
@@ -685,7 +689,7 @@ int score_current_ai_block_assignment()
 
 void enumerate_ai_block_assignments(int player, int i)
 {
-    if (g_enumeration_leaves_left <= 0 || g_attack_choice_leaves_left <= 0) return;
+    if (g_enumeration_leaves_left <= 0) return;
     if (i >= ai_blocker_count) {
         --g_enumeration_leaves_left;
         --g_attack_choice_leaves_left;
@@ -732,7 +736,7 @@ void choose_blockers_ai(int a)
     }
     g_ai_attacker_count = -9999;
     ai_block_assignments_scored = 0;
-    g_enumeration_leaves_left = AI_BLOCK_ENUMERATION_BUDGET;
+    g_enumeration_leaves_left = prepared ? g_subset_enumeration_budget : AI_BLOCK_ENUMERATION_BUDGET;
     for (int i = 0; i < AI_COMBAT_CANDIDATES; ++i) {
         ai_candidate_block_assignments[i] = -1;
         ai_block_assignments[i] = -1;
@@ -955,8 +959,12 @@ int choose_attackers_ai(int a)
         for (int k = 0; k < n; ++k)
             if (!(mask & (1 << k)) && candidate_must_attack(a, candidates[k])) skip = true;
         if (skip) continue;
-        // Past the attack choice's budget only the subsets already tried count (the empty one is first).
+        // The budget is shared out over the subsets still to try, so that a large one cannot starve the rest;
+        // past it only the subsets already tried count (the empty one is first).
         if (g_attack_choice_leaves_left <= 0 && mask != 0) break;
+        const int share = g_attack_choice_leaves_left / (masks - mask);
+        g_subset_enumeration_budget = share < SUBSET_ENUMERATION_FLOOR ? SUBSET_ENUMERATION_FLOOR
+                                      : (share > AI_BLOCK_ENUMERATION_BUDGET ? AI_BLOCK_ENUMERATION_BUDGET : share);
         load_mask(mask);
         g_ai_current_attacker = 1;
         choose_blockers_ai(a);

@@ -48,9 +48,10 @@ extern int combat_eval_abilities;
 extern int ai_blocker_player;
 extern int g_ai_score;              // the combat simulation's score; behaviours add on events 138 and 139
 
-// Block assignments scored by the last block choice, and the bound on them: an enumeration stops there and
-// keeps the best assignment found, and one attack choice scores at most AI_ATTACK_CHOICE_LEAF_BUDGET in all
-// (the subsets left then keep the empty attack's place: they are not tried).
+// Block assignments scored by the last block choice, and the bounds on them: an enumeration stops at its
+// budget and keeps the best assignment found; one attack choice shares AI_ATTACK_CHOICE_LEAF_BUDGET out over
+// the subsets it still has to try (each gets at least 1000 and at most AI_BLOCK_ENUMERATION_BUDGET), so that
+// its total stays near that bound and every subset is tried.
 extern int ai_block_assignments_scored;
 extern int ai_attack_choice_assignments_scored;  // over the whole last attack choice
 constexpr int AI_BLOCK_ENUMERATION_BUDGET = 50000;
