@@ -624,8 +624,8 @@ int score_current_ai_block_assignment()
                 int value = 0;
                 bool valid = true;
                 if (!destroys_any && banding) {
+                    // With a banding blocker the defender spreads the attacker's damage itself.
                     int damage = 0;
-                    int chosen = 0;
                     for (int b = 0; b < count; ++b) damage += combat_damage_blocker_damage[blockers[b]];
                     int lowest = 0;
                     bool first = true;
@@ -633,14 +633,12 @@ int score_current_ai_block_assignment()
                     for (int x = 0; x < k; ++x) {
                         if (!(subset & (1 << x))) continue;
                         const int i = list[x];
-                        ++chosen;
                         if (first || g_ai_combat_candidate_cards[i] < lowest) lowest = g_ai_combat_candidate_cards[i];
                         first = false;
                         if (combat_damage_blocker_toughness[i] > D ||
                             (static_cast<uint32_t>(combat_damage_blocker_abilities[i]) & attacker_colour_protection))
                             zero = true;
                     }
-                    (void)chosen;
                     value = (damage - count >= D || zero) ? 0 : lowest;
                 } else {
                     int remaining = destroys_any ? 99 : D;

@@ -161,8 +161,6 @@ int ai_opinion_of_gamestate(int p)
     if (p != 0 && p != 1) return 0;
     const int o = 1 - p;
     const int* W = g_ai_combat_value_weights;
-    const int saved_activity = g_adventure_duel_internal_card_id;
-    (void)saved_activity;
     g_adventure_duel_internal_card_id = 1;
     uint8_t marks[2][DUEL_USABLE_SLOTS];
     std::memset(marks, 0, sizeof(marks));
