@@ -146,6 +146,44 @@ struct RuleChooser {
     }
 };
 
+// The computer's side played through the chooser seam: it passes every main-phase choice, declares no attacker
+// and no block, and counts what it was asked. Tests that run main_phase or discard_phase outside the turn loop
+// install it: there a search never reaches the end-of-turn decision point that ends its trials, and the rest of
+// the test would run in simulation.
+struct PassingComputer {
+    int main_phase_choices = 0;
+    int attack_declarations = 0;
+    int block_declarations = 0;
+
+    static int main_phase_action(void* context, int)
+    {
+        ++static_cast<PassingComputer*>(context)->main_phase_choices;
+        return -1;
+    }
+    static int attackers(void* context, int)
+    {
+        ++static_cast<PassingComputer*>(context)->attack_declarations;
+        return 0;
+    }
+    static void blockers(void* context, int)
+    {
+        ++static_cast<PassingComputer*>(context)->block_declarations;
+    }
+    void install()
+    {
+        const ComputerSideChooser seam{&PassingComputer::main_phase_action, &PassingComputer::attackers,
+                                       &PassingComputer::blockers, this};
+        duel_set_computer_side_chooser(&seam);
+    }
+    PassingComputer() = default;
+    PassingComputer(const PassingComputer&) = delete;
+    PassingComputer& operator=(const PassingComputer&) = delete;
+    ~PassingComputer()
+    {
+        duel_set_computer_side_chooser(nullptr);
+    }
+};
+
 // A duel of two deck lists as the duel launch starts one: no creature, the human starts.
 class DuelFlowTest : public StackDuelTest {
 protected:

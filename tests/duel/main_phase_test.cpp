@@ -9,10 +9,13 @@ namespace {
 class MainPhaseTest : public DuelFlowTest {
 protected:
     ScriptedChooser script;
+    // main_phase runs here outside the turn loop, where a search would never end its trials.
+    PassingComputer computer;
 
     void SetUp() override
     {
         DuelFlowTest::SetUp();
+        computer.install();
         g_selected_wizard_color = -1;
         g_duel_active = 1;
         g_current_player = 0;
@@ -173,6 +176,11 @@ TEST_F(MainPhaseTest, TheComputerPassingGoesThroughTheDeclarationAndHearsTheBloc
     EXPECT_EQ(heard(1, listener, EVENT_BLOCKERS_DECLARED), 1);
     EXPECT_EQ(heard(1, listener, EVENT_ATTACKERS_DECLARED), 0);
     EXPECT_EQ(flag, 1);
+    // Asked once before combat and once after; asked for attackers once; never asked to block its own attack.
+    EXPECT_EQ(computer.main_phase_choices, 2);
+    EXPECT_EQ(computer.attack_declarations, 1);
+    EXPECT_EQ(computer.block_declarations, 0);
+    EXPECT_EQ(g_duel_ai_mode_state, 0) << "no search ran";
 }
 
 TEST_F(MainPhaseTest, AttackCountsAndStopsAreReadFromTheCards)

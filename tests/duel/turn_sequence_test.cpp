@@ -125,6 +125,9 @@ TEST_F(TurnStepTest, TheHumanGetsOneDrawPlaceholderPerCardToDraw)
 
 TEST_F(TurnStepTest, NineCardsInHandDiscardTwoUnlessACardLiftsTheLimit)
 {
+    // The discard step runs outside the turn loop: the computer's response search would never end its trials.
+    PassingComputer computer;
+    computer.install();
     const int bear = define_creature(2, 2);
     for (int player : {0, 1}) {
         reset_duel_state_tables();
