@@ -106,27 +106,34 @@ TEST_F(DuelFlowTest, TheHumanDrawsByActivatingItsPlaceholderAndCombatDamageWinsT
     EXPECT_EQ(start_duel_thread(nullptr), DUEL_RESULT_WON);
     EXPECT_LT(g_life[1], 1);
     EXPECT_EQ(g_life[0], 20);
-    // The human's bear attacks from turn 3 on: every step of its turn in order, with the draw.
+    // The human's bear attacks from turn 3 on: every step of its turn in order, with the draw and both damage
+    // passes (first strike, then the regular one).
     EXPECT_EQ(in_order(screen.phases_of_turn(3)),
               (Phases{PHASE_START_OF_TURN, PHASE_UNTAP, PHASE_UPKEEP_TRIGGERS, PHASE_DRAW, PHASE_MAIN,
                       PHASE_DECLARE_ATTACKERS, PHASE_AFTER_ATTACK, PHASE_DECLARE_BLOCKERS, PHASE_AFTER_BLOCKS,
-                      PHASE_MAIN_AFTER_COMBAT, PHASE_DISCARD, PHASE_CLEANUP}));
-    // The last turn ends at the end test after combat damage.
-    EXPECT_EQ(in_order(screen.phases_of_turn(g_duel_result)).back(), PHASE_AFTER_BLOCKS);
+                      PHASE_FIRST_STRIKE_DAMAGE, PHASE_COMBAT_DAMAGE, PHASE_MAIN_AFTER_COMBAT, PHASE_DISCARD,
+                      PHASE_CLEANUP}));
+    // The last turn ends at the end test after the regular damage pass.
+    EXPECT_EQ(in_order(screen.phases_of_turn(g_duel_result)).back(), PHASE_COMBAT_DAMAGE);
     // One card drawn in each of the human's turns but the first.
     EXPECT_EQ(zone_size(global_library[0]), 30 - 7 - (g_duel_result - 1) / 2);
 }
 
 TEST_F(DuelFlowTest, AnExtraTurnRunsBeforeTheOtherPlayersRegularTurn)
 {
+    // The card asks once: it keeps its count on itself, in the duel state a search's snapshot restores, so
+    // that the trials of the computer's searches, which play the end of this turn too, leave the real one
+    // its request. The test counts the requests of the real play.
     int requests = 0;
     CardRecipe recipe;
     recipe.colored_cost = 1;
     recipe.generic_cost = 0;
-    const int hourglass = define_scripted(recipe, [&requests](int player, int, int event) {
-        if (event == EVENT_END_OF_TURN && requests == 0) {
-            ++requests;
+    const int hourglass = define_scripted(recipe, [&requests](int player, int slot, int event) {
+        CardInstance& self = card(player, slot);
+        if (event == EVENT_END_OF_TURN && self.scratch == 0) {
+            self.scratch = 1;
             g_extra_turn_request = 1 << player;
+            if (g_duel_ai_mode_state == 0) ++requests;
         }
         return 0;
     });
