@@ -357,11 +357,12 @@ TEST_F(ResponsesTest, InTheRegenerationWindowTheComputerChoosesAtOnce)
 TEST_F(ResponsesTest, TheComputersRecordedResponseIsReplayedInRealPlay)
 {
     const int slot = put_in_play(1, define_regenerator(false));
-    g_ai_action_replay_available = 1;
-    g_ai_recorded_choice = 0;  // what the replay of the kept line loads
+    // The search kept the first candidate of the window: the regenerator.
+    keep_ai_line({{slot | AI_TARGET_PLAYER1 | AI_TARGET_IN_PLAY, 0}});
     kill_card(1, slot, KILL_DESTROY);
     regenerate_or_graveyard_triggers();
     EXPECT_EQ(is_in_play(1, slot), 1);
+    EXPECT_EQ(g_recorded_action_count, 1) << "the replay read the kept entry";
     ASSERT_GT(g_ai_trial_action_count, 0);
     EXPECT_EQ(g_ai_action_score_table[g_ai_trial_action_count - 1], slot) << "the chosen card is noted";
 

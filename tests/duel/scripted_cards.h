@@ -6,11 +6,13 @@
 
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "data/global_other.h"
+#include "duel/duel_ai_support.h"
 #include "duel_fixture.h"
 
 namespace duelfx {
@@ -62,6 +64,31 @@ inline int first_heard(int player, int card, int event)
     for (size_t i = 0; i < log.size(); ++i)
         if (log[i].player == player && log[i].card == card && log[i].event == event) return static_cast<int>(i);
     return -1;
+}
+
+// ---- the computer's kept line -----------------------------------------------------------------------------------
+// One entry of the line a finished search keeps: what the choice names (slot with the AI_TARGET_* bits, -1
+// nothing) and its code.
+struct KeptChoice {
+    int target;
+    int code;
+};
+
+// Leaves the kept line as a finished search leaves it for the real play: the entries in order, then the end
+// code, the replay available and the cursor on the first entry. Each replayed choice reads the next entry.
+inline void keep_ai_line(std::initializer_list<KeptChoice> entries)
+{
+    int i = 0;
+    for (const KeptChoice& entry : entries) {
+        g_recorded_action_targets[i] = entry.target;
+        g_recorded_action_codes[i] = entry.code;
+        g_recorded_action_types[i] = 0;
+        ++i;
+    }
+    g_recorded_action_targets[i] = -1;
+    g_recorded_action_codes[i] = AI_LINE_END;
+    g_recorded_action_count = 0;
+    g_ai_action_replay_available = 1;
 }
 
 // ---- a recording screen -----------------------------------------------------------------------------------------

@@ -306,47 +306,53 @@ TEST_F(TargetingTest, TheComputersPickIsRecordedInTheSimulationAndReplayedForRea
     ASSERT_EQ(collect_target_candidates(d, candidates), 2);
 
     g_duel_ai_mode_state = 1;
+    g_recorded_action_count = 0;
     int out[2] = {-1, -1};
     ASSERT_EQ(select_target_by_description(d, "x", 0, out), 1);
     g_duel_ai_mode_state = 0;
-    EXPECT_EQ(g_ai_recorded_action_type, 3);
-    ASSERT_GE(g_ai_recorded_choice, 0);
-    ASSERT_LT(g_ai_recorded_choice, 2);
-    EXPECT_EQ(out[0], candidates[g_ai_recorded_choice].player);
-    EXPECT_EQ(out[1], candidates[g_ai_recorded_choice].card);
-    EXPECT_EQ(g_ai_recorded_action, (out[1] & 0xff) + (out[0] == 1 ? 0x100 : 0) + 0x4000);
+    // The pick is the trial line's entry at the cursor: a target pick naming the chosen card.
+    ASSERT_EQ(g_recorded_action_count, 1);
+    EXPECT_EQ(g_trial_recorded_action_types[0], 3);
+    const int recorded = g_trial_recorded_action_codes[0];
+    ASSERT_GE(recorded, 0);
+    ASSERT_LT(recorded, 2);
+    EXPECT_EQ(out[0], candidates[recorded].player);
+    EXPECT_EQ(out[1], candidates[recorded].card);
+    EXPECT_EQ(g_trial_recorded_action_targets[0], (out[1] & 0xff) + (out[0] == 1 ? 0x100 : 0) + AI_TARGET_PICKED);
     EXPECT_EQ(g_target_player_choice, out[0]);
 
     // Real play at a difficulty above 0: the recorded target, found by what it names, not by its index.
     g_valdrenne_difficulty = 2;
-    g_ai_action_replay_available = 1;
-    g_ai_recorded_choice = 0;
-    g_ai_recorded_action = bear | 0x100 | 0x4000;
+    keep_ai_line({{bear | AI_TARGET_PLAYER1 | AI_TARGET_PICKED, 0}});
     ASSERT_EQ(select_target_by_description(d, "x", 0, out), 1);
     EXPECT_EQ(out[0], 1);
     EXPECT_EQ(out[1], bear);
     EXPECT_EQ(g_ai_recorded_choice, 1);
 
     // A recording that names no legal target, or none at all, cancels the spell.
-    g_ai_recorded_action = 5 | 0x100 | 0x4000;
+    keep_ai_line({{5 | AI_TARGET_PLAYER1 | AI_TARGET_PICKED, 0}});
     EXPECT_EQ(select_target_by_description(d, "x", 0, out), 0);
     EXPECT_EQ(g_spell_fizzled, 1);
     EXPECT_EQ(select_target_by_description(d, "x", 0, out), 0) << "nothing is picked once the spell is cancelled";
+    g_spell_fizzled = 0;
+    keep_ai_line({{bear | AI_TARGET_PLAYER1, 1}});
+    EXPECT_EQ(select_target_by_description(d, "x", 0, out), 0) << "an entry that is no target pick";
+    EXPECT_EQ(g_spell_fizzled, 1);
     g_spell_fizzled = 0;
     g_ai_action_replay_available = 0;
     EXPECT_EQ(select_target_by_description(d, "x", 0, out), 0);
     EXPECT_EQ(g_spell_fizzled, 1);
     g_spell_fizzled = 0;
 
-    // At difficulty 0 a missing or stale choice falls to chance among the candidates.
+    // At difficulty 0 a missing or stale choice falls to chance among the candidates; the line's entries are
+    // read in turn.
     g_valdrenne_difficulty = 0;
-    g_ai_action_replay_available = 1;
-    g_ai_recorded_choice = 7;
+    keep_ai_line({{-1, 7}, {-1, 1}});
     ASSERT_EQ(select_target_by_description(d, "x", 0, out), 1);
     EXPECT_TRUE((out[0] == 0 || out[0] == 1) && out[1] >= 0);
-    g_ai_recorded_choice = 1;
     ASSERT_EQ(select_target_by_description(d, "x", 0, out), 1);
     EXPECT_EQ(out[1], bear);
+    EXPECT_EQ(g_recorded_action_count, 2);
     g_ai_action_replay_available = 0;
 }
 
@@ -506,9 +512,12 @@ TEST_F(TargetingTest, TheEnginesPickOfACardForAnAction)
     put_in_hand(1, define_creature(3, 3));
     // The computer, in its simulation: one of its creatures in play, recorded.
     g_duel_ai_mode_state = 1;
+    g_recorded_action_count = 0;
     EXPECT_EQ(select_card_for_action(1, 0, 1, CARD_TYPE_CREATURE, 0, "x", 0), small);
     EXPECT_EQ(g_target_player_choice, 1);
-    EXPECT_EQ(g_ai_recorded_action, small + 0x100 + 0x4000);
+    ASSERT_EQ(g_recorded_action_count, 1);
+    EXPECT_EQ(g_trial_recorded_action_targets[0], small + AI_TARGET_PLAYER1 + AI_TARGET_PICKED);
+    EXPECT_EQ(g_trial_recorded_action_codes[0], 0) << "the only candidate";
     // The human is never asked there.
     EXPECT_EQ(select_card_for_action(0, 0, 0, CARD_TYPE_CREATURE, 0, "x", 0), -1);
     EXPECT_EQ(g_target_selection_status_code, -2);
