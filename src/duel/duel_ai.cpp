@@ -360,7 +360,6 @@ void reset_ai_search_trial_state()
 {
     g_recorded_action_cursor = 0;
     g_recorded_action_count = 0;
-    g_ai_line_cursor_mark = 0;
     g_response_action_mask = -1;
     for (int& code : g_trial_recorded_action_codes) code = AI_LINE_END;
     g_ai_side_scores[0] = g_ai_side_scores[1] = 0;
@@ -395,9 +394,6 @@ int choose_ai_main_phase_action(int player)
     const bool simulating = duel_in_simulation();
     if (!simulating && !g_ai_action_replay_available) return -1;
     if (player != 0 && player != 1) return -1;
-    // The main phase sets the line's cursor back to 0 before each of its choices; the choices of one turn
-    // follow each other in one line, so the cursor continues where the previous choice left it.
-    if (g_recorded_action_count == 0 && g_ai_line_cursor_mark > 0) g_recorded_action_count = g_ai_line_cursor_mark;
 
     const int land = choose_land_to_play(player);
     if (land >= 0) return land;
@@ -427,7 +423,6 @@ int choose_ai_main_phase_action(int player)
             ai_search_candidate_offset = 0;
         }
     }
-    g_ai_line_cursor_mark = g_recorded_action_count;
     const int card = candidates[choice];
     if (card < 0) return -1;
     note_ai_trial_chosen_card(player, card);

@@ -28,7 +28,6 @@ int g_trial_recorded_action_types[AI_RECORDED_ACTIONS];
 int g_trial_recorded_action_internal_card_ids[AI_RECORDED_ACTIONS];
 int g_saved_recorded_action_count = 0;
 int g_ai_recorded_action_type = 0;
-int g_ai_line_cursor_mark = 0;
 
 namespace {
 
@@ -222,7 +221,6 @@ int record_ai_action_selection()
         g_trial_recorded_action_types[cursor] = g_ai_recorded_action_type;
         g_trial_recorded_action_codes[cursor] = g_ai_recorded_choice;
         g_recorded_action_count = cursor + 1;
-        g_ai_line_cursor_mark = cursor + 1;
         if (g_trial_recorded_action_codes[0] == AI_LINE_END || g_recorded_action_codes[0] == AI_LINE_END)
             g_ai_recorded_action = -1;
     }
@@ -242,7 +240,6 @@ int replay_ai_action_selection()
     g_ai_recorded_action = target;
     g_ai_recorded_choice = code;
     if (code != AI_LINE_END && cursor < AI_RECORDED_ACTIONS) g_recorded_action_count = cursor + 1;
-    if (g_recorded_action_count > g_ai_line_cursor_mark) g_ai_line_cursor_mark = g_recorded_action_count;
     g_ai_recorded_action_type = 0;
     return code;
 }

@@ -137,10 +137,6 @@ extern int g_trial_recorded_action_types[AI_RECORDED_ACTIONS];
 extern int g_trial_recorded_action_internal_card_ids[AI_RECORDED_ACTIONS];
 extern int g_saved_recorded_action_count;  // the count the action log shows
 extern int g_ai_recorded_action_type;      // type of the choice being recorded: 0 plain, 1 land, 2 main, 3 target
-// Where the recording or replay of the current trial has got to. The main phase sets the cursor back to 0
-// before each of its choices; the main-phase choice moves it back here, so that the choices of one turn
-// follow each other in one line instead of overwriting its start.
-extern int g_ai_line_cursor_mark;
 
 // Recorded-action target bits.
 constexpr int AI_TARGET_PLAYER1 = 0x100;

@@ -328,7 +328,10 @@ int main_phase(int player, int mode, int* out_flag)
             break;
 
         case Step::EachChoice: {
-            g_recorded_action_count = 0;
+            // Each choice starts with the failure mark clear (a failed cast or activation of the computer sets
+            // it so that the trial is not kept). The line's position, g_recorded_action_count, stays where the
+            // previous choice left it: the choices of a turn follow each other in one line.
+            g_recorded_action_cursor = 0;
             g_adventure_duel_internal_card_id = ACTIVITY_CHOOSING;
             main_phase_selected_card = -1;
             if (!human) {

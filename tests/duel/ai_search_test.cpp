@@ -313,7 +313,6 @@ TEST_F(AiSearchTest, RecordingPastTheLinesEndRefusesTheActionAndAnEndedLinePasse
     g_recorded_action_codes[0] = AI_LINE_END;
     g_recorded_action_count = 0;
     g_ai_action_replay_available = 1;
-    g_ai_line_cursor_mark = 0;
     EXPECT_EQ(choose_ai_main_phase_action(1), -1);
     g_ai_action_replay_available = 0;
     EXPECT_EQ(choose_ai_main_phase_action(1), -1) << "no line, no choice outside the simulation";
@@ -353,7 +352,6 @@ TEST_F(AiSearchTest, TheSystematicWalkTriesEachCandidateAtItsEntryThenMovesOn)
     std::vector<int> picks;
     for (int trial = 0; trial < 3; ++trial) {
         g_recorded_action_count = 0;
-        g_ai_line_cursor_mark = 0;
         picks.push_back(choose_ai_main_phase_action(1));
     }
     // Entry 1 of the line (after the search flags' entry 0) tries the first card, then the second, then the
