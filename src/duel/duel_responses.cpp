@@ -649,9 +649,16 @@ int process_response_actions(int player, const char* text)
                 ((survey.mandatory <= allowed && !(survey.found & 0x4)) || should_skip_phase() ||
                  g_trigger_condition == TRIGGER_GRAVEYARD_ORDER ||
                  (act_card != -1 && g_response_window_serial == g_response_window_depth));
+            // A human who passed a trigger offer while mandatory actions were pending is not asked again in
+            // it: the repeated offer takes them as they are. Settling never applies to a trigger offer in which
+            // the human has something it may do, and in the computer's turn every card of the human counts so;
+            // asking again would repeat the question up to the offer's bound and leave, for one, a creature
+            // killed in combat dying in play past the graveyard pass, where nothing could kill it again.
+            const bool passed_with_mandatory = trigger && survey.mandatory > 0 && act_card != -1 &&
+                                               g_response_window_serial == g_response_window_depth;
             if (suppressed_pass) {
                 if (act_card != -1) g_response_action_selected = 1;
-            } else if (settle) {
+            } else if (settle || passed_with_mandatory) {
                 g_response_action_selected = 1;
             } else if (duel_in_simulation()) {
                 g_response_window_serial = 0;

@@ -48,11 +48,16 @@ protected:
         card(player, slot).combat_link = static_cast<uint8_t>(blocked);
         return slot;
     }
-    // Killed by lethal damage: gone, or dying and waiting for the graveyard pass.
+    // In play and not dying.
     static bool alive(int player, int slot)
     {
         return card(player, slot).internal_card_id != -1 && is_in_play(player, slot) &&
                !(card(player, slot).flags & FLAG_DYING);
+    }
+    // Killed and through the graveyard pass that ends each damage pass: the slot is free.
+    static bool gone(int player, int slot)
+    {
+        return card(player, slot).internal_card_id == -1;
     }
 };
 
@@ -68,10 +73,37 @@ TEST_F(CombatDamageTest, ThreeDamageOverTwoBlockersTriesSixteenCodesScoresSevenA
     EXPECT_EQ(combat_damage_codes_examined, 16);
     EXPECT_EQ(combat_damage_lines_scored, 7) << "codes 3, 6, 7, 9, 11, 12 and 15 make exactly 3";
     EXPECT_EQ(combat_damage_best_assignment_codes[0], 3) << "ties keep the first code of the split 3 and 0";
-    EXPECT_FALSE(alive(0, prized));
+    EXPECT_TRUE(gone(0, prized));
     EXPECT_TRUE(alive(0, common));
     EXPECT_EQ(card(0, common).damage, 0);
     EXPECT_EQ(g_current_phase, PHASE_COMBAT_DAMAGE);
+}
+
+TEST_F(CombatDamageTest, AHumanBlockerKilledInTheComputersTurnLeavesPlayThoughTheHumanPassesTheQuestion)
+{
+    // In the computer's turn every other card of the human counts as something the human may do, so the
+    // graveyard pass asks the human; passing leaves the death to be taken without asking again.
+    struct PassingHuman {
+        int graveyard_questions = 0;
+        static DuelChoiceAnswer answer(void* context, const DuelChoiceRequest*)
+        {
+            PassingHuman* self = static_cast<PassingHuman*>(context);
+            if (g_trigger_condition == TRIGGER_GRAVEYARD_ORDER) ++self->graveyard_questions;
+            return DuelChoiceAnswer{-2, -1, -1, -1, 0};
+        }
+    } human;
+    headless_duel_screen_set_chooser(&PassingHuman::answer, &human);
+    const int raider = attacker(1, 3, 3);
+    const int guard = blocker(0, 0, 2, raider);
+    const int bystander = put_in_play(0, creature_row(1, 1));
+    const int guard_row = card(0, guard).internal_card_id;
+    resolve_combat_damage(1);
+    EXPECT_TRUE(gone(0, guard)) << "not left in play, dying";
+    EXPECT_EQ(pending_killed_card_handler, nullptr);
+    ASSERT_EQ(zone_size(global_graveyard_slots[0]), 1);
+    EXPECT_EQ(global_graveyard_slots[0][0], guard_row);
+    EXPECT_TRUE(alive(0, bystander));
+    EXPECT_EQ(human.graveyard_questions, 1) << "asked once, not again and again";
 }
 
 TEST_F(CombatDamageTest, TheSearchLimitGrowsWithDifficultyAndPastItTheQuickSplitDecides)
@@ -164,10 +196,10 @@ TEST_F(CombatDamageTest, FirstStrikersDealInTheFirstPassOnlyAndTheOthersInTheReg
     screen.install();
     screen.table.update_duel_selection_display_if_human = [](int, int phase) { RecordingScreen::current()->sounds.push_back(1000 + phase); };
     resolve_combat_damage(1);
-    EXPECT_FALSE(alive(0, guard));
+    EXPECT_TRUE(gone(0, guard));
     EXPECT_TRUE(alive(1, knight));
     EXPECT_EQ(card(1, knight).damage, 0);
-    EXPECT_FALSE(alive(1, brute));
+    EXPECT_TRUE(gone(1, brute));
     EXPECT_TRUE(alive(0, lancer));
     EXPECT_EQ(card(0, lancer).damage, 0);
     for (int phase : screen.sounds)
@@ -225,7 +257,7 @@ TEST_F(CombatDamageTest, ABandBlockedByOneCreatureLetsTheAttackerSplitTheBlocker
     resolve_combat_damage(1);
     EXPECT_EQ(card(1, member).damage, 0);
     EXPECT_TRUE(alive(1, member)) << "the worthy member is spared";
-    EXPECT_FALSE(alive(1, leader));
+    EXPECT_TRUE(gone(1, leader));
 }
 
 TEST_F(CombatDamageTest, TheShieldingAuraKeepsTheComputersSplitAwayAndLetsATramplerThrough)
@@ -284,8 +316,8 @@ TEST_F(CombatDamageTest, AHumanWhoNeverAnswersHasTheQuickSplitDealTheRest)
     const int second = blocker(1, 0, 2, raider);
     resolve_combat_damage(0);
     EXPECT_EQ(card(1, first).damage + card(1, second).damage, 0) << "both died";
-    EXPECT_FALSE(alive(1, first));
-    EXPECT_FALSE(alive(1, second));
+    EXPECT_TRUE(gone(1, first));
+    EXPECT_TRUE(gone(1, second));
 }
 
 TEST_F(CombatDamageTest, TheScoreOfALineCountsLifeAndDeaths)
