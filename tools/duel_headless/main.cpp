@@ -54,7 +54,8 @@ bool parse_number(const char* text, long long low, long long high, long long* ou
 
 bool parse_options(int argc, char** argv, Options* options)
 {
-    for (int i = 1; i < argc; ++i) {
+    // Every option is a name followed by its value.
+    for (int i = 1; i < argc; i += 2) {
         const char* name = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         long long number = 0;
@@ -88,7 +89,6 @@ bool parse_options(int argc, char** argv, Options* options)
             std::fprintf(stderr, "duel_headless: bad option %s%s%s\n", name, value ? " " : "", value ? value : "");
             return false;
         }
-        ++i;
     }
     return true;
 }
