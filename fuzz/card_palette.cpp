@@ -8,33 +8,25 @@
 #include <string>
 #include <unistd.h>
 
+#include "fuzz_support.h"
 #include "art/palette.h"
 
 namespace {
 
 std::string g_folder;
 
-void quiet(void*, int, SDL_LogPriority, const char*) {}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    char pattern[] = "/tmp/valdrenne-fuzz-palette-XXXXXX";
-    const char* folder = mkdtemp(pattern);
-    if (folder == nullptr) std::abort();
-    g_folder = std::string(folder) + "/";
-    SDL_SetLogOutputFunction(quiet, nullptr);
+    g_folder = fuzz_make_private_folder("palette");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string path = g_folder + "DUELPALall.TR";
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) std::abort();
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    fuzz_write_input(path, data, size);
     if (ReadPalette(path.c_str(), path.c_str()) == nullptr) std::abort();
     if (g_palette_log.palNumEntries > 256) std::abort();
     for (DWORD colour : {0x000000u, 0xFFFFFFu, 0x804020u, 0x17E3A9u}) {

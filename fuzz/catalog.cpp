@@ -8,6 +8,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "fuzz_support.h"
 #include "art/catalog.h"
 #include "art/haar.h"
 
@@ -15,28 +16,18 @@ namespace {
 
 std::string g_folder;
 
-void quiet(void*, int, SDL_LogPriority, const char*) {}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    char pattern[] = "/tmp/valdrenne-fuzz-catalog-XXXXXX";
-    const char* folder = mkdtemp(pattern);
-    if (folder == nullptr) std::abort();
-    g_folder = std::string(folder) + "/";
-    // Missing names are logged; thousands of runs a second would drown the fuzzer's own output.
-    SDL_SetLogOutputFunction(quiet, nullptr);
+    g_folder = fuzz_make_private_folder("catalog");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string path = g_folder + "SmallArt.cat";
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) std::abort();
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    fuzz_write_input(path, data, size);
 
     // Direct reads, by names the seeds store.
     static const char* const kNames[] = {"0001.wvl", "0002.wvl", "0003a.wvl", "ab", "ba", "\xFF\x61"};

@@ -11,23 +11,14 @@
 #include <unistd.h>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "art/haar.h"
 #include "art/palette.h"
 
-namespace {
-
-void quiet(void*, int, SDL_LogPriority, const char*) {}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    SDL_SetLogOutputFunction(quiet, nullptr);
     // A small palette for the colour reduction: a 3 x 3 x 3 cube with full octree paths.
-    char pattern[] = "/tmp/valdrenne-fuzz-wavelet-XXXXXX";
-    const char* folder = mkdtemp(pattern);
-    if (folder == nullptr) std::abort();
-    const std::string path = std::string(folder) + "/pal.TR";
+    const std::string path = fuzz_make_private_folder("wavelet") + "pal.TR";
     FILE* file = std::fopen(path.c_str(), "w");
     if (file == nullptr) std::abort();
     int index = 0;

@@ -296,6 +296,24 @@ int dispatch_trigger_twice_once_with_each_player_as_reason(int player, int trigg
     return 1;
 }
 
+void dispatch_trigger_with_cause(int trigger_code, int cause_player, int cause_card, int offered_player, bool both,
+                                 int repeat_flag)
+{
+    push_affected_card_stack();
+    const int saved_controller = g_trigger_cause_controller;
+    const int saved_cause = g_trigger_cause;
+    g_trigger_cause_controller = cause_player;
+    g_trigger_cause = cause_card;
+    const char* name = duel_trigger_name_text(trigger_code);
+    if (both)
+        dispatch_trigger_twice_once_with_each_player_as_reason(g_current_player, trigger_code, name, repeat_flag);
+    else
+        dispatch_trigger(offered_player, trigger_code, name, repeat_flag);
+    g_trigger_cause_controller = saved_controller;
+    g_trigger_cause = saved_cause;
+    pop_affected_card_stack();
+}
+
 int dispatch_card_trigger_event(int player, int card, int event, int responding_player)
 {
     if (static_cast<unsigned>(g_trigger_condition) < static_cast<unsigned>(TRIGGER_FIRST)) return 0;

@@ -68,6 +68,10 @@ int dispatch_trigger(int player, int trigger_code, const char* name_text, int re
 // dispatch_trigger for the player, then for the other player; answers 1.
 int dispatch_trigger_twice_once_with_each_player_as_reason(int player, int trigger_code, const char* name_text,
                                                            int repeat_flag);
+// Offers a trigger with (cause_player, cause_card) as its cause: to offered_player, or with both set to the turn
+// player and then the other. The event context and the previous cause are put back afterwards.
+void dispatch_trigger_with_cause(int trigger_code, int cause_player, int cause_card, int offered_player, bool both,
+                                 int repeat_flag);
 // Asks every card whether (player, card) wants to act; no context push.
 int dispatch_card_trigger_event(int player, int card, int event, int responding_player);
 // Runs a visitor over the cards in play, starting with player; which = 0, 1 or -1 (both). Answers what the

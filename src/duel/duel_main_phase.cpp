@@ -153,19 +153,7 @@ void raise_with_cause(int offered_player, int trigger_code, int cause_player, in
 {
     char saved_prompt[UI_MESSAGE_BUFFER_BYTES];
     std::memcpy(saved_prompt, g_ui_message_buffer, sizeof(saved_prompt));
-    push_affected_card_stack();
-    const int saved_controller = g_trigger_cause_controller;
-    const int saved_cause = g_trigger_cause;
-    g_trigger_cause_controller = cause_player;
-    g_trigger_cause = cause_card;
-    if (both)
-        dispatch_trigger_twice_once_with_each_player_as_reason(g_current_player, trigger_code,
-                                                               duel_trigger_name_text(trigger_code), 1);
-    else
-        dispatch_trigger(offered_player, trigger_code, duel_trigger_name_text(trigger_code), 1);
-    g_trigger_cause_controller = saved_controller;
-    g_trigger_cause = saved_cause;
-    pop_affected_card_stack();
+    dispatch_trigger_with_cause(trigger_code, cause_player, cause_card, offered_player, both, 1);
     std::memcpy(g_ui_message_buffer, saved_prompt, sizeof(saved_prompt));
 }
 

@@ -47,22 +47,9 @@ int landwalk_mask_of(int player)
     return masks[player];
 }
 
-// A trigger with the card as its cause, the event context and the previous cause put back afterwards.
 void raise_with_cause(int trigger_code, int player, int card, int offered_player, bool both)
 {
-    push_affected_card_stack();
-    const int saved_controller = g_trigger_cause_controller;
-    const int saved_cause = g_trigger_cause;
-    g_trigger_cause_controller = player;
-    g_trigger_cause = card;
-    if (both)
-        dispatch_trigger_twice_once_with_each_player_as_reason(g_current_player, trigger_code,
-                                                               duel_trigger_name_text(trigger_code), 1);
-    else
-        dispatch_trigger(offered_player, trigger_code, duel_trigger_name_text(trigger_code), 1);
-    g_trigger_cause_controller = saved_controller;
-    g_trigger_cause = saved_cause;
-    pop_affected_card_stack();
+    dispatch_trigger_with_cause(trigger_code, player, card, offered_player, both, 1);
 }
 
 void show_refusal(const char* text)

@@ -132,16 +132,7 @@ int ability_row(int player, int card)
 // event context put back afterwards).
 void raise_trigger_with_cause(int player, int card, int trigger_code)
 {
-    push_affected_card_stack();
-    const int saved_cause_controller = g_trigger_cause_controller;
-    const int saved_cause = g_trigger_cause;
-    g_trigger_cause_controller = player;
-    g_trigger_cause = card;
-    dispatch_trigger_twice_once_with_each_player_as_reason(g_current_player, trigger_code,
-                                                           duel_trigger_name_text(trigger_code), 0);
-    g_trigger_cause_controller = saved_cause_controller;
-    g_trigger_cause = saved_cause;
-    pop_affected_card_stack();
+    dispatch_trigger_with_cause(trigger_code, player, card, g_current_player, true, 0);
 }
 
 // A data text with the card's displayed name as its one argument.
