@@ -19,26 +19,24 @@ fi
 [ -d "$root/tools/valdrenne_fuzz_corpus" ] && build_targets="$build_targets valdrenne_fuzz_corpus"
 # shellcheck disable=SC2086
 cmake --build "$dir" -j "$(nproc)" --target $build_targets
-targets=$(find "$dir" -maxdepth 2 -type f -name 'fuzz_*' -perm -u+x | sort)
-if [ -z "$targets" ]; then
-  echo "fuzz: no targets"
-  exit 0
-fi
 mkdir -p "$dir/corpus"
 if [ -x "$dir/valdrenne_fuzz_corpus" ]; then
   "$dir/valdrenne_fuzz_corpus" "$dir/corpus"
 fi
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-for target in $targets; do
-  name=$(basename "$target")
-  name=${name#fuzz_}
+# The targets of the sources present now (a stale executable of a removed source is not run).
+for source in "$root"/fuzz/*.cpp; do
+  name=$(basename "$source" .cpp)
+  target="$dir/fuzz/fuzz_$name"
   mkdir -p "$dir/corpus/$name" "$dir/findings/$name"
   echo "fuzz: $name for ${seconds}s"
+  status=0
   "$target" -max_total_time="$seconds" -artifact_prefix="$dir/findings/$name/" -print_final_stats=1 \
-    "$dir/corpus/$name" 2>&1 | grep -E '^(stat::number_of_executed_units|==[0-9]+==ERROR|SUMMARY)' || true
-  if [ "${PIPESTATUS[0]}" != 0 ]; then
-    echo "fuzz: $name failed; inputs are in $dir/findings/$name" >&2
+    "$dir/corpus/$name" >"$dir/findings/$name/log.txt" 2>&1 || status=$?
+  grep -E '^(stat::number_of_executed_units|==[0-9]+==ERROR|SUMMARY)' "$dir/findings/$name/log.txt" || true
+  if [ "$status" != 0 ]; then
+    echo "fuzz: $name failed (status $status); its log and inputs are in $dir/findings/$name" >&2
     exit 1
   fi
 done
