@@ -1,44 +1,30 @@
 // The card database readers on arbitrary bytes: the first byte chooses the reader ("CARDS.DAT",
 // "LEGACY.CSV", "DeckBuilder.csv", "RARITY.CSV" or a field of "info.csv"), the rest is the file.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
+#include "fuzz_support.h"
 #include "data/card_csv.h"
 #include "data/card_db.h"
 #include "data/rarity.h"
 
-// The text loader behind the sealed pack names asks the duel engine whether its search is simulating; the
-// readers run outside any duel. Naming the flag also links the engine's globals ahead of the card database
-// library, which refers to them.
-extern int g_duel_ai_mode_state;
-
 namespace {
 
-std::string scratch_file()
-{
-    static std::string path = [] {
-        char pattern[] = "/tmp/valdrenne-fuzz-cards-XXXXXX";
-        int fd = mkstemp(pattern);
-        if (fd >= 0) close(fd);
-        return std::string(pattern);
-    }();
-    return path;
-}
+std::string g_folder;
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    g_folder = fuzz_make_private_folder("cards");
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1) return 0;
-    g_duel_ai_mode_state = 0;
-    const std::string path = scratch_file();
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) return 0;
-    std::fwrite(data + 1, 1, size - 1, f);
-    std::fclose(f);
+    const std::string path = g_folder + "cards.bin";
+    fuzz_write_input(path, data + 1, size - 1);
 
     // A count the CSV readers walk: the records they fill stay within the tables whatever the file says.
     global_available_slots = 1 + data[0] % 40;

@@ -5,11 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "duel/duel_globals.h"
 #include "win32/winreg_compat.h"
 
-// g_duel_active belongs to the duel engine, whose library is linked after this one; a program without the
-// engine never plays a duel.
-extern int g_duel_active __attribute__((weak));
 
 DuelInterfaceOptions g_duel_interface_options;
 PhaseStopSettings g_duel_phase_stop_settings;
@@ -154,7 +152,7 @@ void set_default_display_options(bool territory)
 
 bool duel_running()
 {
-    return &g_duel_active != nullptr && g_duel_active != 0;
+    return g_duel_active != 0;
 }
 
 bool outside_adventure_duel()

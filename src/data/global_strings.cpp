@@ -7,11 +7,8 @@
 #include <cstring>
 
 #include "data/global_state.h"
+#include "duel/duel_globals.h"
 #include "win32/file_io.h"
-
-// DEFINED BY THE DUEL ENGINE: 1 while the computer opponent simulates (no prompts are loaded then). Weak,
-// because the data library is linked before the engine's: a program without the engine has no simulation.
-extern int g_duel_ai_mode_state __attribute__((weak));
 
 TextLineTable g_text_lines;
 
@@ -131,7 +128,7 @@ void replace_backslash_n_escapes(char* text)
 
 int computer_opponent_simulating()
 {
-    return &g_duel_ai_mode_state != nullptr && g_duel_ai_mode_state == 1 ? 1 : 0;
+    return g_duel_ai_mode_state == 1 ? 1 : 0;
 }
 
 int LoadTextSectionLines(const char* file_name, const char* section_name)

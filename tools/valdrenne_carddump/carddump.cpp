@@ -19,11 +19,6 @@
 #include "data/rarity.h"
 #include "data/sealed_packs.h"
 
-// The text loader behind the sealed pack names asks the duel engine whether its search is simulating; the
-// dump runs outside any duel. Naming the flag here also links the engine's globals ahead of the card
-// database library, which refers to them.
-extern int g_duel_ai_mode_state;
-
 namespace {
 
 // Texts are printed on one line: line breaks and backslashes escaped, the rest as stored (Windows-1252).
@@ -113,7 +108,6 @@ int main(int argc, char** argv)
     if (dir == nullptr) return usage();
     if (!table && !records && !legacy && !deckbuilder && !sealed) table = records = legacy = deckbuilder = sealed = true;
 
-    g_duel_ai_mode_state = 0;
     // The files are read from inside the folder, as the program reads them from its base directory; the
     // sealed pack names come from its UI strings file.
     if (chdir(dir) != 0) {
