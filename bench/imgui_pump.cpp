@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_screen.h"
 #include "host/host_frame.h"
 #include "host/pumps.h"
 #include "win32/font_faces.h"
@@ -29,18 +30,6 @@
 #include "win32/winuser_sdl_compositor.h"
 
 namespace {
-
-bool ensure_window()
-{
-    if (g_renderer != nullptr) return true;
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    if (!SDL_InitSubSystem(SDL_INIT_VIDEO)) return false;
-    if (!SDL_CreateWindowAndRenderer("bench", 1024, 768, 0, &g_window, &g_renderer)) return false;
-    SDL_SetRenderVSync(g_renderer, 0);
-    SDL_SetRenderLogicalPresentation(g_renderer, 1024, 768, SDL_LOGICAL_PRESENTATION_LETTERBOX);
-    return true;
-}
 
 // The program's font files, as DejaVu copies in a folder of their own for the whole run.
 class FontFolder {
@@ -80,18 +69,9 @@ HWND child(const char* cls, const char* text, DWORD style, int x, int y, int w, 
 
 DuelScreen build_duel_screen()
 {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.lpszClassName = "BenchPane";
-    RegisterClassA(&wc);
     DuelScreen screen;
-    HWND board = ValdrenneCreateWindowExA(0, "BenchPane", "board", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr,
-                                          nullptr, nullptr, nullptr);
-    screen.pictures.push_back(board);
-    for (int i = 0; i < 9; ++i)
-        screen.pictures.push_back(child("BenchPane", "panel", 0, (i % 3) * 340, (i / 3) * 250, 300, 200, board, 0));
-    for (int i = 0; i < 130; ++i)
-        screen.pictures.push_back(child("BenchPane", "card", 0, (i % 13) * 78, (i / 13) * 76, 72, 100, board, 0));
+    screen.pictures = bench_build_board(130, 13, 78);
+    HWND board = screen.pictures.front();
     const char* buttons[] = {"Pass", "Attack", "Done", "Cancel"};
     for (int i = 0; i < 4; ++i)
         screen.controls.push_back(
@@ -108,14 +88,6 @@ DuelScreen build_duel_screen()
         SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
     }
     screen.controls.push_back(list);
-    for (HWND w : screen.pictures) {
-        HDC dc = valdrenne_GetDC(w);
-        RECT all{0, 0, 1024, 768};
-        HBRUSH brush = ValdrenneCreateSolidBrush(RGB(40, 90 + (reinterpret_cast<uintptr_t>(w) & 63), 120));
-        ValdrenneFillRect(dc, &all, brush);
-        ValdrenneDeleteObject(brush);
-        ValdrenneReleaseDC(w, dc);
-    }
     return screen;
 }
 
@@ -137,7 +109,7 @@ void count_uploads(benchmark::State& state, uint64_t before)
 
 void BM_DuelPumpFrame(benchmark::State& state)
 {
-    if (!ensure_window()) return state.SkipWithError("no window");
+    if (!bench_ensure_window(false)) return state.SkipWithError("no window");
     FontFolder fonts;
     valdrenne_win32_reset();
     valdrenne_host_begin_duel();
@@ -160,7 +132,7 @@ void BM_DuelPumpFrame(benchmark::State& state)
 // The same tree drawn by the compositor alone: the baseline of the bridge's cost.
 void BM_CompositorFrameBaseline(benchmark::State& state)
 {
-    if (!ensure_window()) return state.SkipWithError("no window");
+    if (!bench_ensure_window(false)) return state.SkipWithError("no window");
     valdrenne_win32_reset();
     valdrenne_win32_sdl_compositor_init(g_renderer);
     const DuelScreen screen = build_duel_screen();
@@ -183,7 +155,7 @@ void BM_CompositorFrameBaseline(benchmark::State& state)
 // The ImGui frame alone (walks, widgets, render onto the target), without clearing or presenting.
 void BM_BridgeFrameOnly(benchmark::State& state)
 {
-    if (!ensure_window()) return state.SkipWithError("no window");
+    if (!bench_ensure_window(false)) return state.SkipWithError("no window");
     FontFolder fonts;
     valdrenne_win32_reset();
     if (!valdrenne_win32_imgui_init(g_window, g_renderer)) return state.SkipWithError("the bridge did not start");

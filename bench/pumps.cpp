@@ -15,6 +15,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench_screen.h"
 #include "host/host_frame.h"
 #include "host/pumps.h"
 #include "win32/clock.h"
@@ -24,19 +25,6 @@
 #include "win32/winuser_sdl_compositor.h"
 
 namespace {
-
-// The program's one window and renderer, made once for every benchmark of this program.
-bool ensure_window()
-{
-    if (g_renderer != nullptr) return true;
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    if (!SDL_InitSubSystem(SDL_INIT_VIDEO)) return false;
-    if (!SDL_CreateWindowAndRenderer("bench", 1024, 768, 0, &g_window, &g_renderer)) return false;
-    SDL_SetRenderVSync(g_renderer, 0);
-    SDL_SetRenderLogicalPresentation(g_renderer, 1024, 768, SDL_LOGICAL_PRESENTATION_LETTERBOX);
-    return ensure_framebuffer(1024, 768) != 0;
-}
 
 HDC make_main_dc()
 {
@@ -61,7 +49,7 @@ void BM_MemcpyFrameBaseline(benchmark::State& state)
 
 void BM_AdventureFrameCopy(benchmark::State& state)
 {
-    if (!ensure_window()) return state.SkipWithError("no window");
+    if (!bench_ensure_window(true)) return state.SkipWithError("no window");
     HDC dc = make_main_dc();
     for (auto _ : state) benchmark::DoNotOptimize(valdrenne_dc_copy_rgba(dc, g_rgba, 1024 * 4, 768));
     valdrenne_destroy_screen_dc(dc);
@@ -69,13 +57,13 @@ void BM_AdventureFrameCopy(benchmark::State& state)
 
 void BM_AdventureFrameUpload(benchmark::State& state)
 {
-    if (!ensure_window()) return state.SkipWithError("no window");
+    if (!bench_ensure_window(true)) return state.SkipWithError("no window");
     for (auto _ : state) SDL_UpdateTexture(g_texture, nullptr, g_rgba, 1024 * 4);
 }
 
 void BM_AdventureFramePresent(benchmark::State& state)
 {
-    if (!ensure_window()) return state.SkipWithError("no window");
+    if (!bench_ensure_window(true)) return state.SkipWithError("no window");
     for (auto _ : state) {
         SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
         SDL_RenderClear(g_renderer);
@@ -87,7 +75,7 @@ void BM_AdventureFramePresent(benchmark::State& state)
 // The whole adventure pump: no events, timers and assets serviced, copy, upload, draw, present.
 void BM_AdventurePumpFrame(benchmark::State& state)
 {
-    if (!ensure_window()) return state.SkipWithError("no window");
+    if (!bench_ensure_window(true)) return state.SkipWithError("no window");
     HDC dc = make_main_dc();
     global_main_hdc = dc;
     valdrenne_clock_set_virtual(1000, 0);  // the pump's 1 ms sleep costs nothing here
@@ -97,52 +85,20 @@ void BM_AdventurePumpFrame(benchmark::State& state)
     valdrenne_destroy_screen_dc(dc);
 }
 
-struct DuelScreenLayout {
-    std::vector<HWND> windows;  // the board first
-};
-
-DuelScreenLayout build_duel_screen()
-{
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.lpszClassName = "BenchPane";
-    RegisterClassA(&wc);
-    DuelScreenLayout layout;
-    HWND board = ValdrenneCreateWindowExA(0, "BenchPane", "board", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr,
-                                          nullptr, nullptr, nullptr);
-    layout.windows.push_back(board);
-    for (int i = 0; i < 9; ++i)
-        layout.windows.push_back(ValdrenneCreateWindowExA(0, "BenchPane", "panel", WS_CHILD | WS_VISIBLE,
-                                                          (i % 3) * 340, (i / 3) * 250, 300, 200, board, nullptr,
-                                                          nullptr, nullptr));
-    for (int i = 0; i < 140; ++i)
-        layout.windows.push_back(ValdrenneCreateWindowExA(0, "BenchPane", "card", WS_CHILD | WS_VISIBLE,
-                                                          (i % 14) * 73, (i / 14) * 76, 72, 100, board, nullptr,
-                                                          nullptr, nullptr));
-    for (HWND w : layout.windows) {
-        HDC dc = valdrenne_GetDC(w);
-        RECT all{0, 0, 1024, 768};
-        HBRUSH brush = ValdrenneCreateSolidBrush(RGB(40, 90 + (reinterpret_cast<uintptr_t>(w) & 63), 120));
-        ValdrenneFillRect(dc, &all, brush);
-        ValdrenneDeleteObject(brush);
-    }
-    return layout;
-}
-
 // Frames of the compositor over 150 windows with state.range(0) of them changing each frame.
 void BM_Compositor150Windows(benchmark::State& state)
 {
-    if (!ensure_window()) return state.SkipWithError("no window");
+    if (!bench_ensure_window(true)) return state.SkipWithError("no window");
     valdrenne_win32_reset();
     valdrenne_win32_sdl_compositor_init(g_renderer);
-    DuelScreenLayout layout = build_duel_screen();
+    const std::vector<HWND> windows = bench_build_board(140, 14, 73);
     const int changing = static_cast<int>(state.range(0));
     const uint64_t uploads_before = valdrenne_win32_sdl_compositor_upload_count();
     size_t next = 0;
     for (auto _ : state) {
         for (int i = 0; i < changing; ++i) {
-            valdrenne_window_content_changed(layout.windows[next]);
-            next = (next + 1) % layout.windows.size();
+            valdrenne_window_content_changed(windows[next]);
+            next = (next + 1) % windows.size();
         }
         SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
         SDL_RenderClear(g_renderer);
