@@ -31,6 +31,20 @@ CardRecipe spell_recipe(uint8_t type, uint8_t colors)
     return recipe;
 }
 
+// The card's one target chosen as the scripts choose it: asked once, kept in the card's first target pair;
+// no pick cancels the spell or ability.
+int choose_one_target(CardInstance& self, const TargetDescription& description, const char* prompt)
+{
+    int out[2] = {-1, -1};
+    if (!select_target_by_description(description, prompt, 0, out)) {
+        g_spell_fizzled = 1;
+        return 0;
+    }
+    self.targets[0] = CardTargetPair{out[0], out[1]};
+    self.target_count = 1;
+    return 0;
+}
+
 // An instant dealing damage to a creature it targets on 108 and checks again on 113.
 int define_bolt(int damage)
 {
@@ -40,14 +54,7 @@ int define_bolt(int damage)
         case EVENT_CAN_CAST: return target_available(nullptr, 0, creature_targets(p));
         case EVENT_CAST: {
             if (!is_subject(p, c)) return 0;
-            int out[2] = {-1, -1};
-            if (!select_target_by_description(creature_targets(p), "Bolt which creature?", 0, out)) {
-                g_spell_fizzled = 1;
-                return 0;
-            }
-            self.targets[0] = CardTargetPair{out[0], out[1]};
-            self.target_count = 1;
-            return 0;
+            return choose_one_target(self, creature_targets(p), "Bolt which creature?");
         }
         case EVENT_RESOLVE:
             if (validate_target(self.targets[0].player, self.targets[0].card, nullptr, creature_targets(p)))
@@ -88,14 +95,7 @@ int define_counter()
         case EVENT_CAN_CAST: return target_available(nullptr, 0, spell_targets(p)) ? 99 : 0;
         case EVENT_CAST: {
             if (!is_subject(p, c)) return 0;
-            int out[2] = {-1, -1};
-            if (!select_target_by_description(spell_targets(p), "Counter which spell?", 0, out)) {
-                g_spell_fizzled = 1;
-                return 0;
-            }
-            self.targets[0] = CardTargetPair{out[0], out[1]};
-            self.target_count = 1;
-            return 0;
+            return choose_one_target(self, spell_targets(p), "Counter which spell?");
         }
         case EVENT_RESOLVE:
             if (validate_target(self.targets[0].player, self.targets[0].card, nullptr, spell_targets(p)))
@@ -249,15 +249,8 @@ struct Pinger {
             case EVENT_CAN_ACTIVATE: return (self.state & STATE_TAPPED) ? 0 : 1;
             case EVENT_ACTIVATE: {
                 self.state |= STATE_TAPPED;
-                int out[2] = {-1, -1};
-                TargetDescription players = make_target_description(p, 2, 2, TARGET_KIND_PLAYERS, 0);
-                if (!select_target_by_description(players, "Hit which player?", 0, out)) {
-                    g_spell_fizzled = 1;
-                    return 0;
-                }
-                self.targets[0] = CardTargetPair{out[0], out[1]};
-                self.target_count = 1;
-                return 0;
+                return choose_one_target(self, make_target_description(p, 2, 2, TARGET_KIND_PLAYERS, 0),
+                                         "Hit which player?");
             }
             case EVENT_RESOLVE_ABILITY:
                 resolved_source_player = g_card_on_stack_controller;
