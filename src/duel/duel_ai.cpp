@@ -9,7 +9,6 @@
 #include "duel/duel_card_state.h"
 #include "duel/duel_damage.h"
 #include "duel/duel_events.h"
-#include "duel/duel_flow_standins.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_kill.h"
 #include "duel/duel_main_phase.h"

@@ -8,7 +8,7 @@
 #include "duel/duel_ai.h"
 #include "duel/duel_card_state.h"
 #include "duel/duel_events.h"
-#include "duel/duel_flow_standins.h"
+#include "duel/duel_standins.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_lands.h"
 #include "duel/duel_main_phase.h"

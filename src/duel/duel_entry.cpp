@@ -10,7 +10,6 @@
 #include "duel/duel_card_state.h"
 #include "duel/duel_effects.h"
 #include "duel/duel_events.h"
-#include "duel/duel_flow_standins.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_lands.h"
 #include "duel/duel_mana.h"

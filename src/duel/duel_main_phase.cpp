@@ -10,7 +10,6 @@
 #include "duel/duel_damage.h"
 #include "duel/duel_entry.h"
 #include "duel/duel_events.h"
-#include "duel/duel_flow_standins.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_main_phase_combat_damage.h"
 #include "duel/duel_mana.h"

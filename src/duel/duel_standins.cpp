@@ -1,14 +1,20 @@
 #include "duel/duel_standins.h"
 
 #include <cstdio>
+#include <cstring>
 
+#include "data/card_pool_hooks.h"
+#include "duel/duel.h"
 #include "duel/duel_card_state.h"
+#include "duel/duel_entry.h"
 #include "duel/duel_events.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_kill.h"
 #include "duel/duel_mana.h"
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_stack.h"
+#include "duel/duel_texts.h"
+#include "win32/clock.h"
 
 __attribute__((weak)) int g_selected_wizard_color = -1;
 __attribute__((weak)) int g_opponent_initial_library_index = 1;
@@ -73,3 +79,166 @@ __attribute__((weak)) const char* duel_regeneration_prompt_text()
 // ---- the duel screen and the main phase --------------------------------------------------------------------------
 
 __attribute__((weak)) int g_battlefield_ui_flags = 0;
+
+// ---- the adventure ------------------------------------------------------------------------------------------------
+
+__attribute__((weak)) int g_adventure_world_exit_requested = 0;
+__attribute__((weak)) int g_world_location_music_active = 0;
+__attribute__((weak)) int g_reveal_all_world_info = 0;
+__attribute__((weak)) int g_next_duel_card_id = -1;
+__attribute__((weak)) int g_next_duel_life_delta = 0;
+__attribute__((weak)) int g_dungeon_life_reward_delta = 0;
+__attribute__((weak)) int g_force_opponent_starts_duel = 0;
+__attribute__((weak)) int g_world_magic_bitmap = 0;
+__attribute__((weak)) int g_monster_timer = 0;
+__attribute__((weak)) int g_one_deck_mode = 0;
+__attribute__((weak)) uint8_t g_duel_victory_log[DUEL_VICTORY_LOG_BYTES] = {};
+
+// The card pool, empty: every entry -1. The adventure's world defines the real one (the host's stand-in is
+// the same empty pool); the engine's own programs and tests link this one.
+#define DUEL_EMPTY_10 -1, -1, -1, -1, -1, -1, -1, -1, -1, -1
+#define DUEL_EMPTY_50 DUEL_EMPTY_10, DUEL_EMPTY_10, DUEL_EMPTY_10, DUEL_EMPTY_10, DUEL_EMPTY_10
+__attribute__((weak)) int32_t deck[CARD_POOL_ENTRIES] = {
+    DUEL_EMPTY_50, DUEL_EMPTY_50, DUEL_EMPTY_50, DUEL_EMPTY_50, DUEL_EMPTY_50,
+    DUEL_EMPTY_50, DUEL_EMPTY_50, DUEL_EMPTY_50, DUEL_EMPTY_50, DUEL_EMPTY_50,
+};
+#undef DUEL_EMPTY_50
+#undef DUEL_EMPTY_10
+static_assert(CARD_POOL_ENTRIES == 500, "the initialiser above spells out 500 entries");
+
+__attribute__((weak)) void ShowMouseCursorNested() {}
+
+__attribute__((weak)) void HideMouseCursorNested() {}
+
+__attribute__((weak)) int CountDuelPoolEligibleTowns()
+{
+    return 0;
+}
+
+__attribute__((weak)) int AddCardToDeckSorted(int internal_card_id)
+{
+    int used = 0;
+    while (used < CARD_POOL_ENTRIES && deck[used] != -1) ++used;
+    if (used == CARD_POOL_ENTRIES) return -1;
+    int position = 0;
+    while (position < used && (deck[position] & 0xfff) <= (internal_card_id & 0xfff)) ++position;
+    for (int i = used; i > position; --i) deck[i] = deck[i - 1];
+    deck[position] = internal_card_id;
+    return position;
+}
+
+__attribute__((weak)) const char* duel_monster_name(int creature_type)
+{
+    static char name[50];
+    std::snprintf(name, sizeof(name), "Creature %d", creature_type);
+    return name;
+}
+
+__attribute__((weak)) int duel_monster_duel_life(int)
+{
+    return 20;
+}
+
+__attribute__((weak)) int duel_monster_kind(int)
+{
+    return 0;
+}
+
+__attribute__((weak)) int duel_monster_flags(int)
+{
+    return 0;
+}
+
+__attribute__((weak)) int duel_count_towns_held_for_victories(int)
+{
+    return 0;
+}
+
+// ---- the duel screen ----------------------------------------------------------------------------------------------
+
+__attribute__((weak)) int g_duel_run_mode = 4;
+__attribute__((weak)) const char* g_duel_prompt_text_pointer = nullptr;
+
+__attribute__((weak)) int run_duel_coin_flip_dialogs(int* out_starting_player, int* out_human_redraw,
+                                                      int preselected_starting_player, int flip_coin,
+                                                      int computer_ante_card, int human_ante_card, int human_land_code,
+                                                      int computer_land_code, int computer_hand_bad,
+                                                      int* out_computer_redraw)
+{
+    (void)computer_ante_card;
+    (void)human_ante_card;
+    (void)computer_hand_bad;
+    if (out_starting_player == nullptr || out_human_redraw == nullptr) return 0;
+    const int winner = flip_coin ? duel_opening_toss_winner() : preselected_starting_player;
+    int plays_first = 1;
+    if (g_starting_player_was_random) {
+        if (winner == 1) {
+            plays_first = duel_opening_computer_plays_first();
+        } else {
+            char text[400];
+            std::snprintf(text, sizeof(text), "%s\n%s\n%s",
+                          duel_text_line(DUEL_UI_STRINGS_FILE, "DIALOG_PLAYORDRAW", 4),
+                          duel_text_line(DUEL_UI_STRINGS_FILE, "DIALOG_PLAYORDRAW", 5),
+                          duel_text_line(DUEL_UI_STRINGS_FILE, "DIALOG_PLAYORDRAW", 6));
+            plays_first = duel_screen()->do_dialog(0, 0, -1, -1, -1, text, 0) == 0 ? 1 : 0;
+        }
+    }
+    duel_opening_shuffle_libraries();
+    *out_starting_player = duel_opening_starting_player(winner, plays_first);
+    int redraw = 0;
+    if (human_land_code != 0 || computer_land_code != 0) {
+        char text[400];
+        std::snprintf(text, sizeof(text), "%s\n%s\n%s", duel_text_line(DUEL_UI_STRINGS_FILE, "DIALOG_MULLIGAN", 1),
+                      duel_text_line(DUEL_UI_STRINGS_FILE, "DIALOG_MULLIGAN", 10),
+                      duel_text_line(DUEL_UI_STRINGS_FILE, "DIALOG_MULLIGAN", 11));
+        redraw = duel_screen()->do_dialog(0, 0, -1, -1, -1, text, 1) == 0 ? 1 : 0;
+    }
+    *out_human_redraw = redraw;
+    if (out_computer_redraw != nullptr) *out_computer_redraw = 0;
+    return 1;
+}
+
+__attribute__((weak)) void copy_opponent_name_prefix(char* buffer)
+{
+    if (buffer == nullptr) return;
+    const char* name = duel_text_line(DUEL_UI_STRINGS_FILE, "OPPONENT", 0);
+    if (name[0] == '\0') name = "Opponent";
+    size_t n = 0;
+    while (name[n] != '\0' && name[n] != '-' && n < sizeof(g_duel_message_text) - 1) ++n;
+    std::memcpy(buffer, name, n);
+    buffer[n] = '\0';
+}
+
+__attribute__((weak)) void clear_face_ui_refresh_flags() {}
+
+// ---- saves --------------------------------------------------------------------------------------------------------
+
+__attribute__((weak)) int TENTATIVE_savegame(int)
+{
+    return 0;
+}
+
+__attribute__((weak)) int load_selected_duel_save_slot(int)
+{
+    return 0;
+}
+
+__attribute__((weak)) int load_duel_run_mode_1_save(const char*)
+{
+    return 0;
+}
+
+__attribute__((weak)) int load_duel_run_mode_2_save(const char*)
+{
+    return 0;
+}
+
+__attribute__((weak)) int load_duel_run_mode_3_save(const char*)
+{
+    return 0;
+}
+
+__attribute__((weak)) int load_gametype0(const char*)
+{
+    return 0;
+}

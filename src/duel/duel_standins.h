@@ -1,12 +1,13 @@
-// Services of later parts of the program that the engine calls: the card
-// behaviours' routines, the regeneration prompt, the duel screen's and the main phase's globals, and the
-// adventure's encounter globals. Until those parts exist, the definitions in duel_standins.cpp do the least
-// the engine needs, as each comment says; they are weak symbols, so that a part's own definition replaces
-// them without a clash. Each part, when built, defines its function in its own file, deletes the stand-in
-// here and in duel_standins.cpp, and includes its own header in place of this one.
+// Services of later parts of the program that the engine calls: the card behaviours' routines, the
+// regeneration prompt, the duel screen's globals and opening dialogs, the adventure's encounter data, cursor
+// and card pool, and the per-turn autosave. Until those parts exist, the definitions in duel_standins.cpp do
+// the least the engine needs, as each comment says; they are weak symbols, so that a part's own definition
+// replaces them without a clash. Each part, when built, defines its function in its own file, deletes the
+// stand-in here and in duel_standins.cpp, and includes its own header in place of this one.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "duel/duel_texts.h"
 #include "cards/shared_card_routines.h"  // check_attached_aura_can_pay_cost
@@ -21,6 +22,7 @@ int duel_pick_own_hand_card(int player, const char* prompt);
 // Built: the recording and replay of its choices, the search of the damage-prevention window and the search's
 // globals are declared with the search.
 #include "duel/duel_ai.h"
+#include "duel/duel_ai_combat.h"
 
 // ---- card behaviours --------------------------------------------------------------------------------------------
 // The protection bits a target must have to be safe from (player, card) as a source: 0x10000 artifact,
@@ -41,3 +43,59 @@ extern int g_battlefield_ui_flags;
 extern int g_selected_wizard_color;           // during a duel: the human's deck list, -1 none
 extern int g_opponent_initial_library_index;  // the computer's deck list, -1 none
 extern int g_valdrenne_difficulty;            // 0-3
+
+
+// ---- the adventure (encounter globals, cursor, card pool) --------------------------------------------------------
+extern int g_adventure_world_exit_requested;
+extern int g_world_location_music_active;
+extern int g_reveal_all_world_info;
+extern int g_next_duel_card_id;        // -1 none, 1-5 extra life, 6+ a card the human starts with, 0 no coin flip
+extern int g_next_duel_life_delta;
+extern int g_dungeon_life_reward_delta;
+extern int g_force_opponent_starts_duel;
+extern int g_world_magic_bitmap;
+extern int g_monster_timer;
+extern int g_one_deck_mode;
+constexpr int DUEL_VICTORY_LOG_BYTES = 1000;
+extern uint8_t g_duel_victory_log[DUEL_VICTORY_LOG_BYTES];
+void ShowMouseCursorNested();
+void HideMouseCursorNested();
+// Friendly cities: the base of the human's life in an encounter duel. Stand-in: 0.
+int CountDuelPoolEligibleTowns();
+// Inserts the card into the card pool keeping its order: the position, -1 when no entry is empty.
+// Stand-in: sorted by internal card id.
+int AddCardToDeckSorted(int internal_card_id);
+// The fields of a creature's definition (creature type 0-56) the duel start reads. Stand-ins: a creature
+// named "Creature <type>" of 20 life, kind 0 and no flags.
+const char* duel_monster_name(int creature_type);
+int duel_monster_duel_life(int creature_type);
+int duel_monster_kind(int creature_type);
+int duel_monster_flags(int creature_type);
+// The town count t of a kind-12 opponent: town slots whose flag word has a nonzero second byte and whose flag
+// word shifted right by 8 (signed) equals victory_count + 1. Stand-in: 0.
+int duel_count_towns_held_for_victories(int victory_count);
+
+// ---- the duel screen ----------------------------------------------------------------------------------------------
+extern int g_duel_run_mode;                  // 4: a duel of the adventure
+extern const char* g_duel_prompt_text_pointer;  // the duel-mode save to load for start code -10
+// Decides who starts and lets the human take a new hand: the coin toss (with flip_coin), the winner's play or
+// draw, the shuffle of both libraries, the opening-hand question. Answers 1 (0 for a null first or second
+// pointer). Stand-in: the engine's part of it (duel_opening_* in duel_entry.h) with the human's two answers
+// asked through the screen's do_dialog.
+int run_duel_coin_flip_dialogs(int* out_starting_player, int* out_human_redraw, int preselected_starting_player,
+                               int flip_coin, int computer_ante_card, int human_ante_card, int human_land_code,
+                               int computer_land_code, int computer_hand_bad, int* out_computer_redraw);
+// The opponent's name up to its first '-'. Stand-in: from the UI string "OPPONENT", else "Opponent".
+void copy_opponent_name_prefix(char* buffer);
+// The face window's refresh flags, cleared at each turn start. Stand-in: the face window does not exist.
+void clear_face_ui_refresh_flags();
+
+// ---- saves --------------------------------------------------------------------------------------------------------
+// The autosave at each turn start outside the simulation; it writes only in run modes 0-3. Stand-in: nothing.
+int TENTATIVE_savegame(int slot);
+// The loads of the start codes a normal duel never has (-1, -2, -10). Stand-ins: nothing loaded, 0.
+int load_selected_duel_save_slot(int slot);
+int load_duel_run_mode_1_save(const char* name);
+int load_duel_run_mode_2_save(const char* name);
+int load_duel_run_mode_3_save(const char* name);
+int load_gametype0(const char* name);

@@ -13,7 +13,6 @@
 #include "duel/duel_effects.h"
 #include "duel/duel_entry.h"
 #include "duel/duel_events.h"
-#include "duel/duel_flow_standins.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_kill.h"
 #include "duel/duel_main_phase.h"
