@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "art/shared_resources.h"
+#include "data/global_state.h"
 #include "host/host_frame.h"
 #include "host/pumps.h"
 #include "win32/font_faces.h"
@@ -15,29 +17,6 @@
 #include "win32/clock.h"
 
 #define VALDRENNE_STAND_IN __attribute__((weak))
-
-// ---- card art and card drawing libraries ------------------------------------------------------------------------
-
-VALDRENNE_STAND_IN int CardArtLib_InitializeFromRoot(const char* root)
-{
-    return root != nullptr && root[0] != '\0' ? 1 : 0;
-}
-
-VALDRENNE_STAND_IN void CardArtLib_Shutdown() {}
-
-VALDRENNE_STAND_IN int DrawCardLib_InitializeFromRoot(const char* root)
-{
-    return root != nullptr && root[0] != '\0' ? 1 : 0;
-}
-
-VALDRENNE_STAND_IN void DrawCardLib_Shutdown() {}
-
-VALDRENNE_STAND_IN int deckdll_create_fonts()
-{
-    return 1;
-}
-
-VALDRENNE_STAND_IN void deckdll_destroy_create_fonts_resources() {}
 
 // ---- duel screen ---------------------------------------------------------------------------------------------------
 
@@ -261,8 +240,14 @@ VALDRENNE_STAND_IN void deck_set_debug_card_picker(DeckDebugCardPicker picker, D
     g_deck_sort_key = sort_key;
 }
 
-VALDRENNE_STAND_IN int DllMain(HINSTANCE, DWORD, LPVOID)
+VALDRENNE_STAND_IN int DllMain(HINSTANCE, DWORD reason, LPVOID)
 {
+    if (reason == 1) {
+        std::snprintf(deckdll_global_cardart_path, sizeof deckdll_global_cardart_path, "%s\\CARDART",
+                      global_base_directory);
+        std::snprintf(deckdll_global_duel_dat_path, sizeof deckdll_global_duel_dat_path, "%s\\DUELART\\Duel.dat",
+                      global_base_directory);
+    }
     return 1;
 }
 

@@ -1,7 +1,7 @@
-// What the host's start-up, pumps and shutdown call in subsystems that are not built yet: the card-art and
-// card-drawing libraries, the duel screen's start-up registrations and card picker, the adventure's entry with
-// its key queue, mouse globals and stats window, the world's card pool and shop records, the deck builder's
-// attach, hooks and overlay, and the portrait editor. standins.cpp defines each with the least the host needs,
+// What the host's start-up, pumps and shutdown call in subsystems that are not built yet: the duel screen's
+// start-up registrations and card picker, the adventure's entry with its key queue, mouse globals and stats
+// window, the world's card pool and shop records, the deck builder's attach, hooks and overlay, and the
+// portrait editor. standins.cpp defines each with the least the host needs,
 // as the comments say, as weak symbols so that a subsystem's own definition replaces them without a clash.
 // Each subsystem, when built, defines its names in its own files, deletes their stand-ins (here and in
 // standins.cpp), and the host includes the subsystem's header in place of these lines.
@@ -13,18 +13,6 @@
 
 #include "data/card_pool_hooks.h"
 #include "win32/win32_compat.h"
-
-// ---- card art and card drawing libraries ------------------------------------------------------------------------
-// Start the libraries for the data folder. Stand-ins: 0 for a NULL or empty root (as the libraries answer),
-// else 1; nothing is loaded.
-int CardArtLib_InitializeFromRoot(const char* root);
-void CardArtLib_Shutdown();
-int DrawCardLib_InitializeFromRoot(const char* root);
-void DrawCardLib_Shutdown();
-// The fonts and small-card pictures shared by the duel screen and the deck builder. Stand-ins: answer 1, free
-// nothing.
-int deckdll_create_fonts();
-void deckdll_destroy_create_fonts_resources();
 
 // ---- duel screen ---------------------------------------------------------------------------------------------------
 // Registers the duel's dialog builders. Stand-in: registers nothing.
@@ -88,7 +76,8 @@ void deck_register_dialog_resources();
 void deck_set_host_pump_hooks(DeckBuilderHostHook begin, DeckBuilderHostHook end);
 void deck_set_minimum_deck_size_hook(DeckMinimumSizeHook hook);
 void deck_set_debug_card_picker(DeckDebugCardPicker picker, DeckCardSortKey sort_key);
-// The deck builder's start-up (reason 1) and detach (reason 0). Stand-in: answers 1, loads nothing.
+// The deck builder's start-up (reason 1) and detach (reason 0). Stand-in: at start-up sets the paths of the
+// shared card resources (the base folder's "CARDART" and "DUELART\Duel.dat") and answers 1; loads nothing.
 int DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
 // The deck builder's per-frame overlay and its end. Stand-ins: nothing to draw or end.
 void valdrenne_deck_imgui_interaction_present();
