@@ -1,6 +1,7 @@
 // The full card, the small card, the card back, the set symbol and the card backgrounds.
 #include "art/drawing.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -25,6 +26,8 @@ constexpr RECT kSetRect{12, 169, 186, 180};
 constexpr RECT kPictureRect{21, 25, 181, 164};
 constexpr RECT kRulesRect{28, 185, 174, 268};
 constexpr RECT kTextBoxRect{20, 180, 182, 271};
+// The highest the grown text may start: the box's top edge then meets the picture's top.
+constexpr int kLowestExpandedTextTop = kPictureRect.top + (kRulesRect.top - kTextBoxRect.top);
 
 void fill_stock(HDC hdc, const RECT& rect, int stock)
 {
@@ -342,7 +345,9 @@ int DrawFullCard(HDC hdc, const RECT* rect, const RawCardRecord* record, int art
         }
         const int room = text_rect.bottom - text_rect.top;
         if (needed > room) {
-            const int grow = needed - room;
+            // The box grows over the picture but never past its top, so that it stays inside the card and
+            // leaves the title readable; what does not fit then is cut at the box's bottom.
+            const int grow = std::min(needed - room, text_rect.top - kLowestExpandedTextTop);
             text_rect.top -= grow;
             box.top -= grow;
             if (background->picture != nullptr) {

@@ -30,7 +30,7 @@ constexpr int kFullCardArtLoadExact = 2;    // load it, reloading a cached one o
 constexpr int kFullCardArtSmallFirst = 0x10;
 
 // Draws the full card. art_version picks the picture; expand_text (low byte) lets a long rules and flavour
-// text grow the text box upwards over the picture; artist_format is a text with one "%s" for the artist
+// text grow the text box upwards over the picture (at most up to the picture's top); artist_format is a text with one "%s" for the artist
 // (null: no artist line). Answers 1 when, after drawing, the big picture is cached at the picture's device
 // size; 0 otherwise, and 0 with nothing drawn for a null DC, rectangle or record.
 int DrawFullCard(HDC hdc, const RECT* rect, const RawCardRecord* record, int art_version, int art_flags,

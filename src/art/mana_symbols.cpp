@@ -112,7 +112,9 @@ int BuildCostString(const uint8_t cost[9], char* out, size_t out_size)
     for (const auto& colour : colours) {
         for (int i = 0; i < cost[colour.byte]; ++i) append_token(out, out_size, &length, colour.token);
     }
-    if (length == 0) {
+    // The zero symbol stands for a cost of nothing at all; a generic amount without a symbol (11, say) with
+    // no colours gives an empty string, drawn as nothing.
+    if (length == 0 && generic == 0) {
         append_token(out, out_size, &length, "|0");
         return 0;
     }

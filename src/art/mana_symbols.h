@@ -35,9 +35,9 @@ int ManaSymbolCell(int code);
 
 // Writes the nine cost bytes (0 generic, 1 black, 2 blue, 5 green, 7 red, 8 white; 3, 4 and 6 unread) as
 // tokens: the generic part first (1-9 and 10 as their tokens, 40, 72 and 255 as X, anything else nothing),
-// then one token per coloured mana in the order white, green, red, black, blue. A cost with nothing in it
-// writes the token of 0 and answers 0; otherwise the answer is the number of characters written. The text is
-// cut to out_size - 1 characters at a token's end.
+// then one token per coloured mana in the order white, green, red, black, blue. A cost of nothing at all
+// (generic 0, no colours) writes the token of 0 and answers 0; otherwise the answer is the number of
+// characters written (0 for an empty string). The text is cut at a token's end to fit out_size.
 int BuildCostString(const uint8_t cost[9], char* out, size_t out_size);
 // The nine cost bytes of a card record's cost fields.
 void CardRecordCostBytes(const uint8_t cost8[8], uint8_t byte8, uint8_t out[9]);
