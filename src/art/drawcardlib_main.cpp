@@ -198,6 +198,8 @@ int read_cfg(HINSTANCE instance)
 
 int prepare_fonts_and_imgs()
 {
+    // A second start replaces what the first made instead of losing it.
+    DestroyAllResources();
     std::snprintf(global_dual_dat_filename, sizeof global_dual_dat_filename, "%s\\DuelArt\\Duel.dat",
                   g_drawcardlib_base_directory);
     bool ok = true;
@@ -230,7 +232,6 @@ int prepare_fonts_and_imgs()
         g_cardBorderPen = CreatePen(PS_SOLID, 0, GetPaletteColor(196));
         ok = g_cardBorderPen != nullptr;
     }
-    for (CardBackground& background : g_cardBackgrounds) background.picture = nullptr;
     if (ok) return 1;
     DestroyAllResources();
     return 0;

@@ -10,6 +10,7 @@
 #include "art/haar.h"
 #include "art/palette.h"
 #include "card_art_fixture.h"
+#include "win32/font_faces.h"
 #include "win32/gdi_compat.h"
 
 namespace {
@@ -65,6 +66,9 @@ protected:
         cardtest::write_palette(*folder_);
         folder_->write("CARDS.DAT", cardtest::card_file(records, 150));
         cardtest::write_catalogs(*folder_, cards);
+        // The default GUI font every new DC selects, so that making DCs stays quiet.
+        folder_->write(kFontFileDialog, vtest::read_file(vtest::font_dir() + "/DejaVuSans.ttf"));
+        valdrenne_set_default_font_root(folder_->path().c_str());
     }
     static void TearDownTestSuite()
     {
