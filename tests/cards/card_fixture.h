@@ -140,33 +140,41 @@ struct CardScreen {
 };
 
 // ---- the human ------------------------------------------------------------------------------------------------
-// Answers the human's requests from a script; with the script empty, a payment takes the human's first
-// untapped mana source and everything else is "done" (a cancel where a target was asked for, a pass where an
-// action was offered).
+// Answers the human's requests from two scripts: one for payments (by default the human's first untapped mana
+// source is clicked) and one for everything else, target picks and action offers ("done" when it runs out: a
+// cancel where a target was asked for, a pass where an action was offered).
 struct Human {
     std::deque<DuelChoiceAnswer> answers;
+    std::deque<DuelChoiceAnswer> payment_answers;
     std::vector<DuelChoiceRequest> requests;
-    std::vector<std::string> prompts;
+    std::vector<std::string> prompts;  // the prompts of the target picks
     bool pays_automatically = true;
 
     static DuelChoiceAnswer answer(void* context, const DuelChoiceRequest* request)
     {
         Human* self = static_cast<Human*>(context);
         self->requests.push_back(*request);
-        self->prompts.push_back(request->prompt != nullptr ? request->prompt : "");
-        if (!self->answers.empty()) {
-            const DuelChoiceAnswer next = self->answers.front();
-            self->answers.pop_front();
+        if (is_payment(*request)) return self->pay(*request);
+        if (is_target_pick(*request)) self->prompts.push_back(request->prompt != nullptr ? request->prompt : "");
+        if (self->answers.empty()) return DuelChoiceAnswer{-2, -1, -1, -1, 0};
+        const DuelChoiceAnswer next = self->answers.front();
+        self->answers.pop_front();
+        return next;
+    }
+    DuelChoiceAnswer pay(const DuelChoiceRequest& request)
+    {
+        if (!payment_answers.empty()) {
+            const DuelChoiceAnswer next = payment_answers.front();
+            payment_answers.pop_front();
             return next;
         }
-        if (is_payment(*request) && self->pays_automatically) {
-            for (int c = 0; c < g_active_cards_count[request->player]; ++c) {
-                const CardInstance& source = global_card_instances[request->player][c];
-                if (!is_in_play(request->player, c) || (source.state & STATE_TAPPED)) continue;
+        if (pays_automatically)
+            for (int c = 0; c < g_active_cards_count[request.player]; ++c) {
+                const CardInstance& source = global_card_instances[request.player][c];
+                if (!is_in_play(request.player, c) || (source.state & STATE_TAPPED)) continue;
                 if (global_cards_data[source.internal_card_id].flags & CARD_FLAG_MANA_SOURCE)
-                    return DuelChoiceAnswer{0, request->player, c, -1, 0};
+                    return DuelChoiceAnswer{0, request.player, c, -1, 0};
             }
-        }
         return DuelChoiceAnswer{-2, -1, -1, -1, 0};
     }
     void install()
@@ -318,6 +326,12 @@ protected:
         for (int i = 0; i < DUEL_ZONE_ENTRIES; ++i) global_graveyard_slots[player][i] = -1;
         int i = 0;
         for (int row : rows) global_graveyard_slots[player][i++] = row;
+    }
+
+    // A line of a generated prompt file, as the behaviours read it ("" when missing).
+    static std::string prompt_line(const char* file, const char* section, int line)
+    {
+        return duel_text_line(file, section, line);
     }
 
     // ---- what a card is now ----
