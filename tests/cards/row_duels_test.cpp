@@ -137,6 +137,13 @@ TEST(RowDuels, TheSoakPlaysEachDuelApartAndReportsACleanRun)
     EXPECT_NE(report.find("Behaviour calls per duel: least"), std::string::npos);
     EXPECT_NE(report.find("Fatal paths: none"), std::string::npos);
     EXPECT_NE(report.find("Soak clean"), std::string::npos);
+    // A duel stopped at the turn limit did not end: the soak says so and fails.
+    const std::string stopped = vtest::build_dir() + "/duel_headless --rows " + rows + " --soak 1 --turn-limit 2 > " +
+                                dir.path() + "/stopped.txt 2> /dev/null";
+    EXPECT_NE(std::system(stopped.c_str()), 0);
+    const std::string stopped_report = vtest::read_file(dir.path() + "/stopped.txt");
+    EXPECT_NE(stopped_report.find("did not end: stopped at the turn limit"), std::string::npos) << stopped_report;
+    EXPECT_NE(stopped_report.find("Soak NOT clean"), std::string::npos);
     // Bad row lists and a soak without rows are refused.
     EXPECT_NE(std::system((vtest::build_dir() + "/duel_headless --soak 2 > /dev/null 2>&1").c_str()), 0);
     EXPECT_NE(std::system((vtest::build_dir() + "/duel_headless --rows 700 > /dev/null 2>&1").c_str()), 0);
