@@ -101,7 +101,7 @@ int deck_colour_group(int card_id)
 int deck_type_group(int card_id)
 {
     const RawCardRecord* record = record_of(card_id);
-    if (record == nullptr) return 5;
+    if (record == nullptr) return -1;
     switch (record->kind_code) {
     case CARD_KIND_LAND:
         return 0;
@@ -113,8 +113,10 @@ int deck_type_group(int card_id)
         return 3;
     case CARD_KIND_INTERRUPT:
         return 4;
-    default:
+    case CARD_KIND_INSTANT:
         return 5;
+    default:
+        return -1;
     }
 }
 
@@ -125,8 +127,7 @@ void count_packs()
         const EditedDeckEntry& entry = global_edited_deck.entries[i];
         const int type = deck_type_group(entry.card_id);
         // Artifacts and every card of no type group share the last pack, whatever their colour.
-        const int colour = type == 5 ? 5 : deck_colour_group(entry.card_id);
-        DeckPack& pack = global_packs[colour][type];
+        DeckPack& pack = type < 0 ? global_packs[5][5] : global_packs[deck_colour_group(entry.card_id)][type];
         if (pack.count >= DECK_ENTRIES_MAX) continue;
         pack.entries[pack.count++] = entry.card_id | (entry.count << 16);
     }

@@ -115,8 +115,8 @@ constexpr int DECK_BIT_BLACK = 0x01, DECK_BIT_BLUE = 0x02, DECK_BIT_GREEN = 0x04
 int deck_card_known(int card_id);
 // The record's name; "" for a card id without a record.
 const char* deck_card_name(int card_id);
-// The pack of a card: lands by the exact name of a basic land, other cards by colour code; artifacts and cards
-// of no type group go to (5, 5).
+// The pack of a card: lands by the exact name of a basic land, other cards by colour code. The type group is -1
+// for artifacts and every other type code: such a card goes to pack (5, 5) whatever its colour.
 int deck_colour_group(int card_id);
 int deck_type_group(int card_id);
 
