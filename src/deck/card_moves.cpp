@@ -359,14 +359,7 @@ void drag_card_from_surface(HWND card_window, POINT offset, int ask, int draggin
         deliver_to_surface(card_id, moved, drop, offset);
     } else if (target == Target::title) {
         int sold = 0;
-        int price = 0;
-        for (int k = 0; k < moved; ++k) {
-            const int paid = deck_sell_row(card_id, POOL_PLACE_CHOSEN);
-            if (paid < 0) break;
-            price = paid;
-            ++sold;
-        }
-        (void)price;
+        while (sold < moved && deck_sell_row(card_id, POOL_PLACE_CHOSEN) >= 0) ++sold;
         if (sold == 0) {
             MessageBeep(0);
         } else {

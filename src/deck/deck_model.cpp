@@ -290,6 +290,13 @@ void switch_edited_deck_model(int deck)
     count_packs();
 }
 
+void switch_edited_deck(int deck)
+{
+    switch_edited_deck_model(deck);
+    SendMessageA(global_decksurface_hwnd, 1025, 0, 0);
+    filter_cards_in_lists(global_listbox_hwnd, global_horzlist_hwnd);
+}
+
 void set_smallcard_dimensions()
 {
     const int n = global_cfg_consolidate != 0 ? global_edited_deck.entry_count : global_edited_deck.total;

@@ -153,8 +153,11 @@ int check_colors_inout_edited_deck(int in_deck);
 int count_card_amount_outside_edited_deck(int card_id);
 
 // Makes deck k (0..2) the edited deck: its rows go to the deck, every other row to the library, the packs are
-// rebuilt. The buckets stay. The caller tells the windows.
+// rebuilt. The buckets stay.
 void switch_edited_deck_model(int deck);
+// The same, then the deck surface rebuilds (1025) and the library lists are filled anew. The deck buttons'
+// captions and the focus are the main window's.
+void switch_edited_deck(int deck);
 
 // ---- small-card sizes ---------------------------------------------------------------------------------------------------------
 extern int global_smallcard_normal_width, global_smallcard_normal_height;

@@ -205,6 +205,21 @@ TEST_F(CardMoves, TheListsHoldTheLibraryInNameOrderAndFollowItsChanges)
     EXPECT_EQ(SendMessageA(global_listbox_hwnd, LB_GETCURSEL, 0, 0), 0) << "the Fen stays selected";
 }
 
+TEST_F(CardMoves, SwitchingDecksRefillsTheLibrary)
+{
+    add_rows(kFen, 2, POOL_PLACE_DECK, 0b001);
+    add_rows(kIsle, 1, POOL_PLACE_LIBRARY, 0b010);
+    insert_cards_into_deck(kFen, 2, &global_edited_deck);
+    filter_cards_in_lists(global_listbox_hwnd, global_horzlist_hwnd);
+    EXPECT_EQ(strip(), (std::vector<int>{kIsle}));
+    switch_edited_deck(1);
+    EXPECT_EQ(strip(), (std::vector<int>{kFen}));
+    EXPECT_EQ(entries(), (std::vector<std::pair<int, int>>{{kIsle, 1}}));
+    switch_edited_deck(2);
+    EXPECT_EQ(strip(), (std::vector<int>{kFen, kIsle}));
+    EXPECT_EQ(global_edited_deck.total, 0);
+}
+
 TEST_F(CardMoves, AStandaloneLibraryListsEveryNamedCard)
 {
     global_db_flags_1 = DECK_RUN_STANDALONE;
