@@ -514,7 +514,8 @@ std::vector<TextSectionRule> build_rules()
         {MENUS, MENUS, "DECKSURFACE_GAUNTLET", 9, ""},
         {MENUS, MENUS, "DECKSURFACE_ADVENTURE", 7, ""},
         {MENUS, MENUS, "ARTISTNAMES", 51, "", 100},
-        {MENUS, MENUS, "CREATURENAMES", 212, ""},
+        // Item i names creature type code i + 1 (code 0 is none).
+        {MENUS, MENUS, "CREATURENAMES", 211, ""},
         {MENUS, MENUS, "FILTERDIALOGTITLE", 2, ""},
         {MENUS, MENUS, "LONGLIST", 3, ""},
         {MENUS, MENUS, "POWERTOUGHNESSCC", 3, ""},
