@@ -6,6 +6,7 @@
 #include <string>
 
 #include "win32/file_io.h"
+#include "win32/buttonclass.h"
 #include "win32/gdi_compat.h"
 #include "win32/winbase_compat.h"
 
@@ -13,7 +14,6 @@ LogPalette256 g_palette_log;
 DWORD g_paletteRgbTable[256];
 OctreeNode* g_paletteOctreeRoot = nullptr;
 RGBQUAD g_cardArtPalette[256];
-HPALETTE global_cart_art_hpalette = nullptr;
 
 BYTE global_BluePathBitsTable[256][8];
 BYTE global_GreenPathBitsTable[256][8];

@@ -90,8 +90,9 @@ int Palette_FindNearestEntryIndex(int a, int b, int c, const BYTE* table);
 // outside 0-255 answers black.
 COLORREF GetPaletteColor(int index);
 
-// The card-art palette object the duel screen and the deck builder draw through (made by SetupDuelPalette of
-// the card art library, cardartlib_main.h); null while there is none.
+// The card-art palette object the duel screen and the deck builder draw through, made by SetupDuelPalette of
+// the card art library (cardartlib_main.h); null while there is none. The window layer's palette messages
+// realise it, so the variable itself lives in that layer (win32/buttonclass.h).
 extern HPALETTE global_cart_art_hpalette;
 // Selects and realises the card-art palette in the DC, sets the colour table of an 8-bit bitmap selected in
 // it to the palette's 256 colours and the stretch mode to COLORONCOLOR. Every picture blit of the card

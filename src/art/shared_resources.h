@@ -16,7 +16,7 @@
 
 #include "win32/win32_compat.h"
 
-constexpr int kDeckDllPathBytes = 300;
+constexpr int kDeckDllPathBytes = 512;
 
 // Set by the deck builder's start-up: the base folder + "\CARDART", and the base folder + "\DUELART\Duel.dat".
 // The font files are added from the folder above the first.
