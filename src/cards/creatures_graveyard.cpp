@@ -104,7 +104,11 @@ void trade(int player, int card, int opponent)
 
 int card_484(int player, int card, int event)
 {
-    if (event == EVENT_LEAVES_PLAY && card_event_is_about(player, card)) global_card_instances[player][card].kill_mode = KILL_REMOVE;
+    CardInstance& self = global_card_instances[player][card];
+    // Waiting for the graveyard pass it is already bound for the exile, so that the pass removes it.
+    if ((event == EVENT_LEAVES_PLAY && card_event_is_about(player, card)) ||
+        ((self.flags & FLAG_DYING) && self.kill_mode != 0))
+        self.kill_mode = KILL_REMOVE;
     return 0;
 }
 

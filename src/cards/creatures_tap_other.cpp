@@ -299,7 +299,14 @@ int card_093(int player, int card, int event)
         self.state |= STATE_UNTARGETABLE;
         TENTATIVE_reassess_all_cards(0, 0x20);
         tap_ability(player, card, event, kZeroTwo);
-        global_card_instances[player][card].state &= ~STATE_UNTARGETABLE;
+        CardInstance& after = global_card_instances[player][card];
+        after.state &= ~STATE_UNTARGETABLE;
+        if (after.target_count > 0 && after.targets[0].player == player && after.targets[0].card == card) {
+            // Whatever the pick, the creature's own text excludes itself.
+            after.target_count = 0;
+            after.state &= ~STATE_TAPPED;
+            g_spell_fizzled = 1;
+        }
         return 0;
     }
     if (event == EVENT_CAN_ACTIVATE && creature_ready(self)) {
