@@ -127,38 +127,42 @@ int IgnoreFontConfigLoadResult(int)
     return 0;
 }
 
+int ReadFontCollection(FILE* file, int* bad_font)
+{
+    if (bad_font != nullptr) *bad_font = 0;
+    int16_t count = 0;
+    if (file == nullptr || std::fread(&count, sizeof count, 1, file) != 1 || count < 0) return FONT_COLLECTION_DAMAGED;
+    if (count >= FONT_SLOT_COUNT) return FONT_COLLECTION_TOO_MANY;
+    g_loaded_font_count = count;
+    uint16_t offsets[FONT_SLOT_COUNT] = {};
+    if (count > 0 && std::fread(offsets, sizeof offsets[0], static_cast<size_t>(count), file) != static_cast<size_t>(count))
+        return FONT_COLLECTION_DAMAGED;
+    const long table_end = 2 + 2L * count;
+    for (int k = 1; k <= count; ++k) {
+        if (bad_font != nullptr) *bad_font = k;
+        // A font's header, and its width table, lie past the offset table.
+        const long offset = offsets[k - 1];
+        if (offset < table_end + kHeaderBytes || std::fseek(file, offset, SEEK_SET) != 0 ||
+            LoadBitmapFontFromFile(k, file) != 0)
+            return FONT_COLLECTION_DAMAGED;
+        const FontSlot& s = g_font_slots[k];
+        if (s.fixed_advance == 0 && offset - kHeaderBytes - (s.last - s.first + 1) < table_end)
+            return FONT_COLLECTION_DAMAGED;
+    }
+    return count;
+}
+
 int LoadFontCollection(const char* path)
 {
     FILE* file = path != nullptr ? valdrenne_fopen(path, "rb") : nullptr;
     if (file == nullptr)
         GraphicsFatalAssert("text", __LINE__, "File %s could not be opened: EXITING\r\n", path != nullptr ? path : "");
-    int16_t count = 0;
-    if (std::fread(&count, sizeof count, 1, file) != 1 || count < 0) {
-        std::fclose(file);
-        GraphicsFatalAssert("text", __LINE__, "Damaged font collection %s: no font count\n", path);
-    }
-    g_loaded_font_count = count;
-    if (count >= FONT_SLOT_COUNT) {
-        std::fclose(file);
-        GraphicsFatalAssert("text", __LINE__, "Can not load more than %d fonts\n", FONT_SLOT_COUNT);
-    }
-    uint16_t offsets[FONT_SLOT_COUNT] = {};
-    if (count > 0 && std::fread(offsets, sizeof offsets[0], static_cast<size_t>(count), file) != static_cast<size_t>(count)) {
-        std::fclose(file);
-        GraphicsFatalAssert("text", __LINE__, "Damaged font collection %s: the offsets are cut short\n", path);
-    }
-    const long table_end = 2 + 2L * count;
-    for (int k = 1; k <= count; ++k) {
-        // A font's header (and width table) must lie past the offset table.
-        const long offset = offsets[k - 1];
-        if (offset < table_end + kHeaderBytes || std::fseek(file, offset, SEEK_SET) != 0 ||
-            LoadBitmapFontFromFile(k, file) != 0 ||
-            (g_font_slots[k].fixed_advance == 0 && offset - kHeaderBytes - (g_font_slots[k].last - g_font_slots[k].first + 1) < table_end)) {
-            std::fclose(file);
-            GraphicsFatalAssert("text", __LINE__, "Damaged font collection %s: font %d\n", path, k);
-        }
-    }
+    int bad = 0;
+    const int count = ReadFontCollection(file, &bad);
     valdrenne_fclose(file);
+    if (count == FONT_COLLECTION_TOO_MANY)
+        GraphicsFatalAssert("text", __LINE__, "Can not load more than %d fonts\n", FONT_SLOT_COUNT);
+    if (count < 0) GraphicsFatalAssert("text", __LINE__, "Damaged font collection %s: font %d\n", path, bad);
     return count;
 }
 

@@ -61,6 +61,11 @@ int IgnoreFontConfigLoadResult(int result);
 // Loads every font of the file into slots 1..count and answers the count. A missing file, a count of 16 or
 // more, or a damaged font is a fatal assertion naming the file.
 int LoadFontCollection(const char* path);
+// The same from an open file: the count, or FONT_COLLECTION_TOO_MANY, or FONT_COLLECTION_DAMAGED with the
+// font at fault (0: the count or the offsets) in *bad_font. Fonts before the damaged one stay loaded.
+#define FONT_COLLECTION_DAMAGED (-1)
+#define FONT_COLLECTION_TOO_MANY (-2)
+int ReadFontCollection(FILE* file, int* bad_font);
 // Loads one bitmap font into the slot from the file positioned just past the font's header. Answers 0; -1
 // (the slot left as it was) when the font's header or parts are not sound or do not lie inside the file.
 int LoadBitmapFontFromFile(int slot, FILE* file);
