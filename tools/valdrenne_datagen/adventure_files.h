@@ -19,10 +19,11 @@
 
 extern HDC global_main_hdc;
 
+// Scenes as large as a visit backdrop or larger are dithered; sheets of faces and pieces keep flat colours.
 inline bool write_adventure_picture(const DatagenContext& ctx, const std::string& name, const Canvas& canvas,
                                     bool with_palette = true)
 {
-    const std::vector<uint8_t> pixels = canvas.indices();
+    const std::vector<uint8_t> pixels = canvas.indices(0, canvas.w >= 512 && canvas.h >= 280);
     const PaletteChunk palette = adventure_palette_chunk();
     const std::vector<uint8_t> bytes =
         EncodeRpBitsPicture(pixels.data(), canvas.w, canvas.h, canvas.w, with_palette ? &palette : nullptr);

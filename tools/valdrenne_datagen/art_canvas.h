@@ -225,12 +225,24 @@ public:
             for (int px = 0; px < other.w; ++px)
                 if (other.opaque(px, py)) set(x + px, y + py, other.at(px, py));
     }
-    // The palette indices; transparent pixels take the given index.
-    std::vector<uint8_t> indices(uint8_t transparent = 0) const
+    // The palette indices; transparent pixels take the given index. With dither, gradients are spread over
+    // neighbouring palette colours in a fixed 4 x 4 pattern (never at random), so skies do not band.
+    std::vector<uint8_t> indices(uint8_t transparent = 0, bool dither = false) const
     {
+        static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
         std::vector<uint8_t> out(rgb_.size(), transparent);
-        for (size_t i = 0; i < rgb_.size(); ++i)
-            if (mask_[i] != 0) out[i] = adventure_index_of(rgb_[i]);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const size_t i = index(x, y);
+                if (mask_[i] == 0) continue;
+                Rgb c = rgb_[i];
+                if (dither) {
+                    const int d = (bayer[y & 3][x & 3] - 8) * 2;
+                    c = {c.r + d, c.g + d, c.b + d};
+                }
+                out[i] = adventure_index_of(c);
+            }
+        }
         return out;
     }
 
