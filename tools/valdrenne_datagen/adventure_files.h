@@ -5,6 +5,7 @@
 
 #include <SDL3/SDL_log.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -50,6 +51,18 @@ struct SpriteCell {
     Canvas canvas;
     int foot = -1;
 };
+
+// Marks every cell of a figure set with one foot: the row just below the lowest opaque pixel of any cell, so
+// that no cell draws below the feet the set declares.
+inline void mark_common_foot(std::vector<SpriteCell>* cells)
+{
+    int lowest = 0;
+    for (const SpriteCell& cell : *cells)
+        for (int y = 0; y < cell.canvas.h; ++y)
+            for (int x = 0; x < cell.canvas.w; ++x)
+                if (cell.canvas.opaque(x, y)) lowest = std::max(lowest, y);
+    for (SpriteCell& cell : *cells) cell.foot = lowest + 1;
+}
 
 // The graphics system the encoder cuts cells from: set up once per process, on a small screen DC of its own.
 inline bool sprite_encoder_ready()

@@ -116,6 +116,7 @@ std::vector<SpriteCell> creature_sprite_cells(const CreatureArt& art, bool shado
             cells.push_back(std::move(cell));
         }
     }
+    mark_common_foot(&cells);
     return cells;
 }
 

@@ -17,10 +17,11 @@ constexpr int kTileW = 204;
 constexpr int kTileH = 102;
 const std::string kFolder = "spr1024/";
 
-// The diamond's outline in a canvas of the tile's size.
+// The diamond's outline in a canvas of the tile's size, a pixel wider than the exact shape so that
+// neighbouring diamonds overlap at their edges and corners instead of leaving a seam.
 bool in_diamond(double x, double y)
 {
-    return std::fabs(x - kTileW / 2.0) / (kTileW / 2.0) + std::fabs(y - kTileH / 2.0) / (kTileH / 2.0) <= 1.0;
+    return std::fabs(x - kTileW / 2.0) / (kTileW / 2.0) + std::fabs(y - kTileH / 2.0) / (kTileH / 2.0) <= 1.02;
 }
 
 // A ground diamond whose colour a function of the tile position gives.
@@ -442,6 +443,7 @@ bool write_world_sprites(const DatagenContext& ctx)
                 cells.push_back(std::move(cell));
             }
         }
+        mark_common_foot(&cells);
         if (!write_sprite_file(ctx, kFolder + p.name, cells)) return false;
     }
 
