@@ -152,9 +152,28 @@ void magic_emblem(Canvas& c, int k, double cx, double cy, double r)
         const Rgb runes[7] = {{230, 200, 90}, {180, 120, 220}, {120, 200, 200}, {240, 150, 80}, {150, 210, 110}, {220, 110, 140}, {200, 200, 210}};
         const Rgb ink = runes[(k / 2 + k) % 7];
         c.ball(cx, cy, r * 0.75, r * 0.75, shade(ink, 0.6));
-        c.line(cx - r * 0.4, cy + r * 0.4, cx, cy - r * 0.5, r * 0.16, ink);
-        c.line(cx, cy - r * 0.5, cx + r * 0.4, cy + r * 0.4, r * 0.16, ink);
-        c.line(cx - r * 0.3, cy + (k % 3) * r * 0.15, cx + r * 0.3, cy + (k % 3) * r * 0.15, r * 0.12, ink);
+        const double t = r * 0.14;
+        switch (k % 4) {
+        case 0:  // a peak
+            c.line(cx - r * 0.4, cy + r * 0.4, cx, cy - r * 0.5, t, ink);
+            c.line(cx, cy - r * 0.5, cx + r * 0.4, cy + r * 0.4, t, ink);
+            break;
+        case 1:  // a ring and a stroke
+            c.ellipse(cx, cy, r * 0.4, r * 0.4, ink);
+            c.ellipse(cx, cy, r * 0.25, r * 0.25, shade(ink, 0.6));
+            c.line(cx, cy - r * 0.55, cx, cy + r * 0.55, t, ink);
+            break;
+        case 2:  // a zigzag
+            c.line(cx - r * 0.4, cy - r * 0.4, cx + r * 0.2, cy - r * 0.1, t, ink);
+            c.line(cx + r * 0.2, cy - r * 0.1, cx - r * 0.2, cy + r * 0.1, t, ink);
+            c.line(cx - r * 0.2, cy + r * 0.1, cx + r * 0.4, cy + r * 0.4, t, ink);
+            break;
+        default:  // a star
+            for (int a = 0; a < 3; ++a)
+                c.line(cx + std::cos(a * 1.047) * r * 0.5, cy + std::sin(a * 1.047) * r * 0.5, cx - std::cos(a * 1.047) * r * 0.5,
+                       cy - std::sin(a * 1.047) * r * 0.5, t, ink);
+            break;
+        }
     }
 }
 

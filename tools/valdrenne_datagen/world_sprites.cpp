@@ -236,18 +236,22 @@ Canvas town_buildings(bool city, uint32_t seed, int banner)
     Canvas c(kPlaceW, 150);
     const double base = 140;
     const Rgb roofs[4] = {{170, 60, 40}, {120, 70, 50}, {60, 80, 130}, {140, 110, 60}};
+    // Each seed lays its town out a little differently: wall height, towers, houses and their places.
+    const double jitter = art_hash(static_cast<int>(seed), 1, 77) * 16 - 8;
     if (city) {
-        stone_wall(c, 30, base - 34, 144, 34, kStone, seed, 14);
-        tower(c, 36, base, 22, 60, kStone, roofs[seed % 4]);
-        tower(c, 168, base, 22, 60, kStone, roofs[(seed + 1) % 4]);
-        house(c, 80, base - 30, 36, roofs[(seed + 2) % 4]);
-        house(c, 122, base - 34, 40, roofs[(seed + 3) % 4]);
+        const double wall = 28 + 12 * art_hash(static_cast<int>(seed), 2, 77);
+        house(c, 84 + jitter, base - wall + 4, 34, roofs[(seed + 2) % 4]);
+        house(c, 126 - jitter, base - wall, 40, roofs[(seed + 3) % 4]);
+        if (seed % 3 == 0) tower(c, 104, base - wall + 6, 18, 50, kStone, roofs[(seed + 1) % 4]);
+        stone_wall(c, 30, base - wall, 144, wall, kStone, seed, 14);
+        tower(c, 36, base, 22, 50 + 16 * art_hash(static_cast<int>(seed), 3, 77), kStone, roofs[seed % 4]);
+        tower(c, 168, base, 22, 50 + 16 * art_hash(static_cast<int>(seed), 4, 77), kStone, roofs[(seed + 1) % 4]);
         c.rect(94, base - 22, 16, 22, Rgb{50, 35, 25});
     } else {
-        house(c, 70, base - 4, 40, roofs[seed % 4]);
-        house(c, 128, base, 46, roofs[(seed + 1) % 4]);
-        house(c, 98, base - 24, 34, roofs[(seed + 2) % 4]);
-        tree(c, 164, base, 50, TreeKind::Oak, seed);
+        house(c, 70 + jitter, base - 4, 40, roofs[seed % 4]);
+        house(c, 128, base, 42 + 8 * art_hash(static_cast<int>(seed), 5, 77), roofs[(seed + 1) % 4]);
+        if (seed % 2 == 0) house(c, 98 - jitter, base - 24, 34, roofs[(seed + 2) % 4]);
+        tree(c, seed % 2 == 0 ? 164 : 36, base, 50, seed % 3 == 0 ? TreeKind::Pine : TreeKind::Oak, seed);
     }
     if (banner > 0) {
         c.line(102, base - 20, 102, base - 120, 3, {70, 55, 40});
