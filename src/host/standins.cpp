@@ -231,40 +231,7 @@ VALDRENNE_STAND_IN int SellPrice(int)
 
 // ---- deck builder ----------------------------------------------------------------------------------------------------
 
-VALDRENNE_STAND_IN char szDeckName[260];
-VALDRENNE_STAND_IN int32_t _currentDeck = 0;
-
-namespace {
-DeckBuilderHostHook g_deck_begin_hook = nullptr;
-DeckBuilderHostHook g_deck_end_hook = nullptr;
-DeckMinimumSizeHook g_deck_minimum_size_hook = nullptr;
-DeckDebugCardPicker g_deck_card_picker = nullptr;
-DeckCardSortKey g_deck_sort_key = nullptr;
-}  // namespace
-
 VALDRENNE_STAND_IN void deck_register_dialog_resources() {}
-
-VALDRENNE_STAND_IN void deck_set_host_pump_hooks(DeckBuilderHostHook begin, DeckBuilderHostHook end)
-{
-    g_deck_begin_hook = begin;
-    g_deck_end_hook = end;
-}
-
-VALDRENNE_STAND_IN void deck_set_minimum_deck_size_hook(DeckMinimumSizeHook hook)
-{
-    g_deck_minimum_size_hook = hook;
-}
-
-VALDRENNE_STAND_IN void deck_set_debug_card_picker(DeckDebugCardPicker picker, DeckCardSortKey sort_key)
-{
-    g_deck_card_picker = picker;
-    g_deck_sort_key = sort_key;
-}
-
-VALDRENNE_STAND_IN int DllMain(HINSTANCE, DWORD, LPVOID)
-{
-    return 1;
-}
 
 VALDRENNE_STAND_IN void valdrenne_deck_imgui_interaction_present() {}
 

@@ -1,7 +1,7 @@
 // What the host's start-up, pumps and shutdown call in subsystems that are not built yet: the card-art and
 // card-drawing libraries, the duel screen's start-up registrations and card picker, the adventure's entry with
 // its key queue, mouse globals and stats window, the world's card pool and shop records, the deck builder's
-// attach, hooks and overlay, and the portrait editor. standins.cpp defines each with the least the host needs,
+// dialog builders and overlay, and the portrait editor. standins.cpp defines each with the least the host needs,
 // as the comments say, as weak symbols so that a subsystem's own definition replaces them without a clash.
 // Each subsystem, when built, defines its names in its own files, deletes their stand-ins (here and in
 // standins.cpp), and the host includes the subsystem's header in place of these lines.
@@ -76,20 +76,8 @@ extern WorldMagicShopEntry Scards[12];
 int SellPrice(int card);
 
 // ---- deck builder --------------------------------------------------------------------------------------------------
-typedef void (*DeckBuilderHostHook)();
-typedef int (*DeckMinimumSizeHook)();
-typedef int (*DeckDebugCardPicker)(HWND owner);
-typedef int (*DeckCardSortKey)(int internal_card_id);
-extern char szDeckName[260];
-extern int32_t _currentDeck;
 // Registers the deck builder's dialog builders. Stand-in: registers nothing.
 void deck_register_dialog_resources();
-// Store the host's callbacks. Stand-ins: store them, call nothing.
-void deck_set_host_pump_hooks(DeckBuilderHostHook begin, DeckBuilderHostHook end);
-void deck_set_minimum_deck_size_hook(DeckMinimumSizeHook hook);
-void deck_set_debug_card_picker(DeckDebugCardPicker picker, DeckCardSortKey sort_key);
-// The deck builder's start-up (reason 1) and detach (reason 0). Stand-in: answers 1, loads nothing.
-int DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
 // The deck builder's per-frame overlay and its end. Stand-ins: nothing to draw or end.
 void valdrenne_deck_imgui_interaction_present();
 void valdrenne_deck_imgui_interaction_shutdown();

@@ -2,7 +2,8 @@
 // rows they were written for, and on rows of their kind; the card ids that code names exist with the type
 // the code expects; sets, releases, treasure marks, set bits and value bonuses are what the adventure and the
 // deck builder read; creature kinds, type codes and type names agree; marked words are words the duel can
-// rewrite; each colour has the commons, uncommons and rares the adventure deals from; texts fit their fields.
+// rewrite; each colour has the commons, uncommons and rares the adventure deals from; texts fit their fields
+// and name lands by this world's words.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "data/card_catalogue.h"
 #include "data/card_db.h"
 #include "data/carddata.h"
+#include "land_words_check.h"
 #include "support/test_support.h"
 
 namespace {
@@ -455,6 +457,30 @@ TEST(CardCatalogueConsistency, TreasureMarksSetBitsAndValueBonuses)
         }
     }
     EXPECT_EQ(treasure, 28);
+}
+
+// Names, type lines, rules texts and the texts of the duel's damage and change messages are what a player
+// reads of a card: they name lands by this world's words. Flavour is prose and may say "forest".
+TEST(CardCatalogueConsistency, PlayerTextsUseThisWorldsLandWords)
+{
+    auto check = [](const std::string& where, const std::string& text) {
+        EXPECT_EQ(vtest::joined(vtest::foreign_land_words(text)), "") << where << ": " << text;
+    };
+    for (int iid = 0; iid < CARD_FIXED_ROWS; ++iid) check(describe(iid) + " short name", row(iid).short_name);
+    int records = 0;
+    for (int id = 0; id < static_cast<int>(cat().records.size()); ++id) {
+        const CatalogueRecord* r = record_of(id);
+        if (r == nullptr) continue;
+        ++records;
+        const std::string where = "card id " + std::to_string(id) + " (" + r->name + ")";
+        check(where + " name", r->name);
+        check(where + " menu name", r->menu_name);
+        check(where + " type line", r->type_line);
+        check(where + " rules", r->rules);
+        check(where + " extra", r->extra);
+        for (size_t i = 0; i < r->legacy.size(); ++i) check(where + " legacy text " + std::to_string(i), r->legacy[i]);
+    }
+    EXPECT_GT(records, 600);
 }
 
 TEST(CardCatalogueConsistency, SetsAndReleasesAgree)
