@@ -419,6 +419,54 @@ TEST(CardCatalogueConsistency, CardIdsAreSharedOnlyByThePseudoCards)
     }
 }
 
+// ---- values the shared behaviour routines read ---------------------------------------------------------
+
+// The first row whose behaviour is the named function.
+int row_named(const char* function)
+{
+    for (int iid = 0; iid < CARD_FIXED_ROWS; ++iid)
+        if (fn(iid) == function) return iid;
+    return -1;
+}
+
+TEST(CardCatalogueConsistency, RowsTheLordsCountsAndEffectRowsReadHoldTheirValues)
+{
+    // A lord changes the creatures of its kind (tidekin 1, zombie 2, goblin 3) and is of none itself.
+    const std::pair<const char*, int> lords[] = {{"card_051", 1}, {"card_086", 2}, {"card_034", 3}};
+    for (const auto& [lord, kind] : lords) {
+        const int iid = row_named(lord);
+        ASSERT_GE(iid, 0) << lord;
+        EXPECT_EQ(row(iid).subtype, CARD_SUBTYPE_NONE) << describe(iid);
+        int of_kind = 0;
+        for (int other = 0; other < kFirstUndealtRow; ++other)
+            of_kind += (row(other).type & CARD_TYPE_CREATURE) && row(other).subtype == kind;
+        EXPECT_GT(of_kind, 0) << "no creature of the kind " << kind << " for " << describe(iid);
+    }
+    // The counting creatures' size is their count (with a printed base for one of them).
+    for (const char* counting : {"card_091", "card_286", "card_038", "card_423", "card_486"}) {
+        const int iid = row_named(counting);
+        ASSERT_GE(iid, 0) << counting;
+        EXPECT_NE(row(iid).power & CARD_VARIABLE_VALUE, 0) << describe(iid);
+        EXPECT_NE(row(iid).toughness & CARD_VARIABLE_VALUE, 0) << describe(iid);
+    }
+    EXPECT_EQ(row(row_named("card_486")).power & ~CARD_VARIABLE_VALUE, 1);
+    // Cards with an activated ability say so; the life-for-mana effect is a mana source; the forced-attack
+    // effect is asked before attacks.
+    for (const char* activated : {"card_423", "card_446"}) EXPECT_NE(row(row_named(activated)).flags & 0x1, 0u) << activated;
+    EXPECT_NE(row(row_named("card_675")).flags & CARD_FLAG_MANA_SOURCE, 0u);
+    EXPECT_NE(row(row_named("card_685")).flags & 0x1000000u, 0u);
+    // The two control auras are known by their card ids.
+    EXPECT_EQ(row(row_named("card_415")).card_id, 44);
+    EXPECT_EQ(row(row_named("card_416")).card_id, 234);
+    // Auras that enchant only creatures carry the record subtype code the engine and the effect rows test.
+    for (const char* aura : {"card_101", "card_102", "card_129", "card_148", "card_464", "card_465", "card_415"}) {
+        const CatalogueRecord* r = record_of(row(row_named(aura)).card_id);
+        ASSERT_NE(r, nullptr) << aura;
+        EXPECT_EQ(r->subtype_code, 44) << aura;
+    }
+    EXPECT_NE(record_of(row(row_named("card_416")).card_id)->subtype_code, 44);
+}
+
 // ---- the adventure's view of a row ---------------------------------------------------------------------
 
 // The rarity the adventure reads (1 common, 2 uncommon, 3 rare, 4 special), as the card table caches it.
