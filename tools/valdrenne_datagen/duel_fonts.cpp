@@ -23,7 +23,7 @@ struct FontEntry {
 };
 
 const FontEntry kFonts[] = {
-    {"BigCardTitle", 15, 1, kZurichCondensedFaceName},
+    {"BigCardTitle", 14, 1, kZurichCondensedFaceName},
     {"BigCardSubtitle", 11, 1, kZurichCondensedFaceName},
     {"BigCardPT", 16, 1, kZurichCondensedFaceName},
     {"BigCardText", 10, 0, kZurichCondensedFaceName},
