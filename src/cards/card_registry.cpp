@@ -12,6 +12,8 @@
     FAMILY(creatures_lords)             \
     FAMILY(enchantments_auras)          \
     FAMILY(enchantments_control)        \
+    FAMILY(enchantments_lands)          \
+    FAMILY(fx_land_animation_shared)    \
     FAMILY(lands)                       \
     FAMILY(utility)                     \
     FAMILY(utility_card_rows)           \
