@@ -10,6 +10,7 @@
     FAMILY(artifacts_shared)            \
     FAMILY(card_frame)                  \
     FAMILY(creatures_lords)             \
+    FAMILY(enchantments_animation)      \
     FAMILY(enchantments_auras)          \
     FAMILY(enchantments_control)        \
     FAMILY(enchantments_lands)          \
