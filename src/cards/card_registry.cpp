@@ -14,6 +14,7 @@
     FAMILY(enchantments_auras)          \
     FAMILY(enchantments_control)        \
     FAMILY(enchantments_lands)          \
+    FAMILY(enchantments_punish)         \
     FAMILY(fx_land_animation_shared)    \
     FAMILY(lands)                       \
     FAMILY(utility)                     \
