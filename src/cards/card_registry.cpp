@@ -14,7 +14,9 @@
     FAMILY(enchantments_auras)          \
     FAMILY(enchantments_control)        \
     FAMILY(enchantments_lands)          \
+    FAMILY(enchantments_mana)           \
     FAMILY(enchantments_punish)         \
+    FAMILY(enchantments_upkeep)         \
     FAMILY(fx_land_animation_shared)    \
     FAMILY(lands)                       \
     FAMILY(utility)                     \
