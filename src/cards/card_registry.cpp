@@ -13,6 +13,7 @@
     FAMILY(enchantments_animation)      \
     FAMILY(enchantments_auras)          \
     FAMILY(enchantments_control)        \
+    FAMILY(enchantments_global)         \
     FAMILY(enchantments_lands)          \
     FAMILY(enchantments_mana)           \
     FAMILY(enchantments_punish)         \
