@@ -12,6 +12,7 @@
     FAMILY(creatures_lords)             \
     FAMILY(enchantments_animation)      \
     FAMILY(enchantments_auras)          \
+    FAMILY(enchantments_combat)         \
     FAMILY(enchantments_control)        \
     FAMILY(enchantments_global)         \
     FAMILY(enchantments_lands)          \
