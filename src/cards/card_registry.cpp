@@ -14,6 +14,7 @@
     FAMILY(enchantments_auras)          \
     FAMILY(enchantments_combat)         \
     FAMILY(enchantments_control)        \
+    FAMILY(enchantments_damage)         \
     FAMILY(enchantments_global)         \
     FAMILY(enchantments_lands)          \
     FAMILY(enchantments_mana)           \
