@@ -20,6 +20,7 @@
     FAMILY(enchantments_mana)           \
     FAMILY(enchantments_punish)         \
     FAMILY(enchantments_upkeep)         \
+    FAMILY(enchantments_wards)          \
     FAMILY(fx_land_animation_shared)    \
     FAMILY(lands)                       \
     FAMILY(utility)                     \
