@@ -15,6 +15,7 @@
     FAMILY(enchantments_combat)         \
     FAMILY(enchantments_control)        \
     FAMILY(enchantments_damage)         \
+    FAMILY(enchantments_exchange)       \
     FAMILY(enchantments_global)         \
     FAMILY(enchantments_lands)          \
     FAMILY(enchantments_mana)           \
