@@ -17,6 +17,7 @@
     FAMILY(enchantments_damage)         \
     FAMILY(enchantments_exchange)       \
     FAMILY(enchantments_global)         \
+    FAMILY(enchantments_land_auras)     \
     FAMILY(enchantments_lands)          \
     FAMILY(enchantments_mana)           \
     FAMILY(enchantments_punish)         \
