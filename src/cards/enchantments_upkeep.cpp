@@ -21,7 +21,8 @@ namespace {
 
 constexpr int ENCHANTMENT_TOLL = 2;
 constexpr int ARTIFACT_UPKEEP = 2;
-// The land keeper's question is asked again after a refused payment; after this many questions the land goes.
+// The land keeper's question is asked again after a refused payment; a chooser that answers at once is asked
+// at most this often, and the land goes.
 constexpr int LAND_QUESTIONS = 16;
 constexpr int LOSE_THE_LAND = 0;
 constexpr int PAY_MANA = 1;
@@ -151,10 +152,10 @@ void land_keeper(int source_player, int source_card)
     const int payer = aura.attached_to_player;
     const int land_card = aura.attached_to_card;
     const int default_answer = land_keeper_default(payer, *land);
-    // A person is asked again after a payment that did not happen; the computer's choice needs no input, so a
-    // failed payment of its own makes it take the first answer that cannot fail.
-    const bool asks = payer == g_active_player && !duel_in_simulation();
-    for (int question = 0; question < LAND_QUESTIONS; ++question) {
+    // A person is asked again after a payment that did not happen. A chooser that answers at once (the
+    // computer, a seeded chooser) would give the same answer again: after a failed one it takes the answer
+    // that cannot fail, and the question bound stops it in any case.
+    for (int question = 0; !duel_question_bound_reached(payer, question, LAND_QUESTIONS); ++question) {
         int answer = default_answer;
         if (!duel_in_simulation()) {
             load_card_prompt(CARD_PROMPTS_FILE, "CARD_512");
@@ -162,7 +163,7 @@ void land_keeper(int source_player, int source_card)
             checked_sprintf(text, sizeof(text), " %s\n %s\n %s", g_text_lines[1], g_text_lines[2], g_text_lines[3]);
             answer = duel_screen()->do_dialog(payer, source_player, source_card, payer, land_card, text, default_answer);
         }
-        if (!asks && question > 0) answer = LOSE_THE_LAND;
+        if (question > 0 && !duel_person_chooses(payer)) answer = LOSE_THE_LAND;
         if (answer == PAY_LIFE) {
             g_life[payer] -= 1;
             return;
