@@ -17,18 +17,16 @@ int32_t gdi_next_table_revision(void)
     return g_table_revision_counter;
 }
 
-static int is_palette(const void* object)
-{
-    if (object == nullptr) return 0;
-    uint32_t tag;
-    std::memcpy(&tag, object, sizeof tag);
-    return tag == GDI_TAG_PALETTE;
-}
+static int is_palette(const void* object) { return gdi_kind(object) == GDI_TAG_PALETTE; }
 
 HPALETTE CreatePalette(const LOGPALETTE* logpalette)
 {
     auto* palette = static_cast<GdiPalette*>(std::calloc(1, sizeof(GdiPalette)));
     if (palette == nullptr) return nullptr;
+    if (!gdi_register(palette, GDI_TAG_PALETTE)) {
+        std::free(palette);
+        return nullptr;
+    }
     palette->tag = GDI_TAG_PALETTE;
     if (logpalette != nullptr) {
         uint32_t n = logpalette->palNumEntries < 256 ? logpalette->palNumEntries : 256;
@@ -42,12 +40,13 @@ void gdi_free_palette(GdiPalette* palette)
 {
     if (palette == nullptr) return;
     if (g_realized_palette == palette) g_realized_palette = nullptr;
+    gdi_unregister(palette);
     std::free(palette);
 }
 
 HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL)
 {
-    if (dc == nullptr) return nullptr;
+    if (!gdi_live_dc(dc)) return nullptr;
     if (palette != nullptr && !is_palette(palette)) return nullptr;
     GdiPalette* previous = dc->palette;
     if (previous == palette) return previous;
@@ -59,12 +58,16 @@ HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL)
 
 UINT RealizePalette(HDC dc)
 {
-    if (dc == nullptr || dc->palette == nullptr) return 0;
+    if (!gdi_live_dc(dc) || dc->palette == nullptr) return 0;
     g_realized_palette = dc->palette;
     return 256;
 }
 
-BOOL UnrealizeObject(HGDIOBJ object) { return object != nullptr ? 1 : 0; }
+BOOL UnrealizeObject(HGDIOBJ object)
+{
+    uint32_t kind = gdi_kind(object);
+    return kind != 0 && kind != GDI_KIND_DC && kind != GDI_KIND_WINDOW_DC ? 1 : 0;
+}
 
 UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, LPPALETTEENTRY entries)
 {
@@ -85,7 +88,7 @@ UINT SetPaletteEntries(HPALETTE palette, UINT start, UINT count, const PALETTEEN
 
 UINT SetDIBColorTable(HDC dc, UINT start, UINT count, const RGBQUAD* colors)
 {
-    if (dc == nullptr || dc->screen || dc->bitmap == nullptr || dc->bitmap->bits_per_pixel != 8 ||
+    if (!gdi_live_dc(dc) || dc->screen || dc->bitmap == nullptr || dc->bitmap->bits_per_pixel != 8 ||
         colors == nullptr || start >= 256)
         return 0;
     GdiBitmap* bitmap = dc->bitmap;

@@ -14,6 +14,10 @@ static T* new_stroke(uint32_t tag, COLORREF color, int32_t style, int32_t width,
 {
     auto* object = static_cast<T*>(std::calloc(1, sizeof(T)));
     if (object == nullptr) return nullptr;
+    if (!gdi_register(object, tag)) {
+        std::free(object);
+        return nullptr;
+    }
     object->tag = tag;
     object->color = color;
     object->style = style;
@@ -99,13 +103,15 @@ static void fill_solid(HDC dc, int64_t l, int64_t t, int64_t r, int64_t b, COLOR
         return;
     }
     for (int64_t y = t; y < b; ++y)
-        for (int64_t x = l; x < r; ++x) SetPixelV(dc, (int32_t)x, (int32_t)y, color);
+        for (int64_t x = l; x < r; ++x) gdi_set_pixel(dc, (int32_t)x, (int32_t)y, color);
 }
 
 int ValdrenneFillRect(HDC dc, const RECT* rect, HBRUSH brush)
 {
-    if (dc == nullptr || rect == nullptr || dc->bitmap == nullptr) return 0;
-    if (brush == nullptr || brush->null_flag) return 1;
+    if (!gdi_live_dc(dc) || rect == nullptr || dc->bitmap == nullptr) return 0;
+    if (brush == nullptr) return 1;
+    if (gdi_kind(brush) != GDI_TAG_BRUSH) return 0;
+    if (brush->null_flag) return 1;
     int64_t l = gdi_map_x(dc, rect->left), t = gdi_map_y(dc, rect->top);
     int64_t r = gdi_map_x(dc, rect->right), b = gdi_map_y(dc, rect->bottom);
     if (l >= r || t >= b) return 1;
@@ -134,7 +140,7 @@ int ValdrenneFillRect(HDC dc, const RECT* rect, HBRUSH brush)
 
 int FrameRect(HDC dc, const RECT* rect, HBRUSH brush)
 {
-    if (dc == nullptr || rect == nullptr || brush == nullptr || IsRectEmpty(rect)) return 0;
+    if (!gdi_live_dc(dc) || rect == nullptr || gdi_kind(brush) != GDI_TAG_BRUSH || IsRectEmpty(rect)) return 0;
     const RECT edges[4] = {
         {rect->left, rect->top, rect->right, rect->top + 1},
         {rect->left, rect->bottom - 1, rect->right, rect->bottom},
@@ -148,7 +154,7 @@ int FrameRect(HDC dc, const RECT* rect, HBRUSH brush)
 // ---- lines -----------------------------------------------------------------------------------------------------
 BOOL MoveToEx(HDC dc, int x, int y, LPPOINT old)
 {
-    if (dc == nullptr) return 0;
+    if (!gdi_live_dc(dc)) return 0;
     if (old != nullptr) {
         old->x = dc->cur_x;
         old->y = dc->cur_y;
@@ -172,7 +178,7 @@ static int pen_color(const DeviceContext* dc, COLORREF* color)
 
 BOOL LineTo(HDC dc, int x, int y)
 {
-    if (dc == nullptr) return FALSE;
+    if (!gdi_live_dc(dc)) return FALSE;
     COLORREF color;
     if (pen_color(dc, &color)) {
         // Device coordinates, both ends drawn; pixels outside the bitmap are dropped, the clip does not apply.
@@ -181,7 +187,7 @@ BOOL LineTo(HDC dc, int x, int y)
         const int64_t dx = std::llabs(x1 - x0), dy = std::llabs(y1 - y0);
         const int64_t sx = x1 > x0 ? 1 : -1, sy = y1 > y0 ? 1 : -1;
         int64_t err = dx - dy;
-        SetPixelV(dc, (int32_t)x0, (int32_t)y0, color);
+        gdi_set_pixel(dc, (int32_t)x0, (int32_t)y0, color);
         while (x0 != x1 || y0 != y1) {
             int64_t e2 = 2 * err;
             if (e2 >= -dy) {
@@ -192,7 +198,7 @@ BOOL LineTo(HDC dc, int x, int y)
                 err += dx;
                 y0 += sy;
             }
-            SetPixelV(dc, (int32_t)x0, (int32_t)y0, color);
+            gdi_set_pixel(dc, (int32_t)x0, (int32_t)y0, color);
         }
     }
     dc->cur_x = x;
@@ -203,7 +209,7 @@ BOOL LineTo(HDC dc, int x, int y)
 // ---- shapes ----------------------------------------------------------------------------------------------------
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom)
 {
-    if (dc == nullptr) return 0;
+    if (!gdi_live_dc(dc)) return 0;
     RECT rect = {left, top, right, bottom};
     ValdrenneFillRect(dc, &rect, dc->brush);
     if (dc->pen == nullptr || dc->pen->null_flag || dc->bitmap == nullptr) return 1;
@@ -229,7 +235,7 @@ static const double kPi = 3.141592653589793;
 
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom)
 {
-    if (dc == nullptr || left >= right || top >= bottom) return 0;
+    if (!gdi_live_dc(dc) || left >= right || top >= bottom) return 0;
     int32_t x0 = gdi_map_x(dc, left), x1 = gdi_map_x(dc, right);
     int32_t y0 = gdi_map_y(dc, top), y1 = gdi_map_y(dc, bottom);
     int32_t l = x0 < x1 ? x0 : x1, r = x0 < x1 ? x1 : x0;
@@ -245,7 +251,7 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom)
             double v = (y + 0.5 - cy) / bb;
             for (int64_t x = xs; x < xe; ++x) {
                 double u = (x + 0.5 - cx) / a;
-                if (u * u + v * v <= 1.0) SetPixelV(dc, (int32_t)x, (int32_t)y, dc->brush->color);
+                if (u * u + v * v <= 1.0) gdi_set_pixel(dc, (int32_t)x, (int32_t)y, dc->brush->color);
             }
         }
     }
@@ -254,7 +260,7 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom)
         double ra = a - 0.5, rb = bb - 0.5;
         for (int k = 0; k < 360; ++k) {
             double angle = k * kPi / 180.0;
-            SetPixelV(dc, (int32_t)(std::cos(angle) * ra + cx), (int32_t)(std::sin(angle) * rb + cy), color);
+            gdi_set_pixel(dc, (int32_t)(std::cos(angle) * ra + cx), (int32_t)(std::sin(angle) * rb + cy), color);
         }
     }
     return 1;
@@ -277,7 +283,7 @@ struct RoundShape {
 
 BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int corner_width, int corner_height)
 {
-    if (dc == nullptr || left >= right || top >= bottom) return 0;
+    if (!gdi_live_dc(dc) || left >= right || top >= bottom) return 0;
     int32_t x0 = gdi_map_x(dc, left), x1 = gdi_map_x(dc, right);
     int32_t y0 = gdi_map_y(dc, top), y1 = gdi_map_y(dc, bottom);
     double cw, ch;
@@ -306,9 +312,9 @@ BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int corner_widt
             bool border = !shape.inside(px - 1, py) || !shape.inside(px + 1, py) || !shape.inside(px, py - 1) ||
                           !shape.inside(px, py + 1);
             if (border && has_pen)
-                SetPixelV(dc, (int32_t)x, (int32_t)y, dc->pen->color);
+                gdi_set_pixel(dc, (int32_t)x, (int32_t)y, dc->pen->color);
             else if (has_brush)
-                SetPixelV(dc, (int32_t)x, (int32_t)y, dc->brush->color);
+                gdi_set_pixel(dc, (int32_t)x, (int32_t)y, dc->brush->color);
         }
     }
     return 1;
@@ -325,7 +331,7 @@ static void invert_pixel(HDC dc, int64_t x, int64_t y)
 
 BOOL DrawFocusRect(HDC dc, const RECT* rect)
 {
-    if (dc == nullptr || rect == nullptr) return FALSE;
+    if (!gdi_live_dc(dc) || rect == nullptr) return FALSE;
     int32_t x0 = gdi_map_x(dc, rect->left), x1 = gdi_map_x(dc, rect->right);
     int32_t y0 = gdi_map_y(dc, rect->top), y1 = gdi_map_y(dc, rect->bottom);
     int64_t l = x0 < x1 ? x0 : x1, r = x0 < x1 ? x1 : x0;

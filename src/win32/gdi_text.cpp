@@ -77,7 +77,7 @@ SDL_Surface* render_line(GdiFont* font, const std::string& utf8)
 
 BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length)
 {
-    if (dc == nullptr || dc->bitmap == nullptr || text == nullptr) return 0;
+    if (!gdi_live_dc(dc) || dc->bitmap == nullptr || text == nullptr) return 0;
     GdiFont* font = gdi_usable_font(dc);
     if (font == nullptr) return 0;
     int n = length < 0 ? (int)std::strlen(text) : length;
@@ -105,7 +105,7 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length)
 
 int DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format)
 {
-    if (dc == nullptr || dc->bitmap == nullptr || rect == nullptr || text == nullptr) return 0;
+    if (!gdi_live_dc(dc) || dc->bitmap == nullptr || rect == nullptr || text == nullptr) return 0;
     GdiFont* font = gdi_usable_font(dc);
     if (font == nullptr) return 0;
     size_t n = length < 0 ? std::strlen(text) : (size_t)length;
