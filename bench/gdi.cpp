@@ -5,7 +5,8 @@
 // per frame (aim: at most 1 ns per pixel), beside a plain memcpy of the same 32-bit frame as the baseline of this
 // machine; StretchBlt from a 640x480 24-bit picture to a 1024x768 8-bit page in megapixels per second (of the
 // destination); 1,000 TextOutA calls of a short word into an 8-bit page, in milliseconds; the same into one
-// picture with its own colour table and in turn into 40 such pictures (the ratio of the two is the figure).
+// picture with its own colour table and in turn into 40 such pictures (the ratio of the two is the figure);
+// a line, an outline and a focus frame spanning the whole 32-bit range, in microseconds.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -207,6 +208,27 @@ void BM_TextOutIntoPicturesWithOwnTables(benchmark::State& state)
     state.counters["pictures"] = count;
 }
 BENCHMARK(BM_TextOutIntoPicturesWithOwnTables)->Arg(1)->Arg(40)->Unit(benchmark::kMillisecond);
+
+// A line, a Rectangle outline and a focus frame across the whole 32-bit coordinate range over a 1024 x 768
+// page: only the part on the page is walked, so each costs about what a line across the page costs.
+void BM_ShapesAcrossTheWholeRange(benchmark::State& state)
+{
+    BenchDc page(kWidth, kHeight, 32);
+    HPEN pen = CreatePen(PS_SOLID, 3, RGB(200, 40, 40));
+    ValdrenneSelectObject(page.dc, pen);
+    ValdrenneSelectObject(page.dc, GetStockObject(NULL_BRUSH));
+    const RECT frame = {INT32_MIN, 10, INT32_MAX, kHeight - 10};
+    for (auto _ : state) {
+        MoveToEx(page.dc, INT32_MIN, INT32_MIN / 2, nullptr);
+        LineTo(page.dc, INT32_MAX, INT32_MAX / 2);
+        Rectangle(page.dc, INT32_MIN, 5, INT32_MAX, kHeight - 5);
+        DrawFocusRect(page.dc, &frame);
+        benchmark::ClobberMemory();
+    }
+    ValdrenneSelectObject(page.dc, GetStockObject(BLACK_PEN));
+    ValdrenneDeleteObject(pen);
+}
+BENCHMARK(BM_ShapesAcrossTheWholeRange)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -281,19 +282,25 @@ void continue_card_list_drag(const SDL_Event* event, int x, int y)
     drag.last_y = y;
 }
 
+// A wheel event scrolls at most as many lines as one WM_MOUSEWHEEL delta (16 bits, 120 a line) can express;
+// amounts beyond, and the infinite ones, are taken at that bound, and one that is no number as none. Both
+// are bounded before any conversion to an integer.
+constexpr double kMaxWheelLines = 32767 / 120;
+
 int deliver_wheel(HWND target, const SDL_Event* event, int x, int y)
 {
-    float amount = event->wheel.y;
+    double amount = event->wheel.y;
     if (event->wheel.direction == SDL_MOUSEWHEEL_FLIPPED) amount = -amount;
+    if (std::isnan(amount)) amount = 0.0;
     for (HWND w = target; w != nullptr; w = GetParent(w)) {
         if (!(static_cast<uint32_t>(window_style(w)) & WS_VSCROLL)) continue;
-        int steps = static_cast<int>(std::fabs(std::trunc(amount)));
+        int steps = static_cast<int>(std::min(std::fabs(std::trunc(amount)), kMaxWheelLines));
         if (steps < 1) steps = 1;
         const WPARAM code = amount > 0 ? SB_LINEUP : SB_LINEDOWN;
         for (int i = 0; i < steps; ++i) SendMessageA(w, WM_VSCROLL, code, 0);
         return 1;
     }
-    const int delta = static_cast<int>(amount * 120.0f);
+    const int delta = static_cast<int>(std::clamp(amount * 120.0, -32768.0, 32767.0));
     SendMessageA(target, WM_MOUSEWHEEL, MAKEWPARAM(g_mouse_buttons & 0xFFFF, delta), MAKELPARAM(x, y));
     return 1;
 }

@@ -7,7 +7,9 @@
 #include <SDL3_image/SDL_image.h>
 
 #include <array>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -323,6 +325,44 @@ TEST_F(CompositorTest, WheelScrollsTheNearestScrollingWindow)
     EXPECT_EQ(static_cast<short>(HIWORD(wheels[0].wparam)), 360);
     EXPECT_EQ(LOWORD(wheels[0].wparam), MK_LBUTTON);
     EXPECT_EQ(wheels[0].lparam, MAKELPARAM(520, 130)) << "screen coordinates";
+}
+
+// Wheel amounts no device sends (huge, infinite, not a number) are bounded: at most 273 lines, the most one
+// WM_MOUSEWHEEL delta could express, and a delta that stays within its 16 bits with its sign.
+TEST_F(CompositorTest, WheelAmountsAreBounded)
+{
+    msglog::register_class("WheelRecorder");
+    HWND scroller = msglog::create("Scroller", WS_POPUP | WS_VISIBLE | WS_VSCROLL, nullptr, 100, 100, 300, 300,
+                                   "WheelRecorder");
+    HWND flat = msglog::create("Flat", WS_POPUP | WS_VISIBLE, nullptr, 500, 100, 100, 100, "WheelRecorder");
+    ASSERT_TRUE(scroller && flat);
+    const float inf = std::numeric_limits<float>::infinity();
+    struct WheelCase {
+        float amount;
+        int scrolls;
+        WPARAM code;
+        short delta;
+    };
+    for (const WheelCase& c : {WheelCase{1e6f, 273, SB_LINEUP, 32767}, WheelCase{-3e9f, 273, SB_LINEDOWN, -32768},
+                               WheelCase{1e30f, 273, SB_LINEUP, 32767}, WheelCase{-inf, 273, SB_LINEDOWN, -32768},
+                               WheelCase{std::nanf(""), 1, SB_LINEDOWN, 0}, WheelCase{300.0f, 273, SB_LINEUP, 32767},
+                               WheelCase{250.0f, 250, SB_LINEUP, 30000}}) {
+        SCOPED_TRACE(c.amount);
+        msglog::clear();
+        EXPECT_EQ(process(wheel_event(150, 150, c.amount)), 1);
+        EXPECT_EQ(process(wheel_event(550, 150, c.amount)), 1);
+        int scrolls = 0;
+        std::vector<short> deltas;
+        for (const msglog::Entry& e : msglog::entries()) {
+            if (e.message == WM_VSCROLL) {
+                EXPECT_EQ(e.wparam, c.code);
+                ++scrolls;
+            }
+            if (e.message == WM_MOUSEWHEEL) deltas.push_back(static_cast<short>(HIWORD(e.wparam)));
+        }
+        EXPECT_EQ(scrolls, c.scrolls);
+        EXPECT_EQ(deltas, std::vector<short>{c.delta});
+    }
 }
 
 // A card list in a scrolling dialog: a press that stays within 6 pixels is a click delivered on release; a
