@@ -48,6 +48,7 @@ WindowTexture* g_textures = nullptr;
 uint64_t g_mouse_buttons = 0;
 CardListDrag g_card_list_drag;
 uint64_t g_upload_count = 0;
+void* (*g_allocate_staging)(size_t) = std::malloc;
 
 bool class_is(HWND window, const char* name)
 {
@@ -112,20 +113,21 @@ SDL_Texture* update_window_texture(HWND window, int* out_width, int* out_height,
     if (entry->texture == nullptr || entry->width != width || entry->height != height) {
         if (entry->texture != nullptr) SDL_DestroyTexture(entry->texture);
         std::free(entry->staging);
+        entry->staging = nullptr;
         entry->texture =
             SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-        entry->staging = static_cast<uint32_t*>(std::malloc(static_cast<size_t>(width) * height * 4));
         entry->width = width;
         entry->height = height;
         if (entry->texture == nullptr) {
-            std::free(entry->staging);
-            entry->staging = nullptr;
             entry->width = 0;
             entry->height = 0;
             return nullptr;
         }
     }
-    // A failed copy keeps the old revision, so the next refresh tries again.
+    // A staging buffer that could not be had is asked for again on every refresh until it is there.
+    if (entry->staging == nullptr)
+        entry->staging = static_cast<uint32_t*>(g_allocate_staging(static_cast<size_t>(width) * height * 4));
+    // A missing buffer or a failed copy keeps the old revision, so the next refresh tries again.
     if (entry->staging == nullptr || !valdrenne_dc_copy_rgba(dc, entry->staging, width * 4, height)) return nullptr;
     SDL_UpdateTexture(entry->texture, nullptr, entry->staging, width * 4);
     entry->revision = revision;
@@ -495,4 +497,9 @@ uint64_t valdrenne_win32_sdl_compositor_buttons()
 uint64_t valdrenne_win32_sdl_compositor_upload_count()
 {
     return g_upload_count;
+}
+
+void valdrenne_win32_sdl_compositor_set_staging_allocator(void* (*allocate)(size_t))
+{
+    g_allocate_staging = allocate != nullptr ? allocate : std::malloc;
 }

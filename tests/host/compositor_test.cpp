@@ -195,6 +195,34 @@ TEST_F(CompositorTest, TexturesAreUploadedOnlyWhenContentOrSizeMoves)
     EXPECT_EQ(valdrenne_win32_sdl_compositor_texture(window, nullptr, nullptr), nullptr);
 }
 
+// A staging buffer that cannot be had leaves the window undrawn for that frame only: the next frame asks
+// for it again and uploads.
+TEST_F(CompositorTest, AFailedBufferAllocationIsRetriedOnTheNextFrame)
+{
+    static int refusals = 0;
+    struct Restore {
+        ~Restore() { valdrenne_win32_sdl_compositor_set_staging_allocator(nullptr); }
+    } restore;
+    HWND window = hostkit::plain_window("Starved", WS_POPUP | WS_VISIBLE, 0, 0, 48, 24);
+    paint(window, ref(kGreen));
+    refusals = 2;
+    valdrenne_win32_sdl_compositor_set_staging_allocator([](size_t size) -> void* {
+        if (refusals > 0) {
+            --refusals;
+            return nullptr;
+        }
+        return std::malloc(size);
+    });
+    const uint64_t uploads = valdrenne_win32_sdl_compositor_upload_count();
+    valdrenne_win32_sdl_compositor_update();
+    EXPECT_EQ(valdrenne_win32_sdl_compositor_upload_count(), uploads) << "no buffer: nothing uploaded";
+    EXPECT_EQ(Frame().at(10, 10), kBlack) << "undrawn while the buffer is refused";
+    EXPECT_EQ(refusals, 0) << "asked again on the next frame";
+    Frame drawn;
+    EXPECT_EQ(drawn.at(10, 10), kGreen);
+    EXPECT_EQ(valdrenne_win32_sdl_compositor_upload_count(), uploads + 1);
+}
+
 TEST_F(CompositorTest, ControlsAndIconButtonsAreNotComposited)
 {
     HWND dialog = hostkit::plain_window("Holder", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200);
