@@ -1,53 +1,83 @@
 #include "cards/card_registry.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
-#include "cards/card_frame.h"
-#include "cards/lands.h"
-#include "cards/utility.h"
+// Every behaviour family, one line each, in name order: FAMILY(name) stands for the table
+// g_<name>_behaviours that the family's own file defines. A new family adds its line; nothing else here changes.
+#define CARD_BEHAVIOUR_FAMILIES(FAMILY) \
+    FAMILY(artifacts_shared)            \
+    FAMILY(card_frame)                  \
+    FAMILY(creatures_lords)             \
+    FAMILY(enchantments_auras)          \
+    FAMILY(enchantments_control)        \
+    FAMILY(lands)                       \
+    FAMILY(utility)                     \
+    FAMILY(utility_card_rows)           \
+    /* one line per family, each ending with a backslash */
 
-// Keep the entries sorted by name (strcmp order): the look-up is a binary search.
-const CardBehaviourEntry g_card_behaviour_table[] = {
-    {"card_000", card_000},
-    {"card_001", card_001},
-    {"card_002", card_002},
-    {"card_003", card_003},
-    {"card_004", card_004},
-    {"card_activation", card_activation},
-    {"card_add_ability", card_add_ability},
-    {"card_damage", card_damage},
-    {"card_damage_legacy", card_damage_legacy},
-    {"card_data_card", card_data_card},
-    {"card_draw_card", card_draw_card},
-    {"card_dummy", card_dummy},
-    {"card_generic", card_generic},
-    {"card_graveyard", card_graveyard},
-    {"card_no_attack", card_no_attack},
-    {"card_power_up", card_power_up},
-    {"card_stoning", card_stoning},
-    {"card_take_ability", card_take_ability},
-    {"card_unblockable", card_unblockable},
-};
-const int g_card_behaviour_count = static_cast<int>(sizeof(g_card_behaviour_table) / sizeof(g_card_behaviour_table[0]));
+#define CARD_DECLARE_FAMILY(name) extern const CardBehaviourFamily g_##name##_behaviours;
+CARD_BEHAVIOUR_FAMILIES(CARD_DECLARE_FAMILY)
+#undef CARD_DECLARE_FAMILY
+
+#define CARD_LIST_FAMILY(name) &g_##name##_behaviours,
+const CardBehaviourFamily* const g_card_behaviour_families[] = {CARD_BEHAVIOUR_FAMILIES(CARD_LIST_FAMILY)};
+#undef CARD_LIST_FAMILY
+const int g_card_behaviour_family_count =
+    static_cast<int>(sizeof(g_card_behaviour_families) / sizeof(g_card_behaviour_families[0]));
+
+namespace {
+
+// Built once, at the first look-up: the families' entries sorted by name (a stable sort, so that a
+// duplicate keeps the order of the family list and the test names both families).
+const std::vector<CardBehaviourEntry>& merged_table()
+{
+    static const std::vector<CardBehaviourEntry> table = [] {
+        std::vector<CardBehaviourEntry> entries;
+        for (int f = 0; f < g_card_behaviour_family_count; ++f) {
+            const CardBehaviourFamily& family = *g_card_behaviour_families[f];
+            entries.insert(entries.end(), family.entries, family.entries + family.count);
+        }
+        std::stable_sort(entries.begin(), entries.end(), [](const CardBehaviourEntry& a, const CardBehaviourEntry& b) {
+            return std::strcmp(a.name, b.name) < 0;
+        });
+        return entries;
+    }();
+    return table;
+}
+
+}  // namespace
+
+int card_behaviour_count()
+{
+    return static_cast<int>(merged_table().size());
+}
+
+const CardBehaviourEntry& card_behaviour_entry(int index)
+{
+    return merged_table()[static_cast<size_t>(index)];
+}
 
 CardFunction card_behaviour_by_name(const char* name)
 {
     if (name == nullptr) return nullptr;
-    int low = 0;
-    int high = g_card_behaviour_count - 1;
-    while (low <= high) {
-        const int middle = (low + high) / 2;
-        const int order = std::strcmp(name, g_card_behaviour_table[middle].name);
-        if (order == 0) return g_card_behaviour_table[middle].function;
-        if (order < 0)
-            high = middle - 1;
-        else
-            low = middle + 1;
-    }
-    return nullptr;
+    const std::vector<CardBehaviourEntry>& table = merged_table();
+    const auto found = std::lower_bound(table.begin(), table.end(), name, [](const CardBehaviourEntry& entry, const char* key) {
+        return std::strcmp(entry.name, key) < 0;
+    });
+    if (found == table.end() || std::strcmp(found->name, name) != 0) return nullptr;
+    return found->function;
 }
 
 int bind_card_behaviours()
 {
     return BindCardTableBehaviours(card_behaviour_by_name);
+}
+
+int card_row_has_behaviour(int internal_card_id)
+{
+    if (internal_card_id < 0 || internal_card_id >= CARD_FIXED_ROWS) return 0;
+    if (g_card_row_is_placeholder[internal_card_id]) return 0;
+    return card_behaviour_by_name(g_card_function_names[internal_card_id]) != nullptr ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 #include "cards/lands.h"
 
 #include "cards/card_frame.h"
+#include "cards/card_registry.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_mana.h"
 #include "duel/duel_screen_iface.h"
@@ -64,3 +65,15 @@ int card_004(int player, int card, int event)
 {
     return mana_producer_sound_on_resolve(player, card, event, COLOR_WHITE);
 }
+
+namespace {
+
+const CardBehaviourEntry kBasicLandBehaviours[] = {
+    {"card_000", card_000}, {"card_001", card_001}, {"card_002", card_002},
+    {"card_003", card_003}, {"card_004", card_004},
+};
+
+}  // namespace
+
+extern const CardBehaviourFamily g_lands_behaviours =
+    card_behaviour_family("lands", kBasicLandBehaviours);

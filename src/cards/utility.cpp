@@ -1,7 +1,8 @@
 #include "cards/utility.h"
 
 #include "cards/card_frame.h"
-#include "cards/card_standins.h"
+#include "cards/card_registry.h"
+#include "cards/creatures_shared.h"
 #include "data/global_duel_ui_ids.h"
 #include "duel/duel_card_state.h"
 #include "duel/duel_damage.h"
@@ -164,9 +165,15 @@ int card_damage(int player, int card, int event)
     if (event != EVENT_DEAL_DAMAGE || (self.state & STATE_TAPPED)) return 0;
     self.state |= STATE_TAPPED;
 
-    if (CardInstance* source = source_instance(self)) {
-        if (source->internal_card_id == g_damage_effect_internal_card_id && self.amount != 0) {
-            source->scratch2 = self.source_player;
+    // A delayed damage effect renews itself with every damage it deals. It ends itself as it deals the damage,
+    // so its slot is read as it was left (freed, its fields untouched) unless another card took it meanwhile.
+    if (self.amount != 0 && self.source_player != 255 && duel_valid_card(self.source_player, self.source_card)) {
+        CardInstance& source = global_card_instances[self.source_player][self.source_card];
+        const bool delayed_effect =
+            source.internal_card_id == g_damage_effect_internal_card_id ||
+            (source.internal_card_id == -1 && source.base_internal_card_id == g_damage_effect_internal_card_id);
+        if (delayed_effect) {
+            source.scratch2 = self.source_player;
             create_damage_effect_copy_for_target_player(self.source_player, self.source_card);
         }
     }
@@ -470,3 +477,25 @@ int card_damage_legacy(int player, int card, int event)
     if (global_card_instances[player][card].internal_card_id != -1) kill_card(player, card, KILL_REMOVE);
     return 0;
 }
+
+namespace {
+
+const CardBehaviourEntry kEngineRowBehaviours[] = {
+    {"card_damage", card_damage},
+    {"card_power_up", card_power_up},
+    {"card_unblockable", card_unblockable},
+    {"card_add_ability", card_add_ability},
+    {"card_stoning", card_stoning},
+    {"card_take_ability", card_take_ability},
+    {"card_no_attack", card_no_attack},
+    {"card_draw_card", card_draw_card},
+    {"card_generic", card_generic},
+    {"card_graveyard", card_graveyard},
+    {"card_activation", card_activation},
+    {"card_damage_legacy", card_damage_legacy},
+};
+
+}  // namespace
+
+extern const CardBehaviourFamily g_utility_behaviours =
+    card_behaviour_family("utility", kEngineRowBehaviours);

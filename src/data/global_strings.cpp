@@ -29,7 +29,22 @@ public:
     TextFile& operator=(const TextFile&) = delete;
 
     bool is_open() const { return file_ != nullptr; }
-    bool read(char* buffer) { return valdrenne_fgets(buffer, kReadBytes, file_) != nullptr; }
+    // One read. Text mode counts CR LF as one character, so a line of 298 characters fits one read with either
+    // line end; the file layer only joins the pair when both land in the same read, and a CR that fills the
+    // buffer would otherwise leave its LF to come back as an empty line that shifts the rest of the section.
+    bool read(char* buffer)
+    {
+        if (valdrenne_fgets(buffer, kReadBytes, file_) == nullptr) return false;
+        const size_t n = std::strlen(buffer);
+        if (n == static_cast<size_t>(kReadBytes - 1) && buffer[n - 1] == '\r') {
+            const int next = std::fgetc(file_);
+            if (next == '\n')
+                buffer[n - 1] = '\n';
+            else if (next != EOF)
+                std::ungetc(next, file_);
+        }
+        return true;
+    }
 
 private:
     FILE* file_;

@@ -24,8 +24,8 @@ extern TextLineTable g_text_lines;
 // Loads one section of a file in global_base_directory (the current folder while that is empty). Answers
 // the line count (0 to 225), or -1 for a missing file, a missing section, a count that is not a number or
 // lies outside 0-225, or a file that ends inside the section (the lines read so far stay in the table).
-// Lines come as written: the line end goes (LF, or CR LF), a backslash-n stays two characters. A last line
-// without a line end keeps all of its characters.
+// Lines come as written: the line end goes (LF, or CR LF: a file gives the same lines with either), a
+// backslash-n stays two characters. A last line without a line end keeps all of its characters.
 int load_text(const char* file_name, const char* section_name);
 
 // load_text, then, in every line read, each backslash followed by 'n' becomes one newline (in place).

@@ -26,7 +26,7 @@ extern char g_ui_game_title[56];
 // "COLORWORDS": [form][colour index]; entry 0 of the lower-case and capitalised forms is "COLORLESSMANA"
 // line 0.
 extern char g_ui_color_words[UI_WORD_FORMS][UI_WORD_ENTRIES][UI_WORD_BYTES];
-// "LANDWORDS": [form][basic land type 1 swamp ... 5 plains]; entry 0 is empty.
+// "LANDWORDS": [form][basic land type 1 Fen ... 5 Meadow]; entry 0 is empty.
 extern char g_ui_land_words[UI_WORD_FORMS][UI_WORD_ENTRIES][UI_WORD_BYTES];
 // "ABILITYWORDS" lines 0-16.
 extern char g_ui_ability_words[17][50];

@@ -48,27 +48,6 @@ __attribute__((weak)) int duel_pick_own_hand_card(int player, const char* prompt
     return -1;
 }
 
-// ---- card behaviours --------------------------------------------------------------------------------------------
-
-__attribute__((weak)) int get_protections_from(int player, int card)
-{
-    if (!duel_valid_card(player, card)) return 0;
-    const CardInstance& source = global_card_instances[player][card];
-    int row = source.internal_card_id;
-    if (row == g_stack_proxy_internal_card_id) row = source.base_internal_card_id;
-    if (row < 0 || row >= CARD_TABLE_ROWS) return 0;
-    const uint8_t type = global_cards_data[row].type;
-    int bits = 0;
-    if (type & CARD_TYPE_ARTIFACT) bits |= 0x10000;
-    if (type & CARD_TYPE_ENCHANTMENT) bits |= 0x20000;
-    if (type & CARD_TYPE_INSTANT) bits |= 0x40000;
-    if (type & CARD_TYPE_INTERRUPT) bits |= 0x80000;
-    if (type & CARD_TYPE_SORCERY) bits |= 0x100000;
-    for (int color = COLOR_BLACK; color <= COLOR_WHITE; ++color)
-        if (source.color & (1 << color)) bits |= 0x800 << (color - 1);
-    return bits;
-}
-
 // ---- game texts -------------------------------------------------------------------------------------------------
 
 __attribute__((weak)) const char* duel_regeneration_prompt_text()

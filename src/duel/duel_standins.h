@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "duel/duel_texts.h"
-#include "cards/shared_card_routines.h"  // check_attached_aura_can_pay_cost
+#include "cards/shared_card_routines.h"  // get_protections_from, check_attached_aura_can_pay_cost
 #include "duel/duel_main_phase.h"         // g_ui_message_buffer
 
 // ---- choices ----------------------------------------------------------------------------------------------------
@@ -23,12 +23,6 @@ int duel_pick_own_hand_card(int player, const char* prompt);
 // globals are declared with the search.
 #include "duel/duel_ai.h"
 #include "duel/duel_ai_combat.h"
-
-// ---- card behaviours --------------------------------------------------------------------------------------------
-// The protection bits a target must have to be safe from (player, card) as a source: 0x10000 artifact,
-// 0x20000 enchantment, 0x40000 instant, 0x80000 interrupt, 0x100000 sorcery by its type, and 0x800 << (colour
-// index - 1) for each of its colours. Stand-in: exactly that, from the source's row and colour byte.
-int get_protections_from(int player, int card);
 
 // ---- game texts -------------------------------------------------------------------------------------------------
 // The regeneration window's prompt, which the UI strings loader is to fill at start-up; no section of the

@@ -1,7 +1,7 @@
 // What the host's start-up, pumps and shutdown call in subsystems that are not built yet: the card-art and
 // card-drawing libraries, the duel screen's start-up registrations and card picker, the adventure's entry with
 // its key queue, mouse globals and stats window, the world's card pool and shop records, the deck builder's
-// attach, hooks and overlay, and the portrait editor. standins.cpp defines each with the least the host needs,
+// dialog builders and overlay, and the portrait editor. standins.cpp defines each with the least the host needs,
 // as the comments say, as weak symbols so that a subsystem's own definition replaces them without a clash.
 // Each subsystem, when built, defines its names in its own files, deletes their stand-ins (here and in
 // standins.cpp), and the host includes the subsystem's header in place of these lines.
@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "art/opt57_valdrenne_only.h"
 #include "data/card_pool_hooks.h"
 #include "win32/win32_compat.h"
 
@@ -40,20 +41,13 @@ int pick_internal_card_from_list_dialog_for_owner(HWND owner, const char* title,
 // a mark at each click; it pumps with valdrenne_host_pump about every 16 ms and returns 0 on Escape (0x011B)
 // or the code of a WM_QUIT taken from the message queue.
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show);
-// The adventure's 50-entry key queue; entry 0 is taken next.
-#define VALDRENNE_KEY_QUEUE_ENTRIES 50
-extern int32_t g_key_input_queue[VALDRENNE_KEY_QUEUE_ENTRIES];
-extern int32_t g_key_input_queue_count;
-// Inserts the code at the front (the next taken); on a full queue the oldest key is dropped.
+// The adventure's key queue and release mask are the graphics library's (art/opt57_valdrenne_only.h).
+// Inserts the code at the front of the key queue (the next taken); on a full queue the oldest key is dropped.
 void PushQueuedKeyInput(int32_t code);
-// Removes and answers the front key; 0 when the queue is empty.
-int32_t PopQueuedKeyInput();
-// The mouse as the adventure pump records it: render coordinates, and buttons (1 left, 2 right) held and
-// released since the adventure last cleared the mask.
+// The mouse as the adventure pump records it: render coordinates, and buttons (1 left, 2 right) held.
 extern int32_t g_mouse_x;
 extern int32_t g_mouse_y;
 extern int32_t g_mouse_button_down_mask;
-extern int32_t g_mouse_button_released_mask;
 // The renderer the stats window draws on. Stand-in: kept, never drawn on.
 void statwin_set_renderer(SDL_Renderer* renderer);
 // The adventure's difficulty, 0 to 3 (defined by the duel engine's stand-ins until the adventure defines it).
@@ -76,20 +70,8 @@ extern WorldMagicShopEntry Scards[12];
 int SellPrice(int card);
 
 // ---- deck builder --------------------------------------------------------------------------------------------------
-typedef void (*DeckBuilderHostHook)();
-typedef int (*DeckMinimumSizeHook)();
-typedef int (*DeckDebugCardPicker)(HWND owner);
-typedef int (*DeckCardSortKey)(int internal_card_id);
-extern char szDeckName[260];
-extern int32_t _currentDeck;
 // Registers the deck builder's dialog builders. Stand-in: registers nothing.
 void deck_register_dialog_resources();
-// Store the host's callbacks. Stand-ins: store them, call nothing.
-void deck_set_host_pump_hooks(DeckBuilderHostHook begin, DeckBuilderHostHook end);
-void deck_set_minimum_deck_size_hook(DeckMinimumSizeHook hook);
-void deck_set_debug_card_picker(DeckDebugCardPicker picker, DeckCardSortKey sort_key);
-// The deck builder's start-up (reason 1) and detach (reason 0). Stand-in: answers 1, loads nothing.
-int DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
 // The deck builder's per-frame overlay and its end. Stand-ins: nothing to draw or end.
 void valdrenne_deck_imgui_interaction_present();
 void valdrenne_deck_imgui_interaction_shutdown();

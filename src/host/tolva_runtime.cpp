@@ -8,6 +8,7 @@
 #include "data/carddata.h"
 #include "data/global_duel_ui_ids.h"
 #include "data/global_state.h"
+#include "deck/deckdll.h"
 #include "duel/duel_card_state.h"
 #include "host/pumps.h"
 #include "host/standins.h"
@@ -16,6 +17,8 @@
 #include "win32/legacy_io.h"
 #include "win32/winbase_compat.h"
 
+char szDeckName[260];
+int32_t _currentDeck = 0;
 uint8_t g_card_libraries_initialized = 0;
 uint8_t g_deckbuilder_attached = 0;
 

@@ -7,6 +7,11 @@
 
 #include "win32/win32_compat.h"
 
+// The deck builder's deck name (handed back by its save command) and the pool's deck being edited (0 to 2),
+// exported to the deck builder by address.
+extern char szDeckName[260];
+extern int32_t _currentDeck;
+
 // The card-art and card-drawing libraries are up; the deck builder's start-up has run. Each runs once per
 // process, however often the runtime start-up runs.
 extern uint8_t g_card_libraries_initialized;

@@ -1,5 +1,9 @@
 // The behaviour name table and the binding of the card table, and the basic lands.
 #include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "../duel/scripted_cards.h"
 #include "cards/card_frame.h"
@@ -9,15 +13,40 @@
 namespace duelfx {
 namespace {
 
-TEST(CardBehaviourTable, IsSortedByNameSoThatEveryEntryIsFound)
+TEST(CardBehaviourTable, MergesTheFamiliesSortedSoThatEveryEntryIsFound)
 {
-    for (int i = 1; i < g_card_behaviour_count; ++i)
-        EXPECT_LT(std::strcmp(g_card_behaviour_table[i - 1].name, g_card_behaviour_table[i].name), 0)
-            << g_card_behaviour_table[i].name;
-    for (int i = 0; i < g_card_behaviour_count; ++i)
-        EXPECT_EQ(card_behaviour_by_name(g_card_behaviour_table[i].name), g_card_behaviour_table[i].function);
+    int family_entries = 0;
+    for (int f = 0; f < g_card_behaviour_family_count; ++f) family_entries += g_card_behaviour_families[f]->count;
+    ASSERT_EQ(card_behaviour_count(), family_entries);
+    for (int i = 1; i < card_behaviour_count(); ++i)
+        EXPECT_LE(std::strcmp(card_behaviour_entry(i - 1).name, card_behaviour_entry(i).name), 0);
+    for (int f = 0; f < g_card_behaviour_family_count; ++f) {
+        const CardBehaviourFamily& family = *g_card_behaviour_families[f];
+        for (int i = 0; i < family.count; ++i)
+            EXPECT_EQ(card_behaviour_by_name(family.entries[i].name), family.entries[i].function)
+                << family.name << ": " << family.entries[i].name;
+    }
     EXPECT_EQ(card_behaviour_by_name("card_999_none"), nullptr);
     EXPECT_EQ(card_behaviour_by_name(nullptr), nullptr);
+}
+
+// Two families defining one name would bind the catalogue's rows to whichever the look-up meets first; an entry
+// whose name the catalogue never uses is a behaviour no row reaches.
+TEST(CardBehaviourTable, HoldsNoNameTwiceAndOnlyNamesTheCatalogueUses)
+{
+    ResetCardTableFromCatalogue();
+    std::set<std::string> used;
+    for (int row = 0; row < CARD_FIXED_ROWS; ++row) used.insert(g_card_function_names[row]);
+    std::map<std::string, std::vector<std::string>> families_of;
+    for (int f = 0; f < g_card_behaviour_family_count; ++f) {
+        const CardBehaviourFamily& family = *g_card_behaviour_families[f];
+        for (int i = 0; i < family.count; ++i) families_of[family.entries[i].name].push_back(family.name);
+    }
+    for (const auto& [name, families] : families_of) {
+        EXPECT_EQ(families.size(), 1u) << name << " is defined by " << families.size() << " families, the first "
+                                       << families.front();
+        EXPECT_EQ(used.count(name), 1u) << name << " (" << families.front() << ") is the behaviour of no catalogue row";
+    }
 }
 
 class BoundTableTest : public DuelTest {

@@ -2,7 +2,8 @@
 // rows they were written for, and on rows of their kind; the card ids that code names exist with the type
 // the code expects; sets, releases, treasure marks, set bits and value bonuses are what the adventure and the
 // deck builder read; creature kinds, type codes and type names agree; marked words are words the duel can
-// rewrite; each colour has the commons, uncommons and rares the adventure deals from; texts fit their fields.
+// rewrite; each colour has the commons, uncommons and rares the adventure deals from; texts fit their fields
+// and name lands by this world's words.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "data/card_catalogue.h"
 #include "data/card_db.h"
 #include "data/carddata.h"
+#include "land_words_check.h"
 #include "support/test_support.h"
 
 namespace {
@@ -417,6 +419,54 @@ TEST(CardCatalogueConsistency, CardIdsAreSharedOnlyByThePseudoCards)
     }
 }
 
+// ---- values the shared behaviour routines read ---------------------------------------------------------
+
+// The first row whose behaviour is the named function.
+int row_named(const char* function)
+{
+    for (int iid = 0; iid < CARD_FIXED_ROWS; ++iid)
+        if (fn(iid) == function) return iid;
+    return -1;
+}
+
+TEST(CardCatalogueConsistency, RowsTheLordsCountsAndEffectRowsReadHoldTheirValues)
+{
+    // A lord changes the creatures of its kind (tidekin 1, zombie 2, goblin 3) and is of none itself.
+    const std::pair<const char*, int> lords[] = {{"card_051", 1}, {"card_086", 2}, {"card_034", 3}};
+    for (const auto& [lord, kind] : lords) {
+        const int iid = row_named(lord);
+        ASSERT_GE(iid, 0) << lord;
+        EXPECT_EQ(row(iid).subtype, CARD_SUBTYPE_NONE) << describe(iid);
+        int of_kind = 0;
+        for (int other = 0; other < kFirstUndealtRow; ++other)
+            of_kind += (row(other).type & CARD_TYPE_CREATURE) && row(other).subtype == kind;
+        EXPECT_GT(of_kind, 0) << "no creature of the kind " << kind << " for " << describe(iid);
+    }
+    // The counting creatures' size is their count (with a printed base for one of them).
+    for (const char* counting : {"card_091", "card_286", "card_038", "card_423", "card_486"}) {
+        const int iid = row_named(counting);
+        ASSERT_GE(iid, 0) << counting;
+        EXPECT_NE(row(iid).power & CARD_VARIABLE_VALUE, 0) << describe(iid);
+        EXPECT_NE(row(iid).toughness & CARD_VARIABLE_VALUE, 0) << describe(iid);
+    }
+    EXPECT_EQ(row(row_named("card_486")).power & ~CARD_VARIABLE_VALUE, 1);
+    // Cards with an activated ability say so; the life-for-mana effect is a mana source; the forced-attack
+    // effect is asked before attacks.
+    for (const char* activated : {"card_423", "card_446"}) EXPECT_NE(row(row_named(activated)).flags & 0x1, 0u) << activated;
+    EXPECT_NE(row(row_named("card_675")).flags & CARD_FLAG_MANA_SOURCE, 0u);
+    EXPECT_NE(row(row_named("card_685")).flags & 0x1000000u, 0u);
+    // The two control auras are known by their card ids.
+    EXPECT_EQ(row(row_named("card_415")).card_id, 44);
+    EXPECT_EQ(row(row_named("card_416")).card_id, 234);
+    // Auras that enchant only creatures carry the record subtype code the engine and the effect rows test.
+    for (const char* aura : {"card_101", "card_102", "card_129", "card_148", "card_464", "card_465", "card_415"}) {
+        const CatalogueRecord* r = record_of(row(row_named(aura)).card_id);
+        ASSERT_NE(r, nullptr) << aura;
+        EXPECT_EQ(r->subtype_code, 44) << aura;
+    }
+    EXPECT_NE(record_of(row(row_named("card_416")).card_id)->subtype_code, 44);
+}
+
 // ---- the adventure's view of a row ---------------------------------------------------------------------
 
 // The rarity the adventure reads (1 common, 2 uncommon, 3 rare, 4 special), as the card table caches it.
@@ -455,6 +505,30 @@ TEST(CardCatalogueConsistency, TreasureMarksSetBitsAndValueBonuses)
         }
     }
     EXPECT_EQ(treasure, 28);
+}
+
+// Names, type lines, rules texts and the texts of the duel's damage and change messages are what a player
+// reads of a card: they name lands by this world's words. Flavour is prose and may say "forest".
+TEST(CardCatalogueConsistency, PlayerTextsUseThisWorldsLandWords)
+{
+    auto check = [](const std::string& where, const std::string& text) {
+        EXPECT_EQ(vtest::joined(vtest::foreign_land_words(text)), "") << where << ": " << text;
+    };
+    for (int iid = 0; iid < CARD_FIXED_ROWS; ++iid) check(describe(iid) + " short name", row(iid).short_name);
+    int records = 0;
+    for (int id = 0; id < static_cast<int>(cat().records.size()); ++id) {
+        const CatalogueRecord* r = record_of(id);
+        if (r == nullptr) continue;
+        ++records;
+        const std::string where = "card id " + std::to_string(id) + " (" + r->name + ")";
+        check(where + " name", r->name);
+        check(where + " menu name", r->menu_name);
+        check(where + " type line", r->type_line);
+        check(where + " rules", r->rules);
+        check(where + " extra", r->extra);
+        for (size_t i = 0; i < r->legacy.size(); ++i) check(where + " legacy text " + std::to_string(i), r->legacy[i]);
+    }
+    EXPECT_GT(records, 600);
 }
 
 TEST(CardCatalogueConsistency, SetsAndReleasesAgree)

@@ -1,6 +1,6 @@
 // The sectioned text files the generator writes, read back with the program's own loader: every section
 // loads with the count its header gives, no line carries a '%' the formatter would not render, and the
-// sections the readers look for are in the files they open.
+// sections the readers look for are in the files they open; every line uses this world's land words.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include "data/checked_format.h"
 #include "data/global_state.h"
 #include "data/global_strings.h"
+#include "land_words_check.h"
 #include "support/test_support.h"
 
 int g_duel_ai_mode_state = 0;
@@ -153,9 +154,48 @@ TEST_F(GeneratedTexts, SectionsAreInTheFilesTheirReadersOpen)
         }
     // The adventure's loader names the file "ADVstrings.txt" too; the open finds it in any case.
     EXPECT_EQ(load_text("ADVstrings.txt", "SHUTDOWN"), 1);
-    // The card that rewrites the island word must carry it.
+    // The card that rewrites the Isle word finds it in its prompt by the lower-case land word, in any case.
+    ASSERT_EQ(load_text("UIStrings.txt", "LANDWORDS"), 15);
+    const std::string isle = g_text_lines[1];
     ASSERT_EQ(load_text("prompts.txt", "CARD_518"), 1);
-    EXPECT_NE(std::strstr(g_text_lines[0], "island"), nullptr);
+    EXPECT_NE(strcasestr(g_text_lines[0], isle.c_str()), nullptr) << g_text_lines[0];
+}
+
+TEST(LandWordCheck, FindsWholeForeignLandWordsOnly)
+{
+    struct Case {
+        const char* text;
+        const char* found;
+    };
+    const Case cases[] = {
+        {"Choose a swamp to sacrifice.", "swamp"},
+        {"Sacrifice a plains", "plains"},
+        {"Pay green for Forestwalk, black for SWAMPWALK", "forestwalk, swampwalk"},
+        {"|HIslandwalk and |hmountains", "islandwalk, mountains"},
+        {"first line\\nForests", "forests"},
+        {"Islands,Mountain's", "islands, mountain"},
+        {"It explains the plain truth of the mainland and the islander's forestry.", ""},
+        {"Choose a Fen, an Isle, a Grove, a Crag or a Meadow; Meadowwalk and Fenwalk.", ""},
+        {"|Hfen |Hisle", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(vtest::joined(vtest::foreign_land_words(c.text)), c.found) << c.text;
+}
+
+// Every line of every generated text file is read by a player somewhere (prompts, menus, cue cards, the
+// adventure's messages, the word tables that rewrite card texts): none names a land by its common English
+// word.
+TEST_F(GeneratedTexts, EveryLineUsesThisWorldsLandWords)
+{
+    int lines = 0;
+    for (const char* file : kFiles)
+        for (const auto& [name, count] : headers(file)) {
+            ASSERT_EQ(load_text(file, name.c_str()), count) << file << " " << name;
+            for (int i = 0; i < count; ++i, ++lines)
+                EXPECT_EQ(vtest::joined(vtest::foreign_land_words(g_text_lines[i])), "")
+                    << file << " " << name << " line " << i << ": " << g_text_lines[i];
+        }
+    EXPECT_GT(lines, 2000);
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 // line table, line ends, overlong lines and the backslash-n conversion.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "data/global_state.h"
 #include "data/global_strings.h"
@@ -103,6 +105,40 @@ TEST_F(TextLoader, CrLfAndLfGiveTheSameLines)
     ASSERT_EQ(load_text("texts.txt", "ENDS"), 3);
     EXPECT_STREQ(g_text_lines[0], "line 0");
     EXPECT_STREQ(g_text_lines[2], "line 2");
+}
+
+// Lines around the read size, where a CR LF end can be cut between its two characters: both line ends give
+// the same lines, and the line after the long one stays in its place. A line of 299 characters or more is
+// split, its rest (empty for 299) read as the next line.
+TEST_F(TextLoader, LinesAroundTheReadSizeLoadTheSameWithEitherLineEnd)
+{
+    struct Case {
+        int length;
+        std::vector<std::string> lines;  // what the loader gives for the section below
+    };
+    const std::string y297(297, 'y'), y298(298, 'y'), y299(299, 'y');
+    const Case cases[] = {
+        {297, {y297, "after", "end"}},
+        {298, {y298, "after", "end"}},
+        {299, {y299, "", "after"}},
+        {300, {y299, "y", "after"}},
+    };
+    for (const Case& c : cases) {
+        for (const char* end : {"\n", "\r\n"}) {
+            const std::string e = end;
+            // The long line also names a section: its header must be found with either end.
+            const std::string name(static_cast<size_t>(std::min(c.length, 298)) - 1, 'N');
+            write("@SECTION" + e + "3" + e + std::string(static_cast<size_t>(c.length), 'y') + e + "after" + e + "end" + e +
+                  "@" + name + e + "1" + e + "found" + e);
+            const std::string label = std::to_string(c.length) + (e == "\n" ? " LF" : " CR LF");
+            fill_table("stale");
+            ASSERT_EQ(load_text("texts.txt", "SECTION"), 3) << label;
+            for (int i = 0; i < 3; ++i) EXPECT_EQ(g_text_lines[i], c.lines[static_cast<size_t>(i)]) << label << " line " << i;
+            EXPECT_STREQ(g_text_lines[3], "stale 3") << label;
+            EXPECT_EQ(load_text("texts.txt", name.c_str()), 1) << label << ": a header of " << name.size() + 1;
+            EXPECT_STREQ(g_text_lines[0], "found") << label;
+        }
+    }
 }
 
 TEST_F(TextLoader, LastLineWithoutLineEndKeepsEveryCharacter)

@@ -43,8 +43,8 @@ Sections complete_ui_strings()
     s["COLORWORDS"] = {"black", "blue", "green", "red", "white", "Black", "Blue", "Green", "Red", "White",
                        "BLACK", "BLUE", "GREEN", "RED", "WHITE"};
     s["COLORLESSMANA"] = {"colorless", "Colorless"};
-    s["LANDWORDS"] = {"swamp", "island", "forest", "mountain", "plains", "Swamp", "Island", "Forest",
-                      "Mountain", "Plains", "SWAMP", "ISLAND", "FOREST", "MOUNTAIN", "PLAINS"};
+    s["LANDWORDS"] = {"fen", "isle", "grove", "crag", "meadow", "Fen", "Isle", "Grove",
+                      "Crag", "Meadow", "FEN", "ISLE", "GROVE", "CRAG", "MEADOW"};
     s["ABILITYWORDS"] = numbered("ability ", 17);
     s["HUNTING_SUBTYPENAMES"] = numbered("kind ", 3);
     const char* colours[5] = {"BLACK", "BLUE", "GREEN", "RED", "WHITE"};
@@ -150,8 +150,8 @@ TEST_F(UiStrings, WordTablesTakeThreeFormsAndTheColourlessEntry)
     EXPECT_STREQ(g_ui_color_words[UI_WORD_FORM_LOWER][0], "colorless");
     EXPECT_STREQ(g_ui_color_words[UI_WORD_FORM_CAPITALISED][0], "colorless");
     EXPECT_STREQ(g_ui_color_words[UI_WORD_FORM_UPPER][0], "");
-    EXPECT_STREQ(g_ui_land_words[UI_WORD_FORM_LOWER][1], "swamp");
-    EXPECT_STREQ(g_ui_land_words[UI_WORD_FORM_UPPER][5], "PLAINS");
+    EXPECT_STREQ(g_ui_land_words[UI_WORD_FORM_LOWER][1], "fen");
+    EXPECT_STREQ(g_ui_land_words[UI_WORD_FORM_UPPER][5], "MEADOW");
     EXPECT_STREQ(g_ui_land_words[UI_WORD_FORM_LOWER][0], "");
     EXPECT_STREQ(g_ui_ability_words[16], "ability 16");
     EXPECT_EQ(g_ui_hunting_subtype_count, 3);

@@ -87,7 +87,7 @@ protected:
     {
         data_ = std::make_unique<vtest::TempDir>();
         const std::string command =
-            vtest::build_dir() + "/valdrenne_datagen --out " + data_->file("data") + " --only host > /dev/null";
+            vtest::build_dir() + "/valdrenne_datagen --out " + data_->file("data") + " --only host,cards,text > /dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0);
     }
     static void TearDownTestSuite() { data_.reset(); }

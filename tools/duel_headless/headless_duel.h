@@ -204,7 +204,8 @@ inline void load_deck_list(int list, const Deck& deck)
 
 // ---- the seeded chooser ------------------------------------------------------------------------------------------------
 // Answers the human's requests from what the engine offers: the available-action code of each card (2 needs
-// attention, 4 castable, 8 can be activated, 16 can attack, 32 can block) and the state of the turn.
+// attention, 4 castable, 8 can be activated, 16 can attack, 32 can block) and the state of the turn; the
+// targets of its spells and abilities at random.
 class Chooser {
 public:
     explicit Chooser(uint64_t seed) : random_(seed) {}
@@ -282,11 +283,35 @@ private:
         return pick(human, pending_blocker_);
     }
 
+    // A target the engine asks for (the only request with no colour filter): a card in play or a player at
+    // random; the engine explains an illegal pick and asks again, a bounded number of times.
+    DuelChoiceAnswer target()
+    {
+        std::vector<std::pair<int, int>> candidates = {{0, -1}, {1, -1}};
+        for (int p = 0; p < DUEL_PLAYERS; ++p)
+            for (int c = 0; c < g_active_cards_count[p]; ++c)
+                if (is_in_play(p, c) && global_card_instances[p][c].internal_card_id < CARD_FIRST_EFFECT_ROW)
+                    candidates.push_back({p, c});
+        const std::pair<int, int> pick = candidates[random_.below(static_cast<int>(candidates.size()))];
+        return DuelChoiceAnswer{0, pick.first, pick.second, -1, 0};
+    }
+
+    // The human's cards in play whose ability may be used now, mana sources left out.
+    std::vector<int> abilities_to_use(int human) const
+    {
+        std::vector<int> found;
+        for (int c : cards_with(human, ACTION_ACTIVATE, false))
+            if (!(global_cards_data[global_card_instances[human][c].internal_card_id].flags & CARD_FLAG_MANA_SOURCE))
+                found.push_back(c);
+        return found;
+    }
+
     DuelChoiceAnswer choose(const DuelChoiceRequest& request)
     {
         ++requests_;
         const int human = request.player;
         if (human != 0 && human != 1) return done();
+        if (request.color_mask == -1) return target();
         // As the duel screen does before it asks: the available-action code of every card is brought up to date.
         TENTATIVE_reassess_all_cards(0, 0);
         if (request.request_mode == 1) return pay(human);
@@ -301,6 +326,8 @@ private:
             return pick(human, random_of(attackers));
         }
         if (g_current_phase != PHASE_MAIN && g_current_phase != PHASE_MAIN_AFTER_COMBAT) return done();
+        const std::vector<int> usable = abilities_to_use(human);
+        if (!usable.empty() && random_.chance(25)) return pick(human, random_of(usable));
         const std::vector<int> castable = cards_with(human, ACTION_CAST, true);
         if (castable.empty()) return done();
         for (int c : castable)

@@ -4,6 +4,7 @@
 //   duel_headless [--seed N] [--games N] [--difficulty 0-3] [--transcript on|off]
 //                 [--human-deck FILE] [--computer-deck FILE] [--turn-limit N] [--computer engine|chooser]
 //                 [--mirror on|off] [--clock virtual|real] [--clock-step MS]
+//                 [--rows LIST] [--soak N] [--soak-timeout SECONDS]
 //
 // The computer's side is the engine's own (its opponent code) unless "--computer chooser" hands it to a
 // second seeded chooser. Decks come from the seed (basic lands and plain creatures of the compiled card table) unless deck files in
@@ -11,11 +12,18 @@
 // virtual by default (each read advances it by --clock-step milliseconds), so that the computer's searches run
 // the same trials for the same seed; "--clock real" lets them run on real time. Every duel is decided by a coin flip as a duel without a creature. The
 // same seed gives the same transcript. Exit status 0 when every duel ended with a result, 2 for bad options.
+//
+// "--rows LIST" builds both decks from rows of the card table ("34,51,86-91", or "implemented" for every row
+// that has its behaviour) with basic lands of their colours. "--soak N" plays N such duels, each in a child
+// process, without transcripts, and reports the duels that did not end, the fatal paths met (repeated ones
+// marked) and the behaviour calls per duel; its exit status is 1 when anything was found.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "headless_duel.h"
+#include "row_decks.h"
+#include "soak.h"
 
 namespace {
 
@@ -31,6 +39,9 @@ struct Options {
     bool mirror = false;        // the computer plays a copy of the human's deck
     bool virtual_clock = true;  // the engine's clock is virtual (reproducible searches) or real
     int clock_step = 1;         // virtual milliseconds per clock read
+    const char* rows = nullptr; // decks from these rows of the card table
+    int soak = 0;               // duels of the soak, 0 none
+    int soak_timeout = 300;     // seconds one soak duel may run
 };
 
 void usage()
@@ -39,7 +50,8 @@ void usage()
                  "usage: duel_headless [--seed N] [--games N] [--difficulty 0-3] [--transcript on|off]\n"
                  "                     [--human-deck FILE] [--computer-deck FILE] [--turn-limit N]\n"
                  "                     [--computer engine|chooser] [--mirror on|off]\n"
-                 "                     [--clock virtual|real] [--clock-step MS]\n");
+                 "                     [--clock virtual|real] [--clock-step MS]\n"
+                 "                     [--rows LIST|implemented] [--soak N] [--soak-timeout SECONDS]\n");
 }
 
 bool parse_number(const char* text, long long low, long long high, long long* out)
@@ -81,6 +93,12 @@ bool parse_options(int argc, char** argv, Options* options)
             options->virtual_clock = std::strcmp(value, "virtual") == 0;
         } else if (std::strcmp(name, "--clock-step") == 0 && parse_number(value, 1, 1000, &number)) {
             options->clock_step = static_cast<int>(number);
+        } else if (std::strcmp(name, "--rows") == 0 && value != nullptr) {
+            options->rows = value;
+        } else if (std::strcmp(name, "--soak") == 0 && parse_number(value, 1, 1000000, &number)) {
+            options->soak = static_cast<int>(number);
+        } else if (std::strcmp(name, "--soak-timeout") == 0 && parse_number(value, 1, 86400, &number)) {
+            options->soak_timeout = static_cast<int>(number);
         } else if (std::strcmp(name, "--human-deck") == 0 && value != nullptr) {
             options->human_deck = value;
         } else if (std::strcmp(name, "--computer-deck") == 0 && value != nullptr) {
@@ -113,6 +131,31 @@ int main(int argc, char** argv)
         return 2;
     }
     headless::bind_behaviours_once();
+    headless::fill_card_record_codes_from_catalogue();
+    std::vector<int> rows;
+    if (options.rows != nullptr) {
+        std::string error;
+        if (!headless::parse_row_list(options.rows, &rows, &error)) {
+            std::fprintf(stderr, "duel_headless: --rows %s: %s\n", options.rows, error.c_str());
+            return 2;
+        }
+    }
+    if (options.soak > 0) {
+        if (options.rows == nullptr) {
+            std::fprintf(stderr, "duel_headless: --soak needs --rows\n");
+            return 2;
+        }
+        headless::SoakOptions soak;
+        soak.seed = options.seed;
+        soak.games = options.soak;
+        soak.difficulty = options.difficulty;
+        soak.turn_limit = options.turn_limit;
+        soak.timeout_seconds = options.soak_timeout;
+        soak.computer_chooser = options.computer_chooser;
+        soak.rows = rows;
+        soak.rows_text = options.rows;
+        return headless::run_soak(soak, stdout);
+    }
     headless::Deck human_file;
     headless::Deck computer_file;
     if (options.human_deck != nullptr && !headless::read_creature_deck_file(options.human_deck, &human_file)) {
@@ -144,6 +187,11 @@ int main(int argc, char** argv)
                              ? computer_file
                              : headless::build_seeded_deck(headless::mix_seed(options.seed, game, 4),
                                                            "Computer (seeded)");
+        if (options.rows != nullptr) {
+            setup.human = headless::build_row_deck(rows, headless::mix_seed(options.seed, game, 3), "Human (rows)");
+            setup.computer =
+                headless::build_row_deck(rows, headless::mix_seed(options.seed, game, 4), "Computer (rows)");
+        }
         if (options.mirror) {
             setup.computer = setup.human;
             setup.computer.name = "Computer (mirror of the human's deck)";

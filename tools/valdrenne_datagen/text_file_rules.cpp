@@ -214,7 +214,7 @@ std::vector<TextSectionRule> build_rules()
         {P, CARDS, "CARD_444", 6, ""},
         {P, CARDS, "CARD_445", 4, "3:d"},
         {P, CARDS, "CARD_423", 1, ""},
-        // Line 0 must name the island land type in lower case: the card rewrites that word.
+        // Line 0 must name the Isle land word (in any case): the card rewrites that word.
         {P, CARDS, "CARD_518", 1, ""},
         {P, CARDS, "CARD_076", 1, ""},
         {P, CARDS, "CARD_485", 1, ""},
@@ -514,7 +514,8 @@ std::vector<TextSectionRule> build_rules()
         {MENUS, MENUS, "DECKSURFACE_GAUNTLET", 9, ""},
         {MENUS, MENUS, "DECKSURFACE_ADVENTURE", 7, ""},
         {MENUS, MENUS, "ARTISTNAMES", 51, "", 100},
-        {MENUS, MENUS, "CREATURENAMES", 212, ""},
+        // Item i names creature type code i + 1 (code 0 is none).
+        {MENUS, MENUS, "CREATURENAMES", 211, ""},
         {MENUS, MENUS, "FILTERDIALOGTITLE", 2, ""},
         {MENUS, MENUS, "LONGLIST", 3, ""},
         {MENUS, MENUS, "POWERTOUGHNESSCC", 3, ""},

@@ -187,7 +187,9 @@ bool generated_lines(const std::string& section, const std::function<ContentFile
         if (ui == nullptr) return false;
         const auto found = ui->find("HUNTING_SUBTYPENAMES");
         if (found == ui->end()) return fail("the creature-type list needs HUNTING_SUBTYPENAMES of UIStrings.txt");
-        *lines = found->second.lines;
+        // Code 0 names no creature type: item i of the list is code i + 1.
+        const std::vector<std::string>& names = found->second.lines;
+        if (names.size() > 1) lines->assign(names.begin() + 1, names.end());
         return true;
     }
     return fail("no generator for section " + section);

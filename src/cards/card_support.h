@@ -1,0 +1,64 @@
+// Small services every behaviour file uses: reaching instances and rows safely, the prompt texts, and the
+// duel-screen services the engine's interface has no entry for yet (the coin flip).
+#pragma once
+
+#include "data/carddata.h"
+#include "duel/duel_card_state.h"
+#include "duel/duel_globals.h"
+#include "duel/duel_types.h"
+
+// The prompt files of the behaviours.
+constexpr const char* CARD_PROMPTS_FILE = "prompts.txt";
+constexpr const char* CARD_PROMPTS_X1_FILE = "promptsX1.txt";
+constexpr const char* CARD_PROMPTS_X2_FILE = "promptsX2.txt";
+
+inline bool card_valid_row(int internal_card_id)
+{
+    return internal_card_id >= 0 && internal_card_id < CARD_TABLE_ROWS;
+}
+
+// The instance a (player, slot) pair names, or null when the pair names no card (free slot included).
+inline CardInstance* card_instance_at(int player, int card)
+{
+    if (!duel_valid_card(player, card)) return nullptr;
+    CardInstance& instance = global_card_instances[player][card];
+    return instance.internal_card_id == -1 ? nullptr : &instance;
+}
+
+// The card an instance is attached to, or null.
+inline CardInstance* card_attached_instance(const CardInstance& self)
+{
+    if (self.attached_to_player == 255) return nullptr;
+    return card_instance_at(self.attached_to_player, self.attached_to_card);
+}
+
+// The card an instance names as its source, or null.
+inline CardInstance* card_source_instance(const CardInstance& self)
+{
+    if (self.source_player == 255) return nullptr;
+    return card_instance_at(self.source_player, self.source_card);
+}
+
+// The row type bits of what the instance is now (0 for a free slot or a bad row).
+inline uint8_t card_instance_type(const CardInstance& instance)
+{
+    return card_valid_row(instance.internal_card_id) ? global_cards_data[instance.internal_card_id].type : 0;
+}
+
+inline uint8_t card_type_of(int player, int card)
+{
+    const CardInstance* instance = card_instance_at(player, card);
+    return instance != nullptr ? card_instance_type(*instance) : 0;
+}
+
+// Loads a section of a prompt file into g_text_lines for the behaviour that shows it. Nothing is read while
+// the computer simulates (answers 0). A file or section that is missing leaves the first lines empty rather
+// than showing a text some earlier load left behind; answers load_text's count (-1 then).
+int load_card_prompt(const char* file, const char* section);
+
+// A fair coin for the player: 0 or 1 from the duel's random generator. Outside the simulation, when animate is
+// nonzero or the duel options ask for coin flips to be shown, the caption goes to the prompt window.
+int coin_flip(int player, const char* caption, int animate);
+
+// Plays a duel sound, never during the computer's simulation.
+void card_play_sound(int number);

@@ -1,0 +1,84 @@
+#include "deck/dialog_resources.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "deck/deck_text.h"
+#include "deck/deckdll.h"
+#include "win32/gdi_compat.h"
+#include "win32/text_copy.h"
+#include "win32/windialog_compat.h"
+#include "win32/winuser_compat.h"
+#include "win32/winuser_geometry.h"
+
+int global_dlg_parameter = 0;
+int global_dlg_result = 0;
+char global_ask_x_dlg_title[52];
+
+namespace {
+
+// Centres the dialog on the main window, keeping its size.
+void centre_on_main_window(HWND dialog)
+{
+    if (deckdll_global_main_hwnd == nullptr) return;
+    RECT main{};
+    RECT own{};
+    ValdrenneGetWindowRect(deckdll_global_main_hwnd, &main);
+    ValdrenneGetWindowRect(dialog, &own);
+    const int width = own.right - own.left;
+    const int height = own.bottom - own.top;
+    MoveWindow(dialog, main.left + (main.right - main.left - width) / 2, main.top + (main.bottom - main.top - height) / 2,
+               width, height, TRUE);
+}
+
+}  // namespace
+
+INT_PTR dlgproc_AskX(HWND dialog, UINT message, WPARAM wparam, LPARAM)
+{
+    switch (message) {
+    case WM_INITDIALOG: {
+        SetWindowTextA(dialog, global_ask_x_dlg_title);
+        char number[16];
+        std::snprintf(number, sizeof number, "%d", global_dlg_parameter);
+        SetDlgItemTextA(dialog, DECK_NUMBER_EDIT_ID, number);
+        SendDlgItemMessageA(dialog, DECK_NUMBER_UPDOWN_ID, UDM_SETRANGE32, 0, 2147483647);
+        char caption[DECK_TEXT_LINE_BYTES];
+        SetDlgItemTextA(dialog, IDOK, deckdll_text_line("menus", "OKCANCEL", 1, caption, sizeof caption));
+        SetDlgItemTextA(dialog, IDCANCEL, deckdll_text_line("menus", "OKCANCEL", 2, caption, sizeof caption));
+        centre_on_main_window(dialog);
+        return TRUE;
+    }
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSTATIC:
+        SetBkMode(reinterpret_cast<HDC>(wparam), TRANSPARENT);
+        return reinterpret_cast<INT_PTR>(GetStockObject(NULL_BRUSH));
+    case WM_COMMAND:
+        if (LOWORD(wparam) == IDOK) {
+            char text[10] = "";
+            GetDlgItemTextA(dialog, DECK_NUMBER_EDIT_ID, text, sizeof text);
+            global_dlg_result = static_cast<int>(std::strtol(text, nullptr, 10));
+            ValdrenneEndDialog(dialog, 1);
+            return TRUE;
+        }
+        if (LOWORD(wparam) == IDCANCEL) {
+            global_dlg_result = 0;
+            ValdrenneEndDialog(dialog, 0);
+            return TRUE;
+        }
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+int show_dialog_askx(const char* section, int initial)
+{
+    char caption[DECK_TEXT_LINE_BYTES];
+    deckdll_text_line("menus", section, 1, caption, sizeof caption);
+    valdrenne_copy_cut(global_ask_x_dlg_title, sizeof global_ask_x_dlg_title, caption);
+    global_dlg_parameter = initial;
+    const INT_PTR answer = DialogBoxParamA(deckdll_global_hinstance, DECK_DIALOG_NUMBER, deckdll_global_main_hwnd,
+                                           dlgproc_AskX, 0);
+    if (answer < 0) return -1;
+    return answer == 1 ? 1 : 0;
+}

@@ -1,0 +1,152 @@
+// Whole duels over decks drawn from rows of the card table, as duel_headless plays them: the decks hold every
+// row asked for, every duel ends with a winner, a seed gives the same duel again, and the soak reports a clean
+// run. The rows are those of the shared routines' own cards: the lords and counting creatures, the mirror,
+// the control and stat auras.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "../../tools/duel_headless/row_decks.h"
+#include "support/test_support.h"
+
+namespace {
+
+const char* const kBehaviours[] = {"card_446", "card_034", "card_051", "card_086", "card_091", "card_486",
+                                   "card_286", "card_038", "card_423", "card_065", "card_415", "card_416",
+                                   "card_101", "card_102", "card_129", "card_148", "card_464", "card_465"};
+
+std::vector<int> rows_of_these_cards()
+{
+    headless::bind_behaviours_once();
+    std::vector<int> rows;
+    for (const char* name : kBehaviours)
+        for (int row = 0; row < CARD_FIXED_ROWS; ++row)
+            if (std::string(g_card_function_names[row]) == name) {
+                rows.push_back(row);
+                break;
+            }
+    EXPECT_EQ(rows.size(), std::size(kBehaviours));
+    return rows;
+}
+
+std::string row_list_text(const std::vector<int>& rows)
+{
+    std::string text;
+    for (int row : rows) text += (text.empty() ? "" : ",") + std::to_string(row);
+    return text;
+}
+
+TEST(RowDecks, BothDecksHoldEveryRowWithBasicLandsOfTheirColours)
+{
+    const std::vector<int> rows = rows_of_these_cards();
+    const headless::Deck deck = headless::build_row_deck(rows, 7, "deck");
+    EXPECT_EQ(deck.cards(), 40);
+    std::set<int> ids;
+    int lands = 0;
+    for (const auto& [card_id, count] : deck.pairs) {
+        const int row = CardTypeFromID(card_id);
+        ASSERT_NE(row, -1);
+        EXPECT_GT(count, 0);
+        if (row < 5) {
+            lands += count;
+            // A land of a colour some row of the list has.
+            bool wanted = false;
+            for (int r : rows) wanted |= (global_cards_data[r].colors & (1 << (row + 1))) != 0;
+            EXPECT_TRUE(wanted) << global_cards_data[row].short_name;
+        }
+        ids.insert(card_id);
+    }
+    EXPECT_EQ(lands, 17);
+    for (int row : rows) EXPECT_EQ(ids.count(global_cards_data[row].card_id), 1u) << global_cards_data[row].short_name;
+    // A long list keeps the proportion of lands; a colourless one still gets basic lands.
+    const std::vector<int> implemented = headless::implemented_rows();
+    const headless::Deck big = headless::build_row_deck(implemented, 7, "big");
+    int big_lands = 0;
+    for (const auto& [card_id, count] : big.pairs)
+        if (CardTypeFromID(card_id) < 5) big_lands += count;
+    EXPECT_EQ(big.cards() - big_lands, static_cast<int>(implemented.size()));
+    EXPECT_NEAR(static_cast<double>(big_lands) / big.cards(), 17.0 / 40, 0.02);
+    const headless::Deck colourless = headless::build_row_deck({rows.front()}, 7, "mirror");
+    EXPECT_EQ(colourless.cards(), 40);
+}
+
+TEST(RowDecks, RowListsAreReadWithRangesAndRefuseWhatCannotStandInADeck)
+{
+    headless::bind_behaviours_once();
+    std::vector<int> rows;
+    std::string error;
+    ASSERT_TRUE(headless::parse_row_list("34,51,86-88,51", &rows, &error)) << error;
+    EXPECT_EQ(rows, (std::vector<int>{34, 51, 86, 87, 88}));
+    for (const char* bad : {"", "34,", "x", "40-30", "34;51", "705", "99999"}) {
+        EXPECT_FALSE(headless::parse_row_list(bad, &rows, &error)) << bad;
+        EXPECT_FALSE(error.empty());
+    }
+    ASSERT_TRUE(headless::parse_row_list("implemented", &rows, &error));
+    for (int row : rows_of_these_cards()) EXPECT_NE(std::find(rows.begin(), rows.end(), row), rows.end()) << row;
+    for (int row : rows) {
+        EXPECT_TRUE(card_row_has_behaviour(row)) << row;
+        EXPECT_EQ(global_cards_data[row].function, card_behaviour_by_name(g_card_function_names[row]));
+    }
+}
+
+std::string play_duels(const std::vector<int>& rows, uint64_t seed, int games, int* decided)
+{
+    std::string all;
+    for (int game = 0; game < games; ++game) {
+        headless::DuelSetup setup;
+        setup.seed = seed;
+        setup.game = game;
+        setup.human = headless::build_row_deck(rows, headless::mix_seed(seed, game, 3), "human");
+        setup.computer = headless::build_row_deck(rows, headless::mix_seed(seed, game, 4), "computer");
+        headless::Transcript transcript;
+        const headless::DuelOutcome outcome = headless::play_one_duel(setup, &transcript);
+        EXPECT_FALSE(outcome.turn_limit_reached) << "game " << game;
+        EXPECT_GT(outcome.behaviour_calls, 0u);
+        *decided += outcome.result == DUEL_RESULT_WON || outcome.result == DUEL_RESULT_LOST;
+        all += transcript.text + "result " + std::to_string(outcome.result) + "\n";
+    }
+    return all;
+}
+
+TEST(RowDuels, DuelsOverTheseCardsEndWithAWinnerAndASeedGivesTheSameDuelAgain)
+{
+    const std::vector<int> rows = rows_of_these_cards();
+    int decided = 0;
+    const std::string first = play_duels(rows, 21, 4, &decided);
+    EXPECT_EQ(decided, 4);
+    int again = 0;
+    EXPECT_EQ(play_duels(rows, 21, 4, &again), first);
+    // The cards of the list are played.
+    int cast = 0;
+    for (int row : rows) cast += first.find(std::string("casts ") + global_cards_data[row].short_name) != std::string::npos;
+    EXPECT_GE(cast, 6);
+}
+
+TEST(RowDuels, TheSoakPlaysEachDuelApartAndReportsACleanRun)
+{
+    vtest::TempDir dir;
+    const std::string rows = row_list_text(rows_of_these_cards());
+    const std::string command = vtest::build_dir() + "/duel_headless --rows " + rows + " --soak 3 --seed 9 > " +
+                                dir.path() + "/soak.txt 2> " + dir.path() + "/stderr.txt";
+    EXPECT_EQ(std::system(command.c_str()), 0) << vtest::read_file(dir.path() + "/soak.txt");
+    const std::string report = vtest::read_file(dir.path() + "/soak.txt");
+    EXPECT_NE(report.find("Duels: 3; ended with a result 3; did not end 0"), std::string::npos) << report;
+    EXPECT_NE(report.find("Behaviour calls per duel: least"), std::string::npos);
+    EXPECT_NE(report.find("Fatal paths: none"), std::string::npos);
+    EXPECT_NE(report.find("Soak clean"), std::string::npos);
+    // A duel stopped at the turn limit did not end: the soak says so and fails.
+    const std::string stopped = vtest::build_dir() + "/duel_headless --rows " + rows + " --soak 1 --turn-limit 2 > " +
+                                dir.path() + "/stopped.txt 2> /dev/null";
+    EXPECT_NE(std::system(stopped.c_str()), 0);
+    const std::string stopped_report = vtest::read_file(dir.path() + "/stopped.txt");
+    EXPECT_NE(stopped_report.find("did not end: stopped at the turn limit"), std::string::npos) << stopped_report;
+    EXPECT_NE(stopped_report.find("Soak NOT clean"), std::string::npos);
+    // Bad row lists and a soak without rows are refused.
+    EXPECT_NE(std::system((vtest::build_dir() + "/duel_headless --soak 2 > /dev/null 2>&1").c_str()), 0);
+    EXPECT_NE(std::system((vtest::build_dir() + "/duel_headless --rows 700 > /dev/null 2>&1").c_str()), 0);
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+// Decks drawn from rows of the card table, so that each family of card behaviours can be played in seeded
+// duels as it lands: "--rows 34,51,86-91" takes those rows, "--rows implemented" every row whose behaviour
+// the behaviour table holds. Both decks get every row of the list (at least 23 cards of them, the list
+// repeated), with basic lands of the rows' colours in the proportion of a 40-card deck (17 to 23).
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cards/card_registry.h"
+#include "data/card_catalogue.h"
+#include "data/card_db.h"
+#include "data/carddata.h"
+#include "headless_duel.h"
+
+namespace headless {
+
+// Rows from here on are never dealt: tokens, the land's creature form, the spare, data and effect rows.
+constexpr int FIRST_UNDEALT_ROW = CARD_FIXED_ROWS - 57;
+constexpr int ROW_DECK_SPELLS = 23;
+constexpr int ROW_DECK_LANDS = 17;
+
+// A row that can stand in a deck list: a card row below the undealt rows that is the first row of its card
+// id (a deck list names card ids).
+inline bool deckable_row(int row)
+{
+    if (row < 0 || row >= FIRST_UNDEALT_ROW) return false;
+    const CardData& data = global_cards_data[row];
+    if (data.type == 0 || (data.type & CARD_TYPE_EFFECT)) return false;
+    return data.card_id >= 0 && CardTypeFromID(data.card_id) == row;
+}
+
+// Every deckable row (basic lands left out) that has its behaviour.
+inline std::vector<int> implemented_rows()
+{
+    bind_behaviours_once();
+    std::vector<int> rows;
+    for (int row = 5; row < FIRST_UNDEALT_ROW; ++row)
+        if (deckable_row(row) && card_row_has_behaviour(row)) rows.push_back(row);
+    return rows;
+}
+
+// Reads "implemented" or a list of rows and ranges ("34,51,86-91"). Answers false with the reason in *error
+// for a malformed list or a row that cannot stand in a deck. The rows come back in list order, each once.
+inline bool parse_row_list(const char* text, std::vector<int>* rows, std::string* error)
+{
+    rows->clear();
+    if (text == nullptr || *text == '\0') {
+        *error = "the row list is empty";
+        return false;
+    }
+    if (std::strcmp(text, "implemented") == 0) {
+        *rows = implemented_rows();
+        return true;
+    }
+    const char* p = text;
+    while (*p != '\0') {
+        char* end = nullptr;
+        const long first = std::strtol(p, &end, 10);
+        if (end == p || first < 0) {
+            *error = std::string("not a row number at \"") + p + "\"";
+            return false;
+        }
+        long last = first;
+        p = end;
+        if (*p == '-') {
+            ++p;
+            last = std::strtol(p, &end, 10);
+            if (end == p || last < first) {
+                *error = std::string("not a range of rows at \"") + p + "\"";
+                return false;
+            }
+            p = end;
+        }
+        if (last >= CARD_FIXED_ROWS) {
+            *error = "row " + std::to_string(last) + " is past the card table's fixed rows";
+            return false;
+        }
+        for (long row = first; row <= last; ++row) {
+            if (!deckable_row(static_cast<int>(row))) {
+                *error = "row " + std::to_string(row) + " cannot stand in a deck (no card row, or never dealt)";
+                return false;
+            }
+            if (std::find(rows->begin(), rows->end(), row) == rows->end()) rows->push_back(static_cast<int>(row));
+        }
+        if (*p == ',') {
+            ++p;
+            if (*p == '\0') {
+                *error = "the row list ends with a comma";
+                return false;
+            }
+        } else if (*p != '\0') {
+            *error = std::string("unexpected \"") + p + "\" in the row list";
+            return false;
+        }
+    }
+    return true;
+}
+
+// A deck holding every row of the list: the non-land rows repeated in list order up to 23 cards when fewer,
+// the basic lands of the list kept as lands, and basic lands of the rows' colours (by their coloured costs;
+// a random colour for a colourless list) in the proportion 17 lands to 23 other cards.
+inline Deck build_row_deck(const std::vector<int>& rows, uint64_t seed, const char* name)
+{
+    bind_behaviours_once();
+    Deck deck;
+    deck.name = name;
+    std::vector<int> spells;
+    for (int row : rows)
+        if (row >= 5 && deckable_row(row)) spells.push_back(row);
+    int weight[6] = {0, 0, 0, 0, 0, 0};
+    for (int row : spells) {
+        const CardData& data = global_cards_data[row];
+        for (int c = COLOR_BLACK; c <= COLOR_WHITE; ++c)
+            if (data.colors & (1 << c)) weight[c] += data.colored_cost > 0 ? data.colored_cost : 1;
+    }
+    int total_weight = 0;
+    for (int c = COLOR_BLACK; c <= COLOR_WHITE; ++c) total_weight += weight[c];
+    if (total_weight == 0) {
+        Random random(seed);
+        weight[COLOR_BLACK + random.below(5)] = 1;
+        total_weight = 1;
+    }
+    // Copies: every row once, then again in list order until there are 23.
+    std::vector<int> copies(spells.size(), spells.empty() ? 0 : 1);
+    int cards = static_cast<int>(spells.size());
+    for (size_t i = 0; cards < ROW_DECK_SPELLS && !spells.empty(); i = (i + 1) % spells.size(), ++cards) ++copies[i];
+    int lands = (cards * ROW_DECK_LANDS + ROW_DECK_SPELLS / 2) / ROW_DECK_SPELLS;
+    if (lands < ROW_DECK_LANDS) lands = ROW_DECK_LANDS;
+    // Lands by colour: each colour its share, rounded down, and the rest to the heaviest colours.
+    int land_count[6] = {0, 0, 0, 0, 0, 0};
+    int given = 0;
+    for (int c = COLOR_BLACK; c <= COLOR_WHITE; ++c) {
+        land_count[c] = lands * weight[c] / total_weight;
+        if (weight[c] > 0 && land_count[c] == 0) land_count[c] = 1;
+        given += land_count[c];
+    }
+    while (given < lands) {
+        int heaviest = COLOR_BLACK;
+        for (int c = COLOR_BLACK; c <= COLOR_WHITE; ++c)
+            if (weight[c] * (land_count[heaviest] + 1) > weight[heaviest] * (land_count[c] + 1)) heaviest = c;
+        ++land_count[heaviest];
+        ++given;
+    }
+    for (int c = COLOR_BLACK; c <= COLOR_WHITE; ++c)
+        if (land_count[c] > 0) deck.pairs.push_back({global_cards_data[c - 1].card_id, land_count[c]});
+    for (size_t i = 0; i < spells.size(); ++i) deck.pairs.push_back({global_cards_data[spells[i]].card_id, copies[i]});
+    return deck;
+}
+
+// The card database record codes the engine and the behaviours read (kind and subtype codes, printed power
+// and toughness) for every card id the catalogue describes, for runs that load no "CARDS.DAT".
+inline void fill_card_record_codes_from_catalogue()
+{
+    const CardCatalogue& catalogue = builtin_card_catalogue();
+    const int count = static_cast<int>(catalogue.records.size()) < CARD_DB_MAX_RECORDS
+                          ? static_cast<int>(catalogue.records.size())
+                          : CARD_DB_MAX_RECORDS;
+    for (int id = 0; id < count; ++id) {
+        const CatalogueRecord& record = catalogue.records[static_cast<size_t>(id)];
+        if (!record.defined) continue;
+        RawCardRecord& raw = global_raw_cards_storage[id];
+        raw.card_id = id;
+        raw.kind_code = record.kind_code;
+        raw.subtype_code = record.subtype_code;
+        raw.power = record.power;
+        raw.toughness = record.toughness;
+    }
+}
+
+}  // namespace headless

@@ -1,0 +1,219 @@
+#include "soak.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <set>
+
+#include "row_decks.h"
+
+namespace headless {
+namespace {
+
+constexpr const char* OUTCOME_MARK = "soak-outcome ";
+constexpr const char* SYSTEM_ERROR_MARK = "duel: system error: ";
+constexpr const char* FATAL_MARK = "Assertion Error";
+
+struct DuelRecord {
+    int game = 0;
+    bool outcome_seen = false;
+    int result = DUEL_RESULT_NONE;
+    int turns = 0;
+    uint64_t calls = 0;
+    bool turn_limit = false;
+    std::string ending;                  // "" when the duel ended with a result
+    std::vector<std::string> fatal;      // fatal reports, sanitizer reports
+    std::vector<std::string> errors;     // system errors the duel survived
+};
+
+std::string trim_line(const char* line)
+{
+    std::string text(line);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+}
+
+// A sanitizer's report line, reduced to what stays the same from one run to the next: no process id, no
+// address.
+std::string sanitizer_summary(const std::string& line)
+{
+    std::string text = line;
+    if (text.size() > 2 && text[0] == '=' && text[1] == '=') {
+        const size_t close = text.find("==", 2);
+        if (close != std::string::npos) text = text.substr(close + 2);
+    }
+    const size_t address = text.find(" on address");
+    if (address != std::string::npos) text = text.substr(0, address);
+    return text;
+}
+
+// The child's side: one duel, its outcome written to the log (standard error) as the last line.
+[[noreturn]] void play_in_child(const SoakOptions& options, int game)
+{
+    alarm(static_cast<unsigned>(options.timeout_seconds > 0 ? options.timeout_seconds : 0));
+    DuelSetup setup;
+    setup.seed = options.seed;
+    setup.game = game;
+    setup.difficulty = options.difficulty;
+    setup.turn_limit = options.turn_limit;
+    setup.chooser_plays_computer = options.computer_chooser;
+    setup.human = build_row_deck(options.rows, mix_seed(options.seed, static_cast<uint64_t>(game), 3), "Human (rows)");
+    setup.computer =
+        build_row_deck(options.rows, mix_seed(options.seed, static_cast<uint64_t>(game), 4), "Computer (rows)");
+    const DuelOutcome outcome = play_one_duel(setup, nullptr);
+    std::fprintf(stderr, "%s%d %d %" PRIu64 " %d\n", OUTCOME_MARK, outcome.result, outcome.turns,
+                 outcome.behaviour_calls, outcome.turn_limit_reached ? 1 : 0);
+    std::fflush(stderr);
+    _exit(0);
+}
+
+void read_child_log(FILE* log, DuelRecord* record)
+{
+    std::rewind(log);
+    char line[2048];
+    // A fatal report is the mark, "File-> <file>, Line-> <n>", then the message.
+    int fatal_lines_left = 0;
+    std::string fatal_text;
+    while (std::fgets(line, sizeof(line), log) != nullptr) {
+        const std::string text = trim_line(line);
+        if (fatal_lines_left > 0) {
+            fatal_text += fatal_text.empty() ? text : " " + text;
+            if (--fatal_lines_left == 0) record->fatal.push_back(fatal_text);
+            continue;
+        }
+        if (text.rfind(OUTCOME_MARK, 0) == 0) {
+            int limit = 0;
+            unsigned long long calls = 0;
+            if (std::sscanf(text.c_str() + std::strlen(OUTCOME_MARK), "%d %d %llu %d", &record->result, &record->turns,
+                            &calls, &limit) == 4) {
+                record->outcome_seen = true;
+                record->calls = calls;
+                record->turn_limit = limit != 0;
+            }
+        } else if (text.rfind(SYSTEM_ERROR_MARK, 0) == 0) {
+            record->errors.push_back(text.substr(std::strlen(SYSTEM_ERROR_MARK)));
+        } else if (text == FATAL_MARK) {
+            fatal_lines_left = 2;
+            fatal_text.clear();
+        } else if (text.find("ERROR: AddressSanitizer") != std::string::npos ||
+                   text.find("ERROR: LeakSanitizer") != std::string::npos ||
+                   text.find("runtime error:") != std::string::npos) {
+            record->fatal.push_back(sanitizer_summary(text));
+        }
+    }
+    if (fatal_lines_left > 0 && !fatal_text.empty()) record->fatal.push_back(fatal_text);
+}
+
+DuelRecord play_isolated(const SoakOptions& options, int game)
+{
+    DuelRecord record;
+    record.game = game;
+    FILE* log = std::tmpfile();
+    if (log == nullptr) {
+        record.ending = "not played: no temporary file for its log";
+        return record;
+    }
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(fileno(log), STDERR_FILENO);
+        play_in_child(options, game);
+    }
+    if (child < 0) {
+        std::fclose(log);
+        record.ending = "not played: no child process";
+        return record;
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) {
+            status = 0x7f00;  // as an exit with an unknown status
+            break;
+        }
+    }
+    read_child_log(log, &record);
+    std::fclose(log);
+    if (WIFSIGNALED(status)) {
+        record.ending = WTERMSIG(status) == SIGALRM
+                            ? "stopped after " + std::to_string(options.timeout_seconds) + " seconds (hung)"
+                            : "crashed (signal " + std::to_string(WTERMSIG(status)) + ")";
+    } else if (WEXITSTATUS(status) == 255) {
+        record.ending = "ended by a fatal report";
+    } else if (WEXITSTATUS(status) != 0 || !record.outcome_seen) {
+        record.ending = "crashed (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
+    } else if (record.turn_limit) {
+        record.ending = "stopped at the turn limit (" + std::to_string(options.turn_limit) + " turns)";
+    } else if (record.result != DUEL_RESULT_WON && record.result != DUEL_RESULT_LOST) {
+        record.ending = "ended without a winner";
+    }
+    return record;
+}
+
+// Texts met in the duels, each with the games that met it; a text met in two duels or more is repeated.
+void report_texts(FILE* out, const char* title, const std::map<std::string, std::set<int>>& texts)
+{
+    if (texts.empty()) {
+        std::fprintf(out, "%s: none\n", title);
+        return;
+    }
+    std::fprintf(out, "%s:\n", title);
+    for (const auto& [text, games] : texts) {
+        std::fprintf(out, "  %s \"%s\" in %zu duel%s (game", games.size() > 1 ? "repeated" : "once", text.c_str(),
+                     games.size(), games.size() > 1 ? "s" : "");
+        for (int game : games) std::fprintf(out, " %d", game + 1);
+        std::fprintf(out, ")\n");
+    }
+}
+
+}  // namespace
+
+int run_soak(const SoakOptions& options, FILE* out)
+{
+    std::fprintf(out, "Soak of %d duels (seed %" PRIu64 ", difficulty %d, rows %s: %zu rows)\n", options.games,
+                 options.seed, options.difficulty, options.rows_text.c_str(), options.rows.size());
+    int ended = 0;
+    int not_ended = 0;
+    uint64_t least = UINT64_MAX;
+    uint64_t most = 0;
+    uint64_t total = 0;
+    int counted = 0;
+    std::map<std::string, std::set<int>> fatal;
+    std::map<std::string, std::set<int>> errors;
+    for (int game = 0; game < options.games; ++game) {
+        const DuelRecord record = play_isolated(options, game);
+        if (record.ending.empty()) {
+            ++ended;
+            std::fprintf(out, "  game %d: %s after %d turns, %" PRIu64 " behaviour calls\n", game + 1,
+                         result_text(record.result), record.turns, record.calls);
+        } else {
+            ++not_ended;
+            std::fprintf(out, "  game %d: did not end: %s\n", game + 1, record.ending.c_str());
+        }
+        if (record.outcome_seen) {
+            least = record.calls < least ? record.calls : least;
+            most = record.calls > most ? record.calls : most;
+            total += record.calls;
+            ++counted;
+        }
+        for (const std::string& text : record.fatal) fatal[text].insert(game);
+        for (const std::string& text : record.errors) errors[text].insert(game);
+        std::fflush(out);
+    }
+    std::fprintf(out, "Duels: %d; ended with a result %d; did not end %d\n", options.games, ended, not_ended);
+    if (counted > 0)
+        std::fprintf(out, "Behaviour calls per duel: least %" PRIu64 ", mean %" PRIu64 ", most %" PRIu64 "\n", least,
+                     total / static_cast<uint64_t>(counted), most);
+    report_texts(out, "Fatal paths", fatal);
+    report_texts(out, "System errors", errors);
+    const bool clean = not_ended == 0 && fatal.empty();
+    std::fprintf(out, "Soak %s\n", clean ? "clean" : "NOT clean");
+    return clean ? 0 : 1;
+}
+
+}  // namespace headless
