@@ -9,6 +9,7 @@
 #define CARD_BEHAVIOUR_FAMILIES(FAMILY) \
     FAMILY(artifacts_mana)              \
     FAMILY(artifacts_shared)            \
+    FAMILY(artifacts_targeted)          \
     FAMILY(artifacts_upkeep)            \
     FAMILY(card_frame)                  \
     FAMILY(creatures_combat)            \
