@@ -390,5 +390,29 @@ TEST_F(BoardArtifactTest, TheComputersLensLooksAtNoMoreThanTheLibraryHolds)
     EXPECT_EQ(screen.shown_in_simulation, 0);
 }
 
+TEST_F(BoardArtifactTest, TheComputersArtifactsShowNothingInItsSimulation)
+{
+    const char* const behaviours[] = {"card_340", "card_247", "card_429", "card_181", "card_244", "card_186",
+                                      "card_312", "card_428", "card_543", "card_389", "card_304"};
+    lands(1, COLOR_RED, 40);
+    library_of(0, 10);
+    library_of(1, 10);
+    graveyard(1, {basic_land_row(COLOR_RED)});
+    in_hand(0, basic_land_row(COLOR_GREEN));
+    place(0, define_creature(2, 2));
+    g_current_player = 1;
+    int used = 0;
+    for (const char* behaviour : behaviours) {
+        const int artifact = place(1, row_of(behaviour));
+        card(1, artifact).state &= ~STATE_TAPPED;
+        reassess_all_cards_and_mana();
+        Simulating simulation;
+        used += activate_and_resolve(1, artifact) ? 1 : 0;
+    }
+    EXPECT_EQ(used, 11);
+    EXPECT_EQ(screen.shown_in_simulation, 0);
+    EXPECT_EQ(shown().calls, 0);
+}
+
 }  // namespace
 }  // namespace cardfx

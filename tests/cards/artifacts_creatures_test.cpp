@@ -434,5 +434,39 @@ TEST_F(ArtifactCreatureTest, TheHivefatherAsksAgainWhenTheChosenDroneCannotComeB
     g_current_phase = PHASE_MAIN;
 }
 
+TEST_F(ArtifactCreatureTest, TheComputersCreaturesShowNothingInItsSimulation)
+{
+    lands(1, COLOR_RED, 20);
+    place(0, define_creature(2, 2));
+    g_current_player = g_event_player = 1;
+    int used = 0;
+    {
+        Simulating simulation;
+        for (const char* behaviour : {"card_394", "card_538", "card_401", "card_544", "card_200"}) {
+            const int entered = enter(1, row_of(behaviour));
+            ASSERT_NE(entered, -1) << behaviour;
+            card(1, entered).state &= ~(STATE_SUMMONING_SICK | STATE_SUMMONING_SICK2);
+        }
+        for (const char* behaviour : {"card_402", "card_199"}) place(1, row_of(behaviour));
+        reassess_all_cards_and_mana();
+        for (const char* behaviour : {"card_401", "card_402", "card_199"}) {
+            const int slot = find_row(1, row_of(behaviour));
+            used += activate_and_resolve(1, slot) ? 1 : 0;
+        }
+        g_current_phase = PHASE_UPKEEP;
+        for (const char* behaviour : {"card_538", "card_544"}) {
+            int slot = -1;
+            for (int c = 0; c < g_active_cards_count[1]; ++c)
+                if (card(1, c).internal_card_id != -1 && card(1, c).base_internal_card_id == row_of(behaviour)) slot = c;
+            ASSERT_NE(slot, -1) << behaviour;
+            used += activate_and_resolve(1, slot) ? 1 : 0;
+        }
+        g_current_phase = PHASE_MAIN;
+        broadcast(1, -1, EVENT_SIMULATED_TURN_END);
+    }
+    EXPECT_GE(used, 4);
+    EXPECT_EQ(screen.shown_in_simulation, 0);
+}
+
 }  // namespace
 }  // namespace cardfx
