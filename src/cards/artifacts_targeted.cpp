@@ -294,17 +294,17 @@ int tapped_bonus(int player, int card, int event, const AimedAbility& a, const T
         break;
     case EVENT_RESOLVE_ABILITY: {
         if (aimed_ability(player, card, event, a) == 0) return 0;
+        // A bonus this card made before ends first, so that its slot is never taken for the new one's.
+        CardInstance* source = ability_source();
+        if (source != nullptr) end_effect(g_card_on_stack_controller, g_card_on_stack, b);
         const CardInstance& proxy = global_card_instances[player][card];
         const int slot = lasting_effect(LEGACY_EFFECT_PUMP, proxy.targets[0].player, proxy.targets[0].card);
-        CardInstance* source = ability_source();
         if (slot == -1) return 0;
         CardInstance& pump = global_card_instances[g_card_on_stack_controller][slot];
         pump.power_bonus = static_cast<int16_t>(b.power);
         pump.toughness_bonus = static_cast<int16_t>(b.toughness);
         pump.flags |= EFFECT_LASTING;
         if (source != nullptr) {
-            // A bonus this card made before ends when the new one starts.
-            end_effect(g_card_on_stack_controller, g_card_on_stack, b);
             if (b.kept_in_source_fields) {
                 source->source_player = static_cast<uint8_t>(g_card_on_stack_controller);
                 source->source_card = slot;

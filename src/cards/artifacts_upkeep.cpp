@@ -452,7 +452,7 @@ int card_176(int player, int card, int event)
     default: break;
     }
     if (artifact_switched_off(self) || !own_turn) return 0;
-    if (trigger_event(player, card, event, TRIGGER_UPKEEP_BEGINS)) {
+    if (trigger_event(player, card, event, TRIGGER_UPKEEP_BEGINS) && g_current_turn == player) {
         if (event == EVENT_WANTS_TO_ACT) {
             g_event_result |= 2;
         } else {
