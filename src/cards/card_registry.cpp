@@ -7,7 +7,13 @@
 // Every behaviour family, one line each, in name order: FAMILY(name) stands for the table
 // g_<name>_behaviours that the family's own file defines. A new family adds its line; nothing else here changes.
 #define CARD_BEHAVIOUR_FAMILIES(FAMILY) \
+    FAMILY(artifacts_board)             \
+    FAMILY(artifacts_creatures)         \
+    FAMILY(artifacts_mana)              \
+    FAMILY(artifacts_shapes)            \
     FAMILY(artifacts_shared)            \
+    FAMILY(artifacts_targeted)          \
+    FAMILY(artifacts_upkeep)            \
     FAMILY(card_frame)                  \
     FAMILY(creatures_combat)            \
     FAMILY(creatures_damage)            \

@@ -916,3 +916,70 @@ TEST(CardCatalogueConsistency, CreaturesWithAbilitiesCarryTheRowValuesTheirBehav
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<int> artifact_rows_with_function(const char* name)
+{
+    std::vector<int> rows;
+    for (int iid = 0; iid < CARD_FIXED_ROWS; ++iid)
+        if (fn(iid) == name) rows.push_back(iid);
+    return rows;
+}
+
+TEST(CardCatalogueConsistency, ArtifactsCarryTheRowValuesTheirBehavioursRead)
+{
+    // Every mana artifact is a mana source, and its colours are the mana it makes; the crucible is none (the
+    // engine asks it by its card id, 238).
+    struct Source {
+        const char* name;
+        uint8_t colors;
+    };
+    for (const Source& s : {Source{"card_238", CARD_COLOR_GREEN}, Source{"card_239", CARD_COLOR_BLACK},
+                            Source{"card_240", CARD_COLOR_WHITE}, Source{"card_241", CARD_COLOR_RED},
+                            Source{"card_242", CARD_COLOR_BLUE}, Source{"card_476", CARD_COLOR_BLUE},
+                            Source{"card_477", CARD_COLOR_WHITE}, Source{"card_478", CARD_COLOR_BLACK},
+                            Source{"card_479", CARD_COLOR_RED}, Source{"card_480", CARD_COLOR_GREEN},
+                            Source{"card_243", 0x3e}, Source{"card_245", 0x3e}}) {
+        ASSERT_EQ(artifact_rows_with_function(s.name).size(), 1u) << s.name;
+        const CardData& r = row(artifact_rows_with_function(s.name)[0]);
+        EXPECT_NE(r.flags & CARD_FLAG_MANA_SOURCE, 0u) << s.name;
+        EXPECT_EQ(r.colors, s.colors) << s.name;
+    }
+    for (const char* name : {"card_187", "card_182", "card_504"})
+        for (int iid : artifact_rows_with_function(name)) EXPECT_NE(row(iid).flags & CARD_FLAG_MANA_SOURCE, 0u) << name;
+    // The lodestone asks for the engine's second mana pass.
+    for (int iid : artifact_rows_with_function("card_504")) EXPECT_NE(row(iid).flags & 0x8000000u, 0u);
+    ASSERT_EQ(artifact_rows_with_function("card_196").size(), 1u);
+    EXPECT_EQ(row(artifact_rows_with_function("card_196")[0]).card_id, 238);
+    EXPECT_EQ(row(artifact_rows_with_function("card_196")[0]).flags & CARD_FLAG_MANA_SOURCE, 0u);
+    // The tokens the artifacts make are found by card id: soldier 885, egg 890, drone 891 (1/1 flying).
+    for (int card_id : {885, 890, 891}) {
+        const int iid = row_of(card_id);
+        ASSERT_NE(iid, -1) << card_id;
+        EXPECT_NE(row(iid).type & CARD_TYPE_CREATURE, 0u) << card_id;
+    }
+    ASSERT_EQ(artifact_rows_with_function("card_654").size(), 1u);
+    const CardData& drone = row(artifact_rows_with_function("card_654")[0]);
+    EXPECT_EQ(drone.card_id, 891);
+    EXPECT_EQ(drone.power, 1);
+    EXPECT_EQ(drone.toughness, 1);
+    EXPECT_NE(drone.abilities & 0x20u, 0u);
+    // The effigy's Graveyard card gives 2 life for card id 512; the bellows answers the power pump question.
+    ASSERT_EQ(artifact_rows_with_function("card_184").size(), 1u);
+    EXPECT_EQ(row(artifact_rows_with_function("card_184")[0]).card_id, 512);
+    for (int iid : artifact_rows_with_function("card_199")) EXPECT_NE(row(iid).flags & 0x8u, 0u);
+    // The warded creatures share one behaviour; the regenerating golems have regeneration.
+    EXPECT_EQ(artifact_rows_with_function("card_265").size(), 2u);
+    for (const char* name : {"card_384", "card_462"})
+        for (int iid : artifact_rows_with_function(name)) EXPECT_NE(row(iid).abilities & 0x200u, 0u) << name;
+    // The artifact creatures are artifacts and creatures.
+    for (const char* name : {"card_392", "card_401", "card_402", "card_382", "card_384", "card_462", "card_184",
+                             "card_390", "card_197", "card_386", "card_199", "card_200", "card_385", "card_394",
+                             "card_538", "card_544"})
+        for (int iid : artifact_rows_with_function(name))
+            EXPECT_EQ(row(iid).type & (CARD_TYPE_ARTIFACT | CARD_TYPE_CREATURE), CARD_TYPE_ARTIFACT | CARD_TYPE_CREATURE)
+                << name;
+}
+
+}  // namespace
