@@ -22,6 +22,7 @@
     FAMILY(enchantments_control)        \
     FAMILY(lands)                       \
     FAMILY(promo_untap_shared)          \
+    FAMILY(quorane_artifacts)           \
     FAMILY(utility)                     \
     FAMILY(utility_card_rows)           \
     /* one line per family, each ending with a backslash */
