@@ -12,6 +12,7 @@
 #include "data/global_strings.h"
 #include "duel/duel_ai_support.h"
 #include "duel/duel_lands.h"
+#include "duel/duel_queries.h"
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_support.h"
 
@@ -130,6 +131,16 @@ inline bool pick_player(int player, const char* prompt, int whose_computer, Card
     out->player = pair[0];
     out->card = -1;
     return true;
+}
+
+// The card's abilities now: the cached word, asked again when it is marked stale.
+inline uint32_t current_abilities(int player, int card)
+{
+    const CardInstance* instance = card_instance_at(player, card);
+    if (instance == nullptr) return 0;
+    uint32_t abilities = instance->abilities;
+    if (abilities & ABILITY_MARK_ABILITIES) abilities = static_cast<uint32_t>(C_get_abilities(player, card, EVENT_ABILITIES, -1));
+    return abilities & ~ABILITY_MARKS_ALL;
 }
 
 // The first colour index a colour byte holds in the order black, blue, green, red, white; 0 when none.

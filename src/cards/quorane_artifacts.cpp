@@ -330,8 +330,9 @@ int card_630(int player, int card, int event)
         if (!pay_generic(player, 3)) return 0;
         load_card_prompt(CARD_PROMPTS_X2_FILE, "CARD_630");
         if (pick_ability_target(player, card, creature_of_either(player, card), false) && is_computer(player)) {
-            const CardInstance& target = global_card_instances[self.targets[0].player][self.targets[0].card];
-            if (target.abilities & static_cast<uint32_t>(landwalk_bit(player, card, ISLE))) g_ai_modifier -= 96;
+            if (current_abilities(self.targets[0].player, self.targets[0].card) &
+                static_cast<uint32_t>(landwalk_bit(player, card, ISLE)))
+                g_ai_modifier -= 96;
         }
         return 0;
     case EVENT_RESOLVE_ABILITY:
