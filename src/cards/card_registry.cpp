@@ -23,6 +23,7 @@
     FAMILY(lands)                       \
     FAMILY(promo_untap_shared)          \
     FAMILY(quorane_artifacts)           \
+    FAMILY(quorane_creatures_self)      \
     FAMILY(quorane_creatures_targeted)  \
     FAMILY(utility)                     \
     FAMILY(utility_card_rows)           \
