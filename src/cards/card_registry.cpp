@@ -24,6 +24,7 @@
     FAMILY(promo_untap_shared)          \
     FAMILY(quorane_artifacts)           \
     FAMILY(quorane_creatures_self)      \
+    FAMILY(quorane_creatures_static)    \
     FAMILY(quorane_creatures_targeted)  \
     FAMILY(utility)                     \
     FAMILY(utility_card_rows)           \
