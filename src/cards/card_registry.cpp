@@ -27,6 +27,7 @@
     FAMILY(quorane_creatures_static)    \
     FAMILY(quorane_creatures_targeted)  \
     FAMILY(quorane_enchantments)        \
+    FAMILY(quorane_instants)            \
     FAMILY(utility)                     \
     FAMILY(utility_card_rows)           \
     /* one line per family, each ending with a backslash */
