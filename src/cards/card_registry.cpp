@@ -28,6 +28,7 @@
     FAMILY(quorane_creatures_targeted)  \
     FAMILY(quorane_enchantments)        \
     FAMILY(quorane_instants)            \
+    FAMILY(quorane_sorceries)           \
     FAMILY(utility)                     \
     FAMILY(utility_card_rows)           \
     /* one line per family, each ending with a backslash */
