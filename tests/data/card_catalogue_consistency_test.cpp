@@ -859,3 +859,74 @@ TEST(CardCatalogueConsistency, CreaturesWithAbilitiesCarryTheRowValuesTheirBehav
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<int> later_batch_rows(const char* name)
+{
+    std::vector<int> rows;
+    for (int iid = 0; iid < CARD_FIXED_ROWS; ++iid)
+        if (fn(iid) == name) rows.push_back(iid);
+    return rows;
+}
+
+int later_batch_row(const char* name)
+{
+    const std::vector<int> rows = later_batch_rows(name);
+    EXPECT_EQ(rows.size(), 1u) << name;
+    return rows.empty() ? 0 : rows[0];
+}
+
+int record_subtype(int iid)
+{
+    const CatalogueRecord* r = record_of(row(iid).card_id);
+    return r != nullptr ? r->subtype_code : -1;
+}
+
+TEST(CardCatalogueConsistency, TheLaterBatchCarriesTheRowValuesItsBehavioursRead)
+{
+    // The hive makes its mite by card id; the mite is a 1/1 artifact creature.
+    const int mite = later_batch_row("card_656");
+    EXPECT_EQ(row(mite).card_id, 887);
+    EXPECT_EQ(row(mite).type, CARD_TYPE_ARTIFACT | CARD_TYPE_CREATURE);
+    EXPECT_EQ(row(mite).power, 1);
+    EXPECT_EQ(row(mite).toughness, 1);
+    // The leech's Damage Legacy instance gains life by its creator's card id.
+    EXPECT_EQ(row(later_batch_row("card_628")).card_id, 805);
+    // The attack bans of the warmaster and the compact are asked of every card.
+    for (const char* name : {"card_632", "card_644"}) EXPECT_NE(row(later_batch_row(name)).flags & 0x4000000u, 0u) << name;
+    // The kinds the rules name by record subtype code, and the dwarf kind of the row.
+    EXPECT_EQ(record_subtype(later_batch_row("card_632")), 112);
+    EXPECT_EQ(record_subtype(later_batch_row("card_616")), 89);
+    EXPECT_EQ(record_subtype(later_batch_row("card_601")), 90);
+    for (const char* name : {"card_617", "card_618", "card_619"}) {
+        EXPECT_EQ(record_subtype(later_batch_row(name)), 107) << name;
+        EXPECT_EQ(row(later_batch_row(name)).subtype, 4) << name;
+    }
+    EXPECT_NE(row(later_batch_row("card_641")).subtype, 4) << "the goblin is no dwarf";
+    // The bulwark is a 1/5 wall; the dryad's toughness is a count.
+    EXPECT_EQ(row(later_batch_row("card_647")).subtype, 0);
+    EXPECT_EQ(row(later_batch_row("card_647")).toughness, 5);
+    EXPECT_EQ(row(later_batch_row("card_590")).toughness, CARD_VARIABLE_VALUE);
+    // Abilities paid with X; boosts the computer asks about; mana makers; the ward's prevention ability.
+    for (const char* name : {"card_604", "card_600"}) EXPECT_NE(row(later_batch_row(name)).flags & 0x20000u, 0u) << name;
+    for (const char* name : {"card_611", "card_600", "card_647"})
+        EXPECT_NE(row(later_batch_row(name)).flags & 0x8u, 0u) << name << ": pump power";
+    for (const char* name : {"card_637", "card_639", "card_608"})
+        EXPECT_NE(row(later_batch_row(name)).flags & CARD_FLAG_MANA_SOURCE, 0u) << name;
+    EXPECT_NE(row(later_batch_row("card_637")).flags & 0x10000u, 0u) << "its mana has a cost";
+    EXPECT_EQ(row(later_batch_row("card_613")).flags & 0x5u, 0x5u) << "an ability of the prevention window";
+    // The salamander's rule sits on three red rows; the turnabout is an effect row.
+    ASSERT_EQ(later_batch_rows("card_549").size(), 3u);
+    for (int iid : later_batch_rows("card_549")) EXPECT_EQ(row(iid).colors, CARD_COLOR_RED) << iid;
+    EXPECT_EQ(row(later_batch_row("card_705")).type, CARD_TYPE_EFFECT);
+    // The hedge witch aims at auras of lands: some card of the catalogue is one.
+    bool land_aura = false;
+    for (int iid = 0; iid < CARD_FIXED_ROWS && !land_aura; ++iid) {
+        const CatalogueRecord* r = record_of(row(iid).card_id);
+        land_aura = r != nullptr && r->kind_code == 2 && r->subtype_code == 108;
+    }
+    EXPECT_TRUE(land_aura);
+}
+
+}  // namespace
