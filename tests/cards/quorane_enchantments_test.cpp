@@ -103,6 +103,24 @@ TEST_F(QuoraneEnchantmentTest, TheWardPreventsOneBlackOrRedDamageAimedAtItsContr
     EXPECT_EQ(g_life[0], 18);
 }
 
+TEST_F(QuoraneEnchantmentTest, TheComputersWardPicksTheDamageSilentlyInItsSimulation)
+{
+    produce_mana(1, COLOR_WHITE, 2);
+    const int ward = place(1, row_of("card_613"));
+    const int red = creature(0, CARD_COLOR_RED);
+    const int blow = damage_player(1, 4, 0, red);
+    g_land_can_be_played |= TURN_PREVENTION_WINDOW;
+    {
+        Simulating simulation;
+        reassess_all_cards_and_mana();
+        EXPECT_EQ(send(1, ward, EVENT_CAN_ACTIVATE), 99);
+        ASSERT_TRUE(activate_and_resolve(1, ward));
+    }
+    g_land_can_be_played &= ~TURN_PREVENTION_WINDOW;
+    EXPECT_EQ(card(1, blow).amount, 0);
+    EXPECT_EQ(screen.shown_in_simulation, 0);
+}
+
 TEST_F(QuoraneEnchantmentTest, TheVigilGivesLifeForTheOpponentsCragsTappedNotItsControllersOwn)
 {
     place(0, row_of("card_574"));
