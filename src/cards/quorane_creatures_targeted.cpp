@@ -17,8 +17,8 @@ using namespace quorane;
 namespace {
 
 constexpr int REFUSAL_SHOWN_MS = 2500;
-// An aura breaker's pick that does not fit is asked again this many times at most; then the first aura that
-// fits is taken (the ability is called off when there is none).
+// An aura breaker's pick that does not fit is asked again; a chooser that answers at once is asked this many
+// times at most, then the first aura that fits is taken (the ability is called off when there is none).
 constexpr int AURA_PICK_QUESTIONS = 32;
 constexpr int TAP_CHOICE = 0;
 constexpr int UNTAP_CHOICE = 1;
@@ -170,11 +170,12 @@ void pick_fitting_aura(int player, int card, const char* section, bool needs_lan
 {
     CardInstance& self = global_card_instances[player][card];
     const TargetDescription d = either_enchantment(player, card);
-    const bool person = player == g_active_player && !duel_in_simulation() && g_duel_network_state == 0;
+    // The computer in real play replays the pick its search kept; one that does not fit is a stale line.
+    const bool replayed = is_computer(player) && !duel_in_simulation();
     CardTargetPair chosen = {-1, -1};
     for (int asked = 0; g_spell_fizzled != 1; ++asked) {
-        if (asked >= AURA_PICK_QUESTIONS || (!person && !duel_in_simulation() && asked > 0)) {
-            // The bound, or a computer whose kept line named an aura that does not fit: the first that fits.
+        if (duel_question_bound_reached(player, asked, AURA_PICK_QUESTIONS) || (replayed && asked > 0)) {
+            // A chooser that answers at once at its bound, or a stale line: the first aura that fits.
             if (!first_fitting_aura(player, d, needs_land, own_creature, &chosen)) g_spell_fizzled = 1;
             break;
         }
