@@ -40,6 +40,13 @@
     FAMILY(fx_land_animation_shared)    \
     FAMILY(lands)                       \
     FAMILY(promo_untap_shared)          \
+    FAMILY(quorane_artifacts)           \
+    FAMILY(quorane_creatures_self)      \
+    FAMILY(quorane_creatures_static)    \
+    FAMILY(quorane_creatures_targeted)  \
+    FAMILY(quorane_enchantments)        \
+    FAMILY(quorane_instants)            \
+    FAMILY(quorane_sorceries)           \
     FAMILY(utility)                     \
     FAMILY(utility_card_rows)           \
     /* one line per family, each ending with a backslash */

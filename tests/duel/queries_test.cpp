@@ -57,6 +57,18 @@ TEST_F(QueriesTest, OutsideADuelAQueryAsksNoCard)
     EXPECT_EQ(g_affected_card_context_depth, 0);
 }
 
+TEST_F(QueriesTest, APrintedProtectionFromACardTypeSurvivesTheWordChanges)
+{
+    CardRecipe recipe;
+    recipe.abilities = ABILITY_PROTECTION_ARTIFACTS | 0x2;  // protection from artifacts, islewalk
+    const int warded = put_in_play(1, define_card(recipe));
+    card(1, warded).land_word_map[2] = 4;
+    card(1, warded).abilities |= ABILITY_MARKS_ALL;
+    g_duel_active = 0;
+    const uint32_t abilities = static_cast<uint32_t>(C_get_abilities(1, warded, EVENT_ABILITIES, -1));
+    EXPECT_EQ(abilities & (ABILITY_LANDWALK_MASK | ABILITY_PROTECTION_MASK), ABILITY_PROTECTION_ARTIFACTS | 0x8u);
+}
+
 int shrink_behaviour(int player, int card, int event)
 {
     if (!is_subject(player, card) && event == EVENT_POWER) g_event_result -= 5;
