@@ -15,6 +15,7 @@
     FAMILY(lands)                       \
     FAMILY(utility)                     \
     FAMILY(utility_card_rows)           \
+    FAMILY(zelk_phasing)                \
     /* one line per family, each ending with a backslash */
 
 #define CARD_DECLARE_FAMILY(name) extern const CardBehaviourFamily g_##name##_behaviours;
