@@ -16,6 +16,7 @@
     FAMILY(utility)                     \
     FAMILY(utility_card_rows)           \
     FAMILY(zelk_phasing)                \
+    FAMILY(zelk_targeted)               \
     /* one line per family, each ending with a backslash */
 
 #define CARD_DECLARE_FAMILY(name) extern const CardBehaviourFamily g_##name##_behaviours;
