@@ -15,6 +15,8 @@
     FAMILY(lands)                       \
     FAMILY(utility)                     \
     FAMILY(utility_card_rows)           \
+    FAMILY(zelk_combat)                 \
+    FAMILY(zelk_mana_flow)              \
     FAMILY(zelk_phasing)                \
     FAMILY(zelk_targeted)               \
     /* one line per family, each ending with a backslash */
