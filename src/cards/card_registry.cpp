@@ -15,6 +15,7 @@
     FAMILY(lands)                       \
     FAMILY(utility)                     \
     FAMILY(utility_card_rows)           \
+    FAMILY(vemb_copies)                 \
     FAMILY(zelk_combat)                 \
     FAMILY(zelk_mana_flow)              \
     FAMILY(zelk_phasing)                \
