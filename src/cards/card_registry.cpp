@@ -16,6 +16,7 @@
     FAMILY(utility)                     \
     FAMILY(utility_card_rows)           \
     FAMILY(vemb_copies)                 \
+    FAMILY(vemb_protectors)             \
     FAMILY(zelk_combat)                 \
     FAMILY(zelk_mana_flow)              \
     FAMILY(zelk_phasing)                \
