@@ -18,6 +18,7 @@
     FAMILY(vemb_artifact_users)         \
     FAMILY(vemb_copies)                 \
     FAMILY(vemb_protectors)             \
+    FAMILY(vemb_upkeep_control)         \
     FAMILY(zelk_combat)                 \
     FAMILY(zelk_mana_flow)              \
     FAMILY(zelk_phasing)                \

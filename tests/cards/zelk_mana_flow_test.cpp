@@ -11,6 +11,7 @@
 #include "duel/duel_draw.h"
 #include "duel/duel_effects.h"
 #include "duel/duel_kill.h"
+#include "duel/duel_turn.h"
 
 namespace cardfx {
 namespace {
@@ -32,21 +33,16 @@ protected:
         for (int p = 0; p < DUEL_PLAYERS; ++p)
             for (int i = 0; i < DUEL_ANTE_ENTRIES; ++i) global_ante_cards[p][i] = -1;
     }
-    // The upkeep of player as the engine runs an upkeep trigger: the card declares its forced cost on 115, is
-    // activated, pays without asking and acts on 134. Answers what 115 said.
-    static int run_upkeep_trigger(int turn, int player, int card)
+    // The upkeep of turn as the engine runs it: the cards that must act in it declare their forced cost on 115,
+    // are activated, pay without asking and act on 134. Answers the life the player of the turn lost.
+    static int run_upkeep(int turn)
     {
-        g_current_phase = PHASE_UPKEEP;
+        const int before = g_life[turn];
         g_current_player = turn;
-        g_event_player = turn;
         reassess_all_cards_and_mana();
-        const int answer = send(player, card, EVENT_CAN_ACTIVATE);
-        if (answer != 0 && (global_card_instances[player][card].cost_flags & COST_UPKEEP_DUE)) {
-            g_spell_fizzled = 0;
-            if (activate(turn, player, card) == 1) resolve_activated_ability(player, card);
-        }
+        upkeep_phase(turn);
         g_current_phase = PHASE_MAIN;
-        return answer;
+        return before - g_life[turn];
     }
     static int pool(int player, int color)
     {
@@ -68,26 +64,18 @@ protected:
 TEST_F(ManaFlowTest, TheSundialHurtsThePlayerOfEveryUpkeepOnceAndNotWhileTapped)
 {
     const int sundial = place(0, row_of("card_246"));
-    EXPECT_EQ(run_upkeep_trigger(0, 0, sundial), 1);
-    EXPECT_EQ(g_life[0], 19);
-    EXPECT_EQ(run_upkeep_trigger(0, 0, sundial), 0) << "once per upkeep";
-    EXPECT_EQ(g_life[0], 19);
+    EXPECT_EQ(run_upkeep(0), 1);
+    EXPECT_EQ(card(0, sundial).amount & 1, 1) << "handled for this turn";
     end_turn();
-    EXPECT_EQ(run_upkeep_trigger(1, 0, sundial), 1) << "the other player's upkeep too";
-    EXPECT_EQ(g_life[1], 19);
+    EXPECT_EQ(run_upkeep(1), 1) << "the other player's upkeep too";
     EXPECT_EQ(g_life[0], 19);
-    card(0, sundial).cost_flags = 0;
     end_turn();
     card(0, sundial).state |= STATE_TAPPED;
-    EXPECT_EQ(run_upkeep_trigger(0, 0, sundial), 0) << "switched off while tapped";
-}
-
-TEST_F(ManaFlowTest, TheSundialInTheComputersUpkeepDamagesTheComputer)
-{
-    const int sundial = place(1, row_of("card_246"));
-    EXPECT_EQ(run_upkeep_trigger(1, 1, sundial), 1);
-    EXPECT_EQ(g_life[1], 19);
-    EXPECT_EQ(g_life[0], 20);
+    EXPECT_EQ(run_upkeep(0), 0) << "switched off while tapped";
+    // The computer's sundial in the computer's upkeep.
+    place(1, row_of("card_246"));
+    end_turn();
+    EXPECT_EQ(run_upkeep(1), 1);
 }
 
 TEST_F(ManaFlowTest, TheForgeMakesTwoAndCostsThreeLifeOnlyOnALostCall)
@@ -96,16 +84,14 @@ TEST_F(ManaFlowTest, TheForgeMakesTwoAndCostsThreeLifeOnlyOnALostCall)
     reassess_all_cards_and_mana();
     ASSERT_TRUE(activate_and_resolve(0, forge));
     EXPECT_EQ(pool(0, COLOR_COLORLESS), 2);
+    for (int& mana : g_raw_mana_available[0]) mana = 0;  // spent, so that nothing burns in the upkeeps
     int lost = 0;
     int won = 0;
     for (int round = 0; round < 16; ++round) {
         card(0, forge).state &= ~STATE_TAPPED;
-        card(0, forge).amount = 0;
-        card(0, forge).cost_flags = 0;
-        const int before = g_life[0];
+        end_turn();
         screen.dialog_answers.push_back(round % 2);
-        EXPECT_EQ(run_upkeep_trigger(0, 0, forge), 1);
-        const int taken = before - g_life[0];
+        const int taken = run_upkeep(0);
         EXPECT_TRUE(taken == 0 || taken == 3) << taken;
         (taken == 3 ? lost : won) += 1;
     }

@@ -285,7 +285,7 @@ std::vector<TextSectionRule> build_rules()
         {X1, CARDS, "CARD_256", 1, ""},
         {X1, CARDS, "CARD_271", 1, ""},
         {X1, CARDS, "CARD_368", 2, ""},
-        {X1, CARDS, "CARD_420", 1, ""},
+        {X1, CARDS, "CARD_420", 2, ""},
         {X1, CARDS, "CARD_433", 1, ""},
         {X1, CARDS, "CARD_300", 1, ""},
         {X1, CARDS, "CARD_274", 2, ""},
