@@ -15,6 +15,7 @@
     FAMILY(lands)                       \
     FAMILY(utility)                     \
     FAMILY(utility_card_rows)           \
+    FAMILY(vemb2_combat_rules)          \
     FAMILY(vemb_artifact_users)         \
     FAMILY(vemb_copies)                 \
     FAMILY(vemb_protectors)             \
