@@ -16,6 +16,7 @@
     FAMILY(utility)                     \
     FAMILY(utility_card_rows)           \
     FAMILY(vemb2_combat_rules)          \
+    FAMILY(vemb2_size_damage)           \
     FAMILY(vemb_artifact_users)         \
     FAMILY(vemb_copies)                 \
     FAMILY(vemb_protectors)             \
