@@ -9,10 +9,19 @@
 #define CARD_BEHAVIOUR_FAMILIES(FAMILY) \
     FAMILY(artifacts_shared)            \
     FAMILY(card_frame)                  \
+    FAMILY(creatures_combat)            \
+    FAMILY(creatures_damage)            \
+    FAMILY(creatures_graveyard)         \
     FAMILY(creatures_lords)             \
+    FAMILY(creatures_mana)              \
+    FAMILY(creatures_pump)              \
+    FAMILY(creatures_tap)               \
+    FAMILY(creatures_tap_other)         \
+    FAMILY(creatures_upkeep)            \
     FAMILY(enchantments_auras)          \
     FAMILY(enchantments_control)        \
     FAMILY(lands)                       \
+    FAMILY(promo_untap_shared)          \
     FAMILY(utility)                     \
     FAMILY(utility_card_rows)           \
     FAMILY(vemb2_combat_rules)          \

@@ -820,3 +820,42 @@ TEST_F(CardCatalogueTexts, TextsFitTheirFields)
 }
 
 }  // namespace
+
+namespace {
+
+// The rows of every behaviour of the first pool's creatures with abilities of their own.
+std::vector<int> rows_with_function(const char* name)
+{
+    std::vector<int> rows;
+    for (int iid = 0; iid < CARD_FIXED_ROWS; ++iid)
+        if (fn(iid) == name) rows.push_back(iid);
+    return rows;
+}
+
+TEST(CardCatalogueConsistency, CreaturesWithAbilitiesCarryTheRowValuesTheirBehavioursRead)
+{
+    // Mana creatures are mana sources; the boosters answer the computer's pump questions.
+    for (const char* name : {"card_078", "card_472", "card_481", "card_298"})
+        for (int iid : rows_with_function(name)) EXPECT_NE(row(iid).flags & CARD_FLAG_MANA_SOURCE, 0u) << name;
+    for (const char* name : {"card_088", "card_043", "card_090", "card_466", "card_056", "card_030", "card_097"})
+        for (int iid : rows_with_function(name)) EXPECT_NE(row(iid).flags & 0x8u, 0u) << name << ": pump power";
+    for (const char* name : {"card_088", "card_090", "card_466"})
+        for (int iid : rows_with_function(name)) EXPECT_NE(row(iid).flags & 0x10u, 0u) << name << ": pump toughness";
+    // The titan's attack is paid through the attack-cost trigger.
+    for (int iid : rows_with_function("card_518")) EXPECT_NE(row(iid).flags & 0x400000u, 0u);
+    // The watcher brings back card id 171; the Graveyard row halves life for card id 181.
+    ASSERT_EQ(rows_with_function("card_303").size(), 1u);
+    EXPECT_EQ(row(rows_with_function("card_303")[0]).card_id, 171);
+    ASSERT_EQ(rows_with_function("card_414").size(), 1u);
+    EXPECT_EQ(row(rows_with_function("card_414")[0]).card_id, 181);
+    // The zombie regenerator has no regeneration of its own; the counter regenerator has.
+    for (int iid : rows_with_function("card_085")) EXPECT_EQ(row(iid).abilities & 0x200u, 0u);
+    for (int iid : rows_with_function("card_319")) EXPECT_NE(row(iid).abilities & 0x200u, 0u);
+    // Behaviours of several rows.
+    EXPECT_EQ(rows_with_function("card_045").size(), 6u);
+    EXPECT_EQ(rows_with_function("card_053").size(), 2u);
+    EXPECT_EQ(rows_with_function("card_019").size(), 4u);
+    EXPECT_EQ(rows_with_function("card_329").size(), 3u);
+}
+
+}  // namespace
