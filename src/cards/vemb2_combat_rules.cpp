@@ -5,6 +5,7 @@
 #include "cards/card_frame.h"
 #include "cards/card_registry.h"
 #include "cards/card_support.h"
+#include "cards/creatures_upkeep.h"
 #include "cards/zelk_vemb_shared.h"
 #include "data/global_duel_ui_ids.h"
 #include "data/global_strings.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr int LAND_ISLE = 2;
 constexpr int DEATH_RECORD_PICTURE = 391;
 constexpr int DEATH_RECORD_ATTACKING = -2;
 constexpr uint8_t FIGHTS_EVERY_COLOR = 0x3f;
@@ -145,21 +145,6 @@ void make_multiblock_copy(int player, int card)
 }
 
 }  // namespace
-
-int isle_bound_rule(int player, int card, int event)
-{
-    if (!duel_valid_card(player, card) || (player != 0 && player != 1)) return 0;
-    const int isle = get_hacked_color(player, card, LAND_ISLE);
-    if (isle < 1 || isle > 5) return 0;
-    if (is_in_play(player, card) && g_basiclandtypes_controlled[player][isle] == 0) {
-        kill_card(player, card, KILL_RULE);
-        return 0;
-    }
-    if (event == EVENT_MAY_ATTACK && card_event_is_about(player, card) &&
-        g_basiclandtypes_controlled[1 - player][isle] == 0)
-        g_event_result = 1;
-    return 0;
-}
 
 int card_290(int player, int card, int event)
 {
@@ -352,7 +337,8 @@ int card_270(int player, int card, int event)
         if (!blocked) gain_life(player, 2);
     }
     if (event == EVENT_AI_ATTACKER_SCORE && card_event_is_about(player, card)) g_ai_score -= 12;
-    return isle_bound_rule(player, card, event);
+    // Its isle rules are those of the isle-bound creature.
+    return card_053(player, card, event);
 }
 
 int card_440(int player, int card, int event)

@@ -17,7 +17,3 @@ int card_270(int player, int card, int event);  // 2 life when unblocked; lives 
 int card_440(int player, int card, int event);  // dying in combat, takes those it fought with it
 int card_049(int player, int card, int event);  // dying, leaves an effect that makes a flying token
 
-// The rule of the creatures bound to the isles: without an isle of its controller it is destroyed at its next
-// event, and it cannot attack a player without an isle (the land types read through the card's land-word
-// change). Answers 0.
-int isle_bound_rule(int player, int card, int event);
