@@ -859,3 +859,68 @@ TEST(CardCatalogueConsistency, CreaturesWithAbilitiesCarryTheRowValuesTheirBehav
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<int> expansion_rows_with_function(const char* name)
+{
+    std::vector<int> rows;
+    for (int iid = 0; iid < CARD_FIXED_ROWS; ++iid)
+        if (fn(iid) == name) rows.push_back(iid);
+    return rows;
+}
+
+int the_row_of(const char* name)
+{
+    const std::vector<int> rows = expansion_rows_with_function(name);
+    EXPECT_EQ(rows.size(), 1u) << name;
+    return rows.empty() ? 0 : rows.front();
+}
+
+TEST(CardCatalogueConsistency, ExpansionArtifactsAndCreaturesCarryTheRowValuesTheirBehavioursRead)
+{
+    // Card ids that behaviours and the engine compare.
+    EXPECT_EQ(row(the_row_of("card_020")).card_id, 264);
+    EXPECT_EQ(row(the_row_of("card_356")).card_id, 505);
+    EXPECT_EQ(row(the_row_of("card_067")).card_id, 263);
+    EXPECT_EQ(row(the_row_of("card_054")).card_id, 39) << "the copy that asks for a creature as it enters play";
+    EXPECT_EQ(row(the_row_of("card_258")).card_id, 407) << "the ramparts land two creatures shrug off";
+    EXPECT_EQ(row(the_row_of("card_434")).card_id, 447) << "the holding enchantment phasing leaves alone";
+    EXPECT_EQ(row(the_row_of("card_440")).card_id, 391) << "the Graveyard row's death record of the knight";
+    EXPECT_EQ(row(the_row_of("card_data_card")).card_id, 909);
+    EXPECT_EQ(fn(698), "card_439");
+    EXPECT_EQ(row(698).card_id, 902);
+    // Row flags the engine turns into battlefield triggers and questions.
+    for (const char* name : {"card_020", "card_356"})
+        EXPECT_NE(row(the_row_of(name)).flags & 0x40000u, 0u) << name << ": end of the prevention step";
+    EXPECT_EQ(expansion_rows_with_function("card_439"), (std::vector<int>{439, 698})) << "the elder and its mirror";
+    EXPECT_NE(row(439).flags & 0x10000000u, 0u) << "control changes";
+    EXPECT_NE(row(the_row_of("card_290")).flags & 0x1000000u, 0u) << "before attacks";
+    EXPECT_NE(row(the_row_of("card_317")).flags & 0x100000u, 0u) << "blocker selected";
+    EXPECT_EQ(row(the_row_of("card_254")).flags & 0xC00000u, 0xC00000u) << "attack and block payments";
+    // The upkeep-trigger rows are asked in the upkeep: activated rows with an ability window there.
+    std::vector<int> upkeep_rows;
+    for (const char* name : {"card_246", "card_456", "card_256", "card_283", "card_067", "card_411", "card_027"})
+        upkeep_rows.push_back(the_row_of(name));
+    const std::vector<int> reavers = expansion_rows_with_function("card_272");
+    EXPECT_EQ(reavers.size(), 2u);
+    upkeep_rows.insert(upkeep_rows.end(), reavers.begin(), reavers.end());
+    for (int iid : upkeep_rows) {
+        EXPECT_NE(row(iid).flags & 0x1u, 0u) << fn(iid);
+        EXPECT_NE(static_cast<uint8_t>(row(iid).timing) & 0x10u, 0u) << fn(iid);
+    }
+    // Mana sources, and the artifact creatures the behaviours treat as creatures.
+    for (const char* name : {"card_456", "card_379", "card_169"})
+        EXPECT_NE(row(the_row_of(name)).flags & CARD_FLAG_MANA_SOURCE, 0u) << name;
+    for (const char* name : {"card_397", "card_201"})
+        EXPECT_EQ(row(the_row_of(name)).type, CARD_TYPE_ARTIFACT | CARD_TYPE_CREATURE) << name;
+    for (const char* name : {"card_399", "card_248", "card_393", "card_396", "card_285", "card_381", "card_185",
+                             "card_395", "card_264", "card_253", "card_252", "card_391", "card_195", "card_406",
+                             "card_254", "card_171", "card_403", "card_398", "card_404", "card_255"})
+        EXPECT_EQ(row(the_row_of(name)).type, CARD_TYPE_ARTIFACT) << name;
+    // The regenerators carry the ability they pay for.
+    for (const char* name : {"card_201", "card_042"})
+        EXPECT_NE(row(the_row_of(name)).abilities & 0x200u, 0u) << name;
+}
+
+}  // namespace
