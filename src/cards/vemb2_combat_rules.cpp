@@ -118,8 +118,22 @@ void remove_multiblock_copies(int player, int card)
     }
 }
 
+bool has_multiblock_copy(int player, int card)
+{
+    for (int c = 0; c < g_active_cards_count[player]; ++c) {
+        const CardInstance& copy = global_card_instances[player][c];
+        if (is_in_play(player, c) && is_multiblock_row(copy.internal_card_id) && copy.source_player == player &&
+            copy.source_card == card)
+            return true;
+    }
+    return false;
+}
+
+// The warder blocks one more attacker: a second selection while its copy stands makes no further copy (and
+// takes no further dynamic row).
 void make_multiblock_copy(int player, int card)
 {
+    if (has_multiblock_copy(player, card)) return;
     CardInstance& self = global_card_instances[player][card];
     const int row = create_a_card_type(self.internal_card_id);
     if (row == -1) return;

@@ -201,6 +201,13 @@ TEST_F(CombatRuleTest, TheWarderBlocksASecondAttackerThroughACopyThatGoesWithIt)
     EXPECT_FALSE(card(1, copy).state & STATE_BLOCKING);
     EXPECT_TRUE(card(1, copy).state & STATE_IN_PLAY);
     EXPECT_EQ(card(1, copy).display_id & 0xffffu, static_cast<uint32_t>(global_cards_data[row_of("card_317")].card_id));
+    // Selected again, it makes no second copy.
+    dispatch_trigger_with_cause(TRIGGER_BLOCKER_SELECTED, 1, warder, 1, false, 0);
+    int copies = 0;
+    for (int c = 0; c < g_active_cards_count[1]; ++c)
+        copies += card(1, c).internal_card_id != -1 &&
+                  global_cards_data[card(1, c).internal_card_id].function == card_317_legacy && is_in_play(1, c);
+    EXPECT_EQ(copies, 1);
     kill_card(1, warder, KILL_DESTROY);
     regenerate_or_graveyard_triggers();
     EXPECT_EQ(card(1, copy).internal_card_id == -1 ||
