@@ -408,7 +408,7 @@ int card_352(int player, int card, int event)
                                     (global_cards_data[graveyard[count]].type & CARD_TYPE_ARTIFACT);
                 ++count;
             }
-            for (int ask = 0; ask < CARD_ASK_AGAIN_LIMIT; ++ask) {
+            for (int ask = 0; !duel_question_bound_reached(player, ask, CARD_ASK_AGAIN_LIMIT); ++ask) {
                 index = select_card_from_graveyard(player, graveyard, selectable, count, g_text_lines[0], 0, "");
                 if (index < 0 || index >= count) {
                     index = -1;

@@ -18,6 +18,7 @@
 #include "duel/duel_kill.h"
 #include "duel/duel_lands.h"
 #include "duel/duel_mana.h"
+#include "duel/duel_screen_iface.h"
 #include "duel/duel_support.h"
 #include "duel/duel_targeting.h"
 #include "duel/duel_turn.h"
@@ -110,7 +111,7 @@ void devourer_upkeep(int player, int card)
     bool picked = false;
     if (player == g_active_player && !duel_in_simulation() && g_duel_network_state != 1) {
         load_card_prompt(CARD_PROMPTS_X1_FILE, "CARD_271");
-        for (int ask = 0; ask < CARD_ASK_AGAIN_LIMIT && !picked; ++ask)
+        for (int ask = 0; !picked && !duel_question_bound_reached(player, ask, CARD_ASK_AGAIN_LIMIT); ++ask)
             picked = select_target_by_description(own_land(player), g_text_lines[0], 1, out) && out[0] == player &&
                      out[1] != -1;
     }

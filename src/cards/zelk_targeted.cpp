@@ -18,6 +18,7 @@
 #include "duel/duel_queries.h"
 #include "duel/duel_lands.h"
 #include "duel/duel_mana.h"
+#include "duel/duel_screen_iface.h"
 #include "duel/duel_support.h"
 #include "duel/duel_targeting.h"
 #include "duel/duel_turn.h"
@@ -142,7 +143,8 @@ void spade_activate(int player, int card)
     if (g_spell_fizzled == 1) return;
     CardInstance& self = global_card_instances[player][card];
     if (regeneration_window()) {
-        for (int ask = 0; ask < CARD_ASK_AGAIN_LIMIT && g_spell_fizzled != 1; ++ask) {
+        for (int ask = 0; !duel_question_bound_reached(player, ask, CARD_ASK_AGAIN_LIMIT) && g_spell_fizzled != 1;
+             ++ask) {
             self.target_count = 0;
             load_card_prompt(CARD_PROMPTS_X1_FILE, "CARD_264");
             if (!select_land_target_into_next_slot(player, 2, card)) {
@@ -160,9 +162,9 @@ void spade_activate(int player, int card)
             else if (player == g_active_player && g_duel_network_state != 1)
                 card_show_refusal(g_text_lines[1]);
         }
-        // The chooser kept missing: the first land whose destruction is pending, or nothing.
+        // A chooser that answers at once kept missing: the first land whose destruction is pending, or nothing.
         self.target_count = 0;
-        for (int p = 0; p < DUEL_PLAYERS && player != g_active_player; ++p)
+        for (int p = 0; p < DUEL_PLAYERS; ++p)
             for (int c = 0; c < g_active_cards_count[p]; ++c)
                 if (is_in_play(p, c) && (card_type_of(p, c) & CARD_TYPE_LAND) &&
                     global_card_instances[p][c].kill_mode == KILL_RULE) {

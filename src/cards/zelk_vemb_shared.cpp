@@ -52,7 +52,7 @@ int card_dialog(int deciding_player, int card_player, int card, int target_playe
 int card_pick_until_accepted(const TargetDescription& description, const char* prompt, CardPickTest test,
                              const void* context, int* out)
 {
-    for (int ask = 0; ask < CARD_ASK_AGAIN_LIMIT; ++ask) {
+    for (int ask = 0; !duel_question_bound_reached(description.chooser, ask, CARD_ASK_AGAIN_LIMIT); ++ask) {
         int pick[2] = {-1, -1};
         if (!select_target_by_description(description, duel_in_simulation() ? "" : prompt, 1, pick)) return 0;
         if (pick[0] != 0 && pick[0] != 1) return 0;
@@ -67,11 +67,10 @@ int card_pick_until_accepted(const TargetDescription& description, const char* p
         else if (!computer_chooses(description))
             card_show_refusal(refusal);
     }
-    if (!computer_chooses(description)) return 0;
-    // The computer's random picks kept missing: it takes the first candidate that fits, recorded in the
-    // simulation so that its real play replays the same pick.
+    // A chooser that answers at once kept picking what does not fit: it takes the first candidate that fits,
+    // recorded in the simulation so that the computer's real play replays the same pick.
     TargetDescription d = description;
-    d.whose_human = d.whose_computer;
+    if (computer_chooses(description)) d.whose_human = d.whose_computer;
     CardTargetPair candidates[TARGET_CANDIDATES];
     const int count = collect_target_candidates(d, candidates);
     for (int i = 0; i < count; ++i) {

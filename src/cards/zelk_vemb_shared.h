@@ -8,8 +8,9 @@
 #include "duel/duel_events.h"
 #include "duel/duel_targeting.h"
 
-// How often a pick that does not fit is asked again. A person who keeps picking wrongly is treated as having
-// cancelled at the bound; the computer then takes the first candidate that fits.
+// How often a chooser that answers at once (the computer, the simulation, a scripted chooser) is asked again
+// after a pick that does not fit; at the bound it takes the first candidate that fits. A person is asked again
+// for as long as it takes (duel_question_bound_reached).
 constexpr int CARD_ASK_AGAIN_LIMIT = 64;
 // How long a refusal stays in the prompt window.
 constexpr int CARD_REFUSAL_SHOWN_MS = 2500;
@@ -93,8 +94,8 @@ void card_show_refusal(const char* text);
 // Asks the chooser of the description for a target until the pick passes test(context, player, card), which
 // answers null to accept it or the refusal to show a person (a line of g_text_lines, kept by the caller).
 // 1 with the pick in out; 0 when the chooser picked nothing (the caller cancels). In the computer's simulation a
-// refused pick is drawn again (rewind_recorded_action). At the bound a person has cancelled, and the computer
-// takes the first candidate that passes.
+// refused pick is drawn again (rewind_recorded_action). A person is asked until a pick passes or nothing is
+// picked; a chooser that answers at once takes, at the bound, the first candidate that passes.
 typedef const char* (*CardPickTest)(const void* context, int player, int card);
 int card_pick_until_accepted(const TargetDescription& description, const char* prompt, CardPickTest test,
                              const void* context, int* out);
