@@ -384,6 +384,27 @@ TEST_F(TargetedArtifactTest, OutsideItTheSpadeDestroysAnAuraOnALandAndNoOther)
     EXPECT_EQ(human.prompts.front(), prompt_line(CARD_PROMPTS_X1_FILE, "CARD_264", 2));
 }
 
+TEST_F(TargetedArtifactTest, AChooserThatAnswersAtOnceAndKeepsMissingTakesTheFirstFittingAuraAtTheBound)
+{
+    const int spade = artifact("card_264", 2);
+    CardRecipe aura;
+    aura.type = CARD_TYPE_ENCHANTMENT;
+    const int aura_row = define_card(aura);
+    const int bear = place(1, bear_row);
+    const int on_bear = place(1, aura_row);
+    card(1, on_bear).attached_to_player = 1;
+    card(1, on_bear).attached_to_card = bear;
+    const int land = lands(1, COLOR_GREEN, 1);
+    const int on_land = place(1, aura_row);
+    card(1, on_land).attached_to_player = 1;
+    card(1, on_land).attached_to_card = land;
+    for (int i = 0; i < 100; ++i) human.pick(1, on_bear);  // never the aura on the land
+    ASSERT_TRUE(activate_and_resolve(0, spade));
+    EXPECT_FALSE(alive(1, on_land));
+    EXPECT_TRUE(alive(1, on_bear));
+    EXPECT_EQ(human.target_picks(), 64) << "asked up to the bound";
+}
+
 TEST_F(TargetedArtifactTest, TheComputersSpadeTakesAnAuraOnALandInItsSimulationWithoutShowingAnything)
 {
     lands(1, COLOR_RED, 2);
