@@ -18,8 +18,20 @@
     FAMILY(creatures_tap)               \
     FAMILY(creatures_tap_other)         \
     FAMILY(creatures_upkeep)            \
+    FAMILY(enchantments_animation)      \
     FAMILY(enchantments_auras)          \
+    FAMILY(enchantments_combat)         \
     FAMILY(enchantments_control)        \
+    FAMILY(enchantments_damage)         \
+    FAMILY(enchantments_exchange)       \
+    FAMILY(enchantments_global)         \
+    FAMILY(enchantments_land_auras)     \
+    FAMILY(enchantments_lands)          \
+    FAMILY(enchantments_mana)           \
+    FAMILY(enchantments_punish)         \
+    FAMILY(enchantments_upkeep)         \
+    FAMILY(enchantments_wards)          \
+    FAMILY(fx_land_animation_shared)    \
     FAMILY(lands)                       \
     FAMILY(promo_untap_shared)          \
     FAMILY(utility)                     \

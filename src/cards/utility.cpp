@@ -88,7 +88,8 @@ bool end_of_turn_destruction(int player, int card, int event)
     CardInstance& self = global_card_instances[player][card];
     if (self.kill_mode != EFFECT_KILL_AT_END_OF_TURN) return false;
     if (static_cast<int>(self.attached_to_player) != g_current_turn) return true;
-    if (trigger_offered_to_self(player, card, event, TRIGGER_TURN_ENDS)) {
+    // Offered to the attached card's controller, who need not be the effect's own (an aura on an opponent's card).
+    if (event == EVENT_WANTS_TO_ACT && g_trigger_condition == TRIGGER_TURN_ENDS && card_event_is_about(player, card)) {
         g_event_result |= 2;
         return true;
     }
