@@ -49,6 +49,16 @@
     FAMILY(quorane_sorceries)           \
     FAMILY(utility)                     \
     FAMILY(utility_card_rows)           \
+    FAMILY(vemb2_combat_rules)          \
+    FAMILY(vemb2_size_damage)           \
+    FAMILY(vemb_artifact_users)         \
+    FAMILY(vemb_copies)                 \
+    FAMILY(vemb_protectors)             \
+    FAMILY(vemb_upkeep_control)         \
+    FAMILY(zelk_combat)                 \
+    FAMILY(zelk_mana_flow)              \
+    FAMILY(zelk_phasing)                \
+    FAMILY(zelk_targeted)               \
     /* one line per family, each ending with a backslash */
 
 #define CARD_DECLARE_FAMILY(name) extern const CardBehaviourFamily g_##name##_behaviours;

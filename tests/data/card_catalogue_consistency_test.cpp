@@ -974,7 +974,7 @@ TEST(CardCatalogueConsistency, ArtifactsCarryTheRowValuesTheirBehavioursRead)
                 << name;
 }
 
-int later_batch_row(const char* name)
+int only_row_with_function(const char* name)
 {
     const std::vector<int> rows = rows_with_function(name);
     EXPECT_EQ(rows.size(), 1u) << name;
@@ -990,40 +990,40 @@ int record_subtype(int iid)
 TEST(CardCatalogueConsistency, TheLaterBatchCarriesTheRowValuesItsBehavioursRead)
 {
     // The hive makes its mite by card id; the mite is a 1/1 artifact creature.
-    const int mite = later_batch_row("card_656");
+    const int mite = only_row_with_function("card_656");
     EXPECT_EQ(row(mite).card_id, 887);
     EXPECT_EQ(row(mite).type, CARD_TYPE_ARTIFACT | CARD_TYPE_CREATURE);
     EXPECT_EQ(row(mite).power, 1);
     EXPECT_EQ(row(mite).toughness, 1);
     // The leech's Damage Legacy instance gains life by its creator's card id.
-    EXPECT_EQ(row(later_batch_row("card_628")).card_id, 805);
+    EXPECT_EQ(row(only_row_with_function("card_628")).card_id, 805);
     // The attack bans of the warmaster and the compact are asked of every card.
-    for (const char* name : {"card_632", "card_644"}) EXPECT_NE(row(later_batch_row(name)).flags & 0x4000000u, 0u) << name;
+    for (const char* name : {"card_632", "card_644"}) EXPECT_NE(row(only_row_with_function(name)).flags & 0x4000000u, 0u) << name;
     // The kinds the rules name by record subtype code, and the dwarf kind of the row.
-    EXPECT_EQ(record_subtype(later_batch_row("card_632")), 112);
-    EXPECT_EQ(record_subtype(later_batch_row("card_616")), 89);
-    EXPECT_EQ(record_subtype(later_batch_row("card_601")), 90);
+    EXPECT_EQ(record_subtype(only_row_with_function("card_632")), 112);
+    EXPECT_EQ(record_subtype(only_row_with_function("card_616")), 89);
+    EXPECT_EQ(record_subtype(only_row_with_function("card_601")), 90);
     for (const char* name : {"card_617", "card_618", "card_619"}) {
-        EXPECT_EQ(record_subtype(later_batch_row(name)), 107) << name;
-        EXPECT_EQ(row(later_batch_row(name)).subtype, 4) << name;
+        EXPECT_EQ(record_subtype(only_row_with_function(name)), 107) << name;
+        EXPECT_EQ(row(only_row_with_function(name)).subtype, 4) << name;
     }
-    EXPECT_NE(row(later_batch_row("card_641")).subtype, 4) << "the goblin is no dwarf";
+    EXPECT_NE(row(only_row_with_function("card_641")).subtype, 4) << "the goblin is no dwarf";
     // The bulwark is a 1/5 wall; the dryad's toughness is a count.
-    EXPECT_EQ(row(later_batch_row("card_647")).subtype, 0);
-    EXPECT_EQ(row(later_batch_row("card_647")).toughness, 5);
-    EXPECT_EQ(row(later_batch_row("card_590")).toughness, CARD_VARIABLE_VALUE);
+    EXPECT_EQ(row(only_row_with_function("card_647")).subtype, 0);
+    EXPECT_EQ(row(only_row_with_function("card_647")).toughness, 5);
+    EXPECT_EQ(row(only_row_with_function("card_590")).toughness, CARD_VARIABLE_VALUE);
     // Abilities paid with X; boosts the computer asks about; mana makers; the ward's prevention ability.
-    for (const char* name : {"card_604", "card_600"}) EXPECT_NE(row(later_batch_row(name)).flags & 0x20000u, 0u) << name;
+    for (const char* name : {"card_604", "card_600"}) EXPECT_NE(row(only_row_with_function(name)).flags & 0x20000u, 0u) << name;
     for (const char* name : {"card_611", "card_600", "card_647"})
-        EXPECT_NE(row(later_batch_row(name)).flags & 0x8u, 0u) << name << ": pump power";
+        EXPECT_NE(row(only_row_with_function(name)).flags & 0x8u, 0u) << name << ": pump power";
     for (const char* name : {"card_637", "card_639", "card_608"})
-        EXPECT_NE(row(later_batch_row(name)).flags & CARD_FLAG_MANA_SOURCE, 0u) << name;
-    EXPECT_NE(row(later_batch_row("card_637")).flags & 0x10000u, 0u) << "its mana has a cost";
-    EXPECT_EQ(row(later_batch_row("card_613")).flags & 0x5u, 0x5u) << "an ability of the prevention window";
+        EXPECT_NE(row(only_row_with_function(name)).flags & CARD_FLAG_MANA_SOURCE, 0u) << name;
+    EXPECT_NE(row(only_row_with_function("card_637")).flags & 0x10000u, 0u) << "its mana has a cost";
+    EXPECT_EQ(row(only_row_with_function("card_613")).flags & 0x5u, 0x5u) << "an ability of the prevention window";
     // The salamander's rule sits on three red rows; the turnabout is an effect row.
     ASSERT_EQ(rows_with_function("card_549").size(), 3u);
     for (int iid : rows_with_function("card_549")) EXPECT_EQ(row(iid).colors, CARD_COLOR_RED) << iid;
-    EXPECT_EQ(row(later_batch_row("card_705")).type, CARD_TYPE_EFFECT);
+    EXPECT_EQ(row(only_row_with_function("card_705")).type, CARD_TYPE_EFFECT);
     // The hedge witch aims at auras of lands: some card of the catalogue is one.
     bool land_aura = false;
     for (int iid = 0; iid < CARD_FIXED_ROWS && !land_aura; ++iid) {
@@ -1031,6 +1031,52 @@ TEST(CardCatalogueConsistency, TheLaterBatchCarriesTheRowValuesItsBehavioursRead
         land_aura = r != nullptr && r->kind_code == 2 && r->subtype_code == 108;
     }
     EXPECT_TRUE(land_aura);
+}
+
+TEST(CardCatalogueConsistency, ExpansionArtifactsAndCreaturesCarryTheRowValuesTheirBehavioursRead)
+{
+    // Card ids that behaviours and the engine compare.
+    EXPECT_EQ(row(only_row_with_function("card_020")).card_id, 264);
+    EXPECT_EQ(row(only_row_with_function("card_356")).card_id, 505);
+    EXPECT_EQ(row(only_row_with_function("card_067")).card_id, 263);
+    EXPECT_EQ(row(only_row_with_function("card_054")).card_id, 39) << "the copy that asks for a creature as it enters play";
+    EXPECT_EQ(row(only_row_with_function("card_258")).card_id, 407) << "the ramparts land two creatures shrug off";
+    EXPECT_EQ(row(only_row_with_function("card_434")).card_id, 447) << "the holding enchantment phasing leaves alone";
+    EXPECT_EQ(row(only_row_with_function("card_440")).card_id, 391) << "the Graveyard row's death record of the knight";
+    EXPECT_EQ(row(only_row_with_function("card_data_card")).card_id, 909);
+    EXPECT_EQ(fn(698), "card_439");
+    EXPECT_EQ(row(698).card_id, 902);
+    // Row flags the engine turns into battlefield triggers and questions.
+    for (const char* name : {"card_020", "card_356"})
+        EXPECT_NE(row(only_row_with_function(name)).flags & 0x40000u, 0u) << name << ": end of the prevention step";
+    EXPECT_EQ(rows_with_function("card_439"), (std::vector<int>{439, 698})) << "the elder and its mirror";
+    EXPECT_NE(row(439).flags & 0x10000000u, 0u) << "control changes";
+    EXPECT_NE(row(only_row_with_function("card_290")).flags & 0x1000000u, 0u) << "before attacks";
+    EXPECT_NE(row(only_row_with_function("card_317")).flags & 0x100000u, 0u) << "blocker selected";
+    EXPECT_EQ(row(only_row_with_function("card_254")).flags & 0xC00000u, 0xC00000u) << "attack and block payments";
+    // The upkeep-trigger rows are asked in the upkeep: activated rows with an ability window there.
+    std::vector<int> upkeep_rows;
+    for (const char* name : {"card_246", "card_456", "card_256", "card_283", "card_067", "card_411", "card_027"})
+        upkeep_rows.push_back(only_row_with_function(name));
+    const std::vector<int> reavers = rows_with_function("card_272");
+    EXPECT_EQ(reavers.size(), 2u);
+    upkeep_rows.insert(upkeep_rows.end(), reavers.begin(), reavers.end());
+    for (int iid : upkeep_rows) {
+        EXPECT_NE(row(iid).flags & 0x1u, 0u) << fn(iid);
+        EXPECT_NE(static_cast<uint8_t>(row(iid).timing) & 0x10u, 0u) << fn(iid);
+    }
+    // Mana sources, and the artifact creatures the behaviours treat as creatures.
+    for (const char* name : {"card_456", "card_379", "card_169"})
+        EXPECT_NE(row(only_row_with_function(name)).flags & CARD_FLAG_MANA_SOURCE, 0u) << name;
+    for (const char* name : {"card_397", "card_201"})
+        EXPECT_EQ(row(only_row_with_function(name)).type, CARD_TYPE_ARTIFACT | CARD_TYPE_CREATURE) << name;
+    for (const char* name : {"card_399", "card_248", "card_393", "card_396", "card_285", "card_381", "card_185",
+                             "card_395", "card_264", "card_253", "card_252", "card_391", "card_195", "card_406",
+                             "card_254", "card_171", "card_403", "card_398", "card_404", "card_255"})
+        EXPECT_EQ(row(only_row_with_function(name)).type, CARD_TYPE_ARTIFACT) << name;
+    // The regenerators carry the ability they pay for.
+    for (const char* name : {"card_201", "card_042"})
+        EXPECT_NE(row(only_row_with_function(name)).abilities & 0x200u, 0u) << name;
 }
 
 }  // namespace
