@@ -17,6 +17,13 @@
 #include "duel/duel_support.h"
 
 // The row the instance uses now is a creature (an artifact creature, or an artifact an effect animated).
+// The instance word that copies keep their identity in. The engine zeroes it when the instance is made and only
+// copies (and the land-type aura) write it, so an artifact that copies nothing uses it as a second scratch word.
+inline int32_t& artifact_second_word(CardInstance& instance)
+{
+    return instance.copy_identity;
+}
+
 inline bool artifact_is_creature_now(const CardInstance& self)
 {
     return (card_instance_type(self) & CARD_TYPE_CREATURE) != 0;

@@ -484,13 +484,13 @@ int card_543(int player, int card, int event)
 }
 
 // The lens keeps the computer's wish to use it at its next draw in its amount and the X it chose in its
-// second word (reserved).
+// second word.
 int card_339(int player, int card, int event)
 {
     CardInstance& self = global_card_instances[player][card];
     if (event == EVENT_SIMULATED_TURN_END) {
         if (player != g_other_player) return 0;
-        self.reserved = 0;
+        artifact_second_word(self) = 0;
         int sources = 0;
         int untapped = 0;
         for (int c = 0; c < g_active_cards_count[player]; ++c) {
@@ -516,9 +516,9 @@ int card_339(int player, int card, int event)
             const int m = has_mana(player, COLOR_ANY, 3);
             if (m >= 3) {
                 g_event_result |= 2;
-                if (self.reserved == 0) {
-                    self.reserved = 2 + internal_rand(m - 2);
-                    g_loaded_recorded_action_code = self.reserved;
+                if (artifact_second_word(self) == 0) {
+                    artifact_second_word(self) = 2 + internal_rand(m - 2);
+                    g_loaded_recorded_action_code = artifact_second_word(self);
                 }
             }
         }
@@ -538,9 +538,9 @@ int card_339(int player, int card, int event)
         if (g_stack_size == before + 1) obliterate_top_card_of_stack();
         x = g_x_value;
     } else {
-        if (self.reserved <= 0 || charge_mana(player, COLOR_COLORLESS, self.reserved) == 0) g_spell_fizzled = 1;
-        x = self.reserved;
-        self.reserved = 0;
+        if (artifact_second_word(self) <= 0 || charge_mana(player, COLOR_COLORLESS, artifact_second_word(self)) == 0) g_spell_fizzled = 1;
+        x = artifact_second_word(self);
+        artifact_second_word(self) = 0;
     }
     g_x_value = saved_x;
     g_max_x_value = saved_max_x;

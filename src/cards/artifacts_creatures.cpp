@@ -154,7 +154,7 @@ int card_401(int player, int card, int event)
     }
 }
 
-// The mimic keeps the turn's uses in its amount, its pending choice in its second word (reserved) and its
+// The mimic keeps the turn's uses in its amount, its pending choice in its second word and its
 // AddAbility effect of the turn in its source fields.
 int card_402(int player, int card, int event)
 {
@@ -162,7 +162,7 @@ int card_402(int player, int card, int event)
     switch (event) {
     case EVENT_CAN_ACTIVATE:
         if (player == g_active_player) return 1;
-        return self.reserved == 0 || (C_get_abilities(player, card, EVENT_ABILITIES, -1) & ABILITY_FLYING) ? 1 : 0;
+        return artifact_second_word(self) == 0 || (C_get_abilities(player, card, EVENT_ABILITIES, -1) & ABILITY_FLYING) ? 1 : 0;
     case EVENT_ACTIVATE: {
         int choice;
         if (person_decides(player)) {
@@ -175,10 +175,10 @@ int card_402(int player, int card, int event)
         }
         if (choice < 0 || choice >= MIMIC_CANCEL) {
             g_spell_fizzled = 1;
-            self.reserved = 0;
+            artifact_second_word(self) = 0;
             return 0;
         }
-        self.reserved = choice + 1;
+        artifact_second_word(self) = choice + 1;
         return 0;
     }
     case EVENT_RESOLVE_ABILITY: {
@@ -202,13 +202,13 @@ int card_402(int player, int card, int event)
                 source->source_card = slot;
             }
         }
-        const int choice = self.reserved;
+        const int choice = artifact_second_word(self);
         if (effect != nullptr && choice >= 1 && choice <= 4) effect->amount |= static_cast<int>(MIMIC_KEYWORDS[choice]);
         source->abilities = ABILITY_MARK_ABILITIES;
         source->power_bonus = static_cast<int16_t>(source->power_bonus - 1);
         source->toughness_bonus = static_cast<int16_t>(source->toughness_bonus - 1);
         source->amount += 1;
-        source->reserved = 0;
+        artifact_second_word(*source) = 0;
         return 0;
     }
     case EVENT_END_OF_TURN:

@@ -131,7 +131,7 @@ int card_187(int player, int card, int event)
     }
 }
 
-// The reservoir keeps its paid untap in two steps: the payment marks the instance's second word (reserved),
+// The reservoir keeps its paid untap in two steps: the payment marks the instance's second word,
 // the resolution turns that into the untap request in its amount, consumed at the end of the same upkeep.
 int card_182(int player, int card, int event)
 {
@@ -155,16 +155,16 @@ int card_182(int player, int card, int event)
             self.state |= STATE_TAPPED;
         } else if (has_mana(player, COLOR_ANY, RESERVOIR_UNTAP_COST)) {
             charge_mana(player, COLOR_COLORLESS, RESERVOIR_UNTAP_COST);
-            if (g_spell_fizzled != 1) self.reserved = 1;
+            if (g_spell_fizzled != 1) artifact_second_word(self) = 1;
         } else {
             g_spell_fizzled = 1;
         }
         return 0;
     case EVENT_RESOLVE_ABILITY:
         if (CardInstance* source = ability_source())
-            if ((source->state & STATE_TAPPED) && self.reserved != 0) {
+            if ((source->state & STATE_TAPPED) && artifact_second_word(self) != 0) {
                 source->amount = 1;
-                source->reserved = 0;
+                artifact_second_word(*source) = 0;
             }
         return 0;
     case EVENT_CAN_ACTIVATE:

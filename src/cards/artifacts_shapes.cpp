@@ -185,7 +185,7 @@ int card_544_reabsorb_card_654(int player, int)
         show_for_a_while(message);
     }
     g_ui_message_buffer[0] = '\0';
-    if (CardInstance* source = card_instance_at(sp, sc)) source->reserved = 0;
+    if (CardInstance* source = card_instance_at(sp, sc)) artifact_second_word(*source) = 0;
     return 0;
 }
 
@@ -250,7 +250,7 @@ int card_394(int player, int card, int event)
     }
 }
 
-// The golem uses its second word (reserved) to count its upkeep re-splits of the turn.
+// The golem uses its second word to count its upkeep re-splits of the turn.
 int card_538(int player, int card, int event)
 {
     CardInstance& self = global_card_instances[player][card];
@@ -261,12 +261,12 @@ int card_538(int player, int card, int event)
         if (CardData* row = take_own_row(self, ABILITY_MARK_IDENTITY)) set_golem_row(*row, n);
         return 0;
     }
-    case EVENT_CAN_ACTIVATE: return own_upkeep_offer(player) && self.reserved == 0 ? 1 : 0;
+    case EVENT_CAN_ACTIVATE: return own_upkeep_offer(player) && artifact_second_word(self) == 0 ? 1 : 0;
     case EVENT_ACTIVATE:
         self.targets[0].player = player;
         self.targets[0].card = card;
         self.target_count = 1;
-        self.reserved += 1;
+        artifact_second_word(self) += 1;
         return 0;
     case EVENT_RESOLVE_ABILITY: {
         CardInstance* source = ability_source();
@@ -280,13 +280,13 @@ int card_538(int player, int card, int event)
         source->abilities |= ABILITY_MARK_POWER | ABILITY_MARK_TOUGHNESS;
         return 0;
     }
-    case EVENT_END_OF_TURN: self.reserved = 0; return 0;
+    case EVENT_END_OF_TURN: artifact_second_word(self) = 0; return 0;
     default: answer_own_row(player, card, event); return 0;
     }
 }
 
 // The hivefather keeps the counters it took back this upkeep in its amount and its pending take-back in its
-// second word (reserved).
+// second word.
 int card_544(int player, int card, int event)
 {
     CardInstance& self = global_card_instances[player][card];
@@ -311,7 +311,7 @@ int card_544(int player, int card, int event)
         if (c - s == HIVE_COUNTERS || (c != s && t == 0)) {
             card_544_remove_counter_to_make_card_654(player, card);
         } else if (c == s && t > 0) {
-            self.reserved |= HIVE_TAKE_BACK;
+            artifact_second_word(self) |= HIVE_TAKE_BACK;
         } else if (c != s && t > 0) {
             int answer;
             if (person_decides(player)) {
@@ -325,7 +325,7 @@ int card_544(int player, int card, int event)
             if (answer == HIVE_TURN_COUNTER)
                 card_544_remove_counter_to_make_card_654(player, card);
             else
-                self.reserved |= HIVE_TAKE_BACK;
+                artifact_second_word(self) |= HIVE_TAKE_BACK;
         } else {
             // Nothing to turn and nothing to take back.
             g_spell_fizzled = 1;
@@ -333,7 +333,7 @@ int card_544(int player, int card, int event)
         return 0;
     }
     case EVENT_RESOLVE_ABILITY:
-        if (self.reserved & HIVE_TAKE_BACK) {
+        if (artifact_second_word(self) & HIVE_TAKE_BACK) {
             if (ability_source() != nullptr) card_544_reabsorb_card_654(player, card);
             return 0;
         }
@@ -342,7 +342,7 @@ int card_544(int player, int card, int event)
     case EVENT_END_OF_TURN:
     case EVENT_SIMULATED_TURN_END:
         self.amount = 0;
-        self.reserved = 0;
+        artifact_second_word(self) = 0;
         return 0;
     default: return 0;
     }

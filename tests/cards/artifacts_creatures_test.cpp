@@ -397,7 +397,7 @@ TEST_F(ArtifactCreatureTest, TheHivefatherTurnsCountersIntoDronesAndTakesOlderDr
     EXPECT_FALSE(alive(0, drone));
     EXPECT_EQ(zone_size(global_exile[0]), 0) << "a token goes nowhere";
     EXPECT_EQ(card(0, hive).amount, 1) << "a counter taken back this upkeep";
-    EXPECT_EQ(card(0, hive).reserved, 0);
+    EXPECT_EQ(card(0, hive).copy_identity, 0);
     g_current_phase = PHASE_MAIN;
 }
 
