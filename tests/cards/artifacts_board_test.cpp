@@ -379,7 +379,7 @@ TEST_F(BoardArtifactTest, TheComputersLensLooksAtNoMoreThanTheLibraryHolds)
     {
         Simulating simulation;
         EXPECT_EQ(dispatch_event(1, lens, EVENT_WANTS_TO_ACT), 2);
-        card(1, lens).reserved = 5;  // an X above the library
+        card(1, lens).copy_identity = 5;  // an X above the library
         g_draw_replaced = 0;
         dispatch_event(1, lens, EVENT_ACT_NOW);
     }
