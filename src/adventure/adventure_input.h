@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+#include "art/opt57_valdrenne_only.h"
+
 // ---- the host's adventure pump ------------------------------------------------------------------------------------
 // The adventure's input routines run one pump of the host's adventure mode per wait step (SDL events to key codes
 // and mouse words, timers, the screen presented). The host installs it before the adventure starts; without one

@@ -78,8 +78,11 @@ int S(int v)
     return ScaleUiCoordinate(v);
 }
 
+// A start-up step that fails ends the adventure with status 0 after a message box; the same line goes to the
+// error output, where a run without a screen (whose message boxes show nothing) still says what went wrong.
 int start_up_failure(const char* text)
 {
+    std::fprintf(stderr, "valdrenne: %s\n", text);
     ValdrenneMessageBoxA(nullptr, text, nullptr, 0x1010);
     return 0;
 }
@@ -117,8 +120,11 @@ void load_adventure_palette()
     LoadPcxPalette("advfac64.pic", PALETTE_TARGET_APPLY);
 }
 
-void load_truetype_slots()
+}  // namespace
+
+void LoadAdventureFonts()
 {
+    LoadFontConfigIfPresent(nullptr, "fonts.cv");
     const int width = global_screen_width;
     if (width == 1024) {
         LoadSystemFont(1, S(9), "tt0530m_.ttf", kCondensedFaceName, 100, 0);
@@ -140,12 +146,16 @@ void load_truetype_slots()
     LoadSystemFont(7, S(11), "tt0530m_.ttf", kCondensedFaceName, 100, 0);
 }
 
+namespace {
+
 void make_page(int n, int width, int height)
 {
     SetGraphicsPage(n, CreateGraphicsPage(n, width, height, 8));
 }
 
-void create_adventure_pages()
+}  // namespace
+
+void CreateAdventurePages()
 {
     const int width = global_screen_width, height = global_screen_height;
     GetPrimaryPage(0);
@@ -163,12 +173,14 @@ void create_adventure_pages()
     g_page0_window_bounds.font_slot = 1;
 }
 
-void load_dialog_frames()
+void LoadAdventureDialogFrames()
 {
     if (g_dialog_box_sprite_count > 0) FreeSpriteBlob(g_dialog_box_sprite_bank[0]);
     g_dialog_box_sprite_count = 0;
     g_dialog_box_sprite_count = ReadSpriteEntryPointers(g_dialog_box_sprite_bank, "dbox.spr");
 }
+
+namespace {
 
 // The world screen's frame picture on page 0: copied when it is the screen's size, stretched when it is smaller.
 void show_interface_frame()
@@ -468,11 +480,10 @@ int AdventureWorkerThread()
     }
     g_done_text_table_entry = IniStringTableEntry(done, 0);
 
-    LoadFontConfigIfPresent(nullptr, "fonts.cv");
-    load_truetype_slots();
+    LoadAdventureFonts();
     GetPrimaryPage(0);
     read_palette_file("todpal.tr");
-    create_adventure_pages();
+    CreateAdventurePages();
     PresentGraphicsPage(0);
     g_legacy_mouse_active = InitializeLegacyMouseStub();
 
@@ -500,7 +511,7 @@ int RunAdventureSession()
     HideMouseCursorNested();
     GdiSetBatchLimit(100);
     load_adventure_palette();
-    load_dialog_frames();
+    LoadAdventureDialogFrames();
 
     bool loaded = false;
     if (!run_menu_chain(&loaded)) return 0;

@@ -50,6 +50,12 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show
 // Fonts, palette, pages, then RunAdventureSession until the adventure is over; then posts WM_CLOSE to the main
 // window. Answers 1, or 0 when the button-caption file cannot be used.
 int AdventureWorkerThread();
+// The worker's steps, also for tests and benchmarks: the bitmap fonts of "fonts.cv" and the TrueType slots for
+// the screen's width; the graphics pages 1, 2, 5 and 3 with their clip rectangles (page 0 must exist); the dialog
+// frame sprites of "dbox.spr" (a previous set is freed).
+void LoadAdventureFonts();
+void CreateAdventurePages();
+void LoadAdventureDialogFrames();
 // One run: the menus, a new game or a load, the frame loop, the end of the run. Answers 0.
 int RunAdventureSession();
 LRESULT MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
