@@ -203,6 +203,10 @@ void show_interface_frame()
         StretchBlitGraphicsRect(&one, 0, 0, width, height, &screen, 0, 0, global_screen_width, global_screen_height);
 }
 
+}  // namespace
+
+namespace {
+
 bool start_tile_fits(int x, int y)
 {
     const int tx = x / 32, ty = y / 32;
@@ -210,8 +214,9 @@ bool start_tile_fits(int x, int y)
            (GetWorldMapPixelFlags(tx, ty) & 0x10) == 0;
 }
 
-// A random tile of the player's colour without a location; a world without one keeps the position it has.
-void place_player_on_start_tile()
+}  // namespace
+
+void PlaceNewGamePlayerOnStartTile()
 {
     for (int attempt = 0; attempt < kStartTileDrawLimit; ++attempt) {
         const int x = internal_rand(WORLD_TILES) * 32 + 16;
@@ -235,6 +240,8 @@ void place_player_on_start_tile()
                  g_world_player_x, g_world_player_y);
 }
 
+namespace {
+
 void start_new_game(int colour)
 {
     g_deck_color_bitmap = 1 << (colour & 31);
@@ -250,7 +257,7 @@ void start_new_game(int colour)
     GenerateAdventureWorldMap();
     InitializeCastleDungeonSlots();
     Gold = (5 - g_valdrenne_difficulty) * 50;
-    place_player_on_start_tile();
+    PlaceNewGamePlayerOnStartTile();
     SaveGameToSlot(3);
 }
 
@@ -326,8 +333,9 @@ int run_menu_chain(bool* loaded)
     }
 }
 
-// The frame loop, with its two resume points.
-void run_frame_loop()
+}  // namespace
+
+void RunAdventureFrameLoop()
 {
     for (;;) {
         // The restart point: the loop starts afresh and its first frame does not wait.
@@ -352,8 +360,6 @@ void run_frame_loop()
         }
     }
 }
-
-}  // namespace
 
 // ---- the entry --------------------------------------------------------------------------------------------------
 
@@ -531,7 +537,7 @@ int RunAdventureSession()
     RefreshAdventureInterfaceLayout();
     RecountDeckCardTotals();
 
-    run_frame_loop();
+    RunAdventureFrameLoop();
 
     AnimatePaletteToColor(nullptr, g_default_palette_fade_steps);
     UnloadStatWinDllExports();

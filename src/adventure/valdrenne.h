@@ -64,6 +64,9 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 [[noreturn]] void JumpToAdventureRestartPoint();
 [[noreturn]] void JumpToAdventureExitPoint();
 
+// The world's frame loop with its two resume points: a frame at least every ADVENTURE_FRAME_MS, until
+// g_adventure_world_exit_requested is set at the end of a frame.
+void RunAdventureFrameLoop();
 // One frame of the world's frame loop (everything after the pacing wait): the command menu while the right button
 // is held, the pending panel command or world click, the command key and the travel step, the creatures, the
 // world-magic countdowns, the mouse snapshot, the world screen's controls; the frame counter goes up and the key
@@ -72,6 +75,11 @@ void RunAdventureWorldFrame();
 // Waits until at least ADVENTURE_FRAME_MS have passed since previous_start (no wait when more have passed already,
 // or when previous_start is 0) and answers the new frame's start, on the program's clock.
 uint32_t PaceAdventureFrame(uint32_t previous_start);
+
+// A random tile of the new game's colour (g_deck_color_bitmap) without a location becomes the player's position
+// (its centre). The draws are bounded: after them the first such tile in map order is taken, and a world without
+// any keeps the position it has (with a line on the error output).
+void PlaceNewGamePlayerOnStartTile();
 
 // ---- utilities the world shares ----------------------------------------------------------------------------------
 // The first card-table row (rows 0 to g_card_count + 15) holding the card database id; -1 for -1 or none.
