@@ -16,10 +16,12 @@ struct TableRecord {
     char** entries;
     int count;
 };
+// The tables stay for the whole run: the list that keeps them is never destroyed, so that nothing frees them
+// while the exit handlers still run.
 std::vector<TableRecord>& made_tables()
 {
-    static std::vector<TableRecord> tables;
-    return tables;
+    static auto* tables = new std::vector<TableRecord>();
+    return *tables;
 }
 
 bool is_section_line(const char* line)

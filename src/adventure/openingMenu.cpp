@@ -341,8 +341,11 @@ int RunOpeningMenu()
     FadeInPaletteFromGray(0, g_default_palette_fade_steps);
 
     PageBounds version = bounds_of(0, 1);
-    DrawFormattedTextNoShadowCentered(&version, 255, global_screen_width / 2, global_screen_height - GetFontLineHeight(1),
-                                      "%s", kValdrenneVersionText);
+    version.text_colour = 255;
+    const int version_width =
+        MeasureTextSpanWidth(&version, kValdrenneVersionText, static_cast<int>(sizeof kValdrenneVersionText - 1));
+    DrawTextLine(&version, global_screen_width / 2 - version_width / 2, global_screen_height - GetFontLineHeight(1),
+                 kValdrenneVersionText);
 
     g_opening_menu_entry_enabled[0] = 1;
     g_opening_menu_entry_enabled[1] = any_player_save_map() ? 1 : 0;
