@@ -9,10 +9,31 @@
 #define CARD_BEHAVIOUR_FAMILIES(FAMILY) \
     FAMILY(artifacts_shared)            \
     FAMILY(card_frame)                  \
+    FAMILY(creatures_combat)            \
+    FAMILY(creatures_damage)            \
+    FAMILY(creatures_graveyard)         \
     FAMILY(creatures_lords)             \
+    FAMILY(creatures_mana)              \
+    FAMILY(creatures_pump)              \
+    FAMILY(creatures_tap)               \
+    FAMILY(creatures_tap_other)         \
+    FAMILY(creatures_upkeep)            \
+    FAMILY(enchantments_animation)      \
     FAMILY(enchantments_auras)          \
+    FAMILY(enchantments_combat)         \
     FAMILY(enchantments_control)        \
+    FAMILY(enchantments_damage)         \
+    FAMILY(enchantments_exchange)       \
+    FAMILY(enchantments_global)         \
+    FAMILY(enchantments_land_auras)     \
+    FAMILY(enchantments_lands)          \
+    FAMILY(enchantments_mana)           \
+    FAMILY(enchantments_punish)         \
+    FAMILY(enchantments_upkeep)         \
+    FAMILY(enchantments_wards)          \
+    FAMILY(fx_land_animation_shared)    \
     FAMILY(lands)                       \
+    FAMILY(promo_untap_shared)          \
     FAMILY(utility)                     \
     FAMILY(utility_card_rows)           \
     /* one line per family, each ending with a backslash */
