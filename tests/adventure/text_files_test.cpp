@@ -4,9 +4,12 @@
 #include "adventure_fixture.h"
 
 #include <cstring>
+#include <set>
 
 #include "adventure/adventure_text_files.h"
 #include "adventure/iniFile.h"
+#include "data/global_strings.h"
+#include "data/land_words_check.h"
 
 namespace {
 
@@ -73,6 +76,38 @@ TEST_F(TextFiles, TheGeneratedFilesFillEveryTableAndBlock)
     }
     char** diffs = LoadIniEscapedStringTable(g_advbuttons_ini_file, "diffs", nullptr);
     EXPECT_NE(std::strchr(IniStringTableEntry(diffs, 0), '\n'), nullptr) << "\\n in an entry is a line break";
+}
+
+// The two menus the world screen builds from the strings file: each of their options ends with its line break, so
+// every option is laid out and chosen by its own hot key.
+TEST_F(TextFiles, TheCommandMenuAndTheQuitQuestionLayOutEveryOption)
+{
+    g_page0_window_bounds.font_slot = 4;
+    ASSERT_GE(LoadTextSectionLines("ADVstrings.txt", "STARTUP"), 2);
+    const std::string commands = g_text_lines[1];
+    ASSERT_GE(LoadTextSectionLines("ADVstrings.txt", "SHUTDOWN"), 1);
+    const std::string quit = g_text_lines[0];
+    g_text_menu_left = 100;
+    g_text_menu_top = 50;
+    g_text_menu_needs_layout = 1;
+    DrawTextMenu(commands.c_str(), -1);
+    EXPECT_EQ(g_text_menu_option_count, 9) << "save, load, quit and the six panel commands";
+    std::set<int> hot_keys;
+    for (int i = 0; i < 9; ++i) hot_keys.insert(g_text_menu_hotkey_by_option[i] & 0x1F);
+    EXPECT_EQ(hot_keys.size(), 9u) << "no two commands share a hot key";
+    g_text_menu_needs_layout = 1;
+    DrawTextMenu(quit.c_str(), -1);
+    EXPECT_EQ(g_text_menu_option_count, 2) << "stay, then leave";
+    g_text_menu_needs_layout = 0;
+}
+
+TEST_F(TextFiles, ThePlayersTextsUseThisWorldsLandWords)
+{
+    for (const char* file : {"advButtons.txt", "AdvBlocks.txt"}) {
+        const std::string text = vtest::read_file(AdventureEnvironment::data_path() + "/" + file);
+        ASSERT_FALSE(text.empty()) << file;
+        EXPECT_EQ(vtest::joined(vtest::foreign_land_words(text)), "") << file;
+    }
 }
 
 TEST_F(TextFiles, APoolKeepsWhatFitsAndFillsTheRestOfItsTableWithEmptyTexts)
