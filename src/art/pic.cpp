@@ -1,6 +1,7 @@
 // Picture files into new 8-bit bitmaps.
 #include "art/pic.h"
 
+#include <climits>
 #include <cstring>
 
 #include "art/pcxw.h"
@@ -40,10 +41,12 @@ GraphicsPage* CreateDIBSurface(int width, int height, int bpp)
     s.width = width;
     s.height = height;
     s.bits_per_pixel = bpp;
-    int row_bytes = width * bpp / 8;
-    s.padding = row_bytes % 4 == 0 ? 0 : 4 - row_bytes % 4;
-    s.byte_size = height * bpp * (width + s.padding) / 8 + 16;
-    if (width <= 0 || height <= 0) return nullptr;
+    // The sizes come from a file's header: what cannot be held (or counted) is refused before anything is made.
+    int32_t padding = 0;
+    int32_t byte_size = 0;
+    if (!GraphicsPageLayout(width, height, bpp, &padding, &byte_size) || byte_size > INT32_MAX - 16) return nullptr;
+    s.padding = padding;
+    s.byte_size = byte_size + 16;
     BITMAPINFO* info = CreateBitmapInfo(width, height, bpp);
     if (info == nullptr) return nullptr;
     HDC dc = valdrenne_GetDC(nullptr);

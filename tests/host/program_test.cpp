@@ -172,4 +172,21 @@ TEST_F(ProgramTest, AHungRunEndsWhenTheFrameBudgetIsUsedUp)
     EXPECT_EQ(run.err, "valdrenne: frame budget of 20 frames used up\n");
 }
 
+// The launch script asks the program where the player's files belong: the desktop's user-data folder for
+// "valdrenne" (under XDG_DATA_HOME, else HOME/.local/share), made when missing, printed without a trailing
+// slash; no window is opened for it.
+TEST_F(ProgramTest, TheUserDataFolderIsTheDesktopsFolderForTheProgram)
+{
+    ProgramRun run = run_program({"--user-data-dir"}, {{"XDG_DATA_HOME", scratch_.file("xdg")}}, scratch_.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, scratch_.file("xdg") + "/valdrenne\n");
+    EXPECT_TRUE(scratch_.exists("xdg/valdrenne"));
+
+    ProgramRun home = run_program({"--user-data-dir"}, {{"XDG_DATA_HOME", ""}, {"HOME", scratch_.file("home")}},
+                                  scratch_.path());
+    EXPECT_EQ(home.status, 0) << home.err;
+    EXPECT_EQ(home.out, scratch_.file("home") + "/.local/share/valdrenne\n");
+    EXPECT_TRUE(scratch_.exists("home/.local/share/valdrenne"));
+}
+
 }  // namespace
