@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "adventure/adventure_input.h"
+#include "adventure/valdrenne.h"
 #include "art/lib.h"
 #include "host/host_frame.h"
 #include "host/input_script.h"
@@ -95,11 +97,13 @@ int main(int argc, char** argv)
     statwin_set_renderer(g_renderer);
     SDL_StartTextInput(g_window);
     valdrenne_win32_set_pump_proc(pump_valdrenne_win32_ui);
+    SetAdventureHostPump(valdrenne_host_pump);
 
     char command_line[] = "";
     const int status = WinMain(reinterpret_cast<HINSTANCE>(1), nullptr, command_line, 5);
 
     valdrenne_win32_set_pump_proc(nullptr);
+    SetAdventureHostPump(nullptr);
     ShutdownGraphicsSystem();
     valdrenne_win32_reset();
     valdrenne_win32_mm_timers_reset();

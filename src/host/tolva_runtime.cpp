@@ -11,6 +11,7 @@
 #include "data/carddata.h"
 #include "data/global_duel_ui_ids.h"
 #include "data/global_state.h"
+#include "adventure/world_records.h"
 #include "deck/deckdll.h"
 #include "duel/duel_card_state.h"
 #include "host/pumps.h"

@@ -10,6 +10,7 @@
 #include "data/carddata.h"
 #include "data/global_duel_ui_ids.h"
 #include "data/global_state.h"
+#include "adventure/world_records.h"
 #include "host/standins.h"
 #include "host/tolva_runtime.h"
 #include "support/test_support.h"
