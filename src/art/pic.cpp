@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 
+#include "art/palette.h"
 #include "art/pcxw.h"
 #include "art/rpbits.h"
 #include "win32/file_io.h"
@@ -17,13 +18,6 @@ namespace {
 
 // Opening flags of a picture read: read-only, no text translation.
 constexpr int kOpenReadBinary = 0x8000;
-
-// Stands in for the card-art library's ApplyCardArtPaletteToDc until that library exists. The bitmap is made
-// with DIB_PAL_COLORS on a DC released at once, so it takes its colours from the DC it is later drawn from
-// whatever palette this one held: nothing is needed here yet.
-void apply_card_art_palette_standin(HDC)
-{
-}
 
 void drop_bitmap()
 {
@@ -50,7 +44,7 @@ GraphicsPage* CreateDIBSurface(int width, int height, int bpp)
     BITMAPINFO* info = CreateBitmapInfo(width, height, bpp);
     if (info == nullptr) return nullptr;
     HDC dc = valdrenne_GetDC(nullptr);
-    apply_card_art_palette_standin(dc);
+    ApplyCardArtPaletteToDc(dc);
     void* pixels = nullptr;
     s.bitmap = ValdrenneCreateDIBSection(dc, info, bpp == 8 ? DIB_PAL_COLORS : DIB_RGB_COLORS, &pixels, nullptr, 0);
     s.pixels = static_cast<uint8_t*>(pixels);

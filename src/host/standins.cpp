@@ -4,29 +4,6 @@
 
 #define VALDRENNE_STAND_IN __attribute__((weak))
 
-// ---- card art and card drawing libraries ------------------------------------------------------------------------
-
-VALDRENNE_STAND_IN int CardArtLib_InitializeFromRoot(const char* root)
-{
-    return root != nullptr && root[0] != '\0' ? 1 : 0;
-}
-
-VALDRENNE_STAND_IN void CardArtLib_Shutdown() {}
-
-VALDRENNE_STAND_IN int DrawCardLib_InitializeFromRoot(const char* root)
-{
-    return root != nullptr && root[0] != '\0' ? 1 : 0;
-}
-
-VALDRENNE_STAND_IN void DrawCardLib_Shutdown() {}
-
-VALDRENNE_STAND_IN int deckdll_create_fonts()
-{
-    return 1;
-}
-
-VALDRENNE_STAND_IN void deckdll_destroy_create_fonts_resources() {}
-
 // ---- duel screen ---------------------------------------------------------------------------------------------------
 
 VALDRENNE_STAND_IN void duel_register_dialog_resources() {}

@@ -1,7 +1,8 @@
-// What the host's start-up, pumps and shutdown call in subsystems that are not built yet: the card-art and
-// card-drawing libraries, the duel screen's start-up registrations and card picker, the adventure's stats window
-// and the town's sell price, the deck builder's dialog builders and overlay, and the portrait editor.
-// standins.cpp defines each with the least the host needs, as the comments say, as weak symbols so that a subsystem's own definition replaces them without a clash.
+// What the host's start-up, pumps and shutdown call in subsystems that are not built yet: the duel screen's
+// start-up registrations and card picker, the adventure's stats window and the town's sell price, the deck
+// builder's dialog builders and overlay, and the portrait editor. standins.cpp defines each with the least the
+// host needs, as the comments say, as weak symbols so that a subsystem's own definition replaces them without a
+// clash.
 // Each subsystem, when built, defines its names in its own files, deletes their stand-ins (here and in
 // standins.cpp), and the host includes the subsystem's header in place of these lines.
 #pragma once
@@ -11,18 +12,6 @@
 #include <cstdint>
 
 #include "win32/win32_compat.h"
-
-// ---- card art and card drawing libraries ------------------------------------------------------------------------
-// Start the libraries for the data folder. Stand-ins: 0 for a NULL or empty root (as the libraries answer),
-// else 1; nothing is loaded.
-int CardArtLib_InitializeFromRoot(const char* root);
-void CardArtLib_Shutdown();
-int DrawCardLib_InitializeFromRoot(const char* root);
-void DrawCardLib_Shutdown();
-// The fonts and small-card pictures shared by the duel screen and the deck builder. Stand-ins: answer 1, free
-// nothing.
-int deckdll_create_fonts();
-void deckdll_destroy_create_fonts_resources();
 
 // ---- duel screen ---------------------------------------------------------------------------------------------------
 // Registers the duel's dialog builders. Stand-in: registers nothing.

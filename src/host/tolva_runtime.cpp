@@ -2,7 +2,10 @@
 
 #include <cstdio>
 
+#include "art/cardartlib_main.h"
+#include "art/drawcardlib_main.h"
 #include "art/fileio.h"
+#include "art/shared_resources.h"
 #include "cards/card_registry.h"
 #include "data/card_pool_hooks.h"
 #include "data/carddata.h"

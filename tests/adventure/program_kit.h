@@ -19,7 +19,7 @@ using vtest::ProgramRun;
 using vtest::Rgb;
 using vtest::Screenshot;
 
-#define PROGRAMKIT_FAMILIES "host,cards,text,adventure_texts,page_fonts,adventure_screens,adventure_sprites,sounds"
+#define PROGRAMKIT_FAMILIES "host,cards,card_palette,card_frames,card_overlays,duel_fonts,text,adventure_texts,page_fonts,adventure_screens,adventure_sprites,sounds"
 
 class ProgramData {
 public:

@@ -34,8 +34,8 @@ protected:
     {
         data_ = std::make_unique<vtest::TempDir>();
         const std::string command = vtest::build_dir() + "/valdrenne_datagen --out " + data_->file("data") +
-                                    " --only host,cards,text,adventure_texts,page_fonts,adventure_screens,"
-                                    "adventure_sprites > /dev/null";
+                                    " --only host,cards,text,card_palette,card_frames,duel_fonts,"
+                                    "adventure_texts,page_fonts,adventure_screens,adventure_sprites > /dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0);
     }
     static void TearDownTestSuite() { data_.reset(); }
