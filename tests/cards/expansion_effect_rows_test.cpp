@@ -81,6 +81,7 @@ TEST_F(ExpansionEffectRowTest, AMadeToAttackCreatureThatDidNotAttackDiesAtEndOfT
         broadcast(1, creature, EVENT_BEFORE_ATTACKS);
         EXPECT_TRUE(card(1, creature).state & STATE_MUST_ATTACK) << c.what;
         send(0, fx, EVENT_END_OF_TURN);
+        regenerate_or_graveyard_triggers();
         EXPECT_EQ(gone(1, creature), c.dies) << c.what;
         EXPECT_TRUE(gone(0, fx)) << c.what;
         if (!gone(1, creature)) kill_card(1, creature, KILL_REMOVE);

@@ -142,14 +142,18 @@ TEST_F(ExpansionEnchantmentTest, TheGuardedLandOutlivesARuleAndRidsItselfOfOther
     const int other = attach(1, row_of("card_424"), 0, land);
     const int guard = place(0, row_of("card_249"));
     ASSERT_TRUE(cast_on(0, guard, 0, land));
+    EXPECT_EQ(card(0, guard).attached_to_card, land);
+    EXPECT_EQ(card(1, other).attached_to_card, land);
     EXPECT_FALSE(alive(1, other));
     EXPECT_TRUE(card(0, land).flags & FLAG_SURVIVES_ZERO_TOUGHNESS);
     EXPECT_TRUE(abilities(0, land) & 0x20000);
     kill_card(0, land, KILL_RULE);
+    regenerate_or_graveyard_triggers();
     EXPECT_TRUE(alive(0, land)) << "destroyed by a rule, it stays";
     kill_card(0, guard, KILL_DESTROY);
     EXPECT_FALSE(card(0, land).flags & FLAG_SURVIVES_ZERO_TOUGHNESS);
     kill_card(0, land, KILL_RULE);
+    regenerate_or_graveyard_triggers();
     EXPECT_FALSE(alive(0, land));
 }
 
@@ -177,12 +181,14 @@ TEST_F(ExpansionEnchantmentTest, TheWanderingCurseDestroysItsTappedLandAndMovesT
     human.pick(0, second);
     card(0, first).state |= STATE_TAPPED;
     broadcast(0, first, EVENT_TAPPED);
+    regenerate_or_graveyard_triggers();
     EXPECT_FALSE(alive(0, first));
     EXPECT_TRUE(alive(1, curse));
     EXPECT_EQ(card(1, curse).attached_to_card, second);
     // With no other land to go to, it destroys itself instead.
     card(0, second).state |= STATE_TAPPED;
     broadcast(0, second, EVENT_TAPPED);
+    regenerate_or_graveyard_triggers();
     EXPECT_FALSE(alive(1, curse));
     EXPECT_TRUE(alive(0, second));
 }
@@ -298,10 +304,12 @@ TEST_F(ExpansionEnchantmentTest, TheWeakestCreatureIsDestroyedAndTiesAreTheContr
     ASSERT_TRUE(global_cards_data[row_of("card_438")].colors & CARD_COLOR_BLACK);
     human.pick(1, weak_a);
     send(0, famine, EVENT_UPKEEP_NOT_PAID);
+    regenerate_or_graveyard_triggers();
     EXPECT_FALSE(alive(1, weak_a));
     EXPECT_TRUE(alive(0, weak_b));
     EXPECT_TRUE(alive(1, warded)) << "a creature protected from it is never counted";
     send(0, famine, EVENT_UPKEEP_NOT_PAID);
+    regenerate_or_graveyard_triggers();
     EXPECT_FALSE(alive(0, weak_b));
     EXPECT_TRUE(alive(1, strong));
     // The computer's pick among equals: the least (power + 2) x (toughness + 2).
@@ -374,6 +382,7 @@ TEST_F(ExpansionEnchantmentTest, InItsUpkeepACreatureOfOnesOwnIsTradedForAnArtif
     human.pick(0, mine);
     human.pick(1, artifact);
     ASSERT_TRUE(activate_and_resolve(0, altar));
+    regenerate_or_graveyard_triggers();
     EXPECT_FALSE(alive(0, mine));
     EXPECT_FALSE(alive(1, artifact));
 }

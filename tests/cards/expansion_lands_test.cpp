@@ -81,7 +81,11 @@ TEST_F(ExpansionLandTest, EachDualLandMakesEitherOfItsTwoColoursAndNoOther)
 TEST_F(ExpansionLandTest, ADualLandPaysAOneColourCostWithThatColourAndAnArtifactCostWithItsFirstWithoutAsking)
 {
     const int land = dual(0, "card_005");  // black and red
-    screen.colors = {COLOR_BLACK};        // would be wrong: only red may be offered
+    screen.colors = {COLOR_BLACK};        // only red is offered: black is refused
+    activate_for_payment(0, land, 1 << COLOR_RED);
+    EXPECT_EQ(g_spell_fizzled, 1);
+    EXPECT_FALSE(tapped(0, land));
+    screen.colors = {COLOR_RED};
     activate_for_payment(0, land, 1 << COLOR_RED);
     EXPECT_EQ(pool(0, COLOR_RED), 1);
     EXPECT_EQ(g_produced_mana_color, COLOR_RED);

@@ -327,6 +327,7 @@ TEST_F(SpecialLandTest, TheWorksReturnsToItsOwnLandAndStrengthensASentinel)
     human.pick(0, works);
     ASSERT_TRUE(activate_and_resolve(0, helper));
     EXPECT_TRUE(tapped(0, helper));
+    EXPECT_EQ(card(0, helper).amount, 2) << "a payment made before does not hold the works to making mana";
     EXPECT_EQ(power(0, works), 3);
     EXPECT_EQ(toughness(0, works), 3);
 
@@ -356,6 +357,7 @@ TEST_F(SpecialLandTest, TheWorksDefaultsDependOnTheCardAndTheStepOfTheTurn)
     lands(0, COLOR_RED, 2);
     const int works = place(0, row_of("card_346"));
     const int foundry = place(0, row_of("card_649"));
+    reassess_all_cards_and_mana();
     // Outside combat the works rises by default and the foundry cancels.
     g_spell_fizzled = 0;
     send(0, works, EVENT_ACTIVATE);
@@ -369,7 +371,7 @@ TEST_F(SpecialLandTest, TheWorksDefaultsDependOnTheCardAndTheStepOfTheTurn)
     human.pick(0, risen);
     g_spell_fizzled = 0;
     send(0, foundry, EVENT_ACTIVATE);
-    EXPECT_EQ(card(0, foundry).amount, 2) << tapped(0, foundry) << " " << screen.dialogs.back() << " state " << card(0, risen).state << " stack " << g_stack_size;
+    EXPECT_EQ(card(0, foundry).amount, 2);
     EXPECT_EQ(card(0, foundry).targets[0].card, risen);
 }
 
@@ -408,21 +410,3 @@ TEST_F(SpecialLandTest, TheVaultMakesThreeManaOnlyForArtifacts)
 
 }  // namespace
 }  // namespace cardfx
-namespace cardfx { namespace {
-TEST_F(SpecialLandTest, Debug)
-{
-    const int works = place(0, row_of("card_346"));
-    const int risen = place(0, row_with_id(SENTINEL_CARD_ID));
-    TargetDescription d = make_target_description(0, 2, 2, TARGET_KIND_IN_PLAY, 0);
-    d.land_selector = row_with_id(SENTINEL_CARD_ID);
-    d.forbidden_abilities = get_protections_from(0, works);
-    char reasons[300];
-    EXPECT_TRUE(validate_target(0, risen, reasons, d)) << reasons << " prot " << d.forbidden_abilities << " sel " << d.land_selector << " row " << card(0,risen).internal_card_id;
-    EXPECT_TRUE(target_available(nullptr, 0, d));
-    g_current_phase = PHASE_AFTER_BLOCKS;
-    human.pick(0, risen);
-    g_spell_fizzled = 0;
-    send(0, works, EVENT_ACTIVATE);
-    EXPECT_EQ(card(0, works).amount, 2);
-}
-}}
