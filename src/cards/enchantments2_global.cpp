@@ -10,6 +10,7 @@
 #include "cards/enchantments_auras.h"
 #include "cards/enchantments_shared_patterns.h"
 #include "cards/fx_shared_expansion.h"
+#include "data/checked_format.h"
 #include "data/global_duel_ui_ids.h"
 #include "duel/duel.h"
 #include "duel/duel_ai_support.h"
@@ -299,7 +300,7 @@ namespace {
 
 bool creature_open_to(int p, int c, int protections)
 {
-    return is_creature_in_play(p, c) && !(global_card_instances[p][c].abilities & protections);
+    return is_creature_in_play(p, c) && !(C_get_abilities(p, c, EVENT_ABILITIES, -1) & protections);
 }
 
 bool any_creature_open_to(int player, int card)
@@ -685,8 +686,8 @@ void sacrifice_permanents_for_card_431_damage(int player, int amount)
         int pick[2] = {-1, -1};
         if (player == g_active_player) {
             load_card_prompt(CARD_PROMPTS_X1_FILE, "CARD_431");
-            char prompt[TEXT_LINE_BYTES + 32];
-            std::snprintf(prompt, sizeof(prompt), "%s (%d/%d)", g_text_lines[0], i, k);
+            char prompt[TEXT_LINE_BYTES] = "";
+            checked_sprintf(prompt, sizeof(prompt), g_text_lines[0], i, k);
             const TargetDescription d = make_target_description(player, player, player, TARGET_KIND_IN_PLAY, 0x7f);
             if (!pick_fitting_target(d, duel_in_simulation() ? "" : prompt, not_a_permanent, &player, 0, pick))
                 pick[1] = -1;
@@ -781,7 +782,7 @@ bool is_river_copy(int p, int c, int card_id)
 
 bool grounded_creature(int p, int c)
 {
-    return is_creature_in_play(p, c) && !(global_card_instances[p][c].abilities & ABILITY_FLYING);
+    return is_creature_in_play(p, c) && !(C_get_abilities(p, c, EVENT_ABILITIES, -1) & ABILITY_FLYING);
 }
 
 int make_pile_mark(int river_player, int river_card, int p, int c, int pile)

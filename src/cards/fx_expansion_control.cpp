@@ -47,6 +47,7 @@ bool is_land_change_of(const CardInstance& effect, int p, int c, int cast_number
 struct LandChangeContext {
     int player;
     int cast_number;
+    const char* refusal;
 };
 
 // The slot of the player's row-696 effect of that cast attached to the land, -1 when none.
@@ -65,7 +66,7 @@ const char* land_change_refusal(int land_player, int land_card, const void* cont
 {
     const auto* land = static_cast<const LandChangeContext*>(context);
     if (land_change_on(land->player, land->cast_number, land_player, land_card) != -1) return nullptr;
-    return duel_in_simulation() ? "" : g_text_lines[1];
+    return land->refusal;
 }
 
 // The land goes back to its own row.
@@ -103,7 +104,7 @@ void release_one_land(int player, int card)
         load_card_prompt(CARD_PROMPTS_X1_FILE, "CARD_411_EFFECT");
         char refusal[TEXT_LINE_BYTES];
         std::snprintf(refusal, sizeof(refusal), "%s", duel_in_simulation() ? "" : g_text_lines[1]);
-        const LandChangeContext context{player, cast_number};
+        const LandChangeContext context{player, cast_number, refusal};
         const TargetDescription d = make_target_description(player, 2, 2, TARGET_KIND_IN_PLAY, CARD_TYPE_LAND);
         int out[2] = {-1, -1};
         if (pick_fitting_target(d, g_text_lines[0], land_change_refusal, &context, LAND_CHANGE_REFUSAL_MS, out)) {

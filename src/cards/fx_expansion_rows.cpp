@@ -150,6 +150,7 @@ namespace {
 struct ShieldedTarget {
     int player;
     int card;
+    const char* refusal;  // kept apart: the target pick may load texts of its own
 };
 
 const char* shield_refusal(int target_player, int target_card, const void* context)
@@ -159,7 +160,7 @@ const char* shield_refusal(int target_player, int target_card, const void* conte
     if (damage != nullptr && static_cast<int>(damage->attached_to_player) == shielded->player &&
         damage->attached_to_card == shielded->card)
         return nullptr;
-    return duel_in_simulation() ? "" : g_text_lines[1];
+    return shielded->refusal;
 }
 
 TargetDescription damage_card_description(int player)
@@ -185,10 +186,10 @@ int card_697(int player, int card, int event)
         charge_mana(player, COLOR_COLORLESS, 1);
         if (g_spell_fizzled == 1) return 0;
         load_card_prompt(CARD_PROMPTS_X1_FILE, "CARD_697_EFFECT");
-        const ShieldedTarget shielded{self.attached_to_player == 255 ? -1 : static_cast<int>(self.attached_to_player),
-                                      self.attached_to_card};
         char refusal[TEXT_LINE_BYTES];
         std::snprintf(refusal, sizeof(refusal), "%s", duel_in_simulation() ? "" : g_text_lines[1]);
+        const ShieldedTarget shielded{self.attached_to_player == 255 ? -1 : static_cast<int>(self.attached_to_player),
+                                      self.attached_to_card, refusal};
         int out[2] = {-1, -1};
         if (!pick_fitting_target(damage_card_description(player), g_text_lines[0], shield_refusal, &shielded,
                                  SHIELD_REFUSAL_MS, out))

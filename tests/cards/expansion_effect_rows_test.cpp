@@ -35,6 +35,14 @@ protected:
         EXPECT_NE(slot, -1);
         return slot;
     }
+    static bool pool_spent()
+    {
+        for (int c = 0; c < g_active_cards_count[0]; ++c)
+            if (is_in_play(0, c) && card_valid_row(card(0, c).internal_card_id) &&
+                (global_cards_data[card(0, c).internal_card_id].type & CARD_TYPE_LAND) && (card(0, c).state & STATE_TAPPED))
+                return true;
+        return false;
+    }
     static bool gone(int player, int slot)
     {
         return card(player, slot).internal_card_id == -1 || !is_in_play(player, slot);
@@ -154,36 +162,53 @@ TEST_F(ExpansionEffectRowTest, TheHeldArtifactIsNotUntappedAndTheGraftMakesAnArt
 
 TEST_F(ExpansionEffectRowTest, TheShieldAsksAgainForDamageAimedElsewhereAndLowersTheRightDamageByOne)
 {
-    lands(0, COLOR_GREEN, 1);
     const int creature = place(0, bear);
     const int other = place(0, bear);
     const int source = place(1, bear);
     const int fx = effect(0, creature, g_duel_generated_internal_card_id_24, 0, creature);
     const int elsewhere = damage_creature(0, other, 2, 1, source);
     const int aimed = damage_creature(0, creature, 2, 1, source);
-    g_land_can_be_played |= TURN_PREVENTION_WINDOW;
+    g_land_can_be_played = (g_land_can_be_played & ~TURN_DAMAGE_PENDING) | TURN_PREVENTION_WINDOW;
+    EXPECT_EQ(send(0, fx, EVENT_CAN_ACTIVATE), 0) << "no mana";
+    lands(0, COLOR_GREEN, 1);
     reassess_all_cards_and_mana();
     EXPECT_EQ(send(0, fx, EVENT_CAN_ACTIVATE), 99);
     human.pick(1, elsewhere);
     human.pick(1, aimed);
-    ASSERT_TRUE(activate_and_resolve(0, fx));
-    EXPECT_EQ(card(1, aimed).amount, 1);
-    EXPECT_EQ(card(1, elsewhere).amount, 2);
+    g_spell_fizzled = 0;
+    send(0, fx, EVENT_ACTIVATE);
+    ASSERT_EQ(g_spell_fizzled, 0);
+    EXPECT_EQ(card(0, fx).targets[0].card, aimed);
+    EXPECT_EQ(human.target_picks(), 2);
     EXPECT_EQ(screen.slept_ms, 2500);
     bool refused = false;
     for (const std::string& p : screen.prompts) refused = refused || p == prompt_line("promptsX1.txt", "CARD_697_EFFECT", 1);
     EXPECT_TRUE(refused);
+    g_card_on_stack_controller = 0;
+    g_card_on_stack = fx;
+    send(0, fx, EVENT_RESOLVE_ABILITY);
+    EXPECT_EQ(card(1, aimed).amount, 1);
+    EXPECT_EQ(card(1, elsewhere).amount, 2);
+    card(1, aimed).amount = 0;
+    card(0, fx).target_count = 1;
+    send(0, fx, EVENT_RESOLVE_ABILITY);
+    EXPECT_EQ(card(1, aimed).amount, 0) << "damage already at 0 stays at 0";
+    send(0, fx, EVENT_END_OF_TURN);
+    EXPECT_TRUE(gone(0, fx));
     g_land_can_be_played &= ~TURN_PREVENTION_WINDOW;
 }
 
 TEST_F(ExpansionEffectRowTest, TheComputersShieldDrawsAgainInItsSimulationWithoutShowingAnything)
 {
-    lands(1, COLOR_GREEN, 2);
     const int creature = place(1, bear);
+    const int other = place(1, bear);
     const int source = place(0, bear);
     const int fx = effect(1, creature, g_duel_generated_internal_card_id_24, 1, creature);
+    damage_creature(1, other, 1, 0, source);
     const int aimed = damage_creature(1, creature, 1, 0, source);
     g_land_can_be_played |= TURN_PREVENTION_WINDOW;
+    g_raw_mana_available[1][COLOR_COLORLESS] = 1;
+    g_raw_mana_available[1][COLOR_ANY] = 1;
     {
         Simulating simulation;
         g_spell_fizzled = 0;

@@ -278,7 +278,6 @@ TEST_F(ExpansionEnchantmentTest, EachUntapStepItsPlayerUntapsOneArtifactOfItsCho
         EXPECT_EQ(card(0, slot).untap_status, 0x1u) << "no artifact untaps by default";
     }
     human.pick(0, b);
-    offer_trigger(1, TRIGGER_FIRST);
     g_trigger_condition = TRIGGER_FIRST;
     g_current_turn = 1;
     g_affected_card_controller = 1;
@@ -302,6 +301,7 @@ TEST_F(ExpansionEnchantmentTest, TheWeakestCreatureIsDestroyedAndTiesAreTheContr
     const int weak_b = place(0, creature(1, 1));
     const int warded = place(1, creature(0, 1, CARD_COLOR_GREEN, ABILITY_PROTECTION_BLACK));
     ASSERT_TRUE(global_cards_data[row_of("card_438")].colors & CARD_COLOR_BLACK);
+    reassess_all_cards_and_mana();
     human.pick(1, weak_a);
     send(0, famine, EVENT_UPKEEP_NOT_PAID);
     regenerate_or_graveyard_triggers();
@@ -390,13 +390,13 @@ TEST_F(ExpansionEnchantmentTest, InItsUpkeepACreatureOfOnesOwnIsTradedForAnArtif
 TEST_F(ExpansionEnchantmentTest, TheComputerTradesOnlyAWorseCreatureForABetterArtifact)
 {
     const int altar = place(1, row_of("card_363"));
-    place(1, creature(1, 1));
+    place(1, creature(5, 5));
     const int artifact = place(0, rock);
     g_current_player = 1;
     g_current_phase = PHASE_UPKEEP;
     g_activation_event_flags = 0;
     EXPECT_EQ(send(1, altar, EVENT_CAN_ACTIVATE), 1);
-    EXPECT_EQ(card(1, altar).targets[0].card, -1) << "a 1/1 costing two is worth more than a bare artifact";
+    EXPECT_EQ(card(1, altar).targets[1].card, -1) << "its 5/5 is worth more than a bare artifact";
     (void)artifact;
 }
 

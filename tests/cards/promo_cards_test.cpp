@@ -202,7 +202,9 @@ TEST_F(PromoCardTest, TheWildSpellsEffectsActOnTheirTargets)
     set_library(1, {basic_land_row(COLOR_RED), basic_land_row(COLOR_RED), basic_land_row(COLOR_BLUE)});
     card_447_apply_effect(0, spell, 11);
     EXPECT_EQ(global_library[1][0], basic_land_row(COLOR_BLUE));
-    EXPECT_EQ(global_graveyard_slots[1][0], basic_land_row(COLOR_RED));
+    EXPECT_EQ(global_graveyard_slots[1][0], bear) << "the creature the 4 damage killed";
+    EXPECT_EQ(global_graveyard_slots[1][1], basic_land_row(COLOR_RED));
+    EXPECT_EQ(global_graveyard_slots[1][2], basic_land_row(COLOR_RED));
 }
 
 }  // namespace
