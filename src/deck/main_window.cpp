@@ -44,9 +44,12 @@ HWND g_info_button = nullptr;
 HWND g_exit_button = nullptr;
 HWND g_deck_buttons[3] = {};
 
-constexpr COLORREF kFlesh = 0x01000001;
-constexpr COLORREF kWhite = 0x010000BF;
-constexpr COLORREF kDarkGrey = 0x01000001;
+// The buttons are drawn in the colours of the deck builder's wood and parchment, named by colour rather than by
+// palette index: the generated card-art palette keeps no fixed meaning for an index.
+constexpr COLORREF kFlesh = PALETTERGB(243, 209, 175);
+constexpr COLORREF kWhite = PALETTERGB(254, 254, 254);
+constexpr COLORREF kDarkGrey = PALETTERGB(64, 64, 64);
+constexpr COLORREF kDisabled = PALETTERGB(150, 140, 120);
 
 char* line_of(const char* section, int line, char* out, size_t size)
 {
@@ -116,9 +119,9 @@ void read_artist_names()
 int create_main(HWND main)
 {
     deckdll_global_main_hwnd = main;
-    g_background = ValdrenneCreateSolidBrush(0x01000086);
-    g_light_pen = CreatePen(PS_SOLID, 1, 0x010000C1);
-    g_medium_pen = CreatePen(PS_SOLID, 1, 0x01000016);
+    g_background = ValdrenneCreateSolidBrush(PALETTERGB(92, 62, 40));
+    g_light_pen = CreatePen(PS_SOLID, 1, PALETTERGB(214, 184, 132));
+    g_medium_pen = CreatePen(PS_SOLID, 1, PALETTERGB(40, 26, 18));
     global_card_amount_font = CreateFontA(42, 0, 0, 0, 500, 0, 0, 0, 0, 0, 0, 0, 0, "Kudos Condensed SSi");
 
     if (!deckdll_host_launched()) {
@@ -519,7 +522,7 @@ LRESULT wndproc_MainClass(HWND main, UINT msg, WPARAM wparam, LPARAM lparam)
         return 1;
     case WM_DRAWITEM: {
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
-        const COLORREF colour = (item->itemState & ODS_FOCUS) ? kWhite : (item->itemState & ODS_DISABLED) ? 0x010000C6 : kFlesh;
+        const COLORREF colour = (item->itemState & ODS_FOCUS) ? kWhite : (item->itemState & ODS_DISABLED) ? kDisabled : kFlesh;
         draw_item(item, g_background, nullptr, g_light_pen, g_medium_pen, colour, 0, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         return TRUE;
     }

@@ -35,7 +35,18 @@ inline std::string menus_text()
            "@PRICE\r\n1\r\nGold: %d\r\n\r\n"
            "@OKCANCEL\r\n2\r\nOK\r\nCancel\r\n\r\n"
            "@DECKLOADERROR\r\n1\r\nThe deck %s could not be opened.\r\n\r\n"
-           "@DECKBUILDER\r\n1\r\nDeck Builder\r\n\r\n";
+           "@DECKBUILDER\r\n1\r\nDeck Builder\r\n\r\n"
+           "@NEWDECK\r\n1\r\nNew Deck\r\n\r\n"
+           "@TOOFEWCARDS\r\n1\r\nToo few cards.\r\n\r\n"
+           "@TOOMANYCARDS\r\n1\r\nToo many cards.\r\n\r\n"
+           "@NAMEYOURDECK\r\n1\r\nName your deck.\r\n\r\n"
+           "@SAVED\r\n1\r\n%s saved.\r\n\r\n"
+           "@DECKSAVEERROR\r\n1\r\n%s could not be saved.\r\n\r\n"
+           "@DECKEXISTS\r\n1\r\n%s exists. Replace it?\r\n\r\n"
+           "@DECKCLEAR_RESTORE\r\n2\r\nClear deck\r\nRestore deck\r\n\r\n"
+           "@DECKSURFACE_ADVENTURE\r\n7\r\nAdd colours\r\nRemove colours\r\nConsolidate\r\nRebuild\r\nMusic\r\n"
+           "Effects\r\nExit\r\n\r\n"
+           "@FULLCARD\r\n1\r\nExpand text\r\n\r\n";
 }
 
 inline std::string classes_text()
