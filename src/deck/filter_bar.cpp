@@ -559,6 +559,21 @@ int filter_command(HWND bar, int command)
         f.types ^= 0x100u << (command - 9);
         f.types &= ~0x800u;
         break;
+    case 12:
+        on_before = (f.types & 0x80) != 0;
+        if (!show_dialog_filter_subtype(1)) return 1;
+        if ((f.types & 0x800) && g_stored_creature_kinds == 0) {
+            g_stored_creature_kinds = f.types & 0x700;
+            f.types &= ~0x700u;
+        } else if (!(f.types & 0x800)) {
+            f.types |= g_stored_creature_kinds;
+            g_stored_creature_kinds = 0;
+        }
+        break;
+    case 49:
+        on_before = (f.artist_button & 0x1) != 0;
+        if (!show_dialog_filter_subtype(0)) return 1;
+        break;
     case 13: case 14: case 15: case 16: case 17: case 18:
         on_before = (f.types & 0x1000) != 0;
         f.types ^= 0x2000u << (command - 13);

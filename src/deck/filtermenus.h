@@ -55,3 +55,8 @@ int filter_toggle_button(int index);
 int filter_button_on(int index);
 // A menu command of the bar (ids 4-49, 102-106); 1 when the command was known.
 int filter_command(HWND bar, int command);
+
+// The list dialogs of the filter bar: creatures 0 the artists, else the creature types. 1 for OK.
+INT_PTR dlgproc_FilterSubtype(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+INT_PTR dlgproc_FilterCreatureList(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+int show_dialog_filter_subtype(int creatures);

@@ -27,9 +27,22 @@
 namespace decktest {
 
 // The deck builder's texts the tests read ("menus" and "MP_UIStrings.txt"), CR LF as the generator writes them.
+inline std::string numbered_section(const char* name, const char* word, int lines)
+{
+    std::string text = std::string("@") + name + "\r\n" + std::to_string(lines) + "\r\n";
+    for (int i = 0; i < lines; ++i) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%s %03d", word, i);  // ascending byte order, as the artist search needs
+        text += std::string(line) + "\r\n";
+    }
+    return text + "\r\n";
+}
+
 inline std::string menus_text()
 {
-    return "@STATS\r\n1\r\nCards: %d\r\n\r\n"
+    return numbered_section("ARTISTNAMES", "Artist", 51) + numbered_section("CREATURENAMES", "Kind", 40) +
+           numbered_section("DECKFACES", "Face", 12) +
+           "@STATS\r\n1\r\nCards: %d\r\n\r\n"
            "@NUMBERTOMOVE\r\n1\r\nHow many copies will you move?\r\n\r\n"
            "@NUMBERTOSELL\r\n1\r\nHow many copies will you sell?\r\n\r\n"
            "@PRICE\r\n1\r\nGold: %d\r\n\r\n"
