@@ -9,6 +9,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
+#include <fstream>
 
 #include "data/card_db.h"
 #include "support/program_run.h"
@@ -68,7 +70,7 @@ int drawn(const Screenshot& shot, int x0, int y0, int x1, int y1)
 
 class DeckBuilderRun : public ::testing::Test {
 protected:
-    vtest::ProgramRun run(const std::string& script)
+    vtest::ProgramRun run(const std::string& script, const std::vector<std::string>& options = {})
     {
         scratch_.write("script.txt", script);
         const vtest::Environment environment = {{"VALDRENNE_INPUT_SCRIPT", scratch_.file("script.txt")},
@@ -77,8 +79,9 @@ protected:
                                                 {"SDL_VIDEODRIVER", "dummy"},
                                                 {"SDL_RENDER_DRIVER", "software"},
                                                 {"SDL_AUDIODRIVER", "dummy"}};
-        return vtest::run_program(vtest::build_dir() + "/valdrenne_deckrun", {data_folder()}, environment,
-                                  scratch_.path());
+        std::vector<std::string> args = {data_folder()};
+        args.insert(args.end(), options.begin(), options.end());
+        return vtest::run_program(vtest::build_dir() + "/valdrenne_deckrun", args, environment, scratch_.path());
     }
     vtest::TempDir scratch_;
 };
@@ -146,6 +149,50 @@ TEST_F(DeckBuilderRun, ACardDraggedIntoTheDeckAndOneBackAreWrittenBackToThePool)
         EXPECT_GT(drawn(shot, 10, 556, 1014, 596), 8000) << "the filter bar's buttons, " << path;
         EXPECT_GT(drawn(shot, 10, 600, 1014, 740), 40000) << "the card strip, " << path;
     }
+}
+
+// Standalone: a generated deck opened through the deck surface's menu button and the load dialog, a card of the
+// strip double-clicked into it (the first click alone moves nothing), and the deck saved under its name.
+TEST_F(DeckBuilderRun, AStandaloneDeckIsOpenedGivenACardByDoubleClickAndSaved)
+{
+    const std::string shot_path = scratch_.file("saved.png");
+    const vtest::ProgramRun result = run("wait 20\n"
+                                         "click 1003 20\n"   // the menu button over the deck surface
+                                         "wait 5\n"
+                                         "click 880 72\n"    // "Open deck..."
+                                         "wait 10\n"
+                                         "click 383 439\n"   // OK: the first deck of the list
+                                         "wait 10\n"
+                                         "click 80 670\n"
+                                         "click 80 670\n"    // a double click on the strip's first card
+                                         "wait 10\n"
+                                         "click 1003 20\n"
+                                         "wait 5\n"
+                                         "click 880 93\n"    // "Save deck"
+                                         "wait 10\n"
+                                         "screenshot " + shot_path + "\n"
+                                         "wait 2\n"
+                                         "click 900 538\n"   // the exit button
+                                         "wait 20\n",
+                                         {"--standalone"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("status: 0"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("message: Deck Builder: The deck Fen and Crag has been saved."), std::string::npos)
+        << result.out;
+    std::ifstream saved(data_folder() + "/PlayDeck/Fen and Crag.dck");
+    ASSERT_TRUE(saved.good());
+    int total = 0;
+    for (std::string line; std::getline(saved, line);) {
+        if (line.empty() || line[0] != '.') continue;
+        const size_t tab = line.find('\t');
+        total += std::atoi(line.c_str() + tab + 1);
+    }
+    EXPECT_EQ(total, 41) << "the generated deck of 40 and the card double-clicked into it";
+
+    Screenshot shot(shot_path);
+    ASSERT_TRUE(shot.loaded());
+    EXPECT_GT(shot.count(16, 14, 290, 80, light), 200) << "the deck's name in the title strip";
+    EXPECT_GT(drawn(shot, 310, 10, 460, 510), 30000) << "the loaded deck's cards";
 }
 
 }  // namespace
