@@ -203,6 +203,12 @@ void paint_title(HWND window)
 
 }  // namespace
 
+void deck_release_shared_menus()
+{
+    if (g_smallcard_menu != nullptr) ValdrenneDestroyMenu(g_smallcard_menu);
+    g_smallcard_menu = nullptr;
+}
+
 // ---- registration -----------------------------------------------------------------------------------------------------
 
 int register_DeckSurfaceClass(HINSTANCE instance)

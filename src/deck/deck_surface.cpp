@@ -13,6 +13,7 @@
 #include "deck/deckfile.h"
 #include "deck/dialog_resources.h"
 #include "deck/library_lists.h"
+#include "win32/cheat_options.h"
 #include "win32/gdi_compat.h"
 #include "win32/rng.h"
 #include "win32/winbase_compat.h"
@@ -76,7 +77,7 @@ void build_menu()
         if (global_db_flags_2 & DECK_MODE_EDIT) {
             items[n++] = {212, 1};
             items[n++] = {213, 2};
-            if (ValdrenneGetProcAddress(GetModuleHandleA(nullptr), "EnableDebugMenu") != nullptr) {
+            if (valdrenne_cheat_enabled("EnableDebugMenu")) {
                 items[n++] = {0, 0};
                 items[n++] = {24, -1};
             }

@@ -101,6 +101,9 @@ int deck_save_command(HWND main_window);
 // The "SAVE" question: 6 saved, 7 not saved, 2 cancelled.
 int ask_about_saving_deck(HWND main_window);
 
+// Destroys the small cards' shared sell menu (the main window's end).
+void deck_release_shared_menus();
+
 // The small-card badge: draws the count in the top right corner of rect (200 x 280 logical units).
 void deck_draw_count_badge(HDC dc, const RECT& rect, int count, HFONT font, COLORREF shadow, COLORREF digits);
 

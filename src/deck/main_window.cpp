@@ -493,6 +493,7 @@ LRESULT wndproc_MainClass(HWND main, UINT msg, WPARAM wparam, LPARAM lparam)
         if (g_medium_pen != nullptr) ValdrenneDeleteObject(g_medium_pen);
         if (global_card_amount_font != nullptr) ValdrenneDeleteObject(global_card_amount_font);
         if (g_main_menu != nullptr) ValdrenneDestroyMenu(g_main_menu);
+        deck_release_shared_menus();
         g_background = nullptr;
         g_light_pen = g_medium_pen = nullptr;
         global_card_amount_font = nullptr;
