@@ -384,6 +384,46 @@ TEST_F(DeckWindows, ButtonsLieWhereTheBarPlacesThemAndSetButtonsOnlyWhenShown)
     EXPECT_EQ(filter_button_at(bar, POINT{filter_button_rect(bar, 28).left + 2, 20}), 28);
 }
 
+// ---- selling in a town -------------------------------------------------------------------------------------------
+
+int price_of(int)
+{
+    return 7;
+}
+
+TEST_F(DeckWindows, ASmallCardSoldInATownPaysForItsCopyAndTheTitlePricesADrag)
+{
+    int32_t gold = 100;
+    global_db_flags_1 = DECK_RUN_HOST;
+    global_db_flags_2 = DECK_MODE_EDIT | DECK_MODE_SELL;
+    deckdll_host.SellPrice = price_of;
+    deckdll_host.Gold = &gold;
+    global_cfg_consolidate = 1;
+    HWND s = surface(700, 500);
+    global_titlestrip_hwnd = ValdrenneCreateWindowExA(0, DECK_TITLE_CLASS, "", WS_CHILD, 0, 0, 280, 70, main_,
+                                                      reinterpret_cast<HMENU>(1), nullptr, nullptr);
+    const int card = find_card([](const RawCardRecord& r) { return r.kind_code == 7; });
+    add_rows(card, 1, POOL_PLACE_DECK, 1);
+    insert_cards_into_deck(card, 1, &global_edited_deck);
+    count_packs();
+    SendMessageA(s, DECK_MSG_COUNT, 0, 0);
+    HWND small = GetTopWindow(s);
+    ASSERT_NE(small, nullptr);
+
+    SendMessageA(global_titlestrip_hwnd, DECK_MSG_SELL_HOVER, reinterpret_cast<WPARAM>(small), 0);
+    EXPECT_EQ(global_title_drag_price, 7);
+    SendMessageA(global_titlestrip_hwnd, DECK_MSG_SELL_HOVER, 0, 0);
+    EXPECT_EQ(global_title_drag_price, -1) << "the drag has ended";
+
+    SendMessageA(small, WM_RBUTTONDOWN, 0, MAKELPARAM(10, 10));  // the sell menu, priced
+    SendMessageA(small, WM_COMMAND, 1, 0);
+    EXPECT_EQ(gold, 107);
+    EXPECT_EQ(global_deck_num_entries, 0) << "the sold copy leaves the pool";
+    EXPECT_EQ(global_edited_deck.total, 0);
+    EXPECT_FALSE(IsWindow(small)) << "its only copy sold, the window goes";
+    deckdll_host = DeckHostExports{};
+}
+
 // ---- leaving and saving --------------------------------------------------------------------------------------------
 
 TEST_F(DeckWindows, TheCopyAllowanceFollowsTheDeckSizeAndTheWorldMagic)
