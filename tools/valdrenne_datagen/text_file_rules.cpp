@@ -347,6 +347,7 @@ std::vector<TextSectionRule> build_rules()
         {X1, CARDS, "CARD_424", 3, ""},
         {X1, CARDS, "CARD_434", 1, ""},
         {X1, CARDS, "CARD_437", 3, ""},
+        {X1, CARDS, "CARD_355", 2, ""},
         {X1, CARDS, "CARD_438", 1, ""},
         {X1, CARDS, "CARD_363", 2, ""},
         {X1, CARDS, "CARD_260", 6, ""},
