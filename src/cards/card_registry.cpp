@@ -12,6 +12,7 @@
     FAMILY(creatures_lords)             \
     FAMILY(enchantments_auras)          \
     FAMILY(enchantments_control)        \
+    FAMILY(instants_responses)          \
     FAMILY(lands)                       \
     FAMILY(utility)                     \
     FAMILY(utility_card_rows)           \
