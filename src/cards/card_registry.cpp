@@ -13,6 +13,7 @@
     FAMILY(enchantments_auras)          \
     FAMILY(enchantments_control)        \
     FAMILY(instants_responses)          \
+    FAMILY(instants_words)              \
     FAMILY(lands)                       \
     FAMILY(utility)                     \
     FAMILY(utility_card_rows)           \

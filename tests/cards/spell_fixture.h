@@ -91,6 +91,9 @@ protected:
     {
         CardTest::SetUp();
         lists.install(screen);
+        // The record count is the start-up's to keep; the behaviours read the records by it.
+        if (global_available_slots <= 0)
+            global_available_slots = read_db_guts((generated_card_data() + "/CARDS.DAT").c_str());
         g_current_spell_player = g_current_spell_card = -1;
     }
     void TearDown() override
@@ -141,7 +144,7 @@ protected:
     // The 108 broadcast about the card as the engine sends it while casting (on the stack, payment done).
     static int cast_event(int player, int card_slot)
     {
-        card(player, card_slot).state |= STATE_ON_STACK | STATE_IN_PLAY;
+        card(player, card_slot).state |= STATE_ON_STACK;
         g_spell_fizzled = -1;
         return broadcast(player, card_slot, EVENT_CAST);
     }
