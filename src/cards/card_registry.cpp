@@ -12,6 +12,7 @@
     FAMILY(creatures_lords)             \
     FAMILY(enchantments_auras)          \
     FAMILY(enchantments_control)        \
+    FAMILY(instants_damage)             \
     FAMILY(instants_responses)          \
     FAMILY(instants_words)              \
     FAMILY(lands)                       \
