@@ -13,6 +13,7 @@
     FAMILY(enchantments_auras)          \
     FAMILY(enchantments_control)        \
     FAMILY(instants_damage)             \
+    FAMILY(instants_pump)               \
     FAMILY(instants_responses)          \
     FAMILY(instants_words)              \
     FAMILY(lands)                       \
