@@ -14,6 +14,7 @@
     FAMILY(enchantments_control)        \
     FAMILY(instants_damage)             \
     FAMILY(instants_pump)               \
+    FAMILY(instants_removal)            \
     FAMILY(instants_responses)          \
     FAMILY(instants_words)              \
     FAMILY(lands)                       \
