@@ -18,6 +18,7 @@
     FAMILY(instants_responses)          \
     FAMILY(instants_words)              \
     FAMILY(lands)                       \
+    FAMILY(sorceries_hand)              \
     FAMILY(utility)                     \
     FAMILY(utility_card_rows)           \
     /* one line per family, each ending with a backslash */

@@ -177,7 +177,7 @@ int ai_record_value(int value, int fallback)
 
 // ---- counts -----------------------------------------------------------------------------------------------------
 
-int spell_copies_count(int player, int card)
+int count_active_card_instances_plus_one(int player, int card)
 {
     const CardInstance* self = card_instance_at(player, card);
     if (self == nullptr) return 1;

@@ -64,7 +64,7 @@ int ai_record_value(int value, int fallback);
 // ---- counts -----------------------------------------------------------------------------------------------------
 // 1 + the caster's slots holding the spell's row and not in play: an X spell divides its computer penalty by
 // it, so that a hand of several copies is not scored as one.
-int spell_copies_count(int player, int card);
+int count_active_card_instances_plus_one(int player, int card);
 // The cards in the player's hand: instances neither in play nor on the stack.
 int cards_in_hand(int player);
 // The cards of a library or graveyard list before its end.
