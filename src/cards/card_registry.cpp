@@ -19,6 +19,7 @@
     FAMILY(instants_words)              \
     FAMILY(lands)                       \
     FAMILY(sorceries_hand)              \
+    FAMILY(sorceries_mass)              \
     FAMILY(utility)                     \
     FAMILY(utility_card_rows)           \
     /* one line per family, each ending with a backslash */
