@@ -21,6 +21,7 @@
     FAMILY(sorceries_damage)            \
     FAMILY(sorceries_hand)              \
     FAMILY(sorceries_mass)              \
+    FAMILY(sorceries_tap)               \
     FAMILY(utility)                     \
     FAMILY(utility_card_rows)           \
     /* one line per family, each ending with a backslash */
