@@ -22,6 +22,7 @@
     FAMILY(sorceries_hand)              \
     FAMILY(sorceries_mass)              \
     FAMILY(sorceries_tap)               \
+    FAMILY(sorceries_zones)             \
     FAMILY(utility)                     \
     FAMILY(utility_card_rows)           \
     /* one line per family, each ending with a backslash */
