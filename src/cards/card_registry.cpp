@@ -18,6 +18,7 @@
     FAMILY(instants_responses)          \
     FAMILY(instants_words)              \
     FAMILY(lands)                       \
+    FAMILY(sorceries2_ante)             \
     FAMILY(sorceries_damage)            \
     FAMILY(sorceries_hand)              \
     FAMILY(sorceries_mass)              \

@@ -121,7 +121,7 @@ void human_damage_choices(int player, int card, int n, const char* section, bool
         char text[TEXT_LINE_BYTES] = "";
         if (load_card_prompt(CARD_PROMPTS_FILE, section) > 0) {
             if (per_choice_line)
-                checked_sprintf(text, sizeof(text), "%s", g_text_lines[i - 1]);
+                checked_sprintf(text, sizeof(text), "%s", g_text_lines[i]);
             else
                 checked_sprintf(text, sizeof(text), g_text_lines[0], i, n);
         }
