@@ -13,6 +13,7 @@
     FAMILY(enchantments_auras)          \
     FAMILY(enchantments_control)        \
     FAMILY(instants_damage)             \
+    FAMILY(instants_expansion)          \
     FAMILY(instants_pump)               \
     FAMILY(instants_removal)            \
     FAMILY(instants_responses)          \

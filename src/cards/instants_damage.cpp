@@ -63,51 +63,6 @@ int& damage_record(int source_player, int source_card, int damaged_player)
     return g_damage_accumulators[source_player][source_card][damaged_player][0];
 }
 
-// The sources that damaged the player this turn, player 0's slots first: how many, their amounts, their rows
-// and slots. only_artifacts: the sources whose record says they were artifacts.
-struct DamageSources {
-    int count = 0;
-    int rows[2 * DUEL_USABLE_SLOTS];
-    int amounts[2 * DUEL_USABLE_SLOTS];
-    CardTargetPair slots[2 * DUEL_USABLE_SLOTS];
-};
-
-int opponent_life_hint(int opponent, int amount, int offset)
-{
-    if (g_life[opponent] < 1) return 1000;
-    return amount * 100 / g_life[opponent] + offset;
-}
-
-// The entry the caster chooses from the list: the human picks, the computer takes the largest amount.
-int choose_damage_source(int caster, const DamageSources& sources, const char* title)
-{
-    if (sources.count == 0) return -1;
-    if (caster == g_active_player && !duel_in_simulation()) {
-        const int index = select_damage_card_from_list(caster, sources.rows, sources.amounts, sources.count, title);
-        return index >= 0 && index < sources.count ? index : -1;
-    }
-    int best = 0;
-    for (int i = 1; i < sources.count; ++i)
-        if (sources.amounts[i] > sources.amounts[best]) best = i;
-    return best;
-}
-
-void list_damage_sources(int damaged_player, bool only_artifacts, DamageSources& out)
-{
-    out.count = 0;
-    for (int p = 0; p < DUEL_PLAYERS; ++p)
-        for (int c = 0; c < DUEL_USABLE_SLOTS; ++c) {
-            const int amount = g_damage_accumulators[p][c][damaged_player][0];
-            if (amount <= 0) continue;
-            if (only_artifacts && !(g_damage_accumulators[p][c][damaged_player][1] & CARD_TYPE_ARTIFACT)) continue;
-            const CardInstance& source = global_card_instances[p][c];
-            out.rows[out.count] = source.internal_card_id != -1 ? source.internal_card_id : source.base_internal_card_id;
-            out.amounts[out.count] = amount;
-            out.slots[out.count] = CardTargetPair{p, c};
-            ++out.count;
-        }
-}
-
 }  // namespace
 
 int card_221(int player, int card, int event)

@@ -7,6 +7,7 @@
 #include "data/checked_format.h"
 #include "data/global_strings.h"
 #include "duel/duel_ai_support.h"
+#include "duel/duel_damage.h"
 #include "duel/duel_events.h"
 #include "duel/duel_queries.h"
 #include "duel/duel_screen_iface.h"
@@ -173,6 +174,44 @@ int ai_record_value(int value, int fallback)
         if (g_ai_recorded_choice != AI_LINE_END) return g_ai_recorded_choice;
     }
     return fallback;
+}
+
+// ---- this turn's damage to a player --------------------------------------------------------------------------
+
+void list_damage_sources(int damaged_player, bool only_artifacts, DamageSources& out)
+{
+    out.count = 0;
+    if (damaged_player != 0 && damaged_player != 1) return;
+    for (int p = 0; p < DUEL_PLAYERS; ++p)
+        for (int c = 0; c < DUEL_USABLE_SLOTS; ++c) {
+            const int amount = g_damage_accumulators[p][c][damaged_player][0];
+            if (amount <= 0) continue;
+            if (only_artifacts && !(g_damage_accumulators[p][c][damaged_player][1] & CARD_TYPE_ARTIFACT)) continue;
+            const CardInstance& source = global_card_instances[p][c];
+            out.rows[out.count] = source.internal_card_id != -1 ? source.internal_card_id : source.base_internal_card_id;
+            out.amounts[out.count] = amount;
+            out.slots[out.count] = CardTargetPair{p, c};
+            ++out.count;
+        }
+}
+
+int choose_damage_source(int caster, const DamageSources& sources, const char* title)
+{
+    if (sources.count == 0) return -1;
+    if (caster == g_active_player && !duel_in_simulation()) {
+        const int index = select_damage_card_from_list(caster, sources.rows, sources.amounts, sources.count, title);
+        return index >= 0 && index < sources.count ? index : -1;
+    }
+    int best = 0;
+    for (int i = 1; i < sources.count; ++i)
+        if (sources.amounts[i] > sources.amounts[best]) best = i;
+    return best;
+}
+
+int opponent_life_hint(int opponent, int amount, int offset)
+{
+    if (g_life[opponent] < 1) return 1000;
+    return amount * 100 / g_life[opponent] + offset;
 }
 
 // ---- counts -----------------------------------------------------------------------------------------------------

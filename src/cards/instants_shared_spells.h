@@ -61,6 +61,24 @@ int ai_recorded_choice(int n);
 // replayed in real play (the fallback when nothing was recorded).
 int ai_record_value(int value, int fallback);
 
+// ---- this turn's damage to a player --------------------------------------------------------------------------
+// The sources that damaged the player this turn by the damage record, player 0's slots first: their rows (the
+// row the source was created as when its slot is empty now), amounts and slots. only_artifacts: the sources
+// the record marks as artifacts.
+struct DamageSources {
+    int count = 0;
+    int rows[2 * DUEL_USABLE_SLOTS];
+    int amounts[2 * DUEL_USABLE_SLOTS];
+    CardTargetPair slots[2 * DUEL_USABLE_SLOTS];
+};
+void list_damage_sources(int damaged_player, bool only_artifacts, DamageSources& out);
+// The entry the caster takes: the human picks in the damage list (title), the computer and the simulation take
+// the largest amount, the first of equals. -1 when the list is empty or the human picked nothing.
+int choose_damage_source(int caster, const DamageSources& sources, const char* title);
+// The computer's score of life gained from damage: 1000 when the opponent is out of life, else the amount as a
+// share of the opponent's life in hundredths, plus the offset.
+int opponent_life_hint(int opponent, int amount, int offset);
+
 // ---- counts -----------------------------------------------------------------------------------------------------
 // 1 + the caster's slots holding the spell's row and not in play: an X spell divides its computer penalty by
 // it, so that a hand of several copies is not scored as one.
