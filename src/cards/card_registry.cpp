@@ -20,6 +20,7 @@
     FAMILY(instants_words)              \
     FAMILY(lands)                       \
     FAMILY(sorceries2_ante)             \
+    FAMILY(sorceries2_artifacts)        \
     FAMILY(sorceries_damage)            \
     FAMILY(sorceries_hand)              \
     FAMILY(sorceries_mass)              \
