@@ -9,9 +9,29 @@
 #define CARD_BEHAVIOUR_FAMILIES(FAMILY) \
     FAMILY(artifacts_shared)            \
     FAMILY(card_frame)                  \
+    FAMILY(creatures_combat)            \
+    FAMILY(creatures_damage)            \
+    FAMILY(creatures_graveyard)         \
     FAMILY(creatures_lords)             \
+    FAMILY(creatures_mana)              \
+    FAMILY(creatures_pump)              \
+    FAMILY(creatures_tap)               \
+    FAMILY(creatures_tap_other)         \
+    FAMILY(creatures_upkeep)            \
+    FAMILY(enchantments_animation)      \
     FAMILY(enchantments_auras)          \
+    FAMILY(enchantments_combat)         \
     FAMILY(enchantments_control)        \
+    FAMILY(enchantments_damage)         \
+    FAMILY(enchantments_exchange)       \
+    FAMILY(enchantments_global)         \
+    FAMILY(enchantments_land_auras)     \
+    FAMILY(enchantments_lands)          \
+    FAMILY(enchantments_mana)           \
+    FAMILY(enchantments_punish)         \
+    FAMILY(enchantments_upkeep)         \
+    FAMILY(enchantments_wards)          \
+    FAMILY(fx_land_animation_shared)    \
     FAMILY(instants_damage)             \
     FAMILY(instants_expansion)          \
     FAMILY(instants_pump)               \
@@ -19,6 +39,7 @@
     FAMILY(instants_responses)          \
     FAMILY(instants_words)              \
     FAMILY(lands)                       \
+    FAMILY(promo_untap_shared)          \
     FAMILY(sorceries2_ante)             \
     FAMILY(sorceries2_artifacts)        \
     FAMILY(sorceries_damage)            \

@@ -52,9 +52,12 @@ int standing_row(const CardInstance& instance)
     return instance.internal_card_id != -1 ? instance.internal_card_id : instance.base_internal_card_id;
 }
 
-bool ends_of_turn(int event)
+// The end of the turn for a lasting effect: the end-of-turn event told to it (the cleanup tells each card in
+// play its own), or the end of the computer's simulated turn, which is told to the whole battlefield at once.
+// An end-of-turn event about another card or a player (a skipped turn's) does not end it.
+bool ends_of_turn(int player, int card, int event)
 {
-    return event == EVENT_END_OF_TURN || event == EVENT_SIMULATED_TURN_END;
+    return (event == EVENT_END_OF_TURN && card_event_is_about(player, card)) || event == EVENT_SIMULATED_TURN_END;
 }
 
 void mark_abilities_for_recompute(const CardInstance& self)
@@ -85,7 +88,8 @@ bool end_of_turn_destruction(int player, int card, int event)
     CardInstance& self = global_card_instances[player][card];
     if (self.kill_mode != EFFECT_KILL_AT_END_OF_TURN) return false;
     if (static_cast<int>(self.attached_to_player) != g_current_turn) return true;
-    if (trigger_offered_to_self(player, card, event, TRIGGER_TURN_ENDS)) {
+    // Offered to the attached card's controller, who need not be the effect's own (an aura on an opponent's card).
+    if (event == EVENT_WANTS_TO_ACT && g_trigger_condition == TRIGGER_TURN_ENDS && card_event_is_about(player, card)) {
         g_event_result |= 2;
         return true;
     }
@@ -210,7 +214,7 @@ int card_power_up(int player, int card, int event)
         g_event_result += event == EVENT_POWER ? self.power_bonus : self.toughness_bonus;
         return 0;
     }
-    if (ends_of_turn(event) && !(self.flags & EFFECT_LASTING)) kill_card(player, card, KILL_DESTROY);
+    if (ends_of_turn(player, card, event) && !(self.flags & EFFECT_LASTING)) kill_card(player, card, KILL_DESTROY);
     return 0;
 }
 
@@ -223,7 +227,7 @@ int card_unblockable(int player, int card, int event)
             g_event_result += 1;
         return 0;
     }
-    if (ends_of_turn(event)) kill_card(player, card, KILL_DESTROY);
+    if (ends_of_turn(player, card, event)) kill_card(player, card, KILL_DESTROY);
     return 0;
 }
 
@@ -247,7 +251,7 @@ int card_add_ability(int player, int card, int event)
         return 0;
     }
     if (end_of_turn_destruction(player, card, event)) return 0;
-    if (ends_of_turn(event) && !(self.flags & EFFECT_LASTING)) {
+    if (ends_of_turn(player, card, event) && !(self.flags & EFFECT_LASTING)) {
         mark_abilities_for_recompute(self);
         kill_card(player, card, KILL_DESTROY);
     }
@@ -276,7 +280,7 @@ int card_take_ability(int player, int card, int event)
         g_event_result &= ~self.amount;
         return 0;
     }
-    if (ends_of_turn(event)) {
+    if (ends_of_turn(player, card, event)) {
         mark_abilities_for_recompute(self);
         kill_card(player, card, KILL_DESTROY);
     }
@@ -286,7 +290,7 @@ int card_take_ability(int player, int card, int event)
 int card_no_attack(int player, int card, int event)
 {
     CardInstance& self = global_card_instances[player][card];
-    if (!ends_of_turn(event) || static_cast<int>(self.attached_to_player) != g_current_player) return 0;
+    if (!ends_of_turn(player, card, event) || static_cast<int>(self.attached_to_player) != g_current_player) return 0;
     if (self.amount == 0) {
         self.amount = 1;
         return 0;
@@ -378,7 +382,7 @@ int card_generic(int player, int card, int event)
         }
     }
     if (end_of_turn_destruction(player, card, event)) return 0;
-    if (ends_of_turn(event) && !(self.flags & EFFECT_LASTING)) kill_card(player, card, KILL_DESTROY);
+    if (ends_of_turn(player, card, event) && !(self.flags & EFFECT_LASTING)) kill_card(player, card, KILL_DESTROY);
     return 0;
 }
 

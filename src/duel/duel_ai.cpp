@@ -478,6 +478,26 @@ void ai_damage_prevention_trial_begin()
     g_ai_modifier = 0;
 }
 
+namespace {
+
+// One more trial of the window's search has been used up: past the search's clock or its trial cap, the
+// search stops and the next pass is the real one.
+void count_prevention_trial()
+{
+    ++g_ai_search_try_count;
+    const uint32_t now = static_cast<uint32_t>(valdrenne_clock_ms());
+    const int ui_ticks = static_cast<int>((now - static_cast<uint32_t>(g_ai_trace_enabled)) / UI_TICK_MS);
+    const int limit = g_ai_search_time_limit * g_game_time_scale / 5;
+    if (limit < ui_ticks || g_ai_search_try_count >= AI_SEARCH_MAX_TRIALS) {
+        g_adventure_duel_internal_card_id = -1;
+        g_duel_ai_mode_state = 0;
+        g_ai_search_target_depth = -1;
+        g_ai_search_flags = g_prevention_remembered_flags;
+    }
+}
+
+}  // namespace
+
 int ai_damage_prevention_trial_end()
 {
     if (!duel_in_simulation() || g_ai_decision_code != 9) return 0;
@@ -490,18 +510,18 @@ int ai_damage_prevention_trial_end()
     }
     if (g_ai_search_target_depth == 999) g_ai_search_target_depth = -1;
     g_ai_search_force_pass = 0;
-    ++g_ai_search_try_count;
-    const uint32_t now = static_cast<uint32_t>(valdrenne_clock_ms());
-    const int ui_ticks = static_cast<int>((now - static_cast<uint32_t>(g_ai_trace_enabled)) / UI_TICK_MS);
-    const int limit = g_ai_search_time_limit * g_game_time_scale / 5;
-    if (limit < ui_ticks || g_ai_search_try_count >= AI_SEARCH_MAX_TRIALS) {
-        g_adventure_duel_internal_card_id = -1;
-        g_duel_ai_mode_state = 0;
-        g_ai_search_target_depth = -1;
-        g_ai_search_flags = g_prevention_remembered_flags;
-    }
+    count_prevention_trial();
     // Either the next trial or, after the stop, the real pass that replays the best line.
     return 1;
+}
+
+void ai_damage_prevention_trial_restarted()
+{
+    // A response taken in the window sends the trial back to its start unscored. A response that comes in
+    // every trial (one that must be taken) would do so for ever: each restart counts against the search's
+    // clock and trial cap like a scored trial.
+    if (!duel_in_simulation() || g_ai_decision_code != 9) return;
+    count_prevention_trial();
 }
 
 void ai_damage_prevention_search_end()

@@ -67,10 +67,12 @@ int show_ai_action_log_dialog(int kept_line, int score);
 
 // ---- the search of the damage-prevention window -------------------------------------------------------------------
 // Begin answers 1 when a search of the window started; trial_begin starts each trial; trial_end scores a
-// trial and answers 1 while another follows; search_end drops the replayed line after the real pass.
+// trial and answers 1 while another follows; trial_restarted counts a trial that a response sent back to its
+// start (against the same bounds); search_end drops the replayed line after the real pass.
 int ai_damage_prevention_search_begin();
 void ai_damage_prevention_trial_begin();
 int ai_damage_prevention_trial_end();
+void ai_damage_prevention_trial_restarted();
 void ai_damage_prevention_search_end();
 
 // ---- the duel screen's commands ------------------------------------------------------------------------------------

@@ -830,9 +830,11 @@ int choose_attackers_ai(int a)
     }
 
     if (n >= 8) {
+        // Each untapped creature of the defender can stop one attacker; its lands and effect cards stop none.
         int untapped = 0;
         for (int c = 0; c < g_active_cards_count[d]; ++c)
-            if (is_in_play(d, c) && !(global_card_instances[d][c].state & STATE_TAPPED)) ++untapped;
+            if (is_in_play(d, c) && !(global_card_instances[d][c].state & STATE_TAPPED) && is_creature_like(d, c, 0))
+                ++untapped;
         int powers[DUEL_USABLE_SLOTS];
         bool removed[DUEL_USABLE_SLOTS] = {};
         for (int i = 0; i < n; ++i) powers[i] = entry_of(a, candidates[i].card)[AI_EVAL_POWER];

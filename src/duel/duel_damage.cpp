@@ -19,6 +19,25 @@ static_assert(sizeof(g_damage_accumulators) == 9664, "save item size");
 
 namespace {
 
+DealtDamageRecord g_dealt_damage_log[DEALT_DAMAGE_LOG];
+uint64_t g_dealt_damage_count = 0;
+
+void note_dealt_damage_card(int player, int card)
+{
+    const CardInstance& damage = global_card_instances[player][card];
+    DealtDamageRecord& record = g_dealt_damage_log[g_dealt_damage_count % DEALT_DAMAGE_LOG];
+    record.holder = player;
+    record.slot = card;
+    record.attached_to_player = damage.attached_to_player == 255 ? -1 : damage.attached_to_player;
+    record.attached_to_card = damage.attached_to_card;
+    record.flags = damage.flags;
+    record.amount = damage.amount;
+    record.adjustment = damage.adjustment;
+    record.source_player = damage.source_player == 255 ? -1 : damage.source_player;
+    record.source_card = damage.source_card;
+    ++g_dealt_damage_count;
+}
+
 bool valid_row(int internal_card_id)
 {
     return internal_card_id >= 0 && internal_card_id < CARD_TABLE_ROWS;
@@ -147,7 +166,10 @@ void process_damage_prevention()
         if (searching) ai_damage_prevention_trial_begin();
         const int responded = allow_response(-2, -1, duel_text_line(DUEL_UI_STRINGS_FILE, "PROMPT_CHECKFEPHASE", 0),
                                              EVENT_PREVENTION_WINDOW);
-        if (responded != 0) continue;
+        if (responded != 0) {
+            if (searching) ai_damage_prevention_trial_restarted();
+            continue;
+        }
         C_dispatch_event_raw(EVENT_PREVENTION_CLOSED);
         if (g_battlefield_extra_ability_flags & BATTLEFIELD_PREVENTION_END_TRIGGER)
             dispatch_trigger_twice_once_with_each_player_as_reason(g_current_player, TRIGGER_PREVENTION_ENDS,
@@ -158,9 +180,10 @@ void process_damage_prevention()
         for (int p = 0; p < DUEL_PLAYERS; ++p)
             for (int c = 0; c < g_active_cards_count[p]; ++c) {
                 if (!is_damage_card(p, c) || !is_in_play(p, c)) continue;
-                if (global_card_instances[p][c].state & STATE_TAPPED)
+                if (global_card_instances[p][c].state & STATE_TAPPED) {
+                    note_dealt_damage_card(p, c);
                     kill_card(p, c, KILL_DESTROY);
-                else
+                } else
                     g_land_can_be_played |= TURN_DAMAGE_PENDING;
             }
         kill_creatures_with_lethal_damage();
@@ -172,6 +195,17 @@ void process_damage_prevention()
         if (searching) ai_damage_prevention_search_end();
         return;
     }
+}
+
+uint64_t dealt_damage_record_count()
+{
+    return g_dealt_damage_count;
+}
+
+const DealtDamageRecord* dealt_damage_record(uint64_t n)
+{
+    if (n >= g_dealt_damage_count || g_dealt_damage_count - n > static_cast<uint64_t>(DEALT_DAMAGE_LOG)) return nullptr;
+    return &g_dealt_damage_log[n % DEALT_DAMAGE_LOG];
 }
 
 void kill_creatures_with_lethal_damage()

@@ -195,10 +195,12 @@ int card_317_legacy(int player, int card, int event)
         }
     }
 
+    // It ends at the end of combat, when the offer is about it, and at the end of a simulated turn told to it;
+    // an end of a simulated turn broadcast about another card (or about a player) leaves it be.
     const bool end_of_combat = g_trigger_condition == TRIGGER_COMBAT_ENDS && g_current_turn == player &&
                                is_self(player, card);
     if (end_of_combat && event == EVENT_WANTS_TO_ACT) g_event_result += 2;
-    if ((end_of_combat && event == EVENT_ACT_NOW) || event == EVENT_SIMULATED_TURN_END) {
+    if ((end_of_combat && event == EVENT_ACT_NOW) || (event == EVENT_SIMULATED_TURN_END && is_self(player, card))) {
         if (global_card_instances[player][card].internal_card_id != -1) {
             kill_card(player, card, is_in_play(player, card) ? KILL_DESTROY : KILL_SACRIFICE);
             g_battlefield_extra_ability_flags &= ~BATTLEFIELD_MULTIBLOCK;

@@ -553,6 +553,7 @@ void reset_duel_globals()
     g_duel_extra_turn_player = -1;
     g_extra_turn_request = 0;
     g_response_window_depth = 1;
+    g_nested_trigger_depth = 0;
     g_trigger_dispatch_depth = 0;
     g_max_trigger_dispatch_depth = 0;
     g_max_x_value = -1;

@@ -74,9 +74,10 @@ constexpr uint32_t ATTACK_BLOCKING_STATE = 0x10014;  // tapped, attacking, summo
 constexpr uint32_t ABILITY_BANDS_WHILE_ATTACKING = 0x200000;
 constexpr int REFUSED_PROMPT_MS = 2000;
 constexpr int WINDOW_REPEATS = 64;
-// A player who keeps choosing what cannot be done is let go after this many refused choices in one main
-// phase: the choices count as done (or, while creatures must attack, the first of them attacks). A second
-// overflow ends the run with an error.
+// A chooser that answers without waiting and keeps choosing what cannot be done is let go after this many
+// refused choices in one main phase: the choices count as done, or, while creatures must attack, the first of
+// them is declared; when that declaration is refused as well (its attack cost not paid), the declaration ends.
+// A person is asked again for as long as it takes.
 constexpr int REFUSED_CHOICES_LIMIT = 200;
 
 enum class Step {
@@ -179,24 +180,28 @@ int pick_band_mate(int player)
     return duel_valid_card(player, out[1]) ? out[1] : -1;
 }
 
-// The human declares (player, card) as an attacker. Answers true when the declaration stands.
-bool declare_human_attacker(int player, int card)
+enum class Declaration { Refused, Declared, DuelOver };
+
+// The human declares (player, card) as an attacker. The first attacker burns the mana left in the pools,
+// which can end the duel.
+Declaration declare_human_attacker(int player, int card)
 {
     CardInstance& attacker = global_card_instances[player][card];
     const int row = attacker.internal_card_id;
     const bool creature_like =
         (row >= 0 && row < CARD_TABLE_ROWS && (global_cards_data[row].type & CARD_TYPE_CREATURE)) ||
         (attacker.state & STATE_MAY_ATTACK);
-    if (!creature_like || (attacker.state & ATTACK_BLOCKING_STATE) || !can_attack(player, card)) return false;
+    if (!creature_like || (attacker.state & ATTACK_BLOCKING_STATE) || !can_attack(player, card))
+        return Declaration::Refused;
     g_combat_assignment_cancelled = 0;
     if (g_battlefield_extra_ability_flags & BATTLEFIELD_ATTACK_COST_TRIGGER)
         raise_with_cause(player, TRIGGER_PAY_FOR_ATTACKER, player, card, false);
-    if (g_combat_assignment_cancelled) return false;
+    if (g_combat_assignment_cancelled) return Declaration::Refused;
     attacker.combat_link = 255;
     ++g_attacking_creature_count;
     if (g_attacking_creature_count == 1) {
         resolve_mana_burn();
-        if (check_duel_finished()) return true;
+        if (check_duel_finished()) return Declaration::DuelOver;
         update_phase_display(player, g_current_phase);
     }
     const int abilities = C_get_abilities(player, card, EVENT_ABILITIES, -1);
@@ -214,7 +219,7 @@ bool declare_human_attacker(int player, int card)
     if (g_battlefield_extra_ability_flags & BATTLEFIELD_ATTACKER_TRIGGER)
         raise_with_cause(player, TRIGGER_ATTACKER_SELECTED, player, card, true);
     main_phase_resume_mode = 2;
-    return true;
+    return Declaration::Declared;
 }
 
 // The computer's attackers whose attack cost a card called off leave the attack; their band is re-formed.
@@ -376,10 +381,9 @@ int main_phase(int player, int mode, int* out_flag)
                 update_attacker_count_and_check_combat_done(player);
                 if (legal_attacker_count == 0) break;
                 // Creatures that must attack keep the human in the declaration.
-                if (++refused < REFUSED_CHOICES_LIMIT) continue;
-                if (++overflows > 1)
-                    duel_fatal("the human's attack declaration was refused past its bound twice");
+                if (!duel_question_bound_reached(player, ++refused, REFUSED_CHOICES_LIMIT)) continue;
                 refused = 0;
+                if (++overflows > 1) break;  // the forced declaration was refused too: it ends
                 card = first_creature_that_must_attack(player);
                 status = 0;
                 break;
@@ -450,7 +454,10 @@ int main_phase(int player, int mode, int* out_flag)
             choice_refused = false;
             if (instance.state & (STATE_IN_PLAY | STATE_TAPPED)) {
                 if (human && g_current_phase >= PHASE_DECLARE_ATTACKERS && g_current_phase < PHASE_MAIN_AFTER_COMBAT) {
-                    if (!declare_human_attacker(player, card)) {
+                    const Declaration declaration = declare_human_attacker(player, card);
+                    // The burn of the mana left in the pools ended the duel: nothing more is asked.
+                    if (declaration == Declaration::DuelOver) return 1;
+                    if (declaration == Declaration::Refused) {
                         refused_choice = true;
                         show_refusal(main_text(5));
                     }
@@ -563,8 +570,7 @@ int main_phase(int player, int mode, int* out_flag)
             // The duel's end is tested after the mana burns; an action only ends the phase through the
             // adventure's exit request.
             if (g_adventure_world_exit_requested) return 1;
-            if (choice_refused && ++refused >= REFUSED_CHOICES_LIMIT) {
-                if (++overflows > 1) duel_fatal("the main-phase choices were refused past their bound twice");
+            if (choice_refused && duel_question_bound_reached(player, ++refused, REFUSED_CHOICES_LIMIT)) {
                 refused = 0;
                 *flag = 1;
             }

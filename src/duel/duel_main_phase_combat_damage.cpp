@@ -25,8 +25,8 @@
 namespace {
 
 constexpr int REFUSED_PROMPT_MS = 2000;
-// A human who keeps picking blocks that cannot be made is let go after this many refusals: the declaration
-// ends as if done.
+// A chooser that answers at once and keeps picking blocks that cannot be made is let go after this many
+// refusals: the declaration ends as if done. A person is asked again.
 constexpr int REFUSED_BLOCKS_LIMIT = 64;
 constexpr uint32_t ABILITY_BANDS_WHILE_ATTACKING = 0x200000;
 
@@ -96,7 +96,8 @@ void choose_blockers_human(int attacking_player)
         C_get_abilities(attacking_player, a, EVENT_POWER, -1);
     }
     int refused = 0;
-    while (player_has_available_blocker(defender) && refused < REFUSED_BLOCKS_LIMIT) {
+    while (player_has_available_blocker(defender) &&
+           !duel_question_bound_reached(defender, refused, REFUSED_BLOCKS_LIMIT)) {
         duel_screen()->set_duel_prompt_text(blockers_text(0));
         TargetDescription own = make_target_description(defender, defender, defender, TARGET_KIND_IN_PLAY,
                                                         CARD_TYPE_CREATURE | TARGET_TYPE_MAY_BLOCK);
@@ -217,8 +218,9 @@ namespace {
 constexpr int SPLIT_CARD_ID_SHIELDED = 645;        // the aura whose creature takes no combat damage
 constexpr int SPLIT_REFUSED_PROMPT_MS = 1500;  // how long a refused pick's reason stays
 constexpr int SPLIT_CODE_LIMIT = 5000000;
-// A human who keeps answering what the split cannot take is let go after this many answers; the rest of
-// the damage is then dealt by the quick split.
+// A chooser that answers at once and keeps answering what the split cannot take is let go after this many
+// answers; the rest of an attacker's damage is then dealt by the quick split, the rest of a blocker's is left.
+// A person is asked until the damage is assigned.
 constexpr int SPLIT_QUESTIONS_LIMIT = 64;
 constexpr int RESTRICTED_SPLIT_CODES = 256;
 
@@ -473,9 +475,13 @@ void human_attacker_split(int a, int chooser, int regular_pass)
         const bool trample = (combat_damage_attacker_abilities[i] & ABILITY_TRAMPLE) != 0;
         int damage_cards[COMBAT_TABLE_ENTRIES];
         for (int& slot : damage_cards) slot = -1;
+        // Blockers that all carry the shielding aura can take none of it: there is nothing to ask.
+        bool open_blocker = false;
+        for (int k = 0; k < ai_blocker_count; ++k) open_blocker |= !has_damage_card_targeting(d, ai_blocker_cards[k]);
+        if (!open_blocker) continue;
         int questions = 0;
         while (remainder > 0) {
-            if (++questions > SPLIT_QUESTIONS_LIMIT) {
+            if (duel_question_bound_reached(chooser, questions++, SPLIT_QUESTIONS_LIMIT)) {
                 // The rest goes by the quick split over the blockers that can take damage.
                 int shares[COMBAT_TABLE_ENTRIES] = {};
                 quick_split(remainder, ai_blocker_count, combat_damage_blocker_toughness,
@@ -541,7 +547,7 @@ void human_blocker_split(int a, int chooser, int regular_pass)
         for (int& slot : damage_cards) slot = -1;
         int answer = 0;
         int questions = 0;
-        while (remainder != 0 && questions++ < SPLIT_QUESTIONS_LIMIT) {
+        while (remainder != 0 && !duel_question_bound_reached(chooser, questions++, SPLIT_QUESTIONS_LIMIT)) {
             if (g_duel_interface_options.layout == 2)
                 checked_sprintf(g_ui_message_buffer, sizeof(g_ui_message_buffer), split_text(7), remainder);
             else
@@ -556,9 +562,12 @@ void human_blocker_split(int a, int chooser, int regular_pass)
             } else {
                 TargetDescription theirs = make_target_description(chooser, a, a, TARGET_KIND_IN_PLAY,
                                                                    CARD_TYPE_CREATURE | TARGET_TYPE_MAY_BLOCK);
-                theirs.special_flags = (blocking.flags & FLAG_MULTIBLOCKER) ? 2 : 0;
+                // The 2 of a blocker that blocks several attackers goes with the question (the request mode
+                // that lets the chooser end it), never into the description, where it would ask for the
+                // spell being cast and refuse every attacker.
+                const int prompt_flags = (blocking.flags & FLAG_MULTIBLOCKER) ? 2 : 0;
                 int pick[2] = {-1, -1};
-                const int picked = select_target_by_description(theirs, g_ui_message_buffer, 0, pick);
+                const int picked = select_target_by_description(theirs, g_ui_message_buffer, prompt_flags, pick);
                 if (!picked || pick[1] == -2) {
                     finished = true;
                 } else if (pick[0] == a) {
@@ -779,7 +788,8 @@ void resolve_group(int a, int t, int regular_pass, bool* sound_played)
 
 // The trample excess of this pass: damage a trampler assigned to a blocker beyond what the blocker could
 // still take reaches the defending player. The blockers' toughness is taken before prevention deals this
-// pass's damage; the Damage cards are read after it (a dealt card keeps its amount in its freed slot).
+// pass's damage; the Damage cards' values are taken as prevention dealt them (from the damage step's record
+// of each removed card: its freed slot may already hold a card a response made since).
 struct TrampleTable {
     int count = 0;
     int cards[COMBAT_TABLE_ENTRIES];
@@ -802,17 +812,47 @@ void build_trample_table(int a, TrampleTable* table)
     }
 }
 
-bool pass_card_matches(const PassDamageCard& entry, int d, int blocker, int regular_pass, bool trample)
+// The values of the pass's Damage cards once prevention has dealt them.
+struct PassDamageValues {
+    int count = 0;
+    DealtDamageRecord cards[sizeof(g_pass_damage_cards) / sizeof(g_pass_damage_cards[0])];
+};
+
+// Right after the pass's damage step, before anything else can run: each of the pass's cards as the step
+// removed it, or, when it was not dealt, as it still stands in its slot.
+void take_pass_damage_values(uint64_t first_record, PassDamageValues* values)
 {
-    const CardInstance& card = global_card_instances[entry.holder][entry.slot];
-    if (card.base_internal_card_id != g_damage_card_internal_card_id) return false;
+    values->count = 0;
+    const uint64_t last_record = dealt_damage_record_count();
+    for (int e = 0; e < g_pass_damage_card_count; ++e) {
+        const PassDamageCard& entry = g_pass_damage_cards[e];
+        const DealtDamageRecord* dealt = nullptr;
+        for (uint64_t n = first_record; n < last_record && dealt == nullptr; ++n) {
+            const DealtDamageRecord* record = dealt_damage_record(n);
+            if (record != nullptr && record->holder == entry.holder && record->slot == entry.slot) dealt = record;
+        }
+        if (dealt != nullptr) {
+            values->cards[values->count++] = *dealt;
+            continue;
+        }
+        const CardInstance& card = global_card_instances[entry.holder][entry.slot];
+        if (card.internal_card_id != g_damage_card_internal_card_id) continue;
+        values->cards[values->count++] =
+            DealtDamageRecord{entry.holder, entry.slot, card.attached_to_player == 255 ? -1 : card.attached_to_player,
+                              card.attached_to_card, card.flags, card.amount, card.adjustment,
+                              card.source_player == 255 ? -1 : card.source_player, card.source_card};
+    }
+}
+
+bool pass_card_matches(const DealtDamageRecord& card, int d, int blocker, int regular_pass, bool trample)
+{
     if (card.attached_to_player != d || card.attached_to_card != blocker) return false;
     if (((card.flags & FLAG_FIRST_STRIKE_DAMAGE) != 0) == (regular_pass != 0)) return false;
     if (!(card.flags & FLAG_COMBAT_DAMAGE)) return false;
     return ((card.flags & FLAG_TRAMPLE_DAMAGE) != 0) == trample;
 }
 
-void deal_trample_excess(int a, int regular_pass, const TrampleTable& table)
+void deal_trample_excess(int a, int regular_pass, const TrampleTable& table, const PassDamageValues& values)
 {
     const int d = 1 - a;
     struct Excess {
@@ -824,22 +864,17 @@ void deal_trample_excess(int a, int regular_pass, const TrampleTable& table)
     int excess_count = 0;
     for (int b = 0; b < table.count; ++b) {
         int R = table.toughness[b];
-        for (int e = 0; e < g_pass_damage_card_count; ++e) {
-            const PassDamageCard& entry = g_pass_damage_cards[e];
-            if (pass_card_matches(entry, d, table.cards[b], regular_pass, false))
-                R -= global_card_instances[entry.holder][entry.slot].amount;
-        }
-        for (int e = 0; e < g_pass_damage_card_count; ++e) {
-            const PassDamageCard& entry = g_pass_damage_cards[e];
-            if (!pass_card_matches(entry, d, table.cards[b], regular_pass, true)) continue;
-            const CardInstance& card = global_card_instances[entry.holder][entry.slot];
+        for (int e = 0; e < values.count; ++e)
+            if (pass_card_matches(values.cards[e], d, table.cards[b], regular_pass, false)) R -= values.cards[e].amount;
+        for (int e = 0; e < values.count; ++e) {
+            const DealtDamageRecord& card = values.cards[e];
+            if (!pass_card_matches(card, d, table.cards[b], regular_pass, true)) continue;
             const int X = card.amount + card.adjustment;
             if (X > R && excess_count < 2 * DUEL_USABLE_SLOTS)
                 excess[excess_count++] = Excess{X - R < X ? X - R : X, card.source_player, card.source_card};
             R -= X;
         }
     }
-    // Dealt after the reading, so that a new Damage card cannot take a slot still to be read.
     for (int e = 0; e < excess_count; ++e) damage_player(d, excess[e].amount, excess[e].source_player, excess[e].source_card);
 }
 
@@ -873,10 +908,13 @@ void damage_pass(int a, int regular_pass)
     } else {
         g_phase_response_window_open = 0;
     }
+    const uint64_t first_record = dealt_damage_record_count();
     process_damage_prevention();
+    PassDamageValues values;
+    take_pass_damage_values(first_record, &values);
     if (g_phase_was_skipped == 0 && !duel_in_simulation() && prompt_stop_phase_anyway(g_current_phase) != 0)
         g_phase_was_skipped = 1;
-    deal_trample_excess(a, regular_pass, trample);
+    deal_trample_excess(a, regular_pass, trample, values);
     regenerate_or_graveyard_triggers();
     process_damage_prevention();
     if (g_battlefield_extra_ability_flags & BATTLEFIELD_EFFECT_KILLED) {
@@ -930,9 +968,8 @@ void assign_attacker_combat_damage(int attacking_player, int row, int defender_c
     const int D = combat_damage_attacker_damage[row];
     const int64_t limit = 256LL * ((g_valdrenne_difficulty < 0 ? 0 : g_valdrenne_difficulty) + 1);
     const int64_t n = bounded_power(static_cast<int64_t>(D) + 1, blockers, limit);
-    // A blocker with the shielding aura is dealt nothing by the computer: its share is always 0.
-    bool shielded[COMBAT_TABLE_ENTRIES] = {};
-    for (int k = 0; k < blockers; ++k) shielded[k] = has_damage_card_targeting(d, ai_blocker_cards[k]) != 0;
+    // A blocker with the shielding aura takes part in the search like any other: the lines giving it a share
+    // are scored, and the share is dropped only when the kept line is dealt.
     if (n <= limit && g_split_leaves_left > 0) {
         const int64_t last = n < SPLIT_CODE_LIMIT ? n : SPLIT_CODE_LIMIT;
         for (int64_t code = 0; code < last && g_split_leaves_left > 0; ++code) {
@@ -940,14 +977,12 @@ void assign_attacker_combat_damage(int attacking_player, int row, int defender_c
             for (int k = 0; k < blockers; ++k) cells[k] = 0;
             int64_t rest = code;
             int sum = 0;
-            bool fits = true;
             for (int k = 0; k < blockers && sum < D; ++k) {
                 cells[k] = static_cast<int>(rest % (D + 1));
                 rest /= D + 1;
-                if (cells[k] != 0 && shielded[k]) fits = false;
                 sum += cells[k];
             }
-            if (!fits || sum != D) continue;
+            if (sum != D) continue;
             combat_damage_current_assignment_codes[row] = code;
             assign_attacker_combat_damage(a, row + 1, defender_chooses, damage_card_slots, regular_pass, 0, best_low,
                                           best_high);
@@ -956,9 +991,7 @@ void assign_attacker_combat_damage(int attacking_player, int row, int defender_c
         return;
     }
     // Too many splits, or the leaf budget spent: the quick split, without branching.
-    int toughness[COMBAT_TABLE_ENTRIES] = {};
-    for (int k = 0; k < blockers; ++k) toughness[k] = shielded[k] ? 0 : combat_damage_blocker_toughness[k];
-    quick_split(D, blockers, toughness, combat_damage_blocker_abilities, cells);
+    quick_split(D, blockers, combat_damage_blocker_toughness, combat_damage_blocker_abilities, cells);
     combat_damage_current_assignment_codes[row] = pack_code(cells, blockers, D);
     assign_attacker_combat_damage(a, row + 1, defender_chooses, damage_card_slots, regular_pass, 0, best_low,
                                   best_high);

@@ -18,8 +18,8 @@
 
 namespace {
 
-// A human who keeps answering without paying (a scripted or broken chooser) is let go after this many
-// questions: the payment is cancelled as if the human had pressed cancel.
+// A chooser that answers at once and keeps answering without paying (a scripted or broken one) is let go
+// after this many questions: the payment is cancelled as if cancel had been pressed. A person is asked on.
 constexpr int PAYMENT_QUESTION_LIMIT = 500;
 
 // What one call of charge_mana has paid, by colour index, so that a cancel gives back exactly that.
@@ -448,7 +448,7 @@ bool pay_by_prompt(Payment& payment)
         for (int filter : {30, 28})
             if (!cost_paid()) activate_mana_sources_for_payment(payment, filter, filter != 30, charge_holds_x());
     }
-    for (int question = 0; question < PAYMENT_QUESTION_LIMIT; ++question) {
+    for (int question = 0; !duel_question_bound_reached(player, question, PAYMENT_QUESTION_LIMIT); ++question) {
         if (cost_paid()) return false;
         char prompt[600];
         format_mana_payment_prompt(prompt, sizeof(prompt));

@@ -38,8 +38,8 @@ namespace {
 // close; no real duel comes near these bounds.
 constexpr int WINDOW_ROUND_LIMIT = 1000;
 constexpr int OFFER_REPEAT_LIMIT = 1000;
-// A human (or a scripted chooser) who keeps answering neither with a card nor with done is asked this often;
-// then the question counts as done.
+// A chooser that answers at once and keeps answering neither with a card nor with done is asked this often;
+// then the question counts as done. A person is asked until it answers.
 constexpr int HUMAN_QUESTION_LIMIT = 64;
 
 const char* const TAUNT_IMMEDIATE = "Didn't expect that, did ya?";
@@ -405,7 +405,7 @@ int act_on_immediate_choice(int player)
 int ask_human(const char* prompt, int* out_card, int* out_owner)
 {
     const int human = g_active_player;
-    for (int question = 0; question < HUMAN_QUESTION_LIMIT; ++question) {
+    for (int question = 0; !duel_question_bound_reached(human, question, HUMAN_QUESTION_LIMIT); ++question) {
         clear_marker_of_running_turn();
         const int picked = select_card_for_action(human, -1, human, 255, 0, prompt, 2);
         const int status = g_target_selection_status_code;
@@ -962,7 +962,7 @@ int prompt_stop_phase_anyway(int phase)
 
 int prompt_player_for_stop_action(int player, const char* text)
 {
-    for (int question = 0; question < HUMAN_QUESTION_LIMIT; ++question) {
+    for (int question = 0; !duel_question_bound_reached(player, question, HUMAN_QUESTION_LIMIT); ++question) {
         clear_marker_of_running_turn();
         const int picked = select_card_for_action(player, player, player, 255, 0, text, 2);
         const int status = g_target_selection_status_code;

@@ -11,6 +11,7 @@ namespace {
 
 DuelChooser g_headless_chooser = nullptr;
 void* g_headless_chooser_context = nullptr;
+int g_headless_interactive = 0;
 HeadlessScreenCounts g_headless_counts = {};
 int g_system_error_count = 0;
 char g_last_system_error[300] = "";
@@ -180,6 +181,11 @@ const char* headless_card_name(int player, int card)
     return global_cards_data[row].short_name;
 }
 
+int headless_choices_wait_for_input()
+{
+    return g_headless_interactive;
+}
+
 const DuelScreenInterface g_headless_table = {
     headless_refresh,
     headless_state_changed,
@@ -204,6 +210,7 @@ const DuelScreenInterface g_headless_table = {
     headless_damage_cardlist,
     headless_multiple_cards,
     headless_card_name,
+    headless_choices_wait_for_input,
 };
 
 const DuelScreenInterface* g_installed = &g_headless_table;
@@ -258,6 +265,24 @@ void headless_duel_screen_set_chooser(DuelChooser chooser, void* context)
 {
     g_headless_chooser = chooser;
     g_headless_chooser_context = context;
+    if (chooser == nullptr) g_headless_interactive = 0;
+}
+
+void headless_duel_screen_set_interactive(int waits_for_input)
+{
+    g_headless_interactive = waits_for_input != 0 ? 1 : 0;
+}
+
+int duel_person_chooses(int player)
+{
+    if (player != g_active_player || duel_in_simulation() || g_duel_network_state == 1) return 0;
+    const DuelScreenInterface* screen = duel_screen();
+    return screen->choices_wait_for_input != nullptr && screen->choices_wait_for_input() != 0 ? 1 : 0;
+}
+
+bool duel_question_bound_reached(int player, int asked, int bound)
+{
+    return asked >= bound && !duel_person_chooses(player);
 }
 
 const HeadlessScreenCounts* headless_duel_screen_counts()

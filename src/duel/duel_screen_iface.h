@@ -61,6 +61,9 @@ struct DuelScreenInterface {
                                                 int* out_picks, int max_picks);
     // The title the screen shows for a card instance ("" for an empty slot). The text lives until the next call.
     const char* (*get_displayed_card_name)(int player, int card);
+    // 1 when the human's questions wait for a person's input (the duel screen), 0 when they are answered at
+    // once (a seeded or scripted chooser).
+    int (*choices_wait_for_input)();
 };
 
 // The installed table (the headless one until a screen installs its own). Never null.
@@ -76,6 +79,15 @@ void duel_report_system_error(const char* text);
 int duel_system_error_count();
 const char* duel_last_system_error();
 void duel_reset_system_errors();
+
+// 1 when the player's questions wait for a person: the human's side, outside the computer's simulation and
+// outside a demonstration duel (whose human side the engine plays), with a screen whose questions wait.
+int duel_person_chooses(int player);
+// Whether questions asked of the player again and again (each refused, or answered with neither a pick nor
+// done) have reached their bound. The bounds keep choosers that answer without waiting (the simulation,
+// seeded and scripted choosers) from asking for ever; at the bound the caller takes the first legal answer.
+// A person is never cut short: every question waits for input, so asking again spins nothing.
+bool duel_question_bound_reached(int player, int asked, int bound);
 
 // ---- the headless table's chooser -------------------------------------------------------------------------------
 // What the engine asks when it needs the human's pick.
@@ -96,8 +108,11 @@ struct DuelChoiceAnswer {
     int double_click;   // 1: a double click (pay all, automatic payment)
 };
 typedef DuelChoiceAnswer (*DuelChooser)(void* context, const DuelChoiceRequest* request);
-// Sets the chooser of the headless table; without one every request answers "done" (status -2).
+// Sets the chooser of the headless table; without one every request answers "done" (status -2). Removing
+// the chooser also ends its standing in for a person.
 void headless_duel_screen_set_chooser(DuelChooser chooser, void* context);
+// 1: the headless table's chooser stands in for a person (its questions count as waiting for input).
+void headless_duel_screen_set_interactive(int waits_for_input);
 // Counters of the headless table, for tests: how often each kind of call came.
 struct HeadlessScreenCounts {
     int refreshes;

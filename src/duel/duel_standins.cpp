@@ -22,7 +22,8 @@ __attribute__((weak)) int g_valdrenne_difficulty = 0;
 
 namespace {
 
-// A human who keeps picking what cannot be discarded is asked this often, then the pick falls to chance.
+// A chooser that answers at once and keeps picking what cannot be discarded is asked this often, then the
+// pick falls to chance. A person is asked until it picks a hand card or cancels.
 constexpr int HAND_PICK_QUESTIONS = 32;
 
 bool is_hand_card(int player, int card)
@@ -38,7 +39,7 @@ bool is_hand_card(int player, int card)
 
 __attribute__((weak)) int duel_pick_own_hand_card(int player, const char* prompt)
 {
-    for (int question = 0; question < HAND_PICK_QUESTIONS; ++question) {
+    for (int question = 0; !duel_question_bound_reached(player, question, HAND_PICK_QUESTIONS); ++question) {
         int status = -2;
         int pair[2] = {-1, -1};
         duel_screen()->run_target_selection_modal(player, player, prompt, 0, -1, 0, -1, -1, &status, pair, 0, 0);

@@ -25,8 +25,9 @@
 
 namespace {
 
-// A human (or a scripted chooser) who keeps answering with something that is no answer is asked this often;
-// then the question counts as cancelled.
+// A chooser that answers at once and keeps answering with something that is no answer is asked this often;
+// then the question counts as cancelled. A person is asked until the answer stands (or the duel's window is
+// closed, which leaves the duel).
 constexpr int HUMAN_QUESTION_LIMIT = 64;
 constexpr int WALL_SUBTYPE_CODE = 197;
 
@@ -359,7 +360,7 @@ int human_select_target(const TargetDescription& d, const char* prompt, int prom
     const char* text = prompt != nullptr ? prompt : g_ui_message_buffer;
     int result = 0;
     out[0] = out[1] = -1;
-    for (int question = 0; question < HUMAN_QUESTION_LIMIT; ++question) {
+    for (int question = 0; !duel_question_bound_reached(d.chooser, question, HUMAN_QUESTION_LIMIT); ++question) {
         int kind = -2;
         int pair[2] = {-1, -1};
         const int chosen =

@@ -159,10 +159,24 @@ void survey_untap_offers(UntapOffers& offers)
         }
 }
 
-// The human (or a stop of the computer's turn) picks untap-step actions until done. Answers nothing.
+// Whether the untap step asks the turn player now: never in the simulation; in the computer's turn only for a
+// stop; in the human's turn (unless the engine plays both sides) when two or more cards must act, one may, or
+// a stop asks for it.
+bool untap_step_asks(int player, const UntapOffers& offers)
+{
+    if (duel_in_simulation()) return false;
+    if (player == g_other_player) return player_can_stop_at_phase(player, PHASE_UNTAP) != 0;
+    if (g_duel_network_state) return false;
+    return offers.required_count >= 2 || offers.offered_count > 0 || player_can_stop_at_phase(player, PHASE_UNTAP) != 0;
+}
+
+// The untap step's questions: asked while the step asks (after each action the cards are surveyed again, and
+// the question comes back only when something is still offered), until done. Leaves the last survey in offers.
 void ask_untap_actions(int player, UntapOffers& offers)
 {
-    for (int question = 0; question < HUMAN_UNTAP_QUESTIONS; ++question) {
+    for (int question = 0; untap_step_asks(player, offers); ++question) {
+        // A chooser that answers at once and never says done is let go: done is always a legal answer.
+        if (duel_question_bound_reached(player, question, HUMAN_UNTAP_QUESTIONS)) return;
         reset_trigger_dispatch_state();
         int picked;
         const bool nothing_offered = offers.required_count == 0 && offers.offered_count == 0;
@@ -378,17 +392,8 @@ int untap_phase_exe(int player)
 
     UntapOffers offers;
     survey_untap_offers(offers);
-    bool ask = false;
-    if (!duel_in_simulation()) {
-        if (player == g_other_player)
-            ask = player_can_stop_at_phase(player, PHASE_UNTAP) != 0;
-        else if (!g_duel_network_state)
-            ask = offers.required_count >= 2 || offers.offered_count > 0 ||
-                  player_can_stop_at_phase(player, PHASE_UNTAP) != 0;
-    }
-    const bool required_any = offers.required_count > 0;
-    if (ask) ask_untap_actions(player, offers);
-    if (required_any) {
+    ask_untap_actions(player, offers);
+    if (offers.required_count > 0) {
         for (int round = 0; round < FORCED_UNTAP_ACTIONS; ++round) {
             bool acted = false;
             for (int p = 0; p < DUEL_PLAYERS && !acted; ++p)

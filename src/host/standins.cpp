@@ -55,12 +55,9 @@ VALDRENNE_STAND_IN int pick_internal_card_from_list_dialog_for_owner(HWND, const
 
 // ---- adventure: key queue, mouse, stats window ---------------------------------------------------------------------
 
-VALDRENNE_STAND_IN int32_t g_key_input_queue[VALDRENNE_KEY_QUEUE_ENTRIES];
-VALDRENNE_STAND_IN int32_t g_key_input_queue_count = 0;
 VALDRENNE_STAND_IN int32_t g_mouse_x = 0;
 VALDRENNE_STAND_IN int32_t g_mouse_y = 0;
 VALDRENNE_STAND_IN int32_t g_mouse_button_down_mask = 0;
-VALDRENNE_STAND_IN int32_t g_mouse_button_released_mask = 0;
 
 VALDRENNE_STAND_IN void PushQueuedKeyInput(int32_t code)
 {
@@ -70,17 +67,6 @@ VALDRENNE_STAND_IN void PushQueuedKeyInput(int32_t code)
     std::memmove(g_key_input_queue + 1, g_key_input_queue, static_cast<size_t>(count) * sizeof(int32_t));
     g_key_input_queue[0] = code;
     g_key_input_queue_count = count + 1;
-}
-
-VALDRENNE_STAND_IN int32_t PopQueuedKeyInput()
-{
-    if (g_key_input_queue_count <= 0) return 0;
-    int32_t count = g_key_input_queue_count;
-    if (count > VALDRENNE_KEY_QUEUE_ENTRIES) count = VALDRENNE_KEY_QUEUE_ENTRIES;
-    const int32_t code = g_key_input_queue[0];
-    std::memmove(g_key_input_queue, g_key_input_queue + 1, static_cast<size_t>(count - 1) * sizeof(int32_t));
-    g_key_input_queue_count = count - 1;
-    return code;
 }
 
 namespace {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "art/opt57_valdrenne_only.h"
 #include "data/card_pool_hooks.h"
 #include "win32/win32_compat.h"
 
@@ -40,20 +41,13 @@ int pick_internal_card_from_list_dialog_for_owner(HWND owner, const char* title,
 // a mark at each click; it pumps with valdrenne_host_pump about every 16 ms and returns 0 on Escape (0x011B)
 // or the code of a WM_QUIT taken from the message queue.
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show);
-// The adventure's 50-entry key queue; entry 0 is taken next.
-#define VALDRENNE_KEY_QUEUE_ENTRIES 50
-extern int32_t g_key_input_queue[VALDRENNE_KEY_QUEUE_ENTRIES];
-extern int32_t g_key_input_queue_count;
-// Inserts the code at the front (the next taken); on a full queue the oldest key is dropped.
+// The adventure's key queue and release mask are the graphics library's (art/opt57_valdrenne_only.h).
+// Inserts the code at the front of the key queue (the next taken); on a full queue the oldest key is dropped.
 void PushQueuedKeyInput(int32_t code);
-// Removes and answers the front key; 0 when the queue is empty.
-int32_t PopQueuedKeyInput();
-// The mouse as the adventure pump records it: render coordinates, and buttons (1 left, 2 right) held and
-// released since the adventure last cleared the mask.
+// The mouse as the adventure pump records it: render coordinates, and buttons (1 left, 2 right) held.
 extern int32_t g_mouse_x;
 extern int32_t g_mouse_y;
 extern int32_t g_mouse_button_down_mask;
-extern int32_t g_mouse_button_released_mask;
 // The renderer the stats window draws on. Stand-in: kept, never drawn on.
 void statwin_set_renderer(SDL_Renderer* renderer);
 // The adventure's difficulty, 0 to 3 (defined by the duel engine's stand-ins until the adventure defines it).

@@ -819,6 +819,101 @@ TEST_F(CardCatalogueTexts, TextsFitTheirFields)
     for (int iid = 0; iid < CARD_FIXED_ROWS; ++iid) EXPECT_LE(std::string(row(iid).short_name).size(), 34u) << iid;
 }
 
+
+TEST(CardCatalogueConsistency, RowsTheFirstBatchEnchantmentsReadHoldTheirValues)
+{
+    // Card ids the engine and the effect rows know these cards by.
+    EXPECT_EQ(row(row_named("card_109")).card_id, 50) << "the Graveyard effect acts by its creator's id";
+    EXPECT_EQ(row(row_named("card_547")).card_id, 100) << "the mana count asks the toll by its id";
+    EXPECT_EQ(row(row_named("card_318")).card_id, 233) << "the untap step stops for it by its id";
+    EXPECT_EQ(row(row_named("card_514")).card_id, 645);
+    const int husk = row_of(900);
+    ASSERT_GE(husk, 0);
+    EXPECT_EQ(row(husk).type, CARD_TYPE_CREATURE);
+    EXPECT_EQ(row(husk).colors, CARD_COLOR_BLACK);
+    EXPECT_EQ(row(husk).power, 1);
+    EXPECT_EQ(row(husk).toughness, 1);
+    EXPECT_EQ(fn(row_of(519)), "card_394") << "the copy takes these two as they are";
+    EXPECT_EQ(fn(row_of(525)), "card_538");
+    EXPECT_EQ(row(row_named("card_426")).type, CARD_TYPE_ARTIFACT);
+
+    // An ability (a forced upkeep included) is asked only of a row that says it has one; the prevention and
+    // regeneration windows ask only rows with the prevention mark; the counters answer in a spell's window.
+    for (const char* activated :
+         {"card_533", "card_534", "card_111", "card_314", "card_512", "card_099", "card_136", "card_322", "card_120",
+          "card_116", "card_450", "card_104", "card_103", "card_454", "card_513", "card_516", "card_311", "card_127",
+          "card_145", "card_123", "card_117", "card_138", "card_139", "card_140", "card_141", "card_142", "card_354",
+          "card_114", "card_497", "card_118", "card_540"}) {
+        const int iid = row_named(activated);
+        ASSERT_GE(iid, 0) << activated;
+        EXPECT_NE(row(iid).flags & 0x1, 0u) << describe(iid);
+    }
+    for (const char* window : {"card_138", "card_139", "card_140", "card_141", "card_142", "card_354", "card_114",
+                               "card_497", "card_118", "card_540"})
+        EXPECT_NE(row(row_named(window)).flags & 0x4, 0u) << window;
+    for (const char* counter : {"card_118", "card_540"}) EXPECT_NE(row(row_named(counter)).flags & 0x2, 0u) << counter;
+    for (const char* pump : {"card_127", "card_145", "card_123"}) EXPECT_NE(row(row_named(pump)).flags & 0x20000, 0u) << pump;
+    EXPECT_NE(row(row_named("card_531")).flags & 0x400000u, 0u) << "the attack-cost trigger is raised for it";
+    EXPECT_NE(row(row_named("card_117")).flags & 0x10000000u, 0u) << "it hears the control change";
+
+    // What each aura enchants, as the record's subtype code says.
+    const std::pair<const char*, int> auras[] = {
+        {"card_306", 44}, {"card_442", 44}, {"card_531", 44}, {"card_529", 44}, {"card_119", 44}, {"card_328", 44},
+        {"card_295", 44}, {"card_470", 44}, {"card_115", 44}, {"card_122", 44}, {"card_127", 44}, {"card_145", 44},
+        {"card_123", 44}, {"card_147", 44}, {"card_109", 44}, {"card_514", 44}, {"card_510", 44}, {"card_305", 44},
+        {"card_116", 44}, {"card_117", 44}, {"card_130", 44}, {"card_131", 44}, {"card_132", 44}, {"card_133", 44},
+        {"card_134", 44}, {"card_104", 44}, {"card_114", 44}, {"card_497", 44}, {"card_498", 44}, {"card_107", 44},
+        {"card_512", 108}, {"card_099", 108}, {"card_100", 108}, {"card_496", 108}, {"card_108", 108},
+        {"card_105", 108}, {"card_113", 108}, {"card_110", 11}, {"card_522", 11}, {"card_120", 11}, {"card_103", 11},
+        {"card_111", 68}, {"card_314", 68}};
+    for (const auto& [aura, code] : auras) {
+        const int iid = row_named(aura);
+        ASSERT_GE(iid, 0) << aura;
+        EXPECT_EQ(row(iid).type, CARD_TYPE_ENCHANTMENT) << describe(iid);
+        const CatalogueRecord* r = record_of(row(iid).card_id);
+        ASSERT_NE(r, nullptr) << aura;
+        EXPECT_EQ(r->subtype_code, code) << describe(iid);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The rows of every behaviour of the first pool's creatures with abilities of their own.
+std::vector<int> rows_with_function(const char* name)
+{
+    std::vector<int> rows;
+    for (int iid = 0; iid < CARD_FIXED_ROWS; ++iid)
+        if (fn(iid) == name) rows.push_back(iid);
+    return rows;
+}
+
+TEST(CardCatalogueConsistency, CreaturesWithAbilitiesCarryTheRowValuesTheirBehavioursRead)
+{
+    // Mana creatures are mana sources; the boosters answer the computer's pump questions.
+    for (const char* name : {"card_078", "card_472", "card_481", "card_298"})
+        for (int iid : rows_with_function(name)) EXPECT_NE(row(iid).flags & CARD_FLAG_MANA_SOURCE, 0u) << name;
+    for (const char* name : {"card_088", "card_043", "card_090", "card_466", "card_056", "card_030", "card_097"})
+        for (int iid : rows_with_function(name)) EXPECT_NE(row(iid).flags & 0x8u, 0u) << name << ": pump power";
+    for (const char* name : {"card_088", "card_090", "card_466"})
+        for (int iid : rows_with_function(name)) EXPECT_NE(row(iid).flags & 0x10u, 0u) << name << ": pump toughness";
+    // The titan's attack is paid through the attack-cost trigger.
+    for (int iid : rows_with_function("card_518")) EXPECT_NE(row(iid).flags & 0x400000u, 0u);
+    // The watcher brings back card id 171; the Graveyard row halves life for card id 181.
+    ASSERT_EQ(rows_with_function("card_303").size(), 1u);
+    EXPECT_EQ(row(rows_with_function("card_303")[0]).card_id, 171);
+    ASSERT_EQ(rows_with_function("card_414").size(), 1u);
+    EXPECT_EQ(row(rows_with_function("card_414")[0]).card_id, 181);
+    // The zombie regenerator has no regeneration of its own; the counter regenerator has.
+    for (int iid : rows_with_function("card_085")) EXPECT_EQ(row(iid).abilities & 0x200u, 0u);
+    for (int iid : rows_with_function("card_319")) EXPECT_NE(row(iid).abilities & 0x200u, 0u);
+    // Behaviours of several rows.
+    EXPECT_EQ(rows_with_function("card_045").size(), 6u);
+    EXPECT_EQ(rows_with_function("card_053").size(), 2u);
+    EXPECT_EQ(rows_with_function("card_019").size(), 4u);
+    EXPECT_EQ(rows_with_function("card_329").size(), 3u);
+
 // ---- values the instants, interrupts and sorceries read ---------------------------------------------
 
 TEST(CardCatalogueConsistency, RowsTheSpellsReadHoldTheirValues)

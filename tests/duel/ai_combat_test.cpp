@@ -1,7 +1,7 @@
-// The computer's attackers and blockers: the all-out attack of a wide board, the empty attack when every
-// attack costs more, attackers that must attack, blocks that kill and chump blocks that save the game, the
-// shielding aura in the simulation, the score of a lost game, the bound on a 7-against-7 board, and the
-// blocks a trial gives the human against the attack chosen.
+// The computer's attackers and blockers: the all-out attack of a wide board (only the defender's creatures
+// count as blockers), the empty attack when every attack costs more, attackers that must attack, blocks that
+// kill and chump blocks that save the game, the shielding aura in the simulation, the score of a lost game,
+// the bound on a 7-against-7 board, and the blocks a trial gives the human against the attack chosen.
 #include "scripted_cards.h"
 
 #include "duel/duel_ai.h"
@@ -64,6 +64,24 @@ TEST_F(AiCombatTest, EightCandidatesWhosePowerGetsPastTheBlockersAllAttackAtOnce
     creature(0, 1, 1);
     g_life[0] = 19;
     EXPECT_NE(choose_attackers_ai(1), 255);
+}
+
+TEST_F(AiCombatTest, OnlyTheDefendersUntappedCreaturesCountAgainstTheAllOutAttack)
+{
+    // Eight 3/3 attackers against two 1/1 creatures, six untapped lands and an effect card: two attackers can
+    // be stopped, 18 gets through, enough for a life of 18.
+    g_current_player = 1;
+    for (int i = 0; i < 8; ++i) creature(1, 3, 3);
+    creature(0, 1, 1);
+    creature(0, 1, 1);
+    for (int i = 0; i < 6; ++i) put_in_play(0, basic_land_row(COLOR_GREEN));
+    CardRecipe effect;
+    effect.type = CARD_TYPE_EFFECT;
+    put_in_play(0, define_card(effect));
+    reassess_all_cards_and_mana();
+    g_life[0] = 18;
+    EXPECT_EQ(choose_attackers_ai(1), 255);
+    for (int c = 0; c < 8; ++c) EXPECT_TRUE(attacking(1, c));
 }
 
 TEST_F(AiCombatTest, NoAttackWhenEveryAttackCostsMoreAndAnAttackThatMustBeMadeIsMade)

@@ -1,8 +1,12 @@
-// The computer opponent over whole headless duels: on a virtual clock with fixed seeds it beats the seeded
-// random chooser with the same deck (mirrored) in most duels, and its searches run the same trials each time.
+// The computer opponent over whole headless duels: measured against the greedy player in the human's seat it
+// wins clearly more often than the random chooser in its own seat on the same seeded, mirrored decks; the
+// greedy player beats the random chooser; and the searches run the same trials for the same seed.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "../../tools/duel_headless/headless_duel.h"
+#include "../../tools/duel_headless/strength.h"
 #include "duel/duel_ai_support.h"
 
 namespace {
@@ -24,18 +28,38 @@ void count_search_saves(SnapshotScope scope, int restored)
     if (scope == SnapshotScope::Search && !restored) ++g_search_saves;
 }
 
-TEST(AiDuels, TheComputerWinsMostOfFiftyMirroredDuelsAgainstTheRandomChooser)
+// The computer opponent's strength: against the greedy player in the human's seat, on the same seeded and
+// mirrored decks, the computer opponent must win clearly more duels than the random chooser in its seat. The
+// searches run on the virtual clock with a coarse step (few trials per decision), which keeps the duels fast;
+// the combat choices are searched in full whatever the clock says.
+TEST(AiDuels, AgainstTheGreedyPlayerTheComputerOpponentWinsClearlyMoreThanTheRandomChooserInItsSeat)
 {
-    int computer_wins = 0;
-    int decided = 0;
-    for (int game = 0; game < 50; ++game) {
-        const headless::DuelOutcome outcome = headless::play_one_duel(mirrored_setup(1, game, 0), nullptr);
-        EXPECT_FALSE(outcome.turn_limit_reached) << "game " << game;
-        computer_wins += outcome.result == DUEL_RESULT_LOST;
-        decided += outcome.result != DUEL_RESULT_NONE;
+    constexpr int games = 30;
+    const headless::StrengthComparison comparison =
+        headless::compare_computer_strength(1, 0, games, 0, 30, [](int game, bool engine, const headless::DuelOutcome& outcome) {
+            EXPECT_FALSE(outcome.turn_limit_reached) << "game " << game << (engine ? ", the computer opponent" : ", the random chooser");
+        });
+    std::printf("Against the greedy player, %d mirrored duels each: the computer opponent won %d (%.1f%%), the random "
+                "chooser %d (%.1f%%), a difference of %+.1f percentage points\n",
+                games, comparison.engine.wins, 100.0 * comparison.engine.rate(), comparison.random.wins,
+                100.0 * comparison.random.rate(), 100.0 * comparison.difference());
+    EXPECT_EQ(comparison.engine.decided, games);
+    EXPECT_EQ(comparison.random.decided, games);
+    EXPECT_GE(comparison.difference(), 0.25);
+}
+
+TEST(AiDuels, TheGreedyPlayerBeatsTheRandomChooserFromTheHumansSeat)
+{
+    // The greedy player is a real opponent: the random chooser in the computer's seat wins few of its duels.
+    int random_wins = 0;
+    constexpr int games = 20;
+    for (int game = 0; game < games; ++game) {
+        const headless::DuelOutcome outcome =
+            headless::play_one_duel(headless::strength_setup(2, game, 0, 30, true), nullptr);
+        EXPECT_NE(outcome.result, DUEL_RESULT_NONE) << "game " << game;
+        random_wins += outcome.result == DUEL_RESULT_LOST;
     }
-    EXPECT_EQ(decided, 50);
-    EXPECT_GE(computer_wins, 35) << "the computer won " << computer_wins << " of 50";
+    EXPECT_LE(random_wins, games / 4) << "the random chooser won " << random_wins << " of " << games;
 }
 
 TEST(AiDuels, TheSameSeedRunsTheSameSearchesAtEveryDifficulty)

@@ -4,6 +4,7 @@
 // command gate, and the constants of the position evaluation.
 #include <algorithm>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "duel/duel_ai.h"
@@ -408,6 +409,52 @@ TEST_F(AiSearchTest, TheSearchIsBoundedByItsTrialsWhenTheClockStandsStill)
     g_ai_search_try_count = AI_SEARCH_MAX_TRIALS;
     EXPECT_GT(get_ai_search_elapsed_time(), 200) << "past every limit of the stop rule";
     g_duel_ai_mode_state = 0;
+}
+
+TEST_F(AiSearchTest, AResponseTakenInEveryTrialOfThePreventionSearchEndsAtTheSearchsBound)
+{
+    // The damage step of an entry resolving inside a response window, after a deeper window was opened: its
+    // prevention window is not the deepest, and the turn player's response ends the offer. The computer's
+    // card must respond in every trial (it taps for it, and the restore of the next trial untaps it), and
+    // its ability puts another entry on the stack, so each trial's window reports the response and sends the
+    // trial back to its start unscored. The restarts count against the search's clock, so the search ends
+    // and the real pass (where the card does not respond) deals the damage.
+    g_selected_wizard_color = -1;
+    g_duel_active = 1;
+    g_current_player = 1;
+    g_current_phase = PHASE_MAIN;
+    int responses = 0;
+    CardRecipe recipe;
+    recipe.flags = ROW_FLAG_ACTIVATED_INSTANT | ROW_FLAG_DAMAGE_PREVENTION;
+    recipe.colored_cost = 0;
+    recipe.generic_cost = 0;
+    const int row = define_scripted(recipe, [&responses](int player, int slot, int event) {
+        CardInstance& self = card(player, slot);
+        if (event == EVENT_CAN_ACTIVATE && is_subject(player, slot) && duel_in_simulation() &&
+            !(self.state & STATE_TAPPED)) {
+            g_activation_event_flags |= 0x2;  // it must act
+            return 99;                        // also in the restricted window of damage prevention
+        }
+        if (event == EVENT_ACTIVATE) {
+            self.state |= STATE_TAPPED;
+            if (++responses > 100000) throw std::runtime_error("the search never ends");
+        }
+        if (event == EVENT_RESOLVE_ABILITY && stack_has_room()) push_card_onto_stack(player, slot, EVENT_ACT_NOW, player, 0);
+        return 0;
+    });
+    global_cards_data[row].timing = static_cast<decltype(global_cards_data[row].timing)>(0xff);
+    put_in_play(1, row);
+    const int bear = put_in_play(0, plain_creature(2, 3));
+    ASSERT_NE(damage_creature(0, bear, 1, 1, -1), -1);
+    g_trigger_dispatch_depth = 1;
+    g_max_trigger_dispatch_depth = 3;
+    process_damage_prevention();
+    g_trigger_dispatch_depth = 0;
+    g_max_trigger_dispatch_depth = 0;
+    EXPECT_GT(responses, 1) << "the trials met the response";
+    EXPECT_LT(responses, AI_SEARCH_MAX_TRIALS);
+    EXPECT_EQ(g_duel_ai_mode_state, 0) << "the search ended";
+    EXPECT_EQ(card(0, bear).damage, 1) << "the real pass dealt the damage";
 }
 
 TEST_F(AiSearchTest, TheScreensStateCommandsWaitWhileTheComputerSimulates)

@@ -282,9 +282,39 @@ TEST_F(CombatDamageTest, TheShieldingAuraKeepsTheComputersSplitAwayAndLetsATramp
     card(0, charm2).attached_to_player = 0;
     card(0, charm2).attached_to_card = lone;
     resolve_combat_damage(1);
+    // The raider's group was split by the search (the stomper's lone blocker asks none): the shielded
+    // blocker's share of the kept line was dropped, the open one took its own share.
     EXPECT_EQ(card(0, shielded).damage, 0);
-    EXPECT_EQ(card(0, open).damage, 4);
+    EXPECT_EQ(card(0, open).damage, combat_damage_best_assignment_matrix[0][1]);
+    EXPECT_EQ(combat_damage_best_assignment_matrix[0][0] + combat_damage_best_assignment_matrix[0][1], 4);
     EXPECT_EQ(g_life[0], 20 - 3);
+}
+
+TEST_F(CombatDamageTest, TheComputersSplitScoresAShieldedBlockerAndDropsItsShareOnlyWhenDealing)
+{
+    // As in the plain split of three points over two blockers, the blocker worth most is the one to kill,
+    // and it is the shielded one: the search still tries and scores every split, keeps the line that gives
+    // it all three points, and dealing that line drops the shielded share.
+    CardRecipe aura;
+    aura.type = CARD_TYPE_ENCHANTMENT;
+    aura.card_id = 645;
+    const int aura_row = define_card(aura);
+    const int raider = attacker(1, 3, 3);
+    const int prized = blocker(0, 0, 3, raider);
+    const int common = blocker(0, 0, 3, raider);
+    card(0, prized).attack_rating = 50;
+    card(0, common).attack_rating = 10;
+    const int charm = put_in_play(0, aura_row);
+    card(0, charm).attached_to_player = 0;
+    card(0, charm).attached_to_card = prized;
+    resolve_combat_damage(1);
+    EXPECT_EQ(combat_damage_codes_examined, 16);
+    EXPECT_EQ(combat_damage_lines_scored, 7) << "the lines with a share for the shielded blocker are scored too";
+    EXPECT_EQ(combat_damage_best_assignment_codes[0], 3);
+    EXPECT_TRUE(alive(0, prized));
+    EXPECT_EQ(card(0, prized).damage, 0);
+    EXPECT_TRUE(alive(0, common));
+    EXPECT_EQ(card(0, common).damage, 0);
 }
 
 TEST_F(CombatDamageTest, TheHumanSplitsOnePointPerClickOrTheRestWithADoubleClick)
@@ -349,6 +379,84 @@ TEST_F(CombatDamageTest, TheStrikingPassFollowsFirstStrike)
     EXPECT_EQ(is_combat_damage_ability_in_step(1, ABILITY_FIRST_STRIKE), 0);
     EXPECT_EQ(is_combat_damage_ability_in_step(0, ABILITY_TRAMPLE), 0);
     EXPECT_EQ(is_combat_damage_ability_in_step(1, 0), 1);
+}
+
+TEST_F(CombatDamageTest, APersonSplitsTheDamageOfAHumanBlockerThatBlocksSeveralAttackers)
+{
+    // In the computer's turn the human's creature blocks more than one attacker: the human splits its damage
+    // over the attackers. Every attacker of the group is a legal pick.
+    g_current_player = 1;
+    ScriptedChooser person;
+    person.install();
+    headless_duel_screen_set_interactive(1);
+    const int raider = attacker(1, 0, 5);
+    const int guard = blocker(0, 3, 9, raider);
+    card(0, guard).flags |= FLAG_MULTIBLOCKER;
+    g_battlefield_extra_ability_flags |= BATTLEFIELD_MULTIBLOCK;
+    person.pick(1, raider);        // one point
+    person.pick(1, raider, true);  // the rest
+    resolve_combat_damage(1);
+    EXPECT_EQ(card(1, raider).damage, 3) << "both picks stood";
+    ASSERT_GE(person.requests.size(), 2u);
+    EXPECT_EQ(person.requests[0].request_mode, 2) << "the question may be ended without a pick";
+    EXPECT_EQ(person.requests[1].request_mode, 2);
+}
+
+TEST_F(CombatDamageTest, APersonSplittingAnAttackersDamageIsAskedAgainPastTheQuestionsBound)
+{
+    // The human attacks into two blockers and picks its own attacker 5000 times before splitting (more than
+    // the split's questions times each question's own refusals): every refused pick is asked again; no
+    // quick split takes the damage out of the person's hands.
+    g_current_player = 0;
+    const int raider = attacker(0, 4, 6);
+    const int first = blocker(1, 0, 5, raider);
+    const int second = blocker(1, 0, 5, raider);
+    struct Person {
+        int raider;
+        int first;
+        int requests = 0;
+        static DuelChoiceAnswer answer(void* context, const DuelChoiceRequest*)
+        {
+            Person* self = static_cast<Person*>(context);
+            const int n = self->requests++;
+            if (n < 5000) return DuelChoiceAnswer{0, 0, self->raider, -1, 0};  // not a blocker: refused
+            return DuelChoiceAnswer{0, 1, self->first, -1, 1};                 // all of it on the first
+        }
+    } person{raider, first};
+    headless_duel_screen_set_chooser(&Person::answer, &person);
+    headless_duel_screen_set_interactive(1);
+    resolve_combat_damage(0);
+    EXPECT_EQ(card(1, first).damage, 4);
+    EXPECT_EQ(card(1, second).damage, 0);
+    EXPECT_EQ(person.requests, 5001);
+}
+
+TEST_F(CombatDamageTest, TheTrampleExcessIsReadFromTheDamageAsDealtThoughItsSlotWasTakenSince)
+{
+    // The trampler's Damage card is dealt and removed; while the next Damage card of its side is removed, a
+    // card of that side makes new damage, which takes the freed slot. The excess is still the trampler's.
+    const int stomper = attacker(1, 5, 5, ABILITY_TRAMPLE);
+    const int runt = attacker(1, 1, 1);
+    bool fired = false;
+    int wall = -1;
+    const int echo = put_in_play(1, define_scripted(CardRecipe{}, [&](int player, int slot, int event) {
+        // The second Damage card of player 1 leaving play: the first one's slot is free by now. (Only in the
+        // real pass: the computer's search of the prevention window plays it in its trials first.)
+        if (event != EVENT_LEAVES_PLAY || fired || duel_in_simulation() || g_affected_card_controller != 1) return 0;
+        if (card(1, g_affected_card).base_internal_card_id != g_damage_card_internal_card_id) return 0;
+        if (card(1, g_affected_card).attached_to_card != wall) return 0;
+        fired = true;
+        damage_creature(0, wall, 1, player, slot);
+        return 0;
+    }));
+    (void)echo;
+    const int chump = blocker(0, 0, 2, stomper);
+    wall = blocker(0, 0, 9, runt);
+    resolve_combat_damage(1);
+    EXPECT_TRUE(fired);
+    EXPECT_TRUE(gone(0, chump));
+    EXPECT_EQ(g_life[0], 20 - 3) << "5 trampling over a toughness of 2";
+    EXPECT_EQ(card(0, wall).damage, 2) << "the runt's point and the new one";
 }
 
 }  // namespace

@@ -55,10 +55,21 @@ TEST_F(DamageDrawTest, ADamageCardRecordsItsTargetSourceAndKind)
     EXPECT_EQ(damage_creature(0, bear, 2, -1, golem), -1);
 }
 
-// Prevents the damage of whatever Damage card is announced aimed at itself, by killing that card.
+// The Damage cards the preventer heard announced and heard dealing, in order: (event, holder, slot).
+std::vector<Call>& damage_subjects()
+{
+    static std::vector<Call> subjects;
+    return subjects;
+}
+
+// Prevents the damage of whatever Damage card is announced aimed at itself, by killing that card; notes the
+// subject of each announcement and of each dealing it hears outside the computer's trials.
 int preventer(int player, int card, int event)
 {
     call_log().push_back({player, card, event});
+    if (event != EVENT_DAMAGE_PENDING && event != EVENT_DEAL_DAMAGE) return 0;
+    // The computer's search of the window deals the damage in each of its trials too; only the real pass counts.
+    if (!duel_in_simulation()) damage_subjects().push_back({g_affected_card_controller, g_affected_card, event});
     if (event != EVENT_DAMAGE_PENDING) return 0;
     const CardInstance& damage = global_card_instances[g_affected_card_controller][g_affected_card];
     if (damage.attached_to_player == player && damage.attached_to_card == card)
@@ -73,15 +84,19 @@ TEST_F(DamageDrawTest, PendingDamageIsAnnouncedInOrderDealtAndRemovedAndOnePreve
     const int to_shield = damage_creature(0, shield, 2, 1, target);  // held by player 1
     const int to_target = damage_creature(1, target, 3, 0, shield);  // held by player 0
     const int to_player = damage_player(1, 5, 0, -1);                // held by player 1
+    ASSERT_LT(to_shield, to_player);
     call_log().clear();
+    damage_subjects().clear();
     process_damage_prevention();
 
-    // Announced: player 0's damage cards first, then player 1's, each in slot order.
-    std::vector<Call> announced;
-    for (const Call& call : calls_of(EVENT_DAMAGE_PENDING))
-        if (call.player == 0 && call.card == shield) announced.push_back(call);
-    ASSERT_EQ(announced.size(), 3u) << "the shield hears every announcement";
-    const std::vector<Call> dealt = calls_of(EVENT_DEAL_DAMAGE);
+    // Announced: player 0's damage cards first, then player 1's, each in slot order; then the cards left
+    // (the prevented one is gone) deal their damage in the same order.
+    const std::vector<Call> expected = {
+        {0, to_target, EVENT_DAMAGE_PENDING}, {1, to_shield, EVENT_DAMAGE_PENDING},
+        {1, to_player, EVENT_DAMAGE_PENDING}, {0, to_target, EVENT_DEAL_DAMAGE},
+        {1, to_player, EVENT_DEAL_DAMAGE},
+    };
+    EXPECT_EQ(damage_subjects(), expected);
     EXPECT_EQ(card(0, shield).damage, 0) << "its damage was prevented";
     EXPECT_EQ(card(1, target).damage, 3);
     EXPECT_EQ(g_life[1], 15);
@@ -92,7 +107,6 @@ TEST_F(DamageDrawTest, PendingDamageIsAnnouncedInOrderDealtAndRemovedAndOnePreve
     EXPECT_FALSE(calls_of(EVENT_PREVENTION_CLOSED).empty());
     EXPECT_EQ(zone_size(global_graveyard_slots[0]) + zone_size(global_graveyard_slots[1]), 0)
         << "damage cards go to no graveyard";
-    (void)dealt;
 }
 
 TEST_F(DamageDrawTest, DamageAddsUpOverStepsUntilItIsLethal)

@@ -35,6 +35,23 @@ TEST_F(DuelFlowTest, ComputerAtZeroLifeEndsTheDuelAsAWinInTheFirstTurn)
     EXPECT_EQ(g_duel_active, 0);
 }
 
+TEST_F(DuelFlowTest, TheDuelSetUpStartsTheTriggerNestingFromZero)
+{
+    // A depth left raised by whatever ran before (the outermost trigger of the duel would then never be
+    // seen to end, and the marks of the cards that acted in it never cleared) does not reach the duel.
+    const int finisher = arrival_card([](int player, int card) { damage_player(1, 20, player, card); });
+    set_deck_list(0, {{GROVE_CARD_ID, 6}, {card_id_of(finisher), 1}});
+    set_deck_list(1, {{MEADOW_CARD_ID, 10}});
+    g_nested_trigger_depth = 3;
+    int depth_at_first_phase = -1;
+    screen.on_phase = [&](int, int) {
+        if (depth_at_first_phase == -1) depth_at_first_phase = g_nested_trigger_depth;
+    };
+    EXPECT_EQ(start_duel_thread(nullptr), DUEL_RESULT_WON);
+    EXPECT_EQ(depth_at_first_phase, 0);
+    EXPECT_EQ(g_nested_trigger_depth, 0);
+}
+
 TEST_F(DuelFlowTest, TenPoisonCountersLoseWithLifeLeft)
 {
     const int curse = arrival_card([](int player, int) { g_poison_counters[player] = 10; });

@@ -1,8 +1,10 @@
 // The headless duels of the duel_headless command: seeded decks of plain rows, deck files, every duel ending
-// with a result, and the same seed giving the same transcript.
+// with a result, the same seed giving the same transcript, and the greedy player's choices.
 #include <gtest/gtest.h>
 
 #include "../../tools/duel_headless/headless_duel.h"
+#include "../../tools/duel_headless/strength.h"
+#include "duel_flow_kit.h"
 #include "support/test_support.h"
 
 namespace {
@@ -106,6 +108,67 @@ TEST(HeadlessDuel, ADeckFileGivesItsBaseDeckAndSkipsWhatIsNotACardLine)
     EXPECT_EQ(deck.pairs[0], (std::pair<int, int>{239, 10}));
     EXPECT_EQ(deck.pairs[1], (std::pair<int, int>{126, 4}));
     EXPECT_FALSE(headless::read_creature_deck_file(dir.file("missing.dck").c_str(), &deck));
+}
+
+TEST(HeadlessDuel, TheGreedyPlayerPlaysCastsAttacksAndBlocksAndTheSameSeedGivesTheSameDuels)
+{
+    std::string runs[2];
+    for (std::string& all : runs)
+        for (int game = 0; game < 4; ++game) {
+            headless::DuelSetup setup = headless::strength_setup(4, game, 0, 30, true);
+            headless::Transcript transcript;
+            const headless::DuelOutcome outcome = headless::play_one_duel(setup, &transcript);
+            all += transcript.text + "result " + std::to_string(outcome.result) + "\n";
+        }
+    EXPECT_EQ(runs[0], runs[1]);
+    for (const char* seen : {"Human plays", "Human casts", "Human attacks with", "Human blocks"})
+        EXPECT_NE(runs[0].find(seen), std::string::npos) << seen;
+}
+
+// The greedy player's choice in its main phase: a land first, then the most expensive card it can pay for.
+class GreedyChoiceTest : public duelfx::DuelFlowTest {
+protected:
+    headless::GreedyChooser greedy;
+
+    DuelChoiceAnswer ask()
+    {
+        const DuelChoiceRequest request{0, 0, 2, 0, 0, ""};
+        return headless::GreedyChooser::answer(&greedy, &request);
+    }
+    static int creature_costing(int colored, int generic)
+    {
+        duelfx::CardRecipe recipe;
+        recipe.colored_cost = static_cast<uint8_t>(colored);
+        recipe.generic_cost = static_cast<int8_t>(generic);
+        recipe.function = card_dummy;
+        recipe.function_name = "card_dummy";
+        return duelfx::define_card(recipe);
+    }
+};
+
+TEST_F(GreedyChoiceTest, ALandFirstThenTheMostExpensiveCardItCanPayFor)
+{
+    g_selected_wizard_color = -1;
+    g_duel_active = 1;
+    g_current_player = 0;
+    g_current_phase = PHASE_MAIN;
+    g_land_can_be_played = TURN_HUMAN_CHOOSING;
+    for (int i = 0; i < 3; ++i) duelfx::put_in_play(0, duelfx::basic_land_row(COLOR_GREEN));
+    const int cheap = duelfx::put_in_hand(0, creature_costing(1, 0));
+    const int dear = duelfx::put_in_hand(0, creature_costing(1, 3));   // four: more than the lands give
+    const int middle = duelfx::put_in_hand(0, creature_costing(1, 2));
+    const int land = duelfx::put_in_hand(0, duelfx::basic_land_row(COLOR_GREEN));
+    reassess_all_cards_and_mana();
+    DuelChoiceAnswer answer = ask();
+    EXPECT_EQ(answer.status, 0);
+    EXPECT_EQ(answer.card, land);
+    g_land_can_be_played |= TURN_LAND_PLAYED;
+    global_card_instances[0][land].internal_card_id = -1;  // out of the hand, as if played
+    answer = ask();
+    EXPECT_EQ(answer.status, 0);
+    EXPECT_EQ(answer.card, middle) << "three lands pay for three, not for four";
+    EXPECT_NE(answer.card, dear);
+    EXPECT_NE(answer.card, cheap);
 }
 
 }  // namespace

@@ -329,7 +329,12 @@ TEST_F(LeavingPlayTest, MultiblockPseudoCardsRefuseTheirBlockersAttackerAndEndWi
     dispatch_event(0, -1, EVENT_START_OF_TURN);
     EXPECT_EQ(card(0, damage).attached_to_card, blocker);
 
-    C_dispatch_event_raw(EVENT_SIMULATED_TURN_END);
+    // The end of a simulated turn told about a player (as a combat simulation tells it) leaves it in play;
+    // told to the pseudo-card itself, it ends it.
+    dispatch_event(0, -1, EVENT_SIMULATED_TURN_END);
+    EXPECT_NE(card(1, pseudo).internal_card_id, -1);
+    EXPECT_TRUE(card(1, blocker).flags & FLAG_MULTIBLOCKER);
+    dispatch_event(1, pseudo, EVENT_SIMULATED_TURN_END);
     EXPECT_EQ(card(1, pseudo).internal_card_id, -1);
     EXPECT_EQ(zone_size(global_graveyard_slots[1]), 0) << "a pseudo-card leaves without trace";
     EXPECT_FALSE(card(1, blocker).flags & FLAG_MULTIBLOCKER);

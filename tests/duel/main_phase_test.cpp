@@ -1,6 +1,10 @@
 // The main phase and the combat flow: the second land of a turn, creatures that must attack, bands and the
-// blocks recorded against their leader, the human's block declaration, the computer passing, and the
-// bound on a human who never ends a declaration.
+// blocks recorded against their leader, the human's block declaration, the computer passing, the bound on a
+// chooser that answers at once and never ends a declaration, a person who is asked again past every bound,
+// and the duel ended by the first attacker's mana burn.
+#include <functional>
+#include <stdexcept>
+
 #include "duel_flow_kit.h"
 
 namespace duelfx {
@@ -238,6 +242,142 @@ TEST_F(MainPhaseTest, AHumanWhoKeepsChoosingWhatCannotBeDoneIsLetGo)
     EXPECT_GE(stubborn.requests, 200);
     EXPECT_LT(stubborn.requests, 1000);
     EXPECT_FALSE(is_in_play(0, stubborn.land));
+}
+
+}  // namespace
+}  // namespace duelfx
+
+namespace duelfx {
+namespace {
+
+// A chooser whose answers come from a function; flagged as a person, every question waits for input. Asked
+// past any sensible count, it gives up the test instead of hanging it.
+struct FunctionChooser {
+    std::function<DuelChoiceAnswer(int question)> next;
+    int requests = 0;
+    static DuelChoiceAnswer answer(void* context, const DuelChoiceRequest*)
+    {
+        FunctionChooser* self = static_cast<FunctionChooser*>(context);
+        if (self->requests > 100000) throw std::runtime_error("asked for ever");
+        return self->next(self->requests++);
+    }
+    void install(bool person)
+    {
+        headless_duel_screen_set_chooser(&FunctionChooser::answer, this);
+        headless_duel_screen_set_interactive(person ? 1 : 0);
+    }
+};
+
+DuelChoiceAnswer done_answer()
+{
+    return DuelChoiceAnswer{-2, -1, -1, -1, 0};
+}
+
+DuelChoiceAnswer pick_answer(int player, int card)
+{
+    return DuelChoiceAnswer{0, player, card, -1, 1};
+}
+
+// A card whose attack cost is asked for each declared attacker; the player declines it while decline() says so.
+int attack_cost_card(std::function<bool()> decline)
+{
+    g_battlefield_extra_ability_flags |= BATTLEFIELD_ATTACK_COST_TRIGGER;
+    return define_scripted(CardRecipe{}, [decline](int player, int card, int event) {
+        if (g_trigger_condition != TRIGGER_PAY_FOR_ATTACKER || !is_subject(player, card)) return 0;
+        if (event == EVENT_WANTS_TO_ACT) g_event_result |= 2;
+        if (event == EVENT_ACT_NOW && decline()) g_combat_assignment_cancelled = 1;
+        return 0;
+    });
+}
+
+TEST_F(MainPhaseTest, APersonWhoDeclinesAMustAttackCreaturesAttackCostIsAskedAgainPastEveryBound)
+{
+    // The person declares the creature that must attack and declines its cost, passes, and does so 300
+    // times, then declares it and pays. Every refusal asks the person again: no bound ends the declaration
+    // or the program, and the engine never declares the creature in the person's place.
+    const int brute = creature(0, 0, 3);
+    card(0, brute).state |= STATE_MUST_ATTACK;
+    bool paying = false;
+    int declined = 0;
+    put_in_play(0, attack_cost_card([&] {
+        declined += paying ? 0 : 1;
+        return !paying;
+    }));
+    int declarations = 0;
+    FunctionChooser person;
+    person.next = [&](int question) {
+        if (question == 0 || g_current_phase != PHASE_DECLARE_ATTACKERS) return done_answer();
+        if (card(0, brute).state & STATE_ATTACKING) return done_answer();
+        if (question % 2 == 0) return done_answer();
+        paying = ++declarations > 300;
+        return pick_answer(0, brute);
+    };
+    person.install(true);
+    int flag = 0;
+    EXPECT_EQ(main_phase(0, MAIN_MODE_FRESH, &flag), 0);
+    EXPECT_GT(person.requests, 600);
+    EXPECT_EQ(declined, 300);
+    EXPECT_NE(card(0, brute).state & STATE_HAS_ATTACKED, 0u);
+    EXPECT_EQ(g_life[1], 17);
+}
+
+TEST_F(MainPhaseTest, AChooserThatAnswersAtOnceIsLetGoWhenEvenTheForcedDeclarationIsRefused)
+{
+    // A scripted chooser that passes for ever, and an attack cost that is always declined: at the bound the
+    // engine declares the creature that must attack, that is refused too, and at the next bound the
+    // declaration ends without it.
+    const int brute = creature(0, 0, 3);
+    card(0, brute).state |= STATE_MUST_ATTACK;
+    int declined = 0;
+    put_in_play(0, attack_cost_card([&] {
+        ++declined;
+        return true;
+    }));
+    FunctionChooser script;
+    script.next = [](int) { return done_answer(); };
+    script.install(false);
+    int flag = 0;
+    EXPECT_EQ(main_phase(0, MAIN_MODE_FRESH, &flag), 0);
+    EXPECT_EQ(declined, 1);
+    EXPECT_EQ(card(0, brute).state & STATE_HAS_ATTACKED, 0u);
+    EXPECT_EQ(g_life[1], 20);
+    EXPECT_LT(script.requests, 1000);
+}
+
+TEST_F(MainPhaseTest, APersonWhoKeepsChoosingACardThatCannotBeUsedIsAskedUntilDone)
+{
+    put_in_play(0, basic_land_row(COLOR_GREEN));
+    const int second_land = put_in_hand(0, basic_land_row(COLOR_GREEN));
+    g_current_phase = PHASE_MAIN_AFTER_COMBAT;
+    g_land_can_be_played = TURN_LAND_PLAYED;
+    FunctionChooser person;
+    person.next = [&](int question) { return question < 600 ? pick_answer(0, second_land) : done_answer(); };
+    person.install(true);
+    int flag = 0;
+    EXPECT_EQ(main_phase(0, MAIN_MODE_CHOICES, &flag), 0);
+    EXPECT_EQ(person.requests, 601) << "every pick refused and asked again, until the person was done";
+    EXPECT_FALSE(is_in_play(0, second_land));
+}
+
+TEST_F(MainPhaseTest, WhenTheFirstAttackersManaBurnEndsTheDuelNothingMoreIsAsked)
+{
+    // Mana left in the human's pool when attackers are declared burns at the first attacker: 3 against a
+    // life of 2.
+    g_life[0] = 2;
+    const int raider = creature(0, 0, 4);
+    g_battlefield_extra_ability_flags |= BATTLEFIELD_BEFORE_ATTACK_EVENT2;
+    put_in_play(0, define_scripted(CardRecipe{}, [](int, int, int event) {
+        if (event == EVENT_BEFORE_ATTACKS2) produce_mana(0, COLOR_GREEN, 3);
+        return 0;
+    }));
+    use_script();
+    script.done();            // the pre-combat main phase
+    script.pick(0, raider);   // the first attacker
+    int flag = 0;
+    EXPECT_EQ(main_phase(0, MAIN_MODE_FRESH, &flag), 1);
+    EXPECT_EQ(g_life[0], -1);
+    EXPECT_EQ(script.requests.size(), 2u) << "no question after the burn";
+    EXPECT_EQ(g_life[1], 20) << "no combat after the duel ended";
 }
 
 }  // namespace

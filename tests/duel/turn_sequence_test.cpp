@@ -74,6 +74,27 @@ TEST_F(TurnStepTest, ACardThatKeepsItselfTappedGetsNoUntapEvent)
     EXPECT_EQ(g_current_phase, PHASE_UNTAP);
 }
 
+TEST_F(TurnStepTest, TheUntapStepAsksOnceForAnOptionalActionAndNotAgainOnceNothingIsOffered)
+{
+    // A card that may act once in the untap step: the human is asked, acts, and the step looks again at what
+    // is offered before asking; with nothing left (and no stop) it asks no more.
+    std::memset(&g_duel_phase_stop_settings, 0, sizeof(g_duel_phase_stop_settings));
+    int acted = 0;
+    const int waker = put_in_play(0, define_scripted(CardRecipe{}, [&acted](int player, int card_slot, int event) {
+        if (!is_subject(player, card_slot)) return 0;
+        if (event == EVENT_WANTS_TO_ACT && acted == 0) g_event_result = 1;
+        if (event == EVENT_ACT_NOW) ++acted;
+        return 0;
+    }));
+    ScriptedChooser script;
+    script.install();
+    script.pick(0, waker);
+    script.done();
+    EXPECT_EQ(untap_phase_exe(0), 0);
+    EXPECT_EQ(acted, 1);
+    EXPECT_EQ(script.requests.size(), 1u) << "one question for the one action offered";
+}
+
 TEST_F(TurnStepTest, ACardWithTheNoUntapCardIdInPlaySkipsTheWholeUntapStep)
 {
     CardRecipe recipe;
@@ -174,6 +195,27 @@ TEST_F(TurnStepTest, ALoadedDuelResumesAtTheStateOfItsSavedPhase)
     EXPECT_EQ(restore_duel_turn_resume_state(), 10);
     g_duel_ai_mode_state = -2;
     EXPECT_EQ(restore_duel_turn_resume_state(), 1);
+}
+
+TEST_F(TurnStepTest, ALastingEffectEndsAtItsOwnEndOfTurnNotAtAnotherCardsOrASkippedTurns)
+{
+    // Two effects pumping a bear. A skipped turn tells the end of turn to the whole battlefield about its
+    // player, and the cleanup tells each card in play its own: only the cleanup ends them. Each ends at its own
+    // event, not at another card's.
+    const int bear = put_in_play(0, define_creature(2, 2));
+    const int first = create_legacy_effect(0, bear, LEGACY_EFFECT_PUMP, 0, bear);
+    const int second = create_legacy_effect(0, bear, LEGACY_EFFECT_PUMP, 0, bear);
+    ASSERT_NE(first, -1);
+    ASSERT_NE(second, -1);
+    g_land_can_be_played = TURN_SKIP_NEXT;
+    EXPECT_EQ(TENTATIVE_start_turn(0), 1);
+    EXPECT_NE(card(0, first).internal_card_id, -1) << "a skipped turn's end of turn is about no effect";
+    EXPECT_NE(card(0, second).internal_card_id, -1);
+    dispatch_event_to_single_card(0, first, EVENT_END_OF_TURN, 1, -1);
+    EXPECT_EQ(card(0, first).internal_card_id, -1);
+    EXPECT_NE(card(0, second).internal_card_id, -1) << "the end of turn told to the other effect";
+    cleanup_phase(0);
+    EXPECT_EQ(card(0, second).internal_card_id, -1);
 }
 
 TEST_F(TurnStepTest, TheEndOfTurnClearsCombatStateAndFreesDynamicRowsNothingHolds)

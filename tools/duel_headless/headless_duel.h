@@ -36,6 +36,7 @@
 #include "duel/duel_standins.h"
 #include "duel/duel_support.h"
 #include "duel/duel_turn.h"
+#include "greedy_chooser.h"
 #include "win32/clock.h"
 
 namespace headless {
@@ -594,6 +595,9 @@ private:
     }
 };
 
+// Who plays the human's seat: the seeded random chooser or the greedy player.
+enum class HumanPlayer { Random, Greedy };
+
 // ---- one duel ----------------------------------------------------------------------------------------------------------
 struct DuelSetup {
     uint64_t seed = 1;
@@ -601,6 +605,7 @@ struct DuelSetup {
     int difficulty = 0;
     int turn_limit = 400;
     bool chooser_plays_computer = false;  // a seeded chooser in place of the computer opponent
+    HumanPlayer human_player = HumanPlayer::Random;
     bool real_clock = false;              // the engine's clock runs on real time (searches not reproducible)
     int clock_step_ms = 1;                // virtual milliseconds per clock read
     Deck human;
@@ -617,11 +622,12 @@ struct DuelOutcome {
 };
 
 // The screen table of a headless duel: the headless one, with the phase display feeding the transcript and
-// the dialogs answered by the chooser.
+// the dialogs answered by the player in the human's seat.
 struct Screen {
     DuelScreenInterface table{};
     Transcript* transcript = nullptr;
-    Chooser* chooser = nullptr;
+    void* player = nullptr;
+    int (*dialog_answer)(void* player, int default_option, const char* text) = nullptr;
 
     static Screen*& current()
     {
@@ -635,18 +641,22 @@ struct Screen {
     }
     static int dialog(int, int, int, int, int, const char* text, int default_option)
     {
-        return current()->chooser->dialog_option(default_option, text);
+        return current()->dialog_answer(current()->player, default_option, text);
     }
-    void install(Transcript* t, Chooser* c)
+    template <class Player>
+    void install(Transcript* t, Player* p)
     {
         transcript = t;
-        chooser = c;
+        player = p;
+        dialog_answer = [](void* context, int default_option, const char* text) {
+            return static_cast<Player*>(context)->dialog_option(default_option, text);
+        };
         table = *headless_duel_screen();
         table.update_duel_selection_display_if_human = &Screen::phase_display;
         table.do_dialog = &Screen::dialog;
         current() = this;
         duel_screen_install(&table);
-        headless_duel_screen_set_chooser(&Chooser::answer, c);
+        headless_duel_screen_set_chooser(&Player::answer, p);
     }
     ~Screen()
     {
@@ -680,12 +690,16 @@ inline DuelOutcome play_one_duel(const DuelSetup& setup, Transcript* transcript)
 {
     bind_behaviours_once();
     Chooser chooser(mix_seed(setup.seed, static_cast<uint64_t>(setup.game), 2));
+    GreedyChooser greedy;
     Transcript quiet;
     quiet.enabled = false;
     Transcript* sink = transcript != nullptr ? transcript : &quiet;
     sink->turn_limit = setup.turn_limit;
     Screen screen;
-    screen.install(sink, &chooser);
+    if (setup.human_player == HumanPlayer::Greedy)
+        screen.install(sink, &greedy);
+    else
+        screen.install(sink, &chooser);
     ComputerChooser computer(mix_seed(setup.seed, static_cast<uint64_t>(setup.game), 5));
     const ComputerSideChooser seam = computer.seam();
     duel_set_computer_side_chooser(setup.chooser_plays_computer ? &seam : nullptr);
@@ -728,7 +742,7 @@ inline DuelOutcome play_one_duel(const DuelSetup& setup, Transcript* transcript)
     outcome.life[1] = g_life[1];
     outcome.turn_limit_reached = sink->turn_limit_reached;
     outcome.behaviour_calls = g_duel_behaviour_calls - calls_before;
-    outcome.chooser_requests = chooser.requests() + computer.decisions();
+    outcome.chooser_requests = chooser.requests() + greedy.requests() + computer.decisions();
     duel_set_computer_side_chooser(nullptr);
     clean_up_after_duel();
     if (!was_virtual && !setup.real_clock) valdrenne_clock_set_real();

@@ -4,7 +4,7 @@
 //   duel_headless [--seed N] [--games N] [--difficulty 0-3] [--transcript on|off]
 //                 [--human-deck FILE] [--computer-deck FILE] [--turn-limit N] [--computer engine|chooser]
 //                 [--mirror on|off] [--clock virtual|real] [--clock-step MS]
-//                 [--rows LIST] [--soak N] [--soak-timeout SECONDS]
+//                 [--rows LIST] [--soak N] [--soak-timeout SECONDS] [--human random|greedy] [--compare on|off]
 //
 // The computer's side is the engine's own (its opponent code) unless "--computer chooser" hands it to a
 // second seeded chooser. Decks come from the seed (basic lands and plain creatures of the compiled card table) unless deck files in
@@ -17,6 +17,12 @@
 // that has its behaviour) with basic lands of their colours. "--soak N" plays N such duels, each in a child
 // process, without transcripts, and reports the duels that did not end, the fatal paths met (repeated ones
 // marked) and the behaviour calls per duel; its exit status is 1 when anything was found.
+//
+// "--human greedy" seats the greedy player (lands, the most expensive card it can pay for, attacks and blocks
+// that trade well) in the human's place instead of the random chooser. "--compare on" measures the computer
+// opponent: each seeded, mirrored duel is played twice against the greedy player, once with the computer
+// opponent and once with the random chooser in the computer's seat, and the two win rates and their
+// difference are printed; its exit status is 1 when one of those duels had no winner.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +30,7 @@
 #include "headless_duel.h"
 #include "row_decks.h"
 #include "soak.h"
+#include "strength.h"
 
 namespace {
 
@@ -42,6 +49,8 @@ struct Options {
     const char* rows = nullptr; // decks from these rows of the card table
     int soak = 0;               // duels of the soak, 0 none
     int soak_timeout = 300;     // seconds one soak duel may run
+    bool greedy_human = false;  // the greedy player in the human's seat
+    bool compare = false;       // the computer opponent against the random chooser, both facing the greedy player
 };
 
 void usage()
@@ -51,7 +60,8 @@ void usage()
                  "                     [--human-deck FILE] [--computer-deck FILE] [--turn-limit N]\n"
                  "                     [--computer engine|chooser] [--mirror on|off]\n"
                  "                     [--clock virtual|real] [--clock-step MS]\n"
-                 "                     [--rows LIST|implemented] [--soak N] [--soak-timeout SECONDS]\n");
+                 "                     [--rows LIST|implemented] [--soak N] [--soak-timeout SECONDS]\n"
+                 "                     [--human random|greedy] [--compare on|off]\n");
 }
 
 bool parse_number(const char* text, long long low, long long high, long long* out)
@@ -99,6 +109,12 @@ bool parse_options(int argc, char** argv, Options* options)
             options->soak = static_cast<int>(number);
         } else if (std::strcmp(name, "--soak-timeout") == 0 && parse_number(value, 1, 86400, &number)) {
             options->soak_timeout = static_cast<int>(number);
+        } else if (std::strcmp(name, "--human") == 0 && value != nullptr &&
+                   (std::strcmp(value, "random") == 0 || std::strcmp(value, "greedy") == 0)) {
+            options->greedy_human = std::strcmp(value, "greedy") == 0;
+        } else if (std::strcmp(name, "--compare") == 0 && value != nullptr &&
+                   (std::strcmp(value, "on") == 0 || std::strcmp(value, "off") == 0)) {
+            options->compare = std::strcmp(value, "on") == 0;
         } else if (std::strcmp(name, "--human-deck") == 0 && value != nullptr) {
             options->human_deck = value;
         } else if (std::strcmp(name, "--computer-deck") == 0 && value != nullptr) {
@@ -119,6 +135,36 @@ void print_deck(const char* side, const headless::Deck& deck)
         std::printf(" %dx %s", pair.second, row != -1 ? global_cards_data[row].short_name : "(unknown card)");
     }
     std::printf("\n");
+}
+
+// The computer opponent and the random chooser, each in the computer's seat, against the greedy player.
+int compare_strength(const Options& options)
+{
+    if (options.human_deck != nullptr || options.computer_deck != nullptr || options.rows != nullptr ||
+        options.computer_chooser || !options.virtual_clock) {
+        std::fprintf(stderr, "duel_headless: --compare plays seeded mirrored decks on the virtual clock; it takes "
+                             "no deck files, --rows, --computer or --clock real\n");
+        return 2;
+    }
+    bool unfinished = false;
+    const headless::StrengthComparison comparison = headless::compare_computer_strength(
+        options.seed, 0, options.games, options.difficulty, options.clock_step,
+        [&](int game, bool engine, const headless::DuelOutcome& outcome) {
+            unfinished = unfinished || outcome.result == DUEL_RESULT_NONE;
+            if (options.transcript)
+                std::printf("Game %d, %s in the computer's seat: %s after %d turns (life %d / %d)\n", game + 1,
+                            engine ? "the computer opponent" : "the random chooser",
+                            outcome.result == DUEL_RESULT_LOST ? "it won" : headless::result_text(outcome.result),
+                            outcome.turns, outcome.life[0], outcome.life[1]);
+        });
+    std::printf("Against the greedy player, %d seeded mirrored duels each (seed %llu, difficulty %d):\n",
+                options.games, static_cast<unsigned long long>(options.seed), options.difficulty);
+    std::printf("  the computer opponent won %d: win rate %.1f%%\n", comparison.engine.wins,
+                100.0 * comparison.engine.rate());
+    std::printf("  the random chooser won %d: win rate %.1f%%\n", comparison.random.wins,
+                100.0 * comparison.random.rate());
+    std::printf("  difference %+.1f percentage points\n", 100.0 * comparison.difference());
+    return unfinished ? 1 : 0;
 }
 
 }  // namespace
@@ -168,6 +214,8 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    if (options.compare) return compare_strength(options);
+
     int won = 0;
     int lost = 0;
     int none = 0;
@@ -180,6 +228,7 @@ int main(int argc, char** argv)
         setup.chooser_plays_computer = options.computer_chooser;
         setup.real_clock = !options.virtual_clock;
         setup.clock_step_ms = options.clock_step;
+        setup.human_player = options.greedy_human ? headless::HumanPlayer::Greedy : headless::HumanPlayer::Random;
         setup.human = options.human_deck != nullptr
                           ? human_file
                           : headless::build_seeded_deck(headless::mix_seed(options.seed, game, 3), "Human (seeded)");

@@ -354,10 +354,11 @@ std::vector<TextSectionRule> build_rules()
         {P, CARDS, "CARD_148", 1, ""},
         {P, CARDS, "CARD_101", 1, ""},
         {P, CARDS, "CARD_102", 1, ""},
-        {P, CARDS, "CARD_533", 2, ""},
+        {P, CARDS, "CARD_533", 3, ""},
         {P, CARDS, "CARD_534", 4, ""},
         {P, CARDS, "CARD_517", 1, ""},
-        {P, CARDS, "CARD_306", 3, ""},
+        // Line 3 takes the opponent's name.
+        {P, CARDS, "CARD_306", 5, "3:s"},
         {P, CARDS, "CARD_110", 1, ""},
         {P, CARDS, "CARD_106", 1, ""},
         {P, CARDS, "CARD_442", 1, ""},

@@ -3,11 +3,13 @@
 //   valdrenne_picture png2pic IN.png OUT.pic [--no-palette]
 //   valdrenne_picture pic2png IN.pic OUT.png
 //   valdrenne_picture pcx2png IN.pcx OUT.png
+//   valdrenne_picture spr2png IN.spr OUT.png [PALETTE.pic]
 //
 // png2pic keeps the colours of a picture with at most 254 colours besides black and white exactly (black
 // goes to index 0, white to 255, as the graphics palette requires); a picture with more colours is mapped to
 // the nearest colour of a 6 x 7 x 6 colour cube. An 8-bit indexed PNG keeps its own indices and palette.
-// pic2png uses the picture's palette block, or a grey ramp when it has none.
+// pic2png uses the picture's palette block, or a grey ramp when it has none. spr2png lays every sprite of a
+// sprite file out on a sheet (transparent pixels as a grey checkerboard) in the palette of the given picture.
 #include <SDL3/SDL.h>
 #include <SDL3_image/SDL_image.h>
 
@@ -24,7 +26,11 @@
 #include "art/gfx_palette.h"
 #include "art/pcxw.h"
 #include "art/rpbits.h"
+#include "art/sprite.h"
+#include "win32/gdi_compat.h"
 #include "win32/winbase_compat.h"
+
+extern HDC global_main_hdc;
 
 namespace {
 
@@ -33,7 +39,8 @@ int usage()
     std::fprintf(stderr,
                  "usage: valdrenne_picture png2pic IN.png OUT.pic [--no-palette]\n"
                  "       valdrenne_picture pic2png IN.pic OUT.png\n"
-                 "       valdrenne_picture pcx2png IN.pcx OUT.png\n");
+                 "       valdrenne_picture pcx2png IN.pcx OUT.png\n"
+                 "       valdrenne_picture spr2png IN.spr OUT.png [PALETTE.pic]\n");
     return 2;
 }
 
@@ -204,6 +211,77 @@ int pcx_to_png(const std::string& in, const std::string& out)
     return save_png(out, indices, width, height, colours);
 }
 
+// The palette of a picture file, or a grey ramp.
+void palette_of(const std::string& path, uint8_t* triplets)
+{
+    for (int i = 0; i < 768; ++i) triplets[i] = static_cast<uint8_t>(i / 3);
+    std::vector<uint8_t> file, pixels;
+    PaletteChunk block{};
+    int w = 0, h = 0;
+    if (path.empty() || !read_bytes(path, &file)) return;
+    DecodeRpBitsPicture(file.data(), file.size(), &pixels, &w, &h, &block, size_t{1} << 28);
+    if (block.tag[0] != 'M') return;
+    for (int i = 0; i < 256; ++i)
+        for (int k = 0; k < 3; ++k) triplets[3 * i + k] = block.colours[i][k];
+}
+
+int spr_to_png(const std::string& in, const std::string& out, const std::string& palette)
+{
+    static EncodedSprite* sprites[SPRITE_FILE_MAX_ENTRIES];
+    uint8_t* buffer = nullptr;
+    size_t size = 0;
+    const int count = visagerie_sprite_blob_load_entries(in.c_str(), &buffer, &size, sprites, SPRITE_FILE_MAX_ENTRIES);
+    if (count <= 0) return fail("cannot read the sprites of " + in);
+    // Rows of cells no wider than 1200 pixels, each cell its sprite's size and a 4-pixel gap.
+    std::vector<std::pair<int, int>> at(static_cast<size_t>(count));
+    int x = 4, y = 4, row_height = 0, width = 0;
+    for (int i = 0; i < count; ++i) {
+        if (x + sprites[i]->width > 1200 && x > 4) {
+            x = 4;
+            y += row_height + 4;
+            row_height = 0;
+        }
+        at[static_cast<size_t>(i)] = {x, y};
+        x += sprites[i]->width + 4;
+        width = std::max(width, x);
+        row_height = std::max<int>(row_height, sprites[i]->height);
+    }
+    const int height = y + row_height + 4;
+    HDC screen = valdrenne_create_screen_dc(8, 8);
+    global_main_hdc = screen;
+    InitializeGraphicsSystem(8, 8, 32);
+    GraphicsPage* page = CreateGraphicsPage(1, width, height, 8);
+    SetGraphicsPage(1, page);
+    PageBounds bounds{1, 0, 0, width, height, 1, 15, 4, 0};
+    for (int i = 0; i < count; ++i) DrawEncodedImageUnscaled(&bounds, at[static_cast<size_t>(i)].first, at[static_cast<size_t>(i)].second, sprites[i]);
+    std::vector<uint8_t> indices(static_cast<size_t>(width) * height);
+    for (int row = 0; row < height; ++row)
+        std::memcpy(&indices[static_cast<size_t>(row) * width], page->pixels + static_cast<size_t>(row) * (width + page->padding), static_cast<size_t>(width));
+    uint8_t triplets[768];
+    palette_of(palette, triplets);
+    // Index 0 shows as a checkerboard: a spare index past the palette is not available, so the sheet is
+    // written in RGB here.
+    SDL_Surface* surface = SDL_CreateSurface(width, height, SDL_PIXELFORMAT_RGBA32);
+    int status = surface == nullptr ? fail("cannot make a picture") : 0;
+    for (int row = 0; surface != nullptr && row < height; ++row) {
+        uint8_t* line = static_cast<uint8_t*>(surface->pixels) + row * surface->pitch;
+        for (int col = 0; col < width; ++col) {
+            const uint8_t v = indices[static_cast<size_t>(row) * width + col];
+            const uint8_t checker = ((col / 8 + row / 8) % 2) != 0 ? 150 : 110;
+            for (int k = 0; k < 3; ++k) line[4 * col + k] = v == 0 ? checker : triplets[3 * v + k];
+            line[4 * col + 3] = 255;
+        }
+    }
+    if (surface != nullptr) {
+        if (!IMG_SavePNG(surface, out.c_str())) status = fail("cannot write " + out);
+        SDL_DestroySurface(surface);
+    }
+    FreeSpriteBlob(buffer);
+    ShutdownGraphicsSystem();
+    valdrenne_destroy_screen_dc(screen);
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -219,6 +297,7 @@ int main(int argc, char** argv)
         }
         return png_to_pic(argv[2], argv[3], with_palette);
     }
+    if (command == "spr2png" && (argc == 4 || argc == 5)) return spr_to_png(argv[2], argv[3], argc == 5 ? argv[4] : "");
     if (argc != 4) return usage();
     if (command == "pic2png") return pic_to_png(argv[2], argv[3]);
     if (command == "pcx2png") return pcx_to_png(argv[2], argv[3]);

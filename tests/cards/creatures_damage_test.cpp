@@ -1,0 +1,230 @@
+// Creatures that act on damage (discard, poison, delayed damage, life, counters) and creatures that prevent,
+// limit or move damage. Damage goes through the engine's damage step: announced, prevention window, dealt,
+// the damage trigger offered.
+#include "card_fixture.h"
+#include "cards/creatures_damage.h"
+#include "cards/utility.h"
+#include "duel/duel_damage.h"
+#include "duel/duel_draw.h"
+#include "duel/duel_entry.h"
+#include "duel/duel_queries.h"
+
+namespace cardfx {
+namespace {
+
+class DamageCreatureTest : public CardTest {
+protected:
+    static int creature(int player, int16_t power_value = 2, int16_t toughness_value = 2)
+    {
+        return place(player, define_creature(power_value, toughness_value));
+    }
+    // The damage step with the prevention window's work done by a callback before it closes.
+    template <typename Prevent>
+    static void damage_step(Prevent prevent)
+    {
+        g_land_can_be_played = (g_land_can_be_played & ~TURN_DAMAGE_PENDING) | TURN_PREVENTION_WINDOW;
+        for (int p = 0; p < DUEL_PLAYERS; ++p)
+            for (int c = 0; c < g_active_cards_count[p]; ++c)
+                if (card(p, c).internal_card_id == g_damage_card_internal_card_id) broadcast(p, c, EVENT_DAMAGE_PENDING);
+        prevent();
+        g_land_can_be_played |= TURN_DAMAGE_PENDING;
+        g_land_can_be_played &= ~TURN_PREVENTION_WINDOW;
+        deal_pending_damage();
+    }
+};
+
+TEST_F(DamageCreatureTest, PlayerDamageTriggersTable)
+{
+    struct Case {
+        const char* behaviour;
+        int poison;
+        int hand_lost;
+        bool delayed_effect;
+    };
+    const Case cases[] = {
+        {"card_096", 0, 1, false},
+        {"card_506", 2, 0, false},
+        {"card_530", 1, 0, false},
+        {"card_291", 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        reset_duel_state_tables();
+        g_poison_counters[1] = 0;
+        const int striker = place(0, row_of(c.behaviour));
+        in_hand(1, define_creature(1, 1));
+        in_hand(1, define_creature(1, 1));
+        const int victim = creature(1, 1, 5);
+        // Damage to a creature does nothing.
+        damage_creature(1, victim, 1, 0, striker);
+        deal_pending_damage();
+        EXPECT_EQ(g_poison_counters[1], 0);
+        EXPECT_EQ(g_duel_summary[SUMMARY_HAND + 1], 2);
+        damage_player(1, 1, 0, striker);
+        deal_pending_damage();
+        EXPECT_EQ(g_poison_counters[1], c.poison);
+        EXPECT_EQ(g_duel_summary[SUMMARY_HAND + 1], 2 - c.hand_lost);
+        EXPECT_EQ(count_row(1, g_damage_effect_internal_card_id), c.delayed_effect ? 1 : 0);
+        EXPECT_EQ(card(0, striker).source_player, 255) << "acted once";
+    }
+}
+
+TEST_F(DamageCreatureTest, TenPoisonCountersEndTheDuel)
+{
+    const int viper = place(0, row_of("card_506"));
+    g_poison_counters[1] = 8;
+    damage_player(1, 1, 0, viper);
+    deal_pending_damage();
+    EXPECT_EQ(g_poison_counters[1], 10);
+    EXPECT_EQ(check_duel_finished(), 1);
+}
+
+TEST_F(DamageCreatureTest, TheLifeDrinkerGainsTheDamageItDealtUpToWhatTheTargetHad)
+{
+    const int drinker = place(0, row_of("card_273"));
+    const int victim = creature(1, 1, 3);
+    g_life[0] = 10;
+    damage_creature(1, victim, 5, 0, drinker);
+    damage_player(1, 4, 0, drinker);
+    deal_pending_damage();
+    EXPECT_EQ(g_life[0], 10 + 3 + 4) << "3 for the 3-toughness creature, 4 for the player";
+    EXPECT_EQ(card(0, drinker).scratch2, 0);
+    g_life[1] = 2;
+    damage_player(1, 5, 0, drinker);
+    deal_pending_damage();
+    EXPECT_EQ(g_life[0], 17) << "nothing from a player whose life the damage took below 0";
+}
+
+TEST_F(DamageCreatureTest, TheReaperGrowsForEachCreatureItDamagedThatDies)
+{
+    const int reaper = place(0, row_of("card_301"));
+    const int p = power(0, reaper);
+    const int first = creature(1, 1, 1);
+    const int second = creature(1, 1, 1);
+    const int survivor = creature(1, 1, 5);
+    for (int v : {first, second, survivor}) damage_creature(1, v, 2, 0, reaper);
+    deal_pending_damage();
+    offer_trigger(0, TRIGGER_TO_GRAVEYARD);
+    EXPECT_FALSE(alive(1, first));
+    EXPECT_EQ(C_get_special_counters(0, reaper), 2);
+    EXPECT_EQ(power(0, reaper), p + 2);
+    EXPECT_EQ(toughness(0, reaper), global_cards_data[row_of("card_301")].toughness + 2);
+}
+
+TEST_F(DamageCreatureTest, TheScarredBeastGrowsAtTheEndOfATurnItWasDamagedAndSurvived)
+{
+    const int beast = place(0, row_of("card_071"));
+    const int p = power(0, beast);
+    offer_trigger(0, TRIGGER_TURN_ENDS);
+    EXPECT_EQ(power(0, beast), p) << "undamaged";
+    damage_creature(0, beast, 1, 1, creature(1));
+    deal_pending_damage();
+    ASSERT_TRUE(alive(0, beast));
+    offer_trigger(0, TRIGGER_TURN_ENDS);
+    EXPECT_EQ(power(0, beast), p + 1);
+    EXPECT_EQ(C_get_special_counters(0, beast), 1);
+}
+
+TEST_F(DamageCreatureTest, TheCarrionBeastCountsTurnsOfDeathsAndSpendsTwoCountersForAPoint)
+{
+    const int beast = place(0, row_of("card_520"));
+    g_duel_summary[SUMMARY_CREATURES_DIED] = 3;
+    offer_trigger(0, TRIGGER_TURN_ENDS);
+    EXPECT_EQ(C_get_special_counters(0, beast), 1) << "one counter whatever the number of deaths";
+    EXPECT_EQ(send(0, beast, EVENT_CAN_ACTIVATE), 0);
+    offer_trigger(0, TRIGGER_TURN_ENDS);
+    g_duel_summary[SUMMARY_CREATURES_DIED] = 0;
+    const int p = power(0, beast);
+    ASSERT_TRUE(activate_and_resolve(0, beast));
+    EXPECT_EQ(C_get_special_counters(0, beast), 0);
+    EXPECT_EQ(power(0, beast), p + 1);
+    end_turn();
+    EXPECT_EQ(power(0, beast), p);
+}
+
+TEST_F(DamageCreatureTest, TheStoneSkinTakesNoDamageFromCreaturesButFromOtherSources)
+{
+    const int golem = place(0, row_of("card_474"));
+    damage_creature(0, golem, 1, 1, creature(1));
+    deal_pending_damage();
+    EXPECT_EQ(card(0, golem).damage, 0);
+    CardRecipe spell;
+    spell.type = CARD_TYPE_ARTIFACT;
+    const int sorcery = place(1, define_card(spell));
+    damage_creature(0, golem, 1, 1, sorcery);
+    deal_pending_damage();
+    if (global_cards_data[row_of("card_474")].toughness > 1)
+        EXPECT_EQ(card(0, golem).damage, 1);
+    else
+        EXPECT_FALSE(alive(0, golem)) << "the artifact's point is dealt, and kills it";
+}
+
+TEST_F(DamageCreatureTest, TheHealerTapsToPreventOnePointInsideThePreventionWindow)
+{
+    const int healer = place(0, row_of("card_021"));
+    damage_player(0, 3, 1, creature(1));
+    EXPECT_EQ(send(0, healer, EVENT_CAN_ACTIVATE), 0) << "outside the prevention window";
+    damage_step([&] {
+        ASSERT_EQ(send(0, healer, EVENT_CAN_ACTIVATE), 99);
+        const int damage = find_row(0, g_damage_card_internal_card_id);
+        human.pick(0, damage);
+        ASSERT_TRUE(activate_and_resolve(0, healer));
+    });
+    EXPECT_EQ(g_life[0], 18);
+    EXPECT_TRUE(tapped(0, healer));
+}
+
+TEST_F(DamageCreatureTest, TheLifeWardLeavesItsControllerAtOneLife)
+{
+    place(0, row_of("card_280"));
+    g_life[0] = 3;
+    damage_player(0, 5, 1, creature(1));
+    const int damage = find_row(0, g_damage_card_internal_card_id);
+    for (int i = 0; i < 3; ++i) human.pick(0, damage);
+    damage_step([] { broadcast(0, -1, EVENT_PREVENTION_CLOSED); });
+    EXPECT_EQ(g_life[0], 1);
+    EXPECT_EQ(human.target_picks(), 3);
+    ASSERT_FALSE(screen.dialogs.empty());
+    EXPECT_EQ(screen.dialogs.front(), "\n" + prompt_line(CARD_PROMPTS_FILE, "CARD_280", 1));
+}
+
+TEST_F(DamageCreatureTest, TheComputersLifeWardTakesTheDamageOffWithoutAsking)
+{
+    place(1, row_of("card_280"));
+    g_life[1] = 2;
+    damage_player(1, 2, 0, creature(0));
+    damage_player(1, 3, 0, creature(0));
+    {
+        Simulating simulation;
+        damage_step([] { broadcast(1, -1, EVENT_PREVENTION_CLOSED); });
+    }
+    EXPECT_EQ(screen.shown_in_simulation, 0);
+    EXPECT_EQ(g_life[1], 1);
+}
+
+TEST_F(DamageCreatureTest, TheSoulpactFiendMovesDamageAimedAtItToItsOwner)
+{
+    const int fiend = place(0, row_of("card_414"));
+    const int attacker = creature(1, 3, 3);
+    damage_creature(0, fiend, 3, 1, attacker);
+    screen.numbers.push_back(2);
+    damage_step([&] {
+        ASSERT_EQ(send(0, fiend, EVENT_CAN_ACTIVATE), 99);
+        const int aimed = find_row(1, g_damage_card_internal_card_id);
+        human.pick(aimed != -1 ? 1 : 0, aimed != -1 ? aimed : find_row(0, g_damage_card_internal_card_id));
+        ASSERT_TRUE(activate_and_resolve(0, fiend));
+    });
+    EXPECT_EQ(card(0, fiend).damage, 1);
+    EXPECT_EQ(g_life[0], 18);
+}
+
+TEST_F(DamageCreatureTest, TheSoulpactFiendsDeathHalvesItsOwnersLife)
+{
+    const int fiend = place(0, row_of("card_414"));
+    kill_card(0, fiend, KILL_DESTROY);
+    regenerate_or_graveyard_triggers();
+    EXPECT_EQ(g_life[0], 10);
+}
+
+}  // namespace
+}  // namespace cardfx

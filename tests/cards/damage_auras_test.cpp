@@ -1,0 +1,190 @@
+// Damage, tapping and untapping auras: life for the damage the creature deals, its toughness as damage when it
+// leaves, no combat damage either way, damage returned to its controller, a creature kept tapped unless 4 is
+// paid, 1 damage each upkeep of its controller, and one free untap a turn.
+#include "card_fixture.h"
+#include "cards/enchantments_damage.h"
+#include "cards/enchantments_shared_patterns.h"
+#include "duel/duel_responses.h"
+
+namespace cardfx {
+namespace {
+
+class DamageAuraTest : public CardTest {
+protected:
+    static int attach(int player, int aura_row, int target_player, int target_card)
+    {
+        const int aura = place(player, aura_row);
+        card(player, aura).attached_to_player = static_cast<uint8_t>(target_player);
+        card(player, aura).attached_to_card = target_card;
+        return aura;
+    }
+    static void upkeep(int player)
+    {
+        g_current_player = player;
+        reassess_all_cards_and_mana();
+        upkeep_phase(player);
+        deal_pending_damage();
+    }
+};
+
+TEST_F(DamageAuraTest, TheAurasControllerGainsTheDamageTheCreatureDealsToPlayersAndCreatures)
+{
+    const int creature = place(1, define_creature(5, 5));
+    const int blocker = place(0, define_creature(4, 4));
+    attach(0, row_of("card_147"), 1, creature);
+    damage_player(0, 2, 1, creature);
+    damage_creature(0, blocker, 3, 1, creature);
+    const int zeroed = damage_player(0, 4, 1, creature);
+    card(0, zeroed).amount = 0;  // prevented before it is dealt
+    damage_player(1, 6, 0, blocker);  // not the creature's
+    deal_pending_damage();
+    EXPECT_EQ(g_life[0], 18 + 5);
+}
+
+TEST_F(DamageAuraTest, MoreDamageCardsThanTheStoredPairsHoldStillAllCount)
+{
+    const int creature = place(1, define_creature(5, 5));
+    const int aura = attach(1, row_of("card_147"), 1, creature);
+    for (int i = 0; i < 25; ++i) damage_player(0, 1, 1, creature);
+    deal_pending_damage();
+    EXPECT_EQ(g_life[0], 20 - 25);
+    EXPECT_EQ(g_life[1], 20 + 25);
+    EXPECT_EQ(card(1, aura).amount, 0);
+    EXPECT_EQ(card(1, aura).scratch2, 0);
+}
+
+TEST_F(DamageAuraTest, OnlyDamageToTheAurasControllerGoesBackToTheCreaturesController)
+{
+    const int creature = place(1, define_creature(3, 3));
+    const int mine = place(0, define_creature(4, 4));
+    attach(0, row_of("card_510"), 1, creature);
+    damage_player(0, 3, 1, creature);
+    damage_creature(0, mine, 2, 1, creature);
+    deal_pending_damage();
+    EXPECT_EQ(g_life[0], 17);
+    deal_pending_damage();
+    EXPECT_EQ(g_life[1], 17);
+    EXPECT_EQ(card(0, mine).damage, 2) << "damage to creatures is not returned";
+}
+
+TEST_F(DamageAuraTest, TheCreatureLeavingPlayCostsItsControllerItsToughness)
+{
+    const int creature = place(1, define_creature(2, 4));
+    const int aura = in_hand(0, row_of("card_109"));
+    lands(0, COLOR_BLACK, 2);
+    human.pick(1, creature);
+    ASSERT_TRUE(cast(0, aura));
+    kill_card(1, creature, KILL_RULE);
+    regenerate_or_graveyard_triggers();
+    deal_pending_damage();
+    EXPECT_FALSE(alive(1, creature));
+    EXPECT_EQ(g_life[1], 16);
+    EXPECT_EQ(g_life[0], 20);
+}
+
+TEST_F(DamageAuraTest, TheCreatureDealsAndTakesNoCombatDamageButSpellDamageIsDealt)
+{
+    const int creature = place(0, define_creature(3, 3));
+    const int blocker = place(1, define_creature(2, 2));
+    attach(1, row_of("card_514"), 0, creature);
+    g_current_phase = PHASE_COMBAT_DAMAGE;
+    damage_creature(1, blocker, 3, 0, creature);
+    damage_creature(0, creature, 2, 1, blocker);
+    deal_pending_damage();
+    EXPECT_EQ(card(0, creature).damage, 0);
+    EXPECT_TRUE(alive(1, blocker));
+    g_current_phase = PHASE_MAIN;
+    damage_creature(0, creature, 2, 1, blocker);
+    deal_pending_damage();
+    EXPECT_EQ(card(0, creature).damage, 2);
+}
+
+TEST_F(DamageAuraTest, TheCreatureIsTappedAndUntapsOnlyForFour)
+{
+    const int creature = place(1, define_creature(3, 3));
+    const int aura = in_hand(0, row_of("card_305"));
+    lands(0, COLOR_BLUE, 1);
+    human.pick(1, creature);
+    ASSERT_TRUE(cast(0, aura));
+    EXPECT_TRUE(tapped(1, creature));
+    g_current_player = 1;
+    g_event_player = 1;
+    reset_upkeep_costs();
+    EXPECT_EQ(card(1, creature).untap_cost[COLOR_COLORLESS], 4);
+    EXPECT_TRUE(card(1, creature).cost_flags & COST_UNTAP_DUE);
+    untap_phase_exe(1);
+    EXPECT_TRUE(tapped(1, creature)) << "it does not untap by itself";
+    EXPECT_EQ(can_pay_untap_cost(1, creature), 0);
+    lands(1, COLOR_RED, 4);
+    reassess_all_cards_and_mana();
+    EXPECT_EQ(can_pay_untap_cost(1, creature), 1);
+}
+
+TEST_F(DamageAuraTest, TheUpkeepBurnFollowsTheCreatureToItsNewController)
+{
+    const int creature = place(1, define_creature(2, 2));
+    const int aura = attach(0, row_of("card_116"), 1, creature);
+    upkeep(0);
+    EXPECT_EQ(g_life[1], 20);
+    upkeep(1);
+    EXPECT_EQ(g_life[1], 19);
+    end_turn();
+    const int moved = gain_control(1, creature);
+    ASSERT_NE(moved, -1);
+    EXPECT_EQ(card(0, aura).attached_to_player, 0);
+    upkeep(1);
+    EXPECT_EQ(g_life[1], 19);
+    upkeep(0);
+    EXPECT_EQ(g_life[0], 19);
+}
+
+TEST_F(DamageAuraTest, TheFreeUntapComesOnceInItsControllersTurnAndLetsANewCreatureAct)
+{
+    const int creature = place(0, define_creature(2, 2), -1, STATE_SUMMONING_SICK | STATE_SUMMONING_SICK2);
+    const int aura = in_hand(0, row_of("card_117"));
+    lands(0, COLOR_RED, 1);
+    human.pick(0, creature);
+    g_current_player = 0;
+    ASSERT_TRUE(cast(0, aura));
+    EXPECT_FALSE(card(0, creature).state & (STATE_SUMMONING_SICK | STATE_SUMMONING_SICK2));
+    EXPECT_EQ(card(0, aura).scratch2, 1);
+    card(0, creature).state |= STATE_TAPPED;
+    ASSERT_TRUE(activate_and_resolve(0, aura));
+    EXPECT_FALSE(tapped(0, creature));
+    card(0, creature).state |= STATE_TAPPED;
+    EXPECT_EQ(send(0, aura, EVENT_CAN_ACTIVATE), 0) << "once a turn";
+    send(0, aura, EVENT_END_OF_TURN);
+    g_current_player = 1;
+    EXPECT_EQ(send(0, aura, EVENT_CAN_ACTIVATE), 0) << "not in the opponent's turn";
+    g_current_player = 0;
+    EXPECT_EQ(send(0, aura, EVENT_CAN_ACTIVATE), 1);
+    // The aura leaving in the turn it made the creature ready makes it sick again.
+    card(0, aura).scratch2 = 1;
+    kill_card(0, aura, KILL_DESTROY);
+    EXPECT_TRUE(card(0, creature).state & STATE_SUMMONING_SICK);
+}
+
+TEST_F(DamageAuraTest, TheComputerAimsTheHarmfulAurasAtTheHumanWithoutAsking)
+{
+    const int mine = place(1, define_creature(2, 2));
+    const int theirs = place(0, define_creature(2, 2));
+    for (const char* function : {"card_109", "card_116", "card_510"}) {
+        SCOPED_TRACE(function);
+        const int aura = in_hand(1, row_of(function));
+        {
+            Simulating simulation;
+            card(1, aura).state |= STATE_ON_STACK;
+            g_spell_fizzled = 0;
+            broadcast(1, aura, EVENT_CAST);
+        }
+        EXPECT_EQ(g_spell_fizzled, 0);
+        EXPECT_EQ(card(1, aura).targets[0].player, 0);
+        EXPECT_EQ(card(1, aura).targets[0].card, theirs);
+        kill_card(1, aura, KILL_REMOVE);
+    }
+    (void)mine;
+    EXPECT_EQ(screen.shown_in_simulation, 0);
+}
+
+}  // namespace
+}  // namespace cardfx

@@ -1,0 +1,309 @@
+// The data manifest: every file the program opens, as the generator writes it, read back through the program's
+// own readers - pictures at their size, sprite files with at least their entry count (every record sound),
+// font collections with their fonts, palettes without a skipped line. One row a file; a subsystem that adds a
+// reader adds its rows here, with the generator family that writes the file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "art/gfx_palette.h"
+#include "art/palette.h"
+#include "art/pcxw.h"
+#include "art/rpbits.h"
+#include "art/sprite.h"
+#include "art/text.h"
+#include "support/test_support.h"
+#include "win32/winbase_compat.h"
+
+namespace {
+
+enum class Kind { Picture, Pcx, Sprites, Fonts, TextPalette, Text };
+
+struct Row {
+    const char* file;     // relative to the data folder, as the program names it (any letter case on disk)
+    const char* family;   // the generator family that writes it
+    Kind kind;
+    int width = 0;        // pictures: the size; sprite files: the first sprite's size (0: not checked)
+    int height = 0;
+    int entries = 0;      // sprite files and font collections: at least this many
+    int most = 0;         // sprite files: at most this many (0: no bound)
+};
+
+// clang-format off
+const std::vector<Row>& manifest()
+{
+    static const std::vector<Row> rows = [] {
+        std::vector<Row> r = {
+            // Fonts and palette.
+            {"fonts.cv", "page_fonts", Kind::Fonts, 0, 0, 7},
+            {"todpal.tr", "adventure_screens", Kind::TextPalette},
+            // The opening, difficulty and colour menus.
+            {"menubak.pic", "adventure_screens", Kind::Picture, 640, 480},
+            {"menu2.pic", "adventure_screens", Kind::Picture, 640, 480},
+            {"menu2-norm.pic", "adventure_screens", Kind::Picture, 164, 413},
+            {"menu2-hi.pic", "adventure_screens", Kind::Picture, 164, 413},
+            {"menu3.pic", "adventure_screens", Kind::Picture, 640, 480},
+            {"menu3-but1.pic", "adventure_screens", Kind::Picture, 70, 375},
+            {"menu3but.pic", "adventure_screens", Kind::Picture, 70, 375},
+            {"begin.spr", "adventure_sprites", Kind::Sprites, 0, 0, 18},
+            // Loading, saving, names and portraits.
+            {"menopt.pic", "adventure_screens", Kind::Picture, 640, 480},
+            {"optbox.pic", "adventure_screens", Kind::Picture, 200, 150},
+            {"namepick.pic", "adventure_screens", Kind::Picture, 276, 106},
+            {"pedstls.pic", "adventure_screens", Kind::Picture, 640, 480},
+            {"prdblk.pic", "adventure_screens", Kind::Picture, 640, 480},
+            {"prdblu.pic", "adventure_screens", Kind::Picture, 640, 480},
+            {"prdgrn.pic", "adventure_screens", Kind::Picture, 640, 480},
+            {"prdrd.pic", "adventure_screens", Kind::Picture, 640, 480},
+            {"prdwt.pic", "adventure_screens", Kind::Picture, 640, 480},
+            {"prdfrma.pic", "adventure_screens", Kind::Picture, 150, 302},
+            {"prdfrmb.pic", "adventure_screens", Kind::Picture, 190, 455},
+            {"prdfrmc.pic", "adventure_screens", Kind::Picture, 190, 455},
+            {"BuyButtons.spr", "adventure_sprites", Kind::Sprites, 0, 0, 5},
+            {"buycards.pic", "adventure_screens", Kind::Picture, 512, 280},
+            // The world screen, its frame, panels and sprites.
+            {"advfac64.pic", "adventure_screens", Kind::Picture, 640, 480},
+            {"advinter1024.pic", "adventure_screens", Kind::Picture, 640, 480},
+            {"advinter800.pic", "adventure_screens", Kind::Picture, 640, 480},
+            {"endtop.pic", "adventure_screens", Kind::Picture, 149, 19},
+            {"tips.pic", "adventure_screens", Kind::Picture, 20, 90},
+            {"dbox.spr", "adventure_sprites", Kind::Sprites, 16, 16, 36},
+            {"dbox2.spr", "adventure_sprites", Kind::Sprites, 16, 16, 36},
+            {"iconb.spr", "adventure_sprites", Kind::Sprites, 0, 0, 16},
+            {"icons.spr", "adventure_sprites", Kind::Sprites, 0, 0, 5},
+            {"worlds.spr", "adventure_sprites", Kind::Sprites, 0, 0, 60},
+            {"amsprite.spr", "adventure_sprites", Kind::Sprites, 0, 0, 5},
+            {"ttsprite.spr", "adventure_sprites", Kind::Sprites, 0, 0, 75},
+            {"tsprite2.spr", "adventure_sprites", Kind::Sprites, 0, 0, 30},
+            {"gsprite.spr", "adventure_sprites", Kind::Sprites, 0, 0, 1},
+            {"asprite.spr", "adventure_sprites", Kind::Sprites, 0, 0, 1},
+            {"compnew.spr", "adventure_sprites", Kind::Sprites, 0, 0, 1},
+            {"questnew.spr", "adventure_sprites", Kind::Sprites, 0, 0, 2},
+            {"clocknew.spr", "adventure_sprites", Kind::Sprites, 0, 0, 8},
+            {"daysnew.spr", "adventure_sprites", Kind::Sprites, 0, 0, 16},
+            {"Sunmoon.spr", "adventure_sprites", Kind::Sprites, 0, 0, 32},
+            {"spr1024/landtile.spr", "world_sprites", Kind::Sprites, 204, 102, 16, 16},
+            {"spr1024/roads.spr", "world_sprites", Kind::Sprites, 204, 102, 12, 12},
+            {"spr1024/cstline1.spr", "world_sprites", Kind::Sprites, 0, 0, 56, 84},
+            {"spr1024/land.spr", "world_sprites", Kind::Sprites, 0, 0, 55, 55},
+            {"spr1024/land2.spr", "world_sprites", Kind::Sprites, 0, 0, 55, 55},
+            {"spr1024/sland.spr", "world_sprites", Kind::Sprites, 0, 0, 55, 55},
+            {"spr1024/sland2.spr", "world_sprites", Kind::Sprites, 0, 0, 55, 55},
+            {"spr1024/locatn01.spr", "world_sprites", Kind::Sprites, 0, 0, 24},
+            {"spr1024/locatn02.spr", "world_sprites", Kind::Sprites, 0, 0, 14},
+            {"spr1024/locatn03.spr", "world_sprites", Kind::Sprites, 0, 0, 24},
+            {"spr1024/locatn04.spr", "world_sprites", Kind::Sprites, 0, 0, 12},
+            {"spr1024/locatn05.spr", "world_sprites", Kind::Sprites, 0, 0, 13},
+            {"spr1024/locatn06.spr", "world_sprites", Kind::Sprites, 0, 0, 1},
+            {"spr1024/locatn07.spr", "world_sprites", Kind::Sprites, 0, 0, 12, 12},
+            {"spr1024/castles1.spr", "world_sprites", Kind::Sprites, 0, 0, 12},
+            {"spr1024/castles2.spr", "world_sprites", Kind::Sprites, 0, 0, 8, 8},
+            {"spr1024/ego_m.spr", "world_sprites", Kind::Sprites, 0, 0, 40},
+            {"spr1024/ego_f.spr", "world_sprites", Kind::Sprites, 0, 0, 40},
+            {"spr1024/sego_f.spr", "world_sprites", Kind::Sprites, 0, 0, 40},
+            // Statistics, journal, map, city information, clues.
+            {"statbak.pic", "adventure_screens", Kind::Picture, 640, 480},
+            {"statbut1.pic", "adventure_screens", Kind::Picture, 250, 150},
+            {"worlbak1.pic", "adventure_screens", Kind::Picture, 640, 480},
+            {"creatures640.pic", "creature_pictures", Kind::Picture, 640, 512},
+            {"creatures800.pic", "creature_pictures", Kind::Picture, 800, 640},
+            {"creatures1024.pic", "creature_pictures", Kind::Picture, 1024, 816},
+            {"mapback.pic", "adventure_screens", Kind::Picture, 640, 480},
+            {"mapbttns.pic", "adventure_screens", Kind::Picture, 270, 450},
+            {"cityinfo.pic", "adventure_screens", Kind::Picture, 640, 480},
+            {"cinfopce.pic", "adventure_screens", Kind::Picture, 564, 46},
+            {"infobar.pic", "adventure_screens", Kind::Picture, 224, 224},
+            {"clueback.pic", "adventure_screens", Kind::Picture, 640, 480},
+            {"cluebutn.pic", "adventure_screens", Kind::Picture, 272, 37},
+            {"dun_bar.pic", "adventure_screens", Kind::Picture, 280, 66},
+            {"dung_bd.pic", "adventure_screens", Kind::Picture, 640, 480},
+            {"seedeck.pic", "adventure_screens", Kind::Picture, 640, 480},
+            {"smBuybttn.pic", "adventure_screens", Kind::Picture, 272, 37},
+            // Visits, encounters, sieges, the board and the end of the game.
+            {"village.pic", "adventure_screens", Kind::Picture, 512, 280},
+            {"city.pic", "adventure_screens", Kind::Picture, 512, 280},
+            {"newsback.pic", "adventure_screens", Kind::Picture, 512, 280},
+            {"wiseman3.pic", "adventure_screens", Kind::Picture, 512, 280},
+            {"0246.pic", "adventure_screens", Kind::Picture, 512, 280},
+            {"0364.pic", "adventure_screens", Kind::Picture, 512, 280},
+            {"0335.pic", "adventure_screens", Kind::Picture, 512, 280},
+            {"0737.pic", "adventure_screens", Kind::Picture, 512, 280},
+            {"0028.pic", "adventure_screens", Kind::Picture, 512, 280},
+            {"0333.pic", "adventure_screens", Kind::Picture, 512, 280},
+            {"0873.pic", "adventure_screens", Kind::Picture, 512, 280},
+            {"0281.pic", "adventure_screens", Kind::Picture, 512, 280},
+            {"0329.pic", "adventure_screens", Kind::Picture, 512, 280},
+            {"0569.pic", "adventure_screens", Kind::Picture, 512, 280},
+            {"celeb.pic", "adventure_screens", Kind::Picture, 640, 480},
+            {"losedul2.pic", "adventure_screens", Kind::Picture, 640, 480},
+            {"winbak01.pic", "adventure_screens", Kind::Picture, 640, 480},
+            {"winbak02.pic", "adventure_screens", Kind::Picture, 640, 480},
+            {"vorselbk.pic", "adventure_screens", Kind::Picture, 640, 480},
+            {"endplak.pic", "adventure_screens", Kind::Picture, 296, 54},
+            {"tradscrn.pic", "adventure_screens", Kind::Picture, 640, 480},
+            {"tradbut1.pic", "adventure_screens", Kind::Picture, 296, 29},
+            {"CaveBkgd.pic", "adventure_screens", Kind::Picture, 640, 480},
+            {"wingame.pic", "adventure_screens", Kind::Picture, 640, 480},
+            {"5thwiz.pic", "adventure_screens", Kind::Picture, 640, 480},
+            {"uth-qlv.pic", "adventure_screens", Kind::Picture, 640, 480},
+            {"dungbutt.spr", "adventure_sprites", Kind::Sprites, 197, 251, 4},
+            {"dungeon1.spr", "dungeon_sprites", Kind::Sprites, 102, 102, 50, 60},
+            {"dungeon2.spr", "dungeon_sprites", Kind::Sprites, 102, 102, 50, 60},
+            {"dungeon3.spr", "dungeon_sprites", Kind::Sprites, 102, 102, 50, 60},
+            {"dungeonb.spr", "dungeon_sprites", Kind::Sprites, 102, 102, 50, 60},
+            {"dungeonu.spr", "dungeon_sprites", Kind::Sprites, 102, 102, 50, 60},
+            {"dungeong.spr", "dungeon_sprites", Kind::Sprites, 102, 102, 50, 60},
+            {"dungeonr.spr", "dungeon_sprites", Kind::Sprites, 102, 102, 50, 60},
+            {"dungeonw.spr", "dungeon_sprites", Kind::Sprites, 102, 102, 50, 60},
+            // The portrait editor.
+            {"FaceData.txt", "face_sets", Kind::Text},
+            {"FaceArt/facebut1.pcx", "face_sets", Kind::Pcx, 560, 480},
+            {"FaceArt/Facfrsh2New.pcx", "face_sets", Kind::Pcx, 138, 172},
+            {"FaceArt/Facebk0New.pcx", "face_sets", Kind::Pcx, 640, 480},
+            {"FaceArt/wander.pcx", "face_sets", Kind::Pcx, 556, 344},
+            {"FaceArt/wayfar.pcx", "face_sets", Kind::Pcx, 556, 344},
+            {"FaceArt/elder.pcx", "face_sets", Kind::Pcx, 556, 344},
+            {"FaceArt/seer.pcx", "face_sets", Kind::Pcx, 556, 344},
+        };
+        // The creatures' world sprites (body and shadow sets of 8 headings x 5 steps) and portraits.
+        static const char* const kCreatureSets[] = {
+            "BK_FWZ", "SFWZ", "BK_KHT", "SB_KHT", "BK_MWZ", "SMWZ", "BK_LRD", "SB_LRD", "BK_WG", "SBK_WG", "BK_AMG",
+            "SB_AMG", "W_MWZ", "SW_MWZ", "W_FWZ", "W_KHT", "SKHT", "W_LRD", "SW_LRD", "W_WG", "SW_WG", "W_AMG", "SW_AMG",
+            "BU_FWZ", "BU_LRD", "SU_LRD", "BU_MWZ", "BU_WRM", "SWRM", "B_SFR", "SB_SFT", "BU_AMG", "SU_AMG", "G_MWZ",
+            "G_KHT", "G_FWZ", "G_WRM", "G_LRD", "SG_LRD", "G_AMG", "SG_AMG", "R_FWZ", "SR_FWZ", "R_MWZ", "TROLL", "STRL",
+            "R_LRD", "SR_LRD", "R_WRM", "SR_WRM", "R_AMG", "SR_AMG", "M_TSK", "SM_TSK", "M_TRL", "SM_TRL", "M_APE",
+            "SM_APE", "M_CEN2", "SM_CEN", "M_WG", "SM_WG", "M_FNG", "SM_FNG", "M_CEN", "SM_CEN2", "M_LRD", "SM_LRD",
+            "M_KHT", "M_FWZ", "BK_DJN", "SDJN", "G_DJN", "R_DJN", "BU_DJN", "DG_BRU", "S_DG", "DG_UWB", "DG_GWR",
+            "DG_RBG", "DG_WUG",
+        };
+        static std::vector<std::string> names;
+        for (const char* set : kCreatureSets) names.push_back(std::string("spr1024/") + set + ".spr");
+        for (int type = 1; type <= 57; ++type) {
+            char name[32];
+            std::snprintf(name, sizeof name, "faces/%03d.pic", type);
+            names.push_back(name);
+        }
+        for (const std::string& name : names) {
+            if (name.rfind("spr1024/", 0) == 0) {
+                r.push_back({name.c_str(), "creature_sprites", Kind::Sprites, 0, 0, 40, 40});
+            } else {
+                r.push_back({name.c_str(), "creature_pictures", Kind::Picture, 138, 170});
+            }
+        }
+        return r;
+    }();
+    return rows;
+}
+// clang-format on
+
+class Manifest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        folder_ = new vtest::TempDir();
+        std::set<std::string> families;
+        for (const Row& row : manifest()) families.insert(row.family);
+        std::string only;
+        for (const std::string& f : families) only += (only.empty() ? "" : ",") + f;
+        const std::string command = "'" + vtest::build_dir() + "/valdrenne_datagen' --out '" + folder_->path() +
+                                    "' --only " + only + " --seed 7 > /dev/null 2>&1";
+        status_ = std::system(command.c_str());
+    }
+    static void TearDownTestSuite()
+    {
+        delete folder_;
+        folder_ = nullptr;
+    }
+    void SetUp() override { ASSERT_EQ(status_, 0) << "valdrenne_datagen failed"; }
+
+    static std::string path(const char* file) { return folder_->file(file); }
+
+    static vtest::TempDir* folder_;
+    static int status_;
+};
+
+vtest::TempDir* Manifest::folder_ = nullptr;
+int Manifest::status_ = -1;
+
+void check_picture(const Row& row, const std::string& path)
+{
+    const std::string bytes = vtest::read_file(path);
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    PaletteChunk palette{};
+    ASSERT_EQ(DecodeRpBitsPicture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &pixels, &w, &h, &palette,
+                                  size_t{1} << 24),
+              1)
+        << row.file;
+    EXPECT_EQ(w, row.width) << row.file;
+    EXPECT_EQ(h, row.height) << row.file;
+    EXPECT_EQ(palette.tag[0], 'M') << row.file << " carries its palette";
+    // A picture is drawn, not a blank: it holds more than a couple of colours.
+    std::set<uint8_t> colours(pixels.begin(), pixels.end());
+    EXPECT_GE(colours.size(), 3u) << row.file;
+}
+
+void check_pcx(const Row& row, const std::string& path)
+{
+    uint8_t colours[768];
+    uint8_t* image = PcxLoad8bppImage(path.c_str(), nullptr, colours);
+    ASSERT_NE(image, nullptr) << row.file;
+    EXPECT_EQ(global_pcxw_image_width, row.width) << row.file;
+    EXPECT_EQ(global_pcxw_image_height, row.height) << row.file;
+    ValdrenneGlobalFree(image);
+}
+
+void check_sprites(const Row& row, const std::string& path)
+{
+    static EncodedSprite* pointers[SPRITE_FILE_MAX_ENTRIES];
+    uint8_t* buffer = nullptr;
+    size_t size = 0;
+    const int count = visagerie_sprite_blob_load_entries(path.c_str(), &buffer, &size, pointers, SPRITE_FILE_MAX_ENTRIES);
+    ASSERT_GE(count, row.entries) << row.file;
+    if (row.most != 0) {
+        EXPECT_LE(count, row.most) << row.file;
+    }
+    if (row.width != 0) {
+        EXPECT_EQ(pointers[0]->width, row.width) << row.file;
+        EXPECT_EQ(pointers[0]->height, row.height) << row.file;
+    }
+    int drawn = 0;
+    for (int i = 0; i < count; ++i) drawn += pointers[i]->row_count > 0;
+    EXPECT_EQ(drawn, count) << row.file << ": every entry draws something";
+    FreeSpriteBlob(buffer);
+}
+
+TEST_F(Manifest, EveryFileIsThereAndReadsBack)
+{
+    for (const Row& row : manifest()) {
+        SCOPED_TRACE(row.file);
+        const std::string p = path(row.file);
+        ASSERT_TRUE(folder_->exists(row.file)) << row.file << " (family " << row.family << ")";
+        switch (row.kind) {
+        case Kind::Picture: check_picture(row, p); break;
+        case Kind::Pcx: check_pcx(row, p); break;
+        case Kind::Sprites: check_sprites(row, p); break;
+        case Kind::Fonts: {
+            FILE* file = std::fopen(p.c_str(), "rb");
+            ASSERT_NE(file, nullptr);
+            EXPECT_GE(ReadFontCollection(file, nullptr), row.entries);
+            std::fclose(file);
+            for (int slot = 1; slot <= row.entries; ++slot) EXPECT_NE(g_font_slots[slot].glyphs, nullptr) << slot;
+            ShutdownFontSlots();
+            break;
+        }
+        case Kind::TextPalette:
+            EXPECT_NE(ReadPalette(p.c_str(), nullptr), nullptr);
+            EXPECT_EQ(Palette_LastSkippedLineCount(), 0);
+            DestroyPaletteOctree();
+            break;
+        case Kind::Text: EXPECT_FALSE(vtest::read_file(p).empty()); break;
+        }
+    }
+}
+
+}  // namespace
