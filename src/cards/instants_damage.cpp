@@ -23,7 +23,8 @@ constexpr int SOUND_COUNTERS_CAST = 56;
 constexpr int SOUND_COUNTER_PLACED = 55;
 constexpr int COUNTERS_SHOWN_MS = 3500;
 constexpr int TOUGHNESS_COUNTER = 1 << 24;  // byte 3 of the counter word: -0/-1 counters
-// Picks of a Damage card that do not fit the list are asked again at most this often; then the list ends.
+// Picks that do not fit are asked again; a chooser that answers at once is asked this often and then given the
+// first fitting answer (a person is asked until it answers).
 constexpr int REFUSED_PICKS_LIMIT = 32;
 
 bool prevention_window()
@@ -339,12 +340,17 @@ int gain_life_or_prevent_damage(int player, int card, int event, int amount)
             if (self->target_count > 0) {
                 const CardInstance& first = global_card_instances[self->targets[0].player][self->targets[0].card];
                 if (chosen->attached_to_player != first.attached_to_player || chosen->attached_to_card != first.attached_to_card) {
-                    if (++refused > REFUSED_PICKS_LIMIT) break;
-                    if (duel_in_simulation())
+                    if (duel_question_bound_reached(player, ++refused, REFUSED_PICKS_LIMIT)) {
+                        // The first fitting answer: the first Damage card picked, once more.
+                        out[0] = self->targets[0].player;
+                        out[1] = self->targets[0].card;
+                    } else if (duel_in_simulation()) {
                         rewind_recorded_action();
-                    else if (player == g_active_player)
-                        show_spell_refusal(g_text_lines[2]);
-                    continue;
+                        continue;
+                    } else {
+                        if (player == g_active_player) show_spell_refusal(g_text_lines[2]);
+                        continue;
+                    }
                 }
             }
             global_card_instances[out[0]][out[1]].state |= STATE_CHOSEN_MARK;
@@ -391,27 +397,44 @@ int card_210(int player, int card, int event)
     return gain_life_or_prevent_damage(player, card, event, g_x_value);
 }
 
+namespace {
+
+// The first creature in play (player 0's first) that is being destroyed by the rules; {-1, -1} none.
+CardTargetPair first_dying_creature()
+{
+    for (int p = 0; p < DUEL_PLAYERS; ++p)
+        for (int c = 0; c < g_active_cards_count[p]; ++c)
+            if (is_in_play(p, c) && (card_type_of(p, c) & CARD_TYPE_CREATURE) &&
+                global_card_instances[p][c].kill_mode == KILL_RULE)
+                return CardTargetPair{p, c};
+    return CardTargetPair{-1, -1};
+}
+
+}  // namespace
+
 int card_206(int player, int card, int event)
 {
     CardInstance* self = card_instance_at(player, card);
     if (self == nullptr) return 0;
     switch (event) {
-    case EVENT_CAN_CAST: {
+    case EVENT_CAN_CAST:
         load_recorded_action_target(0);
         if (!regeneration_window()) return 0;
-        for (int p = 0; p < DUEL_PLAYERS; ++p)
-            for (int c = 0; c < g_active_cards_count[p]; ++c)
-                if (is_in_play(p, c) && (card_type_of(p, c) & CARD_TYPE_CREATURE) &&
-                    global_card_instances[p][c].kill_mode == KILL_RULE)
-                    return 99;
-        return 0;
-    }
+        return first_dying_creature().player != -1 ? 99 : 0;
     case EVENT_CAST:
         if (!card_event_is_about(player, card)) return 0;
         for (int question = 0;; ++question) {
             self->target_count = 0;
             load_card_prompt(CARD_PROMPTS_FILE, "CARD_206");
-            if (question >= REFUSED_PICKS_LIMIT || !select_target_creature_and_store_without_protection(player, -1, card)) {
+            if (duel_question_bound_reached(player, question, REFUSED_PICKS_LIMIT)) {
+                // The first fitting answer: the first creature being destroyed.
+                const CardTargetPair dying = first_dying_creature();
+                if (dying.player == -1) {
+                    g_spell_fizzled = 1;
+                    return 0;
+                }
+                store_first_target(player, card, dying.player, dying.card);
+            } else if (!select_target_creature_and_store_without_protection(player, -1, card)) {
                 g_spell_fizzled = 1;
                 self->target_count = 0;
                 return 0;

@@ -16,8 +16,7 @@
 
 namespace {
 
-// Bounds of the questions the human is asked again: a person answering refusals for ever is a fault of the
-// screen, not a reason to hang the duel.
+// Bound of the questions asked again of a chooser that answers at once (a person is asked until it answers).
 constexpr int QUESTION_LIMIT = 64;
 
 bool human_asked(int player)
@@ -273,7 +272,14 @@ int choose_card_159_options(int player, int internal_card_id, int largest_x, int
     if (!human_asked(player) || x == nullptr || targets == nullptr || damage_per_target == nullptr) return 0;
     if (largest_x < 1 || possible_targets < 1) return 0;
     const char* name = card_valid_row(internal_card_id) ? global_cards_data[internal_card_id].short_name : "";
-    for (int question = 0; question < QUESTION_LIMIT; ++question) {
+    for (int question = 0;; ++question) {
+        if (duel_question_bound_reached(player, question, QUESTION_LIMIT)) {
+            // The first legal split: all of X at one target.
+            *x = largest_x;
+            *targets = 1;
+            *damage_per_target = largest_x;
+            return 1;
+        }
         char text[300];
         checked_sprintf(text, sizeof(text), "%s: X (1-%d)", name, largest_x);
         const int chosen_x = choose_a_number(player, text, largest_x);
@@ -290,7 +296,6 @@ int choose_card_159_options(int player, int internal_card_id, int largest_x, int
         *damage_per_target = (chosen_x - n + 1) / n;
         return 1;
     }
-    return 0;
 }
 
 int choose_card_332_colors(int player, const int*, const char* title, int initial, int kind)
@@ -313,12 +318,14 @@ int choose_card_332_colors(int player, const int*, const char* title, int initia
     checked_sprintf(text, sizeof(text), "%s\n %s\n %s\n %s\n %s\n %s", title != nullptr ? title : "", options[0],
                     options[1], options[2], options[3], options[4]);
     const int default_to = from == 1 ? 1 : 0;
-    for (int question = 0; question < QUESTION_LIMIT; ++question) {
-        const int to = duel_screen()->do_dialog(player, player, -1, -1, -1, text, default_to) + 1;
-        if (to < 1 || to > 5) return -1;
+    for (int question = 0;; ++question) {
+        int to = default_to + 1;
+        if (!duel_question_bound_reached(player, question, QUESTION_LIMIT)) {
+            to = duel_screen()->do_dialog(player, player, -1, -1, -1, text, default_to) + 1;
+            if (to < 1 || to > 5) return -1;
+        }
         if (to != from) return (1 << from) | ((1 << to) << 8);
     }
-    return -1;
 }
 
 void show_spell_refusal(const char* text)

@@ -10,6 +10,7 @@
 #include "duel/duel_events.h"
 #include "duel/duel_kill.h"
 #include "duel/duel_mana.h"
+#include "duel/duel_screen_iface.h"
 #include "duel/duel_support.h"
 #include "duel/duel_targeting.h"
 #include "duel/duel_texts.h"
@@ -17,6 +18,7 @@
 namespace {
 
 constexpr int SOUND_SACRIFICED = 15;
+// A chooser that answers at once is shown the list this often before it is given the first fitting card.
 constexpr int PICKS_LIMIT = 32;
 
 // The human answers on the screen; the computer, the simulation and a demonstration duel choose by rule.
@@ -132,7 +134,13 @@ int card_154(int player, int card, int event)
         int index = -1;
         if (human_side(player)) {
             load_card_prompt(CARD_PROMPTS_X1_FILE, "CARD_154");
-            for (int pick = 0; pick < PICKS_LIMIT; ++pick) {
+            for (int pick = 0;; ++pick) {
+                if (duel_question_bound_reached(player, pick, PICKS_LIMIT)) {
+                    index = -1;
+                    for (int i = 0; i < DUEL_ZONE_ENTRIES && graveyard[i] != -1 && index == -1; ++i)
+                        if (row_is(graveyard[i], CARD_TYPE_ARTIFACT)) index = i;
+                    break;
+                }
                 index = show_deck(player, graveyard, DUEL_ZONE_ENTRIES, g_text_lines[0], 0,
                                   duel_text_line(DUEL_UI_STRINGS_FILE, "BUTTONLABELS", 0));
                 if (index == -1 || row_is(graveyard[index], CARD_TYPE_ARTIFACT)) break;

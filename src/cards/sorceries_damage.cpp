@@ -16,6 +16,7 @@
 #include "duel/duel_mana.h"
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_support.h"
+#include "duel/duel_targeting.h"
 
 namespace {
 
@@ -81,6 +82,20 @@ int deal_one_by_one(int player, int card, int amount)
     return dealt;
 }
 
+// The first legal target a chooser that keeps naming a player twice is given at the bound of its questions:
+// the first candidate that is not a player already chosen (chosen creatures are marked out already).
+bool first_fresh_damage_target(int player, int card, const bool player_chosen[2], CardTargetPair* out)
+{
+    CardTargetPair candidates[TARGET_CANDIDATES];
+    const int count = collect_target_candidates(damage_description(player, card, 2), candidates);
+    for (int i = 0; i < count; ++i) {
+        if (candidates[i].card == -1 && player_chosen[candidates[i].player]) continue;
+        *out = candidates[i];
+        return true;
+    }
+    return false;
+}
+
 // The computer's choices of a split spell: n times the shared damage choice, a player at most once, each
 // choice stored from the last place down and marked so that it is not chosen again.
 void computer_damage_choices(int player, int card, int n)
@@ -89,15 +104,17 @@ void computer_damage_choices(int player, int card, int n)
     CardTargetPair chosen[SPELL_TARGETS_MAX];
     int count = 0;
     bool player_chosen[2] = {false, false};
-    for (int refused = 0; count < n && refused < REFUSED_PICKS_LIMIT && g_spell_fizzled != 1;) {
+    for (int refused = 0; count < n && g_spell_fizzled != 1;) {
         if (!select_damage_target(player, card)) break;
-        const CardTargetPair target = global_card_instances[player][card].targets[0];
-        if (is_player_target(target)) {
-            if (player_chosen[target.player]) {
-                ++refused;
+        CardTargetPair target = global_card_instances[player][card].targets[0];
+        if (is_player_target(target) && player_chosen[target.player]) {
+            if (!duel_question_bound_reached(player, ++refused, REFUSED_PICKS_LIMIT)) {
                 if (duel_in_simulation()) rewind_recorded_action();
                 continue;
             }
+            if (!first_fresh_damage_target(player, card, player_chosen, &target)) break;
+        }
+        if (is_player_target(target)) {
             player_chosen[target.player] = true;
         } else if (CardInstance* creature = card_instance_at(target.player, target.card)) {
             creature->state |= STATE_CHOICE_MARKS;
@@ -130,21 +147,29 @@ void human_damage_choices(int player, int card, int n, const char* section, bool
             g_spell_fizzled = 1;
             break;
         }
-        if (out[1] == -1) {
-            bool again = false;
+        if (out[1] == -1 && !per_choice_line) {
+            bool player_chosen[2] = {false, false};
             for (int k = 0; k < self.target_count; ++k)
-                again |= self.targets[k].card == -1 && self.targets[k].player == out[0];
-            if (again && !per_choice_line) {
-                if (++refused > REFUSED_PICKS_LIMIT) {
+                if (self.targets[k].card == -1) player_chosen[self.targets[k].player] = true;
+            if (player_chosen[out[0]]) {
+                if (!duel_question_bound_reached(player, ++refused, REFUSED_PICKS_LIMIT)) {
+                    if (load_card_prompt(CARD_PROMPTS_FILE, section) > 1) show_spell_refusal(g_text_lines[1]);
+                    continue;
+                }
+                CardTargetPair fresh;
+                if (!first_fresh_damage_target(player, card, player_chosen, &fresh)) {
                     g_spell_fizzled = 1;
                     break;
                 }
-                if (load_card_prompt(CARD_PROMPTS_FILE, section) > 1) show_spell_refusal(g_text_lines[1]);
-                continue;
+                out[0] = fresh.player;
+                out[1] = fresh.card;
             }
-        } else if (CardInstance* picked = card_instance_at(out[0], out[1])) {
-            picked->state |= per_choice_line ? STATE_CHOSEN_MARK : STATE_CHOICE_MARKS;
-            TENTATIVE_reassess_all_cards(0, 0x20);
+        }
+        if (out[1] != -1) {
+            if (CardInstance* picked = card_instance_at(out[0], out[1])) {
+                picked->state |= per_choice_line ? STATE_CHOSEN_MARK : STATE_CHOICE_MARKS;
+                TENTATIVE_reassess_all_cards(0, 0x20);
+            }
         }
         self.targets[self.target_count].player = out[0];
         self.targets[self.target_count].card = out[1];

@@ -24,9 +24,10 @@
 namespace {
 
 constexpr int NEW_HAND = 7;
-// Turns of a levelling step that end with nothing given up before the step stops: a person who keeps
-// cancelling is asked again, but not for ever.
+// A chooser that answers at once and gives nothing up is asked this often, then the first card that may go
+// goes (a person is asked until it answers).
 constexpr int LEVELLING_REFUSALS = 16;
+// More than two players' 150 slots could ever give up.
 constexpr int LEVELLING_ROUNDS = 300;
 
 void drew_one(int player)
@@ -115,23 +116,39 @@ int count_creatures_not_sacrificed(int player)
     return n;
 }
 
-// The levelling of one kind: while the counts differ, the player with more gives one up. `give_up` answers
-// whether something was given up.
-template <typename Count, typename GiveUp>
-void level(Count count, GiveUp give_up)
+// The levelling of one kind: while the counts differ, the player with more gives one up. `give_up` asks the
+// player and answers whether something was given up; `first` gives up the first card that may go.
+template <typename Count, typename GiveUp, typename First>
+void level(Count count, GiveUp give_up, First first)
 {
     int refusals = 0;
-    for (int round = 0; round < LEVELLING_ROUNDS; ++round) {
+    for (int given = 0; given < LEVELLING_ROUNDS;) {
         const int a = count(0);
         const int b = count(1);
         if (a == b) return;
         const int more = a > b ? 0 : 1;
         if (give_up(more)) {
+            ++given;
             refusals = 0;
-        } else if (++refusals > LEVELLING_REFUSALS) {
-            return;
+        } else if (duel_question_bound_reached(more, ++refusals, LEVELLING_REFUSALS)) {
+            if (!first(more)) return;
+            ++given;
+            refusals = 0;
         }
     }
+}
+
+// The first of the player's cards in play that the test accepts is sacrificed: true when one was.
+template <typename Accept>
+bool sacrifice_first(int player, Accept accept)
+{
+    for (int c = 0; c < g_active_cards_count[player]; ++c)
+        if (is_in_play(player, c) && accept(player, c)) {
+            kill_card(player, c, KILL_SACRIFICE);
+            TENTATIVE_reassess_all_cards(0, 255);
+            return true;
+        }
+    return false;
 }
 
 }  // namespace
@@ -380,26 +397,37 @@ int card_410(int player, int card, int event)
             checked_sprintf(land_prompt, sizeof(land_prompt), "%s", g_text_lines[0]);
             checked_sprintf(creature_prompt, sizeof(creature_prompt), "%s", g_text_lines[1]);
         }
-        level(count_lands, [&](int p) {
-            checked_sprintf(g_text_lines[0], TEXT_LINE_BYTES, "%s", land_prompt);
-            const int given = sacrifice_a_land(p);
-            TENTATIVE_reassess_all_cards(0, 255);
-            return given != 0;
-        });
-        level([](int p) { return g_duel_summary[SUMMARY_HAND + p]; },
-              [](int p) {
-                  const int before = g_duel_summary[SUMMARY_HAND + p];
-                  discard(p, 0, 0);
-                  return g_duel_summary[SUMMARY_HAND + p] != before;
-              });
-        level(count_creatures_not_sacrificed, [&](int p) {
-            checked_sprintf(g_text_lines[0], TEXT_LINE_BYTES, "%s", creature_prompt);
-            const int slot = choose_creature_to_sacrifice(p);
-            if (slot == -1) return false;
-            kill_card(p, slot, KILL_SACRIFICE);
-            TENTATIVE_reassess_all_cards(0, 255);
-            return true;
-        });
+        const auto is_land = [](int p, int c) { return (card_type_of(p, c) & CARD_TYPE_LAND) != 0; };
+        const auto is_creature = [](int p, int c) {
+            return (card_type_of(p, c) & CARD_TYPE_CREATURE) && global_card_instances[p][c].kill_mode != KILL_SACRIFICE;
+        };
+        level(
+            count_lands,
+            [&](int p) {
+                checked_sprintf(g_text_lines[0], TEXT_LINE_BYTES, "%s", land_prompt);
+                const int given = sacrifice_a_land(p);
+                TENTATIVE_reassess_all_cards(0, 255);
+                return given != 0;
+            },
+            [&](int p) { return sacrifice_first(p, is_land); });
+        const auto discarded = [](int p, int at_random) {
+            const int before = g_duel_summary[SUMMARY_HAND + p];
+            discard(p, at_random, 0);
+            return g_duel_summary[SUMMARY_HAND + p] != before;
+        };
+        level([](int p) { return g_duel_summary[SUMMARY_HAND + p]; }, [&](int p) { return discarded(p, 0); },
+              [&](int p) { return discarded(p, 1); });
+        level(
+            count_creatures_not_sacrificed,
+            [&](int p) {
+                checked_sprintf(g_text_lines[0], TEXT_LINE_BYTES, "%s", creature_prompt);
+                const int slot = choose_creature_to_sacrifice(p);
+                if (slot == -1) return false;
+                kill_card(p, slot, KILL_SACRIFICE);
+                TENTATIVE_reassess_all_cards(0, 255);
+                return true;
+            },
+            [&](int p) { return sacrifice_first(p, is_creature); });
         end_spell(player, card, KILL_DESTROY);
         return 0;
     }

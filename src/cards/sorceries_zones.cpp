@@ -20,6 +20,7 @@ namespace {
 
 constexpr int SOUND_RAISED = 47;
 constexpr int RANDOM_DRAWS = 999;
+// A chooser that answers at once is shown the list this often before it is given the first fitting card.
 constexpr int PICKS_LIMIT = 32;
 constexpr int TYPE_ANY = -1;
 
@@ -43,6 +44,16 @@ bool basic_land_row(int row)
     return row >= 0 && row <= 4;
 }
 
+// The first entry of a zone list whose row has one of the types (any row for TYPE_ANY), -1 none.
+int first_of_type(const int32_t* list, int type_mask)
+{
+    for (int i = 0; i < DUEL_ZONE_ENTRIES && list[i] != -1; ++i)
+        if (type_mask == TYPE_ANY || row_is(list[i], type_mask)) return i;
+    return -1;
+}
+
+int first_basic_land(int player);
+
 // 108 of the graveyard fetchers: the card is chosen and a hand instance of it made, entering until the spell
 // resolves; the graveyard index is kept.
 void prepare_graveyard_card(int player, int card, const char* section, int type_mask)
@@ -55,7 +66,11 @@ void prepare_graveyard_card(int player, int card, const char* section, int type_
         index = find_highest_value_graveyard_card_by_type(player, type_mask);
     } else {
         load_card_prompt(CARD_PROMPTS_FILE, section);
-        for (int pick = 0; pick < PICKS_LIMIT; ++pick) {
+        for (int pick = 0;; ++pick) {
+            if (duel_question_bound_reached(player, pick, PICKS_LIMIT)) {
+                index = first_of_type(graveyard, type_mask);
+                break;
+            }
             index = show_deck(player, graveyard, DUEL_ZONE_ENTRIES, g_text_lines[0], 0, button_caption());
             if (index == -1 || type_mask == TYPE_ANY || row_is(graveyard[index], type_mask)) break;
             index = -1;
@@ -230,7 +245,11 @@ int card_509(int player, int card, int event)
             if (first_basic_land(player) == -1) {
                 show_deck(player, library, DUEL_ZONE_ENTRIES, g_text_lines[0], 0, button_caption());
             } else {
-                for (int pick = 0; pick < PICKS_LIMIT; ++pick) {
+                for (int pick = 0;; ++pick) {
+                    if (duel_question_bound_reached(player, pick, PICKS_LIMIT)) {
+                        index = first_basic_land(player);
+                        break;
+                    }
                     index = show_deck(player, library, DUEL_ZONE_ENTRIES, g_text_lines[0], 1, button_caption());
                     if (index == -1 || basic_land_row(library[index])) break;
                     index = -1;

@@ -913,6 +913,7 @@ TEST(CardCatalogueConsistency, CreaturesWithAbilitiesCarryTheRowValuesTheirBehav
     EXPECT_EQ(rows_with_function("card_053").size(), 2u);
     EXPECT_EQ(rows_with_function("card_019").size(), 4u);
     EXPECT_EQ(rows_with_function("card_329").size(), 3u);
+}
 
 // ---- values the instants, interrupts and sorceries read ---------------------------------------------
 

@@ -149,9 +149,9 @@ DuelRecord play_isolated(const SoakOptions& options, int game)
         record.ending = "crashed (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
     } else if (record.turn_limit) {
         record.ending = "stopped at the turn limit (" + std::to_string(options.turn_limit) + " turns)";
-    } else if (record.result != DUEL_RESULT_WON && record.result != DUEL_RESULT_LOST) {
-        record.ending = "ended without a winner";
     }
+    // A duel that the rules ended with nobody winning (both players out at once, a card that ends it as a
+    // draw) has ended: "nobody won" is its result.
     return record;
 }
 
