@@ -91,10 +91,10 @@ TEST(SpellDuels, EverySpellIsInTheDecksAndTheDuelsEndAndReplayFromTheirSeed)
     for (const auto& [card_id, count] : deck.pairs) ids.insert(card_id);
     for (int row : rows) EXPECT_EQ(ids.count(global_cards_data[row].card_id), 1u) << global_cards_data[row].short_name;
 
-    const Played first = play_duels(rows, 4, 2);
+    const Played first = play_duels(rows, 6, 2);
     EXPECT_EQ(first.decided, 2);
     EXPECT_GE(first.spells_in_graveyards.size(), 6u) << "the spells are cast";
-    const Played again = play_duels(rows, 4, 2);
+    const Played again = play_duels(rows, 6, 2);
     EXPECT_EQ(again.transcript, first.transcript);
 }
 
