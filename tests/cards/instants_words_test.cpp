@@ -25,7 +25,9 @@ protected:
     }
     static int words_of(int row, bool land_words)
     {
-        const RawCardRecord& record = global_raw_cards_storage[global_cards_data[row].card_id];
+        const int id = global_cards_data[row].card_id;
+        if (id < 0 || id >= global_available_slots || id >= CARD_DB_MAX_RECORDS) return 0;  // a test row has no record
+        const RawCardRecord& record = global_raw_cards_storage[id];
         return static_cast<int>(land_words ? record.color_mask_b : record.color_mask_a) & 0x3e;
     }
     // The human casts the changer at the card, replacing word `from` by word `to` in the dialogs.
