@@ -4,12 +4,15 @@
 // Figures: valdrenne_dc_copy_rgba of a 1024x768 DC at 8 and 32 bits in nanoseconds per pixel and milliseconds
 // per frame (aim: at most 1 ns per pixel), beside a plain memcpy of the same 32-bit frame as the baseline of this
 // machine; StretchBlt from a 640x480 24-bit picture to a 1024x768 8-bit page in megapixels per second (of the
-// destination); 1,000 TextOutA calls of a short word into an 8-bit page, in milliseconds.
+// destination); 1,000 TextOutA calls of a short word into an 8-bit page, in milliseconds; the same into one
+// picture with its own colour table and in turn into 40 such pictures (the ratio of the two is the figure);
+// a line, an outline and a focus frame spanning the whole 32-bit range, in microseconds.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -155,6 +158,77 @@ void BM_TextOut1000(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_TextOut1000)->Unit(benchmark::kMillisecond);
+
+// Pictures that carry their own colour tables, as decoded card art and portraits do: 1,000 short texts drawn
+// into one picture (range 1) or in turn into 40 pictures whose tables differ (range 40). The two figures
+// should be close: the nearest-colour search keeps what it built for each table instead of building it again
+// whenever another table is used.
+struct TablePicture {
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    explicit TablePicture(int seed)
+    {
+        std::vector<uint8_t> block(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
+        auto* info = reinterpret_cast<BITMAPINFO*>(block.data());
+        info->bmiHeader = {sizeof(BITMAPINFOHEADER), 160, -40, 1, 8, BI_RGB, 0, 0, 0, 256, 0};
+        for (int i = 0; i < 256; ++i)  // a colour ramp shifted by the seed
+            info->bmiColors[i] = RGBQUAD{(BYTE)(i * 3 + seed), (BYTE)(i * 5 + 2 * seed), (BYTE)(i * 7 + 3 * seed), 0};
+        void* pixels = nullptr;
+        dc = ValdrenneCreateCompatibleDC(nullptr);
+        bitmap = ValdrenneCreateDIBSection(dc, info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+        ValdrenneSelectObject(dc, bitmap);
+        SetTextColor(dc, RGB(250, 240, 200));
+        SetBkMode(dc, TRANSPARENT);
+    }
+    ~TablePicture()
+    {
+        ValdrenneDeleteDC(dc);
+        ValdrenneDeleteObject(bitmap);
+    }
+};
+
+void BM_TextOutIntoPicturesWithOwnTables(benchmark::State& state)
+{
+    if (!g_fonts.ok) {
+        state.SkipWithError("DejaVu fonts not found");
+        return;
+    }
+    const int count = (int)state.range(0);
+    std::vector<std::unique_ptr<TablePicture>> pictures;
+    for (int i = 0; i < count; ++i) pictures.push_back(std::make_unique<TablePicture>(i));
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; ++i) {
+            if (!TextOutA(pictures[(size_t)(i % count)]->dc, (i * 7) % 100, (i * 3) % 20, "Mana", -1)) {
+                state.SkipWithError("TextOutA failed");
+                break;
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+    state.counters["pictures"] = count;
+}
+BENCHMARK(BM_TextOutIntoPicturesWithOwnTables)->Arg(1)->Arg(40)->Unit(benchmark::kMillisecond);
+
+// A line, a Rectangle outline and a focus frame across the whole 32-bit coordinate range over a 1024 x 768
+// page: only the part on the page is walked, so each costs about what a line across the page costs.
+void BM_ShapesAcrossTheWholeRange(benchmark::State& state)
+{
+    BenchDc page(kWidth, kHeight, 32);
+    HPEN pen = CreatePen(PS_SOLID, 3, RGB(200, 40, 40));
+    ValdrenneSelectObject(page.dc, pen);
+    ValdrenneSelectObject(page.dc, GetStockObject(NULL_BRUSH));
+    const RECT frame = {INT32_MIN, 10, INT32_MAX, kHeight - 10};
+    for (auto _ : state) {
+        MoveToEx(page.dc, INT32_MIN, INT32_MIN / 2, nullptr);
+        LineTo(page.dc, INT32_MAX, INT32_MAX / 2);
+        Rectangle(page.dc, INT32_MIN, 5, INT32_MAX, kHeight - 5);
+        DrawFocusRect(page.dc, &frame);
+        benchmark::ClobberMemory();
+    }
+    ValdrenneSelectObject(page.dc, GetStockObject(BLACK_PEN));
+    ValdrenneDeleteObject(pen);
+}
+BENCHMARK(BM_ShapesAcrossTheWholeRange)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

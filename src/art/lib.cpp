@@ -2,6 +2,7 @@
 #include "art/lib.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -97,6 +98,18 @@ bool clip_copy(const GraphicsPage* src, int* sx, int* sy, const GraphicsPage* ds
 
 }  // namespace
 
+int GraphicsPageLayout(int width, int height, int bpp, int32_t* padding, int32_t* byte_size)
+{
+    if (width <= 0 || height <= 0 || bpp <= 0) return 0;
+    int64_t row = static_cast<int64_t>(width) * bpp / 8;
+    int64_t pad = row % 4 == 0 ? 0 : 4 - row % 4;
+    int64_t bytes = static_cast<int64_t>(height) * (row + pad);
+    if (bytes > INT32_MAX) return 0;
+    *padding = static_cast<int32_t>(pad);
+    *byte_size = static_cast<int32_t>(bytes);
+    return 1;
+}
+
 BITMAPINFO* CreateBitmapInfo(int width, int height, int bpp)
 {
     auto* info = static_cast<BITMAPINFO*>(std::calloc(1, kBitmapInfoBytes));
@@ -139,7 +152,8 @@ GraphicsPage* InitializeGraphicsSystem(int width, int height, int bpp)
     }
     page->bits_per_pixel = bpp;
     g_graphics_bpp = bpp;
-    page->byte_size = width * height * bpp / 8;
+    int64_t screen_bytes = width > 0 && height > 0 && bpp > 0 ? (int64_t)width * height * bpp / 8 : 0;
+    page->byte_size = screen_bytes <= INT32_MAX ? static_cast<int32_t>(screen_bytes) : 0;
     page->dc = global_main_hdc;
     page->bitmap_info = CreateBitmapInfo(width, height, 8);
 
@@ -186,13 +200,17 @@ GraphicsPage* CreateGraphicsPage(int n, int width, int height, int bpp)
 {
     if (n == 0) return InitializeGraphicsSystem(width, height, bpp);
     if (!valid_page_number(n)) GraphicsFatalAssert("lib", __LINE__, "Graphic Page number out of range: %d\n", n);
+    int32_t padding = 0;
+    int32_t byte_size = 0;
+    // Sizes too large to hold would fail the DIB section below; they fail here, before anything is made.
+    if (!GraphicsPageLayout(width, height, bpp, &padding, &byte_size))
+        GraphicsFatalAssert("lib", __LINE__, "WM_CREATE CreateDIBSection");
     auto* page = new GraphicsPage{};
     page->width = width;
     page->height = height;
     page->bits_per_pixel = bpp;
-    int row_bytes = width * bpp / 8;
-    page->padding = row_bytes % 4 == 0 ? 0 : 4 - row_bytes % 4;
-    page->byte_size = height * bpp * (width + page->padding) / 8;
+    page->padding = padding;
+    page->byte_size = byte_size;
     page->dc = ValdrenneCreateCompatibleDC(nullptr);
     page->bitmap_info = CreateBitmapInfo(width, height, bpp);
     void* pixels = nullptr;
@@ -205,7 +223,12 @@ GraphicsPage* CreateGraphicsPage(int n, int width, int height, int bpp)
     SelectPalette(page->dc, g_palette_handle, FALSE);
     RealizePalette(page->dc);
     SetStretchBltMode(page->dc, COLORONCOLOR);
-    if (page->pixels != nullptr && page->byte_size > 0) std::memset(page->pixels, 0, static_cast<size_t>(page->byte_size));
+    // Only the section's own buffer is cleared, whatever the layout says.
+    BITMAP section{};
+    if (page->pixels != nullptr && valdrenne_GetObjectA(page->bitmap, sizeof section, &section) == sizeof section) {
+        int64_t held = static_cast<int64_t>(section.bmWidthBytes) * section.bmHeight;
+        std::memset(page->pixels, 0, static_cast<size_t>(std::min<int64_t>(page->byte_size, held)));
+    }
     // A page still in the slot would be lost with its DC and bitmap: the usual SetGraphicsPage(n,
     // CreateGraphicsPage(n, ...)) over an occupied slot replaces it instead.
     destroy_page(n);

@@ -21,7 +21,8 @@ struct GraphicsPage {
     BITMAPINFO* bitmap_info; // made by CreateBitmapInfo for the page's size
     HPALETTE palette;        // the graphics palette when the page was made
     uint8_t* pixels;         // rows top-down, width + padding bytes apart (none for page 0)
-    int32_t byte_size;
+    int32_t byte_size;       // pages 1..9: height rows of width * bpp / 8 + padding bytes (0 for page 0 sizes
+                             // beyond 32 bits)
     int32_t width;
     int32_t height;
     int32_t bits_per_pixel;
@@ -62,7 +63,7 @@ GraphicsPage* GetPrimaryPage(int ignored);
 // Page 0: the screen page; otherwise a new page of the screen's size at 8 bits in slot n.
 GraphicsPage* GetPageByNumber(int n);
 // Page 0: InitializeGraphicsSystem; otherwise a new off-screen page stored in slot n. A page the slot held is
-// destroyed first.
+// destroyed first. A size whose pixels cannot be held is a fatal assertion, as a failed DIB section is.
 GraphicsPage* CreateGraphicsPage(int n, int width, int height, int bpp);
 // Installs a page in slot n; a different page already in slot n (n > 0) is destroyed first.
 void SetGraphicsPage(int n, GraphicsPage* page);
@@ -87,6 +88,10 @@ void ReadGraphicsScanline(uint8_t* destination, int n, int x, int y, int length)
 // The palette index of a pixel; -1 when none matches (page 0) or outside the page.
 int ReadGraphicsPixel(int n, int x, int y);
 void CopyBytesAsmCompat(void* destination, const void* source, int count);
+// The layout of a picture of that size: each row of width * bpp / 8 bytes padded to a multiple of 4 (the
+// padding in bytes), and the byte size of all rows. Computed in 64 bits: 0 when a size is not positive or
+// the byte size does not fit in 32 bits, else 1.
+int GraphicsPageLayout(int width, int height, int bpp, int32_t* padding, int32_t* byte_size);
 // A BITMAPINFO with room for 256 colour entries: top-down rows, BI_RGB; at 8 bits the colour table holds the
 // 16-bit indices 0..255 (for DIB_PAL_COLORS). Free it with FreeBitmapInfo (answers 1).
 BITMAPINFO* CreateBitmapInfo(int width, int height, int bpp);

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "win32/file_io.h"
+#include "win32/buttonclass.h"
+#include "win32/gdi_compat.h"
 #include "win32/winbase_compat.h"
 
 LogPalette256 g_palette_log;
@@ -428,4 +430,23 @@ COLORREF GetPaletteColor(int index)
     if (index < 0 || index > 255) return 0x02000000;
     const RGBQUAD& q = g_cardArtPalette[index];
     return 0x02000000u | static_cast<DWORD>(q.rgbBlue) << 16 | static_cast<DWORD>(q.rgbGreen) << 8 | q.rgbRed;
+}
+
+void ApplyCardArtPaletteToDc(HDC hdc)
+{
+    if (hdc == nullptr) return;
+    if (global_cart_art_hpalette != nullptr) {
+        SelectPalette(hdc, global_cart_art_hpalette, FALSE);
+        RealizePalette(hdc);
+    }
+    GdiFlush();
+    SetDIBColorTable(hdc, 0, 256, g_cardArtPalette);
+    SetStretchBltMode(hdc, COLORONCOLOR);
+}
+
+void DestroyCardArtPalette()
+{
+    if (global_cart_art_hpalette != nullptr) ValdrenneDeleteObject(global_cart_art_hpalette);
+    global_cart_art_hpalette = nullptr;
+    DestroyPaletteOctree();
 }

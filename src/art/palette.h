@@ -89,3 +89,15 @@ int Palette_FindNearestEntryIndex(int a, int b, int c, const BYTE* table);
 // PALETTERGB reference (0x02000000 | blue << 16 | green << 8 | red) of the card-art palette's entry; an index
 // outside 0-255 answers black.
 COLORREF GetPaletteColor(int index);
+
+// The card-art palette object the duel screen and the deck builder draw through, made by SetupDuelPalette of
+// the card art library (cardartlib_main.h); null while there is none. The window layer's palette messages
+// realise it, so the variable itself lives in that layer (win32/buttonclass.h).
+extern HPALETTE global_cart_art_hpalette;
+// Selects and realises the card-art palette in the DC, sets the colour table of an 8-bit bitmap selected in
+// it to the palette's 256 colours and the stretch mode to COLORONCOLOR. Every picture blit of the card
+// drawing, the duel screen and the deck builder calls it first: pictures loaded with load_pic carry palette
+// indices and no colours of their own, so this is what gives them their colours. A null DC is ignored.
+void ApplyCardArtPaletteToDc(HDC hdc);
+// Deletes the card-art palette and the colour search tree of the palette files.
+void DestroyCardArtPalette();

@@ -1,8 +1,10 @@
 // Picture files into new 8-bit bitmaps.
 #include "art/pic.h"
 
+#include <climits>
 #include <cstring>
 
+#include "art/palette.h"
 #include "art/pcxw.h"
 #include "art/rpbits.h"
 #include "win32/file_io.h"
@@ -16,13 +18,6 @@ namespace {
 
 // Opening flags of a picture read: read-only, no text translation.
 constexpr int kOpenReadBinary = 0x8000;
-
-// Stands in for the card-art library's ApplyCardArtPaletteToDc until that library exists. The bitmap is made
-// with DIB_PAL_COLORS on a DC released at once, so it takes its colours from the DC it is later drawn from
-// whatever palette this one held: nothing is needed here yet.
-void apply_card_art_palette_standin(HDC)
-{
-}
 
 void drop_bitmap()
 {
@@ -40,14 +35,16 @@ GraphicsPage* CreateDIBSurface(int width, int height, int bpp)
     s.width = width;
     s.height = height;
     s.bits_per_pixel = bpp;
-    int row_bytes = width * bpp / 8;
-    s.padding = row_bytes % 4 == 0 ? 0 : 4 - row_bytes % 4;
-    s.byte_size = height * bpp * (width + s.padding) / 8 + 16;
-    if (width <= 0 || height <= 0) return nullptr;
+    // The sizes come from a file's header: what cannot be held (or counted) is refused before anything is made.
+    int32_t padding = 0;
+    int32_t byte_size = 0;
+    if (!GraphicsPageLayout(width, height, bpp, &padding, &byte_size) || byte_size > INT32_MAX - 16) return nullptr;
+    s.padding = padding;
+    s.byte_size = byte_size + 16;
     BITMAPINFO* info = CreateBitmapInfo(width, height, bpp);
     if (info == nullptr) return nullptr;
     HDC dc = valdrenne_GetDC(nullptr);
-    apply_card_art_palette_standin(dc);
+    ApplyCardArtPaletteToDc(dc);
     void* pixels = nullptr;
     s.bitmap = ValdrenneCreateDIBSection(dc, info, bpp == 8 ? DIB_PAL_COLORS : DIB_RGB_COLORS, &pixels, nullptr, 0);
     s.pixels = static_cast<uint8_t*>(pixels);

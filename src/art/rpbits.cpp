@@ -226,8 +226,9 @@ int encode_image(int descriptor, std::vector<uint8_t>* sink, ScanlineReader read
         }
         emit_run(g_encoder.run_byte, g_encoder.run_length);
         send_code(g_encoder.current);
-        // Eight zero bits complete the last byte; what is left over is not written.
-        RpBitsWriteBits(8, 0);
+        // Zero bits complete the last byte. A stream that ends on a byte boundary has no byte to complete:
+        // nothing is added to it, and so nothing is counted in the length.
+        if (g_encoder.bit_count > 0) RpBitsWriteBits(8 - g_encoder.bit_count, 0);
     }
     encoder_flush_buffer();
 

@@ -7,7 +7,13 @@
 // Every behaviour family, one line each, in name order: FAMILY(name) stands for the table
 // g_<name>_behaviours that the family's own file defines. A new family adds its line; nothing else here changes.
 #define CARD_BEHAVIOUR_FAMILIES(FAMILY) \
+    FAMILY(artifacts_board)             \
+    FAMILY(artifacts_creatures)         \
+    FAMILY(artifacts_mana)              \
+    FAMILY(artifacts_shapes)            \
     FAMILY(artifacts_shared)            \
+    FAMILY(artifacts_targeted)          \
+    FAMILY(artifacts_upkeep)            \
     FAMILY(card_frame)                  \
     FAMILY(creatures_combat)            \
     FAMILY(creatures_damage)            \
@@ -40,6 +46,13 @@
     FAMILY(instants_words)              \
     FAMILY(lands)                       \
     FAMILY(promo_untap_shared)          \
+    FAMILY(quorane_artifacts)           \
+    FAMILY(quorane_creatures_self)      \
+    FAMILY(quorane_creatures_static)    \
+    FAMILY(quorane_creatures_targeted)  \
+    FAMILY(quorane_enchantments)        \
+    FAMILY(quorane_instants)            \
+    FAMILY(quorane_sorceries)           \
     FAMILY(sorceries2_ante)             \
     FAMILY(sorceries2_artifacts)        \
     FAMILY(sorceries_damage)            \
@@ -49,6 +62,16 @@
     FAMILY(sorceries_zones)             \
     FAMILY(utility)                     \
     FAMILY(utility_card_rows)           \
+    FAMILY(vemb2_combat_rules)          \
+    FAMILY(vemb2_size_damage)           \
+    FAMILY(vemb_artifact_users)         \
+    FAMILY(vemb_copies)                 \
+    FAMILY(vemb_protectors)             \
+    FAMILY(vemb_upkeep_control)         \
+    FAMILY(zelk_combat)                 \
+    FAMILY(zelk_mana_flow)              \
+    FAMILY(zelk_phasing)                \
+    FAMILY(zelk_targeted)               \
     /* one line per family, each ending with a backslash */
 
 #define CARD_DECLARE_FAMILY(name) extern const CardBehaviourFamily g_##name##_behaviours;

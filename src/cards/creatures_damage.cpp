@@ -59,26 +59,6 @@ bool source_is_creature(const CardInstance& damage)
     return card_valid_row(row) && (global_cards_data[row].type & CARD_TYPE_CREATURE);
 }
 
-// The frame of the creatures that act on the player they damaged: the damaged player is kept in the source
-// player byte until trigger 215 is answered. Answers the damaged player when it is time to act, else -1.
-int damaged_player_to_act_on(int player, int card, int event)
-{
-    CardInstance& self = global_card_instances[player][card];
-    if (event == EVENT_DEAL_DAMAGE) {
-        const CardInstance* damage = subject_damage_card();
-        if (damage != nullptr && damage->attached_to_card == -1 && dealt_by(*damage, player, card)) {
-            self.source_player = static_cast<uint8_t>(g_affected_card_controller);
-            self.source_card = g_affected_card;
-        }
-        return -1;
-    }
-    if (!own_trigger_acts(player, card, event, TRIGGER_DAMAGE_DEALT, self.source_player != 255, 2, false)) return -1;
-    const int damaged = self.source_player;
-    self.source_player = 255;
-    self.source_card = -1;
-    return damaged == 0 || damaged == 1 ? damaged : -1;
-}
-
 // The damage picks of the prevention creatures: Damage cards in play.
 TargetDescription damage_card_description(int player, int whose_computer)
 {
@@ -134,6 +114,24 @@ void text_with_two_numbers(char* out, size_t size, const char* text, int first, 
 }
 
 }  // namespace
+
+int damaged_player_to_act_on(int player, int card, int event)
+{
+    CardInstance& self = global_card_instances[player][card];
+    if (event == EVENT_DEAL_DAMAGE) {
+        const CardInstance* damage = subject_damage_card();
+        if (damage != nullptr && damage->attached_to_card == -1 && dealt_by(*damage, player, card)) {
+            self.source_player = static_cast<uint8_t>(g_affected_card_controller);
+            self.source_card = g_affected_card;
+        }
+        return -1;
+    }
+    if (!own_trigger_acts(player, card, event, TRIGGER_DAMAGE_DEALT, self.source_player != 255, 2, false)) return -1;
+    const int damaged = self.source_player;
+    self.source_player = 255;
+    self.source_card = -1;
+    return damaged == 0 || damaged == 1 ? damaged : -1;
+}
 
 int card_096(int player, int card, int event)
 {

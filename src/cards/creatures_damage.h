@@ -5,6 +5,11 @@
 // them (110) and offers the damage trigger (215).
 #pragma once
 
+// The frame of the cards that act on the player they damaged: the damaged player is kept in the source player
+// byte from the Damage card's deal (110) until trigger 215 is answered. Answers the damaged player when it is
+// time to act (126 of that trigger), else -1.
+int damaged_player_to_act_on(int player, int card, int event);
+
 int card_096(int player, int card, int event);  // a player it damages discards at random
 int card_506(int player, int card, int event);  // two poison counters to a player it damages
 int card_530(int player, int card, int event);  // one poison counter to a player it damages

@@ -49,21 +49,6 @@ void leave_watcher(const CardInstance& self)
     watcher.display_id = RETURNING_CARD_ID;
 }
 
-// The card changes owner for good: the adventure's card pool follows when the human gains or loses it (never
-// while the computer only simulates).
-void change_owner(CardInstance& moved, int new_owner)
-{
-    const int old_owner = card_owner(moved);
-    if (new_owner == 1)
-        moved.state |= STATE_OWNER_IS_PLAYER1;
-    else
-        moved.state &= ~STATE_OWNER_IS_PLAYER1;
-    if (duel_in_simulation() || old_owner == new_owner) return;
-    if (old_owner == g_active_player)
-        remove_card_from_valdrenne_deck_by_id(moved.base_internal_card_id);
-    else if (new_owner == g_active_player)
-        AddCardToDeckSorted(moved.base_internal_card_id);
-}
 
 int random_hand_card(int player)
 {
@@ -81,7 +66,7 @@ void trade(int player, int card, int opponent)
     const int sp = g_card_on_stack_controller;
     const int sc = g_card_on_stack;
     if (CardInstance* creature = ability_source()) {
-        change_owner(*creature, opponent);
+        change_card_owner(*creature, opponent);
         card_play_sound(SOUND_SACRIFICE);
         kill_card(sp, sc, KILL_SACRIFICE);
     }
@@ -94,13 +79,27 @@ void trade(int player, int card, int opponent)
         duel_screen()->do_dialog(player, player, card, opponent, slot, text, 0);
     }
     CardInstance& taken = global_card_instances[opponent][slot];
-    change_owner(taken, player);
+    change_card_owner(taken, player);
     move_card_to_graveyard(opponent, slot);
     taken.internal_card_id = -1;
     if (g_duel_summary[SUMMARY_HAND + opponent] > 0) g_duel_summary[SUMMARY_HAND + opponent] -= 1;
 }
 
 }  // namespace
+
+void change_card_owner(CardInstance& moved, int new_owner)
+{
+    const int old_owner = card_owner(moved);
+    if (new_owner == 1)
+        moved.state |= STATE_OWNER_IS_PLAYER1;
+    else
+        moved.state &= ~STATE_OWNER_IS_PLAYER1;
+    if (duel_in_simulation() || old_owner == new_owner || (moved.flags & FLAG_NO_GRAVEYARD)) return;
+    if (old_owner == g_active_player)
+        remove_card_from_valdrenne_deck_by_id(moved.base_internal_card_id);
+    else if (new_owner == g_active_player)
+        AddCardToDeckSorted(moved.base_internal_card_id);
+}
 
 int card_484(int player, int card, int event)
 {

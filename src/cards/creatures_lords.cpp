@@ -69,20 +69,6 @@ CardInstance* count_effect_of(const CardInstance& self)
     return effect;
 }
 
-// On entering play: the count effect on itself, configured as the creature counts.
-void attach_count_effect(int player, int card, int amount, int options, uint32_t flags)
-{
-    const int slot = create_legacy_effect(player, card, g_duel_generated_internal_card_id_1a, player, card);
-    if (slot == -1) return;
-    CardInstance& effect = global_card_instances[player][slot];
-    effect.amount = amount;
-    effect.scratch2 = options;
-    effect.flags |= flags;
-    CardInstance& self = global_card_instances[player][card];
-    self.source_player = static_cast<uint8_t>(player);
-    self.source_card = slot;
-}
-
 int counting_creature(int player, int card, int event, int amount, int options, uint32_t flags)
 {
     if (event == EVENT_RESOLVE) attach_count_effect(player, card, amount, options, flags);
@@ -101,6 +87,19 @@ int grove_target_available(int player, int card)
 }
 
 }  // namespace
+
+void attach_count_effect(int player, int card, int amount, int options, uint32_t flags)
+{
+    const int slot = create_legacy_effect(player, card, g_duel_generated_internal_card_id_1a, player, card);
+    if (slot == -1) return;
+    CardInstance& effect = global_card_instances[player][slot];
+    effect.amount = amount;
+    effect.scratch2 = options;
+    effect.flags |= flags;
+    CardInstance& self = global_card_instances[player][card];
+    self.source_player = static_cast<uint8_t>(player);
+    self.source_card = slot;
+}
 
 int card_034(int player, int card, int event)
 {

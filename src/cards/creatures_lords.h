@@ -4,6 +4,12 @@
 // keeps its (player, slot) in its own source fields.
 #pragma once
 
+#include <cstdint>
+
+// On entering play: the lasting count effect (row 687) on the creature itself, counting as amount and options
+// say (utility_card_rows.h), with the flags; the creature keeps the effect's (player, slot) in its source fields.
+void attach_count_effect(int player, int card, int amount, int options, uint32_t flags);
+
 int card_034(int player, int card, int event);  // goblins +1/+1 and cragwalk
 int card_051(int player, int card, int event);  // tidekin +1/+1 and islewalk
 int card_086(int player, int card, int event);  // zombies fenwalk and regeneration

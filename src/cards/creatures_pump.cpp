@@ -45,41 +45,6 @@ int behaviour_row(const CardInstance& self)
     return self.internal_card_id == g_stack_proxy_internal_card_id ? self.base_internal_card_id : self.internal_card_id;
 }
 
-// A PowerUp on the creature following its running boost: its slot, or -1 when none could be made.
-int following_power_up(int player, int card, int power, int toughness)
-{
-    const int slot = create_legacy_effect(player, card, LEGACY_EFFECT_PUMP, player, card);
-    if (slot == -1) return -1;
-    CardInstance& effect = global_card_instances[player][slot];
-    effect.power_bonus = static_cast<int16_t>(power);
-    effect.toughness_bonus = static_cast<int16_t>(toughness);
-    effect.amount |= POWER_UP_FOLLOWS_SOURCE;
-    return slot;
-}
-
-// Adds the boost to the running total of the creature behind the proxy; makes the PowerUp the first time.
-// Answers false when the PowerUp was needed and could not be made.
-bool add_running_boost(int boost, int power, int toughness)
-{
-    CardInstance* source = ability_source();
-    if (source == nullptr) return true;
-    source->amount += boost;
-    source->target_count = 0;
-    if (!(source->amount & NO_POWER_UP_YET)) return true;
-    source->amount &= ~NO_POWER_UP_YET;
-    if (following_power_up(g_card_on_stack_controller, g_card_on_stack, power, toughness) != -1) return true;
-    source->amount |= NO_POWER_UP_YET;
-    return false;
-}
-
-void target_itself(CardInstance& self, int player, int card)
-{
-    self.targets[0].player = player;
-    self.targets[0].card = card;
-    self.target_count = 1;
-    if (self.amount == 0) self.amount = NO_POWER_UP_YET;
-}
-
 // ---- the boost table ----
 
 struct Boost {
@@ -210,6 +175,40 @@ void text_with_number(char* out, size_t size, const char* text, int value)
 }
 
 }  // namespace
+
+// ---- the running boost ----
+
+int following_power_up(int player, int card, int power, int toughness)
+{
+    const int slot = create_legacy_effect(player, card, LEGACY_EFFECT_PUMP, player, card);
+    if (slot == -1) return -1;
+    CardInstance& effect = global_card_instances[player][slot];
+    effect.power_bonus = static_cast<int16_t>(power);
+    effect.toughness_bonus = static_cast<int16_t>(toughness);
+    effect.amount |= POWER_UP_FOLLOWS_SOURCE;
+    return slot;
+}
+
+bool add_running_boost(int boost, int power, int toughness)
+{
+    CardInstance* source = ability_source();
+    if (source == nullptr) return true;
+    source->amount += boost;
+    source->target_count = 0;
+    if (!(source->amount & NO_POWER_UP_YET)) return true;
+    source->amount &= ~NO_POWER_UP_YET;
+    if (following_power_up(g_card_on_stack_controller, g_card_on_stack, power, toughness) != -1) return true;
+    source->amount |= NO_POWER_UP_YET;
+    return false;
+}
+
+void target_itself(CardInstance& self, int player, int card)
+{
+    self.targets[0].player = player;
+    self.targets[0].card = card;
+    self.target_count = 1;
+    if (self.amount == 0) self.amount = NO_POWER_UP_YET;
+}
 
 // ---- regeneration ----
 

@@ -4,6 +4,19 @@
 // or random boost.
 #pragma once
 
+#include "duel/duel_types.h"
+
+// The running boost of a creature whose boost may be bought several times a turn (power in the low byte of its
+// scratch amount, toughness in the next; POWER_UP_FOLLOWS_SOURCE there while no PowerUp follows it yet).
+// A PowerUp on the creature following its running boost, with these bonuses until it first follows: its slot,
+// or -1 when none could be made.
+int following_power_up(int player, int card, int power, int toughness);
+// Adds the boost to the running total of the creature behind the proxy being resolved and clears its target;
+// makes the PowerUp the first time. Answers false when the PowerUp was needed and could not be made.
+bool add_running_boost(int boost, int power, int toughness);
+// 109 of a boost: the creature is its own target, and a fresh turn's total waits for its PowerUp.
+void target_itself(CardInstance& self, int player, int card);
+
 int card_045(int player, int card, int event);  // one mana of its colour: regenerate
 int card_463(int player, int card, int event);  // three blue: regenerate
 int card_085(int player, int card, int event);  // one black: regenerate, while given regeneration

@@ -245,7 +245,7 @@ int card_107(int player, int card, int event)
 
 int card_105(int player, int card, int event)
 {
-    // The copy identity (reserved): the colour index chosen until resolution, then the basic land row.
+    // The copy identity: the colour index chosen until resolution, then the basic land row.
     CardInstance& self = global_card_instances[player][card];
     switch (event) {
     case EVENT_CAN_CAST: return enchantment_target_available(player, card, CARD_TYPE_LAND);
@@ -267,23 +267,23 @@ int card_105(int player, int card, int event)
             return 0;
         }
         if (self.targets[0].player == player) g_ai_modifier -= 48;
-        self.reserved = colour;
+        self.copy_identity = colour;
         return 0;
     }
     case EVENT_RESOLVE: {
         if (!enchantment_attach_or_fizzle(player, card, CARD_TYPE_LAND)) return 0;
-        const int row = self.reserved - 1;
-        self.reserved = row >= 0 && row < 5 ? row : 0;
+        const int row = self.copy_identity - 1;
+        self.copy_identity = row >= 0 && row < 5 ? row : 0;
         if (CardInstance* land = card_attached_instance(self)) {
-            land->internal_card_id = self.reserved;
+            land->internal_card_id = self.copy_identity;
             land->abilities |= ABILITY_MARKS_ALL;
         }
         return 0;
     }
     case EVENT_IDENTITY:
         if (first_identity_pass() && card_event_is_about_attached(self) && is_in_play(player, card) &&
-            self.reserved >= 0 && self.reserved < 5)
-            g_event_result = self.reserved;
+            self.copy_identity >= 0 && self.copy_identity < 5)
+            g_event_result = self.copy_identity;
         return 0;
     default: return 0;
     }

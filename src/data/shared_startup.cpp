@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "art/cardartlib_main.h"
+#include "art/palette.h"
 #include "data/card_csv.h"
 #include "data/card_db.h"
 #include "data/checked_format.h"

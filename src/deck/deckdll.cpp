@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "art/cardartlib_main.h"
+#include "art/palette.h"
 #include "art/pic.h"
+#include "art/shared_resources.h"
 #include "data/card_csv.h"
 #include "data/card_db.h"
-#include "data/startup_standins.h"
 #include "deck/deck_model.h"
 #include "deck/deck_pool.h"
 #include "deck/deck_text.h"
@@ -42,10 +44,8 @@ int global_db_flags_2 = 0;
 
 char deckdll_base_directory[DECKDLL_PATH_BYTES];
 char deckdll_playdeck_path[DECKDLL_PATH_BYTES];
-char deckdll_global_cardart_path[DECKDLL_PATH_BYTES];
 char deckdll_global_duelart_path[DECKDLL_PATH_BYTES];
 char global_dbart_path[DECKDLL_PATH_BYTES];
-char deckdll_global_duel_dat_path[DECKDLL_PATH_BYTES];
 char deckdll_ui_strings_filename[261];
 char global_artistline[128];
 

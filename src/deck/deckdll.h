@@ -117,6 +117,8 @@ inline bool deckdll_uses_host_pool()
 #define DECKDLL_PATH_BYTES 512
 extern char deckdll_base_directory[DECKDLL_PATH_BYTES];
 extern char deckdll_playdeck_path[DECKDLL_PATH_BYTES];         // base + "\PlayDeck"
+// The card-art folder and Duel.dat are defined by the shared card resources (art/shared_resources.h), which
+// read them; this start-up sets them.
 extern char deckdll_global_cardart_path[DECKDLL_PATH_BYTES];   // base + "\CARDART"
 extern char deckdll_global_duelart_path[DECKDLL_PATH_BYTES];   // base + "\DUELART"
 extern char global_dbart_path[DECKDLL_PATH_BYTES];             // base + "\DBART"

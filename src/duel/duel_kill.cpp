@@ -154,7 +154,17 @@ void regenerate_or_graveyard_triggers()
                                                            duel_trigger_name_text(TRIGGER_GRAVEYARD_ORDER), 0);
     dispatch_trigger_twice_once_with_each_player_as_reason(g_current_player, TRIGGER_TO_GRAVEYARD,
                                                            duel_trigger_name_text(TRIGGER_TO_GRAVEYARD), 0);
+    // A destruction that the pass itself started (a card leaving took another with it) waits for the next pass.
     pending_killed_card_handler = nullptr;
+    for (int p = 0; p < DUEL_PLAYERS && pending_killed_card_handler == nullptr; ++p)
+        for (int c = 0; c < g_active_cards_count[p]; ++c) {
+            const CardInstance& waiting = global_card_instances[p][c];
+            if (waiting.internal_card_id != -1 && waiting.kill_mode != 0 &&
+                waiting.pending_trigger_code == TRIGGER_GRAVEYARD_ORDER) {
+                pending_killed_card_handler = process_killed_card;
+                break;
+            }
+        }
     g_regenerate_or_graveyard_triggers_in_progress = 0;
     TENTATIVE_reassess_all_cards(0, 255);
 }

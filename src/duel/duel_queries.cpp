@@ -27,7 +27,9 @@ bool is_effect_row(int internal_card_id)
 uint32_t rewritten_printed_abilities(int player, int card, uint32_t printed)
 {
     if (!(printed & ABILITY_REWRITTEN_MASK)) return printed;
-    uint32_t result = printed & ~ABILITY_REWRITTEN_MASK;
+    // Only the landwalks and the colour protections name a word; the protections from card types stay.
+    constexpr uint32_t colour_protections = ABILITY_PROTECTION_BLACK * 0x1f;
+    uint32_t result = printed & ~(ABILITY_LANDWALK_MASK | colour_protections);
     for (int k = 1; k <= 5; ++k) {
         if (printed & (1u << (k - 1))) {
             const int t = get_hacked_color(player, card, k);

@@ -72,7 +72,7 @@ struct CardInstance {
     int32_t amount;                 // 56: damage of a damage card; otherwise free for the behaviour
     int32_t base_internal_card_id;  // 60: what the instance was created as; graveyard and exile get this
     uint8_t color_word_map[6];      // 64: [c] = colour index replacing colour c in the text, 0 unchanged
-    uint8_t pad_70[2];
+    uint8_t plus_one_counters[2];   // 70: +1/+1 counters of two kinds; the bonus that goes with them is the giver's
     int32_t source_card;            // 72: slot of the source card, -1 none
     int32_t scratch2;               // 76: free for the behaviour; damage card: its source's row type byte
     uint8_t attached_to_player;     // 80: 255 none
@@ -91,7 +91,7 @@ struct CardInstance {
     uint8_t land_word_map[6];       // 276: [t] = land type replacing land type t in the text, 0 unchanged
     uint8_t pad_282[2];
     uint32_t untap_status;          // 284: 0x1 can untap, 0x2 will untap
-    int32_t reserved;               // 288
+    int32_t copy_identity;          // 288: the row a copy creature answers the identity query with, 0 none
     int8_t upkeep_cost[7];          // 292: by colour index 0-6
     uint8_t pad_299;
 };
@@ -133,7 +133,8 @@ static_assert(offsetof(CardInstance, available_actions) == 112);
 static_assert(offsetof(CardInstance, targets) == 116);
 static_assert(offsetof(CardInstance, land_word_map) == 276);
 static_assert(offsetof(CardInstance, untap_status) == 284);
-static_assert(offsetof(CardInstance, reserved) == 288);
+static_assert(offsetof(CardInstance, plus_one_counters) == 70);
+static_assert(offsetof(CardInstance, copy_identity) == 288);
 static_assert(offsetof(CardInstance, upkeep_cost) == 292);
 static_assert(sizeof(CardInstance[DUEL_PLAYERS][DUEL_INSTANCE_SLOTS]) == 90600, "save item size");
 

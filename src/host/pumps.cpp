@@ -7,7 +7,9 @@
 #include <cstring>
 #include <string>
 
+#include "adventure/adventure_input.h"
 #include "art/lib.h"
+#include "art/opt57_valdrenne_only.h"
 #include "host/host_frame.h"
 #include "host/input_script.h"
 #include "host/input_translate.h"

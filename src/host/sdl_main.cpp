@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "adventure/adventure_input.h"
+#include "adventure/valdrenne.h"
 #include "art/lib.h"
 #include "host/host_frame.h"
 #include "host/input_script.h"
@@ -43,10 +45,28 @@ std::string absolute_root(const char* root)
     return resolved;
 }
 
+// "valdrenne --user-data-dir": prints the desktop's user-data folder for the program (SDL's preference path for
+// "valdrenne", made when missing) without its trailing slash, so that the launch script keeps the player's
+// files there. Status 1 when there is none.
+int print_user_data_dir()
+{
+    char* path = SDL_GetPrefPath(nullptr, "valdrenne");
+    if (path == nullptr) {
+        std::fprintf(stderr, "valdrenne: no user-data folder: %s\n", SDL_GetError());
+        return 1;
+    }
+    std::string folder = path;
+    SDL_free(path);
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    std::printf("%s\n", folder.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::string(argv[1]) == "--user-data-dir") return print_user_data_dir();
     const std::string root = absolute_root(argc > 1 ? argv[1] : "C:/Tolva/Program");
     const char* icon_path = SDL_getenv("VALDRENNE_WINDOW_ICON");
     SDL_SetHint(SDL_HINT_APP_ID, "valdrenne");
@@ -77,11 +97,13 @@ int main(int argc, char** argv)
     statwin_set_renderer(g_renderer);
     SDL_StartTextInput(g_window);
     valdrenne_win32_set_pump_proc(pump_valdrenne_win32_ui);
+    SetAdventureHostPump(valdrenne_host_pump);
 
     char command_line[] = "";
     const int status = WinMain(reinterpret_cast<HINSTANCE>(1), nullptr, command_line, 5);
 
     valdrenne_win32_set_pump_proc(nullptr);
+    SetAdventureHostPump(nullptr);
     ShutdownGraphicsSystem();
     valdrenne_win32_reset();
     valdrenne_win32_mm_timers_reset();

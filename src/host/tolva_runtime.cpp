@@ -2,12 +2,16 @@
 
 #include <cstdio>
 
+#include "art/cardartlib_main.h"
+#include "art/drawcardlib_main.h"
 #include "art/fileio.h"
+#include "art/shared_resources.h"
 #include "cards/card_registry.h"
 #include "data/card_pool_hooks.h"
 #include "data/carddata.h"
 #include "data/global_duel_ui_ids.h"
 #include "data/global_state.h"
+#include "adventure/world_records.h"
 #include "deck/deckdll.h"
 #include "duel/duel_card_state.h"
 #include "host/pumps.h"

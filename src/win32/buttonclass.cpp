@@ -7,9 +7,9 @@
 #include "win32/winuser_compat.h"
 #include "win32/winuser_runtime.h"
 
-// A weak stand-in definition: the card-art library's own (strong) definition replaces it when that library is
-// linked in, and until it exists the handler sees NULL, which selects and realises nothing.
-__attribute__((weak)) HPALETTE global_cart_art_hpalette = nullptr;
+// Kept here, below the card art library that makes and deletes it (art/palette.h), so that the palette
+// messages can reach it; NULL while there is none, which selects and realises nothing.
+HPALETTE global_cart_art_hpalette = nullptr;
 
 WNDPROC global_wndproc_std_ButtonClass = nullptr;
 

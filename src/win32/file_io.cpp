@@ -226,8 +226,11 @@ char* valdrenne_prepare_open_path(const char* path, int for_reading, char* out, 
         return out;
     }
 
-    // Writing creates the leaf in the case given, but inside the folder that already exists in whatever
-    // case it is stored; otherwise "DECKS\x.dck" would fail beside an existing "decks" and the data be lost.
+    // A file that exists in another letter case is written where it is: a second file beside it would leave
+    // later reads to find either one.
+    if (valdrenne_resolve_existing_path(plain, out, size)) return out;
+    // A new file takes the case given, but inside the folder that already exists in whatever case it is
+    // stored; otherwise "DECKS\x.dck" would fail beside an existing "decks" and the data be lost.
     valdrenne_copy_cut(out, size, plain);
     char* slash = std::strrchr(plain, '/');
     if (slash == nullptr || slash == plain) return out;

@@ -43,8 +43,9 @@ int resolve_case_insensitive_components(const char* base, const char* rest, char
 
 // The path as an open would use it: a redirected user file as is; otherwise slashes for backslashes, and
 // when for_reading the existing name in any letter case (after asking the asset manager for a file that
-// cannot be found). A path opened for writing keeps its leaf name but gets the letter case of an existing
-// folder part, so "DECKS\new.dck" lands in a folder stored as "decks". Used by valdrenne_fopen and
+// cannot be found). A path opened for writing names an existing file in any letter case as it is stored
+// ("DECKS\X.DCK" rewrites decks/x.dck); a new file keeps its leaf name but gets the letter case of an
+// existing folder part, so "DECKS\new.dck" lands in a folder stored as "decks". Used by valdrenne_fopen and
 // valdrenne_open. Answers out.
 char* valdrenne_prepare_open_path(const char* path, int for_reading, char* out, size_t size);
 

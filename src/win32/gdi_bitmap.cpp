@@ -36,7 +36,8 @@ GdiBitmap* gdi_new_bitmap(int32_t width, int32_t height, int32_t bits_per_pixel,
     auto* bitmap = static_cast<GdiBitmap*>(std::calloc(1, sizeof(GdiBitmap)));
     if (bitmap == nullptr) return nullptr;
     bitmap->pixels = static_cast<uint8_t*>(std::calloc((size_t)(stride * height), 1));
-    if (bitmap->pixels == nullptr) {
+    if (bitmap->pixels == nullptr || !gdi_register(bitmap, GDI_TAG_BITMAP)) {
+        std::free(bitmap->pixels);
         std::free(bitmap);
         return nullptr;
     }
@@ -53,6 +54,9 @@ GdiBitmap* gdi_new_bitmap(int32_t width, int32_t height, int32_t bits_per_pixel,
 void gdi_free_bitmap(GdiBitmap* bitmap)
 {
     if (bitmap == nullptr) return;
+    // A screen DC whose own bitmap a caller deleted has nothing left to delete with it.
+    if (bitmap->owner != nullptr && bitmap->owner->own_bitmap == bitmap) bitmap->owner->own_bitmap = nullptr;
+    gdi_unregister(bitmap);
     if (bitmap->owns_pixels) std::free(bitmap->pixels);
     std::free(bitmap);
 }
@@ -113,7 +117,7 @@ HBITMAP ValdrenneCreateBitmap(int width, int height, UINT planes, UINT bits_per_
 HBITMAP ValdrenneCreateCompatibleBitmap(HDC dc, int width, int height)
 {
     int32_t depth = 8;
-    if (dc != nullptr && dc->bitmap != nullptr && dc->bitmap->bits_per_pixel > 0) depth = dc->bitmap->bits_per_pixel;
+    if (gdi_live_dc(dc) && dc->bitmap != nullptr && dc->bitmap->bits_per_pixel > 0) depth = dc->bitmap->bits_per_pixel;
     return gdi_new_bitmap(width, height, depth, 0);
 }
 
@@ -203,11 +207,10 @@ static COLORREF source_color(const DeviceContext* src, const DeviceContext* dst,
     return read_pixel_color(src, x, y);
 }
 
-COLORREF GetPixel(HDC dc, int x, int y) { return read_pixel_color(dc, x, y); }
+COLORREF GetPixel(HDC dc, int x, int y) { return gdi_live_dc(dc) ? read_pixel_color(dc, x, y) : CLR_INVALID; }
 
-BOOL SetPixelV(HDC dc, int x, int y, COLORREF color)
+BOOL gdi_set_pixel(DeviceContext* dc, int32_t x, int32_t y, COLORREF color)
 {
-    if (dc == nullptr) return FALSE;
     GdiBitmap* bitmap = dc->bitmap;
     if (bitmap == nullptr || bitmap->pixels == nullptr || !gdi_bitmap_holds(bitmap, x, y)) return FALSE;
     uint8_t* p = gdi_pixel_address(bitmap, x, y);
@@ -230,6 +233,12 @@ BOOL SetPixelV(HDC dc, int x, int y, COLORREF color)
     }
     }
     return TRUE;
+}
+
+BOOL SetPixelV(HDC dc, int x, int y, COLORREF color)
+{
+    if (!gdi_live_dc(dc)) return FALSE;
+    return gdi_set_pixel(dc, x, y, color);
 }
 
 COLORREF ValdrenneSetPixel(HDC dc, int x, int y, COLORREF color)
@@ -285,7 +294,7 @@ static void clip_leading_edge(int64_t* start, int64_t* other_start, int64_t* len
 
 BOOL ValdrenneBitBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy, DWORD rop)
 {
-    if (dst == nullptr || src == nullptr || dst->bitmap == nullptr || width <= 0 || height <= 0 ||
+    if (!gdi_live_dc(dst) || !gdi_live_dc(src) || dst->bitmap == nullptr || width <= 0 || height <= 0 ||
         src->bitmap == nullptr)
         return FALSE;
     GdiBitmap* d = dst->bitmap;
@@ -328,7 +337,7 @@ BOOL ValdrenneBitBlt(HDC dst, int x, int y, int width, int height, HDC src, int 
 BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy, int swidth, int sheight,
                 DWORD rop)
 {
-    if (dst == nullptr || src == nullptr || dst->bitmap == nullptr || swidth <= 0 || sheight <= 0 ||
+    if (!gdi_live_dc(dst) || !gdi_live_dc(src) || dst->bitmap == nullptr || swidth <= 0 || sheight <= 0 ||
         src->bitmap == nullptr)
         return FALSE;
     int32_t x0 = gdi_map_x(dst, x), x1 = gdi_map_x(dst, (int32_t)((int64_t)x + width));
@@ -410,7 +419,7 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, i
 int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int, int, UINT, UINT, const void* bits,
                       const BITMAPINFO* info, UINT usage)
 {
-    if (dc == nullptr || info == nullptr || bits == nullptr || dc->bitmap == nullptr) return 0;
+    if (!gdi_live_dc(dc) || info == nullptr || bits == nullptr || dc->bitmap == nullptr) return 0;
     GdiBitmap* bitmap = dc->bitmap;
     const BITMAPINFOHEADER& h = info->bmiHeader;
     int64_t w = width > INT32_MAX ? INT32_MAX : (int64_t)width;
@@ -470,7 +479,7 @@ int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int, int,
 
 uint8_t* valdrenne_dc_pixels(HDC dc, int* stride)
 {
-    if (dc == nullptr || dc->bitmap == nullptr) return nullptr;
+    if (!gdi_live_dc(dc) || dc->bitmap == nullptr) return nullptr;
     if (stride != nullptr) *stride = dc->bitmap->stride;
     return dc->bitmap->pixels;
 }
@@ -497,7 +506,7 @@ static uint32_t fnv1a_table(const uint8_t* table)
 
 int valdrenne_dc_blit_argb8888(HDC dc, const void* pixels, int pitch, int width, int height)
 {
-    if (dc == nullptr || pixels == nullptr || dc->bitmap == nullptr || pitch < 4 * (int64_t)width) return 0;
+    if (!gdi_live_dc(dc) || pixels == nullptr || dc->bitmap == nullptr || pitch < 4 * (int64_t)width) return 0;
     GdiBitmap* bitmap = dc->bitmap;
     if (bitmap->pixels == nullptr) return 1;
     int32_t rows = height < bitmap->height ? height : bitmap->height;
@@ -557,7 +566,7 @@ static uint32_t argb_of(COLORREF c)
 
 int valdrenne_dc_copy_rgba(HDC dc, uint32_t* out, int pitch, int rows)
 {
-    if (dc == nullptr || out == nullptr || dc->bitmap == nullptr) return 0;
+    if (!gdi_live_dc(dc) || out == nullptr || dc->bitmap == nullptr) return 0;
     const GdiBitmap* bitmap = dc->bitmap;
     if (pitch < 4 * (int64_t)bitmap->width || bitmap->height > rows) return 0;
     if (bitmap->pixels == nullptr) return 0;

@@ -99,9 +99,25 @@ static void free_object_now(void* object)
     case GDI_TAG_PALETTE: gdi_free_palette(static_cast<GdiPalette*>(object)); break;
     case GDI_TAG_BRUSH:
     case GDI_TAG_PEN:
-    case GDI_TAG_REGION: std::free(object); break;
+    case GDI_TAG_REGION:
+        gdi_unregister(object);
+        std::free(object);
+        break;
     default: break;
     }
+}
+
+// The deletion rule for a live object that is not permanent: a held one is only marked, any other freed now.
+static void delete_object(void* object)
+{
+    if (tag_of(object) == GDI_TAG_PALETTE && object == g_realized_palette) g_realized_palette = nullptr;
+    int32_t* pending = nullptr;
+    int32_t* count = selection_count_of(object, &pending);
+    if (count != nullptr && *count > 0) {
+        *pending = 1;
+        return;
+    }
+    free_object_now(object);
 }
 
 void gdi_add_ref(void* object)
@@ -143,6 +159,10 @@ HDC ValdrenneCreateCompatibleDC(HDC)
 {
     auto* dc = static_cast<DeviceContext*>(std::calloc(1, sizeof(DeviceContext)));
     if (dc == nullptr) return nullptr;
+    if (!gdi_register(dc, GDI_KIND_DC)) {
+        std::free(dc);
+        return nullptr;
+    }
     set_dc_defaults(dc);
     return dc;
 }
@@ -168,12 +188,25 @@ static void release_state(const DcState* state)
 
 // Brushes, pens and palettes are counted too, so that deleting one that a DC still holds cannot leave the DC
 // pointing at freed memory: the DC's last release frees it.
-BOOL ValdrenneDeleteDC(HDC dc)
+static void free_dc(HDC dc)
 {
-    if (dc == nullptr) return 0;
+    // The DC's own bitmap goes with it, wherever it is selected now; a caller's bitmap selected in its place
+    // is only released below and stays the caller's to delete.
+    if (GdiBitmap* own = dc->own_bitmap) {
+        dc->own_bitmap = nullptr;
+        own->owner = nullptr;
+        delete_object(own);
+    }
     release_state(dc);
     for (int32_t i = 0; i < dc->depth; ++i) release_state(&dc->saved[i]);
+    gdi_unregister(dc);
     std::free(dc);
+}
+
+BOOL ValdrenneDeleteDC(HDC dc)
+{
+    if (gdi_kind(dc) != GDI_KIND_DC) return 0;
+    free_dc(dc);
     return 1;
 }
 
@@ -193,14 +226,22 @@ HDC valdrenne_create_screen_dc(int width, int height)
     }
     ValdrenneSelectObject(dc, bitmap);
     dc->screen = 1;
+    dc->own_bitmap = bitmap;
+    bitmap->owner = dc;
+    return dc;
+}
+
+HDC valdrenne_create_window_dc(int width, int height)
+{
+    HDC dc = valdrenne_create_screen_dc(width, height);
+    if (dc != nullptr) gdi_set_kind(dc, GDI_KIND_WINDOW_DC);
     return dc;
 }
 
 void valdrenne_destroy_screen_dc(HDC dc)
 {
-    if (dc == nullptr) return;
-    ValdrenneDeleteObject(dc->bitmap);  // only marked: the DC still holds it; the DC's release frees it
-    ValdrenneDeleteDC(dc);
+    if (!gdi_live_dc(dc)) return;
+    free_dc(dc);
 }
 
 void valdrenne_set_screen_dc(void) {}
@@ -219,8 +260,8 @@ static HGDIOBJ select_counted(T** slot, T* object)
 
 HGDIOBJ ValdrenneSelectObject(HDC dc, HGDIOBJ object)
 {
-    if (dc == nullptr || object == nullptr) return nullptr;
-    switch (tag_of(object)) {
+    if (!gdi_live_dc(dc)) return nullptr;
+    switch (gdi_kind(object)) {
     case GDI_TAG_BITMAP: return select_counted(&dc->bitmap, static_cast<GdiBitmap*>(object));
     case GDI_TAG_FONT: return select_counted(&dc->font, static_cast<GdiFont*>(object));
     case GDI_TAG_BRUSH: return select_counted(&dc->brush, static_cast<GdiBrush*>(object));
@@ -231,29 +272,17 @@ HGDIOBJ ValdrenneSelectObject(HDC dc, HGDIOBJ object)
 
 BOOL ValdrenneDeleteObject(HGDIOBJ object)
 {
-    if (object == nullptr) return 0;
+    uint32_t kind = gdi_kind(object);
+    if (kind == 0 || kind == GDI_KIND_DC || kind == GDI_KIND_WINDOW_DC) return 0;
     if (gdi_is_permanent(object)) return 1;
-    uint32_t tag = tag_of(object);
-    if (tag == GDI_TAG_REGION) {
-        std::free(object);
-        return 1;
-    }
-    if (tag == GDI_TAG_PALETTE && object == g_realized_palette) g_realized_palette = nullptr;
-    int32_t* pending = nullptr;
-    int32_t* count = selection_count_of(object, &pending);
-    if (count == nullptr) return 1;  // no object of this layer (an icon, say): nothing to free
-    if (*count > 0) {
-        *pending = 1;
-        return 1;
-    }
-    free_object_now(object);
+    delete_object(object);
     return 1;
 }
 
 int valdrenne_GetObjectA(HANDLE object, int size, LPVOID buffer)
 {
-    if (object == nullptr || buffer == nullptr) return 0;
-    uint32_t tag = tag_of(object);
+    if (buffer == nullptr) return 0;
+    uint32_t tag = gdi_kind(object);
     if (tag == GDI_TAG_BITMAP) {
         auto* bitmap = static_cast<GdiBitmap*>(object);
         if (size < (int)sizeof(BITMAP)) return 0;
@@ -294,7 +323,7 @@ int valdrenne_GetObjectA(HANDLE object, int size, LPVOID buffer)
 // ---- the save stack ---------------------------------------------------------------------------------------
 int SaveDC(HDC dc)
 {
-    if (dc == nullptr || dc->depth >= GDI_SAVE_LEVELS) return 0;
+    if (!gdi_live_dc(dc) || dc->depth >= GDI_SAVE_LEVELS) return 0;
     DcState* s = &dc->saved[dc->depth];
     *s = *dc;
     add_ref_state(s);
@@ -303,7 +332,7 @@ int SaveDC(HDC dc)
 
 BOOL RestoreDC(HDC dc, int level)
 {
-    if (dc == nullptr || level == 0 || dc->depth == 0) return 0;
+    if (!gdi_live_dc(dc) || level == 0 || dc->depth == 0) return 0;
     int32_t index = level < 0 ? dc->depth + level : level - 1;
     if (index < 0 || index >= dc->depth) return 0;
 
@@ -356,7 +385,7 @@ int32_t gdi_logical_size(int32_t pixels, double factor)
 
 int SetMapMode(HDC dc, int mode)
 {
-    if (dc == nullptr) return 0;
+    if (!gdi_live_dc(dc)) return 0;
     int old = dc->map_mode;
     dc->map_mode = mode;
     return old;
@@ -364,7 +393,7 @@ int SetMapMode(HDC dc, int mode)
 
 BOOL SetWindowExtEx(HDC dc, int x, int y, LPSIZE old)
 {
-    if (dc == nullptr || x == 0 || y == 0) return FALSE;
+    if (!gdi_live_dc(dc) || x == 0 || y == 0) return FALSE;
     if (old != nullptr) {
         old->cx = dc->window_ext_x;
         old->cy = dc->window_ext_y;
@@ -376,7 +405,7 @@ BOOL SetWindowExtEx(HDC dc, int x, int y, LPSIZE old)
 
 BOOL SetViewportExtEx(HDC dc, int x, int y, LPSIZE old)
 {
-    if (dc == nullptr) return FALSE;
+    if (!gdi_live_dc(dc)) return FALSE;
     if (old != nullptr) {
         old->cx = dc->viewport_ext_x;
         old->cy = dc->viewport_ext_y;
@@ -388,7 +417,7 @@ BOOL SetViewportExtEx(HDC dc, int x, int y, LPSIZE old)
 
 BOOL SetWindowOrgEx(HDC dc, int x, int y, LPPOINT old)
 {
-    if (dc == nullptr) return FALSE;
+    if (!gdi_live_dc(dc)) return FALSE;
     if (old != nullptr) {
         old->x = dc->window_org_x;
         old->y = dc->window_org_y;
@@ -400,7 +429,7 @@ BOOL SetWindowOrgEx(HDC dc, int x, int y, LPPOINT old)
 
 BOOL SetViewportOrgEx(HDC dc, int x, int y, LPPOINT old)
 {
-    if (dc == nullptr) return FALSE;
+    if (!gdi_live_dc(dc)) return FALSE;
     if (old != nullptr) {
         old->x = dc->viewport_org_x;
         old->y = dc->viewport_org_y;
@@ -412,7 +441,7 @@ BOOL SetViewportOrgEx(HDC dc, int x, int y, LPPOINT old)
 
 BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, LPPOINT old)
 {
-    if (dc == nullptr) return FALSE;
+    if (!gdi_live_dc(dc)) return FALSE;
     if (old != nullptr) {
         old->x = dc->viewport_org_x;
         old->y = dc->viewport_org_y;
@@ -424,14 +453,14 @@ BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, LPPOINT old)
 
 void valdrenne_dc_set_device_origin(HDC dc, int x, int y)
 {
-    if (dc == nullptr) return;
+    if (!gdi_live_dc(dc)) return;
     dc->device_org_x = x;
     dc->device_org_y = y;
 }
 
 BOOL LPtoDP(HDC dc, LPPOINT points, int count)
 {
-    if (dc == nullptr || points == nullptr) return 0;
+    if (!gdi_live_dc(dc) || points == nullptr) return 0;
     for (int i = 0; i < count; ++i) {
         points[i].x = gdi_map_x(dc, points[i].x);
         points[i].y = gdi_map_y(dc, points[i].y);
@@ -441,7 +470,7 @@ BOOL LPtoDP(HDC dc, LPPOINT points, int count)
 
 BOOL DPtoLP(HDC dc, LPPOINT points, int count)
 {
-    if (dc == nullptr || points == nullptr) return 0;
+    if (!gdi_live_dc(dc) || points == nullptr) return 0;
     if (count <= 0) return 1;
     if (dc->map_mode == MM_TEXT) {
         for (int i = 0; i < count; ++i) {
@@ -466,7 +495,7 @@ BOOL DPtoLP(HDC dc, LPPOINT points, int count)
 // ---- clipping ------------------------------------------------------------------------------------------------
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom)
 {
-    if (dc == nullptr) return 0;
+    if (!gdi_live_dc(dc)) return 0;
     int32_t l = gdi_map_x(dc, left), t = gdi_map_y(dc, top);
     int32_t r = gdi_map_x(dc, right), b = gdi_map_y(dc, bottom);
     if (dc->clip_on) {
@@ -488,6 +517,10 @@ HRGN ValdrenneCreateRectRgn(int left, int top, int right, int bottom)
 {
     auto* region = static_cast<GdiRegion*>(std::calloc(1, sizeof(GdiRegion)));
     if (region == nullptr) return nullptr;
+    if (!gdi_register(region, GDI_TAG_REGION)) {
+        std::free(region);
+        return nullptr;
+    }
     region->tag = GDI_TAG_REGION;
     SetRectRgn(region, left, top, right, bottom);
     return region;
@@ -501,7 +534,7 @@ HRGN CreateRectRgnIndirect(const RECT* rect)
 
 BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom)
 {
-    if (region == nullptr || region->tag != GDI_TAG_REGION) return 0;
+    if (gdi_kind(region) != GDI_TAG_REGION) return 0;
     region->left = left;
     region->top = top;
     region->right = right;
@@ -511,12 +544,12 @@ BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom)
 
 int SelectClipRgn(HDC dc, HRGN region)
 {
-    if (dc == nullptr) return 0;
+    if (!gdi_live_dc(dc)) return 0;
     if (region == nullptr) {
         dc->clip_on = 0;
         return 1;
     }
-    if (region->tag != GDI_TAG_REGION) return 0;
+    if (gdi_kind(region) != GDI_TAG_REGION) return 0;
     dc->clip_left = region->left;
     dc->clip_top = region->top;
     dc->clip_right = region->right;
@@ -528,17 +561,17 @@ int SelectClipRgn(HDC dc, HRGN region)
 // ---- colours and modes ------------------------------------------------------------------------------------
 COLORREF SetTextColor(HDC dc, COLORREF color)
 {
-    if (dc == nullptr) return 0;
+    if (!gdi_live_dc(dc)) return 0;
     COLORREF old = dc->text_color;
     dc->text_color = color;
     return old;
 }
 
-COLORREF GetTextColor(HDC dc) { return dc == nullptr ? 0 : dc->text_color; }
+COLORREF GetTextColor(HDC dc) { return gdi_live_dc(dc) ? dc->text_color : 0; }
 
 COLORREF SetBkColor(HDC dc, COLORREF color)
 {
-    if (dc == nullptr) return 0;
+    if (!gdi_live_dc(dc)) return 0;
     COLORREF old = dc->bk_color;
     dc->bk_color = color;
     return old;
@@ -546,7 +579,7 @@ COLORREF SetBkColor(HDC dc, COLORREF color)
 
 int SetBkMode(HDC dc, int mode)
 {
-    if (dc == nullptr) return 0;
+    if (!gdi_live_dc(dc)) return 0;
     int old = dc->bk_mode;
     dc->bk_mode = mode;
     return old;
@@ -554,7 +587,7 @@ int SetBkMode(HDC dc, int mode)
 
 UINT SetTextAlign(HDC dc, UINT flags)
 {
-    if (dc == nullptr) return (UINT)GDI_ERROR;
+    if (!gdi_live_dc(dc)) return (UINT)GDI_ERROR;
     UINT old = dc->text_align;
     dc->text_align = flags;
     return old;
@@ -565,7 +598,7 @@ int SetStretchBltMode(HDC, int mode) { return mode; }
 
 int ValdrenneGetDeviceCaps(HDC dc, int index)
 {
-    const GdiBitmap* bitmap = dc != nullptr ? dc->bitmap : nullptr;
+    const GdiBitmap* bitmap = gdi_live_dc(dc) ? dc->bitmap : nullptr;
     switch (index) {
     case BITSPIXEL: return bitmap != nullptr ? bitmap->bits_per_pixel : 32;
     case PLANES: return 1;

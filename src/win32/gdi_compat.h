@@ -13,6 +13,10 @@
 // Lifetimes: bitmaps, fonts, brushes, pens and palettes are counted by every DC selection and every saved DC
 // level that holds them. DeleteObject on a held object only marks it; the last release frees it. Stock
 // objects and the default GUI font are never freed. All of this runs on the main thread only.
+//
+// Handles are checked: every entry point looks its DC and objects up among the live ones before reading
+// through them, and answers as for NULL (0, FALSE or NULL) for a handle that was freed, that is of another
+// kind, or that this layer did not make.
 #pragma once
 
 #include <cstddef>
@@ -48,6 +52,7 @@ struct GdiBitmap {
     uint8_t color_table[256][4];  // R, G, B, 0
     int32_t own_table;  // 1: an 8-bit bitmap resolves through color_table, not the DC's palette
     int32_t table_revision;  // a process-wide unique number of the table's content; 0 without a table
+    struct DeviceContext* owner;  // the screen DC made with this bitmap, while both live; else NULL
 };
 
 struct GdiBrush {
@@ -139,6 +144,7 @@ struct DcState {
 // No kind tag: an HDC is only ever passed where a DC is expected.
 struct DeviceContext : DcState {
     int32_t screen;  // 1 for a DC made with its own 32-bit bitmap (window backing DCs, CreateDCA)
+    GdiBitmap* own_bitmap;  // that bitmap, whatever is selected now; deleted with the DC (NULL once freed)
     int32_t device_org_x;  // added after the mapping; not part of the save stack
     int32_t device_org_y;
     DcState saved[GDI_SAVE_LEVELS];
@@ -159,17 +165,24 @@ static_assert(sizeof(LOGFONTA) == 60, "a font's LOGFONT is copied out as 60 byte
 HDC ValdrenneCreateCompatibleDC(HDC dc);
 // A window's own backing DC for a live window; otherwise a new DC as ValdrenneCreateCompatibleDC makes it.
 HDC valdrenne_GetDC(HWND window);
-// The window's backing DC: tells the window its content changed and answers 1. Any other DC is deleted.
+// The window's backing DC: tells the window its content changed and answers 1. Another window's backing DC
+// (the window NULL included) is left alone: 0. Any other live DC is deleted (ValdrenneDeleteDC's answer);
+// a freed or foreign DC answers 0. Nothing is ever freed twice.
 int ValdrenneReleaseDC(HWND window, HDC dc);
 // Drops every selection reference the DC and its saved levels hold (freeing objects whose deletion waited for
-// it) and frees the DC. 1; 0 for NULL.
+// it), deletes the DC's own bitmap when it was made with one, and frees the DC. 1; 0 for NULL, a freed or
+// foreign DC and a window's backing DC (the window layer frees those).
 BOOL ValdrenneDeleteDC(HDC dc);
 // valdrenne_create_screen_dc(1024, 768); the arguments are ignored.
 HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR port, const void* devmode);
 // A DC owning a new 32-bit top-down bitmap of the size, screen flag 1. Sizes below 1 are the caller's to
 // raise. NULL when out of memory.
 HDC valdrenne_create_screen_dc(int width, int height);
-// Deletes a screen DC and its bitmap. NULL is ignored.
+// The same for a window's backing DC, which only valdrenne_destroy_screen_dc frees (DeleteDC and ReleaseDC
+// refuse it).
+HDC valdrenne_create_window_dc(int width, int height);
+// Deletes a screen DC and its own bitmap (a bitmap a caller selected into it is only released). NULL and
+// handles that are no live DC are ignored.
 void valdrenne_destroy_screen_dc(HDC dc);
 void valdrenne_set_screen_dc(void);
 
@@ -177,7 +190,8 @@ HGDIOBJ GetStockObject(int index);
 // Selects a bitmap, brush, pen or font by its tag; answers the previous object of that kind, or NULL when the
 // previous one was freed by this release. NULL for palettes and regions (SelectPalette, SelectClipRgn).
 HGDIOBJ ValdrenneSelectObject(HDC dc, HGDIOBJ object);
-// 0 for NULL, else 1. Stock objects and the default GUI font are ignored; a held object is only marked.
+// 0 for NULL and for anything that is no live object; else 1. Stock objects and the default GUI font are
+// ignored; a held object is only marked.
 BOOL ValdrenneDeleteObject(HGDIOBJ object);
 // A BITMAP (32 bytes), a DIBSECTION (104 bytes and more) or a font's LOGFONT (at most 60 bytes); answers the
 // bytes written, 0 for anything else.

@@ -127,7 +127,8 @@ static GdiFont* open_font(const LOGFONTA* logfont)
         return nullptr;
     }
     auto* font = static_cast<GdiFont*>(std::calloc(1, sizeof(GdiFont)));
-    if (font == nullptr) {
+    if (font == nullptr || !gdi_register(font, GDI_TAG_FONT)) {
+        std::free(font);
         TTF_CloseFont(ttf);
         return nullptr;
     }
@@ -158,6 +159,7 @@ static GdiFont* open_font(const LOGFONTA* logfont)
 void gdi_free_font(GdiFont* font)
 {
     if (font == nullptr || font == g_default_gui_font) return;
+    gdi_unregister(font);
     if (font->ttf != nullptr) TTF_CloseFont(font->ttf);
     std::free(font);
 }
@@ -197,7 +199,7 @@ HFONT CreateFontIndirectA(const LOGFONTA* logfont)
 // ---- sizing and conversion ---------------------------------------------------------------------------------------
 GdiFont* gdi_usable_font(const DeviceContext* dc)
 {
-    if (dc == nullptr || dc->font == nullptr || dc->font->ttf == nullptr) return nullptr;
+    if (!gdi_live_dc(dc) || dc->font == nullptr || dc->font->ttf == nullptr) return nullptr;
     return dc->font;
 }
 
@@ -257,9 +259,12 @@ int gdi_measure_text(GdiFont* font, const char* text, int length, int* width, in
 }
 
 // ---- measurements --------------------------------------------------------------------------------------------------
+// A NULL DC measures with the fallback sizes; a handle that is no live DC fails.
+static int refused_dc(const DeviceContext* dc) { return dc != nullptr && !gdi_live_dc(dc); }
+
 BOOL ValdrenneGetTextExtentPoint32A(HDC dc, LPCSTR text, int length, LPSIZE size)
 {
-    if (size == nullptr) return 0;
+    if (size == nullptr || refused_dc(dc)) return 0;
     int n = text == nullptr ? 0 : length < 0 ? (int)std::strlen(text) : length;
     GdiFont* font = gdi_usable_font(dc);
     if (font == nullptr) {
@@ -277,7 +282,7 @@ BOOL ValdrenneGetTextExtentPoint32A(HDC dc, LPCSTR text, int length, LPSIZE size
 
 BOOL GetCharWidthA(HDC dc, UINT first, UINT last, LPINT widths)
 {
-    if (last < first || widths == nullptr) return 0;
+    if (last < first || widths == nullptr || refused_dc(dc)) return 0;
     for (UINT c = first;; ++c) {
         char text[1] = {(char)(c & 0xFF)};
         SIZE size;
@@ -290,7 +295,7 @@ BOOL GetCharWidthA(HDC dc, UINT first, UINT last, LPINT widths)
 
 BOOL GetCharABCWidthsA(HDC dc, UINT first, UINT last, LPABC widths)
 {
-    if (widths == nullptr) return 0;
+    if (widths == nullptr || refused_dc(dc)) return 0;
     if (first > last) return 1;
     GdiFont* font = gdi_usable_font(dc);
     if (font != nullptr) prepare_font_for_dc(font, dc);
@@ -311,7 +316,7 @@ BOOL GetCharABCWidthsA(HDC dc, UINT first, UINT last, LPABC widths)
 
 BOOL GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics)
 {
-    if (metrics == nullptr) return 0;
+    if (metrics == nullptr || refused_dc(dc)) return 0;
     metrics->tmHeight = metrics->tmAscent = metrics->tmDescent = metrics->tmInternalLeading = 0;
     metrics->tmExternalLeading = metrics->tmAveCharWidth = metrics->tmMaxCharWidth = 0;
     metrics->tmWeight = metrics->tmOverhang = 0;

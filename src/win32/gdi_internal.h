@@ -26,6 +26,26 @@ inline int gdi_clip_admits(const DeviceContext* dc, int32_t x, int32_t y)
     return !dc->clip_on || (x >= dc->clip_left && x < dc->clip_right && y >= dc->clip_top && y < dc->clip_bottom);
 }
 
+// ---- the registry of live handles ---------------------------------------------------------------------------
+// Every DC and object the layer makes is entered with its kind when it is made and removed when it is freed.
+// Entry points look a handle up before they read through it: a handle that was freed, that another part of the
+// layer made (an icon, a module), or that is of the wrong kind is refused instead of dereferenced.
+#define GDI_KIND_DC 0x4443u  // a DC its maker deletes with DeleteDC (or ReleaseDC)
+#define GDI_KIND_WINDOW_DC 0x5744u  // a window's backing DC: freed only by valdrenne_destroy_screen_dc
+// 1 when entered; 0 when memory ran out (the maker then frees the object and fails).
+int gdi_register(const void* object, uint32_t kind);
+void gdi_unregister(const void* object);
+// Changes the kind of a live handle.
+void gdi_set_kind(const void* handle, uint32_t kind);
+// The kind of a live handle: its kind tag for objects (the stock objects included), GDI_KIND_DC or
+// GDI_KIND_WINDOW_DC for DCs; 0 for NULL and anything that is not a live handle of this layer.
+uint32_t gdi_kind(const void* handle);
+inline int gdi_live_dc(const DeviceContext* dc)
+{
+    uint32_t kind = gdi_kind(dc);
+    return kind == GDI_KIND_DC || kind == GDI_KIND_WINDOW_DC;
+}
+
 // ---- object lifetimes --------------------------------------------------------------------------------------
 // 1 for the nine static stock objects and the default GUI font, which are never counted or freed.
 int gdi_is_permanent(const void* object);
@@ -56,6 +76,8 @@ inline int gdi_bitmap_holds(const GdiBitmap* bitmap, int32_t x, int32_t y)
 {
     return x >= 0 && y >= 0 && x < bitmap->width && y < bitmap->height;
 }
+// SetPixelV for a DC known to be live.
+BOOL gdi_set_pixel(DeviceContext* dc, int32_t x, int32_t y, COLORREF color);
 // The pixel's COLORREF for this DC; CLR_INVALID outside the bitmap or without one.
 COLORREF read_pixel_color(const DeviceContext* dc, int32_t x, int32_t y);
 // Writes a colour through the clip rectangle: 24/32 bits store B, G, R (SRCAND ANDs, SRCPAINT ORs, A = 255);

@@ -17,18 +17,16 @@ int32_t gdi_next_table_revision(void)
     return g_table_revision_counter;
 }
 
-static int is_palette(const void* object)
-{
-    if (object == nullptr) return 0;
-    uint32_t tag;
-    std::memcpy(&tag, object, sizeof tag);
-    return tag == GDI_TAG_PALETTE;
-}
+static int is_palette(const void* object) { return gdi_kind(object) == GDI_TAG_PALETTE; }
 
 HPALETTE CreatePalette(const LOGPALETTE* logpalette)
 {
     auto* palette = static_cast<GdiPalette*>(std::calloc(1, sizeof(GdiPalette)));
     if (palette == nullptr) return nullptr;
+    if (!gdi_register(palette, GDI_TAG_PALETTE)) {
+        std::free(palette);
+        return nullptr;
+    }
     palette->tag = GDI_TAG_PALETTE;
     if (logpalette != nullptr) {
         uint32_t n = logpalette->palNumEntries < 256 ? logpalette->palNumEntries : 256;
@@ -42,12 +40,13 @@ void gdi_free_palette(GdiPalette* palette)
 {
     if (palette == nullptr) return;
     if (g_realized_palette == palette) g_realized_palette = nullptr;
+    gdi_unregister(palette);
     std::free(palette);
 }
 
 HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL)
 {
-    if (dc == nullptr) return nullptr;
+    if (!gdi_live_dc(dc)) return nullptr;
     if (palette != nullptr && !is_palette(palette)) return nullptr;
     GdiPalette* previous = dc->palette;
     if (previous == palette) return previous;
@@ -59,12 +58,16 @@ HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL)
 
 UINT RealizePalette(HDC dc)
 {
-    if (dc == nullptr || dc->palette == nullptr) return 0;
+    if (!gdi_live_dc(dc) || dc->palette == nullptr) return 0;
     g_realized_palette = dc->palette;
     return 256;
 }
 
-BOOL UnrealizeObject(HGDIOBJ object) { return object != nullptr ? 1 : 0; }
+BOOL UnrealizeObject(HGDIOBJ object)
+{
+    uint32_t kind = gdi_kind(object);
+    return kind != 0 && kind != GDI_KIND_DC && kind != GDI_KIND_WINDOW_DC ? 1 : 0;
+}
 
 UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, LPPALETTEENTRY entries)
 {
@@ -85,7 +88,7 @@ UINT SetPaletteEntries(HPALETTE palette, UINT start, UINT count, const PALETTEEN
 
 UINT SetDIBColorTable(HDC dc, UINT start, UINT count, const RGBQUAD* colors)
 {
-    if (dc == nullptr || dc->screen || dc->bitmap == nullptr || dc->bitmap->bits_per_pixel != 8 ||
+    if (!gdi_live_dc(dc) || dc->screen || dc->bitmap == nullptr || dc->bitmap->bits_per_pixel != 8 ||
         colors == nullptr || start >= 256)
         return 0;
     GdiBitmap* bitmap = dc->bitmap;
@@ -146,64 +149,106 @@ struct ColorCacheEntry {
 
 static ColorCacheEntry g_color_cache[4096];
 
-// Candidate lists of the table searched last. RGB space is cut into 8 x 8 x 8 cells of 32 values per axis;
+// Candidate lists of the tables searched lately. RGB space is cut into 8 x 8 x 8 cells of 32 values per axis;
 // a cell lists, in index order, every entry whose nearest possible distance to the cell is at most the
 // smallest farthest possible distance of any entry. The nearest entry of any colour in the cell, and every
 // entry tied with it, is therefore on the list, so searching the list in index order gives the same first
 // smallest distance as trying all 256 entries. A table's content is named by its address and revision, as in
 // the cache above.
+//
+// Many tables are kept at once (text drawn in turn into pictures that carry their own colour tables uses one
+// after the other, and a cyclic use of more tables than are kept would find none of them), and a cell's list
+// is built when a colour of that cell is first looked up, appended to the table's pool: a table used for a
+// handful of colours costs a handful of short lists, not all 512.
 struct CellTable {
     const uint8_t* table;
     int32_t revision;
-    uint32_t start[513];  // the list of cell c is entries[start[c] .. start[c + 1])
-    uint8_t entries[512 * 256];
+    uint64_t last_use;  // 0: never used
+    uint8_t* pool;  // 512 x 256 bytes reserved on first use (pages are touched only as lists are appended)
+    uint32_t pool_used;
+    uint32_t start[512];  // the list of a cell is pool[start .. start + count)
+    uint16_t count[512];  // kUnbuilt until the list is built
 };
 
-static CellTable g_cell_table;
+static const uint16_t kUnbuilt = 0xFFFF;
+static const int kKeptTables = 64;
+static const size_t kPoolBytes = 512 * 256;
+static CellTable g_cell_tables[kKeptTables];
+static uint64_t g_cell_clock = 0;
 
 static int axis_near(int v, int lo) { return v < lo ? lo - v : v > lo + 31 ? v - (lo + 31) : 0; }
 static int axis_far(int v, int lo) { return v - lo > lo + 31 - v ? v - lo : lo + 31 - v; }
 
-static const CellTable& cell_table(const uint8_t* table, int32_t revision)
+// The kept lists of the table, the least recently used ones given up for it when it is new; NULL when no
+// pool can be had (the caller then tries every entry).
+static CellTable* cell_table(const uint8_t* table, int32_t revision)
 {
-    CellTable& t = g_cell_table;
-    if (t.table == table && t.revision == revision) return t;
-    int count = 0;
-    for (int cell = 0; cell < 512; ++cell) {
-        int lr = (cell >> 6) * 32, lg = ((cell >> 3) & 7) * 32, lb = (cell & 7) * 32;
-        int bound = 1 << 30;
-        int near[256];
-        for (int i = 0; i < 256; ++i) {
-            const uint8_t* e = table + 4 * i;
-            int fr = axis_far(e[0], lr), fg = axis_far(e[1], lg), fb = axis_far(e[2], lb);
-            int far = fr * fr + fg * fg + fb * fb;
-            if (far < bound) bound = far;
-            int nr = axis_near(e[0], lr), ng = axis_near(e[1], lg), nb = axis_near(e[2], lb);
-            near[i] = nr * nr + ng * ng + nb * nb;
+    static CellTable* last = nullptr;  // most searches ask for the table of the search before
+    if (last != nullptr && last->table == table && last->revision == revision) return last;
+    CellTable* oldest = &g_cell_tables[0];
+    for (CellTable& t : g_cell_tables) {
+        if (t.last_use != 0 && t.table == table && t.revision == revision) {
+            t.last_use = ++g_cell_clock;
+            return last = &t;
         }
-        t.start[cell] = (uint32_t)count;
-        for (int i = 0; i < 256; ++i)
-            if (near[i] <= bound) t.entries[count++] = (uint8_t)i;
+        if (t.last_use < oldest->last_use) oldest = &t;
     }
-    t.start[512] = (uint32_t)count;
+    CellTable& t = *oldest;
+    if (t.pool == nullptr) t.pool = static_cast<uint8_t*>(std::malloc(kPoolBytes));
+    if (t.pool == nullptr) return nullptr;
     t.table = table;
     t.revision = revision;
-    return t;
+    t.last_use = ++g_cell_clock;
+    t.pool_used = 0;
+    for (uint16_t& count : t.count) count = kUnbuilt;
+    return last = &t;
+}
+
+static void build_cell(CellTable& t, int cell)
+{
+    int lr = (cell >> 6) * 32, lg = ((cell >> 3) & 7) * 32, lb = (cell & 7) * 32;
+    int bound = 1 << 30;
+    int near[256];
+    for (int i = 0; i < 256; ++i) {
+        const uint8_t* e = t.table + 4 * i;
+        int fr = axis_far(e[0], lr), fg = axis_far(e[1], lg), fb = axis_far(e[2], lb);
+        int far = fr * fr + fg * fg + fb * fb;
+        if (far < bound) bound = far;
+        int nr = axis_near(e[0], lr), ng = axis_near(e[1], lg), nb = axis_near(e[2], lb);
+        near[i] = nr * nr + ng * ng + nb * nb;
+    }
+    // At most 256 per cell and each cell once per table: the pool never runs out.
+    uint8_t* list = t.pool + t.pool_used;
+    uint16_t count = 0;
+    for (int i = 0; i < 256; ++i)
+        if (near[i] <= bound) list[count++] = (uint8_t)i;
+    t.start[cell] = t.pool_used;
+    t.count[cell] = count;
+    t.pool_used += count;
 }
 
 // The first entry (lowest index) with the smallest squared distance.
 static int search_nearest(const uint8_t* table, int32_t revision, int r, int g, int b)
 {
-    const CellTable& t = cell_table(table, revision);
+    static const uint8_t kAll[256] = {};  // stands for the list 0..255 when no lists can be kept
+    CellTable* t = cell_table(table, revision);
     int cell = (r >> 5) << 6 | (g >> 5) << 3 | (b >> 5);
+    const uint8_t* list = kAll;
+    int count = 256;
+    if (t != nullptr) {
+        if (t->count[cell] == kUnbuilt) build_cell(*t, cell);
+        list = t->pool + t->start[cell];
+        count = t->count[cell];
+    }
     int best = 0, best_distance = 1 << 30;
-    for (uint32_t k = t.start[cell]; k < t.start[cell + 1]; ++k) {
-        const uint8_t* e = table + 4 * t.entries[k];
+    for (int k = 0; k < count; ++k) {
+        int index = t != nullptr ? list[k] : k;
+        const uint8_t* e = table + 4 * index;
         int dr = r - e[0], dg = g - e[1], db = b - e[2];
         int distance = dr * dr + dg * dg + db * db;
         if (distance < best_distance) {
             best_distance = distance;
-            best = t.entries[k];
+            best = index;
         }
     }
     return best;
@@ -214,7 +259,8 @@ int gdi_nearest_index(const uint8_t* table, int32_t revision, uint32_t rgb)
     rgb &= 0xFFFFFFu;
     int r = (int)(rgb & 0xFF), g = (int)((rgb >> 8) & 0xFF), b = (int)((rgb >> 16) & 0xFF);
     if (table == nullptr) return (r + g + b) / 3;
-    ColorCacheEntry& slot = g_color_cache[(uint32_t)(rgb * 0x9E3779B1u) >> 20];
+    // The revision takes part in the slot, so that tables used in turn keep their answers side by side.
+    ColorCacheEntry& slot = g_color_cache[(uint32_t)((rgb ^ (uint32_t)revision * 0x85EBCA6Bu) * 0x9E3779B1u) >> 20];
     if (slot.table == table && slot.color == rgb && slot.revision == revision) return slot.index;
     int best = search_nearest(table, revision, r, g, b);
     slot.color = rgb;

@@ -1,6 +1,7 @@
 // Brushes, pens, fills, lines, shapes and the RECT helpers. Which of these honour the clip rectangle differs
 // by call (solid fills, lines, ellipses and rounded rectangles do not; hatched fills, Rectangle's outline and
 // focus rectangles do), and callers rely on the difference.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,10 @@ static T* new_stroke(uint32_t tag, COLORREF color, int32_t style, int32_t width,
 {
     auto* object = static_cast<T*>(std::calloc(1, sizeof(T)));
     if (object == nullptr) return nullptr;
+    if (!gdi_register(object, tag)) {
+        std::free(object);
+        return nullptr;
+    }
     object->tag = tag;
     object->color = color;
     object->style = style;
@@ -99,13 +104,15 @@ static void fill_solid(HDC dc, int64_t l, int64_t t, int64_t r, int64_t b, COLOR
         return;
     }
     for (int64_t y = t; y < b; ++y)
-        for (int64_t x = l; x < r; ++x) SetPixelV(dc, (int32_t)x, (int32_t)y, color);
+        for (int64_t x = l; x < r; ++x) gdi_set_pixel(dc, (int32_t)x, (int32_t)y, color);
 }
 
 int ValdrenneFillRect(HDC dc, const RECT* rect, HBRUSH brush)
 {
-    if (dc == nullptr || rect == nullptr || dc->bitmap == nullptr) return 0;
-    if (brush == nullptr || brush->null_flag) return 1;
+    if (!gdi_live_dc(dc) || rect == nullptr || dc->bitmap == nullptr) return 0;
+    if (brush == nullptr) return 1;
+    if (gdi_kind(brush) != GDI_TAG_BRUSH) return 0;
+    if (brush->null_flag) return 1;
     int64_t l = gdi_map_x(dc, rect->left), t = gdi_map_y(dc, rect->top);
     int64_t r = gdi_map_x(dc, rect->right), b = gdi_map_y(dc, rect->bottom);
     if (l >= r || t >= b) return 1;
@@ -134,7 +141,7 @@ int ValdrenneFillRect(HDC dc, const RECT* rect, HBRUSH brush)
 
 int FrameRect(HDC dc, const RECT* rect, HBRUSH brush)
 {
-    if (dc == nullptr || rect == nullptr || brush == nullptr || IsRectEmpty(rect)) return 0;
+    if (!gdi_live_dc(dc) || rect == nullptr || gdi_kind(brush) != GDI_TAG_BRUSH || IsRectEmpty(rect)) return 0;
     const RECT edges[4] = {
         {rect->left, rect->top, rect->right, rect->top + 1},
         {rect->left, rect->bottom - 1, rect->right, rect->bottom},
@@ -148,7 +155,7 @@ int FrameRect(HDC dc, const RECT* rect, HBRUSH brush)
 // ---- lines -----------------------------------------------------------------------------------------------------
 BOOL MoveToEx(HDC dc, int x, int y, LPPOINT old)
 {
-    if (dc == nullptr) return 0;
+    if (!gdi_live_dc(dc)) return 0;
     if (old != nullptr) {
         old->x = dc->cur_x;
         old->y = dc->cur_y;
@@ -170,31 +177,60 @@ static int pen_color(const DeviceContext* dc, COLORREF* color)
     return 1;
 }
 
+// The visible device rectangle of the DC's bitmap, cut by the clip rectangle when use_clip is set.
+struct VisibleArea {
+    int64_t left, top, right, bottom;
+};
+
+static VisibleArea visible_area(const DeviceContext* dc, bool use_clip)
+{
+    VisibleArea a = {0, 0, dc->bitmap->width, dc->bitmap->height};
+    if (use_clip && dc->clip_on) {
+        a.left = std::max<int64_t>(a.left, dc->clip_left);
+        a.top = std::max<int64_t>(a.top, dc->clip_top);
+        a.right = std::min<int64_t>(a.right, dc->clip_right);
+        a.bottom = std::min<int64_t>(a.bottom, dc->clip_bottom);
+    }
+    return a;
+}
+
+// Plots the line from (x0, y0) to (x1, y1), both ends included, where it crosses the bitmap. The pixels are
+// those of the classic step-by-step walk (error term dx - dy, doubled error compared with -dy and dx), in
+// closed form: at step i along the major axis the minor coordinate has moved floor((2 * minor * i + major) /
+// (2 * major)) steps. Only the steps whose major coordinate lies on the bitmap are visited, so a line of any
+// length costs at most the bitmap's width or height.
+static void draw_line(DeviceContext* dc, int64_t x0, int64_t y0, int64_t x1, int64_t y1, COLORREF color)
+{
+    const GdiBitmap* bitmap = dc->bitmap;
+    const int64_t dx = x1 > x0 ? x1 - x0 : x0 - x1, dy = y1 > y0 ? y1 - y0 : y0 - y1;
+    const int64_t sx = x1 > x0 ? 1 : -1, sy = y1 > y0 ? 1 : -1;
+    const bool x_major = dx >= dy;
+    const int64_t major = x_major ? dx : dy, minor = x_major ? dy : dx;
+    const int64_t start = x_major ? x0 : y0, step = x_major ? sx : sy;
+    const int64_t extent = x_major ? bitmap->width : bitmap->height;
+    // Steps i in [0, major] whose major coordinate start + step * i lies in [0, extent).
+    int64_t first = step > 0 ? -start : start - (extent - 1);
+    int64_t last = step > 0 ? extent - 1 - start : start;
+    if (first < 0) first = 0;
+    if (last > major) last = major;
+    for (int64_t i = first; i <= last; ++i) {
+        // Both products reach 2^65 for the longest lines: 128-bit arithmetic.
+        int64_t moved = major == 0 ? 0
+                                   : (int64_t)(((unsigned __int128)(2 * (uint64_t)minor) * (uint64_t)i + (uint64_t)major) /
+                                               (2 * (unsigned __int128)major));
+        int64_t along = start + step * i;
+        int64_t across = (x_major ? y0 : x0) + (x_major ? sy : sx) * moved;
+        int64_t x = x_major ? along : across, y = x_major ? across : along;
+        if (x >= 0 && y >= 0 && x < bitmap->width && y < bitmap->height) gdi_set_pixel(dc, (int32_t)x, (int32_t)y, color);
+    }
+}
+
 BOOL LineTo(HDC dc, int x, int y)
 {
-    if (dc == nullptr) return FALSE;
+    if (!gdi_live_dc(dc)) return FALSE;
     COLORREF color;
-    if (pen_color(dc, &color)) {
-        // Device coordinates, both ends drawn; pixels outside the bitmap are dropped, the clip does not apply.
-        int64_t x0 = dc->cur_x, y0 = dc->cur_y;
-        const int64_t x1 = x, y1 = y;
-        const int64_t dx = std::llabs(x1 - x0), dy = std::llabs(y1 - y0);
-        const int64_t sx = x1 > x0 ? 1 : -1, sy = y1 > y0 ? 1 : -1;
-        int64_t err = dx - dy;
-        SetPixelV(dc, (int32_t)x0, (int32_t)y0, color);
-        while (x0 != x1 || y0 != y1) {
-            int64_t e2 = 2 * err;
-            if (e2 >= -dy) {
-                err -= dy;
-                x0 += sx;
-            }
-            if (e2 <= dx) {
-                err += dx;
-                y0 += sy;
-            }
-            SetPixelV(dc, (int32_t)x0, (int32_t)y0, color);
-        }
-    }
+    // Device coordinates; pixels outside the bitmap are dropped, the clip does not apply.
+    if (pen_color(dc, &color) && dc->bitmap != nullptr) draw_line(dc, dc->cur_x, dc->cur_y, x, y, color);
     dc->cur_x = x;
     dc->cur_y = y;
     return TRUE;
@@ -203,23 +239,27 @@ BOOL LineTo(HDC dc, int x, int y)
 // ---- shapes ----------------------------------------------------------------------------------------------------
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom)
 {
-    if (dc == nullptr) return 0;
+    if (!gdi_live_dc(dc)) return 0;
     RECT rect = {left, top, right, bottom};
     ValdrenneFillRect(dc, &rect, dc->brush);
     if (dc->pen == nullptr || dc->pen->null_flag || dc->bitmap == nullptr) return 1;
     COLORREF color = colour_for_bitmap(dc, dc->pen->color);
     int64_t l = gdi_map_x(dc, left), t = gdi_map_y(dc, top);
     int64_t r = gdi_map_x(dc, right), b = gdi_map_y(dc, bottom);
-    for (int64_t i = 0; i < dc->pen->width; ++i) {
-        int64_t il = l + i, it = t + i, ir = r - i, ib = b - i;
-        if (il >= ir || it >= ib) break;
-        for (int64_t x = il; x < ir; ++x) {
-            write_pixel_color(dc, (int32_t)x, (int32_t)it, color, SRCCOPY);
-            write_pixel_color(dc, (int32_t)x, (int32_t)(ib - 1), color, SRCCOPY);
-        }
-        for (int64_t y = it + 1; y < ib - 1; ++y) {
-            write_pixel_color(dc, (int32_t)il, (int32_t)y, color, SRCCOPY);
-            write_pixel_color(dc, (int32_t)(ir - 1), (int32_t)y, color, SRCCOPY);
+    // The pen draws nested one-pixel rings inward: a pixel of the rectangle is on the outline when its distance
+    // to the nearest edge is below the pen's width. Only the visible rows and spans are visited.
+    const int64_t pen = dc->pen->width;
+    const VisibleArea v = visible_area(dc, true);
+    auto span = [&](int64_t y, int64_t from, int64_t to) {
+        for (int64_t x = std::max(from, v.left); x < std::min(to, v.right); ++x)
+            write_pixel_color(dc, (int32_t)x, (int32_t)y, color, SRCCOPY);
+    };
+    for (int64_t y = std::max(t, v.top); y < std::min(b, v.bottom); ++y) {
+        if (std::min(y - t, b - 1 - y) < pen) {
+            span(y, l, r);
+        } else {
+            span(y, l, std::min(l + pen, r));
+            span(y, std::max(r - pen, l + pen), r);
         }
     }
     return 1;
@@ -229,7 +269,7 @@ static const double kPi = 3.141592653589793;
 
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom)
 {
-    if (dc == nullptr || left >= right || top >= bottom) return 0;
+    if (!gdi_live_dc(dc) || left >= right || top >= bottom) return 0;
     int32_t x0 = gdi_map_x(dc, left), x1 = gdi_map_x(dc, right);
     int32_t y0 = gdi_map_y(dc, top), y1 = gdi_map_y(dc, bottom);
     int32_t l = x0 < x1 ? x0 : x1, r = x0 < x1 ? x1 : x0;
@@ -245,7 +285,7 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom)
             double v = (y + 0.5 - cy) / bb;
             for (int64_t x = xs; x < xe; ++x) {
                 double u = (x + 0.5 - cx) / a;
-                if (u * u + v * v <= 1.0) SetPixelV(dc, (int32_t)x, (int32_t)y, dc->brush->color);
+                if (u * u + v * v <= 1.0) gdi_set_pixel(dc, (int32_t)x, (int32_t)y, dc->brush->color);
             }
         }
     }
@@ -254,7 +294,7 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom)
         double ra = a - 0.5, rb = bb - 0.5;
         for (int k = 0; k < 360; ++k) {
             double angle = k * kPi / 180.0;
-            SetPixelV(dc, (int32_t)(std::cos(angle) * ra + cx), (int32_t)(std::sin(angle) * rb + cy), color);
+            gdi_set_pixel(dc, (int32_t)(std::cos(angle) * ra + cx), (int32_t)(std::sin(angle) * rb + cy), color);
         }
     }
     return 1;
@@ -277,7 +317,7 @@ struct RoundShape {
 
 BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int corner_width, int corner_height)
 {
-    if (dc == nullptr || left >= right || top >= bottom) return 0;
+    if (!gdi_live_dc(dc) || left >= right || top >= bottom) return 0;
     int32_t x0 = gdi_map_x(dc, left), x1 = gdi_map_x(dc, right);
     int32_t y0 = gdi_map_y(dc, top), y1 = gdi_map_y(dc, bottom);
     double cw, ch;
@@ -306,9 +346,9 @@ BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int corner_widt
             bool border = !shape.inside(px - 1, py) || !shape.inside(px + 1, py) || !shape.inside(px, py - 1) ||
                           !shape.inside(px, py + 1);
             if (border && has_pen)
-                SetPixelV(dc, (int32_t)x, (int32_t)y, dc->pen->color);
+                gdi_set_pixel(dc, (int32_t)x, (int32_t)y, dc->pen->color);
             else if (has_brush)
-                SetPixelV(dc, (int32_t)x, (int32_t)y, dc->brush->color);
+                gdi_set_pixel(dc, (int32_t)x, (int32_t)y, dc->brush->color);
         }
     }
     return 1;
@@ -325,22 +365,28 @@ static void invert_pixel(HDC dc, int64_t x, int64_t y)
 
 BOOL DrawFocusRect(HDC dc, const RECT* rect)
 {
-    if (dc == nullptr || rect == nullptr) return FALSE;
+    if (!gdi_live_dc(dc) || rect == nullptr) return FALSE;
     int32_t x0 = gdi_map_x(dc, rect->left), x1 = gdi_map_x(dc, rect->right);
     int32_t y0 = gdi_map_y(dc, rect->top), y1 = gdi_map_y(dc, rect->bottom);
     int64_t l = x0 < x1 ? x0 : x1, r = x0 < x1 ? x1 : x0;
     int64_t t = y0 < y1 ? y0 : y1, b = y0 < y1 ? y1 : y0;
     if (l >= r || t >= b) return FALSE;
     if (dc->bitmap == nullptr || dc->bitmap->pixels == nullptr) return TRUE;
-    for (int64_t x = l; x < r; x += 2) {
+    // Every other pixel of the frame: along the top and bottom rows those an even distance from the left
+    // edge, down the left column those an even distance below the top row's next, down the right column
+    // those whose distance from the top plus the width less one is even. Only the visible stretches are
+    // visited.
+    const VisibleArea v = visible_area(dc, true);
+    auto first_even = [](int64_t from, int64_t anchor) { return from + ((from - anchor) & 1); };
+    for (int64_t x = first_even(std::max(l, v.left), l); x < std::min(r, v.right); x += 2) {
         invert_pixel(dc, x, t);
         if (b - t > 1) invert_pixel(dc, x, b - 1);
     }
-    for (int64_t y = t + 1; y <= b - 2; y += 2) invert_pixel(dc, l, y);
-    if (r - l > 1) {
-        for (int64_t y = t + 1; y <= b - 2; ++y)
-            if (((y - t) + (r - 1 - l)) % 2 == 0) invert_pixel(dc, r - 1, y);
-    }
+    const int64_t y_from = std::max(t + 1, v.top), y_to = std::min(b - 1, v.bottom);
+    if (l >= v.left && l < v.right)
+        for (int64_t y = first_even(y_from, t + 1); y < y_to; y += 2) invert_pixel(dc, l, y);
+    if (r - l > 1 && r - 1 >= v.left && r - 1 < v.right)
+        for (int64_t y = first_even(y_from, t - (r - 1 - l)); y < y_to; y += 2) invert_pixel(dc, r - 1, y);
     return TRUE;
 }
 

@@ -5,6 +5,8 @@
 #include <SDL3/SDL_surface.h>
 #include <SDL3_ttf/SDL_ttf.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -30,8 +32,8 @@ COLORREF text_rgb(const DeviceContext* dc) { return valdrenne_dc_resolve_color(d
 
 // Blends the coverage (alpha) of a white rendering into the DC at device (x, y); pixels at or beyond the
 // right and bottom limits, left of or above the bitmap, outside it or outside the clip are left alone.
-void draw_text_surface(DeviceContext* dc, SDL_Surface* rendered, int32_t x, int32_t y, int32_t right_limit,
-                       int32_t bottom_limit)
+void draw_text_surface(DeviceContext* dc, SDL_Surface* rendered, int64_t x, int64_t y, int64_t right_limit,
+                       int64_t bottom_limit)
 {
     SurfaceHolder converted(rendered->format == SDL_PIXELFORMAT_ARGB8888
                                 ? nullptr
@@ -43,12 +45,12 @@ void draw_text_surface(DeviceContext* dc, SDL_Surface* rendered, int32_t x, int3
     COLORREF ink = text_rgb(dc);
     int ir = GetRValue(ink), ig = GetGValue(ink), ib = GetBValue(ink);
     for (int sy = 0; sy < s->h; ++sy) {
-        int64_t dy = (int64_t)y + sy;
+        int64_t dy = y + sy;
         if (dy >= bottom_limit || dy >= bitmap->height) break;
         if (dy < 0) continue;
         const auto* row = static_cast<const uint8_t*>(s->pixels) + (size_t)s->pitch * (size_t)sy;
         for (int sx = 0; sx < s->w; ++sx) {
-            int64_t dx = (int64_t)x + sx;
+            int64_t dx = x + sx;
             if (dx >= right_limit || dx >= bitmap->width) break;
             if (dx < 0) continue;
             uint32_t v;
@@ -68,6 +70,11 @@ void draw_text_surface(DeviceContext* dc, SDL_Surface* rendered, int32_t x, int3
 
 const SDL_Color kWhite = {255, 255, 255, 255};
 
+int32_t saturated(int64_t v)
+{
+    return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : (int32_t)v;
+}
+
 SDL_Surface* render_line(GdiFont* font, const std::string& utf8)
 {
     return TTF_RenderText_Blended(font->ttf, utf8.data(), utf8.size(), kWhite);
@@ -77,13 +84,14 @@ SDL_Surface* render_line(GdiFont* font, const std::string& utf8)
 
 BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length)
 {
-    if (dc == nullptr || dc->bitmap == nullptr || text == nullptr) return 0;
+    if (!gdi_live_dc(dc) || dc->bitmap == nullptr || text == nullptr) return 0;
     GdiFont* font = gdi_usable_font(dc);
     if (font == nullptr) return 0;
     int n = length < 0 ? (int)std::strlen(text) : length;
     std::string utf8;
     if (!utf8_from_windows_text(text, n, &utf8)) return 0;
-    int32_t dx = gdi_map_x(dc, x), dy = gdi_map_y(dc, y);
+    // 64-bit positions: aligning a text at the edge of the coordinate range must not wrap it around.
+    int64_t dx = gdi_map_x(dc, x), dy = gdi_map_y(dc, y);
     prepare_font_for_dc(font, dc);
     SurfaceHolder rendered(utf8.empty() ? nullptr : render_line(font, utf8));
     if (rendered.surface == nullptr) {
@@ -105,7 +113,7 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length)
 
 int DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format)
 {
-    if (dc == nullptr || dc->bitmap == nullptr || rect == nullptr || text == nullptr) return 0;
+    if (!gdi_live_dc(dc) || dc->bitmap == nullptr || rect == nullptr || text == nullptr) return 0;
     GdiFont* font = gdi_usable_font(dc);
     if (font == nullptr) return 0;
     size_t n = length < 0 ? std::strlen(text) : (size_t)length;
@@ -126,10 +134,12 @@ int DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format)
         }
     }
 
-    int32_t left = gdi_map_x(dc, rect->left), top = gdi_map_y(dc, rect->top);
-    int32_t right = gdi_map_x(dc, rect->right), bottom = gdi_map_y(dc, rect->bottom);
-    int32_t wrap = right - left;
+    // Rectangles may span the whole coordinate range: widths, centres and edges are taken in 64 bits.
+    int64_t left = gdi_map_x(dc, rect->left), top = gdi_map_y(dc, rect->top);
+    int64_t right = gdi_map_x(dc, rect->right), bottom = gdi_map_y(dc, rect->bottom);
+    int64_t width = right - left;
     if (left >= right || (top >= bottom && !(format & DT_CALCRECT))) return 0;
+    int wrap = (int)std::min<int64_t>(width, INT32_MAX);
 
     std::string utf8;
     utf8_from_windows_text(display.data(), (int)display.size(), &utf8);
@@ -152,17 +162,17 @@ int DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format)
 
     double fx = gdi_factor_x(dc), fy = gdi_factor_y(dc);
     if (format & DT_CALCRECT) {
-        rect->right = rect->left + gdi_logical_size(s->w, fx);
-        rect->bottom = rect->top + gdi_logical_size(s->h, fy);
-        return rect->bottom - rect->top;
+        rect->right = saturated((int64_t)rect->left + gdi_logical_size(s->w, fx));
+        rect->bottom = saturated((int64_t)rect->top + gdi_logical_size(s->h, fy));
+        return saturated((int64_t)rect->bottom - rect->top);
     }
 
-    int32_t sx = left;
+    int64_t sx = left;
     if (format & DT_RIGHT)
         sx = right - s->w;
     else if (format & DT_CENTER)
-        sx = left + (wrap - s->w) / 2;
-    int32_t sy = top;
+        sx = left + (width - s->w) / 2;
+    int64_t sy = top;
     if (single && (format & DT_VCENTER))
         sy = top + (bottom - top - s->h) / 2;
     else if (single && (format & DT_BOTTOM))
@@ -171,11 +181,11 @@ int DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format)
 
     if (prefix_width > 0) {
         COLORREF ink = dc->bitmap->bits_per_pixel >= 24 ? text_rgb(dc) : dc->text_color;
-        int32_t row = (bottom < sy + s->h ? bottom : sy + s->h) - 1;
-        for (int i = 0; i < prefix_width; ++i) {
-            int32_t column = sx + before_width + i;
-            if (column >= right) break;
-            write_pixel_color(dc, column, row, ink, SRCCOPY);
+        int64_t row = (bottom < sy + s->h ? bottom : sy + s->h) - 1;
+        for (int i = 0; i < prefix_width && row >= 0 && row < dc->bitmap->height; ++i) {
+            int64_t column = sx + before_width + i;
+            if (column >= right || column >= dc->bitmap->width) break;
+            if (column >= 0) write_pixel_color(dc, (int32_t)column, (int32_t)row, ink, SRCCOPY);
         }
     }
     return gdi_logical_size(s->h, fy);

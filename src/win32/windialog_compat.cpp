@@ -220,7 +220,9 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, int resource_id, HWND owner, DLGPROC
     while (!frame.ended && IsWindow(dialog)) {
         MSG msg;
         if (!ValdrenneGetMessageA(&msg, nullptr, 0, 0)) {
-            quit = true;
+            // Only a quit taken from the queue is given back; the end of the mode took nothing, and the loops
+            // outside hear it from the pump themselves.
+            quit = valdrenne_win32_last_get_took_quit() != 0;
             quit_code = msg.wParam;
             break;
         }

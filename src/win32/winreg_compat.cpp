@@ -3,6 +3,9 @@
 #include <SDL3/SDL_log.h>
 #include <iniparser.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +54,18 @@ RegistryFile load_registry(const std::string& path, dictionary** out)
     *out = iniparser_load_file(file, kRegistryFile);
     valdrenne_fclose(file);
     return *out != nullptr ? RegistryFile::readable : RegistryFile::unreadable;
+}
+
+// "<file>.bad", or "<file>.bad2" to "<file>.bad99" when earlier unreadable files were kept already; empty when
+// every one of those names is taken.
+std::string free_kept_name(const std::string& file_path)
+{
+    for (int n = 1; n <= 99; ++n) {
+        std::string name = file_path + ".bad" + (n == 1 ? std::string() : std::to_string(n));
+        struct stat info;
+        if (stat(name.c_str(), &info) != 0 && errno == ENOENT) return name;
+    }
+    return std::string();
 }
 
 struct Dictionary {
@@ -309,9 +324,10 @@ LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, 
     const std::string file_path = registry_file_path();
     Dictionary registry;
     if (load_registry(file_path, &registry.d) == RegistryFile::unreadable) {
-        // Every setting the player has is in that file: keep it for repair rather than replace it.
-        const std::string kept = file_path + ".bad";
-        if (std::rename(file_path.c_str(), kept.c_str()) != 0) {
+        // Every setting the player has is in that file: keep it for repair rather than replace it, under a
+        // name no earlier kept copy has.
+        const std::string kept = free_kept_name(file_path);
+        if (kept.empty() || std::rename(file_path.c_str(), kept.c_str()) != 0) {
             SDL_Log("registry: %s is unreadable and could not be kept aside; value %s not written", file_path.c_str(), name);
             return ERROR_SUCCESS;
         }

@@ -381,7 +381,7 @@ HWND ValdrenneCreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR text, DW
         window->extra = static_cast<unsigned char*>(std::calloc(1, extra_count));
         window->extra_count = window->extra ? extra_count : 0;
     }
-    window->dc = valdrenne_create_screen_dc(std::max(1, window->width), std::max(1, window->height));
+    window->dc = valdrenne_create_window_dc(std::max(1, window->width), std::max(1, window->height));
     if (!window->text || (extra_count > 0 && !window->extra) || !window->dc) {
         release_window_resources(window);
         std::free(window);

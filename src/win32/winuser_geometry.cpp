@@ -272,8 +272,11 @@ BOOL ValdrenneSetWindowPos(HWND handle, HWND after, int x, int y, int width, int
         window->width = new_width;
         window->height = new_height;
         if (changed) {
+            // The new DC is made while the old one still exists, so it never takes the old one's address: a
+            // caller still holding the old handle is then refused rather than handed the new DC.
+            HDC fresh = valdrenne_create_window_dc(std::max(1, new_width), std::max(1, new_height));
             valdrenne_destroy_screen_dc(window->dc);
-            window->dc = valdrenne_create_screen_dc(std::max(1, new_width), std::max(1, new_height));
+            window->dc = fresh;
             valdrenne_win32_send(window, WM_SIZE, 0, MAKELPARAM(new_width, new_height));
             if (!window->alive) return FALSE;
             valdrenne_win32_mark_for_paint(window);

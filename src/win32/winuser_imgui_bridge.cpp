@@ -6,7 +6,9 @@
 #include <imgui_internal.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -227,6 +229,27 @@ void draw_popups_of_hidden_owners(HWND window, ImDrawList* list)
 
 // ---- controls and scroll bars -----------------------------------------------------------------------------------
 
+// ImGui's integer sliders accept only ranges within half the int range, and a scroll range may be any pair
+// of ints: the slider runs over 0..steps instead, each step standing for span / steps of the range (one for
+// ranges of up to 2^30), computed in 64 bits. Both ends of the slider are the ends of the range.
+struct ScrollSlider {
+    int64_t minimum;
+    int64_t span;  // maximum - minimum, above 0
+    int steps;
+
+    ScrollSlider(int lo, int hi) : minimum(lo), span((int64_t)hi - lo), steps((int)std::min<int64_t>(span, 1 << 30)) {}
+    int to_slider(int position) const
+    {
+        int64_t offset = std::clamp<int64_t>((int64_t)position - minimum, 0, span);
+        return (int)(offset * steps / span);
+    }
+    int to_position(int value) const
+    {
+        int64_t v = std::clamp(value, 0, steps);
+        return (int)(minimum + (v * span + steps / 2) / steps);
+    }
+};
+
 // Scroll bars of an ordinary window, where its style shows them and its range is not empty; the messages are
 // sent at once, as a Win32 scroll bar sends them.
 void draw_scroll_bars(HWND window)
@@ -243,14 +266,15 @@ void draw_scroll_bars(HWND window)
     int minimum = 0;
     int maximum = 0;
     if ((style & WS_HSCROLL) && GetScrollRange(window, SB_HORZ, &minimum, &maximum) && minimum < maximum) {
-        int value = GetScrollPos(window, SB_HORZ);
+        const ScrollSlider range(minimum, maximum);
+        int value = range.to_slider(GetScrollPos(window, SB_HORZ));
         ImGui::SetCursorScreenPos(at(client.left, client.bottom));
         if (ImGui::ArrowButtonEx("##scroll-left", ImGuiDir_Left, ImVec2(t, t)))
             SendMessageA(window, WM_HSCROLL, SB_LINELEFT, 0);
         ImGui::SameLine(0, 0);
         ImGui::SetNextItemWidth(ImMax(1.0f, static_cast<float>(client.right - client.left) - 2 * t));
-        if (ImGui::SliderInt("##hscroll-position", &value, minimum, maximum, "", ImGuiSliderFlags_AlwaysClamp))
-            SendMessageA(window, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, value), 0);
+        if (ImGui::SliderInt("##hscroll-position", &value, 0, range.steps, "", ImGuiSliderFlags_AlwaysClamp))
+            SendMessageA(window, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, range.to_position(value)), 0);
         ImGui::SameLine(0, 0);
         if (ImGui::ArrowButtonEx("##scroll-right", ImGuiDir_Right, ImVec2(t, t)))
             SendMessageA(window, WM_HSCROLL, SB_LINERIGHT, 0);
@@ -258,15 +282,16 @@ void draw_scroll_bars(HWND window)
     if (IsWindow(window) && (style & WS_VSCROLL) && GetScrollRange(window, SB_VERT, &minimum, &maximum) &&
         minimum < maximum) {
         // The slider's top is the top of the content: it shows the position mirrored in the range.
-        int value = maximum + minimum - GetScrollPos(window, SB_VERT);
+        const ScrollSlider range(minimum, maximum);
+        int value = range.steps - range.to_slider(GetScrollPos(window, SB_VERT));
         ImGui::SetCursorScreenPos(at(client.right, client.top));
         if (ImGui::ArrowButtonEx("##scroll-up", ImGuiDir_Up, ImVec2(t, t)))
             SendMessageA(window, WM_VSCROLL, SB_LINEUP, 0);
         ImGui::SetCursorScreenPos(at(static_cast<float>(client.right), client.top + t));
         const float slider = ImMax(1.0f, static_cast<float>(client.bottom - client.top) - 2 * t);
-        if (ImGui::VSliderInt("##vscroll-position", ImVec2(t, slider), &value, minimum, maximum, "",
+        if (ImGui::VSliderInt("##vscroll-position", ImVec2(t, slider), &value, 0, range.steps, "",
                               ImGuiSliderFlags_AlwaysClamp))
-            SendMessageA(window, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, maximum + minimum - value), 0);
+            SendMessageA(window, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, range.to_position(range.steps - value)), 0);
         ImGui::SetCursorScreenPos(at(static_cast<float>(client.right), client.bottom - t));
         if (ImGui::ArrowButtonEx("##scroll-down", ImGuiDir_Down, ImVec2(t, t)))
             SendMessageA(window, WM_VSCROLL, SB_LINEDOWN, 0);

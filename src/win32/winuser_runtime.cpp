@@ -18,6 +18,7 @@ int g_queue_count = 0;
 
 uint8_t g_quit_posted = 0;
 int32_t g_quit_code = 0;
+int g_last_get_took_quit = 0;  // see valdrenne_win32_last_get_took_quit
 
 struct DragEndpoint {
     bool set;
@@ -242,14 +243,26 @@ BOOL ValdrenneGetMessageA(LPMSG msg, HWND window, UINT first, UINT last)
 {
     if (!msg) return FALSE;
     for (;;) {
-        if (PeekMessageA(msg, window, first, last, PM_REMOVE)) return msg->message != WM_QUIT;
+        if (PeekMessageA(msg, window, first, last, PM_REMOVE)) {
+            g_last_get_took_quit = msg->message == WM_QUIT;
+            return msg->message != WM_QUIT;
+        }
         if (!g_pump_proc) continue;
         if (!pump_counted(1)) break;
     }
-    if (PeekMessageA(msg, window, first, last, PM_REMOVE)) return msg->message != WM_QUIT;
+    if (PeekMessageA(msg, window, first, last, PM_REMOVE)) {
+        g_last_get_took_quit = msg->message == WM_QUIT;
+        return msg->message != WM_QUIT;
+    }
     std::memset(msg, 0, sizeof(*msg));
     msg->message = WM_QUIT;
+    g_last_get_took_quit = 0;
     return FALSE;
+}
+
+int valdrenne_win32_last_get_took_quit()
+{
+    return g_last_get_took_quit;
 }
 
 LRESULT DispatchMessageA(const MSG* msg)

@@ -21,6 +21,9 @@ LRESULT CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wpa
 BOOL PeekMessageA(LPMSG msg, HWND window, UINT first, UINT last, UINT flags);
 // FALSE for WM_QUIT, including the end of the mode reported by the installed pump.
 BOOL ValdrenneGetMessageA(LPMSG msg, HWND window, UINT first, UINT last);
+// Which of the two the last FALSE of ValdrenneGetMessageA was: 1 when it took a posted quit from the queue,
+// 0 when the pump reported the end of its mode (nothing was taken).
+int valdrenne_win32_last_get_took_quit();
 LRESULT DispatchMessageA(const MSG* msg);
 BOOL ValdrenneTranslateMessage(const MSG* msg);  // no effect: the pumps already produce WM_CHAR
 void PostQuitMessage(int code);

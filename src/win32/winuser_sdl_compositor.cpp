@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -47,6 +48,7 @@ WindowTexture* g_textures = nullptr;
 uint64_t g_mouse_buttons = 0;
 CardListDrag g_card_list_drag;
 uint64_t g_upload_count = 0;
+void* (*g_allocate_staging)(size_t) = std::malloc;
 
 bool class_is(HWND window, const char* name)
 {
@@ -111,20 +113,21 @@ SDL_Texture* update_window_texture(HWND window, int* out_width, int* out_height,
     if (entry->texture == nullptr || entry->width != width || entry->height != height) {
         if (entry->texture != nullptr) SDL_DestroyTexture(entry->texture);
         std::free(entry->staging);
+        entry->staging = nullptr;
         entry->texture =
             SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-        entry->staging = static_cast<uint32_t*>(std::malloc(static_cast<size_t>(width) * height * 4));
         entry->width = width;
         entry->height = height;
         if (entry->texture == nullptr) {
-            std::free(entry->staging);
-            entry->staging = nullptr;
             entry->width = 0;
             entry->height = 0;
             return nullptr;
         }
     }
-    // A failed copy keeps the old revision, so the next refresh tries again.
+    // A staging buffer that could not be had is asked for again on every refresh until it is there.
+    if (entry->staging == nullptr)
+        entry->staging = static_cast<uint32_t*>(g_allocate_staging(static_cast<size_t>(width) * height * 4));
+    // A missing buffer or a failed copy keeps the old revision, so the next refresh tries again.
     if (entry->staging == nullptr || !valdrenne_dc_copy_rgba(dc, entry->staging, width * 4, height)) return nullptr;
     SDL_UpdateTexture(entry->texture, nullptr, entry->staging, width * 4);
     entry->revision = revision;
@@ -281,19 +284,25 @@ void continue_card_list_drag(const SDL_Event* event, int x, int y)
     drag.last_y = y;
 }
 
+// A wheel event scrolls at most as many lines as one WM_MOUSEWHEEL delta (16 bits, 120 a line) can express;
+// amounts beyond, and the infinite ones, are taken at that bound, and one that is no number as none. Both
+// are bounded before any conversion to an integer.
+constexpr double kMaxWheelLines = 32767 / 120;
+
 int deliver_wheel(HWND target, const SDL_Event* event, int x, int y)
 {
-    float amount = event->wheel.y;
+    double amount = event->wheel.y;
     if (event->wheel.direction == SDL_MOUSEWHEEL_FLIPPED) amount = -amount;
+    if (std::isnan(amount)) amount = 0.0;
     for (HWND w = target; w != nullptr; w = GetParent(w)) {
         if (!(static_cast<uint32_t>(window_style(w)) & WS_VSCROLL)) continue;
-        int steps = static_cast<int>(std::fabs(std::trunc(amount)));
+        int steps = static_cast<int>(std::min(std::fabs(std::trunc(amount)), kMaxWheelLines));
         if (steps < 1) steps = 1;
         const WPARAM code = amount > 0 ? SB_LINEUP : SB_LINEDOWN;
         for (int i = 0; i < steps; ++i) SendMessageA(w, WM_VSCROLL, code, 0);
         return 1;
     }
-    const int delta = static_cast<int>(amount * 120.0f);
+    const int delta = static_cast<int>(std::clamp(amount * 120.0, -32768.0, 32767.0));
     SendMessageA(target, WM_MOUSEWHEEL, MAKEWPARAM(g_mouse_buttons & 0xFFFF, delta), MAKELPARAM(x, y));
     return 1;
 }
@@ -488,4 +497,9 @@ uint64_t valdrenne_win32_sdl_compositor_buttons()
 uint64_t valdrenne_win32_sdl_compositor_upload_count()
 {
     return g_upload_count;
+}
+
+void valdrenne_win32_sdl_compositor_set_staging_allocator(void* (*allocate)(size_t))
+{
+    g_allocate_staging = allocate != nullptr ? allocate : std::malloc;
 }

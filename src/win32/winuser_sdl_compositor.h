@@ -50,3 +50,6 @@ int valdrenne_win32_sdl_compositor_process_event(SDL_Renderer* renderer, const S
 uint64_t valdrenne_win32_sdl_compositor_buttons();
 // The number of texture uploads since start-up (tests and benchmarks).
 uint64_t valdrenne_win32_sdl_compositor_upload_count();
+// The test seam for running out of memory: the function that makes staging buffers (malloc's contract);
+// NULL puts malloc back.
+void valdrenne_win32_sdl_compositor_set_staging_allocator(void* (*allocate)(size_t));

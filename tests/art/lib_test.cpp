@@ -252,6 +252,36 @@ TEST(GraphicsBitmapInfo, EightBitInfosCarryAnIndexTable)
     FreeBitmapInfo(deep);
 }
 
+// Rows of every depth are padded to 4 bytes; the byte size counts exactly the section's rows, and creating a
+// page clears those and nothing past them (the sanitizer build checks the second half).
+TEST_F(GraphicsPages, EveryDepthCountsAndClearsOnlyItsOwnRows)
+{
+    struct Case {
+        int width, bpp, padding, stride;
+    };
+    const Case cases[] = {{13, 8, 3, 16}, {3, 24, 3, 12}, {7, 24, 3, 24}, {5, 16, 2, 12}, {6, 16, 0, 12},
+                          {2, 32, 0, 8},  {1, 24, 1, 4}};
+    for (const Case& c : cases) {
+        GraphicsPage* page = CreateGraphicsPage(5, c.width, 3, c.bpp);
+        SetGraphicsPage(5, page);
+        EXPECT_EQ(page->padding, c.padding) << c.width << "x" << c.bpp;
+        EXPECT_EQ(page->byte_size, 3 * c.stride) << c.width << "x" << c.bpp;
+        BITMAP bm{};
+        ASSERT_EQ(valdrenne_GetObjectA(page->bitmap, sizeof bm, &bm), static_cast<int>(sizeof bm));
+        EXPECT_EQ(bm.bmWidthBytes, c.stride);
+        for (int i = 0; i < page->byte_size; ++i) ASSERT_EQ(page->pixels[i], 0) << c.width << "x" << c.bpp << " byte " << i;
+    }
+    int32_t padding = -1, byte_size = -1;
+    EXPECT_EQ(GraphicsPageLayout(65535, 65535, 8, &padding, &byte_size), 0) << "beyond 32 bits";
+    EXPECT_EQ(GraphicsPageLayout(0x7FFFFFFF, 2, 24, &padding, &byte_size), 0);
+    EXPECT_EQ(GraphicsPageLayout(0, 4, 8, &padding, &byte_size), 0);
+    EXPECT_EQ(GraphicsPageLayout(4, -1, 8, &padding, &byte_size), 0);
+    EXPECT_EQ(padding, -1) << "nothing written when refused";
+    EXPECT_EQ(GraphicsPageLayout(32767, 65535, 8, &padding, &byte_size), 1);
+    EXPECT_EQ(padding, 1);
+    EXPECT_EQ(byte_size, 32768 * 65535);
+}
+
 using GraphicsPagesDeathTest = GraphicsPages;
 
 TEST_F(GraphicsPagesDeathTest, PageNumbersOutOfRangeAreFatal)
@@ -263,6 +293,8 @@ TEST_F(GraphicsPagesDeathTest, PageNumbersOutOfRangeAreFatal)
     EXPECT_EXIT(FreeGraphicsPage(12), ::testing::ExitedWithCode(255), "Graphic Page number out of range: 12");
     uint8_t row[4];
     EXPECT_EXIT(ReadGraphicsScanline(row, 0, 0, 0, 4), ::testing::ExitedWithCode(255), "GetLine not implemented for page 0");
+    // A page whose rows cannot be counted in 32 bits fails as a section that cannot be made does.
+    EXPECT_EXIT(CreateGraphicsPage(3, 60000, 60000, 24), ::testing::ExitedWithCode(255), "WM_CREATE CreateDIBSection");
 }
 
 }  // namespace

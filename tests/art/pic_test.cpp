@@ -257,6 +257,29 @@ TEST_F(PictureFiles, LoadPicAnswersNoneForMissingOrCorruptFiles)
     EXPECT_EQ(LoadPcxIntoPageNoPalette(1, dir.file("crafted.pic").c_str()), 0);
 }
 
+// Header sizes whose rows cannot be counted in 32 bits are refused before anything is made or read; the
+// record of the last load keeps no byte count for them.
+TEST_F(PictureFiles, LoadPicRefusesHeaderSizesBeyondWhatCanBeHeld)
+{
+    Bytes header = pcx_bytes(Bytes(4, 1), 2, 2, colours_ramp(0));
+    header[8] = header[9] = 0xFF;    // xmax 65535: 65536 pixels wide
+    header[10] = header[11] = 0xFF;  // ymax 65535
+    dir.write("huge.pcx", as_string(header));
+    Bytes pic = {'X', '0', 6, 0, 0xFF, 0xFF, 0xFF, 0xFF, 11, 0, 0};  // 65535 x 65535
+    dir.write("huge.pic", as_string(pic));
+    for (const char* name : {"huge.pcx", "huge.pic"}) {
+        EXPECT_EQ(load_pic(dir.file(name).c_str()), nullptr) << name;
+        EXPECT_EQ(global_dibSurface.bitmap, nullptr) << name;
+        EXPECT_EQ(global_dibSurface.byte_size, 0) << name;
+    }
+    // Within bounds the record counts the rows and 16 bytes more.
+    dir.write("small.pcx", as_string(pcx_bytes(pattern(13, 5, 1), 13, 5, colours_ramp(0))));
+    HBITMAP bitmap = load_pic(dir.file("small.pcx").c_str());
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(global_dibSurface.byte_size, 16 * 5 + 16);
+    ValdrenneDeleteObject(bitmap);
+}
+
 TEST_F(PictureFiles, PagesAreWrittenAsPicturesAndReadBack)
 {
     GraphicsPage* page = g_graphics_pages[1];

@@ -192,6 +192,29 @@ TEST(RpBitsLzw, SmallPicturesEncodeToExactlyTheseBytes)
     EXPECT_EQ(encode(Bytes(3, 0x90), 3, 1), escapes);
 }
 
+// The code stream is padded with zero bits to a whole byte and no further: one that ends on a byte boundary
+// gets no padding byte, and the length field counts only the bytes written. Eight distinct pixels send eight
+// 9-bit codes (72 bits, nine bytes); seven send 63 bits, padded to eight bytes.
+TEST(RpBitsLzw, AStreamEndingOnAByteBoundaryGetsNoPaddingByte)
+{
+    for (int count : {8, 7, 16, 9}) {
+        Bytes pixels;
+        std::vector<uint32_t> codes;
+        for (int i = 0; i < count; ++i) {
+            pixels.push_back(static_cast<uint8_t>(10 + 3 * i));
+            codes.push_back(10 + 3 * i);  // every pair is new: each pixel is sent as its own code
+        }
+        Bytes stream = pack_codes(codes, 9);
+        EXPECT_EQ(stream.size(), static_cast<size_t>((9 * count + 7) / 8));
+        Bytes expected = image_header(count, 1);
+        expected.push_back(11);
+        expected.insert(expected.end(), stream.begin(), stream.end());
+        expected[2] = static_cast<uint8_t>(expected.size() - 4);
+        EXPECT_EQ(encode(pixels, count, 1), expected) << count << " codes";
+        EXPECT_EQ(decode(expected), pixels) << count << " codes";
+    }
+}
+
 TEST(RpBitsLzw, MoreThan1792CodesRestartBothSidesAtTheSameCode)
 {
     std::mt19937 rng(11);

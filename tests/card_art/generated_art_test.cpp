@@ -24,7 +24,7 @@ protected:
     {
         folder_ = new vtest::TempDir();
         const std::string command = "'" + vtest::build_dir() + "/valdrenne_datagen' --out '" + folder_->path() +
-                                    "' --only card_art --seed 5 2>&1";
+                                    "' --only card_palette,card_art --seed 5 2>&1";
         status_ = std::system(command.c_str());
     }
     static void TearDownTestSuite()

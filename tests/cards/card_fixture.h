@@ -53,6 +53,9 @@ inline const std::string& generated_card_data()
 struct CardScreen {
     std::deque<int> numbers;          // answers to choose_a_number; its default when empty
     std::deque<int> dialog_answers;   // answers to do_dialog; its default when empty
+    std::deque<int> colors;           // answers to choose_a_color (-1 cancels); its default when empty
+    std::vector<std::vector<int>> card_lists;  // the internal card ids of every card list shown
+    std::vector<std::string> card_list_titles;
     std::vector<std::string> dialogs; // do_dialog texts
     std::vector<std::string> prompts; // prompt window texts, empty ones included
     std::vector<int> sounds;
@@ -101,6 +104,26 @@ struct CardScreen {
         self->numbers.pop_front();
         return answer;
     }
+    static int color(int, const char*, int, int default_color, int allowed_mask)
+    {
+        CardScreen* self = current();
+        note();
+        if (!self->colors.empty()) {
+            const int answer = self->colors.front();
+            self->colors.pop_front();
+            return answer;
+        }
+        return headless_duel_screen()->choose_a_color_dialog(0, "", 0, default_color, allowed_mask);
+    }
+    static int card_list(int player, const int* ids, const int* selectable, int count, const char* title,
+                         const char* cancel_text)
+    {
+        CardScreen* self = current();
+        note();
+        self->card_lists.emplace_back(ids, ids + (count > 0 ? count : 0));
+        self->card_list_titles.push_back(title != nullptr ? title : "");
+        return headless_duel_screen()->show_selectable_cardlist(player, ids, selectable, count, title, cancel_text);
+    }
     static void sleep(int milliseconds)
     {
         current()->slept_ms += milliseconds;
@@ -120,6 +143,8 @@ struct CardScreen {
         table.play_sound_effect = &CardScreen::sound;
         table.prompt_for_life_total = &CardScreen::number;
         table.sleep_ms = &CardScreen::sleep;
+        table.choose_a_color_dialog = &CardScreen::color;
+        table.show_selectable_cardlist = &CardScreen::card_list;
         table.run_target_selection_modal = &CardScreen::select;
         current() = this;
         duel_screen_install(&table);

@@ -144,8 +144,8 @@ TEST_F(LandAuraTest, TheComputerNamesARandomTypeWithoutAsking)
     }
     EXPECT_EQ(g_spell_fizzled, 0);
     EXPECT_EQ(card(1, aura).targets[0].card, grove);
-    EXPECT_GE(card(1, aura).reserved, COLOR_BLACK);
-    EXPECT_LE(card(1, aura).reserved, COLOR_WHITE);
+    EXPECT_GE(card(1, aura).copy_identity, COLOR_BLACK);
+    EXPECT_LE(card(1, aura).copy_identity, COLOR_WHITE);
     EXPECT_EQ(screen.shown_in_simulation, 0);
 }
 

@@ -1,6 +1,7 @@
 // The ante routines and the two ante sorceries.
 #include "../duel/scripted_cards.h"
 #include "cards/sorceries2_ante.h"
+#include "cards/zelk_ante_shared.h"
 #include "duel/duel_effects.h"
 #include "spell_fixture.h"
 

@@ -955,3 +955,167 @@ TEST(CardCatalogueConsistency, RowsTheSpellsReadHoldTheirValues)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CardCatalogueConsistency, ArtifactsCarryTheRowValuesTheirBehavioursRead)
+{
+    // Every mana artifact is a mana source, and its colours are the mana it makes; the crucible is none (the
+    // engine asks it by its card id, 238).
+    struct Source {
+        const char* name;
+        uint8_t colors;
+    };
+    for (const Source& s : {Source{"card_238", CARD_COLOR_GREEN}, Source{"card_239", CARD_COLOR_BLACK},
+                            Source{"card_240", CARD_COLOR_WHITE}, Source{"card_241", CARD_COLOR_RED},
+                            Source{"card_242", CARD_COLOR_BLUE}, Source{"card_476", CARD_COLOR_BLUE},
+                            Source{"card_477", CARD_COLOR_WHITE}, Source{"card_478", CARD_COLOR_BLACK},
+                            Source{"card_479", CARD_COLOR_RED}, Source{"card_480", CARD_COLOR_GREEN},
+                            Source{"card_243", 0x3e}, Source{"card_245", 0x3e}}) {
+        ASSERT_EQ(rows_with_function(s.name).size(), 1u) << s.name;
+        const CardData& r = row(rows_with_function(s.name)[0]);
+        EXPECT_NE(r.flags & CARD_FLAG_MANA_SOURCE, 0u) << s.name;
+        EXPECT_EQ(r.colors, s.colors) << s.name;
+    }
+    for (const char* name : {"card_187", "card_182", "card_504"})
+        for (int iid : rows_with_function(name)) EXPECT_NE(row(iid).flags & CARD_FLAG_MANA_SOURCE, 0u) << name;
+    // The lodestone asks for the engine's second mana pass.
+    for (int iid : rows_with_function("card_504")) EXPECT_NE(row(iid).flags & 0x8000000u, 0u);
+    ASSERT_EQ(rows_with_function("card_196").size(), 1u);
+    EXPECT_EQ(row(rows_with_function("card_196")[0]).card_id, 238);
+    EXPECT_EQ(row(rows_with_function("card_196")[0]).flags & CARD_FLAG_MANA_SOURCE, 0u);
+    // The tokens the artifacts make are found by card id: soldier 885, egg 890, drone 891 (1/1 flying).
+    for (int card_id : {885, 890, 891}) {
+        const int iid = row_of(card_id);
+        ASSERT_NE(iid, -1) << card_id;
+        EXPECT_NE(row(iid).type & CARD_TYPE_CREATURE, 0u) << card_id;
+    }
+    ASSERT_EQ(rows_with_function("card_654").size(), 1u);
+    const CardData& drone = row(rows_with_function("card_654")[0]);
+    EXPECT_EQ(drone.card_id, 891);
+    EXPECT_EQ(drone.power, 1);
+    EXPECT_EQ(drone.toughness, 1);
+    EXPECT_NE(drone.abilities & 0x20u, 0u);
+    // The effigy's Graveyard card gives 2 life for card id 512; the bellows answers the power pump question.
+    ASSERT_EQ(rows_with_function("card_184").size(), 1u);
+    EXPECT_EQ(row(rows_with_function("card_184")[0]).card_id, 512);
+    for (int iid : rows_with_function("card_199")) EXPECT_NE(row(iid).flags & 0x8u, 0u);
+    // The warded creatures share one behaviour; the regenerating golems have regeneration.
+    EXPECT_EQ(rows_with_function("card_265").size(), 2u);
+    for (const char* name : {"card_384", "card_462"})
+        for (int iid : rows_with_function(name)) EXPECT_NE(row(iid).abilities & 0x200u, 0u) << name;
+    // The artifact creatures are artifacts and creatures.
+    for (const char* name : {"card_392", "card_401", "card_402", "card_382", "card_384", "card_462", "card_184",
+                             "card_390", "card_197", "card_386", "card_199", "card_200", "card_385", "card_394",
+                             "card_538", "card_544"})
+        for (int iid : rows_with_function(name))
+            EXPECT_EQ(row(iid).type & (CARD_TYPE_ARTIFACT | CARD_TYPE_CREATURE), CARD_TYPE_ARTIFACT | CARD_TYPE_CREATURE)
+                << name;
+}
+
+int only_row_with_function(const char* name)
+{
+    const std::vector<int> rows = rows_with_function(name);
+    EXPECT_EQ(rows.size(), 1u) << name;
+    return rows.empty() ? 0 : rows[0];
+}
+
+int record_subtype(int iid)
+{
+    const CatalogueRecord* r = record_of(row(iid).card_id);
+    return r != nullptr ? r->subtype_code : -1;
+}
+
+TEST(CardCatalogueConsistency, TheLaterBatchCarriesTheRowValuesItsBehavioursRead)
+{
+    // The hive makes its mite by card id; the mite is a 1/1 artifact creature.
+    const int mite = only_row_with_function("card_656");
+    EXPECT_EQ(row(mite).card_id, 887);
+    EXPECT_EQ(row(mite).type, CARD_TYPE_ARTIFACT | CARD_TYPE_CREATURE);
+    EXPECT_EQ(row(mite).power, 1);
+    EXPECT_EQ(row(mite).toughness, 1);
+    // The leech's Damage Legacy instance gains life by its creator's card id.
+    EXPECT_EQ(row(only_row_with_function("card_628")).card_id, 805);
+    // The attack bans of the warmaster and the compact are asked of every card.
+    for (const char* name : {"card_632", "card_644"}) EXPECT_NE(row(only_row_with_function(name)).flags & 0x4000000u, 0u) << name;
+    // The kinds the rules name by record subtype code, and the dwarf kind of the row.
+    EXPECT_EQ(record_subtype(only_row_with_function("card_632")), 112);
+    EXPECT_EQ(record_subtype(only_row_with_function("card_616")), 89);
+    EXPECT_EQ(record_subtype(only_row_with_function("card_601")), 90);
+    for (const char* name : {"card_617", "card_618", "card_619"}) {
+        EXPECT_EQ(record_subtype(only_row_with_function(name)), 107) << name;
+        EXPECT_EQ(row(only_row_with_function(name)).subtype, 4) << name;
+    }
+    EXPECT_NE(row(only_row_with_function("card_641")).subtype, 4) << "the goblin is no dwarf";
+    // The bulwark is a 1/5 wall; the dryad's toughness is a count.
+    EXPECT_EQ(row(only_row_with_function("card_647")).subtype, 0);
+    EXPECT_EQ(row(only_row_with_function("card_647")).toughness, 5);
+    EXPECT_EQ(row(only_row_with_function("card_590")).toughness, CARD_VARIABLE_VALUE);
+    // Abilities paid with X; boosts the computer asks about; mana makers; the ward's prevention ability.
+    for (const char* name : {"card_604", "card_600"}) EXPECT_NE(row(only_row_with_function(name)).flags & 0x20000u, 0u) << name;
+    for (const char* name : {"card_611", "card_600", "card_647"})
+        EXPECT_NE(row(only_row_with_function(name)).flags & 0x8u, 0u) << name << ": pump power";
+    for (const char* name : {"card_637", "card_639", "card_608"})
+        EXPECT_NE(row(only_row_with_function(name)).flags & CARD_FLAG_MANA_SOURCE, 0u) << name;
+    EXPECT_NE(row(only_row_with_function("card_637")).flags & 0x10000u, 0u) << "its mana has a cost";
+    EXPECT_EQ(row(only_row_with_function("card_613")).flags & 0x5u, 0x5u) << "an ability of the prevention window";
+    // The salamander's rule sits on three red rows; the turnabout is an effect row.
+    ASSERT_EQ(rows_with_function("card_549").size(), 3u);
+    for (int iid : rows_with_function("card_549")) EXPECT_EQ(row(iid).colors, CARD_COLOR_RED) << iid;
+    EXPECT_EQ(row(only_row_with_function("card_705")).type, CARD_TYPE_EFFECT);
+    // The hedge witch aims at auras of lands: some card of the catalogue is one.
+    bool land_aura = false;
+    for (int iid = 0; iid < CARD_FIXED_ROWS && !land_aura; ++iid) {
+        const CatalogueRecord* r = record_of(row(iid).card_id);
+        land_aura = r != nullptr && r->kind_code == 2 && r->subtype_code == 108;
+    }
+    EXPECT_TRUE(land_aura);
+}
+
+TEST(CardCatalogueConsistency, ExpansionArtifactsAndCreaturesCarryTheRowValuesTheirBehavioursRead)
+{
+    // Card ids that behaviours and the engine compare.
+    EXPECT_EQ(row(only_row_with_function("card_020")).card_id, 264);
+    EXPECT_EQ(row(only_row_with_function("card_356")).card_id, 505);
+    EXPECT_EQ(row(only_row_with_function("card_067")).card_id, 263);
+    EXPECT_EQ(row(only_row_with_function("card_054")).card_id, 39) << "the copy that asks for a creature as it enters play";
+    EXPECT_EQ(row(only_row_with_function("card_258")).card_id, 407) << "the ramparts land two creatures shrug off";
+    EXPECT_EQ(row(only_row_with_function("card_434")).card_id, 447) << "the holding enchantment phasing leaves alone";
+    EXPECT_EQ(row(only_row_with_function("card_440")).card_id, 391) << "the Graveyard row's death record of the knight";
+    EXPECT_EQ(row(only_row_with_function("card_data_card")).card_id, 909);
+    EXPECT_EQ(fn(698), "card_439");
+    EXPECT_EQ(row(698).card_id, 902);
+    // Row flags the engine turns into battlefield triggers and questions.
+    for (const char* name : {"card_020", "card_356"})
+        EXPECT_NE(row(only_row_with_function(name)).flags & 0x40000u, 0u) << name << ": end of the prevention step";
+    EXPECT_EQ(rows_with_function("card_439"), (std::vector<int>{439, 698})) << "the elder and its mirror";
+    EXPECT_NE(row(439).flags & 0x10000000u, 0u) << "control changes";
+    EXPECT_NE(row(only_row_with_function("card_290")).flags & 0x1000000u, 0u) << "before attacks";
+    EXPECT_NE(row(only_row_with_function("card_317")).flags & 0x100000u, 0u) << "blocker selected";
+    EXPECT_EQ(row(only_row_with_function("card_254")).flags & 0xC00000u, 0xC00000u) << "attack and block payments";
+    // The upkeep-trigger rows are asked in the upkeep: activated rows with an ability window there.
+    std::vector<int> upkeep_rows;
+    for (const char* name : {"card_246", "card_456", "card_256", "card_283", "card_067", "card_411", "card_027"})
+        upkeep_rows.push_back(only_row_with_function(name));
+    const std::vector<int> reavers = rows_with_function("card_272");
+    EXPECT_EQ(reavers.size(), 2u);
+    upkeep_rows.insert(upkeep_rows.end(), reavers.begin(), reavers.end());
+    for (int iid : upkeep_rows) {
+        EXPECT_NE(row(iid).flags & 0x1u, 0u) << fn(iid);
+        EXPECT_NE(static_cast<uint8_t>(row(iid).timing) & 0x10u, 0u) << fn(iid);
+    }
+    // Mana sources, and the artifact creatures the behaviours treat as creatures.
+    for (const char* name : {"card_456", "card_379", "card_169"})
+        EXPECT_NE(row(only_row_with_function(name)).flags & CARD_FLAG_MANA_SOURCE, 0u) << name;
+    for (const char* name : {"card_397", "card_201"})
+        EXPECT_EQ(row(only_row_with_function(name)).type, CARD_TYPE_ARTIFACT | CARD_TYPE_CREATURE) << name;
+    for (const char* name : {"card_399", "card_248", "card_393", "card_396", "card_285", "card_381", "card_185",
+                             "card_395", "card_264", "card_253", "card_252", "card_391", "card_195", "card_406",
+                             "card_254", "card_171", "card_403", "card_398", "card_404", "card_255"})
+        EXPECT_EQ(row(only_row_with_function(name)).type, CARD_TYPE_ARTIFACT) << name;
+    // The regenerators carry the ability they pay for.
+    for (const char* name : {"card_201", "card_042"})
+        EXPECT_NE(row(only_row_with_function(name)).abilities & 0x200u, 0u) << name;
+}
+
+}  // namespace

@@ -46,7 +46,7 @@ const std::string& generated_data()
     static vtest::TempDir* dir = [] {
         auto* d = new vtest::TempDir();
         const std::string command = vtest::build_dir() + "/valdrenne_datagen --out " + d->path() +
-                                    "/data --only text,cards > " + d->path() + "/datagen.log 2>&1";
+                                    "/data --only text,cards,card_palette > " + d->path() + "/datagen.log 2>&1";
         const int status = std::system(command.c_str());
         EXPECT_EQ(status, 0) << vtest::read_file(d->path() + "/datagen.log");
         return d;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "../../tools/valdrenne_datagen/card_art_painter.h"
+#include "../../tools/valdrenne_datagen/palette_writer.h"
 #include "data/card_catalogue.h"
 #include "data/card_db.h"
 #include "data/card_files_writer.h"
@@ -62,6 +64,7 @@ private:
         dir_.write("Menus.txt", menus_text());
         dir_.write("MP_UISTRINGS.TXT", classes_text());
         dir_.write("PlayDeck/.keep", "");
+        dir_.write("DUELPALall.TR", palette_text(duel_palette_colours()));
         global_available_slots = read_db_guts(dir_.file("CARDS.DAT").c_str());
         EXPECT_GT(global_available_slots, 900);
     }

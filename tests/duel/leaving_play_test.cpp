@@ -391,4 +391,26 @@ TEST_F(LeavingPlayTest, GainingLifeIsAnnouncedAndDrawsUnderTheDrawPerLifeEffect)
     EXPECT_EQ(g_affected_card_context_depth, 0);
 }
 
+// Leaving play, it takes the creature in its scratch word with it.
+int takes_a_creature_along(int player, int card, int event)
+{
+    const CardInstance& self = global_card_instances[player][card];
+    if (event == EVENT_LEAVES_PLAY && is_subject(player, card)) kill_card(1 - player, self.scratch, KILL_DESTROY);
+    return 0;
+}
+
+TEST_F(LeavingPlayTest, ADestructionStartedByTheGraveyardPassWaitsForTheNextPass)
+{
+    const int first = put_in_play(0, define_creature(2, 2, takes_a_creature_along));
+    const int second = put_in_play(1, define_creature(1, 1));
+    card(0, first).scratch = second;
+    kill_card(0, first, KILL_DESTROY);
+    regenerate_or_graveyard_triggers();
+    EXPECT_EQ(card(0, first).internal_card_id, -1);
+    EXPECT_TRUE(card(1, second).flags & FLAG_DYING) << "its destruction waits";
+    regenerate_or_graveyard_triggers();
+    EXPECT_EQ(card(1, second).internal_card_id, -1) << "the next pass finishes it with nothing else dying";
+    EXPECT_EQ(zone_size(global_graveyard_slots[1]), 1);
+}
+
 }  // namespace

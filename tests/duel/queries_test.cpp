@@ -41,7 +41,7 @@ TEST_F(QueriesTest, OutsideADuelAQueryAsksNoCard)
     put_in_play(0, define_creature(1, 1, lord_behaviour));
     CardRecipe recipe;
     recipe.power = 2;
-    recipe.abilities = 0x1 | (ABILITY_PROTECTION_BLACK << 1);  // swampwalk, protection from blue
+    recipe.abilities = 0x1 | (ABILITY_PROTECTION_BLACK << 1) | ABILITY_PROTECTION_ARTIFACTS;  // and from artifacts
     const int bear = put_in_play(1, define_card(recipe));
     card(1, bear).power_bonus = 3;
     card(1, bear).land_word_map[1] = 3;   // swamp reads as forest
@@ -52,9 +52,21 @@ TEST_F(QueriesTest, OutsideADuelAQueryAsksNoCard)
     EXPECT_EQ(C_get_abilities(1, bear, EVENT_POWER, -1), 5);
     const uint32_t abilities = static_cast<uint32_t>(C_get_abilities(1, bear, EVENT_ABILITIES, -1));
     EXPECT_EQ(abilities & (ABILITY_LANDWALK_MASK | ABILITY_PROTECTION_MASK),
-              0x4u | (ABILITY_PROTECTION_BLACK << 3));
+              0x4u | (ABILITY_PROTECTION_BLACK << 3) | ABILITY_PROTECTION_ARTIFACTS);
     EXPECT_TRUE(call_log().empty());
     EXPECT_EQ(g_affected_card_context_depth, 0);
+}
+
+TEST_F(QueriesTest, APrintedProtectionFromACardTypeSurvivesTheWordChanges)
+{
+    CardRecipe recipe;
+    recipe.abilities = ABILITY_PROTECTION_ARTIFACTS | 0x2;  // protection from artifacts, islewalk
+    const int warded = put_in_play(1, define_card(recipe));
+    card(1, warded).land_word_map[2] = 4;
+    card(1, warded).abilities |= ABILITY_MARKS_ALL;
+    g_duel_active = 0;
+    const uint32_t abilities = static_cast<uint32_t>(C_get_abilities(1, warded, EVENT_ABILITIES, -1));
+    EXPECT_EQ(abilities & (ABILITY_LANDWALK_MASK | ABILITY_PROTECTION_MASK), ABILITY_PROTECTION_ARTIFACTS | 0x8u);
 }
 
 int shrink_behaviour(int player, int card, int event)

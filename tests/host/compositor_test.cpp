@@ -7,7 +7,9 @@
 #include <SDL3_image/SDL_image.h>
 
 #include <array>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -193,6 +195,34 @@ TEST_F(CompositorTest, TexturesAreUploadedOnlyWhenContentOrSizeMoves)
     EXPECT_EQ(valdrenne_win32_sdl_compositor_texture(window, nullptr, nullptr), nullptr);
 }
 
+// A staging buffer that cannot be had leaves the window undrawn for that frame only: the next frame asks
+// for it again and uploads.
+TEST_F(CompositorTest, AFailedBufferAllocationIsRetriedOnTheNextFrame)
+{
+    static int refusals = 0;
+    struct Restore {
+        ~Restore() { valdrenne_win32_sdl_compositor_set_staging_allocator(nullptr); }
+    } restore;
+    HWND window = hostkit::plain_window("Starved", WS_POPUP | WS_VISIBLE, 0, 0, 48, 24);
+    paint(window, ref(kGreen));
+    refusals = 2;
+    valdrenne_win32_sdl_compositor_set_staging_allocator([](size_t size) -> void* {
+        if (refusals > 0) {
+            --refusals;
+            return nullptr;
+        }
+        return std::malloc(size);
+    });
+    const uint64_t uploads = valdrenne_win32_sdl_compositor_upload_count();
+    valdrenne_win32_sdl_compositor_update();
+    EXPECT_EQ(valdrenne_win32_sdl_compositor_upload_count(), uploads) << "no buffer: nothing uploaded";
+    EXPECT_EQ(Frame().at(10, 10), kBlack) << "undrawn while the buffer is refused";
+    EXPECT_EQ(refusals, 0) << "asked again on the next frame";
+    Frame drawn;
+    EXPECT_EQ(drawn.at(10, 10), kGreen);
+    EXPECT_EQ(valdrenne_win32_sdl_compositor_upload_count(), uploads + 1);
+}
+
 TEST_F(CompositorTest, ControlsAndIconButtonsAreNotComposited)
 {
     HWND dialog = hostkit::plain_window("Holder", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200);
@@ -323,6 +353,44 @@ TEST_F(CompositorTest, WheelScrollsTheNearestScrollingWindow)
     EXPECT_EQ(static_cast<short>(HIWORD(wheels[0].wparam)), 360);
     EXPECT_EQ(LOWORD(wheels[0].wparam), MK_LBUTTON);
     EXPECT_EQ(wheels[0].lparam, MAKELPARAM(520, 130)) << "screen coordinates";
+}
+
+// Wheel amounts no device sends (huge, infinite, not a number) are bounded: at most 273 lines, the most one
+// WM_MOUSEWHEEL delta could express, and a delta that stays within its 16 bits with its sign.
+TEST_F(CompositorTest, WheelAmountsAreBounded)
+{
+    msglog::register_class("WheelRecorder");
+    HWND scroller = msglog::create("Scroller", WS_POPUP | WS_VISIBLE | WS_VSCROLL, nullptr, 100, 100, 300, 300,
+                                   "WheelRecorder");
+    HWND flat = msglog::create("Flat", WS_POPUP | WS_VISIBLE, nullptr, 500, 100, 100, 100, "WheelRecorder");
+    ASSERT_TRUE(scroller && flat);
+    const float inf = std::numeric_limits<float>::infinity();
+    struct WheelCase {
+        float amount;
+        int scrolls;
+        WPARAM code;
+        short delta;
+    };
+    for (const WheelCase& c : {WheelCase{1e6f, 273, SB_LINEUP, 32767}, WheelCase{-3e9f, 273, SB_LINEDOWN, -32768},
+                               WheelCase{1e30f, 273, SB_LINEUP, 32767}, WheelCase{-inf, 273, SB_LINEDOWN, -32768},
+                               WheelCase{std::nanf(""), 1, SB_LINEDOWN, 0}, WheelCase{300.0f, 273, SB_LINEUP, 32767},
+                               WheelCase{250.0f, 250, SB_LINEUP, 30000}}) {
+        SCOPED_TRACE(c.amount);
+        msglog::clear();
+        EXPECT_EQ(process(wheel_event(150, 150, c.amount)), 1);
+        EXPECT_EQ(process(wheel_event(550, 150, c.amount)), 1);
+        int scrolls = 0;
+        std::vector<short> deltas;
+        for (const msglog::Entry& e : msglog::entries()) {
+            if (e.message == WM_VSCROLL) {
+                EXPECT_EQ(e.wparam, c.code);
+                ++scrolls;
+            }
+            if (e.message == WM_MOUSEWHEEL) deltas.push_back(static_cast<short>(HIWORD(e.wparam)));
+        }
+        EXPECT_EQ(scrolls, c.scrolls);
+        EXPECT_EQ(deltas, std::vector<short>{c.delta});
+    }
 }
 
 // A card list in a scrolling dialog: a press that stays within 6 pixels is a click delivered on release; a

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "adventure/adventure_input.h"
 #include "host/host_frame.h"
 #include "host/input_script.h"
 #include "host/input_translate.h"

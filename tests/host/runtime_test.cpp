@@ -2,6 +2,7 @@
 // once) and the host callbacks the deck builder calls.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "data/carddata.h"
 #include "data/global_duel_ui_ids.h"
 #include "data/global_state.h"
+#include "adventure/world_records.h"
 #include "host/standins.h"
 #include "host/tolva_runtime.h"
 #include "support/test_support.h"
@@ -25,10 +27,34 @@ std::string backslashed(std::string path)
     return path;
 }
 
+// A data folder the card libraries start on (card files, palette, frames and symbols, fonts), generated once.
+class GeneratedRoot {
+public:
+    GeneratedRoot()
+    {
+        const std::string command = vtest::build_dir() + "/valdrenne_datagen --out " + dir_.path() +
+                                    " --only host,cards,card_palette,card_frames,duel_fonts > /dev/null";
+        status_ = std::system(command.c_str());
+    }
+    const std::string& path() const { return dir_.path(); }
+    int status() const { return status_; }
+
+private:
+    vtest::TempDir dir_;
+    int status_ = -1;
+};
+
+const GeneratedRoot& generated_root()
+{
+    static const GeneratedRoot root;
+    return root;
+}
+
 class RuntimeTest : public ::testing::Test {
 protected:
+    void SetUp() override { ASSERT_EQ(root.status(), 0) << "valdrenne_datagen failed"; }
     void TearDown() override { valdrenne_runtime_shutdown(); }
-    vtest::TempDir root;
+    const GeneratedRoot& root = generated_root();
     vtest::ScopedChdir keep_folder{std::filesystem::current_path().string()};
 };
 

@@ -16,12 +16,13 @@
 #include "art/rpbits.h"
 #include "art/sprite.h"
 #include "art/text.h"
+#include "win32/sdl.h"
 #include "support/test_support.h"
 #include "win32/winbase_compat.h"
 
 namespace {
 
-enum class Kind { Picture, Pcx, Sprites, Fonts, TextPalette, Text };
+enum class Kind { Picture, Pcx, Sprites, Fonts, TextPalette, Text, Sound };
 
 struct Row {
     const char* file;     // relative to the data folder, as the program names it (any letter case on disk)
@@ -50,6 +51,24 @@ const std::vector<Row>& manifest()
             {"menu3-but1.pic", "adventure_screens", Kind::Picture, 70, 375},
             {"menu3but.pic", "adventure_screens", Kind::Picture, 70, 375},
             {"begin.spr", "adventure_sprites", Kind::Sprites, 0, 0, 18},
+            // The adventure's text files, read at start-up; their tables and blocks are read back by the
+            // adventure's own tests.
+            {"advButtons.txt", "adventure_texts", Kind::Text},
+            {"AdvBlocks.txt", "adventure_texts", Kind::Text},
+            // The adventure's sounds: the walking and birdsong sounds preloaded at start-up, the sounds the
+            // birdsong changes to, and the buttons' click.
+            {"sound/kwalkl.wav", "sounds", Kind::Sound}, {"sound/kwalkr.wav", "sounds", Kind::Sound},
+            {"sound/bwalkl.wav", "sounds", Kind::Sound}, {"sound/bwalkr.wav", "sounds", Kind::Sound},
+            {"sound/gwalkl.wav", "sounds", Kind::Sound}, {"sound/gwalkr.wav", "sounds", Kind::Sound},
+            {"sound/rwalkl.wav", "sounds", Kind::Sound}, {"sound/rwalkr.wav", "sounds", Kind::Sound},
+            {"sound/wwalkl.wav", "sounds", Kind::Sound}, {"sound/wwalkr.wav", "sounds", Kind::Sound},
+            {"sound/kbird1.wav", "sounds", Kind::Sound}, {"sound/bbird1.wav", "sounds", Kind::Sound},
+            {"sound/gbird1.wav", "sounds", Kind::Sound}, {"sound/rbird1.wav", "sounds", Kind::Sound},
+            {"sound/wbird1.wav", "sounds", Kind::Sound}, {"sound/kland1.wav", "sounds", Kind::Sound},
+            {"sound/kland2.wav", "sounds", Kind::Sound}, {"sound/bland1.wav", "sounds", Kind::Sound},
+            {"sound/bland2.wav", "sounds", Kind::Sound}, {"sound/gland1.wav", "sounds", Kind::Sound},
+            {"sound/rland1.wav", "sounds", Kind::Sound}, {"sound/wland1.wav", "sounds", Kind::Sound},
+            {"sound/button2.wav", "sounds", Kind::Sound},
             // Loading, saving, names and portraits.
             {"menopt.pic", "adventure_screens", Kind::Picture, 640, 480},
             {"optbox.pic", "adventure_screens", Kind::Picture, 200, 150},
@@ -302,6 +321,17 @@ TEST_F(Manifest, EveryFileIsThereAndReadsBack)
             DestroyPaletteOctree();
             break;
         case Kind::Text: EXPECT_FALSE(vtest::read_file(p).empty()); break;
+        case Kind::Sound: {
+            SDL_IOStream* io = SDL_IOFromFile(p.c_str(), "rb");
+            ASSERT_NE(io, nullptr);
+            SDL_AudioSpec spec{};
+            Uint8* data = nullptr;
+            uint32_t length = 0;
+            EXPECT_EQ(decode_wav_stream(io, &spec, &data, &length), 0);
+            EXPECT_GT(length, 0u);
+            SDL_free(data);
+            break;
+        }
         }
     }
 }

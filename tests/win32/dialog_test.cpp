@@ -524,6 +524,7 @@ TEST_F(Dialogs, AQuitTakenByTheLoopIsPostedAgainAfterTheTeardown)
     ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
     EXPECT_EQ(msg.wParam, 3u);
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "posted again once";
 }
 
 TEST_F(Dialogs, AStoredResultSurvivesTheQuit)
@@ -558,9 +559,13 @@ TEST_F(Dialogs, TheEndOfTheModeEndsEveryOpenDialog)
     EXPECT_EQ(inner_result, 0);
     EXPECT_EQ(valdrenne_win32_active_dialog(), nullptr);
     EXPECT_TRUE(IsWindowEnabled(owner));
+    // The outer loop heard the end from the pump, as every loop outside does; no quit was posted for it.
+    EXPECT_TRUE(script_spent());
     MSG msg;
-    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
-    EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT)) << "the loops outside hear the end as well";
+    for (int i = 0; i < 64 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i)
+        EXPECT_NE(msg.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(ValdrenneGetMessageA(&msg, nullptr, 0, 0), FALSE) << "the mode is still over for a loop outside";
+    EXPECT_EQ(valdrenne_win32_last_get_took_quit(), 0);
 }
 
 TEST_F(Dialogs, ADialogDestroyedUnderItsLoopEndsIt)

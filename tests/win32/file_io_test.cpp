@@ -3,12 +3,15 @@
 #include <SDL3/SDL.h>
 
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <filesystem>
 #include <string>
 
 #include "support/test_support.h"
 #include "win32/asset_manager.h"
 #include "win32/file_io.h"
+#include "win32/legacy_io.h"
 
 namespace {
 
@@ -182,13 +185,18 @@ TEST(FileOpen, ReadsInAnyCaseAndWritesIntoTheExistingFolder)
     EXPECT_EQ(read_all(stream), "cards");
     EXPECT_EQ(valdrenne_fclose(stream), 0);
 
-    // The leaf keeps the case given; the folder part takes the stored case.
+    // An existing file is rewritten under its stored name; a new leaf keeps the case given inside the folder
+    // as stored.
     stream = valdrenne_fopen("DATA\\CARDS.DAT", "w");
     ASSERT_NE(stream, nullptr);
     std::fputs("new", stream);
     EXPECT_EQ(valdrenne_fclose(stream), 0);
-    EXPECT_EQ(dir.read("Data/CARDS.DAT"), "new");
-    EXPECT_EQ(dir.read("Data/cards.dat"), "cards");
+    EXPECT_EQ(dir.read("Data/cards.dat"), "new");
+    EXPECT_FALSE(dir.exists("Data/CARDS.DAT"));
+    stream = valdrenne_fopen("DATA\\New.DAT", "w");
+    ASSERT_NE(stream, nullptr);
+    valdrenne_fclose(stream);
+    EXPECT_TRUE(dir.exists("Data/New.DAT"));
     EXPECT_FALSE(std::filesystem::exists(dir.file("DATA")));
 
     // No folder of that name in any case: the open fails rather than writing somewhere else.
@@ -204,6 +212,45 @@ TEST(FileOpen, ReadsInAnyCaseAndWritesIntoTheExistingFolder)
     ASSERT_NE(stream, nullptr);
     valdrenne_fclose(stream);
     EXPECT_TRUE(dir.exists("Log.TXT"));
+}
+
+// A file written under a name that differs from the stored one in letter case replaces the stored file: every
+// later read, by either name, finds what was written last, whatever order the folder lists its entries in.
+TEST(FileOpen, AWriteInAnotherCaseReplacesTheExistingFile)
+{
+    vtest::TempDir dir;
+    dir.write("decks/x.dck", "old deck");
+    vtest::ScopedEnv env("VALDRENNE_USER_DATA_DIR", nullptr);
+    vtest::ScopedChdir cd(dir.path());
+
+    for (const char* mode : {"wb", "w", "ab", "r+b"}) {
+        const std::string content = std::string("written with ") + mode;
+        FILE* stream = valdrenne_fopen("DECKS\\X.DCK", mode);
+        ASSERT_NE(stream, nullptr) << mode;
+        if (mode[0] == 'a' || mode[0] == 'r') {
+            // Append and update modes keep what is there: empty it the plain way to compare.
+            valdrenne_fclose(stream);
+            std::filesystem::resize_file(dir.file("decks/x.dck"), 0);
+            stream = valdrenne_fopen("DECKS\\X.DCK", mode);
+            ASSERT_NE(stream, nullptr) << mode;
+        }
+        std::fputs(content.c_str(), stream);
+        ASSERT_EQ(valdrenne_fclose(stream), 0);
+        EXPECT_FALSE(dir.exists("DECKS")) << mode;
+        EXPECT_FALSE(dir.exists("decks/X.DCK")) << mode;
+        for (int i = 0; i < 40; ++i) {
+            const char* name = i % 2 ? "DECKS\\X.DCK" : "decks/x.dck";
+            EXPECT_EQ(read_lines(name, "rb"), "[" + content + "]") << mode << " read " << i << " as " << name;
+        }
+    }
+
+    // The low-level open creates and truncates the same file.
+    int fd = valdrenne_open("Decks\\x.DCK", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "low", 3), 3);
+    valdrenne_close(fd);
+    EXPECT_EQ(dir.read("decks/x.dck"), "low");
+    EXPECT_FALSE(dir.exists("decks/x.DCK"));
 }
 
 TEST(FileOpen, PlayerFilesAreReadAndWrittenInTheUserDataFolder)

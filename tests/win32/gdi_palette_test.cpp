@@ -169,17 +169,15 @@ TEST(GdiPalette, DibColourTables)
     ValdrenneDeleteDC(empty);
 }
 
-// The search answers what trying every entry in order answers: the first entry with the smallest squared
-// distance. Random tables with repeated colours and ties, against that definition.
-TEST(GdiPalette, NearestSearchMatchesTheFullSearch)
+namespace {
+
+// Random tables with repeated colours and ties. Few distinct values make many ties; a spread of 1 is a table
+// of black with three colours in it, as a bitmap's own table of three colours is.
+std::vector<std::vector<uint8_t>> random_tables(std::mt19937& random, size_t count)
 {
-    std::mt19937 random(12345);
-    std::vector<std::vector<uint8_t>> tables(24, std::vector<uint8_t>(1024));
-    int32_t revision = 500000;
+    std::vector<std::vector<uint8_t>> tables(count, std::vector<uint8_t>(1024));
     for (size_t t = 0; t < tables.size(); ++t) {
         std::vector<uint8_t>& table = tables[t];
-        // Few distinct values make many ties; a spread of 1 is a table of black with three colours in it, as a
-        // bitmap's own table of three colours is.
         int spread = t % 4 == 0 ? 4 : t % 4 == 1 ? 64 : t % 4 == 2 ? 256 : 1;
         for (int i = 0; i < 256; ++i) {
             for (int c = 0; c < 3; ++c) table[4 * i + c] = (uint8_t)(random() % spread * (256 / spread));
@@ -188,20 +186,59 @@ TEST(GdiPalette, NearestSearchMatchesTheFullSearch)
         if (spread == 1)
             for (int i = 0; i < 3; ++i)
                 for (int c = 0; c < 3; ++c) table[4 * (int)(random() % 256) + c] = (uint8_t)random();
+    }
+    return tables;
+}
+
+// The definition: the first entry with the smallest squared distance.
+int full_search(const std::vector<uint8_t>& table, uint32_t rgb)
+{
+    int r = rgb & 0xFF, g = (rgb >> 8) & 0xFF, b = (rgb >> 16) & 0xFF;
+    int best = 0, best_distance = 1 << 30;
+    for (int i = 0; i < 256; ++i) {
+        int dr = r - table[4 * i], dg = g - table[4 * i + 1], db = b - table[4 * i + 2];
+        int d = dr * dr + dg * dg + db * db;
+        if (d < best_distance) {
+            best_distance = d;
+            best = i;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+// The search answers what trying every entry in order answers.
+TEST(GdiPalette, NearestSearchMatchesTheFullSearch)
+{
+    std::mt19937 random(12345);
+    std::vector<std::vector<uint8_t>> tables = random_tables(random, 24);
+    int32_t revision = 500000;
+    for (size_t t = 0; t < tables.size(); ++t) {
         ++revision;
         for (int n = 0; n < 1500; ++n) {
             uint32_t rgb = random() & 0xFFFFFF;
-            int r = rgb & 0xFF, g = (rgb >> 8) & 0xFF, b = (rgb >> 16) & 0xFF;
-            int best = 0, best_distance = 1 << 30;
-            for (int i = 0; i < 256; ++i) {
-                int dr = r - table[4 * i], dg = g - table[4 * i + 1], db = b - table[4 * i + 2];
-                int d = dr * dr + dg * dg + db * db;
-                if (d < best_distance) {
-                    best_distance = d;
-                    best = i;
-                }
+            ASSERT_EQ(gdi_nearest_index(tables[t].data(), revision, rgb), full_search(tables[t], rgb))
+                << "table " << t << " colour " << rgb;
+        }
+    }
+}
+
+// Tables used in turn, more of them than the search keeps, colours repeating across them: every answer is
+// the one of its own table, never one kept for another table.
+TEST(GdiPalette, TablesUsedInTurnEachAnswerForThemselves)
+{
+    std::mt19937 random(777);
+    std::vector<std::vector<uint8_t>> tables = random_tables(random, 90);
+    std::vector<uint32_t> colours(40);
+    for (uint32_t& c : colours) c = random() & 0xFFFFFF;
+    for (int round = 0; round < 6; ++round) {
+        for (size_t t = 0; t < tables.size(); ++t) {
+            for (size_t k = 0; k < colours.size(); k += 1 + (size_t)round) {
+                uint32_t rgb = colours[(k + t) % colours.size()];
+                ASSERT_EQ(gdi_nearest_index(tables[t].data(), 700000 + (int32_t)t, rgb), full_search(tables[t], rgb))
+                    << "round " << round << " table " << t << " colour " << rgb;
             }
-            ASSERT_EQ(gdi_nearest_index(table.data(), revision, rgb), best) << "table " << t << " colour " << rgb;
         }
     }
 }

@@ -408,3 +408,154 @@ TEST(GdiShapes, RectangleHelpers)
     EXPECT_FALSE(UnionRect(&u, &zero, &zero));
     EXPECT_FALSE(UnionRect(&u, nullptr, &box));
 }
+
+// ---- shapes reaching far off the bitmap -------------------------------------------------------------------
+namespace {
+
+// The step-by-step walk lines are defined by, visiting every step: the reference for spans it can afford.
+Pixels walked_line(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int width, int height)
+{
+    Pixels p;
+    const int64_t dx = std::llabs(x1 - x0), dy = std::llabs(y1 - y0);
+    const int64_t sx = x1 > x0 ? 1 : -1, sy = y1 > y0 ? 1 : -1;
+    int64_t err = dx - dy;
+    auto plot = [&](int64_t x, int64_t y) {
+        if (x >= 0 && y >= 0 && x < width && y < height) p.insert({(int)x, (int)y});
+    };
+    plot(x0, y0);
+    while (x0 != x1 || y0 != y1) {
+        int64_t e2 = 2 * err;
+        if (e2 >= -dy) {
+            err -= dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
+        plot(x0, y0);
+    }
+    return p;
+}
+
+// The rings of a Rectangle outline, one per unit of pen width, as the definition draws them.
+Pixels ringed_rectangle(int64_t l, int64_t t, int64_t r, int64_t b, int pen, int width, int height)
+{
+    Pixels p;
+    auto plot = [&](int64_t x, int64_t y) {
+        if (x >= 0 && y >= 0 && x < width && y < height) p.insert({(int)x, (int)y});
+    };
+    for (int64_t i = 0; i < pen; ++i) {
+        int64_t il = l + i, it = t + i, ir = r - i, ib = b - i;
+        if (il >= ir || it >= ib) break;
+        for (int64_t x = il; x < ir; ++x) {
+            plot(x, it);
+            plot(x, ib - 1);
+        }
+        for (int64_t y = it + 1; y < ib - 1; ++y) {
+            plot(il, y);
+            plot(ir - 1, y);
+        }
+    }
+    return p;
+}
+
+// The dotted frame of DrawFocusRect, as the definition walks it.
+Pixels dotted_frame(int64_t l, int64_t t, int64_t r, int64_t b, int width, int height)
+{
+    Pixels p;
+    auto flip = [&](int64_t x, int64_t y) {
+        if (x < 0 || y < 0 || x >= width || y >= height) return;
+        std::pair<int, int> at{(int)x, (int)y};
+        if (!p.erase(at)) p.insert(at);
+    };
+    for (int64_t x = l; x < r; x += 2) {
+        flip(x, t);
+        if (b - t > 1) flip(x, b - 1);
+    }
+    for (int64_t y = t + 1; y <= b - 2; y += 2) flip(l, y);
+    if (r - l > 1)
+        for (int64_t y = t + 1; y <= b - 2; ++y)
+            if (((y - t) + (r - 1 - l)) % 2 == 0) flip(r - 1, y);
+    return p;
+}
+
+Pixels inverted(const TestDc& t)
+{
+    Pixels p;
+    for (int y = 0; y < t.bitmap->height; ++y)
+        for (int x = 0; x < t.bitmap->width; ++x)
+            if (t.index(x, y) == 0xFF) p.insert({x, y});
+    return p;
+}
+
+}  // namespace
+
+// Lines, outlines and focus frames from anywhere: the pixels that land on the bitmap are those of the
+// definition, and only the part on the bitmap is walked (a span of the whole 32-bit range takes no longer
+// than a short one). Random shapes far around a small bitmap against the definitions, then the longest
+// spans against what they must draw.
+TEST(GdiShapes, ShapesReachingFarOffTheBitmapDrawOnlyTheirVisiblePart)
+{
+    const int w = 23, h = 17;
+    std::srand(20);
+    auto coordinate = [](int reach) { return std::rand() % (2 * reach + 1) - reach; };
+    for (int n = 0; n < 300; ++n) {
+        const int reach = n % 3 == 0 ? 40 : 700;
+        const int x0 = coordinate(reach), y0 = coordinate(reach), x1 = coordinate(reach), y1 = coordinate(reach);
+        SCOPED_TRACE(testing::Message() << "(" << x0 << "," << y0 << ")-(" << x1 << "," << y1 << ")");
+        Canvas line(w, h);
+        MoveToEx(line.dc, x0, y0, nullptr);
+        LineTo(line.dc, x1, y1);
+        ASSERT_EQ(inked(line), walked_line(x0, y0, x1, y1, w, h));
+
+        const int pen = 1 + n % 4;
+        Canvas outline(w, h, pen);
+        ValdrenneSelectObject(outline.dc, GetStockObject(NULL_BRUSH));
+        Rectangle(outline.dc, x0, y0, x1, y1);
+        ASSERT_EQ(inked(outline), ringed_rectangle(x0, y0, x1, y1, pen, w, h)) << "pen " << pen;
+
+        TestDc focus(w, h, 8);
+        RECT rect{x0, y0, x1, y1};
+        DrawFocusRect(focus.dc, &rect);
+        ASSERT_EQ(inverted(focus), dotted_frame(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1),
+                                                std::max(y0, y1), w, h));
+    }
+
+    const int lo = INT32_MIN, hi = INT32_MAX;
+    auto line = [&](int x0, int y0, int x1, int y1) {
+        Canvas canvas(w, h);
+        MoveToEx(canvas.dc, x0, y0, nullptr);
+        EXPECT_TRUE(LineTo(canvas.dc, x1, y1));
+        return inked(canvas);
+    };
+    auto where = [&](auto keep) {
+        Pixels p;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (keep(x, y)) p.insert({x, y});
+        return p;
+    };
+    EXPECT_EQ(line(lo, 5, hi, 5), where([](int, int y) { return y == 5; }));
+    EXPECT_EQ(line(7, hi, 7, lo), where([](int x, int) { return x == 7; }));
+    EXPECT_EQ(line(lo, lo, hi, hi), where([](int x, int y) { return x == y; }));
+    EXPECT_EQ(line(hi, hi, lo, lo), where([](int x, int y) { return x == y; }));
+    EXPECT_EQ(line(lo, -3, hi, -9), Pixels{});
+    // A slope of 1/2 over the whole range, 2^32 - 2 steps long, that reaches (0, 0) after 2^31 of them: from
+    // there, step j rises by (j + 1) / 2.
+    EXPECT_EQ(line(lo, -(1 << 30), hi - 1, (1 << 30) - 1), where([](int x, int y) { return y == (x + 1) / 2; }));
+
+    Canvas outline(w, h, 2);
+    ValdrenneSelectObject(outline.dc, GetStockObject(NULL_BRUSH));
+    EXPECT_TRUE(Rectangle(outline.dc, lo, 2, hi, 8));
+    EXPECT_EQ(inked(outline), where([](int, int y) { return y == 2 || y == 3 || y == 6 || y == 7; }));
+    Canvas wide_pen(w, h, INT32_MAX);
+    ValdrenneSelectObject(wide_pen.dc, GetStockObject(NULL_BRUSH));
+    EXPECT_TRUE(Rectangle(wide_pen.dc, lo, lo, hi, hi));
+    EXPECT_EQ(inked(wide_pen).size(), (size_t)(w * h)) << "all inside the pen's width";
+
+    TestDc focus(w, h, 8);
+    RECT frame{lo, 1, hi, 9};
+    EXPECT_TRUE(DrawFocusRect(focus.dc, &frame));
+    EXPECT_EQ(inverted(focus), where([](int x, int y) { return (y == 1 || y == 8) && x % 2 == 0; }));
+}

@@ -510,6 +510,40 @@ TEST(GdiText, DrawTextPlacement)
     EXPECT_LT(ink_of(cut).bottom, 8);
 }
 
+// Rectangles and positions at the ends of the coordinate range: the centre of the widest rectangle is the
+// origin, so a centred text straddles the page's top-left corner; nothing wraps around; DT_CALCRECT's edges
+// stop at the range's end.
+TEST(GdiText, ExtremeRectanglesAndPositionsKeepTheirGeometry)
+{
+    RECT all = {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+    Page centred;
+    EXPECT_GT(DrawTextA(centred.dc, "&Fen", -1, &all, DT_SINGLELINE | DT_CENTER | DT_VCENTER), 0);
+    Ink c = ink_of(centred);
+    ASSERT_GT(c.count, 0) << "the right half of the text lands at the origin";
+    EXPECT_EQ(c.left, 0);
+    EXPECT_EQ(c.top, 0);
+    EXPECT_LT(c.right, 20);
+    EXPECT_LT(c.bottom, 12);
+
+    Page wrapped;
+    RECT wide = {INT32_MIN, 0, INT32_MAX, 60};
+    EXPECT_GT(DrawTextA(wrapped.dc, "Fen Isle Grove", -1, &wide, DT_RIGHT | DT_WORDBREAK), 0);
+    EXPECT_EQ(ink_of(wrapped).count, 0) << "right-aligned at the far end of the range";
+
+    Page edges;
+    SetTextAlign(edges.dc, TA_RIGHT);
+    EXPECT_EQ(TextOutA(edges.dc, INT32_MIN, 0, "Crag", -1), 1);
+    SetTextAlign(edges.dc, TA_CENTER | TA_BASELINE);
+    EXPECT_EQ(TextOutA(edges.dc, INT32_MIN + 1, INT32_MIN, "Crag", -1), 1);
+    EXPECT_EQ(ink_of(edges).count, 0) << "left of and above the page, not wrapped onto it";
+
+    RECT measured = {INT32_MAX - 4, INT32_MAX - 2, INT32_MAX, INT32_MAX};
+    int height = DrawTextA(edges.dc, "Meadow", -1, &measured, DT_CALCRECT | DT_SINGLELINE);
+    EXPECT_EQ(measured.right, INT32_MAX);
+    EXPECT_EQ(measured.bottom, INT32_MAX);
+    EXPECT_EQ(height, 2);
+}
+
 TEST(GdiText, FontFilesAndFolder)
 {
     std::string saved = valdrenne_default_font_root();

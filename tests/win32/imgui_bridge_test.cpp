@@ -708,6 +708,43 @@ TEST_F(BridgeTest, ScrollBarArrowsAndSlidersSendScrollMessages)
     EXPECT_EQ(scrolls, expected);
 }
 
+// Scroll ranges of any size, up to the whole int range: both ends of each slider are the ends of the range.
+// (ImGui's sliders take only ranges within half the int range; the position travels in 16 bits.)
+TEST_F(BridgeTest, ScrollRangesOfAnySizeReachTheirEnds)
+{
+    struct Range {
+        int minimum, maximum;
+    };
+    for (const Range& r : {Range{INT32_MIN, INT32_MAX}, Range{2000000000, 2100000000}, Range{-5, INT32_MAX},
+                           Range{INT32_MIN, -70000}}) {
+        SCOPED_TRACE(testing::Message() << r.minimum << ".." << r.maximum);
+        HWND pane = msglog::create("Pane", WS_POPUP | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, nullptr, 100, 100, 300, 200);
+        SetScrollRange(pane, SB_VERT, r.minimum, r.maximum, FALSE);
+        SetScrollPos(pane, SB_VERT, r.maximum / 2 + r.minimum / 2, FALSE);
+        SetScrollRange(pane, SB_HORZ, r.minimum, r.maximum, FALSE);
+        SetScrollPos(pane, SB_HORZ, r.maximum / 2 + r.minimum / 2, FALSE);
+        frame();
+        msglog::clear();
+        click(391, 118);  // the vertical slider's top end
+        click(391, 264);  // its bottom end
+        click(120, 291);  // the horizontal slider's left end
+        click(364, 291);  // its right end
+        std::vector<std::pair<UINT, WPARAM>> scrolls;
+        for (const msglog::Entry& e : msglog::entries())
+            if (e.window == "Pane" && (e.message == WM_VSCROLL || e.message == WM_HSCROLL))
+                scrolls.emplace_back(e.message, e.wparam);
+        const std::vector<std::pair<UINT, WPARAM>> expected = {
+            {WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, r.minimum)},
+            {WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, r.maximum)},
+            {WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, r.minimum)},
+            {WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, r.maximum)},
+        };
+        EXPECT_EQ(scrolls, expected);
+        ValdrenneDestroyWindow(pane);
+        frame();
+    }
+}
+
 TEST_F(BridgeTest, NoScrollBarsWithoutARange)
 {
     msglog::create("Pane", WS_POPUP | WS_VISIBLE | WS_VSCROLL, nullptr, 100, 100, 300, 200);

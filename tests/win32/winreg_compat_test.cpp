@@ -334,6 +334,23 @@ TEST_F(RegistryFixture, AnUnreadableFileIsKeptAsideNotReplaced)
     ValdrenneRegCloseKey(key);
 }
 
+// Each unreadable file is kept under a name of its own: a later one never replaces the copy of an earlier one.
+TEST_F(RegistryFixture, EveryUnreadableFileIsKeptUnderItsOwnName)
+{
+    const std::vector<std::string> kept_names = {"registry.ini.bad", "registry.ini.bad2", "registry.ini.bad3"};
+    std::vector<std::string> broken;
+    for (size_t i = 0; i < kept_names.size(); ++i) {
+        broken.push_back("[hkcu\\software\\t]\nk.type = \"REG_SZ\"\nk.value = \"" + std::string(1100 + i, 'a' + (char)i) +
+                         "\"\n");
+        user.write("registry.ini", broken.back());
+        HKEY key = create(HKEY_CURRENT_USER, "Software\\T");
+        ASSERT_EQ(set_text(key, "New", "1"), 0);
+        ValdrenneRegCloseKey(key);
+        EXPECT_NE(file().find("new.value"), std::string::npos) << i;
+        for (size_t k = 0; k <= i; ++k) EXPECT_EQ(user.read(kept_names[k]), broken[k]) << "after " << i << ", copy " << k;
+    }
+}
+
 TEST_F(RegistryFixture, AFailedWriteLeavesTheOldFileWhole)
 {
     HKEY key = create(HKEY_CURRENT_USER, "Software\\T");

@@ -423,8 +423,11 @@ const std::vector<PictureRecipe>& pictures()
         {"menu2-norm.pic", 164, 413, [](Canvas& c) { c.fill({60, 54, 46}); difficulty_column(c, false); }},
         {"menu2-hi.pic", 164, 413, [](Canvas& c) { c.fill({60, 54, 46}); difficulty_column(c, true); }},
         {"menu3.pic", 640, 480, [](Canvas& c) {
-             parchment_room(c, 5, {90, 60, 40});
-             for (int i = 0; i < 5; ++i) c.rect(121, 67 + 75 * i + 72, 440, 2, Rgb{170, 140, 100});
+             // Dark leather behind the light names and lines, below the caption's band.
+             wood_panel(c, 0, 0, 640, 480, 5);
+             c.rect(40, 58, 560, 396, [](double u, double v) { return shade({58, 36, 28}, 0.85 + 0.12 * std::sin(v * 17 + u * 5)); });
+             ornate_frame(c, 40, 58, 560, 396, 6);
+             for (int i = 0; i < 4; ++i) c.rect(121, 67 + 75 * i + 73, 440, 2, Rgb{140, 104, 60});
          }},
         {"menu3-but1.pic", 70, 375, [](Canvas& c) { colour_swatches(c, false); }},
         {"menu3but.pic", 70, 375, [](Canvas& c) { colour_swatches(c, true); }},

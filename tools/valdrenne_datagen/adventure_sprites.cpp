@@ -466,12 +466,16 @@ Cells opening_icons()
         c.polygon({{19, 1}, {37, 19}, {19, 37}, {1, 19}}, [&](double u, double v) { return shade(wizard_colour(k % 5 + 1), 1.3 - 0.4 * (u + v) / 2); });
         add(&cells, std::move(c));
     }
+    // The opening menu's row icons: normal (a red gem), highlighted (the gem lit, in a glowing ring), pressed (the
+    // gem dark), disabled (grey).
     for (int look = 0; look < 4; ++look) {
         Canvas c(38, 38);
-        const Rgb gem = look == 3 ? Rgb{110, 110, 110} : look == 0 ? Rgb{180, 60, 50} : Rgb{240, 120, 70};
-        c.ball(19, 19, 17, 17, look == 3 ? Rgb{90, 90, 90} : kGold);
+        if (look == 1) c.ball(19, 19, 19, 19, Rgb{255, 236, 150});
+        const Rgb ring = look == 3 ? Rgb{90, 90, 90} : look == 1 ? Rgb{255, 214, 90} : kGold;
+        const Rgb gem = look == 3 ? Rgb{110, 110, 110} : look == 1 ? Rgb{255, 246, 200} : look == 2 ? Rgb{120, 30, 25} : Rgb{180, 60, 50};
+        c.ball(19, 19, look == 1 ? 15 : 17, look == 1 ? 15 : 17, ring);
         c.ball(19, 19, 11, 11, gem);
-        if (look == 1) c.ellipse(14, 14, 4, 4, Rgb{255, 240, 200});
+        if (look == 0) c.ellipse(14, 14, 3, 3, Rgb{240, 160, 140});
         add(&cells, std::move(c));
     }
     return cells;

@@ -1,7 +1,7 @@
 // Card art: a picture for every card of the catalogue (and every art version of it), coded with the program's
 // wavelet format and packed into "CardArt/SmallArt.cat" (single-piece pictures of 160 x 139 for small cards)
-// and "CardArt/MedArt.cat" (four-piece pictures of 320 x 278 for full cards); and the card-art palette
-// "DUELPALall.TR".
+// and "CardArt/MedArt.cat" (four-piece pictures of 320 x 278 for full cards). The card-art palette is the
+// family "card_palette" (card_palette.cpp).
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -11,7 +11,6 @@
 #include "catalog_writer.h"
 #include "data/card_catalogue.h"
 #include "datagen.h"
-#include "palette_writer.h"
 #include "wvl_encoder.h"
 
 namespace {
@@ -60,8 +59,6 @@ bool write_catalog(const DatagenContext& ctx, const char* relative, const std::v
 
 bool write_card_art(const DatagenContext& ctx)
 {
-    if (!datagen_write(ctx, "DUELPALall.TR", palette_text(duel_palette_colours()))) return false;
-
     const CardCatalogue& catalogue = builtin_card_catalogue();
     std::vector<ArtJob> jobs;
     for (size_t id = 0; id < catalogue.records.size() && id <= 9999; ++id) {

@@ -59,6 +59,29 @@ constexpr uint8_t kDigits[10][7] = {
     {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}, {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C},
 };
 
+// Dark, middle and light anchors of the palette's frame ramps: black, blue, green, red, white, gold, artifact,
+// land and special frames (the same order as the card backgrounds the generator paints with them).
+struct FrameRamp {
+    int dark[3], mid[3], light[3];
+};
+constexpr FrameRamp kFrameRamps[9] = {
+    {{14, 10, 18}, {78, 64, 92}, {214, 206, 220}},   {{8, 20, 52}, {40, 96, 170}, {206, 224, 244}},
+    {{8, 32, 12}, {46, 118, 56}, {214, 234, 200}},   {{48, 8, 4}, {180, 52, 28}, {246, 214, 196}},
+    {{70, 62, 46}, {196, 184, 150}, {252, 248, 236}}, {{60, 40, 6}, {196, 150, 40}, {252, 238, 190}},
+    {{26, 29, 34}, {108, 114, 124}, {222, 226, 232}}, {{40, 26, 14}, {128, 92, 56}, {236, 220, 196}},
+    {{40, 12, 44}, {140, 60, 150}, {236, 214, 240}},
+};
+
+// The ramp's shade at t (0 dark, 0.5 middle, 1 light).
+inline PaletteColour ramp_shade(const FrameRamp& ramp, double t)
+{
+    const int* a = t < 0.5 ? ramp.dark : ramp.mid;
+    const int* b = t < 0.5 ? ramp.mid : ramp.light;
+    const double u = t < 0.5 ? t * 2 : (t - 0.5) * 2;
+    auto channel = [&](int c) { return static_cast<int>(std::lround(a[c] + (b[c] - a[c]) * u)); };
+    return {channel(0), channel(1), channel(2)};
+}
+
 inline uint32_t mix_bits(uint32_t x)
 {
     x ^= x >> 16;
@@ -119,7 +142,7 @@ inline void paint_card_art(const CardArtSubject& subject, uint32_t seed, int wid
     char text[8];
     int length = 0;
     for (int id = std::max(0, subject.card_id), digits = 1000; digits > 0; digits /= 10) text[length++] = static_cast<char>('0' + (id / digits) % 10);
-    const int cell = std::max(1, height / 40);
+    const int cell = std::max(1, height / 90);
     const int glyph_w = 6 * cell;
     const int left = width - length * glyph_w - 2 * cell;
     const int top = height - 9 * cell;
@@ -150,8 +173,9 @@ inline void paint_card_art(const CardArtSubject& subject, uint32_t seed, int wid
 
 // The 256 colours of "DUELPALall.TR". Index 0 is black and 255 white; the indices the card drawing and the
 // duel screen name for their texts, frames and fills get colours that suit those uses; 236-254 are the
-// near-black entries the card-art library forces anyway; the rest is a colour cube and a grey ramp, so that
-// card pictures reduced to the palette keep their colours.
+// near-black entries the card-art library forces anyway. The rest holds a ramp of twelve shades for each kind
+// of card frame (so that frames, symbols and overlays drawn in the palette keep smooth shading), a grey ramp
+// and a small colour cube for everything else.
 inline std::array<PaletteColour, 256> duel_palette_colours()
 {
     std::array<PaletteColour, 256> colours{};
@@ -167,34 +191,48 @@ inline std::array<PaletteColour, 256> duel_palette_colours()
     set(13, 58, 46, 34);       // dialog background
     set(26, 96, 80, 60);       // button face
     set(30, 196, 40, 30);      // red
+    set(31, 255, 214, 40);     // highlighted card frame
     set(38, 40, 150, 60);      // green
+    set(47, 140, 36, 36);      // id tag of the computer's cards
+    set(49, 225, 225, 235);    // small-card title, fallback
     set(64, 240, 230, 200);    // button text
     set(74, 230, 200, 80);     // highlighted text
-    set(93, 40, 80, 200);      // blue
+    set(93, 40, 80, 200);      // blue; the protect frame
     set(118, 120, 100, 70);
+    set(124, 36, 64, 140);     // id tag of the human's cards
     set(140, 160, 140, 110);   // button pen
     set(151, 200, 200, 200);   // light text
     set(154, 90, 90, 90);      // text relief
+    set(158, 255, 244, 214);   // power and toughness and damage on small cards
     set(182, 250, 220, 120);   // captions
-    set(190, 20, 20, 20);      // card frame
+    set(190, 236, 232, 222);   // light card border (set flags 0x10 and 0x80)
     set(191, 254, 254, 254);   // titles, white mana
     set(195, 255, 230, 100);   // selection
+    set(196, 30, 24, 18);      // small-card border and title background
     set(197, 150, 150, 160);   // colourless
     set(200, 30, 30, 30);      // black mana
     set(201, 4, 4, 4);         // rules text, shadows
-    set(202, 120, 90, 40);     // alternative frame
+    set(202, 18, 16, 14);      // dark card border (every other card)
     set(203, 70, 60, 50);
     set(205, 110, 95, 75);
     set(207, 150, 130, 100);
     set(208, 210, 170, 40);    // gold
     set(216, 255, 220, 0);     // alternative small-card title
     std::vector<PaletteColour> fill;
-    for (int r = 0; r < 6; ++r) {
-        for (int g = 0; g < 6; ++g) {
-            for (int b = 0; b < 5; ++b) fill.push_back({r * 51, g * 51, b * 255 / 4});
+    for (const auto& ramp : card_art_detail::kFrameRamps) {
+        for (int k = 0; k < 12; ++k) fill.push_back(card_art_detail::ramp_shade(ramp, k / 11.0));
+    }
+    for (int i = 1; i <= 16; ++i) fill.push_back({i * 15, i * 15, i * 15});
+    for (int r = 0; r < 4; ++r) {
+        for (int g = 0; g < 4; ++g) {
+            for (int b = 0; b < 4; ++b) fill.push_back({r * 85, g * 85, b * 85});
         }
     }
-    for (int i = 1; i <= 40; ++i) fill.push_back({i * 6, i * 6, i * 6});
+    for (int r = 0; r < 3; ++r) {
+        for (int g = 0; g < 3; ++g) {
+            for (int b = 0; b < 3; ++b) fill.push_back({42 + r * 85, 42 + g * 85, 42 + b * 85});
+        }
+    }
     // A colour listed twice would share one octree leaf: fill colours already present are left out.
     auto present = [&](const PaletteColour& c) {
         for (size_t i = 0; i < 256; ++i) {

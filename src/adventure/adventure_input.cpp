@@ -1,0 +1,473 @@
+#include "adventure/adventure_input.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "adventure/adventure_standins.h"
+#include "adventure/adventure_ui.h"
+#include "adventure/openingMenu.h"
+#include "adventure/valdrenne.h"
+#include "adventure/world_records.h"
+#include "art/fileio.h"
+#include "art/gfx_palette.h"
+#include "art/opt57_valdrenne_only.h"
+#include "data/global_strings.h"
+#include "deck/deckdll.h"
+#include "duel/duel_globals.h"
+#include "duel/duel_support.h"
+#include "win32/cheat_options.h"
+#include "win32/winuser_pump.h"
+
+int32_t g_mouse_x = 0;
+int32_t g_mouse_y = 0;
+int32_t g_mouse_button_down_mask = 0;
+int32_t g_mouse_x_snapshot = 0;
+int32_t g_mouse_y_snapshot = 0;
+int32_t g_mouse_button_mask_snapshot = 0;
+int32_t g_legacy_mouse_active = 0;
+int32_t g_world_move_dir_index = 0;
+int32_t g_loadsave_skip_esc = 0;
+
+namespace {
+
+AdventureHostPump g_adventure_host_pump = nullptr;
+
+constexpr int32_t kKeyEscape = 0x1B;
+constexpr int32_t kKeySpace = 0x20;
+constexpr int32_t kKeyF1 = 0x3B00;
+constexpr int32_t kKeyHome = 0x4700;
+constexpr int32_t kKeyUp = 0x4800;
+constexpr int32_t kKeyPageUp = 0x4900;
+constexpr int32_t kKeyLeft = 0x4B00;
+constexpr int32_t kKeyRight = 0x4D00;
+constexpr int32_t kKeyEnd = 0x4F00;
+constexpr int32_t kKeyDown = 0x5000;
+constexpr int32_t kKeyPageDown = 0x5100;
+
+// The blue amulet draws random tiles until one is land; a map without land must not hang it.
+constexpr int kTeleportDrawLimit = 4096;
+
+// The snapshot from the words the pump has just written.
+void take_mouse_snapshot()
+{
+    if (!g_legacy_mouse_active) {
+        g_mouse_x_snapshot = g_mouse_y_snapshot = g_mouse_button_mask_snapshot = 0;
+        return;
+    }
+    g_mouse_button_mask_snapshot = ConsumeMouseButtonReleaseMask() | g_mouse_button_down_mask;
+    g_mouse_x_snapshot = g_mouse_x;
+    g_mouse_y_snapshot = g_mouse_y;
+}
+
+void reload_adventure_palette()
+{
+    LoadPcxPalette("advfac64.pic", PALETTE_TARGET_APPLY);
+}
+
+void run_quit_question()
+{
+    g_page0_window_bounds.font_slot = 4;
+    const int lines = LoadTextSectionLines("ADVstrings.txt", "SHUTDOWN");
+    std::snprintf(g_ui_message_buffer, sizeof g_ui_message_buffer, "%s", lines >= 1 ? g_text_lines[0] : "");
+    if (RunTextMenuAtScaled(g_ui_message_buffer, 100, 80) == 1)
+        g_adventure_world_exit_requested = 1;
+    else
+        RefreshAdventureInterfaceLayout();
+    SaveGameToSlot(3);
+}
+
+void run_load_command()
+{
+    g_loadsave_skip_esc = 1;
+    const int slot = RunLoadGameMenu();
+    if (slot != -1) load_selected_duel_save_slot(slot);
+    reload_adventure_palette();
+    g_world_move_dir_index = 0;
+    RefreshAdventureInterfaceLayout();
+    DrawAdventureInterfaceLayout(1);
+    g_loadsave_skip_esc = 0;
+}
+
+void run_save_command()
+{
+    g_world_move_dir_index = 0;
+    const int slot = RunSaveMenuAndSelectSlot();
+    if (slot != -1) SaveGameToSlot(slot);
+    reload_adventure_palette();
+    RefreshAdventureInterfaceLayout();
+}
+
+void open_deck_builder(int mode)
+{
+    AnimatePaletteToColor(nullptr, g_default_palette_fade_steps);
+    DeckBuilderMain(g_main_window_hwnd, 1, mode);
+    RestoreAdventureUiPaletteAndFocus();
+}
+
+}  // namespace
+
+// ---- the host's adventure pump -----------------------------------------------------------------------------------
+
+void SetAdventureHostPump(AdventureHostPump pump)
+{
+    g_adventure_host_pump = pump;
+}
+
+void RunAdventureHostPump()
+{
+    if (g_adventure_host_pump != nullptr)
+        g_adventure_host_pump();
+    else
+        valdrenne_win32_pump(0);
+}
+
+// ---- the key queue ---------------------------------------------------------------------------------------------------
+
+void PushQueuedKeyInput(int32_t code)
+{
+    int32_t count = g_key_input_queue_count;
+    if (count < 0) count = 0;
+    if (count > VALDRENNE_KEY_QUEUE_ENTRIES) count = VALDRENNE_KEY_QUEUE_ENTRIES;
+    if (count == VALDRENNE_KEY_QUEUE_ENTRIES) --count;
+    std::memmove(g_key_input_queue + 1, g_key_input_queue, static_cast<size_t>(count) * sizeof(int32_t));
+    g_key_input_queue[0] = code;
+    g_key_input_queue_count = count + 1;
+}
+
+int32_t NormalizeKeyCode(int32_t code)
+{
+    switch (code) {
+    case 0x4700:
+    case 0x475C: return 0x4700;
+    case 0x4800:
+    case 0x487E: return 0x4800;
+    case 0x4B00:
+    case 0x4B7C: return 0x4B00;
+    case 0x4B34:
+    case 0x4B43: return 0x4B34;
+    case 0x4D00:
+    case 0xF400: return 0x4D00;
+    case 0x4D36:
+    case 0x4D46: return 0x4D36;
+    case 0x5000:
+    case 0x5060: return 0x5000;
+    case 0x4737:
+    case 0x4838:
+    case 0x4900:
+    case 0x4939:
+    case 0x4F00:
+    case 0x4F31:
+    case 0x5032:
+    case 0x5100:
+    case 0x5133: return code;
+    default: return (code & 0xFF) != 0 ? (code & 0xFF) : code;
+    }
+}
+
+int32_t PopNormalizedQueuedKeyInput()
+{
+    while (!HasQueuedKeyInput()) PumpOpeningMenuWait();
+    return NormalizeKeyCode(PopQueuedKeyInput());
+}
+
+int32_t PeekQueuedKeyInput()
+{
+    return HasQueuedKeyInput() ? g_key_input_queue[0] : 0;
+}
+
+int IsKeyInputQueueEmpty()
+{
+    return HasQueuedKeyInput() ? 0 : -1;
+}
+
+void ClearQueuedKeyInput()
+{
+    while (HasQueuedKeyInput()) PopQueuedKeyInput();
+}
+
+void ClearInputAndWaitForMouseRelease()
+{
+    if (g_legacy_mouse_active) {
+        do {
+            PumpOpeningMenuWait();
+        } while (g_mouse_button_mask_snapshot != 0);
+    }
+    ClearQueuedKeyInput();
+}
+
+void UpdateMouseSnapshot()
+{
+    RunAdventureHostPump();
+    take_mouse_snapshot();
+}
+
+int WaitForInputEvent()
+{
+    if (g_duel_ai_mode_state != 0) return 0;
+    do {
+        PumpOpeningMenuWait();
+    } while (g_mouse_button_mask_snapshot == 0 && !HasQueuedKeyInput());
+    const int answer = g_mouse_button_mask_snapshot != 0 ? g_mouse_button_mask_snapshot : PopNormalizedQueuedKeyInput();
+    ClearInputAndWaitForMouseRelease();
+    return answer;
+}
+
+int WaitForInputEventUnlessBlocked()
+{
+    if (g_duel_ai_mode_state == 1 || g_duel_active != 0) return 0;
+    return WaitForInputEvent();
+}
+
+// ---- the world screen ----------------------------------------------------------------------------------------------
+
+int QueuePendingMenuActionInput()
+{
+    const int32_t code = g_pending_ui_action_code;
+    if (code >= 1 && code <= 6) {
+        PushQueuedKeyInput(kKeyF1 + (code - 1) * 0x100);
+        g_pending_ui_action_code = 0;
+        return 0;
+    }
+    if (code >= 49 && code <= 53) {
+        PushQueuedKeyInput(code);
+        g_pending_ui_action_code = 0;
+        return 0;
+    }
+    RunAdventureHostPump();
+    take_mouse_snapshot();
+    if (g_legacy_mouse_active) {
+        if (g_mouse_button_mask_snapshot & 2) {
+            RunRightClickMenuAndQueueInput();
+        } else if (g_mouse_button_mask_snapshot & 1) {
+            if (IsAdventureRightClickMenuButtonHit(g_mouse_x_snapshot, g_mouse_y_snapshot)) {
+                RunRightClickMenuAndQueueInput();
+            } else {
+                const int key = MapWorldClickToMovementKey(g_mouse_x_snapshot, g_mouse_y_snapshot);
+                if (key != -1) PushQueuedKeyInput(key);
+            }
+        }
+    }
+    g_pending_ui_action_code = 0;
+    return 1;
+}
+
+int MapWorldClickToMovementKey(int x, int y)
+{
+    if (x < ScaleUiCoordinate(64) || x > ScaleUiCoordinate(576) || y < ScaleUiCoordinate(48) ||
+        y > ScaleUiCoordinate(328))
+        return -1;
+    if (x > ScaleUiCoordinate(304) && x < ScaleUiCoordinate(344) && y > ScaleUiCoordinate(168) &&
+        y < ScaleUiCoordinate(221))
+        return kKeySpace;
+    const int dx = x - ScaleUiCoordinate(320);
+    const int dy = ScaleUiCoordinate(188) - y;
+    const int ax = std::abs(dx), ay = std::abs(dy);
+    int o;
+    if (dx >= 0 && dy >= 0)
+        o = ay >= ax ? 0 : 1;
+    else if (dx >= 0)
+        o = ax >= ay ? 2 : 3;
+    else if (dy < 0)
+        o = ay >= ax ? 4 : 5;
+    else
+        o = ax >= ay ? 6 : 7;
+    // 6786 / 16384 and 39557 / 16384 approximate tan 22.5 and tan 67.5 degrees.
+    const bool shallow = o == 1 || o == 2 || o == 5 || o == 6;
+    int t = static_cast<int>((static_cast<int64_t>(ax) * (shallow ? 6786 : 39557)) >> 14);
+    if (dy < 0) t = -t;
+    if (o <= 3) {
+        if (dy < t) ++o;
+    } else if (t < dy) {
+        ++o;
+    }
+    static const int kKeys[9] = {kKeyUp, kKeyPageUp, kKeyRight, kKeyPageDown, kKeyDown, kKeyEnd, kKeyLeft, kKeyHome, kKeyUp};
+    return kKeys[o];
+}
+
+void GetAdventureRightClickMenuButtonRect(int* rect)
+{
+    if (rect == nullptr) return;
+    rect[0] = global_screen_width - ScaleUiCoordinate(28) - ScaleUiCoordinate(4);
+    rect[1] = ScaleUiCoordinate(4);
+    rect[2] = ScaleUiCoordinate(28);
+    rect[3] = ScaleUiCoordinate(28);
+}
+
+int IsAdventureRightClickMenuButtonHit(int x, int y)
+{
+    int r[4];
+    GetAdventureRightClickMenuButtonRect(r);
+    return x >= r[0] && x < r[0] + r[2] && y >= r[1] && y < r[1] + r[3] ? 1 : 0;
+}
+
+int RunRightClickMenuAndQueueInput()
+{
+    const int32_t saved_font = g_page0_window_bounds.font_slot;
+    const int lines = LoadTextSectionLines("ADVstrings.txt", "STARTUP");
+    g_page0_window_bounds.font_slot = 4;
+    std::snprintf(g_ui_message_buffer, sizeof g_ui_message_buffer, "%s", lines >= 2 ? g_text_lines[1] : "");
+    if (valdrenne_cheat_enabled("EnableDebugMenu")) {
+        const size_t length = std::strlen(g_ui_message_buffer);
+        std::snprintf(g_ui_message_buffer + length, sizeof g_ui_message_buffer - length, "%s DEBUG\n",
+                      length > 0 && g_ui_message_buffer[length - 1] != '\n' ? "\n" : "");
+    }
+    const int option = RunTextMenuAtWithCancel(g_ui_message_buffer, ScaleUiCoordinate(80), ScaleUiCoordinate(64));
+    static const int32_t kCommandKeys[9] = {'S', 'L', 'Q', 0x3B00, 0x3C00, 0x3D00, 0x3E00, 0x3F00, 0x4000};
+    if (option >= 0 && option <= 8) {
+        PushQueuedKeyInput(kCommandKeys[option]);
+    } else if (option == 9) {
+        RunDebugRightClickMenu();
+        RefreshAdventureInterfaceLayout();
+    } else {
+        RefreshAdventureInterfaceLayout();
+    }
+    g_page0_window_bounds.font_slot = saved_font;
+    return option + 1;
+}
+
+void DispatchAdventureWorldCommandKey(int32_t key)
+{
+    switch (key) {
+    case kKeyHome: g_world_move_dir_index = 1; return;
+    case kKeyUp: g_world_move_dir_index = 2; return;
+    case kKeyPageUp: g_world_move_dir_index = 3; return;
+    case kKeyRight: g_world_move_dir_index = 4; return;
+    case kKeyPageDown: g_world_move_dir_index = 5; return;
+    case kKeyDown: g_world_move_dir_index = 6; return;
+    case kKeyEnd: g_world_move_dir_index = 7; return;
+    case kKeyLeft: g_world_move_dir_index = 8; return;
+    case kKeySpace: g_world_move_dir_index = 0; return;
+    case kKeyF1:
+        if (g_world_magic_bitmap & (1 << 2)) {
+            UseWorldAmulet(1);
+            return;
+        }
+        ClearInputAndWaitForMouseRelease();
+        open_deck_builder(0);
+        RefreshAdventureInterfaceLayout();
+        return;
+    case 0x3C00:
+        ClearInputAndWaitForMouseRelease();
+        ShowWorldMapScreen(0);
+        RefreshAdventureInterfaceLayout();
+        return;
+    case 0x3D00:
+        ClearInputAndWaitForMouseRelease();
+        ShowCityInfoScreen();
+        RefreshAdventureInterfaceLayout();
+        return;
+    case 0x3E00:
+        ClearInputAndWaitForMouseRelease();
+        ShowDungeonCluesScreen();
+        RefreshAdventureInterfaceLayout();
+        return;
+    case 0x3F00:
+        RunAdventureStatsMenu();
+        RefreshAdventureInterfaceLayout();
+        return;
+    case 0x4000:
+        ClearInputAndWaitForMouseRelease();
+        ShowStatsWindow(0, -1);
+        RefreshAdventureInterfaceLayout();
+        return;
+    case kKeyEscape:
+    case 'Q':
+    case 'q': run_quit_question(); return;
+    case 'L':
+    case 'l': run_load_command(); return;
+    case 'S':
+    case 's': run_save_command(); return;
+    case 'U': g_frontbuffer_direct_blit_enabled = g_frontbuffer_direct_blit_enabled ? 0 : 1; return;
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5': UseWorldAmulet(key - '0'); return;
+    default: return;
+    }
+}
+
+void UseWorldAmulet(int colour)
+{
+    if (colour < 1 || colour > 5) return;
+    if (g_amulet_inventory[colour - 1] == 0 || !(g_world_magic_bitmap & (1 << (2 * colour)))) return;
+    if (internal_rand(4 - g_valdrenne_difficulty) == 0) {
+        g_amulet_inventory[colour - 1] -= 1;
+        RefreshAdventureInterfaceLayout();
+    }
+    switch (colour) {
+    case 1:
+        open_deck_builder(1);
+        ClearGraphicsPageWithPaletteColor(0, 7);
+        RefreshAdventureInterfaceLayout();
+        break;
+    case 2: {
+        for (int attempt = 0; attempt < kTeleportDrawLimit; ++attempt) {
+            const int x = internal_rand(WORLD_TILES);
+            const int y = internal_rand(WORLD_TILES);
+            if (GetWorldTileType(x, y) == 0) continue;
+            AddJournalEntry(18, 2);
+            g_world_player_x = x * 32 + 16;
+            g_world_player_y = y * 32 + 16;
+            RefreshAdventureInterfaceLayout();
+            g_world_scene_reveal_effect_pending = 1;
+            break;
+        }
+        break;
+    }
+    case 3:
+        Scards[6].countdown = 150;
+        AddJournalEntry(18, 3);
+        break;
+    case 4: {
+        int nearest = -1;
+        int best = 32767;
+        for (int slot = 0; slot < 6; ++slot) {
+            const LairMonsterSlot& m = g_lair_or_monster_slots[slot];
+            if (m.creature_type <= 0) continue;
+            const int d = ApproximateDistance(m.x - g_world_player_x, m.y - g_world_player_y);
+            if (d < best) {
+                best = d;
+                nearest = slot;
+            }
+        }
+        if (nearest >= 0) {
+            LairMonsterSlot& m = g_lair_or_monster_slots[nearest];
+            FreeOpeningMenuSpriteWorkEntries(nearest, nearest + 8);
+            AddJournalEntry(18, m.creature_type << 16 | 4);
+            m.creature_type = -1;
+        }
+        break;
+    }
+    case 5: {
+        const LairMonsterSlot& army = g_lair_or_monster_slots[7];
+        if (army.creature_type != -1) {
+            g_world_player_x = (army.x & 0xFFE0) | 16;
+            g_world_player_y = (army.y & 0xFFFF) | 31;
+            AddJournalEntry(18, 5);
+        }
+        g_world_scene_reveal_effect_pending = 1;
+        break;
+    }
+    default: break;
+    }
+}
+
+void UpdateAdventureWorldInputAndMovement()
+{
+    if (HasQueuedKeyInput()) {
+        DispatchAdventureWorldCommandKey(PopNormalizedQueuedKeyInput());
+        EnsureAdvfac64Loaded(0);
+    }
+    if (!RunWorldTravelStep()) return;
+    RecountDeckCardTotals();
+    ClearQueuedKeyInput();
+}
+
+void TickWorldMagicSlotTimers()
+{
+    for (WorldMagicShopEntry& entry : Scards) {
+        if (entry.countdown <= 0) continue;
+        if (--entry.countdown == 0) RefreshAdventureInterfaceLayout();
+    }
+}

@@ -1,0 +1,655 @@
+#include "adventure/valdrenne.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "adventure/adventure_input.h"
+#include "adventure/adventure_menu_controls.h"
+#include "adventure/adventure_sound.h"
+#include "adventure/adventure_standins.h"
+#include "adventure/adventure_text_files.h"
+#include "adventure/adventure_ui.h"
+#include "adventure/iniFile.h"
+#include "adventure/openingMenu.h"
+#include "adventure/world_records.h"
+#include "art/fileio.h"
+#include "art/gfx_palette.h"
+#include "art/lib.h"
+#include "art/opt57_valdrenne_only.h"
+#include "art/palette.h"
+#include "art/pic.h"
+#include "art/sprite.h"
+#include "art/text.h"
+#include "data/carddata.h"
+#include "data/global_duel_ui_ids.h"
+#include "data/global_other.h"
+#include "data/global_state.h"
+#include "data/global_strings.h"
+#include "data/shared_startup.h"
+#include "duel/duel_card_state.h"
+#include "duel/duel_events.h"
+#include "duel/duel_standins.h"
+#include "duel/duel_support.h"
+#include "host/assert.h"
+#include "win32/clock.h"
+#include "win32/font_faces.h"
+#include "win32/gdi_compat.h"
+#include "win32/magsnd_sdl_adapter.h"
+#include "win32/rng.h"
+#include "win32/winbase_compat.h"
+#include "win32/winuser_compat.h"
+#include "win32/legacy_io.h"
+#include "win32/winuser_focus.h"
+#include "win32/winuser_geometry.h"
+#include "win32/winuser_runtime.h"
+#include "win32/winuser_pump.h"
+#include "win32/winuser_timers.h"
+
+int g_adventure_world_exit_requested = 0;
+int32_t g_world_scene_force_redraw = 0;
+int32_t g_world_scene_reveal_effect_pending = 0;
+int32_t g_pending_ui_action_code = 0;
+HWND g_main_window_hwnd = nullptr;
+HINSTANCE g_app_instance = nullptr;
+HANDLE g_main_thread_handle = nullptr;
+UINT g_timer_event_handle = 0;
+FILE* g_advbuttons_ini_file = nullptr;
+const char* g_done_text_table_entry = "";
+char g_advinter_picture_name[32] = "advinter800.pic";
+int32_t g_skip_new_game_state_initialization = 0;
+HANDLE g_loader_thread_handle = nullptr;
+
+namespace {
+
+constexpr char kMainClassName[] = "ValdrenneMainClass";
+constexpr char kLauncherClassName[] = "Tolva Shell";
+constexpr char kLauncherPrefix[] = "/QZVshell";
+constexpr UINT kSoundNotification = 0x10101010u;
+constexpr int kStartTileDrawLimit = 65536;
+
+struct RestartJump {};
+struct ExitJump {};
+
+int S(int v)
+{
+    return ScaleUiCoordinate(v);
+}
+
+// A start-up step that fails ends the adventure with status 0 after a message box; the same line goes to the
+// error output, where a run without a screen (whose message boxes show nothing) still says what went wrong.
+int start_up_failure(const char* text)
+{
+    std::fprintf(stderr, "valdrenne: %s\n", text);
+    ValdrenneMessageBoxA(nullptr, text, nullptr, 0x1010);
+    return 0;
+}
+
+// The button-caption file holds every menu's texts: without it, or without its Done caption, the adventure stops
+// here with a message naming it rather than later on a missing table.
+int button_captions_failure(const char* text)
+{
+    std::fprintf(stderr, "valdrenne: %s\n", text);
+    ValdrenneMessageBoxA(nullptr, text, nullptr, 0x1010);
+    return 0;
+}
+
+void read_palette_file(const char* name)
+{
+    LOGPALETTE* palette = ReadPalette(name, nullptr);
+    if (palette == nullptr) return;
+    PaletteChunk block{};
+    block.tag[0] = 'M';
+    block.tag[1] = '1';
+    block.length = 770;
+    block.first = 0;
+    block.last = 255;
+    const int n = std::min<int>(palette->palNumEntries, 256);
+    for (int i = 0; i < n; ++i) {
+        block.colours[i][0] = palette->palPalEntry[i].peRed;
+        block.colours[i][1] = palette->palPalEntry[i].peGreen;
+        block.colours[i][2] = palette->palPalEntry[i].peBlue;
+    }
+    RpBits_ApplyPalette(&block);
+}
+
+void load_adventure_palette()
+{
+    LoadPcxPalette("advfac64.pic", PALETTE_TARGET_APPLY);
+}
+
+}  // namespace
+
+void LoadAdventureFonts()
+{
+    LoadFontConfigIfPresent(nullptr, "fonts.cv");
+    const int width = global_screen_width;
+    if (width == 1024) {
+        LoadSystemFont(1, S(9), "tt0530m_.ttf", kCondensedFaceName, 100, 0);
+        LoadSystemFont(2, 10, "tt0298m_.ttf", kVwZurichCondensedFaceName, 400, 0);
+        LoadSystemFont(4, S(11), "tt0530m_.ttf", kCondensedFaceName, 100, 0);
+    } else if (width == 800) {
+        LoadSystemFont(1, S(8), "tt0530m_.ttf", kCondensedFaceName, 100, 0);
+        LoadSystemFont(2, 9, "tt0298m_.ttf", kVwZurichCondensedFaceName, 400, 0);
+        LoadSystemFont(4, S(10), "tt0530m_.ttf", kCondensedFaceName, 100, 0);
+    } else if (width == 640) {
+        LoadSystemFont(1, 11, "tt0300m_.ttf", kVwZurichCondensedFaceName, 400, 0);
+        LoadSystemFont(2, 9, "tt0298m_.ttf", kVwZurichCondensedFaceName, 400, 0);
+        LoadSystemFont(4, S(10), "tt0530m_.ttf", kCondensedFaceName, 100, 0);
+    } else {
+        return;
+    }
+    LoadSystemFont(5, S(20), "tt0127m_.ttf", kDialogFaceName, 700, 1);
+    LoadSystemFont(6, S(28), "tt0530m_.ttf", kCondensedFaceName, 100, 0);
+    LoadSystemFont(7, S(11), "tt0530m_.ttf", kCondensedFaceName, 100, 0);
+}
+
+namespace {
+
+void make_page(int n, int width, int height)
+{
+    SetGraphicsPage(n, CreateGraphicsPage(n, width, height, 8));
+}
+
+}  // namespace
+
+void CreateAdventurePages()
+{
+    const int width = global_screen_width, height = global_screen_height;
+    GetPrimaryPage(0);
+    make_page(1, width, width > 1024 ? height + 1 : 800);
+    make_page(2, width, height + 1);
+    make_page(5, S(64), S(328));
+    make_page(3, S(640), S(480) - S(328) + 3);
+    for (PageBounds* b : {&g_page3_window_bounds, &g_page2_window_bounds, &g_page1_window_bounds, &g_page0_window_bounds})
+        b->clip_right = S(640);
+    for (PageBounds* b : {&g_page2_window_bounds, &g_page1_window_bounds, &g_page0_window_bounds})
+        b->clip_bottom = S(480);
+    g_page3_window_bounds.clip_bottom = S(480) - S(328);
+    g_page5_window_bounds.clip_bottom = S(328);
+    g_page5_window_bounds.clip_right = S(64);
+    g_page0_window_bounds.font_slot = 1;
+}
+
+void LoadAdventureDialogFrames()
+{
+    if (g_dialog_box_sprite_count > 0) FreeSpriteBlob(g_dialog_box_sprite_bank[0]);
+    g_dialog_box_sprite_count = 0;
+    g_dialog_box_sprite_count = ReadSpriteEntryPointers(g_dialog_box_sprite_bank, "dbox.spr");
+}
+
+namespace {
+
+// The world screen's frame picture on page 0: copied when it is the screen's size, stretched when it is smaller.
+void show_interface_frame()
+{
+    LoadPcxIntoPage(1, g_advinter_picture_name);
+    int width = global_screen_width, height = global_screen_height;
+    if (HBITMAP picture = load_pic(g_advinter_picture_name)) {
+        BITMAP info{};
+        if (valdrenne_GetObjectA(picture, sizeof info, &info) != 0 && info.bmWidth > 0 && info.bmHeight > 0) {
+            width = info.bmWidth;
+            height = info.bmHeight;
+        }
+        ValdrenneDeleteObject(picture);
+    }
+    const PageBounds one{1, 0, 0, global_screen_width, global_screen_height, 1, 15, 4, 0};
+    const PageBounds screen{0, 0, 0, global_screen_width, global_screen_height, 1, 15, 4, 0};
+    if (width >= global_screen_width && height >= global_screen_height)
+        BlitGraphicsRect(&one, 0, 0, global_screen_width, global_screen_height, &screen, 0, 0);
+    else
+        StretchBlitGraphicsRect(&one, 0, 0, width, height, &screen, 0, 0, global_screen_width, global_screen_height);
+}
+
+}  // namespace
+
+namespace {
+
+bool start_tile_fits(int x, int y)
+{
+    const int tx = x / 32, ty = y / 32;
+    return (GetWorldTileMagicMask(GetWorldTileType(tx, ty)) & g_deck_color_bitmap) != 0 &&
+           (GetWorldMapPixelFlags(tx, ty) & 0x10) == 0;
+}
+
+}  // namespace
+
+void PlaceNewGamePlayerOnStartTile()
+{
+    for (int attempt = 0; attempt < kStartTileDrawLimit; ++attempt) {
+        const int x = internal_rand(WORLD_TILES) * 32 + 16;
+        const int y = internal_rand(WORLD_TILES) * 32 + 16;
+        if (start_tile_fits(x, y)) {
+            g_world_player_x = x;
+            g_world_player_y = y;
+            return;
+        }
+    }
+    for (int ty = 0; ty < WORLD_TILES; ++ty) {
+        for (int tx = 0; tx < WORLD_TILES; ++tx) {
+            if (start_tile_fits(tx * 32 + 16, ty * 32 + 16)) {
+                g_world_player_x = tx * 32 + 16;
+                g_world_player_y = ty * 32 + 16;
+                return;
+            }
+        }
+    }
+    std::fprintf(stderr, "valdrenne: the world has no tile of the player's colour; the start stays at (%d, %d)\n",
+                 g_world_player_x, g_world_player_y);
+}
+
+namespace {
+
+void start_new_game(int colour)
+{
+    g_deck_color_bitmap = 1 << (colour & 31);
+    load_adventure_palette();
+    show_interface_frame();
+    g_skip_new_game_state_initialization = 0;
+    setup_shared_startup();
+    g_page0_window_bounds.font_slot = 5;
+    const int lines = LoadTextSectionLines("ADVstrings.txt", "STARTUP");
+    DrawTextAt(&g_page0_window_bounds, 255, 320, 188, "%s", lines >= 1 ? g_text_lines[0] : "");
+    g_world_scene_reveal_effect_pending = 1;
+    InitializeNewGameState();
+    GenerateAdventureWorldMap();
+    InitializeCastleDungeonSlots();
+    Gold = (5 - g_valdrenne_difficulty) * 50;
+    PlaceNewGamePlayerOnStartTile();
+    SaveGameToSlot(3);
+}
+
+// The menu chain: answers 1 when a game was set up (new or loaded) and the frame loop is to run, 0 when the
+// player chose to leave.
+int run_menu_chain(bool* loaded)
+{
+    enum class Menu { Opening, Difficulty, Colour, Portrait };
+    Menu menu = Menu::Opening;
+    int colour = 0;
+    for (;;) {
+        switch (menu) {
+        case Menu::Opening: {
+            const int answer = RunOpeningMenu();
+            AnimatePaletteToColor(nullptr, g_default_palette_fade_steps);
+            if (answer == 0) {
+                menu = Menu::Difficulty;
+                break;
+            }
+            if (answer == 4) {
+                g_adventure_world_exit_requested = 1;
+                return 0;
+            }
+            if (answer == 1) {
+                g_skip_new_game_state_initialization = 0;
+                load_selected_duel_save_slot(RunLoadGameMenu());
+            } else if (answer == 2) {
+                g_skip_new_game_state_initialization = 0;
+                load_selected_duel_save_slot(3);
+            }
+            *loaded = true;
+            return 1;
+        }
+        case Menu::Difficulty: {
+            const int answer = RunDifficultyMenu();
+            AnimatePaletteToColor(nullptr, g_default_palette_fade_steps);
+            if (answer == -1) {
+                menu = Menu::Opening;
+                break;
+            }
+            g_valdrenne_difficulty = answer;
+            menu = Menu::Colour;
+            break;
+        }
+        case Menu::Colour: {
+            const int answer = RunColorMenu();
+            AnimatePaletteToColor(nullptr, g_default_palette_fade_steps);
+            if (answer == -1) {
+                menu = Menu::Difficulty;
+                break;
+            }
+            colour = answer;
+            g_selected_wizard_color = answer;
+            g_starting_color = answer;
+            g_duel_interface_options.player_territory_color = answer;
+            g_duel_interface_options.player_territory_type = internal_rand(3);
+            menu = Menu::Portrait;
+            break;
+        }
+        case Menu::Portrait: {
+            const int answer = RunVisagerieFlow();
+            AnimatePaletteToColor(nullptr, g_default_palette_fade_steps);
+            if (answer == -1) {
+                menu = Menu::Colour;
+                break;
+            }
+            g_player_is_male = answer;
+            start_new_game(colour);
+            *loaded = false;
+            return 1;
+        }
+        }
+    }
+}
+
+}  // namespace
+
+void RunAdventureFrameLoop()
+{
+    for (;;) {
+        // The restart point: the loop starts afresh and its first frame does not wait.
+        if (g_adventure_world_exit_requested) return;
+        uint32_t previous_start = 0;
+        try {
+            for (;;) {
+                uint32_t this_start = previous_start;
+                try {
+                    ConsumeUiTickCount();
+                    RenderAdventureWorldScene(g_world_player_x, g_world_player_y, g_world_scene_force_redraw);
+                    g_world_scene_force_redraw = 0;
+                    this_start = PaceAdventureFrame(previous_start);
+                    RunAdventureWorldFrame();
+                } catch (const ExitJump&) {
+                    // The frame is abandoned; the loop goes on from the start of the frame that armed the point.
+                }
+                if (g_adventure_world_exit_requested) return;
+                previous_start = this_start;
+            }
+        } catch (const RestartJump&) {
+        }
+    }
+}
+
+// ---- the entry --------------------------------------------------------------------------------------------------
+
+int WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show)
+{
+    g_shared_startup_lock_initialized = 0;
+    if (HWND running = FindWindowA(kMainClassName, nullptr)) {
+        ValdrenneShowWindow(running, SW_RESTORE);
+        ValdrenneSetForegroundWindow(running);
+        return 0;
+    }
+    if (HWND launcher = FindWindowA(kLauncherClassName, nullptr)) {
+        const char* line = command_line != nullptr ? command_line : "";
+        if (strncasecmp(line, kLauncherPrefix, std::strlen(kLauncherPrefix)) != 0) {
+            PostMessageA(launcher, 1024, 2, 0);
+            return 0;
+        }
+    }
+
+    valdrenne_srand_default(ValdrenneGetTickCount());
+    set_global_base_directory(global_base_directory);
+    valdrenne_chdir(global_base_directory);
+
+    if (!LoadAdvStringsFile("AdvStrings.txt"))
+        return start_up_failure("Couldn't load the strings from the AdvStrings.TXT file");
+    if (!LoadAdvBlocksFile("AdvBlocks.txt"))
+        return start_up_failure("Couldn't load the strings from the AdvBlocks.TXT file");
+    InitializeDuelUiGlobalIds();
+    g_frontbuffer_direct_blit_enabled = 0;
+    g_app_instance = instance;
+
+    WNDCLASSA window_class{};
+    window_class.style = CS_VREDRAW | CS_HREDRAW | CS_OWNDC;
+    window_class.lpfnWndProc = MainWindowProc;
+    window_class.hInstance = instance;
+    window_class.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(101));
+    window_class.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(0x7F00));
+    window_class.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    window_class.lpszClassName = kMainClassName;
+    if ((RegisterClassA(&window_class) & 0xFFFF) == 0) return start_up_failure("Couldn't register the classes");
+
+    global_screen_width = 1024;
+    global_screen_height = 768;
+    std::snprintf(g_advinter_picture_name, sizeof g_advinter_picture_name, "advinter1024.pic");
+    CreateGraphicsPage(0, global_screen_width, global_screen_height, -1);
+    g_page0_window_bounds.clip_right = global_screen_width - 1;
+    g_page0_window_bounds.clip_bottom = global_screen_height - 1;
+
+    g_main_window_hwnd = ValdrenneCreateWindowExA(WS_EX_TOPMOST, kMainClassName, "Tolva: Valdrenne", WS_POPUP, 0, 0,
+                                                  global_screen_width, global_screen_height, nullptr, nullptr,
+                                                  instance, nullptr);
+    if (g_main_window_hwnd == nullptr) return start_up_failure("Couldn't create the main window");
+    ValdrenneShowWindow(g_main_window_hwnd, show);
+
+    global_main_hdc = valdrenne_GetDC(g_main_window_hwnd);
+    if (GraphicsPage* screen = g_graphics_pages[0]) {
+        screen->dc = global_main_hdc;
+        SelectPalette(global_main_hdc, screen->palette, FALSE);
+    }
+    RealizePalette(global_main_hdc);
+    SetStretchBltMode(global_main_hdc, 3);
+
+    init_sound_dll(g_main_window_hwnd, 0, 1);
+    PreloadWorldAmbientSounds();
+
+    ValdrenneTimeBeginPeriod(0);
+    g_timer_event_handle = timeSetEvent(33, 0, UiTimerTickCallback, 0, TIME_PERIODIC);
+    (assert)(g_timer_event_handle != 0, "Test", 346, "Timer failed to initialize!\n");
+    static bool exit_handlers_registered = false;
+    if (!exit_handlers_registered) {
+        std::atexit(ShutdownUiTimer);
+        std::atexit(RestoreSystemPaletteAtExit);
+        exit_handlers_registered = true;
+    }
+    (assert)(g_timer_event_handle != static_cast<UINT>(-1), "Test", 348, "Could not start timer\n");
+    SetSystemPaletteUse(global_main_hdc, 2);
+
+    ValdrenneDuplicateHandle(ValdrenneGetCurrentProcess(), ValdrenneGetCurrentThread(), ValdrenneGetCurrentProcess(),
+                             &g_main_thread_handle, 0, FALSE, 0);
+    if (!g_shared_startup_lock_initialized) {
+        InitializeCriticalSection(&g_shared_startup_lock);
+        g_shared_startup_lock_initialized = 1;
+    }
+    g_loader_thread_handle = nullptr;
+
+    if (!AdventureWorkerThread()) {
+        ValdrenneDestroyWindow(g_main_window_hwnd);
+        ShutdownUiTimer();
+        FreeAdvblocksFileBuffer();
+        return 1;
+    }
+
+    MSG message{};
+    while (ValdrenneGetMessageA(&message, nullptr, 0, 0)) {
+        ValdrenneTranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+
+    if (g_shared_startup_lock_initialized) {
+        ValdrenneDeleteCriticalSection(&g_shared_startup_lock);
+        g_shared_startup_lock_initialized = 0;
+    }
+    FreeAdvblocksFileBuffer();
+    ChangeDisplayResolution(0, 0);
+    HDC desktop = valdrenne_GetDC(nullptr);
+    SelectPalette(desktop, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+    SetSystemPaletteUse(desktop, 1);
+    RealizePalette(desktop);
+    ValdrenneReleaseDC(nullptr, desktop);
+    return static_cast<int>(message.wParam);
+}
+
+int AdventureWorkerThread()
+{
+    g_advbuttons_ini_file = valdrenne_fopen("advButtons.txt", "rt");
+    if (g_advbuttons_ini_file == nullptr)
+        return button_captions_failure("Couldn't open the button captions file advButtons.txt");
+    char scratch[INI_LINE_BYTES] = "";
+    char** done = LoadIniEscapedStringTable(g_advbuttons_ini_file, "done", scratch);
+    if (done == nullptr || IniStringTableSize(done) < 1) {
+        valdrenne_fclose(g_advbuttons_ini_file);
+        g_advbuttons_ini_file = nullptr;
+        return button_captions_failure("The button captions file advButtons.txt has no \"done\" table");
+    }
+    g_done_text_table_entry = IniStringTableEntry(done, 0);
+
+    LoadAdventureFonts();
+    GetPrimaryPage(0);
+    read_palette_file("todpal.tr");
+    CreateAdventurePages();
+    PresentGraphicsPage(0);
+    g_legacy_mouse_active = InitializeLegacyMouseStub();
+
+    while (!g_adventure_world_exit_requested) RunAdventureSession();
+
+    UnloadFontSlot(5);
+    if (g_legacy_mouse_active) ShutdownLegacyMouseStub();
+    if (g_dialog_box_sprite_count > 0) FreeSpriteBlob(g_dialog_box_sprite_bank[0]);
+    g_dialog_box_sprite_count = 0;
+    valdrenne_fclose(g_advbuttons_ini_file);
+    g_advbuttons_ini_file = nullptr;
+    PostMessageA(g_main_window_hwnd, WM_CLOSE, 0, 0);
+    return 1;
+}
+
+int RunAdventureSession()
+{
+    g_opponent_starting_card_id_1 = -1;
+    g_opponent_starting_card_id_2 = -1;
+    InitializeDuelUiGlobalIds();
+    for (int& weight : g_ai_combat_value_weights) weight = 8;
+    LoadTownHintMetadata();
+    LoadCardRaritiesAndCsvOffsets();
+    ShowMouseCursorNested();
+    HideMouseCursorNested();
+    GdiSetBatchLimit(100);
+    load_adventure_palette();
+    LoadAdventureDialogFrames();
+
+    bool loaded = false;
+    if (!run_menu_chain(&loaded)) return 0;
+
+    for (const TownSlot& town : g_town_slots) {
+        if (town.kind != 5) continue;
+        const int colour = single_color_test_bit_to_color_t(GetWorldTileMagicMask(GetWorldTileType(town.tile_x, town.tile_y)));
+        if (colour >= 1 && colour <= 5) g_world_magic_town_flags[colour - 1] = 1;
+    }
+    LoadStatWinDllExports();
+    if (loaded) setup_shared_startup();
+    LoadOpeningMenuSpriteResources();
+    InitializeMainMenuAndWorldMagicChoiceControls();
+    UpdateWorldMagicUnlockProgress();
+    if (loaded) RebuildDeckEntriesByCardGroup();
+    load_adventure_palette();
+    RefreshAdventureInterfaceLayout();
+    RecountDeckCardTotals();
+
+    RunAdventureFrameLoop();
+
+    AnimatePaletteToColor(nullptr, g_default_palette_fade_steps);
+    UnloadStatWinDllExports();
+    ShutdownSharedStartup();
+    return 0;
+}
+
+uint32_t PaceAdventureFrame(uint32_t previous_start)
+{
+    if (previous_start != 0) {
+        while (static_cast<uint32_t>(valdrenne_clock_ms()) - previous_start < ADVENTURE_FRAME_MS) valdrenne_clock_sleep(1);
+    }
+    return static_cast<uint32_t>(valdrenne_clock_ms());
+}
+
+void RunAdventureWorldFrame()
+{
+    if (g_mouse_button_down_mask & 2) RunRightClickMenuAndQueueInput();
+    const bool pending_command = g_pending_ui_action_code != 0;
+    const int clicked = QueuePendingMenuActionInput();
+    UpdateAdventureWorldInputAndMovement();
+    UpdateWorldLairAndMonsterSlots();
+    TickWorldMagicSlotTimers();
+    if (clicked == 0) UpdateMouseSnapshot();
+    UpdateMenuControlSelection();
+    g_monster_timer += 1;
+    if (pending_command) ClearInputAndWaitForMouseRelease();
+    ClearQueuedKeyInput();
+}
+
+void JumpToAdventureRestartPoint()
+{
+    throw RestartJump{};
+}
+
+void JumpToAdventureExitPoint()
+{
+    throw ExitJump{};
+}
+
+LRESULT MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message) {
+    case WM_DESTROY:
+        sound_close();
+        PostQuitMessage(0);
+        // The window's device context goes with it: nothing may draw through it any more.
+        if (GraphicsPage* screen = g_graphics_pages[0]; screen != nullptr && screen->dc == global_main_hdc)
+            screen->dc = nullptr;
+        global_main_hdc = nullptr;
+        return DefWindowProcA(window, message, wparam, lparam);
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        QueueKeyInputFromMessage(static_cast<int32_t>(wparam), lparam);
+        return DefWindowProcA(window, message, wparam, lparam);
+    case WM_MOUSEMOVE:
+        g_mouse_x = static_cast<int32_t>(lparam & 0xFFFF);
+        g_mouse_y = static_cast<int32_t>((lparam >> 16) & 0xFFFF);
+        return DefWindowProcA(window, message, wparam, lparam);
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+        g_mouse_button_down_mask = message == WM_LBUTTONDOWN ? 1 : 2;
+        g_mouse_x = static_cast<int32_t>(lparam & 0xFFFF);
+        g_mouse_y = static_cast<int32_t>((lparam >> 16) & 0xFFFF);
+        return DefWindowProcA(window, message, wparam, lparam);
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+        g_mouse_button_released_mask |= message == WM_LBUTTONUP ? 1 : 2;
+        g_mouse_button_down_mask = 0;
+        return DefWindowProcA(window, message, wparam, lparam);
+    default:
+        if (message == kSoundNotification) {
+            update_snd();
+            return 0;
+        }
+        return DefWindowProcA(window, message, wparam, lparam);
+    }
+}
+
+// ---- utilities ----------------------------------------------------------------------------------------------------
+
+int FindCardIndexByCsvid(int card_id)
+{
+    if (card_id == -1) return -1;
+    const int rows = std::max(g_card_count + 16, 1);
+    for (int row = 0; row < rows && row < CARD_TABLE_ROWS; ++row)
+        if (global_cards_data[row].card_id == card_id) return row;
+    return -1;
+}
+
+int IsCardColorCompatibleWithMask(int mask_a, int mask_b, int n)
+{
+    if (mask_a == 1 || mask_b == 1) return 1;
+    static const int kNeighbours[6][3] = {{0, 0, 0}, {1, 4, 2}, {2, 1, 5}, {3, 5, 4}, {4, 3, 1}, {5, 2, 3}};
+    const int a = single_color_test_bit_to_color_t(mask_a);
+    const int b = single_color_test_bit_to_color_t(mask_b);
+    const int* row = kNeighbours[b >= 0 && b <= 5 ? b : 0];
+    if (a == row[0]) return 1;
+    if (n >= 2 && a == row[1]) return 1;
+    if (n >= 3 && a == row[2]) return 1;
+    return n >= 4 ? 1 : 0;
+}
+
+int ApproximateDistance(int dx, int dy)
+{
+    const unsigned ax = dx < 0 ? 0u - static_cast<unsigned>(dx) : static_cast<unsigned>(dx);
+    const unsigned ay = dy < 0 ? 0u - static_cast<unsigned>(dy) : static_cast<unsigned>(dy);
+    const unsigned big = std::max(ax, ay), small = std::min(ax, ay);
+    return static_cast<int>(2 * big + small);
+}
+
+int SignNonZero(int v)
+{
+    return v > 0 ? 1 : -1;
+}

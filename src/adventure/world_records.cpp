@@ -1,0 +1,162 @@
+#include "adventure/world_records.h"
+
+#include "art/lib.h"
+#include "win32/winuser_timers.h"
+
+TownSlot g_town_slots[WORLD_TOWN_SLOTS];
+LairMonsterSlot g_lair_or_monster_slots[WORLD_CREATURE_SLOTS];
+
+// Article, name and plural are filled from the adventure's string file at start-up.
+// clang-format off
+MonsterDefinition g_valdrenne_monster_definitions[WORLD_CREATURE_TYPES] = {
+//   texts           gender tier str kind colours    deck  movement flags encounter reward opening
+    {"", "", "", 'm', 0, 1, 0, -1, 0, 0, 0, 0, 0, 0, 0},  // 0
+    {"", "", "", 'f', 4, 2, 2, 0x2, 0, 56, 0, 0x4, 0x100, 0, 0},  // 1
+    {"", "", "", 'm', 6, 1, 3, 0x2, 0, 16, 0x200, 0, 0x8, 0x10, 0},  // 2
+    {"", "", "", 'm', 8, 3, 1, 0x2, 0, 55, 0, 0x1, 0, 0x4, 55},  // 3
+    {"", "", "", 'm', 12, 2, 4, 0x2, 0, 220, 0, 0, 0, 0x1, 0},  // 4
+    {"", "", "", 'm', 16, 2, 9, 0x2, 0, 151, 0x1, 0, 0, 0x10, 0},  // 5
+    {"", "", "", 'm', 11, 2, 11, 0x2, 0, 291, 0x2, 0, 0x1, 0x100, 286},  // 6
+    {"", "", "", 'm', 20, 2, 12, 0x2, 0, 141, 0, 0, 0x40, 0x40, 8},  // 7
+    {"", "", "", 'm', 4, 2, 1, 0x20, 0, 211, 0, 0x10, 0, 0, 0},  // 8
+    {"", "", "", 'f', 6, 3, 2, 0x20, 0, 204, 0, 0, 0x2, 0x800, 0},  // 9
+    {"", "", "", 'm', 8, 2, 3, 0x20, 0, 283, 0x200, 0, 0x8, 0x20, 283},  // 10
+    {"", "", "", 'm', 12, 2, 4, 0x20, 0, 175, 0, 0x8, 0, 0x4, 128},  // 11
+    {"", "", "", 'f', 16, 2, 10, 0x20, 0, 221, 0x1, 0, 0, 0x800, 0},  // 12
+    {"", "", "", 'm', 11, 2, 11, 0x20, 0, 203, 0, 0x1, 0x4, 0, 0},  // 13
+    {"", "", "", 'm', 20, 2, 12, 0x20, 0, 21, 0, 0, 0x40, 0x40, 28},  // 14
+    {"", "", "", 'f', 4, 2, 2, 0x4, 0, 69, 0, 0x4, 0x100, 0, 0},  // 15
+    {"", "", "", 'm', 6, 1, 6, 0x4, 0, 150, 0x10, 0x1, 0, 0x20, 160},  // 16
+    {"", "", "", 'm', 8, 3, 1, 0x4, 0, 260, 0x100, 0x80, 0x4, 0x1000, 0},  // 17
+    {"", "", "", 'm', 12, 2, 7, 0x4, 0, 218, 0x200, 0, 0, 0x200, 0},  // 18
+    {"", "", "", 'f', 16, 2, 10, 0x4, 0, 263, 0x2, 0, 0x80, 0x4, 525},  // 19
+    {"", "", "", 'f', 11, 2, 11, 0x4, 0, 232, 0, 0, 0x20, 0x80, 0},  // 20
+    {"", "", "", 'f', 20, 2, 12, 0x4, 0, 245, 0, 0, 0x80, 0x40, 140},  // 21
+    {"", "", "", 'm', 4, 2, 1, 0x8, 0, 139, 0, 0, 0, 0x800, 0},  // 22
+    {"", "", "", 'm', 6, 1, 3, 0x8, 0, 76, 0x200, 0x1, 0, 0x20, 149},  // 23
+    {"", "", "", 'f', 8, 3, 2, 0x8, 0, 262, 0, 0, 0x100, 0x80, 0},  // 24
+    {"", "", "", 'm', 12, 2, 7, 0x8, 0, 49, 0x200, 0, 0, 0x200, 0},  // 25
+    {"", "", "", 'm', 16, 2, 4, 0x8, 0, 170, 0, 0, 0x1, 0x20, 247},  // 26
+    {"", "", "", 'f', 11, 2, 11, 0x8, 0, 30, 0x2, 0x8, 0x1, 0x20, 262},  // 27
+    {"", "", "", 'm', 20, 2, 12, 0x8, 0, 95, 0, 0, 0x40, 0x40, 147},  // 28
+    {"", "", "", 'f', 4, 2, 2, 0x10, 0, 74, 0, 0x1, 0x100, 0x4, 145},  // 29
+    {"", "", "", 'm', 6, 3, 1, 0x10, 0, 192, 0, 0x8, 0, 0x1000, 0},  // 30
+    {"", "", "", 'm', 8, 1, 6, 0x10, 0, 261, 0x100, 0x20, 0, 0x1, 0},  // 31
+    {"", "", "", 'm', 12, 2, 4, 0x10, 0, 102, 0, 0, 0x1, 0x20, 163},  // 32
+    {"", "", "", 'm', 16, 2, 7, 0x10, 0, 207, 0x200, 0, 0, 0x10, 0},  // 33
+    {"", "", "", 'm', 11, 2, 11, 0x10, 0, 229, 0x4, 0x40, 0, 0, 0},  // 34
+    {"", "", "", 'f', 20, 2, 12, 0x10, 0, 135, 0, 0, 0x80, 0x40, 492},  // 35
+    {"", "", "", 'm', 10, 2, 4, 0x28, 0, 414, 0, 0, 0, 0x4, 503},  // 36
+    {"", "", "", 'm', 10, 2, 6, 0x12, 0, 219, 0x40, 0x20, 0, 0x8, 0},  // 37
+    {"", "", "", 'm', 14, 2, 4, 0x18, 0, 437, 0x20, 0x80, 0, 0x20, 15},  // 38
+    {"", "", "", 'm', 14, 3, 8, 0xa, 0, 179, 0x28, 0x4, 0, 0x100, 0},  // 39
+    {"", "", "", 'm', 14, 2, 9, 0x24, 0, 127, 0x1, 0, 0, 0x400, 0},  // 40
+    {"", "", "", 'm', 10, 3, 1, 0xc, 0, 94, 0, 0x1, 0x1, 0x20, 275},  // 41
+    {"", "", "", 'm', 14, 2, 8, 0x30, 0, 897, 0x280, 0x1, 0, 0x4, 240},  // 42
+    {"", "", "", 'm', 10, 3, 4, 0x6, 0, 289, 0x4, 0, 0x2, 0x1000, 0},  // 43
+    {"", "", "", 'm', 14, 2, 3, 0x22, 0, 10, 0x200, 0, 0x1, 0x40, 16},  // 44
+    {"", "", "", 'f', 10, 3, 2, 0x14, 0, 399, 0x50, 0, 0, 0x1000, 0},  // 45
+    {"", "", "", 'm', 13, 2, 5, 0x2, 0, 434, 0x4, 0, 0, 0x4, 433},  // 46
+    {"", "", "", 'm', 13, 2, 5, 0x8, 0, 426, 0x4, 0, 0, 0x4, 400},  // 47
+    {"", "", "", 'm', 13, 2, 5, 0x10, 0, 442, 0x4, 0, 0, 0x4, 810},  // 48
+    {"", "", "", 'm', 13, 2, 5, 0x4, 0, 456, 0x4, 0, 0, 0x4, 154},  // 49
+    {"", "", "", 'm', 18, 2, 8, 0x2, 0, 990, 0x200, 0, 0x40, 0x4, 871},  // 50
+    {"", "", "", 'm', 18, 2, 8, 0x4, 0, 991, 0x200, 0, 0x4, 0x4, 867},  // 51
+    {"", "", "", 'm', 18, 2, 8, 0x8, 0, 992, 0x200, 0, 0x1, 0x4, 865},  // 52
+    {"", "", "", 'm', 18, 2, 8, 0x10, 0, 993, 0x200, 0, 0x1, 0x4, 866},  // 53
+    {"", "", "", 'm', 18, 2, 8, 0x20, 0, 994, 0x200, 0, 0x80, 0x4, 863},  // 54
+    {"", "", "", 'm', 100, 3, 13, 0x1, 0, 999, 0, 0, 0x80, 0, 29},  // 55
+    {"", "", "", 'm', 100, 3, 13, 0x1, 0, 999, 0, 0, 0x80, 0, 29},  // 56
+};
+// clang-format on
+
+WorldMagicShopEntry Scards[WORLD_MAGIC_COUNT] = {
+    {431, 800, 0, 0}, {114, 1000, 0, 0}, {62, 700, 0, 0},  {24, 200, 0, 0},  {133, 800, 0, 0}, {25, 1500, 0, 0},
+    {121, 400, 0, 0}, {285, 500, 0, 0},  {145, 600, 0, 0}, {26, 300, 0, 0},  {205, 600, 0, 0}, {28, 1200, 0, 0},
+};
+
+// An empty pool, every entry -1, written as an initialiser so that nothing has to run before the first reader.
+#define WORLD_EMPTY_10 -1, -1, -1, -1, -1, -1, -1, -1, -1, -1
+#define WORLD_EMPTY_50 WORLD_EMPTY_10, WORLD_EMPTY_10, WORLD_EMPTY_10, WORLD_EMPTY_10, WORLD_EMPTY_10
+int32_t deck[CARD_POOL_ENTRIES] = {
+    WORLD_EMPTY_50, WORLD_EMPTY_50, WORLD_EMPTY_50, WORLD_EMPTY_50, WORLD_EMPTY_50,
+    WORLD_EMPTY_50, WORLD_EMPTY_50, WORLD_EMPTY_50, WORLD_EMPTY_50, WORLD_EMPTY_50,
+};
+#undef WORLD_EMPTY_50
+#undef WORLD_EMPTY_10
+static_assert(CARD_POOL_ENTRIES == 500, "the initialiser above spells out 500 entries");
+
+int32_t g_world_player_x = 1296;
+int32_t g_world_player_y = 816;
+int32_t Gold = 100;
+int32_t g_food = 50;
+int g_valdrenne_difficulty = 0;
+int32_t g_starting_color = 0;
+int32_t g_deck_color_bitmap = 1;
+int32_t g_amulet_inventory[5];
+int g_world_magic_bitmap = 0;
+int g_monster_timer = 0;
+int32_t g_world_magic_town_flags[5];
+int32_t g_player_is_male = 0;
+int32_t g_deck_total_card_count = 0;
+int32_t g_deck_active_card_count = 0;
+
+namespace {
+
+// The world map store is graphics page 2.
+int read_tile_byte(int x, int y)
+{
+    const int value = ReadGraphicsPixel(2, x, y);
+    return value < 0 ? 0 : value;
+}
+
+bool on_map(int v)
+{
+    return v >= 0 && v < WORLD_TILES;
+}
+
+}  // namespace
+
+int GetWorldTileType(int x, int y)
+{
+    if (!on_map(x)) x = 0;
+    if (!on_map(y)) y = 0;
+    return read_tile_byte(x, y) & 0x0F;
+}
+
+int GetWorldMapPixelFlags(int x, int y)
+{
+    if (!on_map(x) || !on_map(y)) return 0;
+    return read_tile_byte(x, y);
+}
+
+int GetWorldTileMagicMask(int type)
+{
+    static const int kMasks[16] = {0, 4, 8, 2, 48, 16, 32, 36, 6, 20, 40, 10, 18, 34, 12, 24};
+    return type >= 1 && type <= 15 ? kMasks[type] : 0;
+}
+
+void RecountDeckCardTotals()
+{
+    int32_t total = 0, active = 0;
+    for (int32_t entry : deck) {
+        if (entry == -1) continue;
+        ++total;
+        if ((entry & CARD_POOL_OUTSIDE_DECK) == 0) ++active;
+    }
+    g_deck_total_card_count = total;
+    g_deck_active_card_count = active;
+}
+
+int SeedRandomFromTickCount()
+{
+    (void)ValdrenneGetTickCount();
+    g_random_seed_initialized = 1;
+    return 0;
+}
+
+const char* GetCreatureName(int type)
+{
+    if (type < 0 || type >= WORLD_CREATURE_TYPES) return "";
+    return g_valdrenne_monster_definitions[type].name;
+}

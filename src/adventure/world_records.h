@@ -1,0 +1,128 @@
+// The adventure's shared records and world state: the tile map kept in graphics page 2, the town and creature
+// slots, the creature definitions, the world-magic shop, the player's card pool and the adventure's globals. Every
+// table has a fixed size; saving writes them raw in a fixed order, so field order and widths are part of the
+// saved-game format (hence the static_asserts).
+//
+// The map page: per tile (x 0-63, y 0-63) one byte, bits 0-3 terrain (0 water, 1-15 land), 0x10 a location lies
+// here, 0x20 road, 0x40 dungeon mark, 0x80 known; rows 64-127 hold each tile's road directions (bit d - 1 for
+// direction d); the rest is generation work space and the world view's cache.
+//
+// Positions are in world units of 1/32 tile; directions 1-8 run clockwise from north (1 = y - 1). Colours are
+// 1 black, 2 blue, 3 green, 4 red, 5 white; a colour mask has bit (1 << colour), and 1 stands for colourless.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+#include "data/card_pool_hooks.h"
+#include "duel/duel_entry.h"
+
+#define WORLD_TILES 64
+#define WORLD_TOWN_SLOTS 128
+#define WORLD_CREATURE_SLOTS 8
+#define WORLD_CREATURE_TYPES 57
+#define WORLD_MAGIC_COUNT 12
+
+// One of the 128 locations of the world; every field -1 in an empty slot.
+struct TownSlot {
+    int32_t kind;    // -1 empty, 1 village, 2 or 3 city, 4 wizard castle town, 5 a defeated wizard's castle town
+    int32_t tile_x;
+    int32_t tile_y;
+    int32_t wanted;  // the card the town asks for: a colour-mask bit or a card class << 8; 0 none
+    uint8_t flags;   // 0x01 friendly, 0x02 visited, 0x04 no more quests, 0x08 shop stocked
+    uint8_t holder_colour;  // the wizard whose creature holds the town, 0 none
+    uint8_t pad[2];
+    int32_t shop_cards[8];
+    int32_t restock_stamps[8];
+    int32_t quest_stamp;
+    int32_t offer_stamp;
+    int32_t visits;       // visits - 1 (-1 never visited)
+    int32_t last_visit;
+};
+static_assert(std::is_trivially_copyable_v<TownSlot> && sizeof(TownSlot) == 100);
+static_assert(offsetof(TownSlot, flags) == 16 && offsetof(TownSlot, shop_cards) == 20 && offsetof(TownSlot, visits) == 92);
+
+// One of the eight creature slots: 0-5 roaming creatures, 6 the creature holding a town during its duel, 7 the
+// army of a siege.
+struct LairMonsterSlot {
+    int32_t creature_type;  // row of g_valdrenne_monster_definitions; -1 empty; 0 a lair
+    int32_t x;              // world units
+    int32_t y;
+    int32_t colour;         // the wizard it serves
+    uint8_t heading;        // 1-8, the last step's direction
+    uint8_t steps;          // consecutive steps taken
+    uint8_t pad[2];
+    int32_t spawn_stamp;    // g_monster_timer value its respawn delay counts from
+};
+static_assert(std::is_trivially_copyable_v<LairMonsterSlot> && sizeof(LairMonsterSlot) == 24);
+
+// One of the 57 creature types (row 0 is the lair). The three texts come from the adventure's string file.
+struct MonsterDefinition {
+    char article[10];
+    char name[50];
+    char plural[50];
+    char gender;         // 'm' or 'f'
+    int8_t tier;         // spawn tier; 100 the final adversary; 0 the lair row
+    int8_t strength;     // 1-3
+    int8_t kind;         // encounter kind 0-13
+    int8_t colours;      // mask of the wizards it may serve (-1: all, the lair row)
+    uint8_t pad;
+    int32_t deck_number;     // its creature deck file
+    int32_t movement_flags;  // 0x01 two units a step, 0x02 name cycling, 0x04 terrain shift, 0x100 shown near the centre
+    int32_t flag_word;       // not read by the adventure
+    int32_t encounter_flags;
+    int32_t reward_flags;
+    int32_t opening_card;    // card database id, 0 none
+};
+static_assert(std::is_trivially_copyable_v<MonsterDefinition> && sizeof(MonsterDefinition) == 140);
+static_assert(offsetof(MonsterDefinition, gender) == 110 && offsetof(MonsterDefinition, deck_number) == 116);
+
+// One world magic of the shop: card database id, price in gold, the town that sells it (0 none or owned) and the
+// countdown of its active effect. Entries 2-3, 4-5, 6-7, 8-9 and 10-11 belong to black, blue, green, red, white.
+struct WorldMagicShopEntry {
+    int32_t card_id;
+    int32_t price;
+    int32_t town;
+    int32_t countdown;
+};
+static_assert(std::is_trivially_copyable_v<WorldMagicShopEntry> && sizeof(WorldMagicShopEntry) == 16);
+
+extern TownSlot g_town_slots[WORLD_TOWN_SLOTS];
+extern LairMonsterSlot g_lair_or_monster_slots[WORLD_CREATURE_SLOTS];
+extern MonsterDefinition g_valdrenne_monster_definitions[WORLD_CREATURE_TYPES];
+extern WorldMagicShopEntry Scards[WORLD_MAGIC_COUNT];
+// deck, the card pool, is declared in data/card_pool_hooks.h and defined here.
+
+// ---- the adventure's globals -------------------------------------------------------------------------------------
+extern int32_t g_world_player_x;  // world units (1296, 816 at start)
+extern int32_t g_world_player_y;
+extern int32_t Gold;
+extern int32_t g_food;
+extern int g_valdrenne_difficulty;  // 0-3, higher is harder
+extern int32_t g_starting_color;
+extern int32_t g_deck_color_bitmap;
+extern int32_t g_amulet_inventory[5];  // per colour 1-5
+extern int g_world_magic_bitmap;       // bit k: world magic k owned
+extern int g_monster_timer;            // world frames
+extern int32_t g_world_magic_town_flags[5];  // per colour, 1 when its wizard's castle town has fallen (not saved)
+extern int32_t g_player_is_male;       // the player's figure number (1 the male figure)
+// g_random_seed_initialized (1 once SeedRandomFromTickCount ran) is the duel engine's (duel/duel_entry.h).
+// Entries of deck that are not -1, and those of them without 0x4000.
+extern int32_t g_deck_total_card_count;
+extern int32_t g_deck_active_card_count;
+
+// ---- tiles (tile coordinates) -------------------------------------------------------------------------------------
+// Terrain 0-15; each coordinate outside 0-63 reads as 0.
+int GetWorldTileType(int x, int y);
+// The whole tile byte; 0 outside the map.
+int GetWorldMapPixelFlags(int x, int y);
+// The colour mask of a terrain type; 0 outside 1-15.
+int GetWorldTileMagicMask(int type);
+
+// Counts the pool (g_deck_total_card_count, g_deck_active_card_count).
+void RecountDeckCardTotals();
+// Marks the tick count read; the generator is not reseeded (the seed comes from the start-up). Answers 0.
+int SeedRandomFromTickCount();
+// The singular name of a creature type ("" outside the table).
+const char* GetCreatureName(int type);

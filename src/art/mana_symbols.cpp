@@ -1,0 +1,286 @@
+// Mana tokens, cost strings, symbol-and-text layout, masked strip drawing and tiling.
+#include "art/mana_symbols.h"
+
+#include <cstring>
+
+#include "art/cardartlib_main.h"
+#include "art/drawcardlib_main.h"
+#include "art/palette.h"
+#include "win32/gdi_compat.h"
+
+namespace {
+
+struct TokenCode {
+    char letter;
+    int code;
+};
+constexpr TokenCode kLetterCodes[] = {{'W', kManaCodeWhite}, {'R', kManaCodeRed},   {'U', kManaCodeBlue}, {'B', kManaCodeBlack},
+                                      {'G', kManaCodeGreen}, {'T', kManaCodeTap}, {'X', kManaCodeX}};
+
+// Appends a token when it fits whole.
+void append_token(char* out, size_t out_size, size_t* length, const char* token)
+{
+    const size_t n = std::strlen(token);
+    if (*length + n + 1 > out_size) return;
+    std::memcpy(out + *length, token, n);
+    *length += n;
+    out[*length] = '\0';
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// True when nothing drawn in the DC can show: its clip rectangle is empty.
+bool clipped_away(HDC hdc)
+{
+    return hdc->clip_on && (hdc->clip_left >= hdc->clip_right || hdc->clip_top >= hdc->clip_bottom);
+}
+
+int text_width(HDC hdc, const char* text, int length)
+{
+    SIZE size{};
+    ValdrenneGetTextExtentPoint32A(hdc, text, length, &size);
+    return size.cx;
+}
+
+}  // namespace
+
+int GetNextManaSymbol(const char** cursor)
+{
+    if (cursor == nullptr || *cursor == nullptr) return 0;
+    const char* p = *cursor;
+    if (p[0] != '|') return 0;
+    const char c = p[1];
+    if (c == '1' && p[2] == '0') {
+        *cursor = p + 3;
+        return kManaCodeTen;
+    }
+    if (c >= '0' && c <= '9') {
+        *cursor = p + 2;
+        return c == '0' ? kManaCodeZero : -14 + (c - '1');
+    }
+    for (const TokenCode& t : kLetterCodes) {
+        if (t.letter == c) {
+            *cursor = p + 2;
+            return t.code;
+        }
+    }
+    return 0;
+}
+
+int ManaSymbolCell(int code)
+{
+    switch (code) {
+    case kManaCodeX: return 0;
+    case kManaCodeZero: return 1;
+    case kManaCodeTen: return 11;
+    case kManaCodeWhite: return 12;
+    case kManaCodeRed: return 13;
+    case kManaCodeBlue: return 14;
+    case kManaCodeBlack: return 15;
+    case kManaCodeGreen: return 16;
+    case kManaCodeTap: return 17;
+    default: return code >= -14 && code <= -6 ? code + 16 : -1;
+    }
+}
+
+void CardRecordCostBytes(const uint8_t cost8[8], uint8_t byte8, uint8_t out[9])
+{
+    std::memcpy(out, cost8, 8);
+    out[8] = byte8;
+}
+
+int BuildCostString(const uint8_t cost[9], char* out, size_t out_size)
+{
+    if (out == nullptr || out_size == 0) return 0;
+    out[0] = '\0';
+    if (cost == nullptr) return 0;
+    size_t length = 0;
+    const int generic = cost[0];
+    char token[4] = {'|', 0, 0, 0};
+    if (generic >= 1 && generic <= 9) {
+        token[1] = static_cast<char>('0' + generic);
+        append_token(out, out_size, &length, token);
+    } else if (generic == 10) {
+        append_token(out, out_size, &length, "|10");
+    } else if (generic == 40 || generic == 72 || generic == 255) {
+        append_token(out, out_size, &length, "|X");
+    }
+    const struct {
+        int byte;
+        const char* token;
+    } colours[] = {{8, "|W"}, {5, "|G"}, {7, "|R"}, {1, "|B"}, {2, "|U"}};
+    for (const auto& colour : colours) {
+        for (int i = 0; i < cost[colour.byte]; ++i) append_token(out, out_size, &length, colour.token);
+    }
+    // The zero symbol stands for a cost of nothing at all; a generic amount without a symbol (11, say) with
+    // no colours gives an empty string, drawn as nothing.
+    if (length == 0 && generic == 0) {
+        append_token(out, out_size, &length, "|0");
+        return 0;
+    }
+    return static_cast<int>(length);
+}
+
+void DrawCastingCost(HDC hdc, const RECT* rect, const uint8_t cost[9])
+{
+    if (hdc == nullptr || rect == nullptr || cost == nullptr) return;
+    char text[2600];
+    BuildCostString(cost, text, sizeof text);
+    // Placement counts the symbols themselves: the zero cost answers 0 characters but still shows its symbol.
+    int symbols = 0;
+    for (const char* p = text; *p != '\0';) {
+        if (GetNextManaSymbol(&p) == 0) break;
+        ++symbols;
+    }
+    if (symbols == 0) return;
+    const int s = rect->bottom - rect->top;
+    int x = rect->right - s * symbols;
+    for (const char* p = text; *p != '\0'; x += s) {
+        const int code = GetNextManaSymbol(&p);
+        if (code == 0) break;
+        DrawManaSymbol(hdc, code, x, rect->top, s, s);
+    }
+}
+
+void DrawManaSymbol(HDC hdc, int code, int x, int y, int w, int h)
+{
+    if ((code & 0xFF) <= 237 || global_ManaSymbols == nullptr) return;
+    const int cell = ManaSymbolCell(code);
+    if (cell < 0) return;
+    int width = 0, height = 0;
+    CardArt_BitmapSize(global_ManaSymbols, &width, &height);
+    const RECT rect{x, y, x + w, y + h};
+    DrawMaskedBitmapToRect(hdc, &rect, global_ManaSymbols, height, height, cell * height, 0, width - height, 0);
+}
+
+int DrawManaText(HDC hdc, const RECT* rect, const char* text, int draw)
+{
+    if (hdc == nullptr || rect == nullptr || text == nullptr || text[0] == '\0') return 0;
+    const int saved = SaveDC(hdc);
+    TEXTMETRICA tm{};
+    GetTextMetricsA(hdc, &tm);
+    const int line = tm.tmHeight + tm.tmExternalLeading;
+    // The font's height in logical x units, so that symbols stay square however the two axes are scaled.
+    POINT vertical[2] = {{0, 0}, {0, tm.tmHeight}};
+    LPtoDP(hdc, vertical, 2);
+    POINT horizontal[2] = {{0, 0}, {vertical[1].y - vertical[0].y, 0}};
+    DPtoLP(hdc, horizontal, 2);
+    const int e = horizontal[1].x - horizontal[0].x;
+    const int advance = e * 85 / 100;
+    const int symbol_width = e * 75 / 100;
+    const int symbol_left = (advance - symbol_width) / 2;
+    const int symbol_height = tm.tmHeight * 75 / 100;
+    const int symbol_top = (tm.tmHeight - symbol_height) / 2;
+
+    IntersectClipRect(hdc, rect->left, rect->top, rect->right + 1, rect->bottom);
+    ValdrenneSelectObject(hdc, GetStockObject(BLACK_BRUSH));
+    ValdrenneSelectObject(hdc, GetStockObject(NULL_PEN));
+    // Text that cannot show is not rendered; its place is still measured.
+    const bool render_text = !clipped_away(hdc);
+
+    int x = rect->left;
+    int y = rect->top;
+    int widest = 0;
+    auto new_line = [&](int step) {
+        if (x - rect->left > widest) widest = x - rect->left;
+        x = rect->left;
+        y += step;
+    };
+    const char* p = text;
+    while (*p != '\0') {
+        if (is_blank(*p)) {
+            const char* start = p;
+            while (is_blank(*p)) ++p;
+            x += text_width(hdc, start, static_cast<int>(p - start));
+            continue;
+        }
+        if (*p == '\n') {
+            new_line(line + line / 3);
+            ++p;
+            continue;
+        }
+        const char* run = p;
+        int codes[64];
+        int count = 0;
+        while (true) {
+            const int code = GetNextManaSymbol(&p);
+            if (code == 0) break;
+            if (count < 64) codes[count] = code;
+            ++count;
+        }
+        if (count > 0) {
+            if (x + count * symbol_width > rect->right) new_line(line);
+            for (int i = 0; i < count; ++i) {
+                if (draw && i < 64) DrawManaSymbol(hdc, codes[i], x + symbol_left, y + symbol_top, symbol_width, symbol_height);
+                x += advance;
+            }
+            if (*p == ':' || *p == ',') {
+                if (render_text) TextOutA(hdc, x, y, p, 1);
+                x += text_width(hdc, p, 1);
+                ++p;
+            }
+            continue;
+        }
+        p = run;
+        // A word runs to a blank, a line feed, the end or the next bar; a bar the parser does not know starts
+        // a word of its own and is drawn as text.
+        const char* start = p++;
+        while (*p != '\0' && !is_blank(*p) && *p != '\n' && *p != '|') ++p;
+        const int length = static_cast<int>(p - start);
+        const int width = text_width(hdc, start, length);
+        if (x + width > rect->right) new_line(line);
+        if (render_text) TextOutA(hdc, x, y, start, length);
+        x += width;
+    }
+    if (x - rect->left > widest) widest = x - rect->left;
+    RestoreDC(hdc, saved);
+    const int height = y + line - rect->top;
+    return static_cast<int>((static_cast<uint32_t>(height) << 16) | (static_cast<uint32_t>(widest) & 0xFFFF));
+}
+
+int CalcDrawManaText(HDC hdc, const RECT* rect, const char* text)
+{
+    if (hdc == nullptr || rect == nullptr || text == nullptr) return 0;
+    const int saved = SaveDC(hdc);
+    // An empty clip: nothing at all can be drawn while measuring.
+    IntersectClipRect(hdc, 0, 0, 0, 0);
+    const int result = DrawManaText(hdc, rect, text, 0);
+    RestoreDC(hdc, saved);
+    return result;
+}
+
+int DrawMaskedBitmapToRect(HDC hdc, const RECT* rect, HBITMAP picture, int sw, int sh, int image_x, int image_y,
+                           int mask_x, int mask_y)
+{
+    if (hdc == nullptr || rect == nullptr || picture == nullptr || global_screen_dc == nullptr) return 0;
+    ValdrenneEnterCriticalSection(&global_critical_section_for_drawing);
+    const int saved = SaveDC(hdc);
+    HGDIOBJ previous = ValdrenneSelectObject(global_screen_dc, picture);
+    ApplyCardArtPaletteToDc(global_screen_dc);
+    const int width = rect->right < rect->left ? sw : rect->right - rect->left;
+    const int height = rect->bottom < rect->top ? sh : rect->bottom - rect->top;
+    StretchBlt(hdc, rect->left, rect->top, width, height, global_screen_dc, mask_x, mask_y, sw, sh, SRCAND);
+    StretchBlt(hdc, rect->left, rect->top, width, height, global_screen_dc, image_x, image_y, sw, sh, SRCPAINT);
+    if (previous != nullptr) ValdrenneSelectObject(global_screen_dc, previous);
+    RestoreDC(hdc, saved);
+    ValdrenneLeaveCriticalSection(&global_critical_section_for_drawing);
+    return 1;
+}
+
+int TileBitmapIntoRect(HDC hdc, const RECT* rect, HBITMAP picture)
+{
+    if (hdc == nullptr || rect == nullptr || picture == nullptr) return 0;
+    int width = 0, height = 0;
+    CardArt_BitmapSize(picture, &width, &height);
+    if (width <= 0 || height <= 0) return 1;
+    const int saved = SaveDC(hdc);
+    IntersectClipRect(hdc, rect->left, rect->top, rect->right, rect->bottom);
+    for (int x = rect->left; x < rect->right; x += width) {
+        for (int y = rect->top; y < rect->bottom; y += height) {
+            const RECT cell{x, y, x + width, y + height};
+            DrawBitmapToRect(hdc, &cell, picture);
+        }
+    }
+    RestoreDC(hdc, saved);
+    return 1;
+}

@@ -1,0 +1,294 @@
+// The in-process fixture of the adventure's tests: a data folder the generator writes once per test program (the
+// adventure's pictures, sprites, fonts and text files), a 1024 x 768 screen device context with the adventure's
+// graphics pages, font slots and dialog frames, the program's clock on virtual time, and scripted input: the
+// adventure's host pump is replaced by one that applies one scripted step per pump, the way the host pump turns
+// one batch of SDL events into key codes and mouse words.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "adventure/adventure_input.h"
+#include "adventure/adventure_menu_controls.h"
+#include "adventure/adventure_ui.h"
+#include "adventure/iniFile.h"
+#include "adventure/openingMenu.h"
+#include "adventure/valdrenne.h"
+#include "adventure/world_records.h"
+#include "art/fileio.h"
+#include "art/gfx_palette.h"
+#include "art/lib.h"
+#include "art/text.h"
+#include "data/global_state.h"
+#include "support/test_support.h"
+#include "win32/asset_manager.h"
+#include "win32/clock.h"
+#include "win32/file_io.h"
+#include "win32/gdi_compat.h"
+#include "win32/text_copy.h"
+#include "win32/winuser_runtime.h"
+
+namespace advtest {
+
+// ---- scripted input -----------------------------------------------------------------------------------------------
+
+// One pump's worth of input.
+struct Step {
+    std::vector<int32_t> keys;  // pushed in order, as the host pump pushes one batch (read newest first)
+    bool move = false;
+    int x = 0, y = 0;
+    int press = 0;    // buttons pressed in this pump (1 left, 2 right)
+    int release = 0;  // buttons released in this pump
+    std::function<void()> call;  // run in this pump, before its input: a look at the screen mid-run
+};
+
+class Script {
+public:
+    static Script& get()
+    {
+        static Script script;
+        return script;
+    }
+    void reset()
+    {
+        steps_.clear();
+        pumps_ = 0;
+        idle_ = 0;
+        reported_ = false;
+    }
+    // Pumps allowed after the last step before the run counts as hung.
+    void set_idle_limit(int pumps) { idle_limit_ = pumps; }
+    void key(int32_t code) { keys({code}); }
+    void keys(std::vector<int32_t> codes)
+    {
+        Step step;
+        step.keys = std::move(codes);
+        steps_.push_back(std::move(step));
+    }
+    void text(const char* typed)
+    {
+        for (const char* p = typed; *p != '\0'; ++p) key(static_cast<unsigned char>(*p));
+    }
+    void move(int x, int y) { mouse(x, y, 0, 0); }
+    void down(int x, int y, int button = 1) { mouse(x, y, button, 0); }
+    void up(int x, int y, int button = 1) { mouse(x, y, 0, button); }
+    // Press and release in one pump, as a quick click reaches the host pump.
+    void click(int x, int y, int button = 1) { mouse(x, y, button, button); }
+    // Runs the function during the pump that takes this step (the screen as the code under test left it).
+    void call(std::function<void()> function)
+    {
+        Step step;
+        step.call = std::move(function);
+        steps_.push_back(std::move(step));
+    }
+    void wait(int pumps)
+    {
+        for (int i = 0; i < pumps; ++i) steps_.push_back(Step());
+    }
+    bool finished() const { return steps_.empty(); }
+    int pumps() const { return pumps_; }
+
+    static void pump()
+    {
+        Script& s = get();
+        ++s.pumps_;
+        valdrenne_clock_sleep(1);
+        if (!s.steps_.empty()) {
+            const Step step = s.steps_.front();
+            s.steps_.pop_front();
+            if (step.call) step.call();
+            for (int32_t code : step.keys) PushQueuedKeyInput(code);
+            if (step.move) {
+                g_mouse_x = step.x;
+                g_mouse_y = step.y;
+            }
+            g_mouse_button_down_mask |= step.press;
+            if (step.release != 0) {
+                g_mouse_button_released_mask |= step.release;
+                g_mouse_button_down_mask &= ~step.release;
+            }
+            return;
+        }
+        if (++s.idle_ <= s.idle_limit_) return;
+        // The code under test waits for input it will never get: say so once, then press Escape until it lets go.
+        if (!s.reported_) {
+            ADD_FAILURE() << "the adventure still waits for input after the script ended";
+            s.reported_ = true;
+        }
+        if (s.idle_ > s.idle_limit_ + 20000) std::abort();
+        PushQueuedKeyInput(0x011B);
+    }
+
+private:
+    void mouse(int x, int y, int press, int release)
+    {
+        Step step;
+        step.move = true;
+        step.x = x;
+        step.y = y;
+        step.press = press;
+        step.release = release;
+        steps_.push_back(std::move(step));
+    }
+
+    std::deque<Step> steps_;
+    int pumps_ = 0;
+    int idle_ = 0;
+    int idle_limit_ = 400;
+    bool reported_ = false;
+};
+
+inline Script& script()
+{
+    return Script::get();
+}
+
+// ---- the data folder and the screen ---------------------------------------------------------------------------------
+
+#define ADVTEST_FAMILIES "host,page_fonts,adventure_screens,adventure_sprites,text,adventure_texts,sounds"
+
+class AdventureEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        data_ = std::make_unique<vtest::TempDir>();
+        user_ = std::make_unique<vtest::TempDir>();
+        const std::string command = "'" + vtest::build_dir() + "/valdrenne_datagen' --out '" + data_->path() +
+                                    "' --only " ADVTEST_FAMILIES " --seed 5 > /dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << "valdrenne_datagen failed";
+        char cwd[1024] = "";
+        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+        old_cwd_ = cwd;
+        ASSERT_EQ(chdir(data_->path().c_str()), 0);
+        setenv("VALDRENNE_USER_DATA_DIR", user_->path().c_str(), 1);
+        valdrenne_copy_cut(global_base_directory, sizeof global_base_directory, data_->path().c_str());
+        valdrenne_set_default_font_root(data_->path().c_str());
+        valdrenne_assets_set_root(data_->path().c_str());
+        valdrenne_clock_set_virtual(1000, 0);
+
+        global_screen_width = 1024;
+        global_screen_height = 768;
+        global_main_hdc = valdrenne_create_screen_dc(1024, 768);
+        ASSERT_NE(global_main_hdc, nullptr);
+        ASSERT_NE(InitializeGraphicsSystem(1024, 768, 32), nullptr);
+        CreateAdventurePages();
+        LoadAdventureFonts();
+        LoadPcxPalette("advfac64.pic", PALETTE_TARGET_APPLY);
+        LoadAdventureDialogFrames();
+        g_advbuttons_ini_file = valdrenne_fopen("advButtons.txt", "rt");
+        ASSERT_NE(g_advbuttons_ini_file, nullptr);
+        g_legacy_mouse_active = -1;
+        SetAdventureHostPump(Script::pump);
+    }
+    void TearDown() override
+    {
+        SetAdventureHostPump(nullptr);
+        if (g_advbuttons_ini_file != nullptr) valdrenne_fclose(g_advbuttons_ini_file);
+        g_advbuttons_ini_file = nullptr;
+        FreeAllIniStringTables();
+        ShutdownFontSlots();
+        ShutdownGraphicsSystem();
+        valdrenne_destroy_screen_dc(global_main_hdc);
+        global_main_hdc = nullptr;
+        valdrenne_clock_set_real();
+        if (!old_cwd_.empty()) (void)chdir(old_cwd_.c_str());
+        unsetenv("VALDRENNE_USER_DATA_DIR");
+        user_.reset();
+        data_.reset();
+    }
+    static std::string data_path() { return data_ ? data_->path() : ""; }
+    static std::string user_path() { return user_ ? user_->path() : ""; }
+
+private:
+    static inline std::unique_ptr<vtest::TempDir> data_;
+    static inline std::unique_ptr<vtest::TempDir> user_;
+    static inline std::string old_cwd_;
+};
+
+inline ::testing::Environment* const g_adventure_environment =
+    ::testing::AddGlobalTestEnvironment(new AdventureEnvironment);
+
+// Every test starts with no input queued, the pointer at the corner, the world screen's level and the first font.
+inline void reset_adventure_state()
+{
+    script().reset();
+    while (HasQueuedKeyInput()) PopQueuedKeyInput();
+    g_key_input_queue_count = 0;
+    g_mouse_x = g_mouse_y = 0;
+    g_mouse_button_down_mask = 0;
+    g_mouse_button_released_mask = 0;
+    g_mouse_button_mask_snapshot = 0;
+    while (g_menu_context_index > 0) EndMenuContext();
+    g_menu_selection_value = -1;
+    g_adventure_world_exit_requested = 0;
+    g_page0_window_bounds.page = 0;
+    g_page0_window_bounds.font_slot = 1;
+    g_text_menu_color_normal = 113;
+    g_text_menu_color_selected = 227;
+    g_text_menu_abort_requested = 0;
+    g_pending_ui_action_code = 0;
+}
+
+class AdventureTest : public ::testing::Test {
+protected:
+    void SetUp() override { reset_adventure_state(); }
+    void TearDown() override
+    {
+        EXPECT_TRUE(script().finished()) << "the code under test stopped before the script's end";
+        reset_adventure_state();
+    }
+};
+
+// ---- the screen -------------------------------------------------------------------------------------------------------
+
+struct Rgb {
+    int r, g, b;
+};
+
+inline Rgb screen_pixel(int x, int y)
+{
+    int stride = 0;
+    const uint8_t* bgra = valdrenne_dc_pixels(global_main_hdc, &stride);
+    const uint8_t* p = bgra + static_cast<size_t>(y) * stride + 4 * static_cast<size_t>(x);
+    return {p[2], p[1], p[0]};
+}
+
+// Pixels of the rectangle [x0, x1) x [y0, y1) that pass the test.
+inline int count_pixels(int x0, int y0, int x1, int y1, const std::function<bool(Rgb)>& test)
+{
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += test(screen_pixel(x, y)) ? 1 : 0;
+    return n;
+}
+
+// The screen as a PNG in the test artifacts, to look at when a region check fails.
+inline void save_screen(const std::string& name)
+{
+    int stride = 0;
+    const uint8_t* bgra = valdrenne_dc_pixels(global_main_hdc, &stride);
+    std::vector<uint32_t> rgba(1024u * 768u);
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x) {
+            const uint8_t* p = bgra + static_cast<size_t>(y) * stride + 4 * static_cast<size_t>(x);
+            rgba[static_cast<size_t>(y) * 1024 + x] = p[2] | p[1] << 8 | p[0] << 16 | 0xFFu << 24;
+        }
+    vtest::save_rgba_png(vtest::artifact_dir() + "/" + name, rgba.data(), 1024, 768, 1024 * 4);
+}
+
+// Light text ink of the adventure's palette (captions, options, menu texts): bright and warm or white.
+inline bool light_ink(Rgb c)
+{
+    return c.r > 200 && c.g > 180 && c.b > 100;
+}
+
+}  // namespace advtest

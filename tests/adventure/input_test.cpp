@@ -1,0 +1,338 @@
+// The adventure's keyboard and mouse: the key queue and its normalisation, clicks on the world view turned into
+// movement keys, the panel commands, the command menu, the world screen's command keys, the amulets and the
+// world-magic countdowns, and the waits.
+#include "adventure_fixture.h"
+
+#include <cmath>
+
+#include "adventure/adventure_text_files.h"
+#include "art/opt57_valdrenne_only.h"
+#include "duel/duel_globals.h"
+#include "win32/rng.h"
+
+namespace {
+
+using namespace advtest;
+
+constexpr int32_t kEnter = 0x1C0D;
+constexpr int32_t kEscape = 0x011B;
+constexpr int32_t kDown = 0x5000;
+
+class Input : public AdventureTest {};
+
+TEST_F(Input, NormalisationKeepsCursorAndCommandCodesAndReducesTheRestToTheirCharacter)
+{
+    const struct {
+        int32_t popped, answer;
+    } cases[] = {
+        {0x011B, 0x1B},   {0x1C0D, 0x0D},   {0x0F09, 0x09},   {0x0F0F, 0x0F},   {0x0E08, 0x08},
+        {0x4700, 0x4700}, {0x475C, 0x4700}, {0x4800, 0x4800}, {0x487E, 0x4800}, {0x4B00, 0x4B00},
+        {0x4B7C, 0x4B00}, {0x4B34, 0x4B34}, {0x4B43, 0x4B34}, {0x4D00, 0x4D00}, {0xF400, 0x4D00},
+        {0x4D36, 0x4D36}, {0x4D46, 0x4D36}, {0x5000, 0x5000}, {0x5060, 0x5000}, {0x4737, 0x4737},
+        {0x4838, 0x4838}, {0x4900, 0x4900}, {0x4939, 0x4939}, {0x4F00, 0x4F00}, {0x4F31, 0x4F31},
+        {0x5032, 0x5032}, {0x5100, 0x5100}, {0x5133, 0x5133}, {0x3B00, 0x3B00}, {0x4000, 0x4000},
+        {0x5200, 0x5200}, {0x5300, 0x5300}, {'s', 's'},       {'S', 'S'},       {0x1E61, 0x61},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NormalizeKeyCode(c.popped), c.answer) << std::hex << c.popped;
+        PushQueuedKeyInput(c.popped);
+        EXPECT_EQ(PopNormalizedQueuedKeyInput(), c.answer) << std::hex << c.popped;
+    }
+}
+
+TEST_F(Input, PushedKeysAreReadFirstAndAFullQueueNeverGrows)
+{
+    QueueKeyInputFromMessage('a', 1);
+    PushQueuedKeyInput('b');
+    EXPECT_EQ(PeekQueuedKeyInput(), 'b');
+    EXPECT_EQ(PopQueuedKeyInput(), 'b');
+    EXPECT_EQ(PopQueuedKeyInput(), 'a');
+    EXPECT_EQ(IsKeyInputQueueEmpty(), -1);
+
+    for (int i = 0; i < VALDRENNE_KEY_QUEUE_ENTRIES; ++i) PushQueuedKeyInput(1000 + i);
+    PushQueuedKeyInput(7);
+    EXPECT_EQ(g_key_input_queue_count, VALDRENNE_KEY_QUEUE_ENTRIES);
+    EXPECT_EQ(PeekQueuedKeyInput(), 7);
+    EXPECT_EQ(g_key_input_queue[VALDRENNE_KEY_QUEUE_ENTRIES - 1], 1001) << "the key to be read last fell off";
+    ClearQueuedKeyInput();
+    EXPECT_EQ(IsKeyInputQueueEmpty(), -1);
+}
+
+TEST_F(Input, TheKeysOfOnePumpAreReadNewestFirst)
+{
+    script().keys({'a', 'b', 'c'});
+    EXPECT_EQ(PopNormalizedQueuedKeyInput(), 'c');
+    EXPECT_EQ(PopNormalizedQueuedKeyInput(), 'b');
+    EXPECT_EQ(PopNormalizedQueuedKeyInput(), 'a');
+}
+
+TEST_F(Input, AClickOnTheWorldViewGivesTheScreenDirectionInSectorsOf45Degrees)
+{
+    // The view's centre is S(320), S(188) = (512, 300).
+    EXPECT_EQ(MapWorldClickToMovementKey(512, 300), 32) << "on the figure";
+    EXPECT_EQ(MapWorldClickToMovementKey(512, 150), 0x4800);
+    const double pi = std::acos(-1.0);
+    auto at = [&](double degrees_from_up, double r) {
+        const int x = 512 + static_cast<int>(std::lround(r * std::sin(degrees_from_up * pi / 180)));
+        const int y = 300 - static_cast<int>(std::lround(r * std::cos(degrees_from_up * pi / 180)));
+        return MapWorldClickToMovementKey(x, y);
+    };
+    EXPECT_EQ(at(30, 120), 0x4900);
+    EXPECT_EQ(at(10, 120), 0x4800);
+    const int32_t sectors[8] = {0x4800, 0x4900, 0x4D00, 0x5100, 0x5000, 0x4F00, 0x4B00, 0x4700};
+    for (int k = 0; k < 8; ++k) {
+        EXPECT_EQ(at(45.0 * k, 150), sectors[k]) << "centre of sector " << k;
+        EXPECT_EQ(at(45.0 * k + 20, 150), sectors[k]) << "inside sector " << k;
+        EXPECT_EQ(at(45.0 * k - 20, 150), sectors[k]) << "inside sector " << k;
+    }
+    EXPECT_EQ(MapWorldClickToMovementKey(101, 300), -1) << "left of the view";
+    EXPECT_EQ(MapWorldClickToMovementKey(512, 75), -1) << "above the view";
+    EXPECT_EQ(MapWorldClickToMovementKey(512, 525), -1) << "below the view";
+    EXPECT_EQ(MapWorldClickToMovementKey(922, 300), -1) << "right of the view";
+}
+
+TEST_F(Input, TheMenuButtonSitsAtTheTopRightWithItsRightAndBottomEdgesOutside)
+{
+    int r[4];
+    GetAdventureRightClickMenuButtonRect(r);
+    EXPECT_EQ(r[0], 1024 - 44 - 6);
+    EXPECT_EQ(r[1], 6);
+    EXPECT_EQ(r[2], 44);
+    EXPECT_EQ(r[3], 44);
+    EXPECT_EQ(IsAdventureRightClickMenuButtonHit(r[0], r[1]), 1);
+    EXPECT_EQ(IsAdventureRightClickMenuButtonHit(r[0] + 43, r[1] + 43), 1);
+    EXPECT_EQ(IsAdventureRightClickMenuButtonHit(r[0] + 44, r[1]), 0);
+    EXPECT_EQ(IsAdventureRightClickMenuButtonHit(r[0], r[1] + 44), 0);
+    EXPECT_EQ(IsAdventureRightClickMenuButtonHit(r[0] - 1, r[1]), 0);
+}
+
+TEST_F(Input, APanelCommandBecomesItsKeyWithoutAPump)
+{
+    const struct {
+        int32_t code, key;
+    } cases[] = {{1, 0x3B00}, {3, 0x3D00}, {6, 0x4000}, {49, '1'}, {53, '5'}};
+    for (const auto& c : cases) {
+        g_pending_ui_action_code = c.code;
+        EXPECT_EQ(QueuePendingMenuActionInput(), 0);
+        EXPECT_EQ(PopQueuedKeyInput(), c.key);
+        EXPECT_EQ(g_pending_ui_action_code, 0);
+    }
+    EXPECT_EQ(script().pumps(), 0);
+}
+
+TEST_F(Input, AWorldClickBecomesAMovementKeyAndAClickOutsideTheViewNothing)
+{
+    script().click(512, 150);
+    EXPECT_EQ(QueuePendingMenuActionInput(), 1);
+    EXPECT_EQ(PopQueuedKeyInput(), 0x4800);
+    script().click(30, 300);
+    EXPECT_EQ(QueuePendingMenuActionInput(), 1);
+    EXPECT_FALSE(HasQueuedKeyInput());
+}
+
+TEST_F(Input, TheCommandMenuQueuesTheChosenCommandAndCancelQueuesNothing)
+{
+    // Down three times from "Save the game" reaches "Deck".
+    script().wait(1);
+    script().key(kDown);
+    script().key(kDown);
+    script().key(kDown);
+    script().key(kEnter);
+    EXPECT_EQ(RunRightClickMenuAndQueueInput(), 4);
+    EXPECT_EQ(PopQueuedKeyInput(), 0x3B00);
+    EXPECT_FALSE(HasQueuedKeyInput());
+    EXPECT_EQ(g_page0_window_bounds.font_slot, 1) << "the font slot is restored";
+
+    script().wait(1);
+    script().key(kEscape);
+    EXPECT_EQ(RunRightClickMenuAndQueueInput(), 0);
+    EXPECT_FALSE(HasQueuedKeyInput());
+
+    // A click on the menu button opens the menu too; its hot key Q chooses Quit.
+    script().click(990, 20);
+    script().wait(1);
+    script().key('q');
+    script().key(kEnter);
+    EXPECT_EQ(QueuePendingMenuActionInput(), 1);
+    EXPECT_EQ(PopQueuedKeyInput(), 'Q');
+}
+
+TEST_F(Input, TheQuitQuestionEndsTheAdventureOnlyOnItsSecondOption)
+{
+    script().wait(1);
+    script().key(kEnter);
+    DispatchAdventureWorldCommandKey(0x1B);
+    EXPECT_EQ(g_adventure_world_exit_requested, 0);
+    script().wait(1);
+    script().key('y');
+    script().key(kEnter);
+    DispatchAdventureWorldCommandKey('q');
+    EXPECT_EQ(g_adventure_world_exit_requested, 1);
+}
+
+TEST_F(Input, CursorKeysSetTheWalkingDirectionAndCapitalUTogglesThePresentation)
+{
+    const struct {
+        int32_t key;
+        int direction;
+    } cases[] = {{0x4700, 1}, {0x4800, 2}, {0x4900, 3}, {0x4D00, 4}, {0x5100, 5},
+                 {0x5000, 6}, {0x4F00, 7}, {0x4B00, 8}, {' ', 0}};
+    for (const auto& c : cases) {
+        g_world_move_dir_index = 9;
+        DispatchAdventureWorldCommandKey(c.key);
+        EXPECT_EQ(g_world_move_dir_index, c.direction) << std::hex << c.key;
+    }
+    g_frontbuffer_direct_blit_enabled = 0;
+    DispatchAdventureWorldCommandKey('u');
+    EXPECT_EQ(g_frontbuffer_direct_blit_enabled, 0);
+    DispatchAdventureWorldCommandKey('U');
+    EXPECT_EQ(g_frontbuffer_direct_blit_enabled, 1);
+    DispatchAdventureWorldCommandKey('U');
+    EXPECT_EQ(g_frontbuffer_direct_blit_enabled, 0);
+}
+
+TEST_F(Input, OneKeyIsActedOnPerFrameAndTheRestDropped)
+{
+    PushQueuedKeyInput(0x4800);
+    PushQueuedKeyInput(0x4B00);
+    for (int32_t& e : deck) e = -1;
+    deck[0] = 5;
+    deck[1] = 6 | CARD_POOL_OUTSIDE_DECK;
+    UpdateAdventureWorldInputAndMovement();
+    EXPECT_EQ(g_world_move_dir_index, 8) << "the last key pushed is read first";
+    EXPECT_FALSE(HasQueuedKeyInput());
+    EXPECT_EQ(g_deck_total_card_count, 2);
+    EXPECT_EQ(g_deck_active_card_count, 1);
+    deck[0] = deck[1] = -1;
+}
+
+class Amulets : public AdventureTest {
+protected:
+    void SetUp() override
+    {
+        AdventureTest::SetUp();
+        for (int32_t& a : g_amulet_inventory) a = 0;
+        g_world_magic_bitmap = 0;
+        g_valdrenne_difficulty = 0;
+        for (LairMonsterSlot& m : g_lair_or_monster_slots) m = LairMonsterSlot{-1, 0, 0, 0, 0, 0, {}, 0};
+        for (WorldMagicShopEntry& e : Scards) e.countdown = 0;
+        g_world_player_x = 1296;
+        g_world_player_y = 816;
+        g_world_scene_reveal_effect_pending = 0;
+        valdrenne_srand(11);
+    }
+    static void own(int colour, int amulets)
+    {
+        g_amulet_inventory[colour - 1] = amulets;
+        g_world_magic_bitmap |= 1 << (2 * colour);
+    }
+    static void land_everywhere(int terrain)
+    {
+        uint8_t row[64];
+        for (uint8_t& b : row) b = static_cast<uint8_t>(terrain);
+        for (int y = 0; y < 64; ++y) WriteGraphicsScanline(row, 2, 0, y, 64);
+    }
+};
+
+TEST_F(Amulets, NothingHappensWithoutTheAmuletOrItsWorldMagic)
+{
+    g_amulet_inventory[2] = 1;  // a green amulet, but not the world magic
+    UseWorldAmulet(3);
+    EXPECT_EQ(Scards[6].countdown, 0);
+    g_amulet_inventory[2] = 0;
+    g_world_magic_bitmap |= 1 << 6;  // the world magic, but no amulet
+    DispatchAdventureWorldCommandKey('3');
+    EXPECT_EQ(Scards[6].countdown, 0);
+    // With world magic 2 and no black amulet, F1 is the black amulet's key and does nothing.
+    g_world_magic_bitmap |= 1 << 2;
+    DispatchAdventureWorldCommandKey(0x3B00);
+    EXPECT_EQ(g_amulet_inventory[0], 0);
+}
+
+TEST_F(Amulets, AtTheHardestDifficultyEveryUseTakesAnAmulet)
+{
+    g_valdrenne_difficulty = 3;
+    own(3, 4);
+    for (int i = 0; i < 4; ++i) UseWorldAmulet(3);
+    EXPECT_EQ(g_amulet_inventory[2], 0);
+    EXPECT_EQ(Scards[6].countdown, 150) << "green sets world magic 6's countdown";
+    g_valdrenne_difficulty = 0;
+    own(3, 40);
+    for (int i = 0; i < 40; ++i) UseWorldAmulet(3);
+    EXPECT_GT(g_amulet_inventory[2], 0) << "at the easiest one use in four takes one";
+    EXPECT_LT(g_amulet_inventory[2], 40);
+}
+
+TEST_F(Amulets, BlueTeleportsToLandAndStaysWhenThereIsNone)
+{
+    own(2, 3);
+    land_everywhere(0);
+    UseWorldAmulet(2);
+    EXPECT_EQ(g_world_player_x, 1296) << "no land: no move";
+    land_everywhere(6);
+    UseWorldAmulet(2);
+    EXPECT_EQ(g_world_player_x % 32, 16);
+    EXPECT_EQ(g_world_player_y % 32, 16);
+    EXPECT_EQ(g_world_scene_reveal_effect_pending, 1);
+}
+
+TEST_F(Amulets, RedRemovesTheNearestRoamingCreatureTheLowerSlotOnATie)
+{
+    own(4, 9);
+    g_lair_or_monster_slots[0] = LairMonsterSlot{0, 1300, 820, 1, 0, 0, {}, 0};   // a lair: never a target
+    g_lair_or_monster_slots[2] = LairMonsterSlot{7, 1396, 816, 1, 0, 0, {}, 0};   // 100 units east
+    g_lair_or_monster_slots[4] = LairMonsterSlot{9, 1196, 816, 1, 0, 0, {}, 0};   // 100 units west
+    g_lair_or_monster_slots[6] = LairMonsterSlot{3, 1297, 816, 1, 0, 0, {}, 0};   // slot 6 holds a town: no
+    UseWorldAmulet(4);
+    EXPECT_EQ(g_lair_or_monster_slots[2].creature_type, -1);
+    EXPECT_EQ(g_lair_or_monster_slots[4].creature_type, 9);
+    EXPECT_EQ(g_lair_or_monster_slots[0].creature_type, 0);
+    EXPECT_EQ(g_lair_or_monster_slots[6].creature_type, 3);
+    UseWorldAmulet(4);
+    EXPECT_EQ(g_lair_or_monster_slots[4].creature_type, -1);
+}
+
+TEST_F(Amulets, WhiteMovesThePlayerToTheSiegeArmyWhenThereIsOne)
+{
+    own(5, 9);
+    UseWorldAmulet(5);
+    EXPECT_EQ(g_world_player_x, 1296);
+    EXPECT_EQ(g_world_scene_reveal_effect_pending, 1);
+    g_lair_or_monster_slots[7] = LairMonsterSlot{12, 0x4A7, 0x312, 3, 0, 0, {}, 0};
+    UseWorldAmulet(5);
+    EXPECT_EQ(g_world_player_x, 0x4B0);
+    EXPECT_EQ(g_world_player_y, 0x31F);
+}
+
+TEST_F(Amulets, ACountdownOfOneEndsOnTheNextFrame)
+{
+    Scards[0].countdown = 1;
+    Scards[5].countdown = 3;
+    TickWorldMagicSlotTimers();
+    EXPECT_EQ(Scards[0].countdown, 0);
+    EXPECT_EQ(Scards[5].countdown, 2);
+    TickWorldMagicSlotTimers();
+    EXPECT_EQ(Scards[0].countdown, 0);
+}
+
+TEST_F(Input, WaitingAnswersTheClickOrTheKeyAndDropsTheRest)
+{
+    g_duel_ai_mode_state = 1;
+    EXPECT_EQ(WaitForInputEvent(), 0);
+    EXPECT_EQ(WaitForInputEventUnlessBlocked(), 0);
+    g_duel_ai_mode_state = 0;
+    EXPECT_EQ(script().pumps(), 0);
+
+    script().wait(3);
+    script().keys({'x', 0x011B});
+    EXPECT_EQ(WaitForInputEvent(), 0x1B);
+    EXPECT_FALSE(HasQueuedKeyInput()) << "the other key is dropped";
+
+    script().down(100, 100);
+    script().wait(2);
+    script().up(100, 100);
+    EXPECT_EQ(WaitForInputEvent(), 1);
+    EXPECT_EQ(g_mouse_button_down_mask, 0) << "it waits for the release";
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+// The whole program run as a child process on a data folder the generator writes, driven by an input script, and
+// the regions its screenshots are checked by: what a player sees of the opening, difficulty and colour menus, the
+// new game's world screen and the quit question.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "support/program_run.h"
+#include "support/test_support.h"
+
+namespace programkit {
+
+using vtest::Environment;
+using vtest::ProgramRun;
+using vtest::Rgb;
+using vtest::Screenshot;
+
+#define PROGRAMKIT_FAMILIES "host,cards,card_palette,card_frames,card_overlays,duel_fonts,text,adventure_texts,page_fonts,adventure_screens,adventure_sprites,sounds"
+
+class ProgramData {
+public:
+    static const std::string& folder()
+    {
+        static const std::unique_ptr<vtest::TempDir> data = [] {
+            auto dir = std::make_unique<vtest::TempDir>();
+            const std::string command = "'" + vtest::build_dir() + "/valdrenne_datagen' --out '" + dir->file("data") +
+                                        "' --only " PROGRAMKIT_FAMILIES " > /dev/null 2>&1";
+            EXPECT_EQ(std::system(command.c_str()), 0) << "valdrenne_datagen failed";
+            return dir;
+        }();
+        static const std::string path = data->file("data");
+        return path;
+    }
+};
+
+// Runs the program on the data folder with the script; the player's files go to the scratch folder. A run that
+// ends inside a pump (a quit event) skips the shutdown, so leak checking is left to the runs that shut down.
+inline ProgramRun run_script(const vtest::TempDir& scratch, const std::string& script, Environment environment = {},
+                             bool check_leaks = true, const std::string& data = ProgramData::folder())
+{
+    scratch.write("script.txt", script);
+    environment.emplace_back("VALDRENNE_INPUT_SCRIPT", scratch.file("script.txt"));
+    environment.emplace_back("VALDRENNE_FRAME_BUDGET", "2000");
+    environment.emplace_back("VALDRENNE_USER_DATA_DIR", scratch.path());
+    if (!check_leaks) {
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        environment.emplace_back("ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + ":detect_leaks=0");
+    }
+    return vtest::run_program(vtest::build_dir() + "/valdrenne", {data}, environment, scratch.path());
+}
+
+inline bool light_text(const Rgb& c)
+{
+    return c[0] > 200 && c[1] > 180 && c[2] > 90;
+}
+inline bool dark_wood(const Rgb& c)
+{
+    return c[0] > c[2] && c[0] < 110 && c[1] < 80;
+}
+
+// The opening menu: the dusk sky, the dark wooden panel of the rows, the rows' text and their gem icons.
+inline void expect_opening_menu(const Screenshot& shot)
+{
+    ASSERT_TRUE(shot.loaded());
+    EXPECT_EQ(shot.width(), 1024);
+    EXPECT_EQ(shot.height(), 768);
+    EXPECT_GT(shot.count(0, 0, 1024, 30, [](const Rgb& c) { return c[2] > c[0]; }), 1024 * 30 / 2) << "the sky";
+    EXPECT_GT(shot.count(300, 470, 740, 720, dark_wood), 440 * 250 / 3) << "the rows' panel";
+    const int rows[4] = {494, 560, 625, 691};
+    for (int y : rows) EXPECT_GT(shot.count(360, y - 20, 740, y + 20, light_text), 150) << "the text of the row at " << y;
+    EXPECT_GT(shot.count(306, 478, 342, 510, [](const Rgb& c) { return c[0] > 120 && c[0] > c[1] + 40; }), 60)
+        << "the new game row's red gem";
+}
+
+// The difficulty menu: the caption and the four level pictures on their dark panels.
+inline void expect_difficulty_menu(const Screenshot& shot)
+{
+    ASSERT_TRUE(shot.loaded());
+    EXPECT_GT(shot.count(300, 40, 724, 100, light_text), 300) << "the caption";
+    for (int row = 0; row < 4; ++row) {
+        const int top = 135 + 160 * row;
+        EXPECT_GT(shot.count(745, top, 905, top + 115, [](const Rgb& c) { return c[2] >= c[0] && c[0] < 90; }), 160 * 115 / 2)
+            << "the dark panel of level " << row;
+    }
+}
+
+// The colour menu: five swatches, red, white, black, green and blue from the top, each with its name.
+inline void expect_colour_menu(const Screenshot& shot)
+{
+    ASSERT_TRUE(shot.loaded());
+    const int rows[5] = {167, 287, 407, 527, 647};
+    const struct {
+        const char* name;
+        bool (*test)(const Rgb&);
+    } swatches[5] = {
+        {"red", [](const Rgb& c) { return c[0] > 120 && c[0] > c[1] + 40 && c[0] > c[2] + 40; }},
+        {"white", [](const Rgb& c) { return c[0] > 200 && c[1] > 200 && c[2] > 170; }},
+        {"black", [](const Rgb& c) { return c[0] < 110 && c[1] < 110 && c[2] < 110; }},
+        {"green", [](const Rgb& c) { return c[1] > c[0] + 30 && c[1] > c[2] + 30; }},
+        {"blue", [](const Rgb& c) { return c[2] > c[0] + 40 && c[2] > c[1] + 10; }},
+    };
+    for (int row = 0; row < 5; ++row) {
+        EXPECT_GT(shot.count(90, rows[row] - 40, 180, rows[row] + 40, swatches[row].test), 90 * 80 / 2) << swatches[row].name;
+        EXPECT_GT(shot.count(200, rows[row] - 50, 900, rows[row] + 30, light_text), 400) << swatches[row].name << "'s name";
+    }
+}
+
+// The world screen of a new game: the wooden interface frame around the view and the new game's message in it.
+inline void expect_new_game_world(const Screenshot& shot)
+{
+    ASSERT_TRUE(shot.loaded());
+    auto wood = [](const Rgb& c) { return c[0] > c[2] + 20 && c[0] > 60; };
+    EXPECT_GT(shot.count(0, 0, 100, 520, wood), 100 * 520 / 2) << "the button column";
+    EXPECT_GT(shot.count(0, 530, 1024, 768, wood), 1024 * 238 / 2) << "the bottom panel";
+    auto white = [](const Rgb& c) { return c[0] > 230 && c[1] > 230 && c[2] > 230; };
+    EXPECT_GT(shot.count(200, 260, 824, 340, white), 800) << "the new game's message";
+    EXPECT_EQ(shot.count(110, 100, 900, 240, white), 0) << "nothing else in the view";
+}
+
+}  // namespace programkit

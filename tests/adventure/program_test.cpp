@@ -1,0 +1,119 @@
+// The program from its start to its end as a player drives it, headless on SDL's dummy video driver: through the
+// opening, difficulty and colour menus with keys and with the mouse into a new game's world screen, back a menu
+// with Escape, out through the quit question, the opening menu's Escape, and the start-up files whose absence ends
+// the program with a message. Screenshots are checked by regions.
+#include "program_kit.h"
+
+namespace {
+
+using namespace programkit;
+
+class Program : public ::testing::Test {
+protected:
+    std::string shot(const char* name) const { return scratch_.file(name); }
+    vtest::TempDir scratch_;
+};
+
+TEST_F(Program, KeysLeadThroughTheMenusIntoTheWorldAndTheQuitQuestionEndsTheGame)
+{
+    const std::string script = "wait 3\n"
+                               "screenshot " + shot("opening.png") + "\n"
+                               "text s\n"
+                               "key Return\n"
+                               "wait 3\n"
+                               "screenshot " + shot("difficulty.png") + "\n"
+                               "key Tab\n"
+                               "key Return\n"
+                               "wait 3\n"
+                               "key Escape\n"  // the colour menu's Escape goes back to the difficulty menu
+                               "wait 3\n"
+                               "screenshot " + shot("difficulty-again.png") + "\n"
+                               "key Tab\n"
+                               "key Tab\n"
+                               "key Return\n"
+                               "wait 3\n"
+                               "screenshot " + shot("colour.png") + "\n"
+                               "key Tab\n"
+                               "key Tab\n"
+                               "key Tab\n"
+                               "key Return\n"
+                               "wait 8\n"
+                               "screenshot " + shot("world.png") + "\n"
+                               "key Escape\n"
+                               "wait 3\n"
+                               "screenshot " + shot("quit.png") + "\n"
+                               "text y\n"
+                               "key Return\n";
+    const ProgramRun run = run_script(scratch_, script);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    expect_opening_menu(Screenshot(shot("opening.png")));
+    expect_difficulty_menu(Screenshot(shot("difficulty.png")));
+    expect_difficulty_menu(Screenshot(shot("difficulty-again.png")));
+    expect_colour_menu(Screenshot(shot("colour.png")));
+    expect_new_game_world(Screenshot(shot("world.png")));
+    // The quit question's box over the world view, with its text.
+    const Screenshot quit(shot("quit.png"));
+    ASSERT_TRUE(quit.loaded());
+    EXPECT_GT(quit.count(320, 300, 760, 420, light_text), 400);
+}
+
+TEST_F(Program, TheMouseLeadsThroughTheMenusAndTheCommandMenuQuits)
+{
+    const std::string script = "wait 3\n"
+                               "click 515 494\n"   // a new game
+                               "wait 3\n"
+                               "click 664 675\n"   // the fourth level
+                               "wait 3\n"
+                               "screenshot " + shot("colour.png") + "\n"
+                               "click 300 527\n"   // green
+                               "wait 8\n"
+                               "click 600 300 right\n"
+                               "wait 3\n"
+                               "screenshot " + shot("commands.png") + "\n"
+                               "text q\n"
+                               "key Return\n"
+                               "wait 3\n"
+                               "text y\n"
+                               "key Return\n";
+    const ProgramRun run = run_script(scratch_, script);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    expect_colour_menu(Screenshot(shot("colour.png")));
+    // The command menu at the view's top left, over the world screen.
+    const Screenshot commands(shot("commands.png"));
+    ASSERT_TRUE(commands.loaded());
+    EXPECT_GT(commands.count(128, 102, 400, 420, light_text), 1500) << "the commands' text";
+    EXPECT_EQ(commands.count(600, 102, 900, 240, light_text), 0);
+}
+
+TEST_F(Program, EscapeInTheOpeningMenuEndsTheProgramWithStatusZero)
+{
+    const ProgramRun run = run_script(scratch_, "wait 3\nkey Escape\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+}
+
+TEST_F(Program, MissingStartUpFilesEndTheProgramWithAMessageNamingThem)
+{
+    const struct {
+        const char* file;
+        int status;
+        const char* line;
+    } cases[] = {
+        {"advButtons.txt", 1, "valdrenne: Couldn't open the button captions file advButtons.txt\n"},
+        {"AdvBlocks.txt", 0, "valdrenne: Couldn't load the strings from the AdvBlocks.TXT file\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        vtest::TempDir copy;
+        const std::string command = "cp -r '" + ProgramData::folder() + "/.' '" + copy.path() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        ASSERT_EQ(std::remove(copy.file(c.file).c_str()), 0);
+        const ProgramRun run = run_script(scratch_, "wait 3\nkey Escape\n", {}, true, copy.path());
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, c.line);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,250 @@
+// The adventure's interface toolkit: the design grid, the text menu's layout, keys and mouse, the Cancel and abort
+// forms, the tiled frame, clamped text and the user-interface ticks.
+#include "adventure_fixture.h"
+
+#include <cstring>
+
+namespace {
+
+using namespace advtest;
+
+constexpr int32_t kEnter = 0x1C0D;
+constexpr int32_t kEscape = 0x011B;
+constexpr int32_t kUp = 0x4800;
+constexpr int32_t kDown = 0x5000;
+
+class Toolkit : public AdventureTest {
+protected:
+    void SetUp() override
+    {
+        AdventureTest::SetUp();
+        g_page0_window_bounds.font_slot = 4;
+    }
+    // Lays the menu out at (x, y) without running it, so that a script can aim at its lines.
+    static void lay_out(const char* text, int x = 200, int y = 150)
+    {
+        g_text_menu_left = x;
+        g_text_menu_top = y;
+        g_text_menu_needs_layout = 1;
+        g_text_menu_hovered_selection = -1;
+        DrawTextMenu(text, -1);
+        g_text_menu_needs_layout = 0;
+    }
+    static int line_middle(int line) { return g_text_menu_line_y[line] + g_text_menu_line_height / 2; }
+    // A menu opens by dropping what was typed before it and waiting for the buttons' release: one pump.
+    static void opening_pump() { script().wait(1); }
+};
+
+TEST_F(Toolkit, TheDesignGridScalesBothAxesByTheScreenWidthRoundingTowardZero)
+{
+    const struct {
+        int design, screen;
+    } cases[] = {{328, 524}, {640, 1024}, {480, 768}, {64, 102}, {1, 1}, {0, 0}, {-3, -4}};
+    for (const auto& c : cases) EXPECT_EQ(ScaleUiCoordinate(c.design), c.screen) << c.design;
+}
+
+TEST_F(Toolkit, CaptionOptionAndContinuationLinesAreLaidOutAndHitAsTheirOption)
+{
+    const char* text = "Title\n Alpha\nmore alpha\n Beta\n";
+    lay_out(text);
+    const int h = g_text_menu_line_height;
+    ASSERT_GT(h, 0);
+    EXPECT_EQ(g_text_menu_line_count, 4);
+    EXPECT_EQ(g_text_menu_option_count, 2);
+    EXPECT_EQ(g_text_menu_first_option_line, 1);
+    EXPECT_EQ(g_text_menu_hotkey_by_option[0], 'A');
+    EXPECT_EQ(g_text_menu_hotkey_by_option[1], 'B');
+    EXPECT_EQ(g_text_menu_hotkey_by_option[2], 0xFF);
+    EXPECT_EQ(g_text_menu_line_y[0], 150 + 10);
+    // A caption followed by an option, an option, a continuation followed by an option: each step adds 8.
+    EXPECT_EQ(g_text_menu_line_y[1] - g_text_menu_line_y[0], h + 8);
+    EXPECT_EQ(g_text_menu_line_y[2] - g_text_menu_line_y[1], h + 8);
+    EXPECT_EQ(g_text_menu_line_y[3] - g_text_menu_line_y[2], h + 8);
+    EXPECT_EQ(TextMenuOptionAtPoint(text, 220, line_middle(0)), -1) << "the caption is no option";
+    EXPECT_EQ(TextMenuOptionAtPoint(text, 220, line_middle(1)), 0);
+    EXPECT_EQ(TextMenuOptionAtPoint(text, 220, line_middle(2)), 0) << "a continuation belongs to its option";
+    EXPECT_EQ(TextMenuOptionAtPoint(text, 220, line_middle(3)), 1);
+    EXPECT_EQ(TextMenuOptionAtPoint(text, g_text_menu_left - 1, line_middle(1)), -1);
+    EXPECT_EQ(TextMenuOptionAtPoint(text, g_text_menu_right + 1, line_middle(1)), -1);
+    EXPECT_EQ(g_text_menu_right - g_text_menu_left, g_text_menu_max_line_width + 16);
+}
+
+TEST_F(Toolkit, ALastLineWithoutItsLineBreakIsNeitherLaidOutNorAnOption)
+{
+    const char* text = "Choose\n Only";
+    lay_out(text);
+    EXPECT_EQ(g_text_menu_line_count, 1);
+    EXPECT_EQ(g_text_menu_option_count, 0);
+    opening_pump();
+    script().key(kEnter);
+    EXPECT_EQ(RunTextMenuAt(text, 200, 150), -1);
+}
+
+TEST_F(Toolkit, AMenuOfMoreThan32LinesIsCutAt32)
+{
+    std::string text = "Many\n";
+    for (int i = 0; i < 40; ++i) text += " Option " + std::to_string(i) + "\n";
+    lay_out(text.c_str(), 10, 0);
+    EXPECT_LE(g_text_menu_line_count, 32);
+    EXPECT_EQ(g_text_menu_option_count, 40) << "every option is counted, only 32 are laid out";
+    opening_pump();
+    script().keys({kDown});
+    script().key(kEnter);
+    EXPECT_EQ(RunTextMenuAt(text.c_str(), 10, 0), 1);
+}
+
+TEST_F(Toolkit, KeysMoveTheHighlightAndChooseWithoutWrapping)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        std::vector<int32_t> keys;
+        int answer;
+    } cases[] = {
+        {"Enter chooses the first option", "Pick\n Alpha\n Beta\n", {kEnter}, 0},
+        {"space chooses", "Pick\n Alpha\n Beta\n", {kDown, ' '}, 1},
+        {"Escape answers -1", "Pick\n Alpha\n Beta\n", {kDown, kEscape}, -1},
+        {"Up on the first option stays", "Pick\n Alpha\n Beta\n", {kUp, kEnter}, 0},
+        {"Down on the last option stays", "Pick\n Alpha\n Beta\n Gamma\n", {kDown, kDown, kDown, kDown, kEnter}, 2},
+        {"a hot key only moves the highlight", "Pick\n Alpha\n Beta\n", {'b', kEscape}, -1},
+        {"a hot key then Enter", "Pick\n Alpha\n Beta\n", {'b', kEnter}, 1},
+        {"letters match either case", "Pick\n beta\n Alpha\n", {'A', kEnter}, 1},
+        {"the low five bits decide: 1 finds Q", "Pick\n Alpha\n Quit\n", {'1', kEnter}, 1},
+        {"hot keys look forward only", "Pick\n Alpha\n Beta\n", {kDown, 'a', kEnter}, 1},
+        {"the '_' marker makes an option", "Pick\n_xray\n_yes\n", {'y', kEnter}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_adventure_state();
+        g_page0_window_bounds.font_slot = 4;
+        opening_pump();
+        for (int32_t k : c.keys) script().key(k);
+        EXPECT_EQ(RunTextMenuAt(c.text, 200, 150), c.answer);
+        EXPECT_TRUE(script().finished());
+    }
+}
+
+TEST_F(Toolkit, ThePointerChoosesTheOptionUnderItWhereTheButtonGoesUp)
+{
+    const char* text = "Pick\n One\n Two\n Three\n Four\n";
+    lay_out(text);
+    const int x = g_text_menu_left + 20;
+    // Pressed over option 2, dragged to option 3, released there.
+    opening_pump();
+    script().down(x, line_middle(3));
+    script().move(x, line_middle(4));
+    script().up(x, line_middle(4));
+    EXPECT_EQ(RunTextMenuAt(text, 200, 150), 3);
+
+    // A click within one pump.
+    opening_pump();
+    script().click(x, line_middle(2));
+    EXPECT_EQ(RunTextMenuAt(text, 200, 150), 1);
+}
+
+TEST_F(Toolkit, ReleasingOffTheOptionsKeepsTheMenuOpenForKeys)
+{
+    const char* text = "Pick\n One\n Two\n Three\n";
+    lay_out(text);
+    opening_pump();
+    script().down(g_text_menu_left + 20, line_middle(2));
+    script().move(5, 5);
+    script().up(5, 5);
+    script().key(kDown);
+    script().key(kEnter);
+    EXPECT_EQ(RunTextMenuAt(text, 200, 150), 0) << "the release ended nothing; Down from no selection is option 0";
+}
+
+TEST_F(Toolkit, AClickAnywhereEndsAMenuOfFewerThanTwoOptions)
+{
+    const char* text = "A notice\n Fine\n";
+    opening_pump();
+    script().click(3, 700);
+    EXPECT_EQ(RunTextMenuAt(text, 200, 150), -1);
+}
+
+TEST_F(Toolkit, TheCancelOptionIsAppendedAndAnswersMinusOne)
+{
+    opening_pump();
+    script().key(kDown);
+    script().key(kEnter);
+    EXPECT_EQ(RunTextMenuAtWithCancel("Title\n Go\n", 200, 150), -1);
+    opening_pump();
+    script().key(kEnter);
+    EXPECT_EQ(RunTextMenuAtWithCancel("Title\n Go\n", 200, 150), 0);
+    // A text without its last line break gets one before the Cancel line: both options are there.
+    opening_pump();
+    script().key(kDown);
+    script().key(kEnter);
+    EXPECT_EQ(RunTextMenuAtWithCancel("Title\n Go", 200, 150), -1);
+    EXPECT_EQ(g_text_menu_option_count, 2);
+    // A text too long for the buffer keeps whole lines and the Cancel option.
+    std::string huge = "Long\n";
+    while (huge.size() < 5000) huge += " A very long option line of the menu\n";
+    opening_pump();
+    script().key(kEscape);
+    EXPECT_EQ(RunTextMenuAtWithCancel(huge.c_str(), 0, 0), -1);
+}
+
+TEST_F(Toolkit, TheAbortFlagDrawsTheBoxAndAnswersAtOnce)
+{
+    ClearGraphicsPageWithPaletteColor(0, 0);
+    g_text_menu_abort_requested = 1;
+    EXPECT_EQ(RunTextMenuAt("Busy\n Wait\n", 300, 300), -1);
+    EXPECT_EQ(script().pumps(), 0);
+    EXPECT_EQ(g_text_menu_abort_requested, 0);
+    EXPECT_GT(count_pixels(300, 300, 400, 340, [](Rgb c) { return c.r + c.g + c.b > 0; }), 1000) << "the box is drawn";
+}
+
+TEST_F(Toolkit, TheTiledFrameDrawsOnlyInsideItsRectangle)
+{
+    ClearGraphicsPageWithPaletteColor(0, 0);
+    const int x = 400, y = 300, w = 120, h = 50;
+    DrawTiledDialogBoxFrame(x, y, w, h, 1);
+    save_screen("adventure_tiled_frame.png");
+    const int bw = 16 * ((w + 23) / 16), bh = 16 * ((h + 23) / 16);
+    const int left = x - (bw - w - 8) / 2 - 14, top = y - (bh - h - 8) / 2 - 14;
+    auto drawn = [](Rgb c) { return c.r + c.g + c.b > 0; };
+    EXPECT_EQ(count_pixels(0, 0, 1024, top, drawn), 0);
+    EXPECT_EQ(count_pixels(0, top + bh + 20, 1024, 768, drawn), 0);
+    EXPECT_EQ(count_pixels(0, 0, left, 768, drawn), 0);
+    EXPECT_EQ(count_pixels(left + bw + 20, 0, 1024, 768, drawn), 0);
+    EXPECT_EQ(count_pixels(x + 10, y + 10, x + w - 10, y + h - 10, drawn), (w - 20) * (h - 20)) << "the box is filled";
+}
+
+TEST_F(Toolkit, ClampedTextIsMovedBackOntoTheScreenNeverCut)
+{
+    ClearGraphicsPageWithPaletteColor(0, 0);
+    const char* line = "Edge of the world";
+    const int width = MeasureTextLineWidth(line);
+    ASSERT_GT(width, 50);
+    DrawTextLineClamped(line, 2000, 900, 255);
+    auto ink = [](Rgb c) { return c.r > 128; };
+    const int line_height = GetFontLineHeight(4);
+    EXPECT_GT(count_pixels(1024 - width - 2, 768 - line_height - 2, 1024, 768, ink), 30);
+    EXPECT_EQ(count_pixels(0, 0, 1024 - width - 2, 768, ink), 0);
+    EXPECT_EQ(MeasureTextLineWidth(""), 0);
+    EXPECT_EQ(MeasureTextLineWidth(nullptr), 0);
+}
+
+TEST_F(Toolkit, UiTicksCountThirtyThreeMillisecondsOfTheOneClock)
+{
+    ConsumeUiTickCount();
+    valdrenne_clock_advance(100);
+    EXPECT_EQ(GetUiTickCount(), 3);
+    EXPECT_EQ(ConsumeUiTickCount(), 3);
+    EXPECT_EQ(GetUiTickCount(), 0);
+
+    const int before = script().pumps();
+    EXPECT_EQ(DelayUiTicks(1), 0);
+    EXPECT_EQ(script().pumps() - before, 1) << "at least one pump, even for no tick";
+
+    const uint64_t start = valdrenne_clock_ms();
+    ConsumeUiTickCount();  // another base does not shorten the wait
+    EXPECT_EQ(DelayUiTicks(10), 5);
+    const uint64_t waited = valdrenne_clock_ms() - start;
+    EXPECT_GE(waited, 4u * 33u);
+    EXPECT_LE(waited, 5u * 33u + 1u);
+}
+
+}  // namespace
