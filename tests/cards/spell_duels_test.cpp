@@ -1,19 +1,17 @@
-// Whole duels whose decks hold every instant, interrupt and sorcery of the first pool and of the expansion: each ends with a result,
-// a seed gives the same duel again, the spells are cast (they end in the graveyards), and the soak over them
-// reports a clean run.
+// Whole duels whose decks hold every instant, interrupt and sorcery of the first pool and of the expansion: each
+// ends with a winner, a seed gives the same duel again, the spells are cast, and the soak over them reports a clean
+// run. The seeds are ones whose duels end early, so that CI stays short.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <set>
-#include <string>
+#include <vector>
 
-#include "../../tools/duel_headless/row_decks.h"
-#include "support/test_support.h"
+#include "row_duel_kit.h"
 
 namespace {
 
 // The behaviours of the instants, interrupts and sorceries of the first pool and of the expansion.
-const char* const kBehaviours[] = {
+const std::vector<const char*> kBehaviours = {
     "card_144", "card_149", "card_150", "card_151", "card_152", "card_153", "card_154", "card_155", "card_156",
     "card_157", "card_158", "card_159", "card_160", "card_161", "card_162", "card_163", "card_164", "card_165",
     "card_167", "card_168", "card_204", "card_205", "card_206", "card_207", "card_208", "card_209", "card_210",
@@ -30,55 +28,10 @@ const char* const kBehaviours[] = {
 // Every deckable row that has one of these behaviours (rows sharing a behaviour all come).
 std::vector<int> spell_rows()
 {
-    headless::bind_behaviours_once();
     std::vector<int> rows;
-    std::set<std::string> found;
-    for (int row = 5; row < CARD_FIRST_EFFECT_ROW; ++row) {
-        if (!headless::deckable_row(row)) continue;
-        for (const char* name : kBehaviours)
-            if (std::string(g_card_function_names[row]) == name) {
-                rows.push_back(row);
-                found.insert(name);
-            }
-    }
-    EXPECT_EQ(found.size(), std::size(kBehaviours));
+    for (int row : rowduels::rows_of(kBehaviours))
+        if (headless::deckable_row(row)) rows.push_back(row);
     return rows;
-}
-
-std::string row_list_text(const std::vector<int>& rows)
-{
-    std::string text;
-    for (int row : rows) text += (text.empty() ? "" : ",") + std::to_string(row);
-    return text;
-}
-
-struct Played {
-    std::string transcript;
-    std::set<int> spells_in_graveyards;
-    int decided = 0;
-};
-
-Played play_duels(const std::vector<int>& rows, uint64_t seed, int games)
-{
-    Played played;
-    const std::set<int> wanted(rows.begin(), rows.end());
-    for (int game = 0; game < games; ++game) {
-        headless::DuelSetup setup;
-        setup.seed = seed;
-        setup.game = game;
-        setup.human = headless::build_row_deck(rows, headless::mix_seed(seed, game, 3), "human");
-        setup.computer = headless::build_row_deck(rows, headless::mix_seed(seed, game, 4), "computer");
-        headless::Transcript transcript;
-        const headless::DuelOutcome outcome = headless::play_one_duel(setup, &transcript);
-        EXPECT_FALSE(outcome.turn_limit_reached) << "game " << game;
-        played.decided += outcome.result == DUEL_RESULT_WON || outcome.result == DUEL_RESULT_LOST ||
-                          outcome.result == DUEL_RESULT_NONE;
-        for (int p = 0; p < DUEL_PLAYERS; ++p)
-            for (int i = 0; i < DUEL_ZONE_ENTRIES && global_graveyard_slots[p][i] != -1; ++i)
-                if (wanted.count(global_graveyard_slots[p][i])) played.spells_in_graveyards.insert(global_graveyard_slots[p][i]);
-        played.transcript += transcript.text + "result " + std::to_string(outcome.result) + "\n";
-    }
-    return played;
 }
 
 TEST(SpellDuels, EverySpellIsInTheDecksAndTheDuelsEndAndReplayFromTheirSeed)
@@ -91,23 +44,25 @@ TEST(SpellDuels, EverySpellIsInTheDecksAndTheDuelsEndAndReplayFromTheirSeed)
     for (const auto& [card_id, count] : deck.pairs) ids.insert(card_id);
     for (int row : rows) EXPECT_EQ(ids.count(global_cards_data[row].card_id), 1u) << global_cards_data[row].short_name;
 
-    const Played first = play_duels(rows, 6, 2);
-    EXPECT_EQ(first.decided, 2);
-    EXPECT_GE(first.spells_in_graveyards.size(), 6u) << "the spells are cast";
-    const Played again = play_duels(rows, 6, 2);
-    EXPECT_EQ(again.transcript, first.transcript);
+    // A spell cast ends in a graveyard (the transcript names only the cards that come into play).
+    const std::set<int> wanted(rows.begin(), rows.end());
+    std::set<int> spells_in_graveyards;
+    const auto look_at_graveyards = [&] {
+        for (int p = 0; p < DUEL_PLAYERS; ++p)
+            for (int i = 0; i < DUEL_ZONE_ENTRIES && global_graveyard_slots[p][i] != -1; ++i)
+                if (wanted.count(global_graveyard_slots[p][i])) spells_in_graveyards.insert(global_graveyard_slots[p][i]);
+    };
+    int decided = 0;
+    const std::string first = rowduels::play_duels(rows, 6, 2, &decided, true, look_at_graveyards);
+    EXPECT_EQ(decided, 2);
+    EXPECT_GE(spells_in_graveyards.size(), 6u) << "the spells are cast";
+    int again = 0;
+    EXPECT_EQ(rowduels::play_duels(rows, 6, 2, &again), first);
 }
 
 TEST(SpellDuels, TheSoakOverTheSpellsIsClean)
 {
-    vtest::TempDir dir;
-    const std::string command = vtest::build_dir() + "/duel_headless --rows " + row_list_text(spell_rows()) +
-                                " --soak 2 --seed 4 > " + dir.path() + "/soak.txt 2> " + dir.path() + "/stderr.txt";
-    EXPECT_EQ(std::system(command.c_str()), 0) << vtest::read_file(dir.path() + "/soak.txt");
-    const std::string report = vtest::read_file(dir.path() + "/soak.txt");
-    EXPECT_NE(report.find("Duels: 2; ended with a result 2; did not end 0"), std::string::npos) << report;
-    EXPECT_NE(report.find("Fatal paths: none"), std::string::npos) << report;
-    EXPECT_NE(report.find("Soak clean"), std::string::npos) << report;
+    rowduels::expect_clean_soak(spell_rows(), 2, 4);
 }
 
 }  // namespace
