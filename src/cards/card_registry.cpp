@@ -42,6 +42,12 @@
     FAMILY(fx_expansion_control)        \
     FAMILY(fx_expansion_rows)           \
     FAMILY(fx_land_animation_shared)    \
+    FAMILY(instants_damage)             \
+    FAMILY(instants_expansion)          \
+    FAMILY(instants_pump)               \
+    FAMILY(instants_removal)            \
+    FAMILY(instants_responses)          \
+    FAMILY(instants_words)              \
     FAMILY(lands)                       \
     FAMILY(lands2_abilities)            \
     FAMILY(lands2_duals)                \
@@ -55,6 +61,13 @@
     FAMILY(quorane_enchantments)        \
     FAMILY(quorane_instants)            \
     FAMILY(quorane_sorceries)           \
+    FAMILY(sorceries2_ante)             \
+    FAMILY(sorceries2_artifacts)        \
+    FAMILY(sorceries_damage)            \
+    FAMILY(sorceries_hand)              \
+    FAMILY(sorceries_mass)              \
+    FAMILY(sorceries_tap)               \
+    FAMILY(sorceries_zones)             \
     FAMILY(utility)                     \
     FAMILY(utility_card_rows)           \
     FAMILY(vemb2_combat_rules)          \

@@ -469,7 +469,7 @@ std::vector<TextSectionRule> build_rules()
         {P, CARDS, "CARD_509", 1, ""},
         {P, CARDS, "CARD_536", 2, ""},
         // ---- expansion spells and the ante ---------------------------------------------------------------------------------
-        {X1, CARDS, "CARD_419", 1, ""},
+        {X1, CARDS, "CARD_419", 3, ""},
         {X1, CARDS, "CARD_144", 1, ""},
         {X1, CARDS, "CARD_205", 1, ""},
         {X1, CARDS, "CARD_427", 2, ""},
