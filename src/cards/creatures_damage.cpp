@@ -6,6 +6,7 @@
 #include "cards/card_registry.h"
 #include "cards/creatures_ability_frame.h"
 #include "cards/utility.h"
+#include "cards/zelk_vemb_shared.h"
 #include "data/global_duel_ui_ids.h"
 #include "duel/duel_ai_combat.h"
 #include "duel/duel_card_state.h"
@@ -84,14 +85,6 @@ CardTargetPair first_damage_aimed_at(int player, int card)
 bool human_picks(int player)
 {
     return player == g_active_player && !duel_in_simulation() && g_duel_network_state != 1;
-}
-
-void show_refusal(const char* text)
-{
-    if (duel_in_simulation()) return;
-    duel_screen()->set_duel_prompt_text(text);
-    duel_screen()->sleep_ms(REFUSAL_SHOWN_MS);
-    duel_screen()->set_duel_prompt_text("");
 }
 
 void text_with_two_numbers(char* out, size_t size, const char* text, int first, int second)
@@ -408,7 +401,7 @@ int card_280(int player, int card, int event)
         CardInstance* damage = card_instance_at(pick.player, pick.card);
         if (damage == nullptr || damage->internal_card_id != g_damage_card_internal_card_id ||
             !aimed_at(*damage, player, -1) || damage->amount == 0) {
-            show_refusal(lines[2]);
+            card_show_refusal(lines[2], REFUSAL_SHOWN_MS);
             continue;
         }
         do {

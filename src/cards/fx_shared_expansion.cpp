@@ -1,5 +1,6 @@
 #include "cards/fx_shared_expansion.h"
 
+#include "cards/zelk_vemb_shared.h"
 #include "data/global_duel_ui_ids.h"
 #include "duel/duel_card_state.h"
 #include "duel/duel_effects.h"
@@ -7,54 +8,20 @@
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_support.h"
 
-namespace {
-
-// Picks a chooser that answers at once may have refused before it is handed the first fitting candidate.
-constexpr int REFUSED_PICK_BOUND = 8;
-
-}  // namespace
-
 int pick_fitting_target(const TargetDescription& d, const char* prompt, PickRefusal refusal, const void* context,
                         int refusal_ms, int* out)
 {
-    for (int asked = 0;; ++asked) {
-        if (duel_question_bound_reached(d.chooser, asked, REFUSED_PICK_BOUND)) {
-            CardTargetPair candidates[TARGET_CANDIDATES];
-            const int n = collect_target_candidates(d, candidates);
-            for (int i = 0; i < n; ++i)
-                if (refusal(candidates[i].player, candidates[i].card, context) == nullptr) {
-                    out[0] = candidates[i].player;
-                    out[1] = candidates[i].card;
-                    return 1;
-                }
-            g_spell_fizzled = 1;
-            return 0;
-        }
-        int pick[2] = {-1, -1};
-        if (!select_target_by_description(d, duel_in_simulation() ? "" : prompt, 1, pick) ||
-            (pick[0] != 0 && pick[0] != 1)) {
-            g_spell_fizzled = 1;
-            return 0;
-        }
-        const char* why = refusal(pick[0], pick[1], context);
-        if (why == nullptr) {
-            out[0] = pick[0];
-            out[1] = pick[1];
-            return 1;
-        }
-        if (duel_in_simulation())
-            rewind_recorded_action();
-        else if (why[0] != '\0')
-            show_refusal(why, refusal_ms);
-    }
-}
-
-void show_refusal(const char* text, int milliseconds)
-{
-    if (duel_in_simulation()) return;
-    duel_screen()->set_duel_prompt_text(text);
-    duel_screen()->sleep_ms(milliseconds);
-    duel_screen()->set_duel_prompt_text("");
+    struct Rule {
+        PickRefusal refusal;
+        const void* context;
+    } rule{refusal, context};
+    const CardPickTest test = [](const void* rule_context, int player, int card) {
+        const Rule& r = *static_cast<const Rule*>(rule_context);
+        return r.refusal(player, card, r.context);
+    };
+    if (card_pick_until_accepted(d, prompt, test, &rule, out, refusal_ms)) return 1;
+    g_spell_fizzled = 1;
+    return 0;
 }
 
 int make_power_up(int source_player, int source_card, int target_player, int target_card, int power, int toughness)

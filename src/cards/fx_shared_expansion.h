@@ -19,9 +19,6 @@ using PickRefusal = const char* (*)(int target_player, int target_card, const vo
 int pick_fitting_target(const TargetDescription& d, const char* prompt, PickRefusal refusal, const void* context,
                         int refusal_ms, int* out);
 
-// Outside the computer's simulation the text stands in the prompt window for a while and is cleared again.
-void show_refusal(const char* text, int milliseconds);
-
 // A PowerUp (row 662) on (target player, target card) from (source player, source card) for the turn: answers its
 // slot, -1 when none was made.
 int make_power_up(int source_player, int source_card, int target_player, int target_card, int power, int toughness);

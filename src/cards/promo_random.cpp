@@ -13,6 +13,7 @@
 #include "cards/instants_shared.h"
 #include "cards/utility.h"
 #include "cards/utility_card_rows.h"
+#include "cards/zelk_vemb_shared.h"
 #include "data/global_duel_ui_ids.h"
 #include "data/global_strings.h"
 #include "duel/duel_card_state.h"
@@ -625,7 +626,7 @@ int card_447(int player, int card, int event)
                 if (n == 0) {
                     if (!duel_in_simulation()) {
                         load_card_prompt(CARD_PROMPTS_FILE, "PROMPT_FIZZLE");
-                        show_refusal(g_text_lines[0], FIZZLE_PAUSE_MS);
+                        card_show_refusal(g_text_lines[0], FIZZLE_PAUSE_MS);
                     }
                     continue;
                 }

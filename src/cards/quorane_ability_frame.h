@@ -103,15 +103,6 @@ inline void two_options(char* out, size_t size, const char* first, const char* s
     std::snprintf(out, size, " %.299s\n %.299s", first, second);
 }
 
-// A refusal shown in the prompt window for a while, then cleared; nothing during the simulation.
-inline void show_refusal(const char* text, int milliseconds)
-{
-    if (duel_in_simulation()) return;
-    duel_screen()->set_duel_prompt_text(text);
-    duel_screen()->sleep_ms(milliseconds);
-    duel_screen()->set_duel_prompt_text("");
-}
-
 // The card keeps one target (card -1: a player).
 inline void keep_single_target(CardInstance& self, int target_player, int target_card)
 {

@@ -4,6 +4,7 @@
 #include "cards/instants_shared.h"
 #include "cards/quorane_ability_frame.h"
 #include "cards/quorane_shared.h"
+#include "cards/zelk_vemb_shared.h"
 #include "data/global_duel_ui_ids.h"
 #include "duel/duel_ai_combat.h"
 #include "duel/duel_damage.h"
@@ -195,7 +196,7 @@ void pick_fitting_aura(int player, int card, const char* section, bool needs_lan
             rewind_recorded_action();
         } else {
             const int line = fit == AuraFit::on_other_players_creature ? 2 : 1;
-            show_refusal(g_text_lines[line], REFUSAL_SHOWN_MS);
+            card_show_refusal(g_text_lines[line], REFUSAL_SHOWN_MS);
         }
     }
     if (g_spell_fizzled == 1) return;

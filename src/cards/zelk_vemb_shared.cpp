@@ -31,11 +31,11 @@ TargetDescription card_target_description(int player, int card, int whose_human,
     return d;
 }
 
-void card_show_refusal(const char* text)
+void card_show_refusal(const char* text, int milliseconds)
 {
     if (duel_in_simulation()) return;
     duel_screen()->set_duel_prompt_text(text != nullptr ? text : "");
-    duel_screen()->sleep_ms(CARD_REFUSAL_SHOWN_MS);
+    duel_screen()->sleep_ms(milliseconds);
     duel_screen()->set_duel_prompt_text("");
 }
 
@@ -50,7 +50,7 @@ int card_dialog(int deciding_player, int card_player, int card, int target_playe
 }
 
 int card_pick_until_accepted(const TargetDescription& description, const char* prompt, CardPickTest test,
-                             const void* context, int* out)
+                             const void* context, int* out, int refusal_ms)
 {
     for (int ask = 0; !duel_question_bound_reached(description.chooser, ask, CARD_ASK_AGAIN_LIMIT); ++ask) {
         int pick[2] = {-1, -1};
@@ -64,8 +64,8 @@ int card_pick_until_accepted(const TargetDescription& description, const char* p
         }
         if (duel_in_simulation())
             rewind_recorded_action();
-        else if (!computer_chooses(description))
-            card_show_refusal(refusal);
+        else if (!computer_chooses(description) && refusal[0] != '\0')
+            card_show_refusal(refusal, refusal_ms);
     }
     // A chooser that answers at once kept picking what does not fit: it takes the first candidate that fits,
     // recorded in the simulation so that the computer's real play replays the same pick.

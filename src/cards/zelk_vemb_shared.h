@@ -89,16 +89,17 @@ TargetDescription card_target_description(int player, int card, int whose_human,
 
 // Shows a line of g_text_lines in the prompt window for the refusal time and clears it again; nothing during
 // the computer's simulation.
-void card_show_refusal(const char* text);
+void card_show_refusal(const char* text, int milliseconds = CARD_REFUSAL_SHOWN_MS);
 
 // Asks the chooser of the description for a target until the pick passes test(context, player, card), which
 // answers null to accept it or the refusal to show a person (a line of g_text_lines, kept by the caller).
 // 1 with the pick in out; 0 when the chooser picked nothing (the caller cancels). In the computer's simulation a
 // refused pick is drawn again (rewind_recorded_action). A person is asked until a pick passes or nothing is
-// picked; a chooser that answers at once takes, at the bound, the first candidate that passes.
+// picked; a chooser that answers at once takes, at the bound, the first candidate that passes. A refusal is
+// shown for refusal_ms (an empty refusal shows nothing).
 typedef const char* (*CardPickTest)(const void* context, int player, int card);
 int card_pick_until_accepted(const TargetDescription& description, const char* prompt, CardPickTest test,
-                             const void* context, int* out);
+                             const void* context, int* out, int refusal_ms = CARD_REFUSAL_SHOWN_MS);
 
 // A dialog for deciding_player about (card_player, card): the person's answer; the computer's default, which
 // it is shown with outside the simulation; the default without showing anything in the simulation.
