@@ -14,10 +14,6 @@
 #include "win32/win32_compat.h"
 
 // ---- duel screen ---------------------------------------------------------------------------------------------------
-// Registers the duel's dialog builders. Stand-in: registers nothing.
-void duel_register_dialog_resources();
-// Registers the full-size card window class under the name. Stand-in: answers 1, registers nothing.
-int register_TOLVAGAME_FullCardClass(const char* class_name);
 // The pick-a-card dialog over the owner. Stand-in: no dialog; -1 (nothing picked).
 int pick_internal_card_from_list_dialog_for_owner(HWND owner, const char* title, int filter_a, int filter_b);
 
