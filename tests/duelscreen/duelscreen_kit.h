@@ -22,6 +22,7 @@
 #include "win32/gdi_compat.h"
 #include "win32/winuser_compat.h"
 #include "win32/winuser_geometry.h"
+#include "win32/winuser_runtime.h"
 
 namespace duelkit {
 
