@@ -29,6 +29,7 @@ int g_duel_main_window_closing = 0;
 HWND g_still_thinking_dialog = nullptr;
 int g_duel_current_selection_forced = 0;
 int g_duel_request_fallbacks = 0;
+int g_duel_request_count = 0;
 
 namespace {
 
@@ -107,6 +108,7 @@ LRESULT handle_duel_request_action(HWND main_window, const ActionRequest* reques
     if (g_still_thinking_dialog != nullptr) SendMessageA(g_still_thinking_dialog, WM_CLOSE, 0, 0);
     ValdrenneKillTimer(main_window, DUEL_STILL_THINKING_TIMER);
     g_duel_modal_action_active = 1;
+    ++g_duel_request_count;
     g_duel_action_request_copy = *request;
     refresh_cursor_over_window();
     set_player_directive_value(1, request->computer_selectable);

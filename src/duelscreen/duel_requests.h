@@ -39,6 +39,8 @@ extern ActionRequest g_duel_action_request_copy;
 extern int g_duel_main_window_closing;
 extern HWND g_still_thinking_dialog;
 extern int g_duel_current_selection_forced;
+// Requests started since the process began (the debug log and tests).
+extern int g_duel_request_count;
 // How often the fallback answered a request nobody could answer (tests and the debug log).
 extern int g_duel_request_fallbacks;
 
