@@ -34,7 +34,6 @@ constexpr uint32_t kStateInTransit = 0x20;
 constexpr uint32_t kShownStateBits = 0xB31010;
 constexpr uint32_t kFlagInvisibleEffect = 0x10000;
 constexpr uint32_t kFlagHighlighted = 0x20000;
-constexpr int kCardBackId = 904;
 
 // The extra-turn player the last notify saw; a change marks the phase display.
 int g_notify_extra_turn_player = -1;
@@ -282,7 +281,7 @@ void notify_duel_action(void*, int flags)
             for (int c = 0; c < DUEL_USABLE_SLOTS; ++c) {
                 CardInstance& instance = global_displayed_card_instances[p][c];
                 const CardData* row = displayed_row(instance);
-                if (row != nullptr && row->card_id == kCardBackId) instance.state &= ~kStateInPlay;
+                if (row != nullptr && row->card_id == g_card_back_display_internal_card_id) instance.state &= ~kStateInPlay;
             }
     }
     if (flags == 0 || (flags & 0x30)) {

@@ -1,5 +1,5 @@
 // What the host's start-up, pumps and shutdown call in subsystems that are not built yet: the duel screen's
-// start-up registrations and card picker, the adventure's stats window and the town's sell price, the deck
+// card picker, the adventure's stats window and the town's sell price, the deck
 // builder's dialog builders and overlay, and the portrait editor. standins.cpp defines each with the least the
 // host needs, as the comments say, as weak symbols so that a subsystem's own definition replaces them without a
 // clash.
