@@ -4,6 +4,7 @@
 // and colours of the host and main window.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -209,6 +210,68 @@ TEST_F(RequestTest, ClicksAreSwallowedAndAnswersRefusedWhileNothingIsAsked)
     dispatch_duel_engine_message(&msg);
     g_duel_modal_action_active = 0;
     EXPECT_EQ(g_clicks_seen, 1);
+}
+
+int g_cue_queries = 0;
+
+LRESULT cue_answer(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == DUEL_MSG_CUE_TEXT) {
+        ++g_cue_queries;
+        std::snprintf(reinterpret_cast<char*>(wparam), 112, "Cue at %d", GET_X_LPARAM(lparam));
+        return 1;
+    }
+    return DefWindowProcA(window, message, wparam, lparam);
+}
+
+TEST_F(RequestTest, CueCardsAskAgainOnlyPastTwentyPixels)
+{
+    WNDCLASSA window_class{};
+    window_class.lpfnWndProc = cue_answer;
+    window_class.lpszClassName = "CueAnswer";
+    RegisterClassA(&window_class);
+    HWND target = ValdrenneCreateWindowExA(0, "CueAnswer", "", WS_CHILD | WS_VISIBLE, 0, 0, 400, 400, main, nullptr,
+                                           nullptr, nullptr);
+    HWND cue = g_duel_windows.cue_card;
+    g_duel_interface_options.show_cue_cards = 1;
+    auto move = [&](int x, int y) {
+        MSG msg{};
+        msg.hwnd = target;
+        msg.message = WM_MOUSEMOVE;
+        msg.lParam = MAKELPARAM(x, y);
+        EXPECT_EQ(handle_duel_tooltip_message(&msg), 0) << "mouse moves are never consumed";
+    };
+    auto cue_text = [&] {
+        char text[112] = "";
+        SendMessageA(cue, 1025, reinterpret_cast<WPARAM>(text), sizeof(text));
+        return std::string(text);
+    };
+    SendMessageA(cue, 1024, 0, reinterpret_cast<LPARAM>("Old"));
+    g_cue_queries = 0;
+    move(0, 0);  // another window than the one that showed the card: hidden, nothing asked
+    EXPECT_FALSE(IsWindowVisible(cue));
+    EXPECT_EQ(g_cue_queries, 0);
+    SendMessageA(cue, 1024, 0, reinterpret_cast<LPARAM>("Old"));
+    move(100, 100);
+    EXPECT_EQ(g_cue_queries, 1);
+    EXPECT_EQ(cue_text(), "Cue at 100");
+    move(110, 110);  // 20 pixels away
+    EXPECT_EQ(g_cue_queries, 1);
+    move(111, 110);  // 21
+    EXPECT_EQ(g_cue_queries, 2);
+    EXPECT_EQ(cue_text(), "Cue at 111");
+    EXPECT_TRUE(IsWindowVisible(cue));
+    g_duel_interface_options.show_cue_cards = 0;
+    move(200, 200);
+    EXPECT_EQ(g_cue_queries, 3);
+    EXPECT_FALSE(IsWindowVisible(cue));
+    g_duel_interface_options.show_cue_cards = 1;
+    MSG click{};
+    click.hwnd = target;
+    click.message = WM_LBUTTONDOWN;
+    SendMessageA(cue, 1024, 0, reinterpret_cast<LPARAM>("Old"));
+    EXPECT_EQ(handle_duel_tooltip_message(&click), 0);
+    EXPECT_FALSE(IsWindowVisible(cue)) << "a click hides the cue card";
 }
 
 // ---- start-up texts and colours -------------------------------------------------------------------------------
