@@ -14,6 +14,7 @@
 #include "adventure/valdrenne.h"
 #include "adventure/world_records.h"
 #include "deck/deckdll.h"
+#include "deck/dialog_resources.h"
 #include "duel/duel_card_state.h"
 #include "duelscreen/duel_dialog_templates.h"
 #include "duelscreen/duel_host.h"
