@@ -6,13 +6,6 @@
 
 // ---- duel screen ---------------------------------------------------------------------------------------------------
 
-VALDRENNE_STAND_IN void duel_register_dialog_resources() {}
-
-VALDRENNE_STAND_IN int register_TOLVAGAME_FullCardClass(const char*)
-{
-    return 1;
-}
-
 VALDRENNE_STAND_IN int pick_internal_card_from_list_dialog_for_owner(HWND, const char*, int, int)
 {
     return -1;

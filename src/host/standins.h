@@ -1,8 +1,7 @@
 // What the host's start-up, pumps and shutdown call in subsystems that are not built yet: the duel screen's
-// start-up registrations and card picker, the adventure's stats window and the town's sell price, and the
-// portrait editor. standins.cpp defines each with the least the
-// host needs, as the comments say, as weak symbols so that a subsystem's own definition replaces them without a
-// clash.
+// card picker, the adventure's stats window and the town's sell price, and the portrait editor. standins.cpp
+// defines each with the least the host needs, as the comments say, as weak symbols so that a subsystem's own
+// definition replaces them without a clash.
 // Each subsystem, when built, defines its names in its own files, deletes their stand-ins (here and in
 // standins.cpp), and the host includes the subsystem's header in place of these lines.
 #pragma once
@@ -14,10 +13,6 @@
 #include "win32/win32_compat.h"
 
 // ---- duel screen ---------------------------------------------------------------------------------------------------
-// Registers the duel's dialog builders. Stand-in: registers nothing.
-void duel_register_dialog_resources();
-// Registers the full-size card window class under the name. Stand-in: answers 1, registers nothing.
-int register_TOLVAGAME_FullCardClass(const char* class_name);
 // The pick-a-card dialog over the owner. Stand-in: no dialog; -1 (nothing picked).
 int pick_internal_card_from_list_dialog_for_owner(HWND owner, const char* title, int filter_a, int filter_b);
 

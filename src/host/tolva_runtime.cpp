@@ -11,10 +11,14 @@
 #include "data/carddata.h"
 #include "data/global_duel_ui_ids.h"
 #include "data/global_state.h"
+#include "adventure/valdrenne.h"
 #include "adventure/world_records.h"
 #include "deck/deckdll.h"
 #include "deck/dialog_resources.h"
 #include "duel/duel_card_state.h"
+#include "duelscreen/duel_dialog_templates.h"
+#include "duelscreen/duel_host.h"
+#include "duelscreen/duel_interim_windows.h"
 #include "host/pumps.h"
 #include "host/standins.h"
 #include "win32/asset_manager.h"
@@ -92,6 +96,9 @@ int32_t valdrenne_runtime_init(const char* root_argument)
 
     deck_register_dialog_resources();
     duel_register_dialog_resources();
+    static const DuelScreenHostHooks duel_hooks = {valdrenne_host_begin_duel, valdrenne_host_end_duel,
+                                                   [] { return g_main_window_hwnd; }};
+    duel_screen_set_host_hooks(&duel_hooks);
     deck_set_host_pump_hooks(valdrenne_host_begin_deckbuilder, valdrenne_host_end_deckbuilder);
     deck_set_minimum_deck_size_hook(valdrenne_deck_minimum_size);
     deck_set_debug_card_picker(valdrenne_pick_debug_deck_card, valdrenne_deck_card_sort_key);

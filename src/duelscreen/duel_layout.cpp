@@ -1,0 +1,446 @@
+#include "duelscreen/duel_layout.h"
+
+#include <cstring>
+#include <initializer_list>
+
+#include "data/global_duel_ui_ids.h"
+#include "data/valdrenne_global_strings.h"
+#include "duel/duel_turn.h"
+#include "duelscreen/duel_displayed_state.h"
+#include "duelscreen/duel_interim_windows.h"
+#include "duelscreen/duel_screen_windows.h"
+#include "win32/winuser_compat.h"
+#include "win32/winuser_focus.h"
+#include "win32/winuser_timers.h"
+#include "win32/winuser_runtime.h"
+#include "win32/winuser_geometry.h"
+
+int g_showlist_smallcard_width = 0;
+int g_showlist_smallcard_height = 0;
+int g_duel_selected_card_window = 0;
+int g_battlefield_land_x[2], g_battlefield_land_y[2];
+int g_battlefield_creature_x[2], g_battlefield_creature_y[2];
+int g_battlefield_noncreature_x[2], g_battlefield_noncreature_y[2];
+int g_battlefield_draw_placeholder_x[2], g_battlefield_draw_placeholder_y[2];
+int g_battlefield_creature_x_step = 5;
+int g_battlefield_creature_x_spacing = 10;
+int g_battlefield_creature_y_margin = 5;
+int g_duel_main_window_initialized = 0;
+
+namespace {
+
+constexpr int kMaxCollected = 200;
+const char kCardClass[] = "TOLVAGAME_CardClass";
+
+struct ChildRow {
+    HWND* slot;
+    const char* class_name;
+    const char* title;  // null: the WINDOWTITLES line given by title_line
+    const char* const* title_line;
+    DWORD style;
+    int id;
+};
+
+HWND create_child(HWND main, const char* class_name, const char* title, DWORD style, int id, int x, int y, int w,
+                  int h)
+{
+    const bool popup = (style & WS_POPUP) != 0;
+    return ValdrenneCreateWindowExA(0, class_name, title, style, x, y, w, h, main,
+                                    popup ? nullptr : reinterpret_cast<HMENU>(static_cast<intptr_t>(id)),
+                                    nullptr, nullptr);
+}
+
+int side_of(HWND territory)
+{
+    return territory == g_duel_windows.territory[0] ? 0 : 1;
+}
+
+void client_size(HWND window, int* w, int* h)
+{
+    RECT rect{};
+    ValdrenneGetClientRect(window, &rect);
+    *w = rect.right - rect.left;
+    *h = rect.bottom - rect.top;
+}
+
+void move(HWND window, int x, int y, int w, int h, BOOL repaint = TRUE)
+{
+    if (window != nullptr) MoveWindow(window, x, y, w, h, repaint);
+}
+
+POINT screen_of(HWND main, int x, int y)
+{
+    POINT point{x, y};
+    ValdrenneClientToScreen(main, &point);
+    return point;
+}
+
+void move_popup(HWND main, HWND window, int x, int y, int w, int h)
+{
+    const POINT at = screen_of(main, x, y);
+    move(window, at.x, at.y, w, h);
+}
+
+void move_territory(HWND window, int x, int y, int w, int h)
+{
+    move(window, x, y, w, h);
+    if (window != nullptr) SendMessageA(window, DUEL_MSG_RESTACK, 0, 0);
+}
+
+void move_prompt(HWND main, int x, int y, int w, int h)
+{
+    HWND prompt = g_duel_windows.prompt;
+    if (prompt == nullptr) return;
+    move_popup(main, prompt, x, y, w, h);
+    char text[200] = "";
+    const int buttons = static_cast<int>(SendMessageA(prompt, PROMPT_MSG_QUERY, reinterpret_cast<WPARAM>(text), 0));
+    set_duel_prompt_context(prompt, text, buttons);
+}
+
+void move_chat(HWND main, HWND chat, int x, int y, int w, int h)
+{
+    if (chat == nullptr) return;
+    ValdrenneShowWindow(chat, SW_HIDE);
+    move_popup(main, chat, x, y, w, h);
+}
+
+// A card window's {player, slot}: window longs 0 and 4.
+void card_window_pair(HWND card_window, int* pair)
+{
+    pair[0] = GetWindowLongA(card_window, 0);
+    pair[1] = GetWindowLongA(card_window, 4);
+}
+
+bool is_card_window(HWND window)
+{
+    char name[64] = "";
+    GetClassNameA(window, name, sizeof(name));
+    return std::strcmp(name, kCardClass) == 0;
+}
+
+int stagger_for(int player, int slot)
+{
+    const int id = get_displayed_card_id(player, slot);
+    return (id % 4) * 2 + (slot % 3) * 3;
+}
+
+}  // namespace
+
+int create_duel_child_windows(HWND main)
+{
+    RECT client{};
+    ValdrenneGetClientRect(main, &client);
+    const int cw = client.right - client.left;
+    const int ch = client.bottom - client.top;
+    DuelScreenWindows& w = g_duel_windows;
+    w.main = main;
+    w.cue_card = create_child(main, "TOLVA_CueCardClass", "", 0x80000000, 0, 0, 0, 0, 0);
+    bool ok = true;
+    auto make = [&](HWND* slot, const char* class_name, const char* title, DWORD style, int id, int x = 0, int y = 0,
+                    int width = 0, int height = 0) {
+        *slot = create_child(main, class_name, title, style, id, x, y, width, height);
+        if (*slot == nullptr) ok = false;
+    };
+    make(&w.player_directive, "TOLVA_PlayerDirectiveClass", "", 0x80000000, 0, 0, 0, 100, 30);
+    make(&w.prompt, "TOLVA_TellUserClass", "", 0x80000001, 0);
+    make(&w.phase_display, "TOLVAGAME_PhaseDisplayClass", "Phase Display", 0x50000000, 119);
+    make(&w.attack_phase_display, "TOLVAGAME_AttackPhaseDisplayClass", "Attack Phase Display", 0x50000000, 120);
+    make(&w.full_card, "TOLVAGAME_FullCardClass", "Full-size card", 0x90000000, 0);
+    make(&w.life[1], "TOLVAGAME_LifeClass", "Oppon Life", 0x50000000, 101);
+    make(&w.life[0], "TOLVAGAME_LifeClass", "Player Life", 0x50000000, 102);
+    make(&w.graveyard[1], "TOLVAGAME_GraveyardClass", "Oppon Graveyard", 0x52000000, 108);
+    make(&w.graveyard[0], "TOLVAGAME_GraveyardClass", "Player Graveyard", 0x52000000, 110);
+    make(&w.library[1], "TOLVAGAME_LibraryClass", "Oppon Library", 0x50000000, 109);
+    make(&w.library[0], "TOLVAGAME_LibraryClass", "Player Library", 0x50000000, 111);
+    make(&w.mana[1], "TOLVAGAME_ManaSummaryClass", "Oppon Mana", 0x50000000, 104);
+    make(&w.mana[0], "TOLVAGAME_ManaSummaryClass", "Player Mana", 0x50000000, 105);
+    make(&w.face[1], "TOLVAGAME_FaceClass", "Oppon Face", 0x40000000, 124);
+    make(&w.face[0], "TOLVAGAME_FaceClass", "Player Face", 0x40000000, 123);
+    make(&w.chat[1], "TOLVAGAME_ChatClass", "Oppon Chat", 0x80800000, 0);
+    make(&w.chat[0], "TOLVAGAME_ChatClass", "Player Chat", 0x80800000, 0);
+    make(&w.territory[0], "TOLVAGAME_TerritoryClass", "Player Territory", 0x52000000, 121);
+    make(&w.territory[1], "TOLVAGAME_TerritoryClass", "Oppon Territory", 0x52000000, 122);
+    make(&w.hand[1], "TOLVAGAME_HandClass", g_ui_title_opponent, 0x82000000, 0, cw * 80 / 100, ch * 40 / 100);
+    make(&w.hand[0], "TOLVAGAME_HandClass", g_ui_title_your_hand, 0x82000000, 0, cw * 80 / 100, ch * 60 / 100);
+    make(&w.attack, "TOLVAGAME_AttackClass", "", 0x82C00000, 0);
+    make(&w.spell_chain, "TOLVAGAME_SpellChainClass", g_ui_title_spell_chain, 0x80C00000, 0);
+    return ok ? 1 : 0;
+}
+
+void layout_duel_child_windows(HWND main, int layout)
+{
+    int W = 0, H = 0;
+    client_size(main, &W, &H);
+    g_showlist_smallcard_width = W / 8;
+    g_showlist_smallcard_height = W / 8;
+    g_duel_selected_card_window = g_showlist_smallcard_width * 33 / 280;
+    DuelScreenWindows& w = g_duel_windows;
+    if (layout == 1 || layout == 2) {
+        char directive[101] = "";
+        if (w.player_directive != nullptr) GetWindowTextA(w.player_directive, directive, sizeof(directive));
+        set_duel_tooltip_text(directive);
+    }
+    RECT preview{};
+    if (layout == 1) {
+        const int py = (H - H / 2) / 2;
+        move_popup(main, w.full_card, 0, py, W / 4, H / 2);
+        if (w.full_card != nullptr) ValdrenneShowWindow(w.full_card, SW_SHOW);
+        ValdrenneGetWindowRect(w.full_card, &preview);
+        const int pw = preview.right - preview.left;
+        const int ph = preview.bottom - preview.top;
+        const int hl = pw - pw / 2, t = hl / 3, g = pw / 4, a = py / 2, b = py + ph;
+        move(w.life[1], 0, 0, hl, py - a);
+        move(w.life[0], 0, b + a, hl, H - (b + a));
+        move(w.mana[1], hl, 0, pw / 2, py);
+        move(w.mana[0], hl, b, pw / 2, H - b);
+        move(w.library[1], 0, py - a, hl - g, a);
+        move(w.library[0], 0, b, hl - g, a);
+        move(w.graveyard[1], hl - g, py - a, g, a);
+        move(w.graveyard[0], hl - g, b, g, a);
+        move_territory(w.territory[1], pw + t, 0, W - t - pw, H / 2);
+        move_territory(w.territory[0], pw + t, H / 2, W - t - pw, H - H / 2);
+        move_prompt(main, pw + t, H / 2 - (H - H / 2) * 9 / 200, W - t - pw, (H - H / 2) * 9 / 100);
+        move(w.phase_display, pw, 0, t, H);
+        move(w.attack_phase_display, pw, 0, t, H);
+        move(w.face[1], 0, 0, pw, py);
+        move(w.face[0], 0, b, pw, H - b);
+        move_chat(main, w.chat[1], pw + t, 0, W - t - pw, H / 40);
+        move_chat(main, w.chat[0], pw + t, H / 2 - H / 40, W - t - pw, H / 40);
+    } else if (layout == 2) {
+        move(w.full_card, 0, 0, W * 35 / 100, H * 60 / 100, FALSE);
+        ValdrenneGetWindowRect(w.full_card, &preview);
+        if (w.full_card != nullptr) ValdrenneShowWindow(w.full_card, SW_HIDE);
+        const int c = W / 8, r = H / 8, m = H / 2, x0 = W / 8 + W / 24, tw = W - W / 24 - W / 8;
+        move(w.life[1], 0, m - r, c, r);
+        move(w.life[0], 0, m, c, r);
+        move(w.mana[1], 0, 0, c, m - 2 * r);
+        move(w.mana[0], 0, m + 2 * r, c, H - (m + 2 * r));
+        move(w.library[1], 0, m - 2 * r, W / 16, r);
+        move(w.library[0], 0, m + r, W / 16, r);
+        move(w.graveyard[1], W / 16, m - 2 * r, c - W / 16, r);
+        move(w.graveyard[0], W / 16, m + r, c - W / 16, r);
+        move_territory(w.territory[1], x0, 0, tw, m);
+        move_territory(w.territory[0], x0, m, tw, H - m);
+        move_prompt(main, x0, m - (H - m) * 9 / 200, tw, (H - m) * 9 / 100);
+        move(w.phase_display, c, 0, W / 24, H);
+        move(w.attack_phase_display, c, 0, W / 24, H);
+        move(w.face[1], 0, m - r, c, r);
+        move(w.face[0], 0, m, c, r);
+        move_chat(main, w.chat[1], x0, 0, tw, H / 40);
+        move_chat(main, w.chat[0], x0, m - H / 40, tw, H / 40);
+    }
+    resize_duel_hand_window(w.hand[0]);
+    resize_duel_hand_window(w.hand[1]);
+    resize_battlefield_child_card_windows(w.territory[0]);
+    resize_battlefield_child_card_windows(w.territory[1]);
+    layout_attack_phase_window(w.attack);
+    layout_phase_display_window(w.spell_chain, nullptr);
+    if (w.full_card != nullptr) UpdateWindow(w.full_card);
+    UpdateWindow(main);
+}
+
+void reset_battlefield_layout_positions(HWND territory)
+{
+    if (territory == nullptr) return;
+    const int side = side_of(territory);
+    int Wt = 0, Ht = 0;
+    client_size(territory, &Wt, &Ht);
+    const int cw = g_showlist_smallcard_width, ch = g_showlist_smallcard_height;
+    g_battlefield_land_x[side] = Wt - cw - 10;
+    g_battlefield_land_y[side] = 10;
+    g_battlefield_creature_x[side] = 10;
+    g_battlefield_creature_y[side] = Ht - ch - 10;
+    g_battlefield_noncreature_x[side] = Wt - 2 * cw - 20;
+    g_battlefield_noncreature_y[side] = 10;
+    g_battlefield_draw_placeholder_x[side] = 5;
+    g_battlefield_draw_placeholder_y[side] = ch / 2;
+    g_battlefield_creature_x_step = 5;
+    g_battlefield_creature_x_spacing = 10;
+    g_battlefield_creature_y_margin = 5;
+}
+
+void get_next_battlefield_card_position(HWND territory, const int* pair, int a, int* x, int* y, int advance)
+{
+    if (territory == nullptr || pair == nullptr || x == nullptr || y == nullptr) return;
+    const int id = get_displayed_card_id(pair[0], pair[1]);
+    if (id == -1) return;
+    const int side = side_of(territory);
+    int Wt = 0, Ht = 0;
+    client_size(territory, &Wt, &Ht);
+    const int cw = g_showlist_smallcard_width, ch = g_showlist_smallcard_height, s = g_duel_selected_card_window;
+    const int type = get_displayed_card_type(pair[0], pair[1]);
+    auto row_start = [&]() {
+        const int counter = g_duel_main_window_initialized;
+        return counter == 0 ? 5 : counter == 1 ? cw / 3 : cw / 6;
+    };
+    if ((type & 2) && !(type & 1)) {
+        *x = g_battlefield_creature_x[side];
+        *y = g_battlefield_creature_y[side] - a / 2;
+        if (!advance) return;
+        g_battlefield_creature_x[side] += g_battlefield_creature_x_step + cw;
+        if (Wt - 2 * cw < g_battlefield_creature_x[side]) {
+            g_duel_main_window_initialized = (g_duel_main_window_initialized + 1) % 3;
+            g_battlefield_creature_x[side] = row_start();
+            g_battlefield_creature_y[side] -= g_battlefield_creature_x_spacing + ch;
+            if (g_battlefield_creature_y[side] < 0) {
+                const int margin = g_battlefield_creature_y_margin + ch * 40 / 100;
+                g_battlefield_creature_y_margin = margin > Ht - ch - 10 ? 10 : margin;
+                g_battlefield_creature_y[side] = Ht - (g_battlefield_creature_y_margin + ch);
+                g_battlefield_creature_x[side] = row_start();
+                g_battlefield_creature_x_step += 10;
+            }
+        }
+        return;
+    }
+    const int n = count_hidden_battlefield_descendants_for_card(territory, pair);
+    if (type & 1) {
+        *x = g_battlefield_land_x[side] + a;
+        *y = g_battlefield_land_y[side] + (n > 0 ? n * s + 5 : 0);
+        if (!advance) return;
+        if (n > 0) g_battlefield_land_y[side] += n * s + 5;
+        g_battlefield_land_y[side] += s;
+        if (Ht - ch - 5 < g_battlefield_land_y[side]) {
+            g_battlefield_land_y[side] = ch / 2;
+            g_battlefield_land_x[side] -= cw / 2;
+        }
+        return;
+    }
+    if (id == g_damage_display_internal_card_id) {
+        *x = g_battlefield_draw_placeholder_x[side];
+        *y = g_battlefield_draw_placeholder_y[side];
+        if (advance) g_battlefield_draw_placeholder_y[side] += s;
+        return;
+    }
+    *x = g_battlefield_noncreature_x[side] + a;
+    *y = g_battlefield_noncreature_y[side] + (n > 0 ? n * s : 0);
+    if (!advance) return;
+    if (n > 0) g_battlefield_noncreature_y[side] += n * s;
+    g_battlefield_noncreature_y[side] += s + s / 2;
+    if (Ht - ch - 10 < g_battlefield_noncreature_y[side]) {
+        g_battlefield_noncreature_y[side] = ch / 2;
+        g_battlefield_noncreature_x[side] -= cw / 2;
+    }
+}
+
+int get_battlefield_card_stagger_offset(HWND card_window)
+{
+    int pair[2];
+    card_window_pair(card_window, pair);
+    return stagger_for(pair[0], pair[1]);
+}
+
+void resize_battlefield_child_card_windows(HWND territory)
+{
+    if (territory == nullptr) return;
+    HWND placed[kMaxCollected];
+    int count = 0;
+    for (HWND child = ValdrenneGetWindow(territory, GW_CHILD); child != nullptr && count < kMaxCollected;
+         child = ValdrenneGetWindow(child, GW_HWNDNEXT))
+        if (is_card_window(child)) placed[count++] = child;
+    for (int i = 0; i < count; ++i) {
+        ValdrenneSetWindowPos(placed[i], nullptr, 0, 0, g_showlist_smallcard_width, g_showlist_smallcard_height, 6);
+        SendMessageA(territory, DUEL_MSG_CARD_PLACED, reinterpret_cast<WPARAM>(placed[i]), 0);
+    }
+}
+
+void refresh_duel_window(HWND territory)
+{
+    if (territory == nullptr) return;
+    reset_battlefield_layout_positions(territory);
+    HWND collected[kMaxCollected];
+    int count = 0;
+    HWND first = ValdrenneGetWindow(territory, GW_CHILD);
+    HWND child = first != nullptr ? ValdrenneGetWindow(first, GW_HWNDLAST) : nullptr;
+    for (; child != nullptr && count < kMaxCollected; child = ValdrenneGetWindow(child, GW_HWNDPREV))
+        if (is_card_window(child) && get_card_window_hidden_flag(child) == 0) collected[count++] = child;
+    for (int i = 0; i < count; ++i) {
+        if (get_card_window_hidden_flag(collected[i]) != 0) continue;
+        int pair[2] = {-1, -1};
+        SendMessageA(collected[i], DUEL_MSG_CARD_PAIR, reinterpret_cast<WPARAM>(pair), 0);
+        int x = 0, y = 0;
+        get_next_battlefield_card_position(territory, pair, get_battlefield_card_stagger_offset(collected[i]), &x, &y, 1);
+        ValdrenneSetWindowPos(collected[i], nullptr, x, y, 0, 0, 5);
+        BringWindowToTop(collected[i]);
+    }
+    for (int i = 0; i < count; ++i)
+        SendMessageA(territory, DUEL_MSG_CARD_PLACED, reinterpret_cast<WPARAM>(collected[i]), 0);
+    SendMessageA(territory, DUEL_MSG_RESTACK, 0, 0);
+}
+
+int find_battlefield_card_window(HWND territory, const int* pair, int* displayed_card_id, HWND* card_window)
+{
+    if (displayed_card_id != nullptr) *displayed_card_id = -1;
+    if (card_window != nullptr) *card_window = nullptr;
+    if (territory == nullptr || pair == nullptr) return 0;
+    for (HWND child = ValdrenneGetWindow(territory, GW_CHILD); child != nullptr;
+         child = ValdrenneGetWindow(child, GW_HWNDNEXT)) {
+        if (!is_card_window(child)) continue;
+        int own[2];
+        card_window_pair(child, own);
+        if (own[0] != pair[0] || own[1] != pair[1]) continue;
+        if (displayed_card_id != nullptr) *displayed_card_id = get_displayed_card_id(pair[0], pair[1]);
+        if (card_window != nullptr) *card_window = child;
+        return 1;
+    }
+    return 0;
+}
+
+int get_displayed_card_zone(int player, int card)
+{
+    if (displayed_card_indices_invalid(player, card)) return 0;
+    const uint32_t state = get_displayed_card_state(player, card);
+    if (state & 0x2) return 1;
+    if (state & 0x20) return 2;
+    return 0;
+}
+
+int get_displayed_card_ui_flags(int player, int card)
+{
+    if (displayed_card_indices_invalid(player, card)) return 0;
+    const uint32_t state = get_displayed_card_state(player, card);
+    const int type = get_displayed_card_type(player, card);
+    int flags = 0;
+    if (state & 0x30000) flags |= 1;
+    if ((state & 0x10) && (type & 0x47) != 4) flags |= 2;
+    if (state & 0x4) flags |= 4;
+    if (get_displayed_card_blocking(player, card) != -1) flags |= 8;
+    int attachment[2];
+    get_displayed_card_attachment(attachment, player, card);
+    if (attachment[0] != -1 && attachment[1] != -1) flags |= 16;
+    if (state & 0x800000) flags |= 32;
+    return flags;
+}
+
+void get_displayed_card_attachment(int* out, int player, int card)
+{
+    if (out == nullptr) return;
+    if (displayed_card_indices_invalid(player, card)) {
+        out[0] = out[1] = -1;
+        return;
+    }
+    duel_render_lock();
+    out[0] = static_cast<int8_t>(global_displayed_card_instances[player][card].attached_to_player);
+    out[1] = global_displayed_card_instances[player][card].attached_to_card;
+    duel_render_unlock();
+}
+
+int is_attack_phase_window_enabled()
+{
+    duel_render_lock();
+    const int count = g_duel_selection_pending;
+    duel_render_unlock();
+    return count;
+}
+
+void get_current_duel_selection(int* player, int* phase)
+{
+    duel_render_lock();
+    if (player != nullptr) *player = g_duel_selected_player_card;
+    if (phase != nullptr) *phase = g_duel_selected_opponent_card;
+    duel_render_unlock();
+}
+
+int get_card_window_hidden_flag(HWND card_window)
+{
+    return card_window != nullptr ? GetWindowLongA(card_window, 8) : 0;
+}

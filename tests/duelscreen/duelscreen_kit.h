@@ -1,0 +1,105 @@
+// Fixtures of the duel screen's tests: the font folder (DejaVu copies under the program's font file names),
+// a reset window layer with the duel's classes registered and its main window (and so its window tree)
+// created at 1024x768, and small builders of displayed card records.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "data/carddata.h"
+#include "data/global_duel_ui_ids.h"
+#include "data/global_other.h"
+#include "duel/duel_card_state.h"
+#include "duelscreen/duel_displayed_state.h"
+#include "duelscreen/duel_host.h"
+#include "duelscreen/duel_main_window.h"
+#include "duelscreen/duel_screen_windows.h"
+#include "support/test_support.h"
+#include "win32/font_faces.h"
+#include "win32/gdi_compat.h"
+#include "win32/winuser_compat.h"
+#include "win32/winuser_geometry.h"
+#include "win32/winuser_runtime.h"
+
+namespace duelkit {
+
+class FontFolderEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        dir_ = std::make_unique<vtest::TempDir>();
+        for (const FontFileStandIn& f : g_font_file_stand_ins)
+            dir_->write(f.file, vtest::read_file(vtest::font_dir() + "/" + f.dejavu));
+        valdrenne_set_default_font_root(dir_->path().c_str());
+    }
+    void TearDown() override { dir_.reset(); }
+    static std::string path() { return dir_ ? dir_->path() : ""; }
+
+private:
+    static inline std::unique_ptr<vtest::TempDir> dir_;
+};
+
+inline ::testing::Environment* const g_font_environment =
+    ::testing::AddGlobalTestEnvironment(new FontFolderEnvironment);
+
+// The first card-table row whose type bits include all of `with` and none of `without`.
+inline int row_with_type(int with, int without = 0)
+{
+    for (int row = 0; row < CARD_FIRST_EFFECT_ROW; ++row) {
+        const int type = global_cards_data[row].type;
+        if ((type & with) == with && !(type & without) && global_cards_data[row].card_id >= 0) return row;
+    }
+    return -1;
+}
+
+// Empties the live and displayed card tables (every slot free).
+inline void clear_card_tables()
+{
+    for (int p = 0; p < DUEL_PLAYERS; ++p)
+        for (int c = 0; c < DUEL_INSTANCE_SLOTS; ++c) {
+            std::memset(&global_card_instances[p][c], 0, sizeof(CardInstance));
+            global_card_instances[p][c].internal_card_id = -1;
+            global_card_instances[p][c].base_internal_card_id = -1;
+            global_card_instances[p][c].attached_to_card = -1;
+            global_card_instances[p][c].attached_to_player = 255;
+            global_card_instances[p][c].combat_link = 255;
+            global_card_instances[p][c].source_player = 255;
+            global_card_instances[p][c].source_card = -1;
+        }
+    std::memcpy(global_displayed_card_instances, global_card_instances, sizeof(global_displayed_card_instances));
+}
+
+// A layer with the duel's window tree under its main window, laid out for the layout given.
+class ScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        valdrenne_win32_reset();
+        valdrenne_set_default_font_root(FontFolderEnvironment::path().c_str());
+        InitializeDuelUiGlobalIds();
+        g_duel_windows = DuelScreenWindows{};
+        duel_render_lock_init();
+        register_window_classes();
+        clear_card_tables();
+    }
+    void TearDown() override
+    {
+        if (g_duel_windows.main != nullptr) ValdrenneDestroyWindow(g_duel_windows.main);
+        g_duel_windows = DuelScreenWindows{};
+        destroy_windowclasses();
+        valdrenne_win32_reset();
+    }
+    HWND create_main(int layout)
+    {
+        g_duel_interface_options.layout = layout;
+        HWND main = ValdrenneCreateWindowExA(0, kDuelMainClassName, "duel", 0x82000000, 1, 0, 1024, 768, nullptr,
+                                             nullptr, nullptr, nullptr);
+        EXPECT_NE(main, nullptr);
+        return main;
+    }
+};
+
+}  // namespace duelkit

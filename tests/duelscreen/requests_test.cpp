@@ -1,0 +1,351 @@
+// Requests and their answers at the duel main window: the fallback for a request nobody can answer, the
+// keyboard's answers to the prompt, clicks on cards the request accepts or refuses, the window being closed
+// or the program quitting during a request, clicks swallowed while nothing is asked; and the start-up texts
+// and colours of the host and main window.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+#include "data/global_state.h"
+#include "data/global_strings.h"
+#include "duel/duel_card_state.h"
+#include "duel/duel_globals.h"
+#include "duelscreen/duel_interim_windows.h"
+#include "duelscreen/duel_layout.h"
+#include "duelscreen/duel_requests.h"
+#include "duelscreen_kit.h"
+#include "win32/winuser_pump.h"
+#include "win32/winuser_runtime.h"
+
+namespace {
+
+// The pump of the nested loop: runs the step once, then idles; after the budget it posts a sentinel answer
+// (kind 99), so that a request left unanswered ends the test instead of hanging it.
+std::function<void()> g_step;
+int g_frames = 0;
+
+int32_t test_pump(int32_t)
+{
+    ++g_frames;
+    if (g_frames == 1 && g_step) g_step();
+    if (g_frames == 50) post_duel_selection(99, -1, -1, 0);
+    return 1;
+}
+
+class RequestTest : public duelkit::ScreenTest {
+protected:
+    HWND main = nullptr;
+    void SetUp() override
+    {
+        duelkit::ScreenTest::SetUp();
+        main = create_main(1);
+        layout_duel_child_windows(main, 1);
+        g_duel_request_fallbacks = 0;
+        g_duel_main_window_closing = 0;
+        g_frames = 0;
+        g_step = nullptr;
+        valdrenne_win32_set_pump_proc(test_pump);
+    }
+    void TearDown() override
+    {
+        valdrenne_win32_set_pump_proc(nullptr);
+        g_step = nullptr;
+        duelkit::ScreenTest::TearDown();
+    }
+    static ActionRequest request(int prompt_flags)
+    {
+        ActionRequest r{};
+        r.player_filter = -1;
+        r.type_mask = -1;
+        r.color_mask = -1;
+        r.side_filter = -1;
+        r.zone_mask = -1;
+        r.prompt_flags = prompt_flags;
+        return r;
+    }
+    LRESULT ask(const ActionRequest& r, SelectionPacket* answer)
+    {
+        *answer = SelectionPacket{42, 42, 42, 42};
+        return SendMessageA(main, WM_DUEL_REQUEST_ACTION, reinterpret_cast<WPARAM>(&r), reinterpret_cast<LPARAM>(answer));
+    }
+};
+
+TEST_F(RequestTest, ARequestNobodyCanAnswerIsAnsweredByTheFallback)
+{
+    SelectionPacket answer;
+    EXPECT_EQ(ask(request(0), &answer), 0);
+    EXPECT_EQ(answer.kind, SELECTION_COMMAND);
+    EXPECT_EQ(answer.card, -1);
+    EXPECT_EQ(g_duel_request_fallbacks, 1);
+    EXPECT_EQ(g_frames, 0) << "nothing waited";
+    EXPECT_EQ(g_duel_modal_action_active, 0);
+
+    // A selectable player is a way to answer: the request waits.
+    ActionRequest players = request(0);
+    players.human_selectable = 1;
+    g_step = [] { post_duel_selection(SELECTION_CHOSEN, 0, -1, 0); };
+    EXPECT_EQ(ask(players, &answer), 1);
+    EXPECT_EQ(answer.kind, SELECTION_CHOSEN);
+    EXPECT_EQ(answer.player, 0);
+    EXPECT_EQ(g_duel_request_fallbacks, 1);
+}
+
+TEST_F(RequestTest, KeysAnswerThePromptByItsButtons)
+{
+    struct Case {
+        int buttons;
+        WPARAM key;
+        int kind;
+        int card;  // -1 the first button, -2 the second
+    };
+    const Case cases[] = {
+        {1, 13, SELECTION_COMMAND, -1}, {1, 32, SELECTION_COMMAND, -1}, {1, 27, SELECTION_COMMAND, -1},
+        {2, 27, 99, -1},                {3, 13, SELECTION_COMMAND, -1}, {3, 27, SELECTION_COMMAND, -2},
+        {3, 32, 99, -1},
+    };
+    for (const Case& c : cases) {
+        g_frames = 0;
+        g_step = [&] { PostMessageA(main, WM_CHAR, c.key, 0); };
+        SelectionPacket answer;
+        ask(request(c.buttons), &answer);
+        EXPECT_EQ(answer.kind, c.kind) << "buttons " << c.buttons << " key " << c.key;
+        if (c.kind == SELECTION_COMMAND) {
+            EXPECT_EQ(answer.card, c.card) << "buttons " << c.buttons << " key " << c.key;
+        }
+    }
+}
+
+TEST_F(RequestTest, AClickOnACardAnswersOnlyWhenTheRequestAcceptsIt)
+{
+    const int creature = duelkit::row_with_type(2, 1);
+    global_card_instances[0][2].internal_card_id = creature;
+    global_card_instances[0][2].state = 0;  // in hand
+    notify_duel_action(nullptr, 255);
+    HWND hand = g_duel_windows.hand[0];
+    RECT rect{};
+    ValdrenneGetClientRect(hand, &rect);
+    ASSERT_GT(rect.bottom, 20);
+    const LPARAM first_row = MAKELPARAM(20, 12);
+
+    ActionRequest mine = request(0);
+    mine.player_filter = 0;
+    g_step = [&] { PostMessageA(hand, WM_LBUTTONDOWN, MK_LBUTTON, first_row); };
+    SelectionPacket answer;
+    EXPECT_EQ(ask(mine, &answer), 1);
+    EXPECT_EQ(answer.kind, SELECTION_CHOSEN);
+    EXPECT_EQ(answer.player, 0);
+    EXPECT_EQ(answer.card, 2);
+
+    ActionRequest theirs = request(0);
+    theirs.player_filter = 1;
+    theirs.computer_selectable = 1;  // so that the request waits
+    g_frames = 0;
+    EXPECT_EQ(ask(theirs, &answer), 0);
+    EXPECT_EQ(answer.kind, 99) << "the click was refused, the request went on waiting";
+
+    ActionRequest lands = request(0);
+    lands.type_mask = 1;
+    lands.human_selectable = 1;
+    g_frames = 0;
+    ask(lands, &answer);
+    EXPECT_EQ(answer.kind, 99);
+}
+
+TEST_F(RequestTest, ClosingTheWindowEndsTheRequestAndTheHumanLoses)
+{
+    g_life[0] = 20;
+    g_step = [&] { PostMessageA(main, WM_CLOSE, 0, 0); };
+    SelectionPacket answer;
+    EXPECT_EQ(ask(request(1), &answer), 0);
+    EXPECT_EQ(answer.kind, SELECTION_ABORT);
+    EXPECT_EQ(g_life[0], 0);
+    g_duel_main_window_closing = 0;
+}
+
+TEST_F(RequestTest, AQuitDuringARequestIsPostedAgain)
+{
+    g_step = [] { PostQuitMessage(3); };
+    SelectionPacket answer;
+    EXPECT_EQ(ask(request(1), &answer), 0);
+    EXPECT_EQ(answer.kind, SELECTION_COMMAND);
+    MSG msg{};
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(msg.wParam, 3u);
+}
+
+int g_clicks_seen = 0;
+
+LRESULT click_counter(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) ++g_clicks_seen;
+    return DefWindowProcA(window, message, wparam, lparam);
+}
+
+TEST_F(RequestTest, ClicksAreSwallowedAndAnswersRefusedWhileNothingIsAsked)
+{
+    EXPECT_EQ(post_duel_selection(SELECTION_COMMAND, -1, -1, 0), 0);
+    WNDCLASSA window_class{};
+    window_class.lpfnWndProc = click_counter;
+    window_class.lpszClassName = "ClickCounter";
+    RegisterClassA(&window_class);
+    HWND target = ValdrenneCreateWindowExA(0, "ClickCounter", "", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, main, nullptr,
+                                           nullptr, nullptr);
+    g_clicks_seen = 0;
+    for (UINT message : {static_cast<UINT>(WM_LBUTTONDOWN), static_cast<UINT>(WM_RBUTTONDOWN)}) {
+        MSG msg{};
+        msg.hwnd = target;
+        msg.message = message;
+        msg.lParam = MAKELPARAM(5, 5);
+        dispatch_duel_engine_message(&msg);
+    }
+    EXPECT_EQ(g_clicks_seen, 0);
+    g_duel_modal_action_active = 1;
+    MSG msg{};
+    msg.hwnd = target;
+    msg.message = WM_LBUTTONDOWN;
+    dispatch_duel_engine_message(&msg);
+    g_duel_modal_action_active = 0;
+    EXPECT_EQ(g_clicks_seen, 1);
+}
+
+int g_cue_queries = 0;
+
+LRESULT cue_answer(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == DUEL_MSG_CUE_TEXT) {
+        ++g_cue_queries;
+        std::snprintf(reinterpret_cast<char*>(wparam), 112, "Cue at %d", GET_X_LPARAM(lparam));
+        return 1;
+    }
+    return DefWindowProcA(window, message, wparam, lparam);
+}
+
+TEST_F(RequestTest, CueCardsAskAgainOnlyPastTwentyPixels)
+{
+    WNDCLASSA window_class{};
+    window_class.lpfnWndProc = cue_answer;
+    window_class.lpszClassName = "CueAnswer";
+    RegisterClassA(&window_class);
+    HWND target = ValdrenneCreateWindowExA(0, "CueAnswer", "", WS_CHILD | WS_VISIBLE, 0, 0, 400, 400, main, nullptr,
+                                           nullptr, nullptr);
+    HWND cue = g_duel_windows.cue_card;
+    g_duel_interface_options.show_cue_cards = 1;
+    auto move = [&](int x, int y) {
+        MSG msg{};
+        msg.hwnd = target;
+        msg.message = WM_MOUSEMOVE;
+        msg.lParam = MAKELPARAM(x, y);
+        EXPECT_EQ(handle_duel_tooltip_message(&msg), 0) << "mouse moves are never consumed";
+    };
+    auto cue_text = [&] {
+        char text[112] = "";
+        SendMessageA(cue, 1025, reinterpret_cast<WPARAM>(text), sizeof(text));
+        return std::string(text);
+    };
+    SendMessageA(cue, 1024, 0, reinterpret_cast<LPARAM>("Old"));
+    g_cue_queries = 0;
+    move(0, 0);  // another window than the one that showed the card: hidden, nothing asked
+    EXPECT_FALSE(IsWindowVisible(cue));
+    EXPECT_EQ(g_cue_queries, 0);
+    SendMessageA(cue, 1024, 0, reinterpret_cast<LPARAM>("Old"));
+    move(100, 100);
+    EXPECT_EQ(g_cue_queries, 1);
+    EXPECT_EQ(cue_text(), "Cue at 100");
+    move(110, 110);  // 20 pixels away
+    EXPECT_EQ(g_cue_queries, 1);
+    move(111, 110);  // 21
+    EXPECT_EQ(g_cue_queries, 2);
+    EXPECT_EQ(cue_text(), "Cue at 111");
+    EXPECT_TRUE(IsWindowVisible(cue));
+    g_duel_interface_options.show_cue_cards = 0;
+    move(200, 200);
+    EXPECT_EQ(g_cue_queries, 3);
+    EXPECT_FALSE(IsWindowVisible(cue));
+    g_duel_interface_options.show_cue_cards = 1;
+    MSG click{};
+    click.hwnd = target;
+    click.message = WM_LBUTTONDOWN;
+    SendMessageA(cue, 1024, 0, reinterpret_cast<LPARAM>("Old"));
+    EXPECT_EQ(handle_duel_tooltip_message(&click), 0);
+    EXPECT_FALSE(IsWindowVisible(cue)) << "a click hides the cue card";
+}
+
+// ---- start-up texts and colours -------------------------------------------------------------------------------
+
+TEST(DuelStartTexts, OpponentNameComesFromItsSectionAndNeverFromAStaleOne)
+{
+    vtest::TempDir dir;
+    dir.write("Menus.txt", "@DECKFACES\n5\nOne\nTwo\nThree\nFour\nFive of a very long name that runs past forty-nine characters\n");
+    vtest::ScopedChdir chdir(dir.path());
+    global_base_directory[0] = '\0';
+    char name[50];
+    duel_opponent_display_name(5, name, sizeof(name));
+    EXPECT_EQ(std::string(name), std::string("Five of a very long name that runs past forty-nine characters").substr(0, 49));
+    duel_opponent_display_name(2, name, sizeof(name));
+    EXPECT_STREQ(name, "Two");
+    // Line 9 is missing and the OPPONENT section (no strings file) too: empty, whatever the shared table holds.
+    std::snprintf(g_text_lines[8], sizeof(g_text_lines[8]), "Stale");
+    duel_opponent_display_name(9, name, sizeof(name));
+    EXPECT_STREQ(name, "");
+    std::snprintf(g_text_lines[0], sizeof(g_text_lines[0]), "Stale");
+    duel_opponent_display_name(-1, name, sizeof(name));
+    EXPECT_STREQ(name, "");
+}
+
+TEST(DuelStartColours, PrimaryColourOfADeckListAndItsTies)
+{
+    auto row_of_colour = [](int colour_bits) {
+        for (int row = 0; row < CARD_FIRST_EFFECT_ROW; ++row)
+            if ((global_cards_data[row].colors & 0x3e) == colour_bits && global_cards_data[row].card_id > 0 &&
+                CardTypeFromID(global_cards_data[row].card_id) == row)
+                return global_cards_data[row].card_id;
+        return -1;
+    };
+    const int black = row_of_colour(2), blue = row_of_colour(4), green = row_of_colour(8), red = row_of_colour(0x10),
+              white = row_of_colour(0x20);
+    ASSERT_TRUE(black > 0 && blue > 0 && green > 0 && red > 0 && white > 0);
+    struct Case {
+        std::vector<std::pair<int, int>> pairs;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {{{black, 3}, {white, 3}}, 1},
+        {{{green, 2}, {red, 2}}, 3},
+        {{{red, 2}, {blue, 2}}, 4},
+        {{{blue, 4}, {white, 3}}, 2},
+        {{}, 1},
+        {{{white, 1}, {white, 0}, {blue, 0}}, 5},
+    };
+    for (const Case& c : cases) {
+        for (auto& pair : g_initial_library[1]) pair[0] = -1, pair[1] = 0;
+        for (size_t i = 0; i < c.pairs.size(); ++i) {
+            g_initial_library[1][i][0] = c.pairs[i].first;
+            g_initial_library[1][i][1] = c.pairs[i].second;
+        }
+        EXPECT_EQ(get_primary_color_from_duel_deck(1), c.expected);
+    }
+}
+
+TEST(DuelStartColours, BackdropPictureNames)
+{
+    struct Case {
+        const char* prefix;
+        int colour, type, with_type;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"TERR_", 3, 1, 1, "TERR_GREENpatt"}, {"LIFE_", 1, 0, 1, "LIFE_BLACKpict"}, {"TERR_", 5, 2, 1, "TERR_WHITEmana"},
+        {"TERR_", 2, 7, 1, "TERR_BLUEmana"},  {"GRAVE_", 9, 0, 0, "GRAVE_RED"},     {"HAND_", 0, 1, 0, "HAND_RED"},
+    };
+    for (const Case& c : cases) {
+        char name[64];
+        duel_backdrop_picture_name(name, sizeof(name), c.prefix, c.colour, c.type, c.with_type);
+        EXPECT_STREQ(name, c.expected);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+// One duel on the duel screen driven by a script, for the screen's end-to-end test and the screenshot
+// command: two generated one-colour decks are handed to the duel's entry as the adventure's launch hands its
+// decks; at the first request the board is drawn, taken as a picture and the request is answered by a click
+// on the phase bar fed through the compositor as a player's click is; at the next request the duel window is
+// closed, which ends the duel. A frame budget closes a run that would hang.
+#pragma once
+
+#include <SDL3/SDL.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "cards/card_frame.h"
+#include "cards/card_registry.h"
+#include "data/carddata.h"
+#include "data/global_duel_ui_ids.h"
+#include "data/global_other.h"
+#include "duel/duel_card_state.h"
+#include "duel/duel_entry.h"
+#include "duel/duel_globals.h"
+#include "duel/duel_standins.h"
+#include "duelscreen/duel_host.h"
+#include "duelscreen/duel_main_window.h"
+#include "duelscreen/duel_requests.h"
+#include "duelscreen/duel_screen_windows.h"
+#include "win32/winuser_geometry.h"
+#include "win32/winuser_pump.h"
+#include "win32/winuser_runtime.h"
+#include "win32/winuser_sdl_compositor.h"
+#include "win32/winuser_timers.h"
+
+namespace duelshot {
+
+// RGBA bytes of a composited frame.
+struct Picture {
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    SDL_Color at(int x, int y) const
+    {
+        const uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+        return SDL_Color{p[0], p[1], p[2], p[3]};
+    }
+};
+
+// The window tree as the compositor draws it at 1024x768.
+inline Picture take_picture(SDL_Renderer* renderer)
+{
+    Picture picture;
+    valdrenne_win32_sdl_compositor_update();
+    SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1024, 768);
+    if (target == nullptr) return picture;
+    SDL_SetRenderTarget(renderer, target);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    valdrenne_win32_sdl_compositor_present(renderer);
+    SDL_Surface* read = SDL_RenderReadPixels(renderer, nullptr);
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_DestroyTexture(target);
+    if (read == nullptr) return picture;
+    SDL_Surface* rgba = SDL_ConvertSurface(read, SDL_PIXELFORMAT_RGBA32);
+    SDL_DestroySurface(read);
+    if (rgba == nullptr) return picture;
+    picture.width = rgba->w;
+    picture.height = rgba->h;
+    picture.rgba.resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(&picture.rgba[static_cast<size_t>(y) * static_cast<size_t>(rgba->w) * 4],
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch),
+                    static_cast<size_t>(rgba->w) * 4);
+    SDL_DestroySurface(rgba);
+    return picture;
+}
+
+// Deck list `list`: 18 basic lands of the colour (1 black .. 5 white) and two of each plain creature of that
+// colour costing at most 5, up to 22 creatures.
+inline void load_colour_deck(int list, int colour)
+{
+    for (int i = 0; i < DUEL_DECK_LIST_PAIRS; ++i) {
+        g_initial_library[list][i][0] = -1;
+        g_initial_library[list][i][1] = 0;
+    }
+    int pairs = 0;
+    g_initial_library[list][pairs][0] = global_cards_data[colour - 1].card_id;
+    g_initial_library[list][pairs++][1] = 18;
+    int creatures = 0;
+    for (int row = 0; row < CARD_FIRST_EFFECT_ROW && creatures < 22 && pairs < DUEL_DECK_LIST_PAIRS; ++row) {
+        const CardData& data = global_cards_data[row];
+        if (data.function != card_dummy || data.type != CARD_TYPE_CREATURE || data.card_id < 0) continue;
+        if ((data.colors & 0x3e) != (1 << colour) || data.colored_cost + data.generic_cost > 5) continue;
+        if (CardTypeFromID(data.card_id) != row) continue;
+        g_initial_library[list][pairs][0] = data.card_id;
+        g_initial_library[list][pairs++][1] = 2;
+        creatures += 2;
+    }
+}
+
+struct Run {
+    SDL_Renderer* renderer = nullptr;
+    float click_x = 277, click_y = 400;  // the human's half of the phase bar in the Standard layout
+    long frame_budget = 200000;
+    // Outcomes.
+    int result = -2;
+    int requests_seen = 0;
+    bool clicked = false;
+    bool budget_spent = false;
+    Picture first_request;
+    RECT human_hand{};
+    // Internal.
+    long frames = 0;
+    int first_count = 0;
+    int frames_in_request = 0;
+    bool closed = false;
+};
+
+inline Run*& current_run()
+{
+    static Run* run = nullptr;
+    return run;
+}
+
+inline int32_t scripted_pump(int32_t)
+{
+    Run& s = *current_run();
+    ++s.frames;
+    valdrenne_win32_runtime_tick();
+    const bool pending = g_duel_modal_action_active != 0;
+    if (pending && g_duel_request_count - s.first_count != s.requests_seen) {
+        s.requests_seen = g_duel_request_count - s.first_count;
+        s.frames_in_request = 0;
+    }
+    if (pending) ++s.frames_in_request;
+    // A few frames into the first request every window has painted.
+    if (pending && s.requests_seen == 1 && !s.clicked && s.frames_in_request == 5) {
+        s.first_request = take_picture(s.renderer);
+        ValdrenneGetWindowRect(g_duel_windows.hand[0], &s.human_hand);
+        for (bool down : {true, false}) {
+            SDL_Event event;
+            SDL_zero(event);
+            event.type = down ? SDL_EVENT_MOUSE_BUTTON_DOWN : SDL_EVENT_MOUSE_BUTTON_UP;
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.down = down;
+            event.button.clicks = 1;
+            event.button.x = s.click_x;
+            event.button.y = s.click_y;
+            valdrenne_win32_sdl_compositor_process_event(s.renderer, &event);
+        }
+        s.clicked = true;
+    }
+    if (pending && s.requests_seen >= 2 && !s.closed) {
+        PostMessageA(g_duel_windows.main, WM_CLOSE, 0, 0);
+        s.closed = true;
+    }
+    if (s.frames > s.frame_budget && !s.closed) {
+        s.budget_spent = true;
+        if (g_duel_windows.main != nullptr) PostMessageA(g_duel_windows.main, WM_CLOSE, 0, 0);
+        s.closed = true;
+    }
+    return 1;
+}
+
+// Plays the scripted duel: the human green, the computer red, the human starting. The compositor must be
+// started on the renderer; the caller sets the clock, the seed and the fonts.
+inline void play(Run& run)
+{
+    bind_card_behaviours();
+    InitializeDuelUiGlobalIds();
+    g_valdrenne_difficulty = 0;
+    g_selected_wizard_color = 0;
+    g_opponent_initial_library_index = 1;
+    g_duel_human_deck_source = 0;
+    g_preset_starting_player = 0;
+    g_ante_from_deck_lists = 0;
+    set_default_phase_stops(&g_duel_phase_stop_settings);
+    load_colour_deck(0, 3);
+    load_colour_deck(1, 4);
+    run.first_count = g_duel_request_count;
+    current_run() = &run;
+    PumpProc previous = g_pump_proc;
+    valdrenne_win32_set_pump_proc(scripted_pump);
+    run.result = RunDuelEngineThreadProc(-1);
+    valdrenne_win32_set_pump_proc(previous);
+    current_run() = nullptr;
+}
+
+}  // namespace duelshot
