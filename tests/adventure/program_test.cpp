@@ -87,6 +87,41 @@ TEST_F(Program, TheMouseLeadsThroughTheMenusAndTheCommandMenuQuits)
     EXPECT_EQ(commands.count(600, 102, 900, 240, light_text), 0);
 }
 
+// A seeded new game: the figure walks with the arrow keys and with a click, and the view follows it.
+TEST_F(Program, ArrowKeysAndClicksWalkTheFigureThroughTheWorld)
+{
+    const std::string script = "wait 3\n"
+                               "key Return\n"
+                               "wait 3\n"
+                               "key Return\n"
+                               "wait 3\n"
+                               "key Return\n"
+                               "wait 8\n"
+                               "screenshot " + shot("start.png") + "\n"
+                               "key Up\n"
+                               "wait 30\n"
+                               "key Space\n"
+                               "wait 3\n"
+                               "screenshot " + shot("walked.png") + "\n"
+                               "click 400 300\n"
+                               "wait 30\n"
+                               "key Space\n"
+                               "wait 3\n"
+                               "screenshot " + shot("clicked.png") + "\n"
+                               "key Escape\n"
+                               "wait 3\n"
+                               "text y\n"
+                               "key Return\n";
+    const ProgramRun run = run_script(scratch_, script, {{"VALDRENNE_SEED", "7"}});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const Screenshot start(shot("start.png")), walked(shot("walked.png")), clicked(shot("clicked.png"));
+    expect_new_game_world(start);
+    expect_new_game_world(walked);
+    expect_new_game_world(clicked);
+    EXPECT_GT(view_difference(start, walked), 409 * 224 / 4) << "the view scrolled with the walk";
+    EXPECT_GT(view_difference(walked, clicked), 409 * 224 / 4) << "the click walked the figure";
+}
+
 TEST_F(Program, EscapeInTheOpeningMenuEndsTheProgramWithStatusZero)
 {
     const ProgramRun run = run_script(scratch_, "wait 3\nkey Escape\n");
