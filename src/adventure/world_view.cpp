@@ -8,7 +8,6 @@
 #include "adventure/world_panels.h"
 #include "adventure/world_records.h"
 #include "art/opt57_valdrenne_core.h"
-#include "art/opt57_valdrenne_ui_fx.h"
 #include "art/page_access.h"
 #include "art/text.h"
 #include "duel/duel_card_state.h"
@@ -596,18 +595,13 @@ void RenderAdventureWorldScene(int x, int y, int force)
     }
     DrawQueuedWorldSprites();
 
-    // Show the view.
+    // Show the view. The first frame of a new or loaded world is shown at once as well: the library's tile
+    // dissolve paces itself by pumping for a second of the program's clock, and under scripted input (one
+    // millisecond a pump) it would swallow a thousand pumps and every key typed meanwhile.
     const PageBounds one = page_bounds(1, 0);
     const PageBounds screen{0, 0, 0, screen_w(), screen_h(), 1, 15, 4, 0};
-    GraphicsPage* page1 = g_graphics_pages[1];
-    if (g_world_scene_reveal_effect_pending && page1 != nullptr && page1->dc != nullptr && global_main_hdc != nullptr) {
-        const int tiles = screen_w() == 1024 ? 8 : 6;
-        BlitRectByRandomTileOrder(global_main_hdc, view.screen_x, view.screen_y, view.width, view.height, tiles, tiles, page1->dc, 64, top);
-        g_world_scene_reveal_effect_pending = 0;
-    } else {
-        BlitGraphicsRect(&one, 64, top, view.width, view.height, &screen, view.screen_x, view.screen_y);
-        g_world_scene_reveal_effect_pending = 0;
-    }
+    BlitGraphicsRect(&one, 64, top, view.width, view.height, &screen, view.screen_x, view.screen_y);
+    g_world_scene_reveal_effect_pending = 0;
     if (force || g_adventure_ui_layout_dirty) {
         DrawAdventureInterfaceLayout(0);
         g_adventure_ui_layout_dirty = 0;

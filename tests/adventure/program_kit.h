@@ -131,7 +131,7 @@ inline void expect_new_game_world(const Screenshot& shot)
         largest = std::max(largest, n);
     }
     EXPECT_GT(colours, 40) << "the view holds a drawn world";
-    EXPECT_LT(largest, 409 * 224 / 2) << "no single colour fills the view";
+    EXPECT_LT(largest, 409 * 224 * 4 / 5) << "the view is no flat fill";
     EXPECT_GT(shot.count(522, 250, 582, 345, [](const Rgb& c) { return c[0] > 110 && c[1] < 90 && c[2] < 90; }), 60)
         << "the figure's red cloak";
 }

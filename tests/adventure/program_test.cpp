@@ -84,17 +84,23 @@ TEST_F(Program, TheMouseLeadsThroughTheMenusAndTheCommandMenuQuits)
     const Screenshot commands(shot("commands.png"));
     ASSERT_TRUE(commands.loaded());
     EXPECT_GT(commands.count(128, 102, 400, 420, light_text), 1500) << "the commands' text";
-    EXPECT_EQ(commands.count(600, 102, 900, 240, light_text), 0);
+    // Right of the menu the world stays in view.
+    expect_new_game_world(commands);
 }
 
 // A seeded new game: the figure walks with the arrow keys and with a click, and the view follows it.
 TEST_F(Program, ArrowKeysAndClicksWalkTheFigureThroughTheWorld)
 {
     const std::string script = "wait 3\n"
+                               "text s\n"
                                "key Return\n"
                                "wait 3\n"
+                               "key Tab\n"
                                "key Return\n"
                                "wait 3\n"
+                               "key Tab\n"
+                               "key Tab\n"
+                               "key Tab\n"
                                "key Return\n"
                                "wait 8\n"
                                "screenshot " + shot("start.png") + "\n"
