@@ -16,9 +16,8 @@
 
 // ---- portrait and name ------------------------------------------------------------------------------------------
 
-int RunVisagerieFlow()
+int RunPortraitEditorForNewGame()
 {
-    g_player_is_male = 1;
     return 1;
 }
 

@@ -1,15 +1,15 @@
-// What the adventure's session, frame loop and command keys call in parts of the adventure that are not built yet:
-// the portrait and name entry, the world view and panels, the
-// roaming creatures, the travel step, saving and loading, the information screens and the debug menus.
+// What the adventure's session, frame loop, command keys and travel step call in parts of the adventure that are not
+// built yet: the portrait editor, the town visits, castles and dungeons, the roaming creatures and sieges, the deck
+// analysis, the world screen's button controls, saving and loading, the information screens and the debug menus.
 // adventure_standins.cpp defines each with the least the shell needs, as each comment says; they are plain
 // functions, not weak symbols. Whoever builds one of these defines it in its own file and deletes its line here
 // and its definition there.
 #pragma once
 
 // ---- portrait and name ------------------------------------------------------------------------------------------
-// The portrait editor and the name entry of a new game: 1 accepted (g_player_is_male set), -1 back to the colour
-// menu. Stand-in: the default portrait and name are kept: g_player_is_male 1, answers 1.
-int RunVisagerieFlow();
+// The portrait editor of a new game, before the name entry: 1 accepted, -1 left with Escape (back to the colour
+// menu). Stand-in: the default portrait is kept; answers 1.
+int RunPortraitEditorForNewGame();
 
 // ---- the world screen -------------------------------------------------------------------------------------------
 // A visit of town slot n (the town screen and its services). Stand-in: the visit is counted (flag 0x02, visits,

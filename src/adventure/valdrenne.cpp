@@ -16,6 +16,7 @@
 #include "adventure/adventure_text_files.h"
 #include "adventure/adventure_ui.h"
 #include "adventure/iniFile.h"
+#include "adventure/name_entry.h"
 #include "adventure/new_game.h"
 #include "adventure/openingMenu.h"
 #include "adventure/world_generation.h"
