@@ -169,7 +169,6 @@ int RunWorldTravelStep()
         x = old_x;
         y = old_y;
         d = 0;
-        g_world_move_dir_index = 0;
     }
     g_world_player_x = x;
     g_world_player_y = y;

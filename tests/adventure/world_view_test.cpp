@@ -227,6 +227,7 @@ TEST_F(WorldView, TheFiguresSpeedFollowsGroundRoadsMagicsAndFood)
             }
         g_food = c.food;
         g_world_magic_bitmap = c.magics;
+        Scards[7].town = 5;  // the green world magic is not the player's: no food from groves
         g_monster_timer = 0;
         g_world_player_x = 20 * 32 + 16;
         g_world_player_y = 20 * 32 + 16;
@@ -242,7 +243,11 @@ TEST_F(WorldView, WaterStopsTheFigureAwayFromTheTileCorners)
     g_world_player_y = 20 * 32 + 16;
     walk_east(40);
     EXPECT_EQ(g_world_player_x, 29 * 32 + 31) << "the last unit before the water";
-    EXPECT_EQ(g_world_move_dir_index, 0) << "the walk stops";
+    EXPECT_EQ(g_world_player_animation_direction, 3);
+    const int food = g_food;
+    walk_east(64);
+    EXPECT_EQ(g_world_player_x, 29 * 32 + 31) << "pressing on into the water moves nothing";
+    EXPECT_EQ(g_food, food) << "and is no travel";
 }
 
 TEST_F(WorldView, TheTravelTickEatsFoodAndCountsDaysOnlyWhileWalking)
