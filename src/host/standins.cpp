@@ -34,14 +34,6 @@ VALDRENNE_STAND_IN int SellPrice(int)
     return 0;
 }
 
-// ---- deck builder ----------------------------------------------------------------------------------------------------
-
-VALDRENNE_STAND_IN void deck_register_dialog_resources() {}
-
-VALDRENNE_STAND_IN void valdrenne_deck_imgui_interaction_present() {}
-
-VALDRENNE_STAND_IN void valdrenne_deck_imgui_interaction_shutdown() {}
-
 // ---- portrait editor -------------------------------------------------------------------------------------------------
 
 VALDRENNE_STAND_IN int32_t g_worker_should_exit = 0;
