@@ -29,6 +29,7 @@
 #include "adventure/adventure_ui.h"
 #include "adventure/valdrenne.h"
 #include "adventure/world_records.h"
+#include "adventure/world_view.h"
 #include "art/fileio.h"
 #include "art/lib.h"
 #include "bench_screen.h"

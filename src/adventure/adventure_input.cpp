@@ -4,6 +4,10 @@
 #include <cstring>
 
 #include "adventure/adventure_standins.h"
+#include "adventure/world_interface.h"
+#include "adventure/world_panels.h"
+#include "adventure/world_travel.h"
+#include "adventure/world_view.h"
 #include "adventure/adventure_ui.h"
 #include "adventure/openingMenu.h"
 #include "adventure/valdrenne.h"

@@ -1,9 +1,12 @@
 // The least each not-yet-built part of the adventure does for the shell (see adventure_standins.h).
 #include "adventure/adventure_standins.h"
 
+#include <cstdio>
+
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_ui.h"
 #include "adventure/valdrenne.h"
+#include "adventure/world_panels.h"
 #include "adventure/world_records.h"
 #include "art/fileio.h"
 #include "art/lib.h"
@@ -11,100 +14,41 @@
 #include "win32/gdi_compat.h"
 #include "win32/winuser_focus.h"
 
-// ---- new game and starter deck ---------------------------------------------------------------------------------
-
-int LoadTownHintMetadata()
-{
-    return 0;
-}
-
-int LoadCardRaritiesAndCsvOffsets()
-{
-    return 0;
-}
-
-void InitializeNewGameState() {}
-
-void RebuildDeckEntriesByCardGroup() {}
-
-void AddJournalEntry(int, int) {}
-
 // ---- portrait and name ------------------------------------------------------------------------------------------
 
-int RunVisagerieFlow()
+int RunPortraitEditorForNewGame()
 {
-    g_player_is_male = 1;
     return 1;
 }
-
-// ---- world generation -------------------------------------------------------------------------------------------
-
-void GenerateAdventureWorldMap() {}
-
-void InitializeCastleDungeonSlots() {}
 
 // ---- the world screen -------------------------------------------------------------------------------------------
 
-namespace {
-
-// The screen the new game left, kept so that each frame can show it again over whatever a closed menu left.
-struct KeptScreen {
-    HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ previous = nullptr;
-};
-KeptScreen g_kept_world_screen;
-
-HDC world_screen_dc()
+void VisitTownSlot(int n)
 {
-    GraphicsPage* page = g_graphics_pages[0];
-    return page != nullptr ? page->dc : nullptr;
+    if (n < 0 || n >= WORLD_TOWN_SLOTS) return;
+    TownSlot& town = g_town_slots[n];
+    town.flags |= 0x02;
+    town.visits += 1;
+    town.last_visit = g_quest_restock_timer;
+    AddJournalEntry(1, n);
+    char text[300];
+    std::snprintf(text, sizeof text, "%s\n %s\n", BuildTownDisplayName(n), g_done_text_table_entry);
+    RunTextMenuAt(text, ScaleUiCoordinate(200), ScaleUiCoordinate(120));
 }
 
-void keep_world_screen(HDC screen)
-{
-    KeptScreen& k = g_kept_world_screen;
-    if (k.dc == nullptr) {
-        k.dc = ValdrenneCreateCompatibleDC(screen);
-        k.bitmap = ValdrenneCreateCompatibleBitmap(screen, global_screen_width, global_screen_height);
-        if (k.dc == nullptr || k.bitmap == nullptr) return;
-        k.previous = ValdrenneSelectObject(k.dc, k.bitmap);
-    }
-    ValdrenneBitBlt(k.dc, 0, 0, global_screen_width, global_screen_height, screen, 0, 0, SRCCOPY);
-}
+void EnterCastleDungeon(int) {}
 
-}  // namespace
+void StartWizardTownSiege() {}
 
-void RenderAdventureWorldScene(int, int, int)
-{
-    HDC screen = world_screen_dc();
-    if (screen == nullptr) return;
-    if (g_world_scene_reveal_effect_pending || g_kept_world_screen.bitmap == nullptr) {
-        keep_world_screen(screen);
-        g_world_scene_reveal_effect_pending = 0;
-        return;
-    }
-    ValdrenneBitBlt(screen, 0, 0, global_screen_width, global_screen_height, g_kept_world_screen.dc, 0, 0, SRCCOPY);
-}
+void ResolveWizardTownSiege() {}
 
-int RunWorldTravelStep()
-{
-    return 1;
-}
+void AnalyzeDeckAndMaybeShowReport(int) {}
 
 void UpdateWorldLairAndMonsterSlots() {}
-
-void LoadOpeningMenuSpriteResources() {}
 
 void InitializeMainMenuAndWorldMagicChoiceControls() {}
 
 void UpdateWorldMagicUnlockProgress() {}
-
-void RefreshAdventureInterfaceLayout() {}
-
-void DrawAdventureInterfaceLayout(int) {}
-
-void FreeOpeningMenuSpriteWorkEntries(int, int) {}
 
 // ---- saving and loading -------------------------------------------------------------------------------------------
 

@@ -1,49 +1,33 @@
-// What the adventure's session, frame loop and command keys call in parts of the adventure that are not built yet:
-// the new game and its starter deck, the portrait and name entry, world generation, the world view and panels, the
-// roaming creatures, the travel step, saving and loading, the information screens and the debug menus.
+// What the adventure's session, frame loop, command keys and travel step call in parts of the adventure that are not
+// built yet: the portrait editor, the town visits, castles and dungeons, the roaming creatures and sieges, the deck
+// analysis, the world screen's button controls, saving and loading, the information screens and the debug menus.
 // adventure_standins.cpp defines each with the least the shell needs, as each comment says; they are plain
 // functions, not weak symbols. Whoever builds one of these defines it in its own file and deletes its line here
 // and its definition there.
 #pragma once
 
-// ---- new game and starter deck ---------------------------------------------------------------------------------
-// Reads "hints.txt" and "concise.csv". Stand-ins: read nothing, answer 0.
-int LoadTownHintMetadata();
-int LoadCardRaritiesAndCsvOffsets();
-// Resets the card pool, journal, towns and creatures and deals the starter deck. Stand-in: nothing changes.
-void InitializeNewGameState();
-// Sorts the pool into the deck builder's groups after a load. Stand-in: nothing.
-void RebuildDeckEntriesByCardGroup();
-// Appends a journal line. Stand-in: nothing is kept.
-void AddJournalEntry(int kind, int data);
-
 // ---- portrait and name ------------------------------------------------------------------------------------------
-// The portrait editor and the name entry of a new game: 1 accepted (g_player_is_male set), -1 back to the colour
-// menu. Stand-in: the default portrait and name are kept: g_player_is_male 1, answers 1.
-int RunVisagerieFlow();
-
-// ---- world generation -------------------------------------------------------------------------------------------
-// Stand-ins: the map page, towns, castles and dungeons stay as they are (an all-water map).
-void GenerateAdventureWorldMap();
-void InitializeCastleDungeonSlots();
+// The portrait editor of a new game, before the name entry: 1 accepted, -1 left with Escape (back to the colour
+// menu). Stand-in: the default portrait is kept; answers 1.
+int RunPortraitEditorForNewGame();
 
 // ---- the world screen -------------------------------------------------------------------------------------------
-// Draws the world view around the player (force 1: redraw everything). Stand-in: no world is drawn; the screen a
-// new game left (the interface frame and its message) is kept at the first frame and shown again every frame.
-void RenderAdventureWorldScene(int x, int y, int force);
-// The travel step that follows the command key: answers 0 when the speed test ends the world step for this frame,
-// 1 when the step ran. Stand-in: the figure does not move; answers 1.
-int RunWorldTravelStep();
+// A visit of town slot n (the town screen and its services). Stand-in: the visit is counted (flag 0x02, visits,
+// last visit, a journal line) and the town's name is shown in a text menu the player closes.
+void VisitTownSlot(int n);
+// Castle and dungeon slot entry. Stand-in: nothing happens.
+void EnterCastleDungeon(int slot);
+// A wizard's army sets out against a town, and the siege's end. Stand-ins: nothing.
+void StartWizardTownSiege();
+void ResolveWizardTownSiege();
+// The deck analysis after a town visit. Stand-in: nothing is shown.
+void AnalyzeDeckAndMaybeShowReport(int mode);
 // Moves the roaming creatures and sieges. Stand-in: nothing.
 void UpdateWorldLairAndMonsterSlots();
-// The interface panels. Stand-ins: nothing to load, register or draw.
-void LoadOpeningMenuSpriteResources();
+// The left buttons and amulet buttons of the world screen, and the wizards' strengths for the stats window.
+// Stand-ins: no control is registered; nothing is handed over.
 void InitializeMainMenuAndWorldMagicChoiceControls();
 void UpdateWorldMagicUnlockProgress();
-void RefreshAdventureInterfaceLayout();
-void DrawAdventureInterfaceLayout(int full);
-// Frees the world sprites of creature slots first..last. Stand-in: nothing loaded, nothing freed.
-void FreeOpeningMenuSpriteWorkEntries(int first, int last);
 
 // ---- saving and loading -------------------------------------------------------------------------------------------
 // Writes the game into save slot 3-13. Stand-in: writes nothing and answers 0 (no save file is made, so the

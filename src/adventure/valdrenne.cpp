@@ -10,10 +10,16 @@
 #include "adventure/adventure_menu_controls.h"
 #include "adventure/adventure_sound.h"
 #include "adventure/adventure_standins.h"
+#include "adventure/world_interface.h"
+#include "adventure/world_panels.h"
+#include "adventure/world_view.h"
 #include "adventure/adventure_text_files.h"
 #include "adventure/adventure_ui.h"
 #include "adventure/iniFile.h"
+#include "adventure/name_entry.h"
+#include "adventure/new_game.h"
 #include "adventure/openingMenu.h"
+#include "adventure/world_generation.h"
 #include "adventure/world_records.h"
 #include "art/fileio.h"
 #include "art/gfx_palette.h"
@@ -180,10 +186,7 @@ void LoadAdventureDialogFrames()
     g_dialog_box_sprite_count = ReadSpriteEntryPointers(g_dialog_box_sprite_bank, "dbox.spr");
 }
 
-namespace {
-
-// The world screen's frame picture on page 0: copied when it is the screen's size, stretched when it is smaller.
-void show_interface_frame()
+void ShowAdventureInterfaceFrame()
 {
     LoadPcxIntoPage(1, g_advinter_picture_name);
     int width = global_screen_width, height = global_screen_height;
@@ -202,8 +205,6 @@ void show_interface_frame()
     else
         StretchBlitGraphicsRect(&one, 0, 0, width, height, &screen, 0, 0, global_screen_width, global_screen_height);
 }
-
-}  // namespace
 
 namespace {
 
@@ -246,16 +247,19 @@ void start_new_game(int colour)
 {
     g_deck_color_bitmap = 1 << (colour & 31);
     load_adventure_palette();
-    show_interface_frame();
+    ShowAdventureInterfaceFrame();
     g_skip_new_game_state_initialization = 0;
     setup_shared_startup();
     g_page0_window_bounds.font_slot = 5;
     const int lines = LoadTextSectionLines("ADVstrings.txt", "STARTUP");
     DrawTextAt(&g_page0_window_bounds, 255, 320, 188, "%s", lines >= 1 ? g_text_lines[0] : "");
     g_world_scene_reveal_effect_pending = 1;
-    InitializeNewGameState();
-    GenerateAdventureWorldMap();
-    InitializeCastleDungeonSlots();
+    if (!InitializeNewGameState() || !GenerateAdventureWorldMap() || !InitializeCastleDungeonSlots()) {
+        // The message on the error output names the loop that gave up; the player gets a box and the program ends.
+        ValdrenneMessageBoxA(nullptr, "The new world could not be made.", nullptr, 0x1010);
+        g_adventure_world_exit_requested = 1;
+        return;
+    }
     Gold = (5 - g_valdrenne_difficulty) * 50;
     PlaceNewGamePlayerOnStartTile();
     SaveGameToSlot(3);

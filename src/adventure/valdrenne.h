@@ -76,6 +76,10 @@ void RunAdventureWorldFrame();
 // or when previous_start is 0) and answers the new frame's start, on the program's clock.
 uint32_t PaceAdventureFrame(uint32_t previous_start);
 
+// The world screen's frame picture (g_advinter_picture_name) on page 0, through page 1: copied when it is the
+// screen's size, stretched when it is smaller.
+void ShowAdventureInterfaceFrame();
+
 // A random tile of the new game's colour (g_deck_color_bitmap) without a location becomes the player's position
 // (its centre). The draws are bounded: after them the first such tile in map order is taken, and a world without
 // any keeps the position it has (with a line on the error output).

@@ -1,9 +1,20 @@
 #include "adventure/world_records.h"
 
+#include <cstring>
+
+#include "adventure/world_page.h"
 #include "art/lib.h"
+#include "data/card_csv.h"
+#include "data/carddata.h"
+#include "duel/duel_card_state.h"
 #include "win32/winuser_timers.h"
 
 TownSlot g_town_slots[WORLD_TOWN_SLOTS];
+CastleDungeonSlot g_castle_dungeon_slots[WORLD_CASTLE_DUNGEON_SLOTS];
+JournalEntry g_journal_entries[JOURNAL_CAPACITY];
+int32_t g_journal_entry_count = 0;
+const int32_t g_neighbor_dx[9] = {0, 0, 1, 1, 1, 0, -1, -1, -1};
+const int32_t g_neighbor_dy[9] = {0, -1, -1, 0, 1, 1, 1, 0, -1};
 LairMonsterSlot g_lair_or_monster_slots[WORLD_CREATURE_SLOTS];
 
 // Article, name and plural are filled from the adventure's string file at start-up.
@@ -98,6 +109,16 @@ int g_world_magic_bitmap = 0;
 int g_monster_timer = 0;
 int32_t g_world_magic_town_flags[5];
 int32_t g_player_is_male = 0;
+int32_t g_quest_restock_timer = 0;
+int32_t g_siege_timer = 1;
+int32_t g_lairs_explored = 0;
+int32_t g_current_quest_type = 0;
+int32_t g_current_quest_color = 0;
+int32_t g_current_quest_data = -1;
+int32_t g_current_quest_deadline = 0;
+int32_t g_current_quest_destination = -1;
+int32_t g_current_quest_giver_town_index = -1;
+int32_t g_siege_indicator = 0;
 int32_t g_deck_total_card_count = 0;
 int32_t g_deck_active_card_count = 0;
 
@@ -106,8 +127,7 @@ namespace {
 // The world map store is graphics page 2.
 int read_tile_byte(int x, int y)
 {
-    const int value = ReadGraphicsPixel(2, x, y);
-    return value < 0 ? 0 : value;
+    return WorldPageRead(x, y);
 }
 
 bool on_map(int v)
@@ -159,4 +179,64 @@ const char* GetCreatureName(int type)
 {
     if (type < 0 || type >= WORLD_CREATURE_TYPES) return "";
     return g_valdrenne_monster_definitions[type].name;
+}
+
+void SetWorldMapPixelFlags(int bits, int x, int y)
+{
+    if (!on_map(x) || !on_map(y)) return;
+    WorldPageWrite(x, y, WorldPageRead(x, y) | bits);
+}
+
+void ClearWorldMapPixelFlags(int bits, int x, int y)
+{
+    if (!on_map(x) || !on_map(y)) return;
+    WorldPageWrite(x, y, WorldPageRead(x, y) & ~bits);
+}
+
+int WorldRoadTileHasDirection(int x, int y, int d)
+{
+    if (!on_map(x) || !on_map(y) || d < 1 || d > 8) return 0;
+    return WorldPageRead(x, y + WORLD_TILES) & (1 << (d - 1));
+}
+
+int CardPoolSortKey(int internal_card_id)
+{
+    if (internal_card_id < 0 || internal_card_id >= CARD_TABLE_ROWS) return 0;
+    const CardData& row = global_cards_data[internal_card_id];
+    return row.type * 256 + single_color_test_bit_to_color_t(row.colors) * 32 + static_cast<signed char>(row.short_name[0]);
+}
+
+int AddCardToDeckSorted(int card)
+{
+    const int id = card & 0xFFF;
+    if (GetCardRarity(id) > 2) AddJournalEntry(8 + card / 256, card & 0xFF);
+    bool room = false;
+    for (int32_t entry : deck) room = room || entry == -1;
+    if (!room) return -1;
+    const int key = CardPoolSortKey(id);
+    for (int n = CARD_POOL_ENTRIES - 1; n >= 1; --n) {
+        const int32_t e = deck[n - 1];
+        if (e == -1) continue;
+        if (CardPoolSortKey(e & 0xFFF) >= key) {
+            deck[n] = card;
+            return n;
+        }
+        deck[n] = e;
+    }
+    deck[0] = card;
+    return 0;
+}
+
+int CountDuelPoolEligibleTowns()
+{
+    int count = 0;
+    for (const TownSlot& town : g_town_slots)
+        if ((town.kind == 2 || town.kind == 3) && (town.flags & 0x01) != 0 && town.holder_colour == 0) ++count;
+    return count;
+}
+
+void AddJournalEntry(int kind, int data)
+{
+    if (g_journal_entry_count < 0 || g_journal_entry_count >= JOURNAL_CAPACITY) return;
+    g_journal_entries[g_journal_entry_count++] = {kind, data, g_world_player_x / 32, g_world_player_y / 32};
 }

@@ -88,7 +88,43 @@ struct WorldMagicShopEntry {
 };
 static_assert(std::is_trivially_copyable_v<WorldMagicShopEntry> && sizeof(WorldMagicShopEntry) == 16);
 
+// One of the 15 castle and dungeon slots: 0-4 the wizard castles of colours 1-5, 5-14 the dungeons.
+struct CastleDungeonSlot {
+    int32_t reward_cards[3];  // internal card ids of the treasure, -1 empty (castles have none)
+    int32_t opening_card;     // card database id the opponent starts with, -1 none
+    int32_t tile_x;
+    int32_t tile_y;
+    int32_t nearest_city;     // town slot of the nearest city at generation
+    uint8_t colour;
+    int8_t level;             // 2 or 3; 0x82 a deep dungeon, 0x81 a castle (negative: the board's own rules)
+    uint8_t pad[2];
+    int32_t clue_bits;        // bits 0-2: clues found; any set makes the place known
+    int32_t rules;            // 0x01 life carries over, 0x02 life resets, 0x10-0x100 deck limits, 0x200 board mark
+    int32_t entries;          // entries - 1 (-1 never entered)
+    int32_t last_field;
+};
+static_assert(std::is_trivially_copyable_v<CastleDungeonSlot> && sizeof(CastleDungeonSlot) == 48);
+static_assert(offsetof(CastleDungeonSlot, colour) == 28 && offsetof(CastleDungeonSlot, clue_bits) == 32);
+
+// One line of the journal: what happened, its datum and the player's tile when it was written.
+struct JournalEntry {
+    int32_t kind;
+    int32_t data;
+    int32_t tile_x;
+    int32_t tile_y;
+};
+static_assert(std::is_trivially_copyable_v<JournalEntry> && sizeof(JournalEntry) == 16);
+
+#define WORLD_CASTLE_DUNGEON_SLOTS 15
+#define JOURNAL_CAPACITY 2000
+
 extern TownSlot g_town_slots[WORLD_TOWN_SLOTS];
+extern CastleDungeonSlot g_castle_dungeon_slots[WORLD_CASTLE_DUNGEON_SLOTS];
+extern JournalEntry g_journal_entries[JOURNAL_CAPACITY];
+extern int32_t g_journal_entry_count;
+// Offsets of directions 0-8 (0 stands still; 1 north = y - 1, then clockwise).
+extern const int32_t g_neighbor_dx[9];
+extern const int32_t g_neighbor_dy[9];
 extern LairMonsterSlot g_lair_or_monster_slots[WORLD_CREATURE_SLOTS];
 extern MonsterDefinition g_valdrenne_monster_definitions[WORLD_CREATURE_TYPES];
 extern WorldMagicShopEntry Scards[WORLD_MAGIC_COUNT];
@@ -107,6 +143,18 @@ extern int g_world_magic_bitmap;       // bit k: world magic k owned
 extern int g_monster_timer;            // world frames
 extern int32_t g_world_magic_town_flags[5];  // per colour, 1 when its wizard's castle town has fallen (not saved)
 extern int32_t g_player_is_male;       // the player's figure number (1 the male figure)
+extern int32_t g_quest_restock_timer;  // the day counter: +1 per travel tick
+extern int32_t g_siege_timer;          // travel ticks of the sieges (1 at start)
+extern int32_t g_lairs_explored;
+// The running quest: type (0 or 2 reach a town, 1 bring a card, below 0 defeat creature type -type), colour, datum,
+// the day counter value of its deadline and the destination town (-1 none).
+extern int32_t g_current_quest_type;
+extern int32_t g_current_quest_color;
+extern int32_t g_current_quest_data;
+extern int32_t g_current_quest_deadline;
+extern int32_t g_current_quest_destination;
+extern int32_t g_current_quest_giver_town_index;
+extern int32_t g_siege_indicator;
 // g_random_seed_initialized (1 once SeedRandomFromTickCount ran) is the duel engine's (duel/duel_entry.h).
 // Entries of deck that are not -1, and those of them without 0x4000.
 extern int32_t g_deck_total_card_count;
@@ -119,6 +167,23 @@ int GetWorldTileType(int x, int y);
 int GetWorldMapPixelFlags(int x, int y);
 // The colour mask of a terrain type; 0 outside 1-15.
 int GetWorldTileMagicMask(int type);
+
+// ORs in or clears bits of the tile byte; nothing outside the map.
+void SetWorldMapPixelFlags(int bits, int x, int y);
+void ClearWorldMapPixelFlags(int bits, int x, int y);
+// Nonzero when a road leaves tile (x, y) in direction d (1-8); 0 outside the map.
+int WorldRoadTileHasDirection(int x, int y, int d);
+
+// Inserts a card (internal id plus any flag bits) into the pool, keeping it packed and in descending order of the
+// sort key (type x 256 + colour index x 32 + first character of the short name); among equal keys the new card goes
+// last. Answers its index, -1 when the pool is full. A card of rarity above 2 is journaled first, even then.
+int AddCardToDeckSorted(int card);
+// The sort key of an internal card id.
+int CardPoolSortKey(int internal_card_id);
+// Friendly cities: kind 2 or 3, flag 0x01 and no holder. The base of the player's life in adventure duels.
+int CountDuelPoolEligibleTowns();
+// Appends {kind, data, the player's tile} to the journal; ignored once it holds JOURNAL_CAPACITY entries.
+void AddJournalEntry(int kind, int data);
 
 // Counts the pool (g_deck_total_card_count, g_deck_active_card_count).
 void RecountDeckCardTotals();

@@ -154,7 +154,7 @@ inline Script& script()
 
 // ---- the data folder and the screen ---------------------------------------------------------------------------------
 
-#define ADVTEST_FAMILIES "host,page_fonts,adventure_screens,adventure_sprites,text,adventure_texts,sounds"
+#define ADVTEST_FAMILIES "host,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,text,adventure_texts,sounds"
 
 class AdventureEnvironment : public ::testing::Environment {
 public:

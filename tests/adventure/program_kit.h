@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "support/program_run.h"
 #include "support/test_support.h"
@@ -19,7 +21,7 @@ using vtest::ProgramRun;
 using vtest::Rgb;
 using vtest::Screenshot;
 
-#define PROGRAMKIT_FAMILIES "host,cards,card_palette,card_frames,card_overlays,duel_fonts,text,adventure_texts,page_fonts,adventure_screens,adventure_sprites,sounds"
+#define PROGRAMKIT_FAMILIES "host,cards,card_palette,card_frames,card_overlays,duel_fonts,text,adventure_texts,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,sounds"
 
 class ProgramData {
 public:
@@ -109,16 +111,38 @@ inline void expect_colour_menu(const Screenshot& shot)
     }
 }
 
-// The world screen of a new game: the wooden interface frame around the view and the new game's message in it.
+// The world screen of a new game: the wooden interface frame around the view, and in the view a drawn world (many
+// colours of ground, water, trees and towns, no flat fill) with the player's figure at its centre point.
 inline void expect_new_game_world(const Screenshot& shot)
 {
     ASSERT_TRUE(shot.loaded());
     auto wood = [](const Rgb& c) { return c[0] > c[2] + 20 && c[0] > 60; };
     EXPECT_GT(shot.count(0, 0, 100, 520, wood), 100 * 520 / 2) << "the button column";
     EXPECT_GT(shot.count(0, 530, 1024, 768, wood), 1024 * 238 / 2) << "the bottom panel";
-    auto white = [](const Rgb& c) { return c[0] > 230 && c[1] > 230 && c[2] > 230; };
-    EXPECT_GT(shot.count(200, 260, 824, 340, white), 800) << "the new game's message";
-    EXPECT_EQ(shot.count(110, 100, 900, 240, white), 0) << "nothing else in the view";
+    std::vector<int> histogram(32768, 0);
+    for (int y = 76; y < 524; y += 2)
+        for (int x = 104; x < 921; x += 2) {
+            const Rgb c = shot.at(x, y);
+            ++histogram[static_cast<size_t>((c[0] >> 3) << 10 | (c[1] >> 3) << 5 | (c[2] >> 3))];
+        }
+    int colours = 0, largest = 0;
+    for (int n : histogram) {
+        colours += n > 20;
+        largest = std::max(largest, n);
+    }
+    EXPECT_GT(colours, 40) << "the view holds a drawn world";
+    EXPECT_LT(largest, 409 * 224 * 4 / 5) << "the view is no flat fill";
+    EXPECT_GT(shot.count(522, 250, 582, 345, [](const Rgb& c) { return c[0] > 110 && c[1] < 90 && c[2] < 90; }), 60)
+        << "the figure's red cloak";
+}
+
+// Pixels of the world view that differ between two screenshots.
+inline int view_difference(const Screenshot& a, const Screenshot& b)
+{
+    int n = 0;
+    for (int y = 76; y < 524; y += 2)
+        for (int x = 104; x < 921; x += 2) n += a.at(x, y) != b.at(x, y);
+    return n;
 }
 
 }  // namespace programkit

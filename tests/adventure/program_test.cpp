@@ -1,5 +1,6 @@
 // The program from its start to its end as a player drives it, headless on SDL's dummy video driver: through the
-// opening, difficulty and colour menus with keys and with the mouse into a new game's world screen, back a menu
+// opening, difficulty and colour menus and the name entry with keys and with the mouse into a new game's world
+// screen, walking there, back a menu
 // with Escape, out through the quit question, the opening menu's Escape, and the start-up files whose absence ends
 // the program with a message. Screenshots are checked by regions.
 #include "program_kit.h"
@@ -37,6 +38,11 @@ TEST_F(Program, KeysLeadThroughTheMenusIntoTheWorldAndTheQuitQuestionEndsTheGame
                                "key Tab\n"
                                "key Tab\n"
                                "key Return\n"
+                               "wait 3\n"
+                               "text Ro\n"
+                               "wait 3\n"
+                               "screenshot " + shot("name.png") + "\n"
+                               "key Return\n"
                                "wait 8\n"
                                "screenshot " + shot("world.png") + "\n"
                                "key Escape\n"
@@ -51,6 +57,10 @@ TEST_F(Program, KeysLeadThroughTheMenusIntoTheWorldAndTheQuitQuestionEndsTheGame
     expect_difficulty_menu(Screenshot(shot("difficulty.png")));
     expect_difficulty_menu(Screenshot(shot("difficulty-again.png")));
     expect_colour_menu(Screenshot(shot("colour.png")));
+    // The name panel in the middle of the pedestal picture, the typed letters added to the default name.
+    const Screenshot name(shot("name.png"));
+    ASSERT_TRUE(name.loaded());
+    EXPECT_GT(name.count(374, 480, 650, 586, light_text), 60) << "the name and the panel's caption";
     expect_new_game_world(Screenshot(shot("world.png")));
     // The quit question's box over the world view, with its text.
     const Screenshot quit(shot("quit.png"));
@@ -67,6 +77,8 @@ TEST_F(Program, TheMouseLeadsThroughTheMenusAndTheCommandMenuQuits)
                                "wait 3\n"
                                "screenshot " + shot("colour.png") + "\n"
                                "click 300 527\n"   // green
+                               "wait 3\n"
+                               "key Return\n"      // the name as it is
                                "wait 8\n"
                                "click 600 300 right\n"
                                "wait 3\n"
@@ -84,7 +96,50 @@ TEST_F(Program, TheMouseLeadsThroughTheMenusAndTheCommandMenuQuits)
     const Screenshot commands(shot("commands.png"));
     ASSERT_TRUE(commands.loaded());
     EXPECT_GT(commands.count(128, 102, 400, 420, light_text), 1500) << "the commands' text";
-    EXPECT_EQ(commands.count(600, 102, 900, 240, light_text), 0);
+    // Right of the menu the world stays in view.
+    expect_new_game_world(commands);
+}
+
+// A seeded new game: the figure walks with the arrow keys and with a click, and the view follows it.
+TEST_F(Program, ArrowKeysAndClicksWalkTheFigureThroughTheWorld)
+{
+    const std::string script = "wait 3\n"
+                               "text s\n"
+                               "key Return\n"
+                               "wait 3\n"
+                               "key Tab\n"
+                               "key Return\n"
+                               "wait 3\n"
+                               "key Tab\n"
+                               "key Tab\n"
+                               "key Tab\n"
+                               "key Return\n"
+                               "wait 3\n"
+                               "key Return\n"
+                               "wait 8\n"
+                               "screenshot " + shot("start.png") + "\n"
+                               "key Up\n"
+                               "wait 30\n"
+                               "key Space\n"
+                               "wait 3\n"
+                               "screenshot " + shot("walked.png") + "\n"
+                               "click 400 300\n"
+                               "wait 30\n"
+                               "key Space\n"
+                               "wait 3\n"
+                               "screenshot " + shot("clicked.png") + "\n"
+                               "key Escape\n"
+                               "wait 3\n"
+                               "text y\n"
+                               "key Return\n";
+    const ProgramRun run = run_script(scratch_, script, {{"VALDRENNE_SEED", "7"}});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const Screenshot start(shot("start.png")), walked(shot("walked.png")), clicked(shot("clicked.png"));
+    expect_new_game_world(start);
+    expect_new_game_world(walked);
+    expect_new_game_world(clicked);
+    EXPECT_GT(view_difference(start, walked), 409 * 224 / 4) << "the view scrolled with the walk";
+    EXPECT_GT(view_difference(walked, clicked), 409 * 224 / 4) << "the click walked the figure";
 }
 
 TEST_F(Program, EscapeInTheOpeningMenuEndsTheProgramWithStatusZero)

@@ -273,8 +273,14 @@ void interface_frame(Canvas& c)
     for (int k = 0; k < 5; ++k) c.ellipse(98 + 81 * k, 400, 24, 20, Rgb{60, 42, 26});
     for (int k = 0; k < 7; ++k) c.bevel(22 + 91 * k, 427, 48, 48, {70, 50, 32}, 1, true);
     c.bevel(385, 340, 237, 116, {60, 42, 26}, 2, true);
-    ornate_frame(c, 64, 0, 576, 328, 4);
-    c.text("Valdrenne", 352, 14, 14, {230, 200, 120}, 1, true, true, 1);
+    // The world view fills (64, 47)-(576, 328); a banner above it and a column right of it frame it.
+    wood_panel(c, 64, 0, 576, 47, 2);
+    wood_panel(c, 576, 0, 64, 328, 2);
+    c.frame(64, 0, 576, 47, 2, {60, 40, 20});
+    c.frame(576, 0, 64, 328, 2, {60, 40, 20});
+    c.rect(66, 49, 508, 277, Rgb{14, 14, 18});
+    ornate_frame(c, 63, 46, 514, 283, 4);
+    c.text("Valdrenne", 320, 14, 14, {230, 200, 120}, 1, true, true, 1);
 }
 
 // ---- sheets the screens cut from --------------------------------------------------------------------------------

@@ -119,10 +119,12 @@ std::vector<SpriteCell> edge_pieces()
         default: *x0 = *x1 = 0; *y0 = *y1 = h / 2; return false;
         }
     };
+    // The pieces carry the neighbour's ground onto this tile's edge: water for the coast groups (so that on a sea
+    // tile, whose water neighbours all set their bits, they vanish into the sea) and fen for the fen groups.
     std::vector<SpriteCell> cells;
     for (int kind = 0; kind < 2; ++kind) {
-        const Rgb band = kind == 0 ? Rgb{215, 200, 150} : Rgb{60, 62, 40};
-        const Rgb lip = kind == 0 ? Rgb{235, 240, 240} : Rgb{40, 45, 30};
+        const Rgb band = kind == 0 ? shade(kWater, 1.0) : Rgb{66, 70, 43};
+        const Rgb lip = kind == 0 ? shade(kWater, 1.04) : Rgb{62, 64, 41};
         for (const auto& g : groups) {
             for (int pattern = 1; pattern <= 7; ++pattern) {
                 Canvas c(102, 52);
@@ -134,10 +136,10 @@ std::vector<SpriteCell> edge_pieces()
                     const double mx = kTileW / 2.0, my = kTileH / 2.0;
                     auto in = [&](double x, double y, double t) { return std::make_pair(x + (mx - x) * t - g.ox, y + (my - y) * t - g.oy); };
                     if (straight) {
-                        auto a = in(x0, y0, 0.1), b = in(x1, y1, 0.1);
-                        c.line(a.first, a.second, b.first, b.second, 10, band);
-                        auto a2 = in(x0, y0, 0.03), b2 = in(x1, y1, 0.03);
-                        c.line(a2.first, a2.second, b2.first, b2.second, 3, lip);
+                        auto a = in(x0, y0, 0.12), b = in(x1, y1, 0.12);
+                        c.line(a.first, a.second, b.first, b.second, 16, band);
+                        auto a2 = in(x0, y0, 0.04), b2 = in(x1, y1, 0.04);
+                        c.line(a2.first, a2.second, b2.first, b2.second, 8, lip);
                     } else {
                         auto p = in(x0, y0, 0.12);
                         c.ellipse(p.first, p.second, 16, 8, band);

@@ -1,0 +1,243 @@
+#include "adventure/name_entry.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "adventure/adventure_input.h"
+#include "adventure/adventure_standins.h"
+#include "adventure/adventure_ui.h"
+#include "adventure/valdrenne.h"
+#include "adventure/world_records.h"
+#include "art/fileio.h"
+#include "art/opt57_valdrenne_core.h"
+#include "art/page_access.h"
+#include "art/sprite.h"
+#include "art/text.h"
+#include "data/global_strings.h"
+#include "duel/duel_standins.h"
+#include "win32/text_copy.h"
+
+char g_name_entry_buffer[NAME_ENTRY_BUFFER_BYTES] = "Arlen";
+int32_t g_name_entry_cursor = 0;
+int32_t g_name_entry_insert_mode = 0;
+char g_player_name[PLAYER_NAME_BYTES] = "Arlen";
+
+namespace {
+
+constexpr int kPanelW = 276;
+constexpr int kPanelH = 106;
+constexpr int kCleanY = 200;
+
+int S(int v)
+{
+    return ScaleUiCoordinate(v);
+}
+
+EncodedSprite* g_done_sprites[8];
+int g_done_sprite_count = 0;
+
+void load_done_sprites()
+{
+    if (g_done_sprite_count > 0) FreeSpriteBlob(g_done_sprites[0]);
+    g_done_sprite_count = 0;
+    std::memset(g_done_sprites, 0, sizeof g_done_sprites);
+    g_done_sprite_count = ReadSpriteEntryPointersWithLimit(g_done_sprites, "BuyButtons.spr", 8);
+}
+
+const EncodedSprite* done_sprite(int look)
+{
+    static const int kEntries[3] = {3, 4, 4};
+    const int entry = kEntries[look < 0 || look > 2 ? 0 : look];
+    return entry < g_done_sprite_count ? g_done_sprites[entry] : nullptr;
+}
+
+PageBounds page_one()
+{
+    const GraphicsPage* p = g_graphics_pages[1];
+    return PageBounds{1, 0, 0, p != nullptr ? p->width : 0, p != nullptr ? p->height : 0, 1, 15, 4, g_page0_window_bounds.font_slot};
+}
+
+// The panel (page 1 rows 200-305) onto the screen; pixels of colour 0 leave the screen as it is.
+void show_panel()
+{
+    GraphicsPage* page = ArtMemoryPage(1);
+    if (page == nullptr) return;
+    const PageBounds one = page_one();
+    const PageBounds screen{0, 0, 0, global_screen_width, global_screen_height, 1, 15, 4, 0};
+    const int left = (global_screen_width - kPanelW) / 2, top = S(300);
+    for (int y = 0; y < kPanelH; ++y) {
+        const uint8_t* row = ArtPageRow(page, kCleanY + y);
+        if (row == nullptr) continue;
+        for (int x = 0; x < kPanelW;) {
+            while (x < kPanelW && row[x] == 0) ++x;
+            const int start = x;
+            while (x < kPanelW && row[x] != 0) ++x;
+            if (x > start) BlitGraphicsRect(&one, start, kCleanY + y, x - start, 1, &screen, left + start, top + y);
+        }
+    }
+}
+
+void draw_name_on_panel(const char* name)
+{
+    PageBounds one = page_one();
+    DrawFormattedTextNoShadowCentered(&one, 180, 138, kCleanY + 56, "%s", name);
+}
+
+void restore_panel(const char* name)
+{
+    const PageBounds one = page_one();
+    BlitGraphicsRect(&one, 0, 0, kPanelW, kPanelH, &one, 0, kCleanY);
+    draw_name_on_panel(name);
+    show_panel();
+}
+
+void draw_done_button()
+{
+    int rect[4];
+    GetNameEntryDoneButtonRect(rect);
+    const bool over = g_mouse_x >= rect[0] && g_mouse_x < rect[0] + rect[2] && g_mouse_y >= rect[1] && g_mouse_y < rect[1] + rect[3];
+    const int look = !over ? 0 : (g_mouse_button_down_mask & 1) != 0 ? 2 : 1;
+    PageBounds screen{0, 0, 0, global_screen_width, global_screen_height, 1, 15, 4, g_page0_window_bounds.font_slot};
+    if (const EncodedSprite* sprite = done_sprite(look))
+        DrawEncodedImageUnscaledClipped(&screen, rect[0], rect[1], sprite);
+    else
+        FillGraphicsRect(&screen, rect[0], rect[1], rect[2], rect[3], look == 0 ? 24 : 27);
+    DrawFormattedTextShadowedCentered(&screen, look == 0 ? 180 : 255, rect[0] + rect[2] / 2, rect[1] + rect[3] / 2, "%s",
+                                      g_done_text_table_entry);
+}
+
+}  // namespace
+
+void GetNameEntryDoneButtonRect(int* rect)
+{
+    const EncodedSprite* normal = done_sprite(0);
+    const int w = normal != nullptr ? normal->width : 89, h = normal != nullptr ? normal->height : 35;
+    rect[0] = (global_screen_width - w) / 2;
+    rect[1] = S(300) + 112;
+    rect[2] = w;
+    rect[3] = h;
+}
+
+int ApplyNameEntryKey(char* name, int key, int max)
+{
+    int length = static_cast<int>(std::strlen(name));
+    int& caret = g_name_entry_cursor;
+    if (caret < 0) caret = 0;
+    if (caret > max) caret = max;
+    switch (key) {
+    case 0x0E08:
+    case 0x08:
+        if (caret > 0) {
+            --caret;
+            if (caret < length) std::memmove(name + caret, name + caret + 1, static_cast<size_t>(length - caret));
+        }
+        return 0;
+    case 0x0F09:
+    case 0x09: caret = caret + 8 > max ? max : caret + 8; return 0;
+    case 0x0F0F:
+    case 0x0F: caret = caret < 9 ? 0 : caret - 8; return 0;
+    case 0x1C0D:
+    case 0x0D: return 1;
+    case 0x4700: caret = 0; return 0;
+    case 0x4B00: caret = caret > 0 ? caret - 1 : 0; return 0;
+    case 0x4D00:
+        if (caret < max) {
+            if (caret >= length) {
+                name[length] = ' ';
+                name[length + 1] = '\0';
+            }
+            ++caret;
+        }
+        return 0;
+    case 0x4F00: caret = length; return 0;
+    case 0x5200: g_name_entry_insert_mode ^= 1; return 0;
+    case 0x5300:
+        if (caret < length) std::memmove(name + caret, name + caret + 1, static_cast<size_t>(length - caret));
+        return 0;
+    default: break;
+    }
+    const int c = key & 0xFF;
+    const bool wanted = c == ' ' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (!wanted || length >= max) return 0;
+    if (g_name_entry_insert_mode && caret < length) {
+        std::memmove(name + caret + 1, name + caret, static_cast<size_t>(length - caret + 1));
+        ++length;
+    }
+    // A caret moved past the end with Tab leaves blanks before the new character.
+    while (length < caret) name[length++] = ' ';
+    name[caret] = static_cast<char>(c);
+    if (caret >= length) name[caret + 1] = '\0';
+    ++caret;
+    return 0;
+}
+
+void DrawBlinkingNameCaret(int colour, int x, int y, int cursor)
+{
+    if (GetUiTickCount() % 8 == 0) return;
+    const int caret_x = x + 8 * (cursor < 0 ? 0 : cursor > NAME_ENTRY_MAX_LENGTH ? NAME_ENTRY_MAX_LENGTH : cursor);
+    const PageBounds screen{0, 0, 0, global_screen_width, global_screen_height, 1, 15, 4, 0};
+    FillGraphicsRect(&screen, caret_x, y + 5, 8, 2, colour);
+}
+
+int RunNameEntryDialog(char* name)
+{
+    LoadPcxIntoPage(1, "namepick.pic");
+    load_done_sprites();
+    PageBounds one = page_one();
+    const int lines = LoadTextSectionLines("ADVstrings.txt", "STARTUP");
+    const char* caption = lines >= 3 ? g_text_lines[2] : "";
+    DrawFormattedTextNoShadowCentered(&one, 237, 139, 25, "%s", caption);
+    DrawFormattedTextNoShadowCentered(&one, 180, 138, 24, "%s", caption);
+    BlitGraphicsRect(&one, 0, 0, kPanelW, kPanelH, &one, 0, kCleanY);
+    draw_name_on_panel(name);
+    show_panel();
+    draw_done_button();
+    ClearInputAndWaitForMouseRelease();
+    g_name_entry_cursor = static_cast<int32_t>(std::strlen(name));
+    int answer = 1;
+    while (answer == 1) {
+        DelayUiTicks(1);
+        draw_done_button();
+        int rect[4];
+        GetNameEntryDoneButtonRect(rect);
+        // The pump's snapshot holds the buttons released since the last one: a release over the button accepts.
+        if ((g_mouse_button_mask_snapshot & 1) != 0 && (g_mouse_button_down_mask & 1) == 0 && g_mouse_x_snapshot >= rect[0] &&
+            g_mouse_x_snapshot < rect[0] + rect[2] && g_mouse_y_snapshot >= rect[1] && g_mouse_y_snapshot < rect[1] + rect[3]) {
+            answer = 0;
+            break;
+        }
+        const int before = MeasureTextSpanWidth(&one, name, static_cast<int>(std::strlen(name)));
+        while (answer == 1 && HasQueuedKeyInput()) {
+            const int key = PopQueuedKeyInput();
+            if (key == 0x1C0D || key == 0x0D) {
+                answer = 0;
+            } else if (key == 0x011B || key == 0x1B) {
+                answer = -1;
+            } else {
+                ApplyNameEntryKey(name, key, NAME_ENTRY_MAX_LENGTH);
+                restore_panel(name);
+                draw_done_button();
+            }
+        }
+        if (answer == 1) DrawBlinkingNameCaret(180, S(320) - before / 2, S(300) + 48, g_name_entry_cursor);
+    }
+    return answer;
+}
+
+int RunVisagerieFlow()
+{
+    if (RunPortraitEditorForNewGame() != 1) return -1;
+    // The pedestal of the player's colour under the portrait and the name panel.
+    static const char* const kPedestals[6] = {"prdblk.pic", "prdblk.pic", "prdblu.pic", "prdgrn.pic", "prdrd.pic", "prdwt.pic"};
+    const int colour = g_selected_wizard_color >= 1 && g_selected_wizard_color <= 5 ? g_selected_wizard_color : 0;
+    LoadPcxPalette("pedstls.pic", PALETTE_TARGET_APPLY);
+    const int x = global_screen_width - 640, y = global_screen_height - 480;
+    LoadPcxResource(1, x, y, kPedestals[colour], nullptr);
+    const PageBounds one = page_one();
+    const PageBounds screen{0, 0, 0, global_screen_width, global_screen_height, 1, 15, 4, 0};
+    StretchBlitGraphicsRect(&one, x, y, 640, 480, &screen, 0, 0, global_screen_width, global_screen_height);
+    if (RunNameEntryDialog(g_name_entry_buffer) != 0) return -1;
+    valdrenne_copy_cut(g_player_name, sizeof g_player_name, g_name_entry_buffer);
+    g_player_is_male = 1;
+    return 1;
+}

@@ -1,0 +1,28 @@
+// The new game's portrait and name: after the colour menu the player composes a portrait in the portrait editor,
+// then types the character's name on a panel over a pedestal of the player's colour.
+#pragma once
+
+#include <cstdint>
+
+#define NAME_ENTRY_BUFFER_BYTES 64
+#define NAME_ENTRY_MAX_LENGTH 25
+#define PLAYER_NAME_BYTES 50
+
+// The name being edited; it starts with a default name and keeps the last name typed.
+extern char g_name_entry_buffer[NAME_ENTRY_BUFFER_BYTES];
+extern int32_t g_name_entry_cursor;       // the caret, in characters
+extern int32_t g_name_entry_insert_mode;  // 0 overwrite (the start), 1 insert; Insert toggles it
+// The accepted name.
+extern char g_player_name[PLAYER_NAME_BYTES];
+
+// The portrait editor, then the name on the pedestal: 1 when both were accepted (g_player_is_male 1, the name in
+// g_player_name); -1 when the editor or the name entry was left with Escape (back to the colour menu).
+int RunVisagerieFlow();
+// The name panel: 0 accepted (Enter or the Done button), -1 Escape.
+int RunNameEntryDialog(char* name);
+// One key of the adventure's key codes applied to the name (at most max characters): 1 for Enter, else 0.
+int ApplyNameEntryKey(char* name, int key, int max);
+// The caret under the name: two short lines, blinking with the user-interface ticks.
+void DrawBlinkingNameCaret(int colour, int x, int y, int cursor);
+// The Done button's rectangle on the screen: x, y, width, height.
+void GetNameEntryDoneButtonRect(int* rect);

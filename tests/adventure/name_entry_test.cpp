@@ -1,0 +1,116 @@
+// The name entry of a new game: the key rules of the name (caret moves, insert and overwrite, the length limit,
+// the characters taken), the panel driven by typed keys, Escape and the Done button, and the whole flow over the
+// pedestal of the player's colour.
+#include <cstring>
+
+#include "adventure/name_entry.h"
+#include "adventure_fixture.h"
+#include "duel/duel_standins.h"
+
+namespace {
+
+using namespace advtest;
+
+struct KeyCase {
+    const char* what;
+    const char* before;
+    int cursor;
+    int insert;
+    int key;
+    const char* after;
+    int cursor_after;
+};
+
+TEST(NameEntryKeys, EachKeyEditsTheNameAsItsRuleSays)
+{
+    const KeyCase cases[] = {
+        {"a letter overwrites at the caret", "Arlen", 1, 0, 'x', "Axlen", 2},
+        {"after Insert it inserts", "Arlen", 1, 1, 'x', "Axrlen", 2},
+        {"a digit at the end appends", "Bo", 2, 0, '7', "Bo7", 3},
+        {"a blank is taken", "Bo", 2, 0, ' ', "Bo ", 3},
+        {"punctuation is ignored", "Bo", 2, 0, '!', "Bo", 2},
+        {"a 26th character changes nothing", "ABCDEFGHIJKLMNOPQRSTUVWXY", 25, 1, 'Z', "ABCDEFGHIJKLMNOPQRSTUVWXY", 25},
+        {"Backspace deletes left of the caret", "Arlen", 3, 0, 0x0E08, "Aren", 2},
+        {"Backspace at the start does nothing", "Arlen", 0, 0, 0x0E08, "Arlen", 0},
+        {"Delete deletes at the caret", "Arlen", 1, 0, 0x5300, "Alen", 1},
+        {"Delete at the end does nothing", "Arlen", 5, 0, 0x5300, "Arlen", 5},
+        {"Left at the start stays at 0", "Arlen", 0, 0, 0x4B00, "Arlen", 0},
+        {"Right at the end appends a blank", "Arlen", 5, 0, 0x4D00, "Arlen ", 6},
+        {"Right inside moves", "Arlen", 2, 0, 0x4D00, "Arlen", 3},
+        {"Home", "Arlen", 4, 0, 0x4700, "Arlen", 0},
+        {"End", "Arlen", 1, 0, 0x4F00, "Arlen", 5},
+        {"Tab moves eight on, at most the limit", "Arlen", 20, 0, 0x0F09, "Arlen", 25},
+        {"back-tab below 9 goes to 0", "Arlen", 8, 0, 0x0F0F, "Arlen", 0},
+        {"back-tab moves eight back", "Arlen", 12, 0, 0x0F0F, "Arlen", 4},
+    };
+    for (const KeyCase& c : cases) {
+        char name[64];
+        std::snprintf(name, sizeof name, "%s", c.before);
+        g_name_entry_cursor = c.cursor;
+        g_name_entry_insert_mode = c.insert;
+        EXPECT_EQ(ApplyNameEntryKey(name, c.key, NAME_ENTRY_MAX_LENGTH), 0) << c.what;
+        EXPECT_STREQ(name, c.after) << c.what;
+        EXPECT_EQ(g_name_entry_cursor, c.cursor_after) << c.what;
+    }
+    char name[64] = "Bo";
+    EXPECT_EQ(ApplyNameEntryKey(name, 0x1C0D, NAME_ENTRY_MAX_LENGTH), 1) << "Enter";
+    g_name_entry_insert_mode = 0;
+    EXPECT_EQ(ApplyNameEntryKey(name, 0x5200, NAME_ENTRY_MAX_LENGTH), 0);
+    EXPECT_EQ(g_name_entry_insert_mode, 1) << "Insert toggles";
+    g_name_entry_insert_mode = 0;
+}
+
+class NameEntry : public AdventureTest {};
+
+TEST_F(NameEntry, TypedKeysMakeTheNameAndEnterAcceptsIt)
+{
+    char name[64] = "Arlen";
+    script().wait(2);
+    script().keys({0x0E08});
+    script().keys({0x0E08});
+    script().text("ko");
+    script().call([] { save_screen("name_entry.png"); });
+    script().key(0x1C0D);
+    EXPECT_EQ(RunNameEntryDialog(name), 0);
+    EXPECT_STREQ(name, "Arlko");
+    // The panel in the middle of the screen shows the name in light ink.
+    EXPECT_GT(count_pixels(374, 480, 650, 586, light_ink), 30);
+}
+
+TEST_F(NameEntry, EscapeLeavesAndTheDoneButtonAccepts)
+{
+    char name[64] = "Arlen";
+    script().wait(2);
+    script().key(0x011B);
+    EXPECT_EQ(RunNameEntryDialog(name), -1);
+    int rect[4];
+    script().wait(2);
+    script().call([&] { GetNameEntryDoneButtonRect(rect); });
+    script().wait(1);
+    script().click(20, 20);  // outside: nothing
+    script().wait(2);
+    script().call([&] { script().click(rect[0] + rect[2] / 2, rect[1] + rect[3] / 2); });
+    script().wait(3);
+    EXPECT_EQ(RunNameEntryDialog(name), 0);
+    EXPECT_STREQ(name, "Arlen");
+}
+
+TEST_F(NameEntry, TheFlowTakesTheNameOverThePedestalAndSetsTheFigure)
+{
+    g_selected_wizard_color = 4;
+    g_player_is_male = 0;
+    std::snprintf(g_name_entry_buffer, sizeof g_name_entry_buffer, "%s", "Mira");
+    script().wait(2);
+    script().text("n");
+    script().call([] { save_screen("name_pedestal.png"); });
+    script().key(0x1C0D);
+    EXPECT_EQ(RunVisagerieFlow(), 1);
+    EXPECT_STREQ(g_player_name, "Miran");
+    EXPECT_EQ(g_player_is_male, 1);
+    script().wait(2);
+    script().key(0x011B);
+    EXPECT_EQ(RunVisagerieFlow(), -1) << "Escape goes back to the colour menu";
+    EXPECT_STREQ(g_player_name, "Miran") << "a cancelled entry keeps the accepted name";
+}
+
+}  // namespace

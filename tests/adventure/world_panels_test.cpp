@@ -1,0 +1,100 @@
+// The adventure's text builders (town names from their two halves, quest names, wanted cards, card classes,
+// creature names, directions) and the quest panel's deadline.
+#include <cstring>
+#include <string>
+
+#include "adventure/adventure_text_files.h"
+#include "adventure/world_interface.h"
+#include "adventure/world_panels.h"
+#include "adventure_fixture.h"
+
+namespace {
+
+using namespace advtest;
+
+class WorldTexts : public AdventureTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_EQ(LoadAdvStringsFile("AdvStrings.txt"), 1);
+        LoadOpeningMenuSpriteResources();
+    }
+    void SetUp() override
+    {
+        AdventureTest::SetUp();
+        for (TownSlot& t : g_town_slots) t.kind = -1;
+    }
+};
+
+TEST_F(WorldTexts, TownNamesJoinAFirstAndASecondHalf)
+{
+    g_town_slots[8].kind = 2;
+    g_town_slots[127].kind = 3;
+    g_town_slots[9].kind = 1;
+    EXPECT_EQ(std::string(BuildTownDisplayName(8)), std::string(g_adv_citynames_firsthalf[1]) + g_adv_citynames_secondhalf[8]);
+    EXPECT_EQ(std::string(BuildTownDisplayName(127)), std::string(g_adv_citynames_firsthalf[15]) + g_adv_citynames_secondhalf[15]);
+    const std::string village = BuildTownDisplayName(9);
+    EXPECT_NE(village.find(g_adv_citynames_firsthalf[1]), std::string::npos);
+    EXPECT_EQ(village.find(g_adv_citynames_secondhalf[9]), std::string::npos) << "a village shows its first half only";
+    EXPECT_EQ(std::string(BuildTownDisplayName(-4)), BuildTownDisplayName(0)) << "a negative slot reads as slot 0";
+    // Quest names: a village that is not the destination is nameless; a wizard's town is its castle.
+    EXPECT_STREQ(BuildQuestLocationName(9, 3, 1), g_adv_cityname_village);
+    EXPECT_EQ(std::string(BuildQuestLocationName(9, 9, 1)), village);
+    g_town_slots[20].kind = 4;
+    EXPECT_STREQ(BuildQuestLocationName(20, 3, 2), g_adv_cityname_manacastle[2]);
+}
+
+TEST_F(WorldTexts, WantedCardsClassesAndCreatures)
+{
+    g_town_slots[5].kind = 2;
+    g_town_slots[5].wanted = 0x0700;
+    EXPECT_STREQ(GetTownCardDescription(5), g_adv_citycardtext[42 + 6]) << "class 7 reads as 6";
+    g_town_slots[5].wanted = 0x0200 | 8;  // class 2 of green
+    EXPECT_STREQ(GetTownCardDescription(5), g_adv_citycardtext[2 + 7 * 3]);
+    const int bits[9] = {1, 2, 4, 8, 16, 32, 64, 66, 128};
+    for (int i = 0; i < 9; ++i) EXPECT_STREQ(GetQuestCardClassName(bits[i]), g_adv_cardclassnames[i]) << bits[i];
+    EXPECT_STREQ(GetQuestCardClassName(3), "");
+    EXPECT_EQ(std::string(BuildCreatureNameWithArticle(3)),
+              std::string(g_valdrenne_monster_definitions[3].article) + g_valdrenne_monster_definitions[3].name);
+    EXPECT_GT(std::strlen(BuildCreatureNameWithArticle(3)), 3u);
+}
+
+TEST_F(WorldTexts, DirectionsAndTheNearestTown)
+{
+    g_world_player_x = 10 * 32 + 5;
+    g_world_player_y = 10 * 32 + 5;
+    EXPECT_EQ(GetRelativeWorldQuadrant(11, 11), 1);
+    EXPECT_EQ(GetRelativeWorldQuadrant(10, 11), 2);
+    EXPECT_EQ(GetRelativeWorldQuadrant(10, 10), 3);
+    EXPECT_EQ(GetRelativeWorldQuadrant(11, 10), 0);
+    EXPECT_EQ(FindNearestTownIndex(10, 10), -1);
+    g_town_slots[40] = TownSlot{2, 12, 10, 0, 0, 0, {}, {}, {}, 0, 0, 0, 0};
+    g_town_slots[30] = TownSlot{1, 8, 10, 0, 0, 0, {}, {}, {}, 0, 0, 0, 0};
+    EXPECT_EQ(FindNearestTownIndex(10, 10), 30) << "a tie goes to the lower slot";
+    EXPECT_EQ(FindNearestTownIndex(12, 11), 40);
+}
+
+TEST_F(WorldTexts, AQuestFailsAtTheFirstPanelDrawOnItsDeadline)
+{
+    g_town_slots[12] = TownSlot{2, 20, 20, 8, 0, 0, {}, {}, {}, 0, 0, 0, 0};
+    g_town_slots[13] = TownSlot{3, 25, 20, 8, 0, 0, {}, {}, {}, 0, 0, 0, 0};
+    g_current_quest_destination = 13;
+    g_current_quest_giver_town_index = 12;
+    g_current_quest_type = 0;
+    g_current_quest_deadline = 40;
+    g_quest_restock_timer = 39;
+    g_journal_entry_count = 0;
+    DrawAdventureQuestStatusPanel(1);
+    EXPECT_EQ(g_current_quest_destination, 13) << "a day left";
+    EXPECT_GT(count_pixels(620, 540, 1000, 720, light_ink), 50) << "the quest's text in the panel";
+    g_quest_restock_timer = 40;
+    g_text_menu_abort_requested = 1;  // the failure's message box is answered at once
+    DrawAdventureQuestStatusPanel(1);
+    EXPECT_EQ(g_text_menu_abort_requested, 0) << "the failure was told";
+    EXPECT_EQ(g_current_quest_destination, -1);
+    EXPECT_NE(g_town_slots[12].flags & 0x04, 0) << "the giver offers no more quests";
+    ASSERT_EQ(g_journal_entry_count, 1);
+    EXPECT_EQ(g_journal_entries[0].kind, 17);
+}
+
+}  // namespace

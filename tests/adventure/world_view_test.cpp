@@ -1,0 +1,336 @@
+// The world view and the travel step: a generated world drawn around the figure (checked by regions, and kept as a
+// picture in the test artifacts), the transforms, the depth queue, the cached terrain that scrolling keeps equal to
+// a fresh drawing, the tiles that become known; the figure's speed on each ground, water that stops it, and the
+// frame loop's keys and clicks that walk the figure into a town.
+#include <cstring>
+#include <vector>
+
+#include "adventure/adventure_standins.h"
+#include "adventure/new_game.h"
+#include "adventure/world_generation.h"
+#include "adventure/world_interface.h"
+#include "adventure/world_page.h"
+#include "adventure/world_panels.h"
+#include "adventure/world_travel.h"
+#include "adventure/world_view.h"
+#include "adventure_fixture.h"
+#include "win32/rng.h"
+
+namespace {
+
+using namespace advtest;
+
+class WorldView : public AdventureTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        LoadOpeningMenuSpriteResources();
+        ASSERT_EQ(g_world_sprites_loaded, 1);
+    }
+    void SetUp() override
+    {
+        AdventureTest::SetUp();
+        g_world_magic_bitmap = 0;
+        g_valdrenne_difficulty = 0;
+        g_food = 50;
+        g_monster_timer = 0;
+        g_world_move_dir_index = 0;
+        g_world_location_entry_latched = 1;
+        for (WorldMagicShopEntry& e : Scards) e.countdown = 0;
+        for (LairMonsterSlot& m : g_lair_or_monster_slots) m.creature_type = -1;
+        g_current_quest_destination = -1;
+    }
+    void new_world(uint32_t seed)
+    {
+        valdrenne_srand(seed);
+        ASSERT_EQ(GenerateAdventureWorldMap(), 1);
+        ASSERT_EQ(InitializeCastleDungeonSlots(), 1);
+        g_deck_color_bitmap = 1 << 3;
+        PlaceNewGamePlayerOnStartTile();
+        RefreshAdventureInterfaceLayout();
+        RenderAdventureWorldScene(g_world_player_x, g_world_player_y, 1);
+    }
+};
+
+std::vector<uint8_t> page1_view()
+{
+    std::vector<uint8_t> pixels;
+    const int top = g_world_camera_viewport_top;
+    for (int y = top; y < top + g_world_camera_viewport_height_scaled; ++y)
+        for (int x = 64; x < 64 + g_world_camera_viewport_width_scaled; ++x) pixels.push_back(static_cast<uint8_t>(ReadGraphicsPixel(1, x, y)));
+    return pixels;
+}
+
+TEST_F(WorldView, ANewWorldShowsTerrainTownsAndTheFigureInTheFrame)
+{
+    new_world(11);
+    save_screen("world_view.png");
+    // The view: many colours of land and water, not one flat fill.
+    auto green = [](Rgb c) { return c.g > c.r + 10 && c.g > c.b + 10; };
+    auto blue = [](Rgb c) { return c.b > c.r + 30 && c.b > c.g; };
+    const int land = count_pixels(104, 76, 921, 524, green);
+    const int water = count_pixels(104, 76, 921, 524, blue);
+    EXPECT_GT(land + water, 817 * 448 / 3) << "terrain fills the view";
+    EXPECT_GT(land, 817 * 448 / 20) << "the start tile's green land";
+    // The figure stands at the view's centre point.
+    int figure = 0;
+    for (int y = 250; y < 350; ++y)
+        for (int x = 510; x < 600; ++x) {
+            const Rgb c = screen_pixel(x, y);
+            figure += (c.r > 120 && c.g < 90 && c.b < 90) || (c.b > c.r + 20 && c.b > 90 && c.g < 90);
+        }
+    EXPECT_GT(figure, 150) << "the figure's cloak and tunic";
+    // The frame around it and the status strip's numbers.
+    auto wood = [](Rgb c) { return c.r > c.b + 20 && c.r > 60; };
+    EXPECT_GT(count_pixels(0, 0, 100, 520, wood), 100 * 520 / 2) << "the button column";
+    EXPECT_GT(count_pixels(140, 555, 610, 585, light_ink), 20) << "gold, food, life and deck numbers";
+}
+
+TEST_F(WorldView, SomeWorldsShowATownOrCastleNearTheStart)
+{
+    // Towns within three tiles of the start are on screen: their roofs and walls are not terrain colours.
+    int seen = 0;
+    for (uint32_t seed = 20; seed < 26; ++seed) {
+        new_world(seed);
+        bool near = false;
+        for (const TownSlot& t : g_town_slots)
+            near = near || (std::abs(t.tile_x - g_world_player_x / 32) <= 2 && std::abs(t.tile_y - g_world_player_y / 32) <= 2);
+        if (!near) continue;
+        ++seen;
+        auto roof_or_stone = [](Rgb c) { return (c.r > 150 && c.g < 90 && c.b < 70) || (c.r > 140 && std::abs(c.r - c.g) < 12 && std::abs(c.g - c.b) < 12); };
+        EXPECT_GT(count_pixels(104, 76, 921, 524, roof_or_stone), 300) << "seed " << seed;
+        if (seen == 1) save_screen("world_view_town.png");
+    }
+    EXPECT_GT(seen, 0);
+}
+
+TEST_F(WorldView, TransformsRoundTripAndTheQueueDrawsEqualKeysLastQueuedFirst)
+{
+    new_world(12);
+    const int cx = g_world_player_x, cy = g_world_player_y;
+    for (int dx : {-90, -31, 0, 17, 64}) {
+        for (int dy : {-70, 0, 5, 48}) {
+            int sx = 0, sy = 0, wx = 0, wy = 0;
+            WorldPointToScreen(cx + dx, cy + dy, &sx, &sy);
+            ScreenToWorldPoint(sx, sy, &wx, &wy);
+            EXPECT_NEAR(wx, cx + dx, 2) << dx << "," << dy;
+            EXPECT_NEAR(wy, cy + dy, 2) << dx << "," << dy;
+        }
+    }
+    int sx = 0, sy = 0;
+    WorldPointToScreen(cx + 32, cy, &sx, &sy);
+    EXPECT_EQ(sx, 512 + 102);
+    EXPECT_EQ(sy, 464 - 51) << "a tile east: right and up";
+
+    ResetWorldDrawQueue();
+    const EncodedSprite* a = g_land_tile_sprite_entries[0];
+    const EncodedSprite* b = g_land_tile_sprite_entries[1];
+    const EncodedSprite* c = g_land_tile_sprite_entries[2];
+    QueueWorldSpriteForDraw(0, 0, 0, 50, a);
+    QueueWorldSpriteForDraw(0, 0, 0, 10, b);
+    QueueWorldSpriteForDraw(0, 0, 0, 50, c);
+    std::vector<const EncodedSprite*> order;
+    for (int at = g_world_draw_head_index; at != -1; at = g_world_draw_next_index[at]) order.push_back(g_world_draw_sprites[at]);
+    EXPECT_EQ(order, (std::vector<const EncodedSprite*>{b, c, a}));
+    for (int i = 0; i < WORLD_DRAW_QUEUE_CAPACITY + 10; ++i) QueueWorldSpriteForDraw(0, 0, 0, i, a);
+    EXPECT_EQ(g_world_draw_entry_count, WORLD_DRAW_QUEUE_CAPACITY) << "a full queue refuses further entries";
+}
+
+TEST_F(WorldView, TheCachedViewAfterScrollingEqualsAFreshDrawing)
+{
+    new_world(13);
+    const int rebuilds = g_world_cache_rebuild_count, strips = g_world_cache_strip_count;
+    int x = g_world_player_x, y = g_world_player_y;
+    const int steps[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    for (int leg = 0; leg < 4; ++leg)
+        for (int i = 0; i < 70; ++i) {
+            x += steps[leg][0] * (leg < 2 ? 2 : 1);
+            y += steps[leg][1];
+            RenderAdventureWorldScene(x, y, 0);
+        }
+    EXPECT_EQ(g_world_cache_rebuild_count, rebuilds) << "walking never rebuilds the whole cache";
+    EXPECT_GT(g_world_cache_strip_count, strips) << "but moves it and draws the uncovered strips";
+    const std::vector<uint8_t> walked = page1_view();
+    g_world_scroll_cache_ready = 0;
+    RenderAdventureWorldScene(x, y, 0);
+    const std::vector<uint8_t> fresh = page1_view();
+    ASSERT_EQ(walked.size(), fresh.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < walked.size(); ++i) differ += walked[i] != fresh[i];
+    EXPECT_LT(differ, walked.size() / 200) << "pixels that differ from a fresh drawing";
+}
+
+TEST_F(WorldView, TilesNearTheCentreBecomeKnown)
+{
+    valdrenne_srand(14);
+    ASSERT_EQ(GenerateAdventureWorldMap(), 1);
+    ASSERT_EQ(InitializeCastleDungeonSlots(), 1);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) ClearWorldMapPixelFlags(0x80, x, y);
+    g_world_scroll_cache_ready = 0;
+    const int px = 40 * 32 + 16, py = 24 * 32 + 16;
+    RenderAdventureWorldScene(px, py, 0);
+    EXPECT_NE(GetWorldMapPixelFlags(40, 24) & 0x80, 0);
+    EXPECT_NE(GetWorldMapPixelFlags(41, 24) & 0x80, 0);
+    EXPECT_EQ(GetWorldMapPixelFlags(52, 24) & 0x80, 0) << "twelve tiles away";
+}
+
+// ---- the travel step ----------------------------------------------------------------------------------------------------
+
+void flat_world(int terrain)
+{
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) WorldPageWrite(x, y, 0);
+    for (int y = 2; y < 62; ++y)
+        for (int x = 2; x < 62; ++x) WorldPageWrite(x, y, terrain);
+    for (TownSlot& t : g_town_slots) t.kind = -1;
+}
+
+// Units walked east in the frames from g_monster_timer 0.
+int walk_east(int frames)
+{
+    const int start = g_world_player_x;
+    g_world_move_dir_index = 3;
+    for (int i = 0; i < frames; ++i) {
+        RunWorldTravelStep();
+        ++g_monster_timer;
+    }
+    return g_world_player_x - start;
+}
+
+TEST_F(WorldView, TheFiguresSpeedFollowsGroundRoadsMagicsAndFood)
+{
+    const struct {
+        const char* what;
+        int terrain;
+        bool road;
+        int food;
+        int magics;
+        int units_in_12_frames;
+    } cases[] = {
+        {"meadow", 6, false, 50, 0, 12},
+        {"grove: 2 units every third frame", 2, false, 50, 0, 8},
+        {"crag", 5, false, 50, 0, 8},
+        {"crag with the red magic", 5, false, 50, 1 << 9, 12},
+        {"fen with the black magic", 3, false, 50, 1 << 3, 12},
+        {"meadow out of food: 2 units every third frame", 6, false, 0, 0, 8},
+        {"grove out of food: a unit every fourth frame", 2, false, 0, 0, 3},
+        {"grove road both ways: every frame and once more on odd frames", 2, true, 50, 0, 18},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        flat_world(c.terrain);
+        if (c.road)
+            for (int x = 10; x < 40; ++x) {
+                WorldPageWrite(x, 64 + 20, 0x44);  // east and west
+                SetWorldMapPixelFlags(0x20, x, 20);
+            }
+        g_food = c.food;
+        g_world_magic_bitmap = c.magics;
+        Scards[7].town = 5;  // the green world magic is not the player's: no food from groves
+        g_monster_timer = 0;
+        g_world_player_x = 20 * 32 + 16;
+        g_world_player_y = 20 * 32 + 16;
+        EXPECT_EQ(walk_east(12), c.units_in_12_frames);
+    }
+}
+
+TEST_F(WorldView, WaterStopsTheFigureAwayFromTheTileCorners)
+{
+    flat_world(6);
+    for (int y = 2; y < 62; ++y) WorldPageWrite(30, y, 0);
+    g_world_player_x = 29 * 32 + 16;
+    g_world_player_y = 20 * 32 + 16;
+    walk_east(40);
+    EXPECT_EQ(g_world_player_x, 29 * 32 + 31) << "the last unit before the water";
+    EXPECT_EQ(g_world_player_animation_direction, 3);
+    const int food = g_food;
+    walk_east(64);
+    EXPECT_EQ(g_world_player_x, 29 * 32 + 31) << "pressing on into the water moves nothing";
+    EXPECT_EQ(g_food, food) << "and is no travel";
+}
+
+TEST_F(WorldView, TheTravelTickEatsFoodAndCountsDaysOnlyWhileWalking)
+{
+    flat_world(6);
+    g_world_player_x = 10 * 32 + 16;
+    g_world_player_y = 20 * 32 + 16;
+    g_food = 5;
+    const int days = g_quest_restock_timer;
+    walk_east(64);
+    EXPECT_EQ(g_food, 3);
+    EXPECT_EQ(g_quest_restock_timer, days + 2);
+    g_world_move_dir_index = 0;
+    for (int i = 0; i < 64; ++i) {
+        RunWorldTravelStep();
+        ++g_monster_timer;
+    }
+    EXPECT_EQ(g_food, 3) << "standing still eats nothing";
+}
+
+TEST_F(WorldView, AStrayLocationMarkIsClearedWhenTheFigureStandsOnIt)
+{
+    flat_world(6);
+    SetWorldMapPixelFlags(0x10, 21, 20);
+    g_world_player_x = 20 * 32 + 16;
+    g_world_player_y = 20 * 32 + 16;
+    walk_east(32);
+    EXPECT_EQ(GetWorldMapPixelFlags(21, 20) & 0x10, 0);
+}
+
+// The frame loop's input: arrow keys and a click walk the figure; walking onto a town enters it (the visit's
+// stand-in shows the town's name until Enter).
+TEST_F(WorldView, KeysAndClicksWalkTheFigureIntoATown)
+{
+    new_world(15);
+    flat_world(6);
+    TownSlot& town = g_town_slots[9];
+    town = TownSlot{};
+    town.kind = 2;
+    town.tile_x = 24;
+    town.tile_y = 20;
+    town.visits = -1;
+    SetWorldMapPixelFlags(0x10, 24, 20);
+    g_world_player_x = 20 * 32 + 16;
+    g_world_player_y = 20 * 32 + 16;
+    g_world_location_entry_latched = 0;
+    g_world_scroll_cache_ready = 0;
+    RenderAdventureWorldScene(g_world_player_x, g_world_player_y, 1);
+
+    // Page Up walks east (screen up-right); Space stops.
+    script().key(0x4900);
+    script().wait(1);
+    auto frames = [](int n) {
+        for (int i = 0; i < n; ++i) {
+            RenderAdventureWorldScene(g_world_player_x, g_world_player_y, 0);
+            RunAdventureWorldFrame();
+        }
+    };
+    frames(2);
+    EXPECT_EQ(g_world_move_dir_index, 3);
+    frames(20);
+    EXPECT_GT(g_world_player_x, 20 * 32 + 16 + 10);
+    EXPECT_EQ(g_world_player_y, 20 * 32 + 16);
+    // A click straight below the figure on screen: south-west on the map.
+    script().click(512, 460);
+    script().wait(2);
+    frames(3);
+    EXPECT_EQ(g_world_move_dir_index, 6);
+    // Back on the town's row, east into it. The visit's text menu is answered at once.
+    g_world_player_x = 20 * 32 + 16;
+    g_world_player_y = 20 * 32 + 16;
+    script().key(0x4900);
+    script().wait(1);
+    g_text_menu_abort_requested = 1;
+    for (int i = 0; i < 250 && !(town.flags & 0x02); ++i) frames(1);
+    EXPECT_NE(town.flags & 0x02, 0) << "the town was visited";
+    EXPECT_EQ(g_text_menu_abort_requested, 0) << "the visit showed its text menu";
+    EXPECT_EQ(town.visits, 0);
+    EXPECT_EQ(g_world_location_entry_latched, 1);
+    EXPECT_EQ(g_world_move_dir_index, 0) << "entering stops the walk";
+    EXPECT_EQ(g_world_player_x / 32, 24);
+    EXPECT_EQ(g_journal_entries[g_journal_entry_count - 1].kind, 1);
+    while (!script().finished()) Script::pump();
+}
+
+}  // namespace
