@@ -8,6 +8,7 @@
 #include "art/fileio.h"
 #include "art/lib.h"
 #include "art/palette.h"
+#include "portrait/visagerie_flow_hook.h"
 #include "win32/gdi_compat.h"
 #include "win32/winuser_focus.h"
 
@@ -33,8 +34,22 @@ void AddJournalEntry(int, int) {}
 
 int RunVisagerieFlow()
 {
+    if (VisagerieFlowHook flow = GetVisagerieFlowHook()) {
+        if (flow() != 1) return -1;
+    }
     g_player_is_male = 1;
     return 1;
+}
+
+char g_name_entry_buffer[64] = "Wanderer";
+char g_player_name[50] = "Wanderer";
+EncodedSprite* g_name_entry_portrait_sprite = nullptr;
+
+void BuildVisageriePortraitSprites(PageBounds*) {}
+
+int RunNameEntryDialog(char*)
+{
+    return 0;
 }
 
 // ---- world generation -------------------------------------------------------------------------------------------

@@ -6,6 +6,9 @@
 // and its definition there.
 #pragma once
 
+#include "art/lib.h"
+#include "art/sprite.h"
+
 // ---- new game and starter deck ---------------------------------------------------------------------------------
 // Reads "hints.txt" and "concise.csv". Stand-ins: read nothing, answer 0.
 int LoadTownHintMetadata();
@@ -19,8 +22,18 @@ void AddJournalEntry(int kind, int data);
 
 // ---- portrait and name ------------------------------------------------------------------------------------------
 // The portrait editor and the name entry of a new game: 1 accepted (g_player_is_male set), -1 back to the colour
-// menu. Stand-in: the default portrait and name are kept: g_player_is_male 1, answers 1.
+// menu. Stand-in: runs the portrait step the host installed (portrait/visagerie_flow_hook.h) and answers -1 when
+// it did not answer 1; without one the default portrait and name are kept. g_player_is_male 1, answers 1.
 int RunVisagerieFlow();
+// What the host's portrait step calls after the editor. The name being edited and the accepted name; the name
+// screen's copy of the portrait. Stand-ins: a default name that is kept; the copy is made by the host's step.
+extern char g_name_entry_buffer[64];
+extern char g_player_name[50];
+extern EncodedSprite* g_name_entry_portrait_sprite;
+// The adventure's portrait sprites from the 137 x 169 corner of the bounds' page. Stand-in: none are built.
+void BuildVisageriePortraitSprites(PageBounds* bounds);
+// The name entry: 0 accepted, -1 cancelled. Stand-in: the name stands as it is; answers 0.
+int RunNameEntryDialog(char* name);
 
 // ---- world generation -------------------------------------------------------------------------------------------
 // Stand-ins: the map page, towns, castles and dungeons stay as they are (an all-water map).

@@ -41,16 +41,3 @@ VALDRENNE_STAND_IN void deck_register_dialog_resources() {}
 VALDRENNE_STAND_IN void valdrenne_deck_imgui_interaction_present() {}
 
 VALDRENNE_STAND_IN void valdrenne_deck_imgui_interaction_shutdown() {}
-
-// ---- portrait editor -------------------------------------------------------------------------------------------------
-
-VALDRENNE_STAND_IN int32_t g_worker_should_exit = 0;
-VALDRENNE_STAND_IN int32_t g_worker_exit_code = 0;
-VALDRENNE_STAND_IN int32_t g_ui_ready = 0;
-VALDRENNE_STAND_IN int32_t g_mouse_button_down = 0;
-VALDRENNE_STAND_IN HWND g_main_hwnd = nullptr;
-
-VALDRENNE_STAND_IN int VisagerieWinMain(HINSTANCE, HINSTANCE, LPSTR, int)
-{
-    return -1;
-}

@@ -1,6 +1,6 @@
 // What the host's start-up, pumps and shutdown call in subsystems that are not built yet: the duel screen's
-// start-up registrations and card picker, the adventure's stats window and the town's sell price, the deck
-// builder's dialog builders and overlay, and the portrait editor. standins.cpp defines each with the least the
+// start-up registrations and card picker, the adventure's stats window and the town's sell price, and the deck
+// builder's dialog builders and overlay. standins.cpp defines each with the least the
 // host needs, as the comments say, as weak symbols so that a subsystem's own definition replaces them without a
 // clash.
 // Each subsystem, when built, defines its names in its own files, deletes their stand-ins (here and in
@@ -35,12 +35,3 @@ void deck_register_dialog_resources();
 // The deck builder's per-frame overlay and its end. Stand-ins: nothing to draw or end.
 void valdrenne_deck_imgui_interaction_present();
 void valdrenne_deck_imgui_interaction_shutdown();
-
-// ---- portrait editor ---------------------------------------------------------------------------------------------
-extern int32_t g_worker_should_exit;
-extern int32_t g_worker_exit_code;
-extern int32_t g_ui_ready;
-extern int32_t g_mouse_button_down;
-extern HWND g_main_hwnd;
-// The portrait editor. Stand-in: no editor; answers -1 (left without a portrait) at once.
-int VisagerieWinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show);
