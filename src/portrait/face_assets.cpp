@@ -13,8 +13,7 @@
 
 #include "art/fileio.h"
 #include "art/page_access.h"
-#include "art/pic.h"
-#include "win32/gdi_compat.h"
+#include "art/rpbits.h"
 #include "win32/file_io.h"
 #include "win32/text_copy.h"
 
@@ -314,22 +313,36 @@ int visagerie_read_recent_face(int current)
 
 int visagerie_check_portrait_file(const char* path, char* error, size_t error_size)
 {
-    if (!valdrenne_resolve_existing_path(path, nullptr, 0)) {
+    FILE* file = valdrenne_fopen(path, "rb");
+    if (file == nullptr) {
         std::snprintf(error, error_size, "%s does not exist", path);
         return 0;
     }
-    HBITMAP picture = load_pic(path);
-    if (picture == nullptr) {
-        std::snprintf(error, error_size, "%s is not a readable picture", path);
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[4096];
+    size_t got = 0;
+    // A portrait is a few kilobytes; anything far larger is not one and is not read whole.
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0 && bytes.size() < (1u << 20))
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    valdrenne_fclose(file);
+    std::vector<uint8_t> pixels;
+    int width = 0, height = 0;
+    PaletteChunk palette{};
+    const size_t most = static_cast<size_t>(FACE_PORTRAIT_WIDTH) * FACE_PORTRAIT_HEIGHT;
+    const int decoded = DecodeRpBitsPicture(bytes.data(), bytes.size(), &pixels, &width, &height, &palette, most);
+    if (width != FACE_PORTRAIT_WIDTH || height != FACE_PORTRAIT_HEIGHT) {
+        std::snprintf(error, error_size, "%s is %d x %d, not a %d x %d portrait", path, width, height,
+                      FACE_PORTRAIT_WIDTH, FACE_PORTRAIT_HEIGHT);
         return 0;
     }
-    BITMAP info{};
-    const int read = valdrenne_GetObjectA(picture, sizeof info, &info);
-    ValdrenneDeleteObject(picture);
-    if (read == 0 || info.bmWidth != FACE_PORTRAIT_WIDTH || std::abs(info.bmHeight) != FACE_PORTRAIT_HEIGHT) {
-        std::snprintf(error, error_size, "%s is %ld x %ld, not a %d x %d portrait", path,
-                      static_cast<long>(info.bmWidth), static_cast<long>(std::abs(info.bmHeight)), FACE_PORTRAIT_WIDTH,
-                      FACE_PORTRAIT_HEIGHT);
+    // The decoder reads zeros past the end of a cut file, so a cut portrait decodes to a picture too: encoding
+    // the pixels again must give the file's own bytes.
+    const bool with_palette = palette.tag[0] == 'M';
+    const std::vector<uint8_t> again = decoded ? EncodeRpBitsPicture(pixels.data(), width, height, width,
+                                                                     with_palette ? &palette : nullptr)
+                                               : std::vector<uint8_t>();
+    if (!decoded || again != bytes) {
+        std::snprintf(error, error_size, "%s is damaged or cut short", path);
         return 0;
     }
     return 1;
