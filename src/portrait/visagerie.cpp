@@ -165,6 +165,15 @@ bool mouse_in_row(int row)
            visagerie_g_mouse_y >= c.y * w / 640 && visagerie_g_mouse_y <= (c.y + c.height) * w / 640;
 }
 
+// A control drawn in its normal look wherever the mouse is (one switched off keeps its look).
+void draw_normal(int row)
+{
+    if (row < 0 || g_face_controls[row].state == 3) return;
+    g_ignore_mouse_hit_test = 1;
+    DrawFaceControl(row, 0);
+    g_ignore_mouse_hit_test = 0;
+}
+
 void run_editor_loop()
 {
     int hovered = -1;
@@ -172,18 +181,14 @@ void run_editor_loop()
         pump_once();
         if (g_worker_should_exit) break;
         if (hovered >= 0 && !mouse_in_row(hovered)) {
-            if (g_face_controls[hovered].state != 3) DrawFaceControl(hovered, 0);
+            draw_normal(hovered);
             hovered = -1;
         }
         int now = hovered;
         for (int row = 0; row <= VisagerieLastUsedRow(); ++row)
             if (row != hovered && DrawFaceControl(row, 0)) now = row;
         if (now != hovered) {
-            if (hovered >= 0) {
-                g_ignore_mouse_hit_test = 1;
-                if (g_face_controls[hovered].state != 3) DrawFaceControl(hovered, 0);
-                g_ignore_mouse_hit_test = 0;
-            }
+            draw_normal(hovered);
             DrawFaceControl(now, 1);
             hovered = now;
         }

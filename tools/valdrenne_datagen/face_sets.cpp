@@ -109,7 +109,7 @@ std::vector<std::vector<Layer>> groups_of(const FaceSet& s)
         });
     }
     groups.push_back(eyes);
-    // Mouths: calm, smiling, grim, open in speech.
+    // Mouths: calm, downcast, smiling, open in speech.
     groups.push_back({
         [](Canvas& c) { c.line(kFaceX - 12, kFaceY + 27, kFaceX + 12, kFaceY + 27, 3, Rgb{150, 70, 60}); },
         [](Canvas& c) {
