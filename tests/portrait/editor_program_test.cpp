@@ -168,6 +168,25 @@ TEST_F(Editor, CyclingToTheNextSetChangesTheFace)
     EXPECT_EQ(visagerie_check_portrait_file(scratch_.file("face.pic").c_str(), error, sizeof error), 1) << error;
 }
 
+TEST_F(Editor, HoldingAnArrowStepsOnUntilTheGroupsLastLayer)
+{
+    // The hair has four layers: one press gives the second, only the held button's repeats reach the last, where
+    // the arrow switches off (its light arrow turns grey).
+    const std::string script = std::string(kNewGameToEditor) + "screenshot " + shot("start.png") + "\n" + kHairPlus +
+                               "wait 2\nmove 700 600\nwait 3\nscreenshot " + shot("once.png") +
+                               "\ndown 930 370\nwait 250\nup 930 370\nmove 700 600\nwait 3\nscreenshot " +
+                               shot("held.png") + "\n" + kAccept + "wait 8\n" + kLeaveTheGame;
+    const ProgramRun run = run_script(scratch_, script);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const auto light_arrow = [](const Rgb& c) { return c[0] > 220 && c[1] > 200 && c[2] > 160; };
+    const Screenshot start(shot("start.png")), once(shot("once.png")), held(shot("held.png"));
+    ASSERT_TRUE(start.loaded() && once.loaded() && held.loaded());
+    EXPECT_GT(start.count(900, 350, 960, 390, light_arrow), 60);
+    EXPECT_GT(once.count(900, 350, 960, 390, light_arrow), 60) << "one press does not reach the last layer";
+    EXPECT_EQ(held.count(900, 350, 960, 390, light_arrow), 0) << "the held press stepped on to the last layer";
+    EXPECT_GT(differing(once, held, 846, 57, 846 + kPreviewW, 57 + kPreviewH), 1000) << "the hair slot changed";
+}
+
 TEST_F(Editor, AFaceTableWithoutSetsIsRefusedAndTheGameGoesBackToTheColourMenu)
 {
     vtest::TempDir copy;
