@@ -299,21 +299,11 @@ int card_116(int player, int card, int event)
     case EVENT_UPKEEP_COST_PAID:
         if (card_event_is_about(player, card)) forced_upkeep_payment(player, card);
         return 0;
-    case EVENT_UPKEEP_NOT_PAID: {
-        const CardTargetPair source = ability_source_of(player, card);
-        const CardInstance& aura = global_card_instances[source.player][source.card];
-        if (aura.attached_to_player != 255) damage_player(aura.attached_to_player, 1, source.player, source.card);
-        return 0;
-    }
+    case EVENT_UPKEEP_NOT_PAID: aura_damages_enchanted_player(ability_source_of(player, card)); return 0;
     case EVENT_END_OF_TURN:
         if (card_event_is_about(player, card)) self.amount &= ~UPKEEP_HANDLED_MARK;
         return 0;
-    case EVENT_SIMULATED_TURN_END:
-        if (is_in_play(player, card) && self.attached_to_player != 255) {
-            const int pressure = life_pressure(g_life[self.attached_to_player]);
-            g_ai_modifier += is_human(self.attached_to_player) ? pressure : -pressure;
-        }
-        return 0;
+    case EVENT_SIMULATED_TURN_END: hint_enchanted_players_life(player, card); return 0;
     default: return 0;
     }
 }

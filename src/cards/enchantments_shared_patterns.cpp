@@ -8,6 +8,7 @@
 #include "duel/duel_globals.h"
 #include "duel/duel_ai_support.h"
 #include "duel/duel_card_state.h"
+#include "duel/duel_damage.h"
 #include "duel/duel_support.h"
 #include "duel/duel_kill.h"
 #include "duel/duel_mana.h"
@@ -86,6 +87,20 @@ int life_pressure(int life)
 bool is_human(int player)
 {
     return player == g_active_player;
+}
+
+void hint_enchanted_players_life(int player, int card)
+{
+    const CardInstance& self = global_card_instances[player][card];
+    if (!is_in_play(player, card) || self.attached_to_player == 255) return;
+    const int pressure = life_pressure(g_life[self.attached_to_player]);
+    g_ai_modifier += is_human(self.attached_to_player) ? pressure : -pressure;
+}
+
+void aura_damages_enchanted_player(CardTargetPair source)
+{
+    const CardInstance& aura = global_card_instances[source.player][source.card];
+    if (aura.attached_to_player != 255) damage_player(aura.attached_to_player, 1, source.player, source.card);
 }
 
 CardTargetPair ability_source_of(int player, int card)

@@ -36,6 +36,10 @@ void forced_upkeep_payment(int player, int card);
 // How much a loss of life presses a player at life L: 24 x (24 - L) below 23, else 24.
 int life_pressure(int life);
 
+// At the turn's end of the computer's simulation: the life pressure of the player whose permanent the aura is
+// on, counted for the human and against the computer. Nothing when the aura is not in play or on nothing.
+void hint_enchanted_players_life(int player, int card);
+
 // The card the event is about is the human's (g_active_player) or the computer's (g_other_player).
 bool is_human(int player);
 
@@ -43,6 +47,9 @@ bool is_human(int player);
 // The card whose ability is resolving: on the events the Activation proxy forwards (114, 126, 134) the card
 // the proxy stands for, otherwise (player, card) itself.
 CardTargetPair ability_source_of(int player, int card);
+
+// The aura (source) deals 1 damage to the player whose permanent it is on (its upkeep left unpaid).
+void aura_damages_enchanted_player(CardTargetPair source);
 
 // The extra generic mana a card's abilities cost by the colour of its colour byte (0 none).
 int colour_cost_modifier(int player, int card);

@@ -208,18 +208,8 @@ int card_099(int player, int card, int event)
         if (card_event_is_about(player, card) && choose_land(player, card, "CARD_099")) land_aura_hint(player, card, 48, -96);
         return 0;
     case EVENT_RESOLVE: enchantment_attach_or_fizzle(player, card, CARD_TYPE_LAND); return 0;
-    case EVENT_UPKEEP_NOT_PAID: {
-        const CardTargetPair source = upkeep_source(player, card);
-        const CardInstance& aura = global_card_instances[source.player][source.card];
-        if (aura.attached_to_player != 255) damage_player(aura.attached_to_player, 1, source.player, source.card);
-        return 0;
-    }
-    case EVENT_SIMULATED_TURN_END:
-        if (is_in_play(player, card) && self.attached_to_player != 255) {
-            const int pressure = life_pressure(g_life[self.attached_to_player]);
-            g_ai_modifier += is_human(self.attached_to_player) ? pressure : -pressure;
-        }
-        return 0;
+    case EVENT_UPKEEP_NOT_PAID: aura_damages_enchanted_player(upkeep_source(player, card)); return 0;
+    case EVENT_SIMULATED_TURN_END: hint_enchanted_players_life(player, card); return 0;
     default: return 0;
     }
 }

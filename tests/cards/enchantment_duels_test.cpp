@@ -3,12 +3,10 @@
 // seed gives the same duel again, and a short soak of duels played apart reports a clean run.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "../../tools/duel_headless/row_decks.h"
-#include "support/test_support.h"
+#include "row_duel_kit.h"
 
 namespace {
 
@@ -27,14 +25,7 @@ const char* const kBehaviours[] = {
 // creatures: something for the creature and artifact auras to enchant.
 std::vector<int> rows_of_these_cards()
 {
-    headless::bind_behaviours_once();
-    std::vector<int> rows;
-    for (const char* name : kBehaviours)
-        for (int row = 0; row < CARD_FIXED_ROWS; ++row)
-            if (std::string(g_card_function_names[row]) == name) {
-                rows.push_back(row);
-                break;
-            }
+    std::vector<int> rows = rowduels::rows_of({std::begin(kBehaviours), std::end(kBehaviours)}, false);
     EXPECT_EQ(rows.size(), std::size(kBehaviours));
     int colours_seen = 0;
     int artifacts = 0;
@@ -54,56 +45,18 @@ std::vector<int> rows_of_these_cards()
     return rows;
 }
 
-std::string row_list_text(const std::vector<int>& rows)
-{
-    std::string text;
-    for (int row : rows) text += (text.empty() ? "" : ",") + std::to_string(row);
-    return text;
-}
-
-std::string play_duels(const std::vector<int>& rows, uint64_t seed, int games, int* decided)
-{
-    std::string all;
-    for (int game = 0; game < games; ++game) {
-        headless::DuelSetup setup;
-        setup.seed = seed;
-        setup.game = game;
-        setup.human = headless::build_row_deck(rows, headless::mix_seed(seed, game, 3), "human");
-        setup.computer = headless::build_row_deck(rows, headless::mix_seed(seed, game, 4), "computer");
-        headless::Transcript transcript;
-        const headless::DuelOutcome outcome = headless::play_one_duel(setup, &transcript);
-        EXPECT_FALSE(outcome.turn_limit_reached) << "game " << game;
-        *decided += outcome.result == DUEL_RESULT_WON || outcome.result == DUEL_RESULT_LOST;
-        all += transcript.text + "result " + std::to_string(outcome.result) + "\n";
-    }
-    return all;
-}
-
 TEST(EnchantmentDuels, DuelsOverTheEnchantmentsEndWithAWinnerAndASeedGivesTheSameDuelAgain)
 {
     const std::vector<int> rows = rows_of_these_cards();
-    int decided = 0;
-    const std::string first = play_duels(rows, 31, 3, &decided);
-    EXPECT_EQ(decided, 3);
-    int again = 0;
-    EXPECT_EQ(play_duels(rows, 31, 3, &again), first);
-    int cast = 0;
-    for (size_t i = 0; i < std::size(kBehaviours); ++i)
-        cast += first.find(std::string("casts ") + global_cards_data[rows[i]].short_name) != std::string::npos;
-    EXPECT_GE(cast, 15) << "the enchantments are played";
+    const std::string first = rowduels::expect_decided_and_repeatable(rows, 31, 3);
+    const std::vector<int> enchantments(rows.begin(), rows.begin() + std::size(kBehaviours));
+    EXPECT_GE(rowduels::rows_cast(first, enchantments), 15) << "the enchantments are played";
 }
 
 TEST(EnchantmentDuels, ASoakOfDuelsPlayedApartIsClean)
 {
-    vtest::TempDir dir;
-    const std::string command = vtest::build_dir() + "/duel_headless --rows " + row_list_text(rows_of_these_cards()) +
-                                " --soak 3 --seed 5 > " + dir.path() + "/soak.txt 2> " + dir.path() + "/stderr.txt";
-    EXPECT_EQ(std::system(command.c_str()), 0) << vtest::read_file(dir.path() + "/soak.txt");
-    const std::string report = vtest::read_file(dir.path() + "/soak.txt");
-    EXPECT_NE(report.find("Duels: 3; ended with a result 3; did not end 0"), std::string::npos) << report;
-    EXPECT_NE(report.find("Fatal paths: none"), std::string::npos) << report;
+    const std::string report = rowduels::expect_clean_soak(rows_of_these_cards(), 3, 5);
     EXPECT_NE(report.find("System errors: none"), std::string::npos) << report;
-    EXPECT_NE(report.find("Soak clean"), std::string::npos);
 }
 
 }  // namespace

@@ -9,8 +9,7 @@
 #include <set>
 #include <string>
 
-#include "../../tools/duel_headless/row_decks.h"
-#include "support/test_support.h"
+#include "row_duel_kit.h"
 
 namespace {
 
@@ -20,23 +19,9 @@ const char* const kBehaviours[] = {"card_446", "card_034", "card_051", "card_086
 
 std::vector<int> rows_of_these_cards()
 {
-    headless::bind_behaviours_once();
-    std::vector<int> rows;
-    for (const char* name : kBehaviours)
-        for (int row = 0; row < CARD_FIXED_ROWS; ++row)
-            if (std::string(g_card_function_names[row]) == name) {
-                rows.push_back(row);
-                break;
-            }
+    const std::vector<int> rows = rowduels::rows_of({std::begin(kBehaviours), std::end(kBehaviours)}, false);
     EXPECT_EQ(rows.size(), std::size(kBehaviours));
     return rows;
-}
-
-std::string row_list_text(const std::vector<int>& rows)
-{
-    std::string text;
-    for (int row : rows) text += (text.empty() ? "" : ",") + std::to_string(row);
-    return text;
 }
 
 TEST(RowDecks, BothDecksHoldEveryRowWithBasicLandsOfTheirColours)
@@ -92,43 +77,17 @@ TEST(RowDecks, RowListsAreReadWithRangesAndRefuseWhatCannotStandInADeck)
     }
 }
 
-std::string play_duels(const std::vector<int>& rows, uint64_t seed, int games, int* decided)
-{
-    std::string all;
-    for (int game = 0; game < games; ++game) {
-        headless::DuelSetup setup;
-        setup.seed = seed;
-        setup.game = game;
-        setup.human = headless::build_row_deck(rows, headless::mix_seed(seed, game, 3), "human");
-        setup.computer = headless::build_row_deck(rows, headless::mix_seed(seed, game, 4), "computer");
-        headless::Transcript transcript;
-        const headless::DuelOutcome outcome = headless::play_one_duel(setup, &transcript);
-        EXPECT_FALSE(outcome.turn_limit_reached) << "game " << game;
-        EXPECT_GT(outcome.behaviour_calls, 0u);
-        *decided += outcome.result == DUEL_RESULT_WON || outcome.result == DUEL_RESULT_LOST;
-        all += transcript.text + "result " + std::to_string(outcome.result) + "\n";
-    }
-    return all;
-}
-
 TEST(RowDuels, DuelsOverTheseCardsEndWithAWinnerAndASeedGivesTheSameDuelAgain)
 {
     const std::vector<int> rows = rows_of_these_cards();
-    int decided = 0;
-    const std::string first = play_duels(rows, 21, 4, &decided);
-    EXPECT_EQ(decided, 4);
-    int again = 0;
-    EXPECT_EQ(play_duels(rows, 21, 4, &again), first);
-    // The cards of the list are played.
-    int cast = 0;
-    for (int row : rows) cast += first.find(std::string("casts ") + global_cards_data[row].short_name) != std::string::npos;
-    EXPECT_GE(cast, 6);
+    const std::string first = rowduels::expect_decided_and_repeatable(rows, 21, 4);
+    EXPECT_GE(rowduels::rows_cast(first, rows), 6) << "the cards of the list are played";
 }
 
 TEST(RowDuels, TheSoakPlaysEachDuelApartAndReportsACleanRun)
 {
     vtest::TempDir dir;
-    const std::string rows = row_list_text(rows_of_these_cards());
+    const std::string rows = rowduels::row_list_text(rows_of_these_cards());
     const std::string command = vtest::build_dir() + "/duel_headless --rows " + rows + " --soak 3 --seed 9 > " +
                                 dir.path() + "/soak.txt 2> " + dir.path() + "/stderr.txt";
     EXPECT_EQ(std::system(command.c_str()), 0) << vtest::read_file(dir.path() + "/soak.txt");

@@ -1,0 +1,107 @@
+// Whole duels over decks drawn from rows of the card table, as duel_headless plays them: the helpers every family's
+// seeded-duel test shares (the rows of a list of behaviours, a run of duels with their transcripts, a short soak).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "../../tools/duel_headless/row_decks.h"
+#include "support/test_support.h"
+
+namespace rowduels {
+
+// The catalogue rows of the behaviours. With every_row, a behaviour of several rows brings them all; otherwise
+// only its first row. Effect rows stand in no deck and are never taken. A name with no row fails the test.
+inline std::vector<int> rows_of(const std::vector<const char*>& behaviours, bool every_row = true)
+{
+    headless::bind_behaviours_once();
+    std::vector<int> rows;
+    for (const char* name : behaviours) {
+        bool found = false;
+        for (int row = 0; row < CARD_FIRST_EFFECT_ROW; ++row)
+            if (std::string(g_card_function_names[row]) == name) {
+                rows.push_back(row);
+                found = true;
+                if (!every_row) break;
+            }
+        EXPECT_TRUE(found) << name;
+    }
+    return rows;
+}
+
+// The rows as duel_headless's --rows reads them.
+inline std::string row_list_text(const std::vector<int>& rows)
+{
+    std::string text;
+    for (int row : rows) text += (text.empty() ? "" : ",") + std::to_string(row);
+    return text;
+}
+
+// Plays the games of the seed, each over two decks of the rows, and answers every transcript with its result.
+// Every duel must end before the turn limit; decided counts those with a winner.
+inline std::string play_duels(const std::vector<int>& rows, uint64_t seed, int games, int* decided,
+                              bool expect_behaviour_calls = true)
+{
+    std::string all;
+    for (int game = 0; game < games; ++game) {
+        headless::DuelSetup setup;
+        setup.seed = seed;
+        setup.game = game;
+        setup.human = headless::build_row_deck(rows, headless::mix_seed(seed, game, 3), "human");
+        setup.computer = headless::build_row_deck(rows, headless::mix_seed(seed, game, 4), "computer");
+        headless::Transcript transcript;
+        const headless::DuelOutcome outcome = headless::play_one_duel(setup, &transcript);
+        EXPECT_FALSE(outcome.turn_limit_reached) << "game " << game;
+        if (expect_behaviour_calls) {
+            EXPECT_GT(outcome.behaviour_calls, 0u);
+        }
+        *decided += outcome.result == DUEL_RESULT_WON || outcome.result == DUEL_RESULT_LOST;
+        all += transcript.text + "result " + std::to_string(outcome.result) + "\n";
+    }
+    return all;
+}
+
+// How many of the rows a transcript shows being cast.
+inline int rows_cast(const std::string& transcript, const std::vector<int>& rows)
+{
+    int cast = 0;
+    for (int row : rows)
+        cast += transcript.find(std::string("casts ") + global_cards_data[row].short_name) != std::string::npos;
+    return cast;
+}
+
+// Plays the seed's games twice: every one must have a winner and the second run must repeat the first.
+// Answers the first run's transcripts.
+inline std::string expect_decided_and_repeatable(const std::vector<int>& rows, uint64_t seed, int games)
+{
+    int decided = 0;
+    const std::string first = play_duels(rows, seed, games, &decided);
+    EXPECT_EQ(decided, games);
+    int again = 0;
+    EXPECT_EQ(play_duels(rows, seed, games, &again), first);
+    return first;
+}
+
+// Runs duel_headless's soak over the rows in a child process and checks its report says the run was clean.
+// Answers the report.
+inline std::string expect_clean_soak(const std::vector<int>& rows, int games, uint64_t seed)
+{
+    vtest::TempDir dir;
+    const std::string command = vtest::build_dir() + "/duel_headless --rows " + row_list_text(rows) + " --soak " +
+                                std::to_string(games) + " --seed " + std::to_string(seed) + " > " + dir.path() +
+                                "/soak.txt 2> " + dir.path() + "/stderr.txt";
+    EXPECT_EQ(std::system(command.c_str()), 0) << vtest::read_file(dir.path() + "/soak.txt");
+    const std::string report = vtest::read_file(dir.path() + "/soak.txt");
+    const std::string ended = "Duels: " + std::to_string(games) + "; ended with a result " + std::to_string(games) +
+                              "; did not end 0";
+    EXPECT_NE(report.find(ended), std::string::npos) << report;
+    EXPECT_NE(report.find("Fatal paths: none"), std::string::npos) << report;
+    EXPECT_NE(report.find("Soak clean"), std::string::npos) << report;
+    return report;
+}
+
+}  // namespace rowduels
