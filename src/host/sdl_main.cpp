@@ -109,6 +109,7 @@ int main(int argc, char** argv)
     SetAdventureHostPump(nullptr);
     SetVisagerieFlowHook(nullptr);
     valdrenne_release_visagerie_portrait_page();
+    valdrenne_release_name_entry_portrait_sprite();
     ShutdownGraphicsSystem();
     valdrenne_win32_reset();
     valdrenne_win32_mm_timers_reset();

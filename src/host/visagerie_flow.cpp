@@ -45,8 +45,7 @@ bool data_file_present(const char* path)
 
 void replace_name_entry_portrait_sprite()
 {
-    if (g_name_entry_portrait_sprite != nullptr) FreeSpriteBlob(g_name_entry_portrait_sprite);
-    g_name_entry_portrait_sprite = nullptr;
+    valdrenne_release_name_entry_portrait_sprite();
     BeginSpriteEncodeSession();
     EncodedSprite* sprite = EncodeSpriteFromPage(kPortraitPage, 0, 0, FACE_SPRITE_WIDTH, FACE_SPRITE_HEIGHT);
     FinalizeSpriteEncodeSession();
@@ -130,4 +129,10 @@ void valdrenne_release_visagerie_portrait_page()
     SetGraphicsPage(kPortraitPage, g_visagerie_page4_dib);
     FreeGraphicsPage(kPortraitPage);
     g_visagerie_page4_dib = nullptr;
+}
+
+void valdrenne_release_name_entry_portrait_sprite()
+{
+    if (g_name_entry_portrait_sprite != nullptr) FreeSpriteBlob(g_name_entry_portrait_sprite);
+    g_name_entry_portrait_sprite = nullptr;
 }

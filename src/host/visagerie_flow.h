@@ -13,5 +13,6 @@ extern GraphicsPage* g_visagerie_page4_dib;
 // 1 when the player made a portrait and entered a name, -1 otherwise (the editor left with Esc, no readable
 // portrait, the name entry cancelled); a portrait that cannot be read is said on the error output.
 int32_t valdrenne_run_visagerie_flow();
-// Frees the kept portrait picture (the process's teardown).
+// Free the kept portrait picture and the name screen's copy of the portrait (the process's teardown).
 void valdrenne_release_visagerie_portrait_page();
+void valdrenne_release_name_entry_portrait_sprite();
