@@ -13,6 +13,7 @@
 #include "deck/deck_model.h"
 #include "deck/deck_pool.h"
 #include "deck/deck_text.h"
+#include "deck/deck_windows.h"
 #include "win32/buttonclass.h"
 #include "win32/file_io.h"
 #include "win32/gdi_compat.h"
@@ -372,6 +373,7 @@ int DllMain(HINSTANCE instance, DWORD reason, LPVOID)
     global_available_slots = read_db_guts(path);
     if (global_available_slots == 0) deckdll_report_start_failure("WinMain: Couldn't find CARDS.DAT");
     InitCommonControls();
+    if (!deck_register_window_classes(instance)) deckdll_report_start_failure("WinMain: Couldn't register the classes");
     return 1;
 }
 

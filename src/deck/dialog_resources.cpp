@@ -12,6 +12,7 @@
 #include "win32/winuser_geometry.h"
 
 int global_dlg_parameter = 0;
+int global_deck_name_changed = 0;
 int global_dlg_result = 0;
 char global_ask_x_dlg_title[52];
 

@@ -13,6 +13,7 @@
 #include "host/host_frame.h"
 #include "host/input_script.h"
 #include "host/input_translate.h"
+#include "deck/drag_overlay.h"
 #include "host/standins.h"
 #include "portrait/visagerie.h"
 #include "win32/asset_manager.h"

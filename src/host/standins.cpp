@@ -33,11 +33,3 @@ VALDRENNE_STAND_IN int SellPrice(int)
 {
     return 0;
 }
-
-// ---- deck builder ----------------------------------------------------------------------------------------------------
-
-VALDRENNE_STAND_IN void deck_register_dialog_resources() {}
-
-VALDRENNE_STAND_IN void valdrenne_deck_imgui_interaction_present() {}
-
-VALDRENNE_STAND_IN void valdrenne_deck_imgui_interaction_shutdown() {}

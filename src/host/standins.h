@@ -1,7 +1,6 @@
 // What the host's start-up, pumps and shutdown call in subsystems that are not built yet: the duel screen's
-// start-up registrations and card picker, the adventure's stats window and the town's sell price, and the deck
-// builder's dialog builders and overlay. standins.cpp defines each with the least the
-// host needs, as the comments say, as weak symbols so that a subsystem's own definition replaces them without a
+// start-up registrations and card picker, the adventure's stats window and the town's sell price. standins.cpp
+// defines each with the least the host needs, as the comments say, as weak symbols so that a subsystem's own definition replaces them without a
 // clash.
 // Each subsystem, when built, defines its names in its own files, deletes their stand-ins (here and in
 // standins.cpp), and the host includes the subsystem's header in place of these lines.
@@ -28,10 +27,3 @@ void statwin_set_renderer(SDL_Renderer* renderer);
 // ---- adventure world ----------------------------------------------------------------------------------------------
 // The price the current town pays for a card. Stand-in: 0 (no town).
 int SellPrice(int card);
-
-// ---- deck builder --------------------------------------------------------------------------------------------------
-// Registers the deck builder's dialog builders. Stand-in: registers nothing.
-void deck_register_dialog_resources();
-// The deck builder's per-frame overlay and its end. Stand-ins: nothing to draw or end.
-void valdrenne_deck_imgui_interaction_present();
-void valdrenne_deck_imgui_interaction_shutdown();

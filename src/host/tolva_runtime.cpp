@@ -13,6 +13,7 @@
 #include "data/global_state.h"
 #include "adventure/world_records.h"
 #include "deck/deckdll.h"
+#include "deck/dialog_resources.h"
 #include "duel/duel_card_state.h"
 #include "host/pumps.h"
 #include "host/standins.h"

@@ -8,6 +8,7 @@
 
 #include "deck/card_moves.h"
 #include "deck/dialog_resources.h"
+#include "deck/filtermenus.h"
 #include "deck/library_lists.h"
 #include "win32/windialog_compat.h"
 #include "win32/winuser_focus.h"
@@ -220,13 +221,14 @@ TEST_F(CardMoves, SwitchingDecksRefillsTheLibrary)
     EXPECT_EQ(global_edited_deck.total, 0);
 }
 
-TEST_F(CardMoves, AStandaloneLibraryListsEveryNamedCard)
+TEST_F(CardMoves, AStandaloneLibraryListsEveryCardThatPassesTheFilters)
 {
     global_db_flags_1 = DECK_RUN_STANDALONE;
     filter_cards_in_lists(global_listbox_hwnd, global_horzlist_hwnd);
-    int named = 0;
-    for (int id = 0; id < global_available_slots; ++id) named += std::strcmp(deck_card_name(id), "Blank") != 0;
-    EXPECT_EQ(static_cast<int>(list_box().size()), named);
+    int passing = 0;
+    for (int id = 0; id < global_available_slots; ++id) passing += check_filters(id) != 0;
+    EXPECT_GT(passing, 500) << "the starting filters offer most of the catalogue";
+    EXPECT_EQ(static_cast<int>(list_box().size()), passing);
     EXPECT_EQ(strip(), list_box());
 }
 

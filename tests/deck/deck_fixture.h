@@ -27,15 +27,39 @@
 namespace decktest {
 
 // The deck builder's texts the tests read ("menus" and "MP_UIStrings.txt"), CR LF as the generator writes them.
+inline std::string numbered_section(const char* name, const char* word, int lines)
+{
+    std::string text = std::string("@") + name + "\r\n" + std::to_string(lines) + "\r\n";
+    for (int i = 0; i < lines; ++i) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%s %03d", word, i);  // ascending byte order, as the artist search needs
+        text += std::string(line) + "\r\n";
+    }
+    return text + "\r\n";
+}
+
 inline std::string menus_text()
 {
-    return "@STATS\r\n1\r\nCards: %d\r\n\r\n"
+    return numbered_section("ARTISTNAMES", "Artist", 51) + numbered_section("CREATURENAMES", "Kind", 40) +
+           numbered_section("DECKFACES", "Face", 12) +
+           "@STATS\r\n1\r\nCards: %d\r\n\r\n"
            "@NUMBERTOMOVE\r\n1\r\nHow many copies will you move?\r\n\r\n"
            "@NUMBERTOSELL\r\n1\r\nHow many copies will you sell?\r\n\r\n"
            "@PRICE\r\n1\r\nGold: %d\r\n\r\n"
            "@OKCANCEL\r\n2\r\nOK\r\nCancel\r\n\r\n"
            "@DECKLOADERROR\r\n1\r\nThe deck %s could not be opened.\r\n\r\n"
-           "@DECKBUILDER\r\n1\r\nDeck Builder\r\n\r\n";
+           "@DECKBUILDER\r\n1\r\nDeck Builder\r\n\r\n"
+           "@NEWDECK\r\n1\r\nNew Deck\r\n\r\n"
+           "@TOOFEWCARDS\r\n1\r\nToo few cards.\r\n\r\n"
+           "@TOOMANYCARDS\r\n1\r\nToo many cards.\r\n\r\n"
+           "@NAMEYOURDECK\r\n1\r\nName your deck.\r\n\r\n"
+           "@SAVED\r\n1\r\n%s saved.\r\n\r\n"
+           "@DECKSAVEERROR\r\n1\r\n%s could not be saved.\r\n\r\n"
+           "@DECKEXISTS\r\n1\r\n%s exists. Replace it?\r\n\r\n"
+           "@DECKCLEAR_RESTORE\r\n2\r\nClear deck\r\nRestore deck\r\n\r\n"
+           "@DECKSURFACE_ADVENTURE\r\n7\r\nAdd colours\r\nRemove colours\r\nConsolidate\r\nRebuild\r\nMusic\r\n"
+           "Effects\r\nExit\r\n\r\n"
+           "@FULLCARD\r\n1\r\nExpand text\r\n\r\n";
 }
 
 inline std::string classes_text()

@@ -1,0 +1,294 @@
+// The deck builder's per-frame overlay: turns ImGui's mouse into window messages, draws the menu button over
+// the deck surface's corner, and carries cards between the deck builder's windows with a translucent picture
+// of the dragged card following the mouse.
+//
+// A press on a small card or on the card strip is held back until the release: a click without movement sends
+// nothing, a drag replays the press at its start with the window layer's drag end point set to the release
+// point, so that the window's own drag and drop (the card moves) lands the card where the mouse was let go.
+#include "deck/drag_overlay.h"
+
+#include <imgui.h>
+#include <strings.h>
+
+#include <cstring>
+#include <initializer_list>
+
+#include "deck/card_moves.h"
+#include "deck/deck_windows.h"
+#include "deck/deckdll.h"
+#include "win32/winuser_compat.h"
+#include "win32/winuser_focus.h"
+#include "win32/winuser_geometry.h"
+#include "win32/winuser_imgui_bridge.h"
+#include "win32/winuser_runtime.h"
+#include "win32/winuser_sdl_compositor.h"
+#include "win32/windialog_compat.h"
+
+namespace {
+
+constexpr int kSprite = VALDRENNE_IMGUI_MENU_SPRITE_SIZE;
+
+uint32_t g_sprite[kSprite * kSprite];
+int g_sprite_width = 0;
+int g_sprite_height = 0;
+bool g_menu_button_held = false;
+HWND g_press_target = nullptr;
+ImVec2 g_press_position{};
+bool g_drag_started = false;
+HWND g_hovered_title = nullptr;
+
+bool class_is(HWND window, const char* name)
+{
+    char cls[64] = "";
+    GetClassNameA(window, cls, sizeof cls);
+    return strcasecmp(cls, name) == 0;
+}
+
+LPARAM client_point(HWND window, float x, float y)
+{
+    POINT p{static_cast<LONG>(x), static_cast<LONG>(y)};
+    ValdrenneScreenToClient(window, &p);
+    return MAKELPARAM(p.x, p.y);
+}
+
+void forget_title()
+{
+    if (g_hovered_title != nullptr && IsWindow(g_hovered_title)) SendMessageA(g_hovered_title, DECK_MSG_SELL_HOVER, 0, 0);
+    g_hovered_title = nullptr;
+}
+
+HWND find_title(HWND from)
+{
+    HWND top = from;
+    while (GetParent(top) != nullptr) top = GetParent(top);
+    if (HWND found = find_child_window_by_class(top, DECK_TITLE_CLASS)) return found;
+    for (HWND window = GetTopWindow(nullptr); window != nullptr; window = ValdrenneGetWindow(window, GW_HWNDNEXT))
+        if (HWND found = find_child_window_by_class(window, DECK_TITLE_CLASS)) return found;
+    return nullptr;
+}
+
+void draw_octagon(ImDrawList* list, float X, float Y, float dx, float dy, ImU32 colour, bool outline)
+{
+    const ImVec2 points[8] = {{X + 5 + dx, Y + 1 + dy},  {X + 25 + dx, Y + 1 + dy},  {X + 29 + dx, Y + 5 + dy},
+                              {X + 29 + dx, Y + 25 + dy}, {X + 25 + dx, Y + 29 + dy}, {X + 5 + dx, Y + 29 + dy},
+                              {X + 1 + dx, Y + 25 + dy},  {X + 1 + dx, Y + 5 + dy}};
+    if (outline) list->AddPolyline(points, 8, colour, ImDrawFlags_Closed, 1.0f);
+    else list->AddConvexPolyFilled(points, 8, colour);
+}
+
+void menu_button()
+{
+    HWND surface = global_decksurface_hwnd;
+    if (surface == nullptr || !IsWindow(surface)) return;
+    RECT r{};
+    ValdrenneGetWindowRect(surface, &r);
+    if (r.right - r.left < 40 || r.bottom - r.top < 40) return;
+    const float X = static_cast<float>(r.right - 35);
+    const float Y = static_cast<float>(r.top + 5);
+    ImGui::SetNextWindowPos(ImVec2(X, Y));
+    ImGui::SetNextWindowSize(ImVec2(30, 30));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                   ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoSavedSettings |
+                                   ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoBringToFrontOnFocus |
+                                   ImGuiWindowFlags_NoNav;
+    if (ImGui::Begin("##deck-surface-menu-button", nullptr, flags)) {
+        const ImGuiIO& io = ImGui::GetIO();
+        const bool hovered = io.MousePos.x >= X && io.MousePos.x < X + 30 && io.MousePos.y >= Y && io.MousePos.y < Y + 30;
+        const bool pressed = hovered && io.MouseDown[0];
+        if (hovered && io.MouseClicked[0]) {
+            g_menu_button_held = true;
+            SendMessageA(surface, WM_RBUTTONDOWN, 0, MAKELPARAM(r.right - r.left - 20, 35));
+        }
+        ImDrawList* list = ImGui::GetWindowDrawList();
+        draw_octagon(list, X, Y, 1, 2, 0xBE1E0E08, false);
+        draw_octagon(list, X, Y, 0, 0, pressed ? 0xF84B2B20 : hovered ? 0xF67D5342 : 0xEE5E392B, false);
+        draw_octagon(list, X, Y, 0, 0, hovered ? 0xFFDCD3BE : 0xFFA6866B, true);
+        if (g_sprite_width > 0 && g_sprite_height > 0) {
+            for (int i = 0; i < g_sprite_height; ++i) {
+                for (int j = 0; j < g_sprite_width;) {
+                    const uint32_t colour = g_sprite[i * g_sprite_width + j];
+                    int d = j + 1;
+                    while (d < g_sprite_width && g_sprite[i * g_sprite_width + d] == colour) ++d;
+                    if (colour != 0)
+                        list->AddRectFilled(ImVec2(X + 4 + 22.0f * j / g_sprite_width, Y + 4 + 22.0f * i / g_sprite_height),
+                                            ImVec2(X + 4 + 22.0f * d / g_sprite_width,
+                                                   Y + 4 + 22.0f * (i + 1) / g_sprite_height),
+                                            colour);
+                    j = d;
+                }
+            }
+        } else {
+            for (float y : {10.0f, 15.0f, 20.0f}) {
+                list->AddLine(ImVec2(X + 9, Y + y + 1), ImVec2(X + 21, Y + y + 1), 0xBE1E0E08, 2.0f);
+                list->AddLine(ImVec2(X + 9, Y + y), ImVec2(X + 21, Y + y), hovered ? 0xFFEFEDE1 : 0xFFC9B59D, 2.0f);
+            }
+        }
+    }
+    ImGui::End();
+    ImGui::PopStyleVar();
+}
+
+void drag_picture()
+{
+    const ImGuiIO& io = ImGui::GetIO();
+    if (!g_drag_started || g_press_target == nullptr || !IsWindow(g_press_target) || !io.MouseDown[0]) return;
+    int w = 0, h = 0;
+    SDL_Texture* texture = valdrenne_win32_sdl_compositor_texture(g_press_target, &w, &h);
+    if (texture == nullptr || w <= 0 || h <= 0) return;
+    RECT r{};
+    ValdrenneGetWindowRect(g_press_target, &r);
+    float grab_x = g_press_position.x - static_cast<float>(r.left);
+    float grab_y = g_press_position.y - static_cast<float>(r.top);
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    float pw = static_cast<float>(w), ph = static_cast<float>(h);
+    if (class_is(g_press_target, DECK_STRIP_CLASS)) {
+        const int bar = ValdrenneGetSystemMetrics(SM_CYHSCROLL);
+        int c = h - bar;
+        if (c <= 0) c = h;
+        int left = static_cast<int>(grab_x) / c * c;
+        if (left + c > w) left = w - c;
+        if (left < 0) left = 0;
+        u0 = static_cast<float>(left) / w;
+        u1 = static_cast<float>(left + c) / w;
+        v1 = static_cast<float>(h - bar > 0 ? h - bar : h) / h;
+        grab_x -= static_cast<float>(left);
+        pw = static_cast<float>(c);
+        ph = static_cast<float>(h - bar > 0 ? h - bar : h);
+    }
+    const ImVec2 at(io.MousePos.x - grab_x, io.MousePos.y - grab_y);
+    ImGui::GetForegroundDrawList()->AddImage(ImTextureRef(static_cast<ImTextureID>(reinterpret_cast<intptr_t>(texture))),
+                                             at, ImVec2(at.x + pw, at.y + ph), ImVec2(u0, v0), ImVec2(u1, v1),
+                                             0xD2FFFFFF);
+}
+
+}  // namespace
+
+void valdrenne_deck_imgui_set_menu_sprite(const void* sprite, const void* palette)
+{
+    // The window layer converts the sprite once; the overlay keeps its own copy of the result.
+    valdrenne_win32_imgui_set_menu_sprite(sprite, palette);
+    g_sprite_width = g_sprite_height = 0;
+    if (sprite == nullptr || palette == nullptr) return;
+    if (g_shared_menu_sprite_width < 1 || g_shared_menu_sprite_width > kSprite || g_shared_menu_sprite_height < 1 ||
+        g_shared_menu_sprite_height > kSprite)
+        return;
+    std::memcpy(g_sprite, g_shared_menu_sprite_pixels, sizeof g_sprite);
+    g_sprite_width = g_shared_menu_sprite_width;
+    g_sprite_height = g_shared_menu_sprite_height;
+}
+
+void valdrenne_deck_imgui_interaction_shutdown()
+{
+    forget_title();
+    g_press_target = nullptr;
+    g_drag_started = false;
+    g_menu_button_held = false;
+    g_sprite_width = g_sprite_height = 0;
+}
+
+void valdrenne_deck_imgui_interaction_present()
+{
+    if (ImGui::GetCurrentContext() == nullptr) return;
+    const ImGuiIO& io = ImGui::GetIO();
+    menu_button();
+    drag_picture();
+
+    const float mx = io.MousePos.x;
+    const float my = io.MousePos.y;
+    if (mx < 0 || my < 0) return;
+    valdrenne_win32_set_cursor_position(static_cast<int>(mx), static_cast<int>(my));
+    if (g_menu_button_held) {
+        if (!io.MouseDown[0]) g_menu_button_held = false;
+        return;
+    }
+    WPARAM buttons = 0;
+    if (io.MouseDown[0]) buttons |= MK_LBUTTON;
+    if (io.MouseDown[1]) buttons |= MK_RBUTTON;
+    if (io.KeyShift) buttons |= MK_SHIFT;
+
+    HWND target = GetCapture();
+    if (target == nullptr) target = WindowFromPoint(POINT{static_cast<LONG>(mx), static_cast<LONG>(my)});
+    const float threshold2 = io.MouseDragThreshold * io.MouseDragThreshold;
+
+    // A held press released this frame: replayed as a press and a release when the mouse moved.
+    bool release_handled = false;
+    if (io.MouseReleased[0] && g_press_target != nullptr) {
+        HWND pressed = g_press_target;
+        const bool dragged = g_drag_started;
+        const ImVec2 from = g_press_position;
+        g_press_target = nullptr;
+        g_drag_started = false;
+        release_handled = true;
+        const float dx = mx - from.x, dy = my - from.y;
+        if (IsWindow(pressed) && (dragged || dx * dx + dy * dy >= threshold2)) {
+            valdrenne_win32_set_cursor_position(static_cast<int>(from.x), static_cast<int>(from.y));
+            valdrenne_win32_set_system_drag_endpoint(static_cast<int>(mx), static_cast<int>(my));
+            SendMessageA(pressed, WM_LBUTTONDOWN, buttons | MK_LBUTTON, client_point(pressed, from.x, from.y));
+            valdrenne_win32_clear_system_drag_endpoint();
+            valdrenne_win32_set_cursor_position(static_cast<int>(mx), static_cast<int>(my));
+            if (IsWindow(pressed))
+                SendMessageA(pressed, WM_LBUTTONUP, buttons & ~static_cast<WPARAM>(MK_LBUTTON), client_point(pressed, mx, my));
+        }
+        forget_title();
+    }
+
+    if (target == nullptr || target == ValdrenneGetDesktopWindow()) return;
+    HWND dialog = valdrenne_win32_active_dialog();
+    if (dialog != nullptr && !valdrenne_win32_is_inside(target, dialog)) {
+        g_press_target = nullptr;
+        g_drag_started = false;
+        BringWindowToTop(dialog);
+        return;
+    }
+    if (valdrenne_win32_is_builtin_control(target)) return;
+
+    if (g_press_target != nullptr && io.MouseDown[0] && !g_drag_started) {
+        const float dx = mx - g_press_position.x, dy = my - g_press_position.y;
+        if (dx * dx + dy * dy >= threshold2) g_drag_started = true;
+    }
+    if (g_drag_started && io.MouseDown[0] && g_press_target != nullptr && IsWindow(g_press_target)) {
+        HWND title = find_title(g_press_target);
+        if (title != nullptr) {
+            if (g_hovered_title != nullptr && g_hovered_title != title && IsWindow(g_hovered_title))
+                SendMessageA(g_hovered_title, DECK_MSG_SELL_HOVER, 0, 0);
+            g_hovered_title = title;
+            SendMessageA(title, DECK_MSG_SELL_HOVER, reinterpret_cast<WPARAM>(g_press_target),
+                         client_point(g_press_target, g_press_position.x, g_press_position.y));
+        }
+    }
+
+    PostMessageA(target, WM_MOUSEMOVE, buttons, client_point(target, mx, my));
+
+    if (io.MouseClicked[0]) {
+        if (ImGui::IsAnyItemHovered()) {
+            g_press_target = nullptr;
+            g_drag_started = false;
+        } else if (io.MouseDoubleClicked[0] && valdrenne_win32_accepts_double_click(target)) {
+            g_press_target = nullptr;
+            g_drag_started = false;
+            SendMessageA(target, WM_LBUTTONDBLCLK, buttons, client_point(target, mx, my));
+        } else if (class_is(target, DECK_SMALLCARD_CLASS) || class_is(target, DECK_STRIP_CLASS)) {
+            g_press_target = target;
+            g_press_position = ImVec2(mx, my);
+            g_drag_started = false;
+        } else {
+            g_press_target = nullptr;
+            g_drag_started = false;
+            SendMessageA(target, WM_LBUTTONDOWN, buttons | MK_LBUTTON, client_point(target, mx, my));
+        }
+    }
+    if (io.MouseReleased[0] && !release_handled && IsWindow(target))
+        SendMessageA(target, WM_LBUTTONUP, buttons & ~static_cast<WPARAM>(MK_LBUTTON), client_point(target, mx, my));
+    if (io.MouseClicked[1] && IsWindow(target)) {
+        const UINT kind = io.MouseDoubleClicked[1] && valdrenne_win32_accepts_double_click(target) ? 518u : WM_RBUTTONDOWN;
+        SendMessageA(target, kind, buttons, client_point(target, mx, my));
+    }
+    if (io.MouseReleased[1] && IsWindow(target))
+        SendMessageA(target, WM_RBUTTONUP, buttons, client_point(target, mx, my));
+    if (io.MouseWheel != 0 && IsWindow(target)) {
+        const int delta = static_cast<int>(io.MouseWheel * 120);
+        SendMessageA(target, WM_MOUSEWHEEL, MAKEWPARAM(buttons, delta),
+                     MAKELPARAM(static_cast<int>(mx), static_cast<int>(my)));
+    }
+}
