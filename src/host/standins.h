@@ -1,7 +1,7 @@
 // What the host's start-up, pumps and shutdown call in subsystems that are not built yet: the duel screen's
 // start-up registrations and card picker, the adventure's stats window and the town's sell price. standins.cpp
-// defines each with the least the host needs, as the comments say, as weak symbols so that a subsystem's own definition replaces them without a
-// clash.
+// defines each with the least the host needs, as the comments say, as weak symbols so that a subsystem's own
+// definition replaces them without a clash.
 // Each subsystem, when built, defines its names in its own files, deletes their stand-ins (here and in
 // standins.cpp), and the host includes the subsystem's header in place of these lines.
 #pragma once
