@@ -24,6 +24,8 @@
     FAMILY(creatures_tap)               \
     FAMILY(creatures_tap_other)         \
     FAMILY(creatures_upkeep)            \
+    FAMILY(enchantments2_auras)         \
+    FAMILY(enchantments2_global)        \
     FAMILY(enchantments_animation)      \
     FAMILY(enchantments_auras)          \
     FAMILY(enchantments_combat)         \
@@ -37,8 +39,20 @@
     FAMILY(enchantments_punish)         \
     FAMILY(enchantments_upkeep)         \
     FAMILY(enchantments_wards)          \
+    FAMILY(fx_expansion_control)        \
+    FAMILY(fx_expansion_rows)           \
     FAMILY(fx_land_animation_shared)    \
+    FAMILY(instants_damage)             \
+    FAMILY(instants_expansion)          \
+    FAMILY(instants_pump)               \
+    FAMILY(instants_removal)            \
+    FAMILY(instants_responses)          \
+    FAMILY(instants_words)              \
     FAMILY(lands)                       \
+    FAMILY(lands2_abilities)            \
+    FAMILY(lands2_duals)                \
+    FAMILY(lands_special)               \
+    FAMILY(promo_random)                \
     FAMILY(promo_untap_shared)          \
     FAMILY(quorane_artifacts)           \
     FAMILY(quorane_creatures_self)      \
@@ -47,6 +61,13 @@
     FAMILY(quorane_enchantments)        \
     FAMILY(quorane_instants)            \
     FAMILY(quorane_sorceries)           \
+    FAMILY(sorceries2_ante)             \
+    FAMILY(sorceries2_artifacts)        \
+    FAMILY(sorceries_damage)            \
+    FAMILY(sorceries_hand)              \
+    FAMILY(sorceries_mass)              \
+    FAMILY(sorceries_tap)               \
+    FAMILY(sorceries_zones)             \
     FAMILY(utility)                     \
     FAMILY(utility_card_rows)           \
     FAMILY(vemb2_combat_rules)          \

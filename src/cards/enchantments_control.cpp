@@ -69,7 +69,8 @@ int control_target_valid(int player, int card, int type_mask, int target_player,
                                   0, get_protections_from(player, card), 0, 0, -1, -1, -1, -1, 0, 0, 0);
 }
 
-// The aura leaves play while it is a link of its permanent's chain of control auras.
+}  // namespace
+
 void control_aura_leaves(int player, int card)
 {
     CardInstance& self = global_card_instances[player][card];
@@ -94,8 +95,6 @@ void control_aura_leaves(int player, int card)
         (!came_from_computer && attached_player == g_other_player))
         gain_control(attached_player, attached_card);
 }
-
-}  // namespace
 
 int process_card_enters_play(int player, int card)
 {

@@ -24,5 +24,10 @@ int generic_control_aura(int player, int card, int event, int type_mask);
 // subject): a control aura naming it as source takes its source instead. Always 0.
 int rewire_control_aura_source(int player, int card, int internal_card_id);
 
+// The control aura (player, card) leaves play while it is a link of its permanent's chain of control auras:
+// a superseded link closes the chain over itself; the deciding one hands control to the link before it, or
+// sends the permanent back to the side it came from.
+void control_aura_leaves(int player, int card);
+
 int card_415(int player, int card, int event);  // takes control of a creature
 int card_416(int player, int card, int event);  // takes control of an artifact

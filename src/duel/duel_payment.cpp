@@ -538,6 +538,9 @@ int activate_mana_source_for_payment(int player, int card)
 
     const int saved_x = g_x_value;
     const int saved_max_x = g_max_x_value;
+    // The colours owed are this payment's only while its source is asked: a mask left behind would make every
+    // later activation of a land with a second ability look like part of a payment.
+    const int saved_required_mask = g_required_mana_color_mask;
     ManaPool saved_charge;
     std::memcpy(saved_charge, g_mana_charge, sizeof(saved_charge));
     g_x_value = 0;
@@ -565,6 +568,7 @@ int activate_mana_source_for_payment(int player, int card)
     }
     g_x_value = saved_x;
     g_max_x_value = saved_max_x;
+    g_required_mana_color_mask = saved_required_mask;
     std::memcpy(g_mana_charge, saved_charge, sizeof(saved_charge));
     return used;
 }

@@ -262,7 +262,15 @@ bool validate(int player, int card, const TargetDescription& d, Reasons& reasons
 
     // A cached ability word marked stale is asked for again; the ability query changes nothing else.
     uint32_t abilities = instance.abilities;
-    if (abilities & ABILITY_MARK_ABILITIES) abilities = static_cast<uint32_t>(C_get_abilities(player, card, EVENT_ABILITIES, -1));
+    if (abilities & ABILITY_MARK_ABILITIES) {
+        abilities = static_cast<uint32_t>(C_get_abilities(player, card, EVENT_ABILITIES, -1));
+        // The query is answered by the cards in play, and a card may leave while it is asked (a Damage card
+        // whose target proves protected from it ends itself): a slot freed meanwhile is no target.
+        if (!valid_row(instance.internal_card_id)) {
+            reasons.refused = true;
+            return false;
+        }
+    }
     abilities &= ~ABILITY_MARKS_ALL;
     const uint32_t required_abilities = static_cast<uint32_t>(d.required_abilities);
     if ((abilities & required_abilities) != required_abilities) reasons.add(TARGET_REASON_ABILITIES);

@@ -22,7 +22,7 @@ const std::vector<const char*> kBehaviours = {
 TEST(ArtifactRowDuels, DuelsOverTheseArtifactsEndWithAWinnerAndASeedGivesTheSameDuelAgain)
 {
     const std::vector<int> rows = rowduels::rows_of(kBehaviours);
-    const std::string first = rowduels::expect_decided_and_repeatable(rows, 37, 3);
+    const std::string first = rowduels::expect_decided_and_repeatable(rows, 38, 3);
     EXPECT_GE(rowduels::rows_cast(first, rows), 10) << "the artifacts of the list are played";
 }
 

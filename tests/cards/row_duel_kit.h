@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,9 +43,10 @@ inline std::string row_list_text(const std::vector<int>& rows)
 }
 
 // Plays the games of the seed, each over two decks of the rows, and answers every transcript with its result.
-// Every duel must end before the turn limit; decided counts those with a winner.
+// Every duel must end before the turn limit; decided counts those with a winner. after_duel, when given, looks at
+// the board each duel ended with (spells leave no line in a transcript, only cards in their graveyards).
 inline std::string play_duels(const std::vector<int>& rows, uint64_t seed, int games, int* decided,
-                              bool expect_behaviour_calls = true)
+                              bool expect_behaviour_calls = true, const std::function<void()>& after_duel = {})
 {
     std::string all;
     for (int game = 0; game < games; ++game) {
@@ -60,6 +62,7 @@ inline std::string play_duels(const std::vector<int>& rows, uint64_t seed, int g
             EXPECT_GT(outcome.behaviour_calls, 0u);
         }
         *decided += outcome.result == DUEL_RESULT_WON || outcome.result == DUEL_RESULT_LOST;
+        if (after_duel) after_duel();
         all += transcript.text + "result " + std::to_string(outcome.result) + "\n";
     }
     return all;

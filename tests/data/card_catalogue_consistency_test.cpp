@@ -915,6 +915,45 @@ TEST(CardCatalogueConsistency, CreaturesWithAbilitiesCarryTheRowValuesTheirBehav
     EXPECT_EQ(rows_with_function("card_329").size(), 3u);
 }
 
+// ---- values the instants, interrupts and sorceries read ---------------------------------------------
+
+TEST(CardCatalogueConsistency, RowsTheSpellsReadHoldTheirValues)
+{
+    // The Graveyard and Damage Legacy effects know the land breaker and the black X spell by their card ids.
+    EXPECT_EQ(row(row_named("card_418")).card_id, 265);
+    EXPECT_EQ(row(row_named("card_153")).card_id, 68);
+    // The black X spell charges its X itself on casting: its table cost is its black mana alone, while its
+    // record shows the X.
+    const int black_x = row_named("card_153");
+    EXPECT_EQ(row(black_x).colored_cost, 1) << describe(black_x);
+    EXPECT_EQ(row(black_x).generic_cost, 0) << describe(black_x);
+    // The spells whose X the payment chooses have an X cost.
+    for (const char* x_spell : {"card_155", "card_156", "card_158", "card_159", "card_163", "card_165", "card_205",
+                                "card_210", "card_217", "card_308", "card_370", "card_418", "card_452", "card_503",
+                                "card_524", "card_546"})
+        EXPECT_EQ(row(row_named(x_spell)).generic_cost, -1) << x_spell;
+    // The responses to a spell being cast are interrupts.
+    for (const char* response : {"card_226", "card_228", "card_229", "card_230", "card_232", "card_235", "card_332",
+                                 "card_333", "card_369", "card_422", "card_546"})
+        EXPECT_EQ(row(row_named(response)).type, CARD_TYPE_INTERRUPT) << response;
+    // Each tincture is of one colour, and the five cover them all.
+    uint8_t tinctures = 0;
+    for (int iid = 0; iid < CARD_FIXED_ROWS; ++iid) {
+        if (fn(iid) != "card_226") continue;
+        const uint8_t colours = row(iid).colors & 0x3e;
+        EXPECT_EQ(colours & (colours - 1), 0) << describe(iid);
+        tinctures |= colours;
+    }
+    EXPECT_EQ(tinctures, 0x3e);
+    // The spells of the damage-prevention window say so to the computer.
+    for (const char* prevention : {"card_205", "card_209", "card_210", "card_225", "card_251", "card_357", "card_412"})
+        EXPECT_NE(row(row_named(prevention)).flags & 0x4u, 0u) << prevention;
+    // The land-word sweeps read the land word their rules text marks.
+    EXPECT_NE(record_of(row(row_named("card_168")).card_id)->rules.find("|HIsle"), std::string::npos);
+    EXPECT_NE(record_of(row(row_named("card_160")).card_id)->rules.find("|HMeadow"), std::string::npos);
+    EXPECT_NE(record_of(row(row_named("card_418")).card_id)->rules.find("|HCrag"), std::string::npos);
+}
+
 }  // namespace
 
 namespace {

@@ -297,6 +297,26 @@ TEST_F(TargetingTest, CountingTheLegalTargetsOrAnsweringAtTheFirst)
     EXPECT_EQ(count, 2);
 }
 
+TEST_F(TargetingTest, ACardThatLeavesWhileItsAbilitiesAreAskedIsNoTarget)
+{
+    // A card that ends itself when its abilities are asked (as a Damage card does when its target proves
+    // protected from it) is refused, and the validation reads nothing of the slot it left.
+    CardRecipe fleeting;
+    const int row = define_scripted(fleeting, [](int player, int card_slot, int event) {
+        if (event == EVENT_ABILITIES && is_subject(player, card_slot)) kill_card(player, card_slot, KILL_REMOVE);
+        return 0;
+    });
+    const int leaving = put_in_play(1, row);
+    card(1, leaving).abilities |= ABILITY_MARKS_ALL;
+    EXPECT_EQ(validate_target(1, leaving, nullptr, creatures_of_either(0)), 0);
+    EXPECT_EQ(card(1, leaving).internal_card_id, -1);
+    int count = -1;
+    const int other = put_in_play(1, row);
+    card(1, other).abilities |= ABILITY_MARKS_ALL;
+    EXPECT_EQ(target_available(&count, 0, creatures_of_either(0)), 0);
+    EXPECT_EQ(count, 0);
+}
+
 TEST_F(TargetingTest, TheComputersPickIsRecordedInTheSimulationAndReplayedForReal)
 {
     put_in_play(0, define_creature(1, 1));

@@ -149,9 +149,8 @@ DuelRecord play_isolated(const SoakOptions& options, int game)
         record.ending = "crashed (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
     } else if (record.turn_limit) {
         record.ending = "stopped at the turn limit (" + std::to_string(options.turn_limit) + " turns)";
-    } else if (record.result != DUEL_RESULT_WON && record.result != DUEL_RESULT_LOST) {
-        record.ending = "ended without a winner";
     }
+    // A duel that reached its own end with nobody winning (both players lost at once) is a drawn duel: it ended.
     return record;
 }
 
@@ -179,6 +178,7 @@ int run_soak(const SoakOptions& options, FILE* out)
                  options.seed, options.difficulty, options.rows_text.c_str(), options.rows.size());
     int ended = 0;
     int not_ended = 0;
+    int drawn_games = 0;
     uint64_t least = UINT64_MAX;
     uint64_t most = 0;
     uint64_t total = 0;
@@ -189,8 +189,10 @@ int run_soak(const SoakOptions& options, FILE* out)
         const DuelRecord record = play_isolated(options, game);
         if (record.ending.empty()) {
             ++ended;
+            const bool drawn = record.result != DUEL_RESULT_WON && record.result != DUEL_RESULT_LOST;
+            drawn_games += drawn ? 1 : 0;
             std::fprintf(out, "  game %d: %s after %d turns, %" PRIu64 " behaviour calls\n", game + 1,
-                         result_text(record.result), record.turns, record.calls);
+                         drawn ? "a draw" : result_text(record.result), record.turns, record.calls);
         } else {
             ++not_ended;
             std::fprintf(out, "  game %d: did not end: %s\n", game + 1, record.ending.c_str());
@@ -206,6 +208,7 @@ int run_soak(const SoakOptions& options, FILE* out)
         std::fflush(out);
     }
     std::fprintf(out, "Duels: %d; ended with a result %d; did not end %d\n", options.games, ended, not_ended);
+    if (drawn_games > 0) std::fprintf(out, "Drawn duels (counted as ended): %d\n", drawn_games);
     if (counted > 0)
         std::fprintf(out, "Behaviour calls per duel: least %" PRIu64 ", mean %" PRIu64 ", most %" PRIu64 "\n", least,
                      total / static_cast<uint64_t>(counted), most);

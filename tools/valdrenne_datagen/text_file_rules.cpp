@@ -347,6 +347,7 @@ std::vector<TextSectionRule> build_rules()
         {X1, CARDS, "CARD_424", 3, ""},
         {X1, CARDS, "CARD_434", 1, ""},
         {X1, CARDS, "CARD_437", 3, ""},
+        {X1, CARDS, "CARD_355", 2, ""},
         {X1, CARDS, "CARD_438", 1, ""},
         {X1, CARDS, "CARD_363", 2, ""},
         {X1, CARDS, "CARD_260", 6, ""},
@@ -468,7 +469,7 @@ std::vector<TextSectionRule> build_rules()
         {P, CARDS, "CARD_509", 1, ""},
         {P, CARDS, "CARD_536", 2, ""},
         // ---- expansion spells and the ante ---------------------------------------------------------------------------------
-        {X1, CARDS, "CARD_419", 1, ""},
+        {X1, CARDS, "CARD_419", 3, ""},
         {X1, CARDS, "CARD_144", 1, ""},
         {X1, CARDS, "CARD_205", 1, ""},
         {X1, CARDS, "CARD_427", 2, ""},
