@@ -14,12 +14,11 @@
 #include "win32/gdi_compat.h"
 #include "win32/winuser_focus.h"
 
-// ---- portrait and name ------------------------------------------------------------------------------------------
+// ---- portrait ---------------------------------------------------------------------------------------------------
 
-int RunPortraitEditorForNewGame()
-{
-    return 1;
-}
+EncodedSprite* g_name_entry_portrait_sprite = nullptr;
+
+void BuildVisageriePortraitSprites(PageBounds*) {}
 
 // ---- the world screen -------------------------------------------------------------------------------------------
 

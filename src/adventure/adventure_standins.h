@@ -1,15 +1,19 @@
 // What the adventure's session, frame loop, command keys and travel step call in parts of the adventure that are not
-// built yet: the portrait editor, the town visits, castles and dungeons, the roaming creatures and sieges, the deck
+// built yet: the adventure's portrait sprites, the town visits, castles and dungeons, the roaming creatures and sieges, the deck
 // analysis, the world screen's button controls, saving and loading, the information screens and the debug menus.
 // adventure_standins.cpp defines each with the least the shell needs, as each comment says; they are plain
 // functions, not weak symbols. Whoever builds one of these defines it in its own file and deletes its line here
 // and its definition there.
 #pragma once
 
-// ---- portrait and name ------------------------------------------------------------------------------------------
-// The portrait editor of a new game, before the name entry: 1 accepted, -1 left with Escape (back to the colour
-// menu). Stand-in: the default portrait is kept; answers 1.
-int RunPortraitEditorForNewGame();
+#include "art/lib.h"
+#include "art/sprite.h"
+
+// ---- portrait ---------------------------------------------------------------------------------------------------
+// The adventure's portrait sprites from the 137 x 169 corner of the bounds' page. Stand-in: none are built.
+void BuildVisageriePortraitSprites(PageBounds* bounds);
+// The name screen's copy of the portrait, made and freed by the host's portrait step.
+extern EncodedSprite* g_name_entry_portrait_sprite;
 
 // ---- the world screen -------------------------------------------------------------------------------------------
 // A visit of town slot n (the town screen and its services). Stand-in: the visit is counted (flag 0x02, visits,

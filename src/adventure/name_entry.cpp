@@ -15,6 +15,7 @@
 #include "art/text.h"
 #include "data/global_strings.h"
 #include "duel/duel_standins.h"
+#include "portrait/visagerie_flow_hook.h"
 #include "win32/text_copy.h"
 
 char g_name_entry_buffer[NAME_ENTRY_BUFFER_BYTES] = "Arlen";
@@ -226,7 +227,9 @@ int RunNameEntryDialog(char* name)
 
 int RunVisagerieFlow()
 {
-    if (RunPortraitEditorForNewGame() != 1) return -1;
+    // The host runs the portrait editor, reads the portrait back and shows it on the pedestal before it asks for
+    // the name here; a program without a host (the adventure's own tests) keeps the default portrait.
+    if (VisagerieFlowHook flow = GetVisagerieFlowHook()) return flow() == 1 ? 1 : -1;
     // The pedestal of the player's colour under the portrait and the name panel.
     static const char* const kPedestals[6] = {"prdblk.pic", "prdblk.pic", "prdblu.pic", "prdgrn.pic", "prdrd.pic", "prdwt.pic"};
     const int colour = g_selected_wizard_color >= 1 && g_selected_wizard_color <= 5 ? g_selected_wizard_color : 0;

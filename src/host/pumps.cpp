@@ -15,6 +15,7 @@
 #include "host/input_translate.h"
 #include "deck/drag_overlay.h"
 #include "host/standins.h"
+#include "portrait/visagerie.h"
 #include "win32/asset_manager.h"
 #include "win32/clock.h"
 #include "win32/gdi_compat.h"

@@ -20,6 +20,8 @@
 #include "host/pumps.h"
 #include "host/standins.h"
 #include "host/tolva_runtime.h"
+#include "host/visagerie_flow.h"
+#include "portrait/visagerie_flow_hook.h"
 #include "win32/winuser_compat.h"
 #include "win32/winuser_timers.h"
 
@@ -98,12 +100,16 @@ int main(int argc, char** argv)
     SDL_StartTextInput(g_window);
     valdrenne_win32_set_pump_proc(pump_valdrenne_win32_ui);
     SetAdventureHostPump(valdrenne_host_pump);
+    SetVisagerieFlowHook(valdrenne_run_visagerie_flow);
 
     char command_line[] = "";
     const int status = WinMain(reinterpret_cast<HINSTANCE>(1), nullptr, command_line, 5);
 
     valdrenne_win32_set_pump_proc(nullptr);
     SetAdventureHostPump(nullptr);
+    SetVisagerieFlowHook(nullptr);
+    valdrenne_release_visagerie_portrait_page();
+    valdrenne_release_name_entry_portrait_sprite();
     ShutdownGraphicsSystem();
     valdrenne_win32_reset();
     valdrenne_win32_mm_timers_reset();

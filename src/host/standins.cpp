@@ -26,16 +26,3 @@ VALDRENNE_STAND_IN int SellPrice(int)
 {
     return 0;
 }
-
-// ---- portrait editor -------------------------------------------------------------------------------------------------
-
-VALDRENNE_STAND_IN int32_t g_worker_should_exit = 0;
-VALDRENNE_STAND_IN int32_t g_worker_exit_code = 0;
-VALDRENNE_STAND_IN int32_t g_ui_ready = 0;
-VALDRENNE_STAND_IN int32_t g_mouse_button_down = 0;
-VALDRENNE_STAND_IN HWND g_main_hwnd = nullptr;
-
-VALDRENNE_STAND_IN int VisagerieWinMain(HINSTANCE, HINSTANCE, LPSTR, int)
-{
-    return -1;
-}

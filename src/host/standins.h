@@ -1,5 +1,5 @@
 // What the host's start-up, pumps and shutdown call in subsystems that are not built yet: the duel screen's
-// card picker, the adventure's stats window and the town's sell price, and the portrait editor. standins.cpp
+// card picker, the adventure's stats window and the town's sell price. standins.cpp
 // defines each with the least the host needs, as the comments say, as weak symbols so that a subsystem's own
 // definition replaces them without a clash.
 // Each subsystem, when built, defines its names in its own files, deletes their stand-ins (here and in
@@ -23,12 +23,3 @@ void statwin_set_renderer(SDL_Renderer* renderer);
 // ---- adventure world ----------------------------------------------------------------------------------------------
 // The price the current town pays for a card. Stand-in: 0 (no town).
 int SellPrice(int card);
-
-// ---- portrait editor ---------------------------------------------------------------------------------------------
-extern int32_t g_worker_should_exit;
-extern int32_t g_worker_exit_code;
-extern int32_t g_ui_ready;
-extern int32_t g_mouse_button_down;
-extern HWND g_main_hwnd;
-// The portrait editor. Stand-in: no editor; answers -1 (left without a portrait) at once.
-int VisagerieWinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show);

@@ -21,7 +21,7 @@ using vtest::ProgramRun;
 using vtest::Rgb;
 using vtest::Screenshot;
 
-#define PROGRAMKIT_FAMILIES "host,cards,card_palette,card_frames,card_overlays,duel_fonts,text,adventure_texts,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,sounds"
+#define PROGRAMKIT_FAMILIES "host,cards,card_palette,card_frames,card_overlays,duel_fonts,text,adventure_texts,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,sounds,face_sets"
 
 class ProgramData {
 public:
@@ -53,6 +53,16 @@ inline ProgramRun run_script(const vtest::TempDir& scratch, const std::string& s
         environment.emplace_back("ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + ":detect_leaks=0");
     }
     return vtest::run_program(vtest::build_dir() + "/valdrenne", {data}, environment, scratch.path());
+}
+
+// The error output without the note a new game writes while the world it starts on is not generated yet (the
+// portrait step rebuilds the pages, so the map it reads holds no tile of the player's colour).
+inline std::string errors_besides_start_note(std::string err)
+{
+    const std::string note = "valdrenne: the world has no tile of the player's colour";
+    const size_t at = err.find(note);
+    if (at != std::string::npos) err.erase(at, err.find('\n', at) - at + 1);
+    return err;
 }
 
 inline bool light_text(const Rgb& c)

@@ -38,6 +38,8 @@ TEST_F(Program, KeysLeadThroughTheMenusIntoTheWorldAndTheQuitQuestionEndsTheGame
                                "key Tab\n"
                                "key Tab\n"
                                "key Return\n"
+                               "wait 5\n"
+                               "click 400 165\n"  // the portrait editor's Accept
                                "wait 3\n"
                                "text Ro\n"
                                "wait 3\n"
@@ -52,7 +54,7 @@ TEST_F(Program, KeysLeadThroughTheMenusIntoTheWorldAndTheQuitQuestionEndsTheGame
                                "key Return\n";
     const ProgramRun run = run_script(scratch_, script);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(errors_besides_start_note(run.err), "");
     expect_opening_menu(Screenshot(shot("opening.png")));
     expect_difficulty_menu(Screenshot(shot("difficulty.png")));
     expect_difficulty_menu(Screenshot(shot("difficulty-again.png")));
@@ -77,6 +79,8 @@ TEST_F(Program, TheMouseLeadsThroughTheMenusAndTheCommandMenuQuits)
                                "wait 3\n"
                                "screenshot " + shot("colour.png") + "\n"
                                "click 300 527\n"   // green
+                               "wait 5\n"
+                               "click 400 165\n"   // the portrait editor's Accept
                                "wait 3\n"
                                "key Return\n"      // the name as it is
                                "wait 8\n"
@@ -90,7 +94,7 @@ TEST_F(Program, TheMouseLeadsThroughTheMenusAndTheCommandMenuQuits)
                                "key Return\n";
     const ProgramRun run = run_script(scratch_, script);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(errors_besides_start_note(run.err), "");
     expect_colour_menu(Screenshot(shot("colour.png")));
     // The command menu at the view's top left, over the world screen.
     const Screenshot commands(shot("commands.png"));

@@ -1,7 +1,8 @@
 // The portrait editor's art: "FaceData.txt" naming the face sets, each set's pictures ("FaceArt/<file>.pcx",
 // then "<file>a.pcx", "<file>b.pcx") of eight 138 x 170 cells on the transparent key colour 109 - the base
-// face, then groups of layers (hair, eyes, beards or jewels, hats, cloaks...) each closed by an empty cell, the
-// set closed by two - the editor's button sheet "FaceArt/facebut1.pcx" (112 x 96 cells, five to a row), the
+// face, then groups of layers (backdrops, hair, eyes, mouths, beards or jewels, cloaks, hats...) each closed by an
+// empty cell, the set closed by two - the editor's button sheet "FaceArt/facebut1.pcx" (112 x 96 cells, five to a
+// row, on colour 0), its captions and the save dialog's texts "FaceButtons.txt", the
 // slot background "FaceArt/Facfrsh2New.pcx" and the screen's background "FaceArt/Facebk0New.pcx".
 #include <cmath>
 #include <functional>
@@ -24,7 +25,7 @@ struct FaceSet {
     Rgb skin;
     Rgb hair;
     bool feminine;
-    int extra_groups;  // 0: five groups; 2: seven (the editor then scrolls its slots)
+    int extra_groups;  // 0: six groups; 2: nine (the editor then scrolls its slots)
 };
 
 const FaceSet kSets[] = {
@@ -44,12 +45,41 @@ void base_face(Canvas& c, const FaceSet& s)
     c.ellipse(kFaceX - 36, kFaceY + 2, 6, 10, shade(s.skin, 0.9));
     c.ellipse(kFaceX + 36, kFaceY + 2, 6, 10, shade(s.skin, 0.9));
     c.line(kFaceX, kFaceY - 2, kFaceX - 3, kFaceY + 16, 3, shade(s.skin, 0.75));
-    c.line(kFaceX - 12, kFaceY + 27, kFaceX + 12, kFaceY + 27, 3, {150, 70, 60});
+}
+
+// A backdrop around the figure: painted everywhere the base face leaves open, so the face stays in front of it.
+Layer backdrop(const FaceSet& s, std::function<Rgb(double, double)> paint)
+{
+    return [&s, paint](Canvas& c) {
+        Canvas figure(c.w, c.h);
+        base_face(figure, s);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+                if (!figure.opaque(x, y)) c.rect(x, y, 1, 1, paint(static_cast<double>(x) / c.w, static_cast<double>(y) / c.h));
+    };
 }
 
 std::vector<std::vector<Layer>> groups_of(const FaceSet& s)
 {
     std::vector<std::vector<Layer>> groups;
+    // Backdrops: a dusk sky, the Grove's leaves, a Crag's stone wall, the sea off an Isle.
+    groups.push_back({
+        backdrop(s, [](double, double v) { return mix({60, 50, 120}, {230, 140, 90}, v); }),
+        backdrop(s, [](double u, double v) {
+            const double leaf = std::sin(u * 37.0 + std::cos(v * 23.0) * 2.0) * std::cos(v * 31.0 + u * 5.0);
+            return shade({60, 130, 50}, 0.55 + 0.35 * leaf);
+        }),
+        backdrop(s, [](double u, double v) {
+            const int row = static_cast<int>(v * 9.0);
+            const double brick_u = u * 4.0 + (row % 2) * 0.5;
+            const bool mortar = std::fabs(v * 9.0 - std::round(v * 9.0)) < 0.08 || std::fabs(brick_u - std::round(brick_u)) < 0.04;
+            return mortar ? Rgb{70, 66, 62} : shade({120, 112, 104}, 0.9 + 0.2 * std::sin(row * 1.7 + brick_u));
+        }),
+        backdrop(s, [](double u, double v) {
+            if (v < 0.55) return mix({150, 190, 230}, {90, 140, 210}, v / 0.55);
+            return shade({40, 110, 150}, 0.8 + 0.15 * std::sin(u * 40.0 + v * 60.0));
+        }),
+    });
     // Hair: short, long, tied, wild.
     groups.push_back({
         [&](Canvas& c) { c.ellipse(kFaceX, kFaceY - 30, 38, 20, s.hair); },
@@ -79,6 +109,19 @@ std::vector<std::vector<Layer>> groups_of(const FaceSet& s)
         });
     }
     groups.push_back(eyes);
+    // Mouths: calm, downcast, smiling, open in speech.
+    groups.push_back({
+        [](Canvas& c) { c.line(kFaceX - 12, kFaceY + 27, kFaceX + 12, kFaceY + 27, 3, Rgb{150, 70, 60}); },
+        [](Canvas& c) {
+            for (int k = -12; k < 12; k += 2)
+                c.line(kFaceX + k, kFaceY + 25 + 0.03 * k * k, kFaceX + k + 2, kFaceY + 25 + 0.03 * (k + 2) * (k + 2), 3, Rgb{160, 60, 55});
+        },
+        [](Canvas& c) {
+            for (int k = -12; k < 12; k += 2)
+                c.line(kFaceX + k, kFaceY + 30 - 0.03 * k * k, kFaceX + k + 2, kFaceY + 30 - 0.03 * (k + 2) * (k + 2), 3, Rgb{130, 60, 50});
+        },
+        [](Canvas& c) { c.ellipse(kFaceX, kFaceY + 28, 8, 5, Rgb{150, 60, 55}); c.ellipse(kFaceX, kFaceY + 29, 5, 3, Rgb{70, 20, 20}); },
+    });
     // Beards (or, for the feminine sets, jewels at the throat).
     if (s.feminine) {
         groups.push_back({
@@ -93,24 +136,28 @@ std::vector<std::vector<Layer>> groups_of(const FaceSet& s)
             [&](Canvas& c) { c.line(kFaceX - 18, kFaceY + 20, kFaceX - 4, kFaceY + 22, 5, s.hair); c.line(kFaceX + 4, kFaceY + 22, kFaceX + 18, kFaceY + 20, 5, s.hair); },
         });
     }
-    // Hats: a wizard's hat, a hood, a circlet.
-    groups.push_back({
-        [](Canvas& c) {
-            c.ellipse(kFaceX, kFaceY - 40, 52, 10, wizard_colour(2));
-            c.polygon({{kFaceX - 32, kFaceY - 42}, {kFaceX + 10, kFaceY - 110}, {kFaceX + 32, kFaceY - 42}}, wizard_colour(2));
-        },
-        [](Canvas& c) {
-            c.ellipse(kFaceX, kFaceY - 6, 46, 60, Rgb{90, 70, 50});
-            c.ellipse(kFaceX, kFaceY + 4, 34, 44, Rgb{0, 0, 0});
-        },
-        [](Canvas& c) { c.rect(kFaceX - 34, kFaceY - 40, 68, 6, kGold); c.ball(kFaceX, kFaceY - 38, 5, 5, wizard_colour(4)); },
-    });
     // Cloaks over the shoulders, one layer a group member.
     groups.push_back({
         [](Canvas& c) { c.polygon({{4, 170}, {24, 128}, {50, 138}, {68, 170}}, wizard_colour(4)); c.polygon({{134, 170}, {112, 128}, {86, 138}, {70, 170}}, wizard_colour(4)); },
         [](Canvas& c) { c.polygon({{4, 170}, {24, 128}, {50, 138}, {68, 170}}, wizard_colour(3)); c.polygon({{134, 170}, {112, 128}, {86, 138}, {70, 170}}, wizard_colour(3)); },
+        [](Canvas& c) {
+            c.polygon({{2, 170}, {22, 126}, {116, 126}, {136, 170}}, wizard_colour(2));
+            c.polygon({{58, 126}, {68, 150}, {78, 126}}, kGold);
+        },
     });
     if (s.extra_groups >= 2) {
+        // Hats: a wizard's hat, a hood, a circlet.
+        groups.push_back({
+            [](Canvas& c) {
+                c.ellipse(kFaceX, kFaceY - 40, 52, 10, wizard_colour(2));
+                c.polygon({{kFaceX - 32, kFaceY - 42}, {kFaceX + 10, kFaceY - 110}, {kFaceX + 32, kFaceY - 42}}, wizard_colour(2));
+            },
+            [](Canvas& c) {
+                c.ellipse(kFaceX, kFaceY - 6, 46, 60, Rgb{90, 70, 50});
+                c.ellipse(kFaceX, kFaceY + 4, 34, 44, Rgb{0, 0, 0});
+            },
+            [](Canvas& c) { c.rect(kFaceX - 34, kFaceY - 40, 68, 6, kGold); c.ball(kFaceX, kFaceY - 38, 5, 5, wizard_colour(4)); },
+        });
         groups.push_back({
             [](Canvas& c) { c.ball(kFaceX - 36, kFaceY + 14, 3, 3, kGold); c.ball(kFaceX + 36, kFaceY + 14, 3, 3, kGold); },
             [](Canvas& c) { c.ball(kFaceX - 36, kFaceY + 16, 4, 6, wizard_colour(2)); c.ball(kFaceX + 36, kFaceY + 16, 4, 6, wizard_colour(2)); },
@@ -199,7 +246,12 @@ bool write_face_sets(const DatagenContext& ctx)
     divider.rect(0, 0, 3, 29, Rgb{150, 120, 70});
     cell(23, std::move(small));
     cell(24, std::move(divider));
-    if (!write_adventure_pcx(ctx, "FaceArt/facebut1.pcx", sheet, kFaceTransparentIndex)) return false;
+    if (!write_adventure_pcx(ctx, "FaceArt/facebut1.pcx", sheet)) return false;
+    // The save dialog's title and filter name, the captions of accept, compose and the two labels, then the
+    // captions' font slot and their sizes for the plain, lit, pressed and disabled looks.
+    if (!datagen_write(ctx, "FaceButtons.txt",
+                       "Save the portrait\nPortraits\nAccept\nCompose\nFace\nParts\n7 15,15,15,14\n"))
+        return false;
 
     Canvas slot(138, 172);
     slot.rect(0, 0, 138, 172, [](double u, double v) { return mix({70, 60, 80}, {30, 26, 36}, std::hypot(u - 0.5, v - 0.45)); });

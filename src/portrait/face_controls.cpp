@@ -1,0 +1,451 @@
+// The portrait editor's screen: the control sprites cut from the button sheet, the 21 controls and their actions,
+// the six layer slots, the composite preview, and the composition written as the portrait.
+#include <strings.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "art/fileio.h"
+#include "art/page_access.h"
+#include "art/text.h"
+#include "portrait/face_assets.h"
+#include "portrait/visagerie.h"
+#include "win32/file_io.h"
+#include "win32/winbase_compat.h"
+#include "win32/winuser_compat.h"
+#include "win32/winuser_runtime.h"
+
+extern int global_screen_width;
+extern int global_screen_height;
+
+FaceControl g_face_controls[FACE_CONTROL_COUNT];
+EncodedSprite* g_face_slot_background = nullptr;
+int32_t g_ignore_mouse_hit_test = 0;
+int32_t visagerie_g_mouse_x = 0;
+int32_t visagerie_g_mouse_y = 0;
+int32_t g_use_desktop_palette = 1;
+char g_face_output_path[261] = "";
+
+namespace {
+
+uint8_t* g_button_block = nullptr;
+EncodedSprite* g_small_arrow = nullptr;
+
+int S(int v)
+{
+    return v * global_screen_width / 640;
+}
+
+PageBounds page_bounds(int page)
+{
+    return PageBounds{page, 0, 0, global_screen_width, global_screen_height - 1, 1, 15, 4, 0};
+}
+
+bool file_present(const char* path)
+{
+    return valdrenne_resolve_existing_path(path, nullptr, 0) != 0;
+}
+
+// A sprite at its own size scaled to the screen, at a design position, on page 1 and on the screen.
+void draw_scaled(int page, int x, int y, const EncodedSprite* sprite)
+{
+    if (sprite == nullptr) return;
+    const PageBounds bounds = page_bounds(page);
+    DrawEncodedImageResampled(&bounds, S(x), S(y), S(sprite->width), S(sprite->height), sprite);
+}
+
+void copy_to_screen(int x, int y, int width, int height)
+{
+    const PageBounds back = page_bounds(1), screen = page_bounds(0);
+    BlitGraphicsRect(&back, S(x), S(y), S(width), S(height), &screen, S(x), S(y));
+}
+
+void draw_look(int row, int look)
+{
+    const FaceControl& c = g_face_controls[row];
+    const EncodedSprite* sprite = c.sprites[look];
+    if (sprite == nullptr) return;
+    draw_scaled(1, c.x, c.y, sprite);
+    draw_scaled(0, c.x, c.y, sprite);
+}
+
+struct RowSpec {
+    int x, y, w, h;
+    FaceControlAction action;
+    int argument1, argument2;
+};
+
+void set_row(int row, const RowSpec& spec)
+{
+    FaceControl& c = g_face_controls[row];
+    c.x = spec.x;
+    c.y = spec.y;
+    c.width = spec.w;
+    c.height = spec.h;
+    c.draw = DrawFaceControl;
+    c.action = spec.action;
+    c.argument1 = spec.argument1;
+    c.argument2 = spec.argument2;
+    c.state = 0;
+}
+
+void build_control_table()
+{
+    std::memset(g_face_controls, 0, sizeof g_face_controls);
+    set_row(0, {0, 0, 64, 32, nullptr, 0, 0});
+    set_row(1, {206, 36, 86, 33, ComposeSelectedFaceImage, 0, 0});
+    set_row(2, {206, 86, 86, 33, AcceptFaceSelection, 0, 0});
+    set_row(3, {224, 138, 48, 33, nullptr, 0, 0});
+    set_row(4, {216, 188, 64, 33, nullptr, 0, 0});
+    set_row(5, {185, 138, 37, 29, CycleFaceSet, -1, 0});
+    set_row(6, {273, 138, 37, 29, CycleFaceSet, 1, 0});
+    set_row(7, {177, 188, 37, 29, ScrollFaceSetList, -1, 0});
+    set_row(8, {281, 188, 37, 29, ScrollFaceSetList, 1, 0});
+    const int arrows[6][2] = {{359, 217}, {518, 217}, {41, 440}, {200, 440}, {359, 440}, {518, 440}};
+    for (int s = 0; s < FACE_SLOT_COUNT; ++s) {
+        set_row(9 + 2 * s, {arrows[s][0], arrows[s][1], 37, 29, AdjustVisibleFaceVariant, s, -1});
+        set_row(10 + 2 * s, {arrows[s][0] + 45, arrows[s][1], 37, 29, AdjustVisibleFaceVariant, s, 1});
+    }
+}
+
+int slot_x(int slot)
+{
+    return ((slot + 2) % 4) * 159 + 13;
+}
+
+int slot_y(int slot)
+{
+    return ((slot + 2) / 4) * 223 + 36;
+}
+
+void draw_caption(int cell, int look, int offset, const char* caption)
+{
+    if (caption[0] == '\0') return;
+    const int slot = g_face_button_texts.font_slot;
+    if (g_face_button_texts.text_sizes[look] > 0) SetFontStyleSize(slot, g_face_button_texts.text_sizes[look]);
+    PageBounds bounds = page_bounds(2);
+    bounds.font_slot = slot;
+    VisagerieDrawTextAt(&bounds, look == 0 ? 206 : 59, (cell % 5) * 112 + offset, (cell / 5) * 96 + 14, "%s", caption);
+}
+
+EncodedSprite* cut_cell(int cell, int width, int height)
+{
+    return EncodeSpriteFromPage(2, (cell % 5) * 112, (cell / 5) * 96, width, height);
+}
+
+// The group shown in a slot, or -1 when the slot shows none.
+int slot_group(int slot)
+{
+    const int group = g_face_list_scroll_offset + slot;
+    return group < g_face_group_count ? group : -1;
+}
+
+void set_arrow_states_for_slot(int slot)
+{
+    const int group = slot_group(slot);
+    if (group < 0) {
+        DisableFaceControl(9 + 2 * slot);
+        DisableFaceControl(10 + 2 * slot);
+        return;
+    }
+    const int choice = g_face_variant_index[group];
+    if (choice < 0) DisableFaceControl(9 + 2 * slot);
+    else EnableFaceControl(9 + 2 * slot);
+    if (choice >= g_face_group_frame_counts[group] - 1) DisableFaceControl(10 + 2 * slot);
+    else EnableFaceControl(10 + 2 * slot);
+}
+
+void draw_bare_slot(int slot)
+{
+    draw_scaled(1, slot_x(slot), slot_y(slot), g_face_slot_background);
+    copy_to_screen(slot_x(slot), slot_y(slot), FACE_SPRITE_WIDTH, FACE_SPRITE_HEIGHT + 2);
+}
+
+// Composes the chosen layers over the base face on page 2 and writes the mask beside it.
+void compose_on_page_2()
+{
+    ClearGraphicsPageWithPaletteColor(2, 0);
+    const PageBounds scratch = page_bounds(2);
+    if (g_face_loaded_set.base != nullptr) DrawEncodedImageUnscaled(&scratch, 0, 0, g_face_loaded_set.base);
+    for (int g = 0; g < g_face_group_count; ++g) {
+        const int choice = g_face_variant_index[g];
+        if (choice < 0 || choice >= g_face_group_frame_counts[g]) continue;
+        if (const EncodedSprite* layer = g_face_loaded_set.layers[g][choice]) DrawEncodedImageUnscaled(&scratch, 0, 0, layer);
+    }
+    if (GraphicsPage* page = ArtMemoryPage(2)) {
+        for (int y = 0; y < FACE_CELL_HEIGHT; ++y) {
+            uint8_t* row = ArtPageRow(page, y);
+            if (row == nullptr || page->width < FACE_PORTRAIT_WIDTH) break;
+            for (int x = 0; x < FACE_CELL_WIDTH; ++x) row[FACE_CELL_WIDTH + x] = row[x] == 0 ? 255 : 0;
+        }
+    }
+    g_face_composite_ready = 1;
+}
+
+void write_recent_face()
+{
+    if (g_face_set_total <= 0) return;
+    char path[VALDRENNE_PATH_BUFFER];
+    visagerie_recent_face_path(path, sizeof path);
+    FILE* file = valdrenne_fopen(path, "w");
+    if (file == nullptr) return;
+    std::fprintf(file, "%d, %s\n", g_selected_face_set_index, g_face_definitions[g_selected_face_set_index].file);
+    valdrenne_fclose(file);
+}
+
+}  // namespace
+
+int InitializeVisagerieAssets(char* error, size_t error_size)
+{
+    visagerie_face_buttons_load("FaceButtons.txt", &g_face_button_texts);
+    build_control_table();
+    for (const char* picture : {"FaceArt/facebut1.pcx", "FaceArt/Facfrsh2New.pcx"}) {
+        if (!file_present(picture)) {
+            std::snprintf(error, error_size, "The portrait editor's picture %s is missing", picture);
+            return 0;
+        }
+    }
+    ClearGraphicsPageWithPaletteColor(2, 0);
+    LoadPcxIntoPageNoPalette(2, "FaceArt/facebut1.pcx");
+    for (int look = 0; look < 4; ++look) {
+        draw_caption(look, look, 43, g_face_button_texts.captions[1]);
+        draw_caption(4 + look, look, 43, g_face_button_texts.captions[0]);
+    }
+    for (int look = 0; look < 2; ++look) {
+        draw_caption(19 + look, look, 32, g_face_button_texts.captions[2]);
+        draw_caption(21 + look, look, 32, g_face_button_texts.captions[3]);
+    }
+    BeginSpriteEncodeSession();
+    for (int look = 0; look < 4; ++look) {
+        g_face_controls[1].sprites[look] = cut_cell(look, 86, 33);
+        g_face_controls[2].sprites[look] = cut_cell(4 + look, 86, 33);
+        EncodedSprite* minus = cut_cell(8 + look, 37, 29);
+        EncodedSprite* plus = cut_cell(12 + look, 37, 29);
+        for (int row = 5; row <= 19; row += 2) g_face_controls[row].sprites[look] = minus;
+        for (int row = 6; row <= 20; row += 2) g_face_controls[row].sprites[look] = plus;
+    }
+    for (int look = 0; look < 3; ++look) g_face_controls[0].sprites[look] = cut_cell(16 + look, 64, 32);
+    // The two labels have a plain and a lit look only; they stay readable while they are switched off.
+    for (int look = 0; look < 2; ++look) {
+        g_face_controls[3].sprites[look] = cut_cell(19 + look, 64, 29);
+        g_face_controls[4].sprites[look] = cut_cell(21 + look, 64, 29);
+    }
+    for (int row = 3; row <= 4; ++row) g_face_controls[row].sprites[2] = g_face_controls[row].sprites[3] = g_face_controls[row].sprites[0];
+    g_small_arrow = cut_cell(23, 9, 29);
+    ClearGraphicsPageWithPaletteColor(2, 0);
+    LoadPcxIntoPageNoPalette(2, "FaceArt/Facfrsh2New.pcx");
+    g_face_slot_background = EncodeSpriteFromPage(2, 0, 0, FACE_CELL_WIDTH, 172);
+    FinalizeSpriteEncodeSession();
+    g_button_block = g_sprite_blob_base;
+    g_sprite_blob_base = nullptr;
+    g_sprite_blob_cursor = nullptr;
+    g_sprite_blob_byte_count = 0;
+
+    g_face_set_total = visagerie_face_definitions_load("FaceData.txt", g_face_definitions, FACE_SET_MAX);
+    if (g_face_set_total <= 0) {
+        std::snprintf(error, error_size, "No face set is listed in FaceData.txt");
+        return 0;
+    }
+    return 1;
+}
+
+void ReleaseVisagerieAssets()
+{
+    visagerie_face_sprite_set_destroy(&g_face_loaded_set);
+    std::free(g_button_block);
+    g_button_block = nullptr;
+    g_small_arrow = nullptr;
+    g_face_slot_background = nullptr;
+    std::memset(g_face_controls, 0, sizeof g_face_controls);
+    g_face_group_count = 0;
+}
+
+int DrawFaceControl(int row, int look)
+{
+    if (row < 0 || row >= FACE_CONTROL_COUNT || look < 0 || look > 3) return 0;
+    FaceControl& c = g_face_controls[row];
+    if (!g_ignore_mouse_hit_test) {
+        const int left = S(c.x), top = S(c.y), right = S(c.x + c.width), bottom = S(c.y + c.height);
+        if (visagerie_g_mouse_x < left || visagerie_g_mouse_x > right || visagerie_g_mouse_y < top ||
+            visagerie_g_mouse_y > bottom)
+            return 0;
+    }
+    if (c.state == 3) return 0;
+    draw_look(row, look);
+    if (look == 2 && c.action != nullptr) c.action(row);
+    return 1;
+}
+
+void EnableFaceControl(int row)
+{
+    g_face_controls[row].state = 0;
+    draw_look(row, 0);
+}
+
+void DisableFaceControl(int row)
+{
+    g_face_controls[row].state = 3;
+    draw_look(row, 3);
+}
+
+int VisagerieLastUsedRow()
+{
+    const int groups = g_face_group_count < FACE_SLOT_COUNT ? g_face_group_count : FACE_SLOT_COUNT;
+    return groups * 2 + 8;
+}
+
+void VisagerieDrawSmallArrows()
+{
+    const int at[10][2] = {{395, 217}, {554, 217}, {77, 440}, {236, 440}, {395, 440},
+                           {554, 440}, {221, 138}, {270, 138}, {213, 188}, {278, 188}};
+    for (const auto& p : at) {
+        draw_scaled(1, p[0], p[1], g_small_arrow);
+        draw_scaled(0, p[0], p[1], g_small_arrow);
+    }
+}
+
+int LoadSelectedFaceSet(int index)
+{
+    if (g_face_set_total <= 0) return index;
+    if (index < 0 || index >= g_face_set_total) index = 0;
+    g_selected_face_set_index = index;
+    char path[64];
+    std::snprintf(path, sizeof path, "FaceArt/%s", g_face_definitions[index].file);
+    EncodedSprite* entries[FACE_GROUP_MAX][FACE_LAYER_MAX];
+    EncodedSprite* roots[1] = {nullptr};
+    g_face_group_count = LoadFaceSpriteSet(path, g_face_group_frame_counts, entries, roots);
+    for (int g = 0; g < FACE_GROUP_MAX; ++g) g_face_variant_index[g] = 0;
+    g_face_list_scroll_offset = 0;
+    if (g_face_group_count > FACE_SLOT_COUNT) {
+        DisableFaceControl(7);
+        EnableFaceControl(8);
+    } else {
+        DisableFaceControl(7);
+        DisableFaceControl(8);
+    }
+    for (int s = 0; s < FACE_SLOT_COUNT; ++s) set_arrow_states_for_slot(s);
+    for (int s = 0; s < FACE_SLOT_COUNT; ++s) {
+        if (slot_group(s) >= 0) DrawFaceSlotEntry(s, 0);
+        else draw_bare_slot(s);
+    }
+    RedrawFaceCompositePreview();
+    return index;
+}
+
+void DrawFaceSlotEntry(int slot, int redraw_preview)
+{
+    if (slot < 0 || slot >= FACE_SLOT_COUNT) return;
+    draw_scaled(1, slot_x(slot), slot_y(slot), g_face_slot_background);
+    const int group = slot_group(slot);
+    if (group >= 0) {
+        const int choice = g_face_variant_index[group];
+        if (choice >= 0 && choice < g_face_group_frame_counts[group])
+            draw_scaled(1, slot_x(slot), slot_y(slot), g_face_loaded_set.layers[group][choice]);
+    }
+    copy_to_screen(slot_x(slot), slot_y(slot), FACE_SPRITE_WIDTH, FACE_SPRITE_HEIGHT + 2);
+    if (redraw_preview) RedrawFaceCompositePreview();
+}
+
+void RedrawFaceCompositePreview()
+{
+    draw_scaled(1, 13, 36, g_face_slot_background);
+    draw_scaled(1, 13, 36, g_face_loaded_set.base);
+    for (int g = 0; g < g_face_group_count; ++g) {
+        const int choice = g_face_variant_index[g];
+        if (choice >= 0 && choice < g_face_group_frame_counts[g])
+            draw_scaled(1, 13, 36, g_face_loaded_set.layers[g][choice]);
+    }
+    copy_to_screen(13, 36, FACE_SPRITE_WIDTH, FACE_SPRITE_HEIGHT);
+}
+
+int visagerie_export_portrait()
+{
+    return ExportEncodedImage(2, 0, 0, FACE_PORTRAIT_WIDTH, FACE_PORTRAIT_HEIGHT, 0, g_face_output_path);
+}
+
+void ComposeSelectedFaceImage(int)
+{
+    compose_on_page_2();
+    if (g_use_desktop_palette && g_main_hwnd != nullptr && SendMessageA(g_main_hwnd, WM_COMMAND, 40007, 0) != 0)
+        visagerie_export_portrait();
+}
+
+void AcceptFaceSelection(int)
+{
+    if (!g_use_desktop_palette) {
+        compose_on_page_2();
+        // A portrait that cannot be written is said so, and the player stays in the editor (Esc still leaves).
+        if (visagerie_export_portrait() != 0) {
+            char text[400];
+            std::snprintf(text, sizeof text, "The portrait could not be written to %s", g_face_output_path);
+            std::fprintf(stderr, "valdrenne: %s\n", text);
+            ValdrenneMessageBoxA(g_main_hwnd, text, "Tolva: Visagerie", 0x10);
+            return;
+        }
+    }
+    write_recent_face();
+    g_worker_should_exit = 1;
+}
+
+void CycleFaceSet(int row)
+{
+    if (g_face_set_total <= 0) return;  // no set to cycle through (and nothing to divide by)
+    const int index = ((g_selected_face_set_index + g_face_controls[row].argument1) % g_face_set_total +
+                       g_face_set_total) % g_face_set_total;
+    LoadSelectedFaceSet(index);
+}
+
+void ScrollFaceSetList(int row)
+{
+    if (g_face_group_count < FACE_SLOT_COUNT + 1) return;
+    const int last = g_face_group_count - FACE_SLOT_COUNT;
+    int offset = g_face_list_scroll_offset + g_face_controls[row].argument1;
+    if (offset < 0) offset = 0;
+    if (offset > last) offset = last;
+    g_face_list_scroll_offset = offset;
+    for (int s = 0; s < FACE_SLOT_COUNT; ++s) set_arrow_states_for_slot(s);
+    for (int s = 0; s < FACE_SLOT_COUNT; ++s) DrawFaceSlotEntry(s, 0);
+    if (offset == 0) DisableFaceControl(7);
+    else EnableFaceControl(7);
+    if (offset == last) DisableFaceControl(8);
+    else EnableFaceControl(8);
+}
+
+void AdjustVisibleFaceVariant(int row)
+{
+    const FaceControl& c = g_face_controls[row];
+    const int group = slot_group(c.argument1);
+    if (group < 0) return;
+    int choice = g_face_variant_index[group] + c.argument2;
+    if (choice < 0) choice = -1;
+    if (choice > g_face_group_frame_counts[group] - 1) choice = g_face_group_frame_counts[group] - 1;
+    g_face_variant_index[group] = choice;
+    DrawFaceSlotEntry(c.argument1, 1);
+    if (choice == -1 || choice == g_face_group_frame_counts[group] - 1) DisableFaceControl(row);
+    else draw_look(row, 0);
+    EnableFaceControl(row % 2 == 1 ? row + 1 : row - 1);
+}
+
+int ShowSaveFaceDialog()
+{
+    const char* root = valdrenne_user_data_root();
+    const bool user_data = std::strcmp(root, ".") != 0;
+    if (user_data) std::snprintf(g_face_output_path, sizeof g_face_output_path, "%s/face.pic", root);
+    else std::snprintf(g_face_output_path, sizeof g_face_output_path, "*.pic");
+    char filter[300];
+    std::snprintf(filter, sizeof filter - 8, "%s", g_face_button_texts.default_file);
+    std::memcpy(filter + std::strlen(filter) + 1, "*.pic\0", 7);
+    OPENFILENAMEA dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = g_main_hwnd;
+    dialog.lpstrFilter = filter;
+    dialog.lpstrFile = g_face_output_path;
+    dialog.nMaxFile = sizeof g_face_output_path;
+    dialog.lpstrInitialDir = user_data ? root : "PlayFace";
+    dialog.lpstrTitle = g_face_button_texts.dialog_title;
+    dialog.lpstrDefExt = "pic";
+    const BOOL chosen = GetSaveFileNameA(&dialog);
+    g_mouse_button_down = 0;
+    return chosen;
+}
