@@ -118,6 +118,8 @@ TEST_F(Program, ArrowKeysAndClicksWalkTheFigureThroughTheWorld)
                                "key Tab\n"
                                "key Tab\n"
                                "key Return\n"
+                               "wait 5\n"
+                               "click 400 165\n"  // the portrait editor's Accept
                                "wait 3\n"
                                "key Return\n"
                                "wait 8\n"

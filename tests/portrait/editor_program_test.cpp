@@ -15,7 +15,8 @@ namespace {
 using namespace programkit;
 
 // Centres of the editor's controls on the 1024 x 768 screen (design units x 1.6).
-constexpr const char* kAccept = "click 398 165\n";
+// Accept, then the name as it stands.
+constexpr const char* kAccept = "click 398 165\nwait 3\nkey Return\n";
 constexpr const char* kNextSet = "click 466 243\n";
 constexpr const char* kHairPlus = "click 930 370\n";   // slot 1
 constexpr const char* kMouthPlus = "click 421 726\n";  // slot 3
