@@ -101,6 +101,13 @@ void free_background()
     g_dialog_picture = nullptr;
 }
 
+// Every dialog frees its background picture as it ends.
+void close_dialog(HWND dialog, int result)
+{
+    free_background();
+    ValdrenneEndDialog(dialog, result);
+}
+
 // The answers every dialog gives alike: transparent control colours and the picture background.
 bool common_message(HWND dialog, UINT message, WPARAM wparam, INT_PTR* answer)
 {
@@ -259,13 +266,11 @@ INT_PTR dlgproc_DeckInfo(HWND dialog, UINT message, WPARAM wparam, LPARAM)
             GetDlgItemTextA(dialog, 1023, global_deckinfo.edition, sizeof global_deckinfo.edition);
             GetDlgItemTextA(dialog, 1020, global_deckinfo.notes, sizeof global_deckinfo.notes);
             deck_file_path_for_name(global_deckinfo.name);
-            free_background();
-            ValdrenneEndDialog(dialog, 1);
+            close_dialog(dialog, 1);
             return TRUE;
         }
         if (LOWORD(wparam) == IDCANCEL) {
-            free_background();
-            ValdrenneEndDialog(dialog, 0);
+            close_dialog(dialog, 0);
             return TRUE;
         }
         return FALSE;
@@ -306,14 +311,12 @@ INT_PTR dlgproc_GroupMove(HWND dialog, UINT message, WPARAM wparam, LPARAM)
             global_dlg_result = 0;
             for (int i = 0; i < 6; ++i)
                 if (IsDlgButtonChecked(dialog, kGroupBoxes[i]) == BST_CHECKED) global_dlg_result |= 1 << i;
-            free_background();
-            ValdrenneEndDialog(dialog, 1);
+            close_dialog(dialog, 1);
             return TRUE;
         }
         if (LOWORD(wparam) == IDCANCEL) {
             global_dlg_result = 0;
-            free_background();
-            ValdrenneEndDialog(dialog, 0);
+            close_dialog(dialog, 0);
             return TRUE;
         }
         return FALSE;
@@ -348,13 +351,11 @@ INT_PTR dlgproc_InfoBox(HWND dialog, UINT message, WPARAM wparam, LPARAM)
     case WM_COMMAND:
         if (LOWORD(wparam) == IDOK) {
             deck_remove_excess_cards();
-            free_background();
-            ValdrenneEndDialog(dialog, 1);
+            close_dialog(dialog, 1);
             return TRUE;
         }
         if (LOWORD(wparam) == IDCANCEL) {
-            free_background();
-            ValdrenneEndDialog(dialog, 0);
+            close_dialog(dialog, 0);
             return TRUE;
         }
         return FALSE;
@@ -403,8 +404,7 @@ INT_PTR dlgproc_LoadDeck(HWND dialog, UINT message, WPARAM wparam, LPARAM)
             return TRUE;
         }
         if (LOWORD(wparam) == IDCANCEL) {
-            free_background();
-            ValdrenneEndDialog(dialog, 0);
+            close_dialog(dialog, 0);
             return TRUE;
         }
         return FALSE;
