@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int LAND_FEN = 1;
+// Land kinds as hint_by_lands counts them (1 is the fen, which no boost here reads).
 constexpr int LAND_ISLE = 2;
 constexpr int LAND_GROVE = 3;
 constexpr int LAND_CRAG = 4;

@@ -30,7 +30,6 @@ int g_duel_repaint_trace = 0;
 namespace {
 
 constexpr uint32_t kStateInPlay = 0x2;
-constexpr uint32_t kStateInTransit = 0x20;
 constexpr uint32_t kShownStateBits = 0xB31010;
 constexpr uint32_t kFlagInvisibleEffect = 0x10000;
 constexpr uint32_t kFlagHighlighted = 0x20000;
