@@ -143,7 +143,8 @@ std::pair<int, int> card_at(HWND window, const std::vector<std::pair<int, int>>&
 
 const char* phase_label(int index)
 {
-    static const char* const labels[] = {"Untap", "Upkeep", "Draw", "Main", "Combat", "Main", "End"};
+    // The bar is narrow: every label must fit its cell whole in the smallest font ("Combat" did not).
+    static const char* const labels[] = {"Untap", "Upkeep", "Draw", "Main", "Fight", "Main", "End"};
     return labels[index];
 }
 
