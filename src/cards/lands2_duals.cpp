@@ -85,25 +85,8 @@ int stones_bit(int card_id)
 
 int standing_stone(int player, int card, int event, int extra)
 {
-    CardInstance& self = global_card_instances[player][card];
     const int amount = 1 + (get_card_349_land_types_in_play(player) == ALL_STONES ? extra : 0);
-    switch (event) {
-    case EVENT_RESOLVE: land_played_sound(); return 0;
-    case EVENT_DECLARE_MANA:
-        if (about(player, card) && special_land_usable(self)) declare_mana_available(player, COLOR_COLORLESS, amount);
-        return 0;
-    case EVENT_ACTIVATE:
-        if (!special_land_usable(self)) {
-            g_spell_fizzled = 1;
-            return 0;
-        }
-        undeclare_mana_available_and_produce_it(player, COLOR_COLORLESS, amount);
-        self.state |= STATE_TAPPED;
-        g_produced_mana_color = COLOR_COLORLESS;
-        return 0;
-    case EVENT_CAN_ACTIVATE: return special_land_usable(self) ? 1 : 0;
-    default: return 0;
-    }
+    return plain_mana_land(player, card, event, COLOR_COLORLESS, amount);
 }
 
 }  // namespace

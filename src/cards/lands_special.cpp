@@ -532,26 +532,31 @@ int card_649_cleanup_attached_aura(int player, int card, int internal_card_id)
     return 0;
 }
 
-int card_347(int player, int card, int event)
+int plain_mana_land(int player, int card, int event, int colour, int amount)
 {
     CardInstance& self = global_card_instances[player][card];
     switch (event) {
     case EVENT_RESOLVE: land_played_sound(); return 0;
     case EVENT_DECLARE_MANA:
-        if (about(player, card) && special_land_usable(self)) declare_mana_available(player, COLOR_ARTIFACT, ARTIFACT_MANA);
+        if (about(player, card) && special_land_usable(self)) declare_mana_available(player, colour, amount);
         return 0;
     case EVENT_ACTIVATE:
         if (!special_land_usable(self)) {
             g_spell_fizzled = 1;
             return 0;
         }
-        undeclare_mana_available_and_produce_it(player, COLOR_ARTIFACT, ARTIFACT_MANA);
+        undeclare_mana_available_and_produce_it(player, colour, amount);
         self.state |= STATE_TAPPED;
-        g_produced_mana_color = COLOR_ARTIFACT;
+        g_produced_mana_color = colour;
         return 0;
     case EVENT_CAN_ACTIVATE: return special_land_usable(self) ? 1 : 0;
     default: return 0;
     }
+}
+
+int card_347(int player, int card, int event)
+{
+    return plain_mana_land(player, card, event, COLOR_ARTIFACT, ARTIFACT_MANA);
 }
 
 namespace {

@@ -15,6 +15,8 @@ bool mana_payment_in_progress();
 void land_makes_colorless(int player, int card);
 // The sound of a land being played, outside the computer's simulation.
 void land_played_sound();
+// A land whose one ability taps it for amount mana of the colour: its answer to every event.
+int plain_mana_land(int player, int card, int event, int colour, int amount);
 
 int card_453(int player, int card, int event);  // one mana of a colour that changes after each use
 int card_548(int player, int card, int event);  // prevents 1 damage to a creature
