@@ -134,27 +134,6 @@ void withering(CardInstance& creature)
     card_play_sound(SOUND_COUNTER);
 }
 
-// The events of the upkeep-trigger form; true when the event was one of them.
-bool upkeep_trigger_form(int player, int card, int event, bool condition, int* answer)
-{
-    CardInstance& self = global_card_instances[player][card];
-    switch (event) {
-    case EVENT_CAN_ACTIVATE: *answer = forced_upkeep_offer(player, card, condition); return true;
-    case EVENT_UPKEEP_COST_PAID:
-        if (card_event_is_about(player, card)) forced_upkeep_payment(player, card);
-        return true;
-    case EVENT_END_OF_TURN:
-        if (card_event_is_about(player, card)) self.amount &= ~UPKEEP_HANDLED_MARK;
-        return true;
-    default: return false;
-    }
-}
-
-bool attached_is_event_player(const CardInstance& self)
-{
-    return self.attached_to_player != 255 && static_cast<int>(self.attached_to_player) == g_event_player;
-}
-
 }  // namespace
 
 int card_450_exchange_permanents(int a, int ca, int b, int cb)
@@ -209,7 +188,7 @@ int card_450_exchange_permanents(int a, int ca, int b, int cb)
 int card_450(int player, int card, int event)
 {
     int answer = 0;
-    if (upkeep_trigger_form(player, card, event, true, &answer)) return answer;
+    if (forced_upkeep_frame(player, card, event, true, &answer)) return answer;
     switch (event) {
     case EVENT_CAN_CAST: return 1;
     case EVENT_CAST:
@@ -224,7 +203,7 @@ int card_104(int player, int card, int event)
 {
     CardInstance& self = global_card_instances[player][card];
     int answer = 0;
-    if (upkeep_trigger_form(player, card, event, attached_is_event_player(self), &answer)) return answer;
+    if (forced_upkeep_frame(player, card, event, attached_is_event_player(self), &answer)) return answer;
     switch (event) {
     case EVENT_CAN_CAST: return enchantment_target_available(player, card, CARD_TYPE_CREATURE);
     case EVENT_CAST:
@@ -269,7 +248,7 @@ int card_103(int player, int card, int event)
 {
     CardInstance& self = global_card_instances[player][card];
     int answer = 0;
-    if (upkeep_trigger_form(player, card, event, attached_is_event_player(self), &answer)) return answer;
+    if (forced_upkeep_frame(player, card, event, attached_is_event_player(self), &answer)) return answer;
     switch (event) {
     case EVENT_CAN_CAST: return enchantment_target_available(player, card, CARD_TYPE_ARTIFACT);
     case EVENT_CAST: {

@@ -31,6 +31,11 @@ constexpr int UPKEEP_HANDLED_MARK = 0x1;
 int forced_upkeep_offer(int player, int card, bool victim_ok);
 // 4 about itself: handled for this turn, resolved without a window, counted as not paid.
 void forced_upkeep_payment(int player, int card);
+// The forced-upkeep events such a card answers alike (the offer when victim_ok, the payment, the mark cleared at
+// the turn's end): true with *answer set when the event was one of them.
+bool forced_upkeep_frame(int player, int card, int event, bool victim_ok, int* answer);
+// The aura is on a permanent of the player the event is about.
+bool attached_is_event_player(const CardInstance& self);
 
 // ---- the computer's hints ----------------------------------------------------------------------------------------
 // How much a loss of life presses a player at life L: 24 x (24 - L) below 23, else 24.

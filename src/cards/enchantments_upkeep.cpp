@@ -62,27 +62,6 @@ CardTargetPair upkeep_source(int player, int card)
     return ability_source_of(player, card);
 }
 
-// The forced-upkeep events every one of these cards answers alike; true when the event was one of them.
-bool forced_upkeep_frame(int player, int card, int event, bool victim_ok, int* answer)
-{
-    CardInstance& self = global_card_instances[player][card];
-    switch (event) {
-    case EVENT_CAN_ACTIVATE: *answer = forced_upkeep_offer(player, card, victim_ok); return true;
-    case EVENT_UPKEEP_COST_PAID:
-        if (card_event_is_about(player, card)) forced_upkeep_payment(player, card);
-        return true;
-    case EVENT_END_OF_TURN:
-        if (card_event_is_about(player, card)) self.amount &= ~UPKEEP_HANDLED_MARK;
-        return true;
-    default: return false;
-    }
-}
-
-bool attached_is_event_player(const CardInstance& self)
-{
-    return self.attached_to_player != 255 && static_cast<int>(self.attached_to_player) == g_event_player;
-}
-
 // ---- the enchantment's toll ----
 
 int toll_default(int payer)
