@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "adventure/adventure_input.h"
+#include "adventure/adventure_text_files.h"
 #include "adventure/adventure_ui.h"
 #include "adventure/valdrenne.h"
 #include "adventure/world_panels.h"
@@ -22,21 +23,6 @@ void BuildVisageriePortraitSprites(PageBounds*) {}
 
 // ---- the world screen -------------------------------------------------------------------------------------------
 
-void VisitTownSlot(int n)
-{
-    if (n < 0 || n >= WORLD_TOWN_SLOTS) return;
-    TownSlot& town = g_town_slots[n];
-    town.flags |= 0x02;
-    town.visits += 1;
-    town.last_visit = g_quest_restock_timer;
-    AddJournalEntry(1, n);
-    char text[300];
-    std::snprintf(text, sizeof text, "%s\n %s\n", BuildTownDisplayName(n), g_done_text_table_entry);
-    RunTextMenuAt(text, ScaleUiCoordinate(200), ScaleUiCoordinate(120));
-}
-
-void EnterCastleDungeon(int) {}
-
 void StartWizardTownSiege() {}
 
 void ResolveWizardTownSiege() {}
@@ -48,6 +34,62 @@ void UpdateWorldLairAndMonsterSlots() {}
 void InitializeMainMenuAndWorldMagicChoiceControls() {}
 
 void UpdateWorldMagicUnlockProgress() {}
+
+// ---- duels, creatures and card views of the encounters ------------------------------------------------------------
+
+namespace {
+DuelScreenRunner g_duel_screen_runner = nullptr;
+}
+
+int g_encounter_opening_hand_size_modifier = 0;
+
+int RunDuelEngine(void*, int creature_type)
+{
+    return g_duel_screen_runner != nullptr ? g_duel_screen_runner(creature_type) : -1;
+}
+
+void SetDuelScreenRunner(DuelScreenRunner runner)
+{
+    g_duel_screen_runner = runner;
+}
+
+void LoadCreatureDuelDeck(int, int, int, int) {}
+
+int ExitIfNoUsableDeckCards()
+{
+    return 0;
+}
+
+void DrawCreaturePortrait(int, int, int, int, int) {}
+
+void PlayDuelMusic(int) {}
+
+void WisemanChooseLairCreatureAndSetupDuel(int) {}
+
+void LoadCreatureEncounterSprites(int, int, int) {}
+
+void RemoveCardFromDeckById(int internal_card_id)
+{
+    for (int i = 0; i < CARD_POOL_ENTRIES; ++i) {
+        if (deck[i] == -1 || (deck[i] & 0xFFF) != (internal_card_id & 0xFFF)) continue;
+        for (int j = i; j < CARD_POOL_ENTRIES - 1; ++j) deck[j] = deck[j + 1];
+        deck[CARD_POOL_ENTRIES - 1] = -1;
+        return;
+    }
+}
+
+void DrawAdventureCard(int, int, int, int, const char*) {}
+
+void DrawAdventureCardSized(int, int, int, int, int, int, const char*) {}
+
+void show_card_image_dialog(int, int, const char*) {}
+
+void ShowDungeonClueDetailScreen(int) {}
+
+const char* GetDungeonName(int n)
+{
+    return n >= 0 && n < 17 && g_adv_dungeon_names[n] != nullptr ? g_adv_dungeon_names[n] : "";
+}
 
 // ---- saving and loading -------------------------------------------------------------------------------------------
 

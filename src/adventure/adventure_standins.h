@@ -16,11 +16,6 @@ void BuildVisageriePortraitSprites(PageBounds* bounds);
 extern EncodedSprite* g_name_entry_portrait_sprite;
 
 // ---- the world screen -------------------------------------------------------------------------------------------
-// A visit of town slot n (the town screen and its services). Stand-in: the visit is counted (flag 0x02, visits,
-// last visit, a journal line) and the town's name is shown in a text menu the player closes.
-void VisitTownSlot(int n);
-// Castle and dungeon slot entry. Stand-in: nothing happens.
-void EnterCastleDungeon(int slot);
 // A wizard's army sets out against a town, and the siege's end. Stand-ins: nothing.
 void StartWizardTownSiege();
 void ResolveWizardTownSiege();
@@ -32,6 +27,35 @@ void UpdateWorldLairAndMonsterSlots();
 // Stand-ins: no control is registered; nothing is handed over.
 void InitializeMainMenuAndWorldMagicChoiceControls();
 void UpdateWorldMagicUnlockProgress();
+
+// ---- duels, creatures and card views of the encounters ------------------------------------------------------------
+// One adventure duel against the creature type. Stand-in: the runner a test installs decides, else -1 (nobody won).
+int RunDuelEngine(void* pointer, int creature_type);
+using DuelScreenRunner = int (*)(int creature_type);
+void SetDuelScreenRunner(DuelScreenRunner runner);
+// The creature's deck into the opponent's deck list. Stand-in: nothing is read.
+void LoadCreatureDuelDeck(int creature_type, int ignored, int colour_mask, int variant);
+// 0 while the pool has a usable card; the game-over screen otherwise. Stand-in: 0.
+int ExitIfNoUsableDeckCards();
+// Stand-ins: nothing is drawn, played or shown.
+void DrawCreaturePortrait(int creature_type, int x, int y, int dimmed, int reveal);
+void PlayDuelMusic(int index);
+void WisemanChooseLairCreatureAndSetupDuel(int colour);
+void LoadCreatureEncounterSprites(int creature_type, int index, int shadow_index);
+// Removes the first pool entry holding the card (flag bits ignored).
+void RemoveCardFromDeckById(int internal_card_id);
+// The encounter's handicap level, kept in saved games.
+extern int g_encounter_opening_hand_size_modifier;
+// A card on page 0 at 320 x 240 design coordinates, full (80 x 112) or small (48 x 48), with a banner caption; the
+// sized form gives the size. Stand-ins: nothing is drawn.
+void DrawAdventureCard(int card, int x, int y, int full, const char* caption);
+void DrawAdventureCardSized(int card, int x, int y, int width, int height, int full, const char* caption);
+// The large view of a won or riddled card. Stand-in: nothing is drawn.
+void show_card_image_dialog(int card, int colour, const char* caption);
+// The clue screen of a castle or dungeon slot. Stand-in: nothing is shown.
+void ShowDungeonClueDetailScreen(int slot);
+// Name n of "DUNGEON_NAMES".
+const char* GetDungeonName(int n);
 
 // ---- saving and loading -------------------------------------------------------------------------------------------
 // Writes the game into save slot 3-13. Stand-in: writes nothing and answers 0 (no save file is made, so the

@@ -6,6 +6,7 @@
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_ui.h"
 #include "adventure/world_interface.h"
+#include "adventure/world_panels.h"
 #include "adventure/world_records.h"
 #include "art/cardartlib_main.h"
 #include "art/drawcardlib_main.h"
@@ -53,7 +54,7 @@ void cut_tips_pieces()
     BeginSpriteEncodeSession();
     g_tips_frame_sprite = EncodeSpriteFromPage(1, kFrame[r][0], kFrame[r][1], kFrame[r][2], kFrame[r][3]);
     g_tips_icon_sprite = EncodeSpriteFromPage(1, kIcon[r][0], kIcon[r][1], kIcon[r][2], kIcon[r][3]);
-    FinalizeSpriteEncodeSession();
+    DetachSpriteEncodeSession();  // kept for the run
 }
 
 void backdrop_rect(int* x, int* y, int* w, int* h)
@@ -142,6 +143,22 @@ int ScaleUiX320(int x)
 int ScaleUiY240(int y)
 {
     return y * global_screen_height / 240;
+}
+
+uint8_t* DetachSpriteEncodeSession()
+{
+    FinalizeSpriteEncodeSession();
+    uint8_t* block = g_sprite_blob_base;
+    g_sprite_blob_base = nullptr;
+    g_sprite_blob_cursor = nullptr;
+    g_sprite_blob_byte_count = 0;
+    return block;
+}
+
+void RedrawAdventureInterface()
+{
+    RefreshAdventureInterfaceLayout();
+    DrawAdventureInterfaceLayout(1);
 }
 
 // ---- the backdrop ----------------------------------------------------------------------------------------------------

@@ -34,6 +34,13 @@ void ShowFullScreenPicture(const char* picture, int reveal_tile);
 int ScaleUiX320(int x);
 int ScaleUiY240(int y);
 
+// The world screen's frame and panels drawn again after a screen covered them.
+void RedrawAdventureInterface();
+
+// Ends the sprite encoding session and takes its block: the sprites cut in it stay valid until the caller frees
+// the block with FreeSpriteBlob (a later session no longer frees it).
+uint8_t* DetachSpriteEncodeSession();
+
 // ---- the backdrop ------------------------------------------------------------------------------------------------
 // Loads the picture into page 1 at row (screen height - 280), stretches its 512 x 280 into the backdrop rectangle of
 // page 1, draws the overlays there and copies the rectangle to page 0.

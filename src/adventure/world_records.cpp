@@ -105,6 +105,7 @@ int g_valdrenne_difficulty = 0;
 int32_t g_starting_color = 0;
 int32_t g_deck_color_bitmap = 1;
 int32_t g_amulet_inventory[5];
+int32_t g_defeated_wizards_bitmap = 0;
 int g_world_magic_bitmap = 0;
 int g_monster_timer = 0;
 int32_t g_world_magic_town_flags[5];
@@ -119,6 +120,7 @@ int32_t g_current_quest_deadline = 0;
 int32_t g_current_quest_destination = -1;
 int32_t g_current_quest_giver_town_index = -1;
 int32_t g_siege_indicator = 0;
+int32_t g_wizard_siege_count = 0;
 int32_t g_deck_total_card_count = 0;
 int32_t g_deck_active_card_count = 0;
 

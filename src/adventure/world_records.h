@@ -140,6 +140,7 @@ extern int32_t g_starting_color;
 extern int32_t g_deck_color_bitmap;
 extern int32_t g_amulet_inventory[5];  // per colour 1-5
 extern int g_world_magic_bitmap;       // bit k: world magic k owned
+extern int32_t g_defeated_wizards_bitmap;  // bit (1 << colour) per defeated wizard; 62 all five
 extern int g_monster_timer;            // world frames
 extern int32_t g_world_magic_town_flags[5];  // per colour, 1 when its wizard's castle town has fallen (not saved)
 extern int32_t g_player_is_male;       // the player's figure number (1 the male figure)
@@ -155,6 +156,7 @@ extern int32_t g_current_quest_deadline;
 extern int32_t g_current_quest_destination;
 extern int32_t g_current_quest_giver_town_index;
 extern int32_t g_siege_indicator;
+extern int32_t g_wizard_siege_count;   // sieges announced so far (the endgame's score counts them)
 // g_random_seed_initialized (1 once SeedRandomFromTickCount ran) is the duel engine's (duel/duel_entry.h).
 // Entries of deck that are not -1, and those of them without 0x4000.
 extern int32_t g_deck_total_card_count;
