@@ -147,17 +147,28 @@ int PopulateDungeonCellEvents(int difficulty, int entries, int castle)
     return 2;
 }
 
-int CarveDungeonMaze(int difficulty, int entries, int castle)
+int CarveDungeonMaze(int difficulty, int entries, int castle, int attempt_limit)
 {
+    // A carving can close itself into a maze that no further closed passage keeps valid and that still has too
+    // few dead ends; after DUNGEON_CARVE_RESTART_TRIES tries in a row that close nothing, it starts again from the
+    // lattice.
     InitializeDungeonMaze();
-    for (int attempt = 1; attempt <= DUNGEON_CARVE_ATTEMPT_LIMIT; ++attempt) {
+    int failures_in_a_row = 0;
+    for (int attempt = 1; attempt <= attempt_limit; ++attempt) {
+        if (failures_in_a_row >= DUNGEON_CARVE_RESTART_TRIES) {
+            InitializeDungeonMaze();
+            failures_in_a_row = 0;
+        }
         const int a = internal_rand(7), b = internal_rand(6), c = internal_rand(2);
         const int x = 2 * a + (c != 0 ? 1 : 0), y = 2 * b + (c == 0 ? 1 : 0);
+        const bool closes = g_dungeon_grid[x][y] != 0;
         std::memcpy(g_dungeon_grid_backup, g_dungeon_grid, sizeof g_dungeon_grid);
         g_dungeon_grid[x][y] = 0;
         const int verdict = PopulateDungeonCellEvents(difficulty, entries, castle);
-        if (verdict == 0) std::memcpy(g_dungeon_grid, g_dungeon_grid_backup, sizeof g_dungeon_grid);
         if (verdict == 2) return attempt;
+        if (verdict == 0) std::memcpy(g_dungeon_grid, g_dungeon_grid_backup, sizeof g_dungeon_grid);
+        // Only a passage that really closed is progress; a try on a wall changes nothing.
+        failures_in_a_row = verdict == 1 && closes ? 0 : failures_in_a_row + 1;
     }
     return -1;
 }

@@ -12,8 +12,10 @@
 #define DUNGEON_H 13
 #define DUNGEON_EXIT_X 7
 #define DUNGEON_EXIT_Y 12
-// The carving gives up after this many closed passages were tried.
+// The carving gives up after this many closed passages were tried, and starts afresh from the lattice after this
+// many failed tries in a row (a carving seldom needs more than 250 tries in all).
 #define DUNGEON_CARVE_ATTEMPT_LIMIT 200000
+#define DUNGEON_CARVE_RESTART_TRIES 2000
 
 // A cell: 0 a wall; else bit 0x01 open, bits 4-7 the event code, bit 0x100 revealed. A visited cell is 0x101.
 #define DUNGEON_CELL_OPEN 0x01
@@ -58,9 +60,9 @@ void MarkDungeonDistanceFromCell(int x, int y, int depth);
 // the difficulty, the slot's entry count (spacing) and whether the board is a castle (the wizard's dead end).
 int PopulateDungeonCellEvents(int difficulty, int entries, int castle);
 // Carves from the initial lattice until the events are placed: answers the passages tried, or -1 when
-// DUNGEON_CARVE_ATTEMPT_LIMIT was reached without a valid maze (the grid is then the last valid one, without
+// attempt_limit was reached without a valid maze (the grid is then the last valid one, without
 // events).
-int CarveDungeonMaze(int difficulty, int entries, int castle);
+int CarveDungeonMaze(int difficulty, int entries, int castle, int attempt_limit = DUNGEON_CARVE_ATTEMPT_LIMIT);
 // Reveals the cell and the open cells in a straight line from it in the four directions.
 void RevealDungeonCellAndNeighbors(int x, int y);
 // Cell (x, y) to its point in 640 x 480 design units, and a screen pixel back to a cell.
