@@ -142,7 +142,7 @@ void draw_buy_frame(int n)
         DrawUiScaledSprite(&zero, p.left, 52 + p.jitter, p.width - 4, 12, buy_sprite(2));
         char price[64];
         checked_sprintf(price, sizeof price, citybuy_text(1), g_town_shop_card_prices[k]);
-        DrawFormattedTextShadowedCentered(&zero, 27, ScaleUiX320(p.centre), ScaleUiY240(56 + p.jitter), "%s", price);
+        DrawFormattedTextShadowedCentered(&zero, 27, ScaleUiCoordinateFrom320(p.centre), ScaleUiY240(56 + p.jitter), "%s", price);
         DrawAdventureCard(card, card_left(p), 68 + p.jitter, 0, "");
     }
 }
@@ -154,8 +154,8 @@ int place_under_pointer(int n)
     for (int k = 0; k < n && k < TOWN_SHOP_PLACES; ++k) {
         if (g_town_shop_card_ids[k] < 0) continue;
         const Place p = place_of(k, n);
-        const int x = ScaleUiX320(card_left(p)), y = ScaleUiY240(68 + p.jitter);
-        if (pointer_over(x, y, ScaleUiX320(48), ScaleUiY240(48))) return k;
+        const int x = ScaleUiCoordinateFrom320(card_left(p)), y = ScaleUiY240(68 + p.jitter);
+        if (pointer_over(x, y, ScaleUiCoordinateFrom320(48), ScaleUiY240(48))) return k;
     }
     return -1;
 }
@@ -253,7 +253,7 @@ int RunBuyCardsConfirmPrompt(int card, int price)
             answer = 0;
             break;
         }
-        DelayUiTicks(2);
+        // Every pump's snapshot is looked at: a release between two looks would be lost to a longer wait.
         if (HasQueuedKeyInput()) {
             answer = PopQueuedKeyInput();
             break;

@@ -204,7 +204,7 @@ void run_world_magic_offer(int town)
     std::snprintf(name, sizeof name, "%s", BuildTownDisplayName(town));
     checked_sprintf(g_ui_message_buffer, sizeof g_ui_message_buffer, visit_text(32), text_of(g_adv_worldmagic_names, 12, k),
                     name, price);
-    std::snprintf(line, sizeof line, "\n%s", visit_text(33));
+    std::snprintf(line, sizeof line, "\n%s\n", visit_text(33));
     std::strncat(g_ui_message_buffer, line, sizeof g_ui_message_buffer - std::strlen(g_ui_message_buffer) - 1);
     g_world_magic_offer_slot_index = k;
     if (RunTextMenuAt(g_ui_message_buffer, S(global_screen_width == 640 ? 140 : 190), S(136)) == 1) {
@@ -546,7 +546,7 @@ int RunTownHolderDuel(int town)
     }
     global_ante_cards[1][0] = opponent_ante;
     if (opponent_ante >= 0) DrawAdventureCard(opponent_ante, 224, 64, 1, visit_text(1));
-    DrawCreaturePortrait(type, ScaleUiX320(160), ScaleUiY240(32), 0, 0);
+    DrawCreaturePortrait(type, ScaleUiCoordinateFrom320(160), ScaleUiY240(32), 0, 0);
 
     char creature[128];
     std::snprintf(creature, sizeof creature, "%s", GetCreatureName(type));
@@ -556,7 +556,7 @@ int RunTownHolderDuel(int town)
                     wizard_name(holder));
     checked_sprintf(part, sizeof part, visit_text(female ? 4 : 5), creature);
     std::snprintf(g_ui_message_buffer + std::strlen(g_ui_message_buffer),
-                  sizeof g_ui_message_buffer - std::strlen(g_ui_message_buffer), "\n%s\n%s", part, visit_text(female ? 6 : 7));
+                  sizeof g_ui_message_buffer - std::strlen(g_ui_message_buffer), "\n%s\n%s\n", part, visit_text(female ? 6 : 7));
     if (RunTextMenuAtScaled(g_ui_message_buffer, 120, 56) != 1) {
         EnsureAdvfac64Loaded(0);
         return -2;

@@ -135,11 +135,6 @@ void ShowFullScreenPicture(const char* picture, int reveal_tile)
         CopyPageRect(1, 0, 0, global_screen_width, global_screen_height, 0, 0, 0);
 }
 
-int ScaleUiX320(int x)
-{
-    return x * global_screen_width / 320;
-}
-
 int ScaleUiY240(int y)
 {
     return y * global_screen_height / 240;
@@ -200,7 +195,7 @@ void AnimateVisitBackdropZoomIn(const char* picture)
     cut_tips_pieces();
     const int top = global_screen_height - VISIT_BACKDROP_H;
     LoadPcxResource(1, 0, top, picture, nullptr);
-    const int full_w = ScaleUiX320(256), full_h = ScaleUiY240(140), centre_y = ScaleUiY240(94);
+    const int full_w = ScaleUiCoordinateFrom320(256), full_h = ScaleUiY240(140), centre_y = ScaleUiY240(94);
     const int centre_x = global_screen_width / 2;
     for (int i = 2; i <= 8; ++i) {
         const int w = full_w * i / 8, h = full_h * i / 8;
@@ -289,25 +284,25 @@ void DrawTownMenuIconWithTooltip(int x, int y, int icon, int state, const char* 
 void DrawUiScaledCenteredText(const char* text, int x, int y, int colour)
 {
     PageBounds zero = AdventurePageBounds(0, g_page0_window_bounds.font_slot);
-    DrawFormattedTextShadowedCentered(&zero, colour, ScaleUiX320(x), ScaleUiY240(y), "%s", text != nullptr ? text : "");
+    DrawFormattedTextShadowedCentered(&zero, colour, ScaleUiCoordinateFrom320(x), ScaleUiY240(y), "%s", text != nullptr ? text : "");
 }
 
 void DrawUiScaledSprite(PageBounds* bounds, int x, int y, int width, int height, const EncodedSprite* sprite)
 {
     if (bounds == nullptr || sprite == nullptr) return;
-    DrawEncodedImageResampled(bounds, ScaleUiX320(x), ScaleUiY240(y), ScaleUiX320(width), ScaleUiY240(height), sprite);
+    DrawEncodedImageResampled(bounds, ScaleUiCoordinateFrom320(x), ScaleUiY240(y), ScaleUiCoordinateFrom320(width), ScaleUiY240(height), sprite);
 }
 
 void CopyUiScaledGraphicsRect(int from, int x, int y, int width, int height, int to)
 {
-    const int px = ScaleUiX320(x), py = ScaleUiY240(y);
-    CopyPageRect(from, px, py, ScaleUiX320(width), ScaleUiY240(height), to, px, py);
+    const int px = ScaleUiCoordinateFrom320(x), py = ScaleUiY240(y);
+    CopyPageRect(from, px, py, ScaleUiCoordinateFrom320(width), ScaleUiY240(height), to, px, py);
 }
 
 void FillUiScaledGraphicsRect(PageBounds* bounds, int x, int y, int width, int height, int colour)
 {
     if (bounds == nullptr) return;
-    FillGraphicsRect(bounds, ScaleUiX320(x), ScaleUiY240(y), ScaleUiX320(width), ScaleUiY240(height), colour);
+    FillGraphicsRect(bounds, ScaleUiCoordinateFrom320(x), ScaleUiY240(y), ScaleUiCoordinateFrom320(width), ScaleUiY240(height), colour);
 }
 
 // ---- texts, creatures and the card pool ------------------------------------------------------------------------------

@@ -30,8 +30,7 @@ void StretchPageRect(int from, int sx, int sy, int sw, int sh, int to, int dx, i
 // A 640 x 480 picture loaded at the bottom of page 1 (row screen height - 480) and stretched over the screen in page
 // 1; with reveal the screen then dissolves to it in tiles of tile x tile pixels, otherwise it is copied at once.
 void ShowFullScreenPicture(const char* picture, int reveal_tile);
-// x or y in 320 x 240 units to screen pixels.
-int ScaleUiX320(int x);
+// y in 320 x 240 units to screen pixels (x: ScaleUiCoordinateFrom320 of the world panels).
 int ScaleUiY240(int y);
 
 // The world screen's frame and panels drawn again after a screen covered them.
