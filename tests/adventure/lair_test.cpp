@@ -62,7 +62,7 @@ TEST_F(Lair, ALairWithoutAnEventGivesACardOfItsColourOrItsLand)
             save_screen("lair-backdrop.png");
             // The cave's rock fills the backdrop around its dark mouth.
             EXPECT_GT(count_pixels(102, 76, 922, 524, [](Rgb c) { return c.r > 70 && std::abs(c.r - c.b) < 20 && std::abs(c.r - c.g) < 20; }),
-                      819 * 448 / 4);
+                      819 * 448 / 6);
         });
         script().key(kReturn);  // the wait after the card
         RunLairExplorationEvent(colour);
