@@ -12,6 +12,10 @@
 #include <functional>
 #include <vector>
 
+// The castle and dungeon boards' sprite sets besides the adventure's own data.
+#define ADVTEST_FAMILIES \
+    "host,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,text,adventure_texts,sounds,dungeon_sprites"
+
 #include "adventure/adventure_standins.h"
 #include "adventure/adventure_text_files.h"
 #include "adventure/card_shop.h"
