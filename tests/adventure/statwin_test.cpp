@@ -22,9 +22,8 @@ public:
     void SetUp() override
     {
         data_ = std::make_unique<vtest::TempDir>();
-        const std::string command = "'" + vtest::build_dir() + "/valdrenne_datagen' --out '" + data_->path() +
-                                    "' --only statwin_pictures,movies > /dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0);
+        std::string log;
+        ASSERT_TRUE(vtest::generate_data(data_->path(), "statwin_pictures,movies", -1, &log)) << log;
         valdrenne_assets_set_root(data_->path().c_str());
         valdrenne_clock_set_virtual(1000, 0);
         ASSERT_TRUE(SDL_Init(SDL_INIT_EVENTS));
