@@ -8,9 +8,13 @@
 #include "adventure/valdrenne.h"
 #include "adventure/world_panels.h"
 #include "adventure/world_records.h"
+#include "art/cardartlib_main.h"
+#include "art/drawcardlib_main.h"
 #include "art/fileio.h"
 #include "art/lib.h"
 #include "art/palette.h"
+#include "data/carddata.h"
+#include "duel/duel_support.h"
 #include "win32/gdi_compat.h"
 #include "win32/winuser_focus.h"
 
@@ -42,6 +46,8 @@ void StartWizardTownSiege() {}
 void ResolveWizardTownSiege() {}
 
 void AnalyzeDeckAndMaybeShowReport(int) {}
+
+int32_t g_analyzed_deck_special_rules = -1;
 
 void UpdateWorldLairAndMonsterSlots() {}
 
@@ -75,7 +81,12 @@ void LoadStatWinDllExports() {}
 
 void UnloadStatWinDllExports() {}
 
-void EnsureAdvfac64Loaded(int) {}
+int g_advfac64_load_state = -1;
+
+void EnsureAdvfac64Loaded(int state)
+{
+    g_advfac64_load_state = state;
+}
 
 // The adventure's palette and focus as they must be after the deck builder ran.
 void RestoreAdventureUiPaletteAndFocus()
@@ -99,3 +110,98 @@ void RunAdventureStatsMenu() {}
 void ShowStatsWindow(int, int) {}
 
 void RunDebugRightClickMenu() {}
+
+// ---- town-visit services, lairs, the wise man and the card browser ------------------------------------------------------
+
+void DestroyCachedCardArt()
+{
+    DestroyAllCardBackgrounds();
+    DestroyAllBigArts();
+    DestroyAllSmallArts();
+    DestroyAllVersionedSmallArts();
+}
+
+int IsWizardColorFeminine(int colour)
+{
+    return colour == 2 || colour == 4 ? 1 : 0;
+}
+
+int IsCreatureTypeFeminine(int type)
+{
+    return type >= 0 && type < WORLD_CREATURE_TYPES && g_valdrenne_monster_definitions[type].gender == 'f' ? 1 : 0;
+}
+
+int PickRandomCreatureTypeForWizardTier(int colour, int tier)
+{
+    int names = 0;
+    for (int type = 0; type < WORLD_CREATURE_TYPES; ++type)
+        if (g_valdrenne_monster_definitions[type].name[0] != '\0') names = type + 1;
+    if (names < 2) return 0;
+    for (int attempt = 0; attempt < 998; ++attempt) {
+        const int t = 1 + internal_rand(names - 1);
+        const MonsterDefinition& d = g_valdrenne_monster_definitions[t];
+        if (d.tier == tier && (colour == 0 || (d.colours & (1 << colour)) != 0)) return t;
+    }
+    return 0;
+}
+
+int GetCardAvailabilityMask(int internal_card_id)
+{
+    if (internal_card_id < 0 || internal_card_id >= CARD_TABLE_ROWS) return 0;
+    const int card_id = global_cards_data[internal_card_id].card_id;
+    int mask = 0;
+    for (int k = 0; k < 3; ++k)
+        if (IsCardAvailable(card_id, k)) mask |= 1 << k;
+    return mask;
+}
+
+void AnimateVisitBackdropZoomIn(const char* picture)
+{
+    const int top = global_screen_height - 280;
+    LoadPcxResource(1, 0, top, picture, nullptr);
+    const PageBounds one{1, 0, 0, global_screen_width, global_screen_height + 32, 1, 15, 4, 0};
+    const PageBounds screen{0, 0, 0, global_screen_width, global_screen_height, 1, 15, 4, 0};
+    StretchBlitGraphicsRect(&one, 0, top, 512, 280, &screen, ScaleUiCoordinate(64), ScaleUiCoordinate(48),
+                            ScaleUiCoordinate(512), ScaleUiCoordinate(280));
+}
+
+int RunLairExplorationEvent(int)
+{
+    return 0;
+}
+
+int RunCardRiddleChallenge()
+{
+    return 0;
+}
+
+int PickWisemanCastleDungeonSlotForHint()
+{
+    int best = -1, best_score = 0x7fff;
+    for (int slot = 0; slot < WORLD_CASTLE_DUNGEON_SLOTS; ++slot) {
+        const CastleDungeonSlot& s = g_castle_dungeon_slots[slot];
+        if (s.reward_cards[0] == -1 || s.clue_bits == 7) continue;
+        const int d = ApproximateDistance(s.tile_x - g_world_player_x / 32, s.tile_y - g_world_player_y / 32);
+        const int r = internal_rand(d);
+        const int score = (s.rules & 0x200) != 0 ? 3 * (d / 2) + 3 * r : d / 2 + r;
+        if (score < best_score) {
+            best_score = score;
+            best = slot;
+        }
+    }
+    return best;
+}
+
+void RevealRandomCastleDungeonClue(int slot)
+{
+    if (slot < 0 || slot >= WORLD_CASTLE_DUNGEON_SLOTS || (g_castle_dungeon_slots[slot].clue_bits & 7) == 7) return;
+    int bit = 0;
+    do bit = 1 << internal_rand(3);
+    while ((g_castle_dungeon_slots[slot].clue_bits & bit) != 0);
+    g_castle_dungeon_slots[slot].clue_bits |= bit;
+}
+
+int RunCardBrowser(const char*, int, int, int, int)
+{
+    return -1;
+}

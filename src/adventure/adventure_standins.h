@@ -6,6 +6,8 @@
 // and its definition there.
 #pragma once
 
+#include <cstdint>
+
 #include "art/lib.h"
 #include "art/sprite.h"
 
@@ -26,6 +28,9 @@ void StartWizardTownSiege();
 void ResolveWizardTownSiege();
 // The deck analysis after a town visit. Stand-in: nothing is shown.
 void AnalyzeDeckAndMaybeShowReport(int mode);
+// The variant of deck the analysis finds the player's deck to be (0 fast, 1 large, 2 direct, 6 artifact; -1 none),
+// which the wizards' creatures learn. Stand-in: -1, never analysed.
+extern int32_t g_analyzed_deck_special_rules;
 // Moves the roaming creatures and sieges. Stand-in: nothing.
 void UpdateWorldLairAndMonsterSlots();
 // The left buttons and amulet buttons of the world screen, and the wizards' strengths for the stats window.
@@ -45,7 +50,10 @@ int load_selected_duel_save_slot(int slot);
 // The stats window's exports, the adventure's palette and focus after another mode. Stand-ins: nothing.
 void LoadStatWinDllExports();
 void UnloadStatWinDllExports();
-void EnsureAdvfac64Loaded(int force);
+// "advfac64.pic" reloaded when the state differs from the recorded one (-1: none recorded). Stand-in: only the
+// state is recorded.
+extern int g_advfac64_load_state;
+void EnsureAdvfac64Loaded(int state);
 void RestoreAdventureUiPaletteAndFocus();
 
 // ---- information screens and debug menus ------------------------------------------------------------------------
@@ -56,3 +64,28 @@ void ShowDungeonCluesScreen();
 void RunAdventureStatsMenu();
 void ShowStatsWindow(int mode, int value);
 void RunDebugRightClickMenu();
+
+// ---- town-visit services, lairs, the wise man and the card browser ------------------------------------------------------
+// Frees the card background, large and small card picture caches. Stand-in: the caches are freed.
+void DestroyCachedCardArt();
+// 1 for the wizards of colours 2 (blue) and 4 (red), else 0. Stand-in: as said.
+int IsWizardColorFeminine(int colour);
+// 1 when the creature type's gender letter is 'f'. Stand-in: as said.
+int IsCreatureTypeFeminine(int type);
+// A random creature type of the tier serving the colour (0 any colour); 0 when none is found in 998 draws.
+// Stand-in: as said.
+int PickRandomCreatureTypeForWizardTier(int colour, int tier);
+// Bit k set when the card's database id belongs to card release k. Stand-in: from the card database's releases.
+int GetCardAvailabilityMask(int internal_card_id);
+// The town screens' picture zoomed in over the backdrop rectangle. Stand-in: the picture is shown at once.
+void AnimateVisitBackdropZoomIn(const char* picture);
+// A lair's event for its colour. Stand-in: nothing happens.
+int RunLairExplorationEvent(int colour);
+// The card riddle: nonzero when answered. Stand-in: 0 (not answered).
+int RunCardRiddleChallenge();
+// The castle or dungeon slot a hint names, -1 none. Stand-in: the nearest slot with a reward and a clue left.
+int PickWisemanCastleDungeonSlotForHint();
+// Reveals one more clue of the slot and shows its clue screen. Stand-in: as said.
+void RevealRandomCastleDungeonClue(int slot);
+// The card browser: an internal card id or -1. Stand-in: -1 (nothing chosen).
+int RunCardBrowser(const char* title, int colour_mask, int type, int keep, int done);
