@@ -9,9 +9,13 @@
 #include "adventure/valdrenne.h"
 #include "adventure/world_panels.h"
 #include "adventure/world_records.h"
+#include "art/cardartlib_main.h"
+#include "art/drawcardlib_main.h"
 #include "art/fileio.h"
 #include "art/lib.h"
 #include "art/palette.h"
+#include "data/carddata.h"
+#include "duel/duel_support.h"
 #include "win32/gdi_compat.h"
 #include "win32/winuser_focus.h"
 
@@ -29,58 +33,15 @@ void ResolveWizardTownSiege() {}
 
 void AnalyzeDeckAndMaybeShowReport(int) {}
 
+int32_t g_analyzed_deck_special_rules = -1;
+
 void UpdateWorldLairAndMonsterSlots() {}
 
 void InitializeMainMenuAndWorldMagicChoiceControls() {}
 
 void UpdateWorldMagicUnlockProgress() {}
 
-// ---- duels, creatures and card views of the encounters ------------------------------------------------------------
-
-namespace {
-DuelScreenRunner g_duel_screen_runner = nullptr;
-}
-
-int g_encounter_opening_hand_size_modifier = 0;
-
-int RunDuelEngine(void*, int creature_type)
-{
-    return g_duel_screen_runner != nullptr ? g_duel_screen_runner(creature_type) : -1;
-}
-
-void SetDuelScreenRunner(DuelScreenRunner runner)
-{
-    g_duel_screen_runner = runner;
-}
-
-void LoadCreatureDuelDeck(int, int, int, int) {}
-
-int ExitIfNoUsableDeckCards()
-{
-    return 0;
-}
-
-void DrawCreaturePortrait(int, int, int, int, int) {}
-
-void PlayDuelMusic(int) {}
-
-void WisemanChooseLairCreatureAndSetupDuel(int) {}
-
-void LoadCreatureEncounterSprites(int, int, int) {}
-
-void RemoveCardFromDeckById(int internal_card_id)
-{
-    for (int i = 0; i < CARD_POOL_ENTRIES; ++i) {
-        if (deck[i] == -1 || (deck[i] & 0xFFF) != (internal_card_id & 0xFFF)) continue;
-        for (int j = i; j < CARD_POOL_ENTRIES - 1; ++j) deck[j] = deck[j + 1];
-        deck[CARD_POOL_ENTRIES - 1] = -1;
-        return;
-    }
-}
-
-void DrawAdventureCard(int, int, int, int, const char*) {}
-
-void DrawAdventureCardSized(int, int, int, int, int, int, const char*) {}
+// ---- encounters' card views and clue screens --------------------------------------------------------------------
 
 void show_card_image_dialog(int, int, const char*) {}
 
@@ -90,6 +51,8 @@ const char* GetDungeonName(int n)
 {
     return n >= 0 && n < 17 && g_adv_dungeon_names[n] != nullptr ? g_adv_dungeon_names[n] : "";
 }
+
+void LoadCreatureEncounterSprites(int, int, int) {}
 
 // ---- saving and loading -------------------------------------------------------------------------------------------
 
@@ -117,7 +80,12 @@ void LoadStatWinDllExports() {}
 
 void UnloadStatWinDllExports() {}
 
-void EnsureAdvfac64Loaded(int) {}
+int g_advfac64_load_state = -1;
+
+void EnsureAdvfac64Loaded(int state)
+{
+    g_advfac64_load_state = state;
+}
 
 // The adventure's palette and focus as they must be after the deck builder ran.
 void RestoreAdventureUiPaletteAndFocus()

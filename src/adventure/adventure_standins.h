@@ -6,6 +6,8 @@
 // and its definition there.
 #pragma once
 
+#include <cstdint>
+
 #include "art/lib.h"
 #include "art/sprite.h"
 
@@ -21,6 +23,9 @@ void StartWizardTownSiege();
 void ResolveWizardTownSiege();
 // The deck analysis after a town visit. Stand-in: nothing is shown.
 void AnalyzeDeckAndMaybeShowReport(int mode);
+// The variant of deck the analysis finds the player's deck to be (0 fast, 1 large, 2 direct, 6 artifact; -1 none),
+// which the wizards' creatures learn. Stand-in: -1, never analysed.
+extern int32_t g_analyzed_deck_special_rules;
 // Moves the roaming creatures and sieges. Stand-in: nothing.
 void UpdateWorldLairAndMonsterSlots();
 // The left buttons and amulet buttons of the world screen, and the wizards' strengths for the stats window.
@@ -28,34 +33,15 @@ void UpdateWorldLairAndMonsterSlots();
 void InitializeMainMenuAndWorldMagicChoiceControls();
 void UpdateWorldMagicUnlockProgress();
 
-// ---- duels, creatures and card views of the encounters ------------------------------------------------------------
-// One adventure duel against the creature type. Stand-in: the runner a test installs decides, else -1 (nobody won).
-int RunDuelEngine(void* pointer, int creature_type);
-using DuelScreenRunner = int (*)(int creature_type);
-void SetDuelScreenRunner(DuelScreenRunner runner);
-// The creature's deck into the opponent's deck list. Stand-in: nothing is read.
-void LoadCreatureDuelDeck(int creature_type, int ignored, int colour_mask, int variant);
-// 0 while the pool has a usable card; the game-over screen otherwise. Stand-in: 0.
-int ExitIfNoUsableDeckCards();
-// Stand-ins: nothing is drawn, played or shown.
-void DrawCreaturePortrait(int creature_type, int x, int y, int dimmed, int reveal);
-void PlayDuelMusic(int index);
-void WisemanChooseLairCreatureAndSetupDuel(int colour);
-void LoadCreatureEncounterSprites(int creature_type, int index, int shadow_index);
-// Removes the first pool entry holding the card (flag bits ignored).
-void RemoveCardFromDeckById(int internal_card_id);
-// The encounter's handicap level, kept in saved games.
-extern int g_encounter_opening_hand_size_modifier;
-// A card on page 0 at 320 x 240 design coordinates, full (80 x 112) or small (48 x 48), with a banner caption; the
-// sized form gives the size. Stand-ins: nothing is drawn.
-void DrawAdventureCard(int card, int x, int y, int full, const char* caption);
-void DrawAdventureCardSized(int card, int x, int y, int width, int height, int full, const char* caption);
+// ---- encounters' card views and clue screens --------------------------------------------------------------------
 // The large view of a won or riddled card. Stand-in: nothing is drawn.
 void show_card_image_dialog(int card, int colour, const char* caption);
 // The clue screen of a castle or dungeon slot. Stand-in: nothing is shown.
 void ShowDungeonClueDetailScreen(int slot);
 // Name n of "DUNGEON_NAMES".
 const char* GetDungeonName(int n);
+// A roaming creature's figure and shadow sets into work-buffer entries index and shadow_index. Stand-in: none.
+void LoadCreatureEncounterSprites(int creature_type, int index, int shadow_index);
 
 // ---- saving and loading -------------------------------------------------------------------------------------------
 // Writes the game into save slot 3-13. Stand-in: writes nothing and answers 0 (no save file is made, so the
@@ -69,7 +55,10 @@ int load_selected_duel_save_slot(int slot);
 // The stats window's exports, the adventure's palette and focus after another mode. Stand-ins: nothing.
 void LoadStatWinDllExports();
 void UnloadStatWinDllExports();
-void EnsureAdvfac64Loaded(int force);
+// "advfac64.pic" reloaded when the state differs from the recorded one (-1: none recorded). Stand-in: only the
+// state is recorded.
+extern int g_advfac64_load_state;
+void EnsureAdvfac64Loaded(int state);
 void RestoreAdventureUiPaletteAndFocus();
 
 // ---- information screens and debug menus ------------------------------------------------------------------------

@@ -6,7 +6,10 @@
 
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_sound.h"
+#include "adventure/adventure_card_drawing.h"
 #include "adventure/adventure_standins.h"
+#include "adventure/creature_decks.h"
+#include "adventure/duel_launch.h"
 #include "adventure/adventure_text_files.h"
 #include "adventure/adventure_ui.h"
 #include "adventure/card_browser.h"
@@ -29,6 +32,7 @@
 #include "deck/deckdll.h"
 #include "duel/duel_events.h"
 #include "duel/duel_globals.h"
+#include "duel/duel_handoff.h"
 #include "duel/duel_standins.h"
 #include "win32/magsnd_sdl_adapter.h"
 #include "win32/winuser_focus.h"

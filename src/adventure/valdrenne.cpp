@@ -102,25 +102,6 @@ int button_captions_failure(const char* text)
     return 0;
 }
 
-void read_palette_file(const char* name)
-{
-    LOGPALETTE* palette = ReadPalette(name, nullptr);
-    if (palette == nullptr) return;
-    PaletteChunk block{};
-    block.tag[0] = 'M';
-    block.tag[1] = '1';
-    block.length = 770;
-    block.first = 0;
-    block.last = 255;
-    const int n = std::min<int>(palette->palNumEntries, 256);
-    for (int i = 0; i < n; ++i) {
-        block.colours[i][0] = palette->palPalEntry[i].peRed;
-        block.colours[i][1] = palette->palPalEntry[i].peGreen;
-        block.colours[i][2] = palette->palPalEntry[i].peBlue;
-    }
-    RpBits_ApplyPalette(&block);
-}
-
 void load_adventure_palette()
 {
     LoadPcxPalette("advfac64.pic", PALETTE_TARGET_APPLY);
@@ -181,9 +162,14 @@ void CreateAdventurePages()
 
 void LoadAdventureDialogFrames()
 {
+    LoadAdventureDialogFramesFrom("dbox.spr");
+}
+
+void LoadAdventureDialogFramesFrom(const char* file)
+{
     if (g_dialog_box_sprite_count > 0) FreeSpriteBlob(g_dialog_box_sprite_bank[0]);
     g_dialog_box_sprite_count = 0;
-    g_dialog_box_sprite_count = ReadSpriteEntryPointers(g_dialog_box_sprite_bank, "dbox.spr");
+    g_dialog_box_sprite_count = ReadSpriteEntryPointers(g_dialog_box_sprite_bank, file);
 }
 
 void ShowAdventureInterfaceFrame()
@@ -492,7 +478,7 @@ int AdventureWorkerThread()
 
     LoadAdventureFonts();
     GetPrimaryPage(0);
-    read_palette_file("todpal.tr");
+    ReadPaletteFileIntoGraphicsPalette("todpal.tr");
     CreateAdventurePages();
     PresentGraphicsPage(0);
     g_legacy_mouse_active = InitializeLegacyMouseStub();
@@ -622,6 +608,25 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 }
 
 // ---- utilities ----------------------------------------------------------------------------------------------------
+
+void ReadPaletteFileIntoGraphicsPalette(const char* name)
+{
+    LOGPALETTE* palette = ReadPalette(name, nullptr);
+    if (palette == nullptr) return;
+    PaletteChunk block{};
+    block.tag[0] = 'M';
+    block.tag[1] = '1';
+    block.length = 770;
+    block.first = 0;
+    block.last = 255;
+    const int n = std::min<int>(palette->palNumEntries, 256);
+    for (int i = 0; i < n; ++i) {
+        block.colours[i][0] = palette->palPalEntry[i].peRed;
+        block.colours[i][1] = palette->palPalEntry[i].peGreen;
+        block.colours[i][2] = palette->palPalEntry[i].peBlue;
+    }
+    RpBits_ApplyPalette(&block);
+}
 
 int FindCardIndexByCsvid(int card_id)
 {

@@ -5,7 +5,10 @@
 
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_sound.h"
+#include "adventure/adventure_card_drawing.h"
 #include "adventure/adventure_standins.h"
+#include "adventure/creature_decks.h"
+#include "adventure/duel_launch.h"
 #include "adventure/adventure_text_files.h"
 #include "adventure/adventure_ui.h"
 #include "adventure/card_shop.h"
@@ -29,6 +32,7 @@
 #include "duel/duel_card_state.h"
 #include "duel/duel_events.h"
 #include "duel/duel_globals.h"
+#include "duel/duel_handoff.h"
 #include "duel/duel_standins.h"
 #include "duel/duel_support.h"
 #include "win32/magsnd_sdl_adapter.h"

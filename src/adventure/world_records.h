@@ -17,6 +17,7 @@
 
 #include "data/card_pool_hooks.h"
 #include "duel/duel_entry.h"
+#include "duel/duel_handoff.h"
 
 #define WORLD_TILES 64
 #define WORLD_TOWN_SLOTS 128
@@ -131,6 +132,8 @@ extern WorldMagicShopEntry Scards[WORLD_MAGIC_COUNT];
 // deck, the card pool, is declared in data/card_pool_hooks.h and defined here.
 
 // ---- the adventure's globals -------------------------------------------------------------------------------------
+// g_valdrenne_difficulty, g_world_magic_bitmap and g_monster_timer are defined with the duel's hand-off
+// (duel/duel_handoff.h), whose set-up reads them.
 extern int32_t g_world_player_x;  // world units (1296, 816 at start)
 extern int32_t g_world_player_y;
 extern int32_t Gold;
@@ -140,7 +143,6 @@ extern int32_t g_starting_color;
 extern int32_t g_deck_color_bitmap;
 extern int32_t g_amulet_inventory[5];  // per colour 1-5
 extern int g_world_magic_bitmap;       // bit k: world magic k owned
-extern int32_t g_defeated_wizards_bitmap;  // bit (1 << colour) per defeated wizard; 62 all five
 extern int g_monster_timer;            // world frames
 extern int32_t g_world_magic_town_flags[5];  // per colour, 1 when its wizard's castle town has fallen (not saved)
 extern int32_t g_player_is_male;       // the player's figure number (1 the male figure)
@@ -157,6 +159,7 @@ extern int32_t g_current_quest_destination;
 extern int32_t g_current_quest_giver_town_index;
 extern int32_t g_siege_indicator;
 extern int32_t g_wizard_siege_count;   // sieges announced so far (the endgame's score counts them)
+extern int32_t g_defeated_wizards_bitmap;  // bit (1 << colour) per defeated wizard; 62 all five
 // g_random_seed_initialized (1 once SeedRandomFromTickCount ran) is the duel engine's (duel/duel_entry.h).
 // Entries of deck that are not -1, and those of them without 0x4000.
 extern int32_t g_deck_total_card_count;

@@ -179,7 +179,8 @@ int encounter_computer_life(int creature_type)
             if ((g_duel_victory_log[entries] >> 4) == g_current_encounter_color) ++matching;
             ++entries;
         }
-        const int towns = duel_count_towns_held_for_victories(entries);
+        // The triple-ante creature grows with every town its wizard holds.
+        const int towns = duel_towns_held_by_wizard(g_current_encounter_color);
         const int value = life + 10 - matching + d * towns;
         const int floor = 5 * d + 20;
         life = value > floor ? value : floor;
@@ -307,7 +308,7 @@ void put_starting_card_into_play(int player, int internal_card_id)
 bool prepare_encounter_duel(int creature_type, Opening& opening)
 {
     const int d = difficulty();
-    int life = CountDuelPoolEligibleTowns() + g_next_duel_life_delta + g_dungeon_life_reward_delta;
+    int life = duel_friendly_city_count() + g_next_duel_life_delta + g_dungeon_life_reward_delta;
     if (g_next_duel_card_id >= 1 && g_next_duel_card_id <= 5) life += g_next_duel_card_id;
     g_player_starting_life = life;
     g_life[0] = life;

@@ -217,8 +217,8 @@ TEST_F(Castle, TheLastWizardsFallEndsTheGameWithTheFinalDuelAndItsScore)
     const JournalEntry& last = g_journal_entries[g_journal_entry_count - 1];
     EXPECT_EQ(last.kind, 2);
     EXPECT_EQ(last.data, 183) << "the final win";
-    EXPECT_EQ(g_opponent_starting_card_id_1, FindCardIndexByCsvid(17));
-    EXPECT_EQ(g_opponent_starting_card_id_2, FindCardIndexByCsvid(29));
+    EXPECT_EQ(g_duel_opponent_card_1, FindCardIndexByCsvid(17)) << "the adversary's two starting cards";
+    EXPECT_EQ(g_duel_opponent_card_2, FindCardIndexByCsvid(29));
     for (int i = 0; i < 11; ++i) g_duel_victory_log[i] = 0;
     g_adventure_world_exit_requested = 0;
 }

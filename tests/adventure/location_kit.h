@@ -12,13 +12,15 @@
 #include <functional>
 #include <vector>
 
-// The castle and dungeon boards' sprite sets besides the adventure's own data.
-#define ADVTEST_FAMILIES \
-    "host,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,text,adventure_texts,sounds,dungeon_sprites"
+// The castle and dungeon boards' sprite sets and the creatures' portraits besides the adventure's own data.
+#define ADVTEST_FAMILIES                                                                                               \
+    "host,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,text,adventure_texts,sounds," \
+    "dungeon_sprites,creature_pictures"
 
 #include "adventure/adventure_standins.h"
 #include "adventure/adventure_text_files.h"
 #include "adventure/card_shop.h"
+#include "adventure/duel_launch.h"
 #include "adventure/new_game.h"
 #include "adventure/valdrenne.h"
 #include "adventure/visitLocation.h"
@@ -27,7 +29,9 @@
 #include "adventure/world_interface.h"
 #include "adventure_fixture.h"
 #include "data/carddata.h"
+#include "duel/duel_events.h"
 #include "duel/duel_standins.h"
+#include "duelscreen/duel_main_window.h"
 #include "win32/rng.h"
 
 namespace loctest {
@@ -43,12 +47,18 @@ inline int S(int v)
     return ScaleUiCoordinate(v);
 }
 
-// The result every duel of the test gets.
+// The result every duel of the test gets (the duel screen's finish message stores it in g_duel_exit_code), and what
+// the last duel started with.
 inline int g_duel_result = 1;
 inline int g_duels_fought = 0;
+inline int g_duel_opponent_card_1 = -1;
+inline int g_duel_opponent_card_2 = -1;
 inline int run_duel(int)
 {
     ++g_duels_fought;
+    g_duel_opponent_card_1 = g_opponent_starting_card_id_1;
+    g_duel_opponent_card_2 = g_opponent_starting_card_id_2;
+    g_duel_exit_code = g_duel_result;
     return g_duel_result;
 }
 

@@ -69,10 +69,10 @@ TEST_F(Town, BuyingInACitysShopPaysMovesTheCardIntoThePoolAndEmptiesItsPlace)
         const int yes_x = 1024 / 2 - S(4) - 89 / 2, yes_y = S(52) + S(271) + S(8) + 35 / 2;
         script().down(px, py);
         script().wait(30);
-        script().call([&] { save_screen("town-buy-prompt.png"); });
+        script().call([] { save_screen("town-buy-prompt.png"); });
         script().up(yes_x, yes_y);
         script().wait(60);
-        script().call([&] {
+        script().call([j] {
             EXPECT_EQ(count_pixels(ScaleUiCoordinateFrom320(44), ScaleUiY240(52), ScaleUiCoordinateFrom320(44 + j - 4),
                                    ScaleUiY240(72), tag_parchment),
                       0)
@@ -142,7 +142,7 @@ TEST_F(Town, ATownHeldByAWizardsCreatureIsWonBackOrCostsTheAnte)
             EXPECT_EQ(t.holder_colour, 3) << "the town stays held";
             EXPECT_EQ(pool_after, pool_before - 3) << "three antes for a town whose tile x leaves 2";
         }
-        EXPECT_EQ(g_opponent_starting_card_id_2 >= 0, true) << "a siege card of the holder starts in play";
+        EXPECT_GE(g_duel_opponent_card_2, 0) << "a siege card of the holder starts in play";
     }
     EXPECT_EQ(g_duels_fought, 2);
 }

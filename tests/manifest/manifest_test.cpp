@@ -12,6 +12,7 @@
 
 #include <SDL3_image/SDL_image.h>
 
+#include "adventure/world_records.h"
 #include "art/gfx_palette.h"
 #include "art/palette.h"
 #include "art/pcxw.h"
@@ -263,6 +264,14 @@ const std::vector<Row>& manifest()
             std::snprintf(name, sizeof name, "faces/%03d.pic", type);
             names.push_back(name);
         }
+        // The creatures' decks, one per deck number of the creature table (their contents are read back by the
+        // creature deck reader's own tests).
+        static std::vector<std::string> decks;
+        for (int type = 1; type < WORLD_CREATURE_TYPES; ++type) {
+            char name[32];
+            std::snprintf(name, sizeof name, "decks/0%03d.dck", g_valdrenne_monster_definitions[type].deck_number);
+            decks.push_back(name);
+        }
         for (const std::string& name : names) {
             if (name.rfind("spr1024/", 0) == 0) {
                 r.push_back({name.c_str(), "creature_sprites", Kind::Sprites, 0, 0, 40, 40});
@@ -270,6 +279,7 @@ const std::vector<Row>& manifest()
                 r.push_back({name.c_str(), "creature_pictures", Kind::Picture, 138, 170});
             }
         }
+        for (const std::string& name : decks) r.push_back({name.c_str(), "creature_decks", Kind::Text});
         return r;
     }();
     return rows;
