@@ -77,7 +77,7 @@ private:
         r.toggle_ = !r.toggle_;
         if (r.toggle_ && !won && !r.path_.empty()) {
             PushQueuedKeyInput(key_towards(r.path_.front()));
-        } else if (r.toggle_ && r.planned_) {
+        } else if (r.toggle_) {
             // The reward: a click on the browser's large card (a click closes any other wait as well).
             g_mouse_x = S(320);
             g_mouse_y = S(200);
