@@ -59,7 +59,7 @@ int to_design_y(int py)
 
 const char* browse_text(int n)
 {
-    return n >= 0 && n < 17 && g_adv_browse[n] != nullptr ? g_adv_browse[n] : "";
+    return AdvTextLine(g_adv_browse, n);
 }
 
 void free_done_faces()
@@ -72,18 +72,8 @@ void free_done_faces()
 void cut_done_faces()
 {
     free_done_faces();
-    LoadPcxResource(1, 0, 0, "tradbut1.pic", nullptr);
-    PageBounds one = AdventurePageBounds(1, 7);
-    const int saved = GetFontStyleSize(7);
-    static const int kCaption[3][3] = {{50, 26, 11}, {148, 25, 11}, {246, 25, 9}};
-    for (const auto& c : kCaption) {
-        SetFontStyleSize(7, c[2]);
-        DrawFormattedTextNoShadowCentered(&one, c[1], c[0], 13, "%s", g_done_text_table_entry);
-    }
-    SetFontStyleSize(7, saved);
-    BeginSpriteEncodeSession();
-    for (int k = 0; k < 3; ++k) g_done_faces[k] = EncodeSpriteFromPage(1, 1 + 98 * k, 1, 97, 27);
-    g_done_faces_blob = DetachSpriteEncodeSession();
+    static const FaceCaption kCaptions[3] = {{50, 13, 26, 11}, {148, 13, 25, 11}, {246, 13, 25, 9}};
+    g_done_faces_blob = CutCaptionedButtonFaces("tradbut1.pic", 97, 27, 98, kCaptions, g_done_text_table_entry, g_done_faces, nullptr);
 }
 
 // The type row's label: the colourless column turns rows 2-5 into the artifact rarities.
@@ -135,7 +125,7 @@ void restore_areas(bool all)
 void draw_pass(const char* title, View& v, bool all)
 {
     restore_areas(all);
-    PageBounds big = AdventurePageBounds(0, 4);
+    PageBounds big = WholePageBounds(0, 4);
     DrawFormattedTextShadowedCentered(&big, 22, S(320), S(52), "%s", title != nullptr ? title : "");
     for (int row = 0; row < 6; ++row) {
         const int y = v.column_top + row * v.line_height_big + v.line_height_big / 2;
@@ -143,7 +133,7 @@ void draw_pass(const char* title, View& v, bool all)
         DrawFormattedTextShadowedCentered(&big, colour_ink, S(107), y, "%s", browse_text(row));
         DrawFormattedTextShadowedCentered(&big, row == g_card_browser_type_filter ? 27 : 98, S(533), y, "%s", type_label(row));
     }
-    PageBounds small = AdventurePageBounds(0, 1);
+    PageBounds small = WholePageBounds(0, 1);
     DrawFormattedTextShadowedCentered(&small, 255, S(254), S(462), "%d", Gold);
     for (int c = 0; c < 5; ++c) DrawFormattedTextShadowedCentered(&small, 255, S(305 + 35 * c), S(462), "%d", g_amulet_inventory[c]);
 
@@ -211,14 +201,25 @@ int BuildCardBrowserList(int colour_filter, int type_row, int caller_colour_mask
     return n;
 }
 
+int AskCardBrowserChoice(const char* options)
+{
+    char text[512];
+    std::snprintf(text, sizeof text, "%s\n", options != nullptr ? options : "");
+    int answer;
+    do {
+        answer = RunTextMenuAt(text, S(244) + 10, S(348) + 10);
+    } while (answer < 0);
+    return answer;
+}
+
 int RenderCardBrowserDoneButton(MenuControl* control, int look)
 {
     if (!g_menu_render_guard && !MenuControlContainsPoint(control, g_mouse_x, g_mouse_y)) return 0;
     if (control->state == MENU_CONTROL_DISABLED) return 0;
-    PageBounds zero = AdventurePageBounds(0, 0);
+    PageBounds zero = WholePageBounds(0, 0);
     const EncodedSprite* face = g_done_faces[look >= 0 && look <= 2 ? look : 0];
     if (look == 2) {
-        PageBounds one = AdventurePageBounds(1, 0);
+        PageBounds one = WholePageBounds(1, 0);
         if (face != nullptr) DrawEncodedImageResampled(&one, control->x, control->y, control->width, control->height, face);
         CopyPageRect(1, control->x, control->y, control->width, control->height, 0, control->x, control->y);
         if (control->activate != nullptr) control->activate(control);

@@ -54,7 +54,7 @@ EndgameExitFunction g_exit = exit_process;
 
 const char* castlewin(int n)
 {
-    return n >= 0 && n < 11 && g_adv_castlewin[n] != nullptr ? g_adv_castlewin[n] : "";
+    return AdvTextLine(g_adv_castlewin, n);
 }
 
 void start_music(int slot_music_index, int track)
@@ -94,13 +94,7 @@ void choose_reward_cards(int colour)
             DelayUiTicks(15);
             continue;
         }
-        char question[256];
-        std::snprintf(question, sizeof question, "%s\n", castlewin(5));
-        int answer;
-        do {
-            answer = RunTextMenuAt(question, ScaleUiCoordinate(244) + 10, ScaleUiCoordinate(348) + 10);
-        } while (answer < 0);
-        if (answer != 0) continue;
+        if (AskCardBrowserChoice(castlewin(5)) != 0) continue;
         AddCardToDeckSorted(card | CARD_POOL_OUTSIDE_DECK);
         const int k = 3 - left;
         chosen[k] = card;

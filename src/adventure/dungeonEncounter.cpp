@@ -46,10 +46,8 @@ constexpr int kAmbientLoopSlot = 100;
 constexpr int kAmbientSlot = 101;
 constexpr int kPickRounds = 50;
 
-EncodedSprite* g_board_sprites[SPRITE_FILE_MAX_ENTRIES];
-int g_board_sprite_count = 0;
-EncodedSprite* g_banner_sprites[SPRITE_FILE_MAX_ENTRIES];
-int g_banner_sprite_count = 0;
+SpriteFileSet g_board_sprites;
+SpriteFileSet g_banner_sprites;
 bool g_visit_lost = false;
 
 // The ambient sounds' clock.
@@ -67,7 +65,7 @@ int S(int v)
 
 const char* dungeon_text(int n)
 {
-    return n >= 0 && n < 20 && g_adv_dungeon[n] != nullptr ? g_adv_dungeon[n] : "";
+    return AdvTextLine(g_adv_dungeon, n);
 }
 
 bool is_castle(int slot)
@@ -77,21 +75,18 @@ bool is_castle(int slot)
 
 const EncodedSprite* board_sprite(int n)
 {
-    return n >= 0 && n < g_board_sprite_count ? g_board_sprites[n] : nullptr;
+    return g_board_sprites.at(n);
 }
 
 const EncodedSprite* banner_sprite(int n)
 {
-    return n >= 0 && n < g_banner_sprite_count ? g_banner_sprites[n] : nullptr;
+    return g_banner_sprites.at(n);
 }
 
 void free_board_sprites()
 {
-    if (g_board_sprite_count > 0) FreeSpriteBlob(g_board_sprites[0]);
-    if (g_banner_sprite_count > 0) FreeSpriteBlob(g_banner_sprites[0]);
-    g_board_sprite_count = g_banner_sprite_count = 0;
-    std::memset(g_board_sprites, 0, sizeof g_board_sprites);
-    std::memset(g_banner_sprites, 0, sizeof g_banner_sprites);
+    g_board_sprites.release();
+    g_banner_sprites.release();
 }
 
 // A creature of the colour and tier; a tier no creature of the colour has falls back to any colour, then to the
@@ -473,7 +468,7 @@ void AppendDungeonRewardDescription(char* out, int size)
 void DrawCastleDungeonBoard(int, int intro, int slot)
 {
     const int target = intro ? 0 : 1;
-    PageBounds bounds = AdventurePageBounds(target, 4);
+    PageBounds bounds = WholePageBounds(target, 4);
     StretchPageRect(2, 0, 0, 640, 480, target, 0, 0, global_screen_width, global_screen_height);
     draw_title(&bounds, slot);
     if (g_next_duel_card_id != -1) {
@@ -497,7 +492,7 @@ void DrawCastleDungeonBoard(int, int intro, int slot)
     } else {
         CopyPageRect(1, 0, 0, global_screen_width, global_screen_height, 0, 0, 0);
     }
-    PageBounds screen = AdventurePageBounds(0, 1);
+    PageBounds screen = WholePageBounds(0, 1);
     int px, py;
     player_point(&px, &py);
     draw_player(&screen, px, py, 0);
@@ -525,7 +520,7 @@ void SetDungeonPassageHighlight(int direction, int half)
     const int d = direction >= 0 && direction < 8 ? direction : 1;
     int x, y;
     player_point(&x, &y);
-    PageBounds screen = AdventurePageBounds(0, 1);
+    PageBounds screen = WholePageBounds(0, 1);
     const int frames = half ? 4 : 8;
     for (int f = 0; f < frames; ++f) {
         // The figure's area comes back from the board kept in page 1.
@@ -672,10 +667,10 @@ int RunCastleDungeonBoard(int slot)
     } else {
         std::snprintf(name, sizeof name, "dungeon%d.spr", internal_rand(3) + 1);
     }
-    g_board_sprite_count = ReadSpriteEntryPointersWithLimit(g_board_sprites, name, 60);
+    g_board_sprites.load(name, 60);
     start_ambient_loop();
     LoadPcxResource(2, 0, 0, "CaveBkgd.pic", nullptr);
-    g_banner_sprite_count = ReadSpriteEntryPointers(g_banner_sprites, "dungbutt.spr");
+    g_banner_sprites.load("dungbutt.spr");
     pick_board_creatures(slot);
 
     if (CarveDungeonMaze(g_valdrenne_difficulty, s.entries, is_castle(slot)) < 0) {

@@ -52,6 +52,29 @@ struct LineBuffer {
     }
 };
 
+// The output of a wrap and the line being built.
+struct WrapOutput {
+    WrapOutput(char* o, size_t n) : out(o), size(n) {}
+    char* out;
+    size_t size;
+    size_t used = 0;
+    LineBuffer line;
+    int line_width = 0;
+    // The line goes out; the next starts empty.
+    void flush_line()
+    {
+        append(out, size, &used, line.text, line.length);
+        line.clear();
+    }
+    // The line and a line break go out.
+    void end_line()
+    {
+        flush_line();
+        append_char(out, size, &used, '\n');
+        line_width = 0;
+    }
+};
+
 int measure(const char* text, size_t n)
 {
     return MeasureTextSpanWidth(&g_page0_window_bounds, text, static_cast<int>(n));
@@ -93,34 +116,26 @@ char* WrapTextToWidthForPopup(const char* text, char* out, size_t size, int widt
     if (out == nullptr || size == 0) return nullptr;
     out[0] = '\0';
     if (text == nullptr) return out;
-    size_t used = 0;
-    LineBuffer line;
-    int line_width = 0;
+    WrapOutput w(out, size);
     const char* p = text;
     while (*p != '\0') {
         if (*p == '\n') {
-            append(out, size, &used, line.text, line.length);
-            append_char(out, size, &used, '\n');
-            line.clear();
-            line_width = 0;
+            w.end_line();
             ++p;
             continue;
         }
         const char* end = word_end(p);
         const int word_width = measure(p, static_cast<size_t>(end - p));
         const char* from = p;
-        if (line_width + word_width > width) {
-            append(out, size, &used, line.text, line.length);
-            append_char(out, size, &used, '\n');
-            line.clear();
-            line_width = 0;
+        if (w.line_width + word_width > width) {
+            w.end_line();
             from = skip_blanks(p, end);
         }
-        line.add(from, static_cast<size_t>(end - from));
-        line_width += word_width;
+        w.line.add(from, static_cast<size_t>(end - from));
+        w.line_width += word_width;
         p = end;
     }
-    append(out, size, &used, line.text, line.length);
+    w.flush_line();
     return out;
 }
 
@@ -129,19 +144,13 @@ char* WrapTextToWidthForDropCap(const char* text, char* out, size_t size, int wi
     if (out == nullptr || size == 0) return nullptr;
     out[0] = '\0';
     if (text == nullptr) return out;
-    size_t used = 0;
-    LineBuffer line;
-    int line_width = 0;
+    WrapOutput w(out, size);
     const char* p = text;
     while (*p != '\0') {
         if (*p == '\n') {
-            append(out, size, &used, line.text, line.length);
-            while (*p == '\n') {
-                append_char(out, size, &used, '\n');
-                ++p;
-            }
-            line.clear();
-            line_width = 0;
+            w.flush_line();
+            for (; *p == '\n'; ++p) append_char(out, size, &w.used, '\n');
+            w.line_width = 0;
             continue;
         }
         const char* end = word_end(p);
@@ -149,25 +158,23 @@ char* WrapTextToWidthForDropCap(const char* text, char* out, size_t size, int wi
         const int word_width = measure(p, n);
         if (*end == '\0') {
             // The text's last word is measured whole; a line it does not fit on ends before it.
-            append(out, size, &used, line.text, line.length);
-            if (line_width + word_width > width) append_char(out, size, &used, '\n');
-            append(out, size, &used, p, n);
+            w.flush_line();
+            if (w.line_width + word_width > width) append_char(out, size, &w.used, '\n');
+            append(out, size, &w.used, p, n);
             return out;
         }
-        if (line_width + word_width <= width) {
-            line.add(p, n);
-            line_width += word_width;
+        if (w.line_width + word_width <= width) {
+            w.line.add(p, n);
+            w.line_width += word_width;
         } else {
-            append(out, size, &used, line.text, line.length);
-            append_char(out, size, &used, '\n');
-            line.clear();
+            w.end_line();
             const char* from = skip_blanks(p, end);
-            line.add(from, static_cast<size_t>(end - from));
-            line_width = word_width;
+            w.line.add(from, static_cast<size_t>(end - from));
+            w.line_width = word_width;
         }
         p = end;
     }
-    append(out, size, &used, line.text, line.length);
+    w.flush_line();
     return out;
 }
 
@@ -216,13 +223,13 @@ void ShowTownHintTextPopup(int n)
 {
     char message[HINT_POPUP_TEXT_BYTES];
     BuildTownHintMessage(n, message, sizeof message);
-    EncodedSprite* sprites[SPRITE_FILE_MAX_ENTRIES] = {};
-    const int count = ReadSpriteEntryPointersWithLimit(sprites, "BuyButtons.spr", 8);
-    PageBounds zero = AdventurePageBounds(0, g_page0_window_bounds.font_slot);
-    if (count > 0) DrawEncodedImageUiScaled(&zero, 220, 52, sprites[0], 197, 271);
+    static SpriteFileSet panels;
+    panels.load("BuyButtons.spr", 8);
+    PageBounds zero = WholePageBounds(0, g_page0_window_bounds.font_slot);
+    if (const EncodedSprite* panel = panels.at(0)) DrawEncodedImageUiScaled(&zero, 220, 52, panel, 197, 271);
     char wrapped[HINT_POPUP_TEXT_BYTES + 64];
     WrapTextToWidthForPopup(message, wrapped, sizeof wrapped, ScaleUiCoordinate(133));
     DrawTextAt(&zero, 254, 320, 188, "%s", wrapped);
     WaitForInputEventUnlessBlocked();
-    if (count > 0) FreeSpriteBlob(sprites[0]);
+    panels.release();
 }

@@ -40,17 +40,17 @@ namespace {
 
 const char* lair_text(int n)
 {
-    return n >= 0 && n < 19 && g_adv_lair[n] != nullptr ? g_adv_lair[n] : "";
+    return AdvTextLine(g_adv_lair, n);
 }
 
 const char* riddle_text(int n)
 {
-    return n >= 0 && n < 17 && g_adv_riddle[n] != nullptr ? g_adv_riddle[n] : "";
+    return AdvTextLine(g_adv_riddle, n);
 }
 
 const char* monsterlair_text(int n)
 {
-    return n >= 0 && n < 6 && g_adv_monsterlair[n] != nullptr ? g_adv_monsterlair[n] : "";
+    return AdvTextLine(g_adv_monsterlair, n);
 }
 
 int sold_rows()
@@ -262,7 +262,7 @@ int PickRandomRareAvailableCard()
 
 const char* GetLairName(int n)
 {
-    return n >= 0 && n < 19 && g_adv_lair_names[n] != nullptr ? g_adv_lair_names[n] : "";
+    return AdvTextLine(g_adv_lair_names, n);
 }
 
 EncodedSprite* LoadDialogBoxFrameSprites(const char* path, int normal_colour, int selected_colour)
@@ -408,7 +408,7 @@ void ShowLairBackdropTransition(const char* picture)
     const int x = ScaleUiCoordinate(VISIT_BACKDROP_X), y = ScaleUiCoordinate(VISIT_BACKDROP_Y);
     const int w = ScaleUiCoordinate(VISIT_BACKDROP_W), h = ScaleUiCoordinate(VISIT_BACKDROP_H);
     StretchPageRect(1, 0, top, VISIT_BACKDROP_W, VISIT_BACKDROP_H, 1, x, y, w, h);
-    PageBounds one = AdventurePageBounds(1, 0);
+    PageBounds one = WholePageBounds(1, 0);
     DrawVisitScreenOverlays(&one);
     if (g_graphics_pages[1] != nullptr && global_main_hdc != nullptr)
         BlitRectByRandomTileOrder(global_main_hdc, x, y, w, h, 5, 5, g_graphics_pages[1]->dc, x, y);
@@ -574,7 +574,7 @@ int TruncateLairTextToWidth(char* text, int max_width)
 int DrawWrappedLairText(const char* text, int width_in_characters, int x, int y, int colour)
 {
     if (text == nullptr) return y;
-    PageBounds zero = AdventurePageBounds(0, g_page0_window_bounds.font_slot);
+    PageBounds zero = WholePageBounds(0, g_page0_window_bounds.font_slot);
     const int limit = width_in_characters * 8;
     const int line_height = GetFontLineHeight(zero.font_slot);
     char line[300] = "";
@@ -614,7 +614,7 @@ int DrawWrappedLairText(const char* text, int width_in_characters, int x, int y,
 
 void DrawLairMenuButtonText(const char* text, int x, int y)
 {
-    PageBounds zero = AdventurePageBounds(0, g_page0_window_bounds.font_slot);
+    PageBounds zero = WholePageBounds(0, g_page0_window_bounds.font_slot);
     const int w = MeasureTextSpanWidth(&zero, text, static_cast<int>(std::strlen(text))) + 16;
     const int h = GetFontLineHeight(zero.font_slot) + 16;
     const int px = ScaleUiCoordinateFrom320(x) - w / 2, py = ScaleUiY240(y) - h / 2;

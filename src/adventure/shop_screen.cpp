@@ -39,8 +39,7 @@ MenuControl g_buy_cards_done_button_control = {
 namespace {
 
 // "BuyButtons.spr": 0 the preview panel, 1 the title panel, 2 the price tag.
-EncodedSprite* g_buy_sprites[SPRITE_FILE_MAX_ENTRIES];
-int g_buy_sprite_count = 0;
+SpriteFileSet g_buy_sprites;
 // The Yes/No faces (normal, hovered, pressed) and the Done faces, cut in one encoding batch.
 EncodedSprite* g_confirm_faces[3];
 EncodedSprite* g_done_faces[3];
@@ -53,24 +52,22 @@ int S(int v)
 
 const char* citybuy_text(int n)
 {
-    return n >= 0 && n < 4 && g_adv_visit_citybuy[n] != nullptr ? g_adv_visit_citybuy[n] : "";
+    return AdvTextLine(g_adv_visit_citybuy, n);
 }
 
 const char* buyany_text(int n)
 {
-    return n >= 0 && n < 6 && g_adv_buyanycard[n] != nullptr ? g_adv_buyanycard[n] : "";
+    return AdvTextLine(g_adv_buyanycard, n);
 }
 
 const EncodedSprite* buy_sprite(int n)
 {
-    return n < g_buy_sprite_count ? g_buy_sprites[n] : nullptr;
+    return g_buy_sprites.at(n);
 }
 
 void free_buy_sprites()
 {
-    if (g_buy_sprite_count > 0) FreeSpriteBlob(g_buy_sprites[0]);
-    g_buy_sprite_count = 0;
-    std::memset(g_buy_sprites, 0, sizeof g_buy_sprites);
+    g_buy_sprites.release();
     if (g_cut_faces_blob != nullptr) FreeSpriteBlob(g_cut_faces_blob);
     g_cut_faces_blob = nullptr;
     std::memset(g_confirm_faces, 0, sizeof g_confirm_faces);
@@ -80,19 +77,9 @@ void free_buy_sprites()
 // The faces: the three blank button faces of "smBuybttn.pic", then the same with the Done caption.
 void cut_button_faces()
 {
-    LoadPcxResource(1, 0, 0, "smBuybttn.pic", nullptr);
-    BeginSpriteEncodeSession();
-    for (int k = 0; k < 3; ++k) g_confirm_faces[k] = EncodeSpriteFromPage(1, 1 + 90 * k, 1, 89, 35);
-    PageBounds one = AdventurePageBounds(1, 7);
-    const int saved = GetFontStyleSize(7);
-    static const int kCaption[3][3] = {{46, 27, 11}, {136, 26, 11}, {226, 26, 9}};
-    for (const auto& c : kCaption) {
-        SetFontStyleSize(7, c[2]);
-        DrawFormattedTextNoShadowCentered(&one, c[1], c[0], 16, "%s", g_done_text_table_entry);
-    }
-    SetFontStyleSize(7, saved);
-    for (int k = 0; k < 3; ++k) g_done_faces[k] = EncodeSpriteFromPage(1, 1 + 90 * k, 1, 89, 35);
-    g_cut_faces_blob = DetachSpriteEncodeSession();
+    static const FaceCaption kCaptions[3] = {{46, 16, 27, 11}, {136, 16, 26, 11}, {226, 16, 26, 9}};
+    g_cut_faces_blob = CutCaptionedButtonFaces("smBuybttn.pic", 89, 35, 90, kCaptions, g_done_text_table_entry, g_done_faces,
+                                               g_confirm_faces);
 }
 
 bool released_over(int x, int y, int w, int h)
@@ -130,7 +117,7 @@ void draw_buy_frame(int n)
 {
     RestoreVisitBackdrop();
     RenderCurrentMenuContextControls();
-    PageBounds zero = AdventurePageBounds(0, 1);
+    PageBounds zero = WholePageBounds(0, 1);
     const char* title = citybuy_text(0);
     const int title_w = MeasureTextSpanWidth(&zero, title, static_cast<int>(std::strlen(title))) + 40;
     const int title_h = 3 * GetFontLineHeight(1);
@@ -202,7 +189,7 @@ int RenderBuyCardsDoneButton(MenuControl* control, int look)
     if (!g_menu_render_guard && !MenuControlContainsPoint(control, g_mouse_x, g_mouse_y)) return 0;
     if (control->state == MENU_CONTROL_DISABLED) return 0;
     const EncodedSprite* face = g_done_faces[look >= 0 && look <= 2 ? look : 0];
-    PageBounds zero = AdventurePageBounds(0, 0);
+    PageBounds zero = WholePageBounds(0, 0);
     if (face != nullptr) {
         const int w = S(face->width), h = S(face->height);
         DrawEncodedImageResampled(&zero, (global_screen_width - w) / 2, S(274), w, h, face);
@@ -228,7 +215,7 @@ int RunBuyCardsConfirmPrompt(int card, int price)
     const bool saved = CreateGraphicsPage(8, pw + 2 * face_w, save_h, 8) != nullptr;
     const int save_x = yes_x < px ? yes_x : px, save_w = (no_x + face_w > px + pw ? no_x + face_w : px + pw) - save_x;
     if (saved) CopyPageRect(0, save_x, save_y, save_w, save_h, 8, 0, 0);
-    PageBounds zero = AdventurePageBounds(0, 1);
+    PageBounds zero = WholePageBounds(0, 1);
     if (const EncodedSprite* panel = buy_sprite(0)) DrawEncodedImageResampled(&zero, px, py, pw, ph, panel);
     DrawAdventureCardSized(card, 122, 41, 75, 112, 1, "");
     DrawTextAt(&zero, 27, 320, 71, "%s", text);
@@ -276,7 +263,7 @@ int RunTownBuyCardsScreen(MenuControl*)
     int n = TownOfferCount(town);
     if (n > TOWN_SHOP_PLACES) n = TOWN_SHOP_PLACES;
     free_buy_sprites();
-    g_buy_sprite_count = ReadSpriteEntryPointers(g_buy_sprites, "BuyButtons.spr");
+    g_buy_sprites.load("BuyButtons.spr");
     cut_button_faces();
     LoadVisitBackdropAndCopyToPage0("buycards.pic");
     if (g_town_hint_pair_index != -1) {

@@ -75,14 +75,9 @@ int S(int v)
     return ScaleUiCoordinate(v);
 }
 
-const char* text_of(const char* const* table, int size, int index)
-{
-    return index >= 0 && index < size && table[index] != nullptr ? table[index] : "";
-}
-
 const char* visit_text(int n)
 {
-    return text_of(g_adv_visit, 35, n);
+    return AdvTextLine(g_adv_visit, n);
 }
 
 const char* wizard_name(int colour)
@@ -169,7 +164,7 @@ void run_world_magic_offer(int town)
     if (k < 0 || (g_world_magic_bitmap & (1 << k)) != 0) return;
     const WorldMagicShopEntry& offer = Scards[k];
     ShowFullScreenPicture("worlbak1.pic", 0);
-    PageBounds zero = AdventurePageBounds(0, 4);
+    PageBounds zero = WholePageBounds(0, 4);
     if (const EncodedSprite* button = g_world_magic_choice_button_sprite_bank[k])
         DrawEncodedImageResampledFitBoxCentered(&zero, S(335), S(76), S(79), S(78), button);
     const int32_t font = g_page0_window_bounds.font_slot;
@@ -178,12 +173,12 @@ void run_world_magic_offer(int town)
     char line[256];
     const int line_height = GetFontLineHeight(4) * 480 / global_screen_height + 2;
     const int price_y = 200;
-    draw_centred(64, 320, price_y - line_height, text_of(g_adv_worldmagic_names, 12, k));
+    draw_centred(64, 320, price_y - line_height, AdvTextLine(g_adv_worldmagic_names, k));
     checked_sprintf(line, sizeof line, visit_text(30), offer.price / 2);
     draw_centred(123, 320, price_y, line);
     g_page0_window_bounds.font_slot = 1;
     char explain[512];
-    std::snprintf(explain, sizeof explain, "%s", text_of(g_adv_worldmagic_explains, 12, k));
+    std::snprintf(explain, sizeof explain, "%s", AdvTextLine(g_adv_worldmagic_explains, k));
     draw_centred(123, 320, price_y + 3 * line_height, explain);
     if (distance > 0) {
         const TownSlot& seller = g_town_slots[offer.town];
@@ -206,7 +201,7 @@ void run_world_magic_offer(int town)
     }
     char name[128];
     std::snprintf(name, sizeof name, "%s", BuildTownDisplayName(town));
-    checked_sprintf(g_ui_message_buffer, sizeof g_ui_message_buffer, visit_text(32), text_of(g_adv_worldmagic_names, 12, k),
+    checked_sprintf(g_ui_message_buffer, sizeof g_ui_message_buffer, visit_text(32), AdvTextLine(g_adv_worldmagic_names, k),
                     name, price);
     std::snprintf(line, sizeof line, "\n%s\n", visit_text(33));
     std::strncat(g_ui_message_buffer, line, sizeof g_ui_message_buffer - std::strlen(g_ui_message_buffer) - 1);
@@ -242,7 +237,7 @@ void scale_tables_once()
 
 void draw_town_title(int town)
 {
-    PageBounds zero = AdventurePageBounds(0, 4);
+    PageBounds zero = WholePageBounds(0, 4);
     char name[128];
     std::snprintf(name, sizeof name, "%s", BuildTownDisplayName(town));
     DrawFormattedTextShadowedCentered(&zero, g_town_slots[town].kind == 1 ? 254 : 224, global_screen_width / 2,
@@ -253,6 +248,16 @@ void rebuild_after_command(int town)
 {
     RedrawAdventureInterface();
     AnimateVisitBackdropZoomIn(town_backdrop(town));
+}
+
+// A left-column button's screen: the click's sound, the screen, then the services screen built again.
+void run_town_button_screen(bool clear_input, void (*screen)())
+{
+    play_button_sound();
+    if (clear_input) ClearInputAndWaitForMouseRelease();
+    screen();
+    rebuild_after_command(g_active_town_services_town_index);
+    g_town_menu_result_state = -2;
 }
 
 // The right-click menu inside a town: its answer is the command (the key it queued is dropped).
@@ -362,11 +367,11 @@ void BuildTownServicesLabels(int town)
     auto label = [](int k, const char* text) {
         std::snprintf(g_town_button_labels[k], TOWN_BUTTON_LABEL_BYTES, "%s", text);
     };
-    label(0, text_of(g_adv_cityscreen_buttons, 8, 0));
-    checked_sprintf(g_town_button_labels[1], TOWN_BUTTON_LABEL_BYTES, text_of(g_adv_cityscreen_buttons, 8, 1),
+    label(0, AdvTextLine(g_adv_cityscreen_buttons, 0));
+    checked_sprintf(g_town_button_labels[1], TOWN_BUTTON_LABEL_BYTES, AdvTextLine(g_adv_cityscreen_buttons, 1),
                     g_town_food_price);
-    label(2, text_of(g_adv_cityscreen_buttons, 8, 2));
-    label(3, text_of(g_adv_cityscreen_buttons, 8, g_town_hint_pair_index != -1 ? 3 : 4));
+    label(2, AdvTextLine(g_adv_cityscreen_buttons, 2));
+    label(3, AdvTextLine(g_adv_cityscreen_buttons, g_town_hint_pair_index != -1 ? 3 : 4));
     MenuControl& wise = g_town_icon_menu_controls[4];
     wise.activate = VisitTownWiseman;
     const int p = g_town_preferred_magic_color;
@@ -375,14 +380,14 @@ void BuildTownServicesLabels(int town)
         g_quest_restock_timer - t.offer_stamp > d * 18 + 54) {
         char description[TOWN_BUTTON_LABEL_BYTES];
         std::snprintf(description, sizeof description, "%s", GetTownCardDescription(town));
-        checked_sprintf(g_town_button_labels[4], TOWN_BUTTON_LABEL_BYTES, text_of(g_adv_cityscreen_buttons, 8, 5),
+        checked_sprintf(g_town_button_labels[4], TOWN_BUTTON_LABEL_BYTES, AdvTextLine(g_adv_cityscreen_buttons, 5),
                         g_adv_amuletnames[p], description);
         wise.activate = BuyTownSpecialCardOffer;
     } else if (g_current_quest_destination == -1 && g_pending_quest_destination != -1 &&
                g_quest_restock_timer - t.quest_stamp > d * 16 + 48) {
-        label(4, text_of(g_adv_cityscreen_buttons, 8, 6));
+        label(4, AdvTextLine(g_adv_cityscreen_buttons, 6));
     } else {
-        label(4, text_of(g_adv_cityscreen_buttons, 8, 7));
+        label(4, AdvTextLine(g_adv_cityscreen_buttons, 7));
     }
     wise.state = g_town_button_labels[4][0] != '\0' ? 1 : MENU_CONTROL_DISABLED;
 }
@@ -424,7 +429,7 @@ int RenderTownMainMenuButton(MenuControl* control, int look)
 {
     if (!g_menu_render_guard && !MenuControlContainsPoint(control, g_mouse_x, g_mouse_y)) return 0;
     if (control->state == MENU_CONTROL_DISABLED) return 0;
-    PageBounds zero = AdventurePageBounds(0, 0);
+    PageBounds zero = WholePageBounds(0, 0);
     const EncodedSprite* sprite = control->sprites[look >= 0 && look <= 3 ? look : 0];
     if (look == 2) {
         const int inset = S(4);
@@ -440,41 +445,29 @@ int RenderTownMainMenuButton(MenuControl* control, int look)
 
 int OpenTownDeckBuilder(MenuControl*)
 {
-    play_button_sound();
-    ClearInputAndWaitForMouseRelease();
-    AnimatePaletteToColor(nullptr, g_default_palette_fade_steps);
-    DeckBuilderMain(g_main_window_hwnd, 1, 3);
-    RestoreAdventureUiPaletteAndFocus();
-    rebuild_after_command(g_active_town_services_town_index);
-    g_town_menu_result_state = -2;
+    run_town_button_screen(true, [] {
+        AnimatePaletteToColor(nullptr, g_default_palette_fade_steps);
+        DeckBuilderMain(g_main_window_hwnd, 1, 3);
+        RestoreAdventureUiPaletteAndFocus();
+    });
     return 0;
 }
 
 int OpenTownWorldMap(MenuControl*)
 {
-    play_button_sound();
-    ShowWorldMapScreen(0);
-    rebuild_after_command(g_active_town_services_town_index);
-    g_town_menu_result_state = -2;
+    run_town_button_screen(false, [] { ShowWorldMapScreen(0); });
     return 0;
 }
 
 int OpenTownDungeonClues(MenuControl*)
 {
-    play_button_sound();
-    ShowDungeonCluesScreen();
-    rebuild_after_command(g_active_town_services_town_index);
-    g_town_menu_result_state = -2;
+    run_town_button_screen(false, ShowDungeonCluesScreen);
     return 0;
 }
 
 int OpenTownAdventureStats(MenuControl*)
 {
-    play_button_sound();
-    ClearInputAndWaitForMouseRelease();
-    RunAdventureStatsMenu();
-    rebuild_after_command(g_active_town_services_town_index);
-    g_town_menu_result_state = -2;
+    run_town_button_screen(true, RunAdventureStatsMenu);
     return 0;
 }
 
@@ -706,9 +699,9 @@ void TriggerWizardSiegeNewsflash(int colour)
     std::snprintf(creature, sizeof creature, "%s", BuildCreatureNameWithArticle(type));
     std::snprintf(name, sizeof name, "%s", BuildTownDisplayName(target));
     char second[512];
-    checked_sprintf(second, sizeof second, text_of(g_adv_newsflash, 11, IsWizardColorFeminine(colour) ? 2 : 3),
+    checked_sprintf(second, sizeof second, AdvTextLine(g_adv_newsflash, IsWizardColorFeminine(colour) ? 2 : 3),
                     wizard_name(colour), creature, name);
-    std::snprintf(g_ui_message_buffer, sizeof g_ui_message_buffer, "%s\n%s", text_of(g_adv_newsflash, 11, 0), second);
+    std::snprintf(g_ui_message_buffer, sizeof g_ui_message_buffer, "%s\n%s", AdvTextLine(g_adv_newsflash, 0), second);
     const int32_t font = g_page0_window_bounds.font_slot;
     g_page0_window_bounds.font_slot = 5;
     draw_centred(190, 320, 247, g_ui_message_buffer);

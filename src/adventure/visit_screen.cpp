@@ -20,13 +20,11 @@
 #include "win32/winbase_compat.h"
 
 int32_t g_town_menu_show_tooltips = 0;
-EncodedSprite* g_town_icon_sprites[SPRITE_FILE_MAX_ENTRIES];
-EncodedSprite* g_town_icon_frame_sprites[SPRITE_FILE_MAX_ENTRIES];
+SpriteFileSet g_town_icon_sprites;
+SpriteFileSet g_town_icon_frame_sprites;
 
 namespace {
 
-int g_town_icon_count = 0;
-int g_town_icon_frame_count = 0;
 EncodedSprite* g_tips_frame_sprite = nullptr;
 EncodedSprite* g_tips_icon_sprite = nullptr;
 bool g_tips_cut = false;
@@ -99,26 +97,15 @@ void pump_for(uint32_t ms)
 
 // ---- pages -----------------------------------------------------------------------------------------------------------
 
-PageBounds AdventurePageBounds(int page, int font_slot)
-{
-    const GraphicsPage* p = page >= 0 && page < GRAPHICS_PAGE_COUNT ? g_graphics_pages[page] : nullptr;
-    int width = p != nullptr ? p->width : 0, height = p != nullptr ? p->height : 0;
-    if (page == 0 && p == nullptr) {
-        width = global_screen_width;
-        height = global_screen_height;
-    }
-    return PageBounds{page, 0, 0, width, height, 1, 15, 4, font_slot};
-}
-
 void CopyPageRect(int from, int sx, int sy, int width, int height, int to, int dx, int dy)
 {
-    const PageBounds a = AdventurePageBounds(from, 0), b = AdventurePageBounds(to, 0);
+    const PageBounds a = WholePageBounds(from, 0), b = WholePageBounds(to, 0);
     BlitGraphicsRect(&a, sx, sy, width, height, &b, dx, dy);
 }
 
 void StretchPageRect(int from, int sx, int sy, int sw, int sh, int to, int dx, int dy, int dw, int dh)
 {
-    const PageBounds a = AdventurePageBounds(from, 0), b = AdventurePageBounds(to, 0);
+    const PageBounds a = WholePageBounds(from, 0), b = WholePageBounds(to, 0);
     StretchBlitGraphicsRect(&a, sx, sy, sw, sh, &b, dx, dy, dw, dh);
 }
 
@@ -148,6 +135,24 @@ uint8_t* DetachSpriteEncodeSession()
     g_sprite_blob_cursor = nullptr;
     g_sprite_blob_byte_count = 0;
     return block;
+}
+
+uint8_t* CutCaptionedButtonFaces(const char* picture, int w, int h, int step, const FaceCaption* captions, const char* text,
+                                 EncodedSprite** faces, EncodedSprite** blank)
+{
+    LoadPcxResource(1, 0, 0, picture, nullptr);
+    BeginSpriteEncodeSession();
+    if (blank != nullptr)
+        for (int k = 0; k < 3; ++k) blank[k] = EncodeSpriteFromPage(1, 1 + step * k, 1, w, h);
+    PageBounds one = WholePageBounds(1, 7);
+    const int saved = GetFontStyleSize(7);
+    for (int k = 0; k < 3; ++k) {
+        SetFontStyleSize(7, captions[k].size);
+        DrawFormattedTextNoShadowCentered(&one, captions[k].colour, captions[k].x, captions[k].y, "%s", text != nullptr ? text : "");
+    }
+    SetFontStyleSize(7, saved);
+    for (int k = 0; k < 3; ++k) faces[k] = EncodeSpriteFromPage(1, 1 + step * k, 1, w, h);
+    return DetachSpriteEncodeSession();
 }
 
 void RedrawAdventureInterface()
@@ -185,7 +190,7 @@ void RestoreVisitBackdrop()
 void LoadVisitBackdropAndCopyToPage0(const char* picture)
 {
     load_backdrop_into_page1(picture);
-    PageBounds one = AdventurePageBounds(1, 0);
+    PageBounds one = WholePageBounds(1, 0);
     DrawVisitScreenOverlays(&one);
     RestoreVisitBackdrop();
 }
@@ -204,14 +209,14 @@ void AnimateVisitBackdropZoomIn(const char* picture)
     }
     StretchPageRect(1, 0, top, VISIT_BACKDROP_W, VISIT_BACKDROP_H, 1, centre_x - full_w / 2, centre_y - full_h / 2, full_w,
                     full_h);
-    PageBounds zero = AdventurePageBounds(0, 0);
+    PageBounds zero = WholePageBounds(0, 0);
     DrawVisitScreenOverlays(&zero);
 }
 
 void ShowWizardVisitBackdrop(const char* picture)
 {
     load_backdrop_into_page1(picture);
-    PageBounds one = AdventurePageBounds(1, 0);
+    PageBounds one = WholePageBounds(1, 0);
     DrawVisitScreenOverlays(&one);
     int x, y, w, h;
     backdrop_rect(&x, &y, &w, &h);
@@ -223,34 +228,41 @@ void ShowWizardVisitBackdrop(const char* picture)
 
 // ---- the town's icons ------------------------------------------------------------------------------------------------
 
+void SpriteFileSet::load(const char* path, int limit)
+{
+    release();
+    count = ReadSpriteEntryPointersWithLimit(entries, path, limit);
+}
+
+void SpriteFileSet::release()
+{
+    if (count > 0) FreeSpriteBlob(entries[0]);
+    count = 0;
+    std::memset(entries, 0, sizeof entries);
+}
+
 void LoadTownIconSprites()
 {
-    FreeTownIconSprites();
-    g_town_icon_count = ReadSpriteEntryPointers(g_town_icon_sprites, "icons.spr");
-    g_town_icon_frame_count = ReadSpriteEntryPointers(g_town_icon_frame_sprites, "iconb.spr");
+    g_town_icon_sprites.load("icons.spr");
+    g_town_icon_frame_sprites.load("iconb.spr");
 }
 
 void FreeTownIconSprites()
 {
-    if (g_town_icon_count > 0) FreeSpriteBlob(g_town_icon_sprites[0]);
-    if (g_town_icon_frame_count > 0) FreeSpriteBlob(g_town_icon_frame_sprites[0]);
-    g_town_icon_count = g_town_icon_frame_count = 0;
-    std::memset(g_town_icon_sprites, 0, sizeof g_town_icon_sprites);
-    std::memset(g_town_icon_frame_sprites, 0, sizeof g_town_icon_frame_sprites);
+    g_town_icon_sprites.release();
+    g_town_icon_frame_sprites.release();
 }
 
 void DrawTownMenuIconWithTooltip(int x, int y, int icon, int state, const char* label)
 {
     if (state == 3) return;
     const int set = state == 0 ? 0 : 4;
-    auto frame_piece = [&](int k) -> const EncodedSprite* {
-        return set + k < g_town_icon_frame_count ? g_town_icon_frame_sprites[set + k] : nullptr;
-    };
-    const EncodedSprite* picture = icon >= 0 && icon < g_town_icon_count ? g_town_icon_sprites[icon] : nullptr;
-    PageBounds zero = AdventurePageBounds(0, g_page0_window_bounds.font_slot);
+    auto frame_piece = [&](int k) { return g_town_icon_frame_sprites.at(set + k); };
+    const EncodedSprite* picture = g_town_icon_sprites.at(icon);
+    PageBounds zero = WholePageBounds(0, g_page0_window_bounds.font_slot);
     if (state == 2) {
         // Composed over the clean backdrop of page 1; the screen is rebuilt after the button's action.
-        PageBounds one = AdventurePageBounds(1, 0);
+        PageBounds one = WholePageBounds(1, 0);
         if (picture != nullptr)
             DrawEncodedImageResampled(&one, x - 33, y - 30, picture->width - 4, picture->height - 2, picture);
         const EncodedSprite* frame = frame_piece(0);
@@ -283,7 +295,7 @@ void DrawTownMenuIconWithTooltip(int x, int y, int icon, int state, const char* 
 
 void DrawUiScaledCenteredText(const char* text, int x, int y, int colour)
 {
-    PageBounds zero = AdventurePageBounds(0, g_page0_window_bounds.font_slot);
+    PageBounds zero = WholePageBounds(0, g_page0_window_bounds.font_slot);
     DrawFormattedTextShadowedCentered(&zero, colour, ScaleUiCoordinateFrom320(x), ScaleUiY240(y), "%s", text != nullptr ? text : "");
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "art/lib.h"
+#include "adventure/screen_pages.h"
 #include "art/sprite.h"
 
 // The backdrop rectangle in 640 x 480 design units.
@@ -22,8 +23,6 @@
 #define CREATURE_PICK_DRAWS 998
 
 // ---- pages -------------------------------------------------------------------------------------------------------
-// The whole of page n as a drawing target with the font slot.
-PageBounds AdventurePageBounds(int page, int font_slot);
 // Copies and stretches between pages in pixels.
 void CopyPageRect(int from, int sx, int sy, int width, int height, int to, int dx, int dy);
 void StretchPageRect(int from, int sx, int sy, int sw, int sh, int to, int dx, int dy, int dw, int dh);
@@ -36,9 +35,29 @@ int ScaleUiY240(int y);
 // The world screen's frame and panels drawn again after a screen covered them.
 void RedrawAdventureInterface();
 
+// A sprite file read whole into one buffer: its entries and their count (empty once freed).
+struct SpriteFileSet {
+    EncodedSprite* entries[SPRITE_FILE_MAX_ENTRIES] = {};
+    int count = 0;
+    // Reads the file (at most limit entries; 0 all), freeing what the set held; a missing file is the sprite
+    // reader's fatal assertion.
+    void load(const char* path, int limit = 0);
+    void release();
+    const EncodedSprite* at(int n) const { return n >= 0 && n < count ? entries[n] : nullptr; }
+};
+
 // Ends the sprite encoding session and takes its block: the sprites cut in it stay valid until the caller frees
 // the block with FreeSpriteBlob (a later session no longer frees it).
 uint8_t* DetachSpriteEncodeSession();
+
+// Three button faces w x h cut at (1 + step x k, 1) of the picture loaded into page 1, with the caption drawn into
+// each at its (x, y) centre in its colour and font size (font slot 7); with blank given, the same faces without the
+// caption are cut first. Answers the encoding block, which the caller frees with FreeSpriteBlob.
+struct FaceCaption {
+    int x, y, colour, size;
+};
+uint8_t* CutCaptionedButtonFaces(const char* picture, int w, int h, int step, const FaceCaption* captions, const char* text,
+                                 EncodedSprite** faces, EncodedSprite** blank);
 
 // ---- the backdrop ------------------------------------------------------------------------------------------------
 // Loads the picture into page 1 at row (screen height - 280), stretches its 512 x 280 into the backdrop rectangle of
@@ -59,8 +78,8 @@ void RestoreVisitBackdrop();
 extern int32_t g_town_menu_show_tooltips;
 // The icon sprites ("icons.spr") and the frame and strip pieces of the normal (0-3) and highlighted (4-7) looks
 // ("iconb.spr": frame, middle, left cap, right cap); loaded with LoadTownIconSprites.
-extern EncodedSprite* g_town_icon_sprites[SPRITE_FILE_MAX_ENTRIES];
-extern EncodedSprite* g_town_icon_frame_sprites[SPRITE_FILE_MAX_ENTRIES];
+extern SpriteFileSet g_town_icon_sprites;
+extern SpriteFileSet g_town_icon_frame_sprites;
 void LoadTownIconSprites();
 void FreeTownIconSprites();
 // The icon centred on (x, y) of the screen in look state (0 normal, 1 highlighted, 2 pressed, 3 nothing), and its

@@ -40,24 +40,19 @@ namespace {
 
 constexpr int kAdviceColour = 193;
 
-const char* line_of(const char* const* table, int size, int index)
-{
-    return index >= 0 && index < size && table[index] != nullptr ? table[index] : "";
-}
-
 const char* citywise(int n)
 {
-    return line_of(g_adv_citywiseman, 13, n);
+    return AdvTextLine(g_adv_citywiseman, n);
 }
 
 const char* wise(int n)
 {
-    return line_of(g_adv_wiseman, 19, n);
+    return AdvTextLine(g_adv_wiseman, n);
 }
 
 const char* visit(int n)
 {
-    return line_of(g_adv_visit, 35, n);
+    return AdvTextLine(g_adv_visit, n);
 }
 
 const char* amulet(int colour)
@@ -108,7 +103,7 @@ void zoom_wise_man()
 // One page of advice: left edge at 80, bottom at 316 less the lines (640 x 480 units), font 1; then a wait.
 void show_page(const char* text, int lines)
 {
-    PageBounds zero = AdventurePageBounds(0, 1);
+    PageBounds zero = WholePageBounds(0, 1);
     const int line_height = GetFontLineHeight(1);
     const int top = ScaleUiCoordinate(316) - lines * line_height;
     int y = top;
@@ -577,13 +572,7 @@ int RunQuestHandIn(int town)
                 const int card = RunCardBrowser(visit(24), wanted_colour, wanted_class, pass == 0 ? 1 : 0, 0);
                 bool taken = false;
                 if (card != -1) {
-                    char question[256];
-                    std::snprintf(question, sizeof question, "%s\n", visit(25));
-                    int answer;
-                    do {
-                        answer = RunTextMenuAt(question, ScaleUiCoordinate(244) + 10, ScaleUiCoordinate(348) + 10);
-                    } while (answer < 0);
-                    if (answer == 0) {
+                    if (AskCardBrowserChoice(visit(25)) == 0) {
                         AddCardToDeckSorted(card | CARD_POOL_OUTSIDE_DECK);
                         taken = true;
                     }
