@@ -2,6 +2,7 @@
 #include "adventure/adventure_standins.h"
 
 #include <cstdio>
+#include <string>
 
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_ui.h"
@@ -11,6 +12,7 @@
 #include "art/cardartlib_main.h"
 #include "art/drawcardlib_main.h"
 #include "art/fileio.h"
+#include "art/text.h"
 #include "art/lib.h"
 #include "art/palette.h"
 #include "data/carddata.h"
@@ -41,15 +43,9 @@ void VisitTownSlot(int n)
 
 void EnterCastleDungeon(int) {}
 
-void StartWizardTownSiege() {}
-
-void ResolveWizardTownSiege() {}
-
 void AnalyzeDeckAndMaybeShowReport(int) {}
 
 int32_t g_analyzed_deck_special_rules = -1;
-
-void UpdateWorldLairAndMonsterSlots() {}
 
 void InitializeMainMenuAndWorldMagicChoiceControls() {}
 
@@ -102,8 +98,6 @@ void RestoreAdventureUiPaletteAndFocus()
 void ShowWorldMapScreen(int) {}
 
 void ShowCityInfoScreen() {}
-
-void ShowDungeonCluesScreen() {}
 
 void RunAdventureStatsMenu() {}
 
@@ -204,4 +198,50 @@ void RevealRandomCastleDungeonClue(int slot)
 int RunCardBrowser(const char*, int, int, int, int)
 {
     return -1;
+}
+
+char* WrapTextToWidthForDropCap(const char* text, char* out, int width)
+{
+    constexpr size_t kOut = 1000;
+    if (out == nullptr) return nullptr;
+    out[0] = '\0';
+    if (text == nullptr) return out;
+    const PageBounds& bounds = g_page0_window_bounds;
+    std::string result, line;
+    int line_width = 0;
+    const char* p = text;
+    while (*p != '\0') {
+        // A word: the blanks before it and its letters up to a blank, a line break or the end.
+        const char* start = p;
+        while (*p == ' ') ++p;
+        const char* letters = p;
+        while (*p != '\0' && *p != ' ' && *p != '\n') ++p;
+        const int length = static_cast<int>(p - start);
+        const int word_width = MeasureTextSpanWidth(&bounds, start, length);
+        const bool last = *p == '\0';
+        if (line_width + word_width <= width) {
+            line.append(start, static_cast<size_t>(length));
+            line_width += word_width;
+        } else if (last) {
+            result += line + "\n";
+            line.assign(start, static_cast<size_t>(length));
+            line_width = word_width;
+        } else {
+            result += line + "\n";
+            line.assign(letters, static_cast<size_t>(p - letters));
+            line_width = word_width;
+        }
+        if (*p == '\n') {
+            result += line;
+            while (*p == '\n') {
+                result += "\n";
+                ++p;
+            }
+            line.clear();
+            line_width = 0;
+        }
+    }
+    result += line;
+    std::snprintf(out, kOut, "%s", result.c_str());
+    return out;
 }

@@ -23,16 +23,11 @@ extern EncodedSprite* g_name_entry_portrait_sprite;
 void VisitTownSlot(int n);
 // Castle and dungeon slot entry. Stand-in: nothing happens.
 void EnterCastleDungeon(int slot);
-// A wizard's army sets out against a town, and the siege's end. Stand-ins: nothing.
-void StartWizardTownSiege();
-void ResolveWizardTownSiege();
 // The deck analysis after a town visit. Stand-in: nothing is shown.
 void AnalyzeDeckAndMaybeShowReport(int mode);
 // The variant of deck the analysis finds the player's deck to be (0 fast, 1 large, 2 direct, 6 artifact; -1 none),
 // which the wizards' creatures learn. Stand-in: -1, never analysed.
 extern int32_t g_analyzed_deck_special_rules;
-// Moves the roaming creatures and sieges. Stand-in: nothing.
-void UpdateWorldLairAndMonsterSlots();
 // The left buttons and amulet buttons of the world screen, and the wizards' strengths for the stats window.
 // Stand-ins: no control is registered; nothing is handed over.
 void InitializeMainMenuAndWorldMagicChoiceControls();
@@ -60,7 +55,6 @@ void RestoreAdventureUiPaletteAndFocus();
 // Stand-ins: each screen is left at once without drawing.
 void ShowWorldMapScreen(int mode);
 void ShowCityInfoScreen();
-void ShowDungeonCluesScreen();
 void RunAdventureStatsMenu();
 void ShowStatsWindow(int mode, int value);
 void RunDebugRightClickMenu();
@@ -89,3 +83,6 @@ int PickWisemanCastleDungeonSlotForHint();
 void RevealRandomCastleDungeonClue(int slot);
 // The card browser: an internal card id or -1. Stand-in: -1 (nothing chosen).
 int RunCardBrowser(const char* title, int colour_mask, int type, int keep, int done);
+// The drop-capital wrap of the clue lines: the text wrapped to the width in page 0's font, lines filled as far as
+// they go; out holds at least 1000 characters. Stand-in: as said.
+char* WrapTextToWidthForDropCap(const char* text, char* out, int width);
