@@ -25,7 +25,6 @@ int ListKnownCastleDungeonSlots(int* slots);
 int MoveClueListTop(int top, int step, int n);
 // The list entry under the design point (x, y), or -1: rows of 62 units from y 74, columns 85-334 and 348-599.
 int ClueListEntryAt(int x, int y);
-// The clue line under a drop capital: the text after its first character, wrapped to the width left beside it.
 // The detail screen's rule lines in order, for the rules word and opening card id (-1 none): CAVE_SHOWCLUES lines.
 int CastleDungeonRuleLines(int rules, int opening_card, int* lines);
 // The direction name index (0-3) from the nearest city's tile (tx, ty) to the place's (px, py).
