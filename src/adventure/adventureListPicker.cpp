@@ -173,7 +173,7 @@ int RunAdventureCardPicker(const int* entries, int count, const char* title, int
     LoadPcxPalette("advfac64.pic", PALETTE_TARGET_APPLY);
     LoadPcxResource(1, 0, 0, "seedeck.pic", g_palette_data_words);
     const PageBounds one = WholePageBounds(1, 1);
-    StretchBlitGraphicsRect(&one, 0, 0, design_x(640), design_y(480), &screen, 0, 0, global_screen_width, global_screen_height);
+    StretchBlitGraphicsRect(&one, 0, 0, 640, 480, &screen, 0, 0, global_screen_width, global_screen_height);
     PageBounds text = WholePageBounds(0, g_page0_window_bounds.font_slot);
     const int title_x = 160 * global_screen_width / 320, title_y = 2 * global_screen_height / 240;
     DrawFormattedTextNoShadow(&text, 0, title_x - MeasureMultilineTextWidth(&text, title != nullptr ? title : "") / 2,

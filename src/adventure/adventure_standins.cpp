@@ -2,6 +2,7 @@
 #include "adventure/adventure_standins.h"
 
 #include <cstdio>
+#include <string>
 
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_text_files.h"
@@ -12,6 +13,7 @@
 #include "art/cardartlib_main.h"
 #include "art/drawcardlib_main.h"
 #include "art/fileio.h"
+#include "art/text.h"
 #include "art/lib.h"
 #include "art/palette.h"
 #include "data/carddata.h"
@@ -27,32 +29,14 @@ void BuildVisageriePortraitSprites(PageBounds*) {}
 
 // ---- the world screen -------------------------------------------------------------------------------------------
 
-void StartWizardTownSiege() {}
-
-void ResolveWizardTownSiege() {}
 
 void AnalyzeDeckAndMaybeShowReport(int) {}
 
 int32_t g_analyzed_deck_special_rules = -1;
 
-void UpdateWorldLairAndMonsterSlots() {}
-
 void InitializeMainMenuAndWorldMagicChoiceControls() {}
 
 void UpdateWorldMagicUnlockProgress() {}
-
-// ---- encounters' card views and clue screens --------------------------------------------------------------------
-
-void show_card_image_dialog(int, int, const char*) {}
-
-void ShowDungeonClueDetailScreen(int) {}
-
-const char* GetDungeonName(int n)
-{
-    return n >= 0 && n < 17 && g_adv_dungeon_names[n] != nullptr ? g_adv_dungeon_names[n] : "";
-}
-
-void LoadCreatureEncounterSprites(int, int, int) {}
 
 // ---- saving and loading -------------------------------------------------------------------------------------------
 
@@ -101,8 +85,6 @@ void RestoreAdventureUiPaletteAndFocus()
 void ShowWorldMapScreen(int) {}
 
 void ShowCityInfoScreen() {}
-
-void ShowDungeonCluesScreen() {}
 
 void RunAdventureStatsMenu() {}
 

@@ -18,30 +18,15 @@ void BuildVisageriePortraitSprites(PageBounds* bounds);
 extern EncodedSprite* g_name_entry_portrait_sprite;
 
 // ---- the world screen -------------------------------------------------------------------------------------------
-// A wizard's army sets out against a town, and the siege's end. Stand-ins: nothing.
-void StartWizardTownSiege();
-void ResolveWizardTownSiege();
 // The deck analysis after a town visit. Stand-in: nothing is shown.
 void AnalyzeDeckAndMaybeShowReport(int mode);
 // The variant of deck the analysis finds the player's deck to be (0 fast, 1 large, 2 direct, 6 artifact; -1 none),
 // which the wizards' creatures learn. Stand-in: -1, never analysed.
 extern int32_t g_analyzed_deck_special_rules;
-// Moves the roaming creatures and sieges. Stand-in: nothing.
-void UpdateWorldLairAndMonsterSlots();
 // The left buttons and amulet buttons of the world screen, and the wizards' strengths for the stats window.
 // Stand-ins: no control is registered; nothing is handed over.
 void InitializeMainMenuAndWorldMagicChoiceControls();
 void UpdateWorldMagicUnlockProgress();
-
-// ---- encounters' card views and clue screens --------------------------------------------------------------------
-// The large view of a won or riddled card. Stand-in: nothing is drawn.
-void show_card_image_dialog(int card, int colour, const char* caption);
-// The clue screen of a castle or dungeon slot. Stand-in: nothing is shown.
-void ShowDungeonClueDetailScreen(int slot);
-// Name n of "DUNGEON_NAMES".
-const char* GetDungeonName(int n);
-// A roaming creature's figure and shadow sets into work-buffer entries index and shadow_index. Stand-in: none.
-void LoadCreatureEncounterSprites(int creature_type, int index, int shadow_index);
 
 // ---- saving and loading -------------------------------------------------------------------------------------------
 // Writes the game into save slot 3-13. Stand-in: writes nothing and answers 0 (no save file is made, so the
@@ -65,7 +50,6 @@ void RestoreAdventureUiPaletteAndFocus();
 // Stand-ins: each screen is left at once without drawing.
 void ShowWorldMapScreen(int mode);
 void ShowCityInfoScreen();
-void ShowDungeonCluesScreen();
 void RunAdventureStatsMenu();
 void ShowStatsWindow(int mode, int value);
 void RunDebugRightClickMenu();

@@ -228,7 +228,7 @@ void ShowGameOverScreenAndExit(const char* text, int size_small_screens, int siz
     const int y = 480 - 7 * GetFontLineHeight(5) * 480 / (global_screen_height > 0 ? global_screen_height : 480);
     DrawTextAt(&one, 234, 320, y, "%s", text != nullptr ? text : "");
     const PageBounds screen = WholePageBounds(0);
-    StretchBlitGraphicsRect(&one, 0, 0, S(640), S(480), &screen, 0, 0, global_screen_width, global_screen_height);
+    StretchBlitGraphicsRect(&one, 0, 0, 640, 480, &screen, 0, 0, global_screen_width, global_screen_height);
     ClearInputAndWaitForMouseRelease();
     WaitForInputEvent();
     AnimatePaletteToColor(nullptr, g_default_palette_fade_steps);

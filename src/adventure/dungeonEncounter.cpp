@@ -7,6 +7,8 @@
 #include "adventure/adventure_sound.h"
 #include "adventure/adventure_card_drawing.h"
 #include "adventure/adventure_standins.h"
+#include "adventure/world_lair_monster_slots.h"
+#include "adventure/dungeonCluesScreen.h"
 #include "adventure/creature_decks.h"
 #include "adventure/duel_launch.h"
 #include "adventure/adventure_text_files.h"

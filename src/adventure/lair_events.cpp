@@ -7,6 +7,7 @@
 #include "adventure/adventure_sound.h"
 #include "adventure/adventure_card_drawing.h"
 #include "adventure/adventure_standins.h"
+#include "adventure/encounter_utilities.h"
 #include "adventure/creature_decks.h"
 #include "adventure/duel_launch.h"
 #include "adventure/adventure_text_files.h"
@@ -153,8 +154,7 @@ void play_card_sound(int card)
 // Shows a card the player gets or was asked about: the large view, or the duel's preview while a duel runs.
 void show_card(int card, int colour, const char* caption)
 {
-    if (g_duel_ai_mode_state != 0) return;
-    show_card_image_dialog(card, colour, caption);
+    ShowCardImageOrUpdatePreview(card, colour, caption);
 }
 
 void give_prize(int card)

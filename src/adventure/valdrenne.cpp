@@ -10,6 +10,7 @@
 #include "adventure/adventure_menu_controls.h"
 #include "adventure/adventure_sound.h"
 #include "adventure/adventure_standins.h"
+#include "adventure/world_lair_monster_slots.h"
 #include "adventure/world_interface.h"
 #include "adventure/world_panels.h"
 #include "adventure/world_view.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "adventure/adventure_standins.h"
+#include "adventure/dungeonCluesScreen.h"
 #include "adventure/valdrenne.h"
 #include "adventure/world_panels.h"
 #include "adventure/world_records.h"

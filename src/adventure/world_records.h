@@ -158,7 +158,6 @@ extern int32_t g_current_quest_deadline;
 extern int32_t g_current_quest_destination;
 extern int32_t g_current_quest_giver_town_index;
 extern int32_t g_siege_indicator;
-extern int32_t g_wizard_siege_count;   // sieges announced so far (the endgame's score counts them)
 extern int32_t g_defeated_wizards_bitmap;  // bit (1 << colour) per defeated wizard; 62 all five
 // g_random_seed_initialized (1 once SeedRandomFromTickCount ran) is the duel engine's (duel/duel_entry.h).
 // Entries of deck that are not -1, and those of them without 0x4000.

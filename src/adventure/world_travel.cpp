@@ -7,6 +7,7 @@
 #include "adventure/adventure_sound.h"
 #include "adventure/adventure_standins.h"
 #include "adventure/dungeonEncounter.h"
+#include "adventure/world_lair_monster_slots.h"
 #include "adventure/valdrenne.h"
 #include "adventure/visitLocation.h"
 #include "adventure/world_interface.h"

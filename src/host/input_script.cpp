@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "win32/clock.h"
+
 namespace {
 
 enum class StepKind { Key, KeyDown, KeyUp, Text, Move, Click, Down, Up, Wheel, Wait, Screenshot, Quit, Close };
@@ -321,6 +323,17 @@ int valdrenne_input_script_load_from_environment(char* error, size_t error_size)
             return 0;
         }
         g_script.budget = frames;
+    }
+    const char* clock = SDL_getenv("VALDRENNE_VIRTUAL_CLOCK");
+    if (clock != nullptr && *clock != '\0') {
+        char* end = nullptr;
+        const long step = std::strtol(clock, &end, 10);
+        if (end == nullptr || *end != '\0' || step <= 0 || step > 1000) {
+            if (error != nullptr && error_size > 0)
+                std::snprintf(error, error_size, "VALDRENNE_VIRTUAL_CLOCK is not a step of 1-1000 ms: %s", clock);
+            return 0;
+        }
+        valdrenne_clock_set_virtual(1000, static_cast<uint32_t>(step));
     }
     const char* path = SDL_getenv("VALDRENNE_INPUT_SCRIPT");
     if (path == nullptr || *path == '\0') return 1;

@@ -4,7 +4,9 @@
 //   VALDRENNE_INPUT_SCRIPT  the script file,
 //   VALDRENNE_FRAME_BUDGET  the most pump calls (frames) the run may take; one more ends the process with
 //                           status VALDRENNE_FRAME_BUDGET_STATUS and a line on standard error,
-//   VALDRENNE_SCREENSHOT    where a "screenshot" step without a path writes its PNG.
+//   VALDRENNE_SCREENSHOT    where a "screenshot" step without a path writes its PNG,
+//   VALDRENNE_VIRTUAL_CLOCK the program's clock runs on virtual time, advancing this many milliseconds (1-1000) at
+//                           every read and by every wait, so that a whole scripted game takes no real time.
 //
 // A script has one step per line; blank lines and lines starting with '#' are skipped. A step is fed when a
 // pump finds SDL's event queue empty, so each step's events are handled before the next step is fed:
@@ -28,7 +30,7 @@
 
 #define VALDRENNE_FRAME_BUDGET_STATUS 124
 
-// Loads the script and the budget named by the environment. 1 when there is no script or it loaded; 0 when the
+// Loads the script, the budget and the clock named by the environment. 1 when there is no script or it loaded; 0 when the
 // script cannot be read or a line is not a step, with a one-line reason in error.
 int valdrenne_input_script_load_from_environment(char* error, size_t error_size);
 // Replaces the script with the steps of text (a test seam); the same answers.

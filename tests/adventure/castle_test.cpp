@@ -11,6 +11,7 @@
 #include "adventure/castle_endgame.h"
 #include "adventure/dungeonEncounter.h"
 #include "adventure/dungeon_maze.h"
+#include "adventure/world_lair_monster_slots.h"
 #include "adventure/world_travel.h"
 #include "adventure/world_view.h"
 #include "duel/duel_events.h"

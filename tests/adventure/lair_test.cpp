@@ -60,9 +60,13 @@ TEST_F(Lair, ALairWithoutAnEventGivesACardOfItsColourOrItsLand)
         script().call([colour] {
             if (colour != 1) return;
             save_screen("lair-backdrop.png");
-            // The cave's rock fills the backdrop around its dark mouth.
-            EXPECT_GT(count_pixels(102, 76, 922, 524, [](Rgb c) { return c.r > 70 && std::abs(c.r - c.b) < 20 && std::abs(c.r - c.g) < 20; }),
-                      819 * 448 / 6);
+            // The free card's view over the lair: its parchment panel in the middle, the cave's grey rock beside it.
+            EXPECT_GT(count_pixels(380, 120, 640, 480, [](Rgb c) { return c.r > 180 && c.g > 160 && c.b > 100 && c.r > c.b + 30; }),
+                      260 * 360 / 2)
+                << "the card's panel";
+            EXPECT_GT(count_pixels(102, 300, 350, 524, [](Rgb c) { return c.r > 70 && std::abs(c.r - c.b) < 20 && std::abs(c.r - c.g) < 20; }),
+                      248 * 224 / 4)
+                << "the cave's rock";
         });
         script().key(kReturn);  // the wait after the card
         RunLairExplorationEvent(colour);

@@ -12,10 +12,11 @@
 #include <functional>
 #include <vector>
 
-// The castle and dungeon boards' sprite sets and the creatures' portraits besides the adventure's own data.
+// The castle and dungeon boards' sprite sets and the creatures' portraits and figures besides the adventure's own
+// data.
 #define ADVTEST_FAMILIES                                                                                               \
     "host,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,text,adventure_texts,sounds," \
-    "dungeon_sprites,creature_pictures"
+    "dungeon_sprites,creature_pictures,creature_sprites"
 
 #include "adventure/adventure_standins.h"
 #include "adventure/adventure_text_files.h"

@@ -21,7 +21,7 @@ using vtest::ProgramRun;
 using vtest::Rgb;
 using vtest::Screenshot;
 
-#define PROGRAMKIT_FAMILIES "host,cards,card_palette,card_frames,card_overlays,duel_fonts,text,adventure_texts,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,sounds,face_sets"
+#define PROGRAMKIT_FAMILIES "host,cards,card_palette,card_frames,card_overlays,duel_fonts,text,adventure_texts,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,sounds,face_sets,creature_sprites,creature_pictures,creature_decks"
 
 class ProgramData {
 public:

@@ -6,6 +6,7 @@
 
 #include "adventure/shop_screen.h"
 #include "adventure/visit_screen.h"
+#include "adventure/world_lair_monster_slots.h"
 #include "adventure/world_panels.h"
 #include "adventure/world_view.h"
 #include "duel/duel_events.h"
