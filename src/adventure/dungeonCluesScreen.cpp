@@ -132,9 +132,9 @@ int render_detail_done(MenuControl* control, int look)
 MenuControl g_list_controls[3] = {
     {24, 219, 31, 36, 24, 219, 31, 36, render_list_button, activate, -1, 0, nullptr, nullptr, 0x4800, 0, {}},
     {24, 260, 31, 36, 24, 260, 31, 36, render_list_button, activate, 1, 0, nullptr, nullptr, 0x5000, 0, {}},
-    {516, 29, 58, 26, 516, 29, 58, 26, render_list_button, activate, 0, 0, nullptr, " Dd\r\x1b", 0, 0, {}},
+    {516, 29, 58, 26, 516, 29, 58, 26, render_list_button, activate, 0, 0, " Dd\r\x1b", " Dd\r\x1b", 0, 0, {}},
 };
-MenuControl g_detail_done = {22, 418, 89, 35, 22, 418, 89, 35, render_detail_done, activate, 1, 0, nullptr, " \rDd\x1b", 0, 0, {}};
+MenuControl g_detail_done = {22, 418, 89, 35, 22, 418, 89, 35, render_detail_done, activate, 1, 0, " \rDd\x1b", " \rDd\x1b", 0, 0, {}};
 
 // Draws a label on page 1 in the font slot at the size, centred on (x, y) pixels.
 void label(int x, int y, int colour, int size, const char* text)
