@@ -115,9 +115,9 @@ void render_scene(const Scene& scene)
     draw_texture(scene.background, static_cast<float>(ox), static_cast<float>(oy), bw, bh);
     if (scene.table != nullptr && scene.data != nullptr) {
         for (int d = 0; d < 5; ++d) {
-            const StatwinWizard& w = scene.data->wizards[d];
-            if (w.strength == 0) continue;
-            const int pieces = StatwinManaPieces(w.towns);
+            const StatwinData& w = *scene.data;
+            if (w.strength[d] == 0) continue;
+            const int pieces = StatwinManaPieces(w.towns[d]);
             SDL_Texture* mana = scene.table[16 + d];
             for (int k = 0; k < pieces && mana != nullptr; ++k) {
                 const Rect& p = kPieces[d][k];
@@ -132,7 +132,7 @@ void render_scene(const Scene& scene)
             const Rect& b = kBar[d];
             draw_texture(scene.table[6 + d], static_cast<float>(b.x + ox), static_cast<float>(b.y + oy), static_cast<float>(b.w),
                          static_cast<float>(b.h));
-            const int cut = StatwinBarCut(b.h, w.strength);
+            const int cut = StatwinBarCut(b.h, w.strength[d]);
             if (b.h - cut > 0 && scene.table[11 + d] != nullptr) {
                 float tw = 0, th = 0;
                 SDL_GetTextureSize(scene.table[11 + d], &tw, &th);
@@ -142,7 +142,7 @@ void render_scene(const Scene& scene)
                                    static_cast<float>(b.h - cut)};
                 SDL_RenderTexture(g_renderer, scene.table[11 + d], &from, &to);
             }
-            const int skull = StatwinSkullEntry(w.wins);
+            const int skull = StatwinSkullEntry(w.wins[d]);
             if (skull >= 0 && scene.table[skull] != nullptr) {
                 const Rect& s = kSkulls[d];
                 float tw = 0, th = 0;
@@ -338,7 +338,7 @@ void statwin_show(const StatwinData* data, int type)
         return;
     }
     const int c = g_kept.event_colour <= 4 ? g_kept.event_colour : 0;
-    if (type == 1 && g_kept.wizards[c].strength == 0) {
+    if (type == 1 && g_kept.strength[c] == 0) {
         Scene scene;
         scene.background = load_texture(kRooms[c]);
         scene.overlay_x = kAnimationAt[c][0];

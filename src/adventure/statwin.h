@@ -21,21 +21,18 @@
 // A frame that gives no duration stays this long.
 #define STATWIN_DEFAULT_FRAME_MS 67
 
-// Per display index (0 white, 1 red, 2 blue, 3 green, 4 black).
-struct StatwinWizard {
-    int32_t strength;  // 0 for a defeated wizard
-    int32_t wins;      // creature duels the player won against it
-    uint8_t towns;     // towns it holds (low 5 bits)
-    uint8_t pad[3];
-};
+// The record the window shows, per wizard display index (0 white, 1 red, 2 blue, 3 green, 4 black): strength (0 once
+// defeated), creature duels won against it and towns held (low 5 bits); then the event's colour (a display index),
+// creature and value.
 struct StatwinData {
-    StatwinWizard wizards[5];
-    uint8_t event_colour;  // a display index
+    int32_t strength[5];
+    int32_t wins[5];
+    uint8_t towns[5];
+    uint8_t event_colour;
     uint8_t event_creature;
     uint8_t event_value;
-    uint8_t pad;
 };
-static_assert(std::is_trivially_copyable_v<StatwinData> && sizeof(StatwinData) == 64);
+static_assert(std::is_trivially_copyable_v<StatwinData> && sizeof(StatwinData) == 48);
 
 // The table's entries: 0 the background, 1-5 figures, 6-10 bar backs, 11-15 bar fills, 16-20 mana symbols, 21-27
 // skulls (1, 2, 3, 4, 5, 8 and 12).

@@ -115,11 +115,11 @@ TEST(Statwin, TheStandingsShowEachStandingWizardsBarSkullsAndManaPieces)
 {
     Window w;
     StatwinData data{};
-    for (int d = 0; d < 5; ++d) data.wizards[d] = StatwinWizard{30, 0, 0, {}};
-    data.wizards[0].strength = 15;  // white: the lower half of the bar
-    data.wizards[0].wins = 8;       // the 8-skull picture
-    data.wizards[0].towns = 7;      // all five mana pieces
-    data.wizards[4].strength = 0;   // black: beaten, not drawn
+    for (int d = 0; d < 5; ++d) data.strength[d] = 30;
+    data.strength[0] = 15;  // white: the lower half of the bar
+    data.wins[0] = 8;       // the 8-skull picture
+    data.towns[0] = 7;      // all five mana pieces
+    data.strength[4] = 0;   // black: beaten, not drawn
     Window::key_after = 1;
     statwin_show(&data, 0);
     w.save("statwin-standings.png");
@@ -140,8 +140,8 @@ TEST(Statwin, AKeyDuringTheDefeatAnimationClosesTheWindowAtOnce)
 {
     Window w;
     StatwinData data{};
-    for (int d = 0; d < 5; ++d) data.wizards[d] = StatwinWizard{20, 0, 0, {}};
-    data.wizards[1].strength = 0;
+    for (int d = 0; d < 5; ++d) data.strength[d] = 20;
+    data.strength[1] = 0;
     data.event_colour = 1;  // red, beaten
     Window::key_after = 3;
     statwin_show(&data, 1);
