@@ -15,6 +15,8 @@
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_standins.h"
 #include "duelscreen/duel_interim_windows.h"
+#include "duelscreen/duel_phase_display.h"
+#include "duelscreen/duel_prompt_window.h"
 #include "duelscreen/duel_main_window.h"
 #include "duelscreen/duel_requests.h"
 #include "duelscreen/duel_screen_table.h"
@@ -250,7 +252,9 @@ void shutdown_duel_engine_window()
 
 void destroy_windowclasses()
 {
+    destroy_TOLVAGAME_PhaseDisplayClass("TOLVAGAME_PhaseDisplayClass");
     destroy_interim_duel_window_resources();
+    destroy_TOLVA_TellUserClass("TOLVA_TellUserClass");
 }
 
 void dispatch_duel_engine_message(MSG* msg)

@@ -22,6 +22,7 @@
 #include "duelscreen/duel_displayed_state.h"
 #include "duelscreen/duel_host.h"
 #include "duelscreen/duel_interim_windows.h"
+#include "duelscreen/duel_phase_display.h"
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_requests.h"
 #include "duelscreen/duel_screen_windows.h"
