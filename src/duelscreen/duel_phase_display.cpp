@@ -203,17 +203,16 @@ void paint(HWND window)
         else
             ValdrenneFillRect(off, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         if (player != -1 && phase != -1) {
+            // Only the current row shows the lit half: the same rows of the picture, stretched alike.
             RECT lit{};
             get_phase_display_phase_rect(&lit, player, phase, w, h);
-            if (!empty_rect(lit)) {
-                HRGN clip = CreateRectRgnIndirect(&lit);
-                SelectClipRgn(off, clip);
-                if (g_bar_picture != nullptr)
-                    DrawBitmapSubrectToRect(off, &client, g_bar_picture, pw - pw / 2, 0, pw / 2, ph);
-                else
-                    ValdrenneFillRect(off, &client, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
-                SelectClipRgn(off, nullptr);
-                ValdrenneDeleteObject(clip);
+            if (!empty_rect(lit) && h > 0) {
+                if (g_bar_picture != nullptr) {
+                    const int sy = lit.top * ph / h, sh = (lit.bottom - lit.top) * ph / h;
+                    DrawBitmapSubrectToRect(off, &lit, g_bar_picture, pw - pw / 2, sy, pw / 2, sh > 0 ? sh : 1);
+                } else {
+                    ValdrenneFillRect(off, &lit, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+                }
             }
         }
         draw_phase_display_status_markers(off, &client);
