@@ -15,6 +15,9 @@
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_standins.h"
 #include "duelscreen/duel_interim_windows.h"
+#include "duelscreen/duel_face_window.h"
+#include "duelscreen/duel_life_window.h"
+#include "duelscreen/duel_mana_window.h"
 #include "duelscreen/duel_phase_display.h"
 #include "duelscreen/duel_prompt_window.h"
 #include "duelscreen/duel_main_window.h"
@@ -38,7 +41,7 @@ HACCEL g_duel_accelerators = nullptr;
 
 namespace {
 
-DuelScreenHostHooks g_hooks = {nullptr, nullptr, nullptr};
+DuelScreenHostHooks g_hooks = {nullptr, nullptr, nullptr, nullptr};
 
 constexpr int kAcceleratorTable = 111;
 constexpr int kStartupSounds = 20;
@@ -122,7 +125,13 @@ void restart_cue_timer()
 
 void duel_screen_set_host_hooks(const DuelScreenHostHooks* hooks)
 {
-    g_hooks = hooks != nullptr ? *hooks : DuelScreenHostHooks{nullptr, nullptr, nullptr};
+    g_hooks = hooks != nullptr ? *hooks : DuelScreenHostHooks{nullptr, nullptr, nullptr, nullptr};
+}
+
+const char* duel_screen_player_name()
+{
+    const char* name = g_hooks.player_name != nullptr ? g_hooks.player_name() : nullptr;
+    return name != nullptr ? name : "";
 }
 
 const char* duel_startup_sound_file(int slot)
@@ -252,7 +261,10 @@ void shutdown_duel_engine_window()
 
 void destroy_windowclasses()
 {
+    destroy_TOLVAGAME_LifeClass("TOLVAGAME_LifeClass");
+    destroy_TOLVAGAME_ManaSummaryClass("TOLVAGAME_ManaSummaryClass");
     destroy_TOLVAGAME_PhaseDisplayClass("TOLVAGAME_PhaseDisplayClass");
+    destroy_TOLVAGAME_FaceClass("TOLVAGAME_FaceClass");
     destroy_interim_duel_window_resources();
     destroy_TOLVA_TellUserClass("TOLVA_TellUserClass");
 }

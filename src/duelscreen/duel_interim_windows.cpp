@@ -31,7 +31,7 @@ namespace {
 constexpr int kRowHeight = 22;
 constexpr int kHandWidth = 230;
 
-enum class Kind { Generic, Territory, Hand, Life, Mana, Library, Graveyard, FullCard, Card, CueCard };
+enum class Kind { Generic, Territory, Hand, Library, Graveyard, FullCard, Card, CueCard };
 
 struct WindowState {
     std::vector<std::pair<int, int>> cards;  // routed cards, in arrival order
@@ -164,29 +164,6 @@ void paint(HWND window, HDC dc, Kind kind)
         paint_card_rows(dc, rect, state.cards, side, false);
         return;
     }
-    case Kind::Life: {
-        const int side = side_of_pair_window(window, w.life);
-        fill(dc, rect, side_colour(side, 10));
-        std::snprintf(text, sizeof(text), "%d", side >= 0 ? g_duel_displayed.life[side] : 0);
-        text_in(dc, rect, text, RGB(250, 236, 180), 2, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-        return;
-    }
-    case Kind::Mana: {
-        const int side = side_of_pair_window(window, w.mana);
-        fill(dc, rect, side_colour(side, 0));
-        static const COLORREF dots[6] = {RGB(170, 170, 170), RGB(40, 30, 40), RGB(60, 110, 220),
-                                         RGB(40, 160, 70),   RGB(210, 60, 40), RGB(245, 240, 220)};
-        for (int i = 0; i < 6; ++i) {
-            const int cx = rect.left + 10 + (i % 2) * ((rect.right - rect.left) / 2);
-            const int cy = rect.top + 12 + (i / 2) * 30;
-            RECT dot{cx, cy, cx + 20, cy + 20};
-            fill(dc, dot, dots[i]);
-            std::snprintf(text, sizeof(text), "%d", side >= 0 ? g_duel_displayed.raw_mana[side][i] : 0);
-            RECT label{cx + 24, cy, cx + 60, cy + 20};
-            text_in(dc, label, text, RGB(230, 220, 200), 1, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-        }
-        return;
-    }
     case Kind::Library:
     case Kind::Graveyard: {
         const bool library = kind == Kind::Library;
@@ -261,12 +238,6 @@ LRESULT handle_click(HWND window, Kind kind, int x, int y)
         const auto card = card_at(window, state.cards, x, y, in_play);
         if (card.first >= 0 && card_matches_action_request(&request, card.first, card.second, side, in_play ? 1 : 2))
             post_duel_selection(SELECTION_CHOSEN, card.first, card.second, 0);
-        return 0;
-    }
-    case Kind::Life: {
-        const int side = side_of_pair_window(window, w.life);
-        if ((side == 1 && request.computer_selectable) || (side == 0 && request.human_selectable))
-            post_duel_selection(SELECTION_CHOSEN, side, -1, 0);
         return 0;
     }
     default:
@@ -384,9 +355,7 @@ int register_class(const char* class_name, WNDPROC procedure, UINT style, int ex
 
 }  // namespace
 
-int register_TOLVAGAME_LifeClass(const char* n) { return register_class(n, interim_proc<Kind::Life>, 0, 8); }
 int register_TOLVAGAME_FullCardClass(const char* n) { return register_class(n, interim_proc<Kind::FullCard>, 0, 8); }
-int register_TOLVAGAME_ManaSummaryClass(const char* n) { return register_class(n, interim_proc<Kind::Mana>, 0, 8); }
 int register_TOLVAGAME_HandClass(const char* n) { return register_class(n, interim_proc<Kind::Hand>, 0, 8); }
 int register_TOLVAGAME_ChatClass(const char* n) { return register_class(n, interim_proc<Kind::Generic>, 0, 8); }
 int register_TOLVAGAME_CardClass(const char* n) { return register_class(n, interim_proc<Kind::Card>, 8, 20); }
@@ -396,7 +365,6 @@ int register_TOLVAGAME_LibraryClass(const char* n) { return register_class(n, in
 int register_TOLVAGAME_GraveyardClass(const char* n) { return register_class(n, interim_proc<Kind::Graveyard>, 0, 8); }
 int register_TOLVAGAME_AttackClass(const char* n) { return register_class(n, interim_proc<Kind::Generic>, 0, 8); }
 int register_TOLVAGAME_SpellChainClass(const char* n) { return register_class(n, interim_proc<Kind::Generic>, 0, 8); }
-int register_TOLVAGAME_FaceClass(const char* n) { return register_class(n, interim_proc<Kind::Generic>, 0, 8); }
 int register_TOLVAGAME_ScrollbarClass(const char* n) { return register_class(n, interim_proc<Kind::Generic>, 0, 8); }
 int register_VAVIRIRUDU_IconButtonClass(const char* n) { return register_class(n, interim_proc<Kind::Generic>, 8, 8); }
 int register_TOLVAGAME_BigCardChoiceClass(const char* n) { return register_class(n, interim_proc<Kind::Generic>, 0, 8); }
@@ -431,7 +399,3 @@ void resize_duel_hand_window(HWND hand_window)
 void layout_attack_phase_window(HWND) {}
 
 void layout_phase_display_window(HWND, HWND) {}
-
-// The face windows show who may be chosen; until they exist the life windows take those clicks, reading the
-// pending request themselves.
-void set_player_directive_value(int, int) {}

@@ -1,6 +1,6 @@
 // The least of the duel windows that later work builds in full (the card window, the territories, hands,
-// life, mana, library and graveyard windows, the attack phase display, the combat and spell-chain windows,
-// the faces, the cue card, the player directive, the chat, the palette and the big-card windows),
+// library and graveyard windows, the attack phase display, the combat and spell-chain windows,
+// the cue card, the player directive, the chat, the palette and the big-card windows),
 // kept in this one file so that each can be replaced here by its real window.
 //
 // What they do now: each zone window paints its backdrop and what it shows of the displayed state as text
@@ -11,9 +11,7 @@
 #include "win32/win32_compat.h"
 
 // Class registrations, in the duel's order; each answers whether RegisterClassA succeeded.
-int register_TOLVAGAME_LifeClass(const char* class_name);
 int register_TOLVAGAME_FullCardClass(const char* class_name);
-int register_TOLVAGAME_ManaSummaryClass(const char* class_name);
 int register_TOLVAGAME_HandClass(const char* class_name);
 int register_TOLVAGAME_ChatClass(const char* class_name);
 int register_TOLVAGAME_CardClass(const char* class_name);
@@ -23,7 +21,6 @@ int register_TOLVAGAME_LibraryClass(const char* class_name);
 int register_TOLVAGAME_GraveyardClass(const char* class_name);
 int register_TOLVAGAME_AttackClass(const char* class_name);
 int register_TOLVAGAME_SpellChainClass(const char* class_name);
-int register_TOLVAGAME_FaceClass(const char* class_name);
 int register_TOLVAGAME_ScrollbarClass(const char* class_name);
 int register_VAVIRIRUDU_IconButtonClass(const char* class_name);
 int register_TOLVAGAME_BigCardChoiceClass(const char* class_name);
@@ -40,4 +37,3 @@ int count_hidden_battlefield_descendants_for_card(HWND territory, const int* pai
 void resize_duel_hand_window(HWND hand_window);
 void layout_attack_phase_window(HWND attack_window);
 void layout_phase_display_window(HWND spell_chain_window, HWND unused);
-void set_player_directive_value(int side, int selectable);

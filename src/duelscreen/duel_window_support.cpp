@@ -7,6 +7,8 @@
 #include "art/pic.h"
 #include "data/global_state.h"
 #include "data/global_strings.h"
+#include "duel/duel_globals.h"
+#include "duelscreen/duel_requests.h"
 #include "duelscreen/duel_screen_windows.h"
 #include "win32/gdi_compat.h"
 #include "win32/winbase_compat.h"
@@ -82,6 +84,13 @@ void track_popup_menu_at(HWND window, HMENU menu, LPARAM lparam)
     ValdrenneClientToScreen(window, &at);
     const RECT exclusion{at.x, at.y, at.x + 1, at.y + 1};
     ValdrenneTrackPopupMenu(menu, TPM_RIGHTBUTTON, at.x, at.y, 0, window, &exclusion);
+}
+
+void choose_player_by_click(HWND window, int player)
+{
+    if (!g_duel_modal_action_active) return;
+    g_recorded_action_player = wait_for_second_click(window, WM_LBUTTONDBLCLK);
+    post_duel_selection(SELECTION_CHOSEN, player, -1, 0);
 }
 
 void show_duel_help(int context)

@@ -34,6 +34,11 @@ void track_popup_menu_at(HWND window, HMENU menu, LPARAM lparam);
 // Asks the help service for a topic of "duel.hlp" in the base folder (the layer's help has no effect).
 void show_duel_help(int context);
 
+// The answer of a click that chooses a player (the life and face windows): waits the double-click time, notes
+// whether a double click follows in the double-click flag, and posts {chosen, player, -1, 0} to the waiting
+// request. Nothing while no request waits.
+void choose_player_by_click(HWND window, int player);
+
 // 0 when the window is pair[0] (the human's), 1 when it is pair[1] (the computer's), -1 otherwise.
 int duel_window_side(HWND window, const HWND* pair);
 

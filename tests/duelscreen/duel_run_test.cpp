@@ -95,8 +95,6 @@ TEST(DuelRun, FirstRequestAnsweredFromThePhaseBarAndTheResultReturned)
     const Region regions[] = {
         {"computer's territory", 700, 300, 90, 46, 40},
         {"human's territory", 700, 700, 40, 74, 54},
-        {"computer's life", 4, 4, 80, 41, 35},
-        {"human's life", 4, 764, 35, 64, 49},
         {"full-card preview", 128, 384, 92, 78, 58},
         {"computer's library", 4, 100, 60, 50, 90},
         {"human's graveyard", 68, 580, 50, 50, 50},
@@ -117,6 +115,10 @@ TEST(DuelRun, FirstRequestAnsweredFromThePhaseBarAndTheResultReturned)
     };
     EXPECT_GT(count(262, 562, 294, 598, gold), 400) << "the human's main-phase row is lit";
     EXPECT_EQ(count(262, 4, 294, 330, gold), 0) << "nothing of the computer's half is lit";
+    // Each life window writes 20 in gold over its backdrop.
+    auto life_gold = [](SDL_Color c) { return near(c, 230, 200, 80, 16); };
+    EXPECT_GT(count(0, 0, 128, 96, life_gold), 150) << "the computer's life";
+    EXPECT_GT(count(0, 672, 128, 768, life_gold), 150) << "the human's life";
     // The prompt strip: its wood, and the gold of its text.
     const SDL_Color wood = picture.at(310, 390);
     EXPECT_TRUE(wood.r > wood.g && wood.g > wood.b && wood.r > 40 && wood.r < 130) << "prompt is " << describe(wood);

@@ -241,7 +241,13 @@ Canvas mana_pool(uint32_t seed)
         const Shape band = box(2, top, w - 2.0f, top + rh, 4);
         c.fill(band, ramp(kSteelRamp, 0.26f), 0.7f);
         c.stroke(band, 1.0f, ramp(kSteelRamp, 0.45f));
-        const float radius = std::min(rh * 0.42f, w * 0.14f);
+        // A plate under the amount, which the window writes centred at 40% of the width in the row's own
+        // colour: light under the dark colours, dark under white and colourless.
+        const bool dark_plate = r >= 4;
+        const Shape plate = box(w * 0.27f, top + 2, w * 0.53f, top + rh - 2.0f, 3);
+        c.fill(plate, dark_plate ? ramp(kSteelRamp, 0.1f) : ramp(4, 0.78f));
+        c.stroke(plate, 1.0f, ramp(kGoldRamp, 0.4f));
+        const float radius = std::min(rh * 0.42f, w * 0.12f);
         const float cx = 6 + radius, cy = top + rh / 2.0f;
         const Orb o = orbs[r];
         c.fill_shaded(circle(cx, cy, radius), [&](float x, float y) {
