@@ -13,6 +13,7 @@
 #include <string>
 
 #include "art/cardartlib_main.h"
+#include "art/drawcardlib_main.h"
 #include "data/global_state.h"
 #include "data/valdrenne_global_strings.h"
 #include "duelscreen/duel_requests.h"
@@ -23,7 +24,7 @@
 
 namespace zonekit {
 
-// The generated folder: texts, palette, the duel windows' pictures and the card overlays ("Poison.pic").
+// The generated folder: texts, palette, the duel windows' pictures and fonts, the card overlays ("Poison.pic").
 inline const std::string& data_folder()
 {
     static std::unique_ptr<vtest::TempDir> folder;
@@ -31,7 +32,7 @@ inline const std::string& data_folder()
     if (!folder) {
         folder = std::make_unique<vtest::TempDir>();
         const std::string command = "'" + vtest::build_dir() + "/valdrenne_datagen' --out '" + folder->path() +
-                                    "' --only text,card_palette,duel_windows,card_overlays > /dev/null 2>&1";
+                                    "' --only text,card_palette,duel_fonts,duel_windows,card_overlays > /dev/null 2>&1";
         path = std::system(command.c_str()) == 0 ? folder->path() : "";
     }
     return path;
@@ -43,6 +44,8 @@ inline void point_folders_at(const std::string& root)
     std::snprintf(global_duelart_path, sizeof global_duelart_path, "%s/DuelArt", root.c_str());
     std::snprintf(global_cardart_path, sizeof global_cardart_path, "%s/CardArt", root.c_str());
     std::snprintf(global_ui_strings_filename, sizeof global_ui_strings_filename, "%s", root.empty() ? "" : "UIStrings.txt");
+    // The windows' fonts are read from the duel art folder's "Duel.dat", as the card drawing library names it.
+    std::snprintf(global_dual_dat_filename, sizeof global_dual_dat_filename, "%s", root.empty() ? "" : (root + "/DuelArt/Duel.dat").c_str());
 }
 
 // The screen test over the generated folder: the classes are registered with its pictures and texts loaded,
