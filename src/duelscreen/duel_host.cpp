@@ -16,6 +16,8 @@
 #include "duel/duel_standins.h"
 #include "duelscreen/duel_interim_windows.h"
 #include "duelscreen/duel_face_window.h"
+#include "duelscreen/duel_graveyard_window.h"
+#include "duelscreen/duel_library_window.h"
 #include "duelscreen/duel_life_window.h"
 #include "duelscreen/duel_mana_window.h"
 #include "duelscreen/duel_phase_display.h"
@@ -264,6 +266,8 @@ void destroy_windowclasses()
     destroy_TOLVAGAME_LifeClass("TOLVAGAME_LifeClass");
     destroy_TOLVAGAME_ManaSummaryClass("TOLVAGAME_ManaSummaryClass");
     destroy_TOLVAGAME_PhaseDisplayClass("TOLVAGAME_PhaseDisplayClass");
+    destroy_TOLVAGAME_LibraryClass();
+    destroy_TOLVAGAME_GraveyardClass();
     destroy_TOLVAGAME_FaceClass("TOLVAGAME_FaceClass");
     destroy_interim_duel_window_resources();
     destroy_TOLVA_TellUserClass("TOLVA_TellUserClass");

@@ -31,7 +31,7 @@ namespace {
 constexpr int kRowHeight = 22;
 constexpr int kHandWidth = 230;
 
-enum class Kind { Generic, Territory, Hand, Library, Graveyard, FullCard, Card, CueCard };
+enum class Kind { Generic, Territory, Hand, FullCard, Card, CueCard };
 
 struct WindowState {
     std::vector<std::pair<int, int>> cards;  // routed cards, in arrival order
@@ -162,16 +162,6 @@ void paint(HWND window, HDC dc, Kind kind)
             return;
         }
         paint_card_rows(dc, rect, state.cards, side, false);
-        return;
-    }
-    case Kind::Library:
-    case Kind::Graveyard: {
-        const bool library = kind == Kind::Library;
-        const int side = side_of_pair_window(window, library ? w.library : w.graveyard);
-        fill(dc, rect, library ? RGB(60, 50, 90) : RGB(50, 50, 50));
-        const int count = side < 0 ? 0 : library ? g_duel_displayed.library_count[side] : g_duel_displayed.graveyard_count[side];
-        std::snprintf(text, sizeof(text), "%d", count);
-        text_in(dc, rect, text, RGB(235, 225, 205), 1, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         return;
     }
     case Kind::FullCard: {
@@ -361,8 +351,6 @@ int register_TOLVAGAME_ChatClass(const char* n) { return register_class(n, inter
 int register_TOLVAGAME_CardClass(const char* n) { return register_class(n, interim_proc<Kind::Card>, 8, 20); }
 int register_TOLVAGAME_AttackPhaseDisplayClass(const char* n) { return register_class(n, interim_proc<Kind::Generic>, 0, 8); }
 int register_TOLVAGAME_TerritoryClass(const char* n) { return register_class(n, interim_proc<Kind::Territory>, 0, 8); }
-int register_TOLVAGAME_LibraryClass(const char* n) { return register_class(n, interim_proc<Kind::Library>, 0, 8); }
-int register_TOLVAGAME_GraveyardClass(const char* n) { return register_class(n, interim_proc<Kind::Graveyard>, 0, 8); }
 int register_TOLVAGAME_AttackClass(const char* n) { return register_class(n, interim_proc<Kind::Generic>, 0, 8); }
 int register_TOLVAGAME_SpellChainClass(const char* n) { return register_class(n, interim_proc<Kind::Generic>, 0, 8); }
 int register_TOLVAGAME_ScrollbarClass(const char* n) { return register_class(n, interim_proc<Kind::Generic>, 0, 8); }

@@ -1,10 +1,10 @@
 // The least of the duel windows that later work builds in full (the card window, the territories, hands,
-// library and graveyard windows, the attack phase display, the combat and spell-chain windows,
+// the attack phase display, the combat and spell-chain windows,
 // the cue card, the player directive, the chat, the palette and the big-card windows),
 // kept in this one file so that each can be replaced here by its real window.
 //
 // What they do now: each zone window paints its backdrop and what it shows of the displayed state as text
-// (card names, life, counts); the hand and territory windows keep the cards routed to them and answer a click
+// (card names); the hand and territory windows keep the cards routed to them and answer a click
 // on a card the pending request accepts.
 #pragma once
 
@@ -17,8 +17,6 @@ int register_TOLVAGAME_ChatClass(const char* class_name);
 int register_TOLVAGAME_CardClass(const char* class_name);
 int register_TOLVAGAME_AttackPhaseDisplayClass(const char* class_name);
 int register_TOLVAGAME_TerritoryClass(const char* class_name);
-int register_TOLVAGAME_LibraryClass(const char* class_name);
-int register_TOLVAGAME_GraveyardClass(const char* class_name);
 int register_TOLVAGAME_AttackClass(const char* class_name);
 int register_TOLVAGAME_SpellChainClass(const char* class_name);
 int register_TOLVAGAME_ScrollbarClass(const char* class_name);

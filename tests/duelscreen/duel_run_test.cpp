@@ -96,8 +96,6 @@ TEST(DuelRun, FirstRequestAnsweredFromThePhaseBarAndTheResultReturned)
         {"computer's territory", 700, 300, 90, 46, 40},
         {"human's territory", 700, 700, 40, 74, 54},
         {"full-card preview", 128, 384, 92, 78, 58},
-        {"computer's library", 4, 100, 60, 50, 90},
-        {"human's graveyard", 68, 580, 50, 50, 50},
         // The default stop of the human's main phase: a red marker at the right end of its row.
         {"phase bar's stop marker", 292, 593, 255, 0, 0},
     };
@@ -119,6 +117,14 @@ TEST(DuelRun, FirstRequestAnsweredFromThePhaseBarAndTheResultReturned)
     auto life_gold = [](SDL_Color c) { return near(c, 230, 200, 80, 16); };
     EXPECT_GT(count(0, 0, 128, 96, life_gold), 150) << "the computer's life";
     EXPECT_GT(count(0, 672, 128, 768, life_gold), 150) << "the human's life";
+    // The libraries: a pile of card backs with the count written white in the corner; the graveyards, empty,
+    // show their tombstones.
+    auto white = [](SDL_Color c) { return c.r > 240 && c.g > 240 && c.b > 240; };
+    auto stone = [](SDL_Color c) { return c.r > 90 && c.r < 190 && std::abs(c.r - c.b) < 30 && std::abs(c.r - c.g) < 30; };
+    EXPECT_GT(count(4, 96, 30, 112, white), 5) << "the computer's library count";
+    EXPECT_GT(count(4, 576, 30, 592, white), 5) << "the human's library count";
+    EXPECT_GT(count(80, 110, 112, 170, stone), 300) << "the computer's graveyard";
+    EXPECT_GT(count(80, 590, 112, 650, stone), 300) << "the human's graveyard";
     // The prompt strip: its wood, and the gold of its text.
     const SDL_Color wood = picture.at(310, 390);
     EXPECT_TRUE(wood.r > wood.g && wood.g > wood.b && wood.r > 40 && wood.r < 130) << "prompt is " << describe(wood);
