@@ -25,6 +25,7 @@
 #include "duelscreen/duel_main_window.h"
 #include "duelscreen/duel_requests.h"
 #include "duelscreen/duel_screen_table.h"
+#include "duelscreen/duel_sounds.h"
 #include "duelscreen/duel_screen_windows.h"
 #include "win32/cheat_options.h"
 #include "win32/gdi_compat.h"
@@ -46,7 +47,6 @@ namespace {
 DuelScreenHostHooks g_hooks = {nullptr, nullptr, nullptr, nullptr};
 
 constexpr int kAcceleratorTable = 111;
-constexpr int kStartupSounds = 20;
 constexpr UINT kPromptButtonsQuery = PROMPT_MSG_QUERY;
 constexpr int kCueCardDelayMs = 500;
 constexpr int kCueCardOffsetX = 10;
@@ -54,26 +54,11 @@ constexpr int kCueCardOffsetY = 18;
 constexpr int kCueCardThreshold = 20;
 constexpr int kCueTextBytes = 112;
 
-const char* const kStartupSoundFiles[kStartupSounds] = {
-    "artifact.wav", "buried.wav", "draw.wav", "enchant.wav", "endphase.wav", "endturn.wav", "instant.wav",
-    "interupt.wav", "GREY.wav", "BLACK.wav", "BLUE.wav", "GREEN.wav", "RED.wav", "WHITE.wav", "lifeloss.wav",
-    "sacrfice.wav", "sorcery.wav", "summon.wav", "tap.wav", "untap.wav",
-};
 
 UINT_PTR g_hover_timer = 0;
 UINT_PTR g_cue_timer = 0;
 HWND g_cue_window = nullptr;
 POINT g_cue_point = {0, 0};
-
-void load_startup_sounds()
-{
-    sound_unload_all();
-    for (int slot = 0; slot < kStartupSounds; ++slot) {
-        char path[VALDRENNE_PATH_BUFFER + 64];
-        std::snprintf(path, sizeof(path), "%s\\%s", global_duelsounds_path, kStartupSoundFiles[slot]);
-        sound_load(path, slot, nullptr);
-    }
-}
 
 bool prompt_visible()
 {
@@ -136,11 +121,6 @@ const char* duel_screen_player_name()
     return name != nullptr ? name : "";
 }
 
-const char* duel_startup_sound_file(int slot)
-{
-    return slot >= 0 && slot < kStartupSounds ? kStartupSoundFiles[slot] : "";
-}
-
 void duel_opponent_display_name(int creature_type, char* out, size_t out_size)
 {
     if (out == nullptr || out_size == 0) return;
@@ -198,7 +178,7 @@ int initialize_duel_engine_window()
     g_duel_windows.main = ValdrenneCreateWindowExA(0, kDuelMainClassName, g_ui_game_title, 0x82000000, 1, 0, width,
                                                    height, parent, nullptr, nullptr, nullptr);
     g_duel_accelerators = LoadAcceleratorsA(nullptr, MAKEINTRESOURCEA(kAcceleratorTable));
-    load_startup_sounds();
+    load_preloaded_duel_sounds();
     return g_duel_windows.main != nullptr ? 1 : 0;
 }
 
@@ -385,7 +365,7 @@ int handle_duel_tooltip_message(const MSG* msg)
 
 void finish_duel_video_mode_transition()
 {
-    load_startup_sounds();
+    load_preloaded_duel_sounds();
 }
 
 void prepare_duel_video_mode_transition()

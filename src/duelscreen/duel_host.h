@@ -42,8 +42,6 @@ int handle_duel_tooltip_message(const MSG* msg);
 void finish_duel_video_mode_transition();
 void prepare_duel_video_mode_transition();
 int dispatch_duel_window_message();
-// The duel sound files loaded into slots 0-19 at start-up.
-const char* duel_startup_sound_file(int slot);
 // The opponent's display name for a creature type (-1: the OPPONENT text, else line type - 1 of the Menus
 // file's DECKFACES), cut to 49 characters; "" when the text is missing.
 void duel_opponent_display_name(int creature_type, char* out, size_t out_size);

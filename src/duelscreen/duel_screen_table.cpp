@@ -12,6 +12,7 @@
 #include "duelscreen/duel_ui_support.h"
 #include "duelscreen/duel_requests.h"
 #include "duelscreen/duel_screen_windows.h"
+#include "duelscreen/duel_sounds.h"
 #include "win32/winbase_compat.h"
 #include "win32/winuser_compat.h"
 #include "win32/winuser_focus.h"
@@ -78,6 +79,7 @@ DuelScreenInterface make_table()
     table.show_duel_card_preview = card_preview;
     table.show_card_preview_if_human = card_preview_if_human;
     table.get_card_display_pic_num = get_card_display_pic_num;
+    table.play_sound_effect = play_sound_effect;
     table.set_duel_prompt_text = set_duel_prompt_text;
     table.update_duel_selection_display_if_human = update_duel_selection_display_if_human;
     table.show_duel_system_error = show_duel_system_error;
