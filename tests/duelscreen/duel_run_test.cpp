@@ -53,10 +53,8 @@ TEST(DuelRun, FirstRequestAnsweredFromThePhaseBarAndTheResultReturned)
 {
     vtest::TempDir data;
     vtest::TempDir user;
-    const std::string command = "'" + vtest::build_dir() + "/valdrenne_datagen' --out '" + data.path() +
-                                "' --only host,text,cards,card_palette,card_frames,card_overlays,duel_fonts,duel_windows "
-                                "> /dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_TRUE(vtest::generate_data(data.path(),
+                                     "host,text,cards,card_palette,card_frames,card_overlays,duel_fonts,duel_windows"));
     vtest::ScopedEnv user_folder("VALDRENNE_USER_DATA_DIR", user.path().c_str());
     vtest::ScopedEnv seed("VALDRENNE_SEED", "4242");
     vtest::ScopedVirtualClock clock(1000, 1);

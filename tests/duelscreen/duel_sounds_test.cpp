@@ -24,9 +24,7 @@ protected:
     static void SetUpTestSuite()
     {
         folder_ = new vtest::TempDir();
-        const std::string command = "'" + vtest::build_dir() + "/valdrenne_datagen' --out '" + folder_->path() +
-                                    "' --only sounds > /dev/null 2>&1";
-        ok_ = std::system(command.c_str()) == 0;
+        ok_ = vtest::generate_data(folder_->path(), "sounds");
     }
     static void TearDownTestSuite()
     {

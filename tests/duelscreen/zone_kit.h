@@ -1,6 +1,6 @@
 // Fixtures of the zone windows' tests (prompt, phase bar, life, mana, faces, library, graveyard, ante view):
-// a data folder with the duel's texts, the card-art palette and the windows' pictures, written by the
-// generator once per test program and only when a test asks for it; a screen test whose folders point at it
+// a data folder with the duel's texts, the card-art palette and the windows' pictures, copied from the
+// generator's shared output and only when a test asks for it; a screen test whose folders point at it
 // with the palette set up; the nested request loop driven by a scripted step; and pixel reads of a window.
 #pragma once
 
@@ -31,9 +31,9 @@ inline const std::string& data_folder()
     static std::string path;
     if (!folder) {
         folder = std::make_unique<vtest::TempDir>();
-        const std::string command = "'" + vtest::build_dir() + "/valdrenne_datagen' --out '" + folder->path() +
-                                    "' --only text,card_palette,duel_fonts,duel_windows,card_overlays > /dev/null 2>&1";
-        path = std::system(command.c_str()) == 0 ? folder->path() : "";
+        path = vtest::generate_data(folder->path(), "text,card_palette,duel_fonts,duel_windows,card_overlays")
+                   ? folder->path()
+                   : "";
     }
     return path;
 }
