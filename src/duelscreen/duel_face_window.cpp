@@ -1,11 +1,14 @@
 #include "duelscreen/duel_face_window.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "art/cardartlib_main.h"
 #include "art/drawcardlib_main.h"
 #include "art/mana_symbols.h"
+#include "art/gfx_palette.h"
 #include "art/palette.h"
+#include "art/pic.h"
 #include "art/shared_resources.h"
 #include "data/global_other.h"
 #include "data/global_strings.h"
@@ -106,6 +109,42 @@ void show(HWND window, bool visible)
 }
 
 }  // namespace
+
+HBITMAP load_duel_portrait(const char* path)
+{
+    PaletteChunk block{};
+    HBITMAP picture = LoadPicFile(0, 0, 0, path, &block);
+    if (picture == nullptr) return nullptr;
+    global_dibSurface.section = nullptr;  // the caller owns the picture, as with load_pic
+    if (block.tag[0] != 'M' || global_cart_art_hpalette == nullptr) return picture;
+    BYTE table[256 * 3];
+    for (int i = 0; i < 256; ++i) {
+        table[3 * i] = g_cardArtPalette[i].rgbRed;
+        table[3 * i + 1] = g_cardArtPalette[i].rgbGreen;
+        table[3 * i + 2] = g_cardArtPalette[i].rgbBlue;
+    }
+    // A block of six-bit colours ("M0") scales them to eight bits.
+    const bool six_bits = block.tag[1] == '0';
+    uint8_t remap[256];
+    for (int i = 0; i < 256; ++i) {
+        if (i > block.last) {
+            remap[i] = static_cast<uint8_t>(i);
+            continue;
+        }
+        int rgb[3];
+        for (int c = 0; c < 3; ++c) rgb[c] = six_bits ? block.colours[i][c] * 255 / 63 : block.colours[i][c];
+        remap[i] = static_cast<uint8_t>(Palette_FindNearestEntryIndex(rgb[0], rgb[1], rgb[2], table));
+    }
+    DIBSECTION section{};
+    if (valdrenne_GetObjectA(picture, sizeof(section), &section) < static_cast<int>(sizeof(section)) ||
+        section.dsBm.bmBits == nullptr || section.dsBm.bmBitsPixel != 8)
+        return picture;
+    uint8_t* row = static_cast<uint8_t*>(section.dsBm.bmBits);
+    const int height = section.dsBm.bmHeight < 0 ? -section.dsBm.bmHeight : section.dsBm.bmHeight;
+    for (int y = 0; y < height; ++y, row += section.dsBm.bmWidthBytes)
+        for (int x = 0; x < section.dsBm.bmWidth; ++x) row[x] = remap[row[x]];
+    return picture;
+}
 
 RECT fit_face_portrait(const RECT* rect, int width, int height)
 {

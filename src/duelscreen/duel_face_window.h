@@ -15,5 +15,9 @@ void draw_duel_face_window(HDC dc, const RECT* rect, int opponent);
 // show nonzero: the player's face window in place of the life window (and, except in the Layout option 2,
 // of the library, graveyard and mana windows); 0: the zone windows back and the face hidden.
 void set_player_directive_value(int player, int show);
+// A creature's portrait file for a face window (image left, mask right), its colours brought into the
+// card-art palette through the palette block the file carries: a portrait drawn in the adventure's palette
+// shows its own colours on the duel screen. Null when the file is missing or damaged.
+HBITMAP load_duel_portrait(const char* path);
 // Where a portrait of w x h (the image half of the picture) goes in the rectangle: centred, scaled to fit.
 RECT fit_face_portrait(const RECT* rect, int width, int height);

@@ -246,7 +246,7 @@ const std::vector<Row>& manifest()
             } else if (name.rfind("DuelArt/FACE_", 0) == 0) {
                 r.push_back({name.c_str(), "duel_windows", Kind::Picture, 256, 192});
             } else {
-                r.push_back({name.c_str(), "creature_pictures", Kind::Picture, 138, 170});
+                r.push_back({name.c_str(), "creature_pictures", Kind::Picture, 276, 170});
             }
         }
         return r;
