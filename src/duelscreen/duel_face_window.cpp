@@ -214,14 +214,9 @@ void set_player_directive_value(int player, int shown)
 
 int register_TOLVAGAME_FaceClass(const char* class_name)
 {
-    WNDCLASSA window_class{};
-    window_class.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
-    window_class.lpfnWndProc = wndproc_TOLVAGAME_FaceClass;
-    window_class.cbWndExtra = 8;
-    window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    window_class.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    window_class.lpszClassName = class_name;
-    const int registered = RegisterClassA(&window_class) != 0 ? 1 : 0;
+    const int registered = register_duel_window_class(class_name, wndproc_TOLVAGAME_FaceClass,
+                                                      CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, 8,
+                                                      static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), false);
 
     free_class_resources();
     g_face_class.menu = ValdrenneCreatePopupMenu();
@@ -262,11 +257,8 @@ LRESULT wndproc_TOLVAGAME_FaceClass(HWND window, UINT message, WPARAM wparam, LP
         ValdrenneEndPaint(window, &ps);
         return 0;
     }
-    case WM_SETCURSOR:
-        if (!g_duel_modal_action_active) {
-            ValdrenneSetCursor(LoadCursorA(nullptr, IDC_APPSTARTING));
-            return 0;
-        }
+    case WM_ERASEBKGND:
+        // Erased with the class's black brush, as a window without a portrait looks.
         return DefWindowProcA(window, message, wparam, lparam);
     case WM_COMMAND:
         if (LOWORD(wparam) == kHideFace) set_player_directive_value(side_of(window), 0);
@@ -276,24 +268,14 @@ LRESULT wndproc_TOLVAGAME_FaceClass(HWND window, UINT message, WPARAM wparam, LP
         AppendMenuA(g_face_class.menu, MF_STRING, kHideFace, g_face_class.hide_text);
         AppendMenuA(g_face_class.menu, MF_STRING, kHelp, g_face_class.help_text);
         return 0;
-    case WM_MENUSELECT:
-        if (popup_menu_closed(wparam, lparam)) clear_popup_menu(g_face_class.menu);
-        return 0;
     case WM_LBUTTONDOWN:
         choose_player_by_click(window, side_of(window));
         return 0;
-    case WM_RBUTTONDOWN:
-        track_popup_menu_at(window, g_face_class.menu, lparam);
-        return 0;
-    case WM_QUERYNEWPALETTE:
-    case WM_PALETTEISCHANGING:
-    case WM_PALETTECHANGED:
-        return handle_button_palette_message(window, message, wparam, lparam);
     case DUEL_MSG_PICTURE:
         set_portrait(window, reinterpret_cast<HBITMAP>(wparam), static_cast<int>(lparam));
         InvalidateRect(window, nullptr, FALSE);
         return 0;
     default:
-        return DefWindowProcA(window, message, wparam, lparam);
+        return zone_window_default(window, g_face_class.menu, message, wparam, lparam);
     }
 }

@@ -33,7 +33,6 @@ namespace {
 
 constexpr int kMenuTextChars = 55;
 constexpr int kLabelChars = 99;
-constexpr int kCueTextBytes = 112;
 constexpr UINT kShowCard = 1025;  // to the full-card view, and to a list card: wParam a card id
 constexpr int kViewGraveyard = 100, kViewRemoved = 101, kViewAntes = 102, kHelp = 103;
 constexpr int kArtFlags = 17;  // load the big picture, the small one standing in meanwhile
@@ -113,13 +112,6 @@ HWND open_list(HWND window)
     return reinterpret_cast<HWND>(ValdrenneGetWindowLongPtrA(window, kList));
 }
 
-void set_backdrop(HWND window, HBITMAP picture)
-{
-    HBITMAP old = reinterpret_cast<HBITMAP>(ValdrenneGetWindowLongPtrA(window, kBackdrop));
-    if (old != nullptr && old != picture) delete_and_close_object(old);
-    ValdrenneSetWindowLongPtrA(window, kBackdrop, reinterpret_cast<LONG_PTR>(picture));
-}
-
 void list_message(HWND window, WPARAM open, LPARAM which)
 {
     HWND list = open_list(window);
@@ -150,19 +142,9 @@ void paint(HWND window)
         if (top != -1)
             draw_card(off, client, top, kArtFlags);
         else
-            DrawBitmapToRect(off, &client, reinterpret_cast<HBITMAP>(ValdrenneGetWindowLongPtrA(window, kBackdrop)));
+            DrawBitmapToRect(off, &client, owned_window_picture(window, kBackdrop));
     }
-    PAINTSTRUCT ps;
-    HDC dc = ValdrenneBeginPaint(window, &ps);
-    if (dc != nullptr) {
-        ApplyCardArtPaletteToDc(dc);
-        if (g_duel_palette_refresh_pending) {
-            ValdrenneFillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-            ValdrenneSleep(200);
-        }
-        if (off != nullptr) ValdrenneBitBlt(dc, 0, 0, w, h, off, 0, 0, SRCCOPY);
-        ValdrenneEndPaint(window, &ps);
-    }
+    present_composed_window(window, off, w, h);
     SetWindowLongA(window, kLastTop, top);
 }
 
@@ -180,13 +162,7 @@ void fill_menu(HWND window)
 LRESULT cue_text(HWND window, char* buffer)
 {
     if (buffer == nullptr) return 0;
-    if (side_of(window) == 0) {
-        std::snprintf(buffer, kCueTextBytes, "%s", g_ui_cue_other[5]);
-    } else {
-        char name[64] = "";
-        duel_screen_opponent_name_prefix(name);
-        checked_sprintf(buffer, kCueTextBytes, g_ui_cue_other[4], name);
-    }
+    write_zone_cue_text(buffer, side_of(window), g_ui_cue_other[5], g_ui_cue_other[4]);
     show_in_full_card_view_on_hover(top_card(side_of(window)));
     return 1;
 }
@@ -208,19 +184,6 @@ bool is_list_card(HWND list, HWND window)
     char name[32] = "";
     GetClassNameA(window, name, sizeof(name));
     return std::strcmp(name, kCardClass) == 0;
-}
-
-int register_class(const char* name, WNDPROC procedure, UINT style, int extra, HBRUSH background)
-{
-    WNDCLASSA window_class{};
-    window_class.style = style;
-    window_class.lpfnWndProc = procedure;
-    window_class.cbWndExtra = extra;
-    window_class.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
-    window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    window_class.hbrBackground = background;
-    window_class.lpszClassName = name;
-    return RegisterClassA(&window_class) != 0 ? 1 : 0;
 }
 
 void free_class_resources()
@@ -311,11 +274,12 @@ HWND create_expanded_graveyard_window(HWND graveyard_window, int which)
 int register_TOLVAGAME_GraveyardClass(const char* class_name)
 {
     const int registered =
-        register_class(class_name, wndproc_TOLVAGAME_GraveyardClass, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, 12,
-                       static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))) &
-        register_class(kListClass, wndproc_ExpandedGraveyard, CS_DBLCLKS, 0, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))) &
-        register_class(kCardClass, wndproc_GraveyardCards, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, 4,
-                       reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_WINDOW + 1)));
+        register_duel_window_class(class_name, wndproc_TOLVAGAME_GraveyardClass, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, 12,
+                                   static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), true) &
+        register_duel_window_class(kListClass, wndproc_ExpandedGraveyard, CS_DBLCLKS, 0,
+                                   static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), true) &
+        register_duel_window_class(kCardClass, wndproc_GraveyardCards, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, 4,
+                                   reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_WINDOW + 1)), true);
     free_class_resources();
     g_graveyard_class.menu = ValdrenneCreatePopupMenu();
     int count = load_text_with_tab_escapes(duel_ui_strings_file(), "MENU_GRAVEYARD");
@@ -342,15 +306,11 @@ LRESULT wndproc_TOLVAGAME_GraveyardClass(HWND window, UINT message, WPARAM wpara
         return 0;
     case WM_DESTROY:
         list_message(window, 0, 0);
-        set_backdrop(window, nullptr);
+        replace_owned_window_picture(window, kBackdrop, nullptr);
         return 0;
     case WM_PAINT:
         paint(window);
         return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_SETCURSOR:
-        return handle_duel_inactive_cursor(window, message, wparam, lparam);
     case WM_COMMAND:
         switch (LOWORD(wparam)) {
         case kViewGraveyard: SendMessageA(window, GRAVEYARD_MSG_LIST, 1, 1); break;
@@ -363,9 +323,6 @@ LRESULT wndproc_TOLVAGAME_GraveyardClass(HWND window, UINT message, WPARAM wpara
     case WM_INITMENU:
         fill_menu(window);
         return 0;
-    case WM_MENUSELECT:
-        if (popup_menu_closed(wparam, lparam)) clear_popup_menu(g_graveyard_class.menu);
-        return 0;
     case WM_LBUTTONDOWN:
         SendMessageA(window, GRAVEYARD_MSG_LIST, 1, 1);
         return 0;
@@ -377,10 +334,6 @@ LRESULT wndproc_TOLVAGAME_GraveyardClass(HWND window, UINT message, WPARAM wpara
     case WM_RBUTTONDBLCLK:
         if (g_duel_interface_options.layout == 2) show_in_full_card_view(top_card(side_of(window)));
         return 0;
-    case WM_QUERYNEWPALETTE:
-    case WM_PALETTEISCHANGING:
-    case WM_PALETTECHANGED:
-        return handle_button_palette_message(window, message, wparam, lparam);
     case GRAVEYARD_MSG_LIST:
         list_message(window, wparam, lparam);
         return 0;
@@ -391,11 +344,11 @@ LRESULT wndproc_TOLVAGAME_GraveyardClass(HWND window, UINT message, WPARAM wpara
     case DUEL_MSG_CUE_TEXT:
         return cue_text(window, reinterpret_cast<char*>(wparam));
     case DUEL_MSG_PICTURE:
-        set_backdrop(window, reinterpret_cast<HBITMAP>(wparam));
+        replace_owned_window_picture(window, kBackdrop, reinterpret_cast<HBITMAP>(wparam));
         InvalidateRect(window, nullptr, TRUE);
         return 0;
     default:
-        return DefWindowProcA(window, message, wparam, lparam);
+        return zone_window_default(window, g_graveyard_class.menu, message, wparam, lparam);
     }
 }
 
@@ -450,13 +403,7 @@ LRESULT wndproc_GraveyardCards(HWND window, UINT message, WPARAM wparam, LPARAM 
             const int card = GetWindowLongA(window, 0);
             if (card != -1) draw_card(off, client, card, kArtFlags);
         }
-        PAINTSTRUCT ps;
-        HDC dc = ValdrenneBeginPaint(window, &ps);
-        if (dc != nullptr) {
-            ApplyCardArtPaletteToDc(dc);
-            if (off != nullptr) ValdrenneBitBlt(dc, 0, 0, w, h, off, 0, 0, SRCCOPY);
-            ValdrenneEndPaint(window, &ps);
-        }
+        present_composed_window(window, off, w, h);
         return 0;
     }
     case WM_LBUTTONDOWN:

@@ -29,7 +29,6 @@
 namespace {
 
 constexpr int kMenuTextChars = 55;
-constexpr int kCueTextBytes = 112;
 constexpr int kHelp = 100;
 constexpr int kCountEntry = 101;
 constexpr int kSlowMachineMetric = 73;
@@ -156,13 +155,7 @@ void shuffle(HWND window)
 LRESULT cue_text(HWND window, char* buffer)
 {
     if (buffer == nullptr) return 0;
-    if (side_of(window) == 0) {
-        std::snprintf(buffer, kCueTextBytes, "%s", g_ui_cue_other[3]);
-    } else {
-        char name[64] = "";
-        duel_screen_opponent_name_prefix(name);
-        checked_sprintf(buffer, kCueTextBytes, g_ui_cue_other[2], name);
-    }
+    write_zone_cue_text(buffer, side_of(window), g_ui_cue_other[3], g_ui_cue_other[2]);
     return 1;
 }
 
@@ -216,21 +209,9 @@ int copy_cached_library_cards_and_get_count(int32_t* buffer, int player)
 
 int register_TOLVAGAME_LibraryClass(const char* class_name)
 {
-    WNDCLASSA window_class{};
-    window_class.style = CS_VREDRAW | CS_HREDRAW;
-    window_class.lpfnWndProc = wndproc_TOLVAGAME_LibraryClass;
-    window_class.cbWndExtra = 4;
-    window_class.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
-    window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    window_class.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    window_class.lpszClassName = class_name;
-    const bool library = RegisterClassA(&window_class) != 0;
-    WNDCLASSA shuffle_class{};
-    shuffle_class.lpfnWndProc = wndproc_ShuffleCard;
-    shuffle_class.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
-    shuffle_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    shuffle_class.lpszClassName = "ShuffleCard";
-    const bool shuffle_card = RegisterClassA(&shuffle_class) != 0;
+    const int library = register_duel_window_class(class_name, wndproc_TOLVAGAME_LibraryClass, CS_VREDRAW | CS_HREDRAW, 4,
+                                                   static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), true);
+    const int shuffle_card = register_duel_window_class("ShuffleCard", wndproc_ShuffleCard, 0, 0, nullptr, true);
 
     free_class_resources();
     g_library_class.menu = ValdrenneCreatePopupMenu();
@@ -256,28 +237,14 @@ LRESULT wndproc_TOLVAGAME_LibraryClass(HWND window, UINT message, WPARAM wparam,
     case WM_PAINT:
         paint(window);
         return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_SETCURSOR:
-        return handle_duel_inactive_cursor(window, message, wparam, lparam);
     case WM_COMMAND:
         if (LOWORD(wparam) == kHelp) show_duel_help(2025);
         return 0;
     case WM_INITMENU:
         fill_menu(window);
         return 0;
-    case WM_MENUSELECT:
-        if (popup_menu_closed(wparam, lparam)) clear_popup_menu(g_library_class.menu);
-        return 0;
     case WM_LBUTTONDOWN:
         return 0;
-    case WM_RBUTTONDOWN:
-        track_popup_menu_at(window, g_library_class.menu, lparam);
-        return 0;
-    case WM_QUERYNEWPALETTE:
-    case WM_PALETTEISCHANGING:
-    case WM_PALETTECHANGED:
-        return handle_button_palette_message(window, message, wparam, lparam);
     case LIBRARY_MSG_SHUFFLE:
         shuffle(window);
         return 0;
@@ -287,7 +254,7 @@ LRESULT wndproc_TOLVAGAME_LibraryClass(HWND window, UINT message, WPARAM wparam,
     case DUEL_MSG_CUE_TEXT:
         return cue_text(window, reinterpret_cast<char*>(wparam));
     default:
-        return DefWindowProcA(window, message, wparam, lparam);
+        return zone_window_default(window, g_library_class.menu, message, wparam, lparam);
     }
 }
 

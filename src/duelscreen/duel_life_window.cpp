@@ -29,7 +29,6 @@
 namespace {
 
 constexpr int kMenuTextChars = 55;
-constexpr int kCueTextBytes = 112;
 constexpr int kShowFace = 100;
 constexpr int kHelp = 101;
 // The window's extra bytes: what it painted last; the backdrop is kept in the pointer store at index 12.
@@ -62,10 +61,6 @@ int read_cached(const int32_t* values, int player)
     return value;
 }
 
-HBITMAP backdrop(HWND window)
-{
-    return reinterpret_cast<HBITMAP>(ValdrenneGetWindowLongPtrA(window, kBackdrop));
-}
 
 bool differs_from_painted(HWND window, int life, int poison, int state)
 {
@@ -124,7 +119,7 @@ void paint(HWND window)
     HDC off = surface.dc();
     if (off != nullptr) {
         ValdrenneFillRect(off, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-        DrawBitmapToRect(off, &client, backdrop(window));
+        DrawBitmapToRect(off, &client, owned_window_picture(window, kBackdrop));
         if (state) {
             if (g_life_class.card_431 == nullptr) g_life_class.card_431 = load_duel_art_picture("LIFE_card431.pic");
             DrawBitmapToRect(off, &client, g_life_class.card_431);
@@ -132,17 +127,7 @@ void paint(HWND window)
         draw_poison(off, poison, w, h);
         if (!state) draw_number(off, life, w, h);
     }
-    PAINTSTRUCT ps;
-    HDC dc = ValdrenneBeginPaint(window, &ps);
-    if (dc != nullptr) {
-        ApplyCardArtPaletteToDc(dc);
-        if (g_duel_palette_refresh_pending) {
-            ValdrenneFillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-            ValdrenneSleep(200);
-        }
-        if (off != nullptr) ValdrenneBitBlt(dc, 0, 0, w, h, off, 0, 0, SRCCOPY);
-        ValdrenneEndPaint(window, &ps);
-    }
+    present_composed_window(window, off, w, h);
     SetWindowLongA(window, kLastLife, life);
     SetWindowLongA(window, kLastPoison, poison);
     SetWindowLongA(window, kLastState, state);
@@ -156,21 +141,8 @@ LRESULT cue_text(HWND window, char* buffer)
     // Lines 0-3 (opponent plain, opponent with poison, yours plain, yours with poison); 4-7 the same while
     // life gained draws cards.
     const int line = (drawing ? 4 : 0) + (side_of(window) == 0 ? 2 : 0) + (poisoned ? 1 : 0);
-    if (side_of(window) == 0) {
-        std::snprintf(buffer, kCueTextBytes, "%s", g_ui_cue_life[line]);
-    } else {
-        char name[64] = "";
-        duel_screen_opponent_name_prefix(name);
-        checked_sprintf(buffer, kCueTextBytes, g_ui_cue_life[line], name);
-    }
+    write_zone_cue_text(buffer, side_of(window), g_ui_cue_life[line], g_ui_cue_life[line]);
     return 1;
-}
-
-void replace_backdrop(HWND window, HBITMAP picture)
-{
-    HBITMAP old = backdrop(window);
-    if (old != nullptr && old != picture) delete_and_close_object(old);
-    ValdrenneSetWindowLongPtrA(window, kBackdrop, reinterpret_cast<LONG_PTR>(picture));
 }
 
 void free_class_resources()
@@ -203,14 +175,9 @@ int get_displayed_card_431_state(int player)
 
 int register_TOLVAGAME_LifeClass(const char* class_name)
 {
-    WNDCLASSA window_class{};
-    window_class.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
-    window_class.lpfnWndProc = wndproc_TOLVAGAME_LifeClass;
-    window_class.cbWndExtra = 16;
-    window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    window_class.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_WINDOW + 1));
-    window_class.lpszClassName = class_name;
-    const int registered = RegisterClassA(&window_class) != 0 ? 1 : 0;
+    const int registered = register_duel_window_class(class_name, wndproc_TOLVAGAME_LifeClass,
+                                                      CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, 16,
+                                                      reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_WINDOW + 1)), false);
 
     free_class_resources();
     g_life_class.menu = ValdrenneCreatePopupMenu();
@@ -238,15 +205,11 @@ LRESULT wndproc_TOLVAGAME_LifeClass(HWND window, UINT message, WPARAM wparam, LP
         ValdrenneSetWindowLongPtrA(window, kBackdrop, 0);
         return 0;
     case WM_DESTROY:
-        replace_backdrop(window, nullptr);
+        replace_owned_window_picture(window, kBackdrop, nullptr);
         return 0;
     case WM_PAINT:
         paint(window);
         return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_SETCURSOR:
-        return handle_duel_inactive_cursor(window, message, wparam, lparam);
     case WM_COMMAND:
         if (LOWORD(wparam) == kShowFace) set_player_directive_value(side_of(window), 1);
         if (LOWORD(wparam) == kHelp) show_duel_help(GetWindowLongA(window, kLastState) ? 3041 : 2024);
@@ -255,19 +218,9 @@ LRESULT wndproc_TOLVAGAME_LifeClass(HWND window, UINT message, WPARAM wparam, LP
         AppendMenuA(g_life_class.menu, MF_STRING, kShowFace, g_life_class.show_face_text);
         AppendMenuA(g_life_class.menu, MF_STRING, kHelp, g_life_class.help_text);
         return 0;
-    case WM_MENUSELECT:
-        if (popup_menu_closed(wparam, lparam)) clear_popup_menu(g_life_class.menu);
-        return 0;
     case WM_LBUTTONDOWN:
         choose_player_by_click(window, side_of(window));
         return 0;
-    case WM_RBUTTONDOWN:
-        track_popup_menu_at(window, g_life_class.menu, lparam);
-        return 0;
-    case WM_QUERYNEWPALETTE:
-    case WM_PALETTEISCHANGING:
-    case WM_PALETTECHANGED:
-        return handle_button_palette_message(window, message, wparam, lparam);
     case DUEL_MSG_UPDATE: {
         const int player = side_of(window);
         if (differs_from_painted(window, get_displayed_life(player), get_displayed_poison(player),
@@ -278,10 +231,10 @@ LRESULT wndproc_TOLVAGAME_LifeClass(HWND window, UINT message, WPARAM wparam, LP
     case DUEL_MSG_CUE_TEXT:
         return cue_text(window, reinterpret_cast<char*>(wparam));
     case DUEL_MSG_PICTURE:
-        replace_backdrop(window, reinterpret_cast<HBITMAP>(wparam));
+        replace_owned_window_picture(window, kBackdrop, reinterpret_cast<HBITMAP>(wparam));
         InvalidateRect(window, nullptr, TRUE);
         return 0;
     default:
-        return DefWindowProcA(window, message, wparam, lparam);
+        return zone_window_default(window, g_life_class.menu, message, wparam, lparam);
     }
 }

@@ -34,7 +34,6 @@ namespace {
 
 constexpr int kMenuLines = 8;
 constexpr int kMenuTextChars = 55;
-constexpr int kCueTextBytes = 112;
 constexpr int kHelp = 100;
 constexpr int kSpend = 101;  // 101 + pool index
 constexpr int kSeventh = 6;
@@ -142,17 +141,7 @@ void paint(HWND window)
         }
         RestoreDC(off, saved);
     }
-    PAINTSTRUCT ps;
-    HDC dc = ValdrenneBeginPaint(window, &ps);
-    if (dc != nullptr) {
-        ApplyCardArtPaletteToDc(dc);
-        if (g_duel_palette_refresh_pending) {
-            ValdrenneFillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-            ValdrenneSleep(200);
-        }
-        if (off != nullptr) ValdrenneBitBlt(dc, 0, 0, w, h, off, 0, 0, SRCCOPY);
-        ValdrenneEndPaint(window, &ps);
-    }
+    present_composed_window(window, off, w, h);
     if (int* last = painted(window)) std::memcpy(last, amounts, sizeof(amounts));
 }
 
@@ -234,13 +223,7 @@ LRESULT cue_text(HWND window, char* buffer, LPARAM lparam)
     static const int kOrder[MANA_POOL_KINDS] = {6, 0, 4, 3, 2, 5, 1};
     const int index = index_at(window, POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}, kOrder, MANA_POOL_KINDS);
     if (index < 0 || buffer == nullptr) return 0;
-    if (side_of(window) == 0) {
-        std::snprintf(buffer, kCueTextBytes, "%s", g_ui_cue_mana_pool[7 + index]);
-    } else {
-        char name[64] = "";
-        duel_screen_opponent_name_prefix(name);
-        checked_sprintf(buffer, kCueTextBytes, g_ui_cue_mana_pool[index], name);
-    }
+    write_zone_cue_text(buffer, side_of(window), g_ui_cue_mana_pool[7 + index], g_ui_cue_mana_pool[index]);
     return 1;
 }
 
@@ -278,14 +261,9 @@ void get_mana_pool_text_rect(RECT* out, HWND mana_window, int pool_index)
 
 int register_TOLVAGAME_ManaSummaryClass(const char* class_name)
 {
-    WNDCLASSA window_class{};
-    window_class.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
-    window_class.lpfnWndProc = wndproc_TOLVAGAME_ManaSummaryClass;
-    window_class.cbWndExtra = 4;
-    window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    window_class.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_WINDOW + 1));
-    window_class.lpszClassName = class_name;
-    const int registered = RegisterClassA(&window_class) != 0 ? 1 : 0;
+    const int registered = register_duel_window_class(class_name, wndproc_TOLVAGAME_ManaSummaryClass,
+                                                      CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, 4,
+                                                      reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_WINDOW + 1)), false);
 
     free_class_resources();
     g_mana_class.menu = ValdrenneCreatePopupMenu();
@@ -318,10 +296,6 @@ LRESULT wndproc_TOLVAGAME_ManaSummaryClass(HWND window, UINT message, WPARAM wpa
     case WM_PAINT:
         paint(window);
         return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_SETCURSOR:
-        return handle_duel_inactive_cursor(window, message, wparam, lparam);
     case WM_COMMAND: {
         const int id = LOWORD(wparam);
         if (id == kHelp) show_duel_help(2026);
@@ -331,19 +305,9 @@ LRESULT wndproc_TOLVAGAME_ManaSummaryClass(HWND window, UINT message, WPARAM wpa
     case WM_INITMENU:
         fill_menu(window);
         return 0;
-    case WM_MENUSELECT:
-        if (popup_menu_closed(wparam, lparam)) clear_popup_menu(g_mana_class.menu);
-        return 0;
     case WM_LBUTTONDOWN:
         click(window, lparam);
         return 0;
-    case WM_RBUTTONDOWN:
-        track_popup_menu_at(window, g_mana_class.menu, lparam);
-        return 0;
-    case WM_QUERYNEWPALETTE:
-    case WM_PALETTEISCHANGING:
-    case WM_PALETTECHANGED:
-        return handle_button_palette_message(window, message, wparam, lparam);
     case DUEL_MSG_UPDATE: {
         int amounts[MANA_POOL_KINDS];
         get_displayed_mana_pool(side_of(window), amounts);
@@ -353,6 +317,6 @@ LRESULT wndproc_TOLVAGAME_ManaSummaryClass(HWND window, UINT message, WPARAM wpa
     case DUEL_MSG_CUE_TEXT:
         return cue_text(window, reinterpret_cast<char*>(wparam), lparam);
     default:
-        return DefWindowProcA(window, message, wparam, lparam);
+        return zone_window_default(window, g_mana_class.menu, message, wparam, lparam);
     }
 }

@@ -39,7 +39,6 @@ int g_phase_display_refresh_requested = -1;
 
 namespace {
 
-constexpr int kCueTextBytes = 112;
 constexpr int kGeneralHelpContext = 2021;
 const int kRowHelpContexts[PHASE_DISPLAY_ROWS] = {2010, 2011, 2012, 2013, 2013, 2013, 2014, 2015};
 // Row tops in 760ths of the height (row 0: h / 380).
@@ -172,14 +171,8 @@ int cue_text(HWND window, char* buffer, LPARAM lparam)
     int player = -1, phase = -1;
     const int row = hit_test_phase_display(POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}, &client, &player, &phase);
     if (row < 0 || buffer == nullptr) return 0;
-    if (player == 0) {
-        std::snprintf(buffer, kCueTextBytes, "%s", g_ui_cue_phase_yours[row]);
-    } else {
-        char name[64] = "";
-        duel_screen_opponent_name_prefix(name);
-        const char* format = row < 7 ? g_ui_cue_phase_opponent[row] : g_ui_cue_phase_opponent_cleanup;
-        checked_sprintf(buffer, kCueTextBytes, format, name);
-    }
+    write_zone_cue_text(buffer, player, g_ui_cue_phase_yours[row],
+                        row < 7 ? g_ui_cue_phase_opponent[row] : g_ui_cue_phase_opponent_cleanup);
     return 1;
 }
 
@@ -259,15 +252,9 @@ void free_class_resources()
 
 int register_TOLVAGAME_PhaseDisplayClass(const char* class_name)
 {
-    WNDCLASSA window_class{};
-    window_class.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
-    window_class.lpfnWndProc = wndproc_TOLVAGAME_PhaseDisplayClass;
-    window_class.cbWndExtra = 8;
-    window_class.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
-    window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    window_class.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_WINDOW + 1));
-    window_class.lpszClassName = class_name;
-    const int registered = RegisterClassA(&window_class) != 0 ? 1 : 0;
+    const int registered = register_duel_window_class(class_name, wndproc_TOLVAGAME_PhaseDisplayClass,
+                                                      CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, 8,
+                                                      reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_WINDOW + 1)), true);
 
     free_class_resources();
     g_phase_display_menu = ValdrenneCreatePopupMenu();
@@ -296,18 +283,11 @@ LRESULT wndproc_TOLVAGAME_PhaseDisplayClass(HWND window, UINT message, WPARAM wp
     case WM_PAINT:
         paint(window);
         return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_SETCURSOR:
-        return handle_duel_inactive_cursor(window, message, wparam, lparam);
     case WM_COMMAND:
         command(window, LOWORD(wparam));
         return 0;
     case WM_INITMENU:
         fill_menu(window);
-        return 0;
-    case WM_MENUSELECT:
-        if (popup_menu_closed(wparam, lparam)) clear_popup_menu(g_phase_display_menu);
         return 0;
     case WM_LBUTTONDOWN: {
         RECT client{};
@@ -317,13 +297,6 @@ LRESULT wndproc_TOLVAGAME_PhaseDisplayClass(HWND window, UINT message, WPARAM wp
         if (row >= 0) SendMessageA(window, WM_COMMAND, static_cast<WPARAM>(PHASE_MENU_TOGGLE + row + (player == 0 ? 0 : 10)), 0);
         return 0;
     }
-    case WM_RBUTTONDOWN:
-        track_popup_menu_at(window, g_phase_display_menu, lparam);
-        return 0;
-    case WM_QUERYNEWPALETTE:
-    case WM_PALETTEISCHANGING:
-    case WM_PALETTECHANGED:
-        return handle_button_palette_message(window, message, wparam, lparam);
     case DUEL_MSG_ARRANGE:
         return 0;
     case DUEL_MSG_UPDATE: {
@@ -335,7 +308,7 @@ LRESULT wndproc_TOLVAGAME_PhaseDisplayClass(HWND window, UINT message, WPARAM wp
     case DUEL_MSG_CUE_TEXT:
         return cue_text(window, reinterpret_cast<char*>(wparam), lparam);
     default:
-        return DefWindowProcA(window, message, wparam, lparam);
+        return zone_window_default(window, g_phase_display_menu, message, wparam, lparam);
     }
 }
 

@@ -4,12 +4,19 @@
 #include <cstring>
 
 #include "art/cardartlib_main.h"
+#include "art/palette.h"
 #include "art/pic.h"
+#include "art/shared_resources.h"
 #include "data/global_state.h"
+#include "data/checked_format.h"
 #include "data/global_strings.h"
 #include "duel/duel_globals.h"
+#include "duelscreen/duel_main_window.h"
 #include "duelscreen/duel_requests.h"
 #include "duelscreen/duel_screen_windows.h"
+#include "duelscreen/duel_ui_support.h"
+#include "duelscreen/duel_zone_helpers.h"
+#include "win32/buttonclass.h"
 #include "win32/gdi_compat.h"
 #include "win32/winbase_compat.h"
 #include "win32/winmenu_compat.h"
@@ -93,6 +100,18 @@ void choose_player_by_click(HWND window, int player)
     post_duel_selection(SELECTION_CHOSEN, player, -1, 0);
 }
 
+void replace_owned_window_picture(HWND window, int index, HBITMAP picture)
+{
+    HBITMAP old = owned_window_picture(window, index);
+    if (old != nullptr && old != picture) delete_and_close_object(old);
+    ValdrenneSetWindowLongPtrA(window, index, reinterpret_cast<LONG_PTR>(picture));
+}
+
+HBITMAP owned_window_picture(HWND window, int index)
+{
+    return reinterpret_cast<HBITMAP>(ValdrenneGetWindowLongPtrA(window, index));
+}
+
 void show_duel_help(int context)
 {
     constexpr UINT kHelpContext = 1;
@@ -132,4 +151,68 @@ DuelComposeSurface::~DuelComposeSurface()
     if (dc_ != nullptr && saved_ != 0) RestoreDC(dc_, saved_);
     checked_DeleteDC_DeleteObject(own_dc_, own_bitmap_);
     ValdrenneLeaveCriticalSection(&g_card_render_lock);
+}
+
+int register_duel_window_class(const char* class_name, WNDPROC procedure, UINT style, int extra_bytes,
+                               HBRUSH background, bool application_icon)
+{
+    WNDCLASSA window_class{};
+    window_class.style = style;
+    window_class.lpfnWndProc = procedure;
+    window_class.cbWndExtra = extra_bytes;
+    window_class.hIcon = application_icon ? LoadIconA(nullptr, IDI_APPLICATION) : nullptr;
+    window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    window_class.hbrBackground = background;
+    window_class.lpszClassName = class_name;
+    return RegisterClassA(&window_class) != 0 ? 1 : 0;
+}
+
+void present_composed_window(HWND window, HDC composed, int width, int height)
+{
+    PAINTSTRUCT ps;
+    HDC dc = ValdrenneBeginPaint(window, &ps);
+    if (dc == nullptr) return;
+    ApplyCardArtPaletteToDc(dc);
+    if (g_duel_palette_refresh_pending) {
+        const RECT client{0, 0, width, height};
+        ValdrenneFillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        ValdrenneSleep(200);
+    }
+    if (composed != nullptr) ValdrenneBitBlt(dc, 0, 0, width, height, composed, 0, 0, SRCCOPY);
+    ValdrenneEndPaint(window, &ps);
+}
+
+LRESULT zone_window_default(HWND window, HMENU menu, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_SETCURSOR:
+        return handle_duel_inactive_cursor(window, message, wparam, lparam);
+    case WM_MENUSELECT:
+        if (popup_menu_closed(wparam, lparam)) clear_popup_menu(menu);
+        return 0;
+    case WM_RBUTTONDOWN:
+        if (menu != nullptr) track_popup_menu_at(window, menu, lparam);
+        return 0;
+    case WM_QUERYNEWPALETTE:
+    case WM_PALETTEISCHANGING:
+    case WM_PALETTECHANGED:
+        return handle_button_palette_message(window, message, wparam, lparam);
+    default:
+        return DefWindowProcA(window, message, wparam, lparam);
+    }
+}
+
+void write_zone_cue_text(char* buffer, int side, const char* human_text, const char* opponent_format)
+{
+    constexpr size_t kCueTextBytes = 112;
+    if (buffer == nullptr) return;
+    if (side == 0) {
+        std::snprintf(buffer, kCueTextBytes, "%s", human_text);
+        return;
+    }
+    char name[64] = "";
+    duel_screen_opponent_name_prefix(name);
+    checked_sprintf(buffer, kCueTextBytes, opponent_format, name);
 }

@@ -39,11 +39,34 @@ void show_duel_help(int context);
 // request. Nothing while no request waits.
 void choose_player_by_click(HWND window, int player);
 
+// Keeps a picture the window owns in its pointer store at the index, deleting the one it replaces.
+void replace_owned_window_picture(HWND window, int index, HBITMAP picture);
+// The picture kept there (null: none).
+HBITMAP owned_window_picture(HWND window, int index);
+
 // 0 when the window is pair[0] (the human's), 1 when it is pair[1] (the computer's), -1 otherwise.
 int duel_window_side(HWND window, const HWND* pair);
 
 // Client width and height.
 void duel_client_size(HWND window, int* width, int* height);
+
+// Registers a duel window class with the arrow cursor (and the application's icon when asked): 1 when
+// RegisterClassA succeeded (a class registered before counts).
+int register_duel_window_class(const char* class_name, WNDPROC procedure, UINT style, int extra_bytes,
+                               HBRUSH background, bool application_icon);
+
+// The paint every composing zone window ends with: in BeginPaint the card-art palette, the debug flash (white,
+// then 200 ms, while the main window's repaint trace is on) and the composed client area copied in.
+void present_composed_window(HWND window, HDC composed, int width, int height);
+
+// The messages the zone windows (life, mana, library, graveyard, faces, phase bar) answer alike: nothing to
+// erase, the waiting cursor while the engine computes, the class's popup menu opened by a right click and
+// emptied when it closes, and the shared palette handling. Anything else goes to DefWindowProcA.
+LRESULT zone_window_default(HWND window, HMENU menu, UINT message, WPARAM wparam, LPARAM lparam);
+
+// A zone window's cue text into a 112-byte buffer: the human's side copies its line, the opponent's fills its
+// format with the opponent's short name.
+void write_zone_cue_text(char* buffer, int side, const char* human_text, const char* opponent_format);
 
 // The surface a duel window composes its picture in before it copies it to its paint DC: the shared
 // off-screen DC, held under the card-render lock with its state saved; when the start-up made none (a window

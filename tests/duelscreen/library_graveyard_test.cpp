@@ -55,39 +55,16 @@ std::vector<HWND> descendants_of_class(HWND root, const char* name)
     return search.found;
 }
 
-// The messages 1025 the full-card view is sent, recorded by a stand-in view.
-std::vector<int> g_shown_cards;
-LRESULT recording_view(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
-{
-    if (message == 1025) {
-        g_shown_cards.push_back(static_cast<int>(wparam));
-        return 0;
-    }
-    return DefWindowProcA(window, message, wparam, lparam);
-}
-
-class ZoneListTest : public duelkit::ScreenTest {
+class ZoneListTest : public zonekit::BoardTest {
 protected:
-    HWND main = nullptr;
-    vtest::ScopedVirtualClock clock_{1000, 50};
     void SetUp() override
     {
-        duelkit::ScreenTest::SetUp();
-        main = create_main(1);
-        layout_duel_child_windows(main, 1);
-        g_shown_cards.clear();
+        zonekit::BoardTest::SetUp();
+        zonekit::recorded_messages().clear();
         std::snprintf(g_saved_player_name, sizeof g_saved_player_name, "%s", "Grimble-of-the-Marsh");
     }
     // A visible stand-in full-card view that records what it is asked to show.
-    void record_the_full_card_view()
-    {
-        WNDCLASSA c{};
-        c.lpfnWndProc = recording_view;
-        c.lpszClassName = "RecordingFullCard";
-        RegisterClassA(&c);
-        g_duel_windows.full_card = ValdrenneCreateWindowExA(0, "RecordingFullCard", "", WS_POPUP | WS_VISIBLE, 0, 0,
-                                                            10, 10, main, nullptr, nullptr, nullptr);
-    }
+    void record_the_full_card_view() { g_duel_windows.full_card = zonekit::make_recording_window(main); }
     static void set_graveyard(int player, int count, int first_id)
     {
         for (int i = 0; i < count; ++i) g_duel_displayed.graveyard[player][i] = first_id + i;
@@ -256,17 +233,17 @@ TEST_F(ZoneListTest, TheGraveyardsMenuGreysEmptyListsAndItsCueShowsTheTopCard)
     char text[112] = "";
     EXPECT_EQ(SendMessageA(graveyard, DUEL_MSG_CUE_TEXT, reinterpret_cast<WPARAM>(text), 0), 1);
     EXPECT_STREQ(text, "The graveyard of Grimble.");
-    EXPECT_EQ(g_shown_cards, std::vector<int>{42}) << "the top card is the last of the list";
+    EXPECT_EQ(zonekit::shown_cards(), std::vector<int>{42}) << "the top card is the last of the list";
     EXPECT_EQ(SendMessageA(g_duel_windows.graveyard[0], DUEL_MSG_CUE_TEXT, reinterpret_cast<WPARAM>(text), 0), 1);
     EXPECT_STREQ(text, "Your graveyard.");
-    EXPECT_EQ(g_shown_cards, (std::vector<int>{42, -1})) << "an empty graveyard shows no card";
+    EXPECT_EQ(zonekit::shown_cards(), (std::vector<int>{42, -1})) << "an empty graveyard shows no card";
     // In the Advanced layout a hidden view stays hidden; a right double click shows the top card in it.
     g_duel_interface_options.layout = 2;
     ValdrenneShowWindow(g_duel_windows.full_card, SW_HIDE);
     SendMessageA(graveyard, DUEL_MSG_CUE_TEXT, reinterpret_cast<WPARAM>(text), 0);
-    EXPECT_EQ(g_shown_cards.size(), 2u);
+    EXPECT_EQ(zonekit::shown_cards().size(), 2u);
     SendMessageA(graveyard, WM_RBUTTONDBLCLK, 0, at(5, 5));
-    EXPECT_EQ(g_shown_cards, (std::vector<int>{42, -1, 42}));
+    EXPECT_EQ(zonekit::shown_cards(), (std::vector<int>{42, -1, 42}));
     // ... and its right click waits to see that no double click follows before it opens the menu.
     PostMessageA(graveyard, WM_RBUTTONDBLCLK, 0, at(5, 5));
     SendMessageA(graveyard, WM_RBUTTONDOWN, MK_RBUTTON, at(5, 5));
@@ -389,7 +366,7 @@ TEST_F(AnteViewTest, TheViewLabelsItsRowsAndClosesOnAKeyOrAClick)
     RECT card{};
     get_view_antes_card_rect(&card, dialog, 1, 2);
     dlgproc_ViewAntes(dialog, WM_MOUSEMOVE, 0, at(card.left + 2, card.top + 2));
-    EXPECT_EQ(g_shown_cards, std::vector<int>{CardIDFromType(2)});
+    EXPECT_EQ(zonekit::shown_cards(), std::vector<int>{CardIDFromType(2)});
 }
 
 }  // namespace

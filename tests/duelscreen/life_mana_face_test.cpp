@@ -51,15 +51,11 @@ HBITMAP two_half_portrait(int half_width, int height, COLORREF colour)
     return picture;
 }
 
-class ZoneWindowTest : public duelkit::ScreenTest {
+class ZoneWindowTest : public zonekit::BoardTest {
 protected:
-    HWND main = nullptr;
-    vtest::ScopedVirtualClock clock_{1000, 50};
     void SetUp() override
     {
-        duelkit::ScreenTest::SetUp();
-        main = create_main(1);
-        layout_duel_child_windows(main, 1);
+        zonekit::BoardTest::SetUp();
         g_duel_modal_action_active = 0;
         std::memset(g_mana_charge, 0, sizeof(g_mana_charge));
         std::memset(g_raw_mana_available, 0, sizeof(g_raw_mana_available));

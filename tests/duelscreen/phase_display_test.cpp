@@ -47,18 +47,15 @@ void set_current(int player, int phase)
     duel_render_unlock();
 }
 
-class PhaseBarTest : public duelkit::ScreenTest {
+class PhaseBarTest : public zonekit::BoardTest {
 protected:
-    HWND main = nullptr;
     HWND bar = nullptr;
     vtest::TempDir user_;
     vtest::ScopedEnv user_data_{"VALDRENNE_USER_DATA_DIR", user_.path().c_str()};
 
     void SetUp() override
     {
-        duelkit::ScreenTest::SetUp();
-        main = create_main(1);
-        layout_duel_child_windows(main, 1);
+        zonekit::BoardTest::SetUp();
         bar = g_duel_windows.phase_display;
         ASSERT_NE(bar, nullptr);
         set_default_phase_stops(&g_duel_phase_stop_settings);

@@ -29,15 +29,12 @@ int width_of(HWND window)
     return r.right - r.left;
 }
 
-class PromptTest : public duelkit::ScreenTest {
+class PromptTest : public zonekit::BoardTest {
 protected:
-    HWND main = nullptr;
     HWND prompt = nullptr;
     void SetUp() override
     {
-        duelkit::ScreenTest::SetUp();
-        main = create_main(1);
-        layout_duel_child_windows(main, 1);
+        zonekit::BoardTest::SetUp();
         prompt = g_duel_windows.prompt;
         ASSERT_NE(prompt, nullptr);
     }

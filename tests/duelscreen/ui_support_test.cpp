@@ -28,32 +28,13 @@
 
 namespace {
 
-struct Message {
-    UINT message;
-    WPARAM wparam;
-    bool with_pair;
-    int pair[2];
-};
-std::vector<Message> g_seen;
-LRESULT recording(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
-{
-    if (message >= 1024 && message < 1300) {
-        Message m{message, wparam, lparam != 0, {0, 0}};
-        if (lparam != 0) std::memcpy(m.pair, reinterpret_cast<const int*>(lparam), sizeof(m.pair));
-        g_seen.push_back(m);
-        return 0;
-    }
-    return DefWindowProcA(window, message, wparam, lparam);
-}
+std::vector<zonekit::RecordedMessage>& g_seen = zonekit::recorded_messages();
 
-class ServicesTest : public duelkit::ScreenTest {
+class ServicesTest : public zonekit::BoardTest {
 protected:
-    HWND main = nullptr;
     void SetUp() override
     {
-        duelkit::ScreenTest::SetUp();
-        main = create_main(1);
-        layout_duel_child_windows(main, 1);
+        zonekit::BoardTest::SetUp();
         g_seen.clear();
         g_duel_ai_mode_state = 0;
         g_duel_interface_options.directive_tracks_mouse = 0;
@@ -64,16 +45,7 @@ protected:
         duelkit::ScreenTest::TearDown();
     }
     // Puts a recording window in the role: the full-card view or a phase display.
-    HWND recorder(HWND* role, bool visible = true)
-    {
-        WNDCLASSA c{};
-        c.lpfnWndProc = recording;
-        c.lpszClassName = "RecordingWindow";
-        RegisterClassA(&c);
-        *role = ValdrenneCreateWindowExA(0, "RecordingWindow", "", WS_CHILD | (visible ? WS_VISIBLE : 0), 0, 0, 10, 10,
-                                         main, nullptr, nullptr, nullptr);
-        return *role;
-    }
+    HWND recorder(HWND* role) { return *role = zonekit::make_recording_window(main); }
     static RECT rect_of(HWND window)
     {
         RECT r{};

@@ -7,15 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "art/cardartlib_main.h"
 #include "art/drawcardlib_main.h"
 #include "data/global_state.h"
 #include "data/valdrenne_global_strings.h"
+#include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_requests.h"
 #include "duelscreen_kit.h"
 #include "support/test_support.h"
@@ -68,6 +71,58 @@ protected:
         point_folders_at("");
     }
 };
+
+// A screen test with the main window made and laid out in the Standard layout, on a virtual clock that moves
+// 50 ms at each read, so that the double-click waits pass at once.
+class BoardTest : public duelkit::ScreenTest {
+protected:
+    HWND main = nullptr;
+    vtest::ScopedVirtualClock clock_{1000, 50};
+    void SetUp() override
+    {
+        duelkit::ScreenTest::SetUp();
+        main = create_main(1);
+        layout_duel_child_windows(main, 1);
+    }
+};
+
+// A stand-in window (for the full-card view or a phase bar) that records the duel messages it is sent.
+struct RecordedMessage {
+    UINT message;
+    WPARAM wparam;
+    bool with_pair;  // lParam pointed at a (player, card slot) pair
+    int pair[2];
+};
+inline std::vector<RecordedMessage>& recorded_messages()
+{
+    static std::vector<RecordedMessage> seen;
+    return seen;
+}
+inline LRESULT recording_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message < 1024 || message >= 1300) return DefWindowProcA(window, message, wparam, lparam);
+    RecordedMessage m{message, wparam, lparam != 0, {0, 0}};
+    if (lparam != 0) std::memcpy(m.pair, reinterpret_cast<const int*>(lparam), sizeof(m.pair));
+    recorded_messages().push_back(m);
+    return 0;
+}
+inline HWND make_recording_window(HWND parent, bool visible = true)
+{
+    WNDCLASSA c{};
+    c.lpfnWndProc = recording_procedure;
+    c.lpszClassName = "RecordingWindow";
+    RegisterClassA(&c);
+    return ValdrenneCreateWindowExA(0, "RecordingWindow", "", WS_CHILD | (visible ? WS_VISIBLE : 0), 0, 0, 10, 10, parent,
+                                    nullptr, nullptr, nullptr);
+}
+// The card ids the recording window was asked to show (message 1025).
+inline std::vector<int> shown_cards()
+{
+    std::vector<int> cards;
+    for (const RecordedMessage& m : recorded_messages())
+        if (m.message == 1025) cards.push_back(static_cast<int>(m.wparam));
+    return cards;
+}
 
 // A pixel of a window's backing DC, as RGB.
 inline COLORREF pixel(HWND window, int x, int y)

@@ -29,7 +29,13 @@ namespace {
 using canvas::Canvas;
 using canvas::Point;
 using canvas::Rgb;
-using Shape = std::function<float(float, float)>;
+using canvas::box;
+using canvas::circle;
+using canvas::cut;
+using canvas::poly;
+using canvas::segment;
+using canvas::Shape;
+using canvas::unite;
 
 constexpr float kPi = 3.14159265f;
 
@@ -67,36 +73,6 @@ float tile_noise(float x, float y, int period_x, int period_y, int cell, uint32_
     auto at = [&](int i, int j) { return canvas::lattice(((i % nx) + nx) % nx, ((j % ny) + ny) % ny, seed); };
     const float a = at(ix, iy), b = at(ix + 1, iy), c = at(ix, iy + 1), d = at(ix + 1, iy + 1);
     return (a + (b - a) * tx) * (1 - ty) + (c + (d - c) * tx) * ty;
-}
-
-Shape circle(float cx, float cy, float r)
-{
-    return [=](float x, float y) { return canvas::sd_circle(x, y, cx, cy, r); };
-}
-
-Shape poly(std::vector<Point> points)
-{
-    return [points](float x, float y) { return canvas::sd_polygon(x, y, points); };
-}
-
-Shape segment(float ax, float ay, float bx, float by, float w)
-{
-    return [=](float x, float y) { return canvas::sd_segment(x, y, ax, ay, bx, by, w); };
-}
-
-Shape box(float x0, float y0, float x1, float y1, float radius = 0)
-{
-    return [=](float x, float y) { return canvas::sd_box(x, y, x0, y0, x1, y1, radius); };
-}
-
-Shape unite(const Shape& a, const Shape& b)
-{
-    return [a, b](float x, float y) { return std::min(a(x, y), b(x, y)); };
-}
-
-Shape cut(const Shape& a, const Shape& b)
-{
-    return [a, b](float x, float y) { return std::max(a(x, y), -b(x, y)); };
 }
 
 // Fills (or, with a width, outlines) a shape that lies within `reach` of (cx, cy): only that box is evaluated.
