@@ -262,7 +262,7 @@ LRESULT wndproc_TOLVAGAME_FaceClass(HWND window, UINT message, WPARAM wparam, LP
         return DefWindowProcA(window, message, wparam, lparam);
     case WM_COMMAND:
         if (LOWORD(wparam) == kHideFace) set_player_directive_value(side_of(window), 0);
-        if (LOWORD(wparam) == kHelp) show_duel_help(3039);
+        if (LOWORD(wparam) == kHelp) show_duel_help(g_duel_windows.main, 3039);
         return 0;
     case WM_INITMENU:
         AppendMenuA(g_face_class.menu, MF_STRING, kHideFace, g_face_class.hide_text);

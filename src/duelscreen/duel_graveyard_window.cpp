@@ -316,7 +316,7 @@ LRESULT wndproc_TOLVAGAME_GraveyardClass(HWND window, UINT message, WPARAM wpara
         case kViewGraveyard: SendMessageA(window, GRAVEYARD_MSG_LIST, 1, 1); break;
         case kViewRemoved: SendMessageA(window, GRAVEYARD_MSG_LIST, 1, 0); break;
         case kViewAntes: DialogBoxParamA(nullptr, 235, g_duel_windows.main, dlgproc_ViewAntes, 0); break;
-        case kHelp: show_duel_help(2022); break;
+        case kHelp: show_duel_help(g_duel_windows.main, 2022); break;
         default: break;
         }
         return 0;

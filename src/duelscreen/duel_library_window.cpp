@@ -238,7 +238,7 @@ LRESULT wndproc_TOLVAGAME_LibraryClass(HWND window, UINT message, WPARAM wparam,
         paint(window);
         return 0;
     case WM_COMMAND:
-        if (LOWORD(wparam) == kHelp) show_duel_help(2025);
+        if (LOWORD(wparam) == kHelp) show_duel_help(g_duel_windows.main, 2025);
         return 0;
     case WM_INITMENU:
         fill_menu(window);

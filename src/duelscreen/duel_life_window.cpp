@@ -212,7 +212,7 @@ LRESULT wndproc_TOLVAGAME_LifeClass(HWND window, UINT message, WPARAM wparam, LP
         return 0;
     case WM_COMMAND:
         if (LOWORD(wparam) == kShowFace) set_player_directive_value(side_of(window), 1);
-        if (LOWORD(wparam) == kHelp) show_duel_help(GetWindowLongA(window, kLastState) ? 3041 : 2024);
+        if (LOWORD(wparam) == kHelp) show_duel_help(g_duel_windows.main, GetWindowLongA(window, kLastState) ? 3041 : 2024);
         return 0;
     case WM_INITMENU:
         AppendMenuA(g_life_class.menu, MF_STRING, kShowFace, g_life_class.show_face_text);

@@ -298,7 +298,7 @@ LRESULT wndproc_TOLVAGAME_ManaSummaryClass(HWND window, UINT message, WPARAM wpa
         return 0;
     case WM_COMMAND: {
         const int id = LOWORD(wparam);
-        if (id == kHelp) show_duel_help(2026);
+        if (id == kHelp) show_duel_help(g_duel_windows.main, 2026);
         if (id >= kSpend && id < kSpend + MANA_POOL_KINDS) spend(window, id - kSpend);
         return 0;
     }

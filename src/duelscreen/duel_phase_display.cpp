@@ -124,7 +124,7 @@ void run_on(int player, int row)
 void command(HWND window, int id)
 {
     if (id == PHASE_MENU_HELP) {
-        show_duel_help(kGeneralHelpContext);
+        show_duel_help(g_duel_windows.main, kGeneralHelpContext);
         return;
     }
     const int base = id >= PHASE_MENU_ROW_HELP ? PHASE_MENU_ROW_HELP : id >= PHASE_MENU_TOGGLE ? PHASE_MENU_TOGGLE : PHASE_MENU_RUN_ON;
@@ -133,7 +133,7 @@ void command(HWND window, int id)
     const int row = offset - 10 * player;
     if (id < PHASE_MENU_RUN_ON || row < 0 || row >= PHASE_DISPLAY_ROWS || offset >= 20) return;
     if (base == PHASE_MENU_ROW_HELP)
-        show_duel_help(kRowHelpContexts[row]);
+        show_duel_help(g_duel_windows.main, kRowHelpContexts[row]);
     else if (base == PHASE_MENU_TOGGLE)
         toggle_stop(window, player, row);
     else

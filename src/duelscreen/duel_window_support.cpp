@@ -55,13 +55,13 @@ const char* duel_ui_strings_file()
     return global_ui_strings_filename[0] != '\0' ? global_ui_strings_filename : "UIStrings.txt";
 }
 
-void copy_loaded_text_line(char* out, size_t size, int count, int line)
+void copy_loaded_text_line(char* out, int out_size, int lines_loaded, int line)
 {
-    if (out == nullptr || size == 0) return;
+    if (out == nullptr || out_size <= 0) return;
     size_t n = 0;
-    if (line >= 0 && line < count && line < TEXT_LINE_TABLE_LINES) {
+    if (line >= 0 && line < lines_loaded && line < TEXT_LINE_TABLE_LINES) {
         const char* text = g_text_lines[line];
-        while (n + 1 < size && n < TEXT_LINE_BYTES && text[n] != '\0') ++n;
+        while (n + 1 < static_cast<size_t>(out_size) && n < TEXT_LINE_BYTES && text[n] != '\0') ++n;
         std::memcpy(out, text, n);
     }
     out[n] = '\0';
@@ -112,12 +112,12 @@ HBITMAP owned_window_picture(HWND window, int index)
     return reinterpret_cast<HBITMAP>(ValdrenneGetWindowLongPtrA(window, index));
 }
 
-void show_duel_help(int context)
+void show_duel_help(HWND window, int context)
 {
     constexpr UINT kHelpContext = 1;
     char file[VALDRENNE_PATH_BUFFER + 16];
     std::snprintf(file, sizeof(file), "%s\\duel.hlp", global_base_directory);
-    WinHelpA(g_duel_windows.main, file, kHelpContext, static_cast<ULONG_PTR>(context));
+    WinHelpA(window, file, kHelpContext, static_cast<ULONG_PTR>(context));
 }
 
 int duel_window_side(HWND window, const HWND* pair)

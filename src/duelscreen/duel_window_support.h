@@ -17,7 +17,7 @@ const char* duel_ui_strings_file();
 
 // Copies line `line` of the shared text table into out, cut to its size, when the last load read that many
 // lines (count); otherwise empties it, so that a missing section never leaves another section's line.
-void copy_loaded_text_line(char* out, size_t size, int count, int line);
+void copy_loaded_text_line(char* out, int out_size, int lines_loaded, int line);
 
 // Waits the double-click time through the mode's pump, then answers 1 when a message of that kind for the
 // window is waiting in the queue (it is left there for the window), else 0.
@@ -32,7 +32,7 @@ bool popup_menu_closed(WPARAM wparam, LPARAM lparam);
 void track_popup_menu_at(HWND window, HMENU menu, LPARAM lparam);
 
 // Asks the help service for a topic of "duel.hlp" in the base folder (the layer's help has no effect).
-void show_duel_help(int context);
+void show_duel_help(HWND window, int context);
 
 // The answer of a click that chooses a player (the life and face windows): waits the double-click time, notes
 // whether a double click follows in the double-click flag, and posts {chosen, player, -1, 0} to the waiting
