@@ -18,8 +18,6 @@
 
 EncodedSprite* g_name_entry_portrait_sprite = nullptr;
 
-void BuildVisageriePortraitSprites(PageBounds*) {}
-
 // ---- the world screen -------------------------------------------------------------------------------------------
 
 void VisitTownSlot(int n)
@@ -49,41 +47,31 @@ void InitializeMainMenuAndWorldMagicChoiceControls() {}
 
 void UpdateWorldMagicUnlockProgress() {}
 
-// ---- saving and loading -------------------------------------------------------------------------------------------
+// ---- the stats window -----------------------------------------------------------------------------------------------
 
-int SaveGameToSlot(int)
+StatwinData g_statwin_standin_copy{};
+int32_t g_statwin_standin_has_copy = 0;
+int32_t g_statwin_standin_show_count = 0;
+int32_t g_statwin_standin_last_type = -1;
+
+int statwin_init(const StatwinData* data)
 {
+    if (data == nullptr) return 1;
+    g_statwin_standin_copy = *data;
+    g_statwin_standin_has_copy = 1;
     return 0;
 }
 
-int RunLoadGameMenu()
+void statwin_show(const StatwinData* data, int type)
 {
-    return -1;
+    if (data != nullptr) statwin_init(data);
+    ++g_statwin_standin_show_count;
+    g_statwin_standin_last_type = type;
 }
 
-int RunSaveMenuAndSelectSlot()
+void statwin_shutdown()
 {
-    return -1;
-}
-
-int load_selected_duel_save_slot(int)
-{
-    return -1;
-}
-
-void LoadStatWinDllExports() {}
-
-void UnloadStatWinDllExports() {}
-
-void EnsureAdvfac64Loaded(int) {}
-
-// The adventure's palette and focus as they must be after the deck builder ran.
-void RestoreAdventureUiPaletteAndFocus()
-{
-    ValdrenneSetFocus(g_main_window_hwnd);
-    LoadPcxPalette("advfac64.pic", PALETTE_TARGET_APPLY);
-    RecountDeckCardTotals();
-    ClearInputAndWaitForMouseRelease();
+    g_statwin_standin_has_copy = 0;
 }
 
 // ---- information screens and debug menus ------------------------------------------------------------------------

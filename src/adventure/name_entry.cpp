@@ -174,10 +174,15 @@ int ApplyNameEntryKey(char* name, int key, int max)
 
 void DrawBlinkingNameCaret(int colour, int x, int y, int cursor)
 {
+    const PageBounds screen{0, 0, 0, global_screen_width, global_screen_height, 1, 15, 4, 0};
+    DrawBlinkingNameCaretOn(&screen, colour, x, y, cursor);
+}
+
+void DrawBlinkingNameCaretOn(const PageBounds* bounds, int colour, int x, int y, int cursor)
+{
     if (GetUiTickCount() % 8 == 0) return;
     const int caret_x = x + 8 * (cursor < 0 ? 0 : cursor > NAME_ENTRY_MAX_LENGTH ? NAME_ENTRY_MAX_LENGTH : cursor);
-    const PageBounds screen{0, 0, 0, global_screen_width, global_screen_height, 1, 15, 4, 0};
-    FillGraphicsRect(&screen, caret_x, y + 5, 8, 2, colour);
+    FillGraphicsRect(bounds, caret_x, y + 5, 8, 2, colour);
 }
 
 int RunNameEntryDialog(char* name)

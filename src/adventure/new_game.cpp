@@ -19,7 +19,7 @@ int32_t g_hint_card_pairs[HINT_CAPACITY][2];
 int64_t g_hint_text_offsets[HINT_CAPACITY];
 int32_t g_hint_difficulty_masks[HINT_CAPACITY];
 int32_t g_hint_count = 0;
-int32_t g_opponent_deck_color_filter_by_color[7];
+int32_t g_opponent_deck_color_filter_by_color[12];
 int32_t g_duel_special_rules_by_color[7];
 int32_t g_last_matching_deck_card_index = -1;
 
@@ -294,7 +294,7 @@ int InitializeNewGameState()
     if (g_duel_ai_mode_state != 0) return 1;
     for (int32_t& entry : deck) entry = -1;
     if (g_skip_new_game_state_initialization != 0) return 1;
-    for (int32_t& v : g_opponent_deck_color_filter_by_color) v = 0;
+    for (int i = 0; i < 7; ++i) g_opponent_deck_color_filter_by_color[i] = 0;
     for (int32_t& v : g_duel_special_rules_by_color) v = -1;
     const int colour = g_selected_wizard_color;
     if (colour >= 1 && colour <= 5) {
