@@ -69,6 +69,9 @@ Picture read_picture(const std::string& path, int width, int height, std::vector
                              static_cast<size_t>(width) * static_cast<size_t>(height)) ||
         w != width || h != height)
         return Picture::damaged;
+    // A cut picture decodes without complaint (missing bytes read as 0); the encoder, which wrote every picture of a
+    // save, gives back exactly the file's bytes from the pixels of a whole one.
+    if (EncodeRpBitsPicture(pixels->data(), width, height, width, nullptr) != bytes) return Picture::damaged;
     return Picture::loaded;
 }
 
@@ -81,15 +84,16 @@ void copy_into_page(GraphicsPage* page, const std::vector<uint8_t>& pixels, int 
     }
 }
 
+// The message names the file where it lies, not by the game logic's name for it.
 void show_file_message(const char* heading, const std::string& path)
 {
-    std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, "%s%s\n", heading, path.c_str());
+    std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, "%s%s\n", heading, save_file_open_path(path.c_str()).c_str());
     RunTextMenuAtScaled(g_ui_message_buffer, 100, 80);
 }
 
 void refuse(const std::string& path, const char* reason)
 {
-    std::fprintf(stderr, "valdrenne: the saved game %s is not loaded: %s\n", path.c_str(), reason);
+    std::fprintf(stderr, "valdrenne: the saved game %s is not loaded: %s\n", save_file_open_path(path.c_str()).c_str(), reason);
     show_file_message("Damaged Save File: ", path);
 }
 
