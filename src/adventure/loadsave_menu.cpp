@@ -33,7 +33,7 @@ MenuControl g_loadsave_menu_controls[LOADSAVE_SLOTS + 1] = {
     SLOT_ROW(0), SLOT_ROW(1), SLOT_ROW(2), SLOT_ROW(3), SLOT_ROW(4),
     SLOT_ROW(5), SLOT_ROW(6), SLOT_ROW(7), SLOT_ROW(8), SLOT_ROW(9),
     {180, 416, 89, 35, 180, 416, 89, 35, RenderLoadSaveCancelButton, ActivateLoadSaveEscControl, LOADSAVE_CANCEL_VALUE,
-     0, nullptr, "\x1B", 0, 0, {nullptr, nullptr, nullptr, nullptr}},
+     0, "\x1B", "\x1B", 0, 0, {nullptr, nullptr, nullptr, nullptr}},
 };
 #undef SLOT_ROW
 
@@ -235,7 +235,7 @@ void leave_menu()
 
 const char* LoadSaveEmptySlotText()
 {
-    return g_adv_loadsave[2];
+    return g_adv_loadsave[2] != nullptr ? g_adv_loadsave[2] : "";
 }
 
 int ApplyLoadSaveDescriptionKey(char* text, int key)
@@ -445,7 +445,7 @@ int RunLoadSaveMenu(int save)
     if (offer_cancel) load_cancel_looks();
 
     DrawLoadSaveFrame(&screen, 28, 69, 392, 329);
-    std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, "%s", g_adv_loadsave[save ? 0 : 1]);
+    std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, "%s", g_adv_loadsave[save ? 0 : 1] != nullptr ? g_adv_loadsave[save ? 0 : 1] : "");
     DrawFormattedTextShadowedCentered(&screen, 255, S(224), S(52), "%s", g_ui_message_buffer);
 
     ReadLoadSaveDescriptions();
