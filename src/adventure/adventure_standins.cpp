@@ -43,10 +43,6 @@ void AnalyzeDeckAndMaybeShowReport(int) {}
 
 void UpdateWorldLairAndMonsterSlots() {}
 
-void InitializeMainMenuAndWorldMagicChoiceControls() {}
-
-void UpdateWorldMagicUnlockProgress() {}
-
 // ---- the stats window -----------------------------------------------------------------------------------------------
 
 StatwinData g_statwin_standin_copy{};

@@ -30,10 +30,6 @@ void ResolveWizardTownSiege();
 void AnalyzeDeckAndMaybeShowReport(int mode);
 // Moves the roaming creatures and sieges. Stand-in: nothing.
 void UpdateWorldLairAndMonsterSlots();
-// The left buttons and amulet buttons of the world screen, and the wizards' strengths for the stats window.
-// Stand-ins: no control is registered; nothing is handed over.
-void InitializeMainMenuAndWorldMagicChoiceControls();
-void UpdateWorldMagicUnlockProgress();
 
 // ---- saving and loading -------------------------------------------------------------------------------------------
 // Built in adventure/adventure_save.h.

@@ -11,6 +11,7 @@
 #include "adventure/adventure_sound.h"
 #include "adventure/adventure_standins.h"
 #include "adventure/world_interface.h"
+#include "adventure/world_magic_panel.h"
 #include "adventure/world_panels.h"
 #include "adventure/world_view.h"
 #include "adventure/adventure_text_files.h"

@@ -2,8 +2,11 @@
 
 #include <cstring>
 
+#include "art/fileio.h"
+
 #include "adventure/adventure_ui.h"
 #include "adventure/valdrenne.h"
+#include "adventure/world_magic_panel.h"
 #include "adventure/world_records.h"
 #include "adventure/world_view.h"
 #include "duel/duel_globals.h"
@@ -33,6 +36,8 @@ EncodedSprite* g_world_magic_avatar_sprites[16];
 EncodedSprite* g_questnew_sprite_entries[16];
 EncodedSprite* g_clocknew_sprite_entries[16];
 EncodedSprite* g_daysnew_sprite_entries[16];
+EncodedSprite* g_tips_frame_sprite = nullptr;
+EncodedSprite* g_tips_icon_sprite = nullptr;
 int32_t g_world_sprites_loaded = 0;
 
 namespace {
@@ -64,6 +69,36 @@ void read_figure(int entry, const char* name, int32_t* width, int32_t* height, i
     *height = first != nullptr ? first->height : 0;
     const int marker = first != nullptr ? static_cast<int16_t>(first->left_marker_run) : 0;
     *draw_height = marker > *height ? *height * 2 / 3 : marker;
+}
+
+// The tips frame and mark, cut from "tips.pic" by the screen's width, in one encoding session whose block the frame
+// sprite owns.
+void cut_tips_sprites()
+{
+    struct Cell {
+        int x, y, w, h;
+    };
+    Cell frame{1, 57, 8, 27}, icon{10, 57, 6, 9};
+    if (global_screen_width == 800) {
+        frame = {1, 29, 6, 20};
+        icon = {10, 29, 5, 3};
+    } else if (global_screen_width == 640) {
+        frame = {1, 1, 5, 16};
+        icon = {10, 1, 3, 2};
+    }
+    if (g_graphics_pages[1] == nullptr) return;
+    LoadPcxIntoPageNoPalette(1, "tips.pic");
+    BeginSpriteEncodeSession();
+    g_tips_frame_sprite = EncodeSpriteFromPage(1, frame.x, frame.y, frame.w, frame.h);
+    g_tips_icon_sprite = EncodeSpriteFromPage(1, icon.x, icon.y, icon.w, icon.h);
+    FinalizeSpriteEncodeSession();
+    if (g_tips_frame_sprite == nullptr) {
+        FreeSpriteBlob(g_sprite_blob_base);
+        g_tips_icon_sprite = nullptr;
+    }
+    g_sprite_blob_base = nullptr;
+    g_sprite_blob_cursor = nullptr;
+    g_sprite_blob_byte_count = 0;
 }
 
 }  // namespace
@@ -114,6 +149,7 @@ void LoadOpeningMenuSpriteResources()
     read_resolution_file(g_location07_sprite_entries, 12, "locatn07.spr");
     read_into(g_clocknew_sprite_entries, 16, "clocknew.spr");
     read_into(g_daysnew_sprite_entries, 16, "daysnew.spr");
+    cut_tips_sprites();
     g_world_sprites_loaded = 1;
 }
 
@@ -131,6 +167,7 @@ void RefreshAdventureInterfaceLayout()
         BlitGraphicsRect(&one, 0, 0, ScaleUiCoordinate(64), s328, &five, 0, 0);
         g_interface_strips_kept = 1;
     }
+    if (g_duel_ai_mode_state == 0) RenderMainMenuButtons();
 }
 
 void FreeOpeningMenuSpriteWorkEntries(int index, int partner)

@@ -44,6 +44,9 @@ extern EncodedSprite* g_world_magic_avatar_sprites[16];
 extern EncodedSprite* g_questnew_sprite_entries[16];
 extern EncodedSprite* g_clocknew_sprite_entries[16];
 extern EncodedSprite* g_daysnew_sprite_entries[16];
+// The tips frame and mark cut from "tips.pic" at the screen's resolution (one block, owned by the frame).
+extern EncodedSprite* g_tips_frame_sprite;
+extern EncodedSprite* g_tips_icon_sprite;
 // 1 once LoadOpeningMenuSpriteResources ran.
 extern int32_t g_world_sprites_loaded;
 
