@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "adventure/adventure_input.h"
+#include "adventure/adventure_debug_menu.h"
+#include "adventure/adventure_text_files.h"
 #include "adventure/adventure_ui.h"
 #include "adventure/valdrenne.h"
 #include "adventure/world_panels.h"
@@ -39,8 +41,6 @@ void StartWizardTownSiege() {}
 
 void ResolveWizardTownSiege() {}
 
-void AnalyzeDeckAndMaybeShowReport(int) {}
-
 void UpdateWorldLairAndMonsterSlots() {}
 
 // ---- the stats window -----------------------------------------------------------------------------------------------
@@ -72,14 +72,22 @@ void statwin_shutdown()
 
 // ---- information screens and debug menus ------------------------------------------------------------------------
 
-void ShowWorldMapScreen(int) {}
-
-void ShowCityInfoScreen() {}
-
 void ShowDungeonCluesScreen() {}
 
-void RunAdventureStatsMenu() {}
+void RunLairExplorationEvent(int colour)
+{
+    const int event = g_debug_lair_event_type >= 0 && g_debug_lair_event_type < 19 ? g_debug_lair_event_type : 0;
+    char text[300];
+    std::snprintf(text, sizeof text, "%s (%d)\n %s\n", g_adv_lair_names[event] != nullptr ? g_adv_lair_names[event] : "",
+                  colour, g_done_text_table_entry);
+    RunTextMenuAt(text, ScaleUiCoordinate(200), ScaleUiCoordinate(120));
+}
 
-void ShowStatsWindow(int, int) {}
-
-void RunDebugRightClickMenu() {}
+int RunWorldLairMonsterEncounter(int slot, int)
+{
+    const int type = slot >= 0 && slot < WORLD_CREATURE_SLOTS ? g_lair_or_monster_slots[slot].creature_type : -1;
+    char text[300];
+    std::snprintf(text, sizeof text, "%s\n %s\n", GetCreatureName(type), g_done_text_table_entry);
+    RunTextMenuAt(text, ScaleUiCoordinate(200), ScaleUiCoordinate(120));
+    return 0;
+}

@@ -26,8 +26,6 @@ void EnterCastleDungeon(int slot);
 // A wizard's army sets out against a town, and the siege's end. Stand-ins: nothing.
 void StartWizardTownSiege();
 void ResolveWizardTownSiege();
-// The deck analysis after a town visit. Stand-in: nothing is shown.
-void AnalyzeDeckAndMaybeShowReport(int mode);
 // Moves the roaming creatures and sieges. Stand-in: nothing.
 void UpdateWorldLairAndMonsterSlots();
 
@@ -58,10 +56,10 @@ extern int32_t g_statwin_standin_show_count;
 extern int32_t g_statwin_standin_last_type;
 
 // ---- information screens and debug menus ------------------------------------------------------------------------
-// Stand-ins: each screen is left at once without drawing.
-void ShowWorldMapScreen(int mode);
-void ShowCityInfoScreen();
+// Stand-in: the clue screen is left at once without drawing.
 void ShowDungeonCluesScreen();
-void RunAdventureStatsMenu();
-void ShowStatsWindow(int mode, int value);
-void RunDebugRightClickMenu();
+// A lair's event of the colour (its kind from g_debug_lair_event_type when that is not -1), and the duel with the
+// creature of a world creature slot. Stand-ins until the lairs and the encounters are built: a text menu names the
+// event or the creature and the player closes it.
+void RunLairExplorationEvent(int colour);
+int RunWorldLairMonsterEncounter(int slot, int colour);

@@ -146,10 +146,12 @@ void show_slot_button(const MenuControl* control, int look, bool pressed)
 void draw_button_below(const MenuControl* control, int look)
 {
     PageBounds screen = page_bounds(0, 4);
-    if (const EncodedSprite* sprite = cancel_look(look))
+    if (const EncodedSprite* sprite = cancel_look(look)) {
+        // The button's looks carry their caption.
         DrawEncodedImageResampled(&screen, control->x, control->y, control->width, control->height, sprite);
-    else
-        FillGraphicsRect(&screen, control->x, control->y, control->width, control->height, look == 0 ? 24 : 27);
+        return;
+    }
+    FillGraphicsRect(&screen, control->x, control->y, control->width, control->height, look == 0 ? 24 : 27);
     DrawFormattedTextShadowedCentered(&screen, look == 0 ? 180 : 255, control->x + control->width / 2,
                                       control->y + control->height / 2, "%s", g_done_text_table_entry);
 }
