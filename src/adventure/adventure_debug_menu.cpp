@@ -14,6 +14,7 @@
 #include "duel/duel_standins.h"
 
 int32_t g_debug_lair_event_type = -1;
+DebugEncounterTargets g_debug_encounter_targets = {RunLairExplorationEvent, RunWorldLairMonsterEncounter};
 
 namespace {
 
@@ -52,7 +53,7 @@ void RunDebugEncounterLairMenu()
     if (e < 0 || e > 18) return;
     const int colour = e <= 4 ? e + 1 : player_colour_or_black();
     g_debug_lair_event_type = e;
-    RunLairExplorationEvent(colour);
+    if (g_debug_encounter_targets.lair_event != nullptr) g_debug_encounter_targets.lair_event(colour);
     g_debug_lair_event_type = -1;
 }
 
@@ -94,7 +95,7 @@ void RunDebugEncounterCreatureMenu()
     m.x = g_world_player_x;
     m.y = g_world_player_y;
     m.colour = colour;
-    RunWorldLairMonsterEncounter(slot, colour);
+    if (g_debug_encounter_targets.creature_encounter != nullptr) g_debug_encounter_targets.creature_encounter(slot, colour);
     g_lair_or_monster_slots[slot].creature_type = -1;
     RefreshAdventureInterfaceLayout();
 }
