@@ -84,17 +84,10 @@ void copy_into_page(GraphicsPage* page, const std::vector<uint8_t>& pixels, int 
     }
 }
 
-// The message names the file where it lies, not by the game logic's name for it.
-void show_file_message(const char* heading, const std::string& path)
+void show_file_message(const char* heading, const std::string& file)
 {
-    std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, "%s%s\n", heading, save_file_open_path(path.c_str()).c_str());
+    std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, "%s%s\n", heading, file.c_str());
     RunTextMenuAtScaled(g_ui_message_buffer, 100, 80);
-}
-
-void refuse(const std::string& path, const char* reason)
-{
-    std::fprintf(stderr, "valdrenne: the saved game %s is not loaded: %s\n", save_file_open_path(path.c_str()).c_str(), reason);
-    show_file_message("Damaged Save File: ", path);
 }
 
 // The loaded portrait on the portrait page (made when there is none), its sprites built from it; the page is kept
@@ -180,7 +173,7 @@ int SaveGameToPath(const char* path)
     if (!save_write_files_replacing(files.data(), static_cast<int>(files.size()))) {
         std::fprintf(stderr, "valdrenne: the game was not saved to %s (error %d); the previous save is kept\n",
                      save_file_open_path(files.front().path.c_str()).c_str(), g_save_errno);
-        show_file_message("File Error: ", files.front().path);
+        show_file_message("File Error: ", save_file_open_path(files.front().path.c_str()));
         return 0;
     }
     return g_save_errno == 0 ? 1 : 0;
@@ -233,57 +226,70 @@ int SaveGameToSlot(int slot)
     return saved;
 }
 
-int LoadGameFromPath(const char* path)
+int ReadSaveGameFiles(const char* path, int with_map, SaveGameFiles* files, std::string* fault_file,
+                      std::string* reason, bool* missing_game)
 {
     BindAdventureSaveVariables();
+    *files = SaveGameFiles{};
+    *missing_game = false;
     const std::string game_path = save_path_with_extension(path, "SVE");
-    std::vector<uint8_t> image;
-    FILE* probe = valdrenne_fopen(save_file_open_path(game_path.c_str()).c_str(), "rb");
+    *fault_file = save_file_open_path(game_path.c_str());
+    FILE* probe = valdrenne_fopen(fault_file->c_str(), "rb");
     if (probe == nullptr) {
-        show_file_message("File Error: ", game_path);
+        *missing_game = true;
+        *reason = "it does not open";
         return 0;
     }
     valdrenne_fclose(probe);
-    char reason[160] = "it cannot be read whole";
-    if (!save_read_file(game_path.c_str(), SAVE_BLOCK_V1_BYTES, &image) ||
-        !save_check_layout(g_save_block_v1, image.data(), image.size(), reason, sizeof reason)) {
-        if (image.size() != SAVE_BLOCK_V1_BYTES)
-            std::snprintf(reason, sizeof reason, "it holds %zu bytes, not %d", image.size(), SAVE_BLOCK_V1_BYTES);
-        refuse(game_path, reason);
+    char why[160] = "it cannot be read whole";
+    if (!save_read_file(game_path.c_str(), SAVE_BLOCK_V1_BYTES, &files->game) || files->game.size() != SAVE_BLOCK_V1_BYTES) {
+        if (files->game.size() != SAVE_BLOCK_V1_BYTES)
+            std::snprintf(why, sizeof why, "it holds %zu or more bytes, not %d", files->game.size(), SAVE_BLOCK_V1_BYTES);
+        *reason = why;
         return 0;
     }
-    std::vector<uint8_t> map;
-    const bool with_map = g_duel_active == 0;
+    if (!save_check_layout(g_save_block_v1, files->game.data(), files->game.size(), why, sizeof why)) {
+        *reason = why;
+        return 0;
+    }
     if (with_map) {
         const std::string map_path = save_path_with_extension(path, "map");
-        if (read_picture(map_path, kMapPictureWidth, kMapPictureHeight, &map) != Picture::loaded) {
-            refuse(map_path, "its world map picture is missing or damaged");
+        if (read_picture(map_path, kMapPictureWidth, kMapPictureHeight, &files->map) != Picture::loaded) {
+            *fault_file = save_file_open_path(map_path.c_str());
+            *reason = "its world map picture is missing or damaged";
             return 0;
         }
+        files->has_map = true;
     }
-    std::vector<uint8_t> portrait;
     const std::string portrait_path = save_path_with_extension(path, "fce");
-    const Picture face = read_picture(portrait_path, kPortraitWidth, kPortraitHeight, &portrait);
+    const Picture face = read_picture(portrait_path, kPortraitWidth, kPortraitHeight, &files->portrait);
     if (face == Picture::damaged) {
-        refuse(portrait_path, "its portrait picture is damaged");
+        *fault_file = save_file_open_path(portrait_path.c_str());
+        *reason = "its portrait picture is damaged";
         return 0;
     }
+    files->has_portrait = face == Picture::loaded;
+    return 1;
+}
 
+int LoadGameFromPath(const char* path)
+{
+    SaveGameFiles files;
+    std::string fault_file, reason;
+    bool missing_game = false;
+    if (!ReadSaveGameFiles(path, g_duel_active == 0, &files, &fault_file, &reason, &missing_game)) {
+        std::fprintf(stderr, "valdrenne: the saved game %s is not loaded: %s\n", fault_file.c_str(), reason.c_str());
+        show_file_message(missing_game ? "File Error: " : "Damaged Save File: ", fault_file);
+        return 0;
+    }
     // Everything was read and checked: from here on the game in memory is replaced.
-    save_recount_active_cards(&image, g_save_block_v1, 0);
-    std::vector<uint8_t>* previous = g_save_image;
-    g_save_image = &image;
-    g_save_image_cursor = 0;
-    global_saveload_loading = 1;
-    save_or_load_ver1();
-    g_save_image = previous;
-    g_save_image_cursor = 0;
-    if (with_map && g_graphics_pages[2] != nullptr) {
+    save_commit_block_v1_image(&files.game);
+    if (files.has_map && g_graphics_pages[2] != nullptr) {
         HideMouseCursorNested();
-        copy_into_page(g_graphics_pages[2], map, kMapPictureWidth, kMapPictureHeight);
+        copy_into_page(g_graphics_pages[2], files.map, kMapPictureWidth, kMapPictureHeight);
         ShowMouseCursorNested();
     }
-    install_portrait(face == Picture::loaded ? &portrait : nullptr);
+    install_portrait(files.has_portrait ? &files.portrait : nullptr);
     return 1;
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "art/lib.h"
@@ -48,6 +49,20 @@ int LoadStatWinDllExports();
 void UnloadStatWinDllExports();
 // Installs what the slot chooser of the saved games needs of the adventure (its loader, text menu and cursor).
 void InstallAdventureSaveHooks();
+
+// A save read back and checked, not yet loaded.
+struct SaveGameFiles {
+    std::vector<uint8_t> game;      // the whole-game block
+    std::vector<uint8_t> map;       // 320 x 200 pixels, when read (outside a duel)
+    std::vector<uint8_t> portrait;  // 276 x 170 pixels, when the save has a portrait
+    bool has_map = false;
+    bool has_portrait = false;
+};
+// Reads the save's files for the path and checks them: the game block's exact size and every count, the pictures'
+// sizes and that each is whole. 1 when all are sound; 0 with the file at fault (as the file layer opens it) and the
+// reason; missing_game tells a game file that does not open at all.
+int ReadSaveGameFiles(const char* path, int with_map, SaveGameFiles* files, std::string* fault_file,
+                      std::string* reason, bool* missing_game);
 
 // The save's files, built in memory: the map picture (outside a duel), the game block, the portrait picture (when
 // a portrait exists). 1 when all were built; 0 with g_save_errno set otherwise.

@@ -259,6 +259,19 @@ int save_write_block_image(const SaveLayout& layout, std::vector<uint8_t>* image
     return ok;
 }
 
+int save_commit_block_v1_image(std::vector<uint8_t>* image)
+{
+    save_recount_active_cards(image, g_save_block_v1, 0);
+    std::vector<uint8_t>* previous = g_save_image;
+    g_save_image = image;
+    g_save_image_cursor = 0;
+    global_saveload_loading = 1;
+    const int moved = save_or_load_ver1();
+    g_save_image = previous;
+    g_save_image_cursor = 0;
+    return moved;
+}
+
 // ---- files ----------------------------------------------------------------------------------------------------------------
 
 std::string save_file_open_path(const char* path)

@@ -144,5 +144,9 @@ void save_recount_active_cards(std::vector<uint8_t>* image, const SaveLayout& la
 // "D:TOLVA3.SVE" gives "D:TOLVA3.map".
 std::string save_path_with_extension(const char* path, const char* extension);
 
+// Loads a checked whole-game image: each player's active-card count recounted in it, then every item moved in from
+// it (global_saveload_loading = 1). 1 when every item moved.
+int save_commit_block_v1_image(std::vector<uint8_t>* image);
+
 // Moves the block into a new image with global_saveload_loading = 0; 1 when every item moved.
 int save_write_block_image(const SaveLayout& layout, std::vector<uint8_t>* image);
