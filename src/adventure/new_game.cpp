@@ -1,7 +1,9 @@
 #include "adventure/new_game.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "adventure/valdrenne.h"
 #include "adventure/world_records.h"
@@ -214,13 +216,17 @@ void RebuildDeckEntriesByCardGroup()
     int32_t copy[CARD_POOL_ENTRIES];
     std::memcpy(copy, deck, sizeof copy);
     for (int32_t& entry : deck) entry = -1;
+    // The inserts journal rare cards past the count: the entries there are kept too, so that the re-sort of a loaded
+    // game leaves its journal exactly as it was saved.
     const int32_t journal = g_journal_entry_count;
+    std::vector<JournalEntry> beyond(g_journal_entries + std::clamp(journal, 0, JOURNAL_CAPACITY), g_journal_entries + JOURNAL_CAPACITY);
     for (int32_t entry : copy) {
         if (entry == -1) continue;
         const int at = AddCardToDeckSorted(entry & 0xFFF);
         if (at >= 0) deck[at] |= entry & ~0xFFF;
     }
     g_journal_entry_count = journal;
+    std::copy(beyond.begin(), beyond.end(), g_journal_entries + std::clamp(journal, 0, JOURNAL_CAPACITY));
 }
 
 // ---- the starter deck -------------------------------------------------------------------------------------------------
