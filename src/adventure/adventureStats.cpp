@@ -106,10 +106,7 @@ void cut_stats_sprites()
     for (int t = 0; t < 3; ++t)
         for (int s = 0; s < 3; ++s) g_tab_faces[4 * t + s] = EncodeSpriteFromPage(1, tabs[t].cell_x[s], tabs[t].cell_y, tabs[t].w, 24);
     g_thumb = EncodeSpriteFromPage(1, 27, 125, 15, 18);
-    FinalizeSpriteEncodeSession();
-    g_sprite_blob_base = nullptr;
-    g_sprite_blob_cursor = nullptr;
-    g_sprite_blob_byte_count = 0;
+    ScreenKitEndEncodeSession();
 }
 
 void free_stats_sprites()
@@ -481,7 +478,7 @@ void RenderStatsCreatureGridPage(int page)
 
 int RenderStatsTabButtonControl(MenuControl* control, int state)
 {
-    if (control == nullptr || ScreenKitPointerOutside(control) || control->state == MENU_CONTROL_DISABLED) return 0;
+    if (ScreenKitControlInactive(control)) return 0;
     const int tab = control->value;
     const PageBounds screen = ScreenKitPage(0, 0);
     const int slot = (tab - 1) * 4;
@@ -502,7 +499,7 @@ int RenderStatsTabButtonControl(MenuControl* control, int state)
 
 int RenderStatsWorldMagicControl(MenuControl* control, int state)
 {
-    if (control == nullptr || ScreenKitPointerOutside(control) || control->state == MENU_CONTROL_DISABLED) return 0;
+    if (ScreenKitControlInactive(control)) return 0;
     const PageBounds screen = ScreenKitPage(0, 0);
     if (state == 2) {
         if (control->sprites[1] != nullptr)
@@ -517,7 +514,7 @@ int RenderStatsWorldMagicControl(MenuControl* control, int state)
 
 int RenderStatsColorHotspot(MenuControl* control, int state)
 {
-    if (control == nullptr || ScreenKitPointerOutside(control) || control->state == MENU_CONTROL_DISABLED) return 0;
+    if (ScreenKitControlInactive(control)) return 0;
     // The spots are parts of the picture: a press only selects, without a sound.
     if (state == 2) g_menu_selection_value = control->value;
     return 1;
@@ -525,7 +522,7 @@ int RenderStatsColorHotspot(MenuControl* control, int state)
 
 int RenderStatsScrollbarHotspot(MenuControl* control, int state)
 {
-    if (control == nullptr || ScreenKitPointerOutside(control) || control->state == MENU_CONTROL_DISABLED) return 0;
+    if (ScreenKitControlInactive(control)) return 0;
     if (state == 2 && control->activate != nullptr) control->activate(control);
     return 1;
 }
@@ -556,7 +553,7 @@ int ActivateStatsMenuControl(MenuControl* control)
 
 int RenderJournalExitButtonControl(MenuControl* control, int state)
 {
-    if (control == nullptr || ScreenKitPointerOutside(control) || control->state == MENU_CONTROL_DISABLED) return 0;
+    if (ScreenKitControlInactive(control)) return 0;
     const PageBounds screen = ScreenKitPage(0, 0);
     if (const EncodedSprite* face = g_map_button_sprites[12 + (state >= 0 && state <= 2 ? state : 0)])
         DrawEncodedImageResampled(&screen, control->x, control->y, control->width, control->height, face);
@@ -566,14 +563,12 @@ int RenderJournalExitButtonControl(MenuControl* control, int state)
 
 int ActivateJournalExitButtonControl(MenuControl* control)
 {
-    ScreenKitButtonSound();
-    g_menu_selection_value = control->value;
-    return 1;
+    return ScreenKitSelectWithSound(control);
 }
 
 int RenderJournalStepButtonControl(MenuControl* control, int state)
 {
-    if (control == nullptr || ScreenKitPointerOutside(control) || control->state == MENU_CONTROL_DISABLED) return 0;
+    if (ScreenKitControlInactive(control)) return 0;
     if (state == 2 && control->activate != nullptr) control->activate(control);
     return 1;
 }

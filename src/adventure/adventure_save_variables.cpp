@@ -18,31 +18,10 @@ namespace {
 constexpr int kLastRow = CARD_TABLE_ROWS - 1;
 constexpr int kLastWorldUnit = WORLD_TILES * 32 - 1;
 
-bool in_range(int32_t v, int32_t low, int32_t high)
-{
-    return v >= low && v <= high;
-}
-
-template <typename Record>
-Record record_at(const uint8_t* bytes, int index)
-{
-    Record r;
-    std::memcpy(&r, bytes + static_cast<size_t>(index) * sizeof r, sizeof r);
-    return r;
-}
-
-template <int32_t Count, int32_t Low, int32_t High>
-int check_ints(const uint8_t* bytes)
-{
-    for (int32_t i = 0; i < Count; ++i)
-        if (!in_range(record_at<int32_t>(bytes, i), Low, High)) return 0;
-    return 1;
-}
-
 int check_world_magic_shop(const uint8_t* bytes)
 {
     for (int k = 0; k < WORLD_MAGIC_COUNT; ++k)
-        if (!in_range(record_at<WorldMagicShopEntry>(bytes, k).town, -1, WORLD_TOWN_SLOTS - 1)) return 0;
+        if (!save_in_range(save_stored<WorldMagicShopEntry>(bytes, k).town, -1, WORLD_TOWN_SLOTS - 1)) return 0;
     return 1;
 }
 
@@ -66,13 +45,13 @@ void terminate_player_name()
 int AdventureSaveCheckTownSlots(const uint8_t* bytes)
 {
     for (int i = 0; i < WORLD_TOWN_SLOTS; ++i) {
-        const TownSlot town = record_at<TownSlot>(bytes, i);
+        const TownSlot town = save_stored<TownSlot>(bytes, i);
         if (town.kind == -1) continue;
-        if (!in_range(town.kind, 1, 5) || !in_range(town.tile_x, 0, WORLD_TILES - 1) ||
-            !in_range(town.tile_y, 0, WORLD_TILES - 1) || town.holder_colour > 5)
+        if (!save_in_range(town.kind, 1, 5) || !save_in_range(town.tile_x, 0, WORLD_TILES - 1) ||
+            !save_in_range(town.tile_y, 0, WORLD_TILES - 1) || town.holder_colour > 5)
             return 0;
         for (int32_t card : town.shop_cards)
-            if (!in_range(card, -1, kLastRow)) return 0;
+            if (!save_in_range(card, -1, kLastRow)) return 0;
     }
     return 1;
 }
@@ -80,10 +59,10 @@ int AdventureSaveCheckTownSlots(const uint8_t* bytes)
 int AdventureSaveCheckCreatureSlots(const uint8_t* bytes)
 {
     for (int i = 0; i < WORLD_CREATURE_SLOTS; ++i) {
-        const LairMonsterSlot slot = record_at<LairMonsterSlot>(bytes, i);
+        const LairMonsterSlot slot = save_stored<LairMonsterSlot>(bytes, i);
         if (slot.creature_type == -1) continue;
-        if (!in_range(slot.creature_type, 0, WORLD_CREATURE_TYPES - 1) || !in_range(slot.x, 0, kLastWorldUnit) ||
-            !in_range(slot.y, 0, kLastWorldUnit) || !in_range(slot.colour, 0, 7))
+        if (!save_in_range(slot.creature_type, 0, WORLD_CREATURE_TYPES - 1) || !save_in_range(slot.x, 0, kLastWorldUnit) ||
+            !save_in_range(slot.y, 0, kLastWorldUnit) || !save_in_range(slot.colour, 0, 7))
             return 0;
     }
     return 1;
@@ -92,11 +71,11 @@ int AdventureSaveCheckCreatureSlots(const uint8_t* bytes)
 int AdventureSaveCheckCastleDungeonSlots(const uint8_t* bytes)
 {
     for (int i = 0; i < WORLD_CASTLE_DUNGEON_SLOTS; ++i) {
-        const CastleDungeonSlot slot = record_at<CastleDungeonSlot>(bytes, i);
+        const CastleDungeonSlot slot = save_stored<CastleDungeonSlot>(bytes, i);
         for (int32_t card : slot.reward_cards)
-            if (!in_range(card, -1, kLastRow)) return 0;
-        if (!in_range(slot.tile_x, -1, WORLD_TILES - 1) || !in_range(slot.tile_y, -1, WORLD_TILES - 1) ||
-            !in_range(slot.nearest_city, -1, WORLD_TOWN_SLOTS - 1) || slot.colour > 5)
+            if (!save_in_range(card, -1, kLastRow)) return 0;
+        if (!save_in_range(slot.tile_x, -1, WORLD_TILES - 1) || !save_in_range(slot.tile_y, -1, WORLD_TILES - 1) ||
+            !save_in_range(slot.nearest_city, -1, WORLD_TOWN_SLOTS - 1) || slot.colour > 5)
             return 0;
     }
     return 1;
@@ -109,17 +88,17 @@ void BindAdventureSaveVariables()
     const SaveVariableBinding bindings[] = {
         BIND(ENCOUNTER_OPENING_HAND_SIZE_MODIFIER, g_encounter_opening_hand_size_modifier, nullptr),
         BIND(OPPONENT_DECK_COLOR_FILTER_BY_COLOR, g_opponent_deck_color_filter_by_color, nullptr),
-        BIND(SELECTED_WIZARD_COLOR, g_selected_wizard_color, (check_ints<1, -1, 5>)),
+        BIND(SELECTED_WIZARD_COLOR, g_selected_wizard_color, (save_check_ints<1, -1, 5>)),
         BIND(DECK_COLOR_BITMAP, g_deck_color_bitmap, nullptr),
-        BIND(DIFFICULTY, g_valdrenne_difficulty, (check_ints<1, 0, 3>)),
+        BIND(DIFFICULTY, g_valdrenne_difficulty, (save_check_ints<1, 0, 3>)),
         BIND(SKIP_NEW_GAME_SETUP, g_skip_new_game_state_initialization, nullptr),
         BIND(CREATURE_SLOTS, g_lair_or_monster_slots, AdventureSaveCheckCreatureSlots),
-        BIND(PLAYER_X, g_world_player_x, (check_ints<1, 0, kLastWorldUnit>)),
-        BIND(PLAYER_Y, g_world_player_y, (check_ints<1, 0, kLastWorldUnit>)),
+        BIND(PLAYER_X, g_world_player_x, (save_check_ints<1, 0, kLastWorldUnit>)),
+        BIND(PLAYER_Y, g_world_player_y, (save_check_ints<1, 0, kLastWorldUnit>)),
         BIND(WORLD_FRAME_COUNTER, g_monster_timer, nullptr),
         BIND(TOWN_SLOTS, g_town_slots, AdventureSaveCheckTownSlots),
         BIND(QUEST_KIND, g_current_quest_type, nullptr),
-        BIND(QUEST_DESTINATION, g_current_quest_destination, (check_ints<1, -1, WORLD_TOWN_SLOTS - 1>)),
+        BIND(QUEST_DESTINATION, g_current_quest_destination, (save_check_ints<1, -1, WORLD_TOWN_SLOTS - 1>)),
         BIND(QUEST_COLOR, g_current_quest_color, nullptr),
         BIND(QUEST_DATA, g_current_quest_data, nullptr),
         BIND(QUEST_DEADLINE, g_current_quest_deadline, nullptr),
@@ -138,7 +117,7 @@ void BindAdventureSaveVariables()
         BIND(STARTING_COLOR, g_starting_color, nullptr),
         BIND(CURRENT_DECK_NUMBER, g_current_deck_number, nullptr),
         BIND(JOURNAL, g_journal_entries, nullptr),
-        BIND(JOURNAL_COUNT, g_journal_entry_count, (check_ints<1, 0, JOURNAL_CAPACITY>)),
+        BIND(JOURNAL_COUNT, g_journal_entry_count, (save_check_ints<1, 0, JOURNAL_CAPACITY>)),
         {SAVE_VAR_ENTERED_PLAYER_NAME, g_name_entry_buffer, NAME_ENTRY_BUFFER_BYTES, nullptr, nullptr, copy_entered_name},
         BIND(SIEGE_UNDER_WAY, g_siege_indicator, nullptr),
         {SAVE_VAR_PLAYER_NAME, g_player_name, PLAYER_NAME_BYTES, nullptr, nullptr, terminate_player_name},

@@ -76,10 +76,7 @@ void cut_faces()
     for (int r = 0; r < 4; ++r)
         for (int s = 0; s < 4; ++s) g_scroll_faces[4 * r + s] = EncodeSpriteFromPage(1, 43 + 18 * s, 28 + 49 * r, 17, 47);
     for (int s = 0; s < 3; ++s) g_done_faces[s] = EncodeSpriteFromPage(1, 43 + 60 * s, 1, 58, 24);
-    FinalizeSpriteEncodeSession();
-    g_sprite_blob_base = nullptr;
-    g_sprite_blob_cursor = nullptr;
-    g_sprite_blob_byte_count = 0;
+    ScreenKitEndEncodeSession();
 }
 
 void free_faces()
@@ -213,7 +210,7 @@ void DrawCityInfoTownRow(void*, int town, int x, int y)
 
 int RenderCityInfoScrollButton(MenuControl* control, int state)
 {
-    if (control == nullptr || ScreenKitPointerOutside(control) || control->state == MENU_CONTROL_DISABLED) return 0;
+    if (ScreenKitControlInactive(control)) return 0;
     draw_face(control, g_scroll_faces[4 * control->aux + (state >= 0 && state <= 3 ? state : 0)]);
     if (state == 2 && control->activate != nullptr) control->activate(control);
     return 1;
@@ -221,7 +218,7 @@ int RenderCityInfoScrollButton(MenuControl* control, int state)
 
 int RenderCityInfoDoneButton(MenuControl* control, int state)
 {
-    if (control == nullptr || ScreenKitPointerOutside(control) || control->state == MENU_CONTROL_DISABLED) return 0;
+    if (ScreenKitControlInactive(control)) return 0;
     draw_face(control, g_done_faces[state >= 0 && state <= 2 ? state : 0]);
     if (state == 2 && control->activate != nullptr) control->activate(control);
     return 1;
@@ -229,16 +226,12 @@ int RenderCityInfoDoneButton(MenuControl* control, int state)
 
 int ActivateCityInfoScrollButton(MenuControl* control)
 {
-    ScreenKitButtonSound();
-    g_menu_selection_value = control->value;
-    return 1;
+    return ScreenKitSelectWithSound(control);
 }
 
 int ActivateCityInfoDoneButton(MenuControl* control)
 {
-    ScreenKitButtonSound();
-    g_menu_selection_value = control->value;
-    return 1;
+    return ScreenKitSelectWithSound(control);
 }
 
 void ShowCityInfoScreen()

@@ -10,6 +10,7 @@
 #include "adventure/adventure_ui.h"
 #include "adventure/name_entry.h"
 #include "adventure/openingMenu.h"
+#include "adventure/screen_kit.h"
 #include "adventure/valdrenne.h"
 #include "art/fileio.h"
 #include "art/gfx_palette.h"
@@ -69,37 +70,13 @@ int S(int v)
     return ScaleUiCoordinate(v);
 }
 
-PageBounds page_bounds(int page, int font_slot)
-{
-    PageBounds b{page, 0, 0, global_screen_width, global_screen_height, 1, 15, 4, font_slot};
-    if (const GraphicsPage* p = g_graphics_pages[page]) {
-        b.clip_right = p->width;
-        b.clip_bottom = p->height;
-    }
-    return b;
-}
-
-void play_button_sound()
-{
-    PlaySoundEffectOnChannel("x:sound\\button2.wav", 15, 100, 100, 0);
-}
-
-bool pointer_outside(const MenuControl* control)
-{
-    return !g_menu_render_guard && !MenuControlContainsPoint(control, g_mouse_x, g_mouse_y);
-}
-
 void cut_sprites()
 {
     LoadPcxIntoPage(1, "optbox.pic");
     BeginSpriteEncodeSession();
     for (int i = 0; i < kPieceCount; ++i)
         g_loadsave_frame_sprites[i] = EncodeSpriteFromPage(1, kCells[i].x, kCells[i].y, kCells[i].w, kCells[i].h);
-    FinalizeSpriteEncodeSession();
-    // The block now belongs to the first sprite; the session is over.
-    g_sprite_blob_base = nullptr;
-    g_sprite_blob_cursor = nullptr;
-    g_sprite_blob_byte_count = 0;
+    ScreenKitEndEncodeSession();
 }
 
 void free_sprites()
@@ -134,10 +111,10 @@ void draw_piece(const PageBounds* bounds, int piece, int x, int y)
 void show_slot_button(const MenuControl* control, int look, bool pressed)
 {
     const int index = control->aux;
-    PageBounds one = page_bounds(1, 4);
+    PageBounds one = ScreenKitPage(1, 4);
     DrawLoadSaveButton(&one, &g_loadsave_frame_sprites[pressed ? kSlotPressed : kSlotNormal], kButtonWidth, kButtonHeight,
                        g_loadsave_slot_descriptions[index], 4, look);
-    const PageBounds screen = page_bounds(0, 4);
+    const PageBounds screen = ScreenKitPage(0, 4);
     StretchBlitGraphicsRect(&one, 0, 0, S(kButtonWidth), S(kButtonHeight), &screen, control->x, control->y,
                             control->width, control->height);
 }
@@ -145,7 +122,7 @@ void show_slot_button(const MenuControl* control, int look, bool pressed)
 // The button below the list in the look: the cancel button's face with the Done caption.
 void draw_button_below(const MenuControl* control, int look)
 {
-    PageBounds screen = page_bounds(0, 4);
+    PageBounds screen = ScreenKitPage(0, 4);
     if (const EncodedSprite* sprite = cancel_look(look)) {
         // The button's looks carry their caption.
         DrawEncodedImageResampled(&screen, control->x, control->y, control->width, control->height, sprite);
@@ -191,7 +168,7 @@ int edit_description(int index)
             draw_button_below(below, !over ? 0 : (g_mouse_button_down_mask & 1) != 0 ? 2 : 1);
             if ((g_mouse_button_mask_snapshot & 1) != 0 && (g_mouse_button_down_mask & 1) == 0 &&
                 MenuControlContainsPoint(below, g_mouse_x_snapshot, g_mouse_y_snapshot)) {
-                play_button_sound();
+                ScreenKitButtonSound();
                 result = 1;
                 break;
             }
@@ -403,7 +380,7 @@ void DrawLoadSaveFrame(const PageBounds* bounds, int x, int y, int w, int h)
 
 int HandleLoadSaveSlotControlEvent(MenuControl* control, int look)
 {
-    if (control == nullptr || pointer_outside(control)) return 0;
+    if (control == nullptr || ScreenKitPointerOutside(control)) return 0;
     if (control->state == MENU_CONTROL_DISABLED) return 0;
     show_slot_button(control, look, look == 2);
     if (look == 2 && control->activate != nullptr) control->activate(control);
@@ -412,7 +389,7 @@ int HandleLoadSaveSlotControlEvent(MenuControl* control, int look)
 
 int ActivateLoadSaveSlotControl(MenuControl* control)
 {
-    play_button_sound();
+    ScreenKitButtonSound();
     g_loadsave_menu_selection = control->value;
     return 1;
 }
@@ -420,7 +397,7 @@ int ActivateLoadSaveSlotControl(MenuControl* control)
 int RenderLoadSaveCancelButton(MenuControl* control, int look)
 {
     if (look == 3) return 0;
-    if (control == nullptr || pointer_outside(control)) return 0;
+    if (control == nullptr || ScreenKitPointerOutside(control)) return 0;
     if (control->state == MENU_CONTROL_DISABLED) return 0;
     draw_button_below(control, look);
     if (look == 2 && control->activate != nullptr) control->activate(control);
@@ -438,8 +415,8 @@ int RunLoadSaveMenu(int save)
     g_current_save_mode = save;
     AnimatePaletteToColor(nullptr, g_default_palette_fade_steps);
     LoadPcxIntoPage(1, "menopt.pic");
-    const PageBounds one = page_bounds(1, 4);
-    PageBounds screen = page_bounds(0, 4);
+    const PageBounds one = ScreenKitPage(1, 4);
+    PageBounds screen = ScreenKitPage(0, 4);
     StretchBlitGraphicsRect(&one, 0, 0, 640, 480, &screen, 0, 0, global_screen_width, global_screen_height);
     FadeInPaletteFromGray(0, g_default_palette_fade_steps);
     cut_sprites();

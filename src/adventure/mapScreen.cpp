@@ -52,17 +52,17 @@ int S(int v)
 int g_map_view = MAP_VIEW_NAMES;
 bool g_dim_table_built = false;
 
-// Which control stands in the left and the right view slot in each view.
+// Which controls stand in the left and the right view slot in a view: the buttons of the other two views.
+void view_button_slots(int view, int* left, int* right)
+{
+    *left = view == MAP_VIEW_TRADE || view == MAP_VIEW_PLAIN ? 0 : 1;
+    *right = view == MAP_VIEW_TRADE ? 1 : 2;
+}
+
 void place_view_buttons(int view)
 {
     int left = 1, right = 2;
-    if (view == MAP_VIEW_TRADE) {
-        left = 0;
-        right = 1;
-    } else if (view == MAP_VIEW_PLAIN) {
-        left = 0;
-        right = 2;
-    }
+    view_button_slots(view, &left, &right);
     const int slots[5][2] = {{0, 0}, {0, 0}, {0, 0}, {398, 5}, {499, 5}};
     for (int k = 0; k < 5; ++k) {
         MenuControl& c = g_map_menu_controls[k];
@@ -254,13 +254,7 @@ int run_view(int view)
     const int level = BeginMenuContext();
     ResetMenuContext(level);
     int left = 1, right = 2;
-    if (view == MAP_VIEW_TRADE) {
-        left = 0;
-        right = 1;
-    } else if (view == MAP_VIEW_PLAIN) {
-        left = 0;
-        right = 2;
-    }
+    view_button_slots(view, &left, &right);
     AddMenuControlsToContext(&g_map_menu_controls[left], 1, level);
     AddMenuControlsToContext(&g_map_menu_controls[right], 1, level);
     AddMenuControlsToContext(&g_map_menu_controls[3], 2, level);
@@ -408,11 +402,7 @@ void LoadMapButtonSprites()
     g_map_summary_panel_sprite = EncodeSpriteFromPage(1, 45, 141, 209, 28);
     g_map_scroll_track_sprite = EncodeSpriteFromPage(1, 232, 170, 19, 279);
     g_map_scroll_thumb_sprite = EncodeSpriteFromPage(1, 252, 170, 15, 70);
-    FinalizeSpriteEncodeSession();
-    // The block belongs to the first face.
-    g_sprite_blob_base = nullptr;
-    g_sprite_blob_cursor = nullptr;
-    g_sprite_blob_byte_count = 0;
+    ScreenKitEndEncodeSession();
 }
 
 void FreeMapButtonSprites()
@@ -425,7 +415,7 @@ void FreeMapButtonSprites()
 
 int RenderMapMenuControl(MenuControl* control, int state)
 {
-    if (control == nullptr || ScreenKitPointerOutside(control) || control->state == MENU_CONTROL_DISABLED) return 0;
+    if (ScreenKitControlInactive(control)) return 0;
     const int caption = static_cast<int>(control - g_map_menu_controls);
     const int face = 3 * (caption >= 0 && caption < 5 ? caption : 0) + (state >= 0 && state <= 2 ? state : 0);
     const PageBounds screen = ScreenKitPage(0, 0);
@@ -437,9 +427,7 @@ int RenderMapMenuControl(MenuControl* control, int state)
 
 int ActivateMapMenuControl(MenuControl* control)
 {
-    ScreenKitButtonSound();
-    g_menu_selection_value = control->value;
-    return 1;
+    return ScreenKitSelectWithSound(control);
 }
 
 void ShowWorldMapScreen(int view)

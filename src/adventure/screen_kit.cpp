@@ -7,6 +7,7 @@
 #include "adventure/adventure_sound.h"
 #include "adventure/adventure_ui.h"
 #include "adventure/iniFile.h"
+#include "adventure/openingMenu.h"
 #include "adventure/portrait_sprites.h"
 #include "adventure/valdrenne.h"
 #include "art/text.h"
@@ -53,6 +54,26 @@ void ScreenKitButtonSound()
 bool ScreenKitPointerOutside(const MenuControl* control)
 {
     return !g_menu_render_guard && !MenuControlContainsPoint(control, g_mouse_x, g_mouse_y);
+}
+
+bool ScreenKitControlInactive(const MenuControl* control)
+{
+    return control == nullptr || ScreenKitPointerOutside(control) || control->state == MENU_CONTROL_DISABLED;
+}
+
+int ScreenKitSelectWithSound(MenuControl* control)
+{
+    ScreenKitButtonSound();
+    g_menu_selection_value = control->value;
+    return 1;
+}
+
+void ScreenKitEndEncodeSession()
+{
+    FinalizeSpriteEncodeSession();
+    g_sprite_blob_base = nullptr;
+    g_sprite_blob_cursor = nullptr;
+    g_sprite_blob_byte_count = 0;
 }
 
 void ScreenKitCopy(int from, int x, int y, int w, int h, int to, int dx, int dy)

@@ -21,6 +21,12 @@ const char* ScreenKitButtonText(const char* table, int index);
 void ScreenKitButtonSound();
 // The menu-control contract's first test: the pointer outside the control while controls are not being redrawn.
 bool ScreenKitPointerOutside(const MenuControl* control);
+// The contract's first two tests together: no control, the pointer outside it, or the control disabled.
+bool ScreenKitControlInactive(const MenuControl* control);
+// An activate callback of the screens: the button sound, then the control's value as the menu's selection. 1.
+int ScreenKitSelectWithSound(MenuControl* control);
+// Ends an encode session whose block the first sprite encoded in it keeps (freed with that sprite).
+void ScreenKitEndEncodeSession();
 void ScreenKitCopy(int from, int x, int y, int w, int h, int to, int dx, int dy);
 void ScreenKitStretch(int from, int x, int y, int w, int h, int to, int dx, int dy, int dw, int dh);
 // The label's box (2 pixels left of and above the text, its width + 4 wide and height + 2 high) on the bounds' page

@@ -6,6 +6,7 @@
 
 #include "adventure/adventure_ui.h"
 #include "adventure/valdrenne.h"
+#include "adventure/screen_kit.h"
 #include "adventure/world_magic_panel.h"
 #include "adventure/world_records.h"
 #include "adventure/world_view.h"
@@ -98,14 +99,14 @@ void cut_tips_sprites()
     BeginSpriteEncodeSession();
     g_tips_frame_sprite = EncodeSpriteFromPage(1, frame.x, frame.y, frame.w, frame.h);
     g_tips_icon_sprite = EncodeSpriteFromPage(1, icon.x, icon.y, icon.w, icon.h);
-    FinalizeSpriteEncodeSession();
     if (g_tips_frame_sprite == nullptr) {
+        // Nothing owns the block: it goes with the session.
+        FinalizeSpriteEncodeSession();
         FreeSpriteBlob(g_sprite_blob_base);
         g_tips_icon_sprite = nullptr;
+        return;
     }
-    g_sprite_blob_base = nullptr;
-    g_sprite_blob_cursor = nullptr;
-    g_sprite_blob_byte_count = 0;
+    ScreenKitEndEncodeSession();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "adventure/adventure_ui.h"
 #include "adventure/new_game.h"
 #include "adventure/portrait_sprites.h"
+#include "adventure/screen_kit.h"
 #include "adventure/valdrenne.h"
 #include "adventure/world_interface.h"
 #include "adventure/world_records.h"
@@ -47,21 +48,6 @@ int S(int v)
     return ScaleUiCoordinate(v);
 }
 
-PageBounds page_bounds(int page)
-{
-    PageBounds b{page, 0, 0, global_screen_width, global_screen_height, 1, 15, 4, 0};
-    if (const GraphicsPage* p = g_graphics_pages[page]) {
-        b.clip_right = p->width;
-        b.clip_bottom = p->height;
-    }
-    return b;
-}
-
-bool pointer_outside(const MenuControl* control)
-{
-    return !g_menu_render_guard && !MenuControlContainsPoint(control, g_mouse_x, g_mouse_y);
-}
-
 void draw_sprite(const PageBounds& target, int x, int y, int w, int h, const EncodedSprite* sprite)
 {
     if (sprite != nullptr && w > 0 && h > 0) DrawEncodedImageResampled(&target, x, y, w, h, sprite);
@@ -70,7 +56,7 @@ void draw_sprite(const PageBounds& target, int x, int y, int w, int h, const Enc
 // The pressed look of a left button: its place restored from the kept column, the sprite drawn inset, then shown.
 void show_pressed(const MenuControl* control, const EncodedSprite* sprite, int x, int y, int w, int h)
 {
-    const PageBounds five = page_bounds(5), one = page_bounds(1), screen = page_bounds(0);
+    const PageBounds five = ScreenKitPage(5, 0), one = ScreenKitPage(1, 0), screen = ScreenKitPage(0, 0);
     BlitGraphicsRect(&five, control->x, control->y, control->width, control->height, &one, control->x, control->y);
     draw_sprite(one, x + S(4), y + S(4), w - S(8), h - S(8), sprite);
     BlitGraphicsRect(&one, control->x, control->y, control->width, control->height, &screen, control->x, control->y);
@@ -124,20 +110,20 @@ void RenderMainMenuButtons()
 
 int HandleMainMenuButtonControlEvent(MenuControl* control, int look)
 {
-    if (control == nullptr || pointer_outside(control) || control->state == MENU_CONTROL_DISABLED) return 0;
+    if (ScreenKitControlInactive(control)) return 0;
     const EncodedSprite* sprite = control->sprites[look >= 0 && look <= 3 ? look : 0];
     if (look == 2) {
         show_pressed(control, sprite, control->x, control->y, control->width, control->height);
         if (control->activate != nullptr) control->activate(control);
         return 1;
     }
-    draw_sprite(page_bounds(0), control->x, control->y, control->width, control->height, sprite);
+    draw_sprite(ScreenKitPage(0, 0), control->x, control->y, control->width, control->height, sprite);
     return 1;
 }
 
 int HandlePortraitMainMenuControlEvent(MenuControl* control, int look)
 {
-    if (control == nullptr || pointer_outside(control) || control->state == MENU_CONTROL_DISABLED) return 0;
+    if (ScreenKitControlInactive(control)) return 0;
     const EncodedSprite* sprite = look == 0 ? g_face_preview_sprite_selected : g_face_preview_sprite_group[0];
     if (sprite != nullptr && sprite->width > 0 && sprite->height > 0) {
         const int h = S(48), w = S(sprite->width * 48 / sprite->height);
@@ -145,7 +131,7 @@ int HandlePortraitMainMenuControlEvent(MenuControl* control, int look)
         if (look == 2)
             show_pressed(control, sprite, x, y, w, h);
         else
-            draw_sprite(page_bounds(0), x, y, w, h, sprite);
+            draw_sprite(ScreenKitPage(0, 0), x, y, w, h, sprite);
     }
     if (look == 2 && control->activate != nullptr) control->activate(control);
     return 1;
@@ -164,19 +150,19 @@ int ActivateWorldMagicChoiceControl(MenuControl* control)
 
 int HandleWorldMagicChoiceControlEvent(MenuControl* control, int look)
 {
-    if (control == nullptr || pointer_outside(control) || control->state == MENU_CONTROL_DISABLED) return 0;
+    if (ScreenKitControlInactive(control)) return 0;
     const int colour = control->value - 48;
     if (colour < 1 || colour > 5 || !magic_usable(colour)) return 1;
     const int magic = 2 * colour;
     const int32_t* r = g_world_magic_icon_rects[magic];
     const int x = S(r[0]), y = S(r[1]), w = S(r[2]), h = S(r[3]);
     const EncodedSprite* sprite = control->sprites[look >= 0 && look <= 3 ? look : 0];
-    const PageBounds screen = page_bounds(0);
+    const PageBounds screen = ScreenKitPage(0, 0);
     if (look != 2) {
         draw_sprite(screen, x, y, w, h, sprite);
         return 1;
     }
-    const PageBounds three = page_bounds(3), one = page_bounds(1);
+    const PageBounds three = ScreenKitPage(3, 0), one = ScreenKitPage(1, 0);
     BlitGraphicsRect(&three, x, y - S(328), w, h, &one, x, y);
     draw_sprite(one, x, y, w, h, g_world_magic_choice_button_sprite_bank[magic + 36]);
     draw_sprite(one, x + S(4), y + S(4), w - S(8), h - S(8), sprite);

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,28 @@ struct SaveVariableBinding {
     void (*before_move)();       // run before the variable moves, in both directions; null none
     void (*after_move)();        // run after it moved, in both directions; null none
 };
+// Record index of a stored item (its bytes may lie anywhere: they are copied out).
+template <typename Record>
+Record save_stored(const uint8_t* bytes, int index)
+{
+    Record r;
+    std::memcpy(&r, bytes + static_cast<size_t>(index) * sizeof r, sizeof r);
+    return r;
+}
+inline bool save_in_range(int32_t v, int32_t low, int32_t high)
+{
+    return v >= low && v <= high;
+}
+// A check for an item of Count ints, each in [Low, High].
+template <int32_t Count, int32_t Low, int32_t High>
+int save_check_ints(const uint8_t* bytes)
+{
+    for (int32_t i = 0; i < Count; ++i) {
+        if (!save_in_range(save_stored<int32_t>(bytes, i), Low, High)) return 0;
+    }
+    return 1;
+}
+
 // Binds each entry; answers the number bound. An entry whose size differs from the stored size is refused and
 // named on the error output: the blocks would move the wrong bytes.
 int save_bind_variables(const SaveVariableBinding* bindings, int count);

@@ -32,32 +32,11 @@ static_assert(DUEL_INSTANCE_SLOTS == SAVE_INSTANCE_SLOTS);
 
 namespace {
 
-int32_t int_at(const uint8_t* bytes, size_t index)
-{
-    int32_t v;
-    std::memcpy(&v, bytes + 4 * index, sizeof v);
-    return v;
-}
-
-bool in_range(int32_t v, int32_t low, int32_t high)
-{
-    return v >= low && v <= high;
-}
-
-// Every int of the item lies in [low, high].
-template <int32_t Count, int32_t Low, int32_t High>
-int check_ints(const uint8_t* bytes)
-{
-    for (int32_t i = 0; i < Count; ++i)
-        if (!in_range(int_at(bytes, static_cast<size_t>(i)), Low, High)) return 0;
-    return 1;
-}
-
 int check_initial_library(const uint8_t* bytes)
 {
     for (size_t i = 0; i < static_cast<size_t>(DUEL_PLAYERS) * DUEL_DECK_LIST_PAIRS; ++i) {
         // Card ids index the card records; counts weigh the random draws of the lists.
-        if (!in_range(int_at(bytes, 2 * i), -1, 1999) || !in_range(int_at(bytes, 2 * i + 1), 0, 1000)) return 0;
+        if (!save_in_range(save_stored<int32_t>(bytes, static_cast<int>(2 * i)), -1, 1999) || !save_in_range(save_stored<int32_t>(bytes, static_cast<int>(2 * i + 1)), 0, 1000)) return 0;
     }
     return 1;
 }
@@ -68,7 +47,7 @@ constexpr int kLastSlot = DUEL_INSTANCE_SLOTS - 1;
 int check_stack_pairs(const uint8_t* bytes)
 {
     for (size_t i = 0; i < static_cast<size_t>(DUEL_STACK_ENTRIES); ++i)
-        if (!in_range(int_at(bytes, 2 * i), -1, 1) || !in_range(int_at(bytes, 2 * i + 1), -1, kLastSlot)) return 0;
+        if (!save_in_range(save_stored<int32_t>(bytes, static_cast<int>(2 * i)), -1, 1) || !save_in_range(save_stored<int32_t>(bytes, static_cast<int>(2 * i + 1)), -1, kLastSlot)) return 0;
     return 1;
 }
 
@@ -80,12 +59,11 @@ int check_stack_pairs(const uint8_t* bytes)
 int duel_save_check_instances(const uint8_t* bytes)
 {
     for (size_t i = 0; i < static_cast<size_t>(DUEL_PLAYERS) * DUEL_INSTANCE_SLOTS; ++i) {
-        CardInstance instance;
-        std::memcpy(&instance, bytes + i * sizeof instance, sizeof instance);
-        if (!in_range(instance.internal_card_id, -1, kLastRow)) return 0;
+        const CardInstance instance = save_stored<CardInstance>(bytes, static_cast<int>(i));
+        if (!save_in_range(instance.internal_card_id, -1, kLastRow)) return 0;
         if (instance.internal_card_id == -1) continue;
-        if (!in_range(instance.base_internal_card_id, -1, kLastRow) ||
-            !in_range(instance.timestamp_index, -1, DUEL_TIMESTAMP_ENTRIES - 1))
+        if (!save_in_range(instance.base_internal_card_id, -1, kLastRow) ||
+            !save_in_range(instance.timestamp_index, -1, DUEL_TIMESTAMP_ENTRIES - 1))
             return 0;
     }
     return 1;
@@ -93,7 +71,7 @@ int duel_save_check_instances(const uint8_t* bytes)
 
 int duel_save_check_zone_lists(const uint8_t* bytes)
 {
-    return check_ints<DUEL_PLAYERS * DUEL_ZONE_ENTRIES, -1, kLastRow>(bytes);
+    return save_check_ints<DUEL_PLAYERS * DUEL_ZONE_ENTRIES, -1, kLastRow>(bytes);
 }
 
 void bind_duel_save_variables()
@@ -134,26 +112,26 @@ void bind_duel_save_variables()
         BIND(GRAVEYARDS, global_graveyard_slots, duel_save_check_zone_lists),
         BIND(EXILE, global_exile, duel_save_check_zone_lists),
         BIND(LIBRARIES, global_library, duel_save_check_zone_lists),
-        BIND(ANTE_CARDS, global_ante_cards, (check_ints<DUEL_PLAYERS * DUEL_ANTE_ENTRIES, -1, kLastRow>)),
+        BIND(ANTE_CARDS, global_ante_cards, (save_check_ints<DUEL_PLAYERS * DUEL_ANTE_ENTRIES, -1, kLastRow>)),
         BIND(EXTRA_TURN_REQUEST, g_extra_turn_request, nullptr),
-        BIND(DUEL_EXTRA_TURN_PLAYER, g_duel_extra_turn_player, (check_ints<1, -1, 1>)),
+        BIND(DUEL_EXTRA_TURN_PLAYER, g_duel_extra_turn_player, (save_check_ints<1, -1, 1>)),
         BIND(AI_RECORDED_CHOICE, g_ai_recorded_choice, nullptr),
         BIND(AI_RECORDED_ACTION, g_ai_recorded_action, nullptr),
         BIND(DUEL_SUMMARY, g_duel_summary, nullptr),
         BIND(MANA_CHARGE, g_mana_charge, nullptr),
         BIND(AI_COMBAT_VALUE_WEIGHTS, g_ai_combat_value_weights, nullptr),
         BIND(SPELL_FIZZLED, g_spell_fizzled, nullptr),
-        BIND(ACTIVE_CARDS_COUNT, g_active_cards_count, (check_ints<DUEL_PLAYERS, 0, DUEL_INSTANCE_SLOTS>)),
+        BIND(ACTIVE_CARDS_COUNT, g_active_cards_count, (save_check_ints<DUEL_PLAYERS, 0, DUEL_INSTANCE_SLOTS>)),
         BIND(AI_SEARCH_FLAGS, g_ai_search_flags, nullptr),
         BIND(DUEL_MESSAGE_TEXT, g_duel_message_text, nullptr),
         BIND(LIFE, g_life, nullptr),
         BIND(POISON_COUNTERS, g_poison_counters, nullptr),
         BIND(CARD_431_ACTIVE, g_card_431_active, nullptr),
         BIND(GLOBAL_STATS_BONUS, g_global_stats_bonus, nullptr),
-        BIND(CURRENT_PLAYER, g_current_player, (check_ints<1, 0, 1>)),
+        BIND(CURRENT_PLAYER, g_current_player, (save_check_ints<1, 0, 1>)),
         BIND(CURRENT_ENCOUNTER_COLOR, g_current_encounter_color, nullptr),
         BIND(AI_MODIFIER, g_ai_modifier, nullptr),
-        BIND(CURRENT_PHASE, g_current_phase, (check_ints<1, -1, 37>)),
+        BIND(CURRENT_PHASE, g_current_phase, (save_check_ints<1, -1, 37>)),
         BIND(LAND_CAN_BE_PLAYED, g_land_can_be_played, nullptr),
         BIND(ATTACKING_CREATURE_COUNT, g_attacking_creature_count, nullptr),
         BIND(RESPONSE_PROCESSING_FLAGS, g_response_processing_flags, nullptr),
@@ -161,8 +139,8 @@ void bind_duel_save_variables()
         BIND(CURRENT_ENCOUNTER_STRENGTH, g_current_encounter_strength, nullptr),
         BIND(X_VALUE, g_x_value, nullptr),
         BIND(MAX_X_VALUE, g_max_x_value, nullptr),
-        BIND(ACTIVE_PLAYER, g_active_player, (check_ints<1, 0, 1>)),
-        BIND(OTHER_PLAYER, g_other_player, (check_ints<1, 0, 1>)),
+        BIND(ACTIVE_PLAYER, g_active_player, (save_check_ints<1, 0, 1>)),
+        BIND(OTHER_PLAYER, g_other_player, (save_check_ints<1, 0, 1>)),
         BIND(AFFECTED_CARD_CONTROLLER, g_affected_card_controller, nullptr),
         BIND(AFFECTED_CARD, g_affected_card, nullptr),
         BIND(AFFECTED_INTERNAL_CARD_ID, g_affected_internal_card_id, nullptr),
@@ -187,8 +165,8 @@ void bind_duel_save_variables()
         BIND(CARD_ON_STACK, g_card_on_stack, nullptr),
         BIND(CURRENT_TURN, g_current_turn, nullptr),
         BIND(CURRENT_ACTION_EVENT_CODE, g_current_action_event_code, nullptr),
-        BIND(OPPONENT_STARTING_CARD_ID_2, g_opponent_starting_card_id_2, (check_ints<1, -1, kLastRow>)),
-        BIND(OPPONENT_STARTING_CARD_ID_1, g_opponent_starting_card_id_1, (check_ints<1, -1, kLastRow>)),
+        BIND(OPPONENT_STARTING_CARD_ID_2, g_opponent_starting_card_id_2, (save_check_ints<1, -1, kLastRow>)),
+        BIND(OPPONENT_STARTING_CARD_ID_1, g_opponent_starting_card_id_1, (save_check_ints<1, -1, kLastRow>)),
         BIND(AI_ACTION_SCORE_TABLE, g_ai_action_score_table, nullptr),
         BIND(AI_TRIAL_ACTION_COUNT, g_ai_trial_action_count, nullptr),
         BIND(AI_SIDE_SCORES, g_ai_side_scores, nullptr),
@@ -219,7 +197,7 @@ void bind_duel_save_variables()
         BIND(STACK_DAMAGE_TARGETS, global_stack_damage_targets, check_stack_pairs),
         BIND(STACK_TRIGGER_CONDITION, g_stack_trigger_condition, nullptr),
         BIND(STACK_PROMPT_FLAGS, g_stack_prompt_flags, nullptr),
-        BIND(STACK_SIZE, g_stack_size, (check_ints<1, 0, DUEL_STACK_ENTRIES>)),
+        BIND(STACK_SIZE, g_stack_size, (save_check_ints<1, 0, DUEL_STACK_ENTRIES>)),
         BIND(ACTIVATION_EVENT_FLAGS, g_activation_event_flags, nullptr),
         BIND(AI_SEARCH_RETRY_STATE, g_ai_search_retry_state, nullptr),
         BIND(OPPONENT_STARTING_CARD_ID_3, g_opponent_starting_card_id_3, nullptr),
@@ -227,8 +205,8 @@ void bind_duel_save_variables()
         BIND(AI_DECISION_PARAMETER, g_ai_decision_parameter, nullptr),
         BIND(UPKEEP_PAYMENT_COMPLETED, g_upkeep_payment_completed, nullptr),
         BIND(AI_SEARCH_TRY_COUNT, g_ai_search_try_count, nullptr),
-        BIND(TIMESTAMP_PLAYER, TENTATIVE_timestamp_player, (check_ints<DUEL_TIMESTAMP_ENTRIES, -1, 1>)),
-        BIND(TIMESTAMP_CARD, TENTATIVE_timestamp_card, (check_ints<DUEL_TIMESTAMP_ENTRIES, -1, kLastSlot>)),
+        BIND(TIMESTAMP_PLAYER, TENTATIVE_timestamp_player, (save_check_ints<DUEL_TIMESTAMP_ENTRIES, -1, 1>)),
+        BIND(TIMESTAMP_CARD, TENTATIVE_timestamp_card, (save_check_ints<DUEL_TIMESTAMP_ENTRIES, -1, kLastSlot>)),
         BIND(AI_SPECULATION_DEPTH, g_ai_speculation_depth, nullptr),
         BIND(DRAW_REPLACED, g_draw_replaced, nullptr),
         BIND(COMBAT_ASSIGNMENT_CANCELLED, g_combat_assignment_cancelled, nullptr),
@@ -236,8 +214,8 @@ void bind_duel_save_variables()
         BIND(MAX_TRIGGER_DISPATCH_DEPTH, g_max_trigger_dispatch_depth, nullptr),
         BIND(NESTED_TRIGGER_DEPTH, g_nested_trigger_depth, nullptr),
         BIND(RESPONSE_ACTION_TAKEN, g_response_action_taken, nullptr),
-        BIND(OPPONENT_INITIAL_LIBRARY_INDEX, g_opponent_initial_library_index, (check_ints<1, -1, 1>)),
-        BIND(NEXT_DUEL_CARD_ID, g_next_duel_card_id, (check_ints<1, -1, kLastRow>)),
+        BIND(OPPONENT_INITIAL_LIBRARY_INDEX, g_opponent_initial_library_index, (save_check_ints<1, -1, 1>)),
+        BIND(NEXT_DUEL_CARD_ID, g_next_duel_card_id, (save_check_ints<1, -1, kLastRow>)),
         BIND(ANTE_FROM_DECK_LISTS, g_ante_from_deck_lists, nullptr),
     };
     save_bind_variables(bindings, static_cast<int>(sizeof bindings / sizeof bindings[0]));

@@ -8,24 +8,17 @@
 
 namespace {
 
-int32_t stored_int(const uint8_t* bytes)
-{
-    int32_t v;
-    std::memcpy(&v, bytes, sizeof v);
-    return v;
-}
-
 // The colours pick the backdrop art of the next duel: 1-5.
 int check_colour(const uint8_t* bytes)
 {
-    const int32_t v = stored_int(bytes);
+    const int32_t v = save_stored<int32_t>(bytes, 0);
     return v >= 1 && v <= 5;
 }
 
 // The computer's territory backdrop type: 0-2.
 int check_backdrop(const uint8_t* bytes)
 {
-    const int32_t v = stored_int(bytes);
+    const int32_t v = save_stored<int32_t>(bytes, 0);
     return v >= 0 && v <= 2;
 }
 

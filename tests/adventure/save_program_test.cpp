@@ -30,6 +30,25 @@ std::vector<uint8_t> map_store(const std::string& bytes)
     return pixels;
 }
 
+// The world screen's save menu, the slot of row `row` (0 for slot 4), the description typed, Enter.
+std::string save_into_slot(int row, const std::string& typing)
+{
+    return "text s\n"
+           "wait 4\n"
+           "click 358 " + std::to_string(156 + 48 * row) + "\n"
+           "wait 3\n" + typing + "key Return\n"
+           "wait 4\n";
+}
+
+// The quit question, answered yes.
+std::string quit()
+{
+    return "key Escape\n"
+           "wait 3\n"
+           "text y\n"
+           "key Return\n";
+}
+
 // The creatures and sieges stay still between the load and the second save.
 void still_world(const vtest::TempDir& scratch)
 {
@@ -44,38 +63,13 @@ TEST(SaveProgram, AGameSavedInOneRunLoadsInTheNextToTheByteAndThePixel)
 {
     vtest::TempDir scratch;
     still_world(scratch);
-    const std::string first = "wait 3\n"
-                              "text s\n"
-                              "key Return\n"
-                              "wait 3\n"
-                              "key Tab\n"
-                              "key Return\n"
-                              "wait 3\n"
-                              "key Tab\n"
-                              "key Tab\n"
-                              "key Tab\n"
-                              "key Return\n"
-                              "wait 5\n"
-                              "click 400 165\n"  // the portrait editor's Accept
-                              "wait 3\n"
-                              "key Return\n"
-                              "wait 8\n"
+    const std::string first = new_game_by_keys() +
                               "key Up\n"
                               "wait 20\n"
                               "key Space\n"
                               "wait 3\n"
-                              "screenshot " + scratch.file("before.png") + "\n"
-                              "text s\n"         // the save menu
-                              "wait 4\n"
-                              "click 358 156\n"  // slot 4
-                              "wait 3\n"
-                              "text M\ntext a\ntext r\ntext s\ntext h\n"  // one character a text event
-                              "key Return\n"
-                              "wait 4\n"
-                              "key Escape\n"
-                              "wait 3\n"
-                              "text y\n"
-                              "key Return\n";
+                              "screenshot " + scratch.file("before.png") + "\n" +
+                              save_into_slot(0, "text M\ntext a\ntext r\ntext s\ntext h\n") + quit();
     const ProgramRun saved = run_script(scratch, first, {{"VALDRENNE_SEED", "7"}});
     ASSERT_EQ(saved.status, 0) << saved.err;
     ASSERT_TRUE(scratch.exists("tolva4.sve")) << saved.err;
@@ -89,17 +83,8 @@ TEST(SaveProgram, AGameSavedInOneRunLoadsInTheNextToTheByteAndThePixel)
                                "screenshot " + scratch.file("slots.png") + "\n"
                                "click 358 156\n"   // slot 4
                                "wait 8\n"
-                               "screenshot " + scratch.file("after.png") + "\n"
-                               "text s\n"
-                               "wait 4\n"
-                               "click 358 204\n"   // slot 5
-                               "wait 3\n"
-                               "key Return\n"
-                               "wait 4\n"
-                               "key Escape\n"
-                               "wait 3\n"
-                               "text y\n"
-                               "key Return\n";
+                               "screenshot " + scratch.file("after.png") + "\n" +
+                               save_into_slot(1, "") + quit();
     const ProgramRun loaded = run_script(scratch, second, {{"VALDRENNE_SEED", "8"}});
     ASSERT_EQ(loaded.status, 0) << loaded.err;
     ASSERT_TRUE(scratch.exists("tolva5.sve")) << loaded.err;
