@@ -176,6 +176,13 @@ int SaveGameToPath(const char* path)
         show_file_message("File Error: ", save_file_open_path(files.front().path.c_str()));
         return 0;
     }
+    // A save without a portrait leaves no older portrait of the slot beside it to be loaded with it.
+    if (g_visagerie_page4_dib == nullptr) {
+        char old_portrait[VALDRENNE_PATH_BUFFER];
+        valdrenne_prepare_open_path(save_file_open_path(save_path_with_extension(path, "fce").c_str()).c_str(), 0, old_portrait,
+                                    sizeof old_portrait);
+        std::remove(old_portrait);
+    }
     return g_save_errno == 0 ? 1 : 0;
 }
 

@@ -360,6 +360,17 @@ TEST_F(SaveLoad, ALoadRecountsTheCardSlotsAndMakesAMissingPortraitPage)
     EXPECT_EQ(g_visagerie_page4_dib->width, 276);
     EXPECT_EQ(g_visagerie_page4_dib->height, 170);
     EXPECT_EQ(g_graphics_pages[4], previous) << "the portrait page stays out of the page table";
+
+    // A save made without a portrait leaves no older portrait beside it.
+    previous = g_graphics_pages[4];
+    g_graphics_pages[4] = g_visagerie_page4_dib;
+    FreeGraphicsPage(4);
+    g_graphics_pages[4] = previous;
+    g_visagerie_page4_dib = nullptr;
+    ASSERT_EQ(SaveGameToSlot(8), 1);
+    EXPECT_FALSE(stamp(user_file("tolva8.fce")).exists);
+    ASSERT_EQ(LoadGameFromPath(g_save_file_path), 1);
+    EXPECT_EQ(g_face_preview_sprite_group[0], nullptr) << "no portrait: no portrait sprites";
 }
 
 }  // namespace
