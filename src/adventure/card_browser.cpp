@@ -15,6 +15,7 @@
 #include "adventure/card_shop.h"
 #include "adventure/new_game.h"
 #include "adventure/valdrenne.h"
+#include "adventure/screen_kit.h"
 #include "adventure/visit_screen.h"
 #include "adventure/world_records.h"
 #include "art/fileio.h"
@@ -110,7 +111,7 @@ struct View {
 
 void restore_areas(bool all)
 {
-    auto restore = [](int x, int y, int w, int h, int dx) { CopyPageRect(1, S(x), S(y), S(w), S(h), 0, S(dx), S(y)); };
+    auto restore = [](int x, int y, int w, int h, int dx) { ScreenKitCopy(1, S(x), S(y), S(w), S(h), 0, S(dx), S(y)); };
     if (all) {
         restore(13, 140, 179, 306, 13);
         restore(13, 140, 179, 306, 448);
@@ -221,7 +222,7 @@ int RenderCardBrowserDoneButton(MenuControl* control, int look)
     if (look == 2) {
         PageBounds one = WholePageBounds(1, 0);
         if (face != nullptr) DrawEncodedImageResampled(&one, control->x, control->y, control->width, control->height, face);
-        CopyPageRect(1, control->x, control->y, control->width, control->height, 0, control->x, control->y);
+        ScreenKitCopy(1, control->x, control->y, control->width, control->height, 0, control->x, control->y);
         if (control->activate != nullptr) control->activate(control);
     } else if (face != nullptr) {
         DrawEncodedImageResampled(&zero, control->x, control->y, control->width, control->height, face);

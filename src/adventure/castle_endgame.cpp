@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "adventure/adventureStats.h"
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_sound.h"
 #include "adventure/adventure_card_drawing.h"

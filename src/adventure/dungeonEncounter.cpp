@@ -18,6 +18,7 @@
 #include "adventure/lair_events.h"
 #include "adventure/statwin.h"
 #include "adventure/valdrenne.h"
+#include "adventure/screen_kit.h"
 #include "adventure/visit_screen.h"
 #include "adventure/world_interface.h"
 #include "adventure/world_panels.h"
@@ -436,14 +437,14 @@ void InitDungeonScratchPage()
 {
     if (CreateGraphicsPage(9, global_screen_width, 129, 8) == nullptr) return;
     const GraphicsPage* two = g_graphics_pages[2];
-    if (two != nullptr) CopyPageRect(2, 0, 0, two->width < global_screen_width ? two->width : global_screen_width, 128, 9, 0, 0);
+    if (two != nullptr) ScreenKitCopy(2, 0, 0, two->width < global_screen_width ? two->width : global_screen_width, 128, 9, 0, 0);
 }
 
 void FreeDungeonScratchPage()
 {
     if (g_graphics_pages[9] == nullptr) return;
     const GraphicsPage* two = g_graphics_pages[2];
-    if (two != nullptr) CopyPageRect(9, 0, 0, two->width < global_screen_width ? two->width : global_screen_width, 128, 2, 0, 0);
+    if (two != nullptr) ScreenKitCopy(9, 0, 0, two->width < global_screen_width ? two->width : global_screen_width, 128, 2, 0, 0);
     FreeGraphicsPage(9);
 }
 
@@ -471,7 +472,7 @@ void DrawCastleDungeonBoard(int, int intro, int slot)
 {
     const int target = intro ? 0 : 1;
     PageBounds bounds = WholePageBounds(target, 4);
-    StretchPageRect(2, 0, 0, 640, 480, target, 0, 0, global_screen_width, global_screen_height);
+    ScreenKitStretch(2, 0, 0, 640, 480, target, 0, 0, global_screen_width, global_screen_height);
     draw_title(&bounds, slot);
     if (g_next_duel_card_id != -1) {
         char bonus[256] = "";
@@ -490,9 +491,9 @@ void DrawCastleDungeonBoard(int, int intro, int slot)
         DrawUiScaledCenteredText(text, 118, 32, 27);
     }
     if (intro) {
-        CopyPageRect(0, 0, 0, global_screen_width, global_screen_height, 1, 0, 0);
+        ScreenKitCopy(0, 0, 0, global_screen_width, global_screen_height, 1, 0, 0);
     } else {
-        CopyPageRect(1, 0, 0, global_screen_width, global_screen_height, 0, 0, 0);
+        ScreenKitCopy(1, 0, 0, global_screen_width, global_screen_height, 0, 0, 0);
     }
     PageBounds screen = WholePageBounds(0, 1);
     int px, py;
@@ -526,7 +527,7 @@ void SetDungeonPassageHighlight(int direction, int half)
     const int frames = half ? 4 : 8;
     for (int f = 0; f < frames; ++f) {
         // The figure's area comes back from the board kept in page 1.
-        CopyPageRect(1, S(x - 40), S(y - 96), S(80), S(112), 0, S(x - 40), S(y - 96));
+        ScreenKitCopy(1, S(x - 40), S(y - 96), S(80), S(112), 0, S(x - 40), S(y - 96));
         draw_player(&screen, x, y, f == 7 ? 0 : 1 + f % 4);
         DelayUiTicks(5);
         ClearQueuedKeyInput();

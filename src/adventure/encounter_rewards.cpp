@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "adventure/adventureStats.h"
 #include "adventure/adventure_card_drawing.h"
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_sound.h"

@@ -6,6 +6,7 @@
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_sound.h"
 #include "adventure/adventure_card_drawing.h"
+#include "adventure/adventure_debug_menu.h"
 #include "adventure/adventure_standins.h"
 #include "adventure/encounter_utilities.h"
 #include "adventure/creature_decks.h"
@@ -16,6 +17,7 @@
 #include "adventure/new_game.h"
 #include "adventure/shop_screen.h"
 #include "adventure/valdrenne.h"
+#include "adventure/screen_kit.h"
 #include "adventure/visit_screen.h"
 #include "adventure/wiseman_advice.h"
 #include "adventure/world_panels.h"
@@ -35,7 +37,6 @@
 #include "duel/duel_support.h"
 #include "win32/magsnd_sdl_adapter.h"
 
-int32_t g_debug_lair_event_type = -1;
 
 namespace {
 
@@ -407,7 +408,7 @@ void ShowLairBackdropTransition(const char* picture)
     LoadPcxResource(1, 0, top, picture, nullptr);
     const int x = ScaleUiCoordinate(VISIT_BACKDROP_X), y = ScaleUiCoordinate(VISIT_BACKDROP_Y);
     const int w = ScaleUiCoordinate(VISIT_BACKDROP_W), h = ScaleUiCoordinate(VISIT_BACKDROP_H);
-    StretchPageRect(1, 0, top, VISIT_BACKDROP_W, VISIT_BACKDROP_H, 1, x, y, w, h);
+    ScreenKitStretch(1, 0, top, VISIT_BACKDROP_W, VISIT_BACKDROP_H, 1, x, y, w, h);
     PageBounds one = WholePageBounds(1, 0);
     DrawVisitScreenOverlays(&one);
     if (g_graphics_pages[1] != nullptr && global_main_hdc != nullptr)

@@ -13,8 +13,7 @@
 
 #define LAIR_DRAW_LIMIT 20000
 
-// The event kind the debug menu forces, -1 none.
-extern int32_t g_debug_lair_event_type;
+// The event kind the debug menu forces (g_debug_lair_event_type, -1 none) is in adventure/adventure_debug_menu.h.
 
 // One event of a lair of colour 1-5. Answers 0.
 int RunLairExplorationEvent(int colour);

@@ -16,6 +16,7 @@
 #include "adventure/hintText.h"
 #include "adventure/valdrenne.h"
 #include "adventure/visitLocation.h"
+#include "adventure/screen_kit.h"
 #include "adventure/visit_screen.h"
 #include "adventure/wiseman_quests.h"
 #include "adventure/world_panels.h"
@@ -214,7 +215,7 @@ int RunBuyCardsConfirmPrompt(int card, int price)
     const int save_y = py, save_h = buttons_y + face_h - py;
     const bool saved = CreateGraphicsPage(8, pw + 2 * face_w, save_h, 8) != nullptr;
     const int save_x = yes_x < px ? yes_x : px, save_w = (no_x + face_w > px + pw ? no_x + face_w : px + pw) - save_x;
-    if (saved) CopyPageRect(0, save_x, save_y, save_w, save_h, 8, 0, 0);
+    if (saved) ScreenKitCopy(0, save_x, save_y, save_w, save_h, 8, 0, 0);
     PageBounds zero = WholePageBounds(0, 1);
     if (const EncodedSprite* panel = buy_sprite(0)) DrawEncodedImageResampled(&zero, px, py, pw, ph, panel);
     DrawAdventureCardSized(card, 122, 41, 75, 112, 1, "");
@@ -250,7 +251,7 @@ int RunBuyCardsConfirmPrompt(int card, int price)
         }
     }
     if (saved) {
-        CopyPageRect(8, 0, 0, save_w, save_h, 0, save_x, save_y);
+        ScreenKitCopy(8, 0, 0, save_w, save_h, 0, save_x, save_y);
         FreeGraphicsPage(8);
     }
     return answer;

@@ -26,6 +26,8 @@ StatwinFrameHook g_before_events = nullptr;
 StatwinFrameHook g_before_present = nullptr;
 StatwinData g_kept{};
 bool g_has_data = false;
+int g_show_count = 0;
+int g_last_show_type = -1;
 
 struct Rect {
     int x, y, w, h;
@@ -329,8 +331,11 @@ int statwin_init(const StatwinData* data)
 
 void statwin_show(const StatwinData* data, int type)
 {
-    if (g_renderer == nullptr || (data == nullptr && !g_has_data)) return;
+    if (data == nullptr && !g_has_data) return;
     if (data != nullptr) statwin_init(data);
+    ++g_show_count;
+    g_last_show_type = type;
+    if (g_renderer == nullptr) return;
     SDL_Texture* table[STATWIN_TEXTURES] = {};
     for (int i = 0; i < STATWIN_TEXTURES; ++i) table[i] = load_texture(g_statwin_texture_names[i]);
     if (table[0] == nullptr) {
@@ -384,6 +389,21 @@ void statwin_prefetch_quilmar_defeat_media()
 {
     prefetch("Qzvend.WEBP");
     prefetch("Qzvend.WAV");
+}
+
+const StatwinData* statwin_kept_data()
+{
+    return g_has_data ? &g_kept : nullptr;
+}
+
+int statwin_show_count()
+{
+    return g_show_count;
+}
+
+int statwin_last_show_type()
+{
+    return g_last_show_type;
 }
 
 void statwin_shutdown()

@@ -52,6 +52,11 @@ int statwin_play_video(const char* name, int x, int y);
 void statwin_prefetch_wizard_defeat_media(int colour);
 void statwin_prefetch_quilmar_defeat_media();
 void statwin_shutdown();
+// What the window was handed, for tests and the feed's checks: the kept copy (null when none), the number of
+// statwin_show calls that had data to show (with or without a renderer) and the last one's type (-1 none).
+const StatwinData* statwin_kept_data();
+int statwin_show_count();
+int statwin_last_show_type();
 
 // The scene's figures, for tests: the rows of a bar of height h filled for a strength (the fill starts at row
 // cut), the skull picture's table entry for wins (-1 none), the mana pieces revealed for a town count, and the

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "adventure/mapScreen.h"
+#include "adventure/cityInfoScreen.h"
+#include "adventure/adventureStats.h"
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_sound.h"
 #include "adventure/adventure_card_drawing.h"
@@ -469,7 +472,7 @@ int OpenTownDungeonClues(MenuControl*)
 
 int OpenTownAdventureStats(MenuControl*)
 {
-    run_town_button_screen(true, RunAdventureStatsMenu);
+    run_town_button_screen(true, [] { RunAdventureStatsMenu(); });
     return 0;
 }
 

@@ -1,3 +1,4 @@
+#include "adventure/screen_kit.h"
 #include "adventure/visit_screen.h"
 
 #include <cstdarg>
@@ -25,10 +26,6 @@ SpriteFileSet g_town_icon_frame_sprites;
 
 namespace {
 
-EncodedSprite* g_tips_frame_sprite = nullptr;
-EncodedSprite* g_tips_icon_sprite = nullptr;
-bool g_tips_cut = false;
-
 int S(int v)
 {
     return ScaleUiCoordinate(v);
@@ -38,21 +35,6 @@ int S(int v)
 int resolution_set()
 {
     return global_screen_width == 1024 ? 2 : global_screen_width == 800 ? 1 : 0;
-}
-
-// Cuts the two tips pieces from "tips.pic" once. Page 1 is scratch here: the callers load their pictures after.
-void cut_tips_pieces()
-{
-    if (g_tips_cut) return;
-    g_tips_cut = true;
-    static const int kFrame[3][4] = {{1, 1, 5, 16}, {1, 29, 6, 20}, {1, 57, 8, 27}};
-    static const int kIcon[3][4] = {{10, 1, 3, 2}, {10, 29, 5, 3}, {10, 57, 6, 9}};
-    const int r = resolution_set();
-    LoadPcxResource(1, 0, 0, "tips.pic", nullptr);
-    BeginSpriteEncodeSession();
-    g_tips_frame_sprite = EncodeSpriteFromPage(1, kFrame[r][0], kFrame[r][1], kFrame[r][2], kFrame[r][3]);
-    g_tips_icon_sprite = EncodeSpriteFromPage(1, kIcon[r][0], kIcon[r][1], kIcon[r][2], kIcon[r][3]);
-    DetachSpriteEncodeSession();  // kept for the run
 }
 
 void backdrop_rect(int* x, int* y, int* w, int* h)
@@ -66,12 +48,11 @@ void backdrop_rect(int* x, int* y, int* w, int* h)
 // The picture at the bottom of page 1, stretched into the backdrop rectangle of page 1 (the clean copy).
 void load_backdrop_into_page1(const char* picture)
 {
-    cut_tips_pieces();
     const int top = global_screen_height - VISIT_BACKDROP_H;
     LoadPcxResource(1, 0, top, picture, nullptr);
     int x, y, w, h;
     backdrop_rect(&x, &y, &w, &h);
-    StretchPageRect(1, 0, top, VISIT_BACKDROP_W, VISIT_BACKDROP_H, 1, x, y, w, h);
+    ScreenKitStretch(1, 0, top, VISIT_BACKDROP_W, VISIT_BACKDROP_H, 1, x, y, w, h);
 }
 
 // FormatMessageA reads its inserts from a va_list of pointer-sized values.
@@ -97,29 +78,17 @@ void pump_for(uint32_t ms)
 
 // ---- pages -----------------------------------------------------------------------------------------------------------
 
-void CopyPageRect(int from, int sx, int sy, int width, int height, int to, int dx, int dy)
-{
-    const PageBounds a = WholePageBounds(from, 0), b = WholePageBounds(to, 0);
-    BlitGraphicsRect(&a, sx, sy, width, height, &b, dx, dy);
-}
-
-void StretchPageRect(int from, int sx, int sy, int sw, int sh, int to, int dx, int dy, int dw, int dh)
-{
-    const PageBounds a = WholePageBounds(from, 0), b = WholePageBounds(to, 0);
-    StretchBlitGraphicsRect(&a, sx, sy, sw, sh, &b, dx, dy, dw, dh);
-}
-
 void ShowFullScreenPicture(const char* picture, int reveal_tile)
 {
     const int top = global_screen_height - 480;
     LoadPcxResource(1, 0, top, picture, nullptr);
-    StretchPageRect(1, 0, top, 640, 480, 1, 0, 0, global_screen_width, global_screen_height);
+    ScreenKitStretch(1, 0, top, 640, 480, 1, 0, 0, global_screen_width, global_screen_height);
     const GraphicsPage* one = g_graphics_pages[1];
     if (reveal_tile > 0 && one != nullptr && global_main_hdc != nullptr)
         BlitRectByRandomTileOrderInPlace(global_main_hdc, 0, 0, global_screen_width, global_screen_height, reveal_tile,
                                          reveal_tile, one->dc);
     else
-        CopyPageRect(1, 0, 0, global_screen_width, global_screen_height, 0, 0, 0);
+        ScreenKitCopy(1, 0, 0, global_screen_width, global_screen_height, 0, 0, 0);
 }
 
 int ScaleUiY240(int y)
@@ -129,11 +98,8 @@ int ScaleUiY240(int y)
 
 uint8_t* DetachSpriteEncodeSession()
 {
-    FinalizeSpriteEncodeSession();
     uint8_t* block = g_sprite_blob_base;
-    g_sprite_blob_base = nullptr;
-    g_sprite_blob_cursor = nullptr;
-    g_sprite_blob_byte_count = 0;
+    ScreenKitEndEncodeSession();
     return block;
 }
 
@@ -175,8 +141,9 @@ void DrawVisitScreenOverlays(PageBounds* bounds)
     static const int kFrame[3][2] = {{64, 72}, {80, 90}, {102, 114}};
     static const int kIcons[3][2][2] = {{{203, 47}, {431, 47}}, {{253, 60}, {538, 60}}, {{323, 77}, {688, 77}}};
     const int r = resolution_set();
-    DrawEncodedImageUnscaledClipped(bounds, kFrame[r][0], kFrame[r][1], g_tips_frame_sprite);
-    for (int k = 0; k < 2; ++k) DrawEncodedImageUnscaledClipped(bounds, kIcons[r][k][0], kIcons[r][k][1], g_tips_icon_sprite);
+    if (g_tips_frame_sprite != nullptr) DrawEncodedImageUnscaledClipped(bounds, kFrame[r][0], kFrame[r][1], g_tips_frame_sprite);
+    if (g_tips_icon_sprite != nullptr)
+        for (int k = 0; k < 2; ++k) DrawEncodedImageUnscaledClipped(bounds, kIcons[r][k][0], kIcons[r][k][1], g_tips_icon_sprite);
     PushGraphicsClipRect(nullptr, bounds, saved.left, saved.top, saved.right, saved.bottom);
 }
 
@@ -184,7 +151,7 @@ void RestoreVisitBackdrop()
 {
     int x, y, w, h;
     backdrop_rect(&x, &y, &w, &h);
-    CopyPageRect(1, x, y, w, h, 0, x, y);
+    ScreenKitCopy(1, x, y, w, h, 0, x, y);
 }
 
 void LoadVisitBackdropAndCopyToPage0(const char* picture)
@@ -197,17 +164,16 @@ void LoadVisitBackdropAndCopyToPage0(const char* picture)
 
 void AnimateVisitBackdropZoomIn(const char* picture)
 {
-    cut_tips_pieces();
     const int top = global_screen_height - VISIT_BACKDROP_H;
     LoadPcxResource(1, 0, top, picture, nullptr);
     const int full_w = ScaleUiCoordinateFrom320(256), full_h = ScaleUiY240(140), centre_y = ScaleUiY240(94);
     const int centre_x = global_screen_width / 2;
     for (int i = 2; i <= 8; ++i) {
         const int w = full_w * i / 8, h = full_h * i / 8;
-        StretchPageRect(1, 0, top, VISIT_BACKDROP_W, VISIT_BACKDROP_H, 0, centre_x - w / 2, centre_y - h / 2, w, h);
+        ScreenKitStretch(1, 0, top, VISIT_BACKDROP_W, VISIT_BACKDROP_H, 0, centre_x - w / 2, centre_y - h / 2, w, h);
         pump_for(16);
     }
-    StretchPageRect(1, 0, top, VISIT_BACKDROP_W, VISIT_BACKDROP_H, 1, centre_x - full_w / 2, centre_y - full_h / 2, full_w,
+    ScreenKitStretch(1, 0, top, VISIT_BACKDROP_W, VISIT_BACKDROP_H, 1, centre_x - full_w / 2, centre_y - full_h / 2, full_w,
                     full_h);
     PageBounds zero = WholePageBounds(0, 0);
     DrawVisitScreenOverlays(&zero);
@@ -268,7 +234,7 @@ void DrawTownMenuIconWithTooltip(int x, int y, int icon, int state, const char* 
         const EncodedSprite* frame = frame_piece(0);
         DrawEncodedImageUnscaledClipped(&one, x - 41, y - 36, frame);
         const int fw = frame != nullptr ? frame->width : 86, fh = frame != nullptr ? frame->height : 76;
-        CopyPageRect(1, x - 43, y - 38, fw, fh, 0, x - 43, y - 38);
+        ScreenKitCopy(1, x - 43, y - 38, fw, fh, 0, x - 43, y - 38);
     } else {
         DrawEncodedImageUnscaledClipped(&zero, x - 35, y - 32, picture);
         DrawEncodedImageUnscaledClipped(&zero, x - 43, y - 38, frame_piece(0));
@@ -308,7 +274,7 @@ void DrawUiScaledSprite(PageBounds* bounds, int x, int y, int width, int height,
 void CopyUiScaledGraphicsRect(int from, int x, int y, int width, int height, int to)
 {
     const int px = ScaleUiCoordinateFrom320(x), py = ScaleUiY240(y);
-    CopyPageRect(from, px, py, ScaleUiCoordinateFrom320(width), ScaleUiY240(height), to, px, py);
+    ScreenKitCopy(from, px, py, ScaleUiCoordinateFrom320(width), ScaleUiY240(height), to, px, py);
 }
 
 void FillUiScaledGraphicsRect(PageBounds* bounds, int x, int y, int width, int height, int colour)

@@ -23,9 +23,6 @@
 #define CREATURE_PICK_DRAWS 998
 
 // ---- pages -------------------------------------------------------------------------------------------------------
-// Copies and stretches between pages in pixels.
-void CopyPageRect(int from, int sx, int sy, int width, int height, int to, int dx, int dy);
-void StretchPageRect(int from, int sx, int sy, int sw, int sh, int to, int dx, int dy, int dw, int dh);
 // A 640 x 480 picture loaded at the bottom of page 1 (row screen height - 480) and stretched over the screen in page
 // 1; with reveal the screen then dissolves to it in tiles of tile x tile pixels, otherwise it is copied at once.
 void ShowFullScreenPicture(const char* picture, int reveal_tile);

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "adventure/mapScreen.h"
+#include "adventure/adventureStats.h"
 #include "adventure/adventure_card_drawing.h"
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_sound.h"

@@ -158,7 +158,11 @@ extern int32_t g_current_quest_deadline;
 extern int32_t g_current_quest_destination;
 extern int32_t g_current_quest_giver_town_index;
 extern int32_t g_siege_indicator;
-extern int32_t g_defeated_wizards_bitmap;  // bit (1 << colour) per defeated wizard; 62 all five
+// Bit (1 << colour) per defeated wizard; 62 once all five are down.
+extern int32_t g_defeated_wizards_bitmap;
+// g_encounter_opening_hand_size_modifier (the encounter's handicap level) is the duel hand-off's (duel/duel_handoff.h).
+// The number of the player's current deck (the saved games keep it).
+extern int32_t g_current_deck_number;
 // g_random_seed_initialized (1 once SeedRandomFromTickCount ran) is the duel engine's (duel/duel_entry.h).
 // Entries of deck that are not -1, and those of them without 0x4000.
 extern int32_t g_deck_total_card_count;

@@ -76,7 +76,11 @@ private:
         if (++r.idle_ < 40) return;
         r.idle_ = 0;
         r.toggle_ = !r.toggle_;
-        if (r.toggle_ && !won && !r.path_.empty()) {
+        if (r.at_final_screen) {
+            // The score and then the statistics screen, which 'd' (its done button) leaves; a click could open one
+            // of its pages instead.
+            PushQueuedKeyInput('d');
+        } else if (r.toggle_ && !won && !r.path_.empty()) {
             PushQueuedKeyInput(key_towards(r.path_.front()));
         } else if (r.toggle_) {
             // The reward: a click on the browser's large card (a click closes any other wait as well).

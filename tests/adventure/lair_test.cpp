@@ -4,6 +4,7 @@
 // the lair text routines.
 #include "location_kit.h"
 
+#include "adventure/adventure_debug_menu.h"
 #include "adventure/lair_events.h"
 #include "data/card_csv.h"
 
