@@ -22,7 +22,6 @@
 #include "duel/duel_globals.h"
 #include "duel/duel_handoff.h"
 #include "duelscreen/duel_main_window.h"
-#include "win32/winreg_compat.h"
 
 namespace {
 
@@ -71,10 +70,7 @@ protected:
     void SetUp() override
     {
         AdventureTest::SetUp();
-        HKEY key = nullptr;
-        RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Brannoquil\\Tolvagrand\\CheatOptions", 0, nullptr, 0, 0xF003F, nullptr, &key, nullptr);
-        RegSetValueExA(key, "InstaWinDuels", 0, REG_SZ, reinterpret_cast<const BYTE*>("0"), 2);
-        ValdrenneRegCloseKey(key);
+        set_developer_switch("InstaWinDuels", "0");
         SetDuelScreenRunner(scripted_duel);
         g_seen = DuelSeen{};
         g_result = 1;
