@@ -6,6 +6,7 @@
 
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_ui.h"
+#include "adventure/dungeonCluesScreen.h"
 #include "adventure/valdrenne.h"
 #include "adventure/world_panels.h"
 #include "adventure/world_records.h"
@@ -193,6 +194,7 @@ void RevealRandomCastleDungeonClue(int slot)
     do bit = 1 << internal_rand(3);
     while ((g_castle_dungeon_slots[slot].clue_bits & bit) != 0);
     g_castle_dungeon_slots[slot].clue_bits |= bit;
+    ShowDungeonClueDetailScreen(slot);
 }
 
 int RunCardBrowser(const char*, int, int, int, int)
