@@ -36,7 +36,6 @@
 #include "duelscreen/duel_main_window.h"
 #include "win32/cheat_options.h"
 #include "win32/magsnd_sdl_adapter.h"
-#include "win32/winbase_compat.h"
 #include "win32/winuser_compat.h"
 #include "win32/winuser_focus.h"
 #include "win32/winuser_geometry.h"
@@ -94,20 +93,9 @@ int towns_held_by_wizard(int colour)
 
 void put_duel_state_back()
 {
-    if (!g_one_deck_mode) {
-        for (int32_t& entry : deck)
-            if (entry != -1) entry &= ~CARD_POOL_KEPT_OUT;
-    } else {
-        OutputDebugStringA("OneDeck ONEDECK ONE DECK\n");
-    }
-    g_next_duel_card_id = -1;
-    g_opponent_starting_card_id_1 = -1;
-    g_opponent_starting_card_id_2 = -1;
-    g_duel_ai_mode_state = 0;
-    for (int& weight : g_ai_combat_value_weights) weight = 8;
+    release_duel_marks_and_bonuses();
     // A deck the set-up padded with basic lands goes back to what the player owns.
     if (g_restore_deck_after_duel) std::memcpy(deck, g_deck_restore_buffer, sizeof g_deck_restore_buffer);
-    g_duel_active = 0;
     g_attacking_creature_count = 0;
     g_duel_extra_turn_player = -1;
     g_current_phase = 0;

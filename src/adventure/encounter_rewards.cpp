@@ -19,6 +19,7 @@
 #include "adventure/adventure_ui.h"
 #include "adventure/dungeonCluesScreen.h"
 #include "adventure/duel_launch.h"
+#include "adventure/encounter_screens.h"
 #include "adventure/encounter_utilities.h"
 #include "adventure/new_game.h"
 #include "adventure/screen_pages.h"
@@ -49,34 +50,6 @@ constexpr int kTeleportDraws = 4096;
 int S(int v)
 {
     return ScaleUiCoordinate(v);
-}
-
-const MonsterDefinition& definition(int type)
-{
-    static const MonsterDefinition none{};
-    return type >= 0 && type < WORLD_CREATURE_TYPES ? g_valdrenne_monster_definitions[type] : none;
-}
-
-template <typename... Args>
-std::string line(const char* format, const Args&... args)
-{
-    char buffer[1024];
-    checked_sprintf(buffer, sizeof buffer, format, args...);
-    return buffer;
-}
-
-void show_message(const std::string& text, int x640, int y640)
-{
-    const std::string box = text + "\n";
-    RunTextMenuAt(box.c_str(), x640 < 0 ? CenteredTextMenuLeft(box.c_str()) : S(x640), S(y640));
-}
-
-void show_background(const char* picture)
-{
-    LoadPcxResource(1, 0, 0, picture, PALETTE_TARGET_APPLY);
-    const PageBounds one = WholePageBounds(1);
-    const PageBounds screen = WholePageBounds(0);
-    StretchBlitGraphicsRect(&one, 0, 0, 640, 480, &screen, 0, 0, global_screen_width, global_screen_height);
 }
 
 void draw_320_text(int font_slot, int colour, int x, int y, const char* text)
@@ -133,13 +106,13 @@ void carry_player_away()
 void show_reward(const std::string& text, int card)
 {
     if (card >= 0) DrawAdventureCard(card, 160, 112, 1, nullptr);
-    show_message(text, 140, 320);
+    ShowEncounterMessage(text, 140, 320);
 }
 
 void show_cards_won(const int* cards, int n)
 {
     PlayDuelMusic(DUEL_MUSIC_WON);
-    show_background("winbak01.pic");
+    ShowEncounterBackground("winbak01.pic");
     for (int k = 0; k < n; ++k) {
         // The rarity word of the card browser's list: Common, Uncommon, Rare, Special.
         DrawAdventureCard(cards[k], EncounterRewardCardX(k, n), 16 + internal_rand(10), 1,
@@ -172,8 +145,8 @@ void give_cards_or_clue(int creature_type, const int* cards, int n)
     for (int bit = 0x1; bit <= 0x8; bit <<= 1) rule_bits += (place.rules & bit) != 0;
     if (rule_bits <= 2) draw_320_text(1, 200, 100, 219, AdvLine(g_adv_encounter_postduel, rule_bits));
     RandomlyClearDungeonRuleFlag();
-    const std::string text = line(AdvLine(g_adv_encounter_postduel, IsCreatureTypeFeminine(creature_type) ? 3 : 4),
-                                  definition(creature_type).name) +
+    const std::string text = EncounterLine(AdvLine(g_adv_encounter_postduel, IsCreatureTypeFeminine(creature_type) ? 3 : 4),
+                                  EncounterCreature(creature_type).name) +
                              "\n" + AdvLine(g_adv_encounter_postduel, 5) + "\n";
     if (RunTextMenuAtScaled(text.c_str(), 64, 124) != 0) {
         RevealRandomCastleDungeonClue(hint);
@@ -187,14 +160,14 @@ void give_amulet(int wizard_colour)
 {
     if (wizard_colour < 1 || wizard_colour > 5) return;
     g_amulet_inventory[wizard_colour - 1] += 1;
-    show_background("winbak02.pic");
+    ShowEncounterBackground("winbak02.pic");
     static const int kAvatar[5] = {2, 1, 4, 3, 0};
     if (const EncodedSprite* amulet = g_world_magic_avatar_sprites[kAvatar[wizard_colour - 1]]) {
         const PageBounds screen = WholePageBounds(0);
         DrawEncodedImageResampled(&screen, 147 * global_screen_width / 320, 189 * global_screen_height / 240,
                                   26 * global_screen_width / 320, 34 * global_screen_height / 240, amulet);
     }
-    show_message(AdvLine(g_adv_encounter_postduel, 7), -1, 300);
+    ShowEncounterMessage(AdvLine(g_adv_encounter_postduel, 7), -1, 300);
 }
 
 }  // namespace
@@ -220,17 +193,17 @@ int PickEncounterRewardCards(int reward_level, int wizard_colour, int* cards, in
 
 int ApplyEncounterSpecialRewards(int creature_type, int flags)
 {
-    const MonsterDefinition& d = definition(creature_type);
+    const MonsterDefinition& d = EncounterCreature(creature_type);
     const int opening = FindCardIndexByCsvid(d.opening_card);
     int applied = 0;
     if (flags & 0x1) {
         g_next_duel_life_delta += g_life[0] - g_player_starting_life;
-        show_reward(line(AdvLine(g_adv_encounter_postduel, 16), g_life[0]), -1);
+        show_reward(EncounterLine(AdvLine(g_adv_encounter_postduel, 16), g_life[0]), -1);
         applied |= 0x1;
     }
     if (flags & 0x800) {
         g_next_duel_card_id = 1 + internal_rand(4);
-        show_reward(line(AdvLine(g_adv_encounter_postduel, 17), g_next_duel_card_id), -1);
+        show_reward(EncounterLine(AdvLine(g_adv_encounter_postduel, 17), g_next_duel_card_id), -1);
         applied |= 0x800;
     }
     if (flags & 0x402) {
@@ -240,7 +213,7 @@ int ApplyEncounterSpecialRewards(int creature_type, int flags)
     }
     if ((flags & 0x4) && opening != -1) {
         add_to_pool(opening);
-        show_reward(line(AdvLine(g_adv_encounter_postduel, 19), card_name(opening)), opening);
+        show_reward(EncounterLine(AdvLine(g_adv_encounter_postduel, 19), card_name(opening)), opening);
         applied |= 0x4;
     }
     if (flags & 0x10) {
@@ -250,14 +223,14 @@ int ApplyEncounterSpecialRewards(int creature_type, int flags)
     }
     if ((flags & 0x20) && opening >= 6) {
         g_next_duel_card_id = opening;
-        show_reward(line(AdvLine(g_adv_encounter_postduel, 21), card_name(opening)), opening);
+        show_reward(EncounterLine(AdvLine(g_adv_encounter_postduel, 21), card_name(opening)), opening);
         applied |= 0x20;
     }
     if (flags & 0x180) {
         const int artifact = PickRandomCardMatchingTypeAndColor(CARD_TYPE_ARTIFACT, 1);
         if (artifact >= 6 && (global_cards_data[artifact].type & CARD_TYPE_ARTIFACT) != 0) {
             g_next_duel_card_id = artifact;
-            show_reward(line(AdvLine(g_adv_encounter_postduel, 21), card_name(artifact)), artifact);
+            show_reward(EncounterLine(AdvLine(g_adv_encounter_postduel, 21), card_name(artifact)), artifact);
             applied |= flags & 0x180;
         }
     }
@@ -304,9 +277,9 @@ void SettleEncounterRewards(int creature_type, int wizard_colour, int reward_lev
     show_cards_won(cards, n);
     give_cards_or_clue(creature_type, cards, n);
     RecountDeckCardTotals();
-    if (g_deck_total_card_count > 449) show_message(line(AdvLine(g_adv_encounter_postduel, 31), g_deck_total_card_count), -1, 256);
+    if (g_deck_total_card_count > 449) ShowEncounterMessage(EncounterLine(AdvLine(g_adv_encounter_postduel, 31), g_deck_total_card_count), -1, 256);
 
-    const MonsterDefinition& d = definition(creature_type);
+    const MonsterDefinition& d = EncounterCreature(creature_type);
     int flags = special_rules ? d.reward_flags : 0;
     if (internal_rand(40) < reward_level) {
         give_amulet(wizard_colour);
@@ -315,12 +288,12 @@ void SettleEncounterRewards(int creature_type, int wizard_colour, int reward_lev
     }
     if (flags != 0) {
         PlaySoundEffectOnChannel("x:sound\\treasure.wav", ADVENTURE_SOUND_EFFECT_SLOT, 100, 100, 0);
-        show_background("winbak02.pic");
+        ShowEncounterBackground("winbak02.pic");
         DrawCreaturePortrait(creature_type, S(140), S(35), 1, 0);
         const int intro = 8 + 2 * (g_valdrenne_difficulty < 0 ? 0 : g_valdrenne_difficulty > 3 ? 3 : g_valdrenne_difficulty) +
                           (IsPlayerAvatarFemale() ? 0 : 1);
         PageBounds screen = WholePageBounds(0, 1);
-        DrawTextAt(&screen, 255, 140, 280, "%s", line(AdvLine(g_adv_encounter_postduel, intro), d.name).c_str());
+        DrawTextAt(&screen, 255, 140, 280, "%s", EncounterLine(AdvLine(g_adv_encounter_postduel, intro), d.name).c_str());
         ApplyEncounterSpecialRewards(creature_type, flags);
     }
     LearnPlayerDeck(wizard_colour, reward_level);

@@ -119,15 +119,7 @@ int BuildQuestStatusMessage()
 
     char name[128];
     valdrenne_copy_cut(name, sizeof name, BuildTownDisplayName(destination));
-    const int quadrant = GetRelativeWorldQuadrant(town.tile_x, town.tile_y);
-    int line;
-    if (quadrant == g_current_quest_data) {
-        line = 14 + quadrant;
-    } else {
-        g_current_quest_data = -1;
-        line = type < 0 ? 11 : (type != 0 && type != 2) ? 13 : 12;
-    }
-    append(AdvLine(g_adv_queststatus, line), std::array<FormatArg, 1>{format_arg(name)});
+    append(AdvLine(g_adv_queststatus, QuestStatusDirectionLine(town.tile_x, town.tile_y)), std::array<FormatArg, 1>{format_arg(name)});
     append("\n");
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "adventure/world_view.h"
 #include "adventure/adventure_text_files.h"
 #include "adventure/adventure_ui.h"
+#include "adventure/duel_launch.h"
 #include "adventure/iniFile.h"
 #include "adventure/name_entry.h"
 #include "adventure/new_game.h"
@@ -379,6 +380,8 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show)
         return start_up_failure("Couldn't load the strings from the AdvBlocks.TXT file");
     InitializeDuelUiGlobalIds();
     InstallAdventureSaveHooks();
+    // The creature definitions for the duels and the card picker for the lists shown outside them.
+    InstallDuelEncounterWorld();
     g_frontbuffer_direct_blit_enabled = 0;
     g_app_instance = instance;
 

@@ -22,6 +22,7 @@
 #include "adventure/dungeonCluesScreen.h"
 #include "adventure/duel_launch.h"
 #include "adventure/encounter_rewards.h"
+#include "adventure/encounter_screens.h"
 #include "adventure/encounter_utilities.h"
 #include "adventure/new_game.h"
 #include "adventure/screen_pages.h"
@@ -57,46 +58,15 @@ int S(int v)
     return ScaleUiCoordinate(v);
 }
 
-const MonsterDefinition& definition(int type)
-{
-    static const MonsterDefinition none{};
-    return type >= 0 && type < WORLD_CREATURE_TYPES ? g_valdrenne_monster_definitions[type] : none;
-}
-
 const char* wizard_name(int colour)
 {
     return colour >= 1 && colour <= 5 ? g_adv_wizardnames[colour] : "";
 }
 
-// One formatted line of a section with the texts and numbers the call site supplies.
-template <typename... Args>
-std::string line(const char* format, const Args&... args)
-{
-    char buffer[1024];
-    checked_sprintf(buffer, sizeof buffer, format, args...);
-    return buffer;
-}
-
-// A text shown in a box until a key or click (a menu without options).
-void show_message(const std::string& text, int x640, int y640)
-{
-    const std::string box = text + "\n";
-    RunTextMenuAt(box.c_str(), x640 < 0 ? CenteredTextMenuLeft(box.c_str()) : S(x640), S(y640));
-}
-
-void show_message_scaled(const std::string& text, int x, int y)
+void show_scaled_message(const std::string& text, int x, int y)
 {
     const std::string box = text + "\n";
     RunTextMenuAtScaled(box.c_str(), x, y);
-}
-
-// A 640 x 480 picture over the whole screen with its palette.
-void show_background(const char* picture)
-{
-    LoadPcxResource(1, 0, 0, picture, PALETTE_TARGET_APPLY);
-    const PageBounds one = WholePageBounds(1);
-    const PageBounds screen = WholePageBounds(0);
-    StretchBlitGraphicsRect(&one, 0, 0, 640, 480, &screen, 0, 0, global_screen_width, global_screen_height);
 }
 
 void set_menu_colours(int normal, int selected)
@@ -201,7 +171,7 @@ void leave_to_black()
 
 void lose_ante_card(int card, const char* caption)
 {
-    show_background("losedul2.pic");
+    ShowEncounterBackground("losedul2.pic");
     DrawAdventureCard(card, 23, 80, 1, caption);
     WaitForInputEvent();
     RemoveCardFromDeckById(card);
@@ -214,20 +184,20 @@ int run_offer(Encounter& e)
     const int gift = internal_rand(3);
     const int amulet = internal_rand(5);
     const int amulets = 1 + internal_rand(3);
-    const MonsterDefinition& d = definition(e.type);
+    const MonsterDefinition& d = EncounterCreature(e.type);
     const int gold = (d.tier + internal_rand(10) - g_valdrenne_difficulty) * 10;
     std::string text = std::string(AdvLine(g_adv_encounter_preduel, 17)) + "\n";
     if (offer == 2)
-        text += line(AdvLine(g_adv_encounter_preduel, 20), g_adv_cityname_manacastle[e.colour >= 1 && e.colour <= 5 ? e.colour : 0]);
+        text += EncounterLine(AdvLine(g_adv_encounter_preduel, 20), g_adv_cityname_manacastle[e.colour >= 1 && e.colour <= 5 ? e.colour : 0]);
     else
         text += AdvLine(g_adv_encounter_preduel, 18 + offer);
     text += "\n";
     if (gift == 0)
-        text += line(AdvLine(g_adv_encounter_preduel, 21), gold);
+        text += EncounterLine(AdvLine(g_adv_encounter_preduel, 21), gold);
     else if (gift == 1)
         text += AdvLine(g_adv_encounter_preduel, 22);
     else
-        text += line(AdvLine(g_adv_encounter_preduel, 23), amulets, AdvLine(g_adv_encounter_preduel, (amulets == 1 ? 24 : 29) + amulet));
+        text += EncounterLine(AdvLine(g_adv_encounter_preduel, 23), amulets, AdvLine(g_adv_encounter_preduel, (amulets == 1 ? 24 : 29) + amulet));
     text += std::string("\n") + AdvLine(g_adv_encounter_preduel, 34) + "\n";
     int answer = RunTextMenuAt(text.c_str(), S(128), S(192));
 
@@ -268,7 +238,7 @@ int run_offer(Encounter& e)
             }
             char town_name[128];
             std::snprintf(town_name, sizeof town_name, "%s", town > 0 && town < WORLD_TOWN_SLOTS ? BuildTownDisplayName(town) : "");
-            show_message(line(AdvLine(g_adv_encounter_preduel, 38), AdvLine(g_adv_worldmagic_names, magics[choice]), town_name), -1, 256);
+            ShowEncounterMessage(EncounterLine(AdvLine(g_adv_encounter_preduel, 38), AdvLine(g_adv_worldmagic_names, magics[choice]), town_name), -1, 256);
             AnimatePaletteToColor(nullptr, g_default_palette_fade_steps);
             ShowWorldMapScreen(0);
             AnimatePaletteToColor(nullptr, g_default_palette_fade_steps);
@@ -279,7 +249,7 @@ int run_offer(Encounter& e)
     if (answer == 0 && offer == 2) {
         const int castle = e.colour - 1;
         if (e.colour >= 1 && e.colour <= 5 && g_world_magic_town_flags[castle] != 0) {
-            show_message_scaled(line(AdvLine(g_adv_encounter_preduel, 39), g_adv_cityname_manacastle[e.colour]), 84, 116);
+            show_scaled_message(EncounterLine(AdvLine(g_adv_encounter_preduel, 39), g_adv_cityname_manacastle[e.colour]), 84, 116);
         } else if (castle >= 0 && castle < 5 && (g_castle_dungeon_slots[castle].clue_bits & 7) != 7) {
             AnimatePaletteToColor(nullptr, g_default_palette_fade_steps);
             RevealRandomCastleDungeonClue(castle);
@@ -304,14 +274,14 @@ int run_offer(Encounter& e)
 void apply_special_rules(Encounter& e, int handicap)
 {
     PlaySoundEffectOnChannel("x:sound\\dsummon.wav", ADVENTURE_SOUND_EFFECT_SLOT, 100, 100, 0);
-    const MonsterDefinition& d = definition(e.type);
+    const MonsterDefinition& d = EncounterCreature(e.type);
     const int flags = d.encounter_flags;
     if ((flags & 0x04) != 0 && internal_rand(3) == 0) {
         char path[CREATURE_DECK_PATH_BYTES];
-        BuildCreatureDeckFileName(definition(1 + internal_rand(35)).deck_number, path, sizeof path);
+        BuildCreatureDeckFileName(EncounterCreature(1 + internal_rand(35)).deck_number, path, sizeof path);
         ClearAndLoadInitialLibraryFromDeckFile(path, 0, 0, -1);
         g_selected_wizard_color = 0;
-        show_message(AdvLine(g_adv_encounter_preduel, 43), 160, 160);
+        ShowEncounterMessage(AdvLine(g_adv_encounter_preduel, 43), 160, 160);
     }
     if ((flags & 0x110) != 0 && internal_rand(3) == 0 && g_current_quest_type != -e.type) {
         int companion = -1;
@@ -323,24 +293,24 @@ void apply_special_rules(Encounter& e, int handicap)
             DrawCreaturePortrait(companion, S(320), S(10), 0, 1);
             char with_article[128];
             std::snprintf(with_article, sizeof with_article, "%s", BuildCreatureNameWithArticle(companion));
-            show_message(line(AdvLine(g_adv_encounter_preduel, 44), d.name, with_article), 160, 120);
+            ShowEncounterMessage(EncounterLine(AdvLine(g_adv_encounter_preduel, 44), d.name, with_article), 160, 120);
             e.type = companion;
-            e.reward_level = definition(companion).tier / 2 + g_current_encounter_strength;
+            e.reward_level = EncounterCreature(companion).tier / 2 + g_current_encounter_strength;
         }
     }
-    const MonsterDefinition& now = definition(e.type);
+    const MonsterDefinition& now = EncounterCreature(e.type);
     if ((flags & 0xC1) != 0) g_opponent_starting_card_id_1 = FindCardIndexByCsvid(d.opening_card);
     std::string text;
     bool silent = false;
     if ((flags & 0x02) != 0) {
         if (g_monster_timer % 3 == 0)
-            text = line(AdvLine(g_adv_encounter_preduel, 45), now.name);
+            text = EncounterLine(AdvLine(g_adv_encounter_preduel, 45), now.name);
         else
             silent = true;
     }
     if ((flags & 0x08) != 0) {
         g_force_opponent_starts_duel = 1;
-        text = line(AdvLine(g_adv_encounter_preduel, 46), now.name);
+        text = EncounterLine(AdvLine(g_adv_encounter_preduel, 46), now.name);
     }
     if ((flags & 0xC1) != 0) {
         if (handicap < 0) {
@@ -348,10 +318,10 @@ void apply_special_rules(Encounter& e, int handicap)
             g_opponent_starting_card_id_1 = -1;
             silent = true;
         } else if (g_opponent_starting_card_id_1 != -1) {
-            text = line(AdvLine(g_adv_encounter_preduel, 47), now.name, global_cards_data[g_opponent_starting_card_id_1].short_name);
+            text = EncounterLine(AdvLine(g_adv_encounter_preduel, 47), now.name, global_cards_data[g_opponent_starting_card_id_1].short_name);
         }
     }
-    if (!silent && !text.empty()) show_message(text, 180, 140);
+    if (!silent && !text.empty()) ShowEncounterMessage(text, 180, 140);
 }
 
 void remove_nearby_creatures(const Encounter& e)
@@ -400,11 +370,11 @@ int fight(Encounter& e)
 
 int after_no_winner(const Encounter& e)
 {
-    show_background("losedul2.pic");
+    ShowEncounterBackground("losedul2.pic");
     DrawCreaturePortrait(e.type, global_screen_width / 4, S(60), 1, 0);
     PageBounds screen = WholePageBounds(0, 1);
     const int lh = GetFontLineHeight(1) * 480 / global_screen_height;
-    DrawTextAt(&screen, 202, 320, 300, "%s", line(AdvLine(g_adv_encounter_postduel, IsCreatureTypeFeminine(e.type) ? 28 : 29), definition(e.type).name).c_str());
+    DrawTextAt(&screen, 202, 320, 300, "%s", EncounterLine(AdvLine(g_adv_encounter_postduel, IsCreatureTypeFeminine(e.type) ? 28 : 29), EncounterCreature(e.type).name).c_str());
     DrawTextAt(&screen, 202, 320, 300 + 4 * lh, "%s", AdvLine(g_adv_encounter_postduel, 30));
     WaitForInputEvent();
     return -1;
@@ -413,7 +383,7 @@ int after_no_winner(const Encounter& e)
 int after_loss(const Encounter& e)
 {
     PlayDuelMusic(DUEL_MUSIC_LOST);
-    show_background("losedul2.pic");
+    ShowEncounterBackground("losedul2.pic");
     AddJournalEntry(2, e.type);
     for (int j = 0; j < 3; ++j)
         if (global_ante_cards[0][j] != -1) lose_ante_card(global_ante_cards[0][j], AdvLine(g_adv_encounter_postduel, 27));
@@ -437,7 +407,7 @@ int after_win(Encounter& e)
 
 int EncounterRewardLevel(int creature_type)
 {
-    const MonsterDefinition& d = definition(creature_type);
+    const MonsterDefinition& d = EncounterCreature(creature_type);
     return d.kind == 11 || d.kind == 12 ? 0 : d.strength + d.tier / 2;
 }
 
@@ -459,7 +429,7 @@ int EncounterPlaceClass(int slot, int wizard_colour)
 
 int EncounterHandicap(int creature_type, int wizard_colour)
 {
-    const int kind = definition(creature_type).kind;
+    const int kind = EncounterCreature(creature_type).kind;
     if (kind == 11) {
         const int first = 2 * (wizard_colour >= 1 && wizard_colour <= 5 ? wizard_colour : 0);
         for (int m = first; m < first + 2 && m >= 2 && m < WORLD_MAGIC_COUNT; ++m)
@@ -482,7 +452,7 @@ bool EncounterOffersBribe(int last_ante_pool_index, int place_class, int bribe_c
 
 int PickPlayerEncounterAnte(int creature_type)
 {
-    const int count = definition(creature_type).kind == 12 ? 3 : 1;
+    const int count = EncounterCreature(creature_type).kind == 12 ? 3 : 1;
     int index = -1;
     for (int j = 0; j < count; ++j) {
         index = random_pool_ante_index();
@@ -494,7 +464,7 @@ int PickPlayerEncounterAnte(int creature_type)
 
 int PickOpponentEncounterAnte(int creature_type)
 {
-    const int own = definition(creature_type).deck_number;
+    const int own = EncounterCreature(creature_type).deck_number;
     for (;;) {
         const int card = DrawRandomCardFromInitialLibrary(1);
         if (card == -1) return -1;
@@ -523,7 +493,7 @@ int RunWorldLairMonsterEncounter(int slot, int wizard_colour)
     e.slot = slot;
     e.colour = wizard_colour;
     e.type = here.creature_type;
-    e.kind = definition(e.type).kind;
+    e.kind = EncounterCreature(e.type).kind;
     e.reward_level = EncounterRewardLevel(e.type);
     e.place_class = EncounterPlaceClass(slot, wizard_colour);
     e.special = ((g_monster_timer >> 2) % 3) == 0;
@@ -531,7 +501,7 @@ int RunWorldLairMonsterEncounter(int slot, int wizard_colour)
     LoadAdventureDialogFramesFrom("dbox2.spr");
     set_menu_colours(213, 210);
     g_current_encounter_color = wizard_colour;
-    g_current_encounter_strength = definition(e.type).strength;
+    g_current_encounter_strength = EncounterCreature(e.type).strength;
     PlayDuelMusic(DUEL_MUSIC_DUEL);
     for (auto& list : global_ante_cards)
         for (int32_t& card : list) card = -1;
@@ -542,12 +512,12 @@ int RunWorldLairMonsterEncounter(int slot, int wizard_colour)
     draw_preduel_screen(e);
 
     const bool feminine = IsWizardColorFeminine(wizard_colour) != 0;
-    const MonsterDefinition& d = definition(e.type);
+    const MonsterDefinition& d = EncounterCreature(e.type);
     if (e.kind == 11) {
         draw_ante_cards(e);
-        const std::string text = line(AdvLine(g_adv_encounter_preduel, feminine ? 41 : 42), wizard_name(wizard_colour)) + "\n" +
-                                 line(AdvLine(g_adv_encounter_preduel, 11), d.name);
-        show_message(text, -1, 256);
+        const std::string text = EncounterLine(AdvLine(g_adv_encounter_preduel, feminine ? 41 : 42), wizard_name(wizard_colour)) + "\n" +
+                                 EncounterLine(AdvLine(g_adv_encounter_preduel, 11), d.name);
+        ShowEncounterMessage(text, -1, 256);
         StopWorldLocationMusic();
     } else {
         bool first_showing = true;
@@ -559,24 +529,24 @@ int RunWorldLairMonsterEncounter(int slot, int wizard_colour)
             if (e.place_class == 2) {
                 char town[128];
                 std::snprintf(town, sizeof town, "%s", BuildTownDisplayName(FindNearestTownIndex(here.x / 32, here.y / 32)));
-                text = line(AdvLine(g_adv_encounter_preduel, feminine ? 5 : 6), wizard_name(wizard_colour), town);
+                text = EncounterLine(AdvLine(g_adv_encounter_preduel, feminine ? 5 : 6), wizard_name(wizard_colour), town);
             } else if (e.place_class == 1) {
-                text = line(AdvLine(g_adv_encounter_preduel, feminine ? 3 : 4), wizard_name(wizard_colour));
+                text = EncounterLine(AdvLine(g_adv_encounter_preduel, feminine ? 3 : 4), wizard_name(wizard_colour));
             } else if (cowed) {
-                text = line(AdvLine(g_adv_encounter_preduel, feminine ? 9 : 10), d.plural, wizard_name(wizard_colour));
+                text = EncounterLine(AdvLine(g_adv_encounter_preduel, feminine ? 9 : 10), d.plural, wizard_name(wizard_colour));
             } else {
-                text = line(AdvLine(g_adv_encounter_preduel, feminine ? 7 : 8), wizard_name(wizard_colour));
+                text = EncounterLine(AdvLine(g_adv_encounter_preduel, feminine ? 7 : 8), wizard_name(wizard_colour));
             }
             text += "\n";
             text += e.place_class == 0 && cowed ? std::string(AdvLine(g_adv_encounter_preduel, 12))
-                                                : line(AdvLine(g_adv_encounter_preduel, 11), d.name);
+                                                : EncounterLine(AdvLine(g_adv_encounter_preduel, 11), d.name);
             text += "\n";
             enum class Choice { Fight, Bribe, Riddle, ChangeAnte };
             Choice options[4] = {Choice::Fight, Choice::Fight, Choice::Fight, Choice::Fight};
             int n = 1;
             const int cost = EncounterBribeCost(e.reward_level);
             if (EncounterOffersBribe(e.last_ante_index, e.place_class, cost, wins)) {
-                text += line(AdvLine(g_adv_encounter_preduel, 13), cost) + "\n";
+                text += EncounterLine(AdvLine(g_adv_encounter_preduel, 13), cost) + "\n";
                 options[n++] = Choice::Bribe;
             }
             if (EncounterOffersRiddle(wins, e.place_class)) {

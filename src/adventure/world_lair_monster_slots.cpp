@@ -16,6 +16,7 @@
 #include "adventure/adventure_text_files.h"
 #include "adventure/adventure_ui.h"
 #include "adventure/duel_launch.h"
+#include "adventure/encounter_screens.h"
 #include "adventure/encounter_utilities.h"
 #include "adventure/screen_pages.h"
 #include "adventure/valdrenne.h"
@@ -77,12 +78,6 @@ const char* const kRoamingSounds[11] = {
     "x:sound\\flyer.wav",
     "x:sound\\archmage.wav",
 };
-
-const MonsterDefinition& definition(int type)
-{
-    static const MonsterDefinition none{};
-    return type >= 0 && type < WORLD_CREATURE_TYPES ? g_valdrenne_monster_definitions[type] : none;
-}
 
 int tile_colours(int x, int y)
 {
@@ -151,7 +146,7 @@ bool respawn(int i)
     const bool strong = r == 0 || r == 1 || r == 2 || r == 4;
     int tier = RoamingSpawnTier(r, strong ? internal_rand(200) : 0);
     const bool quest = g_current_quest_type >= -99 && g_current_quest_type <= -1;
-    if (i == 0 && quest) tier = definition(-g_current_quest_type).tier;
+    if (i == 0 && quest) tier = EncounterCreature(-g_current_quest_type).tier;
 
     int type = 0;
     if (tier != 0) {
@@ -159,7 +154,7 @@ bool respawn(int i)
         if (g_valdrenne_difficulty == 0 && i == 5) return true;
         if (static_cast<int64_t>(g_monster_timer) - slot.spawn_stamp < RoamingSpawnDelayFrames()) return true;
         type = PickRandomCreatureTypeForWizardTier(colour, tier);
-        if (type > 0 && wins_over(colour, definition(type).kind) >= 9) {
+        if (type > 0 && wins_over(colour, EncounterCreature(type).kind) >= 9) {
             slot.creature_type = -1;
             return true;
         }
@@ -171,7 +166,7 @@ bool respawn(int i)
     slot.heading = 0;
     slot.steps = 0;
 
-    const MonsterDefinition& d = definition(type);
+    const MonsterDefinition& d = EncounterCreature(type);
     if ((d.colours & (1 << colour)) != 0 && (g_defeated_wizards_bitmap & (1 << colour)) != 0) {
         const int others = d.colours & 0x3E & ~(1 << colour);
         if (others == 0 || (others & g_defeated_wizards_bitmap) != 0) {
@@ -218,7 +213,7 @@ void meet(int i)
 
 void roaming_sound(const LairMonsterSlot& slot, int d)
 {
-    const int kind = definition(slot.creature_type).kind;
+    const int kind = EncounterCreature(slot.creature_type).kind;
     if (kind < 1 || kind > 10) return;
     if (!g_creature_encounter_sound_is_first) sound_unload(ADVENTURE_SOUND_EFFECT_SLOT);
     g_creature_encounter_sound_is_first = 0;
@@ -236,7 +231,7 @@ void update_slot(int i)
         if (slot.creature_type == -1 || far) respawn(i);
     }
     if (slot.creature_type < 0 || slot.creature_type >= WORLD_CREATURE_TYPES) return;
-    const MonsterDefinition& def = definition(slot.creature_type);
+    const MonsterDefinition& def = EncounterCreature(slot.creature_type);
     if (slot.creature_type > 0) LoadCreatureEncounterSprites(slot.creature_type, i, i + 8);
 
     int target_x = g_world_player_x, target_y = g_world_player_y;
@@ -319,14 +314,6 @@ void show_news(const std::string& text)
     WaitForInputEvent();
 }
 
-template <typename... Args>
-std::string line(const char* format, const Args&... args)
-{
-    char buffer[1024];
-    checked_sprintf(buffer, sizeof buffer, format, args...);
-    return buffer;
-}
-
 int towns_held(int colour)
 {
     int n = 0;
@@ -386,7 +373,7 @@ int64_t RoamingSpawnDelayFrames()
 int CreatureStepSize(int creature_type)
 {
     static const int kByKind[11] = {0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 1};
-    const MonsterDefinition& d = definition(creature_type);
+    const MonsterDefinition& d = EncounterCreature(creature_type);
     if ((d.movement_flags & 0x01) != 0) return 2;
     return d.kind >= 0 && d.kind <= 10 ? kByKind[d.kind] : 1;
 }
@@ -435,7 +422,7 @@ void LoadCreatureEncounterSprites(int creature_type, int entry, int shadow_entry
 
 void PlayCreatureEncounterSound(int creature_type, int volume, int pitch, int pan)
 {
-    const int kind = definition(creature_type).kind;
+    const int kind = EncounterCreature(creature_type).kind;
     if (kind < 1 || kind > 10) return;
     if (!g_creature_encounter_sound_is_first) sound_unload(ADVENTURE_SOUND_EFFECT_SLOT);
     g_creature_encounter_sound_is_first = 0;
@@ -506,7 +493,7 @@ void StartWizardTownSiege()
     std::snprintf(army_name, sizeof army_name, "%s", BuildCreatureNameWithArticle(army.creature_type));
     std::snprintf(town_name, sizeof town_name, "%s", BuildTownDisplayName(target));
     show_news(std::string(AdvLine(g_adv_newsflash, 0)) + "\n" +
-              line(AdvLine(g_adv_newsflash, 1), g_adv_wizardnames[attacker], army_name, town_name));
+              EncounterLine(AdvLine(g_adv_newsflash, 1), g_adv_wizardnames[attacker], army_name, town_name));
     RefreshAdventureInterfaceLayout();
     g_siege_indicator = 1;
 }
@@ -528,11 +515,11 @@ void ResolveWizardTownSiege()
     char town_name[128];
     std::snprintf(town_name, sizeof town_name, "%s", BuildTownDisplayName(t));
     std::string text = std::string(AdvLine(g_adv_newsflash, 0)) + "\n" +
-                       line(AdvLine(g_adv_newsflash, feminine ? 4 : 5), g_adv_wizardnames[colour], town_name) + "\n";
+                       EncounterLine(AdvLine(g_adv_newsflash, feminine ? 4 : 5), g_adv_wizardnames[colour], town_name) + "\n";
     if (held >= limit)
         text += AdvLine(g_adv_newsflash, feminine ? 8 : 9);
     else
-        text += line(AdvLine(g_adv_newsflash, feminine ? 6 : 7), limit - held);
+        text += EncounterLine(AdvLine(g_adv_newsflash, feminine ? 6 : 7), limit - held);
     if ((town.flags & 0x01) != 0) {
         town.flags &= ~0x01;
         text += std::string("\n") + AdvLine(g_adv_newsflash, 10);
@@ -546,7 +533,7 @@ void ResolveWizardTownSiege()
     g_siege_indicator = 0;
     if (held < limit) return;
     const std::string lost = std::string(AdvLine(g_adv_questfailed, 1)) + "\n" +
-                             line(AdvLine(g_adv_questfailed, feminine ? 2 : 3), g_adv_wizardnames[colour]) + "\n" +
+                             EncounterLine(AdvLine(g_adv_questfailed, feminine ? 2 : 3), g_adv_wizardnames[colour]) + "\n" +
                              AdvLine(g_adv_questfailed, 5);
     ShowGameOverScreenAndExit(lost.c_str(), 16, 12);
 }

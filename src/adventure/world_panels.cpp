@@ -160,6 +160,14 @@ int FindDeckSlotForQuestColorAndType(int colour, int type_mask)
     return 0;
 }
 
+int QuestStatusDirectionLine(int x, int y)
+{
+    const int quadrant = GetRelativeWorldQuadrant(x, y);
+    if (quadrant == g_current_quest_data) return 14 + quadrant;
+    g_current_quest_data = -1;
+    return g_current_quest_type < -100 ? 11 : g_current_quest_type == 1 ? 13 : 12;
+}
+
 int ScaleUiCoordinateFrom320(int v)
 {
     return v * global_screen_width / 320;
@@ -289,14 +297,7 @@ void DrawAdventureQuestStatusPanel(int draw)
             checked_format_append(text, size, "\n", {});
         }
         if (direction) {
-            const int quadrant = GetRelativeWorldQuadrant(town.tile_x, town.tile_y);
-            int line;
-            if (quadrant == g_current_quest_data) {
-                line = 14 + quadrant;
-            } else {
-                g_current_quest_data = -1;
-                line = g_current_quest_type < -100 ? 11 : g_current_quest_type == 1 ? 13 : 12;
-            }
+            const int line = QuestStatusDirectionLine(town.tile_x, town.tile_y);
             checked_format_append(text, size, line_of(g_adv_queststatus, 26, line), std::array<FormatArg, 1>{format_arg(name)});
         }
     }

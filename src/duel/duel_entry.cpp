@@ -498,6 +498,17 @@ int play_duel(void*, int creature_type)
         next = 1 - next;
     }
 
+    release_duel_marks_and_bonuses();
+
+    const bool human = player_alive(0);
+    const bool computer = player_alive(1);
+    if (human && !computer) return DUEL_RESULT_WON;
+    if (computer && !human) return DUEL_RESULT_LOST;
+    return DUEL_RESULT_NONE;
+}
+
+void release_duel_marks_and_bonuses()
+{
     if (!g_one_deck_mode) {
         for (int i = 0; i < CARD_POOL_ENTRIES; ++i)
             if (deck[i] != -1) deck[i] &= ~CARD_POOL_KEPT_OUT;
@@ -510,12 +521,6 @@ int play_duel(void*, int creature_type)
     g_duel_ai_mode_state = 0;
     for (int& weight : g_ai_combat_value_weights) weight = 8;
     g_duel_active = 0;
-
-    const bool human = player_alive(0);
-    const bool computer = player_alive(1);
-    if (human && !computer) return DUEL_RESULT_WON;
-    if (computer && !human) return DUEL_RESULT_LOST;
-    return DUEL_RESULT_NONE;
 }
 
 void reset_duel_globals()

@@ -3,7 +3,6 @@
 // creature type.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -193,19 +192,14 @@ TEST(CreatureDeckFiles, NamesHoldTheDeckNumberInAtLeastThreeDigits)
 // The generated decks, read through the file layer from the data folder as the encounters read them.
 class GeneratedCreatureDecks : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        const std::string command = "'" + vtest::build_dir() + "/valdrenne_datagen' --out '" + folder_.path() +
-                                    "' --only creature_decks --seed 3 > /dev/null 2>&1";
-        status_ = std::system(command.c_str());
-    }
+    static void SetUpTestSuite() { status_ = vtest::generate_data(folder_.path(), "creature_decks", 3) ? 0 : 1; }
     static inline vtest::TempDir folder_;
     static inline int status_ = -1;
 };
 
 TEST_F(GeneratedCreatureDecks, EveryCreatureTypeReadsAGoodDeckOfItsColours)
 {
-    ASSERT_EQ(status_, 0) << "valdrenne_datagen failed";
+    ASSERT_EQ(status_, 0) << "the generator failed";
     vtest::ScopedChdir here(folder_.path());
     std::set<int> seen;
     for (int type = 1; type < WORLD_CREATURE_TYPES; ++type) {
@@ -246,7 +240,7 @@ TEST_F(GeneratedCreatureDecks, EveryCreatureTypeReadsAGoodDeckOfItsColours)
 
 TEST_F(GeneratedCreatureDecks, AMissingDeckFallsBackToTheFallbackDeck)
 {
-    ASSERT_EQ(status_, 0) << "valdrenne_datagen failed";
+    ASSERT_EQ(status_, 0) << "the generator failed";
     vtest::ScopedChdir here(folder_.path());
     MonsterDefinition& m = g_valdrenne_monster_definitions[1];
     const int kept = m.deck_number;

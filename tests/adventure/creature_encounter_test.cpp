@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "adventure/adventureListPicker.h"
 #include "adventure/adventure_text_files.h"
 #include "adventure/creature_decks.h"
 #include "adventure/duel_launch.h"
@@ -22,7 +23,6 @@
 #include "duel/duel_globals.h"
 #include "duel/duel_handoff.h"
 #include "duelscreen/duel_main_window.h"
-#include "win32/winreg_compat.h"
 
 namespace {
 
@@ -71,10 +71,7 @@ protected:
     void SetUp() override
     {
         AdventureTest::SetUp();
-        HKEY key = nullptr;
-        RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Brannoquil\\Tolvagrand\\CheatOptions", 0, nullptr, 0, 0xF003F, nullptr, &key, nullptr);
-        RegSetValueExA(key, "InstaWinDuels", 0, REG_SZ, reinterpret_cast<const BYTE*>("0"), 2);
-        ValdrenneRegCloseKey(key);
+        set_developer_switch("InstaWinDuels", "0");
         SetDuelScreenRunner(scripted_duel);
         g_seen = DuelSeen{};
         g_result = 1;
@@ -345,6 +342,26 @@ TEST_F(Encounter, TheAntesComeFromTheActiveDeckAndTheOpponentsDeck)
     }
     std::memset(g_initial_library[1], 0, sizeof g_initial_library[1]);
     EXPECT_EQ(PickOpponentEncounterAnte(ordinary), -1) << "an empty deck list ends the draw";
+}
+
+TEST_F(Encounter, TheLookAtACreaturesDeckShowsADrawOfIt)
+{
+    InstallAdventureCardPicker();
+    for (int32_t& card : global_library[1]) card = -1;
+    answer({kEnter, 'q'});  // the first creature of the colour, then any key ends the look
+    WisemanChooseLairCreatureAndSetupDuel(2);
+    script().reset();
+    EXPECT_EQ(g_opponent_initial_library_index, 1);
+    int first = -1, cards = 0;
+    for (int t = 1; t < WORLD_CREATURE_TYPES && first == -1; ++t)
+        if ((g_valdrenne_monster_definitions[t].colours & (1 << 2)) != 0) first = t;
+    ASSERT_GT(first, 0);
+    char name[64];
+    BuildCreatureDeckFileName(g_valdrenne_monster_definitions[first].deck_number, name, sizeof name);
+    EXPECT_STREQ(g_last_parsed_deck_path, name) << "the chosen creature's deck";
+    for (int32_t card : global_library[1]) cards += card != -1;
+    EXPECT_GE(cards, 40) << "the whole deck drawn into the list the picker shows";
+    while (HasQueuedKeyInput()) PopQueuedKeyInput();
 }
 
 }  // namespace

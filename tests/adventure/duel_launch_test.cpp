@@ -12,7 +12,6 @@
 #include "duel/duel_globals.h"
 #include "duel/duel_handoff.h"
 #include "duelscreen/duel_main_window.h"
-#include "win32/winreg_compat.h"
 
 namespace {
 
@@ -37,22 +36,12 @@ int scripted_screen(int creature_type)
     return g_screen_answer;
 }
 
-void set_insta_win(const char* value)
-{
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Brannoquil\\Tolvagrand\\CheatOptions", 0, nullptr, 0, 0xF003F,
-                              nullptr, &key, nullptr),
-              0);
-    RegSetValueExA(key, "InstaWinDuels", 0, REG_SZ, reinterpret_cast<const BYTE*>(value), 2);
-    ValdrenneRegCloseKey(key);
-}
-
 class DuelLaunch : public AdventureTest {
 protected:
     void SetUp() override
     {
         AdventureTest::SetUp();
-        set_insta_win("0");
+        set_developer_switch("InstaWinDuels", "0");
         SetDuelScreenRunner(scripted_screen);
         g_runs = 0;
         for (int32_t& e : deck) e = -1;
@@ -69,7 +58,7 @@ protected:
     void TearDown() override
     {
         SetDuelScreenRunner(nullptr);
-        set_insta_win("0");
+        set_developer_switch("InstaWinDuels", "0");
         for (int32_t& e : deck) e = -1;
         g_one_deck_mode = 0;
         g_restore_deck_after_duel = 0;
@@ -134,7 +123,7 @@ TEST_F(DuelLaunch, OneDeckModeKeepsTheDuelMarks)
 
 TEST_F(DuelLaunch, TheInstantWinSwitchWinsWithoutADuelAndChangesNothing)
 {
-    set_insta_win("1");
+    set_developer_switch("InstaWinDuels", "1");
     deck[0] |= CARD_POOL_KEPT_OUT;
     EXPECT_EQ(RunDuelEngine(nullptr, 12), 1);
     EXPECT_EQ(g_runs, 0);

@@ -21,6 +21,12 @@ const char* const kToTheEncounter = "wait 3\n"
                                     "wait 3\n"
                                     "key Return\n"     // the name as it is
                                     "wait 8\n";
+// The fight chosen and the creature's special rule read; the duel screen then waits for the player.
+const char* const kIntoTheDuel = "key Return\n"
+                                 "wait 10\n"
+                                 "key Escape\n"
+                                 "wait 60\n";
+const char* const kLeaveTheGame = "key Escape\nwait 3\ntext y\nkey Return\n";
 
 class EncounterProgram : public ::testing::Test {
 protected:
@@ -87,11 +93,7 @@ TEST_F(EncounterProgram, AWonDuelBringsItsCardsIntoTheCollection)
 {
     const std::string script = std::string(kToTheEncounter) + "screenshot " + shot("world.png") + "\n" +
                                "wait 200\n"
-                               "screenshot " + shot("encounter.png") + "\n"
-                               "key Return\n"       // fight
-                               "wait 10\n"
-                               "key Escape\n"       // the creature's special rule
-                               "wait 60\n"
+                               "screenshot " + shot("encounter.png") + "\n" + kIntoTheDuel +
                                "screenshot " + shot("duel.png") + "\n"
                                "key F12\n"          // the duel screen's developer keys
                                "key W\n"            // the opponent's life to nothing
@@ -102,11 +104,7 @@ TEST_F(EncounterProgram, AWonDuelBringsItsCardsIntoTheCollection)
                                "wait 40\n"
                                "key Escape\n"       // the special reward's message
                                "wait 20\n"
-                               "screenshot " + shot("back.png") + "\n"
-                               "key Escape\n"
-                               "wait 3\n"
-                               "text y\n"
-                               "key Return\n";
+                               "screenshot " + shot("back.png") + "\n" + kLeaveTheGame;
     const ProgramRun result = run(script);
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(errors(result.err), "");
@@ -128,11 +126,7 @@ TEST_F(EncounterProgram, AWonDuelBringsItsCardsIntoTheCollection)
 TEST_F(EncounterProgram, ALostDuelTakesTheAntedCardFromTheCollection)
 {
     const std::string script = std::string(kToTheEncounter) + "screenshot " + shot("world.png") + "\n" +
-                               "wait 200\n"
-                               "key Return\n"
-                               "wait 10\n"
-                               "key Escape\n"
-                               "wait 60\n"
+                               "wait 200\n" + kIntoTheDuel +
                                "screenshot " + shot("duel.png") + "\n"
                                "key F12\n"
                                "keydown Left Alt\n"
@@ -143,11 +137,7 @@ TEST_F(EncounterProgram, ALostDuelTakesTheAntedCardFromTheCollection)
                                "screenshot " + shot("lost.png") + "\n"
                                "key Return\n"
                                "wait 20\n"
-                               "screenshot " + shot("back.png") + "\n"
-                               "key Escape\n"
-                               "wait 3\n"
-                               "text y\n"
-                               "key Return\n";
+                               "screenshot " + shot("back.png") + "\n" + kLeaveTheGame;
     const ProgramRun result = run(script);
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(errors(result.err), "");

@@ -4,7 +4,6 @@
 // texts are the adventure strings the generator writes.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -30,9 +29,7 @@ protected:
     static void SetUpTestSuite()
     {
         texts_ = new vtest::TempDir();
-        const std::string command = "'" + vtest::build_dir() + "/valdrenne_datagen' --out '" + texts_->path() +
-                                    "' --only text > /dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0);
+        ASSERT_TRUE(vtest::generate_data(texts_->path(), "text"));
         valdrenne_copy_cut(global_base_directory, sizeof global_base_directory, texts_->path().c_str());
         LoadAdvStringsFile("AdvStrings.txt");
     }

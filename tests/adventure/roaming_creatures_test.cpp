@@ -15,7 +15,6 @@
 #include "adventure/world_page.h"
 #include "adventure/world_view.h"
 #include "duel/duel_handoff.h"
-#include "win32/winreg_compat.h"
 
 namespace {
 
@@ -24,16 +23,6 @@ using namespace advtest;
 constexpr int kBlueGround = 1;   // terrain 1: colour mask 4 (blue)
 constexpr int kGreenGround = 2;  // terrain 2: colour mask 8 (green)
 constexpr int kCentre = 32;
-
-void set_switch(const char* name, const char* value)
-{
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Brannoquil\\Tolvagrand\\CheatOptions", 0, nullptr, 0, 0xF003F,
-                              nullptr, &key, nullptr),
-              0);
-    RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), 2);
-    ValdrenneRegCloseKey(key);
-}
 
 void fill_world(int terrain)
 {
@@ -66,8 +55,8 @@ protected:
     void SetUp() override
     {
         AdventureTest::SetUp();
-        set_switch("DisableMonsterSpawns", "0");
-        set_switch("DisableSieges", "0");
+        set_developer_switch("DisableMonsterSpawns", "0");
+        set_developer_switch("DisableSieges", "0");
         fill_world(kBlueGround);
         empty_slots();
         for (TownSlot& t : g_town_slots) std::memset(&t, -1, sizeof t);
@@ -171,13 +160,13 @@ TEST_F(Roaming, ACreatureFourTilesAwayStaysAndOneFiveTilesAwayRespawns)
 {
     const int type = creature_of(2, 4);
     ASSERT_GT(type, 0);
-    set_switch("DisableMonsterSpawns", "1");  // a respawn then leaves the slot as it is unless it finds a lair
+    set_developer_switch("DisableMonsterSpawns", "1");  // a respawn then leaves the slot as it is unless it finds a lair
     place(0, type, kCentre + 4, kCentre, 2);
     UpdateWorldLairAndMonsterSlots();
     EXPECT_EQ(slot(0).creature_type, type);
     EXPECT_LE(std::abs(slot(0).x - ((kCentre + 4) * 32 + 16)), 2) << "it only stepped";
 
-    set_switch("DisableMonsterSpawns", "0");
+    set_developer_switch("DisableMonsterSpawns", "0");
     place(1, type, kCentre + 5, kCentre, 2);
     slot(1).spawn_stamp = 0;
     UpdateWorldLairAndMonsterSlots();
@@ -316,7 +305,7 @@ TEST_F(Siege, TheNearestWizardSendsAnArmyToAFreeCity)
     StartWizardTownSiege();
     EXPECT_EQ(g_lair_or_monster_slots[7].x, kept.x);
     g_siege_indicator = 0;
-    set_switch("DisableSieges", "1");
+    set_developer_switch("DisableSieges", "1");
     StartWizardTownSiege();
     EXPECT_EQ(g_wizard_siege_count, 1);
 }
