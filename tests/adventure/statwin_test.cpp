@@ -152,6 +152,32 @@ TEST(Statwin, AKeyDuringTheDefeatAnimationClosesTheWindowAtOnce)
     EXPECT_GT(w.count(120, 60, 170, 220, [](int r, int g, int b) { return r > 150 && g < 80 && b < 80; }), 50 * 160 / 2);
 }
 
+TEST(Statwin, TheWindowKeepsWhatItIsHandedAndCountsTheShowsEvenWithoutARenderer)
+{
+    statwin_set_renderer(nullptr);
+    statwin_shutdown();
+    EXPECT_EQ(statwin_kept_data(), nullptr);
+    EXPECT_EQ(statwin_init(nullptr), 1);
+    const int shows = statwin_show_count();
+    statwin_show(nullptr, 0);
+    EXPECT_EQ(statwin_show_count(), shows) << "nothing to show";
+    StatwinData data{};
+    data.strength[2] = 17;
+    data.event_colour = 2;
+    EXPECT_EQ(statwin_init(&data), 0);
+    data.strength[2] = 5;  // the window keeps a copy, not the caller's record
+    ASSERT_NE(statwin_kept_data(), nullptr);
+    EXPECT_EQ(statwin_kept_data()->strength[2], 17);
+    statwin_show(nullptr, 3);
+    EXPECT_EQ(statwin_show_count(), shows + 1) << "the kept copy is shown";
+    EXPECT_EQ(statwin_last_show_type(), 3);
+    statwin_show(&data, 1);
+    EXPECT_EQ(statwin_kept_data()->strength[2], 5) << "a record handed to show replaces the copy";
+    EXPECT_EQ(statwin_last_show_type(), 1);
+    statwin_shutdown();
+    EXPECT_EQ(statwin_kept_data(), nullptr);
+}
+
 TEST(Statwin, MoviesAreFoundByTheirFilesBaseNameAndAMissingOneAnswersFour)
 {
     char file[64];
