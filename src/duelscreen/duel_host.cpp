@@ -19,6 +19,8 @@
 #include "duelscreen/duel_requests.h"
 #include "duelscreen/duel_screen_table.h"
 #include "duelscreen/duel_screen_windows.h"
+#include "duelscreen/duel_scrollbar.h"
+#include "duelscreen/duel_spell_chain.h"
 #include "win32/cheat_options.h"
 #include "win32/gdi_compat.h"
 #include "win32/magsnd_sdl_adapter.h"
@@ -251,6 +253,8 @@ void shutdown_duel_engine_window()
 void destroy_windowclasses()
 {
     destroy_interim_duel_window_resources();
+    destroy_TOLVAGAME_ScrollbarClass();
+    destroy_TOLVAGAME_SpellChainClass();
 }
 
 void dispatch_duel_engine_message(MSG* msg)

@@ -491,9 +491,7 @@ int register_TOLVAGAME_TerritoryClass(const char* n) { return register_class(n, 
 int register_TOLVAGAME_LibraryClass(const char* n) { return register_class(n, interim_proc<Kind::Library>, 0, 8); }
 int register_TOLVAGAME_GraveyardClass(const char* n) { return register_class(n, interim_proc<Kind::Graveyard>, 0, 8); }
 int register_TOLVAGAME_AttackClass(const char* n) { return register_class(n, interim_proc<Kind::Generic>, 0, 8); }
-int register_TOLVAGAME_SpellChainClass(const char* n) { return register_class(n, interim_proc<Kind::Generic>, 0, 8); }
 int register_TOLVAGAME_FaceClass(const char* n) { return register_class(n, interim_proc<Kind::Generic>, 0, 8); }
-int register_TOLVAGAME_ScrollbarClass(const char* n) { return register_class(n, interim_proc<Kind::Generic>, 0, 8); }
 int register_VAVIRIRUDU_IconButtonClass(const char* n) { return register_class(n, interim_proc<Kind::Generic>, 8, 8); }
 int register_TOLVAGAME_BigCardChoiceClass(const char* n) { return register_class(n, interim_proc<Kind::Generic>, 0, 8); }
 int register_TOLVAGAME_BigCardCardClass(const char* n) { return register_class(n, interim_proc<Kind::Generic>, 11, 20); }
@@ -532,8 +530,6 @@ void resize_duel_hand_window(HWND hand_window)
 }
 
 void layout_attack_phase_window(HWND) {}
-
-void layout_phase_display_window(HWND, HWND) {}
 
 void set_duel_tooltip_text(const char* text)
 {

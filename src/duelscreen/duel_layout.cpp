@@ -9,6 +9,7 @@
 #include "duelscreen/duel_displayed_state.h"
 #include "duelscreen/duel_interim_windows.h"
 #include "duelscreen/duel_screen_windows.h"
+#include "duelscreen/duel_spell_chain.h"
 #include "win32/winuser_compat.h"
 #include "win32/winuser_focus.h"
 #include "win32/winuser_timers.h"

@@ -1,0 +1,48 @@
+// What the two captioned popups that show a scrolling row of card windows have in common (the attack window
+// and the spell chain): their pictures from the duel art folder, scrolling by their duel scroll bar, the
+// popup menu that is filled when it opens and emptied when it closes, the caption that is a minimise button,
+// and minimising to a bar over the phase display and restoring.
+#pragma once
+
+#include "win32/win32_compat.h"
+
+// A picture of the duel art folder by its name (written with its leading backslash, "\WINBK_....pic"), or
+// null when it is missing or damaged.
+HBITMAP load_duel_art_picture(const char* name);
+// Width and height of a picture, 0 x 0 for none.
+void duel_picture_size(HBITMAP picture, int* width, int* height);
+// The size the Win32 layer gives the system minimise-button bitmap, which the frames draw their button at.
+int duel_minimise_button_size();
+
+// WM_HSCROLL of a card-row window: moves every child by the change of the scroll bar's position, one line
+// being `line` pixels and one page the client width; the scroll bar itself stays where it is.
+void scroll_card_row_window(HWND window, WPARAM wparam, int line);
+// The duel scroll bar of a card-row window (its child with id 0), or null.
+HWND card_row_scroll_bar(HWND window);
+
+// Removes every item of a popup menu, by position 0, as often as it has items.
+void empty_duel_popup_menu(HMENU menu);
+// WM_MENUSELECT that reports the menu closed (high word of wParam 0xFFFF and lParam 0).
+bool duel_menu_closed(WPARAM wparam, LPARAM lparam);
+// Opens the popup menu at a screen point, right-button tracking, owned by the window.
+void track_duel_popup_menu(HMENU menu, HWND owner, POINT screen_point);
+// The help service on the duel's help file with a context id, owned by the duel main window.
+void show_duel_help(int context);
+// The default hit test, with the caption answered as the minimise button: the window is never dragged.
+LRESULT card_row_caption_hit_test(HWND window, WPARAM wparam, LPARAM lparam);
+// SC_MOVE (low four bits ignored) is refused with 0; other system commands get the default.
+LRESULT card_row_system_command(HWND window, WPARAM wparam, LPARAM lparam);
+
+// Hides the window and shows its bar over the phase display, the bar's height keeping the picture's
+// proportions at the phase display's width (twice that width without a picture). The bar stands with its top
+// two pixels below half its height under the phase display's middle (the attack's) or centred on it.
+void minimise_card_row_window(HWND window, HWND bar, HBITMAP picture, bool below_middle);
+// Hides the bar and shows the window again.
+void restore_card_row_window(HWND window, HWND bar);
+// The prompt window places itself anew (below a visible card-row window).
+void ask_prompt_to_place_itself();
+
+// The client rectangle in the window's own coordinates (its top-left corner at 0, 0), as the frames use it.
+void card_row_client_in_window(HWND window, RECT* rect);
+// A line in a pen, leaving the pen selected.
+void draw_duel_frame_line(HDC dc, HPEN pen, int x0, int y0, int x1, int y1);
