@@ -266,13 +266,10 @@ LRESULT create(HWND window)
     return 0;
 }
 
-// The minimised bar is the spell chain's one popup of its class.
+// The minimised bar is a popup the spell chain owns.
 HWND minimised_bar(HWND window)
 {
-    for (HWND found = FindWindowExA(nullptr, nullptr, kMinimizedClass, nullptr); found != nullptr;
-         found = FindWindowExA(nullptr, found, kMinimizedClass, nullptr))
-        if (GetParent(found) == window) return found;
-    return nullptr;
+    return window != nullptr ? FindWindowExA(window, nullptr, kMinimizedClass, nullptr) : nullptr;
 }
 
 }  // namespace
@@ -460,9 +457,9 @@ void layout_phase_display_window(HWND window, RECT* out_rect)
         x += entry.target_count > 0 ? (entry.target_count - 1) * d + W + kMargin : W + kMargin;
     }
     if (out_rect != nullptr) *out_rect = RECT{0, 0, extent.right + kMargin, extent.bottom + kMargin};
-    RECT scroll_rect{};
-    ValdrenneGetWindowRect(scroll, &scroll_rect);
-    RECT wanted{0, 0, x, (scroll_rect.bottom - scroll_rect.top) + (H + H / 2 + kMargin) + H + 10};
+    // The scroll bar's height as WM_SIZE will give it: before the first sizing the bar has none, and a window
+    // sized without it would lay the bar over the human's cards.
+    RECT wanted{0, 0, x, track_height() + (H + H / 2 + kMargin) + H + 10};
     const DWORD style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
     AdjustWindowRect(&wanted, style, FALSE);
     const int wanted_width = wanted.right - wanted.left;
