@@ -486,7 +486,6 @@ int register_TOLVAGAME_HandClass(const char* n) { return register_class(n, inter
 int register_TOLVAGAME_ChatClass(const char* n) { return register_class(n, interim_proc<Kind::Generic>, 0, 8); }
 int register_TOLVAGAME_CardClass(const char* n) { return register_class(n, interim_proc<Kind::Card>, 8, 20); }
 int register_TOLVAGAME_PhaseDisplayClass(const char* n) { return register_class(n, interim_proc<Kind::Phase>, 0, 8); }
-int register_TOLVAGAME_AttackPhaseDisplayClass(const char* n) { return register_class(n, interim_proc<Kind::Phase>, 0, 8); }
 int register_TOLVAGAME_TerritoryClass(const char* n) { return register_class(n, interim_proc<Kind::Territory>, 0, 8); }
 int register_TOLVAGAME_LibraryClass(const char* n) { return register_class(n, interim_proc<Kind::Library>, 0, 8); }
 int register_TOLVAGAME_GraveyardClass(const char* n) { return register_class(n, interim_proc<Kind::Graveyard>, 0, 8); }

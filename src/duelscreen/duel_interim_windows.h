@@ -19,7 +19,6 @@ int register_TOLVAGAME_HandClass(const char* class_name);
 int register_TOLVAGAME_ChatClass(const char* class_name);
 int register_TOLVAGAME_CardClass(const char* class_name);
 int register_TOLVAGAME_PhaseDisplayClass(const char* class_name);
-int register_TOLVAGAME_AttackPhaseDisplayClass(const char* class_name);
 int register_TOLVAGAME_TerritoryClass(const char* class_name);
 int register_TOLVAGAME_LibraryClass(const char* class_name);
 int register_TOLVAGAME_GraveyardClass(const char* class_name);

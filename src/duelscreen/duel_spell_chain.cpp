@@ -617,10 +617,12 @@ LRESULT wndproc_TOLVAGAME_SpellChainClass(HWND window, UINT message, WPARAM wpar
     case WM_HSCROLL:
         scroll_card_row_window(window, wparam, g_showlist_smallcard_width);
         return 0;
-    case WM_INITMENU:
-        AppendMenuA(g_menu, MF_STRING, kMinimise, g_minimise_text);
-        AppendMenuA(g_menu, MF_STRING, kHelp, g_help_text);
+    case WM_INITMENU: {
+        HMENU menu = wparam != 0 ? reinterpret_cast<HMENU>(wparam) : g_menu;
+        AppendMenuA(menu, MF_STRING, kMinimise, g_minimise_text);
+        AppendMenuA(menu, MF_STRING, kHelp, g_help_text);
         return 0;
+    }
     case WM_MENUSELECT:
         if (duel_menu_closed(wparam, lparam)) empty_duel_popup_menu(g_menu);
         return 0;
@@ -684,10 +686,12 @@ LRESULT wndproc_SpellMinimized(HWND window, UINT message, WPARAM wparam, LPARAM 
     }
     case WM_COMMAND:
         return chain != nullptr ? SendMessageA(chain, WM_COMMAND, wparam, lparam) : 0;
-    case WM_INITMENU:
-        AppendMenuA(g_menu, MF_STRING, kRestore, g_restore_text);
-        AppendMenuA(g_menu, MF_STRING, kHelp, g_bar_help_text);
+    case WM_INITMENU: {
+        HMENU menu = wparam != 0 ? reinterpret_cast<HMENU>(wparam) : g_menu;
+        AppendMenuA(menu, MF_STRING, kRestore, g_restore_text);
+        AppendMenuA(menu, MF_STRING, kHelp, g_bar_help_text);
         return 0;
+    }
     case WM_MENUSELECT:
         if (duel_menu_closed(wparam, lparam)) empty_duel_popup_menu(g_menu);
         return 0;
