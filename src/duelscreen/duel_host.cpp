@@ -15,6 +15,7 @@
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_standins.h"
 #include "duelscreen/duel_attack_phase_display.h"
+#include "duelscreen/duel_attack_window.h"
 #include "duelscreen/duel_interim_windows.h"
 #include "duelscreen/duel_main_window.h"
 #include "duelscreen/duel_requests.h"
@@ -256,6 +257,7 @@ void destroy_windowclasses()
     destroy_interim_duel_window_resources();
     destroy_TOLVAGAME_ScrollbarClass();
     destroy_TOLVAGAME_AttackPhaseDisplayClass();
+    destroy_TOLVAGAME_AttackClass();
     destroy_TOLVAGAME_SpellChainClass();
 }
 

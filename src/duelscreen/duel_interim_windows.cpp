@@ -489,7 +489,6 @@ int register_TOLVAGAME_PhaseDisplayClass(const char* n) { return register_class(
 int register_TOLVAGAME_TerritoryClass(const char* n) { return register_class(n, interim_proc<Kind::Territory>, 0, 8); }
 int register_TOLVAGAME_LibraryClass(const char* n) { return register_class(n, interim_proc<Kind::Library>, 0, 8); }
 int register_TOLVAGAME_GraveyardClass(const char* n) { return register_class(n, interim_proc<Kind::Graveyard>, 0, 8); }
-int register_TOLVAGAME_AttackClass(const char* n) { return register_class(n, interim_proc<Kind::Generic>, 0, 8); }
 int register_TOLVAGAME_FaceClass(const char* n) { return register_class(n, interim_proc<Kind::Generic>, 0, 8); }
 int register_VAVIRIRUDU_IconButtonClass(const char* n) { return register_class(n, interim_proc<Kind::Generic>, 8, 8); }
 int register_TOLVAGAME_BigCardChoiceClass(const char* n) { return register_class(n, interim_proc<Kind::Generic>, 0, 8); }
@@ -513,11 +512,6 @@ void destroy_interim_duel_window_resources()
         }
 }
 
-HWND find_attack_phase_card_window(HWND, const int*)
-{
-    return nullptr;
-}
-
 int count_hidden_battlefield_descendants_for_card(HWND, const int*)
 {
     return 0;
@@ -527,8 +521,6 @@ void resize_duel_hand_window(HWND hand_window)
 {
     place_hand(hand_window);
 }
-
-void layout_attack_phase_window(HWND) {}
 
 void set_duel_tooltip_text(const char* text)
 {

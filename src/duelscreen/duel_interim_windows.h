@@ -22,7 +22,6 @@ int register_TOLVAGAME_PhaseDisplayClass(const char* class_name);
 int register_TOLVAGAME_TerritoryClass(const char* class_name);
 int register_TOLVAGAME_LibraryClass(const char* class_name);
 int register_TOLVAGAME_GraveyardClass(const char* class_name);
-int register_TOLVAGAME_AttackClass(const char* class_name);
 int register_TOLVAGAME_FaceClass(const char* class_name);
 int register_VAVIRIRUDU_IconButtonClass(const char* class_name);
 int register_TOLVAGAME_BigCardChoiceClass(const char* class_name);
@@ -35,10 +34,8 @@ int register_TOLVA_TellUserClass(const char* class_name);
 void destroy_interim_duel_window_resources();
 
 // What the frame calls on these windows.
-HWND find_attack_phase_card_window(HWND attack_window, const int* pair);
 int count_hidden_battlefield_descendants_for_card(HWND territory, const int* pair);
 void resize_duel_hand_window(HWND hand_window);
-void layout_attack_phase_window(HWND attack_window);
 void set_duel_tooltip_text(const char* text);
 void set_duel_prompt_context(HWND prompt_window, const char* text, int button_flags);
 void set_duel_prompt_text(const char* text);

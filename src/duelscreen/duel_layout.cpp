@@ -6,6 +6,7 @@
 #include "data/global_duel_ui_ids.h"
 #include "data/valdrenne_global_strings.h"
 #include "duel/duel_turn.h"
+#include "duelscreen/duel_attack_layout.h"
 #include "duelscreen/duel_displayed_state.h"
 #include "duelscreen/duel_interim_windows.h"
 #include "duelscreen/duel_screen_windows.h"

@@ -3,7 +3,9 @@
 #include <initializer_list>
 
 #include "duel/duel_turn.h"
+#include "duelscreen/duel_attack_layout.h"
 #include "duelscreen/duel_card_names.h"
+#include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_interim_windows.h"
 #include "duelscreen/duel_requests.h"
 #include "duelscreen/duel_screen_windows.h"
@@ -45,6 +47,12 @@ void selection_display(int player, int phase)
     if (g_duel_windows.main != nullptr) ValdrenneKillTimer(g_duel_windows.main, DUEL_STILL_THINKING_TIMER);
     for (HWND window : {g_duel_windows.phase_display, g_duel_windows.attack_phase_display})
         if (window != nullptr) InvalidateRect(window, nullptr, FALSE);
+    if (g_duel_windows.attack_phase_display != nullptr) {
+        SendMessageA(g_duel_windows.attack_phase_display, DUEL_MSG_UPDATE, 0, 0);
+        UpdateWindow(g_duel_windows.attack_phase_display);
+    }
+    // Combat shows itself once attackers may be declared, and goes when the main phase after it begins.
+    if ((phase == 21 && is_attack_phase_window_enabled()) || phase == 30) layout_attack_phase_window(g_duel_windows.attack);
 }
 
 void system_error(const char* text)
