@@ -116,3 +116,62 @@ struct Owner {
 };
 
 }  // namespace combatkit
+
+namespace combatkit {
+
+// A stand-in for the card window with what the combat windows use of it: the (player, card slot) pair at
+// window longs 0 and 4 from the creation pair, 1025 answering it, 1026 setting the hidden parent (bringing
+// the window to the top when it becomes none) and 1027 reading it, and 1074 counted.
+struct FakeCards {
+    static inline int refreshes = 0;
+
+    static LRESULT procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+    {
+        switch (message) {
+        case WM_CREATE: {
+            const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lparam);
+            const int* pair = create != nullptr ? static_cast<const int*>(create->lpCreateParams) : nullptr;
+            if (pair == nullptr) return -1;
+            SetWindowLongA(window, 0, pair[0]);
+            SetWindowLongA(window, 4, pair[1]);
+            ValdrenneSetWindowLongPtrA(window, 8, 0);
+            return 0;
+        }
+        case 1025:
+            if (wparam != 0) {
+                reinterpret_cast<int*>(wparam)[0] = GetWindowLongA(window, 0);
+                reinterpret_cast<int*>(wparam)[1] = GetWindowLongA(window, 4);
+            }
+            return 0;
+        case 1026:
+            if (static_cast<LONG_PTR>(wparam) != ValdrenneGetWindowLongPtrA(window, 8)) {
+                if (wparam == 0) BringWindowToTop(window);
+                ValdrenneSetWindowLongPtrA(window, 8, static_cast<LONG_PTR>(wparam));
+            }
+            return 0;
+        case 1027:
+            return ValdrenneGetWindowLongPtrA(window, 8);
+        case 1074:
+            ++refreshes;
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        default:
+            return DefWindowProcA(window, message, wparam, lparam);
+        }
+    }
+
+    // Takes the place of the registered card class until the layer is reset.
+    static void install()
+    {
+        ValdrenneUnregisterClassA("TOLVAGAME_CardClass");
+        WNDCLASSA window_class{};
+        window_class.lpfnWndProc = procedure;
+        window_class.cbWndExtra = 20;
+        window_class.lpszClassName = "TOLVAGAME_CardClass";
+        RegisterClassA(&window_class);
+        refreshes = 0;
+    }
+};
+
+}  // namespace combatkit
