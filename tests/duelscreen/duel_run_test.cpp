@@ -13,29 +13,9 @@
 #include "../../tools/valdrenne_duelshot/duel_screen_run.h"
 #include "duel/duel_screen_iface.h"
 #include "duelscreen_kit.h"
+#include "video_kit.h"
 
 namespace {
-
-SDL_Window* g_window = nullptr;
-SDL_Renderer* g_renderer = nullptr;
-
-class VideoEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        ASSERT_TRUE(SDL_InitSubSystem(SDL_INIT_VIDEO)) << SDL_GetError();
-        ASSERT_TRUE(SDL_CreateWindowAndRenderer("duel screen test", 1024, 768, 0, &g_window, &g_renderer))
-            << SDL_GetError();
-    }
-    void TearDown() override
-    {
-        valdrenne_win32_sdl_compositor_shutdown();
-        SDL_DestroyRenderer(g_renderer);
-        SDL_DestroyWindow(g_window);
-        SDL_Quit();
-    }
-};
-::testing::Environment* const g_video = ::testing::AddGlobalTestEnvironment(new VideoEnvironment);
 
 bool near(SDL_Color c, int r, int g, int b, int tolerance = 12)
 {
@@ -53,12 +33,12 @@ TEST(DuelRun, FirstRequestAnsweredByAClickAndTheResultReturned)
     vtest::ScopedVirtualClock clock(1000, 1);
     valdrenne_win32_reset();
     valdrenne_set_default_font_root(duelkit::FontFolderEnvironment::path().c_str());
-    ASSERT_EQ(valdrenne_win32_sdl_compositor_init(g_renderer), 1);
+    ASSERT_EQ(valdrenne_win32_sdl_compositor_init(duelkit::VideoEnvironment::renderer()), 1);
     g_duel_interface_options.layout = 1;
     g_duel_interface_options.player_territory_color = -1;
     g_duel_exit_code = 7;
     duelshot::Run run;
-    run.renderer = g_renderer;
+    run.renderer = duelkit::VideoEnvironment::renderer();
 
     duelshot::play(run);
 

@@ -181,8 +181,8 @@ const std::vector<Row>& manifest()
             // The duel's combat and stack windows: backgrounds, sword and shield, the scroll bars' tracks and
             // animated thumbs, the bars they minimise to, and the combat step bar in four quarters.
             {"DuelArt/WINBK_Attack.pic", "duel_combat_pictures", Kind::Picture, 128, 128},
-            {"DuelArt/WINBK_AttackSword.pic", "duel_combat_pictures", Kind::Picture, 128, 128},
-            {"DuelArt/WINBK_AttackShield.pic", "duel_combat_pictures", Kind::Picture, 128, 128},
+            {"DuelArt/WINBK_AttackSword.pic", "duel_combat_pictures", Kind::Picture, 60, 128},
+            {"DuelArt/WINBK_AttackShield.pic", "duel_combat_pictures", Kind::Picture, 60, 128},
             {"DuelArt/WINBK_AttackBones.pic", "duel_combat_pictures", Kind::Picture, 64, 80},
             {"DuelArt/WINBK_AttackRats.pic", "duel_combat_pictures", Kind::Picture, 96, 240},
             {"DuelArt/WINBK_AttackMin.pic", "duel_combat_pictures", Kind::Picture, 40, 80},

@@ -110,33 +110,34 @@ Canvas flagstones(int size, Rgb base, Rgb mortar, uint32_t seed)
     return c;
 }
 
+// The strip beside the attack window is a third of a card wide: sword and shield are tall and narrow.
 Canvas sword()
 {
-    Canvas c(64, 128);
+    Canvas c(30, 128);
     const Rgb steel = canvas::rgb(196, 204, 214), gold = canvas::rgb(214, 170, 60), leather = canvas::rgb(110, 64, 36);
-    c.fill_shaded(poly({{32, 4}, {40, 18}, {39, 86}, {25, 86}, {24, 18}}),
-                  [&](float x, float) { return canvas::scale(steel, x < 32 ? 1.05f : 0.78f); }, true);
-    c.fill(segment(32, 14, 32, 84, 1.5f), canvas::rgb(240, 244, 250));
-    c.fill(poly({{10, 86}, {54, 86}, {50, 94}, {14, 94}}), gold, 1.0f, true);
-    c.fill(segment(32, 94, 32, 114, 9), leather, 1.0f, true);
-    for (int band = 0; band < 4; ++band) c.fill(segment(27, 98.0f + band * 5, 37, 98.0f + band * 5, 1.5f), canvas::scale(leather, 0.6f));
-    c.fill(circle(32, 119, 6), gold, 1.0f, true);
-    c.stroke(poly({{32, 4}, {40, 18}, {39, 86}, {25, 86}, {24, 18}}), 1.2f, canvas::rgb(70, 76, 86));
+    const std::vector<Point> blade = {{15, 4}, {20, 18}, {19, 86}, {11, 86}, {10, 18}};
+    c.fill_shaded(poly(blade), [&](float x, float) { return canvas::scale(steel, x < 15 ? 1.05f : 0.78f); }, true);
+    c.fill(segment(15, 14, 15, 84, 1.2f), canvas::rgb(240, 244, 250));
+    c.fill(poly({{2, 86}, {28, 86}, {26, 93}, {4, 93}}), gold, 1.0f, true);
+    c.fill(segment(15, 94, 15, 114, 7), leather, 1.0f, true);
+    for (int band = 0; band < 4; ++band) c.fill(segment(12, 98.0f + band * 5, 18, 98.0f + band * 5, 1.5f), canvas::scale(leather, 0.6f));
+    c.fill(circle(15, 119, 5), gold, 1.0f, true);
+    c.stroke(poly(blade), 1.0f, canvas::rgb(70, 76, 86));
     return c;
 }
 
 Canvas shield()
 {
-    Canvas c(64, 128);
-    const std::vector<Point> outline = {{6, 26}, {32, 18}, {58, 26}, {56, 70}, {32, 106}, {8, 70}};
+    Canvas c(30, 128);
+    const std::vector<Point> outline = {{2, 30}, {15, 24}, {28, 30}, {27, 78}, {15, 104}, {3, 78}};
     c.fill_shaded(poly(outline), [](float x, float y) {
-        const float t = (x + y) / 170.0f;
+        const float t = (x + y) / 140.0f;
         return canvas::mix(canvas::rgb(70, 110, 190), canvas::rgb(30, 50, 110), t);
     }, true);
-    c.fill(segment(32, 26, 32, 98, 7), canvas::rgb(230, 200, 90));
-    c.fill(segment(12, 52, 52, 52, 7), canvas::rgb(230, 200, 90));
-    c.fill(circle(32, 52, 7), canvas::rgb(250, 230, 140));
-    c.stroke(poly(outline), 3.0f, canvas::rgb(200, 170, 70), true);
+    c.fill(segment(15, 32, 15, 96, 4), canvas::rgb(230, 200, 90));
+    c.fill(segment(6, 54, 24, 54, 4), canvas::rgb(230, 200, 90));
+    c.fill(circle(15, 54, 4), canvas::rgb(250, 230, 140));
+    c.stroke(poly(outline), 2.0f, canvas::rgb(200, 170, 70), true);
     return c;
 }
 
