@@ -211,6 +211,8 @@ const DuelScreenInterface g_headless_table = {
     headless_multiple_cards,
     headless_card_name,
     headless_choices_wait_for_input,
+    nullptr,
+    nullptr,
 };
 
 const DuelScreenInterface* g_installed = &g_headless_table;

@@ -64,6 +64,10 @@ struct DuelScreenInterface {
     // 1 when the human's questions wait for a person's input (the duel screen), 0 when they are answered at
     // once (a seeded or scripted chooser).
     int (*choices_wait_for_input)();
+    // Around the human's choice of a target the stack display makes way for the board: the first answers
+    // whether it was already out of the way, the second brings it back. Either may be null.
+    int (*show_spell_window_for_target_selection)();
+    int (*restore_spell_window_after_target_selection)();
 };
 
 // The installed table (the headless one until a screen installs its own). Never null.
