@@ -29,10 +29,7 @@ constexpr int kMarginX = 10;
 constexpr int kMarginY = 10;
 constexpr int kScrollGap = 5;
 constexpr int kPictureInset = 10;
-constexpr UINT kHelp = 100;
-constexpr UINT kRestore = 102;
 constexpr UINT kTerritoryShowAll = 1025;
-constexpr int kCueBytes = 112;
 
 // 0 for a combat in the human's turn, 1 in the computer's.
 int turn_side()
@@ -151,7 +148,7 @@ HWND attack_sword_shield_strip(HWND attack)
 
 HWND attack_minimised_bar(HWND attack)
 {
-    return attack != nullptr ? FindWindowExA(attack, nullptr, "AttackMinimized", nullptr) : nullptr;
+    return card_row_minimised_bar(attack, "AttackMinimized");
 }
 
 void layout_attack_phase_window(HWND attack)
@@ -317,13 +314,6 @@ void paint_attack_window_frame(HWND window, bool strip)
     ValdrenneReleaseDC(window, dc);
 }
 
-void minimise_attack_window(HWND attack)
-{
-    AttackWindowResources& r = g_attack_resources;
-    if (r.minimised == nullptr) r.minimised = load_duel_art_picture("\\WINBK_AttackMin.pic");
-    minimise_card_row_window(attack, attack_minimised_bar(attack), r.minimised, true);
-}
-
 LRESULT wndproc_AttackSwordShield(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message) {
@@ -357,61 +347,6 @@ LRESULT wndproc_AttackSwordShield(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_PALETTEISCHANGING:
     case WM_PALETTECHANGED:
         return handle_button_palette_message(window, message, wparam, lparam);
-    default:
-        return DefWindowProcA(window, message, wparam, lparam);
-    }
-}
-
-LRESULT wndproc_AttackMinimized(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
-{
-    HWND attack = GetParent(window);
-    AttackWindowResources& r = g_attack_resources;
-    switch (message) {
-    case WM_CLOSE:
-        ValdrenneShowWindow(window, SW_HIDE);
-        if (attack != nullptr) ValdrenneShowWindow(attack, SW_HIDE);
-        return 0;
-    case WM_ERASEBKGND: {
-        HDC dc = reinterpret_cast<HDC>(wparam);
-        RECT client{};
-        ValdrenneGetClientRect(window, &client);
-        const int saved = SaveDC(dc);
-        IntersectClipRect(dc, client.left, client.top, client.right, client.bottom);
-        if (r.minimised != nullptr)
-            DrawBitmapToRect(dc, &client, r.minimised);
-        else
-            ValdrenneFillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-        RestoreDC(dc, saved);
-        return 1;
-    }
-    case WM_COMMAND:
-        return attack != nullptr ? SendMessageA(attack, WM_COMMAND, wparam, lparam) : 0;
-    case WM_INITMENU: {
-        HMENU menu = wparam != 0 ? reinterpret_cast<HMENU>(wparam) : r.menu;
-        AppendMenuA(menu, MF_STRING, kRestore, r.restore_text);
-        AppendMenuA(menu, MF_STRING, kHelp, r.bar_help_text);
-        return 0;
-    }
-    case WM_MENUSELECT:
-        if (duel_menu_closed(wparam, lparam)) empty_duel_popup_menu(r.menu);
-        return 0;
-    case WM_LBUTTONDOWN:
-        if (attack != nullptr) SendMessageA(attack, WM_COMMAND, kRestore, 0);
-        return 0;
-    case WM_RBUTTONDOWN: {
-        POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
-        ValdrenneClientToScreen(window, &at);
-        track_duel_popup_menu(r.menu, window, at);
-        return 0;
-    }
-    case WM_QUERYNEWPALETTE:
-    case WM_PALETTEISCHANGING:
-    case WM_PALETTECHANGED:
-        return handle_button_palette_message(window, message, wparam, lparam);
-    case DUEL_MSG_CUE_TEXT:
-        if (wparam == 0) return 0;
-        valdrenne_copy_cut(reinterpret_cast<char*>(wparam), kCueBytes, g_ui_cue_other[0]);
-        return 1;
     default:
         return DefWindowProcA(window, message, wparam, lparam);
     }

@@ -10,12 +10,10 @@
 void layout_attack_phase_window(HWND attack_window);
 
 LRESULT wndproc_AttackSwordShield(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-LRESULT wndproc_AttackMinimized(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 // The frame of the attack window, or of the strip (borders on its left, top and bottom, no button).
 void draw_attack_window_frame(HWND window, HDC dc, bool strip);
 void paint_attack_window_frame(HWND window, bool strip);
-void minimise_attack_window(HWND attack_window);
 
 HWND attack_sword_shield_strip(HWND attack_window);
 HWND attack_minimised_bar(HWND attack_window);

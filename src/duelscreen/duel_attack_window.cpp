@@ -10,6 +10,7 @@
 #include "data/global_other.h"
 #include "data/global_state.h"
 #include "data/global_strings.h"
+#include "data/valdrenne_global_strings.h"
 #include "duelscreen/duel_attack_layout.h"
 #include "duelscreen/duel_card_row_window.h"
 #include "duelscreen/duel_displayed_state.h"
@@ -34,9 +35,6 @@ constexpr int kGroupsSlot = 0;  // pointer store: the group table
 constexpr int kCountSlot = 4;
 constexpr int kExtraBytes = 8;
 constexpr int kHelpTopic = 3004;
-constexpr UINT kHelp = 100;
-constexpr UINT kMinimise = 101;
-constexpr UINT kRestore = 102;
 constexpr UINT kAddAttacker = 1024;
 constexpr UINT kAddBlocker = 1025;
 constexpr UINT kRemoveBlocker = 1026;
@@ -50,7 +48,6 @@ constexpr UINT kFanOut = 1040;
 constexpr UINT kAttackingGroups = 1041;
 constexpr UINT kCardSetHost = 1026;   // to a card window
 constexpr UINT kCardGetHost = 1027;   // to a card window
-constexpr UINT kTerritoryShowAll = 1025;
 constexpr UINT kTerritoryShowCard = 1026;
 constexpr uint32_t kInvisibleEffect = 0x10000;
 constexpr int kTerritoryListEntries = 200;
@@ -375,17 +372,20 @@ LRESULT create(HWND window)
     return 0;
 }
 
-bool zero_sized(HWND window)
+void paint_frame(HWND window)
 {
-    RECT rect{};
-    ValdrenneGetWindowRect(window, &rect);
-    return rect.right == rect.left || rect.bottom == rect.top;
+    paint_attack_window_frame(window, false);
 }
 
-HMENU menu_of(WPARAM wparam)
+void visit_cards(HWND window, void (*visit)(HWND, LPARAM), LPARAM value)
 {
-    return wparam != 0 ? reinterpret_cast<HMENU>(wparam) : g_attack_resources.menu;
+    for_each_card(window, [&](HWND card) { visit(card, value); });
 }
+
+AttackWindowResources& r = g_attack_resources;
+const CardRowWindowKind kAttackKind = {&r.menu,   r.minimise_text,          r.help_text, kHelpTopic, "AttackMinimized",
+                                       &r.minimised, "\\WINBK_AttackMin.pic", true,       paint_frame, visit_cards};
+const MinimisedBarKind kBarKind = {&kAttackKind, r.restore_text, r.bar_help_text, BLACK_BRUSH, g_ui_cue_other[0]};
 
 }  // namespace
 
@@ -547,29 +547,6 @@ const AttackGroup* attack_group(HWND window, int index)
     return &groups[index];
 }
 
-void erase_attack_window_background(HWND window, HDC dc)
-{
-    ApplyCardArtPaletteToDc(dc);
-    RECT client{};
-    ValdrenneGetClientRect(window, &client);
-    AttackWindowResources& r = g_attack_resources;
-    if (r.background == nullptr) r.background = load_duel_art_picture("\\WINBK_Attack.pic");
-    if (r.background == nullptr) {
-        ValdrenneFillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-        return;
-    }
-    int pw = 0;
-    duel_picture_size(r.background, &pw, nullptr);
-    HWND scroll = card_row_scroll_bar(window);
-    const int position = scroll != nullptr ? static_cast<int>(SendMessageA(scroll, SBM_GETPOS, 0, 0)) : 0;
-    RECT tiles = client;
-    tiles.left = pw > 0 ? -(position % pw) : 0;
-    const int saved = SaveDC(dc);
-    IntersectClipRect(dc, client.left, client.top, client.right, client.bottom);
-    TileBitmapIntoRect(dc, &tiles, r.background);
-    RestoreDC(dc, saved);
-}
-
 LRESULT wndproc_TOLVAGAME_AttackClass(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message) {
@@ -586,19 +563,14 @@ LRESULT wndproc_TOLVAGAME_AttackClass(HWND window, UINT message, WPARAM wparam, 
         if (HWND strip = attack_sword_shield_strip(window)) SendMessageA(strip, WM_NCACTIVATE, active, 0);
         return DefWindowProcA(window, message, wparam, lparam);
     }
-    case WM_CLOSE:
-        ValdrenneShowWindow(window, SW_HIDE);
-        if (HWND bar = attack_minimised_bar(window)) ValdrenneShowWindow(bar, SW_HIDE);
-        return 0;
     case WM_ERASEBKGND:
-        erase_attack_window_background(window, reinterpret_cast<HDC>(wparam));
+        tile_card_row_background(window, reinterpret_cast<HDC>(wparam), &g_attack_resources.background,
+                                 "\\WINBK_Attack.pic", BLACK_BRUSH);
         return 1;
     case WM_SHOWWINDOW:
         if (HWND strip = attack_sword_shield_strip(window)) ValdrenneShowWindow(strip, wparam ? SW_SHOW : SW_HIDE);
         ask_prompt_to_place_itself();
         return DefWindowProcA(window, message, wparam, lparam);
-    case WM_SETCURSOR:
-        return handle_duel_inactive_cursor(window, message, wparam, lparam);
     case WM_NCCALCSIZE: {
         RECT* proposed = reinterpret_cast<RECT*>(lparam);
         const LONG left = proposed != nullptr ? proposed->left : 0;
@@ -606,54 +578,6 @@ LRESULT wndproc_TOLVAGAME_AttackClass(HWND window, UINT message, WPARAM wparam, 
         if (proposed != nullptr) proposed->left = left;  // no left border: the strip's frame continues it
         return result;
     }
-    case WM_NCHITTEST:
-        return card_row_caption_hit_test(window, wparam, lparam);
-    case WM_NCPAINT:
-    case WM_NCACTIVATE:
-        if (zero_sized(window)) return DefWindowProcA(window, message, wparam, lparam);
-        paint_attack_window_frame(window, false);
-        return message == WM_NCPAINT ? 0 : 1;
-    case WM_NCLBUTTONDOWN:
-        if (wparam == HTMINBUTTON)
-            SendMessageA(window, WM_COMMAND, kMinimise, 0);
-        else
-            DefWindowProcA(window, message, wparam, lparam);
-        return 0;
-    case WM_NCRBUTTONDOWN:
-        track_duel_popup_menu(g_attack_resources.menu, window, POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
-        return 0;
-    case WM_RBUTTONDOWN: {
-        POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
-        ValdrenneClientToScreen(window, &at);
-        track_duel_popup_menu(g_attack_resources.menu, window, at);
-        return 0;
-    }
-    case WM_COMMAND:
-        switch (LOWORD(wparam)) {
-        case kHelp: show_duel_help(kHelpTopic); break;
-        case kMinimise: minimise_attack_window(window); break;
-        case kRestore: restore_card_row_window(window, attack_minimised_bar(window)); break;
-        default: break;
-        }
-        return 0;
-    case WM_SYSCOMMAND:
-        return card_row_system_command(window, wparam, lparam);
-    case WM_HSCROLL:
-        scroll_card_row_window(window, wparam, g_showlist_smallcard_width);
-        return 0;
-    case WM_INITMENU:
-        AppendMenuA(menu_of(wparam), MF_STRING, kMinimise, g_attack_resources.minimise_text);
-        AppendMenuA(menu_of(wparam), MF_STRING, kHelp, g_attack_resources.help_text);
-        return 0;
-    case WM_MENUSELECT:
-        if (duel_menu_closed(wparam, lparam)) empty_duel_popup_menu(g_attack_resources.menu);
-        return 0;
-    case WM_LBUTTONDOWN:
-        return 0;
-    case WM_QUERYNEWPALETTE:
-    case WM_PALETTEISCHANGING:
-    case WM_PALETTECHANGED:
-        return handle_button_palette_message(window, message, wparam, lparam);
     case kAddAttacker:
         return add_card(window, reinterpret_cast<const int*>(wparam), true);
     case kAddBlocker:
@@ -693,18 +617,6 @@ LRESULT wndproc_TOLVAGAME_AttackClass(HWND window, UINT message, WPARAM wparam, 
     case DUEL_MSG_RESTACK:
         synchronise(window, wparam);
         return 0;
-    case DUEL_MSG_UPDATE:
-        for_each_card(window, [](HWND card) { SendMessageA(card, DUEL_MSG_UPDATE, 0, 0); });
-        return 0;
-    case 1075:
-    case 1076:
-        for_each_card(window, [&](HWND card) {
-            if (get_card_window_displayed_card_id(card) == static_cast<int>(wparam)) InvalidateRect(card, nullptr, FALSE);
-        });
-        return 0;
-    case DUEL_MSG_REPAINT_CARDS:
-        for_each_card(window, [](HWND card) { InvalidateRect(card, nullptr, FALSE); });
-        return 0;
     case 1078: {
         const int* pair = reinterpret_cast<const int*>(wparam);
         if (pair == nullptr) return 0;
@@ -717,9 +629,15 @@ LRESULT wndproc_TOLVAGAME_AttackClass(HWND window, UINT message, WPARAM wparam, 
         });
         return 0;
     }
-    case DUEL_MSG_CUE_TEXT:
-        return 0;
-    default:
+    default: {
+        LRESULT result = 0;
+        if (handle_card_row_window_message(kAttackKind, window, message, wparam, lparam, &result)) return result;
         return DefWindowProcA(window, message, wparam, lparam);
     }
+    }
+}
+
+LRESULT wndproc_AttackMinimized(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    return card_row_minimised_bar_message(kBarKind, window, message, wparam, lparam);
 }

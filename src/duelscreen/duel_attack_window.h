@@ -67,5 +67,4 @@ int attack_group_count(HWND attack_window);
 const AttackGroup* attack_group(HWND attack_window, int index);
 // A card window's hidden parent: the card window it is stacked on, or null.
 HWND attack_card_host(HWND card_window);
-// The attack window's background tiled into a device context, moving with the scroll position.
-void erase_attack_window_background(HWND attack_window, HDC dc);
+LRESULT wndproc_AttackMinimized(HWND window, UINT message, WPARAM wparam, LPARAM lparam);

@@ -3,9 +3,15 @@
 #include <cstdio>
 
 #include "art/cardartlib_main.h"
+#include "art/mana_symbols.h"
+#include "art/palette.h"
 #include "art/pic.h"
 #include "data/global_state.h"
+#include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_screen_windows.h"
+#include "duelscreen/duel_zone_helpers.h"
+#include "win32/buttonclass.h"
+#include "win32/text_copy.h"
 #include "win32/gdi_compat.h"
 #include "win32/winbase_compat.h"
 #include "win32/winmenu_compat.h"
@@ -17,6 +23,29 @@ namespace {
 
 constexpr UINT kPromptPlaceYourself = 1027;
 constexpr UINT kHelpContext = 1;
+constexpr UINT kHelp = 100;
+constexpr UINT kMinimise = 101;
+constexpr UINT kRestore = 102;
+constexpr int kCueBytes = 112;
+
+bool zero_sized(HWND window)
+{
+    RECT rect{};
+    ValdrenneGetWindowRect(window, &rect);
+    return rect.right == rect.left || rect.bottom == rect.top;
+}
+
+HMENU menu_of(HMENU* menu, WPARAM wparam)
+{
+    return wparam != 0 ? reinterpret_cast<HMENU>(wparam) : *menu;
+}
+
+void track_at_client_point(HMENU menu, HWND owner, LPARAM lparam)
+{
+    POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+    ValdrenneClientToScreen(owner, &at);
+    track_duel_popup_menu(menu, owner, at);
+}
 
 }  // namespace
 
@@ -170,4 +199,170 @@ void draw_duel_frame_line(HDC dc, HPEN pen, int x0, int y0, int x1, int y1)
     ValdrenneSelectObject(dc, pen);
     MoveToEx(dc, x0, y0, nullptr);
     LineTo(dc, x1, y1);
+}
+
+HWND card_row_minimised_bar(HWND window, const char* bar_class)
+{
+    return window != nullptr ? FindWindowExA(window, nullptr, bar_class, nullptr) : nullptr;
+}
+
+void tile_card_row_background(HWND window, HDC dc, HBITMAP* picture, const char* name, int fallback_brush)
+{
+    ApplyCardArtPaletteToDc(dc);
+    RECT client{};
+    ValdrenneGetClientRect(window, &client);
+    if (*picture == nullptr) *picture = load_duel_art_picture(name);
+    if (*picture == nullptr) {
+        ValdrenneFillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(fallback_brush)));
+        return;
+    }
+    int pw = 0;
+    duel_picture_size(*picture, &pw, nullptr);
+    HWND scroll = card_row_scroll_bar(window);
+    const int position = scroll != nullptr ? static_cast<int>(SendMessageA(scroll, SBM_GETPOS, 0, 0)) : 0;
+    RECT tiles = client;
+    tiles.left = pw > 0 ? -(position % pw) : 0;
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, client.left, client.top, client.right, client.bottom);
+    TileBitmapIntoRect(dc, &tiles, *picture);
+    RestoreDC(dc, saved);
+}
+
+bool handle_card_row_window_message(const CardRowWindowKind& kind, HWND window, UINT message, WPARAM wparam,
+                                    LPARAM lparam, LRESULT* result)
+{
+    *result = 0;
+    HWND bar = card_row_minimised_bar(window, kind.bar_class);
+    switch (message) {
+    case WM_CLOSE:
+        ValdrenneShowWindow(window, SW_HIDE);
+        if (bar != nullptr) ValdrenneShowWindow(bar, SW_HIDE);
+        return true;
+    case WM_SETCURSOR:
+        *result = handle_duel_inactive_cursor(window, message, wparam, lparam);
+        return true;
+    case WM_NCHITTEST:
+        *result = card_row_caption_hit_test(window, wparam, lparam);
+        return true;
+    case WM_NCPAINT:
+    case WM_NCACTIVATE:
+        if (zero_sized(window)) {
+            *result = DefWindowProcA(window, message, wparam, lparam);
+            return true;
+        }
+        kind.paint_frame(window);
+        *result = message == WM_NCPAINT ? 0 : 1;
+        return true;
+    case WM_NCLBUTTONDOWN:
+        if (wparam == HTMINBUTTON)
+            SendMessageA(window, WM_COMMAND, kMinimise, 0);
+        else
+            DefWindowProcA(window, message, wparam, lparam);
+        return true;
+    case WM_NCRBUTTONDOWN:
+        track_duel_popup_menu(*kind.menu, window, POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+        return true;
+    case WM_RBUTTONDOWN:
+        track_at_client_point(*kind.menu, window, lparam);
+        return true;
+    case WM_COMMAND:
+        switch (LOWORD(wparam)) {
+        case kHelp: show_duel_help(kind.help_topic); break;
+        case kMinimise:
+            if (*kind.bar_picture == nullptr) *kind.bar_picture = load_duel_art_picture(kind.bar_picture_name);
+            minimise_card_row_window(window, bar, *kind.bar_picture, kind.bar_below_middle);
+            break;
+        case kRestore: restore_card_row_window(window, bar); break;
+        default: break;
+        }
+        return true;
+    case WM_SYSCOMMAND:
+        *result = card_row_system_command(window, wparam, lparam);
+        return true;
+    case WM_HSCROLL:
+        scroll_card_row_window(window, wparam, g_showlist_smallcard_width);
+        return true;
+    case WM_INITMENU:
+        AppendMenuA(menu_of(kind.menu, wparam), MF_STRING, kMinimise, kind.minimise_text);
+        AppendMenuA(menu_of(kind.menu, wparam), MF_STRING, kHelp, kind.help_text);
+        return true;
+    case WM_MENUSELECT:
+        if (duel_menu_closed(wparam, lparam)) empty_duel_popup_menu(*kind.menu);
+        return true;
+    case WM_LBUTTONDOWN:
+    case DUEL_MSG_CUE_TEXT:
+        return true;
+    case WM_QUERYNEWPALETTE:
+    case WM_PALETTEISCHANGING:
+    case WM_PALETTECHANGED:
+        *result = handle_button_palette_message(window, message, wparam, lparam);
+        return true;
+    case DUEL_MSG_UPDATE:
+        kind.for_each_card(window, [](HWND card, LPARAM) { SendMessageA(card, DUEL_MSG_UPDATE, 0, 0); }, 0);
+        return true;
+    case 1075:
+    case 1076:
+        kind.for_each_card(window, [](HWND card, LPARAM id) {
+            if (get_card_window_displayed_card_id(card) == static_cast<int>(id)) InvalidateRect(card, nullptr, FALSE);
+        }, static_cast<LPARAM>(static_cast<int>(wparam)));
+        return true;
+    case DUEL_MSG_REPAINT_CARDS:
+        kind.for_each_card(window, [](HWND card, LPARAM) { InvalidateRect(card, nullptr, FALSE); }, 0);
+        return true;
+    default:
+        return false;
+    }
+}
+
+LRESULT card_row_minimised_bar_message(const MinimisedBarKind& kind, HWND bar, UINT message, WPARAM wparam,
+                                       LPARAM lparam)
+{
+    HWND owner = GetParent(bar);
+    const CardRowWindowKind& owner_kind = *kind.owner_kind;
+    switch (message) {
+    case WM_CLOSE:
+        ValdrenneShowWindow(bar, SW_HIDE);
+        if (owner != nullptr) ValdrenneShowWindow(owner, SW_HIDE);
+        return 0;
+    case WM_ERASEBKGND: {
+        HDC dc = reinterpret_cast<HDC>(wparam);
+        RECT client{};
+        ValdrenneGetClientRect(bar, &client);
+        const int saved = SaveDC(dc);
+        IntersectClipRect(dc, client.left, client.top, client.right, client.bottom);
+        HBITMAP* picture = owner_kind.bar_picture;
+        if (*picture == nullptr) *picture = load_duel_art_picture(owner_kind.bar_picture_name);
+        if (*picture != nullptr)
+            DrawBitmapToRect(dc, &client, *picture);
+        else
+            ValdrenneFillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(kind.fallback_brush)));
+        RestoreDC(dc, saved);
+        return 1;
+    }
+    case WM_COMMAND:
+        return owner != nullptr ? SendMessageA(owner, WM_COMMAND, wparam, lparam) : 0;
+    case WM_INITMENU:
+        AppendMenuA(menu_of(owner_kind.menu, wparam), MF_STRING, kRestore, kind.restore_text);
+        AppendMenuA(menu_of(owner_kind.menu, wparam), MF_STRING, kHelp, kind.help_text);
+        return 0;
+    case WM_MENUSELECT:
+        if (duel_menu_closed(wparam, lparam)) empty_duel_popup_menu(*owner_kind.menu);
+        return 0;
+    case WM_LBUTTONDOWN:
+        if (owner != nullptr) SendMessageA(owner, WM_COMMAND, kRestore, 0);
+        return 0;
+    case WM_RBUTTONDOWN:
+        track_at_client_point(*owner_kind.menu, bar, lparam);
+        return 0;
+    case WM_QUERYNEWPALETTE:
+    case WM_PALETTEISCHANGING:
+    case WM_PALETTECHANGED:
+        return handle_button_palette_message(bar, message, wparam, lparam);
+    case DUEL_MSG_CUE_TEXT:
+        if (wparam == 0) return 0;
+        valdrenne_copy_cut(reinterpret_cast<char*>(wparam), kCueBytes, kind.cue_text);
+        return 1;
+    default:
+        return DefWindowProcA(bar, message, wparam, lparam);
+    }
 }

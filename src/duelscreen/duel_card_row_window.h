@@ -42,6 +42,40 @@ void restore_card_row_window(HWND window, HWND bar);
 // The prompt window places itself anew (below a visible card-row window).
 void ask_prompt_to_place_itself();
 
+// What tells the attack window and the spell chain apart in the messages they answer alike.
+struct CardRowWindowKind {
+    HMENU* menu;                // the class's popup menu, shared with the minimised bar
+    const char* minimise_text;  // the window menu's items 101 and 100
+    const char* help_text;
+    int help_topic;
+    const char* bar_class;      // the minimised bar, a popup the window owns
+    HBITMAP* bar_picture;       // its picture, loaded again when missing
+    const char* bar_picture_name;
+    bool bar_below_middle;
+    void (*paint_frame)(HWND window);
+    // Calls visit for every card window the window shows.
+    void (*for_each_card)(HWND window, void (*visit)(HWND card, LPARAM value), LPARAM value);
+};
+// The messages both card-row windows answer alike (closing, cursor, caption and frame, menu, commands 100-102,
+// scrolling, palette, and 1074-1077 and 1079 on their cards): true when handled, the answer in *result.
+bool handle_card_row_window_message(const CardRowWindowKind& kind, HWND window, UINT message, WPARAM wparam,
+                                    LPARAM lparam, LRESULT* result);
+HWND card_row_minimised_bar(HWND window, const char* bar_class);
+// The window's background picture tiled over its client area from x = -(scroll position mod its width), so
+// that it moves with the cards; without it (after one more try to load it) the stock brush.
+void tile_card_row_background(HWND window, HDC dc, HBITMAP* picture, const char* name, int fallback_brush);
+
+// The procedure of a minimised bar: a click or the menu's item 102 restores its owner.
+struct MinimisedBarKind {
+    const CardRowWindowKind* owner_kind;
+    const char* restore_text;  // the bar menu's items 102 and 100
+    const char* help_text;
+    int fallback_brush;        // without the picture
+    const char* cue_text;
+};
+LRESULT card_row_minimised_bar_message(const MinimisedBarKind& kind, HWND bar, UINT message, WPARAM wparam,
+                                       LPARAM lparam);
+
 // The client rectangle in the window's own coordinates (its top-left corner at 0, 0), as the frames use it.
 void card_row_client_in_window(HWND window, RECT* rect);
 // A line in a pen, leaving the pen selected.

@@ -30,12 +30,10 @@ constexpr int kEntriesSlot = 0;  // pointer store: the entry list
 constexpr int kCountSlot = 4;
 constexpr int kExtraBytes = 8;
 constexpr int kMenuTextBytes = 112;
-constexpr int kCueBytes = 112;
 constexpr int kMargin = 5;
 constexpr int kHelpTopic = 3026;
 constexpr UINT kMinimise = 101;
 constexpr UINT kRestore = 102;
-constexpr UINT kHelp = 100;
 const char kCardClass[] = "TOLVAGAME_CardClass";
 const char kMinimizedClass[] = "SpellMinimized";
 
@@ -123,13 +121,6 @@ void for_each_card(HWND window, F visit)
     }
 }
 
-void invalidate_cards_showing(HWND window, int card_id)
-{
-    for_each_card(window, [&](HWND card) {
-        if (card_id == -1 || get_card_window_displayed_card_id(card) == card_id) InvalidateRect(card, nullptr, FALSE);
-    });
-}
-
 void refresh_pair(HWND window, const int* pair, bool bring_up_to_date)
 {
     SpellChainEntry* list = entries_of(window);
@@ -205,35 +196,6 @@ void paint_frame_message(HWND window)
     ValdrenneReleaseDC(window, dc);
 }
 
-bool zero_sized(HWND window)
-{
-    RECT rect{};
-    ValdrenneGetWindowRect(window, &rect);
-    return rect.right == rect.left || rect.bottom == rect.top;
-}
-
-void erase_background(HWND window, HDC dc)
-{
-    ApplyCardArtPaletteToDc(dc);
-    RECT client{};
-    ValdrenneGetClientRect(window, &client);
-    if (g_background == nullptr) g_background = load_duel_art_picture("\\WINBK_SpellChain.pic");
-    if (g_background == nullptr) {
-        ValdrenneFillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
-        return;
-    }
-    int pw = 0;
-    duel_picture_size(g_background, &pw, nullptr);
-    HWND bar = card_row_scroll_bar(window);
-    const int position = bar != nullptr ? static_cast<int>(SendMessageA(bar, SBM_GETPOS, 0, 0)) : 0;
-    RECT tiles = client;
-    tiles.left = pw > 0 ? -(position % pw) : 0;
-    const int saved = SaveDC(dc);
-    IntersectClipRect(dc, client.left, client.top, client.right, client.bottom);
-    TileBitmapIntoRect(dc, &tiles, g_background);
-    RestoreDC(dc, saved);
-}
-
 void load_menu_texts()
 {
     const int n = load_text_with_tab_escapes(global_ui_strings_filename, "MENU_SPELLCHAIN");
@@ -269,8 +231,19 @@ LRESULT create(HWND window)
 // The minimised bar is a popup the spell chain owns.
 HWND minimised_bar(HWND window)
 {
-    return window != nullptr ? FindWindowExA(window, nullptr, kMinimizedClass, nullptr) : nullptr;
+    return card_row_minimised_bar(window, kMinimizedClass);
 }
+
+void visit_cards(HWND window, void (*visit)(HWND, LPARAM), LPARAM value)
+{
+    for_each_card(window, [&](HWND card) { visit(card, value); });
+}
+
+const CardRowWindowKind kChainKind = {&g_menu,          g_minimise_text,     g_help_text,
+                                      kHelpTopic,       kMinimizedClass,     &g_minimised_picture,
+                                      "\\WINBK_SpellMin.pic", false,       paint_frame_message,
+                                      visit_cards};
+const MinimisedBarKind kBarKind = {&kChainKind, g_restore_text, g_bar_help_text, GRAY_BRUSH, g_ui_cue_other[1]};
 
 }  // namespace
 
@@ -570,68 +543,12 @@ LRESULT wndproc_TOLVAGAME_SpellChainClass(HWND window, UINT message, WPARAM wpar
         if (HWND scroll = card_row_scroll_bar(window)) MoveWindow(scroll, 0, client.bottom - s, client.right, s, TRUE);
         return 0;
     }
-    case WM_CLOSE:
-        ValdrenneShowWindow(window, SW_HIDE);
-        if (HWND bar = minimised_bar(window)) ValdrenneShowWindow(bar, SW_HIDE);
-        return 0;
     case WM_ERASEBKGND:
-        erase_background(window, reinterpret_cast<HDC>(wparam));
+        tile_card_row_background(window, reinterpret_cast<HDC>(wparam), &g_background, "\\WINBK_SpellChain.pic", GRAY_BRUSH);
         return 1;
     case WM_SHOWWINDOW:
         ask_prompt_to_place_itself();
         return DefWindowProcA(window, message, wparam, lparam);
-    case WM_SETCURSOR:
-        return handle_duel_inactive_cursor(window, message, wparam, lparam);
-    case WM_NCHITTEST:
-        return card_row_caption_hit_test(window, wparam, lparam);
-    case WM_NCPAINT:
-    case WM_NCACTIVATE:
-        if (zero_sized(window)) return DefWindowProcA(window, message, wparam, lparam);
-        paint_frame_message(window);
-        return message == WM_NCPAINT ? 0 : 1;
-    case WM_NCLBUTTONDOWN:
-        if (wparam == HTMINBUTTON)
-            SendMessageA(window, WM_COMMAND, kMinimise, 0);
-        else
-            DefWindowProcA(window, message, wparam, lparam);
-        return 0;
-    case WM_NCRBUTTONDOWN:
-        track_duel_popup_menu(g_menu, window, POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
-        return 0;
-    case WM_RBUTTONDOWN: {
-        POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
-        ValdrenneClientToScreen(window, &at);
-        track_duel_popup_menu(g_menu, window, at);
-        return 0;
-    }
-    case WM_COMMAND:
-        switch (LOWORD(wparam)) {
-        case kHelp: show_duel_help(kHelpTopic); break;
-        case kMinimise: minimise_card_row_window(window, minimised_bar(window), g_minimised_picture, false); break;
-        case kRestore: restore_card_row_window(window, minimised_bar(window)); break;
-        default: break;
-        }
-        return 0;
-    case WM_SYSCOMMAND:
-        return card_row_system_command(window, wparam, lparam);
-    case WM_HSCROLL:
-        scroll_card_row_window(window, wparam, g_showlist_smallcard_width);
-        return 0;
-    case WM_INITMENU: {
-        HMENU menu = wparam != 0 ? reinterpret_cast<HMENU>(wparam) : g_menu;
-        AppendMenuA(menu, MF_STRING, kMinimise, g_minimise_text);
-        AppendMenuA(menu, MF_STRING, kHelp, g_help_text);
-        return 0;
-    }
-    case WM_MENUSELECT:
-        if (duel_menu_closed(wparam, lparam)) empty_duel_popup_menu(g_menu);
-        return 0;
-    case WM_LBUTTONDOWN:
-        return 0;
-    case WM_QUERYNEWPALETTE:
-    case WM_PALETTEISCHANGING:
-    case WM_PALETTECHANGED:
-        return handle_button_palette_message(window, message, wparam, lparam);
     case DUEL_MSG_RESET:
         ValdrenneShowWindow(window, SW_HIDE);
         if (HWND bar = minimised_bar(window)) ValdrenneShowWindow(bar, SW_HIDE);
@@ -642,77 +559,18 @@ LRESULT wndproc_TOLVAGAME_SpellChainClass(HWND window, UINT message, WPARAM wpar
     case DUEL_MSG_RESTACK:
         synchronise(window);
         return 0;
-    case DUEL_MSG_UPDATE:
-        for_each_card(window, [](HWND card) { SendMessageA(card, DUEL_MSG_UPDATE, 0, 0); });
-        return 0;
-    case 1075:
-    case 1076:
-        invalidate_cards_showing(window, static_cast<int>(wparam));
-        return 0;
-    case DUEL_MSG_REPAINT_CARDS:
-        invalidate_cards_showing(window, -1);
-        return 0;
     case 1078:
         if (wparam != 0) refresh_pair(window, reinterpret_cast<const int*>(wparam), lparam != 0);
         return 0;
-    case DUEL_MSG_CUE_TEXT:
-        return 0;
-    default:
+    default: {
+        LRESULT result = 0;
+        if (handle_card_row_window_message(kChainKind, window, message, wparam, lparam, &result)) return result;
         return DefWindowProcA(window, message, wparam, lparam);
+    }
     }
 }
 
 LRESULT wndproc_SpellMinimized(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    HWND chain = GetParent(window);
-    switch (message) {
-    case WM_CLOSE:
-        ValdrenneShowWindow(window, SW_HIDE);
-        if (chain != nullptr) ValdrenneShowWindow(chain, SW_HIDE);
-        return 0;
-    case WM_ERASEBKGND: {
-        HDC dc = reinterpret_cast<HDC>(wparam);
-        RECT client{};
-        ValdrenneGetClientRect(window, &client);
-        const int saved = SaveDC(dc);
-        IntersectClipRect(dc, client.left, client.top, client.right, client.bottom);
-        if (g_minimised_picture == nullptr) g_minimised_picture = load_duel_art_picture("\\WINBK_SpellMin.pic");
-        if (g_minimised_picture != nullptr)
-            DrawBitmapToRect(dc, &client, g_minimised_picture);
-        else
-            ValdrenneFillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
-        RestoreDC(dc, saved);
-        return 1;
-    }
-    case WM_COMMAND:
-        return chain != nullptr ? SendMessageA(chain, WM_COMMAND, wparam, lparam) : 0;
-    case WM_INITMENU: {
-        HMENU menu = wparam != 0 ? reinterpret_cast<HMENU>(wparam) : g_menu;
-        AppendMenuA(menu, MF_STRING, kRestore, g_restore_text);
-        AppendMenuA(menu, MF_STRING, kHelp, g_bar_help_text);
-        return 0;
-    }
-    case WM_MENUSELECT:
-        if (duel_menu_closed(wparam, lparam)) empty_duel_popup_menu(g_menu);
-        return 0;
-    case WM_LBUTTONDOWN:
-        if (chain != nullptr) SendMessageA(chain, WM_COMMAND, kRestore, 0);
-        return 0;
-    case WM_RBUTTONDOWN: {
-        POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
-        ValdrenneClientToScreen(window, &at);
-        track_duel_popup_menu(g_menu, window, at);
-        return 0;
-    }
-    case WM_QUERYNEWPALETTE:
-    case WM_PALETTEISCHANGING:
-    case WM_PALETTECHANGED:
-        return handle_button_palette_message(window, message, wparam, lparam);
-    case DUEL_MSG_CUE_TEXT:
-        if (wparam == 0) return 0;
-        valdrenne_copy_cut(reinterpret_cast<char*>(wparam), kCueBytes, g_ui_cue_other[1]);
-        return 1;
-    default:
-        return DefWindowProcA(window, message, wparam, lparam);
-    }
+    return card_row_minimised_bar_message(kBarKind, window, message, wparam, lparam);
 }
