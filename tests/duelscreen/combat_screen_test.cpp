@@ -15,6 +15,7 @@
 #include "data/global_state.h"
 #include "data/shared_startup.h"
 #include "duel/duel_stack.h"
+#include "duel/duel_standins.h"
 #include "duel/duel_turn.h"
 #include "duelscreen_kit.h"
 #include "duelscreen/duel_attack_layout.h"
@@ -52,9 +53,10 @@ protected:
         std::string log;
         ASSERT_TRUE(vtest::generate_data(data_.path(), kFamilies, -1, &log)) << log;
         valdrenne_win32_set_module_path((data_.path() + "/valdrenne.exe").c_str());
-        ASSERT_EQ(setup_shared_startup(), 1) << shared_startup_error_text();
+        // In the program's order: the runtime's card libraries first, then the shared start-up.
         ASSERT_EQ(CardArtLib_InitializeFromRoot(data_.path().c_str()), 1);
         ASSERT_EQ(DrawCardLib_InitializeFromRoot(data_.path().c_str()), 1);
+        ASSERT_EQ(setup_shared_startup(), 1) << shared_startup_error_text();
         duelkit::ScreenTest::SetUp();
         ASSERT_EQ(valdrenne_win32_sdl_compositor_init(duelkit::VideoEnvironment::renderer()), 1);
         main = create_main(1);
@@ -112,6 +114,10 @@ protected:
         return near(picture.at(x, y), own, 2);
     }
 
+    // The start-up makes the data folder the current folder; the next test's folder is another.
+    vtest::ScopedChdir keep_cwd_{"."};
+    vtest::TempDir user_;
+    vtest::ScopedEnv user_data_{"VALDRENNE_USER_DATA_DIR", user_.path().c_str()};
     vtest::TempDir data_;
     HWND main = nullptr;
 };
@@ -213,6 +219,47 @@ TEST_F(CombatScreenTest, ABandBlockedAndATrickOnTheStack)
     ValdrenneGetWindowRect(humans->item, &item);
     ValdrenneGetWindowRect(humans->targets[0], &target);
     EXPECT_GT(item.top, target.top) << "the human's answer below its target";
+}
+
+TEST_F(CombatScreenTest, TheComputersAttackInItsColours)
+{
+    const int bear = row(CARD_TYPE_CREATURE, CARD_TYPE_LAND, 0);
+    ASSERT_GE(bear, 0);
+    put(1, 2, bear, 0x2 | 0x4);
+    put(1, 3, bear, 0x2 | 0x4);
+    put(0, 6, bear, 0x2, 3);
+    for (int k = 0; k < DUEL_STACK_ENTRIES; ++k) global_stack_cards[k].player = -1;
+    g_attacking_creature_count = 1;
+    update_duel_selection_display(1, 23);
+    notify_duel_action(nullptr, 0);
+    HWND attack = g_duel_windows.attack;
+    ASSERT_TRUE(IsWindowVisible(attack));
+    const duelshot::Picture combat = shot("combat_computers_attack.png");
+    ASSERT_EQ(combat.width, 1024);
+
+    char title[100] = "", name[300] = "";
+    GetWindowTextA(attack, title, sizeof(title));
+    copy_opponent_name_prefix(name);
+    EXPECT_NE(std::string(title).find(name), std::string::npos) << "the title names the opponent: " << title;
+    RECT frame{}, strip{};
+    ValdrenneGetWindowRect(attack, &frame);
+    ValdrenneGetWindowRect(attack_sword_shield_strip(attack), &strip);
+    EXPECT_TRUE(near(combat.at(frame.right - 40, frame.top + 14), palette_colour(58), 12))
+        << "the caption in the computer's colour: " << describe(combat.at(frame.right - 40, frame.top + 14));
+    EXPECT_TRUE(near(combat.at(frame.right - 3, frame.top + 100), palette_colour(215), 12))
+        << "the right border band: " << describe(combat.at(frame.right - 3, frame.top + 100));
+    // The computer's attackers take the top row, so the sword stands upright at the top of the strip.
+    const SDL_Color sword = combat.at(strip.left + 6 + 5 + 15, strip.top + 25 + 10 + 60);
+    EXPECT_GT(sword.r, 150) << "sword " << describe(sword);
+    EXPECT_LT(std::abs(sword.r - sword.b), 40) << "a grey blade " << describe(sword);
+    const SDL_Color shield = combat.at(strip.left + 6 + 5 + 8, strip.bottom - 6 - 10 - 128 + 40);
+    EXPECT_GT(shield.b, shield.r + 40) << "shield " << describe(shield);
+    const SDL_Color other = combat.at(261, 768 * 166 / 760 + 8);
+    EXPECT_GT(other.r, other.b) << "an unlit row of the computer's steps " << describe(other);
+    const AttackGroup* group = attack_group(attack, 0);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->blocker_count, 1);
+    EXPECT_TRUE(card_shown(combat, group->blockers[0]));
 }
 
 }  // namespace
