@@ -500,12 +500,16 @@ void propagate_attack_window_selection(HWND territory, HWND card_window)
     }
 }
 
-int destroy_attack_window_tree(HWND window, HWND* list, int count)
+namespace {
+
+// Hosts come from the displayed attachments, which a damaged state could make circular: no chain of hosts is
+// followed further than the windows there are.
+int destroy_tree(HWND window, HWND* list, int count, int depth)
 {
-    if (window == nullptr || list == nullptr) return 0;
+    if (depth > count) return 0;
     for (int i = 0; i < count; ++i)
         if (list[i] != nullptr && list[i] != window && attack_card_host(list[i]) == window)
-            destroy_attack_window_tree(list[i], list, count);
+            destroy_tree(list[i], list, count, depth + 1);
     for (int i = 0; i < count; ++i) {
         if (list[i] != window) continue;
         ValdrenneDestroyWindow(window);
@@ -515,24 +519,29 @@ int destroy_attack_window_tree(HWND window, HWND* list, int count)
     return 0;
 }
 
-namespace {
-
-// Bounded by the windows there can be, so that a cycle of hosts cannot recurse forever.
-int descendants(HWND window, HWND card, int depth)
+int descendants(HWND window, HWND card, int depth, int limit)
 {
-    if (card == nullptr || depth > ATTACK_GROUPS * 2 * ATTACK_GROUP_CARDS) return 0;
+    if (card == nullptr || depth > limit) return 0;
     int total = 0;
     for_each_card(window, [&](HWND other) {
-        if (other != card && attack_card_host(other) == card) total += 1 + descendants(window, other, depth + 1);
+        if (other != card && attack_card_host(other) == card) total += 1 + descendants(window, other, depth + 1, limit);
     });
     return total;
 }
 
 }  // namespace
 
+int destroy_attack_window_tree(HWND window, HWND* list, int count)
+{
+    if (window == nullptr || list == nullptr) return 0;
+    return destroy_tree(window, list, count, 0);
+}
+
 int count_attack_phase_hidden_descendants(HWND window, HWND card_window)
 {
-    return descendants(window, card_window, 0);
+    int cards = 0;
+    for_each_card(window, [&](HWND) { ++cards; });
+    return descendants(window, card_window, 0, cards);
 }
 
 int attack_group_count(HWND window)

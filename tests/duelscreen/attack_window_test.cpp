@@ -256,6 +256,21 @@ TEST_F(AttackWindowTest, AttachedCardsTravelWithTheirHostAndRaiseItsRow)
     EXPECT_EQ(window_of(0, 12), nullptr);
 }
 
+TEST_F(AttackWindowTest, HostsThatFormACircleEndTheWalks)
+{
+    card(0, 3, 0x4, 3);  // one band, one list
+    card(0, 4, 0x4, 3);
+    combat(0, 21);
+    sync();
+    HWND a = window_of(0, 3), b = window_of(0, 4);
+    SendMessageA(a, 1026, reinterpret_cast<WPARAM>(b), 0);
+    SendMessageA(b, 1026, reinterpret_cast<WPARAM>(a), 0);
+    EXPECT_LE(count_attack_phase_hidden_descendants(attack, a), 4) << "counted, not looped";
+    EXPECT_EQ(SendMessageA(attack, 1027, 0, reinterpret_cast<LPARAM>(a)), 1);
+    EXPECT_FALSE(IsWindow(a));
+    EXPECT_FALSE(IsWindow(b));
+}
+
 TEST_F(AttackWindowTest, ScrollingIsClampedAtBothEndsAndFollowsTheContent)
 {
     for (int slot = 0; slot < 7; ++slot) card(0, slot, 0x4);  // seven lone attackers: 7 x 147 - 19 + 20 wide
@@ -316,6 +331,25 @@ TEST_F(AttackWindowTest, OutsideCombatEverythingIsHiddenAndCleared)
     EXPECT_EQ(window_of(0, 3), nullptr) << "an invisible effect card leaves while the option is off";
 }
 
+TEST_F(AttackWindowTest, ShownOnlyInTheCombatStepsWithAttackers)
+{
+    struct Case {
+        int turn, phase, attackers;
+        bool shown;
+    };
+    for (const Case& c : {Case{0, 21, 1, true}, Case{0, 29, 1, true}, Case{0, 20, 1, false}, Case{0, 30, 1, false},
+                          Case{0, 23, 0, false}, Case{1, 21, 1, false}}) {
+        combat(c.turn, c.phase, c.attackers);
+        SendMessageA(attack, DUEL_MSG_RESTACK, 1, 0);
+        EXPECT_EQ(IsWindowVisible(attack) != 0, c.shown) << "turn " << c.turn << " phase " << c.phase;
+        EXPECT_EQ(IsWindowVisible(g_duel_windows.phase_display) != 0, !c.shown);
+        if (!c.shown) continue;
+        RECT client{};
+        ValdrenneGetClientRect(attack, &client);
+        EXPECT_EQ(client.right, 128 + 2 * 10 + 6) << "one card wide with its margins before anything is declared";
+    }
+}
+
 TEST_F(AttackWindowTest, TheCaptionMinimisesAndTheBarRestores)
 {
     band_and_blockers();
@@ -332,6 +366,20 @@ TEST_F(AttackWindowTest, TheCaptionMinimisesAndTheBarRestores)
     EXPECT_EQ(ids[0], 101u);
     EXPECT_EQ(ids[1], 100u);
     ValdrenneDestroyMenu(menu);
+
+    SendMessageA(attack, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 20));
+    HWND owner = nullptr;
+    HMENU shown = valdrenne_win32_active_popup(&owner, nullptr, nullptr);
+    ASSERT_NE(shown, nullptr) << "a right click opens the window's menu";
+    EXPECT_EQ(owner, attack);
+    EXPECT_EQ(valdrenne_win32_menu_item_count(shown), 2);
+    valdrenne_win32_choose_menu_item(101);
+    MSG msg{};
+    ASSERT_TRUE(PeekMessageA(&msg, attack, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+    DispatchMessageA(&msg);
+    EXPECT_FALSE(IsWindowVisible(attack)) << "its first item minimises";
+    SendMessageA(attack, WM_COMMAND, 102, 0);
+    ASSERT_TRUE(IsWindowVisible(attack));
 
     SendMessageA(attack, WM_NCLBUTTONDOWN, HTMINBUTTON, 0);
     HWND bar = attack_minimised_bar(attack);

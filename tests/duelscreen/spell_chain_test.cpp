@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "combat_kit.h"
 #include "duel/duel_stack.h"
 #include "duelscreen_kit.h"
 #include "duelscreen/duel_layout.h"
@@ -244,6 +245,18 @@ TEST_F(SpellChainTest, MinimisesToItsBarAndComesBack)
     EXPECT_FALSE(IsWindowVisible(chain));
     EXPECT_FALSE(IsWindowVisible(bar())) << "clearing hides both, so every duel starts unminimised";
     EXPECT_EQ(spell_chain_entry_count(chain), 0);
+}
+
+TEST_F(SpellChainTest, TheBarKeepsItsPicturesProportionsEvenForAWidePicture)
+{
+    show({kA});
+    HBITMAP wide = combatkit::make_picture(84, 42, [](int, int) { return RGB(10, 20, 30); });
+    minimise_card_row_window(chain, bar(), wide, false);
+    RECT placed{};
+    ValdrenneGetWindowRect(bar(), &placed);
+    EXPECT_EQ(placed.right - placed.left, 42);
+    EXPECT_EQ(placed.bottom - placed.top, 21) << "42 x 42 / 84, not 42 x (42 / 84)";
+    ValdrenneDeleteObject(wide);
 }
 
 TEST_F(SpellChainTest, TheScreensNotifyBringsTheEnginesStack)
