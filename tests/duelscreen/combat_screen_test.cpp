@@ -12,6 +12,7 @@
 #include "art/cardartlib_main.h"
 #include "art/drawcardlib_main.h"
 #include "art/palette.h"
+#include "data/card_db.h"
 #include "data/global_state.h"
 #include "data/shared_startup.h"
 #include "duel/duel_stack.h"
@@ -84,6 +85,17 @@ protected:
         }
         return -1;
     }
+    // An enchantment the board stacks on its host, as the territories and the notify tell one.
+    static int aura_row()
+    {
+        for (int r = 0; r < CARD_FIRST_EFFECT_ROW; ++r) {
+            const int id = global_cards_data[r].card_id;
+            if (!(global_cards_data[r].type & CARD_TYPE_ENCHANTMENT) || id < 0 || id >= global_available_slots) continue;
+            const RawCardRecord& record = global_raw_cards_storage[id];
+            if (record.kind_code == 2 && record.subtype_code != 211) return r;
+        }
+        return -1;
+    }
     static void put(int player, int slot, int card_row, uint32_t state, int link = 255, int host_player = 255,
                     int host_card = -1)
     {
@@ -104,12 +116,13 @@ protected:
                                  1024, 768, 1024 * 4);
         return picture;
     }
-    // Whether the composited screen shows, at the centre of a card window, what that window painted.
+    // Whether the composited screen shows what a card window painted near its top-left corner, the part of a
+    // card that a band's next member (a third of a card to the right) or a host (a step lower) leaves in view.
     static bool card_shown(const duelshot::Picture& picture, HWND card)
     {
         RECT rect{};
         ValdrenneGetWindowRect(card, &rect);
-        const int x = (rect.left + rect.right) / 2, y = (rect.top + rect.bottom) / 2;
+        const int x = rect.left + 10, y = rect.top + 5;
         const COLORREF own = GetPixel(valdrenne_window_backing_dc(card), x - rect.left, y - rect.top);
         return near(picture.at(x, y), own, 2);
     }
@@ -125,7 +138,7 @@ protected:
 TEST_F(CombatScreenTest, ABandBlockedAndATrickOnTheStack)
 {
     const int bear = row(CARD_TYPE_CREATURE, CARD_TYPE_LAND, 0), wolf = row(CARD_TYPE_CREATURE, CARD_TYPE_LAND, 1);
-    const int aura = row(CARD_TYPE_ENCHANTMENT, CARD_TYPE_CREATURE, 0), trick = row(CARD_TYPE_INSTANT, 0, 0);
+    const int aura = aura_row(), trick = row(CARD_TYPE_INSTANT, 0, 0);
     ASSERT_GE(bear, 0);
     ASSERT_GE(wolf, 0);
     ASSERT_GE(aura, 0);
