@@ -14,6 +14,7 @@
 #include "duel/duel_lands.h"
 #include "duel/duel_mana.h"
 #include "duel/duel_responses.h"
+#include "duel/duel_screen_iface.h"
 #include "duel/duel_stack.h"
 #include "duel/duel_standins.h"
 #include "duel/duel_support.h"

@@ -178,17 +178,6 @@ __attribute__((weak)) int run_duel_coin_flip_dialogs(int* out_starting_player, i
     return 1;
 }
 
-__attribute__((weak)) void copy_opponent_name_prefix(char* buffer)
-{
-    if (buffer == nullptr) return;
-    const char* name = duel_text_line(DUEL_UI_STRINGS_FILE, "OPPONENT", 0);
-    if (name[0] == '\0') name = "Opponent";
-    size_t n = 0;
-    while (name[n] != '\0' && name[n] != '-' && n < sizeof(g_duel_message_text) - 1) ++n;
-    std::memcpy(buffer, name, n);
-    buffer[n] = '\0';
-}
-
 __attribute__((weak)) void clear_face_ui_refresh_flags() {}
 
 // ---- saves --------------------------------------------------------------------------------------------------------

@@ -79,8 +79,6 @@ extern const char* g_duel_prompt_text_pointer;  // the duel-mode save to load fo
 int run_duel_coin_flip_dialogs(int* out_starting_player, int* out_human_redraw, int preselected_starting_player,
                                int flip_coin, int computer_ante_card, int human_ante_card, int human_land_code,
                                int computer_land_code, int computer_hand_bad, int* out_computer_redraw);
-// The opponent's name up to its first '-'. Stand-in: from the UI string "OPPONENT", else "Opponent".
-void copy_opponent_name_prefix(char* buffer);
 // The face window's refresh flags, cleared at each turn start. Stand-in: the face window does not exist.
 void clear_face_ui_refresh_flags();
 

@@ -7,10 +7,11 @@
 #include "art/palette.h"
 #include "data/checked_format.h"
 #include "data/valdrenne_global_strings.h"
-#include "duel/duel_standins.h"
+#include "duelscreen/duel_ui_support.h"
 #include "duelscreen/duel_attack_window.h"
 #include "duelscreen/duel_card_row_window.h"
 #include "duelscreen/duel_layout.h"
+#include "duelscreen/duel_prompt_window.h"
 #include "duelscreen/duel_screen_windows.h"
 #include "duelscreen/duel_scrollbar.h"
 #include "duelscreen/duel_zone_helpers.h"
@@ -84,7 +85,7 @@ void set_title(HWND attack, int side)
     char title[160] = "";
     if (side == 1) {
         char name[300] = "";
-        copy_opponent_name_prefix(name);
+        duel_screen_opponent_name_prefix(name);
         checked_sprintf(title, sizeof(title), g_ui_title_opponent_attack, static_cast<const char*>(name));
     } else {
         valdrenne_copy_cut(title, sizeof(title), g_ui_title_your_attack);
@@ -238,6 +239,7 @@ void layout_attack_phase_window(HWND attack)
         if (HWND strip = attack_sword_shield_strip(attack)) UpdateWindow(strip);
         UpdateWindow(attack);
         if (w.attack_phase_display != nullptr) UpdateWindow(w.attack_phase_display);
+        restack_duel_child_windows();
     }
     UpdateWindow(attack);
     if (w.territory[1] != nullptr) UpdateWindow(w.territory[1]);
@@ -298,7 +300,7 @@ void draw_attack_window_frame(HWND window, HDC dc, bool strip)
     if (strip) return;
     const int button = duel_minimise_button_size();
     AttackWindowResources& shared = g_attack_resources;
-    if (shared.minimised == nullptr) shared.minimised = load_duel_art_picture("\\WINBK_AttackMin.pic");
+    if (shared.minimised == nullptr) shared.minimised = load_duel_art_picture("WINBK_AttackMin.pic");
     if (shared.minimised != nullptr) {
         const RECT square{cl.right - button, cl.top - 1 - button, cl.right, cl.top - 1};
         DrawBitmapToRect(dc, &square, shared.minimised);

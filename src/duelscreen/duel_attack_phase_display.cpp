@@ -13,6 +13,8 @@
 #include "duel/duel_globals.h"
 #include "duelscreen/duel_card_row_window.h"
 #include "duelscreen/duel_displayed_state.h"
+#include "duelscreen/duel_phase_display.h"
+#include "duelscreen/duel_window_support.h"
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_requests.h"
 #include "duelscreen/duel_screen_windows.h"
@@ -33,8 +35,6 @@ namespace {
 constexpr int kLastPaintedStep = 0;
 constexpr int kExtraBytes = 8;
 constexpr int kCueBytes = 112;
-constexpr int kRunOnBytes = 56;
-constexpr int kHelpBytes = 28;
 constexpr int kGeneralHelpTopic = 2021;
 constexpr int kStepHelpTopic = 2013;
 constexpr UINT kGeneralHelp = 100;
@@ -52,11 +52,6 @@ struct Row {
 constexpr Row kRows[7] = {{21, 2, 16}, {22, 43, 17}, {23, 84, 18}, {24, 125, 19}, {25, 166, 20}, {27, 207, 21}, {30, 289, 22}};
 
 HBITMAP g_picture = nullptr;
-HMENU g_menu = nullptr;
-char g_run_on_text[kRunOnBytes];
-char g_toggle_text[kRunOnBytes];
-char g_step_help_text[kRunOnBytes];
-char g_help_text[kHelpBytes];
 
 int row_of_step(int step)
 {
@@ -76,22 +71,12 @@ void turn_and_step(int* player, int* step)
     get_current_duel_selection(player, step);
 }
 
-// The pending one-off stop target that the last request recorded (-1, -1 none).
-void pending_stop(int* player, int* step)
-{
-    duel_render_lock();
-    *player = g_saved_stop_phase_player;
-    *step = g_saved_stop_phase;
-    duel_render_unlock();
-}
-
 bool stop_flag(int player, int step)
 {
     if (player != 0 && player != 1) return false;
-    duel_render_lock();
-    const bool set = g_duel_displayed.phase_stops[player][step] != 0;
-    duel_render_unlock();
-    return set;
+    int32_t flags[DISPLAYED_PHASES] = {};
+    copy_phase_stop_flags(flags, player);
+    return flags[step] != 0;
 }
 
 void ellipse(HDC dc, COLORREF colour, int left, int top, int right, int bottom)
@@ -106,7 +91,7 @@ void ellipse(HDC dc, COLORREF colour, int left, int top, int right, int bottom)
 void draw_markers(HDC dc, int turn_player, int w, int h)
 {
     int pending_player = -1, pending_step = -1;
-    pending_stop(&pending_player, &pending_step);
+    get_phase_display_action_selection(&pending_player, &pending_step);
     if (pending_player == -1 || pending_step == -1) {
         for (int step = 21; step <= 30; ++step) {
             if (!stop_flag(turn_player, step)) continue;
@@ -129,19 +114,17 @@ void draw_markers(HDC dc, int turn_player, int w, int h)
 
 void paint(HWND window)
 {
-    ValdrenneEnterCriticalSection(&g_card_render_lock);
     RECT client{};
     ValdrenneGetClientRect(window, &client);
     int player = -1, step = -1;
     turn_and_step(&player, &step);
     if (step != GetWindowLongA(window, kLastPaintedStep)) InvalidateRect(window, nullptr, FALSE);
-    PAINTSTRUCT ps;
-    HDC paint_dc = ValdrenneBeginPaint(window, &ps);
     // Composed off screen so the lit row and the markers never flicker over the base image.
-    HDC dc = g_shared_offscreen_dc != nullptr ? g_shared_offscreen_dc : paint_dc;
+    DuelComposeSurface surface(client.right, client.bottom);
+    HDC dc = surface.dc();
     if (dc != nullptr) {
         const int saved = SaveDC(dc);
-        if (g_picture == nullptr) g_picture = load_duel_art_picture("\\WINBK_PhaseCombat.pic");
+        if (g_picture == nullptr) g_picture = load_duel_art_picture("WINBK_PhaseCombat.pic");
         int pw = 0, ph = 0;
         duel_picture_size(g_picture, &pw, &ph);
         const bool computer = player == 1;
@@ -164,21 +147,14 @@ void paint(HWND window)
         RestoreDC(dc, saved);
         draw_markers(dc, player, client.right, client.bottom);
     }
-    if (paint_dc != nullptr) {
-        ApplyCardArtPaletteToDc(paint_dc);
-        if (dc != paint_dc) ValdrenneBitBlt(paint_dc, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
-    }
-    ValdrenneEndPaint(window, &ps);
+    present_composed_window(window, dc, client.right, client.bottom);
     SetWindowLongA(window, kLastPaintedStep, step);
-    ValdrenneLeaveCriticalSection(&g_card_render_lock);
 }
 
 void stop_at_clicked_step(HWND window, LPARAM lparam)
 {
     // A double click waits for its second half; the flag tells the engine to pay with all the mana needed.
-    ValdrenneSleep(ValdrenneGetDoubleClickTime());
-    MSG queued{};
-    const int double_click = PeekMessageA(&queued, window, WM_LBUTTONDBLCLK, WM_LBUTTONDBLCLK, PM_NOREMOVE) ? 1 : 0;
+    const int double_click = wait_for_second_click(window, WM_LBUTTONDBLCLK);
     RECT client{};
     ValdrenneGetClientRect(window, &client);
     int step = -1;
@@ -203,24 +179,24 @@ void fill_menu(HWND window, HMENU menu)
     hit_test_attack_phase_display(cursor, &client, &step);
     const int c = row_of_step(step);
     if (c == -1) {
-        AppendMenuA(menu, MF_STRING, kGeneralHelp, g_help_text);
+        AppendMenuA(menu, MF_STRING, kGeneralHelp, g_phase_menu_help_text);
         return;
     }
-    if (g_duel_modal_action_active) AppendMenuA(menu, MF_STRING, kRunOn + c, g_run_on_text);
+    if (g_duel_modal_action_active) AppendMenuA(menu, MF_STRING, kRunOn + c, g_phase_menu_run_on_text);
     if (GetMenuItemCount(menu) > 0) AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
     int player = -1;
     turn_and_step(&player, nullptr);
-    AppendMenuA(menu, MF_STRING | (stop_flag(player, step_of_index(c)) ? MF_CHECKED : 0), kToggle + c, g_toggle_text);
-    AppendMenuA(menu, MF_STRING, kStepHelp + c, g_step_help_text);
-    AppendMenuA(menu, MF_STRING, kGeneralHelp, g_help_text);
+    AppendMenuA(menu, MF_STRING | (stop_flag(player, step_of_index(c)) ? MF_CHECKED : 0), kToggle + c, g_phase_menu_toggle_text);
+    AppendMenuA(menu, MF_STRING, kStepHelp + c, g_phase_menu_row_help_text);
+    AppendMenuA(menu, MF_STRING, kGeneralHelp, g_phase_menu_help_text);
 }
 
 void command(HWND window, int id)
 {
     if (id == static_cast<int>(kGeneralHelp)) {
-        show_duel_help(kGeneralHelpTopic);
+        show_duel_help(g_duel_windows.main, kGeneralHelpTopic);
     } else if (id >= static_cast<int>(kStepHelp)) {
-        show_duel_help(kStepHelpTopic);
+        show_duel_help(g_duel_windows.main, kStepHelpTopic);
     } else if (id >= static_cast<int>(kToggle)) {
         const int step = step_of_index(id - static_cast<int>(kToggle));
         int player = -1;
@@ -242,15 +218,6 @@ void command(HWND window, int id)
         g_recorded_action_player = 0;
         post_duel_selection(SELECTION_COMMAND, -1, -1, 0);
     }
-}
-
-void load_menu_texts()
-{
-    const int n = load_text_with_tab_escapes(global_ui_strings_filename, "MENU_PHASEBAR");
-    valdrenne_copy_cut(g_run_on_text, sizeof(g_run_on_text), n > 1 ? g_text_lines[1] : "");
-    valdrenne_copy_cut(g_toggle_text, sizeof(g_toggle_text), n > 2 ? g_text_lines[2] : "");
-    valdrenne_copy_cut(g_step_help_text, sizeof(g_step_help_text), n > 3 ? g_text_lines[3] : "");
-    valdrenne_copy_cut(g_help_text, sizeof(g_help_text), n > 4 ? g_text_lines[4] : "");
 }
 
 }  // namespace
@@ -288,9 +255,7 @@ int register_TOLVAGAME_AttackPhaseDisplayClass(const char* class_name)
     window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     window_class.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_WINDOW + 1));
     window_class.lpszClassName = class_name;
-    if (g_picture == nullptr) g_picture = load_duel_art_picture("\\WINBK_PhaseCombat.pic");
-    if (g_menu == nullptr) g_menu = ValdrenneCreatePopupMenu();
-    load_menu_texts();
+    if (g_picture == nullptr) g_picture = load_duel_art_picture("WINBK_PhaseCombat.pic");
     return RegisterClassA(&window_class) != 0 ? 1 : 0;
 }
 
@@ -298,8 +263,6 @@ void destroy_TOLVAGAME_AttackPhaseDisplayClass()
 {
     delete_and_close_object(g_picture);
     g_picture = nullptr;
-    if (g_menu != nullptr) ValdrenneDestroyMenu(g_menu);
-    g_menu = nullptr;
 }
 
 LRESULT wndproc_TOLVAGAME_AttackPhaseDisplayClass(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
@@ -319,26 +282,23 @@ LRESULT wndproc_TOLVAGAME_AttackPhaseDisplayClass(HWND window, UINT message, WPA
         command(window, LOWORD(wparam));
         return 0;
     case WM_INITMENU:
-        fill_menu(window, wparam != 0 ? reinterpret_cast<HMENU>(wparam) : g_menu);
+        fill_menu(window, wparam != 0 ? reinterpret_cast<HMENU>(wparam) : g_phase_display_menu);
         return 0;
     case WM_MENUSELECT:
-        if (duel_menu_closed(wparam, lparam)) empty_duel_popup_menu(g_menu);
+        if (popup_menu_closed(wparam, lparam)) clear_popup_menu(g_phase_display_menu);
         return 0;
     case WM_LBUTTONDOWN:
         stop_at_clicked_step(window, lparam);
         return 0;
     case WM_RBUTTONDOWN:
-        if (g_duel_modal_action_active) {
-            POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
-            ValdrenneClientToScreen(window, &at);
-            track_duel_popup_menu(g_menu, window, at);
-        }
+        if (g_duel_modal_action_active) track_popup_menu_at(window, g_phase_display_menu, lparam);
         return 0;
     case WM_QUERYNEWPALETTE:
     case WM_PALETTEISCHANGING:
     case WM_PALETTECHANGED:
         return handle_button_palette_message(window, message, wparam, lparam);
     case 1024:
+        noop_phase_display_user_message(window, wparam, lparam);
         return 0;
     case DUEL_MSG_UPDATE: {
         int step = -1;

@@ -384,7 +384,7 @@ void visit_cards(HWND window, void (*visit)(HWND, LPARAM), LPARAM value)
 
 AttackWindowResources& r = g_attack_resources;
 const CardRowWindowKind kAttackKind = {&r.menu,   r.minimise_text,          r.help_text, kHelpTopic, "AttackMinimized",
-                                       &r.minimised, "\\WINBK_AttackMin.pic", true,       paint_frame, visit_cards};
+                                       &r.minimised, "WINBK_AttackMin.pic", true,       paint_frame, visit_cards};
 const MinimisedBarKind kBarKind = {&kAttackKind, r.restore_text, r.bar_help_text, BLACK_BRUSH, g_ui_cue_other[0]};
 
 }  // namespace
@@ -418,9 +418,9 @@ int register_TOLVAGAME_AttackClass(const char* class_name)
         HBITMAP* slot;
         const char* name;
     };
-    for (const Picture& p : {Picture{&r.background, "\\WINBK_Attack.pic"}, Picture{&r.sword, "\\WINBK_AttackSword.pic"},
-                             Picture{&r.shield, "\\WINBK_AttackShield.pic"}, Picture{&r.track, "\\WINBK_AttackBones.pic"},
-                             Picture{&r.thumb, "\\WINBK_AttackRats.pic"}, Picture{&r.minimised, "\\WINBK_AttackMin.pic"}})
+    for (const Picture& p : {Picture{&r.background, "WINBK_Attack.pic"}, Picture{&r.sword, "WINBK_AttackSword.pic"},
+                             Picture{&r.shield, "WINBK_AttackShield.pic"}, Picture{&r.track, "WINBK_AttackBones.pic"},
+                             Picture{&r.thumb, "WINBK_AttackRats.pic"}, Picture{&r.minimised, "WINBK_AttackMin.pic"}})
         if (*p.slot == nullptr) *p.slot = load_duel_art_picture(p.name);
     static const int kOuter[2] = {124, 47}, kBand[2] = {180, 211}, kHighlight[2] = {80, 215}, kCaption[2] = {118, 58};
     bool drawn = true;
@@ -574,7 +574,7 @@ LRESULT wndproc_TOLVAGAME_AttackClass(HWND window, UINT message, WPARAM wparam, 
     }
     case WM_ERASEBKGND:
         tile_card_row_background(window, reinterpret_cast<HDC>(wparam), &g_attack_resources.background,
-                                 "\\WINBK_Attack.pic", BLACK_BRUSH);
+                                 "WINBK_Attack.pic", BLACK_BRUSH);
         return 1;
     case WM_SHOWWINDOW:
         if (HWND strip = attack_sword_shield_strip(window)) ValdrenneShowWindow(strip, wparam ? SW_SHOW : SW_HIDE);

@@ -8,7 +8,9 @@
 #include "art/pic.h"
 #include "data/global_state.h"
 #include "duelscreen/duel_layout.h"
+#include "duelscreen/duel_prompt_window.h"
 #include "duelscreen/duel_screen_windows.h"
+#include "duelscreen/duel_window_support.h"
 #include "duelscreen/duel_zone_helpers.h"
 #include "win32/buttonclass.h"
 #include "win32/text_copy.h"
@@ -40,21 +42,8 @@ HMENU menu_of(HMENU* menu, WPARAM wparam)
     return wparam != 0 ? reinterpret_cast<HMENU>(wparam) : *menu;
 }
 
-void track_at_client_point(HMENU menu, HWND owner, LPARAM lparam)
-{
-    POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
-    ValdrenneClientToScreen(owner, &at);
-    track_duel_popup_menu(menu, owner, at);
-}
 
 }  // namespace
-
-HBITMAP load_duel_art_picture(const char* name)
-{
-    char path[VALDRENNE_PATH_BUFFER + 64];
-    std::snprintf(path, sizeof(path), "%s%s", global_duelart_path, name);
-    return load_pic(path);
-}
 
 void duel_picture_size(HBITMAP picture, int* width, int* height)
 {
@@ -112,27 +101,10 @@ void scroll_card_row_window(HWND window, WPARAM wparam, int line)
     UpdateWindow(window);
 }
 
-void empty_duel_popup_menu(HMENU menu)
-{
-    for (int n = GetMenuItemCount(menu); n > 0; --n) RemoveMenu(menu, 0, MF_BYPOSITION);
-}
-
-bool duel_menu_closed(WPARAM wparam, LPARAM lparam)
-{
-    return HIWORD(wparam) == 0xFFFF && lparam == 0;
-}
-
 void track_duel_popup_menu(HMENU menu, HWND owner, POINT at)
 {
     const RECT spot{at.x, at.y, at.x + 1, at.y + 1};
     ValdrenneTrackPopupMenu(menu, TPM_RIGHTBUTTON, at.x, at.y, 0, owner, &spot);
-}
-
-void show_duel_help(int context)
-{
-    char help[VALDRENNE_PATH_BUFFER + 16];
-    std::snprintf(help, sizeof(help), "%s\\duel.hlp", global_base_directory);
-    WinHelpA(g_duel_windows.main, help, kHelpContext, static_cast<ULONG_PTR>(context));
 }
 
 LRESULT card_row_caption_hit_test(HWND window, WPARAM wparam, LPARAM lparam)
@@ -177,6 +149,7 @@ void restore_card_row_window(HWND window, HWND bar)
     if (bar != nullptr) ValdrenneShowWindow(bar, SW_HIDE);
     ValdrenneShowWindow(window, SW_SHOW);
     ask_prompt_to_place_itself();
+    restack_duel_child_windows();
 }
 
 void card_row_client_in_window(HWND window, RECT* rect)
@@ -263,11 +236,11 @@ bool handle_card_row_window_message(const CardRowWindowKind& kind, HWND window, 
         track_duel_popup_menu(*kind.menu, window, POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
         return true;
     case WM_RBUTTONDOWN:
-        track_at_client_point(*kind.menu, window, lparam);
+        track_popup_menu_at(window, *kind.menu, lparam);
         return true;
     case WM_COMMAND:
         switch (LOWORD(wparam)) {
-        case kHelp: show_duel_help(kind.help_topic); break;
+        case kHelp: show_duel_help(g_duel_windows.main, kind.help_topic); break;
         case kMinimise:
             if (*kind.bar_picture == nullptr) *kind.bar_picture = load_duel_art_picture(kind.bar_picture_name);
             minimise_card_row_window(window, bar, *kind.bar_picture, kind.bar_below_middle);
@@ -287,7 +260,7 @@ bool handle_card_row_window_message(const CardRowWindowKind& kind, HWND window, 
         AppendMenuA(menu_of(kind.menu, wparam), MF_STRING, kHelp, kind.help_text);
         return true;
     case WM_MENUSELECT:
-        if (duel_menu_closed(wparam, lparam)) empty_duel_popup_menu(*kind.menu);
+        if (popup_menu_closed(wparam, lparam)) clear_popup_menu(*kind.menu);
         return true;
     case WM_LBUTTONDOWN:
     case DUEL_MSG_CUE_TEXT:
@@ -346,13 +319,13 @@ LRESULT card_row_minimised_bar_message(const MinimisedBarKind& kind, HWND bar, U
         AppendMenuA(menu_of(owner_kind.menu, wparam), MF_STRING, kHelp, kind.help_text);
         return 0;
     case WM_MENUSELECT:
-        if (duel_menu_closed(wparam, lparam)) empty_duel_popup_menu(*owner_kind.menu);
+        if (popup_menu_closed(wparam, lparam)) clear_popup_menu(*owner_kind.menu);
         return 0;
     case WM_LBUTTONDOWN:
         if (owner != nullptr) SendMessageA(owner, WM_COMMAND, kRestore, 0);
         return 0;
     case WM_RBUTTONDOWN:
-        track_at_client_point(*owner_kind.menu, bar, lparam);
+        track_popup_menu_at(bar, *owner_kind.menu, lparam);
         return 0;
     case WM_QUERYNEWPALETTE:
     case WM_PALETTEISCHANGING:

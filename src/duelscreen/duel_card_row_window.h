@@ -4,11 +4,9 @@
 // and minimising to a bar over the phase display and restoring.
 #pragma once
 
+#include "duelscreen/duel_window_support.h"
 #include "win32/win32_compat.h"
 
-// A picture of the duel art folder by its name (written with its leading backslash, "\WINBK_....pic"), or
-// null when it is missing or damaged.
-HBITMAP load_duel_art_picture(const char* name);
 // Width and height of a picture, 0 x 0 for none.
 void duel_picture_size(HBITMAP picture, int* width, int* height);
 // The size the Win32 layer gives the system minimise-button bitmap, which the frames draw their button at.
@@ -20,14 +18,8 @@ void scroll_card_row_window(HWND window, WPARAM wparam, int line);
 // The duel scroll bar of a card-row window (its child with id 0), or null.
 HWND card_row_scroll_bar(HWND window);
 
-// Removes every item of a popup menu, by position 0, as often as it has items.
-void empty_duel_popup_menu(HMENU menu);
-// WM_MENUSELECT that reports the menu closed (high word of wParam 0xFFFF and lParam 0).
-bool duel_menu_closed(WPARAM wparam, LPARAM lparam);
-// Opens the popup menu at a screen point, right-button tracking, owned by the window.
+// Opens the popup menu at a screen point (a non-client press), right-button tracking, owned by the window.
 void track_duel_popup_menu(HMENU menu, HWND owner, POINT screen_point);
-// The help service on the duel's help file with a context id, owned by the duel main window.
-void show_duel_help(int context);
 // The default hit test, with the caption answered as the minimise button: the window is never dragged.
 LRESULT card_row_caption_hit_test(HWND window, WPARAM wparam, LPARAM lparam);
 // SC_MOVE (low four bits ignored) is refused with 0; other system commands get the default.

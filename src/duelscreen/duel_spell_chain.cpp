@@ -12,6 +12,7 @@
 #include "data/valdrenne_global_strings.h"
 #include "duelscreen/duel_card_row_window.h"
 #include "duelscreen/duel_layout.h"
+#include "duelscreen/duel_prompt_window.h"
 #include "duelscreen/duel_screen_windows.h"
 #include "duelscreen/duel_scrollbar.h"
 #include "duelscreen/duel_zone_helpers.h"
@@ -241,7 +242,7 @@ void visit_cards(HWND window, void (*visit)(HWND, LPARAM), LPARAM value)
 
 const CardRowWindowKind kChainKind = {&g_menu,          g_minimise_text,     g_help_text,
                                       kHelpTopic,       kMinimizedClass,     &g_minimised_picture,
-                                      "\\WINBK_SpellMin.pic", false,       paint_frame_message,
+                                      "WINBK_SpellMin.pic", false,       paint_frame_message,
                                       visit_cards};
 const MinimisedBarKind kBarKind = {&kChainKind, g_restore_text, g_bar_help_text, GRAY_BRUSH, g_ui_cue_other[1]};
 
@@ -265,10 +266,10 @@ int register_TOLVAGAME_SpellChainClass(const char* class_name)
     const bool bar = RegisterClassA(&bar_class) != 0;
     if (g_menu == nullptr) g_menu = ValdrenneCreatePopupMenu();
     load_menu_texts();
-    if (g_background == nullptr) g_background = load_duel_art_picture("\\WINBK_SpellChain.pic");
-    if (g_track == nullptr) g_track = load_duel_art_picture("\\WINBK_SpellMushrooms.pic");
-    if (g_thumb == nullptr) g_thumb = load_duel_art_picture("\\WINBK_SpellSnails.pic");
-    if (g_minimised_picture == nullptr) g_minimised_picture = load_duel_art_picture("\\WINBK_SpellMin.pic");
+    if (g_background == nullptr) g_background = load_duel_art_picture("WINBK_SpellChain.pic");
+    if (g_track == nullptr) g_track = load_duel_art_picture("WINBK_SpellMushrooms.pic");
+    if (g_thumb == nullptr) g_thumb = load_duel_art_picture("WINBK_SpellSnails.pic");
+    if (g_minimised_picture == nullptr) g_minimised_picture = load_duel_art_picture("WINBK_SpellMin.pic");
     if (g_highlight_pen == nullptr) g_highlight_pen = CreatePen(PS_SOLID, 1, PALETTEINDEX(55));
     if (g_shadow_pen == nullptr) g_shadow_pen = CreatePen(PS_SOLID, 1, PALETTEINDEX(64));
     if (g_deep_pen == nullptr) g_deep_pen = CreatePen(PS_SOLID, 1, PALETTEINDEX(22));
@@ -458,7 +459,10 @@ void layout_phase_display_window(HWND window, RECT* out_rect)
             SendMessageA(scroll, SBM_SETPOS, 0, 0);
         }
     }
-    if (!IsWindowVisible(window) && (bar == nullptr || !IsWindowVisible(bar))) ValdrenneShowWindow(window, SW_SHOW);
+    if (!IsWindowVisible(window) && (bar == nullptr || !IsWindowVisible(bar))) {
+        ValdrenneShowWindow(window, SW_SHOW);
+        restack_duel_child_windows();
+    }
     UpdateWindow(window);
 }
 
@@ -500,7 +504,7 @@ void draw_spell_chain_frame(HWND window, HDC dc)
     text.left += 5;
     DrawTextA(dc, title, -1, &text, DT_SINGLELINE | DT_VCENTER);
     const int button = duel_minimise_button_size();
-    if (g_minimised_picture == nullptr) g_minimised_picture = load_duel_art_picture("\\WINBK_SpellMin.pic");
+    if (g_minimised_picture == nullptr) g_minimised_picture = load_duel_art_picture("WINBK_SpellMin.pic");
     if (g_minimised_picture != nullptr) {
         const RECT square{c.right - button, c.top - button, c.right, c.top};
         DrawBitmapToRect(dc, &square, g_minimised_picture);
@@ -544,7 +548,7 @@ LRESULT wndproc_TOLVAGAME_SpellChainClass(HWND window, UINT message, WPARAM wpar
         return 0;
     }
     case WM_ERASEBKGND:
-        tile_card_row_background(window, reinterpret_cast<HDC>(wparam), &g_background, "\\WINBK_SpellChain.pic", GRAY_BRUSH);
+        tile_card_row_background(window, reinterpret_cast<HDC>(wparam), &g_background, "WINBK_SpellChain.pic", GRAY_BRUSH);
         return 1;
     case WM_SHOWWINDOW:
         ask_prompt_to_place_itself();

@@ -16,7 +16,7 @@
 #include "data/global_state.h"
 #include "data/shared_startup.h"
 #include "duel/duel_stack.h"
-#include "duel/duel_standins.h"
+#include "duelscreen/duel_ui_support.h"
 #include "duel/duel_turn.h"
 #include "duelscreen_kit.h"
 #include "duelscreen/duel_attack_layout.h"
@@ -252,7 +252,7 @@ TEST_F(CombatScreenTest, TheComputersAttackInItsColours)
 
     char title[100] = "", name[300] = "";
     GetWindowTextA(attack, title, sizeof(title));
-    copy_opponent_name_prefix(name);
+    duel_screen_opponent_name_prefix(name);
     EXPECT_NE(std::string(title).find(name), std::string::npos) << "the title names the opponent: " << title;
     RECT frame{}, strip{};
     ValdrenneGetWindowRect(attack, &frame);

@@ -18,7 +18,10 @@ namespace {
 using canvas::Canvas;
 using canvas::Point;
 using canvas::Rgb;
-using Shape = std::function<float(float, float)>;
+using canvas::circle;
+using canvas::poly;
+using canvas::segment;
+using canvas::Shape;
 
 constexpr char kFont[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
@@ -63,21 +66,6 @@ bool write_masked_upper_lower(const DatagenContext& ctx, canvas::PaletteMapper& 
     canvas::blit_indices(&picture, c.width(), image, c.width(), c.height(), 0, 0);
     canvas::blit_indices(&picture, c.width(), mask, c.width(), c.height(), 0, c.height());
     return write(ctx, mapper, name, picture, c.width(), 2 * c.height());
-}
-
-Shape circle(float cx, float cy, float r)
-{
-    return [=](float x, float y) { return canvas::sd_circle(x, y, cx, cy, r); };
-}
-
-Shape poly(std::vector<Point> points)
-{
-    return [points](float x, float y) { return canvas::sd_polygon(x, y, points); };
-}
-
-Shape segment(float ax, float ay, float bx, float by, float w)
-{
-    return [=](float x, float y) { return canvas::sd_segment(x, y, ax, ay, bx, by, w); };
 }
 
 Shape ellipse(float cx, float cy, float rx, float ry)
