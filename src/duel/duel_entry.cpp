@@ -6,6 +6,7 @@
 
 #include "cards/shared_card_routines.h"
 #include "data/global_duel_ui_ids.h"
+#include "data/savegame_files.h"
 #include "duel/duel.h"
 #include "duel/duel_card_state.h"
 #include "duel/duel_effects.h"

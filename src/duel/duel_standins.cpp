@@ -179,35 +179,3 @@ __attribute__((weak)) int run_duel_coin_flip_dialogs(int* out_starting_player, i
 }
 
 __attribute__((weak)) void clear_face_ui_refresh_flags() {}
-
-// ---- saves --------------------------------------------------------------------------------------------------------
-
-__attribute__((weak)) int TENTATIVE_savegame(int)
-{
-    return 0;
-}
-
-__attribute__((weak)) int load_selected_duel_save_slot(int)
-{
-    return 0;
-}
-
-__attribute__((weak)) int load_duel_run_mode_1_save(const char*)
-{
-    return 0;
-}
-
-__attribute__((weak)) int load_duel_run_mode_2_save(const char*)
-{
-    return 0;
-}
-
-__attribute__((weak)) int load_duel_run_mode_3_save(const char*)
-{
-    return 0;
-}
-
-__attribute__((weak)) int load_gametype0(const char*)
-{
-    return 0;
-}
