@@ -4,7 +4,11 @@
 //   VALDRENNE_INPUT_SCRIPT  the script file,
 //   VALDRENNE_FRAME_BUDGET  the most pump calls (frames) the run may take; one more ends the process with
 //                           status VALDRENNE_FRAME_BUDGET_STATUS and a line on standard error,
-//   VALDRENNE_SCREENSHOT    where a "screenshot" step without a path writes its PNG.
+//   VALDRENNE_SCREENSHOT    where a "screenshot" step without a path writes its PNG,
+//   VALDRENNE_FRAME_MS      puts the program on virtual time, each frame lasting that many milliseconds (each
+//                           read of the clock and each sleep move it too), so that what depends on time (a double
+//                           click's two presses, timers, animations) happens at the same frames however loaded
+//                           the machine is.
 //
 // A script has one step per line; blank lines and lines starting with '#' are skipped. A step is fed when a
 // pump finds SDL's event queue empty, so each step's events are handled before the next step is fed:
