@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include "adventure/adventure_debug_menu.h"
 #include "adventure/adventure_input.h"
+#include "adventure/adventure_text_files.h"
 #include "adventure/adventure_ui.h"
 #include "adventure/dungeonCluesScreen.h"
 #include "adventure/valdrenne.h"
@@ -13,9 +15,9 @@
 #include "art/cardartlib_main.h"
 #include "art/drawcardlib_main.h"
 #include "art/fileio.h"
-#include "art/text.h"
 #include "art/lib.h"
 #include "art/palette.h"
+#include "art/text.h"
 #include "data/carddata.h"
 #include "duel/duel_support.h"
 #include "win32/gdi_compat.h"
@@ -24,8 +26,6 @@
 // ---- portrait ---------------------------------------------------------------------------------------------------
 
 EncodedSprite* g_name_entry_portrait_sprite = nullptr;
-
-void BuildVisageriePortraitSprites(PageBounds*) {}
 
 // ---- the world screen -------------------------------------------------------------------------------------------
 
@@ -44,67 +44,43 @@ void VisitTownSlot(int n)
 
 void EnterCastleDungeon(int) {}
 
-void AnalyzeDeckAndMaybeShowReport(int) {}
+// ---- the stats window -----------------------------------------------------------------------------------------------
 
-int32_t g_analyzed_deck_special_rules = -1;
+StatwinData g_statwin_standin_copy{};
+int32_t g_statwin_standin_has_copy = 0;
+int32_t g_statwin_standin_show_count = 0;
+int32_t g_statwin_standin_last_type = -1;
 
-void InitializeMainMenuAndWorldMagicChoiceControls() {}
-
-void UpdateWorldMagicUnlockProgress() {}
-
-// ---- saving and loading -------------------------------------------------------------------------------------------
-
-int SaveGameToSlot(int)
+int statwin_init(const StatwinData* data)
 {
+    if (data == nullptr) return 1;
+    g_statwin_standin_copy = *data;
+    g_statwin_standin_has_copy = 1;
     return 0;
 }
 
-int RunLoadGameMenu()
+void statwin_show(const StatwinData* data, int type)
 {
-    return -1;
+    if (data != nullptr) statwin_init(data);
+    ++g_statwin_standin_show_count;
+    g_statwin_standin_last_type = type;
 }
 
-int RunSaveMenuAndSelectSlot()
+void statwin_shutdown()
 {
-    return -1;
-}
-
-int load_selected_duel_save_slot(int)
-{
-    return -1;
-}
-
-void LoadStatWinDllExports() {}
-
-void UnloadStatWinDllExports() {}
-
-int g_advfac64_load_state = -1;
-
-void EnsureAdvfac64Loaded(int state)
-{
-    g_advfac64_load_state = state;
-}
-
-// The adventure's palette and focus as they must be after the deck builder ran.
-void RestoreAdventureUiPaletteAndFocus()
-{
-    ValdrenneSetFocus(g_main_window_hwnd);
-    LoadPcxPalette("advfac64.pic", PALETTE_TARGET_APPLY);
-    RecountDeckCardTotals();
-    ClearInputAndWaitForMouseRelease();
+    g_statwin_standin_has_copy = 0;
 }
 
 // ---- information screens and debug menus ------------------------------------------------------------------------
 
-void ShowWorldMapScreen(int) {}
-
-void ShowCityInfoScreen() {}
-
-void RunAdventureStatsMenu() {}
-
-void ShowStatsWindow(int, int) {}
-
-void RunDebugRightClickMenu() {}
+void RunLairExplorationEvent(int colour)
+{
+    const int event = g_debug_lair_event_type >= 0 && g_debug_lair_event_type < 19 ? g_debug_lair_event_type : 0;
+    char text[300];
+    std::snprintf(text, sizeof text, "%s (%d)\n %s\n", g_adv_lair_names[event] != nullptr ? g_adv_lair_names[event] : "",
+                  colour, g_done_text_table_entry);
+    RunTextMenuAt(text, ScaleUiCoordinate(200), ScaleUiCoordinate(120));
+}
 
 // ---- town-visit services, lairs, the wise man and the card browser ------------------------------------------------------
 
@@ -158,11 +134,6 @@ void AnimateVisitBackdropZoomIn(const char* picture)
     const PageBounds screen{0, 0, 0, global_screen_width, global_screen_height, 1, 15, 4, 0};
     StretchBlitGraphicsRect(&one, 0, top, 512, 280, &screen, ScaleUiCoordinate(64), ScaleUiCoordinate(48),
                             ScaleUiCoordinate(512), ScaleUiCoordinate(280));
-}
-
-int RunLairExplorationEvent(int)
-{
-    return 0;
 }
 
 int RunCardRiddleChallenge()

@@ -1,6 +1,6 @@
 // What the adventure's session, frame loop, command keys and travel step call in parts of the adventure that are not
-// built yet: the adventure's portrait sprites, the town visits, castles and dungeons, the roaming creatures and sieges, the deck
-// analysis, the world screen's button controls, saving and loading, the information screens and the debug menus.
+// built yet: the town visits and their services, castles and dungeons, lairs and riddles, the wise man's clues, the
+// card browser and the stats window's scene.
 // adventure_standins.cpp defines each with the least the shell needs, as each comment says; they are plain
 // functions, not weak symbols. Whoever builds one of these defines it in its own file and deletes its line here
 // and its definition there.
@@ -12,8 +12,8 @@
 #include "art/sprite.h"
 
 // ---- portrait ---------------------------------------------------------------------------------------------------
-// The adventure's portrait sprites from the 137 x 169 corner of the bounds' page. Stand-in: none are built.
-void BuildVisageriePortraitSprites(PageBounds* bounds);
+// BuildVisageriePortraitSprites is in adventure/portrait_sprites.h.
+#include "adventure/portrait_sprites.h"
 // The name screen's copy of the portrait, made and freed by the host's portrait step.
 extern EncodedSprite* g_name_entry_portrait_sprite;
 
@@ -23,41 +23,37 @@ extern EncodedSprite* g_name_entry_portrait_sprite;
 void VisitTownSlot(int n);
 // Castle and dungeon slot entry. Stand-in: nothing happens.
 void EnterCastleDungeon(int slot);
-// The deck analysis after a town visit. Stand-in: nothing is shown.
-void AnalyzeDeckAndMaybeShowReport(int mode);
-// The variant of deck the analysis finds the player's deck to be (0 fast, 1 large, 2 direct, 6 artifact; -1 none),
-// which the wizards' creatures learn. Stand-in: -1, never analysed.
-extern int32_t g_analyzed_deck_special_rules;
-// The left buttons and amulet buttons of the world screen, and the wizards' strengths for the stats window.
-// Stand-ins: no control is registered; nothing is handed over.
-void InitializeMainMenuAndWorldMagicChoiceControls();
-void UpdateWorldMagicUnlockProgress();
 
 // ---- saving and loading -------------------------------------------------------------------------------------------
-// Writes the game into save slot 3-13. Stand-in: writes nothing and answers 0 (no save file is made, so the
-// opening menu's load and continue rows stay disabled).
-int SaveGameToSlot(int slot);
-// The load and save menus: a slot, or -1. Stand-ins: -1 (no slot chosen).
-int RunLoadGameMenu();
-int RunSaveMenuAndSelectSlot();
-// Loads a saved game; -1 lists the slots first. Stand-in: there is no saved game to load: answers -1.
-int load_selected_duel_save_slot(int slot);
-// The stats window's exports, the adventure's palette and focus after another mode. Stand-ins: nothing.
-void LoadStatWinDllExports();
-void UnloadStatWinDllExports();
-// "advfac64.pic" reloaded when the state differs from the recorded one (-1: none recorded). Stand-in: only the
-// state is recorded.
-extern int g_advfac64_load_state;
-void EnsureAdvfac64Loaded(int state);
-void RestoreAdventureUiPaletteAndFocus();
+// Built in adventure/adventure_save.h.
+#include "adventure/adventure_save.h"
+
+// ---- the stats window -----------------------------------------------------------------------------------------------
+// The record the stats window shows, per wizard display index (0 white, 1 red, 2 blue, 3 green, 4 black): strength
+// (0 once defeated), creature duels won against it and towns held; then the event's colour, creature and value.
+struct StatwinData {
+    int32_t strength[5];
+    int32_t wins[5];
+    uint8_t towns[5];
+    uint8_t event_colour;
+    uint8_t event_creature;
+    uint8_t event_value;
+};
+static_assert(sizeof(StatwinData) == 48);
+// The stats window scene. Stand-ins: init and shutdown keep and forget a copy of the record; show draws nothing.
+int statwin_init(const StatwinData* data);
+void statwin_show(const StatwinData* data, int type);
+void statwin_shutdown();
+// The copy the stand-in keeps (the tests read what the feed handed over).
+extern StatwinData g_statwin_standin_copy;
+extern int32_t g_statwin_standin_has_copy;
+extern int32_t g_statwin_standin_show_count;
+extern int32_t g_statwin_standin_last_type;
 
 // ---- information screens and debug menus ------------------------------------------------------------------------
-// Stand-ins: each screen is left at once without drawing.
-void ShowWorldMapScreen(int mode);
-void ShowCityInfoScreen();
-void RunAdventureStatsMenu();
-void ShowStatsWindow(int mode, int value);
-void RunDebugRightClickMenu();
+// A lair's event of the colour (its kind from g_debug_lair_event_type when that is not -1). Stand-in until the lairs
+// are built: a text menu names the event and the player closes it.
+void RunLairExplorationEvent(int colour);
 
 // ---- town-visit services, lairs, the wise man and the card browser ------------------------------------------------------
 // Frees the card background, large and small card picture caches. Stand-in: the caches are freed.
@@ -73,8 +69,6 @@ int PickRandomCreatureTypeForWizardTier(int colour, int tier);
 int GetCardAvailabilityMask(int internal_card_id);
 // The town screens' picture zoomed in over the backdrop rectangle. Stand-in: the picture is shown at once.
 void AnimateVisitBackdropZoomIn(const char* picture);
-// A lair's event for its colour. Stand-in: nothing happens.
-int RunLairExplorationEvent(int colour);
 // The card riddle: nonzero when answered. Stand-in: 0 (not answered).
 int RunCardRiddleChallenge();
 // The castle or dungeon slot a hint names, -1 none. Stand-in: the nearest slot with a reward and a clue left.

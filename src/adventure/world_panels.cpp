@@ -8,6 +8,7 @@
 #include "adventure/adventure_ui.h"
 #include "adventure/valdrenne.h"
 #include "adventure/world_interface.h"
+#include "adventure/world_magic_panel.h"
 #include "adventure/world_records.h"
 #include "adventure/world_view.h"
 #include "art/opt57_valdrenne_core.h"
@@ -211,12 +212,9 @@ void DrawAdventureInterfaceLayout(int full)
         }
     }
     // The owned world magics in their seats.
-    static const int kIcons[12][4] = {{22, 427, 48, 48},  {113, 427, 48, 48}, {28, 378, 49, 49},  {205, 427, 48, 48},
-                                      {112, 378, 49, 49}, {297, 427, 48, 48}, {195, 378, 49, 49}, {385, 427, 48, 48},
-                                      {274, 378, 49, 49}, {474, 427, 48, 48}, {354, 378, 49, 49}, {567, 427, 48, 48}};
     for (int i = 0; i < WORLD_MAGIC_COUNT; ++i) {
         if ((g_world_magic_bitmap & (1 << i)) == 0) continue;
-        const int* r = kIcons[i];
+        const int32_t* r = g_world_magic_icon_rects[i];
         const EncodedSprite* button = g_world_magic_choice_button_sprite_bank[i];
         if (button != nullptr) DrawEncodedImageResampled(&screen, S(r[0]), S(r[1]), S(r[2]), S(r[3]), button);
         if (i >= 2 && i <= 10 && i % 2 == 0) {
@@ -245,7 +243,9 @@ void DrawAdventureQuestStatusPanel(int draw)
     const PageBounds three = bounds_on(3, 2);
     PageBounds one = bounds_on(1, 2);
     BlitGraphicsRect(&three, S(380), 0, S(640) - S(380), S(480) - S(328), &one, S(380), 0);
-    if (const EncodedSprite* panel = g_questnew_sprite_entries[1]) DrawEncodedImageUnscaledClipped(&one, S(385), 0, panel);
+    // The panel is drawn to the screen's scale, as the idle picture is, so that the centred text stays on it.
+    if (const EncodedSprite* panel = g_questnew_sprite_entries[1])
+        DrawEncodedImageResampled(&one, S(385), 0, S(panel->width), S(panel->height), panel);
     char* text = g_ui_message_buffer;
     const size_t size = UI_MESSAGE_BUFFER_BYTES;
     text[0] = '\0';

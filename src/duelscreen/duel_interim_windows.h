@@ -1,31 +1,24 @@
 // The least of the duel windows that later work builds in full (the card window, the territories, hands,
-// life, mana, library and graveyard windows, the phase displays, the combat and spell-chain windows, the
-// faces, the prompt, the cue card, the player directive, the chat, the palette and the big-card windows),
+// the attack phase display, the combat and spell-chain windows,
+// the cue card, the player directive, the chat, the palette and the big-card windows),
 // kept in this one file so that each can be replaced here by its real window.
 //
 // What they do now: each zone window paints its backdrop and what it shows of the displayed state as text
-// (card names, life, counts); the hand and territory windows keep the cards routed to them and answer a click
-// on a card the pending request accepts; the phase display answers a click with "go on"; the prompt window
-// shows the request's text and its buttons and answers their clicks.
+// (card names); the hand and territory windows keep the cards routed to them and answer a click
+// on a card the pending request accepts.
 #pragma once
 
 #include "win32/win32_compat.h"
 
 // Class registrations, in the duel's order; each answers whether RegisterClassA succeeded.
-int register_TOLVAGAME_LifeClass(const char* class_name);
 int register_TOLVAGAME_FullCardClass(const char* class_name);
-int register_TOLVAGAME_ManaSummaryClass(const char* class_name);
 int register_TOLVAGAME_HandClass(const char* class_name);
 int register_TOLVAGAME_ChatClass(const char* class_name);
 int register_TOLVAGAME_CardClass(const char* class_name);
-int register_TOLVAGAME_PhaseDisplayClass(const char* class_name);
 int register_TOLVAGAME_AttackPhaseDisplayClass(const char* class_name);
 int register_TOLVAGAME_TerritoryClass(const char* class_name);
-int register_TOLVAGAME_LibraryClass(const char* class_name);
-int register_TOLVAGAME_GraveyardClass(const char* class_name);
 int register_TOLVAGAME_AttackClass(const char* class_name);
 int register_TOLVAGAME_SpellChainClass(const char* class_name);
-int register_TOLVAGAME_FaceClass(const char* class_name);
 int register_TOLVAGAME_ScrollbarClass(const char* class_name);
 int register_VAVIRIRUDU_IconButtonClass(const char* class_name);
 int register_TOLVAGAME_BigCardChoiceClass(const char* class_name);
@@ -33,7 +26,6 @@ int register_TOLVAGAME_BigCardCardClass(const char* class_name);
 int register_TOLVA_PaletteClass(const char* class_name);
 int register_TOLVA_CueCardClass(const char* class_name);
 int register_TOLVA_PlayerDirectiveClass(const char* class_name);
-int register_TOLVA_TellUserClass(const char* class_name);
 // Frees what the registrations made (fonts, brushes); the classes stay registered.
 void destroy_interim_duel_window_resources();
 
@@ -43,12 +35,3 @@ int count_hidden_battlefield_descendants_for_card(HWND territory, const int* pai
 void resize_duel_hand_window(HWND hand_window);
 void layout_attack_phase_window(HWND attack_window);
 void layout_phase_display_window(HWND spell_chain_window, HWND unused);
-void set_duel_tooltip_text(const char* text);
-void set_duel_prompt_context(HWND prompt_window, const char* text, int button_flags);
-void set_duel_prompt_text(const char* text);
-void set_player_directive_value(int side, int selectable);
-
-// The prompt's button values (Esc and default) and the phase display's refresh request.
-extern int g_tell_user_button_state;
-extern int g_tell_user_default_button_state;
-extern int g_phase_display_refresh_requested;

@@ -8,6 +8,8 @@
 #include "duel/duel_turn.h"
 #include "duelscreen/duel_displayed_state.h"
 #include "duelscreen/duel_interim_windows.h"
+#include "duelscreen/duel_prompt_window.h"
+#include "duelscreen/duel_ui_support.h"
 #include "duelscreen/duel_screen_windows.h"
 #include "win32/winuser_compat.h"
 #include "win32/winuser_focus.h"

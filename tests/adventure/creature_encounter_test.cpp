@@ -308,6 +308,7 @@ TEST_F(Encounter, ALairRunsItsEventAndCountsTheLairsExplored)
 {
     g_lair_or_monster_slots[2] = LairMonsterSlot{0, g_world_player_x, g_world_player_y, 3, 0, 0, {}, 0};
     g_lairs_explored = 7;
+    answer({kEnter});  // the lair's own event ends on a key
     EXPECT_EQ(RunWorldLairMonsterEncounter(2, 3), 0);
     EXPECT_EQ(g_lairs_explored, 8);
     EXPECT_EQ(g_seen.runs, 0);

@@ -203,6 +203,8 @@ TEST_F(Roaming, ALairStandsStillAndIsMetWithinTwentySixUnits)
     EXPECT_EQ(slot(6).x, g_world_player_x + 13) << "a lair never moves";
 
     slot(6).x = g_world_player_x + 12;
+    script().wait(3);
+    script().key(' ');  // the lair's own event ends on a key
     UpdateWorldLairAndMonsterSlots();
     EXPECT_EQ(slot(6).creature_type, -1) << "met and gone";
     EXPECT_EQ(g_lairs_explored, 1);

@@ -1,12 +1,14 @@
-// A whole duel on the screen over the real engine (the scripted duel of tools/valdrenne_duelshot): the entry
-// is called as the adventure's duel launch will call it, with two generated decks; the first request is
-// answered by a click on the phase bar through the compositor; the board at that request is checked by
-// regions at 1024x768; closing the window then ends the duel, and the result comes back to the caller.
+// A whole duel on the screen over the real engine (the scripted duel of tools/valdrenne_duelshot), with a data
+// folder the generator writes: the entry is called as the adventure's duel launch will call it, with two
+// generated decks; the first request is answered from the phase bar's menu, opened by a right click through
+// the compositor; the board at that request is checked by regions at 1024x768; closing the window then ends
+// the duel, and the result comes back to the caller.
 #include <gtest/gtest.h>
 
 #include <SDL3/SDL.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,12 +49,17 @@ std::string describe(SDL_Color c)
     return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
 }
 
-TEST(DuelRun, FirstRequestAnsweredByAClickAndTheResultReturned)
+TEST(DuelRun, FirstRequestAnsweredFromThePhaseBarAndTheResultReturned)
 {
+    vtest::TempDir data;
+    vtest::TempDir user;
+    ASSERT_TRUE(vtest::generate_data(data.path(),
+                                     "host,text,cards,card_palette,card_frames,card_overlays,duel_fonts,duel_windows"));
+    vtest::ScopedEnv user_folder("VALDRENNE_USER_DATA_DIR", user.path().c_str());
     vtest::ScopedEnv seed("VALDRENNE_SEED", "4242");
     vtest::ScopedVirtualClock clock(1000, 1);
     valdrenne_win32_reset();
-    valdrenne_set_default_font_root(duelkit::FontFolderEnvironment::path().c_str());
+    ASSERT_TRUE(duelshot::use_data_folder(data.path().c_str()));
     ASSERT_EQ(valdrenne_win32_sdl_compositor_init(g_renderer), 1);
     g_duel_interface_options.layout = 1;
     g_duel_interface_options.player_territory_color = -1;
@@ -64,6 +71,7 @@ TEST(DuelRun, FirstRequestAnsweredByAClickAndTheResultReturned)
 
     EXPECT_FALSE(run.budget_spent);
     EXPECT_TRUE(run.clicked);
+    EXPECT_TRUE(run.answered);
     EXPECT_GE(run.requests_seen, 2) << "the engine asks again once the first answer is taken";
     EXPECT_EQ(run.result, 0) << "closing the window makes the human lose";
     EXPECT_EQ(g_duel_exit_code, 0);
@@ -85,22 +93,41 @@ TEST(DuelRun, FirstRequestAnsweredByAClickAndTheResultReturned)
     const Region regions[] = {
         {"computer's territory", 700, 300, 90, 46, 40},
         {"human's territory", 700, 700, 40, 74, 54},
-        {"computer's life", 4, 4, 80, 41, 35},
-        {"human's life", 4, 764, 35, 64, 49},
         {"full-card preview", 128, 384, 92, 78, 58},
-        {"computer's library", 4, 100, 60, 50, 90},
-        {"human's graveyard", 68, 580, 50, 50, 50},
-        {"prompt", 302, 371, 236, 224, 190},
+        // The default stop of the human's main phase: a red marker at the right end of its row.
+        {"phase bar's stop marker", 292, 593, 255, 0, 0},
     };
     for (const Region& region : regions) {
         const SDL_Color c = picture.at(region.x, region.y);
         EXPECT_TRUE(near(c, region.r, region.g, region.b)) << region.name << " is " << describe(c);
     }
-    // The phase bar shows the current step highlighted somewhere in its column.
-    int highlighted = 0;
-    for (int y = 0; y < 768; y += 4)
-        if (near(picture.at(270, y), 230, 190, 80, 8)) ++highlighted;
-    EXPECT_GT(highlighted, 0);
+    // The first question comes in the human's main phase: that row of the bar, and only that row, is lit gold.
+    auto gold = [](SDL_Color c) { return c.r > 180 && c.g > 130 && c.b < 160 && c.r > c.b + 60; };
+    auto count = [&](int x0, int y0, int x1, int y1, const std::function<bool(SDL_Color)>& test) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += test(picture.at(x, y)) ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(count(262, 562, 294, 598, gold), 400) << "the human's main-phase row is lit";
+    EXPECT_EQ(count(262, 4, 294, 330, gold), 0) << "nothing of the computer's half is lit";
+    // Each life window writes 20 in gold over its backdrop.
+    auto life_gold = [](SDL_Color c) { return near(c, 230, 200, 80, 16); };
+    EXPECT_GT(count(0, 0, 128, 96, life_gold), 150) << "the computer's life";
+    EXPECT_GT(count(0, 672, 128, 768, life_gold), 150) << "the human's life";
+    // The libraries: a pile of card backs with the count written white in the corner; the graveyards, empty,
+    // show their tombstones.
+    auto white = [](SDL_Color c) { return c.r > 240 && c.g > 240 && c.b > 240; };
+    auto stone = [](SDL_Color c) { return c.r > 90 && c.r < 190 && std::abs(c.r - c.b) < 30 && std::abs(c.r - c.g) < 30; };
+    EXPECT_GT(count(4, 96, 30, 112, white), 5) << "the computer's library count";
+    EXPECT_GT(count(4, 576, 30, 592, white), 5) << "the human's library count";
+    EXPECT_GT(count(80, 110, 112, 170, stone), 300) << "the computer's graveyard";
+    EXPECT_GT(count(80, 590, 112, 650, stone), 300) << "the human's graveyard";
+    // The prompt strip: its wood, and the gold of its text.
+    const SDL_Color wood = picture.at(310, 390);
+    EXPECT_TRUE(wood.r > wood.g && wood.g > wood.b && wood.r > 40 && wood.r < 130) << "prompt is " << describe(wood);
+    EXPECT_GT(count(330, 370, 800, 398, [](SDL_Color c) { return near(c, 250, 220, 120, 20); }), 100)
+        << "the prompt's text is written";
     // The human's hand shows its cards as named rows.
     ASSERT_GT(run.human_hand.right - run.human_hand.left, 0);
     const SDL_Color row = picture.at(run.human_hand.left + 12, run.human_hand.top + 10);

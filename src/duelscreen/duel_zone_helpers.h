@@ -1,0 +1,19 @@
+// Small routines every zone window of the duel shares: menu texts with tab escapes, the cursor that tells the
+// human the engine is still playing, masked pictures stored image-left and mask-right, and the card-window
+// matchers.
+#pragma once
+
+#include "win32/win32_compat.h"
+
+// Loads a section of the UI strings file into the shared line table, each backslash-t pair turned into a
+// tab. The number of lines read (0 when none, and nothing read while the computer simulates).
+int load_text_with_tab_escapes(const char* file_name, const char* section_name);
+// WM_SETCURSOR while no request waits for the human: the application-starting cursor and 0; otherwise, and
+// for any other message, the default answer.
+LRESULT handle_duel_inactive_cursor(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+// A picture whose left half is the image and right half its mask, stretched into the rectangle.
+int draw_masked_bitmap_left_half_to_rect(HDC dc, const RECT* rect, HBITMAP picture);
+// 1 when both are given and the card window shows the (player, card slot) pair.
+int card_window_matches_player_and_card(HWND card_window, const int* pair);
+// The displayed card id of the card window's pair; -1 for no window.
+int get_card_window_displayed_card_id(HWND card_window);
