@@ -349,11 +349,7 @@ int register_TOLVAGAME_FullCardClass(const char* n) { return register_class(n, i
 int register_TOLVAGAME_HandClass(const char* n) { return register_class(n, interim_proc<Kind::Hand>, 0, 8); }
 int register_TOLVAGAME_ChatClass(const char* n) { return register_class(n, interim_proc<Kind::Generic>, 0, 8); }
 int register_TOLVAGAME_CardClass(const char* n) { return register_class(n, interim_proc<Kind::Card>, 8, 20); }
-int register_TOLVAGAME_AttackPhaseDisplayClass(const char* n) { return register_class(n, interim_proc<Kind::Generic>, 0, 8); }
 int register_TOLVAGAME_TerritoryClass(const char* n) { return register_class(n, interim_proc<Kind::Territory>, 0, 8); }
-int register_TOLVAGAME_AttackClass(const char* n) { return register_class(n, interim_proc<Kind::Generic>, 0, 8); }
-int register_TOLVAGAME_SpellChainClass(const char* n) { return register_class(n, interim_proc<Kind::Generic>, 0, 8); }
-int register_TOLVAGAME_ScrollbarClass(const char* n) { return register_class(n, interim_proc<Kind::Generic>, 0, 8); }
 int register_VAVIRIRUDU_IconButtonClass(const char* n) { return register_class(n, interim_proc<Kind::Generic>, 8, 8); }
 int register_TOLVAGAME_BigCardChoiceClass(const char* n) { return register_class(n, interim_proc<Kind::Generic>, 0, 8); }
 int register_TOLVAGAME_BigCardCardClass(const char* n) { return register_class(n, interim_proc<Kind::Generic>, 11, 20); }
@@ -369,11 +365,6 @@ void destroy_interim_duel_window_resources()
         }
 }
 
-HWND find_attack_phase_card_window(HWND, const int*)
-{
-    return nullptr;
-}
-
 int count_hidden_battlefield_descendants_for_card(HWND, const int*)
 {
     return 0;
@@ -384,6 +375,6 @@ void resize_duel_hand_window(HWND hand_window)
     place_hand(hand_window);
 }
 
-void layout_attack_phase_window(HWND) {}
 
-void layout_phase_display_window(HWND, HWND) {}
+
+

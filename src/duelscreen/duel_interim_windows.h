@@ -15,11 +15,7 @@ int register_TOLVAGAME_FullCardClass(const char* class_name);
 int register_TOLVAGAME_HandClass(const char* class_name);
 int register_TOLVAGAME_ChatClass(const char* class_name);
 int register_TOLVAGAME_CardClass(const char* class_name);
-int register_TOLVAGAME_AttackPhaseDisplayClass(const char* class_name);
 int register_TOLVAGAME_TerritoryClass(const char* class_name);
-int register_TOLVAGAME_AttackClass(const char* class_name);
-int register_TOLVAGAME_SpellChainClass(const char* class_name);
-int register_TOLVAGAME_ScrollbarClass(const char* class_name);
 int register_VAVIRIRUDU_IconButtonClass(const char* class_name);
 int register_TOLVAGAME_BigCardChoiceClass(const char* class_name);
 int register_TOLVAGAME_BigCardCardClass(const char* class_name);
@@ -30,8 +26,5 @@ int register_TOLVA_PlayerDirectiveClass(const char* class_name);
 void destroy_interim_duel_window_resources();
 
 // What the frame calls on these windows.
-HWND find_attack_phase_card_window(HWND attack_window, const int* pair);
 int count_hidden_battlefield_descendants_for_card(HWND territory, const int* pair);
 void resize_duel_hand_window(HWND hand_window);
-void layout_attack_phase_window(HWND attack_window);
-void layout_phase_display_window(HWND spell_chain_window, HWND unused);
