@@ -1,5 +1,7 @@
 #include "host/input_script.h"
 
+#include "win32/clock.h"
+
 #include <SDL3/SDL.h>
 #include <SDL3_image/SDL_image.h>
 
@@ -11,8 +13,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "win32/clock.h"
 
 namespace {
 
@@ -36,6 +36,7 @@ struct ScriptState {
     long waiting = 0;  // frames still to skip for the current wait step
     long frames = 0;
     long budget = 0;
+    uint32_t frame_ms = 0;  // virtual milliseconds each frame lasts; 0 leaves the clock alone
     SDL_Keymod held_modifiers = SDL_KMOD_NONE;
     bool screenshot_pending = false;
     std::string screenshot_path;
@@ -324,16 +325,18 @@ int valdrenne_input_script_load_from_environment(char* error, size_t error_size)
         }
         g_script.budget = frames;
     }
-    const char* clock = SDL_getenv("VALDRENNE_VIRTUAL_CLOCK");
-    if (clock != nullptr && *clock != '\0') {
+    const char* frame_ms = std::getenv("VALDRENNE_FRAME_MS");
+    if (frame_ms != nullptr && *frame_ms != '\0') {
         char* end = nullptr;
-        const long step = std::strtol(clock, &end, 10);
-        if (end == nullptr || *end != '\0' || step <= 0 || step > 1000) {
+        long ms = std::strtol(frame_ms, &end, 10);
+        if (end == nullptr || *end != '\0' || ms <= 0 || ms > 1000) {
             if (error != nullptr && error_size > 0)
-                std::snprintf(error, error_size, "VALDRENNE_VIRTUAL_CLOCK is not a step of 1-1000 ms: %s", clock);
+                std::snprintf(error, error_size, "VALDRENNE_FRAME_MS is not a number from 1 to 1000: %s", frame_ms);
             return 0;
         }
-        valdrenne_clock_set_virtual(1000, static_cast<uint32_t>(step));
+        // Each read moves too, so a loop that waits on the clock without pumping still ends.
+        g_script.frame_ms = static_cast<uint32_t>(ms);
+        valdrenne_clock_set_virtual(1000, 1);
     }
     const char* path = SDL_getenv("VALDRENNE_INPUT_SCRIPT");
     if (path == nullptr || *path == '\0') return 1;
@@ -360,6 +363,7 @@ void valdrenne_input_script_reset()
 void valdrenne_input_script_frame(SDL_Renderer* renderer)
 {
     ++g_script.frames;
+    if (g_script.frame_ms > 0) valdrenne_clock_advance(g_script.frame_ms);
     if (g_script.budget > 0 && g_script.frames > g_script.budget) {
         if (g_script.next < g_script.steps.size())
             std::fprintf(stderr, "valdrenne: frame budget of %ld frames used up before input script line %d\n",

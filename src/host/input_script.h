@@ -5,8 +5,10 @@
 //   VALDRENNE_FRAME_BUDGET  the most pump calls (frames) the run may take; one more ends the process with
 //                           status VALDRENNE_FRAME_BUDGET_STATUS and a line on standard error,
 //   VALDRENNE_SCREENSHOT    where a "screenshot" step without a path writes its PNG,
-//   VALDRENNE_VIRTUAL_CLOCK the program's clock runs on virtual time, advancing this many milliseconds (1-1000) at
-//                           every read and by every wait, so that a whole scripted game takes no real time.
+//   VALDRENNE_FRAME_MS      puts the program on virtual time, each frame lasting that many milliseconds (each
+//                           read of the clock and each sleep move it too), so that what depends on time (a double
+//                           click's two presses, timers, animations) happens at the same frames however loaded
+//                           the machine is.
 //
 // A script has one step per line; blank lines and lines starting with '#' are skipped. A step is fed when a
 // pump finds SDL's event queue empty, so each step's events are handled before the next step is fed:
@@ -30,7 +32,7 @@
 
 #define VALDRENNE_FRAME_BUDGET_STATUS 124
 
-// Loads the script, the budget and the clock named by the environment. 1 when there is no script or it loaded; 0 when the
+// Loads the script and the budget named by the environment. 1 when there is no script or it loaded; 0 when the
 // script cannot be read or a line is not a step, with a one-line reason in error.
 int valdrenne_input_script_load_from_environment(char* error, size_t error_size);
 // Replaces the script with the steps of text (a test seam); the same answers.

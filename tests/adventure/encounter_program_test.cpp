@@ -35,7 +35,7 @@ protected:
     std::string shot(const char* name) const { return scratch_.file(name); }
     ProgramRun run(const std::string& script) const
     {
-        return run_script(scratch_, script, {{"VALDRENNE_SEED", "7"}, {"VALDRENNE_VIRTUAL_CLOCK", "5"}});
+        return run_script(scratch_, script, {{"VALDRENNE_SEED", "7"}, {"VALDRENNE_FRAME_MS", "16"}});
     }
     // The error output without the engine's notes on its searches and the card art library's notes on the pictures
     // this data folder leaves out.

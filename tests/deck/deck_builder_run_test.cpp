@@ -77,6 +77,9 @@ protected:
         scratch_.write("script.txt", script);
         const vtest::Environment environment = {{"VALDRENNE_INPUT_SCRIPT", scratch_.file("script.txt")},
                                                 {"VALDRENNE_FRAME_BUDGET", "3000"},
+                                                // A double click's two presses must fall within its time however
+                                                // busy the machine is.
+                                                {"VALDRENNE_FRAME_MS", "16"},
                                                 {"VALDRENNE_USER_DATA_DIR", scratch_.path()},
                                                 {"SDL_VIDEODRIVER", "dummy"},
                                                 {"SDL_RENDER_DRIVER", "software"},

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "host_test_kit.h"
+#include "support/test_support.h"
+#include "win32/clock.h"
 
 namespace {
 
@@ -139,6 +141,27 @@ TEST_F(InputScriptTest, AFrameBeyondTheBudgetEndsTheProcess)
         testing::ExitedWithCode(VALDRENNE_FRAME_BUDGET_STATUS), "valdrenne: frame budget of 3 frames used up");
     for (int i = 0; i < 3; ++i) valdrenne_input_script_frame(g_renderer);  // within the budget
     EXPECT_EQ(valdrenne_input_script_frames(), 3);
+}
+
+TEST_F(InputScriptTest, AFrameLengthPutsTheProgramOnVirtualTimeThatEachFrameMoves)
+{
+    for (const char* bad : {"0", "-5", "16ms", "1001"}) {
+        vtest::ScopedEnv length("VALDRENNE_FRAME_MS", bad);
+        char error[128] = "";
+        EXPECT_EQ(valdrenne_input_script_load_from_environment(error, sizeof error), 0) << bad;
+        EXPECT_NE(std::string(error).find("VALDRENNE_FRAME_MS"), std::string::npos) << bad;
+    }
+    {
+        vtest::ScopedEnv length("VALDRENNE_FRAME_MS", "16");
+        char error[128] = "";
+        ASSERT_EQ(valdrenne_input_script_load_from_environment(error, sizeof error), 1) << error;
+    }
+    ASSERT_TRUE(valdrenne_clock_is_virtual());
+    const uint64_t before = valdrenne_clock_ms();  // a read moves the time by one
+    for (int i = 0; i < 10; ++i) valdrenne_input_script_frame(g_renderer);
+    EXPECT_EQ(valdrenne_clock_ms() - before, 10u * 16u + 1u);
+    valdrenne_input_script_reset();
+    valdrenne_clock_set_real();
 }
 
 // Windows-1252 conversion of typed text, including what does not fit.
