@@ -8,7 +8,7 @@
 #include "adventure/visit_screen.h"
 #include "adventure/adventure_text_files.h"
 #include "adventure/adventure_ui.h"
-#include "adventure/screen_pages.h"
+#include "adventure/screen_kit.h"
 #include "adventure/valdrenne.h"
 #include "art/fileio.h"
 #include "art/gfx_palette.h"
@@ -59,7 +59,7 @@ void capture_faces(Faces* faces)
     LoadPcxIntoPageNoPalette(1, "smBuybttn.pic");
     uint8_t palette[PALETTE_DATA_BYTES] = {};
     LoadPcxPalette("buycards.pic", palette);
-    const PageBounds one = WholePageBounds(1);
+    const PageBounds one = ScreenKitPage(1, 1);
     for (int i = 0; i < 3; ++i)
         faces->face[i] = CaptureTrueColorSprite(&one, 1 + 90 * i, 1, 89, 35, palette + PALETTE_CHUNK_HEADER_BYTES);
     std::memcpy(g_palette_data_words, kept, sizeof kept);
@@ -67,7 +67,7 @@ void capture_faces(Faces* faces)
 
 void draw_button(const Faces& faces, const Button& b, int state, const char* label)
 {
-    PageBounds screen = WholePageBounds(0, 1);
+    PageBounds screen = ScreenKitPage(0, 1);
     const int w = b.right - b.left, h = b.bottom - b.top;
     if (const TrueColorSprite* face = faces.face[state < 0 || state > 2 ? 0 : state])
         DrawTrueColorSpriteResampled(&screen, b.left, b.top, w, h, face);
@@ -87,8 +87,8 @@ bool confirm_card(int card, EncodedSprite* const* box_sprites, int box_sprite_co
     const Button yes{design_x(320 - 4 - face_w), design_y(kButtonsY), design_x(320 - 4), design_y(kButtonsY + face_h)};
     const Button no{design_x(324), design_y(kButtonsY), design_x(324 + face_w), design_y(kButtonsY + face_h)};
 
-    const PageBounds screen = WholePageBounds(0, 1);
-    const PageBounds one = WholePageBounds(1, 1);
+    const PageBounds screen = ScreenKitPage(0, 1);
+    const PageBounds one = ScreenKitPage(1, 1);
     const int save_x = design_x(kBoxX), save_y = design_y(kBoxY);
     const int save_w = design_x(kBoxW), save_h = yes.bottom + 1 - save_y;
     BlitGraphicsRect(&screen, save_x, save_y, save_w, save_h, &one, save_x, save_y);
@@ -96,7 +96,7 @@ bool confirm_card(int card, EncodedSprite* const* box_sprites, int box_sprite_co
     if (box_sprite_count > 0 && box_sprites[0] != nullptr)
         DrawEncodedImageResampled(&screen, save_x, save_y, design_x(kBoxW), design_y(kBoxH), box_sprites[0]);
     DrawAdventureCardSized(card, 122, 41, 75, 112, 1, nullptr);
-    PageBounds text = WholePageBounds(0, 1);
+    PageBounds text = ScreenKitPage(0, 1);
     g_page0_window_bounds.font_slot = 1;
     DrawFormattedTextNoShadow(&text, 27, 118 * global_screen_width / 320, 32 * global_screen_height / 240, "%s",
                               g_adv_showlist[0]);
@@ -168,13 +168,13 @@ int RunAdventureCardPicker(const int* entries, int count, const char* title, int
     if (n == 0) return -1;
 
     ReadPaletteFileIntoGraphicsPalette("todpal.tr");
-    const PageBounds screen = WholePageBounds(0, 1);
+    const PageBounds screen = ScreenKitPage(0, 1);
     FillGraphicsRect(&screen, 0, 0, global_screen_width, global_screen_height, 0);
     LoadPcxPalette("advfac64.pic", PALETTE_TARGET_APPLY);
     LoadPcxResource(1, 0, 0, "seedeck.pic", g_palette_data_words);
-    const PageBounds one = WholePageBounds(1, 1);
+    const PageBounds one = ScreenKitPage(1, 1);
     StretchBlitGraphicsRect(&one, 0, 0, 640, 480, &screen, 0, 0, global_screen_width, global_screen_height);
-    PageBounds text = WholePageBounds(0, g_page0_window_bounds.font_slot);
+    PageBounds text = ScreenKitPage(0, g_page0_window_bounds.font_slot);
     const int title_x = 160 * global_screen_width / 320, title_y = 2 * global_screen_height / 240;
     DrawFormattedTextNoShadow(&text, 0, title_x - MeasureMultilineTextWidth(&text, title != nullptr ? title : "") / 2,
                               title_y + 1, "%s", title != nullptr ? title : "");

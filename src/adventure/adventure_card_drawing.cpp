@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "adventure/adventure_ui.h"
-#include "adventure/screen_pages.h"
+#include "adventure/screen_kit.h"
 #include "art/drawing.h"
 #include "art/text.h"
 #include "data/card_db.h"
@@ -28,7 +28,7 @@ const RawCardRecord* record_of_row(int card)
 
 void draw_caption(const char* caption, const int* rect)
 {
-    PageBounds screen = WholePageBounds(0, 1);
+    PageBounds screen = ScreenKitPage(0, 1);
     const int width = MeasureTextSpanWidth(&screen, caption, static_cast<int>(std::strlen(caption)));
     const int centre = (rect[0] + rect[2]) / 2;
     if (g_endtop_banner_sprite != nullptr)

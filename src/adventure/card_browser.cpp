@@ -126,7 +126,7 @@ void restore_areas(bool all)
 void draw_pass(const char* title, View& v, bool all)
 {
     restore_areas(all);
-    PageBounds big = WholePageBounds(0, 4);
+    PageBounds big = ScreenKitPage(0, 4);
     DrawFormattedTextShadowedCentered(&big, 22, S(320), S(52), "%s", title != nullptr ? title : "");
     for (int row = 0; row < 6; ++row) {
         const int y = v.column_top + row * v.line_height_big + v.line_height_big / 2;
@@ -134,7 +134,7 @@ void draw_pass(const char* title, View& v, bool all)
         DrawFormattedTextShadowedCentered(&big, colour_ink, S(107), y, "%s", browse_text(row));
         DrawFormattedTextShadowedCentered(&big, row == g_card_browser_type_filter ? 27 : 98, S(533), y, "%s", type_label(row));
     }
-    PageBounds small = WholePageBounds(0, 1);
+    PageBounds small = ScreenKitPage(0, 1);
     DrawFormattedTextShadowedCentered(&small, 255, S(254), S(462), "%d", Gold);
     for (int c = 0; c < 5; ++c) DrawFormattedTextShadowedCentered(&small, 255, S(305 + 35 * c), S(462), "%d", g_amulet_inventory[c]);
 
@@ -217,10 +217,10 @@ int RenderCardBrowserDoneButton(MenuControl* control, int look)
 {
     if (!g_menu_render_guard && !MenuControlContainsPoint(control, g_mouse_x, g_mouse_y)) return 0;
     if (control->state == MENU_CONTROL_DISABLED) return 0;
-    PageBounds zero = WholePageBounds(0, 0);
+    PageBounds zero = ScreenKitPage(0, 0);
     const EncodedSprite* face = g_done_faces[look >= 0 && look <= 2 ? look : 0];
     if (look == 2) {
-        PageBounds one = WholePageBounds(1, 0);
+        PageBounds one = ScreenKitPage(1, 0);
         if (face != nullptr) DrawEncodedImageResampled(&one, control->x, control->y, control->width, control->height, face);
         ScreenKitCopy(1, control->x, control->y, control->width, control->height, 0, control->x, control->y);
         if (control->activate != nullptr) control->activate(control);

@@ -12,7 +12,7 @@
 #include "adventure/adventure_ui.h"
 #include "adventure/adventureListPicker.h"
 #include "adventure/creature_decks.h"
-#include "adventure/screen_pages.h"
+#include "adventure/screen_kit.h"
 #include "adventure/valdrenne.h"
 #include "adventure/world_records.h"
 #include "adventure/world_travel.h"
@@ -210,12 +210,12 @@ void ShowGameOverScreenAndExit(const char* text, int size_small_screens, int siz
 {
     AnimatePaletteToColor(nullptr, g_default_palette_fade_steps);
     LoadPcxIntoPage(1, "uth-qlv.pic");
-    PageBounds one = WholePageBounds(1, 5);
+    PageBounds one = ScreenKitPage(1, 5);
     const bool small = global_screen_width == 640 || global_screen_width == 800;
     SetFontStyleSize(5, S(small ? size_small_screens : size_other));
     const int y = 480 - 7 * GetFontLineHeight(5) * 480 / (global_screen_height > 0 ? global_screen_height : 480);
     DrawTextAt(&one, 234, 320, y, "%s", text != nullptr ? text : "");
-    const PageBounds screen = WholePageBounds(0);
+    const PageBounds screen = ScreenKitPage(0, 1);
     StretchBlitGraphicsRect(&one, 0, 0, 640, 480, &screen, 0, 0, global_screen_width, global_screen_height);
     ClearInputAndWaitForMouseRelease();
     WaitForInputEvent();
@@ -235,12 +235,13 @@ void DrawCreaturePortrait(int creature_type, int x, int y, int dimmed, int revea
     g_page0_window_bounds.font_slot = 4;
     if (dimmed) remap_page_rect(kPlateX, kPlateY, kPlateW, kPlateH, "prdblk.pic", "advfac64.pic");
 
-    uint8_t* const block = BeginOwnedSpriteBatch();
+    BeginSpriteEncodeSession();
+    uint8_t* const block = g_sprite_blob_base;
     EncodedSprite* plate = EncodeSpriteFromPage(1, kPlateX, kPlateY, kPlateW, kPlateH);
     const int corner = S(180);
     const int cx = global_screen_width - corner, cy = global_screen_height - corner;
 
-    PageBounds target = WholePageBounds(reveal == 1 ? 1 : 0, 4);
+    PageBounds target = ScreenKitPage(reveal == 1 ? 1 : 0, 4);
     const int plate_w = S(kPlateW), plate_h = S(kPlateH);
     if (plate != nullptr) DrawEncodedImageResampled(&target, x - plate_w / 2, y, plate_w, plate_h, plate);
     const char* name = creature_name(creature_type);
@@ -248,19 +249,19 @@ void DrawCreaturePortrait(int creature_type, int x, int y, int dimmed, int revea
     g_page0_window_bounds.font_slot = 1;
 
     // The frame into the page's bottom-right corner, the portrait into the frame's opening.
-    const PageBounds one = WholePageBounds(1, 4);
+    const PageBounds one = ScreenKitPage(1, 4);
     StretchBlitGraphicsRect(&one, 1, 165, 180, 180, &one, cx, cy, corner, corner);
     char path[32];
     std::snprintf(path, sizeof path, "faces\\%03d.pic", creature_type);
     LoadPcxResource(1, 0, global_screen_height - 240, path, nullptr);
     EncodedSprite* face = EncodeSpriteFromPage(1, 0, global_screen_height - 240, 138, 170);
-    EndOwnedSpriteBatch(block);
+    ScreenKitEndEncodeSession();
     if (face != nullptr) DrawEncodedImageResampled(&one, cx + S(21), cy + S(5), S(138), S(170), face);
     if (dimmed) remap_page_rect(cx, cy, corner, corner, "prdblk.pic", "advfac64.pic");
 
     const int px = x - S(90), py = y + S(45);
     if (reveal == 0) {
-        const PageBounds screen = WholePageBounds(0);
+        const PageBounds screen = ScreenKitPage(0, 1);
         BlitGraphicsRect(&one, cx, cy, corner, corner, &screen, px, py);
     } else {
         BlitGraphicsRect(&one, cx, cy, corner, corner, &one, px, py);

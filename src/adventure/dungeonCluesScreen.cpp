@@ -14,7 +14,7 @@
 #include "adventure/adventure_ui.h"
 #include "adventure/hintText.h"
 #include "adventure/iniFile.h"
-#include "adventure/screen_pages.h"
+#include "adventure/screen_kit.h"
 #include "adventure/valdrenne.h"
 #include "adventure/world_interface.h"
 #include "adventure/world_panels.h"
@@ -51,15 +51,9 @@ int y240(int v)
     return v * global_screen_height / 240;
 }
 
-char** g_clue_texts = nullptr;
-
 const char* clue_text(int i)
 {
-    if (g_clue_texts == nullptr) {
-        char scratch[INI_LINE_BYTES];
-        g_clue_texts = LoadIniEscapedStringTable(g_advbuttons_ini_file, "dunClues", scratch);
-    }
-    return IniStringTableEntry(g_clue_texts, i);
+    return ScreenKitButtonText("dunClues", i);
 }
 
 bool known(const CastleDungeonSlot& slot, int bit)
@@ -92,7 +86,7 @@ constexpr int kRowOfValue[3] = {0, 2, 1};  // value -1 up, 0 done, 1 down
 
 int activate(MenuControl* control)
 {
-    PlaySoundEffectOnChannel("x:sound\\button2.wav", ADVENTURE_SOUND_EFFECT_SLOT, 100, 100, 0);
+    ScreenKitButtonSound();
     g_chosen = control->value;
     g_chosen_set = true;
     return 1;
@@ -100,11 +94,10 @@ int activate(MenuControl* control)
 
 int render_list_button(MenuControl* control, int look)
 {
-    if (!g_menu_render_guard && !MenuControlContainsPoint(control, g_mouse_x, g_mouse_y)) return 0;
-    if (control->state == MENU_CONTROL_DISABLED) return 0;
+    if (ScreenKitControlInactive(control)) return 0;
     const int row = kRowOfValue[control->value + 1];
     const int face = row * 4 + (look >= 0 && look <= 2 ? look : 0);
-    const PageBounds screen = WholePageBounds(0);
+    const PageBounds screen = ScreenKitPage(0, 1);
     if (face < 12 && g_list_faces[face] != nullptr)
         DrawEncodedImageResampled(&screen, control->x, control->y, control->width, control->height, g_list_faces[face]);
     if (look == 2 && control->activate != nullptr) control->activate(control);
@@ -113,10 +106,9 @@ int render_list_button(MenuControl* control, int look)
 
 int render_detail_done(MenuControl* control, int look)
 {
-    if (!g_menu_render_guard && !MenuControlContainsPoint(control, g_mouse_x, g_mouse_y)) return 0;
-    if (control->state == MENU_CONTROL_DISABLED) return 0;
-    const PageBounds screen = WholePageBounds(0);
-    const PageBounds one = WholePageBounds(1);
+    if (ScreenKitControlInactive(control)) return 0;
+    const PageBounds screen = ScreenKitPage(0, 1);
+    const PageBounds one = ScreenKitPage(1, 1);
     if (look == 2) {
         // The pressed face one pixel inside the saved background, then the whole onto the screen.
         BlitGraphicsRect(&one, 0, 0, control->width + 1, control->height + 1, &one, 0, 40);
@@ -139,7 +131,7 @@ MenuControl g_detail_done = {22, 418, 89, 35, 22, 418, 89, 35, render_detail_don
 // Draws a label on page 1 in the font slot at the size, centred on (x, y) pixels.
 void label(int x, int y, int colour, int size, const char* text)
 {
-    PageBounds one = WholePageBounds(1, 7);
+    PageBounds one = ScreenKitPage(1, 7);
     const int before = GetFontStyleSize(7);
     SetFontStyleSize(7, size);
     DrawFormattedTextNoShadowCentered(&one, colour, x, y, "%s", text);
@@ -152,8 +144,8 @@ void board_into_page1(const char* picture)
     const GraphicsPage* two = g_graphics_pages[2];
     const int top = two != nullptr ? two->height - 480 : 128;
     LoadPcxResource(2, 0, top, picture, nullptr);
-    const PageBounds page2 = WholePageBounds(2);
-    const PageBounds one = WholePageBounds(1);
+    const PageBounds page2 = ScreenKitPage(2, 1);
+    const PageBounds one = ScreenKitPage(1, 1);
     StretchBlitGraphicsRect(&page2, 0, top, 640, 480, &one, 0, 0, global_screen_width, global_screen_height);
     g_world_scroll_cache_ready = 0;
 }
@@ -187,7 +179,7 @@ void draw_entry_name(const ListEntry* entries, int n, int top, int index, int co
 {
     if (index < top || index >= n || index >= top + CLUE_LIST_PAGE_ENTRIES) return;
     const int k = index - top;
-    PageBounds target = WholePageBounds(on_page1 ? 1 : 0, 1);
+    PageBounds target = ScreenKitPage(on_page1 ? 1 : 0, 1);
     const std::string name = list_name(entries[index].slot);
     const int x = S(k % 2 == 0 ? 148 : 411);
     const int y = S(105 + kRowHeight * (k / 2));
@@ -199,7 +191,7 @@ void draw_list_page(const ListEntry* entries, int n, int top)
     g_list_controls[0].state = n <= CLUE_LIST_PAGE_ENTRIES || top == 0 ? MENU_CONTROL_DISABLED : 0;
     g_list_controls[1].state = n <= CLUE_LIST_PAGE_ENTRIES || top + CLUE_LIST_PAGE_ENTRIES >= n ? MENU_CONTROL_DISABLED : 0;
     board_into_page1("dung_bd.pic");
-    PageBounds one = WholePageBounds(1, 1);
+    PageBounds one = ScreenKitPage(1, 1);
     for (int index = top; index < n && index < top + CLUE_LIST_PAGE_ENTRIES; ++index) {
         draw_entry_name(entries, n, top, index, 255, true);
         const int k = index - top;
@@ -207,7 +199,7 @@ void draw_list_page(const ListEntry* entries, int n, int top)
             DrawEncodedImageResampledFitBoxCentered(&one, S(k % 2 == 0 ? 84 : 347), S(73 + kRowHeight * (k / 2)), S(62), S(62),
                                                     entries[index].icon);
     }
-    const PageBounds screen = WholePageBounds(0);
+    const PageBounds screen = ScreenKitPage(0, 1);
     BlitGraphicsRect(&one, S(80), S(70), S(520), S(378), &screen, S(80), S(70));
     // The arrows show their disabled faces; the framework draws only the live ones.
     for (int c = 0; c < 2; ++c) {
@@ -221,12 +213,12 @@ void draw_list_page(const ListEntry* entries, int n, int top)
 void draw_list_title()
 {
     board_into_page1("dung_bd.pic");
-    PageBounds one = WholePageBounds(1, 6);
+    PageBounds one = ScreenKitPage(1, 6);
     const int before = GetFontStyleSize(6);
     SetFontStyleSize(6, S(24));
     DrawFormattedTextShadowedCentered(&one, 66, S(503) / 2, S(38), "%s", clue_text(0));
     SetFontStyleSize(6, before);
-    const PageBounds screen = WholePageBounds(0);
+    const PageBounds screen = ScreenKitPage(0, 1);
     BlitGraphicsRect(&one, 0, 0, global_screen_width, global_screen_height, &screen, 0, 0);
 }
 
@@ -298,7 +290,7 @@ int CastleGuardianLevel(int defeated_wizards_bitmap)
 EncodedSprite* EncodeMergedDungeonIconSprite(const EncodedSprite* first, const EncodedSprite* second)
 {
     if (first == nullptr) return nullptr;
-    const PageBounds two = WholePageBounds(2);
+    const PageBounds two = ScreenKitPage(2, 1);
     FillGraphicsRect(&two, 0, 128, first->width + 1, first->height + 1, 0);
     DrawEncodedImageUnscaled(&two, 0, 128, first);
     if (second != nullptr) DrawEncodedImageUnscaled(&two, 0, 128, second);
@@ -320,7 +312,7 @@ EncodedSprite* EncodeMergedDungeonIconSprite(const EncodedSprite* first, const E
 
 int DrawDungeonClueTextLine(int y, int colour)
 {
-    PageBounds screen = WholePageBounds(0, 4);
+    PageBounds screen = ScreenKitPage(0, 4);
     const char* text = g_ui_message_buffer;
     const int line = GetFontLineHeight(4);
     const int width = MeasureTextSpanWidth(&screen, text, static_cast<int>(std::strlen(text)));
@@ -348,7 +340,8 @@ void ShowDungeonCluesScreen()
     clue_text(0);
     LoadOpeningMenuSpriteResources();
     LoadPcxIntoPage(1, "dun_bar.pic");
-    uint8_t* const faces = BeginOwnedSpriteBatch();
+    BeginSpriteEncodeSession();
+    uint8_t* const faces = g_sprite_blob_base;
     for (int i = 0; i < 8; ++i) g_list_faces[i] = EncodeSpriteFromPage(1, 16 + 32 * i, 28, 31, 36);
     static const struct {
         int x, colour, size;
@@ -357,14 +350,15 @@ void ShowDungeonCluesScreen()
         label(kDone[i].x, 13, kDone[i].colour, kDone[i].size, clue_text(1));
         g_list_faces[8 + i] = EncodeSpriteFromPage(1, 16 + 60 * i, 1, 59, 26);
     }
-    EndOwnedSpriteBatch(faces);
+    ScreenKitEndEncodeSession();
     for (MenuControl& c : g_list_controls) ScaleMenuControlOnce(&c);
     draw_list_title();
 
     ListEntry entries[WORLD_CASTLE_DUNGEON_SLOTS];
     int slots[WORLD_CASTLE_DUNGEON_SLOTS];
     const int n = ListKnownCastleDungeonSlots(slots);
-    uint8_t* const icons = BeginOwnedSpriteBatch();
+    BeginSpriteEncodeSession();
+    uint8_t* const icons = g_sprite_blob_base;
     for (int k = 0; k < n; ++k) {
         entries[k] = {slots[k], nullptr};
         if (!known(g_castle_dungeon_slots[slots[k]], 0x01)) continue;
@@ -376,7 +370,7 @@ void ShowDungeonCluesScreen()
         const EncodedSprite* b = s < 5 ? g_castles_sprite_entries[kCastle[s][1]] : g_location_marker_sprite_entries[kDungeon[s - 5][1]];
         entries[k].icon = EncodeMergedDungeonIconSprite(a, b);
     }
-    EndOwnedSpriteBatch(icons);
+    ScreenKitEndEncodeSession();
 
     const int level = BeginMenuContext();
     ResetMenuContext(level);
@@ -437,7 +431,8 @@ void ShowDungeonClueDetailScreen(int slot)
     AnimatePaletteToColor(nullptr, g_default_palette_fade_steps);
     LoadPcxPalette("advfac64.pic", PALETTE_TARGET_APPLY);
     LoadPcxIntoPage(1, "cluebutn.pic");
-    uint8_t* const faces = BeginOwnedSpriteBatch();
+    BeginSpriteEncodeSession();
+    uint8_t* const faces = g_sprite_blob_base;
     static const struct {
         int x, colour, size;
     } kDone[3] = {{46, 58, 14}, {136, 60, 14}, {226, 60, 12}};
@@ -445,22 +440,22 @@ void ShowDungeonClueDetailScreen(int slot)
         label(kDone[i].x, 15, kDone[i].colour, kDone[i].size, clue_text(1));
         g_done_faces[i] = EncodeSpriteFromPage(1, 1 + 90 * i, 1, 89, 35);
     }
-    EndOwnedSpriteBatch(faces);
+    ScreenKitEndEncodeSession();
     ScaleMenuControlOnce(&g_detail_done);
     const int level = BeginMenuContext();
     ResetMenuContext(level);
     AddMenuControlsToContext(&g_detail_done, 1, level);
 
     board_into_page1("clueback.pic");
-    const PageBounds one = WholePageBounds(1);
-    const PageBounds screen = WholePageBounds(0);
+    const PageBounds one = ScreenKitPage(1, 1);
+    const PageBounds screen = ScreenKitPage(0, 1);
     BlitGraphicsRect(&one, 0, 0, global_screen_width, global_screen_height, &screen, 0, 0);
     BlitGraphicsRect(&screen, g_detail_done.x, g_detail_done.y, S(90), S(36), &one, 0, 0);
     RenderCurrentMenuContextControls();
     g_page0_window_bounds.font_slot = 4;
 
     int y;
-    PageBounds text = WholePageBounds(0, 4);
+    PageBounds text = ScreenKitPage(0, 4);
     if (slot >= 5) {
         std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, "%s", GetDungeonName(slot));
         DrawDungeonClueTextLine(16, 58);
@@ -515,7 +510,7 @@ void ShowDungeonClueDetailScreen(int slot)
         DrawDungeonClueTextLine(y, 171);
 
         // The land around the place, from the world view, in a framed window.
-        const PageBounds two = WholePageBounds(2);
+        const PageBounds two = ScreenKitPage(2, 1);
         const int keep_w = global_screen_width / 4, keep_h = 50 * global_screen_height / 240;
         BlitGraphicsRect(&two, 0, 0, keep_w, keep_h, &two, keep_w, 0);
         g_town_dialog_callback(S(244) + 10, S(12) + 10, S(382) - 24, S(225) - 24, 0);

@@ -471,7 +471,7 @@ void AppendDungeonRewardDescription(char* out, int size)
 void DrawCastleDungeonBoard(int, int intro, int slot)
 {
     const int target = intro ? 0 : 1;
-    PageBounds bounds = WholePageBounds(target, 4);
+    PageBounds bounds = ScreenKitPage(target, 4);
     ScreenKitStretch(2, 0, 0, 640, 480, target, 0, 0, global_screen_width, global_screen_height);
     draw_title(&bounds, slot);
     if (g_next_duel_card_id != -1) {
@@ -495,7 +495,7 @@ void DrawCastleDungeonBoard(int, int intro, int slot)
     } else {
         ScreenKitCopy(1, 0, 0, global_screen_width, global_screen_height, 0, 0, 0);
     }
-    PageBounds screen = WholePageBounds(0, 1);
+    PageBounds screen = ScreenKitPage(0, 1);
     int px, py;
     player_point(&px, &py);
     draw_player(&screen, px, py, 0);
@@ -523,7 +523,7 @@ void SetDungeonPassageHighlight(int direction, int half)
     const int d = direction >= 0 && direction < 8 ? direction : 1;
     int x, y;
     player_point(&x, &y);
-    PageBounds screen = WholePageBounds(0, 1);
+    PageBounds screen = ScreenKitPage(0, 1);
     const int frames = half ? 4 : 8;
     for (int f = 0; f < frames; ++f) {
         // The figure's area comes back from the board kept in page 1.

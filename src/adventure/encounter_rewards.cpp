@@ -22,7 +22,7 @@
 #include "adventure/encounter_screens.h"
 #include "adventure/encounter_utilities.h"
 #include "adventure/new_game.h"
-#include "adventure/screen_pages.h"
+#include "adventure/screen_kit.h"
 #include "adventure/valdrenne.h"
 #include "adventure/world_interface.h"
 #include "adventure/world_records.h"
@@ -54,7 +54,7 @@ int S(int v)
 
 void draw_320_text(int font_slot, int colour, int x, int y, const char* text)
 {
-    PageBounds screen = WholePageBounds(0, font_slot);
+    PageBounds screen = ScreenKitPage(0, font_slot);
     DrawFormattedTextNoShadow(&screen, colour, x * global_screen_width / 320, y * global_screen_height / 240, "%s", text);
 }
 
@@ -125,7 +125,7 @@ void give_cards_or_clue(int creature_type, const int* cards, int n)
 {
     const int hint = PickWisemanCastleDungeonSlotForHint();
     if (hint < 0) {
-        PageBounds screen = WholePageBounds(0, 5);
+        PageBounds screen = ScreenKitPage(0, 5);
         DrawTextAt(&screen, 255, 320, 350, "%s", AdvLine(g_adv_encounter_postduel, 6));
         WaitForInputEvent();
         for (int k = 0; k < n; ++k) add_to_pool(cards[k]);
@@ -133,8 +133,8 @@ void give_cards_or_clue(int creature_type, const int* cards, int n)
     }
     const CastleDungeonSlot& place = g_castle_dungeon_slots[hint];
     LoadPcxIntoPageNoPalette(1, "endplak.pic");
-    const PageBounds one = WholePageBounds(1);
-    const PageBounds screen = WholePageBounds(0);
+    const PageBounds one = ScreenKitPage(1, 1);
+    const PageBounds screen = ScreenKitPage(0, 1);
     StretchBlitGraphicsRect(&one, 0, 0, 296, 54, &screen, S(52), S(405), S(296), S(54));
     draw_320_text(1, 202, 100, 206, GetDungeonName(hint));
     std::string rewards;
@@ -163,7 +163,7 @@ void give_amulet(int wizard_colour)
     ShowEncounterBackground("winbak02.pic");
     static const int kAvatar[5] = {2, 1, 4, 3, 0};
     if (const EncodedSprite* amulet = g_world_magic_avatar_sprites[kAvatar[wizard_colour - 1]]) {
-        const PageBounds screen = WholePageBounds(0);
+        const PageBounds screen = ScreenKitPage(0, 1);
         DrawEncodedImageResampled(&screen, 147 * global_screen_width / 320, 189 * global_screen_height / 240,
                                   26 * global_screen_width / 320, 34 * global_screen_height / 240, amulet);
     }
@@ -292,7 +292,7 @@ void SettleEncounterRewards(int creature_type, int wizard_colour, int reward_lev
         DrawCreaturePortrait(creature_type, S(140), S(35), 1, 0);
         const int intro = 8 + 2 * (g_valdrenne_difficulty < 0 ? 0 : g_valdrenne_difficulty > 3 ? 3 : g_valdrenne_difficulty) +
                           (IsPlayerAvatarFemale() ? 0 : 1);
-        PageBounds screen = WholePageBounds(0, 1);
+        PageBounds screen = ScreenKitPage(0, 1);
         DrawTextAt(&screen, 255, 140, 280, "%s", EncounterLine(AdvLine(g_adv_encounter_postduel, intro), d.name).c_str());
         ApplyEncounterSpecialRewards(creature_type, flags);
     }

@@ -6,11 +6,30 @@
 #include <string>
 
 #include "adventure/adventure_ui.h"
-#include "adventure/screen_pages.h"
+#include "adventure/screen_kit.h"
 #include "adventure/world_records.h"
 #include "art/fileio.h"
 #include "art/gfx_palette.h"
+#include "art/text.h"
 #include "data/checked_format.h"
+
+// The left edge that centres a text menu of this text on the screen (its box is the widest line, in page 0's font,
+// and 16 pixels).
+inline int CenteredTextMenuLeft(const char* text)
+{
+    int widest = 0, width = 0;
+    for (const char* p = text != nullptr ? text : ""; *p != '\0'; ++p) {
+        if (*p == '\n') {
+            widest = width > widest ? width : widest;
+            width = 0;
+            continue;
+        }
+        width += GetFontCharWidth(g_page0_window_bounds.font_slot, static_cast<unsigned char>(*p));
+    }
+    widest = width > widest ? width : widest;
+    const int left = (global_screen_width - widest - 16) / 2;
+    return left > 0 ? left : 0;
+}
 
 // The creature type's definition; an empty one outside the table.
 inline const MonsterDefinition& EncounterCreature(int type)
@@ -39,7 +58,7 @@ inline void ShowEncounterMessage(const std::string& text, int x640, int y640)
 inline void ShowEncounterBackground(const char* picture)
 {
     LoadPcxResource(1, 0, 0, picture, PALETTE_TARGET_APPLY);
-    const PageBounds one = WholePageBounds(1);
-    const PageBounds screen = WholePageBounds(0);
+    const PageBounds one = ScreenKitPage(1, 1);
+    const PageBounds screen = ScreenKitPage(0, 1);
     StretchBlitGraphicsRect(&one, 0, 0, 640, 480, &screen, 0, 0, global_screen_width, global_screen_height);
 }

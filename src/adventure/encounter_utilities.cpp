@@ -6,7 +6,7 @@
 #include "adventure/adventure_standins.h"
 #include "adventure/adventure_text_files.h"
 #include "adventure/adventure_ui.h"
-#include "adventure/screen_pages.h"
+#include "adventure/screen_kit.h"
 #include "adventure/world_interface.h"
 #include "adventure/world_panels.h"
 #include "adventure/world_records.h"
@@ -43,7 +43,7 @@ void draw_status_icon(int entry, int x, int y)
 {
     const EncodedSprite* icon = entry >= 0 && entry < 4 ? g_worlds_extra_sprite_entries[entry] : nullptr;
     if (icon == nullptr) return;
-    const PageBounds screen = WholePageBounds(0);
+    const PageBounds screen = ScreenKitPage(0, 1);
     DrawEncodedImageResampled(&screen, S(x), S(y), S(28), S(37), icon);
 }
 
@@ -130,11 +130,11 @@ void show_card_image_dialog(int internal_card_id, int colour, const char* captio
     HideMouseCursorNested();
     EncodedSprite* frame[4] = {};
     const int frames = ReadSpriteEntryPointersWithLimit(frame, "dungbutt.spr", 4);
-    const PageBounds screen = WholePageBounds(0, 4);
+    const PageBounds screen = ScreenKitPage(0, 4);
     if (frames > 0 && frame[0] != nullptr) DrawEncodedImageResampled(&screen, S(220), S(52), S(197), S(271), frame[0]);
     DrawAdventureCardSized(internal_card_id, 122, 41, 75, 112, 1, nullptr);
     if (frames > 0) FreeSpriteBlob(frame[0]);
-    PageBounds text = WholePageBounds(0, 4);
+    PageBounds text = ScreenKitPage(0, 4);
     const int y = S(82) - GetFontLineHeight(4) - 2;
     const char* words = caption != nullptr ? caption : "";
     const int x = global_screen_width / 2 - MeasureMultilineTextWidth(&text, words) / 2;
@@ -205,7 +205,7 @@ int IsPlayerAvatarFemale()
 
 void DrawScaledCenteredTextNoShadow(const char* text, int x, int y, int colour)
 {
-    PageBounds screen = WholePageBounds(0, g_page0_window_bounds.font_slot);
+    PageBounds screen = ScreenKitPage(0, g_page0_window_bounds.font_slot);
     DrawFormattedTextNoShadowCentered(&screen, colour, x * global_screen_width / 320, y * global_screen_height / 240, "%s",
                                       text != nullptr ? text : "");
 }

@@ -225,7 +225,7 @@ void ShowTownHintTextPopup(int n)
     BuildTownHintMessage(n, message, sizeof message);
     static SpriteFileSet panels;
     panels.load("BuyButtons.spr", 8);
-    PageBounds zero = WholePageBounds(0, g_page0_window_bounds.font_slot);
+    PageBounds zero = ScreenKitPage(0, g_page0_window_bounds.font_slot);
     if (const EncodedSprite* panel = panels.at(0)) DrawEncodedImageUiScaled(&zero, 220, 52, panel, 197, 271);
     char wrapped[HINT_POPUP_TEXT_BYTES + 64];
     WrapTextToWidthForPopup(message, wrapped, sizeof wrapped, ScaleUiCoordinate(133));

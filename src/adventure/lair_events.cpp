@@ -409,7 +409,7 @@ void ShowLairBackdropTransition(const char* picture)
     const int x = ScaleUiCoordinate(VISIT_BACKDROP_X), y = ScaleUiCoordinate(VISIT_BACKDROP_Y);
     const int w = ScaleUiCoordinate(VISIT_BACKDROP_W), h = ScaleUiCoordinate(VISIT_BACKDROP_H);
     ScreenKitStretch(1, 0, top, VISIT_BACKDROP_W, VISIT_BACKDROP_H, 1, x, y, w, h);
-    PageBounds one = WholePageBounds(1, 0);
+    PageBounds one = ScreenKitPage(1, 0);
     DrawVisitScreenOverlays(&one);
     if (g_graphics_pages[1] != nullptr && global_main_hdc != nullptr)
         BlitRectByRandomTileOrder(global_main_hdc, x, y, w, h, 5, 5, g_graphics_pages[1]->dc, x, y);
@@ -575,7 +575,7 @@ int TruncateLairTextToWidth(char* text, int max_width)
 int DrawWrappedLairText(const char* text, int width_in_characters, int x, int y, int colour)
 {
     if (text == nullptr) return y;
-    PageBounds zero = WholePageBounds(0, g_page0_window_bounds.font_slot);
+    PageBounds zero = ScreenKitPage(0, g_page0_window_bounds.font_slot);
     const int limit = width_in_characters * 8;
     const int line_height = GetFontLineHeight(zero.font_slot);
     char line[300] = "";
@@ -615,7 +615,7 @@ int DrawWrappedLairText(const char* text, int width_in_characters, int x, int y,
 
 void DrawLairMenuButtonText(const char* text, int x, int y)
 {
-    PageBounds zero = WholePageBounds(0, g_page0_window_bounds.font_slot);
+    PageBounds zero = ScreenKitPage(0, g_page0_window_bounds.font_slot);
     const int w = MeasureTextSpanWidth(&zero, text, static_cast<int>(std::strlen(text))) + 16;
     const int h = GetFontLineHeight(zero.font_slot) + 16;
     const int px = ScaleUiCoordinateFrom320(x) - w / 2, py = ScaleUiY240(y) - h / 2;

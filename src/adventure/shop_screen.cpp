@@ -118,7 +118,7 @@ void draw_buy_frame(int n)
 {
     RestoreVisitBackdrop();
     RenderCurrentMenuContextControls();
-    PageBounds zero = WholePageBounds(0, 1);
+    PageBounds zero = ScreenKitPage(0, 1);
     const char* title = citybuy_text(0);
     const int title_w = MeasureTextSpanWidth(&zero, title, static_cast<int>(std::strlen(title))) + 40;
     const int title_h = 3 * GetFontLineHeight(1);
@@ -190,7 +190,7 @@ int RenderBuyCardsDoneButton(MenuControl* control, int look)
     if (!g_menu_render_guard && !MenuControlContainsPoint(control, g_mouse_x, g_mouse_y)) return 0;
     if (control->state == MENU_CONTROL_DISABLED) return 0;
     const EncodedSprite* face = g_done_faces[look >= 0 && look <= 2 ? look : 0];
-    PageBounds zero = WholePageBounds(0, 0);
+    PageBounds zero = ScreenKitPage(0, 0);
     if (face != nullptr) {
         const int w = S(face->width), h = S(face->height);
         DrawEncodedImageResampled(&zero, (global_screen_width - w) / 2, S(274), w, h, face);
@@ -216,7 +216,7 @@ int RunBuyCardsConfirmPrompt(int card, int price)
     const bool saved = CreateGraphicsPage(8, pw + 2 * face_w, save_h, 8) != nullptr;
     const int save_x = yes_x < px ? yes_x : px, save_w = (no_x + face_w > px + pw ? no_x + face_w : px + pw) - save_x;
     if (saved) ScreenKitCopy(0, save_x, save_y, save_w, save_h, 8, 0, 0);
-    PageBounds zero = WholePageBounds(0, 1);
+    PageBounds zero = ScreenKitPage(0, 1);
     if (const EncodedSprite* panel = buy_sprite(0)) DrawEncodedImageResampled(&zero, px, py, pw, ph, panel);
     DrawAdventureCardSized(card, 122, 41, 75, 112, 1, "");
     DrawTextAt(&zero, 27, 320, 71, "%s", text);

@@ -175,6 +175,26 @@ void LoadAdventureDialogFramesFrom(const char* file)
     g_dialog_box_sprite_count = ReadSpriteEntryPointers(g_dialog_box_sprite_bank, file);
 }
 
+namespace {
+
+// Widens the page's top-left picture to the larger size where it stands, sampling as a stretch to the screen would.
+// Working from the last pixel back, every pixel's source (never further on) is read before anything covers it.
+void widen_page_picture_in_place(int n, int width, int height, int to_width, int to_height)
+{
+    GraphicsPage* page = g_graphics_pages[n];
+    if (page == nullptr || page->pixels == nullptr || page->bits_per_pixel != 8 || width <= 0 || height <= 0 ||
+        width > to_width || height > to_height || to_width > page->width || to_height > page->height)
+        return;
+    const size_t stride = static_cast<size_t>(page->width) + static_cast<size_t>(page->padding);
+    for (int y = to_height - 1; y >= 0; --y) {
+        const uint8_t* from = page->pixels + static_cast<size_t>(static_cast<int64_t>(y) * height / to_height) * stride;
+        uint8_t* to = page->pixels + static_cast<size_t>(y) * stride;
+        for (int x = to_width - 1; x >= 0; --x) to[x] = from[static_cast<int64_t>(x) * width / to_width];
+    }
+}
+
+}  // namespace
+
 void ShowAdventureInterfaceFrame()
 {
     LoadPcxIntoPage(1, g_advinter_picture_name);
@@ -187,12 +207,14 @@ void ShowAdventureInterfaceFrame()
         }
         ValdrenneDeleteObject(picture);
     }
+    // The world cuts its panels and strips from page 1 in screen coordinates: a smaller frame is brought to the
+    // screen's size there, not only on the screen.
+    if (width < global_screen_width || height < global_screen_height)
+        widen_page_picture_in_place(1, std::min(width, global_screen_width), std::min(height, global_screen_height),
+                                    global_screen_width, global_screen_height);
     const PageBounds one{1, 0, 0, global_screen_width, global_screen_height, 1, 15, 4, 0};
     const PageBounds screen{0, 0, 0, global_screen_width, global_screen_height, 1, 15, 4, 0};
-    if (width >= global_screen_width && height >= global_screen_height)
-        BlitGraphicsRect(&one, 0, 0, global_screen_width, global_screen_height, &screen, 0, 0);
-    else
-        StretchBlitGraphicsRect(&one, 0, 0, width, height, &screen, 0, 0, global_screen_width, global_screen_height);
+    BlitGraphicsRect(&one, 0, 0, global_screen_width, global_screen_height, &screen, 0, 0);
 }
 
 namespace {

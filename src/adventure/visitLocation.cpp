@@ -169,7 +169,7 @@ void run_world_magic_offer(int town)
     if (k < 0 || (g_world_magic_bitmap & (1 << k)) != 0) return;
     const WorldMagicShopEntry& offer = Scards[k];
     ShowFullScreenPicture("worlbak1.pic", 0);
-    PageBounds zero = WholePageBounds(0, 4);
+    PageBounds zero = ScreenKitPage(0, 4);
     if (const EncodedSprite* button = g_world_magic_choice_button_sprite_bank[k])
         DrawEncodedImageResampledFitBoxCentered(&zero, S(335), S(76), S(79), S(78), button);
     const int32_t font = g_page0_window_bounds.font_slot;
@@ -242,7 +242,7 @@ void scale_tables_once()
 
 void draw_town_title(int town)
 {
-    PageBounds zero = WholePageBounds(0, 4);
+    PageBounds zero = ScreenKitPage(0, 4);
     char name[128];
     std::snprintf(name, sizeof name, "%s", BuildTownDisplayName(town));
     DrawFormattedTextShadowedCentered(&zero, g_town_slots[town].kind == 1 ? 254 : 224, global_screen_width / 2,
@@ -434,7 +434,7 @@ int RenderTownMainMenuButton(MenuControl* control, int look)
 {
     if (!g_menu_render_guard && !MenuControlContainsPoint(control, g_mouse_x, g_mouse_y)) return 0;
     if (control->state == MENU_CONTROL_DISABLED) return 0;
-    PageBounds zero = WholePageBounds(0, 0);
+    PageBounds zero = ScreenKitPage(0, 0);
     const EncodedSprite* sprite = control->sprites[look >= 0 && look <= 3 ? look : 0];
     if (look == 2) {
         const int inset = S(4);

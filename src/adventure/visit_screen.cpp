@@ -110,7 +110,7 @@ uint8_t* CutCaptionedButtonFaces(const char* picture, int w, int h, int step, co
     BeginSpriteEncodeSession();
     if (blank != nullptr)
         for (int k = 0; k < 3; ++k) blank[k] = EncodeSpriteFromPage(1, 1 + step * k, 1, w, h);
-    PageBounds one = WholePageBounds(1, 7);
+    PageBounds one = ScreenKitPage(1, 7);
     const int saved = GetFontStyleSize(7);
     for (int k = 0; k < 3; ++k) {
         SetFontStyleSize(7, captions[k].size);
@@ -157,7 +157,7 @@ void RestoreVisitBackdrop()
 void LoadVisitBackdropAndCopyToPage0(const char* picture)
 {
     load_backdrop_into_page1(picture);
-    PageBounds one = WholePageBounds(1, 0);
+    PageBounds one = ScreenKitPage(1, 0);
     DrawVisitScreenOverlays(&one);
     RestoreVisitBackdrop();
 }
@@ -175,14 +175,14 @@ void AnimateVisitBackdropZoomIn(const char* picture)
     }
     ScreenKitStretch(1, 0, top, VISIT_BACKDROP_W, VISIT_BACKDROP_H, 1, centre_x - full_w / 2, centre_y - full_h / 2, full_w,
                     full_h);
-    PageBounds zero = WholePageBounds(0, 0);
+    PageBounds zero = ScreenKitPage(0, 0);
     DrawVisitScreenOverlays(&zero);
 }
 
 void ShowWizardVisitBackdrop(const char* picture)
 {
     load_backdrop_into_page1(picture);
-    PageBounds one = WholePageBounds(1, 0);
+    PageBounds one = ScreenKitPage(1, 0);
     DrawVisitScreenOverlays(&one);
     int x, y, w, h;
     backdrop_rect(&x, &y, &w, &h);
@@ -225,10 +225,10 @@ void DrawTownMenuIconWithTooltip(int x, int y, int icon, int state, const char* 
     const int set = state == 0 ? 0 : 4;
     auto frame_piece = [&](int k) { return g_town_icon_frame_sprites.at(set + k); };
     const EncodedSprite* picture = g_town_icon_sprites.at(icon);
-    PageBounds zero = WholePageBounds(0, g_page0_window_bounds.font_slot);
+    PageBounds zero = ScreenKitPage(0, g_page0_window_bounds.font_slot);
     if (state == 2) {
         // Composed over the clean backdrop of page 1; the screen is rebuilt after the button's action.
-        PageBounds one = WholePageBounds(1, 0);
+        PageBounds one = ScreenKitPage(1, 0);
         if (picture != nullptr)
             DrawEncodedImageResampled(&one, x - 33, y - 30, picture->width - 4, picture->height - 2, picture);
         const EncodedSprite* frame = frame_piece(0);
@@ -261,7 +261,7 @@ void DrawTownMenuIconWithTooltip(int x, int y, int icon, int state, const char* 
 
 void DrawUiScaledCenteredText(const char* text, int x, int y, int colour)
 {
-    PageBounds zero = WholePageBounds(0, g_page0_window_bounds.font_slot);
+    PageBounds zero = ScreenKitPage(0, g_page0_window_bounds.font_slot);
     DrawFormattedTextShadowedCentered(&zero, colour, ScaleUiCoordinateFrom320(x), ScaleUiY240(y), "%s", text != nullptr ? text : "");
 }
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "art/lib.h"
-#include "adventure/screen_pages.h"
+#include "adventure/screen_kit.h"
 #include "art/sprite.h"
 
 // The backdrop rectangle in 640 x 480 design units.

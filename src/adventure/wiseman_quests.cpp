@@ -103,7 +103,7 @@ void zoom_wise_man()
 // One page of advice: left edge at 80, bottom at 316 less the lines (640 x 480 units), font 1; then a wait.
 void show_page(const char* text, int lines)
 {
-    PageBounds zero = WholePageBounds(0, 1);
+    PageBounds zero = ScreenKitPage(0, 1);
     const int line_height = GetFontLineHeight(1);
     const int top = ScaleUiCoordinate(316) - lines * line_height;
     int y = top;

@@ -4,11 +4,10 @@
 
 #include "adventure/adventure_card_drawing.h"
 #include "adventure/adventure_ui.h"
-#include "adventure/screen_pages.h"
-#include "art/fileio.h"
-#include "adventure/valdrenne.h"
 #include "adventure/screen_kit.h"
+#include "adventure/valdrenne.h"
 #include "adventure/world_magic_panel.h"
+#include "art/fileio.h"
 #include "adventure/world_records.h"
 #include "adventure/world_view.h"
 #include "duel/duel_globals.h"
@@ -122,9 +121,9 @@ void LoadOpeningMenuSpriteResources()
 {
     if (g_world_sprites_loaded) return;
     LoadPcxIntoPageNoPalette(1, "endtop.pic");
-    uint8_t* const banner = BeginOwnedSpriteBatch();
+    BeginSpriteEncodeSession();
     g_endtop_banner_sprite = EncodeSpriteFromPage(1, 0, 0, 149, 19);
-    EndOwnedSpriteBatch(banner);
+    ScreenKitEndEncodeSession();
     EncodedSprite* worlds[60] = {};
     const int n = read_into(worlds, 60, "worlds.spr");
     for (int i = 0; i < 48 && i < n; ++i) g_world_magic_choice_button_sprite_bank[i] = worlds[i];

@@ -25,7 +25,7 @@
 #include "adventure/encounter_screens.h"
 #include "adventure/encounter_utilities.h"
 #include "adventure/new_game.h"
-#include "adventure/screen_pages.h"
+#include "adventure/screen_kit.h"
 #include "adventure/valdrenne.h"
 #include "adventure/world_interface.h"
 #include "adventure/world_panels.h"
@@ -123,8 +123,8 @@ void draw_preduel_screen(const Encounter& e)
     static const char* const kBackgrounds[6] = {"prdblk.pic", "prdblk.pic", "prdblu.pic", "prdgrn.pic", "prdrd.pic", "prdwt.pic"};
     AnimatePaletteToColor(nullptr, g_default_palette_fade_steps);
     LoadPcxResource(1, 0, 0, kBackgrounds[e.colour >= 1 && e.colour <= 5 ? e.colour : 0], g_palette_data_words);
-    PageBounds one = WholePageBounds(1);
-    PageBounds screen = WholePageBounds(0, 1);
+    PageBounds one = ScreenKitPage(1, 1);
+    PageBounds screen = ScreenKitPage(0, 1);
     StretchBlitGraphicsRect(&one, 0, 0, 640, 480, &screen, 0, 0, global_screen_width, global_screen_height);
     FadeInPaletteFromGray(128, g_default_palette_fade_steps);
 
@@ -146,14 +146,14 @@ void draw_preduel_screen(const Encounter& e)
     DrawTextAt(&screen, 210, 91, 437, "%d/%d", g_deck_active_card_count, g_deck_total_card_count);
     DrawTextAt(&screen, 210, 195, 437, "%d", CountDuelPoolEligibleTowns());
     BuildQuestStatusMessage();
-    PageBounds small = WholePageBounds(0, 4);
+    PageBounds small = ScreenKitPage(0, 4);
     DrawTextAt(&small, 210, 543, 409, "%s", g_ui_message_buffer);
 
     DrawCreaturePortrait(e.type, S(320), S(10), 0, 0);
     LoadPcxIntoPageNoPalette(1, "prdfrmb.pic");
     StretchBlitGraphicsRect(&one, 1, 382, 152, 35, &screen, S(544 - 76), S(5), S(152), S(35));
     StretchBlitGraphicsRect(&one, 1, 418, 128, 35, &screen, S(100 - 64), S(5), S(128), S(35));
-    PageBounds plates = WholePageBounds(0, 4);
+    PageBounds plates = ScreenKitPage(0, 4);
     DrawTextAt(&plates, 230, 544, 5 + 17, "%s", AdvLine(g_adv_encounter_preduel, 0));
     DrawTextAt(&plates, 230, 100, 5 + 17, "%s", AdvLine(g_adv_encounter_preduel, 1));
     if (e.kind != 11 && g_duel_ai_mode_state != 1 && global_ante_cards[1][0] != -1)
@@ -372,7 +372,7 @@ int after_no_winner(const Encounter& e)
 {
     ShowEncounterBackground("losedul2.pic");
     DrawCreaturePortrait(e.type, global_screen_width / 4, S(60), 1, 0);
-    PageBounds screen = WholePageBounds(0, 1);
+    PageBounds screen = ScreenKitPage(0, 1);
     const int lh = GetFontLineHeight(1) * 480 / global_screen_height;
     DrawTextAt(&screen, 202, 320, 300, "%s", EncounterLine(AdvLine(g_adv_encounter_postduel, IsCreatureTypeFeminine(e.type) ? 28 : 29), EncounterCreature(e.type).name).c_str());
     DrawTextAt(&screen, 202, 320, 300 + 4 * lh, "%s", AdvLine(g_adv_encounter_postduel, 30));

@@ -18,7 +18,7 @@
 #include "adventure/duel_launch.h"
 #include "adventure/encounter_screens.h"
 #include "adventure/encounter_utilities.h"
-#include "adventure/screen_pages.h"
+#include "adventure/screen_kit.h"
 #include "adventure/valdrenne.h"
 #include "adventure/world_interface.h"
 #include "adventure/world_lair_monster_encounter.h"
@@ -308,7 +308,7 @@ void show_news(const std::string& text)
 {
     PlaySoundEffectOnChannel("x:sound\\newsflash.wav", kNewsSoundSlot, 100, 100, 0);
     AnimateVisitBackdropZoomIn("newsback.pic");
-    PageBounds screen = WholePageBounds(0, 5);
+    PageBounds screen = ScreenKitPage(0, 5);
     DrawTextAt(&screen, 190, 320, 247, "%s", text.c_str());
     g_page0_window_bounds.font_slot = 1;
     WaitForInputEvent();

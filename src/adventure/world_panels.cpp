@@ -243,7 +243,9 @@ void DrawAdventureQuestStatusPanel(int draw)
     const PageBounds three = bounds_on(3, 2);
     PageBounds one = bounds_on(1, 2);
     BlitGraphicsRect(&three, S(380), 0, S(640) - S(380), S(480) - S(328), &one, S(380), 0);
-    if (const EncodedSprite* panel = g_questnew_sprite_entries[1]) DrawEncodedImageUnscaledClipped(&one, S(385), 0, panel);
+    // The panel is drawn to the screen's scale, as the idle picture is, so that the centred text stays on it.
+    if (const EncodedSprite* panel = g_questnew_sprite_entries[1])
+        DrawEncodedImageResampled(&one, S(385), 0, S(panel->width), S(panel->height), panel);
     char* text = g_ui_message_buffer;
     const size_t size = UI_MESSAGE_BUFFER_BYTES;
     text[0] = '\0';

@@ -160,7 +160,9 @@ extern int32_t g_current_quest_giver_town_index;
 extern int32_t g_siege_indicator;
 // Bit (1 << colour) per defeated wizard; 62 once all five are down.
 extern int32_t g_defeated_wizards_bitmap;
-// g_encounter_opening_hand_size_modifier (the encounter's handicap level) is the duel hand-off's (duel/duel_handoff.h).
+// The encounter's handicap level (0 to -3, or a world-magic guardian's price / 500 - 1); the duel does not read it,
+// the saved games keep it.
+extern int g_encounter_opening_hand_size_modifier;
 // The number of the player's current deck (the saved games keep it).
 extern int32_t g_current_deck_number;
 // g_random_seed_initialized (1 once SeedRandomFromTickCount ran) is the duel engine's (duel/duel_entry.h).

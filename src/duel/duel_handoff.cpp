@@ -8,7 +8,6 @@ int g_next_duel_card_id = -1;
 int g_next_duel_life_delta = 0;
 int g_dungeon_life_reward_delta = 0;
 int g_force_opponent_starts_duel = 0;
-int g_encounter_opening_hand_size_modifier = 0;
 int g_one_deck_mode = 0;
 int g_valdrenne_difficulty = 0;
 int g_world_magic_bitmap = 0;

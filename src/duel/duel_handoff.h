@@ -20,9 +20,6 @@ extern int g_next_duel_card_id;        // -1 none, 0 the human plays first, 1-5 
 extern int g_next_duel_life_delta;     // added to the human's starting life (the set-up clears it)
 extern int g_dungeon_life_reward_delta;  // added to the human's starting life inside a dungeon
 extern int g_force_opponent_starts_duel;  // nonzero: the computer plays first (the set-up clears it)
-// The encounter's handicap level (0 to -3, or a world-magic guardian's price level); kept in saved games, read by
-// no duel.
-extern int g_encounter_opening_hand_size_modifier;
 extern int g_one_deck_mode;            // nonzero: the card pool's duel marks stay after the duel
 
 // ---- the world the set-up reads ------------------------------------------------------------------------------------

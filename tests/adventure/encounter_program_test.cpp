@@ -21,11 +21,13 @@ const char* const kToTheEncounter = "wait 3\n"
                                     "wait 3\n"
                                     "key Return\n"     // the name as it is
                                     "wait 8\n";
-// The fight chosen and the creature's special rule read; the duel screen then waits for the player.
+// The fight chosen and the creature's special rule read; the duel screen then shows the opening hands.
 const char* const kIntoTheDuel = "key Return\n"
                                  "wait 10\n"
                                  "key Escape\n"
                                  "wait 60\n";
+// The creature plays its first turn on the screen's own timers; its first question to the player comes after it.
+const char* const kToThePlayersAnswer = "wait 100\n";
 const char* const kLeaveTheGame = "key Escape\nwait 3\ntext y\nkey Return\n";
 
 class EncounterProgram : public ::testing::Test {
@@ -33,7 +35,7 @@ protected:
     std::string shot(const char* name) const { return scratch_.file(name); }
     ProgramRun run(const std::string& script) const
     {
-        return run_script(scratch_, script, {{"VALDRENNE_SEED", "7"}, {"VALDRENNE_VIRTUAL_CLOCK", "5"}});
+        return run_script(scratch_, script, {{"VALDRENNE_SEED", "7"}, {"VALDRENNE_FRAME_MS", "16"}});
     }
     // The error output without the engine's notes on its searches and the card art library's notes on the pictures
     // this data folder leaves out.
@@ -77,7 +79,8 @@ void expect_duel_screen(const Screenshot& shot)
         << "the creature's territory";
     EXPECT_GT(shot.count(320, 420, 1000, 560, [](const Rgb& c) { return c[1] > c[0] + 10 && c[1] < 120; }), 600 * 120 / 2)
         << "the player's territory";
-    EXPECT_GT(shot.count(0, 660, 130, 768, light_text), 40) << "the player's life";
+    EXPECT_GT(shot.count(0, 660, 130, 768, [](const Rgb& c) { return c[0] > 200 && c[1] > 180 && c[2] < 120; }), 200)
+        << "the player's life in gold";
 }
 
 // The collection's figure on the world screen's status strip.
@@ -94,10 +97,10 @@ TEST_F(EncounterProgram, AWonDuelBringsItsCardsIntoTheCollection)
     const std::string script = std::string(kToTheEncounter) + "screenshot " + shot("world.png") + "\n" +
                                "wait 200\n"
                                "screenshot " + shot("encounter.png") + "\n" + kIntoTheDuel +
-                               "screenshot " + shot("duel.png") + "\n"
+                               "screenshot " + shot("duel.png") + "\n" + kToThePlayersAnswer +
                                "key F12\n"          // the duel screen's developer keys
                                "key W\n"            // the opponent's life to nothing
-                               "click 973 383\n"    // the prompt's Cancel: the engine goes on and sees it
+                               "click 335 383\n"    // the prompt's button: the engine goes on and sees it
                                "wait 100\n"
                                "screenshot " + shot("reward.png") + "\n"
                                "key Return\n"       // the cards, not the clue
@@ -127,12 +130,12 @@ TEST_F(EncounterProgram, ALostDuelTakesTheAntedCardFromTheCollection)
 {
     const std::string script = std::string(kToTheEncounter) + "screenshot " + shot("world.png") + "\n" +
                                "wait 200\n" + kIntoTheDuel +
-                               "screenshot " + shot("duel.png") + "\n"
+                               "screenshot " + shot("duel.png") + "\n" + kToThePlayersAnswer +
                                "key F12\n"
                                "keydown Left Alt\n"
                                "key W\n"            // the player's life to nothing
                                "keyup Left Alt\n"
-                               "click 973 383\n"
+                               "click 335 383\n"
                                "wait 100\n"
                                "screenshot " + shot("lost.png") + "\n"
                                "key Return\n"

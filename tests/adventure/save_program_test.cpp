@@ -1,7 +1,7 @@
 // A saved game across two runs of the program, driven as a player drives it: a new game is walked and saved into a
 // slot with a description, the program quits; started again it loads that slot from the opening menu and at once
 // saves it into another slot. Both saves hold the same game to the byte (but the world frame counter and the
-// creatures' headings and step counts, which the frames between the load and the second save advance) and the same
+// creatures' heading and walk frame, which the frames between the load and the second save advance) and the same
 // world map to the pixel.
 #include <cstring>
 #include <string>
@@ -19,11 +19,10 @@ using namespace programkit;
 
 // The world frame counter's place in the game block (item 157).
 constexpr size_t kFrameCounterOffset = 125684;
-// The creature slots (item 154): eight records of 24 bytes whose heading and step count (bytes 16 and 17) change
-// each frame even where nothing moves (a lair turns on the spot), so the frames between the load and the second
-// save change them; the creatures' kinds, places and colours must still match.
-constexpr size_t kCreatureSlotsOffset = 125484;
-constexpr size_t kCreatureSlots = 8, kCreatureSlotBytes = 24, kCreatureHeadingAt = 16;
+// The eight creature slots (item 154, before the player's x and y), 24 bytes each; bytes 16 and 17 of a slot are its
+// heading and walk frame, which even a standing lair turns and steps through every frame.
+constexpr size_t kCreatureSlotBytes = 24;
+constexpr size_t kCreatureSlotsOffset = kFrameCounterOffset - 4 - 4 - 8 * kCreatureSlotBytes;
 
 std::vector<uint8_t> map_store(const std::string& bytes)
 {
@@ -96,12 +95,9 @@ TEST(SaveProgram, AGameSavedInOneRunLoadsInTheNextToTheByteAndThePixel)
     ASSERT_TRUE(scratch.exists("tolva5.sve")) << loaded.err;
     std::string a = scratch.read("tolva4.sve"), b = scratch.read("tolva5.sve");
     ASSERT_EQ(a.size(), b.size());
-    std::memset(a.data() + kFrameCounterOffset, 0, 4);
-    std::memset(b.data() + kFrameCounterOffset, 0, 4);
-    for (size_t k = 0; k < kCreatureSlots; ++k) {
-        const size_t at = kCreatureSlotsOffset + k * kCreatureSlotBytes + kCreatureHeadingAt;
-        std::memset(a.data() + at, 0, 2);
-        std::memset(b.data() + at, 0, 2);
+    for (std::string* game : {&a, &b}) {
+        std::memset(game->data() + kFrameCounterOffset, 0, 4);
+        for (size_t slot = 0; slot < 8; ++slot) std::memset(game->data() + kCreatureSlotsOffset + kCreatureSlotBytes * slot + 16, 0, 2);
     }
     size_t first_difference = 0;
     while (first_difference < a.size() && a[first_difference] == b[first_difference]) ++first_difference;
