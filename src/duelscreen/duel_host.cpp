@@ -14,6 +14,7 @@
 #include "duel/duel_globals.h"
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_standins.h"
+#include "duelscreen/duel_card_window.h"
 #include "duelscreen/duel_interim_windows.h"
 #include "duelscreen/duel_main_window.h"
 #include "duelscreen/duel_requests.h"
@@ -250,6 +251,7 @@ void shutdown_duel_engine_window()
 
 void destroy_windowclasses()
 {
+    destroy_TOLVAGAME_CardClass("TOLVAGAME_CardClass");
     destroy_interim_duel_window_resources();
 }
 

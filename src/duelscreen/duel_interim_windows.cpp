@@ -35,7 +35,7 @@ namespace {
 constexpr int kRowHeight = 22;
 constexpr int kHandWidth = 230;
 
-enum class Kind { Generic, Territory, Hand, Life, Mana, Library, Graveyard, Phase, Prompt, FullCard, Card, CueCard };
+enum class Kind { Generic, Territory, Hand, Life, Mana, Library, Graveyard, Phase, Prompt, FullCard, CueCard };
 
 struct WindowState {
     std::vector<std::pair<int, int>> cards;  // routed cards, in arrival order
@@ -263,14 +263,6 @@ void paint(HWND window, HDC dc, Kind kind)
         frame(dc, card, RGB(200, 170, 110));
         return;
     }
-    case Kind::Card: {
-        fill(dc, rect, RGB(222, 206, 160));
-        frame(dc, rect, RGB(60, 40, 20));
-        const int player = GetWindowLongA(window, 0), card = GetWindowLongA(window, 4);
-        text_in(dc, rect, card >= 0 ? get_displayed_card_name(player, card) : "", RGB(30, 24, 18), 0,
-                DT_CENTER | DT_WORDBREAK);
-        return;
-    }
     case Kind::CueCard: {
         fill(dc, rect, RGB(210, 190, 150));
         text_in(dc, rect, state.text.c_str(), RGB(80, 80, 80), 0, DT_LEFT | DT_WORDBREAK);
@@ -352,13 +344,6 @@ LRESULT interim_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message) {
     case WM_CREATE:
-        if (K == Kind::Card) {
-            const CREATESTRUCTA* create = reinterpret_cast<const CREATESTRUCTA*>(lparam);
-            const int* pair = create != nullptr ? static_cast<const int*>(create->lpCreateParams) : nullptr;
-            SetWindowLongA(window, 0, pair != nullptr ? pair[0] : -1);
-            SetWindowLongA(window, 4, pair != nullptr ? pair[1] : -1);
-            SetWindowLongA(window, 8, 0);
-        }
         states()[window];
         return 0;
     case WM_NCDESTROY: {
@@ -411,14 +396,6 @@ LRESULT interim_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
             state.cards.clear();
             InvalidateRect(window, nullptr, FALSE);
             return 0;
-        }
-    }
-    if constexpr (K == Kind::Card) {
-        if (message == DUEL_MSG_CARD_PAIR && wparam != 0) {
-            int* out = reinterpret_cast<int*>(wparam);
-            out[0] = GetWindowLongA(window, 0);
-            out[1] = GetWindowLongA(window, 4);
-            return 1;
         }
     }
     if constexpr (K == Kind::Prompt) {
@@ -484,7 +461,6 @@ int register_TOLVAGAME_FullCardClass(const char* n) { return register_class(n, i
 int register_TOLVAGAME_ManaSummaryClass(const char* n) { return register_class(n, interim_proc<Kind::Mana>, 0, 8); }
 int register_TOLVAGAME_HandClass(const char* n) { return register_class(n, interim_proc<Kind::Hand>, 0, 8); }
 int register_TOLVAGAME_ChatClass(const char* n) { return register_class(n, interim_proc<Kind::Generic>, 0, 8); }
-int register_TOLVAGAME_CardClass(const char* n) { return register_class(n, interim_proc<Kind::Card>, 8, 20); }
 int register_TOLVAGAME_PhaseDisplayClass(const char* n) { return register_class(n, interim_proc<Kind::Phase>, 0, 8); }
 int register_TOLVAGAME_AttackPhaseDisplayClass(const char* n) { return register_class(n, interim_proc<Kind::Phase>, 0, 8); }
 int register_TOLVAGAME_TerritoryClass(const char* n) { return register_class(n, interim_proc<Kind::Territory>, 0, 8); }

@@ -17,7 +17,6 @@ int register_TOLVAGAME_FullCardClass(const char* class_name);
 int register_TOLVAGAME_ManaSummaryClass(const char* class_name);
 int register_TOLVAGAME_HandClass(const char* class_name);
 int register_TOLVAGAME_ChatClass(const char* class_name);
-int register_TOLVAGAME_CardClass(const char* class_name);
 int register_TOLVAGAME_PhaseDisplayClass(const char* class_name);
 int register_TOLVAGAME_AttackPhaseDisplayClass(const char* class_name);
 int register_TOLVAGAME_TerritoryClass(const char* class_name);

@@ -442,5 +442,5 @@ void get_current_duel_selection(int* player, int* phase)
 
 int get_card_window_hidden_flag(HWND card_window)
 {
-    return card_window != nullptr ? GetWindowLongA(card_window, 8) : 0;
+    return card_window != nullptr ? static_cast<int>(ValdrenneGetWindowLongPtrA(card_window, 8) != 0) : 0;
 }
