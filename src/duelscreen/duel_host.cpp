@@ -15,11 +15,14 @@
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_standins.h"
 #include "duelscreen/duel_card_window.h"
+#include "duelscreen/duel_hand_window.h"
 #include "duelscreen/duel_interim_windows.h"
 #include "duelscreen/duel_main_window.h"
 #include "duelscreen/duel_requests.h"
 #include "duelscreen/duel_screen_table.h"
 #include "duelscreen/duel_screen_windows.h"
+#include "duelscreen/duel_small_windows.h"
+#include "duelscreen/duel_territory_window.h"
 #include "win32/cheat_options.h"
 #include "win32/gdi_compat.h"
 #include "win32/magsnd_sdl_adapter.h"
@@ -102,7 +105,7 @@ void show_cue_text(const char* text)
     POINT cursor{};
     ValdrenneGetCursorPos(&cursor);
     if (g_duel_windows.cue_card == nullptr) return;
-    SendMessageA(g_duel_windows.cue_card, 1024, MAKELPARAM(cursor.x + kCueCardOffsetX, cursor.y + kCueCardOffsetY),
+    SendMessageA(g_duel_windows.cue_card, CUE_CARD_MSG_SHOW, MAKELPARAM(cursor.x + kCueCardOffsetX, cursor.y + kCueCardOffsetY),
                  reinterpret_cast<LPARAM>(text));
 }
 
@@ -251,7 +254,11 @@ void shutdown_duel_engine_window()
 
 void destroy_windowclasses()
 {
+    destroy_TOLVAGAME_HandClass("TOLVAGAME_HandClass");
+    destroy_TOLVAGAME_ChatClass();
     destroy_TOLVAGAME_CardClass("TOLVAGAME_CardClass");
+    destroy_TOLVAGAME_TerritoryClass("TOLVAGAME_TerritoryClass");
+    destroy_TOLVA_CueCardClass();
     destroy_interim_duel_window_resources();
 }
 
@@ -338,7 +345,7 @@ int handle_duel_tooltip_message(const MSG* msg)
             return 0;
         }
         char current[kCueTextBytes] = "";
-        SendMessageA(cue, 1025, reinterpret_cast<WPARAM>(current), sizeof(current));
+        SendMessageA(cue, CUE_CARD_MSG_GET_TEXT, sizeof(current), reinterpret_cast<LPARAM>(current));
         if (std::strcmp(current, text) != 0) show_cue_text(text);
         return 0;
     }

@@ -1,12 +1,10 @@
-// The least of the duel windows that later work builds in full (the card window, the territories, hands,
-// life, mana, library and graveyard windows, the phase displays, the combat and spell-chain windows, the
-// faces, the prompt, the cue card, the player directive, the chat, the palette and the big-card windows),
-// kept in this one file so that each can be replaced here by its real window.
+// The least of the duel windows that later work builds in full (the life, mana, library and graveyard
+// windows, the phase displays, the combat and spell-chain windows, the faces, the prompt and the big-card
+// windows), kept in this one file so that each can be replaced here by its real window.
 //
 // What they do now: each zone window paints its backdrop and what it shows of the displayed state as text
-// (card names, life, counts); the hand and territory windows keep the cards routed to them and answer a click
-// on a card the pending request accepts; the phase display answers a click with "go on"; the prompt window
-// shows the request's text and its buttons and answers their clicks.
+// (life, counts); the phase display answers a click with "go on"; the prompt window shows the request's text
+// and its buttons and answers their clicks.
 #pragma once
 
 #include "win32/win32_compat.h"
@@ -15,31 +13,22 @@
 int register_TOLVAGAME_LifeClass(const char* class_name);
 int register_TOLVAGAME_FullCardClass(const char* class_name);
 int register_TOLVAGAME_ManaSummaryClass(const char* class_name);
-int register_TOLVAGAME_HandClass(const char* class_name);
-int register_TOLVAGAME_ChatClass(const char* class_name);
 int register_TOLVAGAME_PhaseDisplayClass(const char* class_name);
 int register_TOLVAGAME_AttackPhaseDisplayClass(const char* class_name);
-int register_TOLVAGAME_TerritoryClass(const char* class_name);
 int register_TOLVAGAME_LibraryClass(const char* class_name);
 int register_TOLVAGAME_GraveyardClass(const char* class_name);
 int register_TOLVAGAME_AttackClass(const char* class_name);
 int register_TOLVAGAME_SpellChainClass(const char* class_name);
 int register_TOLVAGAME_FaceClass(const char* class_name);
 int register_TOLVAGAME_ScrollbarClass(const char* class_name);
-int register_VAVIRIRUDU_IconButtonClass(const char* class_name);
 int register_TOLVAGAME_BigCardChoiceClass(const char* class_name);
 int register_TOLVAGAME_BigCardCardClass(const char* class_name);
-int register_TOLVA_PaletteClass(const char* class_name);
-int register_TOLVA_CueCardClass(const char* class_name);
-int register_TOLVA_PlayerDirectiveClass(const char* class_name);
 int register_TOLVA_TellUserClass(const char* class_name);
 // Frees what the registrations made (fonts, brushes); the classes stay registered.
 void destroy_interim_duel_window_resources();
 
 // What the frame calls on these windows.
 HWND find_attack_phase_card_window(HWND attack_window, const int* pair);
-int count_hidden_battlefield_descendants_for_card(HWND territory, const int* pair);
-void resize_duel_hand_window(HWND hand_window);
 void layout_attack_phase_window(HWND attack_window);
 void layout_phase_display_window(HWND spell_chain_window, HWND unused);
 void set_duel_tooltip_text(const char* text);

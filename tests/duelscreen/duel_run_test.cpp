@@ -1,7 +1,8 @@
 // A whole duel on the screen over the real engine (the scripted duel of tools/valdrenne_duelshot): the entry
-// is called as the adventure's duel launch will call it, with two generated decks; the first request is
-// answered by a click on the phase bar through the compositor; the board at that request is checked by
-// regions at 1024x768; closing the window then ends the duel, and the result comes back to the caller.
+// is called as the adventure's duel launch will call it, with two generated decks, on a generated data
+// folder; the first request is answered by a click on the phase bar through the compositor; the board at
+// that request is checked by regions at 1024x768; closing the window then ends the duel, and the result
+// comes back to the caller.
 #include <gtest/gtest.h>
 
 #include <SDL3/SDL.h>
@@ -42,6 +43,22 @@ bool near(SDL_Color c, int r, int g, int b, int tolerance = 12)
     return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance;
 }
 
+// The mean colour of a rectangle of the picture.
+SDL_Color average(const duelshot::Picture& picture, int left, int top, int right, int bottom)
+{
+    long sum[3] = {0, 0, 0};
+    long n = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x, ++n) {
+            const SDL_Color c = picture.at(x, y);
+            sum[0] += c.r;
+            sum[1] += c.g;
+            sum[2] += c.b;
+        }
+    if (n == 0) return SDL_Color{0, 0, 0, 255};
+    return SDL_Color{static_cast<Uint8>(sum[0] / n), static_cast<Uint8>(sum[1] / n), static_cast<Uint8>(sum[2] / n), 255};
+}
+
 std::string describe(SDL_Color c)
 {
     return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
@@ -52,7 +69,7 @@ TEST(DuelRun, FirstRequestAnsweredByAClickAndTheResultReturned)
     vtest::ScopedEnv seed("VALDRENNE_SEED", "4242");
     vtest::ScopedVirtualClock clock(1000, 1);
     valdrenne_win32_reset();
-    valdrenne_set_default_font_root(duelkit::FontFolderEnvironment::path().c_str());
+    ASSERT_TRUE(duelshot::prepare_card_drawing(duelkit::board_data_folder()));
     ASSERT_EQ(valdrenne_win32_sdl_compositor_init(g_renderer), 1);
     g_duel_interface_options.layout = 1;
     g_duel_interface_options.player_territory_color = -1;
@@ -83,8 +100,6 @@ TEST(DuelRun, FirstRequestAnsweredByAClickAndTheResultReturned)
         int r, g, b;
     };
     const Region regions[] = {
-        {"computer's territory", 700, 300, 90, 46, 40},
-        {"human's territory", 700, 700, 40, 74, 54},
         {"computer's life", 4, 4, 80, 41, 35},
         {"human's life", 4, 764, 35, 64, 49},
         {"full-card preview", 128, 384, 92, 78, 58},
@@ -101,11 +116,22 @@ TEST(DuelRun, FirstRequestAnsweredByAClickAndTheResultReturned)
     for (int y = 0; y < 768; y += 4)
         if (near(picture.at(270, y), 230, 190, 80, 8)) ++highlighted;
     EXPECT_GT(highlighted, 0);
-    // The human's hand shows its cards as named rows.
-    ASSERT_GT(run.human_hand.right - run.human_hand.left, 0);
-    const SDL_Color row = picture.at(run.human_hand.left + 12, run.human_hand.top + 10);
-    EXPECT_TRUE(near(row, 222, 206, 160)) << "hand row is " << describe(row);
+    // Each territory shows the backdrop of its side's colour: red for the computer, green for the human.
+    const SDL_Color red = average(picture, 400, 40, 700, 300);
+    EXPECT_TRUE(red.r > red.g + 10 && red.r > red.b + 10) << "computer's territory is " << describe(red);
+    const SDL_Color green = average(picture, 400, 420, 700, 740);
+    EXPECT_TRUE(green.g > green.r + 10 && green.g > green.b + 10) << "human's territory is " << describe(green);
+    // The human's hand is one small card wide inside its green frame, and fans its seven cards: the selected
+    // card lies at the bottom and shows its picture.
+    const RECT& hand = run.human_hand;
+    EXPECT_EQ(hand.right - hand.left, 128 + 2 * (9 + 5));
+    EXPECT_EQ(hand.bottom - hand.top, 39 + 14 + 128 + 6 * 15);
+    const SDL_Color band = picture.at(hand.left + 30, hand.top + 4);
+    EXPECT_TRUE(band.g > band.r && band.g > band.b) << "the title band is " << describe(band);
+    const SDL_Color card_picture = average(picture, hand.left + 40, hand.bottom - 80, hand.right - 40, hand.bottom - 50);
+    EXPECT_GT(card_picture.r + card_picture.g + card_picture.b, 150) << "the card's picture is " << describe(card_picture);
     valdrenne_win32_sdl_compositor_shutdown();
+    duelshot::release_card_drawing();
     valdrenne_win32_reset();
 }
 

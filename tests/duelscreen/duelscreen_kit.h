@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -44,6 +45,24 @@ private:
 
 inline ::testing::Environment* const g_font_environment =
     ::testing::AddGlobalTestEnvironment(new FontFolderEnvironment);
+
+// A data folder the generator writes once per test program with what the duel board draws with: fonts,
+// card files and texts, the card-art palette, card frames and overlays, the duel fonts and the board's
+// backdrops and hand frames. It holds no card art, so card pictures are grey.
+#define DUELKIT_BOARD_FAMILIES "host,cards,text,card_palette,card_frames,card_overlays,duel_fonts,duel_board_art"
+
+inline const std::string& board_data_folder()
+{
+    static const std::unique_ptr<vtest::TempDir> dir = [] {
+        auto made = std::make_unique<vtest::TempDir>();
+        const std::string command = "'" + vtest::build_dir() + "/valdrenne_datagen' --out '" + made->file("data") +
+                                    "' --only " DUELKIT_BOARD_FAMILIES " > /dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << "valdrenne_datagen failed";
+        return made;
+    }();
+    static const std::string path = dir->file("data");
+    return path;
+}
 
 // The first card-table row whose type bits include all of `with` and none of `without`.
 inline int row_with_type(int with, int without = 0)

@@ -8,14 +8,21 @@
 #include <SDL3/SDL.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "art/cardartlib_main.h"
+#include "art/drawcardlib_main.h"
+#include "art/shared_resources.h"
 #include "cards/card_frame.h"
 #include "cards/card_registry.h"
 #include "data/carddata.h"
 #include "data/global_duel_ui_ids.h"
 #include "data/global_other.h"
+#include "data/global_state.h"
+#include "data/shared_startup.h"
 #include "duel/duel_card_state.h"
 #include "duel/duel_entry.h"
 #include "duel/duel_globals.h"
@@ -24,6 +31,9 @@
 #include "duelscreen/duel_main_window.h"
 #include "duelscreen/duel_requests.h"
 #include "duelscreen/duel_screen_windows.h"
+#include "win32/asset_manager.h"
+#include "win32/gdi_compat.h"
+#include "win32/winbase_compat.h"
 #include "win32/winuser_geometry.h"
 #include "win32/winuser_pump.h"
 #include "win32/winuser_runtime.h"
@@ -31,6 +41,34 @@
 #include "win32/winuser_timers.h"
 
 namespace duelshot {
+
+// Starts what the program's start-up starts for the duel screen on a data folder the generator wrote: the
+// card art and card drawing libraries, the shared start-up (texts, card files, palette, the off-screen
+// surface) and the small-card overlays and fonts. False when a step failed.
+inline bool prepare_card_drawing(const std::string& data)
+{
+    valdrenne_assets_set_root(data.c_str());
+    std::snprintf(global_base_directory, sizeof(global_base_directory), "%s", data.c_str());
+    const std::string module = data + "/valdrenne.exe";
+    valdrenne_win32_set_module_path(module.c_str());
+    valdrenne_set_default_font_root(data.c_str());
+    if (!CardArtLib_InitializeFromRoot(data.c_str())) return false;
+    if (!DrawCardLib_InitializeFromRoot(data.c_str())) return false;
+    std::snprintf(deckdll_global_cardart_path, sizeof(deckdll_global_cardart_path), "%s\\CardArt", data.c_str());
+    std::snprintf(deckdll_global_duel_dat_path, sizeof(deckdll_global_duel_dat_path), "%s\\DuelArt\\Duel.dat",
+                  data.c_str());
+    const int started = setup_shared_startup();
+    if (global_damage_pic == nullptr && !deckdll_create_fonts()) return false;
+    return started != 0;
+}
+
+inline void release_card_drawing()
+{
+    ShutdownSharedStartup();
+    deckdll_destroy_create_fonts_resources();
+    DrawCardLib_Shutdown();
+    CardArtLib_Shutdown();
+}
 
 // RGBA bytes of a composited frame.
 struct Picture {

@@ -3,7 +3,7 @@
 //
 //   valdrenne_duelshot [--data DIR] [--layout 1|2] [--seed N] [--out FILE]
 //
-// --data names a data folder made by valdrenne_datagen: its fonts and UI strings are used. Headless runs set
+// --data names a data folder made by valdrenne_datagen: its fonts, texts, card files and pictures are used. Headless runs set
 // SDL_VIDEODRIVER=dummy and SDL_RENDER_DRIVER=software.
 #include <SDL3/SDL.h>
 #include <SDL3_image/SDL_image.h>
@@ -46,11 +46,8 @@ int main(int argc, char** argv)
         return 2;
     }
     setenv("VALDRENNE_SEED", seed.c_str(), 1);
-    if (!data.empty()) {
-        std::snprintf(global_base_directory, sizeof(global_base_directory), "%s", data.c_str());
-        valdrenne_set_default_font_root(data.c_str());
-        load_global_ui_strings(nullptr);
-    }
+    if (!data.empty() && !duelshot::prepare_card_drawing(data))
+        std::fprintf(stderr, "valdrenne_duelshot: the card drawing could not be started on %s\n", data.c_str());
     if (!SDL_InitSubSystem(SDL_INIT_VIDEO)) {
         std::fprintf(stderr, "valdrenne_duelshot: no video: %s\n", SDL_GetError());
         return 1;
@@ -83,6 +80,7 @@ int main(int argc, char** argv)
     std::printf("result %d after %d requests%s; picture %s\n", run.result, run.requests_seen,
                 run.budget_spent ? " (frame budget spent)" : "", status == 0 ? out.c_str() : "not written");
     valdrenne_win32_sdl_compositor_shutdown();
+    if (!data.empty()) duelshot::release_card_drawing();
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -1,0 +1,121 @@
+// A chat balloon: a bordered popup line of text that hides itself after ten seconds or at the first click.
+// The duel gives the balloons no text of their own; they are laid out with the screen and stay hidden.
+#include "art/drawcardlib_main.h"
+#include "art/palette.h"
+#include "duelscreen/duel_small_windows.h"
+#include "win32/buttonclass.h"
+#include "win32/gdi_compat.h"
+#include "win32/winbase_compat.h"
+#include "win32/winuser_compat.h"
+#include "win32/winuser_geometry.h"
+#include "win32/winuser_runtime.h"
+#include "win32/winuser_timers.h"
+
+namespace {
+
+constexpr int kFont = 0;
+constexpr int kMinWidth = 4;
+HFONT g_chat_font = nullptr;
+const COLORREF kChatText = PALETTERGB(86, 86, 86);
+
+HFONT font_of(HWND window)
+{
+    return reinterpret_cast<HFONT>(ValdrenneGetWindowLongPtrA(window, kFont));
+}
+
+void paint(HWND window)
+{
+    PAINTSTRUCT ps;
+    HDC dc = ValdrenneBeginPaint(window, &ps);
+    if (dc != nullptr) {
+        ApplyCardArtPaletteToDc(dc);
+        SetTextColor(dc, kChatText);
+        SetBkMode(dc, TRANSPARENT);
+        const int saved = SaveDC(dc);
+        if (font_of(window) != nullptr) ValdrenneSelectObject(dc, font_of(window));
+        char text[101] = "";
+        GetWindowTextA(window, text, sizeof(text));
+        RECT rect{};
+        ValdrenneGetClientRect(window, &rect);
+        rect.left += 10;
+        // The line is laid out in a space 20 units high, whatever the balloon's height.
+        const int w = rect.right - rect.left > 0 ? rect.right - rect.left : 1;
+        const int h = rect.bottom - rect.top > 0 ? rect.bottom - rect.top : 1;
+        SetMapMode(dc, MM_ANISOTROPIC);
+        SetWindowExtEx(dc, w, 20, nullptr);
+        SetViewportExtEx(dc, w, h, nullptr);
+        DPtoLP(dc, reinterpret_cast<POINT*>(&rect), 2);
+        DrawTextA(dc, text, -1, &rect, DT_BOTTOM | DT_SINGLELINE);
+        RestoreDC(dc, saved);
+    }
+    ValdrenneEndPaint(window, &ps);
+}
+
+void set_min_width(HWND window, int width)
+{
+    SetWindowLongA(window, kMinWidth, width);
+    RECT rect{};
+    ValdrenneGetWindowRect(window, &rect);
+    if (rect.right - rect.left < width)
+        ValdrenneSetWindowPos(window, nullptr, 0, 0, width, rect.bottom - rect.top, SWP_NOMOVE | SWP_NOZORDER);
+}
+
+}  // namespace
+
+int register_TOLVAGAME_ChatClass(const char* class_name)
+{
+    if (g_chat_font == nullptr) g_chat_font = CreateFontIndirectA(LoadFontFromIni("Chat", 0));
+    WNDCLASSA window_class{};
+    window_class.lpfnWndProc = wndproc_TOLVAGAME_ChatClass;
+    window_class.cbWndExtra = 8;
+    window_class.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+    window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    window_class.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(6));
+    window_class.lpszClassName = class_name;
+    return RegisterClassA(&window_class) != 0 ? 1 : 0;
+}
+
+void destroy_TOLVAGAME_ChatClass()
+{
+    if (g_chat_font != nullptr) ValdrenneDeleteObject(g_chat_font);
+    g_chat_font = nullptr;
+}
+
+LRESULT wndproc_TOLVAGAME_ChatClass(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message) {
+    case WM_CREATE: {
+        ValdrenneSetWindowLongPtrA(window, kFont, reinterpret_cast<LONG_PTR>(g_chat_font));
+        RECT rect{};
+        ValdrenneGetWindowRect(window, &rect);
+        SetWindowLongA(window, kMinWidth, rect.right - rect.left);
+        return 0;
+    }
+    case WM_PAINT: paint(window); return 0;
+    case WM_SHOWWINDOW:
+        if (wparam) ValdrenneSetTimer(window, CHAT_HIDE_TIMER, CHAT_SHOWN_MS, nullptr);
+        return DefWindowProcA(window, message, wparam, lparam);
+    case WM_SETFONT: {
+        ValdrenneSetWindowLongPtrA(window, kFont, wparam != 0 ? static_cast<LONG_PTR>(wparam)
+                                                              : reinterpret_cast<LONG_PTR>(g_chat_font));
+        InvalidateRect(window, nullptr, TRUE);
+        char text[501] = "";
+        GetWindowTextA(window, text, sizeof(text));
+        SetWindowTextA(window, text);
+        return 0;
+    }
+    case WM_GETFONT: return ValdrenneGetWindowLongPtrA(window, kFont);
+    case WM_CLOSE: ValdrenneShowWindow(window, SW_HIDE); return 0;
+    case WM_TIMER:
+        ValdrenneKillTimer(window, CHAT_HIDE_TIMER);
+        ValdrenneShowWindow(window, SW_HIDE);
+        return 0;
+    case WM_LBUTTONDOWN: SendMessageA(window, WM_TIMER, CHAT_HIDE_TIMER, 0); return 0;
+    case CHAT_MSG_MIN_WIDTH: return GetWindowLongA(window, kMinWidth);
+    case CHAT_MSG_SET_MIN_WIDTH: set_min_width(window, static_cast<int>(wparam)); return 0;
+    case WM_QUERYNEWPALETTE:
+    case WM_PALETTEISCHANGING:
+    case WM_PALETTECHANGED: return handle_button_palette_message(window, message, wparam, lparam);
+    default: return DefWindowProcA(window, message, wparam, lparam);
+    }
+}
