@@ -29,9 +29,8 @@ public:
     {
         static const std::unique_ptr<vtest::TempDir> data = [] {
             auto dir = std::make_unique<vtest::TempDir>();
-            const std::string command = "'" + vtest::build_dir() + "/valdrenne_datagen' --out '" + dir->file("data") +
-                                        "' --only " PROGRAMKIT_FAMILIES " > /dev/null 2>&1";
-            EXPECT_EQ(std::system(command.c_str()), 0) << "valdrenne_datagen failed";
+            std::string log;
+            EXPECT_TRUE(vtest::generate_data(dir->file("data"), PROGRAMKIT_FAMILIES, -1, &log)) << log;
             return dir;
         }();
         static const std::string path = data->file("data");

@@ -34,10 +34,10 @@ protected:
     static void SetUpTestSuite()
     {
         folder_ = new vtest::TempDir();
-        const std::string command = "'" + vtest::build_dir() + "/valdrenne_datagen' --out '" + folder_->path() +
-                                    "' --only page_fonts,adventure_screens,adventure_sprites,world_sprites,creature_sprites"
-                                    " --seed 9 > /dev/null 2>&1";
-        status_ = std::system(command.c_str());
+        status_ = vtest::generate_data(folder_->path(),
+                                       "page_fonts,adventure_screens,adventure_sprites,world_sprites,creature_sprites", 9)
+                      ? 0
+                      : 1;
     }
     static void TearDownTestSuite()
     {

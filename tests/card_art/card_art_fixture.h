@@ -120,9 +120,7 @@ inline void write_palette(const vtest::TempDir& folder)
 // Runs the generator's families into the folder; true when it succeeded.
 inline bool generate(const vtest::TempDir& folder, const std::string& families)
 {
-    const std::string command = "'" + vtest::build_dir() + "/valdrenne_datagen' --out '" + folder.path() + "' --only " +
-                                families + " > /dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
+    return vtest::generate_data(folder.path(), families);
 }
 
 }  // namespace cardtest

@@ -23,9 +23,7 @@ protected:
     static void SetUpTestSuite()
     {
         folder_ = new vtest::TempDir();
-        const std::string command = "'" + vtest::build_dir() + "/valdrenne_datagen' --out '" + folder_->path() +
-                                    "' --only card_palette,card_art --seed 5 2>&1";
-        status_ = std::system(command.c_str());
+        status_ = vtest::generate_data(folder_->path(), "card_palette,card_art", 5) ? 0 : 1;
     }
     static void TearDownTestSuite()
     {

@@ -39,9 +39,8 @@ inline const std::string& generated_card_data()
     static vtest::TempDir dir;
     static std::string path;
     if (path.empty()) {
-        const std::string command = vtest::build_dir() + "/valdrenne_datagen --out " + dir.path() +
-                                    " --only text,cards > " + dir.path() + "/datagen.log 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << vtest::read_file(dir.path() + "/datagen.log");
+        std::string log;
+        EXPECT_TRUE(vtest::generate_data(dir.path(), "text,cards", -1, &log)) << log;
         EXPECT_GT(read_db_guts(dir.file("CARDS.DAT").c_str()), 0);
         path = dir.path();
     }

@@ -618,9 +618,8 @@ protected:
     static void SetUpTestSuite()
     {
         vtest::TempDir dir;
-        const std::string command = vtest::build_dir() + "/valdrenne_datagen --out " + dir.path() +
-                                    " --only text > " + dir.path() + "/datagen.log 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << vtest::read_file(dir.path() + "/datagen.log");
+        std::string log;
+        ASSERT_TRUE(vtest::generate_data(dir.path(), "text", -1, &log)) << log;
         std::istringstream in(vtest::read_file(dir.path() + "/UIStrings.txt"));
         std::string line;
         g_ui_sections.clear();

@@ -42,9 +42,8 @@ protected:
     static void SetUpTestSuite()
     {
         dir_ = new vtest::TempDir();
-        const std::string command = vtest::build_dir() + "/valdrenne_datagen --out " + dir_->path() +
-                                    " --only text > " + dir_->path() + "/datagen.log 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << vtest::read_file(dir_->path() + "/datagen.log");
+        std::string log;
+        ASSERT_TRUE(vtest::generate_data(dir_->path(), "text", -1, &log)) << log;
     }
     static void TearDownTestSuite()
     {

@@ -45,10 +45,8 @@ const std::string& generated_data()
 {
     static vtest::TempDir* dir = [] {
         auto* d = new vtest::TempDir();
-        const std::string command = vtest::build_dir() + "/valdrenne_datagen --out " + d->path() +
-                                    "/data --only text,cards,card_palette > " + d->path() + "/datagen.log 2>&1";
-        const int status = std::system(command.c_str());
-        EXPECT_EQ(status, 0) << vtest::read_file(d->path() + "/datagen.log");
+        std::string log;
+        EXPECT_TRUE(vtest::generate_data(d->path() + "/data", "text,cards,card_palette", -1, &log)) << log;
         return d;
     }();
     static const std::string path = dir->path() + "/data";

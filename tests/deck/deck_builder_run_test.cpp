@@ -25,10 +25,12 @@ const std::string& data_folder()
 {
     static const std::unique_ptr<vtest::TempDir> data = [] {
         auto dir = std::make_unique<vtest::TempDir>();
-        const std::string command = "'" + vtest::build_dir() + "/valdrenne_datagen' --out '" + dir->file("data") +
-                                    "' --only host,cards,card_palette,card_frames,card_overlays,duel_fonts,text,"
-                                    "deck_pictures,playdecks > /dev/null 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << "valdrenne_datagen failed";
+        std::string log;
+        EXPECT_TRUE(vtest::generate_data(dir->file("data"),
+                                         "host,cards,card_palette,card_frames,card_overlays,duel_fonts,text,"
+                                         "deck_pictures,playdecks",
+                                         -1, &log))
+            << log;
         return dir;
     }();
     static const std::string path = data->file("data");

@@ -33,10 +33,12 @@ protected:
     static void SetUpTestSuite()
     {
         data_ = std::make_unique<vtest::TempDir>();
-        const std::string command = vtest::build_dir() + "/valdrenne_datagen --out " + data_->file("data") +
-                                    " --only host,cards,text,card_palette,card_frames,duel_fonts,"
-                                    "adventure_texts,page_fonts,adventure_screens,adventure_sprites > /dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0);
+        std::string log;
+        ASSERT_TRUE(vtest::generate_data(data_->file("data"),
+                                         "host,cards,text,card_palette,card_frames,duel_fonts,adventure_texts,"
+                                         "page_fonts,adventure_screens,adventure_sprites",
+                                         -1, &log))
+            << log;
     }
     static void TearDownTestSuite() { data_.reset(); }
 

@@ -32,9 +32,7 @@ class GeneratedRoot {
 public:
     GeneratedRoot()
     {
-        const std::string command = vtest::build_dir() + "/valdrenne_datagen --out " + dir_.path() +
-                                    " --only host,cards,card_palette,card_frames,duel_fonts > /dev/null";
-        status_ = std::system(command.c_str());
+        status_ = vtest::generate_data(dir_.path(), "host,cards,card_palette,card_frames,duel_fonts") ? 0 : 1;
     }
     const std::string& path() const { return dir_.path(); }
     int status() const { return status_; }

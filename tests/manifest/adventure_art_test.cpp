@@ -20,9 +20,7 @@ protected:
     static void SetUpTestSuite()
     {
         folder_ = new vtest::TempDir();
-        const std::string command = "'" + vtest::build_dir() + "/valdrenne_datagen' --out '" + folder_->path() +
-                                    "' --only face_sets,world_sprites,creature_sprites --seed 4 > /dev/null 2>&1";
-        status_ = std::system(command.c_str());
+        status_ = vtest::generate_data(folder_->path(), "face_sets,world_sprites,creature_sprites", 4) ? 0 : 1;
     }
     static void TearDownTestSuite()
     {

@@ -239,9 +239,7 @@ protected:
         for (const Row& row : manifest()) families.insert(row.family);
         std::string only;
         for (const std::string& f : families) only += (only.empty() ? "" : ",") + f;
-        const std::string command = "'" + vtest::build_dir() + "/valdrenne_datagen' --out '" + folder_->path() +
-                                    "' --only " + only + " --seed 7 > /dev/null 2>&1";
-        status_ = std::system(command.c_str());
+        status_ = vtest::generate_data(folder_->path(), only, 7) ? 0 : 1;
     }
     static void TearDownTestSuite()
     {

@@ -32,9 +32,7 @@ protected:
     static void SetUpTestSuite()
     {
         folder_ = new vtest::TempDir();
-        const std::string command = "'" + vtest::build_dir() + "/valdrenne_datagen' --out '" + folder_->path() +
-                                    "' --only sounds,movies --seed 3 2>&1";
-        status_ = std::system(command.c_str());
+        status_ = vtest::generate_data(folder_->path(), "sounds,movies", 3) ? 0 : 1;
     }
     static void TearDownTestSuite()
     {

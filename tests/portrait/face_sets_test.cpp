@@ -34,9 +34,8 @@ public:
     {
         data_ = std::make_unique<vtest::TempDir>();
         user_ = std::make_unique<vtest::TempDir>();
-        const std::string command = "'" + vtest::build_dir() + "/valdrenne_datagen' --out '" + data_->path() +
-                                    "' --only host,face_sets > /dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << "valdrenne_datagen failed";
+        std::string log;
+        ASSERT_TRUE(vtest::generate_data(data_->path(), "host,face_sets", -1, &log)) << log;
         char cwd[1024] = "";
         ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
         old_cwd_ = cwd;
