@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -55,9 +54,7 @@ inline const std::string& board_data_folder()
 {
     static const std::unique_ptr<vtest::TempDir> dir = [] {
         auto made = std::make_unique<vtest::TempDir>();
-        const std::string command = "'" + vtest::build_dir() + "/valdrenne_datagen' --out '" + made->file("data") +
-                                    "' --only " DUELKIT_BOARD_FAMILIES " > /dev/null 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << "valdrenne_datagen failed";
+        EXPECT_TRUE(vtest::generate_data(made->file("data"), DUELKIT_BOARD_FAMILIES)) << "valdrenne_datagen failed";
         return made;
     }();
     static const std::string path = dir->file("data");
