@@ -11,58 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "../../tools/valdrenne_duelshot/duel_screen_run.h"
 #include "duel/duel_screen_iface.h"
 #include "duelscreen_kit.h"
+#include "screen_shot_kit.h"
 
 namespace {
 
-SDL_Window* g_window = nullptr;
-SDL_Renderer* g_renderer = nullptr;
+::testing::Environment* const g_video = ::testing::AddGlobalTestEnvironment(new shotkit::VideoEnvironment);
 
-class VideoEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        ASSERT_TRUE(SDL_InitSubSystem(SDL_INIT_VIDEO)) << SDL_GetError();
-        ASSERT_TRUE(SDL_CreateWindowAndRenderer("duel screen test", 1024, 768, 0, &g_window, &g_renderer))
-            << SDL_GetError();
-    }
-    void TearDown() override
-    {
-        valdrenne_win32_sdl_compositor_shutdown();
-        SDL_DestroyRenderer(g_renderer);
-        SDL_DestroyWindow(g_window);
-        SDL_Quit();
-    }
-};
-::testing::Environment* const g_video = ::testing::AddGlobalTestEnvironment(new VideoEnvironment);
-
-bool near(SDL_Color c, int r, int g, int b, int tolerance = 12)
-{
-    return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance;
-}
-
-// The mean colour of a rectangle of the picture.
-SDL_Color average(const duelshot::Picture& picture, int left, int top, int right, int bottom)
-{
-    long sum[3] = {0, 0, 0};
-    long n = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x, ++n) {
-            const SDL_Color c = picture.at(x, y);
-            sum[0] += c.r;
-            sum[1] += c.g;
-            sum[2] += c.b;
-        }
-    if (n == 0) return SDL_Color{0, 0, 0, 255};
-    return SDL_Color{static_cast<Uint8>(sum[0] / n), static_cast<Uint8>(sum[1] / n), static_cast<Uint8>(sum[2] / n), 255};
-}
-
-std::string describe(SDL_Color c)
-{
-    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
-}
+using shotkit::average;
+using shotkit::describe;
+using shotkit::near;
 
 TEST(DuelRun, FirstRequestAnsweredByAClickAndTheResultReturned)
 {
@@ -70,12 +29,12 @@ TEST(DuelRun, FirstRequestAnsweredByAClickAndTheResultReturned)
     vtest::ScopedVirtualClock clock(1000, 1);
     valdrenne_win32_reset();
     ASSERT_TRUE(duelshot::prepare_card_drawing(duelkit::board_data_folder()));
-    ASSERT_EQ(valdrenne_win32_sdl_compositor_init(g_renderer), 1);
+    ASSERT_EQ(valdrenne_win32_sdl_compositor_init(shotkit::VideoEnvironment::renderer()), 1);
     g_duel_interface_options.layout = 1;
     g_duel_interface_options.player_territory_color = -1;
     g_duel_exit_code = 7;
     duelshot::Run run;
-    run.renderer = g_renderer;
+    run.renderer = shotkit::VideoEnvironment::renderer();
 
     duelshot::play(run);
 
@@ -92,8 +51,7 @@ TEST(DuelRun, FirstRequestAnsweredByAClickAndTheResultReturned)
     const duelshot::Picture& picture = run.first_request;
     ASSERT_EQ(picture.width, 1024);
     ASSERT_EQ(picture.height, 768);
-    vtest::save_rgba_png(vtest::artifact_dir() + "/duel_screen_first_request.png",
-                         reinterpret_cast<const uint32_t*>(picture.rgba.data()), 1024, 768, 1024 * 4);
+    shotkit::save(picture, "duel_screen_first_request.png");
     struct Region {
         const char* name;
         int x, y;
