@@ -82,22 +82,6 @@ bool copy_database_record(int card_id, RawCardRecord* out)
     return true;
 }
 
-// A card whose colour changed in the duel is framed in its new colour: two colours and more are gold.
-int frame_color_for(int colour_byte, int record_frame)
-{
-    int colours = 0;
-    for (int bit = 0x2; bit <= 0x20; bit <<= 1) colours += (colour_byte & bit) ? 1 : 0;
-    if (colours >= 2) return 4;
-    switch (colour_byte) {
-    case 0x2: return 1;
-    case 0x4: return 2;
-    case 0x8: return 5;
-    case 0x10: return 7;
-    case 0x20: return 8;
-    default: return record_frame;
-    }
-}
-
 // Transparent when the card's controller is its owner, so that a card held by the other player gets the
 // title background.
 int title_transparency(int player, int card)
@@ -292,20 +276,42 @@ void draw_manastripes(HDC dc, const RECT* r, int player, int card)
     RestoreDC(dc, saved);
 }
 
+int small_card_frame_color(int colour_byte, int record_frame)
+{
+    int colours = 0;
+    for (int bit = 0x2; bit <= 0x20; bit <<= 1) colours += (colour_byte & bit) ? 1 : 0;
+    if (colours >= 2) return 4;
+    switch (colour_byte) {
+    case 0x2: return 1;
+    case 0x4: return 2;
+    case 0x8: return 5;
+    case 0x10: return 7;
+    case 0x20: return 8;
+    default: return record_frame;
+    }
+}
+
+void format_small_card_power_toughness(char* out, int out_size, int power, int toughness)
+{
+    if (out == nullptr || out_size <= 0) return;
+    // A value below 0 (a creature shrunk under zero) carries the bit in its sign: it is a number.
+    char p[12], t[12];
+    if (power >= 0 && (power & kVariableValueBit))
+        std::snprintf(p, sizeof(p), "*");
+    else
+        std::snprintf(p, sizeof(p), "%d", power);
+    if (toughness >= 0 && (toughness & kVariableValueBit))
+        std::snprintf(t, sizeof(t), "*");
+    else
+        std::snprintf(t, sizeof(t), "%d", toughness);
+    std::snprintf(out, static_cast<size_t>(out_size), "%s/%s", p, t);
+}
+
 void draw_powertoughness_on_smallcard(HDC dc, const RECT* r, int power, int toughness)
 {
     if (dc == nullptr || r == nullptr) return;
     char text[32];
-    char p[12], t[12];
-    if (power & kVariableValueBit)
-        std::snprintf(p, sizeof(p), "*");
-    else
-        std::snprintf(p, sizeof(p), "%d", power);
-    if (toughness & kVariableValueBit)
-        std::snprintf(t, sizeof(t), "*");
-    else
-        std::snprintf(t, sizeof(t), "%d", toughness);
-    std::snprintf(text, sizeof(text), "%s/%s", p, t);
+    format_small_card_power_toughness(text, sizeof(text), power, toughness);
     const int saved = SaveDC(dc);
     SetMapMode(dc, MM_ANISOTROPIC);
     SetWindowExtEx(dc, 200, 280, nullptr);
@@ -516,7 +522,8 @@ void draw_cardclass_small_card(HDC dc, const RECT* r, int player, int card, int 
     if (card_id == -1) return;
     RawCardRecord record{};
     if (!copy_database_record(card_id, &record)) return;
-    record.frame_color = frame_color_for(get_displayed_card_color_flags(player, card), record.frame_color);
+    // A card whose colour changed in the duel is framed in its new colour.
+    record.frame_color = small_card_frame_color(get_displayed_card_color_flags(player, card), record.frame_color);
     if (activation_title || upkeep_title) {
         const char* title = g_ui_card_titles[activation_title ? 2 : 3];
         record.name = title;
@@ -589,7 +596,9 @@ void format_special_effect_small_card_title(char* out, int out_size, int card_id
     if (card_id != g_effect_display_internal_card_id) return;
     const int choice = get_displayed_card_eot_toughness(player, card);
     if (choice > 0) {
-        char chosen[kRulesBytes] = "";
+        // A title without that numbered choice stays whole.
+        char chosen[kRulesBytes];
+        std::snprintf(chosen, sizeof(chosen), "%s", out);
         extract_numbered_text_choice(chosen, out, choice);
         std::snprintf(out, size, "%s", chosen);
     }

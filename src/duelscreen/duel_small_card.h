@@ -26,6 +26,12 @@ void draw_activation_small_card(HDC dc, const RECT* rect, int card_id, int playe
 // The title bar of the pseudo-cards, and the text it shows, for the card window's title-only repaint.
 void format_special_effect_small_card_title(char* out, int out_size, int card_id, int player, int card);
 
+// The frame colour code a card is drawn with: 4 (gold) for two colours or more, else the code of its one
+// colour bit (0x2 black 1, 0x4 blue 2, 0x8 green 5, 0x10 red 7, 0x20 white 8), else the record's own code.
+int small_card_frame_color(int colour_byte, int record_frame);
+// "power/toughness", each "*" when its variable bit 0x4000 is set (a negative value is written as a number).
+void format_small_card_power_toughness(char* out, int out_size, int power, int toughness);
+
 void draw_manastripes(HDC dc, const RECT* rect, int player, int card);
 void draw_powertoughness_on_smallcard(HDC dc, const RECT* rect, int power, int toughness);
 int draw_damage(HDC dc, const RECT* rect, int amount);
