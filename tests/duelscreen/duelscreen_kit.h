@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "data/card_db.h"
 #include "data/carddata.h"
 #include "data/global_duel_ui_ids.h"
 #include "data/global_other.h"
@@ -69,6 +70,13 @@ inline int row_with_type(int with, int without = 0)
         if ((type & with) == with && !(type & without) && global_cards_data[row].card_id >= 0) return row;
     }
     return -1;
+}
+
+// Without a card file no card id is below the record count, and the zone windows refuse every card: the
+// tests that run without one let every id of the table through (records stay empty, names missing).
+inline void admit_every_card_id()
+{
+    if (global_available_slots == 0) global_available_slots = CARD_DB_MAX_RECORDS;
 }
 
 // Empties the live and displayed card tables (every slot free).
