@@ -126,6 +126,14 @@ Board& board()
     return b;
 }
 
+// False, with the run marked failed, when the board could not be set up.
+bool board_ready(benchmark::State& state)
+{
+    if (board().ready) return true;
+    state.SkipWithError("the duel board could not be set up");
+    return false;
+}
+
 // Every card in play changes how it looks: one more point of damage, or none again.
 void change_every_card(int round)
 {
@@ -135,10 +143,7 @@ void change_every_card(int round)
 
 void BM_FullBoardRepaint(benchmark::State& state)
 {
-    if (!board().ready) {
-        state.SkipWithError("the duel board could not be set up");
-        return;
-    }
+    if (!board_ready(state)) return;
     int round = 0;
     for (auto _ : state) {
         change_every_card(++round);
@@ -151,10 +156,7 @@ BENCHMARK(BM_FullBoardRepaint)->Unit(benchmark::kMillisecond);
 
 void BM_FullBoardRepaintWithUpload(benchmark::State& state)
 {
-    if (!board().ready) {
-        state.SkipWithError("the duel board could not be set up");
-        return;
-    }
+    if (!board_ready(state)) return;
     int round = 0;
     for (auto _ : state) {
         change_every_card(++round);
@@ -167,10 +169,7 @@ BENCHMARK(BM_FullBoardRepaintWithUpload)->Unit(benchmark::kMillisecond);
 
 void BM_OneCardTapped(benchmark::State& state)
 {
-    if (!board().ready) {
-        state.SkipWithError("the duel board could not be set up");
-        return;
-    }
+    if (!board_ready(state)) return;
     for (auto _ : state) {
         global_card_instances[0][3].state ^= 0x10;
         notify_duel_action(nullptr, 255);
@@ -181,10 +180,7 @@ BENCHMARK(BM_OneCardTapped)->Unit(benchmark::kMicrosecond);
 
 void BM_RefreshWithoutChange(benchmark::State& state)
 {
-    if (!board().ready) {
-        state.SkipWithError("the duel board could not be set up");
-        return;
-    }
+    if (!board_ready(state)) return;
     for (auto _ : state) {
         notify_duel_action(nullptr, 255);
         Board::paint_all();

@@ -3,6 +3,7 @@
 #include "art/drawcardlib_main.h"
 #include "art/palette.h"
 #include "duelscreen/duel_small_windows.h"
+#include "duelscreen/duel_zone_shared.h"
 #include "win32/buttonclass.h"
 #include "win32/gdi_compat.h"
 #include "win32/winbase_compat.h"
@@ -13,30 +14,21 @@
 
 namespace {
 
-constexpr int kFont = 0;
 constexpr int kMinWidth = 4;
 HFONT g_chat_font = nullptr;
 const COLORREF kChatText = PALETTERGB(86, 86, 86);
 
-HFONT font_of(HWND window)
-{
-    return reinterpret_cast<HFONT>(ValdrenneGetWindowLongPtrA(window, kFont));
-}
-
 void paint(HWND window)
 {
-    PAINTSTRUCT ps;
-    HDC dc = ValdrenneBeginPaint(window, &ps);
-    if (dc != nullptr) {
-        ApplyCardArtPaletteToDc(dc);
+    paint_with_card_palette(window, [&](HDC dc, const RECT& client) {
         SetTextColor(dc, kChatText);
         SetBkMode(dc, TRANSPARENT);
         const int saved = SaveDC(dc);
-        if (font_of(window) != nullptr) ValdrenneSelectObject(dc, font_of(window));
+        HFONT font = small_window_font(window);
+        if (font != nullptr) ValdrenneSelectObject(dc, font);
         char text[101] = "";
         GetWindowTextA(window, text, sizeof(text));
-        RECT rect{};
-        ValdrenneGetClientRect(window, &rect);
+        RECT rect = client;
         rect.left += 10;
         // The line is laid out in a space 20 units high, whatever the balloon's height.
         const int w = rect.right - rect.left > 0 ? rect.right - rect.left : 1;
@@ -47,8 +39,7 @@ void paint(HWND window)
         DPtoLP(dc, reinterpret_cast<POINT*>(&rect), 2);
         DrawTextA(dc, text, -1, &rect, DT_BOTTOM | DT_SINGLELINE);
         RestoreDC(dc, saved);
-    }
-    ValdrenneEndPaint(window, &ps);
+    });
 }
 
 void set_min_width(HWND window, int width)
@@ -85,7 +76,7 @@ LRESULT wndproc_TOLVAGAME_ChatClass(HWND window, UINT message, WPARAM wparam, LP
 {
     switch (message) {
     case WM_CREATE: {
-        ValdrenneSetWindowLongPtrA(window, kFont, reinterpret_cast<LONG_PTR>(g_chat_font));
+        store_small_window_font(window, 0, g_chat_font);
         RECT rect{};
         ValdrenneGetWindowRect(window, &rect);
         SetWindowLongA(window, kMinWidth, rect.right - rect.left);
@@ -96,15 +87,14 @@ LRESULT wndproc_TOLVAGAME_ChatClass(HWND window, UINT message, WPARAM wparam, LP
         if (wparam) ValdrenneSetTimer(window, CHAT_HIDE_TIMER, CHAT_SHOWN_MS, nullptr);
         return DefWindowProcA(window, message, wparam, lparam);
     case WM_SETFONT: {
-        ValdrenneSetWindowLongPtrA(window, kFont, wparam != 0 ? static_cast<LONG_PTR>(wparam)
-                                                              : reinterpret_cast<LONG_PTR>(g_chat_font));
+        store_small_window_font(window, wparam, g_chat_font);
         InvalidateRect(window, nullptr, TRUE);
         char text[501] = "";
         GetWindowTextA(window, text, sizeof(text));
         SetWindowTextA(window, text);
         return 0;
     }
-    case WM_GETFONT: return ValdrenneGetWindowLongPtrA(window, kFont);
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(small_window_font(window));
     case WM_CLOSE: ValdrenneShowWindow(window, SW_HIDE); return 0;
     case WM_TIMER:
         ValdrenneKillTimer(window, CHAT_HIDE_TIMER);

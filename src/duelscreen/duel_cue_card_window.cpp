@@ -5,6 +5,7 @@
 #include "art/palette.h"
 #include "duelscreen/duel_screen_windows.h"
 #include "duelscreen/duel_small_windows.h"
+#include "duelscreen/duel_zone_shared.h"
 #include "win32/buttonclass.h"
 #include "win32/gdi_compat.h"
 #include "win32/winbase_compat.h"
@@ -15,38 +16,27 @@
 
 namespace {
 
-constexpr int kFont = 0;
 constexpr int kTextBytes = 101;
 HFONT g_cue_font = nullptr;
 HBRUSH g_cue_background = nullptr;
 HBRUSH g_cue_shadow = nullptr;
 const COLORREF kCueText = PALETTERGB(80, 80, 80);
 
-HFONT font_of(HWND window)
-{
-    return reinterpret_cast<HFONT>(ValdrenneGetWindowLongPtrA(window, kFont));
-}
-
 void paint(HWND window)
 {
-    PAINTSTRUCT ps;
-    HDC dc = ValdrenneBeginPaint(window, &ps);
-    if (dc != nullptr) {
-        ApplyCardArtPaletteToDc(dc);
-        RECT client{};
-        ValdrenneGetClientRect(window, &client);
+    paint_with_card_palette(window, [&](HDC dc, const RECT& client) {
         ValdrenneFillRect(dc, &client, g_cue_shadow);
         RECT inner{client.left, client.top, client.right - 2, client.bottom - 2};
         ValdrenneFillRect(dc, &inner, g_cue_background);
         SetTextColor(dc, kCueText);
         SetBkMode(dc, TRANSPARENT);
-        HGDIOBJ old = font_of(window) != nullptr ? ValdrenneSelectObject(dc, font_of(window)) : nullptr;
+        HFONT font = small_window_font(window);
+        HGDIOBJ old = font != nullptr ? ValdrenneSelectObject(dc, font) : nullptr;
         char text[kTextBytes] = "";
         GetWindowTextA(window, text, sizeof(text));
         DrawTextA(dc, text, -1, &inner, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         if (old != nullptr) ValdrenneSelectObject(dc, old);
-    }
-    ValdrenneEndPaint(window, &ps);
+    });
 }
 
 // Measures the text, keeps the whole card on the screen (an edge it would reach moves it to end a pixel
@@ -57,7 +47,8 @@ void show(HWND window, WPARAM position, const char* text)
     SIZE size{0, 0};
     HDC dc = valdrenne_GetDC(window);
     if (dc != nullptr) {
-        HGDIOBJ old = font_of(window) != nullptr ? ValdrenneSelectObject(dc, font_of(window)) : nullptr;
+        HFONT font = small_window_font(window);
+        HGDIOBJ old = font != nullptr ? ValdrenneSelectObject(dc, font) : nullptr;
         ValdrenneGetTextExtentPoint32A(dc, text, -1, &size);
         if (old != nullptr) ValdrenneSelectObject(dc, old);
         ValdrenneReleaseDC(window, dc);
@@ -105,15 +96,14 @@ void destroy_TOLVA_CueCardClass()
 LRESULT wndproc_TOLVA_CueCardClass(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message) {
-    case WM_CREATE: ValdrenneSetWindowLongPtrA(window, kFont, reinterpret_cast<LONG_PTR>(g_cue_font)); return 0;
+    case WM_CREATE: store_small_window_font(window, 0, g_cue_font); return 0;
     case WM_PAINT: paint(window); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_SETFONT:
-        ValdrenneSetWindowLongPtrA(window, kFont, wparam != 0 ? static_cast<LONG_PTR>(wparam)
-                                                              : reinterpret_cast<LONG_PTR>(g_cue_font));
+        store_small_window_font(window, wparam, g_cue_font);
         InvalidateRect(window, nullptr, TRUE);
         return 0;
-    case WM_GETFONT: return ValdrenneGetWindowLongPtrA(window, kFont);
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(small_window_font(window));
     case WM_KEYDOWN: {
         // The cue card never keeps the keyboard: the key goes to the duel.
         ValdrenneSetFocus(g_duel_windows.main);

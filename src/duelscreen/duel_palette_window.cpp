@@ -4,6 +4,7 @@
 
 #include "art/palette.h"
 #include "duelscreen/duel_small_windows.h"
+#include "duelscreen/duel_zone_shared.h"
 #include "win32/buttonclass.h"
 #include "win32/gdi_compat.h"
 #include "win32/winbase_compat.h"
@@ -21,12 +22,7 @@ constexpr int kCell = 16;
 
 void paint(HWND window)
 {
-    PAINTSTRUCT ps;
-    HDC dc = ValdrenneBeginPaint(window, &ps);
-    if (dc != nullptr) {
-        ApplyCardArtPaletteToDc(dc);
-        RECT client{};
-        ValdrenneGetClientRect(window, &client);
+    paint_with_card_palette(window, [&](HDC dc, const RECT& client) {
         g_palette_viewer_origin_x = (client.right - 256) / 2;
         g_palette_viewer_origin_y = (client.bottom - 256) / 2;
         for (int row = 0; row < 16; ++row)
@@ -47,8 +43,7 @@ void paint(HWND window)
         else
             std::snprintf(text, sizeof(text), "#%3d: not in palette         ", index);
         TextOutA(dc, 0, 0, text, -1);
-    }
-    ValdrenneEndPaint(window, &ps);
+    });
 }
 
 // The index of the square under the client point, or -1.

@@ -3,6 +3,7 @@
 #include "art/mana_symbols.h"
 #include "art/palette.h"
 #include "duelscreen/duel_small_windows.h"
+#include "duelscreen/duel_zone_shared.h"
 #include "win32/buttonclass.h"
 #include "win32/gdi_compat.h"
 #include "win32/winbase_compat.h"
@@ -16,20 +17,14 @@ constexpr int kTextBytes = 201;
 
 void paint(HWND window)
 {
-    PAINTSTRUCT ps;
-    HDC dc = ValdrenneBeginPaint(window, &ps);
-    if (dc != nullptr) {
-        ApplyCardArtPaletteToDc(dc);
+    paint_with_card_palette(window, [&](HDC dc, const RECT& client) {
         char text[kTextBytes] = "";
         GetWindowTextA(window, text, sizeof(text));
-        RECT client{};
-        ValdrenneGetClientRect(window, &client);
         SetTextAlign(dc, TA_CENTER);
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, RGB(0, 0, 0));
         DrawManaText(dc, &client, text, 1);
-    }
-    ValdrenneEndPaint(window, &ps);
+    });
 }
 
 void erase(HWND window, HDC dc)

@@ -91,3 +91,13 @@ void show_duel_help(HWND window, int context)
     std::snprintf(help, sizeof(help), "%s\\duel.hlp", global_base_directory);
     WinHelpA(window, help, 1, static_cast<ULONG_PTR>(context));
 }
+
+HFONT small_window_font(HWND window)
+{
+    return reinterpret_cast<HFONT>(ValdrenneGetWindowLongPtrA(window, 0));
+}
+
+void store_small_window_font(HWND window, WPARAM font, HFONT fallback)
+{
+    ValdrenneSetWindowLongPtrA(window, 0, font != 0 ? static_cast<LONG_PTR>(font) : reinterpret_cast<LONG_PTR>(fallback));
+}

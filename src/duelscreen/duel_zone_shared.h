@@ -4,7 +4,10 @@
 // its card.
 #pragma once
 
+#include "art/palette.h"
 #include "win32/win32_compat.h"
+#include "win32/winuser_geometry.h"
+#include "win32/winuser_runtime.h"
 
 // A menu text of the UI strings file is kept in a buffer of this size.
 constexpr int DUEL_MENU_TEXT_BYTES = 112;
@@ -34,3 +37,24 @@ int get_card_window_displayed_card_id(HWND card_window);
 
 // WinHelpA on "duel.hlp" of the base folder with a context (has no effect in this system).
 void show_duel_help(HWND window, int context);
+
+// Paints the window through painter(dc, client rectangle) between BeginPaint and EndPaint, with the card-art
+// palette applied to the DC first; without a DC the painter is not called.
+template <class Painter>
+void paint_with_card_palette(HWND window, Painter painter)
+{
+    PAINTSTRUCT ps;
+    HDC dc = ValdrenneBeginPaint(window, &ps);
+    if (dc != nullptr) {
+        ApplyCardArtPaletteToDc(dc);
+        RECT client{};
+        ValdrenneGetClientRect(window, &client);
+        painter(dc, client);
+    }
+    ValdrenneEndPaint(window, &ps);
+}
+
+// The font a small window keeps in its pointer store at 0, and WM_SETFONT's storing of it (the fallback when
+// wParam is null).
+HFONT small_window_font(HWND window);
+void store_small_window_font(HWND window, WPARAM font, HFONT fallback);

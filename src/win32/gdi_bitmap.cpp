@@ -457,33 +457,35 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, i
         return TRUE;
     }
     DWORD write_rop = rop == SRCAND || rop == SRCPAINT ? rop : SRCCOPY;
+    // Every admitted destination row i that samples a source row.
+    auto each_row = [&](auto&& row) {
+        for (int64_t i = i_begin; i < i_end; ++i) {
+            int32_t syy = source_row(i);
+            if (syy >= 0) row(i, syy);
+        }
+    };
     if (d != s && colour_path_applies(d, s)) {
         // The columns and rows are inside the destination and its clip rectangle already.
         ColourSource source;
         prepare_colour_source(&source, src);
         const int out_bytes = d->bits_per_pixel / 8;
-        for (int64_t i = i_begin; i < i_end; ++i) {
-            int32_t syy = source_row(i);
-            if (syy < 0) continue;
+        each_row([&](int64_t i, int32_t syy) {
             const uint8_t* srow = gdi_pixel_address(s, 0, syy);
             uint8_t* drow = gdi_pixel_address(d, (int32_t)(left + j_begin), (int32_t)(top + i));
-            for (size_t k = 0; k < source_x.size(); ++k) {
-                if (source_x[k] < 0) continue;
-                colour_pixel(drow + k * (size_t)out_bytes, out_bytes, source, srow + (size_t)source_x[k] * (size_t)source.bytes,
-                             write_rop);
-            }
-        }
+            for (size_t k = 0; k < source_x.size(); ++k)
+                if (source_x[k] >= 0)
+                    colour_pixel(drow + k * (size_t)out_bytes, out_bytes, source,
+                                 srow + (size_t)source_x[k] * (size_t)source.bytes, write_rop);
+        });
         return TRUE;
     }
-    for (int64_t i = i_begin; i < i_end; ++i) {
-        int32_t syy = source_row(i);
-        if (syy < 0) continue;
+    each_row([&](int64_t i, int32_t syy) {
         for (size_t k = 0; k < source_x.size(); ++k) {
             if (source_x[k] < 0) continue;
             COLORREF c = source_color(src, dst, source_x[k], syy);
             write_pixel_color(dst, (int32_t)(left + j_begin + (int64_t)k), (int32_t)(top + i), c, write_rop);
         }
-    }
+    });
     return TRUE;
 }
 

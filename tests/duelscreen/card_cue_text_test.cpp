@@ -32,23 +32,13 @@ void set_text(char* buffer, size_t size, const char* text)
     std::snprintf(buffer, size, "%s", text);
 }
 
-class CueTextTest : public duelkit::ScreenTest {
+class CueTextTest : public duelkit::BoardTest {
 protected:
-    HWND main = nullptr;
     HBITMAP saved_counters = nullptr;
     void SetUp() override
     {
-        duelkit::ScreenTest::SetUp();
-        duelkit::admit_every_card_id();
-        main = create_main(1);
-        layout_duel_child_windows(main, 1);
-        for (HWND side : g_duel_windows.territory) reset_battlefield_layout_positions(side);
-        WNDCLASSA window_class{};
-        window_class.lpfnWndProc = counting_viewer;
-        window_class.lpszClassName = "CountingViewer";
-        RegisterClassA(&window_class);
-        g_duel_windows.full_card =
-            ValdrenneCreateWindowExA(0, "CountingViewer", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        duelkit::BoardTest::SetUp();
+        g_duel_windows.full_card = duelkit::stand_in_window("CountingViewer", counting_viewer);
         g_views = 0;
         // A counters picture of 20 x 20 strips: the own-counter area of a 128-pixel card is 34 high.
         saved_counters = global_card_counters_pic;
@@ -71,7 +61,7 @@ protected:
     {
         ValdrenneDeleteObject(global_card_counters_pic);
         global_card_counters_pic = saved_counters;
-        duelkit::ScreenTest::TearDown();
+        duelkit::BoardTest::TearDown();
     }
 
     // A card of the row in play in the human's territory, with the record changed by the caller first.

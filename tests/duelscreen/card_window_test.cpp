@@ -26,17 +26,7 @@
 
 namespace {
 
-// ---- the scripted pump and a recording window --------------------------------------------------------------------
-
-std::function<void(int)> g_script;
-int g_pumps = 0;
-
-int32_t scripted_pump(int32_t)
-{
-    valdrenne_clock_advance(20);
-    if (g_script) g_script(++g_pumps);
-    return 1;
-}
+// ---- a recording stand-in for the full card view --------------------------------------------------------------
 
 struct Heard {
     UINT message;
@@ -55,28 +45,17 @@ struct Answer {
     int double_click;
 };
 
-class CardWindowTest : public duelkit::ScreenTest {
+class CardWindowTest : public duelkit::BoardTest {
 protected:
     vtest::ScopedVirtualClock clock{1000, 0};
-    HWND main = nullptr;
     HWND viewer = nullptr;
     void SetUp() override
     {
-        duelkit::ScreenTest::SetUp();
-        duelkit::admit_every_card_id();
-        main = create_main(1);
-        layout_duel_child_windows(main, 1);
-        for (HWND side : g_duel_windows.territory) reset_battlefield_layout_positions(side);
-        WNDCLASSA window_class{};
-        window_class.lpfnWndProc = recorder;
-        window_class.lpszClassName = "Viewer";
-        RegisterClassA(&window_class);
-        viewer = ValdrenneCreateWindowExA(0, "Viewer", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        duelkit::BoardTest::SetUp();
+        viewer = duelkit::stand_in_window("Viewer", recorder);
         g_duel_windows.full_card = viewer;
         g_heard.clear();
-        g_pumps = 0;
-        g_script = nullptr;
-        valdrenne_win32_set_pump_proc(scripted_pump);
+        duelkit::ScriptedPump::install();
         g_duel_interface_options.layout = 1;
         g_duel_modal_action_active = 0;
         for (int& m : g_mana_charge) m = 0;
@@ -84,11 +63,10 @@ protected:
     }
     void TearDown() override
     {
-        valdrenne_win32_set_pump_proc(nullptr);
-        g_script = nullptr;
+        duelkit::ScriptedPump::remove();
         g_duel_modal_action_active = 0;
         g_duel_cheats_state = 0;
-        duelkit::ScreenTest::TearDown();
+        duelkit::BoardTest::TearDown();
     }
 
     // A card of the row in the slot, in play or in the hand, shown by the refresh.
@@ -192,7 +170,7 @@ TEST_F(CardWindowTest, APressHeldPastTheDoubleClickTimeShowsTheCardLargeAndSelec
     const int creature = duelkit::row_with_type(2, 1);
     HWND card = show(0, 21, creature, false);
     ask_for_any_card();
-    g_script = [&](int pump) {
+    duelkit::ScriptedPump::script() = [&](int pump) {
         if (pump == 40) PostMessageA(card, WM_LBUTTONUP, 0, MAKELPARAM(40, 60));  // 800 ms later
     };
     press(card, false);
@@ -231,7 +209,7 @@ TEST_F(CardWindowTest, APressInATerritoryDragsTheCardWithItsAuraAndAShakeLeavesI
         POINT press_at{40, 60};
         ValdrenneClientToScreen(host, &press_at);
         valdrenne_win32_set_cursor_position(press_at.x, press_at.y);
-        g_script = [&](int pump) {
+        duelkit::ScriptedPump::script() = [&](int pump) {
             // Held past the double-click time, then moved and released.
             if (pump == 30) {
                 valdrenne_win32_set_cursor_position(press_at.x + distance, press_at.y);
@@ -239,7 +217,7 @@ TEST_F(CardWindowTest, APressInATerritoryDragsTheCardWithItsAuraAndAShakeLeavesI
             }
             if (pump == 31) PostMessageA(host, WM_LBUTTONUP, 0, 0);
         };
-        g_pumps = 0;
+        duelkit::ScriptedPump::calls() = 0;
         press(host, false);
         EXPECT_TRUE(drain().empty()) << "a held press never answers";
         RECT after{};

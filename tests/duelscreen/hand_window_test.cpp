@@ -20,29 +20,15 @@
 
 namespace {
 
-std::function<void(int)> g_script;
-int g_pumps = 0;
-
-int32_t scripted_pump(int32_t)
-{
-    valdrenne_clock_advance(20);
-    if (g_script) g_script(++g_pumps);
-    return 1;
-}
-
-class HandTest : public duelkit::ScreenTest {
+class HandTest : public duelkit::BoardTest {
 protected:
     vtest::ScopedVirtualClock clock{1000, 0};
-    HWND main = nullptr;
     HWND hand = nullptr;
     int creature = -1, land = -1;
     int art[4] = {29, 11, 7, 4};  // A, B, C, D of a 139 x 40 frame picture
     void SetUp() override
     {
-        duelkit::ScreenTest::SetUp();
-        duelkit::admit_every_card_id();
-        main = create_main(1);
-        layout_duel_child_windows(main, 1);
+        duelkit::BoardTest::SetUp();
         hand = g_duel_windows.hand[0];
         creature = duelkit::row_with_type(2, 1);
         land = duelkit::row_with_type(1, 2);
@@ -50,16 +36,13 @@ protected:
         std::snprintf(g_ui_title_opponent, sizeof(g_ui_title_opponent), "Opponent");
         SendMessageA(hand, DUEL_MSG_PICTURE, reinterpret_cast<WPARAM>(ValdrenneCreateBitmap(139, 40, 1, 8, nullptr)),
                      reinterpret_cast<LPARAM>(art));
-        g_script = nullptr;
-        g_pumps = 0;
-        valdrenne_win32_set_pump_proc(scripted_pump);
+        duelkit::ScriptedPump::install();
     }
     void TearDown() override
     {
-        valdrenne_win32_set_pump_proc(nullptr);
-        g_script = nullptr;
+        duelkit::ScriptedPump::remove();
         g_duel_surface_reset_state = 0;
-        duelkit::ScreenTest::TearDown();
+        duelkit::BoardTest::TearDown();
     }
     // Cards into the hand as the refresh reports them, one after another.
     void draw_cards(int player, int first, int count)
@@ -211,7 +194,7 @@ TEST_F(HandTest, ADragMovesTheHandAndChangesNoSelection)
     RECT before{};
     ValdrenneGetWindowRect(hand, &before);
     valdrenne_win32_set_cursor_position(before.left + 5, before.top + 5);
-    g_script = [&](int pump) {
+    duelkit::ScriptedPump::script() = [&](int pump) {
         if (pump == 2) {
             valdrenne_win32_set_cursor_position(before.left + 45, before.top + 25);
             PostMessageA(hand, WM_MOUSEMOVE, MK_LBUTTON, 0);

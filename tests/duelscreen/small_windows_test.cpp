@@ -17,16 +17,9 @@
 
 namespace {
 
-class SmallWindowsTest : public duelkit::ScreenTest {
+class SmallWindowsTest : public duelkit::BoardTest {
 protected:
     vtest::ScopedVirtualClock clock{1000, 0};
-    HWND main = nullptr;
-    void SetUp() override
-    {
-        duelkit::ScreenTest::SetUp();
-        main = create_main(1);
-        layout_duel_child_windows(main, 1);
-    }
     static void pump_messages()
     {
         MSG msg;
@@ -109,12 +102,7 @@ LRESULT command_recorder(HWND window, UINT message, WPARAM wparam, LPARAM lparam
 
 TEST_F(SmallWindowsTest, TheIconButtonReportsAPressReleasedOnItOnceAndADoubleClickAsOk)
 {
-    WNDCLASSA window_class{};
-    window_class.lpfnWndProc = command_recorder;
-    window_class.lpszClassName = "IconHost";
-    RegisterClassA(&window_class);
-    HWND host = ValdrenneCreateWindowExA(0, "IconHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr,
-                                         nullptr, nullptr);
+    HWND host = duelkit::stand_in_window("IconHost", command_recorder);
     HWND ok = ValdrenneCreateWindowExA(0, "IconHost", "", WS_CHILD, 0, 0, 10, 10, host, reinterpret_cast<HMENU>(1),
                                        nullptr, nullptr);
     HWND button = ValdrenneCreateWindowExA(0, "VAVIRIRUDU_IconButtonClass", "ICON_RED", WS_CHILD | WS_VISIBLE, 10, 10,

@@ -22,20 +22,15 @@
 
 namespace {
 
-class TerritoryTest : public duelkit::ScreenTest {
+class TerritoryTest : public duelkit::BoardTest {
 protected:
-    HWND main = nullptr;
     HWND mine = nullptr, theirs = nullptr;
     int creature = -1, aura = -1;
     void SetUp() override
     {
-        duelkit::ScreenTest::SetUp();
-        duelkit::admit_every_card_id();
-        main = create_main(1);
-        layout_duel_child_windows(main, 1);
+        duelkit::BoardTest::SetUp();
         mine = g_duel_windows.territory[0];
         theirs = g_duel_windows.territory[1];
-        for (HWND side : g_duel_windows.territory) reset_battlefield_layout_positions(side);
         creature = duelkit::row_with_type(2, 1);
         // An aura: an enchantment whose database record goes on a host. Without a card file, one is made.
         aura = duelkit::row_with_type(4, 0x43);
@@ -51,7 +46,7 @@ protected:
         global_raw_cards_storage[global_cards_data[aura].card_id] = saved_record;
         g_duel_modal_action_active = 0;
         g_duel_cheats_state = 0;
-        duelkit::ScreenTest::TearDown();
+        duelkit::BoardTest::TearDown();
     }
     RawCardRecord saved_record{};
 
