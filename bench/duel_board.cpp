@@ -56,7 +56,7 @@ struct Board {
         }
         if (!bench_ensure_window(false)) return;
         valdrenne_win32_sdl_compositor_init(g_renderer);
-        if (!duelshot::prepare_card_drawing(folder)) return;
+        if (!duelshot::use_data_folder(folder.c_str())) return;
         bind_card_behaviours();
         InitializeDuelUiGlobalIds();
         g_duel_windows = DuelScreenWindows{};

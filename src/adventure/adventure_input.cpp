@@ -3,7 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "adventure/adventureStats.h"
+#include "adventure/adventure_debug_menu.h"
 #include "adventure/adventure_standins.h"
+#include "adventure/cityInfoScreen.h"
+#include "adventure/mapScreen.h"
 #include "adventure/world_interface.h"
 #include "adventure/world_panels.h"
 #include "adventure/world_travel.h"

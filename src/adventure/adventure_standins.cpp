@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "adventure/adventure_input.h"
+#include "adventure/adventure_debug_menu.h"
+#include "adventure/adventure_text_files.h"
 #include "adventure/adventure_ui.h"
 #include "adventure/valdrenne.h"
 #include "adventure/world_panels.h"
@@ -17,8 +19,6 @@
 // ---- portrait ---------------------------------------------------------------------------------------------------
 
 EncodedSprite* g_name_entry_portrait_sprite = nullptr;
-
-void BuildVisageriePortraitSprites(PageBounds*) {}
 
 // ---- the world screen -------------------------------------------------------------------------------------------
 
@@ -41,61 +41,53 @@ void StartWizardTownSiege() {}
 
 void ResolveWizardTownSiege() {}
 
-void AnalyzeDeckAndMaybeShowReport(int) {}
-
 void UpdateWorldLairAndMonsterSlots() {}
 
-void InitializeMainMenuAndWorldMagicChoiceControls() {}
+// ---- the stats window -----------------------------------------------------------------------------------------------
 
-void UpdateWorldMagicUnlockProgress() {}
+StatwinData g_statwin_standin_copy{};
+int32_t g_statwin_standin_has_copy = 0;
+int32_t g_statwin_standin_show_count = 0;
+int32_t g_statwin_standin_last_type = -1;
 
-// ---- saving and loading -------------------------------------------------------------------------------------------
-
-int SaveGameToSlot(int)
+int statwin_init(const StatwinData* data)
 {
+    if (data == nullptr) return 1;
+    g_statwin_standin_copy = *data;
+    g_statwin_standin_has_copy = 1;
     return 0;
 }
 
-int RunLoadGameMenu()
+void statwin_show(const StatwinData* data, int type)
 {
-    return -1;
+    if (data != nullptr) statwin_init(data);
+    ++g_statwin_standin_show_count;
+    g_statwin_standin_last_type = type;
 }
 
-int RunSaveMenuAndSelectSlot()
+void statwin_shutdown()
 {
-    return -1;
-}
-
-int load_selected_duel_save_slot(int)
-{
-    return -1;
-}
-
-void LoadStatWinDllExports() {}
-
-void UnloadStatWinDllExports() {}
-
-void EnsureAdvfac64Loaded(int) {}
-
-// The adventure's palette and focus as they must be after the deck builder ran.
-void RestoreAdventureUiPaletteAndFocus()
-{
-    ValdrenneSetFocus(g_main_window_hwnd);
-    LoadPcxPalette("advfac64.pic", PALETTE_TARGET_APPLY);
-    RecountDeckCardTotals();
-    ClearInputAndWaitForMouseRelease();
+    g_statwin_standin_has_copy = 0;
 }
 
 // ---- information screens and debug menus ------------------------------------------------------------------------
 
-void ShowWorldMapScreen(int) {}
-
-void ShowCityInfoScreen() {}
-
 void ShowDungeonCluesScreen() {}
 
-void RunAdventureStatsMenu() {}
+void RunLairExplorationEvent(int colour)
+{
+    const int event = g_debug_lair_event_type >= 0 && g_debug_lair_event_type < 19 ? g_debug_lair_event_type : 0;
+    char text[300];
+    std::snprintf(text, sizeof text, "%s (%d)\n %s\n", g_adv_lair_names[event] != nullptr ? g_adv_lair_names[event] : "",
+                  colour, g_done_text_table_entry);
+    RunTextMenuAt(text, ScaleUiCoordinate(200), ScaleUiCoordinate(120));
+}
 
-void ShowStatsWindow(int, int) {}
-
-void RunDebugRightClickMenu() {}
+int RunWorldLairMonsterEncounter(int slot, int)
+{
+    const int type = slot >= 0 && slot < WORLD_CREATURE_SLOTS ? g_lair_or_monster_slots[slot].creature_type : -1;
+    char text[300];
+    std::snprintf(text, sizeof text, "%s\n %s\n", GetCreatureName(type), g_done_text_table_entry);
+    RunTextMenuAt(text, ScaleUiCoordinate(200), ScaleUiCoordinate(120));
+    return 0;
+}

@@ -6,12 +6,14 @@
 // and its definition there.
 #pragma once
 
+#include <cstdint>
+
 #include "art/lib.h"
 #include "art/sprite.h"
 
 // ---- portrait ---------------------------------------------------------------------------------------------------
-// The adventure's portrait sprites from the 137 x 169 corner of the bounds' page. Stand-in: none are built.
-void BuildVisageriePortraitSprites(PageBounds* bounds);
+// BuildVisageriePortraitSprites is in adventure/portrait_sprites.h.
+#include "adventure/portrait_sprites.h"
 // The name screen's copy of the portrait, made and freed by the host's portrait step.
 extern EncodedSprite* g_name_entry_portrait_sprite;
 
@@ -24,35 +26,40 @@ void EnterCastleDungeon(int slot);
 // A wizard's army sets out against a town, and the siege's end. Stand-ins: nothing.
 void StartWizardTownSiege();
 void ResolveWizardTownSiege();
-// The deck analysis after a town visit. Stand-in: nothing is shown.
-void AnalyzeDeckAndMaybeShowReport(int mode);
 // Moves the roaming creatures and sieges. Stand-in: nothing.
 void UpdateWorldLairAndMonsterSlots();
-// The left buttons and amulet buttons of the world screen, and the wizards' strengths for the stats window.
-// Stand-ins: no control is registered; nothing is handed over.
-void InitializeMainMenuAndWorldMagicChoiceControls();
-void UpdateWorldMagicUnlockProgress();
 
 // ---- saving and loading -------------------------------------------------------------------------------------------
-// Writes the game into save slot 3-13. Stand-in: writes nothing and answers 0 (no save file is made, so the
-// opening menu's load and continue rows stay disabled).
-int SaveGameToSlot(int slot);
-// The load and save menus: a slot, or -1. Stand-ins: -1 (no slot chosen).
-int RunLoadGameMenu();
-int RunSaveMenuAndSelectSlot();
-// Loads a saved game; -1 lists the slots first. Stand-in: there is no saved game to load: answers -1.
-int load_selected_duel_save_slot(int slot);
-// The stats window's exports, the adventure's palette and focus after another mode. Stand-ins: nothing.
-void LoadStatWinDllExports();
-void UnloadStatWinDllExports();
-void EnsureAdvfac64Loaded(int force);
-void RestoreAdventureUiPaletteAndFocus();
+// Built in adventure/adventure_save.h.
+#include "adventure/adventure_save.h"
+
+// ---- the stats window -----------------------------------------------------------------------------------------------
+// The record the stats window shows, per wizard display index (0 white, 1 red, 2 blue, 3 green, 4 black): strength
+// (0 once defeated), creature duels won against it and towns held; then the event's colour, creature and value.
+struct StatwinData {
+    int32_t strength[5];
+    int32_t wins[5];
+    uint8_t towns[5];
+    uint8_t event_colour;
+    uint8_t event_creature;
+    uint8_t event_value;
+};
+static_assert(sizeof(StatwinData) == 48);
+// The stats window scene. Stand-ins: init and shutdown keep and forget a copy of the record; show draws nothing.
+int statwin_init(const StatwinData* data);
+void statwin_show(const StatwinData* data, int type);
+void statwin_shutdown();
+// The copy the stand-in keeps (the tests read what the feed handed over).
+extern StatwinData g_statwin_standin_copy;
+extern int32_t g_statwin_standin_has_copy;
+extern int32_t g_statwin_standin_show_count;
+extern int32_t g_statwin_standin_last_type;
 
 // ---- information screens and debug menus ------------------------------------------------------------------------
-// Stand-ins: each screen is left at once without drawing.
-void ShowWorldMapScreen(int mode);
-void ShowCityInfoScreen();
+// Stand-in: the clue screen is left at once without drawing.
 void ShowDungeonCluesScreen();
-void RunAdventureStatsMenu();
-void ShowStatsWindow(int mode, int value);
-void RunDebugRightClickMenu();
+// A lair's event of the colour (its kind from g_debug_lair_event_type when that is not -1), and the duel with the
+// creature of a world creature slot. Stand-ins until the lairs and the encounters are built: a text menu names the
+// event or the creature and the player closes it.
+void RunLairExplorationEvent(int colour);
+int RunWorldLairMonsterEncounter(int slot, int colour);

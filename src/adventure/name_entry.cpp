@@ -28,6 +28,8 @@ namespace {
 constexpr int kPanelW = 276;
 constexpr int kPanelH = 106;
 constexpr int kCleanY = 200;
+// The name and its caret on the panel's light field: a dark ink that reads there.
+constexpr int kNameInk = 237;
 
 int S(int v)
 {
@@ -81,7 +83,7 @@ void show_panel()
 void draw_name_on_panel(const char* name)
 {
     PageBounds one = page_one();
-    DrawFormattedTextNoShadowCentered(&one, 180, 138, kCleanY + 56, "%s", name);
+    DrawFormattedTextNoShadowCentered(&one, kNameInk, 138, kCleanY + 56, "%s", name);
 }
 
 void restore_panel(const char* name)
@@ -174,10 +176,15 @@ int ApplyNameEntryKey(char* name, int key, int max)
 
 void DrawBlinkingNameCaret(int colour, int x, int y, int cursor)
 {
+    const PageBounds screen{0, 0, 0, global_screen_width, global_screen_height, 1, 15, 4, 0};
+    DrawBlinkingNameCaretOn(&screen, colour, x, y, cursor);
+}
+
+void DrawBlinkingNameCaretOn(const PageBounds* bounds, int colour, int x, int y, int cursor)
+{
     if (GetUiTickCount() % 8 == 0) return;
     const int caret_x = x + 8 * (cursor < 0 ? 0 : cursor > NAME_ENTRY_MAX_LENGTH ? NAME_ENTRY_MAX_LENGTH : cursor);
-    const PageBounds screen{0, 0, 0, global_screen_width, global_screen_height, 1, 15, 4, 0};
-    FillGraphicsRect(&screen, caret_x, y + 5, 8, 2, colour);
+    FillGraphicsRect(bounds, caret_x, y + 5, 8, 2, colour);
 }
 
 int RunNameEntryDialog(char* name)
@@ -220,7 +227,7 @@ int RunNameEntryDialog(char* name)
                 draw_done_button();
             }
         }
-        if (answer == 1) DrawBlinkingNameCaret(180, S(320) - before / 2, S(300) + 48, g_name_entry_cursor);
+        if (answer == 1) DrawBlinkingNameCaret(kNameInk, S(320) - before / 2, S(300) + 48, g_name_entry_cursor);
     }
     return answer;
 }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "art/lib.h"
+
 #define NAME_ENTRY_BUFFER_BYTES 64
 #define NAME_ENTRY_MAX_LENGTH 25
 #define PLAYER_NAME_BYTES 50
@@ -24,5 +26,7 @@ int RunNameEntryDialog(char* name);
 int ApplyNameEntryKey(char* name, int key, int max);
 // The caret under the name: two short lines, blinking with the user-interface ticks.
 void DrawBlinkingNameCaret(int colour, int x, int y, int cursor);
+// The same on the bounds' page (the save menu draws its description's caret off screen).
+void DrawBlinkingNameCaretOn(const PageBounds* bounds, int colour, int x, int y, int cursor);
 // The Done button's rectangle on the screen: x, y, width, height.
 void GetNameEntryDoneButtonRect(int* rect);

@@ -1,7 +1,9 @@
 #include "adventure/new_game.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "adventure/valdrenne.h"
 #include "adventure/world_records.h"
@@ -19,7 +21,7 @@ int32_t g_hint_card_pairs[HINT_CAPACITY][2];
 int64_t g_hint_text_offsets[HINT_CAPACITY];
 int32_t g_hint_difficulty_masks[HINT_CAPACITY];
 int32_t g_hint_count = 0;
-int32_t g_opponent_deck_color_filter_by_color[7];
+int32_t g_opponent_deck_color_filter_by_color[12];
 int32_t g_duel_special_rules_by_color[7];
 int32_t g_last_matching_deck_card_index = -1;
 
@@ -214,13 +216,17 @@ void RebuildDeckEntriesByCardGroup()
     int32_t copy[CARD_POOL_ENTRIES];
     std::memcpy(copy, deck, sizeof copy);
     for (int32_t& entry : deck) entry = -1;
+    // The inserts journal rare cards past the count: the entries there are kept too, so that the re-sort of a loaded
+    // game leaves its journal exactly as it was saved.
     const int32_t journal = g_journal_entry_count;
+    std::vector<JournalEntry> beyond(g_journal_entries + std::clamp(journal, 0, JOURNAL_CAPACITY), g_journal_entries + JOURNAL_CAPACITY);
     for (int32_t entry : copy) {
         if (entry == -1) continue;
         const int at = AddCardToDeckSorted(entry & 0xFFF);
         if (at >= 0) deck[at] |= entry & ~0xFFF;
     }
     g_journal_entry_count = journal;
+    std::copy(beyond.begin(), beyond.end(), g_journal_entries + std::clamp(journal, 0, JOURNAL_CAPACITY));
 }
 
 // ---- the starter deck -------------------------------------------------------------------------------------------------
@@ -294,7 +300,7 @@ int InitializeNewGameState()
     if (g_duel_ai_mode_state != 0) return 1;
     for (int32_t& entry : deck) entry = -1;
     if (g_skip_new_game_state_initialization != 0) return 1;
-    for (int32_t& v : g_opponent_deck_color_filter_by_color) v = 0;
+    for (int i = 0; i < 7; ++i) g_opponent_deck_color_filter_by_color[i] = 0;
     for (int32_t& v : g_duel_special_rules_by_color) v = -1;
     const int colour = g_selected_wizard_color;
     if (colour >= 1 && colour <= 5) {

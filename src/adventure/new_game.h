@@ -17,8 +17,9 @@ extern int64_t g_hint_text_offsets[HINT_CAPACITY];
 extern int32_t g_hint_difficulty_masks[HINT_CAPACITY];
 extern int32_t g_hint_count;
 
-// Per colour 0-6: the deck colour filter and the special rules of the wizards' opponents (reset by a new game).
-extern int32_t g_opponent_deck_color_filter_by_color[7];
+// Per colour 0-6: the deck colour filter (the saved games keep 12 ints of it) and the special rules of the
+// wizards' opponents (reset by a new game).
+extern int32_t g_opponent_deck_color_filter_by_color[12];
 extern int32_t g_duel_special_rules_by_color[7];
 // The pool index of the last copy the last copy-allowance count found.
 extern int32_t g_last_matching_deck_card_index;

@@ -11,6 +11,7 @@
 #include "adventure/adventure_sound.h"
 #include "adventure/adventure_standins.h"
 #include "adventure/world_interface.h"
+#include "adventure/world_magic_panel.h"
 #include "adventure/world_panels.h"
 #include "adventure/world_view.h"
 #include "adventure/adventure_text_files.h"
@@ -285,12 +286,10 @@ int run_menu_chain(bool* loaded)
                 g_adventure_world_exit_requested = 1;
                 return 0;
             }
-            if (answer == 1) {
+            if (answer == 1 || answer == 2) {
                 g_skip_new_game_state_initialization = 0;
-                load_selected_duel_save_slot(RunLoadGameMenu());
-            } else if (answer == 2) {
-                g_skip_new_game_state_initialization = 0;
-                load_selected_duel_save_slot(3);
+                // A load that was cancelled or refused leaves no game to play: back to the opening menu.
+                if (load_selected_duel_save_slot(answer == 1 ? RunLoadGameMenu() : 3) == -1) break;
             }
             *loaded = true;
             return 1;
@@ -392,6 +391,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show)
     if (!LoadAdvBlocksFile("AdvBlocks.txt"))
         return start_up_failure("Couldn't load the strings from the AdvBlocks.TXT file");
     InitializeDuelUiGlobalIds();
+    InstallAdventureSaveHooks();
     g_frontbuffer_direct_blit_enabled = 0;
     g_app_instance = instance;
 

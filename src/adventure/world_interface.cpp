@@ -2,8 +2,12 @@
 
 #include <cstring>
 
+#include "art/fileio.h"
+
 #include "adventure/adventure_ui.h"
 #include "adventure/valdrenne.h"
+#include "adventure/screen_kit.h"
+#include "adventure/world_magic_panel.h"
 #include "adventure/world_records.h"
 #include "adventure/world_view.h"
 #include "duel/duel_globals.h"
@@ -33,6 +37,15 @@ EncodedSprite* g_world_magic_avatar_sprites[16];
 EncodedSprite* g_questnew_sprite_entries[16];
 EncodedSprite* g_clocknew_sprite_entries[16];
 EncodedSprite* g_daysnew_sprite_entries[16];
+EncodedSprite* g_ttsprite_grid_sprite_entries[48];
+EncodedSprite* g_ttsprite_aux_sprite_entries[6];
+EncodedSprite* g_ttsprite_alt_sprite_entries[8];
+EncodedSprite* g_ttsprite_extra_sprite_entries[10];
+EncodedSprite* g_ttsprite_special_sprite_a = nullptr;
+EncodedSprite* g_ttsprite_special_sprite_b = nullptr;
+EncodedSprite* g_ttsprite_special_sprite_c = nullptr;
+EncodedSprite* g_tips_frame_sprite = nullptr;
+EncodedSprite* g_tips_icon_sprite = nullptr;
 int32_t g_world_sprites_loaded = 0;
 
 namespace {
@@ -66,6 +79,36 @@ void read_figure(int entry, const char* name, int32_t* width, int32_t* height, i
     *draw_height = marker > *height ? *height * 2 / 3 : marker;
 }
 
+// The tips frame and mark, cut from "tips.pic" by the screen's width, in one encoding session whose block the frame
+// sprite owns.
+void cut_tips_sprites()
+{
+    struct Cell {
+        int x, y, w, h;
+    };
+    Cell frame{1, 57, 8, 27}, icon{10, 57, 6, 9};
+    if (global_screen_width == 800) {
+        frame = {1, 29, 6, 20};
+        icon = {10, 29, 5, 3};
+    } else if (global_screen_width == 640) {
+        frame = {1, 1, 5, 16};
+        icon = {10, 1, 3, 2};
+    }
+    if (g_graphics_pages[1] == nullptr) return;
+    LoadPcxIntoPageNoPalette(1, "tips.pic");
+    BeginSpriteEncodeSession();
+    g_tips_frame_sprite = EncodeSpriteFromPage(1, frame.x, frame.y, frame.w, frame.h);
+    g_tips_icon_sprite = EncodeSpriteFromPage(1, icon.x, icon.y, icon.w, icon.h);
+    if (g_tips_frame_sprite == nullptr) {
+        // Nothing owns the block: it goes with the session.
+        FinalizeSpriteEncodeSession();
+        FreeSpriteBlob(g_sprite_blob_base);
+        g_tips_icon_sprite = nullptr;
+        return;
+    }
+    ScreenKitEndEncodeSession();
+}
+
 }  // namespace
 
 void LoadOpeningMenuSpriteResources()
@@ -79,6 +122,16 @@ void LoadOpeningMenuSpriteResources()
         g_main_menu_button_sprites_highlight[r] = 49 + 2 * r < n ? worlds[49 + 2 * r] : nullptr;
     }
     for (int i = 0; i < 4; ++i) g_worlds_extra_sprite_entries[i] = 56 + i < n ? worlds[56 + i] : nullptr;
+    EncodedSprite* tt[75] = {};
+    const int t = read_into(tt, 75, "ttsprite.spr");
+    auto tt_entry = [&](int i) { return i < t ? tt[i] : nullptr; };
+    for (int i = 0; i < 48; ++i) g_ttsprite_grid_sprite_entries[i] = tt_entry(i);
+    for (int i = 0; i < 6; ++i) g_ttsprite_aux_sprite_entries[i] = tt_entry(48 + i);
+    for (int i = 0; i < 8; ++i) g_ttsprite_alt_sprite_entries[i] = tt_entry(54 + i);
+    for (int i = 0; i < 10; ++i) g_ttsprite_extra_sprite_entries[i] = tt_entry(62 + i);
+    g_ttsprite_special_sprite_a = tt_entry(72);
+    g_ttsprite_special_sprite_b = tt_entry(73);
+    g_ttsprite_special_sprite_c = tt_entry(74);
     read_into(g_world_magic_avatar_sprites, 16, "amsprite.spr");
     read_into(g_questnew_sprite_entries, 16, "questnew.spr");
     read_resolution_file(g_cstline1_sprite_entries, 84, "cstline1.spr");
@@ -114,6 +167,7 @@ void LoadOpeningMenuSpriteResources()
     read_resolution_file(g_location07_sprite_entries, 12, "locatn07.spr");
     read_into(g_clocknew_sprite_entries, 16, "clocknew.spr");
     read_into(g_daysnew_sprite_entries, 16, "daysnew.spr");
+    cut_tips_sprites();
     g_world_sprites_loaded = 1;
 }
 
@@ -131,6 +185,7 @@ void RefreshAdventureInterfaceLayout()
         BlitGraphicsRect(&one, 0, 0, ScaleUiCoordinate(64), s328, &five, 0, 0);
         g_interface_strips_kept = 1;
     }
+    if (g_duel_ai_mode_state == 0) RenderMainMenuButtons();
 }
 
 void FreeOpeningMenuSpriteWorkEntries(int index, int partner)

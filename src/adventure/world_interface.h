@@ -44,6 +44,18 @@ extern EncodedSprite* g_world_magic_avatar_sprites[16];
 extern EncodedSprite* g_questnew_sprite_entries[16];
 extern EncodedSprite* g_clocknew_sprite_entries[16];
 extern EncodedSprite* g_daysnew_sprite_entries[16];
+// "ttsprite.spr": the world map screen's terrain diamonds (terrain t, variant v at 16 v + t), its place markers
+// (village, city, castle town), the wizard-colour rings (colour c at c - 1), the map furniture and three marks.
+extern EncodedSprite* g_ttsprite_grid_sprite_entries[48];
+extern EncodedSprite* g_ttsprite_aux_sprite_entries[6];
+extern EncodedSprite* g_ttsprite_alt_sprite_entries[8];
+extern EncodedSprite* g_ttsprite_extra_sprite_entries[10];
+extern EncodedSprite* g_ttsprite_special_sprite_a;
+extern EncodedSprite* g_ttsprite_special_sprite_b;
+extern EncodedSprite* g_ttsprite_special_sprite_c;
+// The tips frame and mark cut from "tips.pic" at the screen's resolution (one block, owned by the frame).
+extern EncodedSprite* g_tips_frame_sprite;
+extern EncodedSprite* g_tips_icon_sprite;
 // 1 once LoadOpeningMenuSpriteResources ran.
 extern int32_t g_world_sprites_loaded;
 

@@ -8,6 +8,7 @@
 #include "adventure/adventure_ui.h"
 #include "adventure/valdrenne.h"
 #include "adventure/world_interface.h"
+#include "adventure/world_magic_panel.h"
 #include "adventure/world_records.h"
 #include "adventure/world_view.h"
 #include "art/opt57_valdrenne_core.h"
@@ -203,12 +204,9 @@ void DrawAdventureInterfaceLayout(int full)
         }
     }
     // The owned world magics in their seats.
-    static const int kIcons[12][4] = {{22, 427, 48, 48},  {113, 427, 48, 48}, {28, 378, 49, 49},  {205, 427, 48, 48},
-                                      {112, 378, 49, 49}, {297, 427, 48, 48}, {195, 378, 49, 49}, {385, 427, 48, 48},
-                                      {274, 378, 49, 49}, {474, 427, 48, 48}, {354, 378, 49, 49}, {567, 427, 48, 48}};
     for (int i = 0; i < WORLD_MAGIC_COUNT; ++i) {
         if ((g_world_magic_bitmap & (1 << i)) == 0) continue;
-        const int* r = kIcons[i];
+        const int32_t* r = g_world_magic_icon_rects[i];
         const EncodedSprite* button = g_world_magic_choice_button_sprite_bank[i];
         if (button != nullptr) DrawEncodedImageResampled(&screen, S(r[0]), S(r[1]), S(r[2]), S(r[3]), button);
         if (i >= 2 && i <= 10 && i % 2 == 0) {

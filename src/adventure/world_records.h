@@ -155,6 +155,13 @@ extern int32_t g_current_quest_deadline;
 extern int32_t g_current_quest_destination;
 extern int32_t g_current_quest_giver_town_index;
 extern int32_t g_siege_indicator;
+// Bit (1 << colour) per defeated wizard; 62 once all five are down.
+extern int32_t g_defeated_wizards_bitmap;
+// The encounter's handicap level (0 to -3, or a world-magic guardian's price / 500 - 1); the duel does not read it,
+// the saved games keep it.
+extern int g_encounter_opening_hand_size_modifier;
+// The number of the player's current deck (the saved games keep it).
+extern int32_t g_current_deck_number;
 // g_random_seed_initialized (1 once SeedRandomFromTickCount ran) is the duel engine's (duel/duel_entry.h).
 // Entries of deck that are not -1, and those of them without 0x4000.
 extern int32_t g_deck_total_card_count;

@@ -5,6 +5,7 @@
 
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_sound.h"
+#include "adventure/adventureStats.h"
 #include "adventure/adventure_standins.h"
 #include "adventure/valdrenne.h"
 #include "adventure/world_interface.h"

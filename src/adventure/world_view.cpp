@@ -7,6 +7,7 @@
 #include "adventure/world_interface.h"
 #include "adventure/world_panels.h"
 #include "adventure/world_records.h"
+#include "adventure/world_reveal.h"
 #include "art/opt57_valdrenne_core.h"
 #include "art/page_access.h"
 #include "art/text.h"
@@ -149,6 +150,30 @@ PageBounds page_bounds(int page, int top)
     const GraphicsPage* p = g_graphics_pages[page];
     PageBounds b{page, 0, top, p != nullptr ? p->width : 0, p != nullptr ? p->height : 0, 1, 15, 4, 0};
     return b;
+}
+
+// The pieces that frame the view on page 1 before it is shown: the quest-news marker at the view's bottom, the tips
+// frame down its left edge and the two tips marks on its top edge, by the resolution's places.
+void draw_frame_pieces(int top)
+{
+    const PageBounds one = page_bounds(1, 0);
+    if (const EncodedSprite* news = g_questnew_sprite_entries[2])
+        DrawEncodedImageResampled(&one, 64 + ScaleUiCoordinate(321), top + ScaleUiCoordinate(261),
+                                  ScaleUiCoordinate(news->width), ScaleUiCoordinate(news->height), news);
+    int frame_y = 114, icon_left = 323, icon_right = 688;
+    if (screen_w() == 640) {
+        frame_y = 72;
+        icon_left = 203;
+        icon_right = 431;
+    } else if (screen_w() == 800) {
+        frame_y = 90;
+        icon_left = 253;
+        icon_right = 538;
+    }
+    if (g_tips_frame_sprite != nullptr) DrawEncodedImageUnscaledClipped(&one, 64, top + frame_y - ScaleUiCoordinate(48), g_tips_frame_sprite);
+    if (g_tips_icon_sprite != nullptr) {
+        for (int x : {icon_left, icon_right}) DrawEncodedImageUnscaledClipped(&one, x - ScaleUiCoordinate(64) + 64, top, g_tips_icon_sprite);
+    }
 }
 
 // The target of the tile drawing: the cache below row 128 of page 2.
@@ -595,13 +620,18 @@ void RenderAdventureWorldScene(int x, int y, int force)
     }
     DrawQueuedWorldSprites();
 
-    // Show the view. The first frame of a new or loaded world is shown at once as well: the library's tile
-    // dissolve paces itself by pumping for a second of the program's clock, and under scripted input (one
-    // millisecond a pump) it would swallow a thousand pumps and every key typed meanwhile.
+    draw_frame_pieces(top);
+
+    // Show the view: a new world or a new place dissolves in over the next frames of the frame loop, which keeps
+    // taking input meanwhile.
     const PageBounds one = page_bounds(1, 0);
     const PageBounds screen{0, 0, 0, screen_w(), screen_h(), 1, 15, 4, 0};
-    BlitGraphicsRect(&one, 64, top, view.width, view.height, &screen, view.screen_x, view.screen_y);
-    g_world_scene_reveal_effect_pending = 0;
+    if (g_world_scene_reveal_effect_pending) {
+        BeginWorldViewReveal(view.width, view.height, screen_w() == 1024 ? 8 : 6, x, y);
+        g_world_scene_reveal_effect_pending = 0;
+    }
+    if (!StepWorldViewReveal(one, 64, top, screen, view.screen_x, view.screen_y, x, y))
+        BlitGraphicsRect(&one, 64, top, view.width, view.height, &screen, view.screen_x, view.screen_y);
     if (force || g_adventure_ui_layout_dirty) {
         DrawAdventureInterfaceLayout(0);
         g_adventure_ui_layout_dirty = 0;

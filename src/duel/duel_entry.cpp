@@ -6,6 +6,7 @@
 
 #include "cards/shared_card_routines.h"
 #include "data/global_duel_ui_ids.h"
+#include "data/savegame_files.h"
 #include "duel/duel.h"
 #include "duel/duel_card_state.h"
 #include "duel/duel_effects.h"
@@ -14,6 +15,7 @@
 #include "duel/duel_lands.h"
 #include "duel/duel_mana.h"
 #include "duel/duel_responses.h"
+#include "duel/duel_screen_iface.h"
 #include "duel/duel_stack.h"
 #include "duel/duel_standins.h"
 #include "duel/duel_support.h"

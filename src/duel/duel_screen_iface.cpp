@@ -5,6 +5,7 @@
 
 #include "duel/duel_card_state.h"
 #include "duel/duel_globals.h"
+#include "duel/duel_texts.h"
 #include "win32/clock.h"
 
 namespace {
@@ -186,6 +187,17 @@ int headless_choices_wait_for_input()
     return g_headless_interactive;
 }
 
+// Without a screen the opponent is named by the UI strings' OPPONENT line.
+void headless_opponent_name_prefix(char* buffer)
+{
+    const char* name = duel_text_line(DUEL_UI_STRINGS_FILE, "OPPONENT", 0);
+    if (name[0] == '\0') name = "Opponent";
+    size_t n = 0;
+    while (name[n] != '\0' && name[n] != '-' && n < 49) ++n;
+    std::memcpy(buffer, name, n);
+    buffer[n] = '\0';
+}
+
 const DuelScreenInterface g_headless_table = {
     headless_refresh,
     headless_state_changed,
@@ -211,6 +223,7 @@ const DuelScreenInterface g_headless_table = {
     headless_multiple_cards,
     headless_card_name,
     headless_choices_wait_for_input,
+    headless_opponent_name_prefix,
 };
 
 const DuelScreenInterface* g_installed = &g_headless_table;
@@ -230,6 +243,16 @@ void duel_screen_install(const DuelScreenInterface* table)
 const DuelScreenInterface* headless_duel_screen()
 {
     return &g_headless_table;
+}
+
+void copy_opponent_name_prefix(char* buffer)
+{
+    if (buffer == nullptr) return;
+    const DuelScreenInterface* screen = duel_screen();
+    if (screen->copy_opponent_name_prefix != nullptr)
+        screen->copy_opponent_name_prefix(buffer);
+    else
+        headless_opponent_name_prefix(buffer);
 }
 
 void duel_report_system_error(const char* text)

@@ -64,6 +64,9 @@ struct DuelScreenInterface {
     // 1 when the human's questions wait for a person's input (the duel screen), 0 when they are answered at
     // once (a seeded or scripted chooser).
     int (*choices_wait_for_input)();
+    // The opponent's display name up to its first '-' (the whole name without one) into a buffer of at
+    // least 50 bytes, for the texts that name the opponent.
+    void (*copy_opponent_name_prefix)(char* buffer);
 };
 
 // The installed table (the headless one until a screen installs its own). Never null.
@@ -71,6 +74,9 @@ const DuelScreenInterface* duel_screen();
 // Installs a table; null puts the headless one back.
 void duel_screen_install(const DuelScreenInterface* table);
 const DuelScreenInterface* headless_duel_screen();
+
+// The installed table's opponent name, for the engine and the card behaviours; nothing for a null buffer.
+void copy_opponent_name_prefix(char* buffer);
 
 // The engine's gate for its system errors ("AddCard error ..."): inside the simulation the text is only
 // logged and counted, never shown; outside it goes to the screen's report.

@@ -178,47 +178,4 @@ __attribute__((weak)) int run_duel_coin_flip_dialogs(int* out_starting_player, i
     return 1;
 }
 
-__attribute__((weak)) void copy_opponent_name_prefix(char* buffer)
-{
-    if (buffer == nullptr) return;
-    const char* name = duel_text_line(DUEL_UI_STRINGS_FILE, "OPPONENT", 0);
-    if (name[0] == '\0') name = "Opponent";
-    size_t n = 0;
-    while (name[n] != '\0' && name[n] != '-' && n < sizeof(g_duel_message_text) - 1) ++n;
-    std::memcpy(buffer, name, n);
-    buffer[n] = '\0';
-}
-
 __attribute__((weak)) void clear_face_ui_refresh_flags() {}
-
-// ---- saves --------------------------------------------------------------------------------------------------------
-
-__attribute__((weak)) int TENTATIVE_savegame(int)
-{
-    return 0;
-}
-
-__attribute__((weak)) int load_selected_duel_save_slot(int)
-{
-    return 0;
-}
-
-__attribute__((weak)) int load_duel_run_mode_1_save(const char*)
-{
-    return 0;
-}
-
-__attribute__((weak)) int load_duel_run_mode_2_save(const char*)
-{
-    return 0;
-}
-
-__attribute__((weak)) int load_duel_run_mode_3_save(const char*)
-{
-    return 0;
-}
-
-__attribute__((weak)) int load_gametype0(const char*)
-{
-    return 0;
-}

@@ -1,6 +1,6 @@
 // Services of later parts of the program that the engine calls: the card behaviours' routines, the
 // regeneration prompt, the duel screen's globals and opening dialogs, the adventure's encounter data, cursor
-// and card pool, and the per-turn autosave. Until those parts exist, the definitions in duel_standins.cpp do
+// and card pool. Until those parts exist, the definitions in duel_standins.cpp do
 // the least the engine needs, as each comment says; they are weak symbols, so that a part's own definition
 // replaces them without a clash. Each part, when built, defines its function in its own file, deletes the
 // stand-in here and in duel_standins.cpp, and includes its own header in place of this one.
@@ -79,17 +79,5 @@ extern const char* g_duel_prompt_text_pointer;  // the duel-mode save to load fo
 int run_duel_coin_flip_dialogs(int* out_starting_player, int* out_human_redraw, int preselected_starting_player,
                                int flip_coin, int computer_ante_card, int human_ante_card, int human_land_code,
                                int computer_land_code, int computer_hand_bad, int* out_computer_redraw);
-// The opponent's name up to its first '-'. Stand-in: from the UI string "OPPONENT", else "Opponent".
-void copy_opponent_name_prefix(char* buffer);
 // The face window's refresh flags, cleared at each turn start. Stand-in: the face window does not exist.
 void clear_face_ui_refresh_flags();
-
-// ---- saves --------------------------------------------------------------------------------------------------------
-// The autosave at each turn start outside the simulation; it writes only in run modes 0-3. Stand-in: nothing.
-int TENTATIVE_savegame(int slot);
-// The loads of the start codes a normal duel never has (-1, -2, -10). Stand-ins: nothing loaded, 0.
-int load_selected_duel_save_slot(int slot);
-int load_duel_run_mode_1_save(const char* name);
-int load_duel_run_mode_2_save(const char* name);
-int load_duel_run_mode_3_save(const char* name);
-int load_gametype0(const char* name);

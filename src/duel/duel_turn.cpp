@@ -6,6 +6,7 @@
 
 #include "data/global_duel_ui_ids.h"
 #include "data/global_other.h"
+#include "data/savegame_files.h"
 #include "duel/duel.h"
 #include "duel/duel_card_state.h"
 #include "duel/duel_damage.h"

@@ -22,10 +22,13 @@
 #include "duelscreen/duel_displayed_state.h"
 #include "duelscreen/duel_host.h"
 #include "duelscreen/duel_interim_windows.h"
+#include "duelscreen/duel_prompt_window.h"
+#include "duelscreen/duel_ui_support.h"
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_requests.h"
 #include "duelscreen/duel_screen_windows.h"
-#include "duelscreen/duel_zone_shared.h"
+#include "duelscreen/duel_window_support.h"
+#include "duelscreen/duel_zone_helpers.h"
 #include "win32/winuser_compat.h"
 #include "win32/winuser_geometry.h"
 #include "win32/winuser_runtime.h"
@@ -110,7 +113,7 @@ void restore_request(const SavedRequest& saved)
 void show_refusal(const char* text)
 {
     if (g_duel_windows.main != nullptr) UpdateWindow(g_duel_windows.main);
-    set_duel_prompt_text(text);
+    display_duel_prompt_text(text);
     if (g_duel_windows.prompt != nullptr) UpdateWindow(g_duel_windows.prompt);
     ValdrenneSleep(kRefusalShownMs);
 }

@@ -10,7 +10,8 @@
 #include "duelscreen/duel_displayed_state.h"
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_small_card.h"
-#include "duelscreen/duel_zone_shared.h"
+#include "duelscreen/duel_window_support.h"
+#include "duelscreen/duel_zone_helpers.h"
 #include "win32/winuser_compat.h"
 #include "win32/winuser_geometry.h"
 #include "win32/winuser_runtime.h"
@@ -146,7 +147,7 @@ bool hit_test(int player, int card, const RECT& client, int x, int y, char* text
 void load_card_cue_counter_texts()
 {
     for (int i = 0; i < CARD_CUE_COUNTER_TEXTS; ++i) {
-        const int lines = load_text_with_tab_escapes(global_ui_strings_filename, kCounterSections[i]);
+        const int lines = load_text_with_tab_escapes(duel_ui_strings_file(), kCounterSections[i]);
         copy_loaded_text_line(g_card_cue_counter_texts[i], CARD_CUE_TEXT_BYTES, lines, 0);
     }
 }

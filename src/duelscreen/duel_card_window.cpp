@@ -19,13 +19,15 @@
 #include "duelscreen/duel_card_cue_texts.h"
 #include "duelscreen/duel_dib_rotate.h"
 #include "duelscreen/duel_displayed_state.h"
+#include "duelscreen/duel_face_window.h"
 #include "duelscreen/duel_host.h"
 #include "duelscreen/duel_interim_windows.h"
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_main_window.h"
 #include "duelscreen/duel_screen_windows.h"
 #include "duelscreen/duel_small_card.h"
-#include "duelscreen/duel_zone_shared.h"
+#include "duelscreen/duel_window_support.h"
+#include "duelscreen/duel_zone_helpers.h"
 #include "win32/buttonclass.h"
 #include "win32/gdi_compat.h"
 #include "win32/winbase_compat.h"
@@ -92,9 +94,9 @@ bool is_display_id(int card_id)
 }
 
 // The player's face on the player card window, in a black frame.
-void draw_face(HDC dc, const RECT& rect)
+void draw_face(HDC dc, const RECT& rect, int player)
 {
-    ValdrenneFillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    draw_duel_face_window(dc, &rect, player == 1 ? 1 : 0);
     FrameRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 }
 
@@ -140,7 +142,7 @@ void paint_card_window(HWND window)
         if (player == -1 && card == -1) {
             DrawCardBack(dc, &client);
         } else if (card == -1) {
-            draw_face(dc, client);
+            draw_face(dc, client, player);
         } else {
             const int card_id = get_displayed_card_id(player, card);
             if (card_id != -1 && card_id < global_available_slots) {
@@ -316,11 +318,7 @@ void right_button_down(HWND window, LPARAM lparam)
                                    reinterpret_cast<LONG_PTR>(ValdrenneGetWindow(window, GW_HWNDPREV)));
         BringWindowToTop(window);
     }
-    bool double_click = false;
-    if (g_duel_interface_options.layout == 2) {
-        ValdrenneSleep(ValdrenneGetDoubleClickTime());
-        double_click = message_queued(window, WM_RBUTTONDBLCLK);
-    }
+    const bool double_click = g_duel_interface_options.layout == 2 && wait_for_second_click(window, WM_RBUTTONDBLCLK);
     int pair[2];
     card_window_pair(window, pair);
     if (is_face(pair[0], pair[1]) || double_click) return;
@@ -382,11 +380,6 @@ void fill_popup_menu(HWND window)
     }
 }
 
-void empty_popup_menu()
-{
-    for (int n = GetMenuItemCount(g_cardclass_popup_menu); n > 0; --n) RemoveMenu(g_cardclass_popup_menu, 0, MF_BYPOSITION);
-}
-
 LRESULT create_card_window(HWND window, LPARAM lparam)
 {
     const CREATESTRUCTA* create = reinterpret_cast<const CREATESTRUCTA*>(lparam);
@@ -414,7 +407,7 @@ void destroy_card_window(HWND window)
 
 void read_lines(const char* section, char (*out)[112], int lines)
 {
-    const int loaded = load_text_with_tab_escapes(global_ui_strings_filename, section);
+    const int loaded = load_text_with_tab_escapes(duel_ui_strings_file(), section);
     for (int i = 0; i < lines; ++i) copy_loaded_text_line(out[i], 112, loaded, i);
 }
 
@@ -441,14 +434,8 @@ HWND card_window_counterpart(HWND window)
 
 int register_TOLVAGAME_CardClass(const char* class_name)
 {
-    WNDCLASSA window_class{};
-    window_class.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
-    window_class.lpfnWndProc = wndproc_TOLVAGAME_CardClass;
-    window_class.cbWndExtra = 20;
-    window_class.hIcon = LoadIconA(nullptr, MAKEINTRESOURCEA(0x7F00));
-    window_class.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(0x7F00));
-    window_class.lpszClassName = class_name;
-    const int registered = RegisterClassA(&window_class) != 0 ? 1 : 0;
+    const int registered = register_duel_window_class(class_name, wndproc_TOLVAGAME_CardClass,
+                                                      CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, 20, nullptr, true);
     if (g_cardclass_popup_menu == nullptr) g_cardclass_popup_menu = ValdrenneCreatePopupMenu();
     if (g_cardclass_alternate_card_submenu == nullptr) {
         g_cardclass_alternate_card_submenu = ValdrenneCreatePopupMenu();
@@ -536,8 +523,8 @@ LRESULT wndproc_TOLVAGAME_CardClass(HWND window, UINT message, WPARAM wparam, LP
     case WM_COMMAND: run_card_window_command(window, LOWORD(wparam)); return 0;
     case WM_INITMENU: fill_popup_menu(window); return 0;
     case WM_MENUSELECT:
-        if (HIWORD(wparam) == 0xFFFF && lparam == 0) {
-            empty_popup_menu();
+        if (popup_menu_closed(wparam, lparam)) {
+            clear_popup_menu(g_cardclass_popup_menu);
             right_button_up(window);
         }
         return 0;

@@ -3,7 +3,8 @@
 #include "art/drawcardlib_main.h"
 #include "art/palette.h"
 #include "duelscreen/duel_small_windows.h"
-#include "duelscreen/duel_zone_shared.h"
+#include "duelscreen/duel_window_support.h"
+#include "duelscreen/duel_zone_helpers.h"
 #include "win32/buttonclass.h"
 #include "win32/gdi_compat.h"
 #include "win32/winbase_compat.h"
@@ -56,14 +57,8 @@ void set_min_width(HWND window, int width)
 int register_TOLVAGAME_ChatClass(const char* class_name)
 {
     if (g_chat_font == nullptr) g_chat_font = CreateFontIndirectA(LoadFontFromIni("Chat", 0));
-    WNDCLASSA window_class{};
-    window_class.lpfnWndProc = wndproc_TOLVAGAME_ChatClass;
-    window_class.cbWndExtra = 8;
-    window_class.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
-    window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    window_class.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(6));
-    window_class.lpszClassName = class_name;
-    return RegisterClassA(&window_class) != 0 ? 1 : 0;
+    return register_duel_window_class(class_name, wndproc_TOLVAGAME_ChatClass, 0, 8,
+                                      reinterpret_cast<HBRUSH>(static_cast<intptr_t>(6)), true);
 }
 
 void destroy_TOLVAGAME_ChatClass()

@@ -5,7 +5,8 @@
 #include "art/palette.h"
 #include "duelscreen/duel_screen_windows.h"
 #include "duelscreen/duel_small_windows.h"
-#include "duelscreen/duel_zone_shared.h"
+#include "duelscreen/duel_window_support.h"
+#include "duelscreen/duel_zone_helpers.h"
 #include "win32/buttonclass.h"
 #include "win32/gdi_compat.h"
 #include "win32/winbase_compat.h"
@@ -74,14 +75,8 @@ int register_TOLVA_CueCardClass(const char* class_name)
     if (g_cue_background == nullptr) g_cue_background = ValdrenneCreateSolidBrush(PALETTERGB(210, 190, 150));
     if (g_cue_shadow == nullptr) g_cue_shadow = ValdrenneCreateSolidBrush(PALETTERGB(127, 127, 127));
     if (g_cue_background == nullptr || g_cue_shadow == nullptr) return 0;
-    WNDCLASSA window_class{};
-    window_class.style = CS_SAVEBITS;
-    window_class.lpfnWndProc = wndproc_TOLVA_CueCardClass;
-    window_class.cbWndExtra = 4;
-    window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    window_class.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(6));
-    window_class.lpszClassName = class_name;
-    return RegisterClassA(&window_class) != 0 ? 1 : 0;
+    return register_duel_window_class(class_name, wndproc_TOLVA_CueCardClass, CS_SAVEBITS, 4,
+                                      reinterpret_cast<HBRUSH>(static_cast<intptr_t>(6)), false);
 }
 
 void destroy_TOLVA_CueCardClass()

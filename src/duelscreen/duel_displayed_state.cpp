@@ -14,6 +14,7 @@
 #include "duel/duel_stack.h"
 #include "duel/duel_turn.h"
 #include "duelscreen/duel_interim_windows.h"
+#include "duelscreen/duel_phase_display.h"
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_screen_windows.h"
 #include "win32/winbase_compat.h"
@@ -33,9 +34,6 @@ constexpr uint32_t kStateInPlay = 0x2;
 constexpr uint32_t kShownStateBits = 0xB31010;
 constexpr uint32_t kFlagInvisibleEffect = 0x10000;
 constexpr uint32_t kFlagHighlighted = 0x20000;
-
-// The extra-turn player the last notify saw; a change marks the phase display.
-int g_notify_extra_turn_player = -1;
 
 struct Locked {
     Locked() { duel_render_lock(); }
@@ -266,8 +264,8 @@ void notify_duel_action(void*, int flags)
     bool extra_turn_moved = false;
     {
         Locked lock;
-        if (g_duel_extra_turn_player != g_notify_extra_turn_player) {
-            g_notify_extra_turn_player = g_duel_extra_turn_player;
+        if (g_duel_extra_turn_player != g_phase_display_refresh_requested) {
+            g_phase_display_refresh_requested = g_duel_extra_turn_player;
             extra_turn_moved = true;
         }
     }

@@ -15,7 +15,8 @@
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_main_window.h"
 #include "duelscreen/duel_screen_windows.h"
-#include "duelscreen/duel_zone_shared.h"
+#include "duelscreen/duel_window_support.h"
+#include "duelscreen/duel_zone_helpers.h"
 #include "win32/buttonclass.h"
 #include "win32/gdi_compat.h"
 #include "win32/winbase_compat.h"
@@ -229,28 +230,21 @@ void paint_title(HDC dc, HWND hand, const RECT& client, const RECT& inner, const
 
 void paint_hand(HWND hand)
 {
-    ValdrenneEnterCriticalSection(&g_card_render_lock);
-    RECT client{};
-    ValdrenneGetClientRect(hand, &client);
+    int width = 0, height = 0;
+    duel_client_size(hand, &width, &height);
+    const RECT client{0, 0, width, height};
     const Chrome k = chrome_of(hand);
     const RECT inner{client.left + k.c2, client.top + k.t, client.right - k.c2, client.bottom - k.b2};
-    HBITMAP picture = reinterpret_cast<HBITMAP>(ValdrenneGetWindowLongPtrA(hand, kPicture));
-    PAINTSTRUCT ps;
-    HDC dc = ValdrenneBeginPaint(hand, &ps);
-    if (dc != nullptr) {
-        ApplyCardArtPaletteToDc(dc);
-        // Composed off screen and copied once, so that the frame and the title never flicker.
-        HDC target = g_shared_offscreen_dc != nullptr ? g_shared_offscreen_dc : dc;
+    // Composed off screen and copied once, so that the frame and the title never flicker.
+    DuelComposeSurface surface(width, height);
+    HDC target = surface.dc();
+    if (target != nullptr) {
         ApplyCardArtPaletteToDc(target);
-        const int saved = SaveDC(target);
         ValdrenneFillRect(target, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-        draw_hand_window_frame(target, &client, &inner, k.d2, k.a, k.b, k.c, k.d, picture);
+        draw_hand_window_frame(target, &client, &inner, k.d2, k.a, k.b, k.c, k.d, owned_window_picture(hand, kPicture));
         paint_title(target, hand, client, inner, k);
-        RestoreDC(target, saved);
-        if (target != dc) ValdrenneBitBlt(dc, 0, 0, client.right, client.bottom, target, 0, 0, SRCCOPY);
     }
-    ValdrenneEndPaint(hand, &ps);
-    ValdrenneLeaveCriticalSection(&g_card_render_lock);
+    present_composed_window(hand, target, width, height);
 }
 
 LRESULT create_hand(HWND hand)
@@ -271,14 +265,12 @@ void destroy_hand(HWND hand)
     std::free(list_of(hand));
     ValdrenneSetWindowLongPtrA(hand, kList, 0);
     set_count(hand, 0);
-    delete_and_close_object(reinterpret_cast<HGDIOBJ>(ValdrenneGetWindowLongPtrA(hand, kPicture)));
-    ValdrenneSetWindowLongPtrA(hand, kPicture, 0);
+    replace_owned_window_picture(hand, kPicture, nullptr);
 }
 
 void take_picture(HWND hand, HBITMAP picture, const int* art)
 {
-    delete_and_close_object(reinterpret_cast<HGDIOBJ>(ValdrenneGetWindowLongPtrA(hand, kPicture)));
-    ValdrenneSetWindowLongPtrA(hand, kPicture, reinterpret_cast<LONG_PTR>(picture));
+    replace_owned_window_picture(hand, kPicture, picture);
     const int indexes[4] = {kArtA, kArtB, kArtC, kArtD};
     for (int i = 0; i < 4; ++i) SetWindowLongA(hand, indexes[i], art != nullptr ? art[i] : 0);
     resize_duel_hand_window(hand);
@@ -383,16 +375,10 @@ void draw_hand_window_frame(HDC dc, const RECT* client, const RECT* inner, int i
 
 int register_TOLVAGAME_HandClass(const char* class_name)
 {
-    WNDCLASSA window_class{};
-    window_class.style = CS_VREDRAW | CS_HREDRAW;
-    window_class.lpfnWndProc = wndproc_TOLVAGAME_HandClass;
-    window_class.cbWndExtra = 32;
-    window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    window_class.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(6));
-    window_class.lpszClassName = class_name;
-    const int registered = RegisterClassA(&window_class) != 0 ? 1 : 0;
+    const int registered = register_duel_window_class(class_name, wndproc_TOLVAGAME_HandClass, CS_VREDRAW | CS_HREDRAW,
+                                                      32, reinterpret_cast<HBRUSH>(static_cast<intptr_t>(6)), false);
     if (g_hand_menu == nullptr) g_hand_menu = ValdrenneCreatePopupMenu();
-    const int lines = load_text_with_tab_escapes(global_ui_strings_filename, "MENU_HAND");
+    const int lines = load_text_with_tab_escapes(duel_ui_strings_file(), "MENU_HAND");
     copy_loaded_text_line(g_hand_help_text, DUEL_MENU_TEXT_BYTES, lines, 0);
     if (g_hand_title_font == nullptr) g_hand_title_font = CreateFontIndirectA(LoadFontFromIni("Hand", 0));
     return registered;
@@ -420,16 +406,10 @@ LRESULT wndproc_TOLVAGAME_HandClass(HWND window, UINT message, WPARAM wparam, LP
         return 0;
     case WM_INITMENU: AppendMenuA(g_hand_menu, MF_STRING, 100, g_hand_help_text); return 0;
     case WM_MENUSELECT:
-        if (HIWORD(wparam) == 0xFFFF && lparam == 0)
-            for (int n = GetMenuItemCount(g_hand_menu); n > 0; --n) ValdrenneDeleteMenu(g_hand_menu, 0, MF_BYPOSITION);
+        if (popup_menu_closed(wparam, lparam)) clear_popup_menu(g_hand_menu);
         return 0;
     case WM_LBUTTONDOWN: left_button_down(window, lparam); return 0;
-    case WM_RBUTTONDOWN: {
-        POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
-        ValdrenneClientToScreen(window, &at);
-        ValdrenneTrackPopupMenu(g_hand_menu, 2, at.x, at.y, 0, window, nullptr);
-        return 0;
-    }
+    case WM_RBUTTONDOWN: track_popup_menu_at(window, g_hand_menu, lparam); return 0;
     case WM_QUERYNEWPALETTE:
     case WM_PALETTEISCHANGING:
     case WM_PALETTECHANGED: return handle_button_palette_message(window, message, wparam, lparam);

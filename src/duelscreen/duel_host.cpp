@@ -17,9 +17,17 @@
 #include "duelscreen/duel_card_window.h"
 #include "duelscreen/duel_hand_window.h"
 #include "duelscreen/duel_interim_windows.h"
+#include "duelscreen/duel_face_window.h"
+#include "duelscreen/duel_graveyard_window.h"
+#include "duelscreen/duel_library_window.h"
+#include "duelscreen/duel_life_window.h"
+#include "duelscreen/duel_mana_window.h"
+#include "duelscreen/duel_phase_display.h"
+#include "duelscreen/duel_prompt_window.h"
 #include "duelscreen/duel_main_window.h"
 #include "duelscreen/duel_requests.h"
 #include "duelscreen/duel_screen_table.h"
+#include "duelscreen/duel_sounds.h"
 #include "duelscreen/duel_screen_windows.h"
 #include "duelscreen/duel_small_windows.h"
 #include "duelscreen/duel_territory_window.h"
@@ -40,10 +48,9 @@ HACCEL g_duel_accelerators = nullptr;
 
 namespace {
 
-DuelScreenHostHooks g_hooks = {nullptr, nullptr, nullptr};
+DuelScreenHostHooks g_hooks = {nullptr, nullptr, nullptr, nullptr};
 
 constexpr int kAcceleratorTable = 111;
-constexpr int kStartupSounds = 20;
 constexpr UINT kPromptButtonsQuery = PROMPT_MSG_QUERY;
 constexpr int kCueCardDelayMs = 500;
 constexpr int kCueCardOffsetX = 10;
@@ -51,26 +58,11 @@ constexpr int kCueCardOffsetY = 18;
 constexpr int kCueCardThreshold = 20;
 constexpr int kCueTextBytes = 112;
 
-const char* const kStartupSoundFiles[kStartupSounds] = {
-    "artifact.wav", "buried.wav", "draw.wav", "enchant.wav", "endphase.wav", "endturn.wav", "instant.wav",
-    "interupt.wav", "GREY.wav", "BLACK.wav", "BLUE.wav", "GREEN.wav", "RED.wav", "WHITE.wav", "lifeloss.wav",
-    "sacrfice.wav", "sorcery.wav", "summon.wav", "tap.wav", "untap.wav",
-};
 
 UINT_PTR g_hover_timer = 0;
 UINT_PTR g_cue_timer = 0;
 HWND g_cue_window = nullptr;
 POINT g_cue_point = {0, 0};
-
-void load_startup_sounds()
-{
-    sound_unload_all();
-    for (int slot = 0; slot < kStartupSounds; ++slot) {
-        char path[VALDRENNE_PATH_BUFFER + 64];
-        std::snprintf(path, sizeof(path), "%s\\%s", global_duelsounds_path, kStartupSoundFiles[slot]);
-        sound_load(path, slot, nullptr);
-    }
-}
 
 bool prompt_visible()
 {
@@ -124,12 +116,13 @@ void restart_cue_timer()
 
 void duel_screen_set_host_hooks(const DuelScreenHostHooks* hooks)
 {
-    g_hooks = hooks != nullptr ? *hooks : DuelScreenHostHooks{nullptr, nullptr, nullptr};
+    g_hooks = hooks != nullptr ? *hooks : DuelScreenHostHooks{nullptr, nullptr, nullptr, nullptr};
 }
 
-const char* duel_startup_sound_file(int slot)
+const char* duel_screen_player_name()
 {
-    return slot >= 0 && slot < kStartupSounds ? kStartupSoundFiles[slot] : "";
+    const char* name = g_hooks.player_name != nullptr ? g_hooks.player_name() : nullptr;
+    return name != nullptr ? name : "";
 }
 
 void duel_opponent_display_name(int creature_type, char* out, size_t out_size)
@@ -189,7 +182,7 @@ int initialize_duel_engine_window()
     g_duel_windows.main = ValdrenneCreateWindowExA(0, kDuelMainClassName, g_ui_game_title, 0x82000000, 1, 0, width,
                                                    height, parent, nullptr, nullptr, nullptr);
     g_duel_accelerators = LoadAcceleratorsA(nullptr, MAKEINTRESOURCEA(kAcceleratorTable));
-    load_startup_sounds();
+    load_preloaded_duel_sounds();
     return g_duel_windows.main != nullptr ? 1 : 0;
 }
 
@@ -254,12 +247,19 @@ void shutdown_duel_engine_window()
 
 void destroy_windowclasses()
 {
+    destroy_TOLVAGAME_LifeClass("TOLVAGAME_LifeClass");
+    destroy_TOLVAGAME_ManaSummaryClass("TOLVAGAME_ManaSummaryClass");
     destroy_TOLVAGAME_HandClass("TOLVAGAME_HandClass");
     destroy_TOLVAGAME_ChatClass();
     destroy_TOLVAGAME_CardClass("TOLVAGAME_CardClass");
+    destroy_TOLVAGAME_PhaseDisplayClass("TOLVAGAME_PhaseDisplayClass");
     destroy_TOLVAGAME_TerritoryClass("TOLVAGAME_TerritoryClass");
+    destroy_TOLVAGAME_LibraryClass();
+    destroy_TOLVAGAME_GraveyardClass();
+    destroy_TOLVAGAME_FaceClass("TOLVAGAME_FaceClass");
     destroy_TOLVA_CueCardClass();
     destroy_interim_duel_window_resources();
+    destroy_TOLVA_TellUserClass("TOLVA_TellUserClass");
 }
 
 void dispatch_duel_engine_message(MSG* msg)
@@ -374,7 +374,7 @@ int handle_duel_tooltip_message(const MSG* msg)
 
 void finish_duel_video_mode_transition()
 {
-    load_startup_sounds();
+    load_preloaded_duel_sounds();
 }
 
 void prepare_duel_video_mode_transition()

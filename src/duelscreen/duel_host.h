@@ -10,14 +10,17 @@
 #include "win32/win32_compat.h"
 
 // What the duel screen needs of the program's host, which lives above it: the switch of the pump and
-// presentation to the duel's and back, and the adventure's main window (the duel window's parent). Each may
-// be null (nothing happens; no parent).
+// presentation to the duel's and back, the adventure's main window (the duel window's parent) and the human
+// player's name (shown under the human's face). Each may be null (nothing happens; no parent; no name).
 struct DuelScreenHostHooks {
     void (*begin_duel)();
     void (*end_duel)();
     HWND (*adventure_window)();
+    const char* (*player_name)();
 };
 void duel_screen_set_host_hooks(const DuelScreenHostHooks* hooks);
+// The human player's name through the host's hook; "" without one.
+const char* duel_screen_player_name();
 
 extern char g_saved_player_name[50];
 extern int g_duel_message_loop_active;
@@ -39,8 +42,6 @@ int handle_duel_tooltip_message(const MSG* msg);
 void finish_duel_video_mode_transition();
 void prepare_duel_video_mode_transition();
 int dispatch_duel_window_message();
-// The duel sound files loaded into slots 0-19 at start-up.
-const char* duel_startup_sound_file(int slot);
 // The opponent's display name for a creature type (-1: the OPPONENT text, else line type - 1 of the Menus
 // file's DECKFACES), cut to 49 characters; "" when the text is missing.
 void duel_opponent_display_name(int creature_type, char* out, size_t out_size);

@@ -1,6 +1,7 @@
 // The icon button of the colour-choice dialog: it tracks a press like a push button and reports a choice to
 // its dialog by taking the focus; a double click answers the dialog at once. Its dialog paints it.
 #include "duelscreen/duel_small_windows.h"
+#include "duelscreen/duel_window_support.h"
 #include "win32/buttonclass.h"
 #include "win32/gdi_compat.h"
 #include "win32/winbase_compat.h"
@@ -32,14 +33,8 @@ void set_pressed(HWND window, int pressed)
 
 int register_VAVIRIRUDU_IconButtonClass(const char* class_name)
 {
-    WNDCLASSA window_class{};
-    window_class.style = CS_DBLCLKS;
-    window_class.lpfnWndProc = wndproc_VAVIRIRUDU_IconButtonClass;
-    window_class.cbWndExtra = 8;
-    window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    window_class.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(16));
-    window_class.lpszClassName = class_name;
-    return RegisterClassA(&window_class) != 0 ? 1 : 0;
+    return register_duel_window_class(class_name, wndproc_VAVIRIRUDU_IconButtonClass, CS_DBLCLKS, 8,
+                                      reinterpret_cast<HBRUSH>(static_cast<intptr_t>(16)), false);
 }
 
 LRESULT wndproc_VAVIRIRUDU_IconButtonClass(HWND window, UINT message, WPARAM wparam, LPARAM lparam)

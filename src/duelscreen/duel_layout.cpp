@@ -9,6 +9,8 @@
 #include "duelscreen/duel_displayed_state.h"
 #include "duelscreen/duel_hand_window.h"
 #include "duelscreen/duel_interim_windows.h"
+#include "duelscreen/duel_prompt_window.h"
+#include "duelscreen/duel_ui_support.h"
 #include "duelscreen/duel_screen_windows.h"
 #include "duelscreen/duel_territory_window.h"
 #include "win32/winuser_compat.h"

@@ -20,9 +20,11 @@
 #include "duel/duel_standins.h"
 #include "duel/duel_turn.h"
 #include "duelscreen/duel_displayed_state.h"
+#include "duelscreen/duel_face_window.h"
 #include "duelscreen/duel_hand_window.h"
 #include "duelscreen/duel_host.h"
 #include "duelscreen/duel_interim_windows.h"
+#include "duelscreen/duel_phase_display.h"
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_requests.h"
 #include "duelscreen/duel_screen_windows.h"
@@ -202,7 +204,7 @@ void start_duel(HWND window)
     if (g_duel_creature_type != -1) {
         char path[VALDRENNE_PATH_BUFFER + 16];
         std::snprintf(path, sizeof(path), "%s\\%03d.pic", global_faces_path, g_duel_creature_type);
-        send(w.face[1], DUEL_MSG_PICTURE, reinterpret_cast<WPARAM>(load_pic(path)), 0);
+        send(w.face[1], DUEL_MSG_PICTURE, reinterpret_cast<WPARAM>(load_duel_portrait(path)), 0);
     } else {
         send(w.face[1], DUEL_MSG_PICTURE, 0, 0);
     }

@@ -4,7 +4,8 @@
 
 #include "art/palette.h"
 #include "duelscreen/duel_small_windows.h"
-#include "duelscreen/duel_zone_shared.h"
+#include "duelscreen/duel_window_support.h"
+#include "duelscreen/duel_zone_helpers.h"
 #include "win32/buttonclass.h"
 #include "win32/gdi_compat.h"
 #include "win32/winbase_compat.h"
@@ -61,14 +62,8 @@ int square_at(int x, int y)
 
 int register_TOLVA_PaletteClass(const char* class_name)
 {
-    WNDCLASSA window_class{};
-    window_class.style = CS_VREDRAW | CS_HREDRAW;
-    window_class.lpfnWndProc = wndproc_TOLVA_PaletteClass;
-    window_class.cbWndExtra = 4;
-    window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    window_class.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(6));
-    window_class.lpszClassName = class_name;
-    return RegisterClassA(&window_class) != 0 ? 1 : 0;
+    return register_duel_window_class(class_name, wndproc_TOLVA_PaletteClass, CS_VREDRAW | CS_HREDRAW, 4,
+                                      reinterpret_cast<HBRUSH>(static_cast<intptr_t>(6)), false);
 }
 
 LRESULT wndproc_TOLVA_PaletteClass(HWND window, UINT message, WPARAM wparam, LPARAM lparam)

@@ -3,7 +3,8 @@
 #include "art/mana_symbols.h"
 #include "art/palette.h"
 #include "duelscreen/duel_small_windows.h"
-#include "duelscreen/duel_zone_shared.h"
+#include "duelscreen/duel_window_support.h"
+#include "duelscreen/duel_zone_helpers.h"
 #include "win32/buttonclass.h"
 #include "win32/gdi_compat.h"
 #include "win32/winbase_compat.h"
@@ -40,14 +41,8 @@ void erase(HWND window, HDC dc)
 
 int register_TOLVA_PlayerDirectiveClass(const char* class_name)
 {
-    WNDCLASSA window_class{};
-    window_class.style = CS_VREDRAW;
-    window_class.lpfnWndProc = wndproc_TOLVA_PlayerDirectiveClass;
-    window_class.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
-    window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    window_class.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(6));
-    window_class.lpszClassName = class_name;
-    return RegisterClassA(&window_class) != 0 ? 1 : 0;
+    return register_duel_window_class(class_name, wndproc_TOLVA_PlayerDirectiveClass, CS_VREDRAW, 0,
+                                      reinterpret_cast<HBRUSH>(static_cast<intptr_t>(6)), true);
 }
 
 LRESULT wndproc_TOLVA_PlayerDirectiveClass(HWND window, UINT message, WPARAM wparam, LPARAM lparam)

@@ -12,7 +12,10 @@
 #include "duel/duel_turn.h"
 #include "duelscreen/duel_displayed_state.h"
 #include "duelscreen/duel_host.h"
+#include "duelscreen/duel_face_window.h"
 #include "duelscreen/duel_interim_windows.h"
+#include "duelscreen/duel_prompt_window.h"
+#include "duelscreen/duel_ui_support.h"
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_screen_windows.h"
 #include "win32/gdi_compat.h"
@@ -81,7 +84,8 @@ int card_matches_action_request(const ActionRequest* request, int player, int ca
 int duel_request_can_be_answered(const ActionRequest* request)
 {
     if (request == nullptr) return 0;
-    if (request->prompt_flags & 3) return 1;
+    // The prompt shows its buttons only with a text.
+    if ((request->prompt_flags & 3) && request->prompt_text[0] != '\0') return 1;
     if (request->computer_selectable || request->human_selectable) return 1;
     for (int player = 0; player < DUEL_PLAYERS; ++player)
         for (int card = 0; card < DUEL_USABLE_SLOTS; ++card) {

@@ -2,11 +2,17 @@
 
 #include <initializer_list>
 
+#include "duel/duel_globals.h"
+#include "duel/duel_mana.h"
 #include "duel/duel_turn.h"
+#include "duelscreen/duel_displayed_state.h"
 #include "duelscreen/duel_card_names.h"
 #include "duelscreen/duel_interim_windows.h"
+#include "duelscreen/duel_prompt_window.h"
+#include "duelscreen/duel_ui_support.h"
 #include "duelscreen/duel_requests.h"
 #include "duelscreen/duel_screen_windows.h"
+#include "duelscreen/duel_sounds.h"
 #include "win32/winbase_compat.h"
 #include "win32/winuser_compat.h"
 #include "win32/winuser_focus.h"
@@ -23,7 +29,7 @@ void send_refresh(WPARAM code)
 
 void refresh_if_human(int, int, int, int)
 {
-    send_refresh(255);
+    request_duel_display_refresh_if_human();
 }
 
 void state_changed(int value)
@@ -31,25 +37,26 @@ void state_changed(int value)
     send_refresh(static_cast<WPARAM>(value));
 }
 
+// The engine's copy of the floating pools into the displayed state, then the mana windows compare.
 void mana_pools_changed()
 {
+    duel_render_lock();
+    for (int p = 0; p < DUEL_PLAYERS; ++p)
+        for (int i = 0; i < 7; ++i) g_duel_displayed.raw_mana[p][i] = g_raw_mana_available[p][i];
+    duel_render_unlock();
     for (HWND window : {g_duel_windows.mana[0], g_duel_windows.mana[1]})
         if (window != nullptr) SendMessageA(window, DUEL_MSG_UPDATE, 0, 0);
 }
 
-void selection_display(int player, int phase)
+
+void card_preview(int internal_card_id, int player, int card, int, const char*, int)
 {
-    duel_render_lock();
-    update_duel_selection_display(player, phase);
-    duel_render_unlock();
-    if (g_duel_windows.main != nullptr) ValdrenneKillTimer(g_duel_windows.main, DUEL_STILL_THINKING_TIMER);
-    for (HWND window : {g_duel_windows.phase_display, g_duel_windows.attack_phase_display})
-        if (window != nullptr) InvalidateRect(window, nullptr, FALSE);
+    show_duel_card_preview(internal_card_id, player, card);
 }
 
-void system_error(const char* text)
+void card_preview_if_human(int internal_card_id, int title_colour, const char* title)
 {
-    ValdrenneMessageBoxA(g_duel_windows.main, text != nullptr ? text : "", "Duel", 0x30);
+    show_card_preview_if_human(internal_card_id, title_colour, title);
 }
 
 void sleep_ms(int milliseconds)
@@ -68,9 +75,15 @@ DuelScreenInterface make_table()
     table.request_duel_display_refresh_if_human = refresh_if_human;
     table.notify_duel_state_changed = state_changed;
     table.notify_mana_pools_changed = mana_pools_changed;
+    table.notify_library_shuffled = notify_library_shuffled;
+    table.show_duel_card_preview = card_preview;
+    table.show_card_preview_if_human = card_preview_if_human;
+    table.get_card_display_pic_num = get_card_display_pic_num;
+    table.play_sound_effect = play_sound_effect;
     table.set_duel_prompt_text = set_duel_prompt_text;
-    table.update_duel_selection_display_if_human = selection_display;
-    table.show_duel_system_error = system_error;
+    table.update_duel_selection_display_if_human = update_duel_selection_display_if_human;
+    table.show_duel_system_error = show_duel_system_error;
+    table.copy_opponent_name_prefix = duel_screen_opponent_name_prefix;
     table.sleep_ms = sleep_ms;
     table.run_target_selection_modal = run_target_selection_modal;
     table.get_displayed_card_name = get_displayed_card_name;

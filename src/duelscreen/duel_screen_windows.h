@@ -28,9 +28,9 @@ constexpr UINT DUEL_MSG_CUE_TEXT = 1079;       // wParam: 112-byte buffer, lPara
 constexpr UINT DUEL_MSG_PICTURE = 1081;        // wParam: HBITMAP
 
 // ---- messages to the prompt window --------------------------------------------------------------------------------
-constexpr UINT PROMPT_MSG_SET = 1024;          // wParam: button set, lParam: text
-constexpr UINT PROMPT_MSG_PRESS = 1025;        // wParam: the value of the button pressed
+constexpr UINT PROMPT_MSG_PRESS = 1025;        // wParam 1 or 2: that button; 0: the second when shown, else the first
 constexpr UINT PROMPT_MSG_QUERY = 1026;        // wParam: a 200-byte text buffer (may be 0); answers the button set
+constexpr UINT PROMPT_MSG_PLACE = 1027;        // places the window by the placement rule
 
 struct DuelScreenWindows {
     HWND main;

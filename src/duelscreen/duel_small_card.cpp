@@ -17,7 +17,8 @@
 #include "duel/duel_screen_iface.h"
 #include "duelscreen/duel_displayed_state.h"
 #include "duelscreen/duel_layout.h"
-#include "duelscreen/duel_zone_shared.h"
+#include "duelscreen/duel_window_support.h"
+#include "duelscreen/duel_zone_helpers.h"
 #include "win32/gdi_compat.h"
 
 const uint32_t g_small_card_ability_bits[SMALL_CARD_ABILITY_COUNT] = {

@@ -11,13 +11,16 @@
 #include "duelscreen/duel_displayed_state.h"
 #include "duelscreen/duel_hand_window.h"
 #include "duelscreen/duel_host.h"
+#include "duelscreen/duel_face_window.h"
 #include "duelscreen/duel_interim_windows.h"
+#include "duelscreen/duel_prompt_window.h"
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_main_window.h"
 #include "duelscreen/duel_requests.h"
 #include "duelscreen/duel_screen_windows.h"
 #include "duelscreen/duel_territory_window.h"
-#include "duelscreen/duel_zone_shared.h"
+#include "duelscreen/duel_window_support.h"
+#include "duelscreen/duel_zone_helpers.h"
 #include "win32/winbase_compat.h"
 #include "win32/windialog_compat.h"
 #include "win32/winmenu_compat.h"
@@ -95,11 +98,11 @@ int displayed_count(const int32_t* counts, int player)
 void load_territory_menu_texts()
 {
     if (g_territory_popup_menu == nullptr) g_territory_popup_menu = ValdrenneCreatePopupMenu();
-    int lines = load_text_with_tab_escapes(global_ui_strings_filename, "MENU_TERRITORY");
+    int lines = load_text_with_tab_escapes(duel_ui_strings_file(), "MENU_TERRITORY");
     for (int i = 0; i < kMenuLines; ++i) copy_loaded_text_line(g_menu_texts[i], DUEL_MENU_TEXT_BYTES, lines, i);
-    lines = load_text_with_tab_escapes(global_ui_strings_filename, "BUTTONLABELS");
+    lines = load_text_with_tab_escapes(duel_ui_strings_file(), "BUTTONLABELS");
     copy_loaded_text_line(g_done_text, DUEL_MENU_TEXT_BYTES, lines, 0);
-    lines = load_text_with_tab_escapes(global_ui_strings_filename, "MENU_GRAVEYARD");
+    lines = load_text_with_tab_escapes(duel_ui_strings_file(), "MENU_GRAVEYARD");
     for (int i = 0; i < 3; ++i) copy_loaded_text_line(g_graveyard_texts[i], DUEL_MENU_TEXT_BYTES, lines, i);
     if (g_territory_submenu == nullptr) {
         g_territory_submenu = ValdrenneCreatePopupMenu();
@@ -113,12 +116,6 @@ void free_territory_menus()
     if (g_territory_submenu != nullptr) ValdrenneDestroyMenu(g_territory_submenu);
     g_territory_popup_menu = nullptr;
     g_territory_submenu = nullptr;
-}
-
-void empty_territory_menu()
-{
-    for (int n = GetMenuItemCount(g_territory_popup_menu); n > 0; --n)
-        RemoveMenu(g_territory_popup_menu, 0, MF_BYPOSITION);
 }
 
 void fill_territory_menu(HWND territory)
@@ -233,6 +230,7 @@ void apply_duel_options_to_screen(HWND main)
     set_player_directive_value(0, 0);
     set_player_directive_value(1, 0);
     if (main != nullptr) layout_duel_child_windows(main, o.layout);
+    if (g_duel_windows.prompt != nullptr) position_duel_prompt_context_window(g_duel_windows.prompt);
     refresh_duel_window(g_duel_windows.territory[0]);
     refresh_duel_window(g_duel_windows.territory[1]);
     resize_duel_hand_window(g_duel_windows.hand[0]);

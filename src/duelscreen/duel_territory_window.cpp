@@ -13,7 +13,8 @@
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_main_window.h"
 #include "duelscreen/duel_screen_windows.h"
-#include "duelscreen/duel_zone_shared.h"
+#include "duelscreen/duel_window_support.h"
+#include "duelscreen/duel_zone_helpers.h"
 #include "win32/buttonclass.h"
 #include "win32/gdi_compat.h"
 #include "win32/winbase_compat.h"
@@ -259,8 +260,7 @@ void destroy_territory(HWND territory)
     std::free(list_of(territory));
     ValdrenneSetWindowLongPtrA(territory, kList, 0);
     SetWindowLongA(territory, kCount, 0);
-    delete_and_close_object(reinterpret_cast<HGDIOBJ>(ValdrenneGetWindowLongPtrA(territory, kBackdrop)));
-    ValdrenneSetWindowLongPtrA(territory, kBackdrop, 0);
+    replace_owned_window_picture(territory, kBackdrop, nullptr);
 }
 
 void erase_background(HWND territory, HDC dc)
@@ -273,7 +273,7 @@ void erase_background(HWND territory, HDC dc)
         ValdrenneFillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         ValdrenneSleep(300);
     }
-    HBITMAP backdrop = reinterpret_cast<HBITMAP>(ValdrenneGetWindowLongPtrA(territory, kBackdrop));
+    HBITMAP backdrop = owned_window_picture(territory, kBackdrop);
     if (backdrop == nullptr || !DrawBitmapToRect(dc, &client, backdrop))
         ValdrenneFillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 }
@@ -319,13 +319,8 @@ int count_hidden_battlefield_descendants_for_card(HWND territory, const int* pai
 
 int register_TOLVAGAME_TerritoryClass(const char* class_name)
 {
-    WNDCLASSA window_class{};
-    window_class.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
-    window_class.lpfnWndProc = wndproc_TOLVAGAME_TerritoryClass;
-    window_class.cbWndExtra = 16;
-    window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    window_class.lpszClassName = class_name;
-    const int registered = RegisterClassA(&window_class) != 0 ? 1 : 0;
+    const int registered = register_duel_window_class(class_name, wndproc_TOLVAGAME_TerritoryClass,
+                                                      CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, 16, nullptr, false);
     load_territory_menu_texts();
     return registered;
 }
@@ -346,17 +341,11 @@ LRESULT wndproc_TOLVAGAME_TerritoryClass(HWND window, UINT message, WPARAM wpara
     case WM_COMMAND: run_territory_command(window, wparam, lparam); return 0;
     case WM_INITMENU: fill_territory_menu(window); return 0;
     case WM_MENUSELECT:
-        if (HIWORD(wparam) == 0xFFFF && lparam == 0) empty_territory_menu();
+        if (popup_menu_closed(wparam, lparam)) clear_popup_menu(g_territory_popup_menu);
         return 0;
     case WM_LBUTTONDOWN: return 0;
     case WM_LBUTTONDBLCLK: SendMessageA(window, WM_COMMAND, 103, 0); return 0;
-    case WM_RBUTTONDOWN: {
-        POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
-        ValdrenneClientToScreen(window, &at);
-        const RECT spot{at.x, at.y, at.x + 1, at.y + 1};
-        ValdrenneTrackPopupMenu(g_territory_popup_menu, 2, at.x, at.y, 0, window, &spot);
-        return 0;
-    }
+    case WM_RBUTTONDOWN: track_popup_menu_at(window, g_territory_popup_menu, lparam); return 0;
     case WM_QUERYNEWPALETTE:
     case WM_PALETTEISCHANGING:
     case WM_PALETTECHANGED: return handle_button_palette_message(window, message, wparam, lparam);
@@ -400,8 +389,7 @@ LRESULT wndproc_TOLVAGAME_TerritoryClass(HWND window, UINT message, WPARAM wpara
     }
     case DUEL_MSG_CUE_TEXT: return 0;
     case DUEL_MSG_PICTURE:
-        delete_and_close_object(reinterpret_cast<HGDIOBJ>(ValdrenneGetWindowLongPtrA(window, kBackdrop)));
-        ValdrenneSetWindowLongPtrA(window, kBackdrop, static_cast<LONG_PTR>(wparam));
+        replace_owned_window_picture(window, kBackdrop, reinterpret_cast<HBITMAP>(wparam));
         InvalidateRect(window, nullptr, TRUE);
         return 0;
     default: return DefWindowProcA(window, message, wparam, lparam);

@@ -37,7 +37,6 @@ HWND territory_player_card_window(HWND territory);
 void load_territory_menu_texts();
 void free_territory_menus();
 void fill_territory_menu(HWND territory);
-void empty_territory_menu();
 void run_territory_command(HWND territory, WPARAM wparam, LPARAM lparam);
 extern HMENU g_territory_popup_menu;
 

@@ -11,6 +11,7 @@
 #include "data/carddata.h"
 #include "data/global_duel_ui_ids.h"
 #include "data/global_state.h"
+#include "adventure/name_entry.h"
 #include "adventure/valdrenne.h"
 #include "adventure/world_records.h"
 #include "deck/deckdll.h"
@@ -97,7 +98,8 @@ int32_t valdrenne_runtime_init(const char* root_argument)
     deck_register_dialog_resources();
     duel_register_dialog_resources();
     static const DuelScreenHostHooks duel_hooks = {valdrenne_host_begin_duel, valdrenne_host_end_duel,
-                                                   [] { return g_main_window_hwnd; }};
+                                                   [] { return g_main_window_hwnd; },
+                                                   []() -> const char* { return g_player_name; }};
     duel_screen_set_host_hooks(&duel_hooks);
     deck_set_host_pump_hooks(valdrenne_host_begin_deckbuilder, valdrenne_host_end_deckbuilder);
     deck_set_minimum_deck_size_hook(valdrenne_deck_minimum_size);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "adventure/adventure_save.h"
 #include "adventure/adventure_standins.h"
 #include "adventure/name_entry.h"
 #include "adventure/adventure_ui.h"
@@ -17,8 +18,6 @@
 #include "portrait/face_assets.h"
 #include "win32/file_io.h"
 #include "win32/text_copy.h"
-
-GraphicsPage* g_visagerie_page4_dib = nullptr;
 
 namespace {
 

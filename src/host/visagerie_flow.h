@@ -6,9 +6,8 @@
 
 #include "art/lib.h"
 
-// The portrait picture kept for the saves and the duel screen (276 x 170, out of the page table); none before the
-// first portrait.
-extern GraphicsPage* g_visagerie_page4_dib;
+// The portrait picture kept for the saves and the duel screen is g_visagerie_page4_dib (adventure/adventure_save.h).
+#include "adventure/adventure_save.h"
 
 // 1 when the player made a portrait and entered a name, -1 otherwise (the editor left with Esc, no readable
 // portrait, the name entry cancelled); a portrait that cannot be read is said on the error output.

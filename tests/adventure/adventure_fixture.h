@@ -154,7 +154,10 @@ inline Script& script()
 
 // ---- the data folder and the screen ---------------------------------------------------------------------------------
 
+// A test program that needs more of the data (the creature pictures, say) defines its own list before this header.
+#ifndef ADVTEST_FAMILIES
 #define ADVTEST_FAMILIES "host,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,text,adventure_texts,sounds"
+#endif
 
 class AdventureEnvironment : public ::testing::Environment {
 public:

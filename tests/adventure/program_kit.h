@@ -54,6 +54,28 @@ inline ProgramRun run_script(const vtest::TempDir& scratch, const std::string& s
     return vtest::run_program(vtest::build_dir() + "/valdrenne", {data}, environment, scratch.path());
 }
 
+// The script steps from the opening menu into a new game's world screen with the keys: a new game, the second
+// level, the fourth colour, the portrait as the editor offers it and the name as it is.
+inline std::string new_game_by_keys()
+{
+    return "wait 3\n"
+           "text s\n"
+           "key Return\n"
+           "wait 3\n"
+           "key Tab\n"
+           "key Return\n"
+           "wait 3\n"
+           "key Tab\n"
+           "key Tab\n"
+           "key Tab\n"
+           "key Return\n"
+           "wait 5\n"
+           "click 400 165\n"  // the portrait editor's Accept
+           "wait 3\n"
+           "key Return\n"
+           "wait 8\n";
+}
+
 // The error output without the note a new game writes while the world it starts on is not generated yet (the
 // portrait step rebuilds the pages, so the map it reads holds no tile of the player's colour).
 inline std::string errors_besides_start_note(std::string err)

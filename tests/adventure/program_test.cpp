@@ -107,22 +107,7 @@ TEST_F(Program, TheMouseLeadsThroughTheMenusAndTheCommandMenuQuits)
 // A seeded new game: the figure walks with the arrow keys and with a click, and the view follows it.
 TEST_F(Program, ArrowKeysAndClicksWalkTheFigureThroughTheWorld)
 {
-    const std::string script = "wait 3\n"
-                               "text s\n"
-                               "key Return\n"
-                               "wait 3\n"
-                               "key Tab\n"
-                               "key Return\n"
-                               "wait 3\n"
-                               "key Tab\n"
-                               "key Tab\n"
-                               "key Tab\n"
-                               "key Return\n"
-                               "wait 5\n"
-                               "click 400 165\n"  // the portrait editor's Accept
-                               "wait 3\n"
-                               "key Return\n"
-                               "wait 8\n"
+    const std::string script = new_game_by_keys() +
                                "screenshot " + shot("start.png") + "\n"
                                "key Up\n"
                                "wait 30\n"

@@ -56,7 +56,7 @@ protected:
     void SetUp() override
     {
         valdrenne_win32_reset();
-        ASSERT_TRUE(duelshot::prepare_card_drawing(duelkit::board_data_folder()));
+        ASSERT_TRUE(duelshot::use_data_folder(duelkit::board_data_folder().c_str()));
         ASSERT_EQ(valdrenne_win32_sdl_compositor_init(shotkit::VideoEnvironment::renderer()), 1);
         InitializeDuelUiGlobalIds();
         g_duel_windows = DuelScreenWindows{};
@@ -87,7 +87,7 @@ protected:
         if (main != nullptr) ValdrenneDestroyWindow(main);
         g_duel_windows = DuelScreenWindows{};
         destroy_windowclasses();
-        duelshot::release_card_drawing();
+        duelshot::release_data_folder();
         valdrenne_win32_reset();
     }
 

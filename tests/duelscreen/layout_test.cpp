@@ -70,7 +70,8 @@ TEST_F(LayoutTest, StandardLayoutAt1024x768)
         {"full-card preview", &W::full_card, nullptr, 0, r(0, 192, 256, 384)},
         {"computer's territory", nullptr, &W::territory, 1, r(298, 0, 726, 384)},
         {"human's territory", nullptr, &W::territory, 0, r(298, 384, 726, 384)},
-        {"prompt", &W::prompt, nullptr, 0, r(298, 367, 726, 34)},
+        // The layout gives the strip its height; its width follows its text (empty here: the frame alone).
+        {"prompt", &W::prompt, nullptr, 0, r(298, 367, 33, 34)},
         {"phase display", &W::phase_display, nullptr, 0, r(256, 0, 42, 768)},
         {"attack phase display", &W::attack_phase_display, nullptr, 0, r(256, 0, 42, 768)},
         {"computer's face", nullptr, &W::face, 1, r(0, 0, 256, 192)},
@@ -98,7 +99,7 @@ TEST_F(LayoutTest, AdvancedLayoutAt1024x768)
         {"human's graveyard", nullptr, &W::graveyard, 0, r(64, 480, 64, 96)},
         {"computer's territory", nullptr, &W::territory, 1, r(170, 0, 854, 384)},
         {"human's territory", nullptr, &W::territory, 0, r(170, 384, 854, 384)},
-        {"prompt", &W::prompt, nullptr, 0, r(170, 367, 854, 34)},
+        {"prompt", &W::prompt, nullptr, 0, r(170, 367, 33, 34)},
         {"phase display", &W::phase_display, nullptr, 0, r(128, 0, 42, 768)},
         {"computer's face", nullptr, &W::face, 1, r(0, 288, 128, 96)},
         {"human's face", nullptr, &W::face, 0, r(0, 384, 128, 96)},

@@ -56,9 +56,10 @@ protected:
         g_step = nullptr;
         duelkit::ScreenTest::TearDown();
     }
-    static ActionRequest request(int prompt_flags)
+    static ActionRequest request(int prompt_flags, const char* text = "")
     {
         ActionRequest r{};
+        std::snprintf(r.prompt_text, sizeof(r.prompt_text), "%s", text);
         r.player_filter = -1;
         r.type_mask = -1;
         r.color_mask = -1;
@@ -83,6 +84,10 @@ TEST_F(RequestTest, ARequestNobodyCanAnswerIsAnsweredByTheFallback)
     EXPECT_EQ(g_duel_request_fallbacks, 1);
     EXPECT_EQ(g_frames, 0) << "nothing waited";
     EXPECT_EQ(g_duel_modal_action_active, 0);
+    // Buttons asked for without a text are not shown: nothing could press them.
+    EXPECT_EQ(ask(request(3), &answer), 0);
+    EXPECT_EQ(g_duel_request_fallbacks, 2);
+    EXPECT_EQ(g_frames, 0);
 
     // A selectable player is a way to answer: the request waits.
     ActionRequest players = request(0);
@@ -91,7 +96,7 @@ TEST_F(RequestTest, ARequestNobodyCanAnswerIsAnsweredByTheFallback)
     EXPECT_EQ(ask(players, &answer), 1);
     EXPECT_EQ(answer.kind, SELECTION_CHOSEN);
     EXPECT_EQ(answer.player, 0);
-    EXPECT_EQ(g_duel_request_fallbacks, 1);
+    EXPECT_EQ(g_duel_request_fallbacks, 2);
 }
 
 TEST_F(RequestTest, KeysAnswerThePromptByItsButtons)
@@ -104,14 +109,14 @@ TEST_F(RequestTest, KeysAnswerThePromptByItsButtons)
     };
     const Case cases[] = {
         {1, 13, SELECTION_COMMAND, -1}, {1, 32, SELECTION_COMMAND, -1}, {1, 27, SELECTION_COMMAND, -1},
-        {2, 27, 99, -1},                {3, 13, SELECTION_COMMAND, -1}, {3, 27, SELECTION_COMMAND, -2},
-        {3, 32, 99, -1},
+        {2, 13, SELECTION_COMMAND, -2}, {2, 27, 99, -1},                {3, 13, SELECTION_COMMAND, -2},
+        {3, 27, SELECTION_COMMAND, -1}, {3, 32, 99, -1},
     };
     for (const Case& c : cases) {
         g_frames = 0;
         g_step = [&] { PostMessageA(main, WM_CHAR, c.key, 0); };
         SelectionPacket answer;
-        ask(request(c.buttons), &answer);
+        ask(request(c.buttons, "Choose a card or press a button."), &answer);
         EXPECT_EQ(answer.kind, c.kind) << "buttons " << c.buttons << " key " << c.key;
         if (c.kind == SELECTION_COMMAND) {
             EXPECT_EQ(answer.card, c.card) << "buttons " << c.buttons << " key " << c.key;
@@ -160,7 +165,7 @@ TEST_F(RequestTest, ClosingTheWindowEndsTheRequestAndTheHumanLoses)
     g_life[0] = 20;
     g_step = [&] { PostMessageA(main, WM_CLOSE, 0, 0); };
     SelectionPacket answer;
-    EXPECT_EQ(ask(request(1), &answer), 0);
+    EXPECT_EQ(ask(request(1, "Done?"), &answer), 0);
     EXPECT_EQ(answer.kind, SELECTION_ABORT);
     EXPECT_EQ(g_life[0], 0);
     g_duel_main_window_closing = 0;
@@ -170,7 +175,7 @@ TEST_F(RequestTest, AQuitDuringARequestIsPostedAgain)
 {
     g_step = [] { PostQuitMessage(3); };
     SelectionPacket answer;
-    EXPECT_EQ(ask(request(1), &answer), 0);
+    EXPECT_EQ(ask(request(1, "Done?"), &answer), 0);
     EXPECT_EQ(answer.kind, SELECTION_COMMAND);
     MSG msg{};
     ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));

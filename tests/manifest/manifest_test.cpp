@@ -188,6 +188,15 @@ const std::vector<Row>& manifest()
             {"FaceArt/wayfar.pcx", "face_sets", Kind::Pcx, 556, 344},
             {"FaceArt/elder.pcx", "face_sets", Kind::Pcx, 556, 344},
             {"FaceArt/seer.pcx", "face_sets", Kind::Pcx, 556, 344},
+            // The duel's zone windows: the prompt's tile, the phase bar's two halves, the mana pool, the ante
+            // view, the card_431 picture, and the life, graveyard and face backdrops of each colour.
+            {"DuelArt/WINBK_TellUser.pic", "duel_windows", Kind::Picture, 96, 48},
+            {"DuelArt/WINBK_Phase.pic", "duel_windows", Kind::Picture, 128, 768},
+            {"DuelArt/WINBK_ManaPool.pic", "duel_windows", Kind::Picture, 128, 192},
+            {"DuelArt/WINBK_Ante.pic", "duel_windows", Kind::Picture, 400, 260},
+            {"DuelArt/WINBK_AnteLabel.pic", "duel_windows", Kind::Picture, 200, 32},
+            {"DuelArt/LIFE_card431.pic", "duel_windows", Kind::Picture, 128, 96},
+            {"DuelArt/FACE_MULTI.pic", "duel_windows", Kind::Picture, 256, 192},
         };
         // The creatures' world sprites (body and shadow sets of 8 headings x 5 steps) and portraits.
         static const char* const kCreatureSets[] = {
@@ -207,11 +216,38 @@ const std::vector<Row>& manifest()
             std::snprintf(name, sizeof name, "faces/%03d.pic", type);
             names.push_back(name);
         }
+        for (const char* colour : {"BLACK", "BLUE", "GREEN", "RED", "WHITE"}) {
+            const std::string word = colour;
+            for (const char* type : {"pict", "patt", "mana"}) names.push_back("DuelArt/LIFE_" + word + type + ".pic");
+            names.push_back("DuelArt/GRAVE_" + word + ".pic");
+            names.push_back("DuelArt/FACE_" + word + ".pic");
+        }
+        // Every sound the duel plays by number.
+        for (const char* sound : {"artifact", "buried", "draw", "enchant", "endphase", "endturn", "instant", "interupt",
+                                  "GREY", "BLACK", "BLUE", "GREEN", "RED", "WHITE", "lifeloss", "sacrfice", "sorcery",
+                                  "summon", "tap", "untap", "attack2", "block2", "damage", "destroy", "discard", "kill",
+                                  "regen", "BLACKRED", "GREENBLACK", "WHITERED", "WHITEGREEN", "BLACKWHITE", "GREENRED",
+                                  "GREENBLUE", "WHITEBLUE", "BLUEBLACK", "REDBLUE", "counter", "fastfx", "changec",
+                                  "changet", "control", "manaburn", "shuffle", "shell_loseduel", "shell_winduel",
+                                  "card_451", "card_443", "card_448", "card_453", "card_454", "card_449", "card_446",
+                                  "card_444", "card_450", "card_452", "card_026", "card_447", "card_445", "toss",
+                                  "shell_valdrenne", "shell_tooltime", "shell_helpme", "shell_hallofrecords",
+                                  "shell_duelmenow", "exp1_openfoil", "exp1_openbox", "exp1_outofpack",
+                                  "exp1_backinpack"})
+            names.push_back(std::string("DuelSounds/") + sound + ".wav");
         for (const std::string& name : names) {
             if (name.rfind("spr1024/", 0) == 0) {
                 r.push_back({name.c_str(), "creature_sprites", Kind::Sprites, 0, 0, 40, 40});
+            } else if (name.rfind("DuelSounds/", 0) == 0) {
+                r.push_back({name.c_str(), "sounds", Kind::Sound});
+            } else if (name.rfind("DuelArt/LIFE_", 0) == 0) {
+                r.push_back({name.c_str(), "duel_windows", Kind::Picture, 128, 96});
+            } else if (name.rfind("DuelArt/GRAVE_", 0) == 0) {
+                r.push_back({name.c_str(), "duel_windows", Kind::Picture, 64, 96});
+            } else if (name.rfind("DuelArt/FACE_", 0) == 0) {
+                r.push_back({name.c_str(), "duel_windows", Kind::Picture, 256, 192});
             } else {
-                r.push_back({name.c_str(), "creature_pictures", Kind::Picture, 138, 170});
+                r.push_back({name.c_str(), "creature_pictures", Kind::Picture, 276, 170});
             }
         }
         // The duel board: each territory's backdrop by colour and type, and each hand's frame by colour.

@@ -341,6 +341,8 @@ void map_buttons(Canvas& c)
     c.fill({50, 36, 24});
     for (int k = 0; k < 5; ++k) faces(c, 1, 1 + 28 * k, 93, 27, 94);
     c.bevel(1, 141, 43, 233, {70, 52, 34}, 2, true);
+    // An amulet of each colour, black to white, left of where the map writes how many the player holds.
+    for (int k = 0; k < 5; ++k) c.ball(10, 141 + 65 + 26 * k, 5, 6, wizard_colour(k + 1));
     c.bevel(45, 141, 209, 28, {70, 52, 34}, 2, true);
     c.bevel(232, 170, 19, 279, {40, 30, 20}, 2, true);
     c.bevel(252, 170, 15, 70, {170, 140, 90}, 2);
@@ -486,6 +488,10 @@ const std::vector<PictureRecipe>& pictures()
              wood_panel(c, 0, 0, 640, 480, 10);
              parchment(c, 200, 20, 420, 440, 10);
              c.bevel(30, 8, 156, 186, {100, 70, 40}, 4);
+             // The plates that carry the difficulty and the name under the portrait, and the journey's counters:
+             // their captions are dark ink, which the wood would swallow.
+             parchment(c, 26, 189, 158, 34, 14);
+             parchment(c, 10, 377, 188, 75, 15);
          }},
         {"statbut1.pic", 250, 150, stat_buttons},
         {"worlbak1.pic", 640, 480, [](Canvas& c) {
@@ -497,6 +503,8 @@ const std::vector<PictureRecipe>& pictures()
         {"cityinfo.pic", 640, 480, [](Canvas& c) {
              parchment_room(c, 13, {70, 50, 35});
              c.rect(40, 56, 560, 26, Rgb{120, 60, 40});
+             // The amulets of the five colours beside the counts the screen writes at (204 + 42 k, 42).
+             for (int k = 0; k < 5; ++k) c.ball(190 + 42 * k, 42, 5, 6, wizard_colour(k + 1));
          }},
         {"cinfopce.pic", 564, 46, [](Canvas& c) {
              c.fill({40, 30, 22});

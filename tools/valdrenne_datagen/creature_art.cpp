@@ -158,8 +158,10 @@ bool write_creature_sprites(const DatagenContext& ctx)
 
 bool write_creature_pictures(const DatagenContext& ctx)
 {
+    // Each portrait holds the picture in its left half and, for the duel's face window, its mask in the right
+    // half (black: the whole picture shows); the adventure cuts the left 138 x 170.
     for (int type = 1; type <= 57; ++type) {
-        Canvas portrait(138, 170);
+        Canvas portrait(276, 170);
         paint_creature_portrait(portrait, type, 0, 0, 138, 170);
         char name[32];
         std::snprintf(name, sizeof name, "faces/%03d.pic", type);

@@ -16,7 +16,13 @@ namespace {
 using canvas::Canvas;
 using canvas::Point;
 using canvas::Rgb;
-using Shape = std::function<float(float, float)>;
+using canvas::box;
+using canvas::circle;
+using canvas::cut;
+using canvas::poly;
+using canvas::segment;
+using canvas::Shape;
+using canvas::unite;
 
 constexpr int kButton = 48;
 
@@ -54,36 +60,6 @@ float sd_star(float x, float y, float cx, float cy, float r_out, float r_in, int
         p.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
     }
     return canvas::sd_polygon(x, y, p);
-}
-
-Shape unite(const Shape& a, const Shape& b)
-{
-    return [a, b](float x, float y) { return std::min(a(x, y), b(x, y)); };
-}
-
-Shape cut(const Shape& a, const Shape& b)
-{
-    return [a, b](float x, float y) { return std::max(a(x, y), -b(x, y)); };
-}
-
-Shape circle(float cx, float cy, float r)
-{
-    return [=](float x, float y) { return canvas::sd_circle(x, y, cx, cy, r); };
-}
-
-Shape poly(std::vector<Point> points)
-{
-    return [points](float x, float y) { return canvas::sd_polygon(x, y, points); };
-}
-
-Shape segment(float ax, float ay, float bx, float by, float w)
-{
-    return [=](float x, float y) { return canvas::sd_segment(x, y, ax, ay, bx, by, w); };
-}
-
-Shape box(float x0, float y0, float x1, float y1, float r = 0)
-{
-    return [=](float x, float y) { return canvas::sd_box(x, y, x0, y0, x1, y1, r); };
 }
 
 struct ButtonSpec {

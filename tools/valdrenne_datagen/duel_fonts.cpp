@@ -3,7 +3,8 @@
 // that the host's fonts do not already provide, "Tolva___.TTF" (the other six come from the family "host").
 //
 // Sizes are in the units the fonts are drawn in: the full card's fonts in its 200 x 300 space, the small
-// card's in its 200 x 280 space, the damage and id-tag fonts in spaces 20 units high, the duel windows' fonts
+// card's in its 200 x 280 space, the damage and id-tag fonts in spaces 20 units high, the life number in a
+// space 100 units high, the mana pool's amounts in one 40 units high per row, the other duel windows' fonts
 // in pixels. The faces are names the font layer maps to its files (win32/font_faces.h): the condensed Zurich
 // cut for titles and numbers, the schoolbook face for rules text (with its synthetic italic for flavour).
 #include <cstdio>
@@ -36,7 +37,7 @@ const FontEntry kFonts[] = {
     {"Face", 14, 1, kZurichCondensedFaceName},
     {"Hand", 14, 1, kZurichCondensedFaceName},
     {"Life", 56, 1, kZurichCondensedFaceName},
-    {"ManaPool", 16, 1, kZurichCondensedFaceName},
+    {"ManaPool", 34, 1, kZurichCondensedFaceName},
     {"TellUser", 16, 0, kDialogFaceName},
 };
 

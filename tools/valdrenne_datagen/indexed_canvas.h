@@ -98,6 +98,41 @@ inline float sd_arc(float x, float y, float cx, float cy, float r, float thickne
     return std::min(e0, e1) - thickness / 2;
 }
 
+// ---- shapes: distance functions and their combinations -------------------------------------------------
+
+using Shape = std::function<float(float x, float y)>;
+
+inline Shape circle(float cx, float cy, float r)
+{
+    return [=](float x, float y) { return sd_circle(x, y, cx, cy, r); };
+}
+
+inline Shape poly(std::vector<Point> points)
+{
+    return [points](float x, float y) { return sd_polygon(x, y, points); };
+}
+
+inline Shape segment(float ax, float ay, float bx, float by, float w)
+{
+    return [=](float x, float y) { return sd_segment(x, y, ax, ay, bx, by, w); };
+}
+
+inline Shape box(float x0, float y0, float x1, float y1, float radius = 0)
+{
+    return [=](float x, float y) { return sd_box(x, y, x0, y0, x1, y1, radius); };
+}
+
+inline Shape unite(const Shape& a, const Shape& b)
+{
+    return [a, b](float x, float y) { return std::min(a(x, y), b(x, y)); };
+}
+
+// a with b taken out of it.
+inline Shape cut(const Shape& a, const Shape& b)
+{
+    return [a, b](float x, float y) { return std::max(a(x, y), -b(x, y)); };
+}
+
 // The coverage of a pixel by a distance: half a pixel of soft edge.
 inline float coverage(float distance) { return clamp01(0.5f - distance); }
 

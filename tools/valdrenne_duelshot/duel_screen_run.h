@@ -1,8 +1,9 @@
 // One duel on the duel screen driven by a script, for the screen's end-to-end test and the screenshot
 // command: two generated one-colour decks are handed to the duel's entry as the adventure's launch hands its
-// decks; at the first request the board is drawn, taken as a picture and the request is answered by a click
-// on the phase bar fed through the compositor as a player's click is; at the next request the duel window is
-// closed, which ends the duel. A frame budget closes a run that would hang.
+// decks; at the first request the board is drawn and taken as a picture, and the request is answered from the
+// phase bar's menu: a right click on the human's end-of-turn row fed through the compositor as a player's
+// click is, then its "go on" item chosen as the menu reports a click on it; at the next request the duel
+// window is closed, which ends the duel. A frame budget closes a run that would hang.
 #pragma once
 
 #include <SDL3/SDL.h>
@@ -29,11 +30,13 @@
 #include "duel/duel_standins.h"
 #include "duelscreen/duel_host.h"
 #include "duelscreen/duel_main_window.h"
+#include "duelscreen/duel_phase_display.h"
 #include "duelscreen/duel_requests.h"
 #include "duelscreen/duel_screen_windows.h"
 #include "win32/asset_manager.h"
 #include "win32/gdi_compat.h"
 #include "win32/winbase_compat.h"
+#include "win32/winmenu_compat.h"
 #include "win32/winuser_geometry.h"
 #include "win32/winuser_pump.h"
 #include "win32/winuser_runtime.h"
@@ -41,34 +44,6 @@
 #include "win32/winuser_timers.h"
 
 namespace duelshot {
-
-// Starts what the program's start-up starts for the duel screen on a data folder the generator wrote: the
-// card art and card drawing libraries, the shared start-up (texts, card files, palette, the off-screen
-// surface) and the small-card overlays and fonts. False when a step failed.
-inline bool prepare_card_drawing(const std::string& data)
-{
-    valdrenne_assets_set_root(data.c_str());
-    std::snprintf(global_base_directory, sizeof(global_base_directory), "%s", data.c_str());
-    const std::string module = data + "/valdrenne.exe";
-    valdrenne_win32_set_module_path(module.c_str());
-    valdrenne_set_default_font_root(data.c_str());
-    if (!CardArtLib_InitializeFromRoot(data.c_str())) return false;
-    if (!DrawCardLib_InitializeFromRoot(data.c_str())) return false;
-    std::snprintf(deckdll_global_cardart_path, sizeof(deckdll_global_cardart_path), "%s\\CardArt", data.c_str());
-    std::snprintf(deckdll_global_duel_dat_path, sizeof(deckdll_global_duel_dat_path), "%s\\DuelArt\\Duel.dat",
-                  data.c_str());
-    const int started = setup_shared_startup();
-    if (global_damage_pic == nullptr && !deckdll_create_fonts()) return false;
-    return started != 0;
-}
-
-inline void release_card_drawing()
-{
-    ShutdownSharedStartup();
-    deckdll_destroy_create_fonts_resources();
-    DrawCardLib_Shutdown();
-    CardArtLib_Shutdown();
-}
 
 // RGBA bytes of a composited frame.
 struct Picture {
@@ -133,14 +108,43 @@ inline void load_colour_deck(int list, int colour)
     }
 }
 
+// Points the program at a data folder made by valdrenne_datagen as the runtime and the adventure's start-up
+// do before a duel: the folders, the card art and card drawing libraries, then the shared start-up (texts,
+// card files, palette, off-screen surface, fonts) and the small-card overlays and fonts the card windows
+// draw with (the deck builder's start-up makes them in the program). Answers whether every step succeeded.
+inline bool use_data_folder(const char* root)
+{
+    valdrenne_assets_set_root(root);
+    std::snprintf(global_base_directory, sizeof global_base_directory, "%s", root);
+    const std::string module = std::string(root) + "/valdrenne.exe";
+    valdrenne_win32_set_module_path(module.c_str());
+    valdrenne_set_default_font_root(root);
+    const bool libraries = CardArtLib_InitializeFromRoot(root) && DrawCardLib_InitializeFromRoot(root);
+    std::snprintf(deckdll_global_cardart_path, sizeof deckdll_global_cardart_path, "%s\\CardArt", root);
+    std::snprintf(deckdll_global_duel_dat_path, sizeof deckdll_global_duel_dat_path, "%s\\DuelArt\\Duel.dat", root);
+    const bool started = setup_shared_startup() == 1;
+    const bool overlays = global_damage_pic != nullptr || deckdll_create_fonts() == 1;
+    return started && libraries && overlays;
+}
+
+inline void release_data_folder()
+{
+    valdrenne_win32_set_module_path(nullptr);
+    ShutdownSharedStartup();
+    deckdll_destroy_create_fonts_resources();
+    DrawCardLib_Shutdown();
+    CardArtLib_Shutdown();
+}
+
 struct Run {
     SDL_Renderer* renderer = nullptr;
-    float click_x = 277, click_y = 400;  // the human's half of the phase bar in the Standard layout
+    float click_x = 277, click_y = 745;  // the human's end-of-turn row of the phase bar in the Standard layout
     long frame_budget = 200000;
     // Outcomes.
     int result = -2;
     int requests_seen = 0;
-    bool clicked = false;
+    bool clicked = false;       // the phase bar's menu was opened
+    bool answered = false;      // and its "go on" item chosen
     bool budget_spent = false;
     Picture first_request;
     RECT human_hand{};
@@ -176,7 +180,7 @@ inline int32_t scripted_pump(int32_t)
             SDL_Event event;
             SDL_zero(event);
             event.type = down ? SDL_EVENT_MOUSE_BUTTON_DOWN : SDL_EVENT_MOUSE_BUTTON_UP;
-            event.button.button = SDL_BUTTON_LEFT;
+            event.button.button = SDL_BUTTON_RIGHT;
             event.button.down = down;
             event.button.clicks = 1;
             event.button.x = s.click_x;
@@ -184,6 +188,19 @@ inline int32_t scripted_pump(int32_t)
             valdrenne_win32_sdl_compositor_process_event(s.renderer, &event);
         }
         s.clicked = true;
+    } else if (pending && s.clicked && !s.answered) {
+        // The menu is open once the click has reached the bar: its run-on item is chosen as a click on it is.
+        HWND owner = nullptr;
+        HMENU menu = valdrenne_win32_active_popup(&owner, nullptr, nullptr);
+        for (int i = 0; menu != nullptr && i < valdrenne_win32_menu_item_count(menu); ++i) {
+            UINT_PTR id = 0;
+            valdrenne_win32_menu_item(menu, i, nullptr, &id, nullptr);
+            if (owner == g_duel_windows.phase_display && id >= PHASE_MENU_RUN_ON && id < PHASE_MENU_TOGGLE) {
+                valdrenne_win32_choose_menu_item(id);
+                s.answered = true;
+                break;
+            }
+        }
     }
     if (pending && s.requests_seen >= 2 && !s.closed) {
         PostMessageA(g_duel_windows.main, WM_CLOSE, 0, 0);

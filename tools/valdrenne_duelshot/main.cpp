@@ -3,8 +3,8 @@
 //
 //   valdrenne_duelshot [--data DIR] [--layout 1|2] [--seed N] [--out FILE]
 //
-// --data names a data folder made by valdrenne_datagen: its fonts, texts, card files and pictures are used. Headless runs set
-// SDL_VIDEODRIVER=dummy and SDL_RENDER_DRIVER=software.
+// --data names a data folder made by valdrenne_datagen: its fonts, texts, palette and pictures are used, as
+// the program's start-up uses them. Headless runs set SDL_VIDEODRIVER=dummy and SDL_RENDER_DRIVER=software.
 #include <SDL3/SDL.h>
 #include <SDL3_image/SDL_image.h>
 
@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/global_other.h"
 #include "data/global_state.h"
 #include "data/valdrenne_global_strings.h"
 #include "duel_screen_run.h"
@@ -46,8 +47,9 @@ int main(int argc, char** argv)
         return 2;
     }
     setenv("VALDRENNE_SEED", seed.c_str(), 1);
-    if (!data.empty() && !duelshot::prepare_card_drawing(data))
-        std::fprintf(stderr, "valdrenne_duelshot: the card drawing could not be started on %s\n", data.c_str());
+    if (!data.empty() && !duelshot::use_data_folder(data.c_str()))
+        std::fprintf(stderr, "valdrenne_duelshot: %s is not a complete data folder; the duel is drawn with what it holds\n",
+                     data.c_str());
     if (!SDL_InitSubSystem(SDL_INIT_VIDEO)) {
         std::fprintf(stderr, "valdrenne_duelshot: no video: %s\n", SDL_GetError());
         return 1;
@@ -60,7 +62,10 @@ int main(int argc, char** argv)
     }
     valdrenne_win32_sdl_compositor_init(renderer);
     valdrenne_clock_set_virtual(1000, 1);
+    // The duel reads its options from the registry when it starts: the layout asked for is stored there.
+    LoadDuelInterfaceRegistryOptions();
     g_duel_interface_options.layout = layout;
+    save_duel_interface_options_to_registry();
     duelshot::Run run;
     run.renderer = renderer;
     if (layout == 2) run.click_x = 149;  // the phase bar of the Advanced layout
@@ -80,7 +85,7 @@ int main(int argc, char** argv)
     std::printf("result %d after %d requests%s; picture %s\n", run.result, run.requests_seen,
                 run.budget_spent ? " (frame budget spent)" : "", status == 0 ? out.c_str() : "not written");
     valdrenne_win32_sdl_compositor_shutdown();
-    if (!data.empty()) duelshot::release_card_drawing();
+    if (!data.empty()) duelshot::release_data_folder();
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -1,0 +1,352 @@
+#include "adventure/adventure_save.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "adventure/adventure_input.h"
+#include "adventure/adventure_save_variables.h"
+#include "adventure/adventure_standins.h"
+#include "adventure/adventure_ui.h"
+#include "adventure/loadsave_menu.h"
+#include "adventure/portrait_sprites.h"
+#include "adventure/valdrenne.h"
+#include "adventure/world_records.h"
+#include "art/fileio.h"
+#include "art/gfx_palette.h"
+#include "art/opt57_valdrenne_core.h"
+#include "art/page_access.h"
+#include "art/palette.h"
+#include "art/rpbits.h"
+#include "data/savegame_files.h"
+#include "duel/duel_globals.h"
+#include "win32/cheat_options.h"
+#include "win32/file_io.h"
+#include "win32/gdi_compat.h"
+#include "win32/winuser_focus.h"
+
+GraphicsPage* g_visagerie_page4_dib = nullptr;
+int32_t g_selected_save_slot_index = -1;
+int32_t g_advfac64_load_state = 0;
+
+namespace {
+
+constexpr int kMapPictureWidth = 320;
+constexpr int kMapPictureHeight = 200;
+constexpr int kPortraitWidth = 276;
+constexpr int kPortraitHeight = 170;
+constexpr int kPortraitPage = 4;
+// A picture file of the save is at most this long; one of these sizes compresses far below it.
+constexpr size_t kPictureFileLimit = 1u << 20;
+
+// The top-left width x height of the page as a picture file without palette, as the page export writes it.
+bool encode_page(GraphicsPage* page, int width, int height, std::vector<uint8_t>* out)
+{
+    if (page == nullptr || page->pixels == nullptr || page->bits_per_pixel != 8 || page->width < width ||
+        page->height < height)
+        return false;
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(pixels.data() + static_cast<size_t>(y) * width, ArtPageRow(page, y), static_cast<size_t>(width));
+    *out = EncodeRpBitsPicture(pixels.data(), width, height, width, nullptr);
+    return !out->empty();
+}
+
+// A picture file of the save read whole and decoded to exactly width x height pixels.
+enum class Picture { loaded, missing, damaged };
+Picture read_picture(const std::string& path, int width, int height, std::vector<uint8_t>* pixels)
+{
+    std::vector<uint8_t> bytes;
+    FILE* probe = valdrenne_fopen(save_file_open_path(path.c_str()).c_str(), "rb");
+    if (probe == nullptr) return Picture::missing;
+    valdrenne_fclose(probe);
+    if (!save_read_file(path.c_str(), kPictureFileLimit, &bytes)) return Picture::damaged;
+    int w = 0, h = 0;
+    if (!DecodeRpBitsPicture(bytes.data(), bytes.size(), pixels, &w, &h, nullptr,
+                             static_cast<size_t>(width) * static_cast<size_t>(height)) ||
+        w != width || h != height)
+        return Picture::damaged;
+    // A cut picture decodes without complaint (missing bytes read as 0); the encoder, which wrote every picture of a
+    // save, gives back exactly the file's bytes from the pixels of a whole one.
+    if (EncodeRpBitsPicture(pixels->data(), width, height, width, nullptr) != bytes) return Picture::damaged;
+    return Picture::loaded;
+}
+
+void copy_into_page(GraphicsPage* page, const std::vector<uint8_t>& pixels, int width, int height)
+{
+    for (int y = 0; y < height && y < page->height; ++y) {
+        uint8_t* row = ArtPageRow(page, y);
+        const int n = width < page->width ? width : page->width;
+        std::memcpy(row, pixels.data() + static_cast<size_t>(y) * width, static_cast<size_t>(n));
+    }
+}
+
+void show_file_message(const char* heading, const std::string& file)
+{
+    std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, "%s%s\n", heading, file.c_str());
+    RunTextMenuAtScaled(g_ui_message_buffer, 100, 80);
+}
+
+// The loaded portrait on the portrait page (made when there is none), its sprites built from it; the page is kept
+// out of the page table as before.
+void install_portrait(const std::vector<uint8_t>* pixels)
+{
+    GraphicsPage* previous = g_graphics_pages[kPortraitPage];
+    g_graphics_pages[kPortraitPage] = nullptr;
+    GraphicsPage* page = g_visagerie_page4_dib;
+    if (page == nullptr) page = CreateGraphicsPage(kPortraitPage, kPortraitWidth, kPortraitHeight, 8);
+    g_graphics_pages[kPortraitPage] = page;
+    if (page != nullptr) {
+        ClearGraphicsPageWithPaletteColor(kPortraitPage, 0);
+        if (pixels != nullptr) {
+            copy_into_page(page, *pixels, kPortraitWidth, kPortraitHeight);
+            PageBounds bounds{kPortraitPage, 0, 0, kPortraitWidth, kPortraitHeight, 1, 15, 4, 0};
+            BuildVisageriePortraitSprites(&bounds);
+            // The sprites were made from a remapped copy: the page keeps the picture as it was saved.
+            copy_into_page(page, *pixels, kPortraitWidth, kPortraitHeight);
+        } else {
+            FreeVisageriePortraitSprites();
+        }
+    }
+    g_visagerie_page4_dib = page;
+    g_graphics_pages[kPortraitPage] = previous;
+}
+
+int developer_saves_enabled()
+{
+    return valdrenne_cheat_enabled("EnableDebugMenu");
+}
+
+int text_menu_scaled(const char* text, int x, int y)
+{
+    return RunTextMenuAtScaled(text, x, y);
+}
+
+}  // namespace
+
+int GetSaveDriveIndex()
+{
+    char folder[1024] = "";
+    if (getcwd(folder, sizeof folder) == nullptr) folder[0] = '\0';
+    return std::tolower(static_cast<unsigned char>(folder[0])) - 'a';
+}
+
+int BuildSaveGameFiles(const char* path, std::vector<SaveFileBytes>* files)
+{
+    BindAdventureSaveVariables();
+    files->clear();
+    SaveFileBytes game{save_path_with_extension(path, "SVE"), {}};
+    if (!save_write_block_image(g_save_block_v1, &game.bytes)) {
+        g_save_errno = 1;
+        return 0;
+    }
+    files->push_back(std::move(game));
+    if (g_visagerie_page4_dib != nullptr) {
+        SaveFileBytes portrait{save_path_with_extension(path, "fce"), {}};
+        if (!encode_page(g_visagerie_page4_dib, kPortraitWidth, kPortraitHeight, &portrait.bytes)) {
+            g_save_errno = 1;
+            return 0;
+        }
+        files->push_back(std::move(portrait));
+    }
+    // The map goes last: its file is what marks a slot as holding a game, so it is put in place after the rest.
+    if (g_duel_active == 0) {
+        SaveFileBytes map{save_path_with_extension(path, "map"), {}};
+        if (!encode_page(g_graphics_pages[2], kMapPictureWidth, kMapPictureHeight, &map.bytes)) {
+            RunTextMenuAtScaled("Error writing map file.\n", 4, 64);
+            g_save_errno = 1;
+            return 0;
+        }
+        files->push_back(std::move(map));
+    }
+    return 1;
+}
+
+int SaveGameToPath(const char* path)
+{
+    std::vector<SaveFileBytes> files;
+    if (!BuildSaveGameFiles(path, &files)) return 0;
+    global_saveload_loading = 0;
+    if (!save_write_files_replacing(files.data(), static_cast<int>(files.size()))) {
+        std::fprintf(stderr, "valdrenne: the game was not saved to %s (error %d); the previous save is kept\n",
+                     save_file_open_path(files.front().path.c_str()).c_str(), g_save_errno);
+        show_file_message("File Error: ", save_file_open_path(files.front().path.c_str()));
+        return 0;
+    }
+    // A save without a portrait leaves no older portrait of the slot beside it to be loaded with it.
+    if (g_visagerie_page4_dib == nullptr) {
+        char old_portrait[VALDRENNE_PATH_BUFFER];
+        valdrenne_prepare_open_path(save_file_open_path(save_path_with_extension(path, "fce").c_str()).c_str(), 0, old_portrait,
+                                    sizeof old_portrait);
+        std::remove(old_portrait);
+    }
+    return g_save_errno == 0 ? 1 : 0;
+}
+
+int SaveGameWithMessage(const char* path)
+{
+    std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, " \n ... save in progress.\n");
+    return SaveGameToPath(path);
+}
+
+int SaveGameToSlot(int slot)
+{
+    g_save_errno = 0;
+    global_saveload_loading = 0;
+    HideMouseCursorNested();
+    char folder[1024] = "";
+    if (g_save_path_needs_init == -1) {
+        if (getcwd(folder, sizeof folder) == nullptr || folder[0] == '\0') folder[0] = 'c';
+        g_save_file_path[0] = folder[0];
+    }
+    if (std::tolower(static_cast<unsigned char>(g_save_file_path[0])) == 'a' - 1) {
+        ShowMouseCursorNested();
+        return 0;
+    }
+    if (slot == -1) {
+        ShowMouseCursorNested();
+        slot = RunTextMenuAtScaled(g_ui_message_buffer, 48, 32);
+        HideMouseCursorNested();
+        if (slot < 0) {
+            ShowMouseCursorNested();
+            return 0;
+        }
+    }
+    g_selected_save_slot_index = slot;
+    save_set_slot_path(slot, "SVE");
+    std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, " \n ... save in progress.\n");
+    const int saved = SaveGameToPath(g_save_file_path);
+    if (saved) {
+        std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, " Game has been saved.\n");
+    } else {
+        std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, " Game NOT saved.\n%s",
+                      g_save_errno == 28 ? " Disk Full.\n" : g_save_errno == 13 ? " Write access denied.\n" : "");
+        const PageBounds screen{0, 0, 0, global_screen_width, global_screen_height, 1, 15, 4, 0};
+        FillGraphicsRect(&screen, 64, 127, 192, 34, 12);
+    }
+    std::strncat(g_ui_message_buffer, " Press key to continue.\n",
+                 UI_MESSAGE_BUFFER_BYTES - std::strlen(g_ui_message_buffer) - 1);
+    ShowMouseCursorNested();
+    return saved;
+}
+
+int ReadSaveGameFiles(const char* path, int with_map, SaveGameFiles* files, std::string* fault_file,
+                      std::string* reason, bool* missing_game)
+{
+    BindAdventureSaveVariables();
+    *files = SaveGameFiles{};
+    *missing_game = false;
+    const std::string game_path = save_path_with_extension(path, "SVE");
+    *fault_file = save_file_open_path(game_path.c_str());
+    FILE* probe = valdrenne_fopen(fault_file->c_str(), "rb");
+    if (probe == nullptr) {
+        *missing_game = true;
+        *reason = "it does not open";
+        return 0;
+    }
+    valdrenne_fclose(probe);
+    char why[160] = "it cannot be read whole";
+    if (!save_read_file(game_path.c_str(), SAVE_BLOCK_V1_BYTES, &files->game) || files->game.size() != SAVE_BLOCK_V1_BYTES) {
+        if (files->game.size() != SAVE_BLOCK_V1_BYTES)
+            std::snprintf(why, sizeof why, "it holds %zu or more bytes, not %d", files->game.size(), SAVE_BLOCK_V1_BYTES);
+        *reason = why;
+        return 0;
+    }
+    if (!save_check_layout(g_save_block_v1, files->game.data(), files->game.size(), why, sizeof why)) {
+        *reason = why;
+        return 0;
+    }
+    if (with_map) {
+        const std::string map_path = save_path_with_extension(path, "map");
+        if (read_picture(map_path, kMapPictureWidth, kMapPictureHeight, &files->map) != Picture::loaded) {
+            *fault_file = save_file_open_path(map_path.c_str());
+            *reason = "its world map picture is missing or damaged";
+            return 0;
+        }
+        files->has_map = true;
+    }
+    const std::string portrait_path = save_path_with_extension(path, "fce");
+    const Picture face = read_picture(portrait_path, kPortraitWidth, kPortraitHeight, &files->portrait);
+    if (face == Picture::damaged) {
+        *fault_file = save_file_open_path(portrait_path.c_str());
+        *reason = "its portrait picture is damaged";
+        return 0;
+    }
+    files->has_portrait = face == Picture::loaded;
+    return 1;
+}
+
+int LoadGameFromPath(const char* path)
+{
+    SaveGameFiles files;
+    std::string fault_file, reason;
+    bool missing_game = false;
+    if (!ReadSaveGameFiles(path, g_duel_active == 0, &files, &fault_file, &reason, &missing_game)) {
+        std::fprintf(stderr, "valdrenne: the saved game %s is not loaded: %s\n", fault_file.c_str(), reason.c_str());
+        show_file_message(missing_game ? "File Error: " : "Damaged Save File: ", fault_file);
+        return 0;
+    }
+    // Everything was read and checked: from here on the game in memory is replaced.
+    save_commit_block_v1_image(&files.game);
+    if (files.has_map && g_graphics_pages[2] != nullptr) {
+        HideMouseCursorNested();
+        copy_into_page(g_graphics_pages[2], files.map, kMapPictureWidth, kMapPictureHeight);
+        ShowMouseCursorNested();
+    }
+    install_portrait(files.has_portrait ? &files.portrait : nullptr);
+    return 1;
+}
+
+int RunLoadGameMenu()
+{
+    return RunLoadSaveMenu(0);
+}
+
+int RunSaveMenuAndSelectSlot()
+{
+    return RunLoadSaveMenu(1);
+}
+
+int RestoreAdventureUiPaletteAndFocus()
+{
+    ValdrenneSetFocus(g_main_window_hwnd);
+    LoadPcxPalette("advfac64.pic", PALETTE_TARGET_APPLY);
+    g_advfac64_load_state = 0;
+    ReadPalette("todpal.tr", nullptr);
+    if (GraphicsPage* screen = g_graphics_pages[0]; screen != nullptr && screen->dc != nullptr) {
+        SelectPalette(screen->dc, g_realized_palette_handle, FALSE);
+        RealizePalette(screen->dc);
+    }
+    RecountDeckCardTotals();
+    ClearInputAndWaitForMouseRelease();
+    return 0;
+}
+
+void EnsureAdvfac64Loaded(int state)
+{
+    if (state == g_advfac64_load_state) return;
+    LoadPcxPalette("advfac64.pic", PALETTE_TARGET_APPLY);
+    g_advfac64_load_state = state;
+}
+
+int LoadStatWinDllExports()
+{
+    return 1;
+}
+
+void UnloadStatWinDllExports()
+{
+    statwin_shutdown();
+}
+
+void InstallAdventureSaveHooks()
+{
+    BindAdventureSaveVariables();
+    static const SaveSlotHooks hooks = {LoadGameFromPath,   text_menu_scaled,      ShowMouseCursorNested,
+                                        HideMouseCursorNested, GetSaveDriveIndex, LoadSaveEmptySlotText,
+                                        developer_saves_enabled};
+    save_set_slot_hooks(&hooks);
+}

@@ -1,0 +1,59 @@
+// The load and save menu: the ten player slots (4-13) as buttons with one description each, chosen to load a game
+// or to save into; when saving, the player then types the slot's description. The descriptions live in the text
+// file "saveDescs" of the user-data folder, ten lines in slot order, read each time the menu opens and rewritten
+// whole (beside the old file, then renamed over it) when a save's description is committed.
+//
+// Pictures: "menopt.pic" (the backdrop), "optbox.pic" (the frame pieces and the button caps), "BuyButtons.spr"
+// (entries 3 and 4: the cancel button's looks). Texts: the "LOADSAVE" lines of the adventure strings (0 the save
+// caption, 1 the load caption, 2 the text of an empty slot).
+#pragma once
+
+#include <cstdint>
+
+#include "adventure/adventure_menu_controls.h"
+#include "art/lib.h"
+#include "art/sprite.h"
+
+#define LOADSAVE_SLOTS 10
+#define LOADSAVE_FIRST_SLOT 4
+#define LOADSAVE_DESCRIPTION_BYTES 64
+#define LOADSAVE_CANCEL_VALUE 14
+
+extern char g_loadsave_slot_descriptions[LOADSAVE_SLOTS][LOADSAVE_DESCRIPTION_BYTES];
+// Whether each slot's map file exists (every slot counts while saving).
+extern int32_t g_loadsave_slot_has_data[LOADSAVE_SLOTS];
+// Rows 0-9 the slots (values 4-13), row 10 the cancel button (value 14, Escape).
+extern MenuControl g_loadsave_menu_controls[LOADSAVE_SLOTS + 1];
+// -1 while the menu waits, else the value pressed.
+extern int32_t g_loadsave_menu_selection;
+extern int32_t g_loadsave_edit_active;
+extern int32_t g_loadsave_cursor_index;
+// 1: typed characters are inserted; Insert toggles it for the whole run.
+extern int32_t g_loadsave_insert_mode;
+
+// The chosen slot 4-13, or -1 when cancelled. save 0 loads (only slots with a map file can be chosen; the cancel
+// button only while g_loadsave_skip_esc is set), 1 saves and edits the description.
+int RunLoadSaveMenu(int save);
+// The text of an empty slot ("LOADSAVE" line 2).
+const char* LoadSaveEmptySlotText();
+
+// One key of the description editor applied to text (at most 63 characters) and the caret: 1 commit (Enter), -1
+// give up (Escape), 0 go on.
+int ApplyLoadSaveDescriptionKey(char* text, int key);
+// The description a commit stores: the text, or "Save Slot n" (n = slot - 3) when it is empty.
+void CommitLoadSaveDescription(int slot, const char* text);
+// Reads "saveDescs" into the descriptions (missing lines empty). 1 when the file was there.
+int ReadLoadSaveDescriptions();
+// Writes the ten descriptions to "saveDescs", replacing it whole. 1 when written.
+int WriteLoadSaveDescriptions();
+
+// Drawing (bounds' page, design units scaled): a slot button of the width x height at the page's origin with the
+// text cut from its end until it fits; the decorated frame.
+void DrawLoadSaveButton(const PageBounds* bounds, EncodedSprite* const* looks, int width, int height, char* text,
+                        int font_slot, int look);
+void DrawLoadSaveFrame(const PageBounds* bounds, int x, int y, int w, int h);
+
+int HandleLoadSaveSlotControlEvent(MenuControl* control, int look);
+int ActivateLoadSaveSlotControl(MenuControl* control);
+int RenderLoadSaveCancelButton(MenuControl* control, int look);
+int ActivateLoadSaveEscControl(MenuControl* control);

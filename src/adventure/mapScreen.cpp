@@ -1,0 +1,450 @@
+#include "adventure/mapScreen.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "adventure/adventure_input.h"
+#include "adventure/adventure_save.h"
+#include "adventure/adventure_text_files.h"
+#include "adventure/adventure_ui.h"
+#include "adventure/cityInfoScreen.h"
+#include "adventure/openingMenu.h"
+#include "adventure/screen_kit.h"
+#include "adventure/valdrenne.h"
+#include "adventure/world_interface.h"
+#include "adventure/world_panels.h"
+#include "adventure/world_records.h"
+#include "adventure/world_view.h"
+#include "art/fileio.h"
+#include "art/gfx_palette.h"
+#include "art/opt57_valdrenne_core.h"
+#include "art/text.h"
+#include "duel/duel_card_state.h"
+#include "duel/duel_standins.h"
+#include "win32/text_copy.h"
+
+#define MAP_ROW(value, select)                                                                                       \
+    {0, 5, 94, 28, 0, 5, 94, 28, RenderMapMenuControl, ActivateMapMenuControl, value, 0, select, select, 0, 0,        \
+     {nullptr, nullptr, nullptr, nullptr}}
+// Control k shows caption k; the values are what each selects: 0 names view, 2 plain view, 1 trade view, 3 the
+// city information, 4 done.
+MenuControl g_map_menu_controls[5] = {MAP_ROW(0, "Mm"), MAP_ROW(2, "Pp"), MAP_ROW(1, "Ii"), MAP_ROW(3, "Cc"),
+                                      MAP_ROW(4, " \rDd")};
+#undef MAP_ROW
+EncodedSprite* g_map_button_sprites[15];
+EncodedSprite* g_map_amulet_panel_sprite = nullptr;
+EncodedSprite* g_map_summary_panel_sprite = nullptr;
+EncodedSprite* g_map_scroll_track_sprite = nullptr;
+EncodedSprite* g_map_scroll_thumb_sprite = nullptr;
+
+namespace {
+
+constexpr uint32_t kNameTint = 0x004F4F4F;   // RGB (79, 79, 79)
+constexpr uint32_t kTradeTint = 0x003F3F3F;  // RGB (63, 63, 63)
+constexpr int kRoadColour = 210;
+
+int S(int v)
+{
+    return ScreenKitScale(v);
+}
+
+int g_map_view = MAP_VIEW_NAMES;
+bool g_dim_table_built = false;
+
+// Which controls stand in the left and the right view slot in a view: the buttons of the other two views.
+void view_button_slots(int view, int* left, int* right)
+{
+    *left = view == MAP_VIEW_TRADE || view == MAP_VIEW_PLAIN ? 0 : 1;
+    *right = view == MAP_VIEW_TRADE ? 1 : 2;
+}
+
+void place_view_buttons(int view)
+{
+    int left = 1, right = 2;
+    view_button_slots(view, &left, &right);
+    const int slots[5][2] = {{0, 0}, {0, 0}, {0, 0}, {398, 5}, {499, 5}};
+    for (int k = 0; k < 5; ++k) {
+        MenuControl& c = g_map_menu_controls[k];
+        int x = slots[k][0];
+        if (k == left) x = 48;
+        if (k == right) x = 148;
+        c.design_x = x;
+        c.x = S(x);
+        c.y = S(5);
+        c.width = S(94);
+        c.height = S(28);
+    }
+}
+
+// A label line on page 1: its box dimmed towards the tint, then the text, top at y and centred on x.
+void draw_label(PageBounds* one, const char* text, int x, int y, int colour, uint32_t tint)
+{
+    if (text == nullptr || text[0] == '\0') return;
+    const int w = MeasureMultilineTextWidth(one, text);
+    const int line = GetFontLineHeight(one->font_slot);
+    ScreenKitDimBox(one, x - w / 2, y, w, line, tint, g_dim_table_built ? 0 : 1);
+    g_dim_table_built = true;
+    one->text_colour = 0;
+    DrawTextLine(one, x - w / 2, y + 1, text);
+    one->text_colour = colour;
+    DrawTextLine(one, x - w / 2, y, text);
+}
+
+void draw_name_label(PageBounds* one, int town, int x, int y, uint32_t tint)
+{
+    char first[128], second[128];
+    SplitMapTooltipTextIntoTwoLines(FormatWorldLocationName(town), first, second, sizeof first);
+    const int colour = MapTownLabelColour(town);
+    draw_label(one, first, x, y, colour, tint);
+    draw_label(one, second, x, y + GetFontStyleSize(one->font_slot), colour, tint);
+}
+
+void draw_trade_label(PageBounds* one, int town, int x, int y)
+{
+    const TownSlot& t = g_town_slots[town];
+    const int mask = GetWorldTileMagicMask(GetWorldTileType(t.tile_x, t.tile_y));
+    // The land's colours as the wizards' colour marks, black rightmost.
+    int colours[5], n = 0;
+    for (int c = 5; c >= 1; --c)
+        if ((mask & (1 << c)) != 0) colours[n++] = c;
+    const EncodedSprite* first = g_ttsprite_alt_sprite_entries[0];
+    const int w = first != nullptr ? first->width : 0;
+    for (int i = 0; i < n; ++i)
+        if (const EncodedSprite* mark = g_ttsprite_alt_sprite_entries[colours[i] - 1])
+            DrawEncodedImageUnscaledClipped(one, x - n * w / 2 + i * w, y + 12, mark);
+    draw_label(one, GetPluralCardClassNameFromColorMask(t.wanted), x, y, MapTownLabelColour(town), kTradeTint);
+    if (town == 0) return;
+    int line = 1;
+    for (int k = 0; k < WORLD_MAGIC_COUNT; ++k) {
+        if (Scards[k].town != town) continue;
+        draw_label(one, g_adv_worldmagic_names[k], x, y + line * GetFontStyleSize(one->font_slot), MapTownLabelColour(town), kTradeTint);
+        ++line;
+    }
+}
+
+bool tile_known(int x, int y)
+{
+    return g_reveal_all_world_info != 0 || (GetWorldMapPixelFlags(x, y) & 0x80) != 0;
+}
+
+void draw_terrain_and_roads(PageBounds* one)
+{
+    static const int kPrimes[6] = {2, 3, 5, 7, 11, 13};
+    static const int kStepX[9] = {0, 0, 1, 1, 1, 0, -1, -1, -1};
+    static const int kStepY[9] = {0, -1, -1, 0, 1, 1, 1, 0, -1};
+    const int w = global_screen_width, h = global_screen_height;
+    for (int y = 0; y < WORLD_TILES; ++y) {
+        for (int x = 0; x < WORLD_TILES; ++x) {
+            if (!tile_known(x, y)) continue;
+            // The test compares design values with screen pixels, as the map was laid out for.
+            if (6 * (x + y) < 72 || 6 * (x + y) - 56 > w || 6 * (y - x) < -192 || 6 * (y - x) + 200 > h - 8) continue;
+            const int t = GetWorldTileType(x, y);
+            const int v = (kPrimes[(x * y) % 6] * kPrimes[(x + y) % 6]) % 3;
+            if (const EncodedSprite* tile = g_ttsprite_grid_sprite_entries[16 * v + t])
+                DrawEncodedImageResampled(one, S(6 * (x + y) - 70), S(6 * (y - x) + 258), S(14), S(14), tile);
+            int sx = 0, sy = 0;
+            MapTileScreenPoint(x, y, &sx, &sy);
+            for (int d : {2, 3, 4, 5, 6, 7, 8, 1}) {
+                if (!WorldRoadTileHasDirection(x, y, d)) continue;
+                const int n = d == 1 ? 8 : d - 1;
+                const int ex = kStepX[n] * S(7), ey = kStepY[n] * S(7);
+                DrawGraphicsLine(one, sx, sy, sx + ex, sy + ey, kRoadColour);
+                DrawGraphicsLine(one, sx - 1, sy, sx - 1 + ex, sy + ey, kRoadColour);
+            }
+        }
+    }
+}
+
+void draw_locations(PageBounds* one, int view)
+{
+    const int w = global_screen_width, h = global_screen_height;
+    for (int y = 0; y < WORLD_TILES; ++y) {
+        for (int x = 0; x < WORLD_TILES; ++x) {
+            const int flags = GetWorldMapPixelFlags(x, y);
+            int sx = 0, sy = 0;
+            MapTileScreenPoint(x, y, &sx, &sy);
+            if (sx < 0 || sx > w - 8 || sy < 0 || sy > h - 8 || (flags & 0x10) == 0) continue;
+            const int town = FindTownAtWorldCoordinates(x, y);
+            const int kind = town >= 0 ? g_town_slots[town].kind : -1;
+            if (tile_known(x, y)) {
+                const int sprite = kind == 1 ? 0 : kind == 4 || kind == 5 ? 2 : 1;
+                if (const EncodedSprite* marker = g_ttsprite_aux_sprite_entries[sprite])
+                    DrawEncodedImageResampled(one, sx - S(7), sy - S(18), S(13), S(20), marker);
+                if (kind >= 2) {
+                    if (view == MAP_VIEW_NAMES || view == MAP_VIEW_JOURNAL)
+                        draw_name_label(one, town, sx, sy, kNameTint);
+                    else if (view == MAP_VIEW_TRADE) {
+                        draw_trade_label(one, town, sx, sy);
+                        if (kind == 4) draw_name_label(one, town, sx, sy - 2 * GetFontStyleSize(one->font_slot), kNameTint);
+                    }
+                }
+            }
+            if (g_reveal_all_world_info && (flags & 0x40) != 0) FillGraphicsRect(one, sx + 1, sy + 1, 2, 2, 246);
+        }
+    }
+}
+
+void draw_view(int view)
+{
+    PageBounds one = ScreenKitPage(1, 1);
+    const int page_height = g_graphics_pages[1] != nullptr ? g_graphics_pages[1]->height : global_screen_height;
+    ClearGraphicsPageWithPaletteColor(1, 0);
+    LoadPcxResource(1, 0, page_height - 480, "mapback.pic", PALETTE_TARGET_APPLY);
+    ScreenKitStretch(1, 0, page_height - 480, 640, 480, 1, 0, 0, global_screen_width, global_screen_height);
+    g_dim_table_built = false;
+    draw_terrain_and_roads(&one);
+    draw_locations(&one, view);
+    if (g_map_summary_panel_sprite != nullptr)
+        DrawEncodedImageResampled(&one, S(220), S(54), S(g_map_summary_panel_sprite->width), S(g_map_summary_panel_sprite->height),
+                                  g_map_summary_panel_sprite);
+    if (view == MAP_VIEW_JOURNAL) {
+        ScreenKitCopy(1, 0, 0, global_screen_width, global_screen_height, 0, 0, 0);
+        return;
+    }
+    if (g_map_amulet_panel_sprite != nullptr)
+        DrawEncodedImageResampled(&one, 0, S(133), S(g_map_amulet_panel_sprite->width), S(g_map_amulet_panel_sprite->height),
+                                  g_map_amulet_panel_sprite);
+    one.font_slot = 4;
+    for (int c = 0; c < 5; ++c) {
+        char count[16];
+        std::snprintf(count, sizeof count, "%d", g_amulet_inventory[c]);
+        ScreenKitCentredText(&one, count, S(24), S(198 + 26 * c), 254);
+    }
+    ScreenKitCopy(1, 0, 0, global_screen_width, global_screen_height, 0, 0, 0);
+}
+
+// The player's mark: a 4 x 4 square at the player's tile, lit for 10 ticks and dark for the next 10.
+int g_mark_phase = -1;
+void blink_player_mark()
+{
+    int sx = 0, sy = 0;
+    MapTileScreenPoint(g_world_player_x / 32, g_world_player_y / 32, &sx, &sy);
+    const int phase = GetUiTickCount() % 20 < 10 ? 1 : 0;
+    if (phase == g_mark_phase) return;
+    g_mark_phase = phase;
+    const PageBounds screen = ScreenKitPage(0, 0);
+    FillGraphicsRect(&screen, sx - 1, sy - 1, 4, 4, phase ? 255 : 0);
+}
+
+// A click on land moves the player there while every world information is shown.
+void move_player_to_click()
+{
+    const int px = g_mouse_x * 640 / global_screen_width;
+    const int py = g_mouse_y * 480 / global_screen_height - 64;
+    int x = 0, y = 0;
+    ConvertMapScreenToWorldTileCoords(px, py, &x, &y);
+    if (x < 0 || x >= WORLD_TILES || y < 0 || y >= WORLD_TILES) return;
+    if (GetWorldTileMagicMask(GetWorldTileType(x, y)) == 0) return;
+    int sx = 0, sy = 0;
+    MapTileScreenPoint(g_world_player_x / 32, g_world_player_y / 32, &sx, &sy);
+    ScreenKitCopy(1, sx - 1, sy - 1, 4, 4, 0, sx - 1, sy - 1);
+    g_world_player_x = x * 32 + 16;
+    g_world_player_y = y * 32 + 16;
+    g_world_scroll_cache_ready = 0;
+    g_mark_phase = -1;
+}
+
+// One drawing of a view and its input; answers the next view, or -1 when the screen is done.
+int run_view(int view)
+{
+    draw_view(view);
+    place_view_buttons(view);
+    g_menu_selection_value = -1;
+    const int level = BeginMenuContext();
+    ResetMenuContext(level);
+    int left = 1, right = 2;
+    view_button_slots(view, &left, &right);
+    AddMenuControlsToContext(&g_map_menu_controls[left], 1, level);
+    AddMenuControlsToContext(&g_map_menu_controls[right], 1, level);
+    AddMenuControlsToContext(&g_map_menu_controls[3], 2, level);
+    RenderCurrentMenuContextControls();
+    g_mark_phase = -1;
+    while (g_menu_selection_value == -1) {
+        blink_player_mark();
+        UpdateMouseSnapshot();
+        const bool held = (g_mouse_button_down_mask & 1) != 0;
+        UpdateMenuControlSelection();
+        if (held && g_menu_selection_value == -1 && g_reveal_all_world_info) move_player_to_click();
+    }
+    const int selection = g_menu_selection_value;
+    EndMenuContext();
+    ScreenKitWaitForRelease();
+    if (selection == 4) return -1;
+    if (selection == 3) {
+        ShowCityInfoScreen();
+        return MAP_VIEW_NAMES;
+    }
+    return selection >= 0 && selection <= 2 ? selection : view;
+}
+
+}  // namespace
+
+void ConvertWorldTileToMapScreenCoords(int x, int y, int* px, int* py)
+{
+    *px = 6 * x + 6 * y - 64;
+    *py = 6 * y - 6 * x + 200;
+}
+
+void ConvertMapScreenToWorldTileCoords(int px, int py, int* x, int* y)
+{
+    *x = (px - py + 264) / 12;
+    *y = *x + (py - 200) / 6;
+}
+
+void MapTileScreenPoint(int x, int y, int* sx, int* sy)
+{
+    int px = 0, py = 0;
+    ConvertWorldTileToMapScreenCoords(x, y, &px, &py);
+    *sx = px * global_screen_width / 640;
+    *sy = (py + 64) * global_screen_height / 480;
+}
+
+void SplitMapTooltipTextIntoTwoLines(const char* text, char* first, char* second, int size)
+{
+    const std::string name = text != nullptr ? text : "";
+    const int length = static_cast<int>(name.size());
+    const int middle = length / 2;
+    int forward = -1, backward = -1;
+    for (int i = middle; i < length; ++i)
+        if (name[static_cast<size_t>(i)] == ' ') {
+            forward = i;
+            break;
+        }
+    for (int i = middle; i >= 0 && i < length; --i)
+        if (name[static_cast<size_t>(i)] == ' ') {
+            backward = i;
+            break;
+        }
+    int at = forward;
+    if (forward < 0 || (backward >= 0 && middle - backward < forward - middle)) at = backward;
+    if (at < 0) {
+        valdrenne_copy_cut(first, static_cast<size_t>(size), name.c_str());
+        second[0] = '\0';
+        return;
+    }
+    valdrenne_copy_cut(first, static_cast<size_t>(size), name.substr(0, static_cast<size_t>(at)).c_str());
+    valdrenne_copy_cut(second, static_cast<size_t>(size), name.substr(static_cast<size_t>(at) + 1).c_str());
+}
+
+const char* GetPluralCardClassNameFromColorMask(int wanted)
+{
+    if ((wanted & 0xFF) != 0) {
+        const int bits = wanted & 0xFF;
+        const int colour = bits == 1 ? 0 : single_color_test_bit_to_color_t(bits);
+        return colour >= 0 && colour <= 5 ? g_adv_colorcards[colour] : "";
+    }
+    const int k = wanted >> 8;
+    const char* text = nullptr;
+    if (k >= 1 && k <= 7) text = g_adv_cardclassnames_plural[k - 1];
+    if (k == 8) text = g_adv_cardclassnames_plural[8];
+    return text != nullptr ? text : "";
+}
+
+const char* FormatWorldLocationName(int town)
+{
+    if (town < 0 || town >= WORLD_TOWN_SLOTS) return "";
+    const TownSlot& t = g_town_slots[town];
+    if (t.kind == 4 || t.kind == 5) {
+        const int colour = single_color_test_bit_to_color_t(GetWorldTileMagicMask(GetWorldTileType(t.tile_x, t.tile_y)));
+        return g_adv_cityname_manacastle[colour >= 1 && colour <= 5 ? colour : 0];
+    }
+    return BuildTownDisplayName(town);
+}
+
+int MapTownLabelColour(int town)
+{
+    static const int kHolders[5] = {0, 64, 208, 190, 3};
+    const TownSlot& t = g_town_slots[town];
+    if (t.holder_colour >= 1 && t.holder_colour <= 5) return kHolders[t.holder_colour - 1];
+    const LairMonsterSlot& army = g_lair_or_monster_slots[7];
+    if (army.creature_type != -1 && FindNearestTownIndex(army.x / 32, army.y / 32) == town) return 190;
+    return (t.flags & 0x01) != 0 ? 255 : 227;
+}
+
+void DrawCenteredTextLineWithShadow(const char* text, int x, int y, int colour)
+{
+    PageBounds screen = ScreenKitPage(0, g_page0_window_bounds.font_slot);
+    const int w = MeasureMultilineTextWidth(&screen, text);
+    if (colour != 0) {
+        screen.text_colour = 0;
+        DrawTextLine(&screen, x - w / 2, y + 1, text);
+    }
+    screen.text_colour = colour;
+    DrawTextLine(&screen, x - w / 2, y, text);
+}
+
+void LoadMapButtonSprites()
+{
+    FreeMapButtonSprites();
+    LoadPcxIntoPage(1, "mapbttns.pic");
+    PageBounds one = ScreenKitPage(1, 7);
+    const int kept_size = GetFontStyleSize(7);
+    const struct {
+        int x, colour, size;
+    } faces[3] = {{48, 72, 9}, {142, 63, 9}, {236, 64, 8}};
+    for (int k = 0; k < 5; ++k) {
+        const int y = 14 + 28 * k;
+        for (const auto& f : faces) {
+            SetFontStyleSize(7, f.size);
+            DrawFormattedTextNoShadowCentered(&one, f.colour, f.x, y, "%s", ScreenKitButtonText("mapButtons", k));
+        }
+    }
+    SetFontStyleSize(7, kept_size);
+    BeginSpriteEncodeSession();
+    for (int k = 0; k < 5; ++k) {
+        const int y = 14 + 28 * k;
+        g_map_button_sprites[3 * k] = EncodeSpriteFromPage(1, 1, y - 13, 93, 27);
+        g_map_button_sprites[3 * k + 1] = EncodeSpriteFromPage(1, 95, y - 13, 93, 27);
+        g_map_button_sprites[3 * k + 2] = EncodeSpriteFromPage(1, 189, y - 13, 93, 27);
+    }
+    g_map_amulet_panel_sprite = EncodeSpriteFromPage(1, 1, 141, 43, 233);
+    g_map_summary_panel_sprite = EncodeSpriteFromPage(1, 45, 141, 209, 28);
+    g_map_scroll_track_sprite = EncodeSpriteFromPage(1, 232, 170, 19, 279);
+    g_map_scroll_thumb_sprite = EncodeSpriteFromPage(1, 252, 170, 15, 70);
+    ScreenKitEndEncodeSession();
+}
+
+void FreeMapButtonSprites()
+{
+    if (g_map_button_sprites[0] != nullptr) FreeSpriteBlob(g_map_button_sprites[0]);
+    std::memset(g_map_button_sprites, 0, sizeof g_map_button_sprites);
+    g_map_amulet_panel_sprite = g_map_summary_panel_sprite = nullptr;
+    g_map_scroll_track_sprite = g_map_scroll_thumb_sprite = nullptr;
+}
+
+int RenderMapMenuControl(MenuControl* control, int state)
+{
+    if (ScreenKitControlInactive(control)) return 0;
+    const int caption = static_cast<int>(control - g_map_menu_controls);
+    const int face = 3 * (caption >= 0 && caption < 5 ? caption : 0) + (state >= 0 && state <= 2 ? state : 0);
+    const PageBounds screen = ScreenKitPage(0, 0);
+    if (const EncodedSprite* sprite = g_map_button_sprites[face])
+        DrawEncodedImageResampled(&screen, control->x, control->y, control->width, control->height, sprite);
+    if (state == 2 && control->activate != nullptr) control->activate(control);
+    return 1;
+}
+
+int ActivateMapMenuControl(MenuControl* control)
+{
+    return ScreenKitSelectWithSound(control);
+}
+
+void ShowWorldMapScreen(int view)
+{
+    EnsureAdvfac64Loaded(0);
+    LoadPcxPalette("advfac64.pic", PALETTE_TARGET_APPLY);
+    LoadMapButtonSprites();
+    if (view == MAP_VIEW_JOURNAL) {
+        draw_view(MAP_VIEW_JOURNAL);
+        return;
+    }
+    g_map_view = view >= 0 && view <= 2 ? view : MAP_VIEW_NAMES;
+    for (;;) {
+        const int next = run_view(g_map_view);
+        if (next < 0) break;
+        g_map_view = next;
+    }
+    FreeMapButtonSprites();
+    LoadPcxPalette("advfac64.pic", PALETTE_TARGET_APPLY);
+}

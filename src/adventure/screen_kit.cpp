@@ -1,0 +1,112 @@
+#include "adventure/screen_kit.h"
+
+#include <map>
+#include <string>
+
+#include "adventure/adventure_input.h"
+#include "adventure/adventure_sound.h"
+#include "adventure/adventure_ui.h"
+#include "adventure/iniFile.h"
+#include "adventure/openingMenu.h"
+#include "adventure/portrait_sprites.h"
+#include "adventure/valdrenne.h"
+#include "art/text.h"
+
+int ScreenKitScale(int v)
+{
+    return ScaleUiCoordinate(v);
+}
+
+PageBounds ScreenKitPage(int page, int font_slot)
+{
+    PageBounds b{page, 0, 0, global_screen_width, global_screen_height, 1, 15, 4, font_slot};
+    if (const GraphicsPage* p = g_graphics_pages[page]) {
+        b.clip_right = p->width;
+        b.clip_bottom = p->height;
+    }
+    return b;
+}
+
+char** ScreenKitButtonTable(const char* name)
+{
+    static std::map<std::string, char**> tables;
+    const auto found = tables.find(name);
+    if (found != tables.end()) return found->second;
+    char scratch[INI_LINE_BYTES] = "";
+    char** table = g_advbuttons_ini_file != nullptr ? LoadIniEscapedStringTable(g_advbuttons_ini_file, name, scratch) : nullptr;
+    // A run keeps its tables (FreeAllIniStringTables at its end frees every table): a missing one is asked again.
+    if (table != nullptr) tables[name] = table;
+    return table;
+}
+
+const char* ScreenKitButtonText(const char* table, int index)
+{
+    char** t = ScreenKitButtonTable(table);
+    const char* text = t != nullptr && index >= 0 && index < IniStringTableSize(t) ? IniStringTableEntry(t, index) : nullptr;
+    return text != nullptr ? text : "";
+}
+
+void ScreenKitButtonSound()
+{
+    PlaySoundEffectOnChannel("x:sound\\button2.wav", 15, 100, 100, 0);
+}
+
+bool ScreenKitPointerOutside(const MenuControl* control)
+{
+    return !g_menu_render_guard && !MenuControlContainsPoint(control, g_mouse_x, g_mouse_y);
+}
+
+bool ScreenKitControlInactive(const MenuControl* control)
+{
+    return control == nullptr || ScreenKitPointerOutside(control) || control->state == MENU_CONTROL_DISABLED;
+}
+
+int ScreenKitSelectWithSound(MenuControl* control)
+{
+    ScreenKitButtonSound();
+    g_menu_selection_value = control->value;
+    return 1;
+}
+
+void ScreenKitEndEncodeSession()
+{
+    FinalizeSpriteEncodeSession();
+    g_sprite_blob_base = nullptr;
+    g_sprite_blob_cursor = nullptr;
+    g_sprite_blob_byte_count = 0;
+}
+
+void ScreenKitCopy(int from, int x, int y, int w, int h, int to, int dx, int dy)
+{
+    const PageBounds a = ScreenKitPage(from, 0), b = ScreenKitPage(to, 0);
+    BlitGraphicsRect(&a, x, y, w, h, &b, dx, dy);
+}
+
+void ScreenKitStretch(int from, int x, int y, int w, int h, int to, int dx, int dy, int dw, int dh)
+{
+    const PageBounds a = ScreenKitPage(from, 0), b = ScreenKitPage(to, 0);
+    StretchBlitGraphicsRect(&a, x, y, w, h, &b, dx, dy, dw, dh);
+}
+
+void ScreenKitDimBox(const PageBounds* bounds, int x, int y, int w, int h, uint32_t tint, int rebuild)
+{
+    ApplyPortraitTintMap(bounds, x - 2, y - 2, w + 4, h + 2, tint, rebuild);
+}
+
+void ScreenKitCentredText(PageBounds* bounds, const char* text, int x, int y, int colour)
+{
+    if (text == nullptr || text[0] == '\0') return;
+    const int w = MeasureMultilineTextWidth(bounds, text);
+    const int line = GetFontLineHeight(bounds->font_slot);
+    if (colour != 0) {
+        bounds->text_colour = 0;
+        DrawTextLine(bounds, x - w / 2, y - line / 2 + 1, text);
+    }
+    bounds->text_colour = colour;
+    DrawTextLine(bounds, x - w / 2, y - line / 2, text);
+}
+
+void ScreenKitWaitForRelease()
+{
+    ClearInputAndWaitForMouseRelease();
+}

@@ -1,0 +1,38 @@
+// Small pieces the adventure's information screens share: drawing targets of the graphics pages, the button text
+// tables kept for the run, the button sound, the menu-control pointer test, rectangle copies between pages, labels
+// on a dimmed box, and the cutting of button faces drawn with a caption.
+#pragma once
+
+#include <cstdint>
+
+#include "adventure/adventure_menu_controls.h"
+#include "art/lib.h"
+#include "art/sprite.h"
+
+// The design grid: v x screen width / 640.
+int ScreenKitScale(int v);
+// The whole of page n as a drawing target in the font slot.
+PageBounds ScreenKitPage(int page, int font_slot);
+// A table of the button text file, read once per run; NULL when the file has none of that name.
+char** ScreenKitButtonTable(const char* name);
+// Entry i of a table; "" when there is none.
+const char* ScreenKitButtonText(const char* table, int index);
+// "x:sound\button2.wav" in sound slot 15.
+void ScreenKitButtonSound();
+// The menu-control contract's first test: the pointer outside the control while controls are not being redrawn.
+bool ScreenKitPointerOutside(const MenuControl* control);
+// The contract's first two tests together: no control, the pointer outside it, or the control disabled.
+bool ScreenKitControlInactive(const MenuControl* control);
+// An activate callback of the screens: the button sound, then the control's value as the menu's selection. 1.
+int ScreenKitSelectWithSound(MenuControl* control);
+// Ends an encode session whose block the first sprite encoded in it keeps (freed with that sprite).
+void ScreenKitEndEncodeSession();
+void ScreenKitCopy(int from, int x, int y, int w, int h, int to, int dx, int dy);
+void ScreenKitStretch(int from, int x, int y, int w, int h, int to, int dx, int dy, int dw, int dh);
+// The label's box (2 pixels left of and above the text, its width + 4 wide and height + 2 high) on the bounds' page
+// dimmed half-way towards the tint (0x00BBGGRR); rebuild 1 makes the colour table for this tint.
+void ScreenKitDimBox(const PageBounds* bounds, int x, int y, int w, int h, uint32_t tint, int rebuild);
+// Text centred on (x, y) of the bounds' page with a one-pixel shadow in colour 0 below it when colour is not 0.
+void ScreenKitCentredText(PageBounds* bounds, const char* text, int x, int y, int colour);
+// Waits until no mouse button is held (pumping) and empties the key queue.
+void ScreenKitWaitForRelease();

@@ -1,0 +1,240 @@
+#include "duelscreen/duel_ante_view.h"
+
+#include <cstring>
+
+#include "art/cardartlib_main.h"
+#include "art/drawing.h"
+#include "art/palette.h"
+#include "art/shared_resources.h"
+#include "data/card_db.h"
+#include "data/carddata.h"
+#include "data/checked_format.h"
+#include "data/global_other.h"
+#include "data/valdrenne_global_strings.h"
+#include "duelscreen/duel_displayed_state.h"
+#include "duelscreen/duel_graveyard_window.h"
+#include "duelscreen/duel_screen_windows.h"
+#include "duelscreen/duel_ui_support.h"
+#include "duelscreen/duel_window_support.h"
+#include "win32/buttonclass.h"
+#include "win32/gdi_compat.h"
+#include "win32/windialog_compat.h"
+#include "win32/winuser_compat.h"
+#include "win32/winuser_focus.h"
+#include "win32/winuser_geometry.h"
+#include "win32/winuser_runtime.h"
+
+namespace {
+
+constexpr int kHumanFirstCard = 1200, kOpponentLabel = 1201, kHumanLabel = 1202, kOpponentFirstCard = 1203;
+constexpr int kArtFlags = 18;  // load the big picture at the size asked, the small one standing in meanwhile
+constexpr UINT kShowCard = 1025;
+
+// The view's pictures live while it is open.
+HBITMAP g_ante_background = nullptr;
+HBITMAP g_ante_label = nullptr;
+COLORREF g_ante_label_colour = RGB(0, 0, 0);
+
+RECT control_rect(HWND dialog, int id)
+{
+    RECT r{};
+    HWND control = ValdrenneGetDlgItem(dialog, id);
+    if (control == nullptr) return r;
+    ValdrenneGetWindowRect(control, &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+void ante_counts(int* human, int* opponent)
+{
+    duel_render_lock();
+    *human = g_duel_displayed.ante_count[0];
+    *opponent = g_duel_displayed.ante_count[1];
+    duel_render_unlock();
+}
+
+int ante_card_id(int player, int k)
+{
+    duel_render_lock();
+    const int internal = k >= 0 && k < DUEL_ANTE_ENTRIES ? g_duel_displayed.ante[player][k] : -1;
+    duel_render_unlock();
+    return internal == -1 ? -1 : CardIDFromType(internal);
+}
+
+void free_pictures()
+{
+    delete_and_close_object(g_ante_background);
+    delete_and_close_object(g_ante_label);
+    g_ante_background = g_ante_label = nullptr;
+}
+
+HFONT label_font(HWND dialog)
+{
+    HWND label = ValdrenneGetDlgItem(dialog, kOpponentLabel);
+    return label != nullptr ? reinterpret_cast<HFONT>(SendMessageA(label, WM_GETFONT, 0, 0)) : nullptr;
+}
+
+void init_dialog(HWND dialog)
+{
+    for (int id : {kHumanFirstCard, kOpponentLabel, kHumanLabel, kOpponentFirstCard}) {
+        HWND control = ValdrenneGetDlgItem(dialog, id);
+        if (control != nullptr) ValdrenneShowWindow(control, SW_HIDE);
+    }
+    free_pictures();
+    g_ante_background = load_duel_art_picture("WINBK_Ante.pic");
+    g_ante_label = load_duel_art_picture("WINBK_AnteLabel.pic");
+    g_ante_label_colour = RGB(0, 0, 0);
+    char name[64] = "";
+    duel_screen_opponent_name_prefix(name);
+    char text[200];
+    checked_sprintf(text, sizeof(text), view_antes_label(0), name);
+    SetDlgItemTextA(dialog, kOpponentLabel, text);
+    SetDlgItemTextA(dialog, kHumanLabel, view_antes_label(1));
+
+    // Both plates take the size of the opponent's label: its text and a margin of one text height.
+    HWND opponent_label = ValdrenneGetDlgItem(dialog, kOpponentLabel);
+    HDC dc = valdrenne_GetDC(opponent_label);
+    if (dc != nullptr) {
+        const int saved = SaveDC(dc);
+        HFONT font = label_font(dialog);
+        if (font != nullptr) ValdrenneSelectObject(dc, font);
+        SIZE extent{};
+        ValdrenneGetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &extent);
+        RestoreDC(dc, saved);
+        ValdrenneReleaseDC(opponent_label, dc);
+        for (int id : {kOpponentLabel, kHumanLabel})
+            ValdrenneSetWindowPos(ValdrenneGetDlgItem(dialog, id), nullptr, 0, 0, extent.cx + extent.cy,
+                                  extent.cy * 3 / 2, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    RECT placed{};
+    ValdrenneGetWindowRect(dialog, &placed);
+    ValdrenneSetWindowPos(dialog, nullptr, ValdrenneGetSystemMetrics(SM_CXSCREEN) / 5, placed.top, 0, 0,
+                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ValdrenneSetFocus(dialog);
+}
+
+void erase(HWND dialog, HDC dc)
+{
+    ApplyCardArtPaletteToDc(dc);
+    const int saved = SaveDC(dc);
+    HFONT font = label_font(dialog);
+    if (font != nullptr) ValdrenneSelectObject(dc, font);
+    SetTextColor(dc, g_ante_label_colour);
+    SetBkMode(dc, TRANSPARENT);
+    RECT client{};
+    ValdrenneGetClientRect(dialog, &client);
+    if (g_ante_background != nullptr)
+        DrawBitmapToRect(dc, &client, g_ante_background);
+    else
+        ValdrenneFillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+    for (int id : {kOpponentLabel, kHumanLabel}) {
+        RECT plate = control_rect(dialog, id);
+        if (g_ante_label != nullptr) DrawBitmapToRect(dc, &plate, g_ante_label);
+        char text[200] = "";
+        GetDlgItemTextA(dialog, id, text, sizeof(text));
+        plate.left += (plate.bottom - plate.top) / 4;
+        DrawTextA(dc, text, -1, &plate, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    }
+    RestoreDC(dc, saved);
+}
+
+void paint(HWND dialog)
+{
+    PAINTSTRUCT ps;
+    HDC dc = ValdrenneBeginPaint(dialog, &ps);
+    if (dc == nullptr) return;
+    ApplyCardArtPaletteToDc(dc);
+    for (int opponent : {1, 0}) {
+        for (int k = 0; k < DUEL_ANTE_ENTRIES; ++k) {
+            RECT r{};
+            get_view_antes_card_rect(&r, dialog, opponent, k);
+            if (r.right <= r.left) break;
+            const int card = ante_card_id(opponent, k);
+            if (card >= 0 && card < global_available_slots)
+                DrawFullCard(dc, &r, &global_raw_cards_storage[card], 0, kArtFlags, 0, g_ui_artist_line);
+        }
+    }
+    ValdrenneEndPaint(dialog, &ps);
+}
+
+void show_card_under(HWND dialog, LPARAM lparam)
+{
+    const int card = view_antes_card_at(dialog, POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+    if (card != -1 && g_duel_windows.full_card != nullptr)
+        SendMessageA(g_duel_windows.full_card, kShowCard, static_cast<WPARAM>(card), 0);
+}
+
+}  // namespace
+
+void get_view_antes_card_rect(RECT* out, HWND dialog, int opponent, int k)
+{
+    if (out == nullptr) return;
+    *out = RECT{0, 0, 0, 0};
+    int human = 0, other = 0;
+    ante_counts(&human, &other);
+    const RECT first = control_rect(dialog, kOpponentFirstCard);
+    const int w = first.right - first.left;
+    const int n = opponent ? other : human;
+    if (n <= 0 || k < 0 || k >= n) return;
+    const RECT row = opponent ? first : control_rect(dialog, kHumanFirstCard);
+    RECT client{};
+    ValdrenneGetClientRect(dialog, &client);
+    const int room = client.right - first.left;
+    int step = w * 60 / 100;
+    while (w + (n - 1) * step > room && step > w / 10) --step;
+    *out = row;
+    OffsetRect(out, k * step, 0);
+}
+
+int view_antes_card_at(HWND dialog, POINT point)
+{
+    for (int opponent : {0, 1}) {
+        for (int k = DUEL_ANTE_ENTRIES - 1; k >= 0; --k) {
+            RECT r{};
+            get_view_antes_card_rect(&r, dialog, opponent, k);
+            if (point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom)
+                return ante_card_id(opponent, k);
+        }
+    }
+    return -1;
+}
+
+INT_PTR dlgproc_ViewAntes(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        init_dialog(dialog);
+        return 0;
+    case WM_ERASEBKGND:
+        erase(dialog, reinterpret_cast<HDC>(wparam));
+        return 1;
+    case WM_PAINT:
+        paint(dialog);
+        return 1;
+    case WM_CTLCOLORSTATIC: {
+        HDC dc = reinterpret_cast<HDC>(wparam);
+        ApplyCardArtPaletteToDc(dc);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, g_ante_label_colour);
+        return reinterpret_cast<INT_PTR>(GetStockObject(NULL_BRUSH));
+    }
+    case WM_MOUSEMOVE:
+        if (g_duel_interface_options.layout != 2) show_card_under(dialog, lparam);
+        return 0;
+    case WM_RBUTTONDOWN:
+        if (g_duel_interface_options.layout == 2) show_card_under(dialog, lparam);
+        return 0;
+    case WM_KEYDOWN:
+    case WM_COMMAND:
+    case WM_LBUTTONDOWN:
+        free_pictures();
+        ValdrenneEndDialog(dialog, 0);
+        return 1;
+    case WM_QUERYNEWPALETTE:
+    case WM_PALETTEISCHANGING:
+    case WM_PALETTECHANGED:
+        return handle_button_palette_message(dialog, message, wparam, lparam);
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,23 @@
+// The face windows (TOLVAGAME_FaceClass): a player's portrait with the player's name on a backdrop of the
+// player's colour. While a request lets a player be chosen, that player's face stands in for the zone windows
+// and a click on it chooses the player. The same drawing serves a territory's player card.
+#pragma once
+
+#include "win32/win32_compat.h"
+
+int register_TOLVAGAME_FaceClass(const char* class_name);
+void destroy_TOLVAGAME_FaceClass(const char* class_name);
+LRESULT wndproc_TOLVAGAME_FaceClass(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+// Draws the backdrop, the portrait and the name of the human's side (opponent 0) or the opponent's (1) into
+// the rectangle: the portrait centred and scaled to fit with its proportions kept.
+void draw_duel_face_window(HDC dc, const RECT* rect, int opponent);
+// show nonzero: the player's face window in place of the life window (and, except in the Layout option 2,
+// of the library, graveyard and mana windows); 0: the zone windows back and the face hidden.
+void set_player_directive_value(int player, int show);
+// A creature's portrait file for a face window (image left, mask right), its colours brought into the
+// card-art palette through the palette block the file carries: a portrait drawn in the adventure's palette
+// shows its own colours on the duel screen. Null when the file is missing or damaged.
+HBITMAP load_duel_portrait(const char* path);
+// Where a portrait of w x h (the image half of the picture) goes in the rectangle: centred, scaled to fit.
+RECT fit_face_portrait(const RECT* rect, int width, int height);

@@ -1,0 +1,439 @@
+#include "duelscreen/duel_prompt_window.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "art/cardartlib_main.h"
+#include "art/drawcardlib_main.h"
+#include "art/mana_symbols.h"
+#include "art/palette.h"
+#include "art/shared_resources.h"
+#include "data/global_strings.h"
+#include "duel/duel_globals.h"
+#include "duelscreen/duel_requests.h"
+#include "duelscreen/duel_window_support.h"
+#include "win32/buttonclass.h"
+#include "win32/gdi_compat.h"
+#include "win32/winbase_compat.h"
+#include "win32/winuser_compat.h"
+#include "win32/winuser_focus.h"
+#include "win32/winuser_geometry.h"
+#include "win32/winuser_runtime.h"
+
+int g_tell_user_button_state = 1;
+int g_tell_user_default_button_state = 2;
+
+namespace {
+
+constexpr int kFirstLabelChars = 31;
+constexpr int kSecondLabelChars = 255;
+constexpr UINT kCentredLine = DT_CENTER | DT_VCENTER | DT_SINGLELINE;  // 37
+constexpr int kTextLogicalHeight = 20;
+constexpr int kButtonLogicalHeight = 24;
+
+// Made at registration, freed with the class: one set for every prompt window.
+struct PromptClass {
+    HBITMAP picture = nullptr;
+    HFONT text_font = nullptr;
+    HFONT button_font = nullptr;
+    HPEN border_pens[3] = {nullptr, nullptr, nullptr};  // 203, 205, 207
+    HBRUSH button_brush = nullptr;
+    HPEN button_pens[2] = {nullptr, nullptr};           // 203, 207
+    char first_label[kFirstLabelChars + 1] = "";
+    char second_label[kSecondLabelChars + 1] = "";
+};
+PromptClass g_prompt;
+
+const COLORREF kTextColour = PALETTEINDEX(182);
+const COLORREF kShadowColour = PALETTEINDEX(201);
+
+HWND button(HWND window, int id)
+{
+    return window != nullptr ? ValdrenneGetDlgItem(window, id) : nullptr;
+}
+
+bool button_visible(HWND window, int id)
+{
+    HWND b = button(window, id);
+    return b != nullptr && IsWindowVisible(b);
+}
+
+HFONT window_font(HWND window)
+{
+    return reinterpret_cast<HFONT>(ValdrenneGetWindowLongPtrA(window, 0));
+}
+
+void line(HDC dc, HPEN pen, int x0, int y0, int x1, int y1)
+{
+    ValdrenneSelectObject(dc, pen != nullptr ? static_cast<HGDIOBJ>(pen) : GetStockObject(BLACK_PEN));
+    MoveToEx(dc, x0, y0, nullptr);
+    LineTo(dc, x1, y1);
+}
+
+// The strip's bevel, 4 pixels deep: light edges top and left, dark edges bottom and right.
+void draw_frame(HDC dc, int w, int h)
+{
+    const int saved = SaveDC(dc);
+    HPEN p203 = g_prompt.border_pens[0], p205 = g_prompt.border_pens[1], p207 = g_prompt.border_pens[2];
+    line(dc, p203, 0, 0, w - 1, 0);
+    line(dc, p203, 0, 0, 0, h - 1);
+    line(dc, p205, 1, 1, w - 2, 1);
+    line(dc, p205, 1, 1, 1, h - 2);
+    line(dc, p207, 2, 2, w - 4, 2);
+    line(dc, p207, 2, 2, 2, h - 4);
+    line(dc, nullptr, 3, 3, w - 4, 3);
+    line(dc, nullptr, 3, 3, 3, h - 4);
+    line(dc, nullptr, 0, h - 1, w, h - 1);
+    line(dc, nullptr, w - 1, 0, w - 1, h);
+    line(dc, p207, 1, h - 2, w - 1, h - 2);
+    line(dc, p207, w - 2, 1, w - 2, h - 1);
+    line(dc, p205, 2, h - 3, w - 2, h - 3);
+    line(dc, p205, w - 3, 2, w - 3, h - 2);
+    line(dc, p203, 2, h - 4, w - 3, h - 4);
+    line(dc, p203, w - 4, 2, w - 4, h - 3);
+    RestoreDC(dc, saved);
+}
+
+void paint(HWND window)
+{
+    PAINTSTRUCT ps;
+    HDC dc = ValdrenneBeginPaint(window, &ps);
+    if (dc == nullptr) return;
+    ApplyCardArtPaletteToDc(dc);
+    RECT client{};
+    ValdrenneGetClientRect(window, &client);
+    if (g_prompt.picture == nullptr) g_prompt.picture = load_duel_art_picture("WINBK_TellUser.pic");
+    if (g_prompt.picture != nullptr)
+        TileBitmapIntoRect(dc, &client, g_prompt.picture);
+    else
+        ValdrenneFillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
+    draw_frame(dc, client.right - client.left, client.bottom - client.top);
+
+    char text[PROMPT_TEXT_CHARS + 1] = "";
+    GetWindowTextA(window, text, sizeof(text));
+    const int saved = SaveDC(dc);
+    SetBkMode(dc, TRANSPARENT);
+    RECT rect = client;
+    setup_duel_prompt_context_text_dc(window, dc, &rect);
+    DPtoLP(dc, reinterpret_cast<POINT*>(&rect), 2);
+    // The shadow pass leaves the symbols out: they would show twice, offset, behind the front pass.
+    OffsetRect(&rect, 2, 2);
+    SetTextColor(dc, kShadowColour);
+    DrawManaText(dc, &rect, text, 0);
+    OffsetRect(&rect, -2, -2);
+    SetTextColor(dc, kTextColour);
+    DrawManaText(dc, &rect, text, 1);
+    RestoreDC(dc, saved);
+    ValdrenneEndPaint(window, &ps);
+}
+
+void draw_button(const DRAWITEMSTRUCT* source)
+{
+    DRAWITEMSTRUCT item = *source;
+    item.itemState &= ~static_cast<UINT>(ODS_FOCUS);
+    draw_item(&item, g_prompt.button_brush, nullptr, g_prompt.border_pens[0], g_prompt.border_pens[2], kTextColour, 0,
+              kCentredLine);
+    const char* label = item.CtlID == PROMPT_BUTTON_FIRST    ? g_prompt.first_label
+                        : item.CtlID == PROMPT_BUTTON_SECOND ? g_prompt.second_label
+                                                             : "";
+    HDC dc = item.hDC;
+    const int saved = SaveDC(dc);
+    const int w = item.rcItem.right - item.rcItem.left;
+    const int h = item.rcItem.bottom - item.rcItem.top;
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExtEx(dc, w, kButtonLogicalHeight, nullptr);
+    SetViewportExtEx(dc, w, h, nullptr);
+    if (g_prompt.button_font != nullptr) ValdrenneSelectObject(dc, g_prompt.button_font);
+    SetTextColor(dc, kTextColour);
+    SetBkMode(dc, TRANSPARENT);
+    RECT rect = item.rcItem;
+    if (item.itemState & ODS_SELECTED) OffsetRect(&rect, 2, 2);
+    DPtoLP(dc, reinterpret_cast<POINT*>(&rect), 2);
+    DrawTextA(dc, label, -1, &rect, kCentredLine);
+    RestoreDC(dc, saved);
+}
+
+void press(HWND window, WPARAM which)
+{
+    if (!g_duel_modal_action_active) return;
+    const bool first = button_visible(window, PROMPT_BUTTON_FIRST);
+    const bool second = button_visible(window, PROMPT_BUTTON_SECOND);
+    if (!first && !second) return;
+    int answer = -1;
+    if (which == PROMPT_BUTTON_SECOND)
+        answer = -2;
+    else if (which == 0 && second)
+        answer = -2;
+    g_stop_phase = -1;
+    g_stop_phase_player = -1;
+    g_recorded_action_player = 0;
+    post_duel_selection(SELECTION_COMMAND, -1, answer, 0);
+}
+
+void free_class_resources()
+{
+    auto drop = [](HGDIOBJ* object) {
+        if (*object != nullptr) ValdrenneDeleteObject(*object);
+        *object = nullptr;
+    };
+    delete_and_close_object(g_prompt.picture);
+    g_prompt.picture = nullptr;
+    drop(reinterpret_cast<HGDIOBJ*>(&g_prompt.text_font));
+    drop(reinterpret_cast<HGDIOBJ*>(&g_prompt.button_font));
+    for (HPEN& pen : g_prompt.border_pens) drop(reinterpret_cast<HGDIOBJ*>(&pen));
+    drop(reinterpret_cast<HGDIOBJ*>(&g_prompt.button_brush));
+    for (HPEN& pen : g_prompt.button_pens) drop(reinterpret_cast<HGDIOBJ*>(&pen));
+}
+
+}  // namespace
+
+int register_TOLVA_TellUserClass(const char* class_name)
+{
+    g_tell_user_button_state = 1;
+    g_tell_user_default_button_state = 2;
+    WNDCLASSA window_class{};
+    window_class.style = CS_VREDRAW;
+    window_class.lpfnWndProc = wndproc_TOLVA_TellUserClass;
+    window_class.cbWndExtra = 4;
+    window_class.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+    window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    window_class.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
+    window_class.lpszClassName = class_name;
+    const int registered = RegisterClassA(&window_class) != 0 ? 1 : 0;
+
+    // A second registration (the next duel) makes the set again: the old one must not be left behind.
+    free_class_resources();
+    g_prompt.picture = load_duel_art_picture("WINBK_TellUser.pic");
+    const int count = load_text(duel_ui_strings_file(), "BUTTONLABELS");
+    copy_loaded_text_line(g_prompt.first_label, sizeof(g_prompt.first_label), count, 0);
+    copy_loaded_text_line(g_prompt.second_label, sizeof(g_prompt.second_label), count, 1);
+    g_prompt.text_font = CreateFontIndirectA(LoadFontFromIni("TellUser", 0));
+    g_prompt.button_font = CreateFontIndirectA(LoadFontFromIni("TellUser", 0));
+    const int shades[3] = {203, 205, 207};
+    for (int i = 0; i < 3; ++i) g_prompt.border_pens[i] = CreatePen(PS_SOLID, 0, PALETTEINDEX(shades[i]));
+    g_prompt.button_brush = ValdrenneCreateSolidBrush(PALETTEINDEX(205));
+    g_prompt.button_pens[0] = CreatePen(PS_SOLID, 0, PALETTEINDEX(203));
+    g_prompt.button_pens[1] = CreatePen(PS_SOLID, 0, PALETTEINDEX(207));
+    const bool made = g_prompt.text_font != nullptr && g_prompt.button_font != nullptr && g_prompt.border_pens[0] &&
+                      g_prompt.border_pens[1] && g_prompt.border_pens[2] && g_prompt.button_brush != nullptr &&
+                      g_prompt.button_pens[0] != nullptr && g_prompt.button_pens[1] != nullptr;
+    return registered && made ? 1 : 0;
+}
+
+void destroy_TOLVA_TellUserClass(const char*)
+{
+    free_class_resources();
+}
+
+LRESULT wndproc_TOLVA_TellUserClass(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message) {
+    case WM_CREATE: {
+        ValdrenneSetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(g_prompt.text_font));
+        for (int id : {PROMPT_BUTTON_FIRST, PROMPT_BUTTON_SECOND}) {
+            HWND b = ValdrenneCreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_BORDER | BS_OWNERDRAW, 0, 0, 0, 0, window,
+                                              reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr);
+            if (b == nullptr) return -1;
+        }
+        return 0;
+    }
+    case WM_PAINT:
+        paint(window);
+        return 1;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_DRAWITEM:
+        if (lparam != 0) draw_button(reinterpret_cast<const DRAWITEMSTRUCT*>(lparam));
+        return 1;
+    case WM_SETFONT:
+        ValdrenneSetWindowLongPtrA(window, 0,
+                                   reinterpret_cast<LONG_PTR>(wparam != 0 ? reinterpret_cast<HFONT>(wparam) : g_prompt.text_font));
+        InvalidateRect(window, nullptr, TRUE);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(window_font(window));
+    case WM_COMMAND: {
+        const int id = LOWORD(wparam);
+        if (id == PROMPT_BUTTON_FIRST || id == PROMPT_BUTTON_SECOND)
+            SendMessageA(window, PROMPT_MSG_PRESS, static_cast<WPARAM>(id), 0);
+        return 0;
+    }
+    case WM_LBUTTONDOWN:
+        // The strip can be dragged by any point.
+        SendMessageA(window, WM_SYSCOMMAND, 0xF012, 0);
+        return 0;
+    case WM_QUERYNEWPALETTE:
+    case WM_PALETTEISCHANGING:
+    case WM_PALETTECHANGED:
+        return handle_button_palette_message(window, message, wparam, lparam);
+    case PROMPT_MSG_PRESS:
+        press(window, wparam);
+        return 0;
+    case PROMPT_MSG_QUERY: {
+        if (wparam != 0) GetWindowTextA(window, reinterpret_cast<char*>(wparam), PROMPT_TEXT_CHARS + 1);
+        int shown = 0;
+        if (button_visible(window, PROMPT_BUTTON_FIRST)) shown |= 1;
+        if (button_visible(window, PROMPT_BUTTON_SECOND)) shown |= 2;
+        return shown;
+    }
+    case PROMPT_MSG_PLACE:
+        position_duel_prompt_context_window(window);
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wparam, lparam);
+    }
+}
+
+void setup_duel_prompt_context_text_dc(HWND window, HDC dc, RECT* rect)
+{
+    HFONT font = window_font(window);
+    if (font != nullptr) ValdrenneSelectObject(dc, font);
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    const int m = metrics.tmHeight / 2;
+    rect->left += m;
+    rect->top += 4;
+    rect->bottom -= 3;
+    for (int id : {PROMPT_BUTTON_FIRST, PROMPT_BUTTON_SECOND}) {
+        HWND b = button(window, id);
+        if (b == nullptr || !IsWindowVisible(b)) continue;
+        RECT placed{};
+        ValdrenneGetWindowRect(b, &placed);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&placed), 2);
+        if (placed.right + m > rect->left) rect->left = placed.right + m;
+    }
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExtEx(dc, rect->right - rect->left, kTextLogicalHeight, nullptr);
+    SetViewportExtEx(dc, rect->right - rect->left, rect->bottom - rect->top, nullptr);
+}
+
+void set_duel_prompt_context(HWND window, const char* text, int flags)
+{
+    if (window == nullptr || !IsWindow(window)) return;
+    const bool empty = text == nullptr || text[0] == '\0';
+    HWND first = button(window, PROMPT_BUTTON_FIRST);
+    HWND second = button(window, PROMPT_BUTTON_SECOND);
+    if (empty) ValdrenneShowWindow(window, SW_HIDE);
+    if (!(flags & 1) && first != nullptr) ValdrenneShowWindow(first, SW_HIDE);
+    if (!(flags & 2) && second != nullptr) ValdrenneShowWindow(second, SW_HIDE);
+
+    RECT client{};
+    ValdrenneGetClientRect(window, &client);
+    const int height = client.bottom - client.top;
+    HDC dc = valdrenne_GetDC(window);
+    int saved = SaveDC(dc);
+    RECT rect = client;
+    setup_duel_prompt_context_text_dc(window, dc, &rect);
+    SIZE label{};
+    ValdrenneGetTextExtentPoint32A(dc, g_prompt.first_label, static_cast<int>(std::strlen(g_prompt.first_label)), &label);
+    RestoreDC(dc, saved);
+    const int w = (height - 8) / 2 + label.cx;
+    const int button_height = height - 8;
+    const UINT keep = SWP_NOZORDER | SWP_NOACTIVATE;
+    int reserved = 0;
+    if (flags & 3) {
+        ValdrenneSetWindowPos(second, nullptr, 0, 0, w, button_height, SWP_NOMOVE | keep);
+        reserved += w + 7;
+    }
+    // With the first button alone both slots are reserved: it always sits in the second one.
+    if (flags & 1) {
+        ValdrenneSetWindowPos(first, nullptr, 0, 0, w, button_height, SWP_NOMOVE | keep);
+        reserved += w + 7;
+    }
+
+    int text_width = 0;
+    if (!empty) {
+        saved = SaveDC(dc);
+        rect = client;
+        setup_duel_prompt_context_text_dc(window, dc, &rect);
+        rect.right = 2000;
+        text_width = CalcDrawManaText(dc, &rect, text) & 0xFFFF;
+        RestoreDC(dc, saved);
+        char kept[PROMPT_TEXT_CHARS + 1];
+        std::snprintf(kept, sizeof(kept), "%s", text);
+        SetWindowTextA(window, kept);
+    } else {
+        SetWindowTextA(window, "");
+    }
+    ValdrenneReleaseDC(window, dc);
+
+    RECT outer{};
+    ValdrenneGetWindowRect(window, &outer);
+    ValdrenneSetWindowPos(window, nullptr, 0, 0, reserved + text_width + 33, outer.bottom - outer.top, SWP_NOMOVE | keep);
+
+    const int top = height / 2 - button_height / 2;
+    int base = 4;
+    if (flags & 2) {
+        ValdrenneSetWindowPos(second, nullptr, 11, top, 0, 0, SWP_NOSIZE | keep);
+        base = 11;
+    }
+    if (flags & 1) ValdrenneSetWindowPos(first, nullptr, base + w + 7, top, 0, 0, SWP_NOSIZE | keep);
+
+    position_duel_prompt_context_window(window);
+    if (first != nullptr) InvalidateRect(first, nullptr, TRUE);
+    if (second != nullptr) InvalidateRect(second, nullptr, TRUE);
+    InvalidateRect(window, nullptr, TRUE);
+    if ((flags & 1) && first != nullptr) ValdrenneShowWindow(first, SW_SHOWNA);
+    if ((flags & 2) && second != nullptr) ValdrenneShowWindow(second, SW_SHOWNA);
+    if (!empty) ValdrenneShowWindow(window, SW_SHOWNA);
+    restack_duel_child_windows();
+    UpdateWindow(window);
+}
+
+void set_duel_prompt_text(const char* text)
+{
+    set_duel_prompt_context(g_duel_windows.prompt, text != nullptr ? text : "", 0);
+}
+
+void display_duel_prompt_text(const char* text)
+{
+    set_duel_prompt_text(text);
+}
+
+namespace {
+
+BOOL find_sword_and_shield(HWND window, LPARAM found)
+{
+    char name[32] = "";
+    GetClassNameA(window, name, sizeof(name));
+    if (std::strcmp(name, "AttackSwordShield") != 0) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+}  // namespace
+
+void position_duel_prompt_context_window(HWND window)
+{
+    if (window == nullptr) return;
+    const DuelScreenWindows& w = g_duel_windows;
+    HWND reference = nullptr;
+    bool straddle = false;
+    if (w.spell_chain != nullptr && IsWindowVisible(w.spell_chain)) {
+        reference = w.spell_chain;
+    } else if (w.attack != nullptr && IsWindowVisible(w.attack)) {
+        EnumChildWindows(w.main, find_sword_and_shield, reinterpret_cast<LPARAM>(&reference));
+    }
+    if (reference == nullptr) {
+        reference = w.territory[1];
+        straddle = true;
+    }
+    if (reference == nullptr) return;
+    RECT corner{};
+    ValdrenneGetWindowRect(reference, &corner);
+    RECT own{};
+    ValdrenneGetWindowRect(window, &own);
+    const int y = straddle ? corner.bottom - (own.bottom - own.top) / 2 : corner.bottom;
+    ValdrenneSetWindowPos(window, nullptr, corner.left, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The floating windows are popups owned by the duel's main window; each rises to the top of its siblings
+// whenever it is shown, so the strip, shown at every new prompt, is already above the hands and the combat
+// windows it may overlap. Nothing is moved here.
+void restack_duel_child_windows() {}
+
+int draw_owner_draw_button_centered(const DRAWITEMSTRUCT* item, HBRUSH brush, HPEN first_pen, HPEN second_pen,
+                                    COLORREF text_colour, int focus)
+{
+    return draw_item(item, brush, nullptr, first_pen, second_pen, text_colour, focus, kCentredLine);
+}

@@ -1,0 +1,433 @@
+// The information screens: the world map (its projection and labels, the three views, the debug move), the city
+// information table (its list and scrolling), the statistics screen (its counters, record colours and tabs), the
+// journal (its texts and steps) and the stats window's feed; each screen as a player sees it, by regions.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "adventure/adventureStats.h"
+#include "adventure/adventure_text_files.h"
+#include "adventure/cityInfoScreen.h"
+#include "adventure/mapScreen.h"
+#include "adventure/world_generation.h"
+#include "adventure/world_interface.h"
+#include "adventure/world_page.h"
+#include "adventure/world_panels.h"
+// The statistics screen shows the creatures' pictures.
+#define ADVTEST_FAMILIES \
+    "host,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,text,adventure_texts,sounds,creature_pictures"
+#include "adventure_fixture.h"
+#include "data/carddata.h"
+#include "duel/duel_standins.h"
+#include "win32/rng.h"
+
+namespace {
+
+using namespace advtest;
+
+constexpr int kEnter = 0x1C0D;
+
+std::vector<uint8_t> map_store()
+{
+    std::vector<uint8_t> bytes;
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 192; ++x) bytes.push_back(static_cast<uint8_t>(WorldPageRead(x, y)));
+    return bytes;
+}
+
+bool land_colour(Rgb c)
+{
+    return c.g > c.b + 10 || (c.r > c.b + 20 && c.g > 60);
+}
+
+class InfoScreens : public AdventureTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_EQ(LoadAdvStringsFile("AdvStrings.txt"), 1);
+        LoadOpeningMenuSpriteResources();
+    }
+    void SetUp() override
+    {
+        AdventureTest::SetUp();
+        g_reveal_all_world_info = 0;
+        g_defeated_wizards_bitmap = 0;
+        g_valdrenne_difficulty = 1;
+        for (LairMonsterSlot& m : g_lair_or_monster_slots) m.creature_type = -1;
+        valdrenne_srand(17);
+        ASSERT_EQ(GenerateAdventureWorldMap(), 1);
+        ASSERT_EQ(InitializeCastleDungeonSlots(), 1);
+        g_journal_entry_count = 0;
+        std::memset(g_journal_entries, 0, sizeof g_journal_entries);
+    }
+    void TearDown() override
+    {
+        g_reveal_all_world_info = 0;
+        AdventureTest::TearDown();
+    }
+    // Towns the player knows: the first n cities and castle towns, visited, their tiles known.
+    std::vector<int> visit_cities(int n)
+    {
+        std::vector<int> towns;
+        for (int i = 0; i < WORLD_TOWN_SLOTS && static_cast<int>(towns.size()) < n; ++i) {
+            TownSlot& t = g_town_slots[i];
+            if (t.kind < 2) continue;
+            t.flags |= 0x02;
+            towns.push_back(i);
+        }
+        for (int y = 0; y < WORLD_TILES; ++y)
+            for (int x = 0; x < WORLD_TILES; ++x) SetWorldMapPixelFlags(0x80, x, y);
+        return towns;
+    }
+};
+
+// ---- the world map -------------------------------------------------------------------------------------------------
+
+TEST_F(InfoScreens, TheMapProjectionAndItsInverse)
+{
+    const struct {
+        int x, y, px, py;
+    } cases[] = {{0, 0, -64, 200}, {63, 0, 314, -178}, {0, 63, 314, 578}, {63, 63, 692, 200}, {10, 20, 116, 260}};
+    for (const auto& c : cases) {
+        int px = 0, py = 0, x = -1, y = -1;
+        ConvertWorldTileToMapScreenCoords(c.x, c.y, &px, &py);
+        EXPECT_EQ(px, c.px);
+        EXPECT_EQ(py, c.py);
+        ConvertMapScreenToWorldTileCoords(px, py, &x, &y);
+        EXPECT_EQ(x, c.x) << c.x << "," << c.y;
+        EXPECT_EQ(y, c.y) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(InfoScreens, NamesSplitAtTheNearerBlankAndWantedCardsReadAsTheirClass)
+{
+    const struct {
+        const char* name;
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {"ab cd efg", "ab cd", "efg"},   // middle 4: the blank after (5) is nearer than the one before (2)
+        {"abc defgh", "abc", "defgh"},   // middle 4: only a blank before
+        {"abcdefgh", "abcdefgh", ""},    // no blank: one line
+        {"ab cdef gh", "ab cdef", "gh"}, // middle 5: after at 7 (2), before at 2 (3)
+        {"abcd efghij kl", "abcd", "efghij kl"},  // middle 7: before at 4 (3) is strictly nearer than after at 11 (4)
+    };
+    for (const auto& c : cases) {
+        char first[64], second[64];
+        SplitMapTooltipTextIntoTwoLines(c.name, first, second, sizeof first);
+        EXPECT_STREQ(first, c.first) << c.name;
+        EXPECT_STREQ(second, c.second) << c.name;
+    }
+    EXPECT_STREQ(GetPluralCardClassNameFromColorMask(3 << 8), g_adv_cardclassnames_plural[2]);
+    EXPECT_STREQ(GetPluralCardClassNameFromColorMask(8 << 8), g_adv_cardclassnames_plural[8]);
+    EXPECT_STREQ(GetPluralCardClassNameFromColorMask(9 << 8), "");
+    EXPECT_STREQ(GetPluralCardClassNameFromColorMask(8), g_adv_colorcards[3]) << "green";
+    EXPECT_STREQ(GetPluralCardClassNameFromColorMask(1), g_adv_colorcards[0]) << "colourless";
+}
+
+TEST_F(InfoScreens, TheMapShowsTheKnownWorldItsNamesAndTradeAndLeavesTheMapStoreAlone)
+{
+    const std::vector<int> towns = visit_cities(128);
+    ASSERT_FALSE(towns.empty());
+    const std::vector<uint8_t> store = map_store();
+    int tx = 0, ty = 0;
+    MapTileScreenPoint(g_town_slots[towns[0]].tile_x, g_town_slots[towns[0]].tile_y, &tx, &ty);
+    int names_ink = 0, trade_ink = 0;
+    script().wait(2);
+    script().call([&] {
+        save_screen("map_names.png");
+        EXPECT_GT(count_pixels(200, 150, 824, 600, land_colour), 40000) << "the land of the known world";
+        names_ink = count_pixels(0, 0, 1024, 768, light_ink);
+        EXPECT_GT(count_pixels(ScaleUiCoordinate(398), ScaleUiCoordinate(5), ScaleUiCoordinate(593), ScaleUiCoordinate(33), light_ink), 60)
+            << "the captions of the city and done buttons";
+    });
+    script().key('i');
+    script().wait(2);
+    script().call([&] {
+        save_screen("map_trade.png");
+        trade_ink = count_pixels(0, 0, 1024, 768, light_ink);
+    });
+    script().key('p');
+    script().wait(2);
+    script().call([&] {
+        save_screen("map_plain.png");
+        EXPECT_LT(count_pixels(ScaleUiCoordinate(200), ScaleUiCoordinate(100), ScaleUiCoordinate(600), ScaleUiCoordinate(470),
+                               light_ink),
+                  names_ink / 2)
+            << "the plain view has no labels";
+    });
+    script().key('d');
+    ShowWorldMapScreen(MAP_VIEW_NAMES);
+    EXPECT_GT(names_ink, 2000) << "the towns' names";
+    EXPECT_GT(trade_ink, 2000) << "the towns' trade";
+    EXPECT_EQ(map_store(), store);
+}
+
+TEST_F(InfoScreens, WithEverythingRevealedAClickOnLandMovesThePlayerAndOneOnWaterDoesNot)
+{
+    g_reveal_all_world_info = 1;
+    int land_x = -1, land_y = -1, water_x = -1, water_y = -1;
+    for (int y = 20; y < 44 && land_x < 0; ++y)
+        for (int x = 20; x < 44 && land_x < 0; ++x)
+            if (GetWorldTileType(x, y) != 0) land_x = x, land_y = y;
+    for (int y = 0; y < 64 && water_x < 0; ++y)
+        for (int x = 0; x < 64 && water_x < 0; ++x) {
+            int sx = 0, sy = 0;
+            MapTileScreenPoint(x, y, &sx, &sy);
+            if (GetWorldTileType(x, y) == 0 && sx > 100 && sx < 900 && sy > 200 && sy < 700) water_x = x, water_y = y;
+        }
+    ASSERT_GE(land_x, 0);
+    ASSERT_GE(water_x, 0);
+    g_world_player_x = 5 * 32 + 16;
+    g_world_player_y = 5 * 32 + 16;
+    int sx = 0, sy = 0;
+    MapTileScreenPoint(water_x, water_y, &sx, &sy);
+    script().wait(2);
+    script().down(sx + 6, sy);
+    script().up(sx + 6, sy);
+    script().call([] { EXPECT_EQ(g_world_player_x, 5 * 32 + 16) << "water"; });
+    MapTileScreenPoint(land_x, land_y, &sx, &sy);
+    script().down(sx + 6, sy);
+    script().up(sx + 6, sy);
+    script().key('d');
+    ShowWorldMapScreen(MAP_VIEW_PLAIN);
+    EXPECT_EQ(g_world_player_x / 32, land_x);
+    EXPECT_EQ(g_world_player_y / 32, land_y);
+}
+
+// ---- city information ----------------------------------------------------------------------------------------------
+
+TEST_F(InfoScreens, TheCityTableListsVisitedCitiesAndScrollsWithinIt)
+{
+    const struct {
+        int top, n, value, expected;
+    } moves[] = {{0, 9, 1, 0},  {0, 10, 1, 1}, {1, 10, 1, 1},  {0, 20, 2, 8}, {8, 20, 2, 11},
+                 {5, 20, -2, 0}, {11, 20, -1, 10}, {0, 20, -1, 0}, {0, 0, 2, 0}};
+    for (const auto& m : moves) EXPECT_EQ(CityInfoTopAfterMove(m.top, m.n, m.value), m.expected) << m.top << " " << m.n << " " << m.value;
+
+    for (TownSlot& t : g_town_slots) t.flags &= ~0x02;
+    EXPECT_TRUE(BuildCityInfoTownList().empty());
+    const std::vector<int> towns = visit_cities(12);
+    EXPECT_EQ(BuildCityInfoTownList(), std::vector<int32_t>(towns.begin(), towns.end()));
+    g_reveal_all_world_info = 1;
+    for (int i : BuildCityInfoTownList()) EXPECT_NE(g_town_slots[i].kind, 1) << "villages are never listed";
+}
+
+TEST_F(InfoScreens, TheCityScreenShowsItsRowsAndItsDownButtonsStopAtTheEnd)
+{
+    visit_cities(10);
+    const std::vector<uint8_t> store = map_store();
+    script().wait(2);
+    script().call([] {
+        save_screen("city_info.png");
+        const int rows_left = (48 * 1024 + 512) / 640;
+        for (int k = 0; k < CITY_INFO_ROWS; ++k) {
+            const int y = ScaleUiCoordinate(104) + k * ScaleUiCoordinate(42);
+            EXPECT_GT(count_pixels(rows_left, y - 20, rows_left + ScaleUiCoordinate(140), y + 20,
+                                   [](Rgb c) { return c.r > 180 && c.g > 150; }),
+                      30)
+                << "the name in row " << k;
+        }
+        EXPECT_EQ(g_city_info_controls[0].state, MENU_CONTROL_DISABLED) << "page up at the top";
+        EXPECT_NE(g_city_info_controls[2].state, MENU_CONTROL_DISABLED) << "line down with a tenth town";
+    });
+    script().key(0x5000);  // Down
+    script().wait(2);
+    script().call([] {
+        EXPECT_EQ(g_city_info_top, 1);
+        EXPECT_EQ(g_city_info_controls[2].state, MENU_CONTROL_DISABLED) << "line down at the end";
+        EXPECT_EQ(g_city_info_controls[3].state, MENU_CONTROL_DISABLED) << "page down at the end";
+    });
+    script().key('d');
+    ShowCityInfoScreen();
+    EXPECT_EQ(map_store(), store) << "the table draws below the world map in page 2";
+}
+
+// ---- statistics, journal, stats window ------------------------------------------------------------------------------
+
+TEST_F(InfoScreens, RecordColoursFollowTheWinsAndLosses)
+{
+    const struct {
+        int w, l, colour;
+    } cases[] = {{5, 0, 244}, {6, 0, 246}, {4, 0, 183}, {0, 6, 191}, {1, 4, 188}, {0, 0, 183}, {3, 3, 183}, {1, 2, 183}};
+    for (const auto& c : cases) EXPECT_EQ(StatsRecordColour(c.w, c.l), c.colour) << c.w << "/" << c.l;
+}
+
+TEST_F(InfoScreens, TheJournalCountsItsEntriesAndNamesEachKind)
+{
+    const int city = visit_cities(1)[0];
+    const struct {
+        int kind, data;
+        std::string expected;
+    } entries[] = {
+        {1, 0x80 | city, "You helped the people of " + std::string(BuildTownDisplayName(city)) + "."},
+        {1, city, "You visited " + std::string(BuildTownDisplayName(city)) + "."},
+        {2, 0x80 | 5, "You defeated " + std::string(g_valdrenne_monster_definitions[5].article) + g_valdrenne_monster_definitions[5].name + "."},
+        {2, 7, "You were beaten by " + std::string(g_valdrenne_monster_definitions[7].article) + g_valdrenne_monster_definitions[7].name + "."},
+        {5, 3, ""},  // lair events 0-4 have no line
+        {7, city, std::string(BuildTownDisplayName(city)) + " was set free."},
+        {16, 1, ""},
+        {17, 1, ""},
+        {18, 3, "You rested and ate."},
+        {19, 100, ""},
+        {13, 2, "An army was seen near " + std::string(BuildTownDisplayName(FindNearestTownIndex(3, 4))) + "."},
+    };
+    for (const auto& e : entries) {
+        g_world_player_x = 3 * 32 + 16;
+        g_world_player_y = 4 * 32 + 16;
+        AddJournalEntry(e.kind, e.data);
+    }
+    for (int i = 0; i < static_cast<int>(std::size(entries)); ++i) EXPECT_EQ(BuildJournalEntryText(i), entries[i].expected) << i;
+    RebuildStatsJournalCounts();
+    const StatsJournalCounts& c = g_stats_journal_counts;
+    EXPECT_EQ(c.wins[5], 1);
+    EXPECT_EQ(c.losses[7], 1);
+    EXPECT_EQ(c.total_wins, 1);
+    EXPECT_EQ(c.total_losses, 1);
+    EXPECT_EQ(c.towns_freed, 1);
+    EXPECT_EQ(c.quests_completed, 1);
+    EXPECT_EQ(c.quests_failed, 1);
+    EXPECT_EQ(c.treasures_found, 1);
+    EXPECT_EQ(c.armies_beaten, 1);
+    // A stale entry past the count written is not a line.
+    g_journal_entries[static_cast<int>(std::size(entries))] = JournalEntry{2, 0x80 | 9, 0, 0};
+    EXPECT_EQ(StatsJournalLineCount(), static_cast<int>(std::size(entries)));
+}
+
+TEST_F(InfoScreens, TheJournalStepsThroughItsLinesSkippingThoseWithoutText)
+{
+    const int city = visit_cities(1)[0];
+    // The entries are written where the player stands: at the city.
+    g_world_player_x = g_town_slots[city].tile_x * 32 + 16;
+    g_world_player_y = g_town_slots[city].tile_y * 32 + 16;
+    AddJournalEntry(1, city);
+    AddJournalEntry(16, 1);  // no text
+    AddJournalEntry(7, city);
+    std::vector<int> shown;
+    script().wait(3);
+    script().call([&] {
+        shown.push_back(g_stats_journal_line);
+        save_screen("journal.png");
+        // The label's light text on its dimmed box at the town's marker.
+        int x = 0, y = 0;
+        MapTileScreenPoint(g_town_slots[city].tile_x, g_town_slots[city].tile_y, &x, &y);
+        EXPECT_GT(count_pixels(x - 150, y - 4, x + 150, y + 24, [](Rgb c) { return c.r > 230 && c.g > 230 && c.b > 230; }), 20)
+            << "the label of the first line";
+    });
+    script().key(0x5000);
+    script().wait(1);
+    script().call([&] { shown.push_back(g_stats_journal_line); });
+    script().key(0x5000);
+    script().wait(1);
+    script().call([&] { shown.push_back(g_stats_journal_line); });
+    script().key('d');
+    RunStatsWorldMapJournalMenu();
+    EXPECT_EQ(shown, (std::vector<int>{0, 2, 2})) << "line 1 has no text; past the last line the last stays";
+}
+
+TEST_F(InfoScreens, TheStatisticsScreenShowsTheLedgerAndItsTabsLeadOnOrOut)
+{
+    g_journal_entry_count = 0;
+    AddJournalEntry(2, 0x80 | 3);
+    AddJournalEntry(2, 0x80 | 3);
+    AddJournalEntry(2, 4);
+    Gold = 345;
+    g_defeated_wizards_bitmap = 1 << 2;
+    g_statwin_standin_show_count = 0;
+    script().wait(3);
+    script().call([] {
+        save_screen("statistics.png");
+        EXPECT_GT(count_pixels(ScaleUiCoordinate(403), ScaleUiCoordinate(7), ScaleUiCoordinate(621), ScaleUiCoordinate(30),
+                               [](Rgb c) { return c.r > 200 && c.g > 180; }),
+                  60)
+            << "the tabs' captions";
+        EXPECT_GT(count_pixels(ScaleUiCoordinate(246), ScaleUiCoordinate(67), ScaleUiCoordinate(617), ScaleUiCoordinate(193),
+                               [](Rgb c) { return c.r > 100 || c.g > 100 || c.b > 100; }),
+                  2000)
+            << "the creature grid shows the creatures fought";
+        EXPECT_GT(count_pixels(ScaleUiCoordinate(20), ScaleUiCoordinate(380), ScaleUiCoordinate(200), ScaleUiCoordinate(450),
+                               [](Rgb c) { return c.r > 180 && c.g > 150; }),
+                  100)
+            << "the counters";
+        EXPECT_EQ(g_stats_journal_counts.wins[3], 2);
+    });
+    script().key('w');  // the standings
+    script().wait(2);
+    script().key('d');
+    EXPECT_EQ(RunAdventureStatsMenu(), 0);
+    EXPECT_EQ(g_statwin_standin_show_count, 1);
+    EXPECT_EQ(g_statwin_standin_last_type, 0);
+}
+
+TEST_F(InfoScreens, TheStatsWindowFeedWeighsEachWizardAndRecordsItsEvents)
+{
+    for (TownSlot& t : g_town_slots) t.holder_colour = 0;
+    std::memset(g_duel_victory_log, 0, sizeof g_duel_victory_log);
+    for (int i = 0; i < 31; ++i) g_duel_victory_log[i] = static_cast<uint8_t>(5 << 4 | 1);  // white: 31 wins
+    for (int i = 31; i < 56; ++i) g_duel_victory_log[i] = static_cast<uint8_t>(4 << 4 | 1);  // red: 25 wins
+    int held = 0;
+    for (TownSlot& t : g_town_slots)
+        if (t.kind >= 1 && held < 4) {
+            t.holder_colour = 4;
+            ++held;
+        }
+    g_valdrenne_difficulty = 3;
+    g_defeated_wizards_bitmap = 1 << 1;  // black
+    ShowStatsWindow(0, -1);
+    const StatwinData& d = g_statwin_data;
+    EXPECT_EQ(d.strength[0], 20) << "white: 31 wins, no town";
+    EXPECT_EQ(d.strength[1], 8) << "red: max(5, 20 - 4 x 3) with 25 wins";
+    EXPECT_EQ(d.towns[1], 4);
+    EXPECT_EQ(d.strength[4], 0) << "a defeated wizard";
+    EXPECT_EQ(g_statwin_standin_last_type, 0);
+
+    const int shows = g_statwin_standin_show_count;
+    ShowStatsWindow(2, 9 | 5 << 16);
+    EXPECT_EQ(g_statwin_standin_show_count, shows) << "a creature duel is recorded, not shown";
+    EXPECT_EQ(g_statwin_data.event_creature, 9);
+    EXPECT_EQ(g_statwin_data.event_colour, 0) << "white's display index";
+    ShowStatsWindow(3, 0x120 | 7);
+    EXPECT_EQ(g_statwin_standin_last_type, 3);
+    EXPECT_EQ(g_statwin_data.event_value, 0x27);
+    ShowStatsWindow(1, 3);
+    EXPECT_EQ(g_statwin_standin_last_type, 1);
+    EXPECT_EQ(g_statwin_data.event_colour, 3) << "green's display index";
+    EXPECT_NE(g_defeated_wizards_bitmap & (1 << 3), 0);
+}
+
+TEST_F(InfoScreens, TheDeckAnalysisWeighsCreaturesEnchantmentsAndArtifacts)
+{
+    auto row_of = [](uint8_t type, int min_size, int colours) {
+        for (int r = 0; r < CARD_FIXED_ROWS; ++r) {
+            const CardData& c = global_cards_data[r];
+            if (c.type == type && (min_size < 0 || c.power + c.toughness >= min_size) && (colours < 0 || c.colors == colours)) return r;
+        }
+        return -1;
+    };
+    const int large = row_of(0x02, 5, -1), enchantment = row_of(0x04, -1, -1), instant = row_of(0x10, -1, -1),
+              artifact_creature = row_of(0x42, -1, -1);
+    ASSERT_GE(large, 0);
+    ASSERT_GE(enchantment, 0);
+    ASSERT_GE(instant, 0);
+    ASSERT_GE(artifact_creature, 0);
+    auto deal = [](std::vector<int> rows) {
+        for (int32_t& e : deck) e = -1;
+        for (size_t i = 0; i < rows.size(); ++i) deck[i] = rows[i];
+        deck[rows.size()] = rows[0] | 0x4000;  // outside the active deck: not counted
+    };
+    deal({large, large, enchantment});
+    AnalyzeDeckAndMaybeShowReport(0);
+    EXPECT_EQ(g_analyzed_deck_special_rules, 0);
+    deal({large, enchantment, enchantment});
+    AnalyzeDeckAndMaybeShowReport(0);
+    EXPECT_EQ(g_analyzed_deck_special_rules, 1);
+    deal({large, instant, instant});
+    AnalyzeDeckAndMaybeShowReport(0);
+    EXPECT_EQ(g_analyzed_deck_special_rules, 2);
+    deal({large, artifact_creature, artifact_creature, artifact_creature});
+    AnalyzeDeckAndMaybeShowReport(0);
+    EXPECT_EQ(g_analyzed_deck_special_rules, global_cards_data[artifact_creature].colors == 1 ? 2 : 0)
+        << "an artifact creature counts in the artifacts, and there only when colourless";
+}
+
+}  // namespace

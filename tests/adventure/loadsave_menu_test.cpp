@@ -1,0 +1,195 @@
+// The load and save menu: slots without a game are shown empty and cannot be loaded but can be saved into, the
+// description editor's keys, the descriptions kept in "saveDescs", Escape in the editor and in the list, and the
+// screen as a player sees it.
+#include <cstring>
+#include <string>
+
+#include "adventure/adventure_input.h"
+#include "adventure/adventure_text_files.h"
+#include "adventure/loadsave_menu.h"
+#include "adventure_fixture.h"
+
+namespace {
+
+using namespace advtest;
+
+constexpr int kEnter = 0x1C0D;
+constexpr int kEscape = 0x011B;
+
+// The centre of slot row i (0-9) on the 1024-wide screen.
+int slot_x()
+{
+    return ScaleUiCoordinate(44 + 180);
+}
+int slot_y(int i)
+{
+    return ScaleUiCoordinate(85 + 30 * i + 13);
+}
+
+std::string user_file(const std::string& name)
+{
+    return AdventureEnvironment::user_path() + "/" + name;
+}
+
+std::string descriptions_file()
+{
+    return vtest::read_file(user_file("saveDescs"));
+}
+
+class LoadSaveMenu : public AdventureTest {
+protected:
+    void SetUp() override
+    {
+        AdventureTest::SetUp();
+        static const bool strings = LoadAdvStringsFile("AdvStrings.txt");
+        ASSERT_TRUE(strings);
+        for (const char* slot : {"4", "5", "6", "7", "8", "9", "a", "b", "c", "d"})
+            std::remove(user_file(std::string("tolva") + slot + ".map").c_str());
+        std::remove(user_file("saveDescs").c_str());
+        vtest::write_file(user_file("tolva4.map"), "x");
+        vtest::write_file(user_file("tolva9.map"), "x");
+        vtest::write_file(user_file("saveDescs"), "By the river\n\n\n\n\nBefore the castle\n\n\n\n\n");
+        g_loadsave_skip_esc = 0;
+        g_loadsave_insert_mode = 0;
+    }
+    void TearDown() override
+    {
+        g_loadsave_skip_esc = 0;
+        AdventureTest::TearDown();
+    }
+};
+
+TEST_F(LoadSaveMenu, TheLoadScreenListsTheSlotsAndOnlyASlotWithAGameCanBeChosen)
+{
+    script().wait(2);
+    script().call([] {
+        save_screen("loadsave_load.png");
+        // The dark panel inside the decorated frame, the light caption above it and ink on the two saved slots.
+        EXPECT_GT(count_pixels(ScaleUiCoordinate(50), ScaleUiCoordinate(120), ScaleUiCoordinate(400), ScaleUiCoordinate(380),
+                               [](Rgb c) { return c.r < 80 && c.g < 70; }),
+                  20000)
+            << "the panel of the list";
+        for (int i = 0; i < 10; ++i) {
+            // Light ink on a saved slot, grey ink on an empty one.
+            const int ink = count_pixels(slot_x() - 250, slot_y(i) - 12, slot_x() + 250, slot_y(i) + 12, [](Rgb c) {
+                return c.r > 115 && c.g > 115 && c.b > 90;
+            });
+            EXPECT_GT(ink, 40) << "the text of slot " << i;
+        }
+        EXPECT_STREQ(g_loadsave_slot_descriptions[0], "By the river");
+        EXPECT_STREQ(g_loadsave_slot_descriptions[5], "Before the castle");
+        EXPECT_STREQ(g_loadsave_slot_descriptions[1], g_adv_loadsave[2]) << "a slot without a game shows the empty text";
+    });
+    script().click(slot_x(), slot_y(2));  // slot 6: no game, nothing happens
+    script().wait(2);
+    script().click(slot_x(), slot_y(5));  // slot 9
+    EXPECT_EQ(RunLoadSaveMenu(0), 9);
+    EXPECT_EQ(descriptions_file(), "By the river\n\n\n\n\nBefore the castle\n\n\n\n\n") << "loading writes nothing";
+}
+
+TEST_F(LoadSaveMenu, SavingIntoASlotTypesItsDescriptionAndAnEmptyOneIsNamedAfterTheSlot)
+{
+    script().wait(2);
+    script().click(slot_x(), slot_y(2));  // slot 6, empty: the edit starts with no text
+    script().wait(2);
+    script().text("Dawn");
+    script().call([] {
+        save_screen("loadsave_edit.png");
+        // The edited slot in its pressed look with the typed text, and the button below the list.
+        EXPECT_GT(count_pixels(slot_x() - 280, slot_y(2) - 12, slot_x() - 150, slot_y(2) + 12,
+                               [](Rgb c) { return c.r > 150 && c.g > 120; }),
+                  40)
+            << "the typed text";
+        EXPECT_GT(count_pixels(ScaleUiCoordinate(180), ScaleUiCoordinate(416), ScaleUiCoordinate(269), ScaleUiCoordinate(451),
+                               [](Rgb c) { return c.r > 150 && c.g > 120; }),
+                  40)
+            << "the caption of the button below the list";
+    });
+    script().key(kEnter);
+    EXPECT_EQ(RunLoadSaveMenu(1), 6);
+    // The slots without a game were listed with the empty text, which the list keeps for them.
+    EXPECT_EQ(descriptions_file(), "By the river\nEmpty\nDawn\nEmpty\nEmpty\nBefore the castle\nEmpty\nEmpty\nEmpty\nEmpty\n");
+
+    script().wait(2);
+    script().click(slot_x(), slot_y(9));  // slot 13
+    script().wait(2);
+    script().key(kEnter);
+    EXPECT_EQ(RunLoadSaveMenu(1), 13);
+    EXPECT_STREQ(g_loadsave_slot_descriptions[9], "Save Slot 10");
+    EXPECT_NE(descriptions_file().find("\nSave Slot 10\n"), std::string::npos);
+}
+
+TEST_F(LoadSaveMenu, EscapeInTheEditorKeepsTheOldDescriptionAndEscapeInTheListCancels)
+{
+    script().wait(2);
+    script().click(slot_x(), slot_y(0));  // slot 4
+    script().wait(2);
+    script().keys({0x0E08, 0x0E08});
+    script().text("XY");
+    script().key(kEscape);
+    script().wait(2);
+    script().call([] { EXPECT_STREQ(g_loadsave_slot_descriptions[0], "By the river") << "the old description is back"; });
+    script().key(kEscape);
+    EXPECT_EQ(RunLoadSaveMenu(1), -1);
+    EXPECT_EQ(descriptions_file(), "By the river\n\n\n\n\nBefore the castle\n\n\n\n\n");
+}
+
+TEST_F(LoadSaveMenu, TheEditorsKeysMoveTheCaretAndEditTheText)
+{
+    const struct {
+        const char* what;
+        const char* start;
+        int caret;
+        int insert;
+        std::vector<int> keys;
+        const char* text;
+        int caret_after;
+    } cases[] = {
+        {"typing at the end", "Ab", 2, 0, {'c', ' ', '7'}, "Abc 7", 5},
+        {"overwrite inside", "Abcd", 1, 0, {'X'}, "AXcd", 2},
+        {"insert inside", "Abcd", 1, 1, {'X'}, "AXbcd", 2},
+        {"punctuation is ignored", "Ab", 2, 0, {'!', ',', '-'}, "Ab", 2},
+        {"backspace", "Abcd", 2, 0, {0x0E08}, "Acd", 1},
+        {"delete at the caret", "Abcd", 1, 0, {0x5300}, "Acd", 1},
+        {"home and end", "Abcd", 2, 0, {0x4700, 'Z', 0x4F00, 'Y'}, "ZbcdY", 5},
+        {"left stops at 0", "Ab", 0, 0, {0x4B00, 0x4B00}, "Ab", 0},
+        {"right at the end appends a blank", "Ab", 2, 0, {0x4D00, 'c'}, "Ab c", 4},
+        {"tab and back-tab", "Abcdefghij", 0, 0, {0x0F09, 0x0F09, 0x0F0F}, "Abcdefghij", 8},
+        {"back-tab below 9 goes to 0", "Abcdefghij", 5, 0, {0x0F0F}, "Abcdefghij", 0},
+    };
+    for (const auto& c : cases) {
+        char text[LOADSAVE_DESCRIPTION_BYTES] = "";
+        std::strcpy(text, c.start);
+        g_loadsave_cursor_index = c.caret;
+        g_loadsave_insert_mode = c.insert;
+        for (int key : c.keys) EXPECT_EQ(ApplyLoadSaveDescriptionKey(text, key), 0) << c.what;
+        EXPECT_STREQ(text, c.text) << c.what;
+        EXPECT_EQ(g_loadsave_cursor_index, c.caret_after) << c.what;
+    }
+    char full[LOADSAVE_DESCRIPTION_BYTES];
+    std::memset(full, 'a', 63);
+    full[63] = '\0';
+    g_loadsave_cursor_index = 63;
+    g_loadsave_insert_mode = 0;
+    EXPECT_EQ(ApplyLoadSaveDescriptionKey(full, 'b'), 0);
+    EXPECT_EQ(std::strlen(full), 63u) << "a 64th character is ignored";
+    EXPECT_EQ(ApplyLoadSaveDescriptionKey(full, kEnter), 1);
+    EXPECT_EQ(ApplyLoadSaveDescriptionKey(full, kEscape), -1);
+}
+
+TEST_F(LoadSaveMenu, ADescriptionWiderThanItsButtonIsCutAndTheCutTextIsSaved)
+{
+    script().wait(2);
+    script().click(slot_x(), slot_y(3));  // slot 7
+    script().wait(2);
+    script().text("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
+    script().key(kEnter);
+    EXPECT_EQ(RunLoadSaveMenu(1), 7);
+    const std::string kept = g_loadsave_slot_descriptions[3];
+    EXPECT_LT(kept.size(), 63u) << "the text was cut to the button's width";
+    EXPECT_GT(kept.size(), 10u);
+    EXPECT_EQ(kept.find_first_not_of('W'), std::string::npos);
+    EXPECT_NE(descriptions_file().find("\n" + kept + "\n"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,376 @@
+// Saving and loading from the adventure: a slot's three files (the game, the world map picture and the portrait)
+// written and read back to the byte and the pixel; damaged files refused with the game in memory untouched; a
+// write that fails at any byte of the save leaving the previous save whole and loadable; the slot names, a save
+// during a duel and the recount of the card slots.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "adventure/adventure_save.h"
+#include "adventure/adventure_save_variables.h"
+#include "adventure/name_entry.h"
+#include "adventure/portrait_sprites.h"
+#include "adventure/world_generation.h"
+#include "adventure/world_page.h"
+#include "adventure_fixture.h"
+#include "art/page_access.h"
+#include "data/savegame.h"
+#include "data/savegame_files.h"
+#include "duel/duel_card_state.h"
+#include "duel/duel_globals.h"
+#include "duel/duel_stack.h"
+#include "duel/duel_standins.h"
+#include "win32/rng.h"
+
+namespace {
+
+using namespace advtest;
+
+constexpr int kEnter = 0x1C0D;
+
+std::vector<uint8_t> game_image()
+{
+    std::vector<uint8_t> image;
+    save_write_block_image(g_save_block_v1, &image);
+    return image;
+}
+
+std::vector<uint8_t> page_pixels(GraphicsPage* page, int width, int height)
+{
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = ArtPageRow(page, y);
+        pixels.insert(pixels.end(), row, row + width);
+    }
+    return pixels;
+}
+
+std::vector<uint8_t> map_pixels()
+{
+    return page_pixels(g_graphics_pages[2], 320, 200);
+}
+
+void paint_portrait(int seed)
+{
+    if (g_visagerie_page4_dib == nullptr) {
+        GraphicsPage* previous = g_graphics_pages[4];
+        g_graphics_pages[4] = nullptr;
+        g_visagerie_page4_dib = CreateGraphicsPage(4, 276, 170, 8);
+        g_graphics_pages[4] = previous;
+    }
+    for (int y = 0; y < 170; ++y) {
+        uint8_t* row = ArtPageRow(g_visagerie_page4_dib, y);
+        for (int x = 0; x < 276; ++x) row[x] = static_cast<uint8_t>((x / 8 + y / 8 + seed) % 200 + 20);
+    }
+}
+
+// A whole game: a generated world, a card pool, a journal, a name, a portrait; seed picks the variant.
+void make_game(uint32_t seed)
+{
+    valdrenne_srand(seed);
+    g_valdrenne_difficulty = static_cast<int>(seed % 4);
+    g_selected_wizard_color = static_cast<int>(seed % 5) + 1;
+    for (int i = 0; i < CARD_POOL_ENTRIES; ++i) deck[i] = i < 40 ? (i * 7 + static_cast<int>(seed)) % 600 | (i % 3 == 0 ? 0x4000 : 0) : -1;
+    for (int c = 0; c < 5; ++c) g_amulet_inventory[c] = static_cast<int32_t>((seed + c) % 3);
+    g_journal_entry_count = 0;
+    ASSERT_EQ(GenerateAdventureWorldMap(), 1);
+    ASSERT_EQ(InitializeCastleDungeonSlots(), 1);
+    Gold = 100 + static_cast<int32_t>(seed);
+    g_food = 30 + static_cast<int32_t>(seed % 7);
+    g_world_player_x = 32 * static_cast<int32_t>(10 + seed % 40) + 16;
+    g_world_player_y = 32 * 20 + 16;
+    g_monster_timer = static_cast<int>(seed * 13);
+    g_life[0] = static_cast<int>(seed % 20);
+    g_town_slots[seed % 100].flags |= 0x03;
+    AddJournalEntry(1, static_cast<int>(seed % 100));
+    AddJournalEntry(2, 0x80 | 5);
+    snprintf(g_name_entry_buffer, sizeof g_name_entry_buffer, "Morwen Tallis %u", seed);
+    paint_portrait(static_cast<int>(seed));
+}
+
+std::string user_file(const std::string& name)
+{
+    return AdventureEnvironment::user_path() + "/" + name;
+}
+
+struct FileStamp {
+    bool exists = false;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    bool operator==(const FileStamp& o) const
+    {
+        return exists == o.exists && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec;
+    }
+};
+
+FileStamp stamp(const std::string& path)
+{
+    FileStamp s;
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0) return s;
+    s.exists = true;
+    s.inode = st.st_ino;
+    s.size = st.st_size;
+    s.modified = st.st_mtim;
+    return s;
+}
+
+class SaveLoad : public AdventureTest {
+protected:
+    void SetUp() override
+    {
+        AdventureTest::SetUp();
+        BindAdventureSaveVariables();
+        InstallAdventureSaveHooks();
+        g_duel_active = 0;
+        g_save_write_hook = nullptr;
+    }
+    void TearDown() override
+    {
+        g_save_write_hook = nullptr;
+        g_duel_active = 0;
+        AdventureTest::TearDown();
+    }
+};
+
+TEST_F(SaveLoad, ASavedGameLoadsBackToTheByteAndTheWorldMapToThePixel)
+{
+    make_game(7);
+    ASSERT_EQ(SaveGameToSlot(4), 1);
+    EXPECT_EQ(std::string(g_ui_message_buffer), " Game has been saved.\n Press key to continue.\n");
+    EXPECT_EQ(stamp(user_file("tolva4.sve")).size, SAVE_BLOCK_V1_BYTES);
+    EXPECT_TRUE(stamp(user_file("tolva4.map")).exists);
+    EXPECT_TRUE(stamp(user_file("tolva4.fce")).exists);
+    const std::vector<uint8_t> image = game_image();
+    const std::vector<uint8_t> map = map_pixels();
+    const std::vector<uint8_t> portrait = page_pixels(g_visagerie_page4_dib, 276, 170);
+    const std::string name = g_player_name;
+
+    make_game(8);
+    g_player_name[0] = '\0';
+    ASSERT_NE(game_image(), image);
+    ASSERT_NE(map_pixels(), map);
+    EXPECT_EQ(LoadGameFromPath(g_save_file_path), 1);
+    EXPECT_EQ(game_image(), image) << "every item of both the duel and the adventure";
+    EXPECT_EQ(map_pixels(), map);
+    EXPECT_EQ(page_pixels(g_visagerie_page4_dib, 276, 170), portrait);
+    EXPECT_EQ(std::string(g_player_name), name) << "the duel's name is the name as entered";
+    EXPECT_STREQ(g_player_name, "Morwen Tallis 7");
+    EXPECT_EQ(Gold, 107);
+    EXPECT_NE(g_face_preview_sprite_group[0], nullptr) << "the portrait sprites are built from the loaded portrait";
+}
+
+TEST_F(SaveLoad, ADamagedSaveIsRefusedNamingItsFileAndTheGameInMemoryStaysAsItWas)
+{
+    make_game(3);
+    ASSERT_EQ(SaveGameToSlot(5), 1);
+    const std::string game = vtest::read_file(user_file("tolva5.sve"));
+    const std::string map = vtest::read_file(user_file("tolva5.map"));
+    const std::string face = vtest::read_file(user_file("tolva5.fce"));
+    auto with_int = [&](size_t offset, int32_t v) {
+        std::string b = game;
+        std::memcpy(b.data() + offset, &v, sizeof v);
+        return b;
+    };
+    const struct {
+        const char* what;
+        const char* file;
+        std::string bytes;
+        bool remove;
+    } cases[] = {
+        {"the game one byte short", "tolva5.sve", game.substr(0, game.size() - 1), false},
+        {"the game one byte long", "tolva5.sve", game + "\x01", false},
+        {"a stack of 33 entries", "tolva5.sve", with_int(121404, 33), false},
+        {"a journal of 2001 lines", "tolva5.sve", with_int(172488, 2001), false},
+        {"a town of kind 9", "tolva5.sve", with_int(125688 + 100 * 4, 9), false},
+        {"the player off the map", "tolva5.sve", with_int(125676, 64 * 32), false},
+        {"a creature of type 57", "tolva5.sve", with_int(125484, 57), false},
+        {"difficulty 4", "tolva5.sve", with_int(125476, 4), false},
+        {"the map cut in half", "tolva5.map", map.substr(0, map.size() / 2), false},
+        {"the map not a picture", "tolva5.map", std::string(map.size(), '\x7f'), false},
+        {"the map missing", "tolva5.map", "", true},
+        {"the portrait not a picture", "tolva5.fce", std::string(200, 'Z'), false},
+        {"the game missing", "tolva5.sve", "", true},
+    };
+    make_game(4);
+    const std::vector<uint8_t> image = game_image();
+    const std::vector<uint8_t> pixels = map_pixels();
+    for (const auto& c : cases) {
+        if (c.remove)
+            std::remove(user_file(c.file).c_str());
+        else
+            vtest::write_file(user_file(c.file), c.bytes);
+        bool named = false;
+        // The message first waits for the mouse and empties the key queue: a look at it, then Enter.
+        script().call([&] { named = std::string(g_ui_message_buffer).find(c.file) != std::string::npos; });
+        script().key(kEnter);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(LoadGameFromPath(g_save_file_path), 0) << c.what;
+        testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(named) << c.what << ": the message names the file";
+        const std::vector<uint8_t> now = game_image();
+        size_t at = 0;
+        while (at < now.size() && now[at] == image[at]) ++at;
+        EXPECT_EQ(at, now.size()) << c.what << ": nothing was loaded";
+        EXPECT_EQ(map_pixels(), pixels) << c.what;
+        vtest::write_file(user_file("tolva5.sve"), game);
+        vtest::write_file(user_file("tolva5.map"), map);
+        vtest::write_file(user_file("tolva5.fce"), face);
+    }
+    EXPECT_EQ(LoadGameFromPath(g_save_file_path), 1) << "the repaired save loads";
+}
+
+// The write of every file of the save fails after `budget` bytes; the bytes before the fault go nowhere, since the
+// files they belong to are abandoned anyway.
+long g_fault_budget = 0;
+long fault_after_budget(int, const void*, size_t size)
+{
+    if (g_fault_budget <= 0) {
+        errno = ENOSPC;
+        return -1;
+    }
+    const long n = static_cast<long>(size) < g_fault_budget ? static_cast<long>(size) : g_fault_budget;
+    g_fault_budget -= n;
+    return n;
+}
+
+TEST_F(SaveLoad, AWriteThatFailsAtAnyByteOfTheSaveLeavesThePreviousSaveWholeAndLoadable)
+{
+    make_game(11);
+    ASSERT_EQ(SaveGameToSlot(6), 1);
+    const std::vector<uint8_t> old_image = game_image();
+    const std::vector<uint8_t> old_map = map_pixels();
+    const char* names[3] = {"tolva6.sve", "tolva6.fce", "tolva6.map"};
+    FileStamp old_stamps[3];
+    for (int i = 0; i < 3; ++i) old_stamps[i] = stamp(user_file(names[i]));
+
+    make_game(12);
+    std::vector<SaveFileBytes> files;
+    ASSERT_EQ(BuildSaveGameFiles(g_save_file_path, &files), 1);
+    ASSERT_EQ(files.size(), 3u);
+    long total = 0;
+    std::vector<long> boundaries;  // where a file or an item of the game block starts: checked by a full load
+    for (int i = 0; i < SAVE_BLOCK_V1_ITEMS; ++i) boundaries.push_back(static_cast<long>(save_layout_offset(g_save_block_v1, i)));
+    for (const SaveFileBytes& f : files) {
+        total += static_cast<long>(f.bytes.size());
+        boundaries.push_back(total);
+    }
+    const std::vector<uint8_t> new_image = game_image();
+
+    g_save_write_hook = fault_after_budget;
+    size_t next_boundary = 0;
+    int loads = 0;
+    for (long fault = 0; fault < total; ++fault) {
+        g_fault_budget = fault;
+        g_save_errno = 0;
+        ASSERT_EQ(save_write_files_replacing(files.data(), 3), 0) << "a fault at byte " << fault;
+        ASSERT_EQ(g_save_errno, ENOSPC) << fault;
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_EQ(stamp(user_file(names[i])), old_stamps[i]) << names[i] << " after a fault at byte " << fault;
+            ASSERT_FALSE(stamp(user_file(std::string(names[i]) + ".tmp")).exists) << fault;
+        }
+        while (next_boundary < boundaries.size() && boundaries[next_boundary] < fault) ++next_boundary;
+        if (next_boundary < boundaries.size() && boundaries[next_boundary] == fault) {
+            g_save_write_hook = nullptr;
+            ASSERT_EQ(LoadGameFromPath(g_save_file_path), 1) << fault;
+            ASSERT_EQ(game_image(), old_image) << fault;
+            ASSERT_EQ(map_pixels(), old_map) << fault;
+            ++loads;
+            g_save_write_hook = fault_after_budget;
+        }
+    }
+    EXPECT_GT(loads, SAVE_BLOCK_V1_ITEMS);
+    g_save_write_hook = nullptr;
+    ASSERT_EQ(save_write_files_replacing(files.data(), 3), 1);
+    make_game(13);
+    ASSERT_EQ(LoadGameFromPath(g_save_file_path), 1);
+    EXPECT_EQ(game_image(), new_image) << "without a fault the new save replaces the old";
+}
+
+TEST_F(SaveLoad, AFailedSaveFromTheSlotSaysWhyAndKeepsThePreviousFiles)
+{
+    make_game(21);
+    ASSERT_EQ(SaveGameToSlot(7), 1);
+    const std::string old_game = vtest::read_file(user_file("tolva7.sve"));
+    make_game(22);
+    const struct {
+        const char* what;
+        long budget;
+    } faults[] = {{"at the first byte", 0}, {"inside the game", 90000}, {"at the portrait", SAVE_BLOCK_V1_BYTES},
+                  {"inside the map", SAVE_BLOCK_V1_BYTES + 300}};
+    g_save_write_hook = fault_after_budget;
+    for (const auto& f : faults) {
+        g_fault_budget = f.budget;
+        script().wait(1);  // the message first waits for the mouse and empties the key queue
+        script().key(kEnter);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(SaveGameToSlot(7), 0) << f.what;
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::string(g_ui_message_buffer), " Game NOT saved.\n Disk Full.\n Press key to continue.\n") << f.what;
+        EXPECT_EQ(vtest::read_file(user_file("tolva7.sve")), old_game) << f.what;
+    }
+}
+
+TEST_F(SaveLoad, SlotTwelveIsTheDigitCAndADuelWritesAndReadsNoMap)
+{
+    make_game(31);
+    ASSERT_EQ(SaveGameToSlot(12), 1);
+    EXPECT_TRUE(stamp(user_file("tolvac.sve")).exists);
+    EXPECT_TRUE(stamp(user_file("tolvac.map")).exists);
+    const FileStamp map_before = stamp(user_file("tolvac.map"));
+    const std::vector<uint8_t> map = map_pixels();
+
+    g_duel_active = 1;
+    ASSERT_EQ(SaveGameToSlot(12), 1);
+    EXPECT_EQ(stamp(user_file("tolvac.map")), map_before) << "a save during a duel writes no map";
+    make_game(32);
+    g_duel_active = 1;
+    const std::vector<uint8_t> other_map = map_pixels();
+    ASSERT_EQ(LoadGameFromPath(g_save_file_path), 1);
+    EXPECT_EQ(map_pixels(), other_map) << "a load during a duel leaves the map page alone";
+    g_duel_active = 0;
+    ASSERT_EQ(LoadGameFromPath(g_save_file_path), 1);
+    EXPECT_EQ(map_pixels(), map);
+}
+
+TEST_F(SaveLoad, ALoadRecountsTheCardSlotsAndMakesAMissingPortraitPage)
+{
+    make_game(41);
+    for (auto& player : global_card_instances)
+        for (CardInstance& instance : player) instance.internal_card_id = -1;
+    for (int slot = 0; slot < 5; ++slot) global_card_instances[0][slot].internal_card_id = 1;
+    global_card_instances[1][12].internal_card_id = 2;
+    g_active_cards_count[0] = 40;
+    g_active_cards_count[1] = 2;
+    ASSERT_EQ(SaveGameToSlot(8), 1);
+    GraphicsPage* previous = g_graphics_pages[4];
+    g_graphics_pages[4] = g_visagerie_page4_dib;
+    FreeGraphicsPage(4);
+    g_graphics_pages[4] = previous;
+    g_visagerie_page4_dib = nullptr;
+    ASSERT_EQ(LoadGameFromPath(g_save_file_path), 1);
+    EXPECT_EQ(g_active_cards_count[0], 5);
+    EXPECT_EQ(g_active_cards_count[1], 13);
+    ASSERT_NE(g_visagerie_page4_dib, nullptr);
+    EXPECT_EQ(g_visagerie_page4_dib->width, 276);
+    EXPECT_EQ(g_visagerie_page4_dib->height, 170);
+    EXPECT_EQ(g_graphics_pages[4], previous) << "the portrait page stays out of the page table";
+
+    // A save made without a portrait leaves no older portrait beside it.
+    previous = g_graphics_pages[4];
+    g_graphics_pages[4] = g_visagerie_page4_dib;
+    FreeGraphicsPage(4);
+    g_graphics_pages[4] = previous;
+    g_visagerie_page4_dib = nullptr;
+    ASSERT_EQ(SaveGameToSlot(8), 1);
+    EXPECT_FALSE(stamp(user_file("tolva8.fce")).exists);
+    ASSERT_EQ(LoadGameFromPath(g_save_file_path), 1);
+    EXPECT_EQ(g_face_preview_sprite_group[0], nullptr) << "no portrait: no portrait sprites";
+}
+
+}  // namespace
