@@ -141,31 +141,21 @@ void change_every_card(int round)
         for (int c = 0; c < kPerSide; ++c) global_card_instances[p][c].damage = static_cast<int16_t>(round & 1);
 }
 
+// Argument 1 adds the compositor's upload of the changed windows.
 void BM_FullBoardRepaint(benchmark::State& state)
 {
     if (!board_ready(state)) return;
+    const bool upload = state.range(0) != 0;
     int round = 0;
     for (auto _ : state) {
         change_every_card(++round);
         notify_duel_action(nullptr, 255);
         Board::paint_all();
+        if (upload) valdrenne_win32_sdl_compositor_update();
     }
     state.counters["cards_in_play"] = 2 * kPerSide;
 }
-BENCHMARK(BM_FullBoardRepaint)->Unit(benchmark::kMillisecond);
-
-void BM_FullBoardRepaintWithUpload(benchmark::State& state)
-{
-    if (!board_ready(state)) return;
-    int round = 0;
-    for (auto _ : state) {
-        change_every_card(++round);
-        notify_duel_action(nullptr, 255);
-        Board::paint_all();
-        valdrenne_win32_sdl_compositor_update();
-    }
-}
-BENCHMARK(BM_FullBoardRepaintWithUpload)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullBoardRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_OneCardTapped(benchmark::State& state)
 {

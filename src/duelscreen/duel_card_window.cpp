@@ -127,13 +127,8 @@ void paint_card_window(HWND window)
     RECT client{};
     ValdrenneGetClientRect(window, &client);
     PAINTSTRUCT ps;
-    HDC dc = ValdrenneBeginPaint(window, &ps);
+    HDC dc = begin_duel_window_paint(window, &ps, client);
     if (dc != nullptr) {
-        ApplyCardArtPaletteToDc(dc);
-        if (g_duel_palette_refresh_pending) {
-            ValdrenneFillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-            ValdrenneSleep(200);
-        }
         int pair[2];
         card_window_pair(window, pair);
         const int player = pair[0], card = pair[1];

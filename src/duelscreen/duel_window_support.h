@@ -79,8 +79,11 @@ void store_small_window_font(HWND window, WPARAM font, HFONT fallback);
 int register_duel_window_class(const char* class_name, WNDPROC procedure, UINT style, int extra_bytes,
                                HBRUSH background, bool application_icon);
 
-// The paint every composing zone window ends with: in BeginPaint the card-art palette, the debug flash (white,
-// then 200 ms, while the main window's repaint trace is on) and the composed client area copied in.
+// BeginPaint for a duel window: the card-art palette applied and, while the main window's repaint trace is
+// on, the client area flashed white for 200 ms. The DC, or null (EndPaint is still the caller's).
+HDC begin_duel_window_paint(HWND window, PAINTSTRUCT* ps, const RECT& client);
+// The paint every composing zone window ends with: begin_duel_window_paint and the composed client area
+// copied in.
 void present_composed_window(HWND window, HDC composed, int width, int height);
 
 // The messages the zone windows (life, mana, library, graveyard, faces, phase bar) answer alike: nothing to
