@@ -224,6 +224,8 @@ const DuelScreenInterface g_headless_table = {
     headless_card_name,
     headless_choices_wait_for_input,
     headless_opponent_name_prefix,
+    nullptr,
+    nullptr,
 };
 
 const DuelScreenInterface* g_installed = &g_headless_table;

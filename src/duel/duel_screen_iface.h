@@ -67,6 +67,10 @@ struct DuelScreenInterface {
     // The opponent's display name up to its first '-' (the whole name without one) into a buffer of at
     // least 50 bytes, for the texts that name the opponent.
     void (*copy_opponent_name_prefix)(char* buffer);
+    // Around the human's choice of a target the stack display makes way for the board: the first answers
+    // whether it was already out of the way, the second brings it back. Either may be null.
+    int (*show_spell_window_for_target_selection)();
+    int (*restore_spell_window_after_target_selection)();
 };
 
 // The installed table (the headless one until a screen installs its own). Never null.

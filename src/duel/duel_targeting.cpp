@@ -368,6 +368,9 @@ int human_select_target(const TargetDescription& d, const char* prompt, int prom
     const char* text = prompt != nullptr ? prompt : g_ui_message_buffer;
     int result = 0;
     out[0] = out[1] = -1;
+    const DuelScreenInterface* screen = duel_screen();
+    const int already_away =
+        screen->show_spell_window_for_target_selection != nullptr ? screen->show_spell_window_for_target_selection() : 1;
     for (int question = 0; !duel_question_bound_reached(d.chooser, question, HUMAN_QUESTION_LIMIT); ++question) {
         int kind = -2;
         int pair[2] = {-1, -1};
@@ -403,6 +406,8 @@ int human_select_target(const TargetDescription& d, const char* prompt, int prom
             }
         }
     }
+    if (!already_away && screen->restore_spell_window_after_target_selection != nullptr)
+        screen->restore_spell_window_after_target_selection();
     if (result == 1) {
         g_ai_action_replay_available = 0;
         g_target_player_choice = out[0];

@@ -19,6 +19,7 @@
 #include "duelscreen/duel_card_cue_texts.h"
 #include "duelscreen/duel_dib_rotate.h"
 #include "duelscreen/duel_displayed_state.h"
+#include "duelscreen/duel_attack_window.h"
 #include "duelscreen/duel_face_window.h"
 #include "duelscreen/duel_host.h"
 #include "duelscreen/duel_interim_windows.h"
@@ -424,7 +425,9 @@ HWND card_window_counterpart(HWND window)
             find_battlefield_card_window(g_duel_windows.territory[pair[0]], pair, nullptr, &found);
         return found;
     }
-    return g_duel_windows.attack != nullptr ? find_attack_phase_card_window(g_duel_windows.attack, pair) : nullptr;
+    if (g_duel_windows.attack != nullptr)
+        find_attack_phase_card_window(g_duel_windows.attack, pair, nullptr, &found, nullptr);
+    return found;
 }
 
 int register_TOLVAGAME_CardClass(const char* class_name)

@@ -13,6 +13,7 @@
 #include "duel/duel_mana.h"
 #include "duel/duel_stack.h"
 #include "duel/duel_turn.h"
+#include "duelscreen/duel_attack_window.h"
 #include "duelscreen/duel_interim_windows.h"
 #include "duelscreen/duel_phase_display.h"
 #include "duelscreen/duel_layout.h"
@@ -126,8 +127,8 @@ void route_attachment(int32_t* pair)
     send_pair(g_duel_windows.territory[side], DUEL_MSG_SHOW_CARD, pair);
     int32_t host_pair[2] = {host_player, host_card};
     if (g_duel_windows.attack != nullptr) {
-        HWND in_combat = find_attack_phase_card_window(g_duel_windows.attack, host_pair);
-        if (in_combat != nullptr) {
+        HWND in_combat = nullptr;
+        if (find_attack_phase_card_window(g_duel_windows.attack, host_pair, nullptr, &in_combat, nullptr)) {
             SendMessageA(g_duel_windows.attack, DUEL_MSG_COMBAT_HOST, reinterpret_cast<WPARAM>(pair),
                          reinterpret_cast<LPARAM>(in_combat));
             SendMessageA(g_duel_windows.attack, DUEL_MSG_CARD_PLACED, reinterpret_cast<WPARAM>(in_combat), 0);

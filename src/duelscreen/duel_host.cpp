@@ -16,6 +16,8 @@
 #include "duel/duel_standins.h"
 #include "duelscreen/duel_card_window.h"
 #include "duelscreen/duel_hand_window.h"
+#include "duelscreen/duel_attack_phase_display.h"
+#include "duelscreen/duel_attack_window.h"
 #include "duelscreen/duel_interim_windows.h"
 #include "duelscreen/duel_face_window.h"
 #include "duelscreen/duel_graveyard_window.h"
@@ -31,6 +33,8 @@
 #include "duelscreen/duel_screen_windows.h"
 #include "duelscreen/duel_small_windows.h"
 #include "duelscreen/duel_territory_window.h"
+#include "duelscreen/duel_scrollbar.h"
+#include "duelscreen/duel_spell_chain.h"
 #include "win32/cheat_options.h"
 #include "win32/gdi_compat.h"
 #include "win32/magsnd_sdl_adapter.h"
@@ -260,6 +264,10 @@ void destroy_windowclasses()
     destroy_TOLVA_CueCardClass();
     destroy_interim_duel_window_resources();
     destroy_TOLVA_TellUserClass("TOLVA_TellUserClass");
+    destroy_TOLVAGAME_ScrollbarClass();
+    destroy_TOLVAGAME_AttackPhaseDisplayClass();
+    destroy_TOLVAGAME_AttackClass();
+    destroy_TOLVAGAME_SpellChainClass();
 }
 
 void dispatch_duel_engine_message(MSG* msg)

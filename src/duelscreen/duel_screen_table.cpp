@@ -12,6 +12,7 @@
 #include "duelscreen/duel_ui_support.h"
 #include "duelscreen/duel_requests.h"
 #include "duelscreen/duel_screen_windows.h"
+#include "duelscreen/duel_spell_chain.h"
 #include "duelscreen/duel_sounds.h"
 #include "win32/winbase_compat.h"
 #include "win32/winuser_compat.h"
@@ -88,6 +89,8 @@ DuelScreenInterface make_table()
     table.run_target_selection_modal = run_target_selection_modal;
     table.get_displayed_card_name = get_displayed_card_name;
     table.choices_wait_for_input = choices_wait_for_input;
+    table.show_spell_window_for_target_selection = show_spell_window_for_target_selection;
+    table.restore_spell_window_after_target_selection = restore_spell_window_after_target_selection;
     return table;
 }
 

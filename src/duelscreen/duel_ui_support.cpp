@@ -11,6 +11,7 @@
 #include "data/global_strings.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_turn.h"
+#include "duelscreen/duel_attack_layout.h"
 #include "duelscreen/duel_host.h"
 #include "duelscreen/duel_interim_windows.h"
 #include "duelscreen/duel_layout.h"

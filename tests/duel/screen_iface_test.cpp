@@ -1,5 +1,8 @@
 // The engine's calls on the duel screen: the headless table's answers, the scripted chooser, and the system
 // errors that the simulation only logs.
+#include <string>
+#include <vector>
+
 #include "duel_fixture.h"
 #include "support/test_support.h"
 #include "win32/clock.h"
@@ -38,6 +41,55 @@ TEST_F(ScreenInterfaceTest, SystemErrorsOfTheSimulationAreLoggedNeverShown)
 
     duel_screen_install(nullptr);
     EXPECT_EQ(duel_screen(), headless_duel_screen());
+}
+
+std::vector<std::string> g_screen_calls;
+int g_spell_window_away = 0;
+int note_away()
+{
+    g_screen_calls.push_back("away");
+    return g_spell_window_away;
+}
+int note_back()
+{
+    g_screen_calls.push_back("back");
+    return 1;
+}
+int note_question(int, int, const char*, int, int, int, int, int, int* status, int* pair, int, int)
+{
+    g_screen_calls.push_back("ask");
+    *status = -2;
+    pair[0] = pair[1] = -1;
+    return 0;
+}
+
+TEST_F(ScreenInterfaceTest, TheStackDisplayMakesWayAroundTheHumansChoiceOfATarget)
+{
+    DuelScreenInterface screen = *headless_duel_screen();
+    screen.show_spell_window_for_target_selection = note_away;
+    screen.restore_spell_window_after_target_selection = note_back;
+    screen.run_target_selection_modal = note_question;
+    duel_screen_install(&screen);
+    g_stop_phase_player = g_stop_phase = -1;
+    struct Case {
+        int already_away;
+        std::vector<std::string> calls;
+    };
+    for (const Case& c : {Case{0, {"away", "ask", "back"}}, Case{1, {"away", "ask"}}}) {
+        g_screen_calls.clear();
+        g_spell_window_away = c.already_away;
+        int out[2] = {7, 7};
+        EXPECT_EQ(C_real_select_target(0, 2, 1, TARGET_KIND_PLAYERS, 0, 0, 0, 0, 0, 0, -1, -1, -1, -1, 0, 0, 0, "pick", 0,
+                                       out),
+                  0);
+        EXPECT_EQ(g_screen_calls, c.calls) << "restored only when it made way here";
+    }
+    g_screen_calls.clear();
+    int computers[2] = {7, 7};
+    C_real_select_target(1, 2, 0, TARGET_KIND_PLAYERS, 0, 0, 0, 0, 0, 0, -1, -1, -1, -1, 0, 0, 0, "pick", 0, computers);
+    EXPECT_NE(computers[0], 7) << "the computer chose";
+    EXPECT_TRUE(g_screen_calls.empty()) << "the computer's choice leaves the screen alone";
+    duel_screen_install(nullptr);
 }
 
 TEST_F(ScreenInterfaceTest, DialogsTakeTheirDefaultsAndSleepsMoveTheClock)

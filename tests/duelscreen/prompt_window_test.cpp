@@ -7,6 +7,7 @@
 #include <string>
 
 #include "duel/duel_globals.h"
+#include "duelscreen/duel_attack_layout.h"
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_prompt_window.h"
 #include "win32/winuser_runtime.h"
@@ -117,11 +118,15 @@ TEST_F(PromptTest, TheStripStraddlesTheTerritoriesUnlessTheSpellChainShows)
     EXPECT_EQ(strip.left, territory.left);
     EXPECT_EQ((strip.top + strip.bottom) / 2, territory.bottom) << "its centre lies on the boundary";
 
-    // The attack window without its sword-and-shield strip leaves the rule as it is.
+    // The attack window shows its sword-and-shield strip with it, and the strip becomes the reference.
     ValdrenneShowWindow(g_duel_windows.attack, SW_SHOWNA);
+    HWND sword = attack_sword_shield_strip(g_duel_windows.attack);
+    ASSERT_NE(sword, nullptr);
+    MoveWindow(sword, 320, 50, 40, 200, TRUE);
     SendMessageA(prompt, PROMPT_MSG_PLACE, 0, 0);
     ValdrenneGetWindowRect(prompt, &strip);
-    EXPECT_EQ((strip.top + strip.bottom) / 2, territory.bottom);
+    EXPECT_EQ(strip.left, 320);
+    EXPECT_EQ(strip.top, 250);
 
     RECT chain{};
     MoveWindow(g_duel_windows.spell_chain, 500, 100, 300, 120, TRUE);

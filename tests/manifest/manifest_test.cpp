@@ -179,6 +179,19 @@ const std::vector<Row>& manifest()
             {"dungeong.spr", "dungeon_sprites", Kind::Sprites, 102, 102, 50, 60},
             {"dungeonr.spr", "dungeon_sprites", Kind::Sprites, 102, 102, 50, 60},
             {"dungeonw.spr", "dungeon_sprites", Kind::Sprites, 102, 102, 50, 60},
+            // The duel's combat and stack windows: backgrounds, sword and shield, the scroll bars' tracks and
+            // animated thumbs, the bars they minimise to, and the combat step bar in four quarters.
+            {"DuelArt/WINBK_Attack.pic", "duel_combat_pictures", Kind::Picture, 128, 128},
+            {"DuelArt/WINBK_AttackSword.pic", "duel_combat_pictures", Kind::Picture, 60, 128},
+            {"DuelArt/WINBK_AttackShield.pic", "duel_combat_pictures", Kind::Picture, 60, 128},
+            {"DuelArt/WINBK_AttackBones.pic", "duel_combat_pictures", Kind::Picture, 64, 80},
+            {"DuelArt/WINBK_AttackRats.pic", "duel_combat_pictures", Kind::Picture, 96, 240},
+            {"DuelArt/WINBK_AttackMin.pic", "duel_combat_pictures", Kind::Picture, 40, 80},
+            {"DuelArt/WINBK_SpellChain.pic", "duel_combat_pictures", Kind::Picture, 128, 128},
+            {"DuelArt/WINBK_SpellMushrooms.pic", "duel_combat_pictures", Kind::Picture, 128, 40},
+            {"DuelArt/WINBK_SpellSnails.pic", "duel_combat_pictures", Kind::Picture, 96, 120},
+            {"DuelArt/WINBK_SpellMin.pic", "duel_combat_pictures", Kind::Picture, 40, 80},
+            {"DuelArt/WINBK_PhaseCombat.pic", "duel_combat_pictures", Kind::Picture, 240, 760},
             // The portrait editor.
             {"FaceData.txt", "face_sets", Kind::Text},
             {"FaceArt/facebut1.pcx", "face_sets", Kind::Pcx, 560, 480},

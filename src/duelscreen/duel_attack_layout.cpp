@@ -1,0 +1,355 @@
+#include "duelscreen/duel_attack_layout.h"
+
+#include <algorithm>
+
+#include "art/cardartlib_main.h"
+#include "art/mana_symbols.h"
+#include "art/palette.h"
+#include "data/checked_format.h"
+#include "data/valdrenne_global_strings.h"
+#include "duelscreen/duel_ui_support.h"
+#include "duelscreen/duel_attack_window.h"
+#include "duelscreen/duel_card_row_window.h"
+#include "duelscreen/duel_layout.h"
+#include "duelscreen/duel_prompt_window.h"
+#include "duelscreen/duel_screen_windows.h"
+#include "duelscreen/duel_scrollbar.h"
+#include "duelscreen/duel_zone_helpers.h"
+#include "win32/buttonclass.h"
+#include "win32/gdi_compat.h"
+#include "win32/text_copy.h"
+#include "win32/winmenu_compat.h"
+#include "win32/winuser_compat.h"
+#include "win32/winuser_focus.h"
+#include "win32/winuser_geometry.h"
+#include "win32/winuser_runtime.h"
+
+namespace {
+
+constexpr int kMarginX = 10;
+constexpr int kMarginY = 10;
+constexpr int kScrollGap = 5;
+constexpr int kPictureInset = 10;
+constexpr UINT kTerritoryShowAll = 1025;
+
+// 0 for a combat in the human's turn, 1 in the computer's.
+int turn_side()
+{
+    int player = -1;
+    get_current_duel_selection(&player, nullptr);
+    return player == 1 ? 1 : 0;
+}
+
+int scroll_bar_height()
+{
+    int height = 0;
+    duel_picture_size(g_attack_resources.track, nullptr, &height);
+    const int least = 2 * ValdrenneGetSystemMetrics(SM_CYHSCROLL);
+    return height / 2 > least ? height / 2 : least;
+}
+
+// The largest number of cards attached beneath any top-level card of one side.
+int deepest(HWND attack, bool attackers)
+{
+    int depth = 0;
+    for (int g = 0; g < attack_group_count(attack); ++g) {
+        const AttackGroup* group = attack_group(attack, g);
+        const HWND* list = attackers ? group->attackers : group->blockers;
+        const int n = attackers ? group->attacker_count : group->blocker_count;
+        for (int i = 0; i < n; ++i)
+            if (list[i] != nullptr && attack_card_host(list[i]) == nullptr)
+                depth = std::max(depth, count_attack_phase_hidden_descendants(attack, list[i]));
+    }
+    return depth;
+}
+
+void hide_combat(HWND attack, HWND scroll)
+{
+    DuelScreenWindows& w = g_duel_windows;
+    if (w.attack_phase_display != nullptr) ValdrenneShowWindow(w.attack_phase_display, SW_HIDE);
+    if (w.phase_display != nullptr) ValdrenneShowWindow(w.phase_display, SW_SHOW);
+    ValdrenneShowWindow(attack, SW_HIDE);
+    if (HWND bar = attack_minimised_bar(attack)) ValdrenneShowWindow(bar, SW_HIDE);
+    if (w.territory[1] != nullptr) UpdateWindow(w.territory[1]);
+    if (scroll != nullptr) SendMessageA(scroll, SCROLLBAR_MSG_SHOW_THUMB, 0, 0);
+    SendMessageA(attack, DUEL_MSG_RESET, 0, 0);
+    for (int side = 0; side < 2; ++side) {
+        if (w.territory[side] != nullptr) SendMessageA(w.territory[side], kTerritoryShowAll, 0, 0);
+        g_battlefield_draw_placeholder_x[side] = 5;
+        g_battlefield_draw_placeholder_y[side] = g_showlist_smallcard_height / 2;
+    }
+}
+
+void set_title(HWND attack, int side)
+{
+    char title[160] = "";
+    if (side == 1) {
+        char name[300] = "";
+        duel_screen_opponent_name_prefix(name);
+        checked_sprintf(title, sizeof(title), g_ui_title_opponent_attack, static_cast<const char*>(name));
+    } else {
+        valdrenne_copy_cut(title, sizeof(title), g_ui_title_your_attack);
+    }
+    SetWindowTextA(attack, title);
+}
+
+void draw_half_picture(HDC dc, HBITMAP picture, int top, int height, bool upside_down)
+{
+    int pw = 0, ph = 0;
+    duel_picture_size(picture, &pw, &ph);
+    if (picture == nullptr || ph <= 0) return;
+    const int width = (pw / 2) * height / ph;
+    const RECT rect{5, top, 5 + width, top + height};
+    const int saved = SaveDC(dc);
+    if (upside_down) {
+        // Device y = (top + bottom) - logical y: the same rectangle, turned over.
+        SetMapMode(dc, MM_ANISOTROPIC);
+        SetWindowExtEx(dc, 1, 1, nullptr);
+        SetViewportExtEx(dc, 1, -1, nullptr);
+        SetViewportOrgEx(dc, 0, rect.top + rect.bottom, nullptr);
+    }
+    draw_masked_bitmap_left_half_to_rect(dc, &rect, picture);
+    RestoreDC(dc, saved);
+}
+
+void paint_strip(HWND strip)
+{
+    PAINTSTRUCT ps;
+    HDC dc = ValdrenneBeginPaint(strip, &ps);
+    if (dc == nullptr) return;
+    ApplyCardArtPaletteToDc(dc);
+    if (g_duel_windows.attack != nullptr) SendMessageA(g_duel_windows.attack, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    RECT client{};
+    ValdrenneGetClientRect(strip, &client);
+    const int b = client.bottom, H = g_showlist_smallcard_height;
+    if (turn_side() == 1) {
+        draw_half_picture(dc, g_attack_resources.sword, kPictureInset, H, false);
+        draw_half_picture(dc, g_attack_resources.shield, b - kPictureInset - H, H, false);
+    } else {
+        draw_half_picture(dc, g_attack_resources.sword, b - kPictureInset - H, H, true);
+        draw_half_picture(dc, g_attack_resources.shield, kPictureInset, H, false);
+    }
+    ValdrenneEndPaint(strip, &ps);
+}
+
+bool zero_sized(HWND window)
+{
+    RECT rect{};
+    ValdrenneGetWindowRect(window, &rect);
+    return rect.right == rect.left || rect.bottom == rect.top;
+}
+
+}  // namespace
+
+HWND attack_sword_shield_strip(HWND attack)
+{
+    HWND owner = attack != nullptr ? GetParent(attack) : nullptr;
+    return owner != nullptr ? FindWindowExA(owner, nullptr, "AttackSwordShield", nullptr) : nullptr;
+}
+
+HWND attack_minimised_bar(HWND attack)
+{
+    return card_row_minimised_bar(attack, "AttackMinimized");
+}
+
+void layout_attack_phase_window(HWND attack)
+{
+    if (attack == nullptr || !IsWindow(attack)) return;
+    DuelScreenWindows& w = g_duel_windows;
+    const int W = g_showlist_smallcard_width, H = g_showlist_smallcard_height, T = g_duel_selected_card_window;
+    HWND scroll = card_row_scroll_bar(attack);
+    const int p = scroll != nullptr ? static_cast<int>(SendMessageA(scroll, SBM_GETPOS, 0, 0)) : 0;
+    int turn = -1, phase = -1;
+    get_current_duel_selection(&turn, &phase);
+    const int attackers = is_attack_phase_window_enabled();
+    if (!(phase >= 21 && phase <= 29 && attackers != 0 && !(turn == 1 && attack_group_count(attack) == 0))) {
+        hide_combat(attack, scroll);
+        return;
+    }
+    const int G = W * 15 / 100, S = scroll_bar_height();
+    const int depth_attackers = deepest(attack, true), depth_blockers = deepest(attack, false);
+    const bool human_turn = turn == 0;
+    int top_depth = human_turn ? depth_blockers : depth_attackers;
+    int bottom_depth = human_turn ? depth_attackers : depth_blockers;
+    if (top_depth < 3) top_depth = 2;
+    if (bottom_depth < 3) bottom_depth = 2;
+    const int y1 = top_depth * T + kMarginY;
+    const int y2 = y1 + H + S + 2 * kScrollGap + bottom_depth * T;
+    const int attackers_y = human_turn ? y2 : y1, blockers_y = human_turn ? y1 : y2;
+    if (scroll != nullptr) ValdrenneSetWindowPos(scroll, nullptr, 0, y1 + H + kScrollGap, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+
+    int x = kMarginX - p;
+    int right = kMarginX - p;
+    for (int g = 0; g < attack_group_count(attack); ++g) {
+        const AttackGroup* group = attack_group(attack, g);
+        int last[2] = {x, x};
+        for (int side = 0; side < 2; ++side) {
+            const HWND* list = side == 0 ? group->attackers : group->blockers;
+            const int n = side == 0 ? group->attacker_count : group->blocker_count;
+            int k = 0;
+            for (int i = 0; i < n; ++i) {
+                if (list[i] == nullptr || attack_card_host(list[i]) != nullptr) continue;
+                const int left = x + k * (W / 3);
+                MoveWindow(list[i], left, side == 0 ? attackers_y : blockers_y, W, H, TRUE);
+                last[side] = left;
+                right = std::max(right, left + W);
+                ++k;
+            }
+        }
+        x = std::max(last[0], last[1]) + W + G;
+    }
+    RECT wanted{-p, 0, right + kMarginX, y2 + H + kMarginY};
+    if (wanted.right - wanted.left < W + 2 * kMarginX) wanted.right = wanted.left + W + 2 * kMarginX;
+    const int wanted_client_width = wanted.right - wanted.left;
+    AdjustWindowRect(&wanted, static_cast<DWORD>(GetWindowLongA(attack, GWL_STYLE)), FALSE);
+    const int window_width = wanted.right - wanted.left, window_height = wanted.bottom - wanted.top;
+
+    RECT territory{};
+    ValdrenneGetWindowRect(w.territory[0], &territory);
+    int y = territory.top - window_height;
+    if (y < 6) y = 5;
+    const int strip_width = W / 3;
+    if (HWND strip = attack_sword_shield_strip(attack)) MoveWindow(strip, territory.left, y, strip_width, window_height, TRUE);
+    MoveWindow(attack, territory.left + strip_width, y,
+               std::min(window_width, static_cast<int>(territory.right - territory.left) - strip_width), window_height, TRUE);
+    RECT client{};
+    ValdrenneGetClientRect(attack, &client);
+    if (scroll != nullptr) ValdrenneSetWindowPos(scroll, nullptr, 0, 0, client.right, S, SWP_NOMOVE | SWP_NOZORDER);
+    for (HWND side : w.territory)
+        if (side != nullptr) UpdateWindow(side);
+
+    const int overflow = wanted_client_width - client.right;
+    if (scroll != nullptr) {
+        if (overflow > 0) {
+            SendMessageA(scroll, SBM_SETRANGE, 0, overflow);
+            SendMessageA(scroll, SCROLLBAR_MSG_SHOW_THUMB, 1, 0);
+            const int target = std::clamp(p, 0, overflow);
+            SendMessageA(attack, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, target), reinterpret_cast<LPARAM>(scroll));
+        } else {
+            SendMessageA(scroll, SCROLLBAR_MSG_SHOW_THUMB, 0, 0);
+            SendMessageA(attack, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), reinterpret_cast<LPARAM>(scroll));
+        }
+    }
+    HWND bar = attack_minimised_bar(attack);
+    if (!IsWindowVisible(attack) && (bar == nullptr || !IsWindowVisible(bar))) {
+        set_title(attack, human_turn ? 0 : 1);
+        if (w.attack_phase_display != nullptr) ValdrenneShowWindow(w.attack_phase_display, SW_SHOW);
+        if (w.phase_display != nullptr) ValdrenneShowWindow(w.phase_display, SW_HIDE);
+        ValdrenneShowWindow(attack, SW_SHOW);
+        if (HWND strip = attack_sword_shield_strip(attack)) UpdateWindow(strip);
+        UpdateWindow(attack);
+        if (w.attack_phase_display != nullptr) UpdateWindow(w.attack_phase_display);
+        restack_duel_child_windows();
+    }
+    UpdateWindow(attack);
+    if (w.territory[1] != nullptr) UpdateWindow(w.territory[1]);
+}
+
+void draw_attack_window_frame(HWND window, HDC dc, bool strip)
+{
+    const AttackWindowResources& r = g_attack_resources;
+    const int side = turn_side();
+    HPEN a = r.outer_pen[side], b = r.band_pen[side], c = r.highlight_pen[side];
+    HPEN black = static_cast<HPEN>(GetStockObject(BLACK_PEN));
+    RECT frame{};
+    ValdrenneGetWindowRect(window, &frame);
+    const int w = frame.right - frame.left, h = frame.bottom - frame.top;
+    RECT cl{};
+    card_row_client_in_window(window, &cl);
+    const int by = h - cl.bottom;
+    const HGDIOBJ old_pen = ValdrenneSelectObject(dc, black);
+    // The top and bottom bands; the attack window's right border, or the strip's left one.
+    draw_duel_frame_line(dc, a, 0, 0, w - 1, 0);
+    if (by >= 3)
+        for (int y = 1; y <= by - 2; ++y) draw_duel_frame_line(dc, b, 0, y, strip ? w : w + 1 - (w - cl.right), y);
+    if (strip) {
+        const int bx = cl.left;
+        draw_duel_frame_line(dc, a, cl.left - 1, by - 1, w, by - 1);
+        draw_duel_frame_line(dc, black, 0, 0, 0, h);
+        if (bx >= 3)
+            for (int x = 1; x <= bx - 2; ++x) draw_duel_frame_line(dc, c, x, 1, x, h - 1);
+        draw_duel_frame_line(dc, a, cl.left - 1, by - 1, cl.left - 1, cl.bottom + 1);
+    } else {
+        const int bx = w - cl.right;
+        draw_duel_frame_line(dc, a, 0, by - 1, cl.left + 1, by - 1);
+        draw_duel_frame_line(dc, black, w - 1, 0, w - 1, h);
+        if (bx >= 3)
+            for (int x = w - 2; x >= w - bx + 1; --x) draw_duel_frame_line(dc, c, x, 1, x, h - 1);
+        draw_duel_frame_line(dc, a, cl.right, by - 1, cl.right, cl.bottom + 1);
+    }
+    draw_duel_frame_line(dc, black, 0, h - 1, w, h - 1);
+    if (by >= 3)
+        for (int y = h - 2; y >= h - by + 1; --y) draw_duel_frame_line(dc, c, 0, y, w - 1, y);
+    draw_duel_frame_line(dc, b, 0, h - by, w - 2, h - by);
+    draw_duel_frame_line(dc, b, 0, cl.top - 1, strip ? w : cl.right + 1, cl.top - 1);
+    ValdrenneSelectObject(dc, old_pen);
+
+    RECT caption = strip ? RECT{cl.left, by, w, cl.top - 1} : RECT{0, by, cl.right, cl.top - 1};
+    if (r.caption_brush[side] != nullptr) ValdrenneFillRect(dc, &caption, r.caption_brush[side]);
+    char title[160] = "";
+    GetWindowTextA(window, title, sizeof(title));
+    SetBkMode(dc, TRANSPARENT);
+    if (!strip) {
+        RECT shadow = caption;
+        OffsetRect(&shadow, 1, 1);
+        SetTextColor(dc, PALETTEINDEX(ATTACK_TITLE_SHADOW_COLOUR));
+        DrawTextA(dc, title, -1, &shadow, DT_SINGLELINE | DT_VCENTER);
+    }
+    SetTextColor(dc, PALETTEINDEX(ATTACK_TITLE_COLOUR));
+    DrawTextA(dc, title, -1, &caption, DT_SINGLELINE | DT_VCENTER);
+    if (strip) return;
+    const int button = duel_minimise_button_size();
+    AttackWindowResources& shared = g_attack_resources;
+    if (shared.minimised == nullptr) shared.minimised = load_duel_art_picture("WINBK_AttackMin.pic");
+    if (shared.minimised != nullptr) {
+        const RECT square{cl.right - button, cl.top - 1 - button, cl.right, cl.top - 1};
+        DrawBitmapToRect(dc, &square, shared.minimised);
+    }
+}
+
+void paint_attack_window_frame(HWND window, bool strip)
+{
+    HDC dc = GetWindowDC(window);
+    if (dc == nullptr) return;
+    ApplyCardArtPaletteToDc(dc);
+    draw_attack_window_frame(window, dc, strip);
+    ValdrenneReleaseDC(window, dc);
+}
+
+LRESULT wndproc_AttackSwordShield(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message) {
+    case WM_ACTIVATE: {
+        const LRESULT result = DefWindowProcA(window, message, wparam, lparam);
+        if (wparam != 0 && g_duel_windows.attack != nullptr) ValdrenneSetActiveWindow(g_duel_windows.attack);
+        return result;
+    }
+    case WM_PAINT:
+        paint_strip(window);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_SETCURSOR:
+        return handle_duel_inactive_cursor(window, message, wparam, lparam);
+    case WM_NCCALCSIZE: {
+        RECT* proposed = reinterpret_cast<RECT*>(lparam);
+        const LONG right = proposed != nullptr ? proposed->right : 0;
+        const LRESULT result = DefWindowProcA(window, message, wparam, lparam);
+        if (proposed != nullptr) proposed->right = right;  // no right border: the attack window's frame goes on
+        return result;
+    }
+    case WM_NCPAINT:
+    case WM_NCACTIVATE:
+        if (zero_sized(window)) return DefWindowProcA(window, message, wparam, lparam);
+        paint_attack_window_frame(window, true);
+        return message == WM_NCPAINT ? 0 : 1;
+    case WM_SYSCOMMAND:
+        return card_row_system_command(window, wparam, lparam);
+    case WM_QUERYNEWPALETTE:
+    case WM_PALETTEISCHANGING:
+    case WM_PALETTECHANGED:
+        return handle_button_palette_message(window, message, wparam, lparam);
+    default:
+        return DefWindowProcA(window, message, wparam, lparam);
+    }
+}

@@ -1,0 +1,37 @@
+// The SDL window and renderer that the duel screen's composited tests draw into: one 1024x768 window for the
+// test program, made before its first test and closed after its last, with the compositor shut down.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <SDL3/SDL.h>
+
+#include "win32/winuser_sdl_compositor.h"
+
+namespace duelkit {
+
+class VideoEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(SDL_InitSubSystem(SDL_INIT_VIDEO)) << SDL_GetError();
+        ASSERT_TRUE(SDL_CreateWindowAndRenderer("duel screen test", 1024, 768, 0, &window_, &renderer_))
+            << SDL_GetError();
+    }
+    void TearDown() override
+    {
+        valdrenne_win32_sdl_compositor_shutdown();
+        SDL_DestroyRenderer(renderer_);
+        SDL_DestroyWindow(window_);
+        SDL_Quit();
+    }
+    static SDL_Renderer* renderer() { return renderer_; }
+
+private:
+    static inline SDL_Window* window_ = nullptr;
+    static inline SDL_Renderer* renderer_ = nullptr;
+};
+
+inline ::testing::Environment* const g_video_environment = ::testing::AddGlobalTestEnvironment(new VideoEnvironment);
+
+}  // namespace duelkit
