@@ -20,8 +20,6 @@
 
 namespace {
 
-::testing::Environment* const g_video = ::testing::AddGlobalTestEnvironment(new shotkit::VideoEnvironment);
-
 using shotkit::average;
 using shotkit::describe;
 
@@ -57,7 +55,7 @@ protected:
     {
         valdrenne_win32_reset();
         ASSERT_TRUE(duelshot::use_data_folder(duelkit::board_data_folder().c_str()));
-        ASSERT_EQ(valdrenne_win32_sdl_compositor_init(shotkit::VideoEnvironment::renderer()), 1);
+        ASSERT_EQ(valdrenne_win32_sdl_compositor_init(duelkit::VideoEnvironment::renderer()), 1);
         InitializeDuelUiGlobalIds();
         g_duel_windows = DuelScreenWindows{};
         duel_render_lock_init();
@@ -140,7 +138,7 @@ TEST_F(BoardShot, ScriptedBoardShowsCardsMarksStacksAndTheHand)
     for (int c = 20; c < 29; ++c) put(0, c, c % 3 == 0 ? grove : hunter, false);
     for (int c = 20; c < 27; ++c) put(1, c, zealot, false);
     notify_duel_action(nullptr, 255);
-    picture = duelshot::take_picture(shotkit::VideoEnvironment::renderer());
+    picture = duelshot::take_picture(duelkit::VideoEnvironment::renderer());
     ASSERT_EQ(picture.width, 1024);
     shotkit::save(picture, "duel_board.png");
 

@@ -18,8 +18,6 @@
 
 namespace {
 
-::testing::Environment* const g_video = ::testing::AddGlobalTestEnvironment(new shotkit::VideoEnvironment);
-
 using shotkit::average;
 using shotkit::describe;
 using shotkit::near;
@@ -32,12 +30,12 @@ TEST(DuelRun, FirstRequestAnsweredFromThePhaseBarAndTheResultReturned)
     vtest::ScopedVirtualClock clock(1000, 1);
     valdrenne_win32_reset();
     ASSERT_TRUE(duelshot::use_data_folder(duelkit::board_data_folder().c_str()));
-    ASSERT_EQ(valdrenne_win32_sdl_compositor_init(shotkit::VideoEnvironment::renderer()), 1);
+    ASSERT_EQ(valdrenne_win32_sdl_compositor_init(duelkit::VideoEnvironment::renderer()), 1);
     g_duel_interface_options.layout = 1;
     g_duel_interface_options.player_territory_color = -1;
     g_duel_exit_code = 7;
     duelshot::Run run;
-    run.renderer = shotkit::VideoEnvironment::renderer();
+    run.renderer = duelkit::VideoEnvironment::renderer();
 
     duelshot::play(run);
 

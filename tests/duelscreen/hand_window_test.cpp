@@ -7,12 +7,12 @@
 #include <functional>
 #include <string>
 
-#include "../card_art/card_art_fixture.h"
 #include "art/cardartlib_main.h"
 #include "data/valdrenne_global_strings.h"
 #include "duelscreen/duel_hand_window.h"
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_main_window.h"
+#include "combat_kit.h"
 #include "duelscreen_kit.h"
 #include "win32/clock.h"
 #include "win32/winuser_focus.h"
@@ -211,9 +211,8 @@ TEST_F(HandTest, ADragMovesTheHandAndChangesNoSelection)
 
 TEST(HandFrame, AFrameTooSmallToRepeatDrawsNothingInsteadOfLoopingForEver)
 {
-    vtest::TempDir folder;
-    cardtest::write_palette(folder);
-    ASSERT_EQ(CardArtLib_InitializeFromRoot(folder.path().c_str()), 1);
+    combatkit::CardArtGdi gdi;
+    ASSERT_TRUE(gdi.ok());
     HDC dc = valdrenne_create_screen_dc(50, 50);
     const RECT client{0, 0, 50, 50};
     ValdrenneFillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
@@ -228,7 +227,6 @@ TEST(HandFrame, AFrameTooSmallToRepeatDrawsNothingInsteadOfLoopingForEver)
     EXPECT_EQ(GetPixel(dc, 1, 30) & 0xFFFFFF, 0u) << "a frame that fits draws its side border";
     ValdrenneDeleteObject(picture);
     valdrenne_destroy_screen_dc(dc);
-    CardArtLib_Shutdown();
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The screen of the duel screen's screenshot tests: one SDL window and renderer for the test program, on
-// which the compositor draws the window tree, and the colour measures the tests check regions with.
+// The duel screen's screenshot tests: the test program's SDL window and renderer (video_kit.h), on which the
+// compositor draws the window tree, and the colour measures the tests check regions with.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,31 +9,10 @@
 #include <string>
 
 #include "../../tools/valdrenne_duelshot/duel_screen_run.h"
+#include "video_kit.h"
 #include "win32/winuser_sdl_compositor.h"
 
 namespace shotkit {
-
-class VideoEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        ASSERT_TRUE(SDL_InitSubSystem(SDL_INIT_VIDEO)) << SDL_GetError();
-        ASSERT_TRUE(SDL_CreateWindowAndRenderer("duel screen test", 1024, 768, 0, &window_, &renderer_))
-            << SDL_GetError();
-    }
-    void TearDown() override
-    {
-        valdrenne_win32_sdl_compositor_shutdown();
-        SDL_DestroyRenderer(renderer_);
-        SDL_DestroyWindow(window_);
-        SDL_Quit();
-    }
-    static SDL_Renderer* renderer() { return renderer_; }
-
-private:
-    static inline SDL_Window* window_ = nullptr;
-    static inline SDL_Renderer* renderer_ = nullptr;
-};
 
 inline bool near(SDL_Color c, int r, int g, int b, int tolerance = 12)
 {

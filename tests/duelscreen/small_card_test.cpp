@@ -6,14 +6,15 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
-#include "../card_art/card_art_fixture.h"
 #include "art/cardartlib_main.h"
 #include "art/shared_resources.h"
 #include "data/valdrenne_global_strings.h"
 #include "duelscreen/duel_dib_rotate.h"
 #include "duelscreen/duel_small_card.h"
+#include "combat_kit.h"
 #include "duelscreen_kit.h"
 
 namespace {
@@ -152,28 +153,6 @@ const COLORREF kStripColours[25] = {
     RGB(0, 0, 0),
 };
 
-// A 32-bit picture of the given size whose pixels come from the function.
-HBITMAP picture(int width, int height, const std::function<COLORREF(int x, int y)>& pixel)
-{
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = ValdrenneCreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    EXPECT_NE(bitmap, nullptr);
-    uint32_t* p = static_cast<uint32_t*>(bits);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const COLORREF c = pixel(x, y);
-            p[y * width + x] = static_cast<uint32_t>(GetRValue(c)) << 16 | static_cast<uint32_t>(GetGValue(c)) << 8 | GetBValue(c);
-        }
-    return bitmap;
-}
-
 // A white 32-bit drawing surface.
 struct Surface {
     HDC dc;
@@ -204,20 +183,20 @@ struct Surface {
 // holds only the palette, and overlay pictures of plain strips.
 class Marks : public duelkit::ScreenTest {
 protected:
-    vtest::TempDir folder;
+    std::unique_ptr<combatkit::CardArtGdi> gdi;
     HBITMAP saved_counters = nullptr, saved_stripes = nullptr;
     void SetUp() override
     {
         duelkit::ScreenTest::SetUp();
-        cardtest::write_palette(folder);
-        ASSERT_EQ(CardArtLib_InitializeFromRoot(folder.path().c_str()), 1);
+        gdi = std::make_unique<combatkit::CardArtGdi>();
+        ASSERT_TRUE(gdi->ok());
         saved_counters = global_card_counters_pic;
         saved_stripes = global_mana_stripes_pic;
         // Counters: 20 x 20 strips, each its own colour; the shared mask strip (24) is black: all shows.
-        global_card_counters_pic = picture(20, 25 * 20, [](int, int y) { return kStripColours[y / 20]; });
+        global_card_counters_pic = combatkit::make_picture(20, 25 * 20, [](int, int y) { return kStripColours[y / 20]; });
         // Stripes: 10 x 4 strips, the image (left half) in its colour, the mask (right half) black.
         global_mana_stripes_pic =
-            picture(20, 6 * 4, [](int x, int y) { return x < 10 ? kStripColours[y / 4] : RGB(0, 0, 0); });
+            combatkit::make_picture(20, 6 * 4, [](int x, int y) { return x < 10 ? kStripColours[y / 4] : RGB(0, 0, 0); });
     }
     void TearDown() override
     {
@@ -225,7 +204,7 @@ protected:
         ValdrenneDeleteObject(global_mana_stripes_pic);
         global_card_counters_pic = saved_counters;
         global_mana_stripes_pic = saved_stripes;
-        CardArtLib_Shutdown();
+        gdi.reset();
         duelkit::ScreenTest::TearDown();
     }
 };
