@@ -9,6 +9,7 @@
 #include "adventure/adventure_text_files.h"
 #include "adventure/adventure_ui.h"
 #include "adventure/world_interface.h"
+#include "adventure/world_lair_monster_encounter.h"
 #include "adventure/world_records.h"
 #include "duel/duel_card_state.h"
 #include "duel/duel_standins.h"

@@ -7,6 +7,7 @@
 #include "adventure/adventure_debug_menu.h"
 #include "adventure/adventure_standins.h"
 #include "adventure/cityInfoScreen.h"
+#include "adventure/dungeonCluesScreen.h"
 #include "adventure/mapScreen.h"
 #include "adventure/world_interface.h"
 #include "adventure/world_panels.h"

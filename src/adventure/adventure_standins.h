@@ -1,6 +1,6 @@
 // What the adventure's session, frame loop, command keys and travel step call in parts of the adventure that are not
-// built yet: the adventure's portrait sprites, the town visits, castles and dungeons, the roaming creatures and sieges, the deck
-// analysis, the world screen's button controls, saving and loading, the information screens and the debug menus.
+// built yet: the town visits and their services, castles and dungeons, lairs and riddles, the wise man's clues, the
+// card browser and the stats window's scene.
 // adventure_standins.cpp defines each with the least the shell needs, as each comment says; they are plain
 // functions, not weak symbols. Whoever builds one of these defines it in its own file and deletes its line here
 // and its definition there.
@@ -23,11 +23,6 @@ extern EncodedSprite* g_name_entry_portrait_sprite;
 void VisitTownSlot(int n);
 // Castle and dungeon slot entry. Stand-in: nothing happens.
 void EnterCastleDungeon(int slot);
-// A wizard's army sets out against a town, and the siege's end. Stand-ins: nothing.
-void StartWizardTownSiege();
-void ResolveWizardTownSiege();
-// Moves the roaming creatures and sieges. Stand-in: nothing.
-void UpdateWorldLairAndMonsterSlots();
 
 // ---- saving and loading -------------------------------------------------------------------------------------------
 // Built in adventure/adventure_save.h.
@@ -56,10 +51,32 @@ extern int32_t g_statwin_standin_show_count;
 extern int32_t g_statwin_standin_last_type;
 
 // ---- information screens and debug menus ------------------------------------------------------------------------
-// Stand-in: the clue screen is left at once without drawing.
-void ShowDungeonCluesScreen();
-// A lair's event of the colour (its kind from g_debug_lair_event_type when that is not -1), and the duel with the
-// creature of a world creature slot. Stand-ins until the lairs and the encounters are built: a text menu names the
-// event or the creature and the player closes it.
+// A lair's event of the colour (its kind from g_debug_lair_event_type when that is not -1). Stand-in until the lairs
+// are built: a text menu names the event and the player closes it.
 void RunLairExplorationEvent(int colour);
-int RunWorldLairMonsterEncounter(int slot, int colour);
+
+// ---- town-visit services, lairs, the wise man and the card browser ------------------------------------------------------
+// Frees the card background, large and small card picture caches. Stand-in: the caches are freed.
+void DestroyCachedCardArt();
+// 1 for the wizards of colours 2 (blue) and 4 (red), else 0. Stand-in: as said.
+int IsWizardColorFeminine(int colour);
+// 1 when the creature type's gender letter is 'f'. Stand-in: as said.
+int IsCreatureTypeFeminine(int type);
+// A random creature type of the tier serving the colour (0 any colour); 0 when none is found in 998 draws.
+// Stand-in: as said.
+int PickRandomCreatureTypeForWizardTier(int colour, int tier);
+// Bit k set when the card's database id belongs to card release k. Stand-in: from the card database's releases.
+int GetCardAvailabilityMask(int internal_card_id);
+// The town screens' picture zoomed in over the backdrop rectangle. Stand-in: the picture is shown at once.
+void AnimateVisitBackdropZoomIn(const char* picture);
+// The card riddle: nonzero when answered. Stand-in: 0 (not answered).
+int RunCardRiddleChallenge();
+// The castle or dungeon slot a hint names, -1 none. Stand-in: the nearest slot with a reward and a clue left.
+int PickWisemanCastleDungeonSlotForHint();
+// Reveals one more clue of the slot and shows its clue screen. Stand-in: as said.
+void RevealRandomCastleDungeonClue(int slot);
+// The card browser: an internal card id or -1. Stand-in: -1 (nothing chosen).
+int RunCardBrowser(const char* title, int colour_mask, int type, int keep, int done);
+// The drop-capital wrap of the clue lines: the text wrapped to the width in page 0's font, lines filled as far as
+// they go; out holds at least 1000 characters. Stand-in: as said.
+char* WrapTextToWidthForDropCap(const char* text, char* out, int width);

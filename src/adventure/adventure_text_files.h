@@ -51,6 +51,13 @@ extern const char* g_adv_wiseman[19];
 extern const char* g_adv_citywiseman[13];
 extern const char* g_adv_cityscreen_buttons[8];
 
+// Line index of a pooled section's table; "" for an index outside it.
+template <int N>
+inline const char* AdvLine(const char* const (&table)[N], int index)
+{
+    return index >= 0 && index < N && table[index] != nullptr ? table[index] : "";
+}
+
 // ---- fixed sections ------------------------------------------------------------------------------------------------
 extern char g_adv_cityname_prefix_format[12];   // CITYNAMES_FORMAT line 0: a city's name from its two halves
 extern char g_adv_cityname_suffix_format[52];   // CITYNAMES_FORMAT line 1: a village's name from its first half

@@ -10,12 +10,14 @@
 #include "adventure/adventure_menu_controls.h"
 #include "adventure/adventure_sound.h"
 #include "adventure/adventure_standins.h"
+#include "adventure/world_lair_monster_slots.h"
 #include "adventure/world_interface.h"
 #include "adventure/world_magic_panel.h"
 #include "adventure/world_panels.h"
 #include "adventure/world_view.h"
 #include "adventure/adventure_text_files.h"
 #include "adventure/adventure_ui.h"
+#include "adventure/duel_launch.h"
 #include "adventure/iniFile.h"
 #include "adventure/name_entry.h"
 #include "adventure/new_game.h"
@@ -103,25 +105,6 @@ int button_captions_failure(const char* text)
     return 0;
 }
 
-void read_palette_file(const char* name)
-{
-    LOGPALETTE* palette = ReadPalette(name, nullptr);
-    if (palette == nullptr) return;
-    PaletteChunk block{};
-    block.tag[0] = 'M';
-    block.tag[1] = '1';
-    block.length = 770;
-    block.first = 0;
-    block.last = 255;
-    const int n = std::min<int>(palette->palNumEntries, 256);
-    for (int i = 0; i < n; ++i) {
-        block.colours[i][0] = palette->palPalEntry[i].peRed;
-        block.colours[i][1] = palette->palPalEntry[i].peGreen;
-        block.colours[i][2] = palette->palPalEntry[i].peBlue;
-    }
-    RpBits_ApplyPalette(&block);
-}
-
 void load_adventure_palette()
 {
     LoadPcxPalette("advfac64.pic", PALETTE_TARGET_APPLY);
@@ -182,10 +165,35 @@ void CreateAdventurePages()
 
 void LoadAdventureDialogFrames()
 {
+    LoadAdventureDialogFramesFrom("dbox.spr");
+}
+
+void LoadAdventureDialogFramesFrom(const char* file)
+{
     if (g_dialog_box_sprite_count > 0) FreeSpriteBlob(g_dialog_box_sprite_bank[0]);
     g_dialog_box_sprite_count = 0;
-    g_dialog_box_sprite_count = ReadSpriteEntryPointers(g_dialog_box_sprite_bank, "dbox.spr");
+    g_dialog_box_sprite_count = ReadSpriteEntryPointers(g_dialog_box_sprite_bank, file);
 }
+
+namespace {
+
+// Widens the page's top-left picture to the larger size where it stands, sampling as a stretch to the screen would.
+// Working from the last pixel back, every pixel's source (never further on) is read before anything covers it.
+void widen_page_picture_in_place(int n, int width, int height, int to_width, int to_height)
+{
+    GraphicsPage* page = g_graphics_pages[n];
+    if (page == nullptr || page->pixels == nullptr || page->bits_per_pixel != 8 || width <= 0 || height <= 0 ||
+        width > to_width || height > to_height || to_width > page->width || to_height > page->height)
+        return;
+    const size_t stride = static_cast<size_t>(page->width) + static_cast<size_t>(page->padding);
+    for (int y = to_height - 1; y >= 0; --y) {
+        const uint8_t* from = page->pixels + static_cast<size_t>(static_cast<int64_t>(y) * height / to_height) * stride;
+        uint8_t* to = page->pixels + static_cast<size_t>(y) * stride;
+        for (int x = to_width - 1; x >= 0; --x) to[x] = from[static_cast<int64_t>(x) * width / to_width];
+    }
+}
+
+}  // namespace
 
 void ShowAdventureInterfaceFrame()
 {
@@ -199,12 +207,14 @@ void ShowAdventureInterfaceFrame()
         }
         ValdrenneDeleteObject(picture);
     }
+    // The world cuts its panels and strips from page 1 in screen coordinates: a smaller frame is brought to the
+    // screen's size there, not only on the screen.
+    if (width < global_screen_width || height < global_screen_height)
+        widen_page_picture_in_place(1, std::min(width, global_screen_width), std::min(height, global_screen_height),
+                                    global_screen_width, global_screen_height);
     const PageBounds one{1, 0, 0, global_screen_width, global_screen_height, 1, 15, 4, 0};
     const PageBounds screen{0, 0, 0, global_screen_width, global_screen_height, 1, 15, 4, 0};
-    if (width >= global_screen_width && height >= global_screen_height)
-        BlitGraphicsRect(&one, 0, 0, global_screen_width, global_screen_height, &screen, 0, 0);
-    else
-        StretchBlitGraphicsRect(&one, 0, 0, width, height, &screen, 0, 0, global_screen_width, global_screen_height);
+    BlitGraphicsRect(&one, 0, 0, global_screen_width, global_screen_height, &screen, 0, 0);
 }
 
 namespace {
@@ -392,6 +402,8 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show)
         return start_up_failure("Couldn't load the strings from the AdvBlocks.TXT file");
     InitializeDuelUiGlobalIds();
     InstallAdventureSaveHooks();
+    // The creature definitions for the duels and the card picker for the lists shown outside them.
+    InstallDuelEncounterWorld();
     g_frontbuffer_direct_blit_enabled = 0;
     g_app_instance = instance;
 
@@ -492,7 +504,7 @@ int AdventureWorkerThread()
 
     LoadAdventureFonts();
     GetPrimaryPage(0);
-    read_palette_file("todpal.tr");
+    ReadPaletteFileIntoGraphicsPalette("todpal.tr");
     CreateAdventurePages();
     PresentGraphicsPage(0);
     g_legacy_mouse_active = InitializeLegacyMouseStub();
@@ -622,6 +634,25 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 }
 
 // ---- utilities ----------------------------------------------------------------------------------------------------
+
+void ReadPaletteFileIntoGraphicsPalette(const char* name)
+{
+    LOGPALETTE* palette = ReadPalette(name, nullptr);
+    if (palette == nullptr) return;
+    PaletteChunk block{};
+    block.tag[0] = 'M';
+    block.tag[1] = '1';
+    block.length = 770;
+    block.first = 0;
+    block.last = 255;
+    const int n = std::min<int>(palette->palNumEntries, 256);
+    for (int i = 0; i < n; ++i) {
+        block.colours[i][0] = palette->palPalEntry[i].peRed;
+        block.colours[i][1] = palette->palPalEntry[i].peGreen;
+        block.colours[i][2] = palette->palPalEntry[i].peBlue;
+    }
+    RpBits_ApplyPalette(&block);
+}
 
 int FindCardIndexByCsvid(int card_id)
 {

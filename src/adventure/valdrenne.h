@@ -56,6 +56,8 @@ int AdventureWorkerThread();
 void LoadAdventureFonts();
 void CreateAdventurePages();
 void LoadAdventureDialogFrames();
+// The same from another frame set (the encounters' "dbox2.spr").
+void LoadAdventureDialogFramesFrom(const char* file);
 // One run: the menus, a new game or a load, the frame loop, the end of the run. Answers 0.
 int RunAdventureSession();
 LRESULT MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
@@ -86,6 +88,8 @@ void ShowAdventureInterfaceFrame();
 void PlaceNewGamePlayerOnStartTile();
 
 // ---- utilities the world shares ----------------------------------------------------------------------------------
+// Makes the palette of a text palette file ("todpal.tr") the graphics palette; nothing when it cannot be read.
+void ReadPaletteFileIntoGraphicsPalette(const char* name);
 // The first card-table row (rows 0 to g_card_count + 15) holding the card database id; -1 for -1 or none.
 int FindCardIndexByCsvid(int card_id);
 // Colour affinity of two colour masks at depth n (1-3; 4 and above always 1); a colourless mask (1) always passes.

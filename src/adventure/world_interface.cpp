@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "art/fileio.h"
-
+#include "adventure/adventure_card_drawing.h"
 #include "adventure/adventure_ui.h"
-#include "adventure/valdrenne.h"
 #include "adventure/screen_kit.h"
+#include "adventure/valdrenne.h"
 #include "adventure/world_magic_panel.h"
+#include "art/fileio.h"
 #include "adventure/world_records.h"
 #include "adventure/world_view.h"
 #include "duel/duel_globals.h"
@@ -68,8 +68,12 @@ int read_resolution_file(EncodedSprite** table, int capacity, const char* name)
     return read_into(table, capacity, path);
 }
 
-void read_figure(int entry, const char* name, int32_t* width, int32_t* height, int32_t* draw_height)
+}  // namespace
+
+void LoadWorldSpriteSet(int entry, const char* name, int32_t* width, int32_t* height, int32_t* draw_height)
 {
+    *width = *height = *draw_height = 0;
+    if (entry < 0 || entry >= WORLD_SPRITE_WORK_ENTRIES) return;
     WorldSpriteSet& set = g_opening_menu_sprite_work_buffer[entry];
     set.count = read_resolution_file(set.frames, WORLD_SPRITE_SET_FRAMES, name);
     const EncodedSprite* first = set.count > 0 ? set.frames[0] : nullptr;
@@ -78,6 +82,8 @@ void read_figure(int entry, const char* name, int32_t* width, int32_t* height, i
     const int marker = first != nullptr ? static_cast<int16_t>(first->left_marker_run) : 0;
     *draw_height = marker > *height ? *height * 2 / 3 : marker;
 }
+
+namespace {
 
 // The tips frame and mark, cut from "tips.pic" by the screen's width, in one encoding session whose block the frame
 // sprite owns.
@@ -114,6 +120,10 @@ void cut_tips_sprites()
 void LoadOpeningMenuSpriteResources()
 {
     if (g_world_sprites_loaded) return;
+    LoadPcxIntoPageNoPalette(1, "endtop.pic");
+    BeginSpriteEncodeSession();
+    g_endtop_banner_sprite = EncodeSpriteFromPage(1, 0, 0, 149, 19);
+    ScreenKitEndEncodeSession();
     EncodedSprite* worlds[60] = {};
     const int n = read_into(worlds, 60, "worlds.spr");
     for (int i = 0; i < 48 && i < n; ++i) g_world_magic_choice_button_sprite_bank[i] = worlds[i];
@@ -159,9 +169,9 @@ void LoadOpeningMenuSpriteResources()
     g_wizard_controlled_town_sprite_entries[4] = g_location_marker_sprite_entries[fourth + 3];
     g_current_location_marker_sprite = g_location_marker_sprite_entries[fourth + 6];
     for (WorldSpriteSet& set : g_opening_menu_sprite_work_buffer) set = WorldSpriteSet{};
-    read_figure(16, g_player_is_male == 1 ? "ego_m.spr" : "ego_f.spr", &g_ego_sprite_width, &g_ego_sprite_height,
+    LoadWorldSpriteSet(16, g_player_is_male == 1 ? "ego_m.spr" : "ego_f.spr", &g_ego_sprite_width, &g_ego_sprite_height,
                 &g_ego_sprite_draw_height);
-    read_figure(17, "sego_f.spr", &g_sego_sprite_width, &g_sego_sprite_height, &g_sego_sprite_draw_height);
+    LoadWorldSpriteSet(17, "sego_f.spr", &g_sego_sprite_width, &g_sego_sprite_height, &g_sego_sprite_draw_height);
     read_resolution_file(g_castles_sprite_entries, 12, "castles1.spr");
     read_resolution_file(g_castles_sprite_entries + 12, 8, "castles2.spr");
     read_resolution_file(g_location07_sprite_entries, 12, "locatn07.spr");

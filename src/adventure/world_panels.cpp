@@ -160,6 +160,14 @@ int FindDeckSlotForQuestColorAndType(int colour, int type_mask)
     return 0;
 }
 
+int QuestStatusDirectionLine(int x, int y)
+{
+    const int quadrant = GetRelativeWorldQuadrant(x, y);
+    if (quadrant == g_current_quest_data) return 14 + quadrant;
+    g_current_quest_data = -1;
+    return g_current_quest_type < -100 ? 11 : g_current_quest_type == 1 ? 13 : 12;
+}
+
 int ScaleUiCoordinateFrom320(int v)
 {
     return v * global_screen_width / 320;
@@ -235,7 +243,9 @@ void DrawAdventureQuestStatusPanel(int draw)
     const PageBounds three = bounds_on(3, 2);
     PageBounds one = bounds_on(1, 2);
     BlitGraphicsRect(&three, S(380), 0, S(640) - S(380), S(480) - S(328), &one, S(380), 0);
-    if (const EncodedSprite* panel = g_questnew_sprite_entries[1]) DrawEncodedImageUnscaledClipped(&one, S(385), 0, panel);
+    // The panel is drawn to the screen's scale, as the idle picture is, so that the centred text stays on it.
+    if (const EncodedSprite* panel = g_questnew_sprite_entries[1])
+        DrawEncodedImageResampled(&one, S(385), 0, S(panel->width), S(panel->height), panel);
     char* text = g_ui_message_buffer;
     const size_t size = UI_MESSAGE_BUFFER_BYTES;
     text[0] = '\0';
@@ -289,14 +299,7 @@ void DrawAdventureQuestStatusPanel(int draw)
             checked_format_append(text, size, "\n", {});
         }
         if (direction) {
-            const int quadrant = GetRelativeWorldQuadrant(town.tile_x, town.tile_y);
-            int line;
-            if (quadrant == g_current_quest_data) {
-                line = 14 + quadrant;
-            } else {
-                g_current_quest_data = -1;
-                line = g_current_quest_type < -100 ? 11 : g_current_quest_type == 1 ? 13 : 12;
-            }
+            const int line = QuestStatusDirectionLine(town.tile_x, town.tile_y);
             checked_format_append(text, size, line_of(g_adv_queststatus, 26, line), std::array<FormatArg, 1>{format_arg(name)});
         }
     }

@@ -30,6 +30,9 @@ const char* GetQuestCardClassName(int type_bits);
 const char* BuildCreatureNameWithArticle(int type);
 // Where tile (x, y) lies from the player's tile: 1 further south and east, 2 further south only, 3 neither, 0 east.
 int GetRelativeWorldQuadrant(int x, int y);
+// The "QUESTSTATUS" line that shows the way to the quest's town at tile (x, y): the quadrant the wise man named when
+// the town still lies there (g_current_quest_data), else the quest type's plain line (the named quadrant forgotten).
+int QuestStatusDirectionLine(int x, int y);
 // The used town slot nearest to tile (x, y) (the lower index wins a tie); -1 when none.
 int FindNearestTownIndex(int x, int y);
 // 1 + the index of the first pool card of the colour with a type bit in the mask; 0 when none.

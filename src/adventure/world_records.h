@@ -17,6 +17,7 @@
 
 #include "data/card_pool_hooks.h"
 #include "duel/duel_entry.h"
+#include "duel/duel_handoff.h"
 
 #define WORLD_TILES 64
 #define WORLD_TOWN_SLOTS 128
@@ -131,6 +132,8 @@ extern WorldMagicShopEntry Scards[WORLD_MAGIC_COUNT];
 // deck, the card pool, is declared in data/card_pool_hooks.h and defined here.
 
 // ---- the adventure's globals -------------------------------------------------------------------------------------
+// g_valdrenne_difficulty, g_world_magic_bitmap and g_monster_timer are defined with the duel's hand-off
+// (duel/duel_handoff.h), whose set-up reads them.
 extern int32_t g_world_player_x;  // world units (1296, 816 at start)
 extern int32_t g_world_player_y;
 extern int32_t Gold;

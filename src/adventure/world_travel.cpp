@@ -7,6 +7,7 @@
 #include "adventure/adventure_sound.h"
 #include "adventure/adventureStats.h"
 #include "adventure/adventure_standins.h"
+#include "adventure/world_lair_monster_slots.h"
 #include "adventure/valdrenne.h"
 #include "adventure/world_interface.h"
 #include "adventure/world_records.h"

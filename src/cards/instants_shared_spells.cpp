@@ -252,13 +252,54 @@ int row_mana_value(int internal_card_id)
 
 // ---- questions --------------------------------------------------------------------------------------------------
 
-int show_deck(int player, const int* list, int count, const char* title, int, const char* button_text)
+namespace {
+
+AdventureCardPicker g_adventure_card_picker = nullptr;
+
+// A random entry of the list that is not -1. The computer's pick is recorded in its search and the recorded one
+// is replayed in real play; a fresh number is drawn either way, so that the generator moves alike in both.
+int random_list_pick(const int* list, int count, bool recorded)
 {
-    if (list == nullptr) return -1;
+    int valid[DUEL_ZONE_ENTRIES];
     int n = 0;
-    while (n < count && n < DUEL_ZONE_ENTRIES && list[n] != -1) ++n;
+    for (int i = 0; i < count; ++i)
+        if (list[i] != -1) valid[n++] = i;
     if (n == 0) return -1;
-    if (!human_asked(player)) return ai_recorded_choice(n);
+    g_ai_recorded_choice = internal_rand(n);
+    if (recorded) {
+        if (duel_in_simulation()) {
+            g_ai_recorded_action = -1;
+            g_ai_recorded_action_type = 0;
+            record_ai_action_selection();
+        } else if (g_ai_action_replay_available) {
+            const int drawn = g_ai_recorded_choice;
+            replay_ai_action_selection();
+            if (g_ai_recorded_choice < 0 || g_ai_recorded_choice >= n) g_ai_recorded_choice = drawn;
+        }
+    }
+    return valid[g_ai_recorded_choice];
+}
+
+}  // namespace
+
+void set_adventure_card_picker(AdventureCardPicker picker)
+{
+    g_adventure_card_picker = picker;
+}
+
+int show_deck(int player, const int* list, int count, const char* title, int mode, const char* button_text)
+{
+    if (list == nullptr || count <= 0) return -1;
+    if (count > DUEL_ZONE_ENTRIES) count = DUEL_ZONE_ENTRIES;
+    // A demonstration duel plays the human's seat by the computer as well.
+    if (player == g_other_player || (player == g_active_player && g_duel_network_state == 1 && g_duel_active))
+        return random_list_pick(list, count, true);
+    if (player != g_active_player) return -1;
+    if (duel_in_simulation()) return random_list_pick(list, count, false);
+    if (!g_duel_active) return g_adventure_card_picker != nullptr ? g_adventure_card_picker(list, count, title, mode) : -1;
+    int n = 0;
+    while (n < count && list[n] != -1) ++n;
+    if (n == 0) return -1;
     int selectable[DUEL_ZONE_ENTRIES];
     for (int i = 0; i < n; ++i) selectable[i] = 1;
     const int index = select_card_from_graveyard(player, list, selectable, n, title != nullptr ? title : "", 0,

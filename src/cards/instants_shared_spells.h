@@ -91,10 +91,15 @@ int zone_list_length(const int32_t* list);
 int row_mana_value(int internal_card_id);
 
 // ---- questions --------------------------------------------------------------------------------------------------
-// A card list: the human picks an entry (the screen's card list, every entry pickable; -1 when cancelled);
-// the computer, and anyone during the simulation, takes a random entry (recorded and replayed). The list is
-// read up to count entries or its first -1. The mode is the screen's (0 or 1) and changes nothing here.
+// A card list of at most 500 entries (-1 empty) shown, or one entry picked: the index of the entry, -1 none.
+// The computer picks a random entry that is not -1 (recorded in its search, replayed in real play); the human
+// during the computer's search picks at random too, unrecorded; the human in a duel gets the screen's card list
+// (read up to the first -1; every entry pickable; -1 when cancelled); the human outside a duel gets the picker
+// the adventure installed (mode 0 looks only, any other picks), -1 when none is installed.
 int show_deck(int player, const int* list, int count, const char* title, int mode, const char* button_text);
+// The full-screen picker outside a duel: (entries, count, title, mode) -> the entry's index or -1.
+using AdventureCardPicker = int (*)(const int* entries, int count, const char* title, int mode);
+void set_adventure_card_picker(AdventureCardPicker picker);
 
 // The human's damage split of the X spell: X from 1 to largest_x and the number of targets from 1 to
 // possible_targets, each target taking (X - targets + 1) / targets, at least 1. 0 when cancelled (and always

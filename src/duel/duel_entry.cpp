@@ -181,7 +181,8 @@ int encounter_computer_life(int creature_type)
             if ((g_duel_victory_log[entries] >> 4) == g_current_encounter_color) ++matching;
             ++entries;
         }
-        const int towns = duel_count_towns_held_for_victories(entries);
+        // The triple-ante creature grows with every town its wizard holds.
+        const int towns = duel_towns_held_by_wizard(g_current_encounter_color);
         const int value = life + 10 - matching + d * towns;
         const int floor = 5 * d + 20;
         life = value > floor ? value : floor;
@@ -309,7 +310,7 @@ void put_starting_card_into_play(int player, int internal_card_id)
 bool prepare_encounter_duel(int creature_type, Opening& opening)
 {
     const int d = difficulty();
-    int life = CountDuelPoolEligibleTowns() + g_next_duel_life_delta + g_dungeon_life_reward_delta;
+    int life = duel_friendly_city_count() + g_next_duel_life_delta + g_dungeon_life_reward_delta;
     if (g_next_duel_card_id >= 1 && g_next_duel_card_id <= 5) life += g_next_duel_card_id;
     g_player_starting_life = life;
     g_life[0] = life;
@@ -497,6 +498,17 @@ int play_duel(void*, int creature_type)
         next = 1 - next;
     }
 
+    release_duel_marks_and_bonuses();
+
+    const bool human = player_alive(0);
+    const bool computer = player_alive(1);
+    if (human && !computer) return DUEL_RESULT_WON;
+    if (computer && !human) return DUEL_RESULT_LOST;
+    return DUEL_RESULT_NONE;
+}
+
+void release_duel_marks_and_bonuses()
+{
     if (!g_one_deck_mode) {
         for (int i = 0; i < CARD_POOL_ENTRIES; ++i)
             if (deck[i] != -1) deck[i] &= ~CARD_POOL_KEPT_OUT;
@@ -509,12 +521,6 @@ int play_duel(void*, int creature_type)
     g_duel_ai_mode_state = 0;
     for (int& weight : g_ai_combat_value_weights) weight = 8;
     g_duel_active = 0;
-
-    const bool human = player_alive(0);
-    const bool computer = player_alive(1);
-    if (human && !computer) return DUEL_RESULT_WON;
-    if (computer && !human) return DUEL_RESULT_LOST;
-    return DUEL_RESULT_NONE;
 }
 
 void reset_duel_globals()

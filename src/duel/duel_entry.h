@@ -42,6 +42,9 @@ int start_duel_thread(void* pointer);
 int play_duel(void* pointer, int creature_type);
 // Puts the engine's per-duel rules state to its start values (life totals and zones are left alone).
 void reset_duel_globals();
+// What every duel leaves behind goes: the card pool's duel marks (not in one-deck mode), the next-duel card and
+// the computer's starting cards, the search's mode and weights, the running flag.
+void release_duel_marks_and_bonuses();
 // 1 when a life total is below 1 or a player has 10 or more poison counters (outside the computer's
 // simulation; there a poisoned player's life becomes -99 and the answer is 0), else 0.
 int check_duel_finished();

@@ -16,9 +16,6 @@
 #include "duel/duel_texts.h"
 #include "win32/clock.h"
 
-__attribute__((weak)) int g_selected_wizard_color = -1;
-__attribute__((weak)) int g_opponent_initial_library_index = 1;
-__attribute__((weak)) int g_valdrenne_difficulty = 0;
 
 namespace {
 
@@ -65,14 +62,6 @@ __attribute__((weak)) int g_battlefield_ui_flags = 0;
 __attribute__((weak)) int g_adventure_world_exit_requested = 0;
 __attribute__((weak)) int g_world_location_music_active = 0;
 __attribute__((weak)) int g_reveal_all_world_info = 0;
-__attribute__((weak)) int g_next_duel_card_id = -1;
-__attribute__((weak)) int g_next_duel_life_delta = 0;
-__attribute__((weak)) int g_dungeon_life_reward_delta = 0;
-__attribute__((weak)) int g_force_opponent_starts_duel = 0;
-__attribute__((weak)) int g_world_magic_bitmap = 0;
-__attribute__((weak)) int g_monster_timer = 0;
-__attribute__((weak)) int g_one_deck_mode = 0;
-__attribute__((weak)) uint8_t g_duel_victory_log[DUEL_VICTORY_LOG_BYTES] = {};
 
 // The card pool, empty: every entry -1. The adventure's world defines the real one (the host's stand-in is
 // the same empty pool); the engine's own programs and tests link this one.
@@ -90,11 +79,6 @@ __attribute__((weak)) void ShowMouseCursorNested() {}
 
 __attribute__((weak)) void HideMouseCursorNested() {}
 
-__attribute__((weak)) int CountDuelPoolEligibleTowns()
-{
-    return 0;
-}
-
 __attribute__((weak)) int AddCardToDeckSorted(int internal_card_id)
 {
     int used = 0;
@@ -105,33 +89,6 @@ __attribute__((weak)) int AddCardToDeckSorted(int internal_card_id)
     for (int i = used; i > position; --i) deck[i] = deck[i - 1];
     deck[position] = internal_card_id;
     return position;
-}
-
-__attribute__((weak)) const char* duel_monster_name(int creature_type)
-{
-    static char name[50];
-    std::snprintf(name, sizeof(name), "Creature %d", creature_type);
-    return name;
-}
-
-__attribute__((weak)) int duel_monster_duel_life(int)
-{
-    return 20;
-}
-
-__attribute__((weak)) int duel_monster_kind(int)
-{
-    return 0;
-}
-
-__attribute__((weak)) int duel_monster_flags(int)
-{
-    return 0;
-}
-
-__attribute__((weak)) int duel_count_towns_held_for_victories(int)
-{
-    return 0;
 }
 
 // ---- the duel screen ----------------------------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 // Services of later parts of the program that the engine calls: the card behaviours' routines, the
-// regeneration prompt, the duel screen's globals and opening dialogs, the adventure's encounter data, cursor
-// and card pool. Until those parts exist, the definitions in duel_standins.cpp do
+// regeneration prompt, the duel screen's globals and opening dialogs, the adventure's exit flag, music flag,
+// cursor and card pool. Until those parts exist, the definitions in duel_standins.cpp do
 // the least the engine needs, as each comment says; they are weak symbols, so that a part's own definition
 // replaces them without a clash. Each part, when built, defines its function in its own file, deletes the
 // stand-in here and in duel_standins.cpp, and includes its own header in place of this one.
@@ -33,41 +33,18 @@ const char* duel_regeneration_prompt_text();
 // Set by the territory window: while not 0 the computer's casts are not announced. Stand-in: 0.
 extern int g_battlefield_ui_flags;
 
-// ---- the adventure's encounter globals --------------------------------------------------------------------------
-extern int g_selected_wizard_color;           // during a duel: the human's deck list, -1 none
-extern int g_opponent_initial_library_index;  // the computer's deck list, -1 none
-extern int g_valdrenne_difficulty;            // 0-3
+// ---- the adventure's encounter globals and creature definitions ---------------------------------------------
+#include "duel/duel_handoff.h"
 
-
-// ---- the adventure (encounter globals, cursor, card pool) --------------------------------------------------------
+// ---- the adventure (exit, music, cursor, card pool) -----------------------------------------------------------------
 extern int g_adventure_world_exit_requested;
 extern int g_world_location_music_active;
 extern int g_reveal_all_world_info;
-extern int g_next_duel_card_id;        // -1 none, 1-5 extra life, 6+ a card the human starts with, 0 no coin flip
-extern int g_next_duel_life_delta;
-extern int g_dungeon_life_reward_delta;
-extern int g_force_opponent_starts_duel;
-extern int g_world_magic_bitmap;
-extern int g_monster_timer;
-extern int g_one_deck_mode;
-constexpr int DUEL_VICTORY_LOG_BYTES = 1000;
-extern uint8_t g_duel_victory_log[DUEL_VICTORY_LOG_BYTES];
 void ShowMouseCursorNested();
 void HideMouseCursorNested();
-// Friendly cities: the base of the human's life in an encounter duel. Stand-in: 0.
-int CountDuelPoolEligibleTowns();
 // Inserts the card into the card pool keeping its order: the position, -1 when no entry is empty.
 // Stand-in: sorted by internal card id.
 int AddCardToDeckSorted(int internal_card_id);
-// The fields of a creature's definition (creature type 0-56) the duel start reads. Stand-ins: a creature
-// named "Creature <type>" of 20 life, kind 0 and no flags.
-const char* duel_monster_name(int creature_type);
-int duel_monster_duel_life(int creature_type);
-int duel_monster_kind(int creature_type);
-int duel_monster_flags(int creature_type);
-// The town count t of a kind-12 opponent: town slots whose flag word has a nonzero second byte and whose flag
-// word shifted right by 8 (signed) equals victory_count + 1. Stand-in: 0.
-int duel_count_towns_held_for_victories(int victory_count);
 
 // ---- the duel screen ----------------------------------------------------------------------------------------------
 extern int g_duel_run_mode;                  // 4: a duel of the adventure

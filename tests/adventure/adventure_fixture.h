@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -34,6 +35,7 @@
 #include "win32/clock.h"
 #include "win32/file_io.h"
 #include "win32/gdi_compat.h"
+#include "win32/winreg_compat.h"
 #include "win32/text_copy.h"
 #include "win32/winuser_runtime.h"
 
@@ -249,6 +251,17 @@ protected:
         reset_adventure_state();
     }
 };
+
+// Sets a developer switch ("InstaWinDuels", "DisableSieges", ...) in the registry file of the test's user-data folder.
+inline void set_developer_switch(const char* name, const char* value)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Brannoquil\\Tolvagrand\\CheatOptions", 0, nullptr, 0, 0xF003F,
+                              nullptr, &key, nullptr),
+              0);
+    RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), static_cast<DWORD>(std::strlen(value) + 1));
+    ValdrenneRegCloseKey(key);
+}
 
 // ---- the screen -------------------------------------------------------------------------------------------------------
 

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/program_run.h"
@@ -21,20 +23,23 @@ using vtest::ProgramRun;
 using vtest::Rgb;
 using vtest::Screenshot;
 
-#define PROGRAMKIT_FAMILIES "host,cards,card_palette,card_frames,card_overlays,duel_fonts,text,adventure_texts,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,sounds,face_sets"
+#define PROGRAMKIT_FAMILIES "host,cards,card_palette,card_frames,card_overlays,duel_fonts,text,adventure_texts,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,sounds,face_sets,creature_sprites,creature_pictures,creature_decks"
 
 class ProgramData {
 public:
-    static const std::string& folder()
+    static const std::string& folder() { return folder_of(PROGRAMKIT_FAMILIES); }
+    // A data folder of the generator's families, made once per list in the test program.
+    static const std::string& folder_of(const std::string& families)
     {
-        static const std::unique_ptr<vtest::TempDir> data = [] {
-            auto dir = std::make_unique<vtest::TempDir>();
+        static std::map<std::string, std::pair<std::unique_ptr<vtest::TempDir>, std::string>> made;
+        auto& entry = made[families];
+        if (entry.first == nullptr) {
+            entry.first = std::make_unique<vtest::TempDir>();
+            entry.second = entry.first->file("data");
             std::string log;
-            EXPECT_TRUE(vtest::generate_data(dir->file("data"), PROGRAMKIT_FAMILIES, -1, &log)) << log;
-            return dir;
-        }();
-        static const std::string path = data->file("data");
-        return path;
+            EXPECT_TRUE(vtest::generate_data(entry.second, families, -1, &log)) << log;
+        }
+        return entry.second;
     }
 };
 

@@ -1,7 +1,8 @@
 // A saved game across two runs of the program, driven as a player drives it: a new game is walked and saved into a
 // slot with a description, the program quits; started again it loads that slot from the opening menu and at once
-// saves it into another slot. Both saves hold the same game to the byte (but the world frame counter, which the
-// frames between the load and the second save advance) and the same world map to the pixel.
+// saves it into another slot. Both saves hold the same game to the byte (but the world frame counter and the
+// creatures' heading and walk frame, which the frames between the load and the second save advance) and the same
+// world map to the pixel.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,6 +19,10 @@ using namespace programkit;
 
 // The world frame counter's place in the game block (item 157).
 constexpr size_t kFrameCounterOffset = 125684;
+// The eight creature slots (item 154, before the player's x and y), 24 bytes each; bytes 16 and 17 of a slot are its
+// heading and walk frame, which even a standing lair turns and steps through every frame.
+constexpr size_t kCreatureSlotBytes = 24;
+constexpr size_t kCreatureSlotsOffset = kFrameCounterOffset - 4 - 4 - 8 * kCreatureSlotBytes;
 
 std::vector<uint8_t> map_store(const std::string& bytes)
 {
@@ -90,8 +95,10 @@ TEST(SaveProgram, AGameSavedInOneRunLoadsInTheNextToTheByteAndThePixel)
     ASSERT_TRUE(scratch.exists("tolva5.sve")) << loaded.err;
     std::string a = scratch.read("tolva4.sve"), b = scratch.read("tolva5.sve");
     ASSERT_EQ(a.size(), b.size());
-    std::memset(a.data() + kFrameCounterOffset, 0, 4);
-    std::memset(b.data() + kFrameCounterOffset, 0, 4);
+    for (std::string* game : {&a, &b}) {
+        std::memset(game->data() + kFrameCounterOffset, 0, 4);
+        for (size_t slot = 0; slot < 8; ++slot) std::memset(game->data() + kCreatureSlotsOffset + kCreatureSlotBytes * slot + 16, 0, 2);
+    }
     size_t first_difference = 0;
     while (first_difference < a.size() && a[first_difference] == b[first_difference]) ++first_difference;
     EXPECT_EQ(first_difference, a.size()) << "the games differ from byte " << first_difference;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "adventure/world_records.h"
 #include "art/gfx_palette.h"
 #include "art/palette.h"
 #include "art/pcxw.h"
@@ -248,6 +249,14 @@ const std::vector<Row>& manifest()
                                   "shell_duelmenow", "exp1_openfoil", "exp1_openbox", "exp1_outofpack",
                                   "exp1_backinpack"})
             names.push_back(std::string("DuelSounds/") + sound + ".wav");
+        // The creatures' decks, one per deck number of the creature table (their contents are read back by the
+        // creature deck reader's own tests).
+        static std::vector<std::string> decks;
+        for (int type = 1; type < WORLD_CREATURE_TYPES; ++type) {
+            char name[32];
+            std::snprintf(name, sizeof name, "decks/0%03d.dck", g_valdrenne_monster_definitions[type].deck_number);
+            decks.push_back(name);
+        }
         for (const std::string& name : names) {
             if (name.rfind("spr1024/", 0) == 0) {
                 r.push_back({name.c_str(), "creature_sprites", Kind::Sprites, 0, 0, 40, 40});
@@ -263,6 +272,7 @@ const std::vector<Row>& manifest()
                 r.push_back({name.c_str(), "creature_pictures", Kind::Picture, 276, 170});
             }
         }
+        for (const std::string& name : decks) r.push_back({name.c_str(), "creature_decks", Kind::Text});
         // The duel board: each territory's backdrop by colour and type, and each hand's frame by colour.
         static std::vector<std::string> board;
         for (const char* colour : {"BLACK", "BLUE", "GREEN", "RED", "WHITE"}) {

@@ -511,7 +511,12 @@ const std::vector<PictureRecipe>& pictures()
              c.bevel(0, 2, 561, 42, {190, 170, 130}, 2);
          }},
         {"infobar.pic", 224, 224, info_bar},
-        {"clueback.pic", 640, 480, [](Canvas& c) { sea_map(c, 14); }},
+        {"clueback.pic", 640, 480, [](Canvas& c) {
+             sea_map(c, 14);
+             // A dark leather panel behind the clue lines, which are written in light colours.
+             c.rect(8, 8, 392, 228, Rgb{44, 32, 26});
+             ornate_frame(c, 8, 8, 392, 228, 4);
+         }},
         {"cluebutn.pic", 272, 37, [](Canvas& c) { c.fill({40, 30, 22}); faces(c, 1, 1, 89, 35, 90); }},
         {"dun_bar.pic", 280, 66, dungeon_bar},
         {"dung_bd.pic", 640, 480, [](Canvas& c) {

@@ -3,11 +3,12 @@
 // 1-57 in "faces", and the creature sheets of the statistics screen (one cell a type, 8 to a row).
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "adventure/world_lair_monster_slots.h"
+#include "adventure/world_records.h"
 #include "adventure_files.h"
 #include "adventure_motifs.h"
 #include "creature_art.h"
@@ -15,34 +16,10 @@
 
 namespace {
 
-// Types 1-54 with world sprites: body file and shadow file (types 0, 7, 14, 21, 28 have none).
-const std::map<int, std::pair<const char*, const char*>>& world_sprite_files()
-{
-    static const std::map<int, std::pair<const char*, const char*>> files = {
-        {1, {"BK_FWZ", "SFWZ"}},    {2, {"BK_KHT", "SB_KHT"}},  {3, {"BK_MWZ", "SMWZ"}},   {4, {"BK_LRD", "SB_LRD"}},
-        {5, {"BK_WG", "SBK_WG"}},   {6, {"BK_AMG", "SB_AMG"}},  {8, {"W_MWZ", "SW_MWZ"}},  {9, {"W_FWZ", "SFWZ"}},
-        {10, {"W_KHT", "SKHT"}},    {11, {"W_LRD", "SW_LRD"}},  {12, {"W_WG", "SW_WG"}},   {13, {"W_AMG", "SW_AMG"}},
-        {15, {"BU_FWZ", "SFWZ"}},   {16, {"BU_LRD", "SU_LRD"}}, {17, {"BU_MWZ", "SMWZ"}},  {18, {"BU_WRM", "SWRM"}},
-        {19, {"B_SFR", "SB_SFT"}},  {20, {"BU_AMG", "SU_AMG"}}, {22, {"G_MWZ", "SMWZ"}},   {23, {"G_KHT", "SKHT"}},
-        {24, {"G_FWZ", "SFWZ"}},    {25, {"G_WRM", "SWRM"}},    {26, {"G_LRD", "SG_LRD"}}, {27, {"G_AMG", "SG_AMG"}},
-        {29, {"R_FWZ", "SR_FWZ"}},  {30, {"R_MWZ", "SMWZ"}},    {31, {"TROLL", "STRL"}},   {32, {"R_LRD", "SR_LRD"}},
-        {33, {"R_WRM", "SR_WRM"}},  {34, {"R_AMG", "SR_AMG"}},  {35, {"R_AMG", "SR_AMG"}}, {36, {"M_TSK", "SM_TSK"}},
-        {37, {"M_TRL", "SM_TRL"}},  {38, {"M_APE", "SM_APE"}},  {39, {"M_CEN2", "SM_CEN"}}, {40, {"M_WG", "SM_WG"}},
-        {41, {"M_FNG", "SM_FNG"}},  {42, {"M_CEN", "SM_CEN2"}}, {43, {"M_LRD", "SM_LRD"}}, {44, {"M_KHT", "SKHT"}},
-        {45, {"M_FWZ", "SFWZ"}},    {46, {"BK_DJN", "SDJN"}},   {47, {"G_DJN", "SDJN"}},   {48, {"R_DJN", "SDJN"}},
-        {49, {"BU_DJN", "SDJN"}},   {50, {"DG_BRU", "S_DG"}},   {51, {"DG_UWB", "S_DG"}},  {52, {"DG_GWR", "S_DG"}},
-        {53, {"DG_RBG", "S_DG"}},   {54, {"DG_WUG", "S_DG"}},
-    };
-    return files;
-}
-
 // The wizard colours a type serves (the creature table's colour masks), first and second.
 std::pair<int, int> type_colours(int type)
 {
-    static const int masks[57] = {0xff, 2, 2, 2, 2, 2, 2, 2, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 4, 4, 4, 4, 4,
-                                  4, 4, 8, 8, 8, 8, 8, 8, 8, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x28, 0x12, 0x18,
-                                  0xa, 0x24, 0xc, 0x30, 0x6, 0x22, 0x14, 2, 8, 0x10, 4, 2, 4, 8, 0x10, 0x20, 1, 1};
-    const int mask = type >= 0 && type < 57 ? masks[type] : 1;
+    const int mask = type >= 1 && type < WORLD_CREATURE_TYPES ? g_valdrenne_monster_definitions[type].colours & 0xFF : 1;
     int first = 0, second = 0;
     for (int c = 1; c <= 5; ++c) {
         if ((mask & (1 << c)) == 0 || mask == 0xff) continue;
@@ -81,8 +58,8 @@ Figure figure_of_suffix(const std::string& name, int type)
 CreatureArt creature_art(int type)
 {
     CreatureArt art;
-    auto files = world_sprite_files().find(type);
-    const std::string body = files != world_sprite_files().end() ? files->second.first : "";
+    const char* body_file = CreatureBodySpriteFile(type);
+    const std::string body = body_file != nullptr ? body_file : "";
     art.figure = figure_of_suffix(body, type);
     if (type == 0) art.figure = Figure::Troll;
     if (type >= 55) art.figure = Figure::Dragon;
@@ -145,10 +122,11 @@ namespace {
 bool write_creature_sprites(const DatagenContext& ctx)
 {
     std::set<std::string> written;
-    for (const auto& [type, names] : world_sprite_files()) {
+    for (int type = 1; type < WORLD_CREATURE_TYPES; ++type) {
+        if (CreatureBodySpriteFile(type) == nullptr) continue;
         const CreatureArt art = creature_art(type);
         for (int shadow = 0; shadow < 2; ++shadow) {
-            const std::string name = std::string("spr1024/") + (shadow ? names.second : names.first) + ".spr";
+            const std::string name = std::string("spr1024/") + (shadow ? CreatureShadowSpriteFile(type) : CreatureBodySpriteFile(type)) + ".spr";
             if (!written.insert(name).second) continue;
             if (!write_sprite_file(ctx, name, creature_sprite_cells(art, shadow != 0))) return false;
         }

@@ -8,20 +8,9 @@
 
 #include "data/card_catalogue.h"
 #include "datagen.h"
+#include "deck_cards.h"
 
 namespace {
-
-// Cards a deck must not be built from: restricted, banned or played for ante, and the cards that never leave
-// the deck builder's library.
-bool excluded(int card_id)
-{
-    static const int kExcluded[] = {1,   10,  14,  17,  18,  25,  30,  43,  56,  60,  62,  80,  92,  162, 165,
-                                    166, 167, 168, 169, 202, 230, 248, 249, 250, 282, 431, 438, 479, 503, 528,
-                                    763, 810, 885, 890, 891, 900, 910};
-    for (int id : kExcluded)
-        if (id == card_id) return true;
-    return false;
-}
 
 struct DeckPlan {
     const char* name;      // at most 28 characters, no dot
@@ -51,7 +40,7 @@ std::string deck_text(const CardCatalogue& catalogue, const DeckPlan& plan, uint
     std::vector<int> candidates;
     for (size_t id = 0; id < catalogue.records.size() && id < 900; ++id) {
         const CatalogueRecord& record = catalogue.records[id];
-        if (!record.defined || excluded(static_cast<int>(id)) || record.kind_code < 2 || record.kind_code > 7 ||
+        if (!record.defined || deck_card_excluded(static_cast<int>(id)) || record.kind_code < 2 || record.kind_code > 7 ||
             record.kind_code == 5)
             continue;
         for (int colour : plan.colours)

@@ -1,5 +1,5 @@
-// Seeds of the deck builder's readers (fuzz/deck_files.cpp): the first byte chooses the reader, even for a deck
-// file, odd for a sectioned text file.
+// Seeds of the deck readers. The deck builder's (fuzz/deck_files.cpp): the first byte chooses the reader, even for a
+// deck file, odd for a sectioned text file.
 #include <string>
 
 #include "corpus.h"
@@ -22,6 +22,18 @@ bool write_deck_seeds(const FuzzCorpusContext& ctx)
            fuzz_corpus_write(ctx, "deck_files", "classes.bin", std::string(1, '\5') + texts);
 }
 
+// Seeds of the creature deck reader (fuzz/creature_decks.cpp): the first byte chooses the filters.
+bool write_creature_deck_seeds(const FuzzCorpusContext& ctx)
+{
+    const std::string header = ";Bog Lurker\n;Creature deck 56\n;Valdrenne\n;mail\n;date\n;1\n;Pelloranite\n;notes\n\n";
+    const std::string base = header + ".239\t16\tFen\n.293\t2\tCrawler\n.347\t0\tRevenant\n.9999\t4\tNone\n";
+    const std::string sections = base + ".vBLUE\n.vFAST\n.341\t1\tAsp\n.vLARGE\n.181\t1\tFiend\n.vblack x\n.0\t0\n";
+    return fuzz_corpus_write(ctx, "creature_decks", "base.bin", std::string(1, '\0') + base) &&
+           fuzz_corpus_write(ctx, "creature_decks", "sections.bin", std::string(1, '\x30') + sections) &&
+           fuzz_corpus_write(ctx, "creature_decks", "black.bin", std::string(1, '\x2a') + sections);
+}
+
 }  // namespace
 
 FUZZ_CORPUS_FAMILY("deck_files", write_deck_seeds);
+FUZZ_CORPUS_FAMILY("creature_decks", write_creature_deck_seeds);

@@ -1,0 +1,178 @@
+#include "adventure/creature_decks.h"
+
+#include <strings.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "adventure/adventure_sound.h"
+#include "adventure/valdrenne.h"
+#include "adventure/world_records.h"
+#include "duel/duel_card_state.h"
+#include "duel/duel_handoff.h"
+#include "win32/file_io.h"
+#include "win32/text_copy.h"
+
+char g_last_parsed_deck_path[CREATURE_DECK_PATH_BYTES] = "";
+
+namespace {
+
+constexpr int kLineBytes = 500;
+constexpr int kMinimumCards = 40;
+constexpr int kMostCards = 500;
+constexpr int kFaceLimit = 56;
+constexpr int kFaceHeader = 4;
+constexpr int kEditionHeader = 5;
+constexpr char kEdition[] = "Pelloranite";
+
+struct SectionWord {
+    const char* word;
+    int colour;   // the colour filter it sets, 0 none
+    int variant;  // the variant it sets, -2 none
+};
+constexpr SectionWord kSectionWords[] = {
+    {"NONE", 1, -2},  {"BLACK", 2, -2},  {"BLUE", 4, -2},   {"GREEN", 8, -2}, {"RED", 16, -2},
+    {"WHITE", 32, -2}, {"FAST", 0, 0},   {"LARGE", 0, 1},   {"DIRECT", 0, 2}, {"ARTIFACT", 0, 6},
+};
+
+// The marker's word up to its first blank, against the words above without regard to case.
+const SectionWord* section_word(const char* text)
+{
+    size_t n = 0;
+    while (text[n] != '\0' && text[n] != ' ' && text[n] != '\t') ++n;
+    for (const SectionWord& w : kSectionWords)
+        if (std::strlen(w.word) == n && strncasecmp(text, w.word, n) == 0) return &w;
+    return nullptr;
+}
+
+// The two numbers of a card line; false when either is missing or the count is no deck's.
+bool read_card_line(const char* text, int* card_id, int* count)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long id = std::strtol(text, &end, 10);
+    if (end == text || errno != 0 || id < 0 || id > 0xFFFF) return false;
+    const char* rest = end;
+    while (*rest == ' ' || *rest == '\t') ++rest;
+    if (rest == end) return false;
+    const long n = std::strtol(rest, &end, 10);
+    if (end == rest || errno != 0 || n < 0 || n > kMostCards) return false;
+    *card_id = static_cast<int>(id);
+    *count = static_cast<int>(n);
+    return true;
+}
+
+// The face number after the header's first character; a line without a number reads 0, a negative one as a bad face.
+int face_number(const char* text)
+{
+    if (text[0] == '\0') return 0;
+    char* end = nullptr;
+    errno = 0;
+    const long n = std::strtol(text + 1, &end, 10);
+    if (errno != 0 || n >= kFaceLimit) return CREATURE_DECK_BAD_FACE;
+    if (n < 0) return CREATURE_DECK_BAD_FACE;
+    return static_cast<int>(n);
+}
+
+int clamp_difficulty()
+{
+    return g_valdrenne_difficulty < 0 ? 0 : (g_valdrenne_difficulty > 3 ? 3 : g_valdrenne_difficulty);
+}
+
+}  // namespace
+
+int ParseDeckFileIntoInitialLibrary(const char* path, int32_t (*list)[2], int colour_mask, int variant)
+{
+    valdrenne_copy_cut(g_last_parsed_deck_path, sizeof g_last_parsed_deck_path, path != nullptr ? path : "");
+    if (path == nullptr || list == nullptr) return CREATURE_DECK_UNREADABLE;
+    FILE* file = valdrenne_fopen(path, "rt");
+    if (file == nullptr) return CREATURE_DECK_UNREADABLE;
+
+    char line[kLineBytes];
+    int i = 0, total = 0, header = 0, result = 0;
+    int colour = 0, current_variant = -1, land_entry = -1;
+    int last_id = -1, last_count = -1;
+    bool stopped_by_limit = false;
+    if (valdrenne_fgets(line, sizeof line, file) != nullptr) {
+        while (valdrenne_fgets(line, sizeof line, file) != nullptr) {
+            line[std::strcspn(line, "\r\n")] = '\0';
+            if (line[0] == '\0') continue;
+            if (line[0] == '.' && line[1] == 'v') {
+                if (const SectionWord* w = section_word(line + 2)) {
+                    if (w->variant == -2)
+                        colour = w->colour;
+                    else
+                        current_variant = w->variant;
+                }
+                ++i;  // the marker uses up an entry of the list, which stays {0, 0}
+            } else if (line[0] == '.') {
+                int card_id = 0, count = 0;
+                if (read_card_line(line + 1, &card_id, &count)) {
+                    total += count;
+                    last_id = card_id;
+                    last_count = count;
+                    const bool colour_fits = colour == 0 || (colour & colour_mask) != 0;
+                    const bool variant_fits = current_variant == -1 || current_variant == variant;
+                    if (colour_fits && variant_fits) {
+                        list[i][0] = card_id;
+                        list[i][1] = count;
+                        const int row = FindCardIndexByCsvid(card_id);
+                        const int working = count == 0 ? clamp_difficulty() : count;
+                        last_count = working;
+                        if (row >= 0 && row <= 4) {
+                            land_entry = i;
+                        } else if (row == -1 && land_entry != -1 && list[land_entry][1] > working) {
+                            // A card this database lacks gives its place to the lands it would have replaced.
+                            list[land_entry][1] -= (working + (i & 1)) / 2;
+                        }
+                    }
+                }
+                ++i;
+            } else {
+                if (header == kFaceHeader) {
+                    result = face_number(line);
+                } else if (header == kEditionHeader) {
+                    if (std::strcmp(line + 1, kEdition) != 0) result = CREATURE_DECK_BAD_EDITION;
+                }
+                if (header <= kEditionHeader) ++header;
+            }
+            if (i >= CREATURE_DECK_LIST_ENTRIES || total >= kMostCards) {
+                stopped_by_limit = true;
+                break;
+            }
+            if (last_id == 0 && last_count == 0) break;
+        }
+    }
+    valdrenne_fclose(file);
+
+    if (total < kMinimumCards) result = CREATURE_DECK_TOO_SMALL;
+    if (stopped_by_limit) result = CREATURE_DECK_TOO_LARGE;
+    if (result >= kFaceLimit) result = CREATURE_DECK_BAD_FACE;
+    return result;
+}
+
+int ClearAndLoadInitialLibraryFromDeckFile(const char* path, int list, int colour_mask, int variant)
+{
+    if (list < 0 || list >= DUEL_PLAYERS) return CREATURE_DECK_UNREADABLE;
+    std::memset(g_initial_library[list], 0, sizeof g_initial_library[list]);
+    return ParseDeckFileIntoInitialLibrary(path, g_initial_library[list], colour_mask, variant);
+}
+
+void BuildCreatureDeckFileName(int deck_number, char* out, int out_size)
+{
+    if (out == nullptr || out_size <= 0) return;
+    std::snprintf(out, static_cast<size_t>(out_size), "decks\\0%03d.dck", deck_number);
+}
+
+void LoadCreatureDuelDeck(int creature_type, int, int colour_mask, int variant)
+{
+    const int deck_number =
+        creature_type >= 0 && creature_type < WORLD_CREATURE_TYPES ? g_valdrenne_monster_definitions[creature_type].deck_number : -1;
+    char path[CREATURE_DECK_PATH_BYTES];
+    BuildCreatureDeckFileName(deck_number, path, sizeof path);
+    if (deck_number < 0 || !FileExists(path)) BuildCreatureDeckFileName(CREATURE_DECK_FALLBACK_NUMBER, path, sizeof path);
+    (void)ClearAndLoadInitialLibraryFromDeckFile(path, 1, colour_mask, variant);
+    g_opponent_initial_library_index = 1;
+}

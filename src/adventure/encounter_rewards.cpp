@@ -1,0 +1,295 @@
+#include "adventure/encounter_rewards.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "adventure/adventureStats.h"
+#include "adventure/adventure_card_drawing.h"
+#include "adventure/adventure_input.h"
+#include "adventure/adventure_sound.h"
+#include "adventure/adventure_standins.h"
+#include "adventure/adventure_text_files.h"
+#include "adventure/adventure_ui.h"
+#include "adventure/dungeonCluesScreen.h"
+#include "adventure/duel_launch.h"
+#include "adventure/encounter_screens.h"
+#include "adventure/encounter_utilities.h"
+#include "adventure/new_game.h"
+#include "adventure/screen_kit.h"
+#include "adventure/valdrenne.h"
+#include "adventure/world_interface.h"
+#include "adventure/world_records.h"
+#include "adventure/world_view.h"
+#include "art/fileio.h"
+#include "art/gfx_palette.h"
+#include "art/text.h"
+#include "cards/instants_shared_spells.h"
+#include "data/card_csv.h"
+#include "data/carddata.h"
+#include "data/checked_format.h"
+#include "duel/duel_card_state.h"
+#include "duel/duel_entry.h"
+#include "duel/duel_globals.h"
+#include "duel/duel_handoff.h"
+#include "duel/duel_support.h"
+
+namespace {
+
+constexpr int kCardDraws = 999;
+// The card browser is asked this often for the free card before the reward lapses.
+constexpr int kBrowserAsks = 8;
+constexpr int kTeleportDraws = 4096;
+
+int S(int v)
+{
+    return ScaleUiCoordinate(v);
+}
+
+void draw_320_text(int font_slot, int colour, int x, int y, const char* text)
+{
+    PageBounds screen = ScreenKitPage(0, font_slot);
+    DrawFormattedTextNoShadow(&screen, colour, x * global_screen_width / 320, y * global_screen_height / 240, "%s", text);
+}
+
+int card_rarity(int card)
+{
+    const int rarity = GetCardRarity(card);
+    return rarity < 1 ? 1 : rarity;
+}
+
+// A random card of a random single type bit, of the wizard's colours to the depth, that the player may own
+// another copy of and that no reward mark keeps back; -1 when none is found.
+int random_reward_card(int wizard_colour, int depth)
+{
+    for (int draw = 0; draw < kCardDraws; ++draw) {
+        const int card = PickRandomCardMatchingTypeAndColor(1 << internal_rand(6), 1);
+        if (card < 0 || card >= CARD_TABLE_ROWS) continue;
+        const CardData& row = global_cards_data[card];
+        if ((row.type & (1 << 0 | 1 << 1 | 1 << 2 | 1 << 3 | 1 << 4 | 1 << 5)) == 0) continue;
+        if (!IsCardColorCompatibleWithMask(row.colors, 1 << wizard_colour, depth)) continue;
+        if (GetRemainingAllowedCardCopies(card) <= 0 || (row.flags & 0x900) != 0 || GetCardAvailabilityMask(card) == 0) continue;
+        return card;
+    }
+    return -1;
+}
+
+void add_to_pool(int card)
+{
+    if (card >= 0) AddCardToDeckSorted((card & 0xFFF) | CARD_POOL_OUTSIDE_DECK);
+}
+
+const char* card_name(int card)
+{
+    return card >= 0 && card < CARD_TABLE_ROWS ? global_cards_data[card].short_name : "";
+}
+
+// The player is carried to a random land tile that holds no location.
+void carry_player_away()
+{
+    for (int draw = 0; draw < kTeleportDraws; ++draw) {
+        const int x = internal_rand(WORLD_TILES), y = internal_rand(WORLD_TILES);
+        if (GetWorldTileType(x, y) == 0 || (GetWorldMapPixelFlags(x, y) & 0x10) != 0) continue;
+        g_world_player_x = x * 32 + 16;
+        g_world_player_y = y * 32 + 16;
+        g_world_camera_initialized = 0;
+        return;
+    }
+}
+
+void show_reward(const std::string& text, int card)
+{
+    if (card >= 0) DrawAdventureCard(card, 160, 112, 1, nullptr);
+    ShowEncounterMessage(text, 140, 320);
+}
+
+void show_cards_won(const int* cards, int n)
+{
+    PlayDuelMusic(DUEL_MUSIC_WON);
+    ShowEncounterBackground("winbak01.pic");
+    for (int k = 0; k < n; ++k) {
+        // The rarity word of the card browser's list: Common, Uncommon, Rare, Special.
+        DrawAdventureCard(cards[k], EncounterRewardCardX(k, n), 16 + internal_rand(10), 1,
+                          AdvLine(g_adv_browse, card_rarity(cards[k]) + 11));
+    }
+}
+
+// The cards, or, when a castle or dungeon has a clue to give, the choice between its clue and the cards.
+void give_cards_or_clue(int creature_type, const int* cards, int n)
+{
+    const int hint = PickWisemanCastleDungeonSlotForHint();
+    if (hint < 0) {
+        PageBounds screen = ScreenKitPage(0, 5);
+        DrawTextAt(&screen, 255, 320, 350, "%s", AdvLine(g_adv_encounter_postduel, 6));
+        WaitForInputEvent();
+        for (int k = 0; k < n; ++k) add_to_pool(cards[k]);
+        return;
+    }
+    const CastleDungeonSlot& place = g_castle_dungeon_slots[hint];
+    LoadPcxIntoPageNoPalette(1, "endplak.pic");
+    const PageBounds one = ScreenKitPage(1, 1);
+    const PageBounds screen = ScreenKitPage(0, 1);
+    StretchBlitGraphicsRect(&one, 0, 0, 296, 54, &screen, S(52), S(405), S(296), S(54));
+    draw_320_text(1, 202, 100, 206, GetDungeonName(hint));
+    std::string rewards;
+    for (int card : place.reward_cards)
+        if (card != -1) rewards += (rewards.empty() ? "" : ", ") + std::string(card_name(card));
+    draw_320_text(1, 202, 100, 212, rewards.c_str());
+    int rule_bits = 0;
+    for (int bit = 0x1; bit <= 0x8; bit <<= 1) rule_bits += (place.rules & bit) != 0;
+    if (rule_bits <= 2) draw_320_text(1, 200, 100, 219, AdvLine(g_adv_encounter_postduel, rule_bits));
+    RandomlyClearDungeonRuleFlag();
+    const std::string text = EncounterLine(AdvLine(g_adv_encounter_postduel, IsCreatureTypeFeminine(creature_type) ? 3 : 4),
+                                  EncounterCreature(creature_type).name) +
+                             "\n" + AdvLine(g_adv_encounter_postduel, 5) + "\n";
+    if (RunTextMenuAtScaled(text.c_str(), 64, 124) != 0) {
+        RevealRandomCastleDungeonClue(hint);
+        return;
+    }
+    g_castle_dungeon_slots[hint].rules |= 0x200;
+    for (int k = 0; k < n; ++k) add_to_pool(cards[k]);
+}
+
+void give_amulet(int wizard_colour)
+{
+    if (wizard_colour < 1 || wizard_colour > 5) return;
+    g_amulet_inventory[wizard_colour - 1] += 1;
+    ShowEncounterBackground("winbak02.pic");
+    static const int kAvatar[5] = {2, 1, 4, 3, 0};
+    if (const EncodedSprite* amulet = g_world_magic_avatar_sprites[kAvatar[wizard_colour - 1]]) {
+        const PageBounds screen = ScreenKitPage(0, 1);
+        DrawEncodedImageResampled(&screen, 147 * global_screen_width / 320, 189 * global_screen_height / 240,
+                                  26 * global_screen_width / 320, 34 * global_screen_height / 240, amulet);
+    }
+    ShowEncounterMessage(AdvLine(g_adv_encounter_postduel, 7), -1, 300);
+}
+
+}  // namespace
+
+int EncounterRewardCardX(int k, int n)
+{
+    const int step = 300 / (n + 2);
+    return 111 - n * step / 2 + step * k;
+}
+
+int PickEncounterRewardCards(int reward_level, int wizard_colour, int* cards, int max_cards)
+{
+    int budget = reward_level, n = 0;
+    for (int pick = 0; budget > 0 && n < max_cards; ++pick) {
+        int card = random_reward_card(wizard_colour, pick % 2 == 0 ? 3 : 1);
+        if (pick < 3 && global_ante_cards[1][pick] != -1) card = global_ante_cards[1][pick];
+        if (card == -1) break;
+        cards[n++] = card;
+        budget -= card_rarity(card) + ((global_cards_data[card].flags & 0x400) != 0 ? 1 : 0);
+    }
+    return n;
+}
+
+int ApplyEncounterSpecialRewards(int creature_type, int flags)
+{
+    const MonsterDefinition& d = EncounterCreature(creature_type);
+    const int opening = FindCardIndexByCsvid(d.opening_card);
+    int applied = 0;
+    if (flags & 0x1) {
+        g_next_duel_life_delta += g_life[0] - g_player_starting_life;
+        show_reward(EncounterLine(AdvLine(g_adv_encounter_postduel, 16), g_life[0]), -1);
+        applied |= 0x1;
+    }
+    if (flags & 0x800) {
+        g_next_duel_card_id = 1 + internal_rand(4);
+        show_reward(EncounterLine(AdvLine(g_adv_encounter_postduel, 17), g_next_duel_card_id), -1);
+        applied |= 0x800;
+    }
+    if (flags & 0x402) {
+        carry_player_away();
+        show_reward(AdvLine(g_adv_encounter_postduel, 18), -1);
+        applied |= flags & 0x402;
+    }
+    if ((flags & 0x4) && opening != -1) {
+        add_to_pool(opening);
+        show_reward(EncounterLine(AdvLine(g_adv_encounter_postduel, 19), card_name(opening)), opening);
+        applied |= 0x4;
+    }
+    if (flags & 0x10) {
+        g_next_duel_card_id = 0;
+        show_reward(AdvLine(g_adv_encounter_postduel, 20), -1);
+        applied |= 0x10;
+    }
+    if ((flags & 0x20) && opening >= 6) {
+        g_next_duel_card_id = opening;
+        show_reward(EncounterLine(AdvLine(g_adv_encounter_postduel, 21), card_name(opening)), opening);
+        applied |= 0x20;
+    }
+    if (flags & 0x180) {
+        const int artifact = PickRandomCardMatchingTypeAndColor(CARD_TYPE_ARTIFACT, 1);
+        if (artifact >= 6 && (global_cards_data[artifact].type & CARD_TYPE_ARTIFACT) != 0) {
+            g_next_duel_card_id = artifact;
+            show_reward(EncounterLine(AdvLine(g_adv_encounter_postduel, 21), card_name(artifact)), artifact);
+            applied |= flags & 0x180;
+        }
+    }
+    if (flags & 0x200) {
+        g_food += 20 + internal_rand(30);
+        show_reward(AdvLine(g_adv_encounter_postduel, 22), -1);
+        applied |= 0x200;
+    }
+    if (flags & 0x40) {
+        show_reward(AdvLine(g_adv_encounter_postduel, 23), -1);
+        for (int ask = 0; ask < kBrowserAsks; ++ask) {
+            const int card = RunCardBrowser(AdvLine(g_adv_encounter_postduel, 25), 0x3F, -1, ask == 0 ? 1 : 0, 0);
+            if (card >= 0) {
+                add_to_pool(card);
+                break;
+            }
+        }
+        applied |= 0x40;
+    } else if (flags & 0x1000) {
+        show_reward(AdvLine(g_adv_encounter_postduel, 24), -1);
+        const int picked = show_deck(g_active_player, deck, CARD_POOL_ENTRIES, AdvLine(g_adv_encounter_postduel, 25), 1, "");
+        if (picked >= 0 && picked < CARD_POOL_ENTRIES && deck[picked] != -1) add_to_pool(deck[picked] & 0xFFF);
+        applied |= 0x1000;
+    } else if (flags & 0x8) {
+        Gold += 100;
+        show_reward(AdvLine(g_adv_encounter_postduel, 26), -1);
+        applied |= 0x8;
+    }
+    return applied;
+}
+
+void LearnPlayerDeck(int wizard_colour, int reward_level)
+{
+    if (wizard_colour < 0 || wizard_colour >= 7) return;
+    const int d = g_valdrenne_difficulty < 0 ? 0 : g_valdrenne_difficulty;
+    if (internal_rand(64 / (d + 1)) < reward_level) g_opponent_deck_color_filter_by_color[wizard_colour] = g_deck_color_bitmap;
+    if (internal_rand(128 / (d + 1)) < reward_level) g_duel_special_rules_by_color[wizard_colour] = g_analyzed_deck_special_rules;
+}
+
+void SettleEncounterRewards(int creature_type, int wizard_colour, int reward_level, bool special_rules)
+{
+    int cards[ENCOUNTER_MOST_REWARD_CARDS];
+    const int n = PickEncounterRewardCards(reward_level, wizard_colour, cards, ENCOUNTER_MOST_REWARD_CARDS);
+    show_cards_won(cards, n);
+    give_cards_or_clue(creature_type, cards, n);
+    RecountDeckCardTotals();
+    if (g_deck_total_card_count > 449) ShowEncounterMessage(EncounterLine(AdvLine(g_adv_encounter_postduel, 31), g_deck_total_card_count), -1, 256);
+
+    const MonsterDefinition& d = EncounterCreature(creature_type);
+    int flags = special_rules ? d.reward_flags : 0;
+    if (internal_rand(40) < reward_level) {
+        give_amulet(wizard_colour);
+    } else if (special_rules && d.reward_flags == 0) {
+        flags = (1 << internal_rand(12)) & 0x1a19;
+    }
+    if (flags != 0) {
+        PlaySoundEffectOnChannel("x:sound\\treasure.wav", ADVENTURE_SOUND_EFFECT_SLOT, 100, 100, 0);
+        ShowEncounterBackground("winbak02.pic");
+        DrawCreaturePortrait(creature_type, S(140), S(35), 1, 0);
+        const int intro = 8 + 2 * (g_valdrenne_difficulty < 0 ? 0 : g_valdrenne_difficulty > 3 ? 3 : g_valdrenne_difficulty) +
+                          (IsPlayerAvatarFemale() ? 0 : 1);
+        PageBounds screen = ScreenKitPage(0, 1);
+        DrawTextAt(&screen, 255, 140, 280, "%s", EncounterLine(AdvLine(g_adv_encounter_postduel, intro), d.name).c_str());
+        ApplyEncounterSpecialRewards(creature_type, flags);
+    }
+    LearnPlayerDeck(wizard_colour, reward_level);
+}

@@ -1,0 +1,20 @@
+// What a creature duel won gives: cards worth the creature's reward level (or, for the chance of a dungeon clue,
+// none), an amulet of its wizard's colour, the special rewards of its table row, and the lesson its wizard's
+// creatures learn from the player's deck.
+#pragma once
+
+#include <cstdint>
+
+#define ENCOUNTER_MOST_REWARD_CARDS 16
+
+// The whole reward screen sequence after a won duel against a creature of kind 0-10.
+void SettleEncounterRewards(int creature_type, int wizard_colour, int reward_level, bool special_rules);
+// The cards for the budget R (internal card ids, the opponent's first three ante cards in their places); answers
+// their number, at most max_cards.
+int PickEncounterRewardCards(int reward_level, int wizard_colour, int* cards, int max_cards);
+// The x of card k of n on the reward screen (320 x 240 units).
+int EncounterRewardCardX(int k, int n);
+// Applies the special rewards of the flags in their order and answers the flags applied (the last three are one of).
+int ApplyEncounterSpecialRewards(int creature_type, int flags);
+// The chance rolls by which the wizard's creatures learn the player's deck colours and kind.
+void LearnPlayerDeck(int wizard_colour, int reward_level);

@@ -1,0 +1,614 @@
+#include "adventure/world_lair_monster_encounter.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "adventure/mapScreen.h"
+#include "adventure/adventureStats.h"
+#include "adventure/adventure_card_drawing.h"
+#include "adventure/adventure_input.h"
+#include "adventure/adventure_sound.h"
+#include "adventure/adventure_standins.h"
+#include "adventure/adventure_text_files.h"
+#include "adventure/adventure_ui.h"
+#include "adventure/creature_decks.h"
+#include "adventure/dungeonCluesScreen.h"
+#include "adventure/duel_launch.h"
+#include "adventure/encounter_rewards.h"
+#include "adventure/encounter_screens.h"
+#include "adventure/encounter_utilities.h"
+#include "adventure/new_game.h"
+#include "adventure/screen_kit.h"
+#include "adventure/valdrenne.h"
+#include "adventure/world_interface.h"
+#include "adventure/world_panels.h"
+#include "adventure/world_records.h"
+#include "adventure/world_travel.h"
+#include "art/fileio.h"
+#include "art/gfx_palette.h"
+#include "art/opt57_valdrenne_core.h"
+#include "art/text.h"
+#include "cards/instants_shared_spells.h"
+#include "data/carddata.h"
+#include "data/checked_format.h"
+#include "duel/duel_card_state.h"
+#include "duel/duel_entry.h"
+#include "duel/duel_events.h"
+#include "duel/duel_globals.h"
+#include "duel/duel_handoff.h"
+#include "duel/duel_standins.h"
+#include "duel/duel_support.h"
+#include "win32/magsnd_sdl_adapter.h"
+
+namespace {
+
+// Bounds of the loops that draw until something fits.
+constexpr int kAnteDraws = 20000;
+constexpr int kCompanionDraws = 32;
+
+int S(int v)
+{
+    return ScaleUiCoordinate(v);
+}
+
+const char* wizard_name(int colour)
+{
+    return colour >= 1 && colour <= 5 ? g_adv_wizardnames[colour] : "";
+}
+
+void show_scaled_message(const std::string& text, int x, int y)
+{
+    const std::string box = text + "\n";
+    RunTextMenuAtScaled(box.c_str(), x, y);
+}
+
+void set_menu_colours(int normal, int selected)
+{
+    g_text_menu_color_normal = normal;
+    g_text_menu_color_selected = selected;
+}
+
+// Every way out of an encounter puts the world's dialog frames, menu colours and palette back.
+void clean_up()
+{
+    RecountDeckCardTotals();
+    LoadAdventureDialogFrames();
+    set_menu_colours(113, 227);
+    LoadPcxPalette("advfac64.pic", PALETTE_TARGET_APPLY);
+    ForceReloadAdvfac64(0);
+    ClearInputAndWaitForMouseRelease();
+}
+
+int random_pool_ante_index()
+{
+    auto fits = [](int32_t e) { return e != -1 && (e & CARD_POOL_OUTSIDE_DECK) == 0 && (e & 0xFFF) >= 5; };
+    for (int draw = 0; draw < kAnteDraws; ++draw) {
+        const int i = internal_rand(CARD_POOL_ENTRIES);
+        if (fits(deck[i])) return i;
+    }
+    for (int i = 0; i < CARD_POOL_ENTRIES; ++i)
+        if (fits(deck[i])) return i;
+    return -1;
+}
+
+struct Encounter {
+    int slot = 0;
+    int colour = 0;
+    int type = 0;
+    int kind = 0;
+    int reward_level = 0;
+    int place_class = 0;
+    bool special = false;
+    int last_ante_index = -1;
+    bool fight_after_all_known = false;
+};
+
+void draw_ante_cards(const Encounter& e)
+{
+    if (g_duel_ai_mode_state != 0) return;
+    for (int j = 0; j < 3; ++j)
+        if (global_ante_cards[0][j] != -1) DrawAdventureCard(global_ante_cards[0][j], 10 + 24 * j, 24 + 12 * j, 1, nullptr);
+    (void)e;
+}
+
+void draw_preduel_screen(const Encounter& e)
+{
+    static const char* const kBackgrounds[6] = {"prdblk.pic", "prdblk.pic", "prdblu.pic", "prdgrn.pic", "prdrd.pic", "prdwt.pic"};
+    AnimatePaletteToColor(nullptr, g_default_palette_fade_steps);
+    LoadPcxResource(1, 0, 0, kBackgrounds[e.colour >= 1 && e.colour <= 5 ? e.colour : 0], g_palette_data_words);
+    PageBounds one = ScreenKitPage(1, 1);
+    PageBounds screen = ScreenKitPage(0, 1);
+    StretchBlitGraphicsRect(&one, 0, 0, 640, 480, &screen, 0, 0, global_screen_width, global_screen_height);
+    FadeInPaletteFromGray(128, g_default_palette_fade_steps);
+
+    // The status panel: five framed pieces along the bottom, each behind the figure it shows.
+    LoadPcxIntoPageNoPalette(1, "prdfrma.pic");
+    static const struct {
+        int sx, sy, w, h;  // the piece in "prdfrma.pic"
+        int cx, cy;        // the figure's centre (640 x 480)
+    } kPieces[5] = {{1, 1, 104, 44, 91, 392},
+                    {1, 46, 103, 49, 189, 392},
+                    {1, 96, 102, 44, 91, 437},
+                    {1, 141, 121, 44, 195, 437},
+                    {1, 186, 145, 114, 543, 409}};
+    for (const auto& p : kPieces)
+        StretchBlitGraphicsRect(&one, p.sx, p.sy, p.w, p.h, &screen, S(p.cx - p.w / 2), S(p.cy - p.h / 2), S(p.w), S(p.h));
+    RecountDeckCardTotals();
+    DrawTextAt(&screen, 210, 91, 392, "%d", Gold);
+    DrawTextAt(&screen, 210, 189, 392, "%d", g_food);
+    DrawTextAt(&screen, 210, 91, 437, "%d/%d", g_deck_active_card_count, g_deck_total_card_count);
+    DrawTextAt(&screen, 210, 195, 437, "%d", CountDuelPoolEligibleTowns());
+    BuildQuestStatusMessage();
+    PageBounds small = ScreenKitPage(0, 4);
+    DrawTextAt(&small, 210, 543, 409, "%s", g_ui_message_buffer);
+
+    DrawCreaturePortrait(e.type, S(320), S(10), 0, 0);
+    LoadPcxIntoPageNoPalette(1, "prdfrmb.pic");
+    StretchBlitGraphicsRect(&one, 1, 382, 152, 35, &screen, S(544 - 76), S(5), S(152), S(35));
+    StretchBlitGraphicsRect(&one, 1, 418, 128, 35, &screen, S(100 - 64), S(5), S(128), S(35));
+    PageBounds plates = ScreenKitPage(0, 4);
+    DrawTextAt(&plates, 230, 544, 5 + 17, "%s", AdvLine(g_adv_encounter_preduel, 0));
+    DrawTextAt(&plates, 230, 100, 5 + 17, "%s", AdvLine(g_adv_encounter_preduel, 1));
+    if (e.kind != 11 && g_duel_ai_mode_state != 1 && global_ante_cards[1][0] != -1)
+        DrawAdventureCard(global_ante_cards[1][0], 232, 24, 1, nullptr);
+}
+
+// Back to the pre-duel backdrop, black, and the encounter ends.
+void leave_to_black()
+{
+    LoadPcxIntoPageNoPalette(1, "Prdblk.pic");
+    LoadPcxPalette("advfac64.pic", PALETTE_TARGET_APPLY);
+    AnimatePaletteToColor(nullptr, g_default_palette_fade_steps);
+    ClearGraphicsPageWithPaletteColor(0, 0);
+}
+
+void lose_ante_card(int card, const char* caption)
+{
+    ShowEncounterBackground("losedul2.pic");
+    DrawAdventureCard(card, 23, 80, 1, caption);
+    WaitForInputEvent();
+    RemoveCardFromDeckById(card);
+}
+
+// The offer of a creature that fears the player. Answers 2 when the player chose to fight after all.
+int run_offer(Encounter& e)
+{
+    const int offer = internal_rand(3);
+    const int gift = internal_rand(3);
+    const int amulet = internal_rand(5);
+    const int amulets = 1 + internal_rand(3);
+    const MonsterDefinition& d = EncounterCreature(e.type);
+    const int gold = (d.tier + internal_rand(10) - g_valdrenne_difficulty) * 10;
+    std::string text = std::string(AdvLine(g_adv_encounter_preduel, 17)) + "\n";
+    if (offer == 2)
+        text += EncounterLine(AdvLine(g_adv_encounter_preduel, 20), g_adv_cityname_manacastle[e.colour >= 1 && e.colour <= 5 ? e.colour : 0]);
+    else
+        text += AdvLine(g_adv_encounter_preduel, 18 + offer);
+    text += "\n";
+    if (gift == 0)
+        text += EncounterLine(AdvLine(g_adv_encounter_preduel, 21), gold);
+    else if (gift == 1)
+        text += AdvLine(g_adv_encounter_preduel, 22);
+    else
+        text += EncounterLine(AdvLine(g_adv_encounter_preduel, 23), amulets, AdvLine(g_adv_encounter_preduel, (amulets == 1 ? 24 : 29) + amulet));
+    text += std::string("\n") + AdvLine(g_adv_encounter_preduel, 34) + "\n";
+    int answer = RunTextMenuAt(text.c_str(), S(128), S(192));
+
+    if (answer == 0 && offer == 0) {
+        LoadCreatureDuelDeck(e.type, 0, 0, -1);
+        static int32_t list[CARD_POOL_ENTRIES];
+        for (int32_t& entry : list) {
+            const int card = DrawRandomCardFromInitialLibrary(1);
+            entry = card >= 0 && (global_cards_data[card].flags & 0x100) == 0 ? card : -1;
+        }
+        // The picker shows one icon a run of equal cards: the same cards stand together.
+        std::sort(std::begin(list), std::end(list), [](int32_t a, int32_t b) { return a > b; });
+        const int picked = show_deck(g_active_player, list, CARD_POOL_ENTRIES, AdvLine(g_adv_encounter_preduel, 35), 1, "");
+        if (picked >= 0 && picked < CARD_POOL_ENTRIES && list[picked] != -1) AddCardToDeckSorted((list[picked] & 0xFFF) | CARD_POOL_OUTSIDE_DECK);
+        return 0;
+    }
+    if (answer == 0 && offer == 1) {
+        std::string menu = std::string(AdvLine(g_adv_encounter_preduel, 36)) + "\n";
+        int magics[WORLD_MAGIC_COUNT];
+        int n = 0;
+        for (int m = 0; m < WORLD_MAGIC_COUNT; ++m) {
+            if ((g_world_magic_bitmap & (1 << m)) != 0) continue;
+            menu += std::string(" ") + AdvLine(g_adv_worldmagic_names, m) + "\n";
+            magics[n++] = m;
+        }
+        if (n == 0) {
+            const std::string known = std::string(AdvLine(g_adv_encounter_preduel, 37)) + "\n" + AdvLine(g_adv_encounter_preduel, 34) + "\n";
+            answer = RunTextMenuAtScaled(known.c_str(), 80, 100);
+            e.fight_after_all_known = answer == 2;
+        } else {
+            const int choice = RunTextMenuAt(menu.c_str(), S(160), S(200));
+            if (choice < 0 || choice >= n) return 0;
+            const WorldMagicShopEntry& shop = Scards[magics[choice]];
+            const int town = shop.town;
+            if (town > 0 && town < WORLD_TOWN_SLOTS) {
+                g_town_slots[town].flags |= 0x02;
+                SetWorldMapPixelFlags(0x80, g_town_slots[town].tile_x, g_town_slots[town].tile_y);
+            }
+            char town_name[128];
+            std::snprintf(town_name, sizeof town_name, "%s", town > 0 && town < WORLD_TOWN_SLOTS ? BuildTownDisplayName(town) : "");
+            ShowEncounterMessage(EncounterLine(AdvLine(g_adv_encounter_preduel, 38), AdvLine(g_adv_worldmagic_names, magics[choice]), town_name), -1, 256);
+            AnimatePaletteToColor(nullptr, g_default_palette_fade_steps);
+            ShowWorldMapScreen(0);
+            AnimatePaletteToColor(nullptr, g_default_palette_fade_steps);
+            ClearGraphicsPageWithPaletteColor(0, 0);
+            return 0;
+        }
+    }
+    if (answer == 0 && offer == 2) {
+        const int castle = e.colour - 1;
+        if (e.colour >= 1 && e.colour <= 5 && g_world_magic_town_flags[castle] != 0) {
+            show_scaled_message(EncounterLine(AdvLine(g_adv_encounter_preduel, 39), g_adv_cityname_manacastle[e.colour]), 84, 116);
+        } else if (castle >= 0 && castle < 5 && (g_castle_dungeon_slots[castle].clue_bits & 7) != 7) {
+            AnimatePaletteToColor(nullptr, g_default_palette_fade_steps);
+            RevealRandomCastleDungeonClue(castle);
+        } else if (castle >= 0 && castle < 5) {
+            ShowDungeonClueDetailScreen(castle);
+        }
+        return 0;
+    }
+    if (answer == 1) {
+        if (gift == 0)
+            Gold += gold;
+        else if (gift == 1)
+            g_food += 40;
+        else
+            g_amulet_inventory[amulet] += amulets;
+        return 0;
+    }
+    return answer == 2 ? 2 : 0;
+}
+
+// What the duel starts with on a special-rules encounter: the random deck, a companion, an opening card, a message.
+void apply_special_rules(Encounter& e, int handicap)
+{
+    PlaySoundEffectOnChannel("x:sound\\dsummon.wav", ADVENTURE_SOUND_EFFECT_SLOT, 100, 100, 0);
+    const MonsterDefinition& d = EncounterCreature(e.type);
+    const int flags = d.encounter_flags;
+    if ((flags & 0x04) != 0 && internal_rand(3) == 0) {
+        char path[CREATURE_DECK_PATH_BYTES];
+        BuildCreatureDeckFileName(EncounterCreature(1 + internal_rand(35)).deck_number, path, sizeof path);
+        ClearAndLoadInitialLibraryFromDeckFile(path, 0, 0, -1);
+        g_selected_wizard_color = 0;
+        ShowEncounterMessage(AdvLine(g_adv_encounter_preduel, 43), 160, 160);
+    }
+    if ((flags & 0x110) != 0 && internal_rand(3) == 0 && g_current_quest_type != -e.type) {
+        int companion = -1;
+        for (int draw = 0; draw < kCompanionDraws && companion == -1; ++draw) {
+            const int t = e.type + 1 + internal_rand(3);
+            if (t != 55 && t < WORLD_CREATURE_TYPES && !(t <= 35 && t % 7 == 0)) companion = t;
+        }
+        if (companion != -1) {
+            DrawCreaturePortrait(companion, S(320), S(10), 0, 1);
+            char with_article[128];
+            std::snprintf(with_article, sizeof with_article, "%s", BuildCreatureNameWithArticle(companion));
+            ShowEncounterMessage(EncounterLine(AdvLine(g_adv_encounter_preduel, 44), d.name, with_article), 160, 120);
+            e.type = companion;
+            e.reward_level = EncounterCreature(companion).tier / 2 + g_current_encounter_strength;
+        }
+    }
+    const MonsterDefinition& now = EncounterCreature(e.type);
+    if ((flags & 0xC1) != 0) g_opponent_starting_card_id_1 = FindCardIndexByCsvid(d.opening_card);
+    std::string text;
+    bool silent = false;
+    if ((flags & 0x02) != 0) {
+        if (g_monster_timer % 3 == 0)
+            text = EncounterLine(AdvLine(g_adv_encounter_preduel, 45), now.name);
+        else
+            silent = true;
+    }
+    if ((flags & 0x08) != 0) {
+        g_force_opponent_starts_duel = 1;
+        text = EncounterLine(AdvLine(g_adv_encounter_preduel, 46), now.name);
+    }
+    if ((flags & 0xC1) != 0) {
+        if (handicap < 0) {
+            // A handicapped player meets the creature without its opening card, and without a word about it.
+            g_opponent_starting_card_id_1 = -1;
+            silent = true;
+        } else if (g_opponent_starting_card_id_1 != -1) {
+            text = EncounterLine(AdvLine(g_adv_encounter_preduel, 47), now.name, global_cards_data[g_opponent_starting_card_id_1].short_name);
+        }
+    }
+    if (!silent && !text.empty()) ShowEncounterMessage(text, 180, 140);
+}
+
+void remove_nearby_creatures(const Encounter& e)
+{
+    for (int i = 0; i <= 6; ++i) {
+        LairMonsterSlot& m = g_lair_or_monster_slots[i];
+        const bool own = i == e.slot;
+        if (own && !e.fight_after_all_known) continue;
+        if (m.creature_type == 0 || m.creature_type == -1) continue;
+        if (!own && ApproximateDistance(m.x - g_world_player_x, m.y - g_world_player_y) > 63) continue;
+        m.creature_type = -1;
+        FreeOpeningMenuSpriteWorkEntries(i, i + 8);
+    }
+}
+
+// The duel itself: the handicap, the creature's learned deck, the special rules, the launch.
+int fight(Encounter& e)
+{
+    const int handicap = EncounterHandicap(e.type, e.colour);
+    g_encounter_opening_hand_size_modifier = handicap;
+    int mask, variant;
+    if (e.kind <= 10) {
+        mask = g_opponent_deck_color_filter_by_color[e.colour >= 0 && e.colour < 7 ? e.colour : 0];
+        variant = g_duel_special_rules_by_color[e.colour >= 0 && e.colour < 7 ? e.colour : 0];
+    } else {
+        mask = g_deck_color_bitmap;
+        variant = g_analyzed_deck_special_rules;
+    }
+    if (handicap > -g_valdrenne_difficulty) mask = g_deck_color_bitmap;
+    if (e.special) apply_special_rules(e, handicap);
+    remove_nearby_creatures(e);
+    LoadCreatureDuelDeck(e.type, 0, mask, variant);
+    DestroyCachedCardArt();
+    AnimatePaletteToColor(nullptr, g_default_palette_fade_steps);
+    LoadAdventureDialogFrames();
+    set_menu_colours(113, 227);
+    sound_stop(0);
+    int playing = 1;
+    for (int wait = 0; wait < 64 && sound_get_state(0, &playing) == 0 && playing; ++wait) DelayUiTicks(1);
+    const int result = RunDuelEngine(nullptr, e.type);
+    // A duel with a stranger's deck is one duel only.
+    g_selected_wizard_color = -1;
+    ForceReloadAdvfac64(0);
+    return result;
+}
+
+int after_no_winner(const Encounter& e)
+{
+    ShowEncounterBackground("losedul2.pic");
+    DrawCreaturePortrait(e.type, global_screen_width / 4, S(60), 1, 0);
+    PageBounds screen = ScreenKitPage(0, 1);
+    const int lh = GetFontLineHeight(1) * 480 / global_screen_height;
+    DrawTextAt(&screen, 202, 320, 300, "%s", EncounterLine(AdvLine(g_adv_encounter_postduel, IsCreatureTypeFeminine(e.type) ? 28 : 29), EncounterCreature(e.type).name).c_str());
+    DrawTextAt(&screen, 202, 320, 300 + 4 * lh, "%s", AdvLine(g_adv_encounter_postduel, 30));
+    WaitForInputEvent();
+    return -1;
+}
+
+int after_loss(const Encounter& e)
+{
+    PlayDuelMusic(DUEL_MUSIC_LOST);
+    ShowEncounterBackground("losedul2.pic");
+    AddJournalEntry(2, e.type);
+    for (int j = 0; j < 3; ++j)
+        if (global_ante_cards[0][j] != -1) lose_ante_card(global_ante_cards[0][j], AdvLine(g_adv_encounter_postduel, 27));
+    return 0;
+}
+
+int after_win(Encounter& e)
+{
+    AppendDuelVictoryLogEntry(e.kind, e.colour);
+    AddJournalEntry(2, e.type | 0x80);
+    ShowStatsWindow(2, e.type | e.colour << 16);
+    if (g_current_quest_type == -e.type) g_current_quest_type -= 100;
+    if (e.kind == 11 || e.kind == 12) return 1;
+    SettleEncounterRewards(e.type, e.colour, e.reward_level, e.special);
+    return 1;
+}
+
+}  // namespace
+
+// ---- the figures ----------------------------------------------------------------------------------------------------
+
+int EncounterRewardLevel(int creature_type)
+{
+    const MonsterDefinition& d = EncounterCreature(creature_type);
+    return d.kind == 11 || d.kind == 12 ? 0 : d.strength + d.tier / 2;
+}
+
+int EncounterBribeCost(int reward_level)
+{
+    if (reward_level <= 0) return 0;
+    return std::clamp(reward_level * 10, 10, reward_level * 50);
+}
+
+int EncounterPlaceClass(int slot, int wizard_colour)
+{
+    if (slot == 7) return 2;
+    if (slot < 0 || slot >= WORLD_CREATURE_SLOTS || wizard_colour < 1 || wizard_colour > 5) return 0;
+    const LairMonsterSlot& m = g_lair_or_monster_slots[slot];
+    const CastleDungeonSlot& castle = g_castle_dungeon_slots[wizard_colour - 1];
+    const int reach = g_valdrenne_difficulty / 2 + 2;
+    return std::abs(m.x / 32 - castle.tile_x) <= reach && std::abs(m.y / 32 - castle.tile_y) <= reach ? 1 : 0;
+}
+
+int EncounterHandicap(int creature_type, int wizard_colour)
+{
+    const int kind = EncounterCreature(creature_type).kind;
+    if (kind == 11) {
+        const int first = 2 * (wizard_colour >= 1 && wizard_colour <= 5 ? wizard_colour : 0);
+        for (int m = first; m < first + 2 && m >= 2 && m < WORLD_MAGIC_COUNT; ++m)
+            if ((g_world_magic_bitmap & (1 << m)) == 0) return Scards[m].price / 500 - 1;
+        return 0;
+    }
+    if (g_valdrenne_difficulty == 3 || kind == 12) return 0;
+    return -std::min(3, std::max(0, 3 - CountDuelVictories() / 3));
+}
+
+bool EncounterOffersRiddle(int wins_over_kind, int place_class)
+{
+    return wins_over_kind <= 4 && place_class == 0 && wins_over_kind >= 2 * g_valdrenne_difficulty + 2;
+}
+
+bool EncounterOffersBribe(int last_ante_pool_index, int place_class, int bribe_cost, int wins_over_kind)
+{
+    return last_ante_pool_index != 0 && place_class == 0 && Gold >= bribe_cost && wins_over_kind <= 4;
+}
+
+int PickPlayerEncounterAnte(int creature_type)
+{
+    const int count = EncounterCreature(creature_type).kind == 12 ? 3 : 1;
+    int index = -1;
+    for (int j = 0; j < count; ++j) {
+        index = random_pool_ante_index();
+        if (index == -1) return -1;
+        global_ante_cards[0][j] = deck[index] & 0xFFF;
+    }
+    return index;
+}
+
+int PickOpponentEncounterAnte(int creature_type)
+{
+    const int own = EncounterCreature(creature_type).deck_number;
+    for (;;) {
+        const int card = DrawRandomCardFromInitialLibrary(1);
+        if (card == -1) return -1;
+        const CardData& row = global_cards_data[card];
+        if (card >= 5 && (row.flags & 0x100) == 0 && GetCardAvailabilityMask(card) != 0 && row.card_id != own) return card;
+    }
+}
+
+// ---- the encounter --------------------------------------------------------------------------------------------------
+
+int RunWorldLairMonsterEncounter(int slot, int wizard_colour)
+{
+    if (slot < 0 || slot >= WORLD_CREATURE_SLOTS) return 0;
+    StopWorldLocationMusic();
+    const LairMonsterSlot& here = g_lair_or_monster_slots[slot];
+    if (here.creature_type == 0) {
+        RunLairExplorationEvent(here.colour);
+        g_lairs_explored += 1;
+        ForceReloadAdvfac64(0);
+        clean_up();
+        return 0;
+    }
+    if (here.creature_type < 0 || here.creature_type >= WORLD_CREATURE_TYPES) return 0;
+
+    Encounter e;
+    e.slot = slot;
+    e.colour = wizard_colour;
+    e.type = here.creature_type;
+    e.kind = EncounterCreature(e.type).kind;
+    e.reward_level = EncounterRewardLevel(e.type);
+    e.place_class = EncounterPlaceClass(slot, wizard_colour);
+    e.special = ((g_monster_timer >> 2) % 3) == 0;
+
+    LoadAdventureDialogFramesFrom("dbox2.spr");
+    set_menu_colours(213, 210);
+    g_current_encounter_color = wizard_colour;
+    g_current_encounter_strength = EncounterCreature(e.type).strength;
+    PlayDuelMusic(DUEL_MUSIC_DUEL);
+    for (auto& list : global_ante_cards)
+        for (int32_t& card : list) card = -1;
+    LoadCreatureDuelDeck(e.type, 0, 0, -1);
+    if (e.kind != 11) global_ante_cards[1][0] = PickOpponentEncounterAnte(e.type);
+    ExitIfNoUsableDeckCards();
+    e.last_ante_index = PickPlayerEncounterAnte(e.type);
+    draw_preduel_screen(e);
+
+    const bool feminine = IsWizardColorFeminine(wizard_colour) != 0;
+    const MonsterDefinition& d = EncounterCreature(e.type);
+    if (e.kind == 11) {
+        draw_ante_cards(e);
+        const std::string text = EncounterLine(AdvLine(g_adv_encounter_preduel, feminine ? 41 : 42), wizard_name(wizard_colour)) + "\n" +
+                                 EncounterLine(AdvLine(g_adv_encounter_preduel, 11), d.name);
+        ShowEncounterMessage(text, -1, 256);
+        StopWorldLocationMusic();
+    } else {
+        bool first_showing = true;
+        for (;;) {
+            draw_ante_cards(e);
+            const int wins = CountDuelVictoriesOver(wizard_colour, e.kind);
+            const bool cowed = wins > 4;
+            std::string text;
+            if (e.place_class == 2) {
+                char town[128];
+                std::snprintf(town, sizeof town, "%s", BuildTownDisplayName(FindNearestTownIndex(here.x / 32, here.y / 32)));
+                text = EncounterLine(AdvLine(g_adv_encounter_preduel, feminine ? 5 : 6), wizard_name(wizard_colour), town);
+            } else if (e.place_class == 1) {
+                text = EncounterLine(AdvLine(g_adv_encounter_preduel, feminine ? 3 : 4), wizard_name(wizard_colour));
+            } else if (cowed) {
+                text = EncounterLine(AdvLine(g_adv_encounter_preduel, feminine ? 9 : 10), d.plural, wizard_name(wizard_colour));
+            } else {
+                text = EncounterLine(AdvLine(g_adv_encounter_preduel, feminine ? 7 : 8), wizard_name(wizard_colour));
+            }
+            text += "\n";
+            text += e.place_class == 0 && cowed ? std::string(AdvLine(g_adv_encounter_preduel, 12))
+                                                : EncounterLine(AdvLine(g_adv_encounter_preduel, 11), d.name);
+            text += "\n";
+            enum class Choice { Fight, Bribe, Riddle, ChangeAnte };
+            Choice options[4] = {Choice::Fight, Choice::Fight, Choice::Fight, Choice::Fight};
+            int n = 1;
+            const int cost = EncounterBribeCost(e.reward_level);
+            if (EncounterOffersBribe(e.last_ante_index, e.place_class, cost, wins)) {
+                text += EncounterLine(AdvLine(g_adv_encounter_preduel, 13), cost) + "\n";
+                options[n++] = Choice::Bribe;
+            }
+            if (EncounterOffersRiddle(wins, e.place_class)) {
+                text += std::string(AdvLine(g_adv_encounter_preduel, 15)) + "\n";
+                options[n++] = Choice::Riddle;
+            }
+            if ((g_world_magic_bitmap & 1) != 0 && e.kind != 12) {
+                if (first_showing) {
+                    text += std::string(AdvLine(g_adv_encounter_preduel, 16)) + "\n";
+                    options[n++] = Choice::ChangeAnte;
+                } else {
+                    text += "\n";
+                }
+            }
+            int answer = 0;
+            if (g_duel_ai_mode_state >= 0) {
+                answer = -1;
+                while (answer < 0 || answer >= n) answer = RunTextMenuAt(text.c_str(), CenteredTextMenuLeft(text.c_str()), S(256));
+            }
+            const Choice choice = options[answer];
+            if (choice == Choice::Fight && answer == 0 && cowed && e.place_class == 0 && g_current_quest_type != -e.type) {
+                const int offer = run_offer(e);
+                if (offer != 2) {
+                    clean_up();
+                    return 0;
+                }
+                break;
+            }
+            if (choice == Choice::ChangeAnte) {
+                const int index = random_pool_ante_index();
+                if (index != -1) {
+                    global_ante_cards[0][0] = deck[index] & 0xFFF;
+                    e.last_ante_index = index;
+                }
+                first_showing = false;
+                draw_preduel_screen(e);
+                continue;
+            }
+            if (choice == Choice::Riddle) {
+                if (RunCardRiddleChallenge() != 0) {
+                    DelayUiTicks(30);
+                } else {
+                    PlayDuelMusic(DUEL_MUSIC_LOST);
+                    lose_ante_card(global_ante_cards[0][0], AdvLine(g_adv_encounter_preduel, 40));
+                }
+                leave_to_black();
+                clean_up();
+                return 0;
+            }
+            if (choice == Choice::Bribe) {
+                Gold -= cost;
+                AnimatePaletteToColor(nullptr, g_default_palette_fade_steps);
+                clean_up();
+                return 0;
+            }
+            break;
+        }
+    }
+
+    int result = fight(e);
+    if (result == -1)
+        result = after_no_winner(e);
+    else if (result == 0)
+        result = after_loss(e);
+    else
+        result = after_win(e);
+    clean_up();
+    return result;
+}

@@ -1,0 +1,152 @@
+// The duel launch as the adventure's locations call it, with the duel screen replaced by a runner that plays a
+// result: what the launch answers, what it puts back after every duel (the pool's duel marks, a padded pool, the
+// next-duel bonuses and starting cards, the computer's weights), and the developer switch that wins at once. Also
+// the removal of a lost card from the pool.
+#include "adventure_fixture.h"
+
+#include <cstring>
+
+#include "adventure/duel_launch.h"
+#include "duel/duel_entry.h"
+#include "duel/duel_events.h"
+#include "duel/duel_globals.h"
+#include "duel/duel_handoff.h"
+#include "duelscreen/duel_main_window.h"
+
+namespace {
+
+using namespace advtest;
+
+int g_runs = 0;
+int g_screen_answer = 0;
+int g_exit_code = 0;
+int g_seen_type = -2;
+
+int scripted_screen(int creature_type)
+{
+    ++g_runs;
+    g_seen_type = creature_type;
+    g_duel_exit_code = g_exit_code;
+    // What a duel leaves behind: pool cards kept out of it, the computer's weights, a running phase.
+    deck[0] |= CARD_POOL_KEPT_OUT;
+    deck[2] |= CARD_POOL_KEPT_OUT;
+    g_ai_combat_value_weights[0] = 16;
+    g_current_phase = 5;
+    g_duel_active = 1;
+    return g_screen_answer;
+}
+
+class DuelLaunch : public AdventureTest {
+protected:
+    void SetUp() override
+    {
+        AdventureTest::SetUp();
+        set_developer_switch("InstaWinDuels", "0");
+        SetDuelScreenRunner(scripted_screen);
+        g_runs = 0;
+        for (int32_t& e : deck) e = -1;
+        deck[0] = 30;
+        deck[1] = 31 | CARD_POOL_OUTSIDE_DECK;
+        deck[2] = 32;
+        g_next_duel_card_id = 3;
+        g_next_duel_life_delta = 2;
+        g_opponent_starting_card_id_1 = 40;
+        g_opponent_starting_card_id_2 = 41;
+        g_one_deck_mode = 0;
+        g_restore_deck_after_duel = 0;
+    }
+    void TearDown() override
+    {
+        SetDuelScreenRunner(nullptr);
+        set_developer_switch("InstaWinDuels", "0");
+        for (int32_t& e : deck) e = -1;
+        g_one_deck_mode = 0;
+        g_restore_deck_after_duel = 0;
+        AdventureTest::TearDown();
+    }
+};
+
+TEST_F(DuelLaunch, AnswersTheScreensResultAndPutsTheDuelsStateBack)
+{
+    const struct {
+        const char* name;
+        int screen, exit_code, result;
+    } cases[] = {
+        {"won", 1, 1, 1},
+        {"lost", 0, 0, 0},
+        {"nobody won", -1, -1, -1},
+        {"the screen could not be made, whatever an earlier duel left", -1, 1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        g_screen_answer = c.screen;
+        g_exit_code = c.exit_code;
+        EXPECT_EQ(RunDuelEngine(nullptr, 12), c.result);
+        EXPECT_EQ(g_runs, 1);
+        EXPECT_EQ(g_seen_type, 12);
+        EXPECT_EQ(deck[0], 30) << "the duel marks are cleared";
+        EXPECT_EQ(deck[2], 32);
+        EXPECT_EQ(deck[1], 31 | CARD_POOL_OUTSIDE_DECK) << "other flags stay";
+        EXPECT_EQ(g_next_duel_card_id, -1);
+        EXPECT_EQ(g_next_duel_life_delta, 0);
+        EXPECT_EQ(g_opponent_starting_card_id_1, -1);
+        EXPECT_EQ(g_opponent_starting_card_id_2, -1);
+        for (int w : g_ai_combat_value_weights) EXPECT_EQ(w, 8);
+        EXPECT_EQ(g_duel_active, 0);
+        EXPECT_EQ(g_current_phase, 0);
+        EXPECT_EQ(g_duel_extra_turn_player, -1);
+    }
+}
+
+TEST_F(DuelLaunch, APaddedPoolGoesBackToWhatThePlayerOwns)
+{
+    std::memcpy(g_deck_restore_buffer, deck, sizeof deck);
+    g_restore_deck_after_duel = 1;
+    deck[3] = 0;  // a basic land the set-up added
+    deck[4] = 1;
+    g_screen_answer = g_exit_code = 0;
+    RunDuelEngine(nullptr, 3);
+    EXPECT_EQ(deck[3], -1);
+    EXPECT_EQ(deck[4], -1);
+    EXPECT_EQ(deck[0], 30);
+}
+
+TEST_F(DuelLaunch, OneDeckModeKeepsTheDuelMarks)
+{
+    g_one_deck_mode = 1;
+    g_screen_answer = g_exit_code = 1;
+    RunDuelEngine(nullptr, 3);
+    EXPECT_EQ(deck[0], 30 | CARD_POOL_KEPT_OUT);
+    EXPECT_EQ(g_next_duel_card_id, -1) << "the bonuses go in any mode";
+}
+
+TEST_F(DuelLaunch, TheInstantWinSwitchWinsWithoutADuelAndChangesNothing)
+{
+    set_developer_switch("InstaWinDuels", "1");
+    deck[0] |= CARD_POOL_KEPT_OUT;
+    EXPECT_EQ(RunDuelEngine(nullptr, 12), 1);
+    EXPECT_EQ(g_runs, 0);
+    EXPECT_EQ(deck[0], 30 | CARD_POOL_KEPT_OUT);
+    EXPECT_EQ(g_next_duel_card_id, 3);
+    EXPECT_EQ(g_next_duel_life_delta, 2);
+    EXPECT_EQ(g_opponent_starting_card_id_1, 40);
+}
+
+TEST(CardPool, RemovingACardTakesItsFirstEntryWhateverItsFlags)
+{
+    for (int32_t& e : deck) e = -1;
+    for (int i = 0; i < CARD_POOL_ENTRIES; ++i) deck[i] = 100 + i % 3;
+    deck[1] = 101 | CARD_POOL_OUTSIDE_DECK;
+    RemoveCardFromDeckById(101);
+    EXPECT_EQ(deck[0], 100);
+    EXPECT_EQ(deck[1], 102) << "the later entries move down";
+    EXPECT_EQ(deck[3], 101) << "the second copy stays";
+    EXPECT_EQ(deck[CARD_POOL_ENTRIES - 1], -1);
+    const int32_t before = deck[5];
+    RemoveCardFromDeckById(555);
+    EXPECT_EQ(deck[5], before) << "a card not in the pool changes nothing";
+    for (int32_t& e : deck) e = -1;
+}
+
+}  // namespace
