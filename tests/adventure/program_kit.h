@@ -49,6 +49,14 @@ inline ProgramRun run_script(const vtest::TempDir& scratch, const std::string& s
                              bool check_leaks = true, const std::string& data = ProgramData::folder())
 {
     scratch.write("script.txt", script);
+    // A run repeats itself: the same world, and time that moves with the frames, not with how busy the machine is.
+    const auto given = [&](const char* name) {
+        for (const auto& entry : environment)
+            if (entry.first == name) return true;
+        return false;
+    };
+    if (!given("VALDRENNE_SEED")) environment.emplace_back("VALDRENNE_SEED", "1");
+    if (!given("VALDRENNE_FRAME_MS")) environment.emplace_back("VALDRENNE_FRAME_MS", "16");
     environment.emplace_back("VALDRENNE_INPUT_SCRIPT", scratch.file("script.txt"));
     environment.emplace_back("VALDRENNE_FRAME_BUDGET", "2000");
     environment.emplace_back("VALDRENNE_USER_DATA_DIR", scratch.path());
