@@ -14,6 +14,8 @@
 #include "duel/duel_globals.h"
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_standins.h"
+#include "duelscreen/duel_card_window.h"
+#include "duelscreen/duel_hand_window.h"
 #include "duelscreen/duel_attack_phase_display.h"
 #include "duelscreen/duel_attack_window.h"
 #include "duelscreen/duel_interim_windows.h"
@@ -29,6 +31,8 @@
 #include "duelscreen/duel_screen_table.h"
 #include "duelscreen/duel_sounds.h"
 #include "duelscreen/duel_screen_windows.h"
+#include "duelscreen/duel_small_windows.h"
+#include "duelscreen/duel_territory_window.h"
 #include "duelscreen/duel_scrollbar.h"
 #include "duelscreen/duel_spell_chain.h"
 #include "win32/cheat_options.h"
@@ -97,7 +101,7 @@ void show_cue_text(const char* text)
     POINT cursor{};
     ValdrenneGetCursorPos(&cursor);
     if (g_duel_windows.cue_card == nullptr) return;
-    SendMessageA(g_duel_windows.cue_card, 1024, MAKELPARAM(cursor.x + kCueCardOffsetX, cursor.y + kCueCardOffsetY),
+    SendMessageA(g_duel_windows.cue_card, CUE_CARD_MSG_SHOW, MAKELPARAM(cursor.x + kCueCardOffsetX, cursor.y + kCueCardOffsetY),
                  reinterpret_cast<LPARAM>(text));
 }
 
@@ -249,10 +253,15 @@ void destroy_windowclasses()
 {
     destroy_TOLVAGAME_LifeClass("TOLVAGAME_LifeClass");
     destroy_TOLVAGAME_ManaSummaryClass("TOLVAGAME_ManaSummaryClass");
+    destroy_TOLVAGAME_HandClass("TOLVAGAME_HandClass");
+    destroy_TOLVAGAME_ChatClass();
+    destroy_TOLVAGAME_CardClass("TOLVAGAME_CardClass");
     destroy_TOLVAGAME_PhaseDisplayClass("TOLVAGAME_PhaseDisplayClass");
+    destroy_TOLVAGAME_TerritoryClass("TOLVAGAME_TerritoryClass");
     destroy_TOLVAGAME_LibraryClass();
     destroy_TOLVAGAME_GraveyardClass();
     destroy_TOLVAGAME_FaceClass("TOLVAGAME_FaceClass");
+    destroy_TOLVA_CueCardClass();
     destroy_interim_duel_window_resources();
     destroy_TOLVA_TellUserClass("TOLVA_TellUserClass");
     destroy_TOLVAGAME_ScrollbarClass();
@@ -344,7 +353,7 @@ int handle_duel_tooltip_message(const MSG* msg)
             return 0;
         }
         char current[kCueTextBytes] = "";
-        SendMessageA(cue, 1025, reinterpret_cast<WPARAM>(current), sizeof(current));
+        SendMessageA(cue, CUE_CARD_MSG_GET_TEXT, sizeof(current), reinterpret_cast<LPARAM>(current));
         if (std::strcmp(current, text) != 0) show_cue_text(text);
         return 0;
     }

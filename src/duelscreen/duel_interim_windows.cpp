@@ -1,64 +1,23 @@
 #include "duelscreen/duel_interim_windows.h"
 
-#include <cstdio>
-#include <cstring>
-#include <initializer_list>
 #include <map>
-#include <string>
-#include <utility>
-#include <vector>
 
-#include "data/valdrenne_global_strings.h"
-#include "duel/duel_globals.h"
-#include "duel/duel_turn.h"
-#include "duelscreen/duel_card_names.h"
-#include "duelscreen/duel_displayed_state.h"
-#include "duelscreen/duel_layout.h"
-#include "duelscreen/duel_main_window.h"
-#include "duelscreen/duel_requests.h"
 #include "duelscreen/duel_screen_windows.h"
-#include "win32/font_faces.h"
 #include "win32/gdi_compat.h"
 #include "win32/winbase_compat.h"
 #include "win32/winuser_compat.h"
-#include "win32/winuser_focus.h"
-#include "win32/winuser_timers.h"
-#include "win32/winuser_runtime.h"
 #include "win32/winuser_geometry.h"
+#include "win32/winuser_runtime.h"
 
 namespace {
 
-constexpr int kRowHeight = 22;
-constexpr int kHandWidth = 230;
+enum class Kind { Generic, FullCard };
 
-enum class Kind { Generic, Territory, Hand, FullCard, Card, CueCard };
-
-struct WindowState {
-    std::vector<std::pair<int, int>> cards;  // routed cards, in arrival order
-    HBITMAP picture = nullptr;
-    std::string text;  // the cue card's text
-};
-
-std::map<HWND, WindowState>& states()
+// The picture a window was given (message 1081): it owns it until the next one or its end.
+std::map<HWND, HBITMAP>& pictures()
 {
-    static std::map<HWND, WindowState> table;
+    static std::map<HWND, HBITMAP> table;
     return table;
-}
-
-HFONT g_fonts[3] = {nullptr, nullptr, nullptr};
-
-HFONT font(int index)
-{
-    static const int heights[3] = {14, 18, 30};
-    if (g_fonts[index] == nullptr)
-        g_fonts[index] = CreateFontA(heights[index], 0, 0, 0, index == 2 ? 700 : 400, 0, 0, 0, 0, 0, 0, 0, 0,
-                                     kDialogFaceName);
-    return g_fonts[index];
-}
-
-int side_of_pair_window(HWND window, HWND const* pair)
-{
-    return window == pair[0] ? 0 : window == pair[1] ? 1 : -1;
 }
 
 void fill(HDC dc, const RECT& rect, COLORREF colour)
@@ -75,96 +34,11 @@ void frame(HDC dc, const RECT& rect, COLORREF colour)
     ValdrenneDeleteObject(brush);
 }
 
-void text_in(HDC dc, RECT rect, const char* text, COLORREF colour, int size, UINT format)
-{
-    HGDIOBJ old = ValdrenneSelectObject(dc, font(size));
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, colour);
-    DrawTextA(dc, text, -1, &rect, format);
-    ValdrenneSelectObject(dc, old);
-}
-
-RECT client_of(HWND window)
+void paint(HWND window, HDC dc, Kind kind)
 {
     RECT rect{};
     ValdrenneGetClientRect(window, &rect);
-    return rect;
-}
-
-// Side colours of the two players: the computer's side warm, the human's side cool.
-COLORREF side_colour(int side, int shade)
-{
-    return side == 1 ? RGB(70 + shade, 36 + shade / 2, 30 + shade / 2) : RGB(30 + shade / 2, 54 + shade, 44 + shade / 2);
-}
-
-void paint_card_rows(HDC dc, const RECT& area, const std::vector<std::pair<int, int>>& cards, int side, bool in_play)
-{
-    int x = area.left + 8, y = area.top + 8;
-    const int width = in_play ? 170 : area.right - area.left - 16;
-    for (const auto& card : cards) {
-        RECT box{x, y, x + width, y + kRowHeight - 2};
-        const uint32_t state = get_displayed_card_state(card.first, card.second);
-        fill(dc, box, (state & 0x10) ? RGB(120, 110, 90) : RGB(222, 206, 160));
-        frame(dc, box, side == 1 ? RGB(150, 40, 30) : RGB(30, 90, 60));
-        RECT inner{box.left + 4, box.top, box.right - 4, box.bottom};
-        text_in(dc, inner, get_displayed_card_name(card.first, card.second), RGB(30, 24, 18), 0,
-                DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
-        y += kRowHeight;
-        if (y + kRowHeight > area.bottom) {
-            y = area.top + 8;
-            x += width + 8;
-            if (x + width > area.right) break;
-        }
-    }
-}
-
-// The card under a click in a card list painted by paint_card_rows, or {-1, -1}.
-std::pair<int, int> card_at(HWND window, const std::vector<std::pair<int, int>>& cards, int px, int py, bool in_play)
-{
-    const RECT area = client_of(window);
-    int x = area.left + 8, y = area.top + 8;
-    const int width = in_play ? 170 : area.right - area.left - 16;
-    for (const auto& card : cards) {
-        if (px >= x && px < x + width && py >= y && py < y + kRowHeight - 2) return card;
-        y += kRowHeight;
-        if (y + kRowHeight > area.bottom) {
-            y = area.top + 8;
-            x += width + 8;
-            if (x + width > area.right) break;
-        }
-    }
-    return {-1, -1};
-}
-
-void paint(HWND window, HDC dc, Kind kind)
-{
-    const RECT rect = client_of(window);
-    WindowState& state = states()[window];
-    const DuelScreenWindows& w = g_duel_windows;
-    char text[200];
-    switch (kind) {
-    case Kind::Territory: {
-        const int side = side_of_pair_window(window, w.territory);
-        fill(dc, rect, side_colour(side, 20));
-        RECT inner = rect;
-        InflateRect(&inner, -3, -3);
-        frame(dc, inner, side_colour(side, 70));
-        paint_card_rows(dc, rect, state.cards, side, true);
-        return;
-    }
-    case Kind::Hand: {
-        const int side = side_of_pair_window(window, w.hand);
-        fill(dc, rect, side_colour(side, 45));
-        if (side == 1 && !g_duel_surface_reset_state) {
-            std::snprintf(text, sizeof(text), "%s: %d", g_ui_title_opponent[0] ? g_ui_title_opponent : "Opponent",
-                          static_cast<int>(state.cards.size()));
-            text_in(dc, rect, text, RGB(240, 230, 200), 1, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-            return;
-        }
-        paint_card_rows(dc, rect, state.cards, side, false);
-        return;
-    }
-    case Kind::FullCard: {
+    if (kind == Kind::FullCard) {
         fill(dc, rect, RGB(16, 14, 12));
         RECT card = rect;
         InflateRect(&card, -12, -12);
@@ -172,88 +46,18 @@ void paint(HWND window, HDC dc, Kind kind)
         frame(dc, card, RGB(200, 170, 110));
         return;
     }
-    case Kind::Card: {
-        fill(dc, rect, RGB(222, 206, 160));
-        frame(dc, rect, RGB(60, 40, 20));
-        const int player = GetWindowLongA(window, 0), card = GetWindowLongA(window, 4);
-        text_in(dc, rect, card >= 0 ? get_displayed_card_name(player, card) : "", RGB(30, 24, 18), 0,
-                DT_CENTER | DT_WORDBREAK);
-        return;
-    }
-    case Kind::CueCard: {
-        fill(dc, rect, RGB(210, 190, 150));
-        text_in(dc, rect, state.text.c_str(), RGB(80, 80, 80), 0, DT_LEFT | DT_WORDBREAK);
-        return;
-    }
-    case Kind::Generic:
-        fill(dc, rect, RGB(40, 36, 32));
-        return;
-    }
-}
-
-bool remove_card(WindowState& state, int player, int card)
-{
-    for (auto it = state.cards.begin(); it != state.cards.end(); ++it)
-        if (it->first == player && it->second == card) {
-            state.cards.erase(it);
-            return true;
-        }
-    return false;
-}
-
-void place_hand(HWND hand)
-{
-    if (hand == nullptr || g_duel_windows.main == nullptr) return;
-    const RECT main = client_of(g_duel_windows.main);
-    const int side = side_of_pair_window(hand, g_duel_windows.hand);
-    const int count = static_cast<int>(states()[hand].cards.size());
-    int height = side == 1 && !g_duel_surface_reset_state ? 30 : 16 + kRowHeight * (count > 0 ? count : 1);
-    if (height > main.bottom / 2 - 40) height = main.bottom / 2 - 40;
-    POINT at{main.right - kHandWidth - 8, side == 1 ? 8 : main.bottom - height - 8};
-    ValdrenneClientToScreen(g_duel_windows.main, &at);
-    MoveWindow(hand, at.x, at.y, kHandWidth, height, TRUE);
-}
-
-LRESULT handle_click(HWND window, Kind kind, int x, int y)
-{
-    if (!g_duel_modal_action_active) return 0;
-    const ActionRequest& request = g_duel_action_request_copy;
-    WindowState& state = states()[window];
-    const DuelScreenWindows& w = g_duel_windows;
-    switch (kind) {
-    case Kind::Territory:
-    case Kind::Hand: {
-        const bool in_play = kind == Kind::Territory;
-        const int side = side_of_pair_window(window, in_play ? w.territory : w.hand);
-        const auto card = card_at(window, state.cards, x, y, in_play);
-        if (card.first >= 0 && card_matches_action_request(&request, card.first, card.second, side, in_play ? 1 : 2))
-            post_duel_selection(SELECTION_CHOSEN, card.first, card.second, 0);
-        return 0;
-    }
-    default:
-        return 0;
-    }
+    fill(dc, rect, RGB(40, 36, 32));
 }
 
 template <Kind K>
 LRESULT interim_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message) {
-    case WM_CREATE:
-        if (K == Kind::Card) {
-            const CREATESTRUCTA* create = reinterpret_cast<const CREATESTRUCTA*>(lparam);
-            const int* pair = create != nullptr ? static_cast<const int*>(create->lpCreateParams) : nullptr;
-            SetWindowLongA(window, 0, pair != nullptr ? pair[0] : -1);
-            SetWindowLongA(window, 4, pair != nullptr ? pair[1] : -1);
-            SetWindowLongA(window, 8, 0);
-        }
-        states()[window];
-        return 0;
     case WM_NCDESTROY: {
-        auto found = states().find(window);
-        if (found != states().end()) {
-            if (found->second.picture != nullptr) ValdrenneDeleteObject(found->second.picture);
-            states().erase(found);
+        auto found = pictures().find(window);
+        if (found != pictures().end()) {
+            if (found->second != nullptr) ValdrenneDeleteObject(found->second);
+            pictures().erase(found);
         }
         return DefWindowProcA(window, message, wparam, lparam);
     }
@@ -266,62 +70,15 @@ LRESULT interim_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
         ValdrenneEndPaint(window, &ps);
         return 0;
     }
-    case WM_LBUTTONDOWN:
-        return handle_click(window, K, GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
     default:
         break;
     }
-    if (message == DUEL_MSG_PICTURE && K != Kind::CueCard) {
-        WindowState& state = states()[window];
-        if (state.picture != nullptr) ValdrenneDeleteObject(state.picture);
-        state.picture = reinterpret_cast<HBITMAP>(wparam);
+    if (message == DUEL_MSG_PICTURE) {
+        HBITMAP& held = pictures()[window];
+        if (held != nullptr) ValdrenneDeleteObject(held);
+        held = reinterpret_cast<HBITMAP>(wparam);
         InvalidateRect(window, nullptr, FALSE);
         return 0;
-    }
-    if constexpr (K == Kind::Territory || K == Kind::Hand) {
-        WindowState& state = states()[window];
-        const int* pair = reinterpret_cast<const int*>(wparam);
-        if (message == DUEL_MSG_SHOW_CARD && pair != nullptr) {
-            remove_card(state, pair[0], pair[1]);
-            state.cards.push_back({pair[0], pair[1]});
-            InvalidateRect(window, nullptr, FALSE);
-            if (K == Kind::Hand) place_hand(window);
-            return 0;
-        }
-        if (message == DUEL_MSG_WITHDRAW_CARD && pair != nullptr) {
-            if (remove_card(state, pair[0], pair[1])) {
-                InvalidateRect(window, nullptr, FALSE);
-                if (K == Kind::Hand) place_hand(window);
-            }
-            return 0;
-        }
-        if (message == DUEL_MSG_RESET) {
-            state.cards.clear();
-            InvalidateRect(window, nullptr, FALSE);
-            return 0;
-        }
-    }
-    if constexpr (K == Kind::Card) {
-        if (message == DUEL_MSG_CARD_PAIR && wparam != 0) {
-            int* out = reinterpret_cast<int*>(wparam);
-            out[0] = GetWindowLongA(window, 0);
-            out[1] = GetWindowLongA(window, 4);
-            return 1;
-        }
-    }
-    if constexpr (K == Kind::CueCard) {
-        WindowState& state = states()[window];
-        if (message == 1024) {
-            state.text = lparam != 0 ? reinterpret_cast<const char*>(lparam) : "";
-            POINT at{GET_X_LPARAM(static_cast<LPARAM>(wparam)), GET_Y_LPARAM(static_cast<LPARAM>(wparam))};
-            MoveWindow(window, at.x, at.y, 180, 48, TRUE);
-            ValdrenneShowWindow(window, SW_SHOWNA);
-            return 0;
-        }
-        if (message == 1025 && wparam != 0 && lparam > 0) {
-            std::snprintf(reinterpret_cast<char*>(wparam), static_cast<size_t>(lparam), "%s", state.text.c_str());
-            return 1;
-        }
     }
     if (message == DUEL_MSG_UPDATE || message == DUEL_MSG_RESTACK || message == DUEL_MSG_ARRANGE ||
         message == DUEL_MSG_REPAINT_CARDS) {
@@ -346,35 +103,7 @@ int register_class(const char* class_name, WNDPROC procedure, UINT style, int ex
 }  // namespace
 
 int register_TOLVAGAME_FullCardClass(const char* n) { return register_class(n, interim_proc<Kind::FullCard>, 0, 8); }
-int register_TOLVAGAME_HandClass(const char* n) { return register_class(n, interim_proc<Kind::Hand>, 0, 8); }
-int register_TOLVAGAME_ChatClass(const char* n) { return register_class(n, interim_proc<Kind::Generic>, 0, 8); }
-int register_TOLVAGAME_CardClass(const char* n) { return register_class(n, interim_proc<Kind::Card>, 8, 20); }
-int register_TOLVAGAME_TerritoryClass(const char* n) { return register_class(n, interim_proc<Kind::Territory>, 0, 8); }
-int register_VAVIRIRUDU_IconButtonClass(const char* n) { return register_class(n, interim_proc<Kind::Generic>, 8, 8); }
 int register_TOLVAGAME_BigCardChoiceClass(const char* n) { return register_class(n, interim_proc<Kind::Generic>, 0, 8); }
 int register_TOLVAGAME_BigCardCardClass(const char* n) { return register_class(n, interim_proc<Kind::Generic>, 11, 20); }
-int register_TOLVA_PaletteClass(const char* n) { return register_class(n, interim_proc<Kind::Generic>, 3, 4); }
-int register_TOLVA_CueCardClass(const char* n) { return register_class(n, interim_proc<Kind::CueCard>, 0x800, 4); }
-int register_TOLVA_PlayerDirectiveClass(const char* n) { return register_class(n, interim_proc<Kind::Generic>, 1, 0); }
-void destroy_interim_duel_window_resources()
-{
-    for (HFONT& f : g_fonts)
-        if (f != nullptr) {
-            ValdrenneDeleteObject(f);
-            f = nullptr;
-        }
-}
 
-int count_hidden_battlefield_descendants_for_card(HWND, const int*)
-{
-    return 0;
-}
-
-void resize_duel_hand_window(HWND hand_window)
-{
-    place_hand(hand_window);
-}
-
-
-
-
+void destroy_interim_duel_window_resources() {}

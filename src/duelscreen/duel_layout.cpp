@@ -8,10 +8,12 @@
 #include "duel/duel_turn.h"
 #include "duelscreen/duel_attack_layout.h"
 #include "duelscreen/duel_displayed_state.h"
+#include "duelscreen/duel_hand_window.h"
 #include "duelscreen/duel_interim_windows.h"
 #include "duelscreen/duel_prompt_window.h"
 #include "duelscreen/duel_ui_support.h"
 #include "duelscreen/duel_screen_windows.h"
+#include "duelscreen/duel_territory_window.h"
 #include "duelscreen/duel_spell_chain.h"
 #include "win32/winuser_compat.h"
 #include "win32/winuser_focus.h"
@@ -446,5 +448,5 @@ void get_current_duel_selection(int* player, int* phase)
 
 int get_card_window_hidden_flag(HWND card_window)
 {
-    return card_window != nullptr ? GetWindowLongA(card_window, 8) : 0;
+    return card_window != nullptr ? static_cast<int>(ValdrenneGetWindowLongPtrA(card_window, 8) != 0) : 0;
 }

@@ -21,12 +21,14 @@
 #include "duel/duel_turn.h"
 #include "duelscreen/duel_displayed_state.h"
 #include "duelscreen/duel_face_window.h"
+#include "duelscreen/duel_hand_window.h"
 #include "duelscreen/duel_host.h"
 #include "duelscreen/duel_interim_windows.h"
 #include "duelscreen/duel_phase_display.h"
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_requests.h"
 #include "duelscreen/duel_screen_windows.h"
+#include "duelscreen/duel_small_windows.h"
 #include "win32/gdi_compat.h"
 #include "win32/winbase_compat.h"
 #include "win32/winuser_compat.h"
@@ -159,6 +161,10 @@ void run_command(int id)
         if (g_duel_windows.full_card != nullptr) InvalidateRect(g_duel_windows.full_card, nullptr, FALSE);
         break;
     case 628: g_duel_network_state = 0; break;
+    case 631:
+        if (g_tessk_debug_window != nullptr)
+            ValdrenneShowWindow(g_tessk_debug_window, IsWindowVisible(g_tessk_debug_window) ? SW_HIDE : SW_SHOW);
+        break;
     case 630: g_duel_palette_refresh_pending = g_duel_palette_refresh_pending ? 0 : 1; break;
     case 633: toggle_option(&g_duel_interface_options.show_id_tags_on_cards, false); break;
     case 634: toggle_option(&g_duel_interface_options.show_invisible_effect_cards, true); break;
@@ -329,6 +335,7 @@ LRESULT wndproc_TOLVAGAME_MainClass(HWND window, UINT message, WPARAM wparam, LP
         if (!create_duel_child_windows(window)) return -1;
         g_duel_windows.palette = ValdrenneCreateWindowExA(0, "TOLVA_PaletteClass", "Palette", 0x80CC0000, 20, 20, 300,
                                                           350, window, nullptr, nullptr, nullptr);
+        create_tessk_debug_window();
         g_still_thinking_dialog = nullptr;
         g_minimised = 0;
         g_deferred_resize = 0;

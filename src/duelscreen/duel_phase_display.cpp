@@ -211,13 +211,8 @@ void paint(HWND window)
         draw_phase_display_status_markers(off, &client);
     }
     PAINTSTRUCT ps;
-    HDC dc = ValdrenneBeginPaint(window, &ps);
+    HDC dc = begin_duel_window_paint(window, &ps, client);
     if (dc != nullptr) {
-        ApplyCardArtPaletteToDc(dc);
-        if (g_duel_palette_refresh_pending) {
-            ValdrenneFillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-            ValdrenneSleep(200);
-        }
         if (off != nullptr) ValdrenneBitBlt(dc, 0, 0, w, h, off, 0, 0, SRCCOPY);
         const int skipped = g_phase_display_refresh_requested;
         if (skipped != -1 && g_hatch_brush != nullptr) {

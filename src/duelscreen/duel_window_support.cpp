@@ -134,6 +134,16 @@ void duel_client_size(HWND window, int* width, int* height)
     if (height != nullptr) *height = rect.bottom - rect.top;
 }
 
+HFONT small_window_font(HWND window)
+{
+    return reinterpret_cast<HFONT>(ValdrenneGetWindowLongPtrA(window, 0));
+}
+
+void store_small_window_font(HWND window, WPARAM font, HFONT fallback)
+{
+    ValdrenneSetWindowLongPtrA(window, 0, font != 0 ? static_cast<LONG_PTR>(font) : reinterpret_cast<LONG_PTR>(fallback));
+}
+
 DuelComposeSurface::DuelComposeSurface(int width, int height)
 {
     ValdrenneEnterCriticalSection(&g_card_render_lock);
@@ -167,18 +177,23 @@ int register_duel_window_class(const char* class_name, WNDPROC procedure, UINT s
     return RegisterClassA(&window_class) != 0 ? 1 : 0;
 }
 
-void present_composed_window(HWND window, HDC composed, int width, int height)
+HDC begin_duel_window_paint(HWND window, PAINTSTRUCT* ps, const RECT& client)
 {
-    PAINTSTRUCT ps;
-    HDC dc = ValdrenneBeginPaint(window, &ps);
-    if (dc == nullptr) return;
+    HDC dc = ValdrenneBeginPaint(window, ps);
+    if (dc == nullptr) return nullptr;
     ApplyCardArtPaletteToDc(dc);
     if (g_duel_palette_refresh_pending) {
-        const RECT client{0, 0, width, height};
         ValdrenneFillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         ValdrenneSleep(200);
     }
-    if (composed != nullptr) ValdrenneBitBlt(dc, 0, 0, width, height, composed, 0, 0, SRCCOPY);
+    return dc;
+}
+
+void present_composed_window(HWND window, HDC composed, int width, int height)
+{
+    PAINTSTRUCT ps;
+    HDC dc = begin_duel_window_paint(window, &ps, RECT{0, 0, width, height});
+    if (dc != nullptr && composed != nullptr) ValdrenneBitBlt(dc, 0, 0, width, height, composed, 0, 0, SRCCOPY);
     ValdrenneEndPaint(window, &ps);
 }
 

@@ -5,7 +5,10 @@
 
 #include <cstddef>
 
+#include "art/palette.h"
 #include "win32/win32_compat.h"
+#include "win32/winuser_geometry.h"
+#include "win32/winuser_runtime.h"
 
 // A picture of the duel art folder (global_duelart_path) or of the card art folder, read with load_pic: the
 // caller owns it; null when the file is missing or damaged.
@@ -50,13 +53,37 @@ int duel_window_side(HWND window, const HWND* pair);
 // Client width and height.
 void duel_client_size(HWND window, int* width, int* height);
 
+// Paints the window through painter(dc, client rectangle) between BeginPaint and EndPaint, with the card-art
+// palette applied to the DC first; without a DC the painter is not called.
+template <class Painter>
+void paint_with_card_palette(HWND window, Painter painter)
+{
+    PAINTSTRUCT ps;
+    HDC dc = ValdrenneBeginPaint(window, &ps);
+    if (dc != nullptr) {
+        ApplyCardArtPaletteToDc(dc);
+        RECT client{};
+        ValdrenneGetClientRect(window, &client);
+        painter(dc, client);
+    }
+    ValdrenneEndPaint(window, &ps);
+}
+
+// The font a small window keeps in its pointer store at 0, and WM_SETFONT's storing of it (the fallback when
+// wParam is null).
+HFONT small_window_font(HWND window);
+void store_small_window_font(HWND window, WPARAM font, HFONT fallback);
+
 // Registers a duel window class with the arrow cursor (and the application's icon when asked): 1 when
 // RegisterClassA succeeded (a class registered before counts).
 int register_duel_window_class(const char* class_name, WNDPROC procedure, UINT style, int extra_bytes,
                                HBRUSH background, bool application_icon);
 
-// The paint every composing zone window ends with: in BeginPaint the card-art palette, the debug flash (white,
-// then 200 ms, while the main window's repaint trace is on) and the composed client area copied in.
+// BeginPaint for a duel window: the card-art palette applied and, while the main window's repaint trace is
+// on, the client area flashed white for 200 ms. The DC, or null (EndPaint is still the caller's).
+HDC begin_duel_window_paint(HWND window, PAINTSTRUCT* ps, const RECT& client);
+// The paint every composing zone window ends with: begin_duel_window_paint and the composed client area
+// copied in.
 void present_composed_window(HWND window, HDC composed, int width, int height);
 
 // The messages the zone windows (life, mana, library, graveyard, faces, phase bar) answer alike: nothing to

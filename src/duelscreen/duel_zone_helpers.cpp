@@ -14,8 +14,9 @@
 int load_text_with_tab_escapes(const char* file_name, const char* section_name)
 {
     if (computer_opponent_simulating()) return 0;
+    // A failed load answers -1 and leaves another section's lines in the table: none of them is this section's.
     int count = load_text(file_name, section_name);
-    if (count < 0) count = -count;
+    if (count < 0) count = 0;
     if (count > TEXT_LINE_TABLE_LINES) count = TEXT_LINE_TABLE_LINES;
     for (int line = 0; line < count; ++line) {
         char* text = g_text_lines[line];
@@ -60,4 +61,15 @@ int get_card_window_displayed_card_id(HWND card_window)
 {
     if (card_window == nullptr || !IsWindow(card_window)) return -1;
     return get_displayed_card_id(GetWindowLongA(card_window, 0), GetWindowLongA(card_window, 4));
+}
+
+int card_window_matches_card_id(HWND card_window, int card_id)
+{
+    if (card_window == nullptr || !IsWindow(card_window)) return 0;
+    return get_card_window_displayed_card_id(card_window) == card_id ? 1 : 0;
+}
+
+int is_invalid_duel_player(int player)
+{
+    return static_cast<unsigned>(player) > 1u ? 1 : 0;
 }

@@ -207,6 +207,45 @@ static COLORREF source_color(const DeviceContext* src, const DeviceContext* dst,
     return read_pixel_color(src, x, y);
 }
 
+// ---- the colour paths of the block transfers ------------------------------------------------------------------
+// A source of 8, 24 or 32 bits copied into a 24- or 32-bit destination with SRCCOPY, SRCAND or SRCPAINT
+// (any other operation copies): the same bytes as reading each source colour and writing it, without the
+// calls per pixel. A board of card windows is composed this way many times a frame.
+struct ColourSource {
+    const GdiBitmap* bitmap;
+    int bytes;
+    uint8_t table[256][3];  // an index source's colours, as blue, green, red
+};
+
+static int colour_path_applies(const GdiBitmap* d, const GdiBitmap* s)
+{
+    return (d->bits_per_pixel == 24 || d->bits_per_pixel == 32) &&
+           (s->bits_per_pixel == 8 || s->bits_per_pixel == 24 || s->bits_per_pixel == 32);
+}
+
+static void prepare_colour_source(ColourSource* source, const DeviceContext* src)
+{
+    source->bitmap = src->bitmap;
+    source->bytes = src->bitmap->bits_per_pixel / 8;
+    if (source->bytes != 1) return;
+    for (int i = 0; i < 256; ++i) {
+        const COLORREF c = index_color(src, src->bitmap, i);
+        source->table[i][0] = GetBValue(c);
+        source->table[i][1] = GetGValue(c);
+        source->table[i][2] = GetRValue(c);
+    }
+}
+
+// Writes the source pixel at p into the destination pixel at out.
+static inline void colour_pixel(uint8_t* out, int out_bytes, const ColourSource& source, const uint8_t* p, DWORD rop)
+{
+    const uint8_t* bgr = source.bytes == 1 ? source.table[p[0]] : p;
+    out[0] = combine(out[0], bgr[0], rop);
+    out[1] = combine(out[1], bgr[1], rop);
+    out[2] = combine(out[2], bgr[2], rop);
+    if (out_bytes == 4) out[3] = 255;
+}
+
 COLORREF GetPixel(HDC dc, int x, int y) { return gdi_live_dc(dc) ? read_pixel_color(dc, x, y) : CLR_INVALID; }
 
 BOOL gdi_set_pixel(DeviceContext* dc, int32_t x, int32_t y, COLORREF color)
@@ -320,6 +359,21 @@ BOOL ValdrenneBitBlt(HDC dst, int x, int y, int width, int height, HDC src, int 
         return TRUE;
     }
 
+    DWORD write_rop = rop == SRCAND || rop == SRCPAINT ? rop : SRCCOPY;
+    if (d != s && colour_path_applies(d, s)) {
+        ColourSource source;
+        prepare_colour_source(&source, src);
+        const int out_bytes = d->bits_per_pixel / 8;
+        for (int64_t row = 0; row < h; ++row) {
+            const int32_t ty = (int32_t)(dy + row);
+            const uint8_t* in = gdi_pixel_address(s, (int32_t)ssx, (int32_t)(ssy + row));
+            uint8_t* out = gdi_pixel_address(d, (int32_t)dx, ty);
+            for (int64_t col = 0; col < w; ++col, in += source.bytes, out += out_bytes)
+                if (gdi_clip_admits(dst, (int32_t)(dx + col), ty)) colour_pixel(out, out_bytes, source, in, write_rop);
+        }
+        return TRUE;
+    }
+
     // Converting copy: every source colour is read before the first write, so a copy within one bitmap sees
     // the source as it was.
     std::unique_ptr<COLORREF[]> colors(new (std::nothrow) COLORREF[(size_t)(w * h)]);
@@ -327,7 +381,6 @@ BOOL ValdrenneBitBlt(HDC dst, int x, int y, int width, int height, HDC src, int 
     for (int64_t row = 0; row < h; ++row)
         for (int64_t col = 0; col < w; ++col)
             colors[row * w + col] = source_color(src, dst, (int32_t)(ssx + col), (int32_t)(ssy + row));
-    DWORD write_rop = rop == SRCAND || rop == SRCPAINT ? rop : SRCCOPY;
     for (int64_t row = 0; row < h; ++row)
         for (int64_t col = 0; col < w; ++col)
             write_pixel_color(dst, (int32_t)(dx + col), (int32_t)(dy + row), colors[row * w + col], write_rop);
@@ -404,15 +457,35 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, i
         return TRUE;
     }
     DWORD write_rop = rop == SRCAND || rop == SRCPAINT ? rop : SRCCOPY;
-    for (int64_t i = i_begin; i < i_end; ++i) {
-        int32_t syy = source_row(i);
-        if (syy < 0) continue;
+    // Every admitted destination row i that samples a source row.
+    auto each_row = [&](auto&& row) {
+        for (int64_t i = i_begin; i < i_end; ++i) {
+            int32_t syy = source_row(i);
+            if (syy >= 0) row(i, syy);
+        }
+    };
+    if (d != s && colour_path_applies(d, s)) {
+        // The columns and rows are inside the destination and its clip rectangle already.
+        ColourSource source;
+        prepare_colour_source(&source, src);
+        const int out_bytes = d->bits_per_pixel / 8;
+        each_row([&](int64_t i, int32_t syy) {
+            const uint8_t* srow = gdi_pixel_address(s, 0, syy);
+            uint8_t* drow = gdi_pixel_address(d, (int32_t)(left + j_begin), (int32_t)(top + i));
+            for (size_t k = 0; k < source_x.size(); ++k)
+                if (source_x[k] >= 0)
+                    colour_pixel(drow + k * (size_t)out_bytes, out_bytes, source,
+                                 srow + (size_t)source_x[k] * (size_t)source.bytes, write_rop);
+        });
+        return TRUE;
+    }
+    each_row([&](int64_t i, int32_t syy) {
         for (size_t k = 0; k < source_x.size(); ++k) {
             if (source_x[k] < 0) continue;
             COLORREF c = source_color(src, dst, source_x[k], syy);
             write_pixel_color(dst, (int32_t)(left + j_begin + (int64_t)k), (int32_t)(top + i), c, write_rop);
         }
-    }
+    });
     return TRUE;
 }
 

@@ -35,7 +35,9 @@ protected:
     std::string shot(const char* name) const { return scratch_.file(name); }
     ProgramRun run(const std::string& script) const
     {
-        return run_script(scratch_, script, {{"VALDRENNE_SEED", "7"}, {"VALDRENNE_FRAME_MS", "16"}});
+        // The duel screen draws its territories and hands with the duel board's pictures.
+        return run_script(scratch_, script, {{"VALDRENNE_SEED", "7"}, {"VALDRENNE_FRAME_MS", "16"}}, true,
+                          ProgramData::folder_of(PROGRAMKIT_FAMILIES ",duel_windows,duel_board_art"));
     }
     // The error output without the engine's notes on its searches and the card art library's notes on the pictures
     // this data folder leaves out.
@@ -71,14 +73,18 @@ void expect_preduel_screen(const Screenshot& shot)
     EXPECT_GT(shot.count(265, 400, 760, 510, light_text), 400) << "the choice's text";
 }
 
-// The duel screen: the two territories in their colours and the phase bar between them and the life counters.
+// The duel screen: the two territories on the board's backdrop of their decks' colour (both black here), the two
+// phase bars between the counters and the territories, the player's life in gold.
 void expect_duel_screen(const Screenshot& shot)
 {
     ASSERT_TRUE(shot.loaded());
-    EXPECT_GT(shot.count(320, 100, 1000, 350, [](const Rgb& c) { return c[0] > c[1] + 20 && c[0] < 140; }), 600 * 200 / 2)
-        << "the creature's territory";
-    EXPECT_GT(shot.count(320, 420, 1000, 560, [](const Rgb& c) { return c[1] > c[0] + 10 && c[1] < 120; }), 600 * 120 / 2)
-        << "the player's territory";
+    auto black_board = [](const Rgb& c) { return c[2] >= c[0] && c[0] >= c[1] && c[0] > 20 && c[0] < 120; };
+    EXPECT_GT(shot.count(320, 20, 800, 350, black_board), 480 * 330 / 3) << "the creature's territory";
+    EXPECT_GT(shot.count(320, 420, 800, 760, black_board), 480 * 340 / 3) << "the player's territory";
+    EXPECT_GT(shot.count(262, 5, 296, 330, [](const Rgb& c) { return c[0] > c[1] + 60; }), 34 * 325 / 2)
+        << "the creature's phase bar";
+    EXPECT_GT(shot.count(262, 440, 296, 765, [](const Rgb& c) { return c[2] > c[0] + 60; }), 34 * 325 / 2)
+        << "the player's phase bar";
     EXPECT_GT(shot.count(0, 660, 130, 768, [](const Rgb& c) { return c[0] > 200 && c[1] > 180 && c[2] < 120; }), 200)
         << "the player's life in gold";
 }

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/program_run.h"
@@ -25,16 +27,19 @@ using vtest::Screenshot;
 
 class ProgramData {
 public:
-    static const std::string& folder()
+    static const std::string& folder() { return folder_of(PROGRAMKIT_FAMILIES); }
+    // A data folder of the generator's families, made once per list in the test program.
+    static const std::string& folder_of(const std::string& families)
     {
-        static const std::unique_ptr<vtest::TempDir> data = [] {
-            auto dir = std::make_unique<vtest::TempDir>();
+        static std::map<std::string, std::pair<std::unique_ptr<vtest::TempDir>, std::string>> made;
+        auto& entry = made[families];
+        if (entry.first == nullptr) {
+            entry.first = std::make_unique<vtest::TempDir>();
+            entry.second = entry.first->file("data");
             std::string log;
-            EXPECT_TRUE(vtest::generate_data(dir->file("data"), PROGRAMKIT_FAMILIES, -1, &log)) << log;
-            return dir;
-        }();
-        static const std::string path = data->file("data");
-        return path;
+            EXPECT_TRUE(vtest::generate_data(entry.second, families, -1, &log)) << log;
+        }
+        return entry.second;
     }
 };
 
@@ -44,6 +49,14 @@ inline ProgramRun run_script(const vtest::TempDir& scratch, const std::string& s
                              bool check_leaks = true, const std::string& data = ProgramData::folder())
 {
     scratch.write("script.txt", script);
+    // A run repeats itself: the same world, and time that moves with the frames, not with how busy the machine is.
+    const auto given = [&](const char* name) {
+        for (const auto& entry : environment)
+            if (entry.first == name) return true;
+        return false;
+    };
+    if (!given("VALDRENNE_SEED")) environment.emplace_back("VALDRENNE_SEED", "1");
+    if (!given("VALDRENNE_FRAME_MS")) environment.emplace_back("VALDRENNE_FRAME_MS", "16");
     environment.emplace_back("VALDRENNE_INPUT_SCRIPT", scratch.file("script.txt"));
     environment.emplace_back("VALDRENNE_FRAME_BUDGET", "2000");
     environment.emplace_back("VALDRENNE_USER_DATA_DIR", scratch.path());

@@ -1,5 +1,5 @@
-// A whole duel on the screen over the real engine (the scripted duel of tools/valdrenne_duelshot), with a data
-// folder the generator writes: the entry is called as the adventure's duel launch will call it, with two
+// A whole duel on the screen over the real engine (the scripted duel of tools/valdrenne_duelshot), with the
+// board's data folder the generator writes: the entry is called as the adventure's duel launch will call it, with two
 // generated decks; the first request is answered from the phase bar's menu, opened by a right click through
 // the compositor; the board at that request is checked by regions at 1024x768; closing the window then ends
 // the duel, and the result comes back to the caller.
@@ -12,60 +12,30 @@
 #include <string>
 #include <vector>
 
-#include "../../tools/valdrenne_duelshot/duel_screen_run.h"
 #include "duel/duel_screen_iface.h"
 #include "duelscreen_kit.h"
+#include "screen_shot_kit.h"
 
 namespace {
 
-SDL_Window* g_window = nullptr;
-SDL_Renderer* g_renderer = nullptr;
-
-class VideoEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        ASSERT_TRUE(SDL_InitSubSystem(SDL_INIT_VIDEO)) << SDL_GetError();
-        ASSERT_TRUE(SDL_CreateWindowAndRenderer("duel screen test", 1024, 768, 0, &g_window, &g_renderer))
-            << SDL_GetError();
-    }
-    void TearDown() override
-    {
-        valdrenne_win32_sdl_compositor_shutdown();
-        SDL_DestroyRenderer(g_renderer);
-        SDL_DestroyWindow(g_window);
-        SDL_Quit();
-    }
-};
-::testing::Environment* const g_video = ::testing::AddGlobalTestEnvironment(new VideoEnvironment);
-
-bool near(SDL_Color c, int r, int g, int b, int tolerance = 12)
-{
-    return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance;
-}
-
-std::string describe(SDL_Color c)
-{
-    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
-}
+using shotkit::average;
+using shotkit::describe;
+using shotkit::near;
 
 TEST(DuelRun, FirstRequestAnsweredFromThePhaseBarAndTheResultReturned)
 {
-    vtest::TempDir data;
     vtest::TempDir user;
-    ASSERT_TRUE(vtest::generate_data(data.path(),
-                                     "host,text,cards,card_palette,card_frames,card_overlays,duel_fonts,duel_windows"));
     vtest::ScopedEnv user_folder("VALDRENNE_USER_DATA_DIR", user.path().c_str());
     vtest::ScopedEnv seed("VALDRENNE_SEED", "4242");
     vtest::ScopedVirtualClock clock(1000, 1);
     valdrenne_win32_reset();
-    ASSERT_TRUE(duelshot::use_data_folder(data.path().c_str()));
-    ASSERT_EQ(valdrenne_win32_sdl_compositor_init(g_renderer), 1);
+    ASSERT_TRUE(duelshot::use_data_folder(duelkit::board_data_folder().c_str()));
+    ASSERT_EQ(valdrenne_win32_sdl_compositor_init(duelkit::VideoEnvironment::renderer()), 1);
     g_duel_interface_options.layout = 1;
     g_duel_interface_options.player_territory_color = -1;
     g_duel_exit_code = 7;
     duelshot::Run run;
-    run.renderer = g_renderer;
+    run.renderer = duelkit::VideoEnvironment::renderer();
 
     duelshot::play(run);
 
@@ -91,8 +61,6 @@ TEST(DuelRun, FirstRequestAnsweredFromThePhaseBarAndTheResultReturned)
         int r, g, b;
     };
     const Region regions[] = {
-        {"computer's territory", 700, 300, 90, 46, 40},
-        {"human's territory", 700, 700, 40, 74, 54},
         {"full-card preview", 128, 384, 92, 78, 58},
         // The default stop of the human's main phase: a red marker at the right end of its row.
         {"phase bar's stop marker", 292, 593, 255, 0, 0},
@@ -128,11 +96,22 @@ TEST(DuelRun, FirstRequestAnsweredFromThePhaseBarAndTheResultReturned)
     EXPECT_TRUE(wood.r > wood.g && wood.g > wood.b && wood.r > 40 && wood.r < 130) << "prompt is " << describe(wood);
     EXPECT_GT(count(330, 370, 800, 398, [](SDL_Color c) { return near(c, 250, 220, 120, 20); }), 100)
         << "the prompt's text is written";
-    // The human's hand shows its cards as named rows.
-    ASSERT_GT(run.human_hand.right - run.human_hand.left, 0);
-    const SDL_Color row = picture.at(run.human_hand.left + 12, run.human_hand.top + 10);
-    EXPECT_TRUE(near(row, 222, 206, 160)) << "hand row is " << describe(row);
+    // Each territory shows the backdrop of its side's colour: red for the computer, green for the human.
+    const SDL_Color red = average(picture, 400, 40, 700, 300);
+    EXPECT_TRUE(red.r > red.g + 10 && red.r > red.b + 10) << "computer's territory is " << describe(red);
+    const SDL_Color green = average(picture, 400, 420, 700, 740);
+    EXPECT_TRUE(green.g > green.r + 10 && green.g > green.b + 10) << "human's territory is " << describe(green);
+    // The human's hand is one small card wide inside its green frame, and fans its seven cards: the selected
+    // card lies at the bottom and shows its picture.
+    const RECT& hand = run.human_hand;
+    EXPECT_EQ(hand.right - hand.left, 128 + 2 * (9 + 5));
+    EXPECT_EQ(hand.bottom - hand.top, 39 + 14 + 128 + 6 * 15);
+    const SDL_Color band = picture.at(hand.left + 30, hand.top + 4);
+    EXPECT_TRUE(band.g > band.r && band.g > band.b) << "the title band is " << describe(band);
+    const SDL_Color card_picture = average(picture, hand.left + 40, hand.bottom - 80, hand.right - 40, hand.bottom - 50);
+    EXPECT_GT(card_picture.r + card_picture.g + card_picture.b, 150) << "the card's picture is " << describe(card_picture);
     valdrenne_win32_sdl_compositor_shutdown();
+    duelshot::release_data_folder();
     valdrenne_win32_reset();
 }
 

@@ -6,22 +6,27 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "data/card_db.h"
 #include "data/carddata.h"
 #include "data/global_duel_ui_ids.h"
 #include "data/global_other.h"
 #include "duel/duel_card_state.h"
 #include "duelscreen/duel_displayed_state.h"
 #include "duelscreen/duel_host.h"
+#include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_main_window.h"
 #include "duelscreen/duel_screen_windows.h"
 #include "support/test_support.h"
+#include "win32/clock.h"
 #include "win32/font_faces.h"
 #include "win32/gdi_compat.h"
 #include "win32/winuser_compat.h"
 #include "win32/winuser_geometry.h"
+#include "win32/winuser_pump.h"
 #include "win32/winuser_runtime.h"
 
 namespace duelkit {
@@ -45,6 +50,22 @@ private:
 inline ::testing::Environment* const g_font_environment =
     ::testing::AddGlobalTestEnvironment(new FontFolderEnvironment);
 
+// A data folder of the generator's families the duel board draws with: fonts, card files and texts, the
+// card-art palette and card art, card frames and overlays, the duel fonts, the zone windows' backdrops and
+// the board's backdrops and hand frames (made once per build and copied for each test program).
+#define DUELKIT_BOARD_FAMILIES "host,cards,text,card_palette,card_art,card_frames,card_overlays,duel_fonts,duel_windows,duel_board_art"
+
+inline const std::string& board_data_folder()
+{
+    static const std::unique_ptr<vtest::TempDir> dir = [] {
+        auto made = std::make_unique<vtest::TempDir>();
+        EXPECT_TRUE(vtest::generate_data(made->file("data"), DUELKIT_BOARD_FAMILIES)) << "valdrenne_datagen failed";
+        return made;
+    }();
+    static const std::string path = dir->file("data");
+    return path;
+}
+
 // The first card-table row whose type bits include all of `with` and none of `without`.
 inline int row_with_type(int with, int without = 0)
 {
@@ -53,6 +74,13 @@ inline int row_with_type(int with, int without = 0)
         if ((type & with) == with && !(type & without) && global_cards_data[row].card_id >= 0) return row;
     }
     return -1;
+}
+
+// Without a card file no card id is below the record count, and the zone windows refuse every card: the
+// tests that run without one let every id of the table through (records stay empty, names missing).
+inline void admit_every_card_id()
+{
+    if (global_available_slots == 0) global_available_slots = CARD_DB_MAX_RECORDS;
 }
 
 // Empties the live and displayed card tables (every slot free).
@@ -101,5 +129,63 @@ protected:
         return main;
     }
 };
+
+// The window tree in the Standard layout with every card id admitted and the battlefield cursors at their
+// start: the fixture of the tests of the card-holding windows.
+class BoardTest : public ScreenTest {
+protected:
+    HWND main = nullptr;
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        admit_every_card_id();
+        main = create_main(1);
+        layout_duel_child_windows(main, 1);
+        for (HWND side : g_duel_windows.territory) reset_battlefield_layout_positions(side);
+    }
+};
+
+// The pump of the tests that wait on the virtual clock: every call moves the clock 20 ms on and runs the
+// script with the number of the call (from 1).
+struct ScriptedPump {
+    static std::function<void(int)>& script()
+    {
+        static std::function<void(int)> s;
+        return s;
+    }
+    static int& calls()
+    {
+        static int n = 0;
+        return n;
+    }
+    static int32_t pump(int32_t)
+    {
+        valdrenne_clock_advance(20);
+        ++calls();
+        if (script()) script()(calls());
+        return 1;
+    }
+    static void install()
+    {
+        script() = nullptr;
+        calls() = 0;
+        valdrenne_win32_set_pump_proc(pump);
+    }
+    static void remove()
+    {
+        valdrenne_win32_set_pump_proc(nullptr);
+        script() = nullptr;
+    }
+};
+
+// A hidden popup of a class whose procedure the test gives, to stand in for a window the duel talks to.
+inline HWND stand_in_window(const char* class_name, WNDPROC procedure)
+{
+    WNDCLASSA window_class{};
+    window_class.lpfnWndProc = procedure;
+    window_class.lpszClassName = class_name;
+    RegisterClassA(&window_class);
+    return ValdrenneCreateWindowExA(0, class_name, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+}
 
 }  // namespace duelkit

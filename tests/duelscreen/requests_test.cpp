@@ -13,6 +13,7 @@
 #include "data/global_strings.h"
 #include "duel/duel_card_state.h"
 #include "duel/duel_globals.h"
+#include "duelscreen/duel_hand_window.h"
 #include "duelscreen/duel_interim_windows.h"
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_requests.h"
@@ -129,15 +130,15 @@ TEST_F(RequestTest, AClickOnACardAnswersOnlyWhenTheRequestAcceptsIt)
     global_card_instances[0][2].internal_card_id = creature;
     global_card_instances[0][2].state = 0;  // in hand
     notify_duel_action(nullptr, 255);
-    HWND hand = g_duel_windows.hand[0];
-    RECT rect{};
-    ValdrenneGetClientRect(hand, &rect);
-    ASSERT_GT(rect.bottom, 20);
-    const LPARAM first_row = MAKELPARAM(20, 12);
+    HWND card = nullptr;
+    ASSERT_EQ(hand_card_windows(g_duel_windows.hand[0], &card, 1), 1) << "the hand shows the card";
 
     ActionRequest mine = request(0);
     mine.player_filter = 0;
-    g_step = [&] { PostMessageA(hand, WM_LBUTTONDOWN, MK_LBUTTON, first_row); };
+    g_step = [&] {
+        PostMessageA(card, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 12));
+        PostMessageA(card, WM_LBUTTONUP, 0, MAKELPARAM(20, 12));
+    };
     SelectionPacket answer;
     EXPECT_EQ(ask(mine, &answer), 1);
     EXPECT_EQ(answer.kind, SELECTION_CHOSEN);
@@ -248,7 +249,7 @@ TEST_F(RequestTest, CueCardsAskAgainOnlyPastTwentyPixels)
     };
     auto cue_text = [&] {
         char text[112] = "";
-        SendMessageA(cue, 1025, reinterpret_cast<WPARAM>(text), sizeof(text));
+        SendMessageA(cue, 1025, sizeof(text), reinterpret_cast<LPARAM>(text));
         return std::string(text);
     };
     SendMessageA(cue, 1024, 0, reinterpret_cast<LPARAM>("Old"));

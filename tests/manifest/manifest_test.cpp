@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
@@ -328,6 +329,16 @@ const std::vector<Row>& manifest()
             }
         }
         for (const std::string& name : decks) r.push_back({name.c_str(), "creature_decks", Kind::Text});
+        // The duel board: each territory's backdrop by colour and type, and each hand's frame by colour.
+        static std::vector<std::string> board;
+        for (const char* colour : {"BLACK", "BLUE", "GREEN", "RED", "WHITE"}) {
+            for (const char* type : {"pict", "patt", "mana"}) board.push_back(std::string("DuelArt/TERR_") + colour + type + ".pic");
+            board.push_back(std::string("DuelArt/HAND_") + colour + ".pic");
+        }
+        for (const std::string& name : board) {
+            const bool hand = name.find("HAND_") != std::string::npos;
+            r.push_back({name.c_str(), "duel_board_art", Kind::Picture, hand ? 139 : 364, hand ? 40 : 192});
+        }
         return r;
     }();
     return rows;

@@ -16,6 +16,7 @@
 
 #include "art/cardartlib_main.h"
 #include "art/drawcardlib_main.h"
+#include "art/shared_resources.h"
 #include "cards/card_frame.h"
 #include "cards/card_registry.h"
 #include "data/carddata.h"
@@ -109,7 +110,8 @@ inline void load_colour_deck(int list, int colour)
 
 // Points the program at a data folder made by valdrenne_datagen as the runtime and the adventure's start-up
 // do before a duel: the folders, the card art and card drawing libraries, then the shared start-up (texts,
-// card files, palette, off-screen surface, fonts). Answers whether every step succeeded.
+// card files, palette, off-screen surface, fonts) and the small-card overlays and fonts the card windows
+// draw with (the deck builder's start-up makes them in the program). Answers whether every step succeeded.
 inline bool use_data_folder(const char* root)
 {
     valdrenne_assets_set_root(root);
@@ -118,13 +120,18 @@ inline bool use_data_folder(const char* root)
     valdrenne_win32_set_module_path(module.c_str());
     valdrenne_set_default_font_root(root);
     const bool libraries = CardArtLib_InitializeFromRoot(root) && DrawCardLib_InitializeFromRoot(root);
-    return setup_shared_startup() == 1 && libraries;
+    std::snprintf(deckdll_global_cardart_path, sizeof deckdll_global_cardart_path, "%s\\CardArt", root);
+    std::snprintf(deckdll_global_duel_dat_path, sizeof deckdll_global_duel_dat_path, "%s\\DuelArt\\Duel.dat", root);
+    const bool started = setup_shared_startup() == 1;
+    const bool overlays = global_damage_pic != nullptr || deckdll_create_fonts() == 1;
+    return started && libraries && overlays;
 }
 
 inline void release_data_folder()
 {
     valdrenne_win32_set_module_path(nullptr);
     ShutdownSharedStartup();
+    deckdll_destroy_create_fonts_resources();
     DrawCardLib_Shutdown();
     CardArtLib_Shutdown();
 }
