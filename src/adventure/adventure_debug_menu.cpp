@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "adventure/adventure_standins.h"
+#include "adventure/lair_events.h"
 #include "adventure/adventure_text_files.h"
 #include "adventure/adventure_ui.h"
 #include "adventure/world_interface.h"

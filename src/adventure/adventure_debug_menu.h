@@ -14,7 +14,7 @@ extern int32_t g_debug_lair_event_type;
 // Where the menus send the encounters they start: the lairs' event and the creature duel by default; a test
 // installs its own to see what was asked.
 struct DebugEncounterTargets {
-    void (*lair_event)(int colour);
+    int (*lair_event)(int colour);
     int (*creature_encounter)(int slot, int colour);
 };
 extern DebugEncounterTargets g_debug_encounter_targets;

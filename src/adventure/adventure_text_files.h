@@ -10,6 +10,7 @@
 // width. A section missing from the file leaves its entries "".
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "adventure/world_records.h"
@@ -56,6 +57,13 @@ template <int N>
 inline const char* AdvLine(const char* const (&table)[N], int index)
 {
     return index >= 0 && index < N && table[index] != nullptr ? table[index] : "";
+}
+
+// Line index of a pooled section's table; "" outside it.
+template <size_t N>
+inline const char* AdvTextLine(const char* const (&table)[N], int index)
+{
+    return index >= 0 && static_cast<size_t>(index) < N && table[index] != nullptr ? table[index] : "";
 }
 
 // ---- fixed sections ------------------------------------------------------------------------------------------------

@@ -9,8 +9,10 @@
 #include "adventure/adventure_menu_controls.h"
 #include "adventure/adventure_sound.h"
 #include "adventure/adventure_standins.h"
+#include "adventure/visit_screen.h"
 #include "adventure/adventure_text_files.h"
 #include "adventure/adventure_ui.h"
+#include "adventure/hintText.h"
 #include "adventure/iniFile.h"
 #include "adventure/screen_kit.h"
 #include "adventure/valdrenne.h"
@@ -324,7 +326,7 @@ int DrawDungeonClueTextLine(int y, int colour)
     const int capital_width = MeasureTextSpanWidth(&screen, capital, 1);
     DrawFormattedTextShadowed(&screen, colour, x, y, "%s", capital);
     static char wrapped[1024];
-    WrapTextToWidthForDropCap(text + 1, wrapped, x320(kClueWidth) - capital_width);
+    WrapTextToWidthForDropCap(text + 1, wrapped, sizeof wrapped, x320(kClueWidth) - capital_width);
     DrawFormattedTextShadowed(&screen, colour, x + capital_width, y, "%s", wrapped);
     int lines = 1;
     for (const char* p = wrapped; *p != '\0'; ++p) lines += *p == '\n';

@@ -97,6 +97,8 @@ int main(int argc, char** argv)
     if (!ensure_framebuffer(global_screen_width, global_screen_height))
         return startup_failure("frame texture", SDL_GetError());
     statwin_set_renderer(g_renderer);
+    // The stats window polls SDL itself: the script's steps and screenshots reach it through these.
+    statwin_set_frame_hooks(valdrenne_input_script_frame, valdrenne_input_script_capture);
     SDL_StartTextInput(g_window);
     valdrenne_win32_set_pump_proc(pump_valdrenne_win32_ui);
     SetAdventureHostPump(valdrenne_host_pump);
@@ -116,6 +118,7 @@ int main(int argc, char** argv)
     global_main_hdc = nullptr;
     release_framebuffer();
     statwin_set_renderer(nullptr);
+    statwin_set_frame_hooks(nullptr, nullptr);
     SDL_DestroyRenderer(g_renderer);
     g_renderer = nullptr;
     SDL_DestroyWindow(g_window);

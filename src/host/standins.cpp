@@ -11,18 +11,3 @@ VALDRENNE_STAND_IN int pick_internal_card_from_list_dialog_for_owner(HWND, const
     return -1;
 }
 
-// ---- adventure: stats window and the town's sell price ---------------------------------------------------------------
-
-namespace {
-SDL_Renderer* g_statwin_renderer = nullptr;
-}
-
-VALDRENNE_STAND_IN void statwin_set_renderer(SDL_Renderer* renderer)
-{
-    g_statwin_renderer = renderer;
-}
-
-VALDRENNE_STAND_IN int SellPrice(int)
-{
-    return 0;
-}

@@ -1,5 +1,5 @@
 // What the host's start-up, pumps and shutdown call in subsystems that are not built yet: the duel screen's
-// card picker, the adventure's stats window and the town's sell price. standins.cpp
+// card picker. standins.cpp
 // defines each with the least the host needs, as the comments say, as weak symbols so that a subsystem's own
 // definition replaces them without a clash.
 // Each subsystem, when built, defines its names in its own files, deletes their stand-ins (here and in
@@ -16,10 +16,8 @@
 // The pick-a-card dialog over the owner. Stand-in: no dialog; -1 (nothing picked).
 int pick_internal_card_from_list_dialog_for_owner(HWND owner, const char* title, int filter_a, int filter_b);
 
-// ---- adventure -------------------------------------------------------------------------------------------------------
-// The renderer the stats window draws on. Stand-in: kept, never drawn on.
-void statwin_set_renderer(SDL_Renderer* renderer);
+// The stats window is the adventure's own (adventure/statwin.h).
+#include "adventure/statwin.h"
 
-// ---- adventure world ----------------------------------------------------------------------------------------------
-// The price the current town pays for a card. Stand-in: 0 (no town).
-int SellPrice(int card);
+// The town's sell price is the adventure's own (adventure/card_shop.h).
+#include "adventure/card_shop.h"

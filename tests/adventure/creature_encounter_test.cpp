@@ -263,6 +263,7 @@ TEST_F(Encounter, AFailedRiddleCostsTheAntedCardAndNoDuel)
     Gold = 0;  // no bribe: the riddle is the second choice
     const int before = pool_size();
     answer({kDown, kEnter, kEnter});
+    answer({0x011B, kEnter});  // the riddle left unanswered, then its card's view closed
     script().set_idle_limit(2000);
     EXPECT_EQ(RunWorldLairMonsterEncounter(0, 1), 0);
     script().reset();
@@ -308,8 +309,11 @@ TEST_F(Encounter, ALairRunsItsEventAndCountsTheLairsExplored)
 {
     g_lair_or_monster_slots[2] = LairMonsterSlot{0, g_world_player_x, g_world_player_y, 3, 0, 0, {}, 0};
     g_lairs_explored = 7;
-    answer({kEnter});  // the lair's own event ends on a key
+    g_monster_timer = 4;  // a quiet phase: the lair gives a card, whose view waits for a key
+    script().wait(3000);
+    script().key(kEnter);
     EXPECT_EQ(RunWorldLairMonsterEncounter(2, 3), 0);
+    script().reset();
     EXPECT_EQ(g_lairs_explored, 8);
     EXPECT_EQ(g_seen.runs, 0);
 }

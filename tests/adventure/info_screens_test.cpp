@@ -333,7 +333,7 @@ TEST_F(InfoScreens, TheStatisticsScreenShowsTheLedgerAndItsTabsLeadOnOrOut)
     AddJournalEntry(2, 4);
     Gold = 345;
     g_defeated_wizards_bitmap = 1 << 2;
-    g_statwin_standin_show_count = 0;
+    const int shows_before = statwin_show_count();
     script().wait(3);
     script().call([] {
         save_screen("statistics.png");
@@ -355,8 +355,8 @@ TEST_F(InfoScreens, TheStatisticsScreenShowsTheLedgerAndItsTabsLeadOnOrOut)
     script().wait(2);
     script().key('d');
     EXPECT_EQ(RunAdventureStatsMenu(), 0);
-    EXPECT_EQ(g_statwin_standin_show_count, 1);
-    EXPECT_EQ(g_statwin_standin_last_type, 0);
+    EXPECT_EQ(statwin_show_count(), shows_before + 1);
+    EXPECT_EQ(statwin_last_show_type(), 0);
 }
 
 TEST_F(InfoScreens, TheStatsWindowFeedWeighsEachWizardAndRecordsItsEvents)
@@ -379,18 +379,18 @@ TEST_F(InfoScreens, TheStatsWindowFeedWeighsEachWizardAndRecordsItsEvents)
     EXPECT_EQ(d.strength[1], 8) << "red: max(5, 20 - 4 x 3) with 25 wins";
     EXPECT_EQ(d.towns[1], 4);
     EXPECT_EQ(d.strength[4], 0) << "a defeated wizard";
-    EXPECT_EQ(g_statwin_standin_last_type, 0);
+    EXPECT_EQ(statwin_last_show_type(), 0);
 
-    const int shows = g_statwin_standin_show_count;
+    const int shows = statwin_show_count();
     ShowStatsWindow(2, 9 | 5 << 16);
-    EXPECT_EQ(g_statwin_standin_show_count, shows) << "a creature duel is recorded, not shown";
+    EXPECT_EQ(statwin_show_count(), shows) << "a creature duel is recorded, not shown";
     EXPECT_EQ(g_statwin_data.event_creature, 9);
     EXPECT_EQ(g_statwin_data.event_colour, 0) << "white's display index";
     ShowStatsWindow(3, 0x120 | 7);
-    EXPECT_EQ(g_statwin_standin_last_type, 3);
+    EXPECT_EQ(statwin_last_show_type(), 3);
     EXPECT_EQ(g_statwin_data.event_value, 0x27);
     ShowStatsWindow(1, 3);
-    EXPECT_EQ(g_statwin_standin_last_type, 1);
+    EXPECT_EQ(statwin_last_show_type(), 1);
     EXPECT_EQ(g_statwin_data.event_colour, 3) << "green's display index";
     EXPECT_NE(g_defeated_wizards_bitmap & (1 << 3), 0);
 }

@@ -203,9 +203,12 @@ TEST_F(Roaming, ALairStandsStillAndIsMetWithinTwentySixUnits)
     EXPECT_EQ(slot(6).x, g_world_player_x + 13) << "a lair never moves";
 
     slot(6).x = g_world_player_x + 12;
-    script().wait(3);
-    script().key(' ');  // the lair's own event ends on a key
+    // The lair's visit: a quiet phase of the frame counter gives a card, whose view waits for a key.
+    g_monster_timer = 1000004;
+    script().wait(3000);
+    script().key(0x1C0D);
     UpdateWorldLairAndMonsterSlots();
+    script().reset();
     EXPECT_EQ(slot(6).creature_type, -1) << "met and gone";
     EXPECT_EQ(g_lairs_explored, 1);
     EXPECT_EQ(g_monster_timer & 31, 31) << "the next frame is a travel tick";

@@ -59,6 +59,7 @@ protected:
         g_debug_encounter_targets = {[](int colour) {
                                          g_asked.lair_colours.push_back(colour);
                                          g_asked.lair_events.push_back(g_debug_lair_event_type);
+                                         return 0;
                                      },
                                      [](int slot, int colour) {
                                          g_asked.creatures.emplace_back(slot, colour);
@@ -116,8 +117,8 @@ TEST_F(WorldControls, TheWizardsFiguresWeighTownsWinsAndDifficulty)
     g_world_magic_town_flags[0] = 1;  // black's castle town has fallen
     g_duel_victory_log[4] = 1 << 4 | 2;
     UpdateWorldMagicUnlockProgress();
-    ASSERT_EQ(g_statwin_standin_has_copy, 1);
-    const StatwinData& kept = g_statwin_standin_copy;
+    ASSERT_NE(statwin_kept_data(), nullptr);
+    const StatwinData& kept = *statwin_kept_data();
     EXPECT_EQ(kept.towns[3], 2) << "green's towns";
     EXPECT_EQ(kept.wins[3], 4);
     EXPECT_EQ(kept.strength[3], 26) << "max(14 + 30 - 4, 30) - 14";

@@ -2,11 +2,17 @@
 // picture in the test artifacts), the transforms, the depth queue, the cached terrain that scrolling keeps equal to
 // a fresh drawing, the tiles that become known; the figure's speed on each ground, water that stops it, and the
 // frame loop's keys and clicks that walk the figure into a town.
+// The world frames spawn roaming creatures, whose figures are data too.
+#define ADVTEST_FAMILIES \
+    "host,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,text,adventure_texts,sounds,creature_sprites"
+
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "adventure/adventure_standins.h"
 #include "adventure/new_game.h"
+#include "adventure/visitLocation.h"
 #include "adventure/world_generation.h"
 #include "adventure/world_interface.h"
 #include "adventure/world_page.h"
@@ -278,8 +284,8 @@ TEST_F(WorldView, AStrayLocationMarkIsClearedWhenTheFigureStandsOnIt)
     EXPECT_EQ(GetWorldMapPixelFlags(21, 20) & 0x10, 0);
 }
 
-// The frame loop's input: arrow keys and a click walk the figure; walking onto a town enters it (the visit's
-// stand-in shows the town's name until Enter).
+// The frame loop's input: arrow keys and a click walk the figure; walking onto a town enters it (its services
+// screen, which Escape leaves).
 TEST_F(WorldView, KeysAndClicksWalkTheFigureIntoATown)
 {
     new_world(15);
@@ -316,15 +322,24 @@ TEST_F(WorldView, KeysAndClicksWalkTheFigureIntoATown)
     script().wait(2);
     frames(3);
     EXPECT_EQ(g_world_move_dir_index, 6);
-    // Back on the town's row, east into it. The visit's text menu is answered at once.
+    // Back on the town's row, east into it. The town's services screen opens; Escape leaves it.
     g_world_player_x = 20 * 32 + 16;
     g_world_player_y = 20 * 32 + 16;
+    g_last_town_services_town_index = -1;
+    g_active_town_services_town_index = -1;
+    for (WorldMagicShopEntry& m : Scards) m.town = 0;  // no world magic on offer after the city's screen
     script().key(0x4900);
     script().wait(1);
-    g_text_menu_abort_requested = 1;
+    static std::function<void()> leave;
+    leave = [] {
+        if (g_last_town_services_town_index == 9) return;
+        if (g_active_town_services_town_index == 9 && !HasQueuedKeyInput()) PushQueuedKeyInput(0x011B);
+        script().call(leave);
+    };
+    script().call(leave);
     for (int i = 0; i < 250 && !(town.flags & 0x02); ++i) frames(1);
     EXPECT_NE(town.flags & 0x02, 0) << "the town was visited";
-    EXPECT_EQ(g_text_menu_abort_requested, 0) << "the visit showed its text menu";
+    EXPECT_EQ(g_last_town_services_town_index, 9) << "its services screen was opened and left";
     EXPECT_EQ(town.visits, 0);
     EXPECT_EQ(g_world_location_entry_latched, 1);
     EXPECT_EQ(g_world_move_dir_index, 0) << "entering stops the walk";

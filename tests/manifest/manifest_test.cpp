@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <SDL3_image/SDL_image.h>
+
 #include "adventure/world_records.h"
 #include "art/gfx_palette.h"
 #include "art/palette.h"
@@ -24,7 +26,7 @@
 
 namespace {
 
-enum class Kind { Picture, Pcx, Sprites, Fonts, TextPalette, Text, Sound };
+enum class Kind { Picture, Pcx, Sprites, Fonts, TextPalette, Text, Sound, Png, Movie };
 
 struct Row {
     const char* file;     // relative to the data folder, as the program names it (any letter case on disk)
@@ -180,6 +182,60 @@ const std::vector<Row>& manifest()
             {"dungeong.spr", "dungeon_sprites", Kind::Sprites, 102, 102, 50, 60},
             {"dungeonr.spr", "dungeon_sprites", Kind::Sprites, 102, 102, 50, 60},
             {"dungeonw.spr", "dungeon_sprites", Kind::Sprites, 102, 102, 50, 60},
+            // Towns, lairs, castles and dungeons: their sounds.
+            {"sound/button.wav", "sounds", Kind::Sound}, {"sound/reward.wav", "sounds", Kind::Sound},
+            {"sound/corvisto.wav", "sounds", Kind::Sound}, {"sound/newsflash.wav", "sounds", Kind::Sound},
+            {"sound/treasure.wav", "sounds", Kind::Sound}, {"sound/findcard.wav", "sounds", Kind::Sound},
+            {"sound/dsummon.wav", "sounds", Kind::Sound}, {"sound/dngnduel.wav", "sounds", Kind::Sound},
+            {"sound/dice.wav", "sounds", Kind::Sound}, {"sound/scroll.wav", "sounds", Kind::Sound},
+            {"sound/dambloop.wav", "sounds", Kind::Sound}, {"sound/damb1.wav", "sounds", Kind::Sound},
+            {"sound/damb2.wav", "sounds", Kind::Sound}, {"sound/damb3.wav", "sounds", Kind::Sound},
+            {"sound/damb4.wav", "sounds", Kind::Sound}, {"sound/damb5.wav", "sounds", Kind::Sound},
+            {"sound/bcastle.wav", "sounds", Kind::Sound}, {"sound/ucastle.wav", "sounds", Kind::Sound},
+            {"sound/gcastle.wav", "sounds", Kind::Sound}, {"sound/rcastle.wav", "sounds", Kind::Sound},
+            {"sound/wcastle.wav", "sounds", Kind::Sound}, {"sound/wingame.wav", "sounds", Kind::Sound},
+            {"sound/winduel.wav", "sounds", Kind::Sound}, {"sound/loseduel.wav", "sounds", Kind::Sound},
+            // The stats window: its pictures at their places' sizes, its animations and their sounds, its tune.
+            {"statwin_sdl/WIZBG.PNG", "statwin_pictures", Kind::Png, 640, 480},
+            {"statwin_sdl/WHT-SPRT.PNG", "statwin_pictures", Kind::Png, 104, 300},
+            {"statwin_sdl/RED-SPRT.PNG", "statwin_pictures", Kind::Png, 136, 300},
+            {"statwin_sdl/BLU-SPRT.PNG", "statwin_pictures", Kind::Png, 160, 300},
+            {"statwin_sdl/GRN-SPRT.PNG", "statwin_pictures", Kind::Png, 104, 300},
+            {"statwin_sdl/BLK-SPRT.PNG", "statwin_pictures", Kind::Png, 124, 300},
+            {"statwin_sdl/S-WWIZY.PNG", "statwin_pictures", Kind::Png, 60, 252},
+            {"statwin_sdl/S-RWIZY.PNG", "statwin_pictures", Kind::Png, 60, 260},
+            {"statwin_sdl/S-BUWIZY.PNG", "statwin_pictures", Kind::Png, 80, 300},
+            {"statwin_sdl/S-GWIZY.PNG", "statwin_pictures", Kind::Png, 60, 300},
+            {"statwin_sdl/S-BKWIZY.PNG", "statwin_pictures", Kind::Png, 60, 324},
+            {"statwin_sdl/S-WWIZR.PNG", "statwin_pictures", Kind::Png, 60, 252},
+            {"statwin_sdl/S-RWIZR.PNG", "statwin_pictures", Kind::Png, 60, 260},
+            {"statwin_sdl/S-BUWIZR.PNG", "statwin_pictures", Kind::Png, 80, 300},
+            {"statwin_sdl/S-GWIZR.PNG", "statwin_pictures", Kind::Png, 60, 300},
+            {"statwin_sdl/S-BKWIZR.PNG", "statwin_pictures", Kind::Png, 60, 324},
+            {"statwin_sdl/W-MANA.PNG", "statwin_pictures", Kind::Png, 48, 48},
+            {"statwin_sdl/R-MANA.PNG", "statwin_pictures", Kind::Png, 48, 48},
+            {"statwin_sdl/U-MANA.PNG", "statwin_pictures", Kind::Png, 48, 48},
+            {"statwin_sdl/G-MANA.PNG", "statwin_pictures", Kind::Png, 48, 48},
+            {"statwin_sdl/B-MANA.PNG", "statwin_pictures", Kind::Png, 48, 48},
+            {"statwin_sdl/1SKULLS.PNG", "statwin_pictures", Kind::Png, 640, 240},
+            {"statwin_sdl/2SKULLS.PNG", "statwin_pictures", Kind::Png, 640, 240},
+            {"statwin_sdl/3SKULLS.PNG", "statwin_pictures", Kind::Png, 640, 240},
+            {"statwin_sdl/4SKULLS.PNG", "statwin_pictures", Kind::Png, 640, 240},
+            {"statwin_sdl/5SKULLS.PNG", "statwin_pictures", Kind::Png, 640, 240},
+            {"statwin_sdl/8SKULLS.PNG", "statwin_pictures", Kind::Png, 640, 240},
+            {"statwin_sdl/12SKULLS.PNG", "statwin_pictures", Kind::Png, 640, 240},
+            {"statwin_sdl/ROOM-WHT.PNG", "statwin_pictures", Kind::Png, 640, 480},
+            {"statwin_sdl/ROOM-RED.PNG", "statwin_pictures", Kind::Png, 640, 480},
+            {"statwin_sdl/ROOM-BLU.PNG", "statwin_pictures", Kind::Png, 640, 480},
+            {"statwin_sdl/ROOM-GRN.PNG", "statwin_pictures", Kind::Png, 640, 480},
+            {"statwin_sdl/ROOM-BLK.PNG", "statwin_pictures", Kind::Png, 640, 480},
+            {"statwin_sdl/bubbles.webp", "movies", Kind::Movie}, {"statwin_sdl/bubbles.wav", "movies", Kind::Sound},
+            {"statwin_sdl/fire.webp", "movies", Kind::Movie}, {"statwin_sdl/fire.wav", "movies", Kind::Sound},
+            {"statwin_sdl/water.webp", "movies", Kind::Movie}, {"statwin_sdl/water.wav", "movies", Kind::Sound},
+            {"statwin_sdl/vine.webp", "movies", Kind::Movie}, {"statwin_sdl/vine.wav", "movies", Kind::Sound},
+            {"statwin_sdl/smoke.webp", "movies", Kind::Movie}, {"statwin_sdl/smoke.wav", "movies", Kind::Sound},
+            {"statwin_sdl/qzvend.webp", "movies", Kind::Movie, 560, 420}, {"statwin_sdl/qzvend.wav", "movies", Kind::Sound},
+            {"statwin_sdl/statscrn.wav", "sounds", Kind::Sound},
             // The duel's combat and stack windows: backgrounds, sword and shield, the scroll bars' tracks and
             // animated thumbs, the bars they minimise to, and the combat step bar in four quarters.
             {"DuelArt/WINBK_Attack.pic", "duel_combat_pictures", Kind::Picture, 128, 128},
@@ -389,6 +445,25 @@ TEST_F(Manifest, EveryFileIsThereAndReadsBack)
             DestroyPaletteOctree();
             break;
         case Kind::Text: EXPECT_FALSE(vtest::read_file(p).empty()); break;
+        case Kind::Png: {
+            SDL_Surface* picture = IMG_Load(p.c_str());
+            ASSERT_NE(picture, nullptr) << SDL_GetError();
+            EXPECT_EQ(picture->w, row.width);
+            EXPECT_EQ(picture->h, row.height);
+            SDL_DestroySurface(picture);
+            break;
+        }
+        case Kind::Movie: {
+            IMG_Animation* movie = IMG_LoadAnimation(p.c_str());
+            ASSERT_NE(movie, nullptr) << SDL_GetError();
+            EXPECT_GT(movie->count, 1) << "frames";
+            if (row.width != 0) {
+                EXPECT_EQ(movie->w, row.width);
+                EXPECT_EQ(movie->h, row.height);
+            }
+            IMG_FreeAnimation(movie);
+            break;
+        }
         case Kind::Sound: {
             SDL_IOStream* io = SDL_IOFromFile(p.c_str(), "rb");
             ASSERT_NE(io, nullptr);

@@ -1,0 +1,330 @@
+#include "adventure/card_browser.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "adventure/adventure_input.h"
+#include "adventure/adventure_sound.h"
+#include "adventure/adventure_card_drawing.h"
+#include "adventure/adventure_standins.h"
+#include "adventure/creature_decks.h"
+#include "adventure/duel_launch.h"
+#include "adventure/adventure_text_files.h"
+#include "adventure/adventure_ui.h"
+#include "adventure/card_shop.h"
+#include "adventure/new_game.h"
+#include "adventure/valdrenne.h"
+#include "adventure/screen_kit.h"
+#include "adventure/visit_screen.h"
+#include "adventure/world_records.h"
+#include "art/fileio.h"
+#include "art/text.h"
+#include "data/card_csv.h"
+#include "data/carddata.h"
+#include "data/global_duel_ui_ids.h"
+#include "duel/duel_card_state.h"
+#include "duel/duel_standins.h"
+
+int32_t g_card_browser_color_filter = 1;
+int32_t g_card_browser_type_filter = 1;
+int32_t g_card_browser_hover_card = -1;
+int32_t g_card_browser_selected_card = -1;
+int32_t g_card_browser_done_button_value = 0;
+
+MenuControl g_card_browser_done_button = {
+    272, 5, 97, 27, 272, 5, 97, 27, RenderCardBrowserDoneButton, HandleCardBrowserDoneButton, 1, 0, " Dd\r\x1B", " Dd\r\x1B",
+    0, 0, {nullptr, nullptr, nullptr, nullptr}};
+
+namespace {
+
+constexpr int kListCapacity = CARD_FIXED_ROWS;
+
+EncodedSprite* g_done_faces[3];
+uint8_t* g_done_faces_blob = nullptr;
+
+int S(int v)
+{
+    return ScaleUiCoordinate(v);
+}
+
+int to_design_x(int px)
+{
+    return px * 640 / global_screen_width;
+}
+
+int to_design_y(int py)
+{
+    return py * 480 / global_screen_height;
+}
+
+const char* browse_text(int n)
+{
+    return AdvTextLine(g_adv_browse, n);
+}
+
+void free_done_faces()
+{
+    if (g_done_faces_blob != nullptr) FreeSpriteBlob(g_done_faces_blob);
+    g_done_faces_blob = nullptr;
+    std::memset(g_done_faces, 0, sizeof g_done_faces);
+}
+
+void cut_done_faces()
+{
+    free_done_faces();
+    static const FaceCaption kCaptions[3] = {{50, 13, 26, 11}, {148, 13, 25, 11}, {246, 13, 25, 9}};
+    g_done_faces_blob = CutCaptionedButtonFaces("tradbut1.pic", 97, 27, 98, kCaptions, g_done_text_table_entry, g_done_faces, nullptr);
+}
+
+// The type row's label: the colourless column turns rows 2-5 into the artifact rarities.
+const char* type_label(int row)
+{
+    if (row >= 2 && g_card_browser_color_filter == 0) return browse_text(row + 11);
+    return browse_text(row + 6);
+}
+
+int first_colour_of(int mask)
+{
+    for (int c = 1; c <= 5; ++c)
+        if (mask & (1 << c)) return c;
+    return 0;
+}
+
+int pool_copies(int card)
+{
+    int n = 0;
+    for (int32_t e : deck) n += e != -1 && (e & 0xFFF) == card;
+    return n;
+}
+
+struct View {
+    int caller_mask;
+    int fixed_mask;
+    int list[kListCapacity];
+    int count;
+    int column_top;       // pixels: the top of the colour and type columns
+    int line_height_big;  // font 4
+    int line_height;      // font 1
+    int per_column;
+};
+
+void restore_areas(bool all)
+{
+    auto restore = [](int x, int y, int w, int h, int dx) { ScreenKitCopy(1, S(x), S(y), S(w), S(h), 0, S(dx), S(y)); };
+    if (all) {
+        restore(13, 140, 179, 306, 13);
+        restore(13, 140, 179, 306, 448);
+        restore(180, 447, 280, 29, 180);
+        restore(233, 344, 212, 104, 233);
+        restore(475, 16, 124, 94, 475);
+        restore(228, 39, 184, 25, 228);
+    }
+    restore(232, 343, 210, 102, 232);
+}
+
+void draw_pass(const char* title, View& v, bool all)
+{
+    restore_areas(all);
+    PageBounds big = ScreenKitPage(0, 4);
+    DrawFormattedTextShadowedCentered(&big, 22, S(320), S(52), "%s", title != nullptr ? title : "");
+    for (int row = 0; row < 6; ++row) {
+        const int y = v.column_top + row * v.line_height_big + v.line_height_big / 2;
+        const int colour_ink = row == g_card_browser_color_filter ? 27 : v.caller_mask != 0 ? 0 : 98;
+        DrawFormattedTextShadowedCentered(&big, colour_ink, S(107), y, "%s", browse_text(row));
+        DrawFormattedTextShadowedCentered(&big, row == g_card_browser_type_filter ? 27 : 98, S(533), y, "%s", type_label(row));
+    }
+    PageBounds small = ScreenKitPage(0, 1);
+    DrawFormattedTextShadowedCentered(&small, 255, S(254), S(462), "%d", Gold);
+    for (int c = 0; c < 5; ++c) DrawFormattedTextShadowedCentered(&small, 255, S(305 + 35 * c), S(462), "%d", g_amulet_inventory[c]);
+
+    v.count = BuildCardBrowserList(g_card_browser_color_filter, g_card_browser_type_filter, v.caller_mask, v.fixed_mask, v.list,
+                                   kListCapacity);
+    if (g_card_browser_hover_card == -1 && v.count > 0) g_card_browser_hover_card = v.list[0];
+    for (int i = 0; i < v.count; ++i) {
+        const int card = v.list[i];
+        const int column = i < v.per_column ? 0 : 1;
+        const int line = column == 0 ? i : i - v.per_column;
+        if (column == 1 && line >= v.per_column) break;
+        char name[80];
+        const int copies = pool_copies(card);
+        if (copies != 0)
+            std::snprintf(name, sizeof name, "%s-%d", global_cards_data[card].short_name, copies);
+        else
+            std::snprintf(name, sizeof name, "%s", global_cards_data[card].short_name);
+        int ink = 84;
+        if (card == g_card_browser_hover_card)
+            ink = 27;
+        else if (GetRemainingAllowedCardCopies(card) < 1)
+            ink = 3;
+        DrawFormattedTextShadowedCentered(&small, ink, S(column == 0 ? 102 : 537), S(153) + line * v.line_height + v.line_height / 2,
+                                          "%s", name);
+    }
+    if (g_card_browser_hover_card != -1) {
+        g_card_browser_selected_card = g_card_browser_hover_card;
+        DrawAdventureCardSized(g_card_browser_selected_card, 123, 51, 75, 112, 1, "");
+    }
+}
+
+}  // namespace
+
+int CompareCardNamesForQsort(const void* a, const void* b)
+{
+    const int x = *static_cast<const int*>(a), y = *static_cast<const int*>(b);
+    return std::strcoll(global_cards_data[x].short_name, global_cards_data[y].short_name);
+}
+
+int BuildCardBrowserList(int colour_filter, int type_row, int caller_colour_mask, int fixed_type_mask, int* out,
+                         int capacity)
+{
+    int n = 0;
+    const int last = g_card_count - 58;
+    const int colour_bit = colour_filter == 0 ? CARD_COLOR_COLORLESS : 1 << colour_filter;
+    for (int i = 0; i <= last && i < CARD_FIXED_ROWS && n < capacity; ++i) {
+        const CardData& row = global_cards_data[i];
+        const int colours = row.colors != 0 ? row.colors : CARD_COLOR_COLORLESS;
+        if ((colours & colour_bit) == 0) continue;
+        if (colour_filter == 0 && type_row > 1) {
+            if ((row.type & CARD_TYPE_ARTIFACT) == 0 || row.type == (CARD_TYPE_ARTIFACT | CARD_TYPE_CREATURE)) continue;
+            int rarity = GetCardRarity(i);
+            rarity = rarity < 1 ? 1 : rarity > 3 ? 3 : rarity;
+            if (rarity != type_row - 1) continue;
+        } else if ((row.type & (1 << type_row)) == 0) {
+            continue;
+        }
+        if ((row.flags & 0x900) != 0 && !g_reveal_all_world_info) continue;
+        if (GetCardAvailabilityMask(i) == 0) continue;
+        if (caller_colour_mask != 0 && (colours & caller_colour_mask) == 0) continue;
+        if (fixed_type_mask != 0 && (row.type & fixed_type_mask) == 0) continue;
+        out[n++] = i;
+    }
+    std::qsort(out, static_cast<size_t>(n), sizeof *out, CompareCardNamesForQsort);
+    return n;
+}
+
+int AskCardBrowserChoice(const char* options)
+{
+    char text[512];
+    std::snprintf(text, sizeof text, "%s\n", options != nullptr ? options : "");
+    int answer;
+    do {
+        answer = RunTextMenuAt(text, S(244) + 10, S(348) + 10);
+    } while (answer < 0);
+    return answer;
+}
+
+int RenderCardBrowserDoneButton(MenuControl* control, int look)
+{
+    if (!g_menu_render_guard && !MenuControlContainsPoint(control, g_mouse_x, g_mouse_y)) return 0;
+    if (control->state == MENU_CONTROL_DISABLED) return 0;
+    PageBounds zero = ScreenKitPage(0, 0);
+    const EncodedSprite* face = g_done_faces[look >= 0 && look <= 2 ? look : 0];
+    if (look == 2) {
+        PageBounds one = ScreenKitPage(1, 0);
+        if (face != nullptr) DrawEncodedImageResampled(&one, control->x, control->y, control->width, control->height, face);
+        ScreenKitCopy(1, control->x, control->y, control->width, control->height, 0, control->x, control->y);
+        if (control->activate != nullptr) control->activate(control);
+    } else if (face != nullptr) {
+        DrawEncodedImageResampled(&zero, control->x, control->y, control->width, control->height, face);
+    }
+    return 1;
+}
+
+int HandleCardBrowserDoneButton(MenuControl* control)
+{
+    PlaySoundEffectOnChannel("x:sound\\button2.wav", ADVENTURE_SOUND_EFFECT_SLOT, 100, 100, 0);
+    g_card_browser_done_button_value = control != nullptr ? control->value : 1;
+    return 0;
+}
+
+int RunCardBrowser(const char* title, int colour_mask, int type, int keep, int done)
+{
+    ClearInputAndWaitForMouseRelease();
+    if (keep) ShowFullScreenPicture("tradscrn.pic", 0);
+    if (done) {
+        cut_done_faces();
+        ScaleMenuControlOnce(&g_card_browser_done_button);
+        const int level = BeginMenuContext();
+        ResetMenuContext(level);
+        AddMenuControlsToContext(&g_card_browser_done_button, 1, level);
+        RenderAdvMenuControlNormally(&g_card_browser_done_button);
+    }
+    g_card_browser_done_button_value = 0;
+
+    static View v;  // the list is large; one browser runs at a time
+    v.caller_mask = colour_mask;
+    v.fixed_mask = 0;
+    if (type >= 0 && type <= 4) {
+        g_card_browser_type_filter = type;
+        v.fixed_mask = type == 4 ? 0x30 : 1 << type;
+    } else if (keep) {
+        g_card_browser_type_filter = 1;
+    }
+    if (keep && colour_mask != 0) g_card_browser_color_filter = first_colour_of(colour_mask);
+    if (keep) g_card_browser_hover_card = -1;
+    v.line_height_big = GetFontLineHeight(4);
+    v.line_height = GetFontLineHeight(1);
+    if (v.line_height_big <= 0) v.line_height_big = 16;
+    if (v.line_height <= 0) v.line_height = 12;
+    v.column_top = S(69) - 3 * v.line_height_big;
+    v.per_column = S(286) / v.line_height;
+
+    auto leave = [&](int answer) {
+        if (done) {
+            EndMenuContext();
+            free_done_faces();
+        }
+        ClearInputAndWaitForMouseRelease();
+        DestroyCachedCardArt();
+        return answer;
+    };
+
+    bool all = true;
+    for (;;) {
+        draw_pass(title, v, all);
+        all = false;
+        ShowMouseCursorNested();
+        for (;;) {
+            UpdateMouseSnapshot();
+            if (done) UpdateMenuControlSelection();
+            if (g_card_browser_done_button_value != 0) break;
+            if ((g_mouse_button_mask_snapshot & 3) != 0) break;
+        }
+        if (g_card_browser_done_button_value != 0) {
+            HideMouseCursorNested();
+            return leave(-1);
+        }
+        const int px = g_mouse_x_snapshot, py = g_mouse_y_snapshot;
+        ClearInputAndWaitForMouseRelease();
+        HideMouseCursorNested();
+        const int x = to_design_x(px), y = to_design_y(py);
+        if (x > 246 && x < 396 && y > 102 && y < 326) {
+            if (g_card_browser_selected_card == -1) continue;
+            return leave(g_card_browser_selected_card);
+        }
+        if (done && MenuControlContainsPoint(&g_card_browser_done_button, px, py)) return leave(-1);
+        if (y < 109) {
+            const int row = (py - v.column_top) / v.line_height_big;
+            if (row < 0 || row > 5) continue;
+            if (x < 172 && (colour_mask == 0 || colour_mask == (1 << row)) && row != g_card_browser_color_filter) {
+                g_card_browser_color_filter = row;
+                g_card_browser_hover_card = -1;
+                all = true;
+            } else if (x > 470 && row != g_card_browser_type_filter) {
+                g_card_browser_type_filter = row;
+                g_card_browser_hover_card = -1;
+                all = true;
+            }
+            continue;
+        }
+        if (y > 150) {
+            const int column = px / (global_screen_width / 2);
+            const int line = (py - S(153)) / v.line_height;
+            const int index = column * v.per_column + line;
+            if (line >= 0 && line < v.per_column && index >= 0 && index < v.count && v.list[index] != g_card_browser_hover_card) {
+                g_card_browser_hover_card = v.list[index];
+                all = true;
+            }
+        }
+    }
+}

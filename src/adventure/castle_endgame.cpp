@@ -1,0 +1,273 @@
+#include "adventure/castle_endgame.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "adventure/adventureStats.h"
+#include "adventure/adventure_input.h"
+#include "adventure/adventure_sound.h"
+#include "adventure/adventure_card_drawing.h"
+#include "adventure/adventure_standins.h"
+#include "adventure/world_lair_monster_slots.h"
+#include "adventure/creature_decks.h"
+#include "adventure/duel_launch.h"
+#include "adventure/adventure_text_files.h"
+#include "adventure/adventure_ui.h"
+#include "adventure/card_browser.h"
+#include "adventure/dungeonEncounter.h"
+#include "adventure/statwin.h"
+#include "adventure/valdrenne.h"
+#include "adventure/visit_screen.h"
+#include "adventure/wiseman_quests.h"
+#include "adventure/world_interface.h"
+#include "adventure/world_panels.h"
+#include "adventure/world_records.h"
+#include "adventure/world_travel.h"
+#include "adventure/world_view.h"
+#include "art/fileio.h"
+#include "art/gfx_palette.h"
+#include "art/text.h"
+#include "data/carddata.h"
+#include "data/checked_format.h"
+#include "data/shared_startup.h"
+#include "deck/deckdll.h"
+#include "duel/duel_events.h"
+#include "duel/duel_globals.h"
+#include "duel/duel_handoff.h"
+#include "duel/duel_standins.h"
+#include "win32/magsnd_sdl_adapter.h"
+#include "win32/winuser_focus.h"
+#include "win32/winuser_geometry.h"
+
+const int32_t g_castle_defeat_music_ids[5] = {7, 21, 28, 35, 14};
+
+namespace {
+
+constexpr const char* kCastleMusic[6] = {"x:sound\\bcastle.wav", "x:sound\\ucastle.wav", "x:sound\\gcastle.wav",
+                                         "x:sound\\rcastle.wav", "x:sound\\wcastle.wav", "x:sound\\wingame.wav"};
+
+[[noreturn]] void exit_process(int status)
+{
+    std::exit(status);
+}
+
+EndgameExitFunction g_exit = exit_process;
+
+const char* castlewin(int n)
+{
+    return AdvTextLine(g_adv_castlewin, n);
+}
+
+void start_music(int slot_music_index, int track)
+{
+    StopWorldLocationMusic();
+    sound_unload(ADVENTURE_SOUND_MUSIC_SLOT);
+    g_world_location_music_track_id = track;
+    LoadLoopingSound(kCastleMusic[slot_music_index], ADVENTURE_SOUND_MUSIC_SLOT);
+    PlayLoopingSoundWithPan(ADVENTURE_SOUND_MUSIC_SLOT, 100, 0);
+    g_world_location_music_active = 1;
+}
+
+void draw_centred(int colour, int x, int y, const char* text)
+{
+    DrawTextAt(&g_page0_window_bounds, colour, x, y, "%s", text);
+}
+
+void fade_out()
+{
+    AnimatePaletteToColor(nullptr, g_default_palette_fade_steps);
+}
+
+// The three cards of the beaten wizard's colour; each chosen card is hidden from the browser until all three are.
+void choose_reward_cards(int colour)
+{
+    const DialogFrameFunction frame = g_town_dialog_callback;
+    g_town_dialog_callback = QuestCardChooserCallback;
+    BeginMenuContext();
+    EnsureAdvfac64Loaded(1);
+    int chosen[3] = {-1, -1, -1};
+    uint8_t rarity[3] = {0, 0, 0};
+    for (int left = 3; left > 0;) {
+        char title[128];
+        checked_sprintf(title, sizeof title, castlewin(4), left);
+        const int card = RunCardBrowser(title, 1 << colour, -1, 1, 0);
+        if (card == -1) {
+            DelayUiTicks(15);
+            continue;
+        }
+        if (AskCardBrowserChoice(castlewin(5)) != 0) continue;
+        AddCardToDeckSorted(card | CARD_POOL_OUTSIDE_DECK);
+        const int k = 3 - left;
+        chosen[k] = card;
+        // The rarity read while the flag hides the card would be kept as "special": it is put back with the flag.
+        rarity[k] = global_cards_data[card].rarity;
+        global_cards_data[card].flags |= 0x100;
+        --left;
+        DelayUiTicks(15);
+    }
+    for (int k = 0; k < 3; ++k) {
+        if (chosen[k] < 0) continue;
+        global_cards_data[chosen[k]].flags &= ~0x100u;
+        global_cards_data[chosen[k]].rarity = rarity[k];
+    }
+    EndMenuContext();
+    g_town_dialog_callback = frame;
+}
+
+void run_final_sequence(int colour)
+{
+    statwin_prefetch_quilmar_defeat_media();
+    DelayUiTicks(60);
+    ShowFullScreenPicture("5thwiz.pic", 0);
+    const int32_t font = g_page0_window_bounds.font_slot;
+    g_page0_window_bounds.font_slot = 5;
+    draw_centred(99, 320, 256, castlewin(6));
+    g_page0_window_bounds.font_slot = font;
+    WaitForInputEventUnlessBlocked();
+    const int score = CalculateDungeonEndgameScore();
+    char text[512];
+    checked_sprintf(text, sizeof text, castlewin(7), score > 0 ? score : 0);
+    std::snprintf(text + std::strlen(text), sizeof text - std::strlen(text), "\n%s", castlewin(8));
+    draw_centred(99, 320, 350, text);
+    WaitForInputEventUnlessBlocked();
+    fade_out();
+
+    DeckBuilderMain(g_main_window_hwnd, 1, 1);
+    RestoreAdventureUiPaletteAndFocus();
+
+    const int type = PickRandomCreatureTypeForWizardTier(0, 100);
+    MonsterDefinition& adversary = g_valdrenne_monster_definitions[type];
+    adversary.tier = static_cast<int8_t>(static_cast<uint8_t>(adversary.tier * (g_valdrenne_difficulty + 1)));
+    LoadCreatureDuelDeck(type, 0, 0, -1);
+    g_current_encounter_color = colour;
+    g_encounter_opening_hand_size_modifier = 0;
+    g_current_encounter_strength = 3;
+    g_next_duel_life_delta = 0;
+    sound_stop(ADVENTURE_SOUND_MUSIC_SLOT);
+    g_opponent_starting_card_id_1 = FindCardIndexByCsvid(17);
+    g_opponent_starting_card_id_2 = FindCardIndexByCsvid(29);
+    const int result = RunDuelEngine(nullptr, type);
+
+    if (result == 1) {
+        AddJournalEntry(2, 183);
+        fade_out();
+        ClearGraphicsPageWithPaletteColor(0, 0);
+        EnsureAdvfac64Loaded(1);
+        PlayStatWinMovie("qzvend.avi", (global_screen_width - 560) / 2, (global_screen_height - 420) / 2);
+        BringWindowToTop(g_main_window_hwnd);
+        ValdrenneSetFocus(g_main_window_hwnd);
+        EnsureAdvfac64Loaded(1);
+        LoadPcxPalette("advfac64.pic", PALETTE_TARGET_APPLY);
+        PlayCastleMusic(6);
+        const int final_score = score + 1000 - 10 * g_life[1];
+        const int tile = global_screen_width == 640 ? 3 : global_screen_width == 800 ? 4 : 6;
+        TransitionPcxToScreenRandomTiles("wingame.pic", tile, tile);
+        checked_sprintf(text, sizeof text, castlewin(9), final_score);
+        std::snprintf(text + std::strlen(text), sizeof text - std::strlen(text), "\n%s", castlewin(10));
+        draw_centred(216, 320, 129, text);
+        WaitForInputEventUnlessBlocked();
+    } else {
+        // A final duel lost or left undecided ends the game as well: nothing is left to win in the world.
+        ShowFullScreenPicture("losedul2.pic", 0);
+        WaitForInputEventUnlessBlocked();
+    }
+    fade_out();
+    EnsureAdvfac64Loaded(1);
+    FreeDungeonScratchPage();
+    RunAdventureStatsMenu();
+    g_adventure_world_exit_requested = 1;
+    UnloadStatWinDllExports();
+    ShutdownSharedStartup();
+    g_exit(255);
+}
+
+}  // namespace
+
+void SetEndgameExitFunction(EndgameExitFunction exit_function)
+{
+    g_exit = exit_function != nullptr ? exit_function : exit_process;
+}
+
+void PlayCastleMusic(int n)
+{
+    if (n < 1 || n > 6) return;
+    start_music(n - 1, n + 21);
+}
+
+void PlayStatWinMovie(const char* name, int x, int y)
+{
+    statwin_play_video(name, x, y);
+}
+
+void TransitionPcxToScreenRandomTiles(const char* picture, int tile_width, int tile_height)
+{
+    (void)tile_height;
+    ShowFullScreenPicture(picture, tile_width);
+}
+
+void TransitionPcxToScreenRandomTiles8(const char* picture)
+{
+    TransitionPcxToScreenRandomTiles(picture, 8, 8);
+}
+
+int CalculateDungeonEndgameScore()
+{
+    int a = -g_wizard_siege_count;
+    for (const TownSlot& t : g_town_slots)
+        if (t.holder_colour != 0) a -= 2;
+    a *= 3;
+    for (uint8_t byte : g_duel_victory_log) {
+        if (byte == 0) continue;
+        const int k = byte & 0x0F;
+        a += k == 12 ? k + 27 : k + 2;
+    }
+    return a * 2;
+}
+
+int HandleDefeatedWizardCastle(int slot)
+{
+    if (slot < 0 || slot >= 5) return 0;
+    const CastleDungeonSlot& castle = g_castle_dungeon_slots[slot];
+    const int colour = castle.colour >= 1 && castle.colour <= 5 ? castle.colour : slot + 1;
+    AddJournalEntry(2, g_castle_defeat_music_ids[slot] | 0x80);
+    ShowStatsWindow(1, colour);
+    EnsureAdvfac64Loaded(1);
+    ShowFullScreenPicture("tradscrn.pic", 0);
+    start_music(slot, slot + 22);
+
+    checked_sprintf(g_ui_message_buffer, sizeof g_ui_message_buffer, castlewin(IsWizardColorFeminine(colour) ? 0 : 1),
+                    g_adv_wizardnames[colour]);
+    for (int i = 0; i < WORLD_TOWN_SLOTS; ++i) {
+        TownSlot& t = g_town_slots[i];
+        if (t.kind <= 0 || t.holder_colour != colour) continue;
+        t.holder_colour = 0;
+        const size_t used = std::strlen(g_ui_message_buffer);
+        std::snprintf(g_ui_message_buffer + used, sizeof g_ui_message_buffer - used, "\n%s%s", BuildTownDisplayName(i), castlewin(2));
+    }
+    draw_centred(254, 320, 114, g_ui_message_buffer);
+
+    g_defeated_wizards_bitmap |= 1 << colour;
+    const int town = FindTownAtWorldCoordinates(castle.tile_x, castle.tile_y);
+    if (town >= 0) g_town_slots[town].kind = 5;
+    for (int i = 0; i < WORLD_CREATURE_SLOTS; ++i) {
+        LairMonsterSlot& m = g_lair_or_monster_slots[i];
+        if (m.creature_type == -1 || m.colour != colour) continue;
+        FreeOpeningMenuSpriteWorkEntries(i, i + 8);
+        m.creature_type = -1;
+    }
+    char text[256];
+    checked_sprintf(text, sizeof text, castlewin(3), g_adv_colorcards[colour]);
+    draw_centred(254, 320, 200, text);
+    WaitForInputEventUnlessBlocked();
+
+    choose_reward_cards(colour);
+
+    if ((g_defeated_wizards_bitmap & 62) != 62) {
+        sound_stop(ADVENTURE_SOUND_MUSIC_SLOT);
+        fade_out();
+        return 0;
+    }
+    run_final_sequence(colour);
+    return 0;
+}

@@ -1,0 +1,44 @@
+// Lairs: a world slot holding creature type 0. Stepping on one runs one event of the lair's colour (kinds 5-18): a
+// clue, a card riddle, treasure or a trap, a card to buy, an ante duel against a random creature, amulets for gold,
+// a look at a creature's deck, a card given up for life, or simply a free card. The card riddle is shared with the
+// creature encounters and the dungeon board.
+//
+// Every "draw until a card fits" loop here has a bound; reaching it leaves the prize out (with a line on the error
+// output) instead of drawing forever.
+#pragma once
+
+#include <cstdint>
+
+#include "art/sprite.h"
+
+#define LAIR_DRAW_LIMIT 20000
+
+// The event kind the debug menu forces (g_debug_lair_event_type, -1 none) is in adventure/adventure_debug_menu.h.
+
+// One event of a lair of colour 1-5. Answers 0.
+int RunLairExplorationEvent(int colour);
+// The event kind the lair's visit runs: the forced debug kind, a random kind 5-18 one frame-counter phase in three,
+// else 0 (only the free card); kinds 11 and 17 are never chosen while a next-duel bonus is pending.
+int ChooseLairEventKind();
+// Asks a question about a card; nonzero when the player answered right.
+int RunCardRiddleChallenge();
+// Offers and runs an ante duel against a random creature of the tier for n rare cards.
+void RunRandomCreatureAnteDuel(int tier, int n);
+// Dissolves the 512 x 280 picture into the visit backdrop in 5 x 5 tiles.
+void ShowLairBackdropTransition(const char* picture);
+// A random card of rarity 3 or more that belongs to a release; -1 when none is found within the bound.
+int PickRandomRareAvailableCard();
+const char* GetLairName(int n);
+// Loads a sprite file as the text menus' frame set and sets their colours; answers the first sprite.
+EncodedSprite* LoadDialogBoxFrameSprites(const char* path, int normal_colour, int selected_colour);
+
+// The riddle's questions, for tests: whether the card has the property of question kind 0-8, and the right answer
+// of a direct question of kind 0-2 (the value held to 0-8).
+int CardHasRiddleProperty(int card, int kind);
+int RiddleDirectAnswer(int card, int kind);
+
+// Lair text routines: the text shortened with a full stop until it fits (answers its width); the text wrapped at
+// width x 8 pixels ("^" forces a break) from (x, y) (answers the next y); a caption on a small button (320 x 240).
+int TruncateLairTextToWidth(char* text, int max_width);
+int DrawWrappedLairText(const char* text, int width_in_characters, int x, int y, int colour);
+void DrawLairMenuButtonText(const char* text, int x, int y);

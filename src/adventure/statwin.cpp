@@ -1,0 +1,413 @@
+#include "adventure/statwin.h"
+
+#include <SDL3/SDL.h>
+#include <SDL3_image/SDL_image.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "win32/asset_manager.h"
+#include "win32/clock.h"
+#include "win32/file_io.h"
+#include "win32/magsnd_sdl_adapter.h"
+#include "win32/sdl.h"
+
+const char* const g_statwin_texture_names[STATWIN_TEXTURES] = {
+    "WIZBG.PNG",    "WHT-SPRT.PNG", "RED-SPRT.PNG", "BLU-SPRT.PNG", "GRN-SPRT.PNG", "BLK-SPRT.PNG", "S-WWIZY.PNG",
+    "S-RWIZY.PNG",  "S-BUWIZY.PNG", "S-GWIZY.PNG",  "S-BKWIZY.PNG", "S-WWIZR.PNG",  "S-RWIZR.PNG",  "S-BUWIZR.PNG",
+    "S-GWIZR.PNG",  "S-BKWIZR.PNG", "W-MANA.PNG",   "R-MANA.PNG",   "U-MANA.PNG",   "G-MANA.PNG",   "B-MANA.PNG",
+    "1SKULLS.PNG",  "2SKULLS.PNG",  "3SKULLS.PNG",  "4SKULLS.PNG",  "5SKULLS.PNG",  "8SKULLS.PNG",  "12SKULLS.PNG",
+};
+
+namespace {
+
+SDL_Renderer* g_renderer = nullptr;
+StatwinFrameHook g_before_events = nullptr;
+StatwinFrameHook g_before_present = nullptr;
+StatwinData g_kept{};
+bool g_has_data = false;
+int g_show_count = 0;
+int g_last_show_type = -1;
+
+struct Rect {
+    int x, y, w, h;
+};
+
+// Layout by display index, relative to the background's top-left.
+constexpr Rect kFigure[5] = {{272, 60, 104, 300}, {376, 48, 136, 300}, {0, 48, 160, 300}, {160, 56, 104, 300}, {516, 48, 124, 300}};
+constexpr Rect kBar[5] = {{330, 86, 60, 252}, {468, 80, 60, 260}, {0, 38, 80, 300}, {140, 38, 60, 300}, {580, 12, 60, 324}};
+constexpr int kMana[5][2] = {{294, 30}, {428, 24}, {58, 12}, {184, 24}, {544, 12}};
+constexpr Rect kSkulls[5] = {{260, 240, 120, 240}, {380, 240, 140, 240}, {0, 240, 140, 240}, {140, 240, 120, 240}, {520, 240, 120, 240}};
+constexpr Rect kPieces[5][5] = {
+    {{31, 13, 16, 15}, {3, 13, 18, 15}, {18, 4, 15, 16}, {9, 28, 17, 15}, {26, 27, 18, 17}},
+    {{32, 10, 13, 14}, {4, 13, 14, 14}, {17, 13, 14, 14}, {8, 27, 15, 15}, {24, 25, 17, 17}},
+    {{30, 18, 18, 15}, {0, 8, 19, 18}, {19, 1, 15, 18}, {6, 28, 19, 17}, {27, 31, 17, 16}},
+    {{32, 15, 14, 16}, {4, 12, 14, 16}, {8, 5, 14, 13}, {8, 28, 16, 14}, {24, 28, 16, 15}},
+    {{29, 8, 19, 19}, {0, 14, 17, 20}, {12, 0, 19, 21}, {0, 33, 26, 14}, {23, 29, 20, 16}},
+};
+constexpr const char* kRooms[5] = {"ROOM-WHT.PNG", "ROOM-RED.PNG", "ROOM-BLU.PNG", "ROOM-GRN.PNG", "ROOM-BLK.PNG"};
+constexpr const char* kAnimations[5] = {"BUBBLES.WEBP", "FIRE.WEBP", "WATER.WEBP", "VINE.WEBP", "SMOKE.WEBP"};
+constexpr int kAnimationAt[5][2] = {{140, 0}, {160, 0}, {212, 48}, {136, 12}, {200, 0}};
+
+struct Scene {
+    SDL_Texture* background = nullptr;
+    SDL_Texture** table = nullptr;
+    const StatwinData* data = nullptr;
+    SDL_Texture* overlay = nullptr;
+    int overlay_x = 0, overlay_y = 0;
+    bool overlay_relative = false;
+};
+
+SDL_IOStream* open_media(const char* name)
+{
+    char relative[300], full[VALDRENNE_PATH_BUFFER];
+    std::snprintf(relative, sizeof relative, "%s/%s", STATWIN_FOLDER, name);
+    if (!valdrenne_assets_join_path(full, sizeof full, relative)) return nullptr;
+    SDL_IOStream* io = valdrenne_open_file_io(full, "rb");
+    if (io == nullptr) SDL_Log("statwin: could not open %s", full);
+    return io;
+}
+
+SDL_Texture* load_texture(const char* name)
+{
+    if (g_renderer == nullptr) return nullptr;
+    SDL_IOStream* io = open_media(name);
+    if (io == nullptr) return nullptr;
+    SDL_Texture* texture = IMG_LoadTexture_IO(g_renderer, io, true);
+    if (texture == nullptr) SDL_Log("statwin: could not load %s: %s", name, SDL_GetError());
+    return texture;
+}
+
+void free_table(SDL_Texture** table)
+{
+    for (int i = 0; i < STATWIN_TEXTURES; ++i) {
+        if (table[i] != nullptr) SDL_DestroyTexture(table[i]);
+        table[i] = nullptr;
+    }
+}
+
+void output_size(int* w, int* h)
+{
+    int lw = 0, lh = 0;
+    SDL_RendererLogicalPresentation mode = SDL_LOGICAL_PRESENTATION_DISABLED;
+    if (SDL_GetRenderLogicalPresentation(g_renderer, &lw, &lh, &mode) && mode != SDL_LOGICAL_PRESENTATION_DISABLED && lw > 0) {
+        *w = lw;
+        *h = lh;
+        return;
+    }
+    SDL_GetCurrentRenderOutputSize(g_renderer, w, h);
+}
+
+void draw_texture(SDL_Texture* texture, float x, float y, float w, float h)
+{
+    if (texture == nullptr) return;
+    const SDL_FRect to{x, y, w, h};
+    SDL_RenderTexture(g_renderer, texture, nullptr, &to);
+}
+
+void render_scene(const Scene& scene)
+{
+    int ow = 640, oh = 480;
+    output_size(&ow, &oh);
+    float bw = 640, bh = 480;
+    if (scene.background != nullptr) SDL_GetTextureSize(scene.background, &bw, &bh);
+    const int ox = (ow - static_cast<int>(bw)) / 2, oy = (oh - static_cast<int>(bh)) / 2;
+    SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(g_renderer);
+    draw_texture(scene.background, static_cast<float>(ox), static_cast<float>(oy), bw, bh);
+    if (scene.table != nullptr && scene.data != nullptr) {
+        for (int d = 0; d < 5; ++d) {
+            const StatwinData& w = *scene.data;
+            if (w.strength[d] == 0) continue;
+            const int pieces = StatwinManaPieces(w.towns[d]);
+            SDL_Texture* mana = scene.table[16 + d];
+            for (int k = 0; k < pieces && mana != nullptr; ++k) {
+                const Rect& p = kPieces[d][k];
+                const SDL_FRect from{static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.w), static_cast<float>(p.h)};
+                const SDL_FRect to{static_cast<float>(kMana[d][0] + p.x + ox), static_cast<float>(kMana[d][1] + p.y + oy),
+                                   static_cast<float>(p.w), static_cast<float>(p.h)};
+                SDL_RenderTexture(g_renderer, mana, &from, &to);
+            }
+            const Rect& f = kFigure[d];
+            draw_texture(scene.table[1 + d], static_cast<float>(f.x + ox), static_cast<float>(f.y + oy), static_cast<float>(f.w),
+                         static_cast<float>(f.h));
+            const Rect& b = kBar[d];
+            draw_texture(scene.table[6 + d], static_cast<float>(b.x + ox), static_cast<float>(b.y + oy), static_cast<float>(b.w),
+                         static_cast<float>(b.h));
+            const int cut = StatwinBarCut(b.h, w.strength[d]);
+            if (b.h - cut > 0 && scene.table[11 + d] != nullptr) {
+                float tw = 0, th = 0;
+                SDL_GetTextureSize(scene.table[11 + d], &tw, &th);
+                const float scale = th / static_cast<float>(b.h);
+                const SDL_FRect from{0, cut * scale, tw, (b.h - cut) * scale};
+                const SDL_FRect to{static_cast<float>(b.x + ox), static_cast<float>(b.y + cut + oy), static_cast<float>(b.w),
+                                   static_cast<float>(b.h - cut)};
+                SDL_RenderTexture(g_renderer, scene.table[11 + d], &from, &to);
+            }
+            const int skull = StatwinSkullEntry(w.wins[d]);
+            if (skull >= 0 && scene.table[skull] != nullptr) {
+                const Rect& s = kSkulls[d];
+                float tw = 0, th = 0;
+                SDL_GetTextureSize(scene.table[skull], &tw, &th);
+                const SDL_FRect from{static_cast<float>(s.x), 0, static_cast<float>(s.w), th};
+                const SDL_FRect to{static_cast<float>(s.x + ox), static_cast<float>(s.y + oy), static_cast<float>(s.w), th};
+                SDL_RenderTexture(g_renderer, scene.table[skull], &from, &to);
+            }
+        }
+    }
+    if (scene.overlay != nullptr) {
+        float w = 0, h = 0;
+        SDL_GetTextureSize(scene.overlay, &w, &h);
+        const int x = scene.overlay_x + (scene.overlay_relative ? ox : 0);
+        const int y = scene.overlay_y + (scene.overlay_relative ? oy : 0);
+        draw_texture(scene.overlay, static_cast<float>(x), static_cast<float>(y), w, h);
+    }
+    if (g_before_present != nullptr) g_before_present(g_renderer);
+    SDL_RenderPresent(g_renderer);
+}
+
+// Input for the window: 1 a key press or a mouse button release ends it, 2 a quit request (put back), 0 nothing.
+int poll_input()
+{
+    if (g_before_events != nullptr) g_before_events(g_renderer);
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_EVENT_QUIT || event.type == SDL_EVENT_WINDOW_CLOSE_REQUESTED) {
+            SDL_PushEvent(&event);
+            return 2;
+        }
+        if (event.type == SDL_EVENT_KEY_DOWN || event.type == SDL_EVENT_MOUSE_BUTTON_UP) return 1;
+    }
+    return 0;
+}
+
+void wait_on_scene(const Scene& scene)
+{
+    for (;;) {
+        render_scene(scene);
+        if (poll_input() != 0) return;
+        valdrenne_clock_sleep(1);
+    }
+}
+
+void play_sound(const char* name, int slot, bool loop)
+{
+    char path[300];
+    std::snprintf(path, sizeof path, "x:%s\\%s", STATWIN_FOLDER, name);
+    sound_unload(slot);
+    if (sound_load(path, slot, nullptr) != 0) return;
+    SoundParams p{};
+    p.volume = 400;
+    p.flags = loop ? 1u : 0u;
+    sound_play(slot, &p);
+}
+
+void stop_sound(int slot)
+{
+    sound_stop(slot);
+    sound_unload(slot);
+}
+
+// 0 failed, 1 ended without input, 2 ended by input.
+int run_animation(const char* name, Scene& scene)
+{
+    SDL_IOStream* io = open_media(name);
+    if (io == nullptr) return 0;
+    IMG_Animation* animation = IMG_LoadAnimationTyped_IO(io, true, "WEBP");
+    if (animation == nullptr || animation->count <= 0) {
+        SDL_Log("statwin: could not decode %s: %s", name, SDL_GetError());
+        if (animation != nullptr) IMG_FreeAnimation(animation);
+        return 0;
+    }
+    char sound[300];
+    std::snprintf(sound, sizeof sound, "%s", name);
+    char* dot = std::strrchr(sound, '.');
+    if (dot != nullptr) std::snprintf(dot, sizeof sound - static_cast<size_t>(dot - sound), ".WAV");
+    play_sound(sound, STATWIN_EFFECT_SLOT, false);
+    int result = 1, index = -1;
+    uint64_t until = 0;
+    SDL_Texture* texture = nullptr;
+    for (;;) {
+        const uint64_t now = valdrenne_clock_ms();
+        if ((index < 0 || now >= until) && index + 1 < animation->count) {
+            ++index;
+            SDL_Texture* next = SDL_CreateTextureFromSurface(g_renderer, animation->frames[index]);
+            if (next == nullptr) {
+                result = 1;
+                break;
+            }
+            SDL_SetTextureBlendMode(next, SDL_BLENDMODE_BLEND);
+            if (texture != nullptr) SDL_DestroyTexture(texture);
+            texture = next;
+            scene.overlay = texture;
+            const int delay = animation->delays != nullptr ? animation->delays[index] : 0;
+            until = now + static_cast<uint64_t>(delay > 0 ? delay : STATWIN_DEFAULT_FRAME_MS);
+        } else if (index + 1 >= animation->count && now >= until) {
+            break;  // the last frame has had its time
+        }
+        render_scene(scene);
+        if (poll_input() != 0) {
+            result = 2;
+            break;
+        }
+        valdrenne_clock_sleep(1);
+    }
+    scene.overlay = nullptr;
+    stop_sound(STATWIN_EFFECT_SLOT);
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    IMG_FreeAnimation(animation);
+    return result;
+}
+
+void prefetch(const char* name)
+{
+    char relative[300];
+    std::snprintf(relative, sizeof relative, "%s/%s", STATWIN_FOLDER, name);
+    valdrenne_assets_prefetch(relative);
+}
+
+}  // namespace
+
+// ---- figures ----------------------------------------------------------------------------------------------------------
+
+int StatwinBarCut(int bar_height, int strength)
+{
+    int cut = bar_height - strength * bar_height / 30;
+    return cut < 0 ? 0 : cut > bar_height ? bar_height : cut;
+}
+
+int StatwinSkullEntry(int wins)
+{
+    if (wins <= 0) return -1;
+    const int k = wins <= 4 ? wins - 1 : wins <= 7 ? 4 : wins <= 11 ? 5 : 6;
+    return 21 + k;
+}
+
+int StatwinManaPieces(int towns)
+{
+    const int n = towns & 0x1F;
+    return n < 5 ? n : 5;
+}
+
+int StatwinDisplayIndexOfColour(int colour)
+{
+    static const int kIndex[6] = {-1, 4, 2, 3, 1, 0};
+    return colour >= 1 && colour <= 5 ? kIndex[colour] : -1;
+}
+
+int StatwinMovieFileName(const char* name, char* out, int size)
+{
+    if (name == nullptr || out == nullptr || size <= 0) return 0;
+    const char* base = std::strrchr(name, '\\');
+    if (base == nullptr) base = std::strrchr(name, '/');
+    base = base != nullptr ? base + 1 : name;
+    char stem[260];
+    std::snprintf(stem, sizeof stem, "%s", base);
+    if (char* dot = std::strrchr(stem, '.')) *dot = '\0';
+    const int n = std::snprintf(out, static_cast<size_t>(size), "%s.WEBP", stem);
+    return n > 0 && n < size ? 1 : 0;
+}
+
+// ---- entries ------------------------------------------------------------------------------------------------------------
+
+void statwin_set_renderer(SDL_Renderer* renderer)
+{
+    g_renderer = renderer;
+}
+
+void statwin_set_frame_hooks(StatwinFrameHook before_events, StatwinFrameHook before_present)
+{
+    g_before_events = before_events;
+    g_before_present = before_present;
+}
+
+int statwin_init(const StatwinData* data)
+{
+    if (data == nullptr) return 1;
+    g_kept = *data;
+    g_has_data = true;
+    return 0;
+}
+
+void statwin_show(const StatwinData* data, int type)
+{
+    if (data == nullptr && !g_has_data) return;
+    if (data != nullptr) statwin_init(data);
+    ++g_show_count;
+    g_last_show_type = type;
+    if (g_renderer == nullptr) return;
+    SDL_Texture* table[STATWIN_TEXTURES] = {};
+    for (int i = 0; i < STATWIN_TEXTURES; ++i) table[i] = load_texture(g_statwin_texture_names[i]);
+    if (table[0] == nullptr) {
+        free_table(table);
+        return;
+    }
+    const int c = g_kept.event_colour <= 4 ? g_kept.event_colour : 0;
+    if (type == 1 && g_kept.strength[c] == 0) {
+        Scene scene;
+        scene.background = load_texture(kRooms[c]);
+        scene.overlay_x = kAnimationAt[c][0];
+        scene.overlay_y = kAnimationAt[c][1];
+        scene.overlay_relative = true;
+        if (run_animation(kAnimations[c], scene) != 2) wait_on_scene(scene);
+        if (scene.background != nullptr) SDL_DestroyTexture(scene.background);
+    } else {
+        Scene scene;
+        scene.background = table[0];
+        scene.table = table;
+        scene.data = &g_kept;
+        play_sound("STATSCRN.WAV", STATWIN_MUSIC_SLOT, true);
+        wait_on_scene(scene);
+        stop_sound(STATWIN_MUSIC_SLOT);
+    }
+    free_table(table);
+}
+
+int statwin_play_video(const char* name, int x, int y)
+{
+    if (name == nullptr || g_renderer == nullptr) return 1;
+    char file[270];
+    if (!StatwinMovieFileName(name, file, sizeof file)) return 4;
+    Scene scene;
+    scene.overlay_x = x;
+    scene.overlay_y = y;
+    return run_animation(file, scene) == 0 ? 4 : 0;
+}
+
+void statwin_prefetch_wizard_defeat_media(int colour)
+{
+    const int d = StatwinDisplayIndexOfColour(colour);
+    if (d < 0) return;
+    prefetch(kAnimations[d]);
+    char sound[64];
+    std::snprintf(sound, sizeof sound, "%s", kAnimations[d]);
+    if (char* dot = std::strrchr(sound, '.')) std::snprintf(dot, sizeof sound - static_cast<size_t>(dot - sound), ".WAV");
+    prefetch(sound);
+}
+
+void statwin_prefetch_quilmar_defeat_media()
+{
+    prefetch("Qzvend.WEBP");
+    prefetch("Qzvend.WAV");
+}
+
+const StatwinData* statwin_kept_data()
+{
+    return g_has_data ? &g_kept : nullptr;
+}
+
+int statwin_show_count()
+{
+    return g_show_count;
+}
+
+int statwin_last_show_type()
+{
+    return g_last_show_type;
+}
+
+void statwin_shutdown()
+{
+    g_has_data = false;
+    g_kept = StatwinData{};
+}

@@ -1,0 +1,345 @@
+#include "adventure/screen_kit.h"
+#include "adventure/visit_screen.h"
+
+#include <cstdarg>
+#include <cstring>
+
+#include "adventure/adventure_input.h"
+#include "adventure/adventure_ui.h"
+#include "adventure/world_interface.h"
+#include "adventure/world_panels.h"
+#include "adventure/world_records.h"
+#include "art/cardartlib_main.h"
+#include "art/drawcardlib_main.h"
+#include "art/fileio.h"
+#include "art/opt57_valdrenne_core.h"
+#include "art/opt57_valdrenne_ui_fx.h"
+#include "art/text.h"
+#include "data/carddata.h"
+#include "duel/duel_support.h"
+#include "win32/clock.h"
+#include "win32/winbase_compat.h"
+
+int32_t g_town_menu_show_tooltips = 0;
+SpriteFileSet g_town_icon_sprites;
+SpriteFileSet g_town_icon_frame_sprites;
+
+namespace {
+
+int S(int v)
+{
+    return ScaleUiCoordinate(v);
+}
+
+// The resolution's set: 0 for 640-wide screens and others, 1 for 800, 2 for 1024.
+int resolution_set()
+{
+    return global_screen_width == 1024 ? 2 : global_screen_width == 800 ? 1 : 0;
+}
+
+void backdrop_rect(int* x, int* y, int* w, int* h)
+{
+    *x = S(VISIT_BACKDROP_X);
+    *y = S(VISIT_BACKDROP_Y);
+    *w = S(VISIT_BACKDROP_W);
+    *h = S(VISIT_BACKDROP_H);
+}
+
+// The picture at the bottom of page 1, stretched into the backdrop rectangle of page 1 (the clean copy).
+void load_backdrop_into_page1(const char* picture)
+{
+    const int top = global_screen_height - VISIT_BACKDROP_H;
+    LoadPcxResource(1, 0, top, picture, nullptr);
+    int x, y, w, h;
+    backdrop_rect(&x, &y, &w, &h);
+    ScreenKitStretch(1, 0, top, VISIT_BACKDROP_W, VISIT_BACKDROP_H, 1, x, y, w, h);
+}
+
+// FormatMessageA reads its inserts from a va_list of pointer-sized values.
+int format_message(char* out, size_t size, const char* format, ...)
+{
+    va_list list;
+    va_start(list, format);
+    const DWORD n = FormatMessageA(0, format, 0, 0, out, static_cast<DWORD>(size), &list);
+    va_end(list);
+    return static_cast<int>(n);
+}
+
+// Pumps until at least ms of the program's clock have passed (one pump at least).
+void pump_for(uint32_t ms)
+{
+    const uint64_t start = valdrenne_clock_ms();
+    do {
+        RunAdventureHostPump();
+    } while (valdrenne_clock_ms() - start < ms);
+}
+
+}  // namespace
+
+// ---- pages -----------------------------------------------------------------------------------------------------------
+
+void ShowFullScreenPicture(const char* picture, int reveal_tile)
+{
+    const int top = global_screen_height - 480;
+    LoadPcxResource(1, 0, top, picture, nullptr);
+    ScreenKitStretch(1, 0, top, 640, 480, 1, 0, 0, global_screen_width, global_screen_height);
+    const GraphicsPage* one = g_graphics_pages[1];
+    if (reveal_tile > 0 && one != nullptr && global_main_hdc != nullptr)
+        BlitRectByRandomTileOrderInPlace(global_main_hdc, 0, 0, global_screen_width, global_screen_height, reveal_tile,
+                                         reveal_tile, one->dc);
+    else
+        ScreenKitCopy(1, 0, 0, global_screen_width, global_screen_height, 0, 0, 0);
+}
+
+int ScaleUiY240(int y)
+{
+    return y * global_screen_height / 240;
+}
+
+uint8_t* DetachSpriteEncodeSession()
+{
+    uint8_t* block = g_sprite_blob_base;
+    ScreenKitEndEncodeSession();
+    return block;
+}
+
+uint8_t* CutCaptionedButtonFaces(const char* picture, int w, int h, int step, const FaceCaption* captions, const char* text,
+                                 EncodedSprite** faces, EncodedSprite** blank)
+{
+    LoadPcxResource(1, 0, 0, picture, nullptr);
+    BeginSpriteEncodeSession();
+    if (blank != nullptr)
+        for (int k = 0; k < 3; ++k) blank[k] = EncodeSpriteFromPage(1, 1 + step * k, 1, w, h);
+    PageBounds one = ScreenKitPage(1, 7);
+    const int saved = GetFontStyleSize(7);
+    for (int k = 0; k < 3; ++k) {
+        SetFontStyleSize(7, captions[k].size);
+        DrawFormattedTextNoShadowCentered(&one, captions[k].colour, captions[k].x, captions[k].y, "%s", text != nullptr ? text : "");
+    }
+    SetFontStyleSize(7, saved);
+    for (int k = 0; k < 3; ++k) faces[k] = EncodeSpriteFromPage(1, 1 + step * k, 1, w, h);
+    return DetachSpriteEncodeSession();
+}
+
+void RedrawAdventureInterface()
+{
+    RefreshAdventureInterfaceLayout();
+    DrawAdventureInterfaceLayout(1);
+}
+
+// ---- the backdrop ----------------------------------------------------------------------------------------------------
+
+void DrawVisitScreenOverlays(PageBounds* bounds)
+{
+    if (bounds == nullptr) return;
+    int x, y, w, h;
+    backdrop_rect(&x, &y, &w, &h);
+    RECT saved{};
+    PushGraphicsClipRect(&saved, bounds, x, y, w, h);
+    if (const EncodedSprite* news = g_questnew_sprite_entries[1])
+        DrawEncodedImageUiScaled(bounds, 385, 309, news, news->width * 640 / 1024, news->height * 640 / 1024);
+    static const int kFrame[3][2] = {{64, 72}, {80, 90}, {102, 114}};
+    static const int kIcons[3][2][2] = {{{203, 47}, {431, 47}}, {{253, 60}, {538, 60}}, {{323, 77}, {688, 77}}};
+    const int r = resolution_set();
+    if (g_tips_frame_sprite != nullptr) DrawEncodedImageUnscaledClipped(bounds, kFrame[r][0], kFrame[r][1], g_tips_frame_sprite);
+    if (g_tips_icon_sprite != nullptr)
+        for (int k = 0; k < 2; ++k) DrawEncodedImageUnscaledClipped(bounds, kIcons[r][k][0], kIcons[r][k][1], g_tips_icon_sprite);
+    PushGraphicsClipRect(nullptr, bounds, saved.left, saved.top, saved.right, saved.bottom);
+}
+
+void RestoreVisitBackdrop()
+{
+    int x, y, w, h;
+    backdrop_rect(&x, &y, &w, &h);
+    ScreenKitCopy(1, x, y, w, h, 0, x, y);
+}
+
+void LoadVisitBackdropAndCopyToPage0(const char* picture)
+{
+    load_backdrop_into_page1(picture);
+    PageBounds one = ScreenKitPage(1, 0);
+    DrawVisitScreenOverlays(&one);
+    RestoreVisitBackdrop();
+}
+
+void AnimateVisitBackdropZoomIn(const char* picture)
+{
+    const int top = global_screen_height - VISIT_BACKDROP_H;
+    LoadPcxResource(1, 0, top, picture, nullptr);
+    const int full_w = ScaleUiCoordinateFrom320(256), full_h = ScaleUiY240(140), centre_y = ScaleUiY240(94);
+    const int centre_x = global_screen_width / 2;
+    for (int i = 2; i <= 8; ++i) {
+        const int w = full_w * i / 8, h = full_h * i / 8;
+        ScreenKitStretch(1, 0, top, VISIT_BACKDROP_W, VISIT_BACKDROP_H, 0, centre_x - w / 2, centre_y - h / 2, w, h);
+        pump_for(16);
+    }
+    ScreenKitStretch(1, 0, top, VISIT_BACKDROP_W, VISIT_BACKDROP_H, 1, centre_x - full_w / 2, centre_y - full_h / 2, full_w,
+                    full_h);
+    PageBounds zero = ScreenKitPage(0, 0);
+    DrawVisitScreenOverlays(&zero);
+}
+
+void ShowWizardVisitBackdrop(const char* picture)
+{
+    load_backdrop_into_page1(picture);
+    PageBounds one = ScreenKitPage(1, 0);
+    DrawVisitScreenOverlays(&one);
+    int x, y, w, h;
+    backdrop_rect(&x, &y, &w, &h);
+    const GraphicsPage* page = g_graphics_pages[1];
+    if (page != nullptr && global_main_hdc != nullptr)
+        BlitRectByStaggeredRandomTileOrder(global_main_hdc, x, y, w, h, 32, 3, 8, 8, page->dc);
+    RestoreVisitBackdrop();
+}
+
+// ---- the town's icons ------------------------------------------------------------------------------------------------
+
+void SpriteFileSet::load(const char* path, int limit)
+{
+    release();
+    count = ReadSpriteEntryPointersWithLimit(entries, path, limit);
+}
+
+void SpriteFileSet::release()
+{
+    if (count > 0) FreeSpriteBlob(entries[0]);
+    count = 0;
+    std::memset(entries, 0, sizeof entries);
+}
+
+void LoadTownIconSprites()
+{
+    g_town_icon_sprites.load("icons.spr");
+    g_town_icon_frame_sprites.load("iconb.spr");
+}
+
+void FreeTownIconSprites()
+{
+    g_town_icon_sprites.release();
+    g_town_icon_frame_sprites.release();
+}
+
+void DrawTownMenuIconWithTooltip(int x, int y, int icon, int state, const char* label)
+{
+    if (state == 3) return;
+    const int set = state == 0 ? 0 : 4;
+    auto frame_piece = [&](int k) { return g_town_icon_frame_sprites.at(set + k); };
+    const EncodedSprite* picture = g_town_icon_sprites.at(icon);
+    PageBounds zero = ScreenKitPage(0, g_page0_window_bounds.font_slot);
+    if (state == 2) {
+        // Composed over the clean backdrop of page 1; the screen is rebuilt after the button's action.
+        PageBounds one = ScreenKitPage(1, 0);
+        if (picture != nullptr)
+            DrawEncodedImageResampled(&one, x - 33, y - 30, picture->width - 4, picture->height - 2, picture);
+        const EncodedSprite* frame = frame_piece(0);
+        DrawEncodedImageUnscaledClipped(&one, x - 41, y - 36, frame);
+        const int fw = frame != nullptr ? frame->width : 86, fh = frame != nullptr ? frame->height : 76;
+        ScreenKitCopy(1, x - 43, y - 38, fw, fh, 0, x - 43, y - 38);
+    } else {
+        DrawEncodedImageUnscaledClipped(&zero, x - 35, y - 32, picture);
+        DrawEncodedImageUnscaledClipped(&zero, x - 43, y - 38, frame_piece(0));
+    }
+    if (!g_town_menu_show_tooltips || label == nullptr || label[0] == '\0') return;
+    const int text_width = MeasureTextSpanWidth(&zero, label, static_cast<int>(std::strlen(label)));
+    int width = text_width + 32;
+    width = width < 96 ? 96 : width > 999 ? 999 : width;
+    const int top = y + 18;
+    const int height = S(GetFontLineHeight(zero.font_slot) + 8);
+    const EncodedSprite* middle = frame_piece(1);
+    const int left = x - width / 2;
+    if (middle != nullptr) {
+        for (int px = left; px < x + width / 2 - 64; px += 64)
+            DrawEncodedImageResampled(&zero, px, top, 64, height, middle);
+        DrawEncodedImageResampled(&zero, x + width / 2 - 64, top, 64, height, middle);
+    }
+    if (const EncodedSprite* cap = frame_piece(2)) DrawEncodedImageResampled(&zero, left - 8, top, cap->width, height, cap);
+    if (const EncodedSprite* cap = frame_piece(3)) DrawEncodedImageResampled(&zero, x + width / 2, top, cap->width, height, cap);
+    DrawFormattedTextShadowedCentered(&zero, 255, x, top + height / 2, "%s", label);
+}
+
+// ---- 320 x 240 drawing -----------------------------------------------------------------------------------------------
+
+void DrawUiScaledCenteredText(const char* text, int x, int y, int colour)
+{
+    PageBounds zero = ScreenKitPage(0, g_page0_window_bounds.font_slot);
+    DrawFormattedTextShadowedCentered(&zero, colour, ScaleUiCoordinateFrom320(x), ScaleUiY240(y), "%s", text != nullptr ? text : "");
+}
+
+void DrawUiScaledSprite(PageBounds* bounds, int x, int y, int width, int height, const EncodedSprite* sprite)
+{
+    if (bounds == nullptr || sprite == nullptr) return;
+    DrawEncodedImageResampled(bounds, ScaleUiCoordinateFrom320(x), ScaleUiY240(y), ScaleUiCoordinateFrom320(width), ScaleUiY240(height), sprite);
+}
+
+void CopyUiScaledGraphicsRect(int from, int x, int y, int width, int height, int to)
+{
+    const int px = ScaleUiCoordinateFrom320(x), py = ScaleUiY240(y);
+    ScreenKitCopy(from, px, py, ScaleUiCoordinateFrom320(width), ScaleUiY240(height), to, px, py);
+}
+
+void FillUiScaledGraphicsRect(PageBounds* bounds, int x, int y, int width, int height, int colour)
+{
+    if (bounds == nullptr) return;
+    FillGraphicsRect(bounds, ScaleUiCoordinateFrom320(x), ScaleUiY240(y), ScaleUiCoordinateFrom320(width), ScaleUiY240(height), colour);
+}
+
+// ---- texts, creatures and the card pool ------------------------------------------------------------------------------
+
+int IsWizardColorFeminine(int colour)
+{
+    return colour == 2 || colour == 4 ? 1 : 0;
+}
+
+int IsCreatureTypeFeminine(int type)
+{
+    return type >= 0 && type < WORLD_CREATURE_TYPES && g_valdrenne_monster_definitions[type].gender == 'f' ? 1 : 0;
+}
+
+int PickRandomCreatureTypeForWizardTier(int colour, int tier)
+{
+    for (int draw = 0; draw < CREATURE_PICK_DRAWS; ++draw) {
+        const int t = 1 + internal_rand(WORLD_CREATURE_TYPES - 1);
+        const MonsterDefinition& d = g_valdrenne_monster_definitions[t];
+        if (d.tier != static_cast<int8_t>(tier)) continue;
+        if (colour != 0 && (static_cast<uint8_t>(d.colours) & (1 << colour)) == 0) continue;
+        return t;
+    }
+    return 0;
+}
+
+void RemoveDeckSlot(int index)
+{
+    if (index < 0) return;
+    for (int i = index; i < CARD_POOL_ENTRIES - 1; ++i) deck[i] = deck[i + 1];
+    deck[CARD_POOL_ENTRIES - 1] = -1;
+}
+
+int GetCardAvailabilityMask(int card)
+{
+    const int id = CardIDFromType(card & 0xFFF);
+    int mask = 0;
+    for (int k = 0; k < CARD_RELEASE_SETS; ++k)
+        if (id >= 0 && IsCardAvailable(id, k)) mask |= 1 << k;
+    return mask;
+}
+
+void DestroyCachedCardArt()
+{
+    DestroyAllCardBackgrounds();
+    DestroyAllBigArts();
+    DestroyAllSmallArts();
+}
+
+const char* AdventureCardName(int card)
+{
+    card &= 0xFFF;
+    return card < CARD_TABLE_ROWS ? global_cards_data[card].short_name : "";
+}
+
+int FormatMessageInserts(char* out, size_t size, const char* format, const char* first, const char* second)
+{
+    if (out == nullptr || size == 0) return 0;
+    out[0] = '\0';
+    if (format == nullptr) return 0;
+    return format_message(out, size, format, first != nullptr ? first : "", second != nullptr ? second : "");
+}

@@ -1,0 +1,265 @@
+// Castles and the end of the game on a generated world: a castle board walked by a robot to its wizard (through
+// whatever riddles, dice and creatures stand on the way), the wizard beaten and the three cards of its colour
+// chosen; with the other four wizards already down, the end of the game up to its final score and the end of the
+// program; the endgame score's figures; and a dungeon that moves elsewhere when left.
+#include <algorithm>
+#include <deque>
+#include <utility>
+
+#include "location_kit.h"
+
+#include "adventure/castle_endgame.h"
+#include "adventure/dungeonEncounter.h"
+#include "adventure/dungeon_maze.h"
+#include "adventure/world_lair_monster_slots.h"
+#include "adventure/world_travel.h"
+#include "adventure/world_view.h"
+#include "duel/duel_events.h"
+
+namespace {
+
+using namespace loctest;
+
+struct EndOfProgram {
+    int status;
+};
+
+// Walks the board's shortest way to the wizard, closes every text and card view with Return, and picks the card
+// under the browser's picture with a click; once the music of the ending plays, it looks at the final screen.
+class Robot {
+public:
+    static Robot& get()
+    {
+        static Robot robot;
+        return robot;
+    }
+    void start()
+    {
+        *this = Robot();
+        script().reset();
+        script().call(step);
+    }
+    bool at_final_screen = false;
+    bool board_seen = false;
+    int moves = 0;
+
+private:
+    static void step()
+    {
+        Robot& r = get();
+        if (++r.ticks_ < 400000) script().call(step);
+        if (r.path_.empty() && !r.planned_) r.plan();
+        // The castle's tune marks the wizard's fall: from then on the reward and the end of the game wait, and the
+        // card browser leaves a key it does not want in the queue.
+        const bool won = g_world_location_music_track_id >= 22 && g_world_location_music_track_id <= 27;
+        if ((HasQueuedKeyInput() && !won) || (g_mouse_button_down_mask & 1) != 0) return;
+        if (!r.path_.empty() && g_dungeon_player_x == r.path_.front().first && g_dungeon_player_y == r.path_.front().second) {
+            r.path_.pop_front();
+            r.idle_ = 0;
+            ++r.moves;
+            if (r.moves == 4 && !r.board_seen) {
+                save_screen("castle-board.png");
+                r.board_seen = true;
+                EXPECT_GT(count_pixels(300, 200, 724, 600, [](Rgb c) { return c.r + c.g + c.b > 120; }), 20000)
+                    << "the board's revealed floor";
+                EXPECT_GT(count_pixels(380, 0, 644, 50, [](Rgb c) { return c.r > 90 && c.g < 60 && c.b < 60; }), 500)
+                    << "the red banner of the board's title";
+            }
+        }
+        if (g_world_location_music_track_id == 27 && !r.at_final_screen) {
+            // The ending's tune has started: the final picture reveals itself, then its score waits for a key.
+            if (++r.final_wait_ < 4000) return;
+            r.at_final_screen = true;
+            save_screen("endgame-final.png");
+            EXPECT_GT(count_pixels(300, 150, 724, 260, light_ink), 300) << "the final score's text";
+        }
+        if (++r.idle_ < 40) return;
+        r.idle_ = 0;
+        r.toggle_ = !r.toggle_;
+        if (r.at_final_screen) {
+            // The score and then the statistics screen, which 'd' (its done button) leaves; a click could open one
+            // of its pages instead.
+            PushQueuedKeyInput('d');
+        } else if (r.toggle_ && !won && !r.path_.empty()) {
+            PushQueuedKeyInput(key_towards(r.path_.front()));
+        } else if (r.toggle_) {
+            // The reward: a click on the browser's large card (a click closes any other wait as well).
+            g_mouse_x = S(320);
+            g_mouse_y = S(200);
+            g_mouse_button_released_mask |= 1;
+        } else {
+            PushQueuedKeyInput(kReturn);
+        }
+    }
+    static int32_t key_towards(std::pair<int, int> cell)
+    {
+        if (cell.second < g_dungeon_player_y) return 0x4700;
+        if (cell.first > g_dungeon_player_x) return 0x4900;
+        if (cell.first < g_dungeon_player_x) return 0x4F00;
+        return 0x5100;
+    }
+    // The shortest way from the figure to the wizard's cell over open cells.
+    void plan()
+    {
+        int wx = -1, wy = -1;
+        for (int x = 0; x < DUNGEON_W; ++x)
+            for (int y = 0; y < DUNGEON_H; ++y)
+                if (DungeonEventCode(g_dungeon_grid[x][y]) == DUNGEON_EVENT_WIZARD) wx = x, wy = y;
+        if (wx < 0) return;
+        planned_ = true;
+        int from[DUNGEON_W][DUNGEON_H];
+        for (auto& column : from)
+            for (int& v : column) v = -1;
+        std::deque<std::pair<int, int>> queue{{g_dungeon_player_x, g_dungeon_player_y}};
+        from[g_dungeon_player_x][g_dungeon_player_y] = -2;
+        const int dx[4] = {0, 1, 0, -1}, dy[4] = {-1, 0, 1, 0};
+        while (!queue.empty()) {
+            const auto [x, y] = queue.front();
+            queue.pop_front();
+            for (int d = 0; d < 4; ++d) {
+                const int nx = x + dx[d], ny = y + dy[d];
+                if (DungeonCellAt(nx, ny) == 0 || from[nx][ny] != -1) continue;
+                from[nx][ny] = x * DUNGEON_H + y;
+                queue.push_back({nx, ny});
+            }
+        }
+        for (int x = wx, y = wy; from[x][y] >= 0;) {
+            path_.push_front({x, y});
+            const int back = from[x][y];
+            x = back / DUNGEON_H;
+            y = back % DUNGEON_H;
+        }
+    }
+
+    std::deque<std::pair<int, int>> path_;
+    bool planned_ = false;
+    bool toggle_ = false;
+    int idle_ = 0;
+    int ticks_ = 0;
+    int final_wait_ = 0;
+};
+
+class Castle : public LocationTest {
+protected:
+    void SetUp() override
+    {
+        LocationTest::SetUp();
+        SetEndgameExitFunction([](int status) { throw EndOfProgram{status}; });
+        g_valdrenne_difficulty = 0;
+    }
+    void TearDown() override
+    {
+        SetEndgameExitFunction(nullptr);
+        script().reset();
+        LocationTest::TearDown();
+    }
+    static int colour_cards_in_pool(int colour)
+    {
+        int n = 0;
+        for (int32_t e : deck)
+            if (e != -1 && (e & CARD_POOL_OUTSIDE_DECK) != 0 && (global_cards_data[e & 0xFFF].colors & (1 << colour)) != 0) ++n;
+        return n;
+    }
+};
+
+TEST_F(Castle, ARobotWalksTheCastleToItsWizardWhoFallsAndGivesThreeCards)
+{
+    const int slot = 0;  // the black wizard's castle
+    const CastleDungeonSlot& castle = g_castle_dungeon_slots[slot];
+    const int town = FindTownAtWorldCoordinates(castle.tile_x, castle.tile_y);
+    ASSERT_GE(town, 0);
+    const int before = colour_cards_in_pool(castle.colour);
+    std::vector<uint32_t> flags;
+    std::vector<uint8_t> rarities;
+    for (int row = 0; row < CARD_FIXED_ROWS; ++row) {
+        flags.push_back(global_cards_data[row].flags);
+        rarities.push_back(global_cards_data[row].rarity);
+    }
+    Robot::get().start();
+    EnterCastleDungeon(slot);
+    script().reset();
+    EXPECT_TRUE(Robot::get().board_seen) << "the walk took at least four steps";
+    EXPECT_NE(g_defeated_wizards_bitmap & (1 << castle.colour), 0) << "the wizard is defeated";
+    EXPECT_EQ(g_town_slots[town].kind, 5) << "its castle town greets the player from now on";
+    EXPECT_EQ(colour_cards_in_pool(castle.colour), before + 3) << "three cards of its colour";
+    for (int row = 0; row < CARD_FIXED_ROWS; ++row) {
+        EXPECT_EQ(global_cards_data[row].flags, flags[static_cast<size_t>(row)]) << "the choice's marks are cleared: row " << row;
+        EXPECT_EQ(global_cards_data[row].rarity, rarities[static_cast<size_t>(row)]) << "and no rarity is left at special: row " << row;
+    }
+    for (const LairMonsterSlot& m : g_lair_or_monster_slots) {
+        if (m.colour == castle.colour) {
+            EXPECT_EQ(m.creature_type, -1) << "its creatures are gone";
+        }
+    }
+    EXPECT_EQ(g_graphics_pages[9], nullptr) << "the world map's rows are back in page 2";
+    EXPECT_EQ(g_opponent_starting_card_id_1, -1);
+    EXPECT_EQ(g_next_duel_card_id, -1);
+    EXPECT_GE(g_duels_fought, 1);
+    bool noted = false;
+    for (int i = 0; i < g_journal_entry_count; ++i)
+        noted |= g_journal_entries[i].kind == 2 && g_journal_entries[i].data == (g_castle_defeat_music_ids[slot] | 0x80);
+    EXPECT_TRUE(noted) << "the journal notes the wizard's defeat";
+}
+
+TEST_F(Castle, TheLastWizardsFallEndsTheGameWithTheFinalDuelAndItsScore)
+{
+    const int slot = 4;  // the white wizard's castle, the last one standing
+    g_defeated_wizards_bitmap = 62 & ~(1 << 5);
+    for (int i = 0; i < 10; ++i) g_duel_victory_log[i] = static_cast<uint8_t>(0x10 | 3);
+    g_duel_victory_log[10] = 0;
+    Robot::get().start();
+    int status = -1;
+    try {
+        HandleDefeatedWizardCastle(slot);
+    } catch (const EndOfProgram& end) {
+        status = end.status;
+    }
+    script().reset();
+    EXPECT_EQ(status, 255) << "the program ends after the statistics";
+    EXPECT_TRUE(Robot::get().at_final_screen);
+    EXPECT_EQ(g_defeated_wizards_bitmap & 62, 62);
+    EXPECT_EQ(g_adventure_world_exit_requested, 1);
+    const JournalEntry& last = g_journal_entries[g_journal_entry_count - 1];
+    EXPECT_EQ(last.kind, 2);
+    EXPECT_EQ(last.data, 183) << "the final win";
+    EXPECT_EQ(g_duel_opponent_card_1, FindCardIndexByCsvid(17)) << "the adversary's two starting cards";
+    EXPECT_EQ(g_duel_opponent_card_2, FindCardIndexByCsvid(29));
+    for (int i = 0; i < 11; ++i) g_duel_victory_log[i] = 0;
+    g_adventure_world_exit_requested = 0;
+}
+
+TEST_F(Castle, TheEndgameScoreCountsSiegesHeldTownsAndWonDuels)
+{
+    for (TownSlot& t : g_town_slots) t.holder_colour = 0;
+    g_wizard_siege_count = 0;
+    std::fill(std::begin(g_duel_victory_log), std::end(g_duel_victory_log), 0);
+    for (int i = 0; i < 10; ++i) g_duel_victory_log[i] = 0x13;
+    EXPECT_EQ(CalculateDungeonEndgameScore(), 2 * 10 * 5);
+    std::fill(std::begin(g_duel_victory_log), std::end(g_duel_victory_log), 0);
+    g_duel_victory_log[0] = 0x2C;  // a kind-12 win
+    EXPECT_EQ(CalculateDungeonEndgameScore(), 2 * 39);
+    g_duel_victory_log[500] = 0x11;  // a zero in between does not end the count
+    EXPECT_EQ(CalculateDungeonEndgameScore(), 2 * (39 + 3));
+    std::fill(std::begin(g_duel_victory_log), std::end(g_duel_victory_log), 0);
+    g_wizard_siege_count = 2;
+    g_town_slots[town_of_kind(2)].holder_colour = 4;
+    EXPECT_EQ(CalculateDungeonEndgameScore(), 2 * 3 * (-2 - 2));
+}
+
+TEST_F(Castle, ALeftDungeonMovesToLandAwayFromTownsAndRoadsWithTwoCluesKnown)
+{
+    const int slot = 7;
+    CastleDungeonSlot& s = g_castle_dungeon_slots[slot];
+    const int old_x = s.tile_x, old_y = s.tile_y;
+    valdrenne_srand(5);
+    RelocateDungeonAfterVisit(slot);
+    EXPECT_EQ(s.clue_bits, 6);
+    EXPECT_NE(GetWorldTileType(s.tile_x, s.tile_y), 0);
+    EXPECT_EQ(GetWorldMapPixelFlags(s.tile_x, s.tile_y) & 0x30, 0);
+    EXPECT_NE(GetWorldMapPixelFlags(s.tile_x, s.tile_y) & 0x40, 0);
+    if (s.tile_x != old_x || s.tile_y != old_y) {
+        EXPECT_EQ(GetWorldMapPixelFlags(old_x, old_y) & 0x40, 0);
+    }
+}
+
+}  // namespace

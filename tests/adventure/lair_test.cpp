@@ -1,0 +1,173 @@
+// Lairs on a generated world: the event kind a visit runs (never the two that set a next-duel bonus while one is
+// pending; the free card when the frame counter's phase says so), a lair explored by script (the backdrop, the
+// amulet trader with exactly 200 gold, the treasure's halving of amulets), the riddle's questions and answers, and
+// the lair text routines.
+#include "location_kit.h"
+
+#include "adventure/adventure_debug_menu.h"
+#include "adventure/lair_events.h"
+#include "data/card_csv.h"
+
+namespace {
+
+using namespace loctest;
+
+// The lair's backdrop dissolves in and holds for a moment before anything waits for the player: a few thousand
+// pumps on the virtual clock.
+constexpr int kBackdropPumps = 3000;
+
+class Lair : public LocationTest {
+protected:
+    void TearDown() override
+    {
+        g_debug_lair_event_type = -1;
+        LocationTest::TearDown();
+    }
+};
+
+TEST_F(Lair, KindsElevenAndSeventeenNeverComeWhileABonusIsPendingAndMostVisitsGiveACard)
+{
+    int events = 0, free_cards = 0;
+    for (int frame = 0; frame < 3000; ++frame) {
+        g_monster_timer = frame;
+        g_next_duel_card_id = frame % 2 == 0 ? 3 : -1;
+        valdrenne_srand(static_cast<uint32_t>(frame));
+        const int kind = ChooseLairEventKind();
+        if (((frame >> 2) % 3) != 0) {
+            EXPECT_EQ(kind, 0) << "frame " << frame << ": only the free card";
+            ++free_cards;
+            continue;
+        }
+        ++events;
+        EXPECT_GE(kind, 5);
+        EXPECT_LE(kind, 18);
+        if (g_next_duel_card_id != -1) {
+            EXPECT_TRUE(kind != 11 && kind != 17) << "frame " << frame;
+        }
+    }
+    EXPECT_GT(events, 500);
+    EXPECT_GT(free_cards, events);
+    g_debug_lair_event_type = 12;
+    EXPECT_EQ(ChooseLairEventKind(), 12) << "the debug menu's kind wins";
+}
+
+TEST_F(Lair, ALairWithoutAnEventGivesACardOfItsColourOrItsLand)
+{
+    for (int colour = 1; colour <= 5; ++colour) {
+        SCOPED_TRACE("colour " + std::to_string(colour));
+        g_monster_timer = 4;  // not a phase of events
+        for (int32_t& e : deck) e = -1;
+        script().wait(kBackdropPumps);
+        script().call([colour] {
+            if (colour != 1) return;
+            save_screen("lair-backdrop.png");
+            // The free card's view over the lair: its parchment panel in the middle, the cave's grey rock beside it.
+            EXPECT_GT(count_pixels(380, 120, 640, 480, [](Rgb c) { return c.r > 180 && c.g > 160 && c.b > 100 && c.r > c.b + 30; }),
+                      260 * 360 / 2)
+                << "the card's panel";
+            EXPECT_GT(count_pixels(102, 300, 350, 524, [](Rgb c) { return c.r > 70 && std::abs(c.r - c.b) < 20 && std::abs(c.r - c.g) < 20; }),
+                      248 * 224 / 4)
+                << "the cave's rock";
+        });
+        script().key(kReturn);  // the wait after the card
+        RunLairExplorationEvent(colour);
+        int given = -1;
+        for (int32_t e : deck)
+            if (e != -1) given = e;
+        ASSERT_NE(given, -1);
+        EXPECT_NE(given & CARD_POOL_OUTSIDE_DECK, 0) << "outside the active deck";
+        const int card = given & 0xFFF;
+        if (card < 5) {
+            EXPECT_EQ(card, colour - 1) << "the lair's basic land";
+        } else {
+            EXPECT_TRUE(IsCardColorCompatibleWithMask(global_cards_data[card].colors, 1 << colour, 1));
+        }
+    }
+}
+
+TEST_F(Lair, TheAmuletTraderSellsOneAmuletForExactly200Gold)
+{
+    g_debug_lair_event_type = 12;
+    Gold = 200;
+    script().wait(kBackdropPumps);
+    script().key(kReturn);  // the lair's name
+    script().wait(5);
+    script().keys({kDown});  // the trader's second answer: the first colour
+    script().key(kReturn);
+    script().wait(20);
+    script().key(kReturn);  // the bonus card's wait, when there is one
+    script().wait(5);
+    script().key(kReturn);
+    RunLairExplorationEvent(2);
+    script().reset();
+    EXPECT_EQ(Gold, 0);
+    EXPECT_EQ(g_amulet_inventory[0], 1) << "one amulet of the first colour";
+}
+
+TEST_F(Lair, BadLuckHalvesEveryAmuletCountRoundingUp)
+{
+    g_debug_lair_event_type = 15;
+    g_siege_timer = 500;  // late in the game luck is a coin toss
+    bool halved = false;
+    for (uint32_t seed = 1; seed < 40 && !halved; ++seed) {
+        const int counts[5] = {1, 3, 0, 4, 7};
+        for (int c = 0; c < 5; ++c) g_amulet_inventory[c] = counts[c];
+        valdrenne_srand(seed);
+        script().wait(kBackdropPumps);
+        for (int k = 0; k < 8; ++k) {
+            script().wait(20);
+            script().key(kReturn);
+        }
+        RunLairExplorationEvent(4);
+        script().reset();
+        if (g_amulet_inventory[0] == 2) {
+            const int blessed[5] = {2, 4, 1, 5, 8};
+            for (int c = 0; c < 5; ++c) EXPECT_EQ(g_amulet_inventory[c], blessed[c]);
+            continue;
+        }
+        const int half[5] = {1, 2, 0, 2, 4};
+        for (int c = 0; c < 5; ++c) EXPECT_EQ(g_amulet_inventory[c], half[c]) << "colour " << c + 1;
+        halved = true;
+    }
+    EXPECT_TRUE(halved) << "some seed brings the bad luck";
+}
+
+TEST_F(Lair, TheRiddleAsksAboutPropertiesTheCardHas)
+{
+    const int card = [] {
+        for (int c = 20; c < 600; ++c)
+            if ((global_cards_data[c].type & CARD_TYPE_CREATURE) && global_cards_data[c].power == 3 &&
+                (global_cards_data[c].abilities & 0x20))
+                return c;
+        return -1;
+    }();
+    ASSERT_GE(card, 0);
+    EXPECT_TRUE(CardHasRiddleProperty(card, 0));
+    EXPECT_TRUE(CardHasRiddleProperty(card, 3)) << "flying";
+    EXPECT_EQ(RiddleDirectAnswer(card, 0), 3);
+    // A difficulty of 0 always asks which of five cards has the property.
+    g_valdrenne_difficulty = 0;
+    int options = 0;
+    script().wait(5);
+    script().call([&] { options = g_text_menu_option_count; });
+    script().key(kReturn);  // the first card
+    script().wait(5);
+    script().key(kReturn);  // the card's view
+    const int right = RunCardRiddleChallenge();
+    EXPECT_EQ(options, 5);
+    EXPECT_TRUE(right == 0 || right == 1);
+}
+
+TEST_F(Lair, LairTextIsShortenedWithAFullStopToFit)
+{
+    char text[64] = "A very long line of lair text";
+    const int width = TruncateLairTextToWidth(text, 60);
+    EXPECT_LE(width, 60);
+    EXPECT_LT(std::strlen(text), std::strlen("A very long line of lair text"));
+    EXPECT_NE(std::strchr(text, '.'), nullptr);
+    char fits[] = "Ok";
+    TruncateLairTextToWidth(fits, 500);
+    EXPECT_STREQ(fits, "Ok");
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+// The kit of the location tests (towns, shops, wise men, lairs, boards, the endgame): the adventure fixture with the
+// texts, rarities, hints, advice blocks and world sprites loaded once per test program, a world generated from a
+// seed, a card pool to trade from, duels whose result a test sets, and the helpers that turn 640 x 480 and
+// 320 x 240 design positions into scripted clicks.
+//
+// A robot drives screens whose waits cannot be scripted step by step (a board's walk drops the keys that arrive
+// while the figure moves): once a pump it looks at the board and pushes the next move, or a Return that closes
+// whatever text or card view waits, or a click on the card browser's picture.
+#pragma once
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+// The castle and dungeon boards' sprite sets and the creatures' portraits and figures besides the adventure's own
+// data.
+#define ADVTEST_FAMILIES                                                                                               \
+    "host,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,text,adventure_texts,sounds," \
+    "dungeon_sprites,creature_pictures,creature_sprites"
+
+#include "adventure/adventure_standins.h"
+#include "adventure/adventure_text_files.h"
+#include "adventure/card_shop.h"
+#include "adventure/duel_launch.h"
+#include "adventure/new_game.h"
+#include "adventure/valdrenne.h"
+#include "adventure/visitLocation.h"
+#include "adventure/wiseman_quests.h"
+#include "adventure/world_generation.h"
+#include "adventure/world_interface.h"
+#include "adventure_fixture.h"
+#include "data/carddata.h"
+#include "duel/duel_events.h"
+#include "duel/duel_standins.h"
+#include "duelscreen/duel_main_window.h"
+#include "win32/rng.h"
+
+namespace loctest {
+
+using namespace advtest;
+
+constexpr int32_t kReturn = 0x1C0D;
+constexpr int32_t kEscape = 0x011B;
+constexpr int32_t kDown = 0x5000;
+
+inline int S(int v)
+{
+    return ScaleUiCoordinate(v);
+}
+
+// The result every duel of the test gets (the duel screen's finish message stores it in g_duel_exit_code), and what
+// the last duel started with.
+inline int g_duel_result = 1;
+inline int g_duels_fought = 0;
+inline int g_duel_opponent_card_1 = -1;
+inline int g_duel_opponent_card_2 = -1;
+inline int run_duel(int)
+{
+    ++g_duels_fought;
+    g_duel_opponent_card_1 = g_opponent_starting_card_id_1;
+    g_duel_opponent_card_2 = g_opponent_starting_card_id_2;
+    g_duel_exit_code = g_duel_result;
+    return g_duel_result;
+}
+
+class LocationTest : public AdventureTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_EQ(LoadAdvStringsFile("AdvStrings.txt"), 1);
+        ASSERT_EQ(LoadAdvBlocksFile("AdvBlocks.txt"), 1);
+        ASSERT_GT(LoadCardRaritiesAndCsvOffsets(), 600);
+        LoadTownHintMetadata();
+        LoadOpeningMenuSpriteResources();
+    }
+    void SetUp() override
+    {
+        AdventureTest::SetUp();
+        valdrenne_srand(11);
+        g_valdrenne_difficulty = 1;
+        g_world_magic_bitmap = 0;
+        ASSERT_EQ(GenerateAdventureWorldMap(), 1);
+        ASSERT_EQ(InitializeCastleDungeonSlots(), 1);
+        for (WorldMagicShopEntry& m : Scards) m.town = 0;  // no world magic is offered after a city visit
+        for (int32_t& e : deck) e = -1;
+        // A pool of commons of every type to duel and pay with.
+        for (int card = 20, n = 0; card < 400 && n < 40; ++card)
+            if (global_cards_data[card].type != 0 && (global_cards_data[card].type & 0x80) == 0) {
+                AddCardToDeckSorted(card);
+                ++n;
+            }
+        RecountDeckCardTotals();
+        g_done_text_table_entry = "Done";  // the caption the program reads from its button file
+        Gold = 2000;
+        g_food = 50;
+        for (int32_t& a : g_amulet_inventory) a = 0;
+        g_quest_restock_timer = 200;
+        g_current_quest_destination = -1;
+        g_current_quest_type = 0;
+        g_pending_quest_destination = -1;
+        g_last_town_services_town_index = -1;
+        g_next_duel_card_id = -1;
+        g_next_duel_life_delta = 0;
+        g_defeated_wizards_bitmap = 0;
+        g_duel_result = 1;
+        g_duels_fought = 0;
+        SetDuelScreenRunner(run_duel);
+        g_world_player_x = 32 * 32;
+        g_world_player_y = 32 * 32;
+    }
+    void TearDown() override
+    {
+        SetDuelScreenRunner(nullptr);
+        for (int32_t& e : deck) e = -1;
+        AdventureTest::TearDown();
+    }
+
+    // The first town of the kind (a kind of 2 takes a large city too).
+    static int town_of_kind(int kind)
+    {
+        for (int i = 0; i < WORLD_TOWN_SLOTS; ++i) {
+            const TownSlot& t = g_town_slots[i];
+            if (t.holder_colour != 0) continue;
+            if (t.kind == kind || (kind == 2 && t.kind == 3)) return i;
+        }
+        return -1;
+    }
+    static int pool_holds(int card)
+    {
+        int n = 0;
+        for (int32_t e : deck) n += e != -1 && (e & 0xFFF) == card;
+        return n;
+    }
+    // A click at the centre of a control's design rectangle (640 x 480 units).
+    static void click_design(int x, int y, int w, int h) { script().click(S(x + w / 2), S(y + h / 2)); }
+    // The services screen and most screens are built by a zoom of a few hundred pumps, which empties the key queue.
+    static void settle() { script().wait(300); }
+};
+
+}  // namespace loctest

@@ -1,0 +1,240 @@
+// The wise man and his quests on a generated world: the pending quest a town rolls (destinations, colours, types
+// and classes over many rolls), a journey taken from a village's wise man and handed in at its city (scripted, with
+// its deadline, map marks, journal lines and reward), a spell quest handed in with the card it asks for, a creature
+// quest's reward in a village by the creature's tier, the deadline of each kind, and the advice's facts.
+#include "location_kit.h"
+
+#include "adventure/wiseman_advice.h"
+#include "adventure/world_panels.h"
+#include "duel/duel_standins.h"
+
+namespace {
+
+using namespace loctest;
+
+class Wiseman : public LocationTest {};
+
+int distance_between(int a, int b)
+{
+    return ApproximateDistance(g_town_slots[a].tile_x - g_town_slots[b].tile_x, g_town_slots[a].tile_y - g_town_slots[b].tile_y);
+}
+
+TEST_F(Wiseman, ATownsPendingQuestFollowsTheRollsRules)
+{
+    int journeys = 0, spells = 0, creatures = 0;
+    for (int town = 0; town < WORLD_TOWN_SLOTS; ++town) {
+        const TownSlot& t = g_town_slots[town];
+        if (t.kind < 1 || t.kind > 3) continue;
+        for (int round = 0; round < 4; ++round) {
+            SCOPED_TRACE("town " + std::to_string(town) + " round " + std::to_string(round));
+            valdrenne_srand(static_cast<uint32_t>(town * 13 + round));
+            for (int32_t& a : g_amulet_inventory) a = round % 2;  // with and without amulets
+            const int preferred = round % 5 + 1;
+            RollTownPendingQuest(town, preferred);
+            const int type = g_pending_quest_type, dest = g_pending_quest_destination;
+            if (dest == -1) {
+                EXPECT_EQ(t.kind, 1) << "only a friendly village may have nothing";
+                continue;
+            }
+            const int land = GetWorldTileMagicMask(GetWorldTileType(g_town_slots[dest].tile_x, g_town_slots[dest].tile_y));
+            if (type == 0 || type == 2 || type == 1) {
+                EXPECT_EQ(t.kind, 1) << "journeys and spells start in villages";
+                const TownSlot& d = g_town_slots[dest];
+                EXPECT_TRUE(d.kind == 2 || d.kind == 3) << "to a city";
+                EXPECT_EQ(d.flags & 0x01, 0) << "that is not yet friendly";
+                EXPECT_EQ(d.holder_colour, 0);
+                EXPECT_GE(distance_between(town, dest), 8);
+            }
+            if (type == 0 || type == 2) {
+                ++journeys;
+                EXPECT_NE(land & (1 << g_pending_quest_color), 0) << "the colour of the destination's land";
+                if (type == 0) {
+                    EXPECT_GT(g_amulet_inventory[g_pending_quest_color - 1], 0) << "a plain journey needs an amulet held";
+                }
+                if (g_amulet_inventory[g_pending_quest_color - 1] == 0) {
+                    EXPECT_EQ(type, 2);
+                }
+            } else if (type == 1) {
+                ++spells;
+                EXPECT_GE(g_pending_quest_color, 1);
+                EXPECT_LE(g_pending_quest_color, 5);
+                EXPECT_FALSE(IsCardColorCompatibleWithMask(1 << g_pending_quest_color, 1 << preferred, 3))
+                    << "a spell of a colour far from the town's";
+            } else {
+                ++creatures;
+                EXPECT_LT(type, 0);
+                EXPECT_EQ(dest, town) << "a creature quest is handed in where it was given";
+                EXPECT_NE(land & (1 << g_pending_quest_color), 0);
+            }
+        }
+    }
+    EXPECT_GT(journeys, 0);
+    EXPECT_GT(spells, 0);
+    EXPECT_GT(creatures, 0);
+}
+
+TEST_F(Wiseman, AJourneyIsTakenFromTheWiseManAndHandedInAtItsCity)
+{
+    const int village = town_of_kind(1);
+    ASSERT_GE(village, 0);
+    int city = -1;
+    for (int i = 0; i < WORLD_TOWN_SLOTS && city < 0; ++i)
+        if ((g_town_slots[i].kind == 2 || g_town_slots[i].kind == 3) && g_town_slots[i].holder_colour == 0) city = i;
+    ASSERT_GE(city, 0);
+    // The village's roll is done: it offers a journey with an amulet of colour 3 to the city.
+    g_last_town_services_town_index = village;
+    g_pending_quest_type = 2;
+    g_pending_quest_destination = city;
+    g_pending_quest_color = 3;
+    g_town_slots[village].quest_stamp = -1000;
+    g_town_slots[city].flags &= ~0x01;
+    const int journal_before = g_journal_entry_count;
+    settle();
+    script().call([] { save_screen("wiseman-services.png"); });
+    click_design(234, 141, 170, 93);  // the wise man
+    settle();
+    script().call([] {
+        save_screen("wiseman-offer.png");
+        // The offer's framed box of text over the wise man's room.
+        EXPECT_GT(count_pixels(140, 90, 700, 300, light_ink), 300) << "the offer's text";
+    });
+    script().key(kReturn);  // accept: the first answer
+    script().wait(50);
+    script().key(kReturn);  // the deadline's message
+    settle();
+    script().key(kEscape);  // leave the village
+    VisitTownSlot(village);
+    EXPECT_EQ(g_current_quest_destination, city);
+    EXPECT_EQ(g_current_quest_type, 2);
+    EXPECT_EQ(g_current_quest_giver_town_index, village);
+    EXPECT_EQ(g_current_quest_deadline, 200 + 2 * 32 - 1);
+    EXPECT_EQ(g_town_slots[village].quest_stamp, 200);
+    EXPECT_NE(GetWorldMapPixelFlags(g_town_slots[city].tile_x, g_town_slots[city].tile_y) & 0x80, 0) << "the destination is marked";
+    EXPECT_NE(GetWorldMapPixelFlags(g_town_slots[village].tile_x, g_town_slots[village].tile_y) & 0x80, 0) << "so is the giver";
+    ASSERT_GT(g_journal_entry_count, journal_before);
+    bool taken = false;
+    for (int i = journal_before; i < g_journal_entry_count; ++i) taken |= g_journal_entries[i].kind == 15;
+    EXPECT_TRUE(taken) << "the journal notes the quest";
+
+    // At the city: the hand-in's message, then its services, then leave.
+    g_quest_restock_timer = 230;
+    settle();
+    script().call([] { save_screen("wiseman-handin.png"); });
+    script().key(kReturn);
+    settle();
+    script().key(kEscape);
+    VisitTownSlot(city);
+    EXPECT_EQ(g_current_quest_destination, -1) << "the quest is over";
+    EXPECT_EQ(g_amulet_inventory[2], 1) << "an amulet of the quest's colour";
+    const JournalEntry& visit = g_journal_entries[g_journal_entry_count - 1];
+    EXPECT_EQ(visit.kind, 1);
+    EXPECT_EQ(visit.data, city | 0x80) << "the town visit notes the quest completed here";
+}
+
+TEST_F(Wiseman, ASpellIsHandedInWithTheFirstCardOfItsColourAndClass)
+{
+    // Town 13 asks for a creature (13 mod 4 = 1, class bit 2); town 12 would ask for a land.
+    TownSlot& dest = g_town_slots[13];
+    dest.kind = 2;
+    dest.flags &= ~0x01;
+    int creature = -1;
+    for (int c = 20; c < 600 && creature < 0; ++c)
+        if ((global_cards_data[c].type & CARD_TYPE_CREATURE) && global_cards_data[c].colors == (1 << 3)) creature = c;
+    ASSERT_GE(creature, 0);
+    for (int32_t& e : deck) e = -1;
+    deck[0] = 1;  // an island: not the asked class
+    deck[1] = creature | CARD_POOL_OUTSIDE_DECK;
+    g_current_quest_type = 1;
+    g_current_quest_destination = 13;
+    g_current_quest_color = 3;
+    char spell[64];
+    FormatQuestSpellName(spell, sizeof spell);
+    EXPECT_NE(std::string(spell).find(g_adv_spellnames[3]), std::string::npos);
+    script().key(kReturn);  // the wait after the message
+    EXPECT_EQ(RunQuestHandIn(13), 1);
+    EXPECT_EQ(deck[0], 1);
+    EXPECT_EQ(deck[1], -1) << "the creature is handed over";
+    EXPECT_EQ(g_amulet_inventory[2], 1);
+    EXPECT_NE(dest.flags & 0x01, 0) << "the city is friendly";
+    // Without such a card the quest goes on.
+    g_current_quest_destination = 13;
+    EXPECT_EQ(RunQuestHandIn(13), 0);
+    EXPECT_EQ(g_current_quest_destination, 13);
+}
+
+TEST_F(Wiseman, ACreatureQuestsRewardInAVillageGrowsWithTheCreaturesTier)
+{
+    const int village = town_of_kind(1);
+    ASSERT_GE(village, 0);
+    const struct {
+        int tier, amulets;
+    } cases[] = {{14, 3}, {6, 1}, {18, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("tier " + std::to_string(c.tier));
+        int type = -1;
+        for (int t = 1; t < WORLD_CREATURE_TYPES && type < 0; ++t)
+            if (g_valdrenne_monster_definitions[t].tier == c.tier) type = t;
+        ASSERT_GT(type, 0);
+        for (int32_t& a : g_amulet_inventory) a = 0;
+        g_current_quest_type = -(type + 100);
+        g_current_quest_destination = village;
+        g_current_quest_color = 2;
+        script().wait(5);  // the message's box empties the keys when it opens
+        script().key(kReturn);
+        EXPECT_EQ(RunQuestHandIn(village), 1);
+        EXPECT_EQ(g_amulet_inventory[1], c.amulets);
+        EXPECT_EQ(g_current_quest_destination, -1);
+        EXPECT_EQ(g_current_quest_type, -type) << "the beaten mark is taken off";
+    }
+    // A creature not yet beaten is not handed in.
+    g_current_quest_type = -5;
+    g_current_quest_destination = village;
+    EXPECT_EQ(RunQuestHandIn(village), 0);
+}
+
+TEST_F(Wiseman, DeadlinesGiveEachKindItsWeeks)
+{
+    const struct {
+        int type, deadline, weeks;
+    } cases[] = {{0, 163, 4}, {2, 163, 4}, {1, 179, 5}, {-7, 147, 3}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(100 + 2 * QuestDurationDays(c.type) - 1, c.deadline) << c.type;
+        EXPECT_EQ(QuestDurationDays(c.type) / 8, c.weeks) << c.type;
+    }
+}
+
+TEST_F(Wiseman, TheAdvicesFactsComeFromTheWorld)
+{
+    g_world_magic_bitmap = 0xFFF;
+    EXPECT_EQ(PickOpenWorldMagicSlot(), -1);
+    g_world_magic_bitmap = 0xFFF & ~(1 << 7);
+    EXPECT_EQ(PickOpenWorldMagicSlot(), 7);
+    g_defeated_wizards_bitmap = (1 << 1) | (1 << 2) | (1 << 3) | (1 << 5);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(PickUndefeatedWizardColor(), 4);
+    // A place whose three clues are known is never named.
+    for (CastleDungeonSlot& s : g_castle_dungeon_slots) s.clue_bits = 7;
+    EXPECT_EQ(PickWisemanCastleDungeonSlotForHint(), -1);
+    g_castle_dungeon_slots[9].clue_bits = 3;
+    if (g_castle_dungeon_slots[9].reward_cards[0] != -1) {
+        EXPECT_EQ(PickWisemanCastleDungeonSlotForHint(), 9);
+    }
+    // Two friendly cities are needed for the city advice.
+    for (TownSlot& t : g_town_slots) t.flags &= ~0x01;
+    const int a = town_of_kind(2);
+    g_town_slots[a].flags |= 0x01;
+    char first[256], second[256];
+    EXPECT_EQ(FillWisemanCityBlockTownNameSubstitutions(first, second, 1), -1);
+    const int b = town_of_kind(1);
+    g_town_slots[b].flags |= 0x01;
+    EXPECT_EQ(FillWisemanCityBlockTownNameSubstitutions(first, second, 1), 2);
+    EXPECT_NE(std::string(first), std::string(second));
+    // The pages of an advice block split at four line feeds.
+    const char* text = "one\n\n\n\ntwo\nlines\n\n\n\nthree";
+    const char* parts[8];
+    ASSERT_EQ(SplitTextOnFourNewlines(text, parts, 8), 3);
+    EXPECT_EQ(std::string(parts[1], parts[2] - 4), "two\nlines");
+    EXPECT_EQ(SplitTextOnFourNewlines("", parts, 8), 1);
+    EXPECT_EQ(CountTextNewlines(text), 9);
+}
+
+}  // namespace
