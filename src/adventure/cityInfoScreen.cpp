@@ -108,6 +108,29 @@ void show_rows()
     ScreenKitCopy(1, rows_left(), S(82), S(561), CITY_INFO_ROWS * row_height(), 0, rows_left(), S(82));
 }
 
+// A line move slides the list by one row before the rows are drawn again: page 1 from pixel row 0 holds the row
+// above the first shown one (when there is one), the nine shown rows and the row below (when there is one), and
+// successive windows of it are copied to the screen, each step shown by one pump. Page 1's rows are laid again by
+// show_rows afterwards, so the buffer may overlap them.
+void slide_rows(int direction)
+{
+    const int n = static_cast<int>(g_city_info_towns.size());
+    const int h = row_height();
+    const int first = std::max(g_city_info_top - 1, 0);
+    const int last = std::min(g_city_info_top + CITY_INFO_ROWS, n - 1);
+    for (int t = first; t <= last; ++t) {
+        const int y = (t - first) * h;
+        ScreenKitCopy(2, 0, 128, S(561), h, 1, rows_left(), y);
+        DrawCityInfoTownRow(nullptr, g_city_info_towns[static_cast<size_t>(t)], 48, y + S(104) - S(82));
+    }
+    const int shown = (g_city_info_top - first) * h;
+    for (int i = 0; i < S(43); i += 3) {
+        const int from = shown + S(3) + (direction > 0 ? i : -i);
+        ScreenKitCopy(1, rows_left(), from, S(561), CITY_INFO_ROWS * h - S(5), 0, rows_left(), S(82) + S(3));
+        RunAdventureHostPump();
+    }
+}
+
 void set_scroll_states()
 {
     const int n = static_cast<int>(g_city_info_towns.size());
@@ -289,6 +312,7 @@ void ShowCityInfoScreen()
         if (value == 0 || n < 10) break;
         const int top = CityInfoTopAfterMove(g_city_info_top, n, value);
         if (top != g_city_info_top) {
+            if (value == 1 || value == -1) slide_rows(value);
             g_city_info_top = top;
             show_rows();
         }

@@ -231,9 +231,38 @@ TEST_F(InfoScreens, TheCityScreenShowsItsRowsAndItsDownButtonsStopAtTheEnd)
         EXPECT_EQ(g_city_info_controls[0].state, MENU_CONTROL_DISABLED) << "page up at the top";
         EXPECT_NE(g_city_info_controls[2].state, MENU_CONTROL_DISABLED) << "line down with a tenth town";
     });
+    // The list's pixel rows, to see the line move slide the list up rather than jump.
+    const int band_top = ScaleUiCoordinate(82) + ScaleUiCoordinate(3), band_rows = 8 * ScaleUiCoordinate(42);
+    const int band_left = (48 * 1024 + 512) / 640;
+    const auto band = [&](int from) {
+        std::vector<int> rows;
+        for (int y = from; y < from + band_rows; ++y)
+            for (int x = band_left; x < band_left + ScaleUiCoordinate(400); x += 2) {
+                const Rgb c = screen_pixel(x, y);
+                rows.push_back(c.r << 16 | c.g << 8 | c.b);
+            }
+        return rows;
+    };
+    std::vector<int> before_slide;
+    int mid_slide_shift = -1;
+    script().call([&] { before_slide = band(band_top); });
     script().key(0x5000);  // Down
-    script().wait(2);
-    script().call([] {
+    script().wait(10);
+    script().call([&] {
+        EXPECT_EQ(g_city_info_top, 0) << "still sliding";
+        for (int d = 1; d < ScaleUiCoordinate(42) && mid_slide_shift < 0; ++d) {
+            // The screen's row y shows what row y + d showed before the move.
+            std::vector<int> shifted = band(band_top);
+            std::vector<int> expected = before_slide;
+            const size_t row = shifted.size() / static_cast<size_t>(band_rows);
+            shifted.resize(shifted.size() - row * static_cast<size_t>(d));
+            expected.erase(expected.begin(), expected.begin() + static_cast<long>(row * static_cast<size_t>(d)));
+            if (shifted == expected) mid_slide_shift = d;
+        }
+    });
+    script().wait(30);
+    script().call([&] {
+        EXPECT_GT(mid_slide_shift, 0) << "mid-move the list shows its rows moved up part of a row";
         EXPECT_EQ(g_city_info_top, 1);
         EXPECT_EQ(g_city_info_controls[2].state, MENU_CONTROL_DISABLED) << "line down at the end";
         EXPECT_EQ(g_city_info_controls[3].state, MENU_CONTROL_DISABLED) << "page down at the end";
