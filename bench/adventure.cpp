@@ -25,7 +25,6 @@
 #include <string>
 
 #include "adventure/adventure_input.h"
-#include "adventure/adventure_standins.h"
 #include "adventure/adventure_ui.h"
 #include "adventure/valdrenne.h"
 #include "adventure/world_records.h"

@@ -4,7 +4,6 @@
 
 #include "adventure/adventure_card_drawing.h"
 #include "adventure/adventure_input.h"
-#include "adventure/adventure_standins.h"
 #include "adventure/visit_screen.h"
 #include "adventure/adventure_text_files.h"
 #include "adventure/adventure_ui.h"

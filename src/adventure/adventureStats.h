@@ -14,7 +14,7 @@
 #include <string>
 
 #include "adventure/adventure_menu_controls.h"
-#include "adventure/adventure_standins.h"
+#include "adventure/statwin.h"
 #include "adventure/world_records.h"
 
 #define STATS_CREATURE_TYPES 56

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "adventure/adventure_standins.h"
 #include "adventure/lair_events.h"
 #include "adventure/adventure_text_files.h"
 #include "adventure/adventure_ui.h"

@@ -5,7 +5,7 @@
 
 #include "adventure/adventureStats.h"
 #include "adventure/adventure_debug_menu.h"
-#include "adventure/adventure_standins.h"
+#include "adventure/adventure_save.h"
 #include "adventure/cityInfoScreen.h"
 #include "adventure/dungeonCluesScreen.h"
 #include "adventure/mapScreen.h"

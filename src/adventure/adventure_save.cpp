@@ -9,7 +9,7 @@
 
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_save_variables.h"
-#include "adventure/adventure_standins.h"
+#include "adventure/statwin.h"
 #include "adventure/adventure_ui.h"
 #include "adventure/loadsave_menu.h"
 #include "adventure/portrait_sprites.h"

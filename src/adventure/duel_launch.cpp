@@ -6,7 +6,7 @@
 
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_sound.h"
-#include "adventure/adventure_standins.h"
+#include "adventure/adventure_save.h"
 #include "adventure/visit_screen.h"
 #include "adventure/adventure_text_files.h"
 #include "adventure/adventure_ui.h"

@@ -8,7 +8,6 @@
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_menu_controls.h"
 #include "adventure/adventure_sound.h"
-#include "adventure/adventure_standins.h"
 #include "adventure/visit_screen.h"
 #include "adventure/adventure_text_files.h"
 #include "adventure/adventure_ui.h"

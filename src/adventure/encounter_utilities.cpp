@@ -3,7 +3,7 @@
 #include <array>
 
 #include "adventure/adventure_card_drawing.h"
-#include "adventure/adventure_standins.h"
+#include "adventure/adventure_save.h"
 #include "adventure/adventure_text_files.h"
 #include "adventure/adventure_ui.h"
 #include "adventure/screen_kit.h"

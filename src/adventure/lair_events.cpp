@@ -7,7 +7,6 @@
 #include "adventure/adventure_sound.h"
 #include "adventure/adventure_card_drawing.h"
 #include "adventure/adventure_debug_menu.h"
-#include "adventure/adventure_standins.h"
 #include "adventure/encounter_utilities.h"
 #include "adventure/creature_decks.h"
 #include "adventure/duel_launch.h"

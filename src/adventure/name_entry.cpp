@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "adventure/adventure_input.h"
-#include "adventure/adventure_standins.h"
 #include "adventure/adventure_ui.h"
 #include "adventure/valdrenne.h"
 #include "adventure/world_records.h"
@@ -19,6 +18,7 @@
 #include "win32/text_copy.h"
 
 char g_name_entry_buffer[NAME_ENTRY_BUFFER_BYTES] = "Arlen";
+EncodedSprite* g_name_entry_portrait_sprite = nullptr;
 int32_t g_name_entry_cursor = 0;
 int32_t g_name_entry_insert_mode = 0;
 char g_player_name[PLAYER_NAME_BYTES] = "Arlen";

@@ -16,6 +16,9 @@ extern int32_t g_name_entry_cursor;       // the caret, in characters
 extern int32_t g_name_entry_insert_mode;  // 0 overwrite (the start), 1 insert; Insert toggles it
 // The accepted name.
 extern char g_player_name[PLAYER_NAME_BYTES];
+// The name screen's copy of the portrait, made and freed by the host's portrait step.
+struct EncodedSprite;
+extern EncodedSprite* g_name_entry_portrait_sprite;
 
 // The portrait editor, then the name on the pedestal: 1 when both were accepted (g_player_is_male 1, the name in
 // g_player_name); -1 when the editor or the name entry was left with Escape (back to the colour menu).

@@ -6,7 +6,6 @@
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_sound.h"
 #include "adventure/adventure_card_drawing.h"
-#include "adventure/adventure_standins.h"
 #include "adventure/creature_decks.h"
 #include "adventure/duel_launch.h"
 #include "adventure/adventure_text_files.h"

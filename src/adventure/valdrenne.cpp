@@ -9,7 +9,7 @@
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_menu_controls.h"
 #include "adventure/adventure_sound.h"
-#include "adventure/adventure_standins.h"
+#include "adventure/adventure_save.h"
 #include "adventure/world_lair_monster_slots.h"
 #include "adventure/world_interface.h"
 #include "adventure/world_magic_panel.h"

@@ -9,7 +9,7 @@
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_sound.h"
 #include "adventure/adventure_card_drawing.h"
-#include "adventure/adventure_standins.h"
+#include "adventure/adventure_save.h"
 #include "adventure/world_lair_monster_slots.h"
 #include "adventure/dungeonCluesScreen.h"
 #include "adventure/creature_decks.h"

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "adventure/adventure_standins.h"
 #include "adventure/dungeonCluesScreen.h"
 #include "adventure/valdrenne.h"
 #include "adventure/world_panels.h"

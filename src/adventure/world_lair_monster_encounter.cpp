@@ -11,7 +11,6 @@
 #include "adventure/adventure_card_drawing.h"
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_sound.h"
-#include "adventure/adventure_standins.h"
 #include "adventure/card_browser.h"
 #include "adventure/lair_events.h"
 #include "adventure/visit_screen.h"

@@ -7,7 +7,7 @@
 #include "adventure/adventureStats.h"
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_sound.h"
-#include "adventure/adventure_standins.h"
+#include "adventure/adventure_save.h"
 #include "adventure/card_browser.h"
 #include "adventure/lair_events.h"
 #include "adventure/visit_screen.h"

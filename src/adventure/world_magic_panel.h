@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "adventure/adventure_menu_controls.h"
-#include "adventure/adventure_standins.h"
+#include "adventure/statwin.h"
 #include "art/lib.h"
 
 extern MenuControl g_main_menu_controls[4];

@@ -6,7 +6,7 @@
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_sound.h"
 #include "adventure/adventureStats.h"
-#include "adventure/adventure_standins.h"
+#include "adventure/adventure_save.h"
 #include "adventure/dungeonEncounter.h"
 #include "adventure/world_lair_monster_slots.h"
 #include "adventure/valdrenne.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "adventure/adventure_save.h"
-#include "adventure/adventure_standins.h"
+#include "adventure/portrait_sprites.h"
 #include "adventure/name_entry.h"
 #include "adventure/adventure_ui.h"
 #include "adventure/valdrenne.h"

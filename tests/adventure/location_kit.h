@@ -18,7 +18,6 @@
     "host,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,text,adventure_texts,sounds," \
     "dungeon_sprites,creature_pictures,creature_sprites"
 
-#include "adventure/adventure_standins.h"
 #include "adventure/adventure_text_files.h"
 #include "adventure/card_shop.h"
 #include "adventure/duel_launch.h"

@@ -10,7 +10,6 @@
 #include <functional>
 #include <vector>
 
-#include "adventure/adventure_standins.h"
 #include "adventure/new_game.h"
 #include "adventure/visitLocation.h"
 #include "adventure/world_generation.h"

@@ -34,7 +34,7 @@ std::vector<int> spell_rows()
     return rows;
 }
 
-TEST(SpellDuels, EverySpellIsInTheDecksAndTheDuelsEndAndReplayFromTheirSeed)
+TEST(SpellDuels, EverySpellIsInTheDecksAndTheDuelsEndWithSpellsCast)
 {
     const std::vector<int> rows = spell_rows();
     ASSERT_GE(rows.size(), 100u);
@@ -53,11 +53,21 @@ TEST(SpellDuels, EverySpellIsInTheDecksAndTheDuelsEndAndReplayFromTheirSeed)
                 if (wanted.count(global_graveyard_slots[p][i])) spells_in_graveyards.insert(global_graveyard_slots[p][i]);
     };
     int decided = 0;
-    const std::string first = rowduels::play_duels(rows, 6, 2, &decided, true, look_at_graveyards);
+    rowduels::play_duels(rows, 6, 2, &decided, true, look_at_graveyards);
     EXPECT_EQ(decided, 2);
     EXPECT_GE(spells_in_graveyards.size(), 6u) << "the spells are cast";
+}
+
+// Apart from the test above, so that the two run side by side: each plays two whole duels, which under the
+// sanitizers take minutes.
+TEST(SpellDuels, ADuelOfTheSpellsReplaysFromItsSeed)
+{
+    int decided = 0;
+    const std::string first = rowduels::play_duels(spell_rows(), 6, 1, &decided);
+    EXPECT_EQ(decided, 1);
+    ASSERT_FALSE(first.empty());
     int again = 0;
-    EXPECT_EQ(rowduels::play_duels(rows, 6, 2, &again), first);
+    EXPECT_EQ(rowduels::play_duels(spell_rows(), 6, 1, &again), first);
 }
 
 TEST(SpellDuels, TheSoakOverTheSpellsIsClean)
