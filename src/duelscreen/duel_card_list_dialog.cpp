@@ -56,6 +56,8 @@ void end_list(HWND dialog, int result)
     free_objects();
     g_list.result = result;
     ValdrenneEndDialog(dialog, result);
+    // Ended from inside a sent message, the modal loop would wait for the next message to notice.
+    PostMessageA(dialog, WM_NULL, 0, 0);
 }
 
 // Closing without a pick; nothing for a list that must be picked from.

@@ -76,6 +76,7 @@ protected:
             } else if (++idle > 400) {
                 timed_out_ = true;
                 ValdrenneEndDialog(dialog, -7);
+                PostMessageA(dialog, WM_NULL, 0, 0);
             }
         };
         const int result = show_cardlist(list.data(), numbers, pickable, static_cast<int>(list.size()), "Pick one",
