@@ -12,6 +12,7 @@
 #include "data/global_other.h"
 #include "data/valdrenne_global_strings.h"
 #include "duelscreen/duel_displayed_state.h"
+#include "duelscreen/duel_full_card_view.h"
 #include "duelscreen/duel_graveyard_window.h"
 #include "duelscreen/duel_screen_windows.h"
 #include "duelscreen/duel_ui_support.h"
@@ -28,7 +29,6 @@ namespace {
 
 constexpr int kHumanFirstCard = 1200, kOpponentLabel = 1201, kHumanLabel = 1202, kOpponentFirstCard = 1203;
 constexpr int kArtFlags = 18;  // load the big picture at the size asked, the small one standing in meanwhile
-constexpr UINT kShowCard = 1025;
 
 // The view's pictures live while it is open.
 HBITMAP g_ante_background = nullptr;
@@ -161,7 +161,7 @@ void show_card_under(HWND dialog, LPARAM lparam)
 {
     const int card = view_antes_card_at(dialog, POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
     if (card != -1 && g_duel_windows.full_card != nullptr)
-        SendMessageA(g_duel_windows.full_card, kShowCard, static_cast<WPARAM>(card), 0);
+        SendMessageA(g_duel_windows.full_card, FULL_CARD_MSG_SHOW, static_cast<WPARAM>(card), 0);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "duelscreen/duel_face_window.h"
 #include "duelscreen/duel_hand_window.h"
 #include "duelscreen/duel_host.h"
+#include "duelscreen/duel_card_picking.h"
 #include "duelscreen/duel_interim_windows.h"
 #include "duelscreen/duel_phase_display.h"
 #include "duelscreen/duel_layout.h"
@@ -386,6 +387,7 @@ LRESULT wndproc_TOLVAGAME_MainClass(HWND window, UINT message, WPARAM wparam, LP
         start_duel(window);
         return 0;
     case WM_DUEL_FINISHED:
+        if (g_duel_interface_options.see_next_draws_at_end_of_duel) show_post_duel_draws(static_cast<int>(wparam));
         g_duel_exit_code = static_cast<int>(wparam);
         PostQuitMessage(static_cast<int>(wparam));
         return 0;

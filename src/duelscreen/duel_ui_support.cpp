@@ -12,6 +12,7 @@
 #include "duel/duel_globals.h"
 #include "duel/duel_turn.h"
 #include "duelscreen/duel_attack_layout.h"
+#include "duelscreen/duel_full_card_view.h"
 #include "duelscreen/duel_host.h"
 #include "duelscreen/duel_interim_windows.h"
 #include "duelscreen/duel_layout.h"
@@ -29,7 +30,6 @@
 namespace {
 
 constexpr int kDirectiveTextChars = 199;
-constexpr UINT kShowCard = 1025;  // the full-card view's message: wParam a card id, lParam a pair or 0
 
 bool simulating()
 {
@@ -144,14 +144,14 @@ void show_duel_card_preview(int internal_card_id, int player, int card)
     pair[0] = player;
     pair[1] = card;
     const LPARAM with_pair = player == -1 || card == -1 ? 0 : reinterpret_cast<LPARAM>(pair);
-    SendMessageA(full, kShowCard, static_cast<WPARAM>(CardIDFromType(internal_card_id)), with_pair);
+    SendMessageA(full, FULL_CARD_MSG_SHOW, static_cast<WPARAM>(CardIDFromType(internal_card_id)), with_pair);
 }
 
 void show_card_preview_if_human(int internal_card_id, int, const char*)
 {
     if (simulating() || !g_duel_active) return;
     HWND full = visible_full_card_view();
-    if (full != nullptr) SendMessageA(full, kShowCard, static_cast<WPARAM>(CardIDFromType(internal_card_id)), 0);
+    if (full != nullptr) SendMessageA(full, FULL_CARD_MSG_SHOW, static_cast<WPARAM>(CardIDFromType(internal_card_id)), 0);
 }
 
 void request_duel_display_refresh_if_human()

@@ -6,8 +6,4 @@
 
 // ---- duel screen ---------------------------------------------------------------------------------------------------
 
-VALDRENNE_STAND_IN int pick_internal_card_from_list_dialog_for_owner(HWND, const char*, int, int)
-{
-    return -1;
-}
 

@@ -13,8 +13,8 @@
 #include "win32/win32_compat.h"
 
 // ---- duel screen ---------------------------------------------------------------------------------------------------
-// The pick-a-card dialog over the owner. Stand-in: no dialog; -1 (nothing picked).
-int pick_internal_card_from_list_dialog_for_owner(HWND owner, const char* title, int filter_a, int filter_b);
+// The pick-a-card dialog is the duel screen's own (duelscreen/duel_card_picking.h).
+#include "duelscreen/duel_card_picking.h"
 
 // The stats window is the adventure's own (adventure/statwin.h).
 #include "adventure/statwin.h"

@@ -267,6 +267,7 @@ const std::vector<Row>& manifest()
             {"DuelArt/WINBK_AnteLabel.pic", "duel_windows", Kind::Picture, 200, 32},
             {"DuelArt/LIFE_card431.pic", "duel_windows", Kind::Picture, 128, 96},
             {"DuelArt/FACE_MULTI.pic", "duel_windows", Kind::Picture, 256, 192},
+            {"DuelArt/WINBK_EndDuel.pic", "duel_windows", Kind::Picture, 400, 260},
         };
         // The creatures' world sprites (body and shadow sets of 8 headings x 5 steps) and portraits.
         static const char* const kCreatureSets[] = {

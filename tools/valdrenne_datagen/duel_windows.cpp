@@ -7,7 +7,7 @@
 // - "WINBK_ManaPool.pic": the mana pool's slate with one orb a row (black, blue, green, red, white,
 //   colourless) left of where the window writes the amounts;
 // - "WINBK_Ante.pic" and "WINBK_AnteLabel.pic": the ante view's felt with a gold border, and the brass plate
-//   under each row's label;
+//   under each row's label; "WINBK_EndDuel.pic": the same felt under the post-duel draws dialog;
 // - "LIFE_card431.pic": a heart beside a drawn card, shown while each point of life gained draws a card;
 // - "LIFE_<COLOUR>pict|patt|mana.pic": the life windows' backdrops of each colour: a landscape of the colour's
 //   land, a pattern, or rows of its mana symbol;
@@ -415,6 +415,7 @@ bool write_duel_windows(const DatagenContext& ctx)
         ok = write(ctx, mapper, "FACE_" + word + ".pic", face_backdrop(kRampOf[colour - 1], s + 4)) && ok;
     }
     ok = write(ctx, mapper, "FACE_MULTI.pic", face_backdrop(kGoldRamp, seed + 99)) && ok;
+    ok = write(ctx, mapper, "WINBK_EndDuel.pic", ante_felt(seed + 100)) && ok;
     return ok;
 }
 

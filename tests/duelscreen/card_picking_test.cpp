@@ -1,0 +1,424 @@
+// Picking several cards from a card list (required picks, the finish button, the placeholder a pick leaves,
+// the answers of the computer and of a list with nothing to pick), the pick-a-card browser's filters and its
+// answer, the library views handed to the adventure's card picker, and the post-duel draws dialog's texts,
+// cards and ways to close, over a generated data folder.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../../tools/valdrenne_duelshot/duel_screen_run.h"
+#include "cards/instants_shared_spells.h"
+#include "data/valdrenne_global_strings.h"
+#include "duel/duel_card_state.h"
+#include "duel/duel_globals.h"
+#include "duel/duel_screen_iface.h"
+#include "duelscreen/duel_card_list_dialog.h"
+#include "duelscreen/duel_card_picking.h"
+#include "duelscreen/duel_dialog_templates.h"
+#include "duelscreen/duel_full_card_view.h"
+#include "duelscreen/duel_screen_table.h"
+#include "win32/windialog_compat.h"
+#include "duelscreen_kit.h"
+#include "zone_kit.h"
+
+namespace {
+
+using duelkit::ScriptedPump;
+
+class PickingTest : public ::testing::Test {
+protected:
+    vtest::ScopedChdir keep_cwd_{"."};
+    vtest::TempDir data_;
+    vtest::TempDir user_;
+    vtest::ScopedEnv user_folder_{"VALDRENNE_USER_DATA_DIR", user_.path().c_str()};
+    HWND main = nullptr;
+    bool timed_out_ = false;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(vtest::generate_data(data_.path(), "host,text,cards,card_palette,card_art,card_frames,card_overlays,duel_fonts,duel_windows"));
+        valdrenne_win32_reset();
+        ASSERT_TRUE(duelshot::use_data_folder(data_.path().c_str()));
+        InitializeDuelUiGlobalIds();
+        duel_register_dialog_resources();
+        g_duel_windows = DuelScreenWindows{};
+        duel_render_lock_init();
+        register_window_classes();
+        duelkit::clear_card_tables();
+        g_duel_interface_options.layout = 1;
+        main = ValdrenneCreateWindowExA(0, kDuelMainClassName, "duel", 0x82000000, 1, 0, 1024, 768, nullptr, nullptr,
+                                        nullptr, nullptr);
+        ASSERT_NE(main, nullptr);
+        layout_duel_child_windows(main, 1);
+    }
+    void TearDown() override
+    {
+        ScriptedPump::remove();
+        duel_screen_install(nullptr);
+        if (main != nullptr) ValdrenneDestroyWindow(main);
+        g_duel_windows = DuelScreenWindows{};
+        destroy_windowclasses();
+        duelshot::release_data_folder();
+        valdrenne_win32_reset();
+    }
+    static std::vector<int> creature_rows(size_t n)
+    {
+        std::vector<int> rows;
+        for (int row = 0; row < CARD_FIRST_EFFECT_ROW && rows.size() < n; ++row)
+            if (global_cards_data[row].type == CARD_TYPE_CREATURE && global_cards_data[row].card_id > 0) rows.push_back(row);
+        return rows;
+    }
+    // Plays each step on the dialog open at the time, one step per new dialog or per pump call as asked; a
+    // dialog left open long after the steps ran out is ended and reported.
+    void script(std::function<bool(HWND, int)> step)
+    {
+        ScriptedPump::install();
+        ScriptedPump::script() = [this, step, idle = 0](int call) mutable {
+            HWND dialog = valdrenne_win32_active_dialog();
+            if (dialog == nullptr) return;
+            if (step(dialog, call)) {
+                idle = 0;
+            } else if (++idle > 400) {
+                timed_out_ = true;
+                ValdrenneEndDialog(dialog, -7);
+                PostMessageA(dialog, WM_NULL, 0, 0);
+            }
+        };
+    }
+};
+
+// ---- several picks ------------------------------------------------------------------------------------------
+
+TEST_F(PickingTest, RequiredPicksComeFirstThenTheFinishButtonEndsThePicking)
+{
+    const std::vector<int> rows = creature_rows(6);
+    ASSERT_EQ(rows.size(), 6u);
+    const int selectable[6] = {1, 1, 0, 1, 1, 1};
+    const char* prompts[2] = {"Take a first card", "Take another"};
+    std::vector<HWND> seen;
+    std::vector<int> must;
+    std::vector<std::string> titles;
+    int placeholder_card = -2;
+    script([&](HWND dialog, int) {
+        if (!seen.empty() && seen.back() == dialog) return false;
+        seen.push_back(dialog);
+        must.push_back(GetWindowLongA(dialog, CARD_LIST_DIALOG_MUST_PICK_OFFSET));
+        char title[100] = "";
+        GetWindowTextA(dialog, title, sizeof(title));
+        titles.push_back(title);
+        const size_t n = seen.size();
+        if (n == 2) placeholder_card = GetWindowLongA(ValdrenneGetDlgItem(dialog, CARD_LIST_FIRST_CARD_ID + 4), 0);
+        const int clicks[3] = {4, 0, 5};
+        if (n <= 3) {
+            // The card picked first is offered again in the second list: a click on it does nothing.
+            if (n == 2) PostMessageA(ValdrenneGetDlgItem(dialog, CARD_LIST_FIRST_CARD_ID + 4), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+            PostMessageA(ValdrenneGetDlgItem(dialog, CARD_LIST_FIRST_CARD_ID + clicks[n - 1]), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+        } else {
+            PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);  // the finish button's way out
+        }
+        return true;
+    });
+    int picks[5] = {-1, -1, -1, -1, -1};
+    const int n = select_multiple_cards_from_card_list(0, rows.data(), 0, selectable, 6, prompts, 2, picks, 3, 5);
+    EXPECT_FALSE(timed_out_);
+    EXPECT_EQ(n, 3) << "finishing in the first list with a finish button";
+    EXPECT_EQ(std::vector<int>(picks, picks + 3), (std::vector<int>{4, 0, 5}));
+    EXPECT_EQ(picks[3], -1);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(must, (std::vector<int>{1, 1, 1, 0}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"Take a first card", "Take another", "Take another", "Take another"}));
+    EXPECT_EQ(placeholder_card, CardIDFromType(g_draw_card_placeholder_internal_card_id));
+}
+
+TEST_F(PickingTest, PickingStopsAtTheMaximumAndWhenNothingIsLeftToPick)
+{
+    const std::vector<int> rows = creature_rows(3);
+    int dialogs = 0;
+    HWND last = nullptr;
+    script([&](HWND dialog, int) {
+        if (dialog == last) return false;
+        last = dialog;
+        ++dialogs;
+        PostMessageA(ValdrenneGetDlgItem(dialog, CARD_LIST_FIRST_CARD_ID + 2), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+        return true;
+    });
+    int picks[3] = {-1, -1, -1};
+    EXPECT_EQ(select_multiple_cards_from_card_list(0, rows.data(), 0, nullptr, 3, nullptr, 0, picks, 1, 1), 1);
+    EXPECT_EQ(dialogs, 1);
+
+    // Nothing pickable: no list waits for a pick that cannot come.
+    dialogs = 0;
+    const int none[3] = {0, 0, 0};
+    EXPECT_EQ(select_multiple_cards_from_card_list(0, rows.data(), 0, none, 3, nullptr, 0, picks, 2, 3), 0);
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_FALSE(timed_out_);
+    // Lists and arguments that hold nothing.
+    const int empty[1] = {-1};
+    EXPECT_EQ(select_multiple_cards_from_card_list(0, empty, 0, nullptr, 1, nullptr, 0, picks, 1, 3), 0);
+    EXPECT_EQ(select_multiple_cards_from_card_list(0, rows.data(), 0, nullptr, 3, nullptr, 0, nullptr, 1, 3), 0);
+    EXPECT_EQ(select_multiple_cards_from_card_list(0, rows.data(), 0, nullptr, 3, nullptr, 0, picks, 1, 0), 0);
+}
+
+TEST_F(PickingTest, TheComputerAndTheSimulationPickWithoutAList)
+{
+    duel_screen_install(duel_screen_table());
+    const std::vector<int> rows = creature_rows(4);
+    const int selectable[4] = {0, 1, 1, 1};
+    bool opened = false;
+    script([&](HWND, int) {
+        opened = true;
+        return false;
+    });
+    int picks[2] = {-1, -1};
+    EXPECT_EQ(screen_select_multiple_cards(1, rows.data(), selectable, 4, nullptr, 0, picks, 2), 2);
+    EXPECT_EQ(picks[0], 1);
+    EXPECT_EQ(picks[1], 2);
+    g_duel_ai_mode_state = 1;
+    EXPECT_EQ(screen_select_multiple_cards(0, rows.data(), selectable, 4, nullptr, 0, picks, 1), 1);
+    g_duel_ai_mode_state = 0;
+    EXPECT_FALSE(opened);
+
+    // The person's picks go through the lists.
+    HWND last = nullptr;
+    script([&](HWND dialog, int) {
+        if (dialog == last) return false;
+        last = dialog;
+        PostMessageA(ValdrenneGetDlgItem(dialog, CARD_LIST_FIRST_CARD_ID + 3), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+        return true;
+    });
+    picks[0] = -1;
+    EXPECT_EQ(duel_screen()->select_multiple_cards_from_card_list(0, rows.data(), selectable, 4, nullptr, 0, picks, 1), 1);
+    EXPECT_EQ(picks[0], 3);
+}
+
+// ---- the pick-a-card browser -----------------------------------------------------------------------------------
+
+TEST_F(PickingTest, TheBrowserFiltersByColourAndTypeAndAnswersTheChosenCardsRow)
+{
+    ASSERT_GT(global_available_slots, 0);
+    struct Seen {
+        std::vector<int> listed;
+        bool multi_checked = false, colour_radios_shown = true;
+    };
+    auto listed = [](HWND dialog) {
+        std::vector<int> cards;
+        const int n = static_cast<int>(SendDlgItemMessageA(dialog, PICK_CARD_LIST, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i)
+            cards.push_back(static_cast<int>(SendDlgItemMessageA(dialog, PICK_CARD_LIST, LB_GETITEMDATA, i, 0)));
+        return cards;
+    };
+    Seen green, multi, artifacts;
+    int chosen = -1;
+    char caption[100] = "";
+    int step = 0;
+    script([&](HWND dialog, int) {
+        switch (step++) {
+        case 0:
+            GetWindowTextA(dialog, caption, sizeof(caption));
+            green.listed = listed(dialog);
+            SendMessageA(dialog, WM_COMMAND, PICK_RADIO_MULTI, 0);
+            multi.listed = listed(dialog);
+            SendMessageA(dialog, WM_COMMAND, PICK_RADIO_ARTIFACT, 0);
+            artifacts.listed = listed(dialog);
+            artifacts.colour_radios_shown = IsWindowVisible(ValdrenneGetDlgItem(dialog, PICK_RADIO_BLACK)) != 0;
+            SendMessageA(dialog, WM_COMMAND, PICK_RADIO_CREATURE, 0);
+            return true;
+        case 1:
+            PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+            return true;
+        default:
+            return false;
+        }
+    });
+    EXPECT_EQ(pick_internal_card_from_list_dialog_for_owner(main, "Add a card", PICK_COLOUR_GREEN, PICK_TYPE_CREATURE), -1);
+    EXPECT_FALSE(timed_out_);
+    EXPECT_STREQ(caption, "Add a card");
+    ASSERT_FALSE(green.listed.empty());
+    for (int card : green.listed) {
+        const RawCardRecord& r = global_raw_cards_storage[card];
+        EXPECT_EQ(r.kind_code, 7) << "creatures only";
+        EXPECT_TRUE(r.frame_color == 5 || r.frame_color == 3 || r.frame_color == 6 || r.cost[5] != 0) << r.name;
+    }
+    for (int card : multi.listed) EXPECT_EQ(global_raw_cards_storage[card].frame_color, 4) << "multicoloured only";
+    for (int card : artifacts.listed) EXPECT_EQ(global_raw_cards_storage[card].kind_code, 1);
+    EXPECT_FALSE(artifacts.colour_radios_shown) << "artifacts are not chosen by colour";
+    EXPECT_EQ(g_pick_card_filter.colour, PICK_COLOUR_MULTI) << "the colour filter kept its value";
+
+    // Reopened: the multicoloured radio is checked again; a card chosen from the list answers its row.
+    step = 0;
+    bool multi_checked = false;
+    int expected_card = -1;
+    script([&](HWND dialog, int) {
+        if (step++ != 0) return false;
+        multi_checked = IsDlgButtonChecked(dialog, PICK_RADIO_MULTI) == BST_CHECKED;
+        SendMessageA(dialog, WM_COMMAND, PICK_RADIO_GREEN, 0);
+        const LRESULT n = SendDlgItemMessageA(dialog, PICK_CARD_LIST, LB_GETCOUNT, 0, 0);
+        if (n > 1) {
+            SendDlgItemMessageA(dialog, PICK_CARD_LIST, LB_SETCURSEL, 1, 0);
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(PICK_CARD_LIST, LBN_SELCHANGE), 0);
+            expected_card = static_cast<int>(SendDlgItemMessageA(dialog, PICK_CARD_LIST, LB_GETITEMDATA, 1, 0));
+            const HWND view = ValdrenneGetDlgItem(dialog, PICK_CARD_VIEW);
+            EXPECT_EQ(GetWindowLongA(view, FULL_CARD_OFFSET_CARD), expected_card) << "the selection is shown";
+        }
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(PICK_CARD_LIST, LBN_DBLCLK), 0);
+        return true;
+    });
+    chosen = pick_internal_card_from_list_dialog("Pick", -1, -1);
+    EXPECT_TRUE(multi_checked);
+    ASSERT_GE(expected_card, 0);
+    ASSERT_GE(chosen, 0);
+    EXPECT_EQ(global_cards_data[chosen].card_id, expected_card);
+    EXPECT_EQ(CardTypeFromID(expected_card), chosen) << "the first row of the card";
+}
+
+// ---- library views ------------------------------------------------------------------------------------------
+
+struct PickerCall {
+    std::vector<int> entries;
+    int count = 0;
+    std::string title;
+    int mode = -1;
+};
+PickerCall g_picker_call;
+
+int recording_picker(const int* entries, int count, const char* title, int mode)
+{
+    g_picker_call.count = count;
+    g_picker_call.entries.assign(entries, entries + (count < 6 ? count : 6));
+    g_picker_call.title = title != nullptr ? title : "";
+    g_picker_call.mode = mode;
+    return -1;
+}
+
+TEST_F(PickingTest, TheLibraryViewsHandEachLibraryToTheAdventuresPicker)
+{
+    set_adventure_card_picker(recording_picker);
+    const int saved_active = g_duel_active;
+    g_duel_active = 0;
+    const std::vector<int> rows = creature_rows(6);
+    for (int p = 0; p < 2; ++p) {
+        for (int i = 0; i < DUEL_ZONE_ENTRIES; ++i) global_library[p][i] = -1;
+        for (int i = 0; i < 3; ++i) global_library[p][i] = rows[static_cast<size_t>(p * 3 + i)];
+    }
+    show_opponent_library_window();
+    EXPECT_EQ(g_picker_call.title, "Your opponent's library");
+    EXPECT_EQ(g_picker_call.mode, 0) << "only looked at";
+    ASSERT_GE(g_picker_call.entries.size(), 4u);
+    EXPECT_EQ(std::vector<int>(g_picker_call.entries.begin(), g_picker_call.entries.begin() + 4),
+              (std::vector<int>{rows[3], rows[4], rows[5], -1}));
+    show_player_library_window();
+    EXPECT_EQ(g_picker_call.title, "Your library");
+    EXPECT_EQ(std::vector<int>(g_picker_call.entries.begin(), g_picker_call.entries.begin() + 3),
+              (std::vector<int>{rows[0], rows[1], rows[2]}));
+    set_adventure_card_picker(nullptr);
+    g_duel_active = saved_active;
+    for (int p = 0; p < 2; ++p) global_library[p][0] = -1;
+}
+
+// ---- the post-duel draws dialog ---------------------------------------------------------------------------------
+
+TEST_F(PickingTest, ThePostDuelTextsNameTheResultAndTheNextCards)
+{
+    std::snprintf(g_saved_player_name, sizeof g_saved_player_name, "%s", "Morvath-the-Pale");
+    g_duel_displayed.library[0][0] = 37;
+    g_duel_displayed.library_count[0] = 1;
+    g_duel_displayed.library_count[1] = 0;
+    const struct {
+        int result;
+        const char* text;
+    } cases[] = {{0, "Morvath has beaten you."}, {1, "You have won the duel!"}, {-1, "Nobody won the duel."}, {3, "Nobody won the duel."}};
+    for (const auto& c : cases) {
+        PostDuelDrawsBlock block{};
+        build_post_duel_draws_block(&block, c.result);
+        EXPECT_STREQ(block.result_text, c.text) << c.result;
+        EXPECT_EQ(block.human_next_card, 37);
+        EXPECT_EQ(block.computer_next_card, -1) << "an empty library";
+    }
+}
+
+TEST_F(PickingTest, ThePostDuelDialogShowsTheCardsAndClosesOnAClickAKeyOrCancel)
+{
+    const std::vector<int> rows = creature_rows(2);
+    g_duel_displayed.library[0][0] = CardIDFromType(rows[0]);
+    g_duel_displayed.library_count[0] = 1;
+    g_duel_displayed.library_count[1] = 0;
+    zonekit::recorded_messages().clear();
+    g_duel_windows.full_card = zonekit::make_recording_window(main);
+    COLORREF human_card = 0, computer_card = 0, background = 0;
+    std::string opponent_label;
+    const struct {
+        const char* how;
+        int result;
+        std::function<void(HWND)> close;
+    } cases[] = {
+        {"a click", 1, [](HWND dialog) {
+             valdrenne_win32_set_system_drag_endpoint(40, 40);  // the press's drag ends where it began
+             SendMessageA(dialog, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 40));
+         }},
+        {"Enter", 1, [](HWND dialog) { PostMessageA(dialog, WM_KEYDOWN, VK_RETURN, 0); }},
+        {"Space", 1, [](HWND dialog) { PostMessageA(dialog, WM_CHAR, ' ', 0); }},
+        {"cancel", 0, [](HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0); }},
+    };
+    for (const auto& c : cases) {
+        int step = 0;
+        timed_out_ = false;
+        script([&](HWND dialog, int) {
+            if (step++ != 2) return step < 2;
+            UpdateWindow(dialog);
+            HDC dc = valdrenne_GetDC(dialog);
+            RECT r{};
+            ValdrenneGetWindowRect(ValdrenneGetDlgItem(dialog, POST_DUEL_HUMAN_CARD), &r);
+            MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+            human_card = GetPixel(dc, (r.left + r.right) / 2, r.top + (r.bottom - r.top) / 3);
+            const RECT human = r;
+            ValdrenneGetWindowRect(ValdrenneGetDlgItem(dialog, POST_DUEL_COMPUTER_CARD), &r);
+            MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+            computer_card = GetPixel(dc, (r.left + r.right) / 2, r.top + (r.bottom - r.top) / 3);
+            background = GetPixel(dc, 3, 3);
+            ValdrenneReleaseDC(dialog, dc);
+            char text[200] = "";
+            GetDlgItemTextA(dialog, POST_DUEL_OPPONENT_LABEL, text, sizeof(text));
+            opponent_label = text;
+            SendMessageA(dialog, WM_MOUSEMOVE, 0, MAKELPARAM(human.left + 3, human.top + 3));
+            c.close(dialog);
+            return true;
+        });
+        EXPECT_EQ(show_post_duel_draws(1), c.result) << c.how;
+        EXPECT_FALSE(timed_out_) << c.how;
+    }
+    // The felt shows where the computer's empty library has no card; the human's card covers it.
+    auto felt = [](COLORREF c) { return GetGValue(c) > GetRValue(c) + 10 && GetGValue(c) > GetBValue(c) + 10 && GetGValue(c) < 120; };
+    EXPECT_TRUE(felt(background));
+    EXPECT_TRUE(felt(computer_card)) << "no card from an empty library";
+    EXPECT_NE(human_card, computer_card) << "the human's next card is drawn";
+    EXPECT_NE(opponent_label.find("The next card of"), std::string::npos);
+    const std::vector<int> shown = zonekit::shown_cards();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), CardIDFromType(rows[0])) << "pointing at the card previews it";
+}
+
+TEST_F(PickingTest, TheMainWindowShowsTheDrawsAtTheEndOnlyWhenAsked)
+{
+    int opened = 0;
+    script([&](HWND dialog, int) {
+        ++opened;
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        return true;
+    });
+    MSG msg;
+    g_duel_interface_options.see_next_draws_at_end_of_duel = 0;
+    SendMessageA(main, WM_DUEL_FINISHED, 1, 0);
+    EXPECT_EQ(opened, 0);
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }  // the quit the duel's end posts
+    g_duel_interface_options.see_next_draws_at_end_of_duel = 1;
+    SendMessageA(main, WM_DUEL_FINISHED, 1, 0);
+    EXPECT_GT(opened, 0);
+    g_duel_interface_options.see_next_draws_at_end_of_duel = 0;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+}
+
+}  // namespace
