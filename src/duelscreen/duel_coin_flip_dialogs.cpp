@@ -246,12 +246,14 @@ void init_coin_toss(HWND dialog, CoinTossBlock* block)
     if (g_toss.movie != nullptr) {
         SendMessageA(g_toss.movie, MCIWNDM_SETPALETTE, reinterpret_cast<WPARAM>(global_cart_art_hpalette), 0);
         if (block->animate) {
-            RECT movie{};
+            // The dialog's own frame (what its window adds to its client area) around the movie.
+            RECT movie{}, outer{};
             ValdrenneGetWindowRect(g_toss.movie, &movie);
-            RECT frame{0, 0, movie.right - movie.left, movie.bottom - movie.top};
-            AdjustWindowRect(&frame, static_cast<DWORD>(GetWindowLongA(dialog, GWL_STYLE)), FALSE);
-            ValdrenneSetWindowPos(dialog, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            ValdrenneGetWindowRect(dialog, &outer);
+            const int frame_width = (outer.right - outer.left) - client.right;
+            const int frame_height = (outer.bottom - outer.top) - client.bottom;
+            ValdrenneSetWindowPos(dialog, nullptr, 0, 0, movie.right - movie.left + frame_width,
+                                  movie.bottom - movie.top + frame_height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
             // The caption stays centred over the smaller dialog.
             ValdrenneGetClientRect(dialog, &client);
             ValdrenneSetWindowPos(ValdrenneGetDlgItem(dialog, COIN_TOSS_CAPTION), nullptr, (client.right - width) / 2,

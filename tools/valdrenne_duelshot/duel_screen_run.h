@@ -36,6 +36,7 @@
 #include "duelscreen/duel_screen_windows.h"
 #include "win32/asset_manager.h"
 #include "win32/windialog_compat.h"
+#include "win32/winuser_compat.h"
 #include "win32/winuser_focus.h"
 #include "win32/gdi_compat.h"
 #include "win32/winbase_compat.h"
