@@ -182,7 +182,7 @@ void paint_dialog(HWND dialog)
             if (id >= 0 && id < 901 && id < global_available_slots)
                 DrawFullCard(dc, &r, &global_raw_cards_storage[id], 0, kFullCardFlags, 0, g_ui_artist_line);
         }
-        if (g_duel_surface_reset_state != 0 && on_board(block->player, block->card)) {
+        if (g_duel_dialog_refresh_state != 0 && on_board(block->player, block->card)) {
             char tag[24];
             std::snprintf(tag, sizeof(tag), "%d,%d", block->player, block->card);
             const int x = r.left + 5, y = r.top + (r.bottom - r.top) / 5;
