@@ -18,8 +18,8 @@
 #include "duelscreen/duel_hand_window.h"
 #include "duelscreen/duel_attack_phase_display.h"
 #include "duelscreen/duel_attack_window.h"
+#include "duelscreen/duel_big_card_choice.h"
 #include "duelscreen/duel_full_card_view.h"
-#include "duelscreen/duel_interim_windows.h"
 #include "duelscreen/duel_face_window.h"
 #include "duelscreen/duel_graveyard_window.h"
 #include "duelscreen/duel_library_window.h"
@@ -264,12 +264,13 @@ void destroy_windowclasses()
     destroy_TOLVAGAME_GraveyardClass();
     destroy_TOLVAGAME_FaceClass("TOLVAGAME_FaceClass");
     destroy_TOLVA_CueCardClass();
-    destroy_interim_duel_window_resources();
     destroy_TOLVA_TellUserClass("TOLVA_TellUserClass");
     destroy_TOLVAGAME_ScrollbarClass();
     destroy_TOLVAGAME_AttackPhaseDisplayClass();
     destroy_TOLVAGAME_AttackClass();
     destroy_TOLVAGAME_SpellChainClass();
+    destroy_TOLVAGAME_BigCardChoiceClass();
+    destroy_TOLVAGAME_BigCardCardClass();
 }
 
 void dispatch_duel_engine_message(MSG* msg)

@@ -24,7 +24,6 @@
 #include "duelscreen/duel_hand_window.h"
 #include "duelscreen/duel_host.h"
 #include "duelscreen/duel_card_picking.h"
-#include "duelscreen/duel_interim_windows.h"
 #include "duelscreen/duel_phase_display.h"
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_requests.h"

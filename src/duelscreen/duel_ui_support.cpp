@@ -14,7 +14,6 @@
 #include "duelscreen/duel_attack_layout.h"
 #include "duelscreen/duel_full_card_view.h"
 #include "duelscreen/duel_host.h"
-#include "duelscreen/duel_interim_windows.h"
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_requests.h"
 #include "duelscreen/duel_screen_windows.h"

@@ -20,7 +20,6 @@
 #include "duelscreen/duel_dialog_templates.h"
 #include "duelscreen/duel_full_card_view.h"
 #include "duelscreen/duel_host.h"
-#include "duelscreen/duel_interim_windows.h"
 #include "host/pumps.h"
 #include "host/standins.h"
 #include "win32/asset_manager.h"
