@@ -226,6 +226,8 @@ const DuelScreenInterface g_headless_table = {
     headless_opponent_name_prefix,
     nullptr,
     nullptr,
+    nullptr,
+    nullptr,
 };
 
 const DuelScreenInterface* g_installed = &g_headless_table;

@@ -71,6 +71,13 @@ struct DuelScreenInterface {
     // whether it was already out of the way, the second brings it back. Either may be null.
     int (*show_spell_window_for_target_selection)();
     int (*restore_spell_window_after_target_selection)();
+    // The human's own dialogs of two card behaviours, when the screen has them (null: the behaviours ask
+    // through the number and option questions above). The damage split of the X spell: 1 with X, the number
+    // of targets and the damage per target written, 0 when cancelled. The word change: the packed selection
+    // (the replaced word's colour bit, the new word's bit shifted left 8, the word kind shifted left 16), or -1.
+    int (*choose_card_159_options)(int player, int internal_card_id, int maximum_x, int maximum_targets, int* x,
+                                   int* targets, int* damage_per_target);
+    int (*choose_card_332_colors)(int player, const int* target_pair, const char* title, int value, int word_kind);
 };
 
 // The installed table (the headless one until a screen installs its own). Never null.

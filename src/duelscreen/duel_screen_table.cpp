@@ -5,9 +5,12 @@
 #include "duel/duel_globals.h"
 #include "duel/duel_mana.h"
 #include "duel/duel_turn.h"
+#include "duelscreen/duel_colour_dialogs.h"
+#include "duelscreen/duel_damage_split_dialog.h"
 #include "duelscreen/duel_displayed_state.h"
 #include "duelscreen/duel_card_names.h"
 #include "duelscreen/duel_interim_windows.h"
+#include "duelscreen/duel_number_dialogs.h"
 #include "duelscreen/duel_prompt_window.h"
 #include "duelscreen/duel_ui_support.h"
 #include "duelscreen/duel_requests.h"
@@ -91,6 +94,10 @@ DuelScreenInterface make_table()
     table.choices_wait_for_input = choices_wait_for_input;
     table.show_spell_window_for_target_selection = show_spell_window_for_target_selection;
     table.restore_spell_window_after_target_selection = restore_spell_window_after_target_selection;
+    table.prompt_for_life_total = prompt_for_life_total;
+    table.show_mana_burn_dialog = show_mana_burn_dialog;
+    table.choose_card_159_options = choose_card_159_options_dialog;
+    table.choose_a_color_dialog = choose_a_color_dialog;
     return table;
 }
 
