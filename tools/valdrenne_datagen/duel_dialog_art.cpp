@@ -3,13 +3,13 @@
 // - "WINBK_Options.pic": the display options, a parchment sheet in a carved wooden frame;
 // - "WINBK_QuestN.pic": the number entry, a scroll with a column of tally marks at its left;
 // - "WINBK_ManaBurn.pic": the mana burn notice, embers glowing on charred stone (its texts are light);
-// - "WINBK_QuestMana.pic" and "WINBK_QuestManaSelection.pic": the colour choice, a stone disc with six
+// - "WINBK_QuestMana.pic" and "WINBK_QuestManaSelection.pic": the colour choice, a dark stone disc with six
 //   hollows where the mana symbols stand, and the golden halo stretched over the chosen one;
 // - "QUESTMANA_<Colour>.pic": the six mana symbols (grey, black, blue, green, red, white), image left and
 //   mask right;
 // - "WINBK_ChangeText.pic": the word change, a scribe's desk with a blank page where the card is shown;
-// - "WINBK_Card159.pic": the damage split, a parchment with a card-sized niche at its left and bolts of fire
-//   along its edge.
+// - "WINBK_Card159.pic": the damage split, dark tooled leather under its pale labels, with a card-sized
+//   niche at its left and bolts of fire along its edge.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -146,14 +146,14 @@ Canvas mana_choice_picture(uint32_t seed)
     c.shade([&](float x, float y) {
         const float n = canvas::fractal_noise(x, y, 30.0f, seed);
         const float d = std::hypot(x - w / 2.0f, y - 230.0f) / 260.0f;
-        return canvas::mix(canvas::rgb(214, 206, 190), canvas::rgb(160, 150, 134), canvas::clamp01(0.55f * n + 0.6f * d * d));
+        return canvas::mix(canvas::rgb(104, 96, 86), canvas::rgb(62, 56, 50), canvas::clamp01(0.55f * n + 0.6f * d * d));
     });
-    c.stroke(circle(w / 2.0f, 220, 168), 3.0f, canvas::rgb(120, 108, 92));
+    c.stroke(circle(w / 2.0f, 220, 168), 3.0f, canvas::rgb(150, 136, 110));
     for (const auto& p : kChoiceCentres) {
-        c.fill(circle(p[0], p[1], 34), canvas::rgb(176, 166, 148));
-        c.stroke(circle(p[0], p[1], 34), 2.0f, canvas::rgb(120, 108, 92));
+        c.fill(circle(p[0], p[1], 34), canvas::rgb(52, 46, 40));
+        c.stroke(circle(p[0], p[1], 34), 2.0f, canvas::rgb(150, 136, 110));
     }
-    c.stroke(box(3, 3, w - 3.0f, h - 3.0f, 6), 4.0f, canvas::rgb(96, 84, 70));
+    c.stroke(box(3, 3, w - 3.0f, h - 3.0f, 6), 4.0f, canvas::rgb(170, 150, 110));
     return c;
 }
 
@@ -224,12 +224,22 @@ Canvas change_text_picture(uint32_t seed)
 
 Canvas card159_picture(uint32_t seed)
 {
-    Canvas c = framed_parchment(707, 517, canvas::rgb(120, 40, 24), 9, seed);
+    // Dark tooled leather, so that the dialog's pale labels read on it.
+    const int w = 707, h = 517;
+    Canvas c(w, h);
+    c.shade([&](float x, float y) {
+        const float n = canvas::fractal_noise(x, y, 22.0f, seed);
+        const float edge = std::min(std::min(x, w - x), std::min(y, h - y));
+        const Rgb leather = canvas::mix(canvas::rgb(58, 30, 22), canvas::rgb(84, 44, 30), n);
+        return canvas::scale(leather, 0.7f + 0.3f * canvas::smoothstep(0, 30, edge));
+    });
+    c.stroke(box(12, 12, w - 12.0f, h - 12.0f, 8), 3.0f, canvas::rgb(196, 150, 60));
     // The niche the card stands in, and bolts of fire along the bottom.
-    c.fill(box(20, 45, 292, 470, 6), canvas::rgb(110, 72, 40), 0.7f);
+    c.fill(box(20, 45, 292, 470, 6), canvas::rgb(30, 16, 12), 0.8f);
+    c.stroke(box(20, 45, 292, 470, 6), 2.0f, canvas::rgb(150, 110, 50));
     for (int i = 0; i < 6; ++i) {
         const float x = 320.0f + i * 62;
-        c.fill(poly({{x, 470}, {x + 14, 488}, {x + 6, 488}, {x + 18, 506}, {x - 2, 486}, {x + 6, 486}}), canvas::rgb(220, 90, 30));
+        c.fill(poly({{x, 470}, {x + 14, 488}, {x + 6, 488}, {x + 18, 506}, {x - 2, 486}, {x + 6, 486}}), canvas::rgb(230, 110, 30));
     }
     return c;
 }
