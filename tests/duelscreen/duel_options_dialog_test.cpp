@@ -9,6 +9,8 @@
 
 #include "data/global_other.h"
 #include "dialog_drive_kit.h"
+#include "duelscreen/duel_layout.h"
+#include "duelscreen/duel_main_window.h"
 #include "duelscreen/duel_options_dialog.h"
 #include "duelscreen/duel_territory_window.h"
 
@@ -184,6 +186,40 @@ TEST_F(OptionsDialog, TheOpenDialogShowsItsParchmentTitleLabelsAndButtons)
         << "the OK button's brush";
     EXPECT_EQ(cancel_fill, fill) << "both buttons in the one brush";
     EXPECT_FALSE(parchment(fill) && shot.count(sheet, same) > 0) << "the brush is not a colour of the sheet";
+}
+
+// The territory menu's options command opens the dialog over the duel's main window and, after OK, lays the
+// board out anew in the layout chosen.
+TEST_F(OptionsDialog, TheTerritorysOptionsCommandAppliesTheChosenLayout)
+{
+    store(sample());
+    HWND main = ValdrenneCreateWindowExA(0, kDuelMainClassName, "duel", 0x82000000, 0, 0, 1024, 768, nullptr, nullptr,
+                                         nullptr, nullptr);
+    ASSERT_NE(main, nullptr);
+    layout_duel_child_windows(main, 1);
+    auto rects = [] {
+        std::vector<RECT> all;
+        for (HWND w : {g_duel_windows.territory[0], g_duel_windows.territory[1], g_duel_windows.hand[0], g_duel_windows.hand[1],
+                       g_duel_windows.phase_display, g_duel_windows.prompt}) {
+            RECT r{};
+            if (w != nullptr) ValdrenneGetWindowRect(w, &r);
+            all.push_back(r);
+        }
+        return all;
+    };
+    const std::vector<RECT> standard = rects();
+    std::vector<std::function<void()>> script = {dialogkit::idle};
+    click_control(script, 1063, 8);
+    click_control(script, IDOK);
+    Script::start(script);
+    run_territory_command(g_duel_windows.territory[0], 104, 0);
+    Script::stop();
+    EXPECT_EQ(g_duel_interface_options.layout, 2);
+    const std::vector<RECT> advanced = rects();
+    int moved = 0;
+    for (size_t i = 0; i < standard.size(); ++i)
+        moved += std::memcmp(&standard[i], &advanced[i], sizeof(RECT)) != 0 ? 1 : 0;
+    EXPECT_GT(moved, 0) << "the board was laid out in the advanced layout";
 }
 
 }  // namespace
