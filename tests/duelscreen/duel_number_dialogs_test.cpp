@@ -67,8 +67,13 @@ TEST_F(NumberDialogs, ThePersonTypesOnlyDigitsAndOkAnswersTheNumber)
 {
     std::string shown_first, after_typing;
     bool selected_at_start = false;
+    dialogkit::Shot shot;
+    RECT text{}, ok{};
     std::vector<std::function<void()>> script = {dialogkit::idle, [&] {
         shown_first = field_text();
+        shot = dialogkit::take_shot("duel_number_dialog.png");
+        text = dialogkit::control_on_screen(1101);
+        ok = dialogkit::control_on_screen(IDOK);
         HWND field = ValdrenneGetDlgItem(valdrenne_win32_active_dialog(), 1100);
         selected_at_start = ValdrenneGetFocus() == field;
     }};
@@ -83,6 +88,13 @@ TEST_F(NumberDialogs, ThePersonTypesOnlyDigitsAndOkAnswersTheNumber)
     EXPECT_TRUE(selected_at_start) << "with the focus";
     EXPECT_EQ(after_typing, "12") << "the letter and the minus sign were refused";
     EXPECT_EQ(answer, 12);
+    // The question is written over the scroll, and the OK button is drawn in its own brush.
+    const std::array<int, 3> paper = shot.at(text.right - 2, text.bottom - 2);
+    auto differs = [&](std::array<int, 3> c) { return std::abs(c[0] - paper[0]) + std::abs(c[1] - paper[1]) + std::abs(c[2] - paper[2]) > 120; };
+    EXPECT_GT(shot.count(RECT{text.left, text.top, text.left + 120, text.top + 24}, differs), 30) << "the question's ink";
+    const std::array<int, 3> brush = shot.at(ok.left + 6, ok.top + 6);
+    auto same = [&](std::array<int, 3> c) { return c == brush; };
+    EXPECT_EQ(shot.count(RECT{ok.left + 4, ok.top + 4, ok.left + 12, ok.bottom - 4}, same), 8 * (ok.bottom - ok.top - 8));
 }
 
 TEST_F(NumberDialogs, OkOnAnEmptyFieldKeepsTheDialogAndCancelAnswersMinusOne)
