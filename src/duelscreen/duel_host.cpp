@@ -18,6 +18,7 @@
 #include "duelscreen/duel_hand_window.h"
 #include "duelscreen/duel_attack_phase_display.h"
 #include "duelscreen/duel_attack_window.h"
+#include "duelscreen/duel_full_card_view.h"
 #include "duelscreen/duel_interim_windows.h"
 #include "duelscreen/duel_face_window.h"
 #include "duelscreen/duel_graveyard_window.h"
@@ -252,6 +253,7 @@ void shutdown_duel_engine_window()
 void destroy_windowclasses()
 {
     destroy_TOLVAGAME_LifeClass("TOLVAGAME_LifeClass");
+    destroy_TOLVAGAME_FullCardClass("TOLVAGAME_FullCardClass");
     destroy_TOLVAGAME_ManaSummaryClass("TOLVAGAME_ManaSummaryClass");
     destroy_TOLVAGAME_HandClass("TOLVAGAME_HandClass");
     destroy_TOLVAGAME_ChatClass();

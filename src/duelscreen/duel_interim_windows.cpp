@@ -11,7 +11,7 @@
 
 namespace {
 
-enum class Kind { Generic, FullCard };
+enum class Kind { Generic };
 
 // The picture a window was given (message 1081): it owns it until the next one or its end.
 std::map<HWND, HBITMAP>& pictures()
@@ -27,25 +27,10 @@ void fill(HDC dc, const RECT& rect, COLORREF colour)
     ValdrenneDeleteObject(brush);
 }
 
-void frame(HDC dc, const RECT& rect, COLORREF colour)
-{
-    HBRUSH brush = ValdrenneCreateSolidBrush(colour);
-    FrameRect(dc, &rect, brush);
-    ValdrenneDeleteObject(brush);
-}
-
-void paint(HWND window, HDC dc, Kind kind)
+void paint(HWND window, HDC dc)
 {
     RECT rect{};
     ValdrenneGetClientRect(window, &rect);
-    if (kind == Kind::FullCard) {
-        fill(dc, rect, RGB(16, 14, 12));
-        RECT card = rect;
-        InflateRect(&card, -12, -12);
-        fill(dc, card, RGB(92, 78, 58));
-        frame(dc, card, RGB(200, 170, 110));
-        return;
-    }
     fill(dc, rect, RGB(40, 36, 32));
 }
 
@@ -66,7 +51,7 @@ LRESULT interim_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = ValdrenneBeginPaint(window, &ps);
-        paint(window, dc, K);
+        paint(window, dc);
         ValdrenneEndPaint(window, &ps);
         return 0;
     }
@@ -102,7 +87,6 @@ int register_class(const char* class_name, WNDPROC procedure, UINT style, int ex
 
 }  // namespace
 
-int register_TOLVAGAME_FullCardClass(const char* n) { return register_class(n, interim_proc<Kind::FullCard>, 0, 8); }
 int register_TOLVAGAME_BigCardChoiceClass(const char* n) { return register_class(n, interim_proc<Kind::Generic>, 0, 8); }
 int register_TOLVAGAME_BigCardCardClass(const char* n) { return register_class(n, interim_proc<Kind::Generic>, 11, 20); }
 

@@ -18,6 +18,7 @@
 #include "deck/dialog_resources.h"
 #include "duel/duel_card_state.h"
 #include "duelscreen/duel_dialog_templates.h"
+#include "duelscreen/duel_full_card_view.h"
 #include "duelscreen/duel_host.h"
 #include "duelscreen/duel_interim_windows.h"
 #include "host/pumps.h"
