@@ -5,8 +5,13 @@
 #include "art/cardartlib_main.h"
 #include "art/palette.h"
 #include "art/shared_resources.h"
+#include "data/card_db.h"
+#include "data/global_other.h"
 #include "data/valdrenne_global_strings.h"
+#include "duel/duel_globals.h"
 #include "duelscreen/duel_dialog_look.h"
+#include "duelscreen/duel_displayed_state.h"
+#include "duelscreen/duel_full_card_view.h"
 #include "duelscreen/duel_screen_windows.h"
 #include "duelscreen/duel_window_support.h"
 #include "duelscreen/duel_zone_helpers.h"
@@ -252,6 +257,227 @@ INT_PTR dlgproc_choose_color(HWND dialog, UINT message, WPARAM wparam, LPARAM lp
         }
         return 1;
     }
+    case WM_LBUTTONDOWN:
+        SendMessageA(dialog, WM_SYSCOMMAND, 0xF012, 0);
+        return 1;
+    case WM_BUTTON_FOCUS_CHANGED:
+        follow_duel_dialog_button_focus(dialog, wparam, lparam);
+        return 1;
+    case WM_QUERYNEWPALETTE:
+    case WM_PALETTEISCHANGING:
+    case WM_PALETTECHANGED:
+        return handle_button_palette_message(dialog, message, wparam, lparam);
+    default:
+        return 0;
+    }
+}
+
+// ---- the word change -----------------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kTargetCard = 1170, kFromLabel = 1171, kToLabel = 1172;
+constexpr int kFromFirst = 1173, kToFirst = 1178, kGroupSize = 5;
+// Radio order in each group: white, blue, black, red, green; their colour index and bit.
+constexpr int kRadioColour[kGroupSize] = {5, 2, 1, 4, 3};
+constexpr int kWordBrush = 118, kWordLightPen = 179, kWordDarkPen = 78;
+constexpr int kWordLabelColour = 152, kWordFocusColour = 191, kWordPressedColour = 198;
+constexpr int kWordArtFlags = 17;
+constexpr UINT kShowCard = 1025;
+
+DuelDialogLook g_word_look;
+int g_word_target[2] = {-1, -1};
+int g_word_card_id = -1;
+
+int radio_bit(int index)
+{
+    return 1 << kRadioColour[index];
+}
+
+void enable_ok(HWND dialog, int value)
+{
+    const int from = value & 0xFF, to = (value >> 8) & 0xFF;
+    if (HWND ok = ValdrenneGetDlgItem(dialog, IDOK)) ValdrenneEnableWindow(ok, from != 0 && to != 0 && from != to);
+}
+
+void init_word_change(HWND dialog, const WordChangeContext* context)
+{
+    const WordChangeContext none{"", 0, 0, -1, -1};
+    const WordChangeContext& c = context != nullptr ? *context : none;
+    setup_card_332_dialog_resources();
+    SetDlgItemTextA(dialog, IDOK, g_ui_button_ok);
+    SetDlgItemTextA(dialog, IDCANCEL, g_ui_button_cancel);
+    const int lines = load_text_with_tab_escapes(duel_ui_strings_file(), "DIALOG_CHANGETEXT");
+    char line[TEXT_LINE_BYTES];
+    copy_loaded_text_line(line, sizeof(line), lines, 1);
+    SetDlgItemTextA(dialog, kFromLabel, line);
+    copy_loaded_text_line(line, sizeof(line), lines, 2);
+    SetDlgItemTextA(dialog, kToLabel, line);
+    SetWindowTextA(dialog, c.title != nullptr ? c.title : "");
+    g_word_target[0] = c.target_player;
+    g_word_target[1] = c.target_slot;
+    g_word_card_id = get_displayed_card_id(c.target_player, c.target_slot);
+    show_duel_dialog_control(dialog, kTargetCard, false);
+    for (int i = 0; i < kGroupSize; ++i) {
+        const int colour = kRadioColour[i];
+        const char* word = c.word_kind == 0 ? g_ui_color_words[UI_WORD_FORM_CAPITALISED][colour]
+                                            : g_ui_land_words[UI_WORD_FORM_CAPITALISED][colour];
+        SetDlgItemTextA(dialog, kFromFirst + i, word);
+        SetDlgItemTextA(dialog, kToFirst + i, word);
+    }
+    CheckRadioButton(dialog, kFromFirst, kFromFirst + kGroupSize - 1, kFromFirst);
+    CheckRadioButton(dialog, kToFirst, kToFirst + kGroupSize - 1, kToFirst + kGroupSize - 1);
+    const int value = (c.word_kind << 16) + 0x0820;
+    SetWindowLongA(dialog, kDialogValue, value);
+    enable_ok(dialog, value);
+    focus_duel_dialog_ok(dialog);
+}
+
+void end_word_change(HWND dialog, INT_PTR result)
+{
+    cleanup_card_332_dialog_resources();
+    ValdrenneEndDialog(dialog, result);
+}
+
+void compose_word_change(HWND dialog, HDC dc)
+{
+    ApplyCardArtPaletteToDc(dc);
+    erase_duel_dialog_background(dialog, dc, g_word_look.picture, GRAY_BRUSH);
+    if (g_word_card_id == -1) return;
+    const RECT card = duel_dialog_control_rect(dialog, kTargetCard);
+    const int id = g_word_card_id;
+    const RawCardRecord* record = id >= 0 && id < global_available_slots ? &global_raw_cards_storage[id] : nullptr;
+    draw_displayed_full_card(dc, &card, record, g_word_target[0], g_word_target[1], kWordArtFlags,
+                             g_duel_interface_options.expand_text_box_on_big_card);
+}
+
+void erase_word_change(HWND dialog, HDC dc)
+{
+    if (dc == nullptr) return;
+    RECT client{};
+    ValdrenneGetClientRect(dialog, &client);
+    ApplyCardArtPaletteToDc(dc);
+    DuelComposeSurface surface(client.right, client.bottom);
+    if (surface.dc() == nullptr) {
+        compose_word_change(dialog, dc);
+        return;
+    }
+    compose_word_change(dialog, surface.dc());
+    ValdrenneBitBlt(dc, 0, 0, client.right, client.bottom, surface.dc(), 0, 0, SRCCOPY);
+}
+
+void show_target_under(HWND dialog, LPARAM lparam)
+{
+    if (g_word_card_id == -1 || g_duel_windows.full_card == nullptr) return;
+    if (duel_dialog_point_in(duel_dialog_control_rect(dialog, kTargetCard), duel_dialog_mouse_point(lparam)))
+        SendMessageA(g_duel_windows.full_card, kShowCard, static_cast<WPARAM>(g_word_card_id), 0);
+}
+
+INT_PTR word_change_colour(HWND dialog, HDC dc, HWND control)
+{
+    (void)dialog;
+    ApplyCardArtPaletteToDc(dc);
+    SetBkMode(dc, TRANSPARENT);
+    const int id = GetDlgCtrlID(control);
+    if (id == kFromLabel || id == kToLabel) {
+        SetTextColor(dc, PALETTEINDEX(kWordLabelColour));
+        return reinterpret_cast<INT_PTR>(g_word_look.brush);
+    }
+    SetTextColor(dc, PALETTEINDEX(ValdrenneGetFocus() == control ? kWordFocusColour : kWordLabelColour));
+    return reinterpret_cast<INT_PTR>(GetStockObject(NULL_BRUSH));
+}
+
+}  // namespace
+
+int word_change_from_radio(int colour_bit)
+{
+    for (int i = 0; i < kGroupSize; ++i)
+        if (radio_bit(i) == colour_bit) return kFromFirst + i;
+    return -1;
+}
+
+int word_change_to_radio(int colour_bit)
+{
+    for (int i = 0; i < kGroupSize; ++i)
+        if (radio_bit(i) == colour_bit) return kToFirst + i;
+    return -1;
+}
+
+int word_change_bit_of_radio(int id)
+{
+    if (id >= kFromFirst && id < kFromFirst + kGroupSize) return radio_bit(id - kFromFirst);
+    if (id >= kToFirst && id < kToFirst + kGroupSize) return radio_bit(id - kToFirst);
+    return 0;
+}
+
+void setup_card_332_dialog_resources()
+{
+    make_duel_dialog_look(&g_word_look, "WINBK_ChangeText.pic", kWordBrush, kWordLightPen, kWordDarkPen);
+}
+
+void cleanup_card_332_dialog_resources()
+{
+    free_duel_dialog_look(&g_word_look);
+}
+
+int choose_card_332_colors_dialog(int player, const int* target_pair, const char* title, int value, int word_kind)
+{
+    if (player == g_other_player && g_duel_network_state != 1) return value != 0 || (word_kind & 0xFFFF) != 0 ? 1 : 0;
+    WordChangeContext context{title, value, word_kind, target_pair != nullptr ? target_pair[0] : -1,
+                              target_pair != nullptr ? target_pair[1] : -1};
+    const INT_PTR result = DialogBoxParamA(nullptr, WORD_CHANGE_DIALOG_ID, g_duel_windows.main, dlgproc_card_332,
+                                           reinterpret_cast<LPARAM>(&context));
+    // OK always answers a value with both words set; anything else (cancel's -2, a loop ended under the dialog
+    // with 0) is no change.
+    cleanup_card_332_dialog_resources();
+    g_word_card_id = -1;
+    return result > 0 ? static_cast<int>(result) : -1;
+}
+
+INT_PTR dlgproc_card_332(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        init_word_change(dialog, reinterpret_cast<const WordChangeContext*>(lparam));
+        return 0;
+    case WM_ERASEBKGND:
+        erase_word_change(dialog, reinterpret_cast<HDC>(wparam));
+        return 1;
+    case WM_DRAWITEM: {
+        const DRAWITEMSTRUCT* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+        const bool pressed = item != nullptr && (item->itemState & ODS_SELECTED) != 0;
+        return draw_duel_dialog_button(item, g_word_look, PALETTEINDEX(pressed ? kWordPressedColour : kWordFocusColour),
+                                       PALETTEINDEX(pressed ? kWordPressedColour : kWordLabelColour));
+    }
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSTATIC:
+        return word_change_colour(dialog, reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
+    case WM_COMMAND: {
+        const int id = LOWORD(wparam);
+        if (id == IDOK) {
+            end_word_change(dialog, GetWindowLongA(dialog, kDialogValue));
+            return 1;
+        }
+        if (id == IDCANCEL) {
+            end_word_change(dialog, -2);
+            return 1;
+        }
+        int value = static_cast<int>(GetWindowLongA(dialog, kDialogValue));
+        const int bit = word_change_bit_of_radio(id);
+        if (bit != 0 && id < kToFirst)
+            value = (value & ~0xFF) | bit;
+        else if (bit != 0)
+            value = (value & ~0xFF00) | (bit << 8);
+        SetWindowLongA(dialog, kDialogValue, value);
+        enable_ok(dialog, value);
+        return bit != 0 ? 1 : 0;
+    }
+    case WM_MOUSEMOVE:
+        if (g_duel_interface_options.layout != 2) show_target_under(dialog, lparam);
+        return 0;
+    case WM_RBUTTONDOWN:
+        if (g_duel_interface_options.layout == 2) show_target_under(dialog, lparam);
+        return 0;
     case WM_LBUTTONDOWN:
         SendMessageA(dialog, WM_SYSCOMMAND, 0xF012, 0);
         return 1;

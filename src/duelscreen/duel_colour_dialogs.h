@@ -35,3 +35,26 @@ int choose_color_selection();
 // The button of a colour index (-1 for none) and the colour of a button id (-1 for none).
 int choose_color_button(int colour);
 int choose_color_of_button(int id);
+
+// ---- the word change -----------------------------------------------------------------------------------------------
+
+// Colour bits of the word change: 0x02 black, 0x04 blue, 0x08 green, 0x10 red, 0x20 white.
+struct WordChangeContext {
+    const char* title;  // the dialog's caption: the changing card's name
+    int value;          // the caller's suggestion (read only by the computer's answer)
+    int word_kind;      // 0 colour words, nonzero basic land words
+    int target_player;
+    int target_slot;
+};
+
+// The packed selection: bits 0-7 the replaced word's colour bit, bits 8-15 the new word's, bits 16 and up the
+// word kind; -1 when cancelled or when the dialog ends without an answer. For the computer outside a
+// demonstration duel no dialog: 1 when value or the low 16 bits of word_kind are nonzero, else 0.
+int choose_card_332_colors_dialog(int player, const int* target_pair, const char* title, int value, int word_kind);
+INT_PTR dlgproc_card_332(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+void setup_card_332_dialog_resources();
+void cleanup_card_332_dialog_resources();
+// The radio buttons of a colour bit in the from-group and the to-group, and the bit of a radio (0: none).
+int word_change_from_radio(int colour_bit);
+int word_change_to_radio(int colour_bit);
+int word_change_bit_of_radio(int id);

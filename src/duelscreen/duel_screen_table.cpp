@@ -98,6 +98,7 @@ DuelScreenInterface make_table()
     table.show_mana_burn_dialog = show_mana_burn_dialog;
     table.choose_card_159_options = choose_card_159_options_dialog;
     table.choose_a_color_dialog = choose_a_color_dialog;
+    table.choose_card_332_colors = choose_card_332_colors_dialog;
     return table;
 }
 

@@ -1,12 +1,18 @@
 // The colour choice: the default worked out for the computer (a table), the masks that need no dialog, the
 // person's click on a colour and OK, cancel, a loop ended under the dialog, and the simulation's own default.
 // A screenshot of the open dialog is checked by regions: the symbols of the allowed colours, the halo over the
-// selected one, and a hidden colour with neither.
+// selected one, and a hidden colour with neither. The word change: its start on white to green, OK disabled
+// while both words are the same, the packed answer, land words, cancel, and the computer's answer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
+#include "data/carddata.h"
+#include "data/valdrenne_global_strings.h"
 #include "dialog_drive_kit.h"
+#include "duelscreen/duel_dialog_look.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_targeting.h"
@@ -146,6 +152,96 @@ TEST_F(ColourDialogs, TheEnginesQuestionReachesTheDialogExceptInTheSimulation)
     Script::stop();
     g_duel_ai_mode_state = 0;
     duel_screen_install(nullptr);
+}
+
+// ---- the word change -----------------------------------------------------------------------------------------------
+
+class WordChange : public ColourDialogs {
+protected:
+    // A creature in the computer's first slot, displayed, for the dialog to show.
+    static int put_target()
+    {
+        const int row = duelkit::row_with_type(CARD_TYPE_CREATURE);
+        EXPECT_GE(row, 0);
+        CardInstance& r = global_card_instances[1][0];
+        r.internal_card_id = row;
+        r.base_internal_card_id = row;
+        r.state = 0x2;
+        r.display_id = static_cast<uint32_t>(global_cards_data[row].card_id);
+        g_active_cards_count[1] = 1;
+        std::memcpy(global_displayed_card_instances, global_card_instances, sizeof(global_displayed_card_instances));
+        return global_cards_data[row].card_id;
+    }
+    static bool ok_enabled() { return IsWindowEnabled(ValdrenneGetDlgItem(valdrenne_win32_active_dialog(), IDOK)) != FALSE; }
+};
+
+TEST_F(WordChange, ItStartsOnWhiteToGreenAndOkWaitsForTwoDifferentWords)
+{
+    put_target();
+    const int pair[2] = {1, 0};
+    bool start_checked = false, enabled_at_start = false, enabled_same = true, enabled_after = false;
+    dialogkit::Shot shot;
+    RECT card{};
+    std::vector<std::function<void()>> script = {dialogkit::idle, dialogkit::idle, [&] {
+        HWND dialog = valdrenne_win32_active_dialog();
+        start_checked = IsDlgButtonChecked(dialog, 1173) == BST_CHECKED && IsDlgButtonChecked(dialog, 1182) == BST_CHECKED;
+        enabled_at_start = ok_enabled();
+        shot = dialogkit::take_shot("duel_word_change_dialog.png");
+        ValdrenneGetWindowRect(dialog, &card);
+        const RECT place = duel_dialog_control_rect(dialog, 1170);
+        card = RECT{card.left + place.left, card.top + place.top, card.left + place.right, card.top + place.bottom};
+    }};
+    dialogkit::click_control(script, 1177, 8);  // replace green: the same word as the new one
+    script.push_back([&] { enabled_same = ok_enabled(); });
+    dialogkit::click_control(script, 1174, 8);  // replace blue
+    dialogkit::click_control(script, 1180, 8);  // by black
+    script.push_back([&] { enabled_after = ok_enabled(); });
+    dialogkit::click_control(script, IDOK);
+    Script::start(script);
+    const int answer = choose_card_332_colors_dialog(0, pair, "Shift the Hue", 0x800, 0);
+    Script::stop();
+    EXPECT_TRUE(start_checked);
+    EXPECT_TRUE(enabled_at_start);
+    EXPECT_FALSE(enabled_same) << "green replaced by green";
+    EXPECT_TRUE(enabled_after);
+    EXPECT_EQ(answer, 0x0204) << "blue replaced by black, colour words";
+    // The target card is drawn where the hidden placeholder stands.
+    std::vector<std::array<int, 3>> seen;
+    for (int y = card.top + 10; y < card.bottom - 10; y += 7)
+        for (int x = card.left + 10; x < card.right - 10; x += 7)
+            if (std::find(seen.begin(), seen.end(), shot.at(x, y)) == seen.end()) seen.push_back(shot.at(x, y));
+    EXPECT_GT(seen.size(), 40u) << "the target card is drawn";
+}
+
+TEST_F(WordChange, LandWordsCarryTheirKindAndCancelOrTheComputerMakeNoDialog)
+{
+    put_target();
+    const int pair[2] = {1, 0};
+    std::string first_label;
+    std::vector<std::function<void()>> script = {dialogkit::idle, [&] {
+        char text[64] = "";
+        GetDlgItemTextA(valdrenne_win32_active_dialog(), 1173, text, sizeof(text));
+        first_label = text;
+    }};
+    dialogkit::click_control(script, IDOK);
+    Script::start(script);
+    EXPECT_EQ(choose_card_332_colors_dialog(0, pair, "Shift the Land", 0, 1), (1 << 16) + 0x0820);
+    Script::stop();
+    EXPECT_EQ(first_label, g_ui_land_words[UI_WORD_FORM_CAPITALISED][5]) << "the white radio names the white land";
+
+    script = {dialogkit::idle};
+    dialogkit::click_control(script, IDCANCEL);
+    Script::start(script);
+    EXPECT_EQ(choose_card_332_colors_dialog(0, pair, "Shift", 0, 0), -1);
+    Script::stop();
+
+    Script::start({}, 5);
+    EXPECT_EQ(choose_card_332_colors_dialog(0, pair, "Shift", 0, 0), -1) << "nobody answered";
+    EXPECT_EQ(choose_card_332_colors_dialog(1, pair, "Shift", 0x400, 0), 1);
+    EXPECT_EQ(choose_card_332_colors_dialog(1, pair, "Shift", 0, 0), 0);
+    EXPECT_EQ(choose_card_332_colors_dialog(1, pair, "Shift", 0, 0x10000), 0) << "only the low 16 bits of the kind";
+    EXPECT_EQ(choose_card_332_colors_dialog(1, pair, "Shift", 0, 1), 1);
+    Script::stop();
 }
 
 }  // namespace
