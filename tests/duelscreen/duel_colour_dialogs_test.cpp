@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "cards/instants_shared_spells.h"
 #include "data/carddata.h"
 #include "data/valdrenne_global_strings.h"
 #include "dialog_drive_kit.h"
@@ -242,6 +243,27 @@ TEST_F(WordChange, LandWordsCarryTheirKindAndCancelOrTheComputerMakeNoDialog)
     EXPECT_EQ(choose_card_332_colors_dialog(1, pair, "Shift", 0, 0x10000), 0) << "only the low 16 bits of the kind";
     EXPECT_EQ(choose_card_332_colors_dialog(1, pair, "Shift", 0, 1), 1);
     Script::stop();
+}
+
+TEST_F(WordChange, TheCardBehavioursQuestionOpensTheDialogOnTheScreen)
+{
+    put_target();
+    const int pair[2] = {1, 0};
+    duel_screen_install(duel_screen_table());
+    std::vector<std::function<void()>> script = {dialogkit::idle};
+    dialogkit::click_control(script, 1175, 8);  // replace black (by green, the start)
+    dialogkit::click_control(script, IDOK);
+    Script::start(script);
+    EXPECT_EQ(choose_card_332_colors(0, pair, "Shift", 256 << 2, 0), 0x0802);
+    EXPECT_GT(Script::frames, 0);
+    Script::stop();
+    g_duel_ai_mode_state = 1;
+    Script::start({}, 5);
+    EXPECT_EQ(choose_card_332_colors(0, pair, "Shift", 256 << 2, 0), -1) << "never asked in the simulation";
+    EXPECT_EQ(Script::frames, 0);
+    Script::stop();
+    g_duel_ai_mode_state = 0;
+    duel_screen_install(nullptr);
 }
 
 }  // namespace

@@ -165,11 +165,21 @@ TEST_F(DamageSplit, TheCardBehavioursQuestionOpensTheDialogOnTheScreen)
     Script::start(script);
     int x = 3, targets = 1, damage = 0;
     EXPECT_EQ(choose_card_159_options(0, some_row(), 3, 5, &x, &targets, &damage), 1);
-    Script::stop();
-    duel_screen_install(nullptr);
     EXPECT_GT(Script::frames, 0) << "the dialog ran";
+    Script::stop();
     EXPECT_EQ(x, 3);
     EXPECT_EQ(damage, 3);
+
+    // During the computer's simulation the behaviour's question is answered without the person: no split.
+    g_duel_ai_mode_state = 1;
+    Script::start({}, 5);
+    damage = -5;
+    EXPECT_EQ(choose_card_159_options(0, some_row(), 3, 5, &x, &targets, &damage), 0);
+    EXPECT_EQ(Script::frames, 0);
+    EXPECT_EQ(damage, -5);
+    Script::stop();
+    g_duel_ai_mode_state = 0;
+    duel_screen_install(nullptr);
 }
 
 }  // namespace
