@@ -120,14 +120,18 @@ void init_burn(HWND dialog, const ManaBurnNotice* notice)
     ValdrenneSetTimer(dialog, kBurnTimer, MANA_BURN_SHOWN_MS, nullptr);
 }
 
-// The text in the rectangle, centred: first the shadow, then the text two pixels up and to the left.
-void shadowed_text(HDC dc, const char* text, RECT rect)
+// The text in the rectangle, centred: first the shadow, then the text two pixels up and to the left. The
+// notice's font is taller than its text controls: the rectangle reaches down to `bottom`, so that the lines
+// run on below their control rather than being cut.
+void shadowed_text(HDC dc, const char* text, RECT rect, LONG bottom)
 {
+    constexpr UINT kFormat = DT_CENTER | DT_WORDBREAK | DT_NOCLIP;
+    if (bottom > rect.bottom) rect.bottom = bottom;
     SetTextColor(dc, PALETTEINDEX(kBurnShadowColour));
-    DrawTextA(dc, text, -1, &rect, DT_CENTER | DT_WORDBREAK);
+    DrawTextA(dc, text, -1, &rect, kFormat);
     OffsetRect(&rect, -2, -2);
     SetTextColor(dc, PALETTEINDEX(kBurnTextColour));
-    DrawTextA(dc, text, -1, &rect, DT_CENTER | DT_WORDBREAK);
+    DrawTextA(dc, text, -1, &rect, kFormat);
 }
 
 void erase_burn(HWND dialog, HDC dc)
@@ -141,10 +145,13 @@ void erase_burn(HWND dialog, HDC dc)
     SetBkMode(dc, TRANSPARENT);
     char text[TEXT_LINE_BYTES] = "";
     GetDlgItemTextA(dialog, kBurnTitle, text, sizeof(text));
-    shadowed_text(dc, text, duel_dialog_control_rect(dialog, kBurnTitle));
+    const RECT message = duel_dialog_control_rect(dialog, kBurnMessage);
+    RECT client{};
+    ValdrenneGetClientRect(dialog, &client);
+    shadowed_text(dc, text, duel_dialog_control_rect(dialog, kBurnTitle), message.top);
     if (g_burn_notice != nullptr) {
         format_mana_burn_message(text, sizeof(text), *g_burn_notice);
-        shadowed_text(dc, text, duel_dialog_control_rect(dialog, kBurnMessage));
+        shadowed_text(dc, text, message, client.bottom);
     }
     RestoreDC(dc, saved);
 }

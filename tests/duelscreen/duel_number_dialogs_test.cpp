@@ -183,4 +183,34 @@ TEST_F(NumberDialogs, TheManaBurnMessageNamesTheBurningPlayer)
     EXPECT_NE(std::string(text).find('4'), std::string::npos) << text;
 }
 
+// The notice over its blaze: the title and the message written in their grey over black shadows, where the
+// background alone (amber, red and pale sparks) shows no grey.
+TEST_F(NumberDialogs, TheManaBurnNoticeShowsItsTitleAndMessage)
+{
+    std::snprintf(g_saved_player_name, sizeof g_saved_player_name, "%s", "Morvath-the-Pale");
+    dialogkit::Shot shot;
+    RECT title{}, message{}, dialog{};
+    std::vector<std::function<void()>> script = {dialogkit::idle, dialogkit::idle, [&] {
+        shot = dialogkit::take_shot("duel_mana_burn_notice.png");
+        title = dialogkit::control_on_screen(1211);
+        message = dialogkit::control_on_screen(1210);
+        ValdrenneGetWindowRect(valdrenne_win32_active_dialog(), &dialog);
+    }};
+    Script::start(script, 10);
+    show_mana_burn_dialog(1, 3);
+    Script::stop();
+    ASSERT_GT(shot.width, 0);
+    auto grey = [](std::array<int, 3> c) {
+        return c[0] > 60 && c[0] < 130 && std::abs(c[0] - c[1]) < 8 && std::abs(c[1] - c[2]) < 8;
+    };
+    EXPECT_GT(shot.count(title, grey), 30) << "the title";
+    // The message runs on below its control rather than being cut there.
+    const RECT reach{message.left, message.top, message.right, dialog.bottom};
+    EXPECT_GT(shot.count(reach, grey), 60) << "the message";
+    auto shadow = [](std::array<int, 3> c) { return c[0] + c[1] + c[2] < 40; };
+    EXPECT_GT(shot.count(reach, shadow), 30) << "its shadow";
+    const RECT beside{dialog.left + 10, title.bottom + 2, dialog.left + 40, message.top - 2};
+    EXPECT_EQ(shot.count(beside, grey), 0) << "the blaze alone";
+}
+
 }  // namespace

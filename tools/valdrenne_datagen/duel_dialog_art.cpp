@@ -2,7 +2,8 @@
 // its texts for the dark ink the dialogs write with:
 // - "WINBK_Options.pic": the display options, a parchment sheet in a carved wooden frame;
 // - "WINBK_QuestN.pic": the number entry, a scroll with a column of tally marks at its left;
-// - "WINBK_ManaBurn.pic": the mana burn notice, embers glowing on charred stone (its texts are light);
+// - "WINBK_ManaBurn.pic": the mana burn notice, a bright blaze in a charred rim (its texts are grey with
+//   black shadows);
 // - "WINBK_QuestMana.pic" and "WINBK_QuestManaSelection.pic": the colour choice, a dark stone disc with six
 //   hollows where the mana symbols stand, and the golden halo stretched over the chosen one;
 // - "QUESTMANA_<Colour>.pic": the six mana symbols (grey, black, blue, green, red, white), image left and
@@ -118,21 +119,23 @@ Canvas number_picture(uint32_t seed)
 
 Canvas mana_burn_picture(uint32_t seed)
 {
+    // A bright blaze, so that the notice's grey text and its black shadow stand out.
     const int w = 310, h = 144;
     Canvas c(w, h);
     c.shade([&](float x, float y) {
         const float n = canvas::fractal_noise(x, y, 18.0f, seed);
-        const float heat = canvas::clamp01(1.2f - y / h - 0.5f * n);
-        const Rgb stone = canvas::mix(canvas::rgb(30, 24, 22), canvas::rgb(58, 44, 38), n);
-        return canvas::mix(stone, canvas::rgb(150, 40, 12), heat * 0.35f);
+        const float d = std::hypot((x - w / 2.0f) / w, (y - h / 2.0f) / h) * 1.8f;
+        const float flicker = 0.5f + 0.5f * std::sin(x * 0.08f + 6.0f * n - y * 0.05f);
+        const Rgb blaze = canvas::mix(canvas::rgb(250, 196, 96), canvas::rgb(236, 138, 50), 0.5f * flicker);
+        return canvas::mix(blaze, canvas::rgb(170, 50, 20), canvas::clamp01(d * d + 0.2f * n));
     });
-    // Embers along the bottom and a glowing rim.
+    // Sparks rising, and a charred rim.
     for (int i = 0; i < 40; ++i) {
-        const float x = canvas::lattice(i, 1, seed) * w, y = h - 6 - canvas::lattice(i, 2, seed) * 26;
-        const float r = 1.5f + 2.5f * canvas::lattice(i, 3, seed);
-        c.fill(circle(x, y, r), canvas::mix(canvas::rgb(255, 120, 20), canvas::rgb(255, 220, 80), canvas::lattice(i, 4, seed)));
+        const float x = canvas::lattice(i, 1, seed) * w, y = canvas::lattice(i, 2, seed) * h;
+        const float r = 1.0f + 1.5f * canvas::lattice(i, 3, seed);
+        c.fill(circle(x, y, r), canvas::rgb(255, 244, 190), 0.8f);
     }
-    c.stroke(box(2, 2, w - 2.0f, h - 2.0f, 5), 3.0f, canvas::rgb(190, 70, 20));
+    c.stroke(box(2, 2, w - 2.0f, h - 2.0f, 5), 4.0f, canvas::rgb(70, 24, 12));
     return c;
 }
 
