@@ -311,6 +311,9 @@ int choose_card_159_options(int player, int internal_card_id, int largest_x, int
                             int* targets, int* damage_per_target)
 {
     if (!human_asked(player) || x == nullptr || targets == nullptr || damage_per_target == nullptr) return 0;
+    if (duel_screen()->choose_card_159_options != nullptr)
+        return duel_screen()->choose_card_159_options(player, internal_card_id, largest_x, possible_targets, x, targets,
+                                                      damage_per_target);
     if (largest_x < 1 || possible_targets < 1) return 0;
     const char* name = card_valid_row(internal_card_id) ? global_cards_data[internal_card_id].short_name : "";
     for (int question = 0;; ++question) {
@@ -339,9 +342,11 @@ int choose_card_159_options(int player, int internal_card_id, int largest_x, int
     }
 }
 
-int choose_card_332_colors(int player, const int*, const char* title, int initial, int kind)
+int choose_card_332_colors(int player, const int* target_pair, const char* title, int initial, int kind)
 {
     if (!human_asked(player)) return -1;
+    if (duel_screen()->choose_card_332_colors != nullptr)
+        return duel_screen()->choose_card_332_colors(player, target_pair, title, initial, kind);
     const char* section = kind == 1 ? "LANDWORDS" : "COLORWORDS";
     const char* words[6] = {""};
     for (int i = 1; i <= 5; ++i) words[i] = duel_text_line(DUEL_UI_STRINGS_FILE, section, 5 + i - 1);

@@ -103,14 +103,16 @@ void set_adventure_card_picker(AdventureCardPicker picker);
 
 // The human's damage split of the X spell: X from 1 to largest_x and the number of targets from 1 to
 // possible_targets, each target taking (X - targets + 1) / targets, at least 1. 0 when cancelled (and always
-// for the computer or in the simulation); 1 with the three outputs written.
+// for the computer or in the simulation); 1 with the three outputs written. With the duel screen the human
+// answers in its damage-split dialog instead, whose split may leave a target nothing.
 int choose_card_159_options(int player, int internal_card_id, int largest_x, int possible_targets, int* x,
                             int* targets, int* damage_per_target);
 
 // The human's word change: which word to replace (initial: 256 << index of the suggested word) and by which.
 // kind 1 land words, 0 colour words. -1 when cancelled, else the word bit (1 << index) of the replaced word in
 // the low byte and that of the new word in the next. The computer is not asked here (its choice is the
-// caller's).
+// caller's). With the duel screen the human answers in its word-change dialog, which also packs the word
+// kind above the two bytes.
 int choose_card_332_colors(int player, const int* target_pair, const char* title, int initial, int kind);
 
 // The player is shown the text in the prompt window for a moment (outside the simulation; never there).

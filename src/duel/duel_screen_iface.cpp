@@ -269,6 +269,8 @@ const DuelScreenInterface g_headless_table = {
     nullptr,
     headless_opening,
     headless_coin_flip,
+    nullptr,
+    nullptr,
 };
 
 const DuelScreenInterface* g_installed = &g_headless_table;

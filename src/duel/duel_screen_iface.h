@@ -85,6 +85,15 @@ struct DuelScreenInterface {
     // Shows a coin flip whose result (0 or 1) is already drawn, with its caption; the engine calls it outside
     // the simulation when the flip is to be seen. The headless table puts the caption in the prompt.
     void (*show_coin_flip)(int player, const char* caption, int result);
+
+    // ---- the card behaviours' own dialogs ------------------------------------------------------------------
+    // The human's own dialogs of two card behaviours, when the screen has them (null: the behaviours ask
+    // through the number and option questions above). The damage split of the X spell: 1 with X, the number
+    // of targets and the damage per target written, 0 when cancelled. The word change: the packed selection
+    // (the replaced word's colour bit, the new word's bit shifted left 8, the word kind shifted left 16), or -1.
+    int (*choose_card_159_options)(int player, int internal_card_id, int maximum_x, int maximum_targets, int* x,
+                                   int* targets, int* damage_per_target);
+    int (*choose_card_332_colors)(int player, const int* target_pair, const char* title, int value, int word_kind);
 };
 
 // The installed table (the headless one until a screen installs its own). Never null.

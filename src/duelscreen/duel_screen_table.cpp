@@ -5,11 +5,14 @@
 #include "duel/duel_globals.h"
 #include "duel/duel_mana.h"
 #include "duel/duel_turn.h"
+#include "duelscreen/duel_colour_dialogs.h"
+#include "duelscreen/duel_damage_split_dialog.h"
 #include "duelscreen/duel_displayed_state.h"
 #include "duelscreen/duel_card_list_dialog.h"
 #include "duelscreen/duel_card_picking.h"
 #include "duelscreen/duel_card_names.h"
 #include "duelscreen/duel_coin_flip_dialogs.h"
+#include "duelscreen/duel_number_dialogs.h"
 #include "duelscreen/duel_prompt_window.h"
 #include "duelscreen/duel_ui_support.h"
 #include "duelscreen/duel_requests.h"
@@ -101,6 +104,11 @@ DuelScreenInterface make_table()
     table.raw_do_dialog = raw_do_dialog;
     table.run_duel_coin_flip_dialogs = run_duel_coin_flip_dialogs;
     table.show_coin_flip = show_coin_flip_dialog;
+    table.prompt_for_life_total = prompt_for_life_total;
+    table.show_mana_burn_dialog = show_mana_burn_dialog;
+    table.choose_card_159_options = choose_card_159_options_dialog;
+    table.choose_a_color_dialog = choose_a_color_dialog;
+    table.choose_card_332_colors = choose_card_332_colors_dialog;
     return table;
 }
 

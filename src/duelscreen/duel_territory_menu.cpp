@@ -15,6 +15,7 @@
 #include "duelscreen/duel_prompt_window.h"
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_main_window.h"
+#include "duelscreen/duel_options_dialog.h"
 #include "duelscreen/duel_requests.h"
 #include "duelscreen/duel_screen_windows.h"
 #include "duelscreen/duel_territory_window.h"
@@ -28,7 +29,7 @@
 #include "win32/winuser_runtime.h"
 
 HMENU g_territory_popup_menu = nullptr;
-DLGPROC g_duel_options_dialog_procedure = nullptr;
+DLGPROC g_duel_options_dialog_procedure = dlgproc_duel_interface_options;
 
 namespace {
 

@@ -249,6 +249,21 @@ const std::vector<Row>& manifest()
             {"DuelArt/WINBK_SpellSnails.pic", "duel_combat_pictures", Kind::Picture, 96, 120},
             {"DuelArt/WINBK_SpellMin.pic", "duel_combat_pictures", Kind::Picture, 40, 80},
             {"DuelArt/WINBK_PhaseCombat.pic", "duel_combat_pictures", Kind::Picture, 240, 760},
+            // The duel's small dialogs: the options, the number entry, the mana burn notice, the colour choice
+            // with its halo and mana symbols (image left, mask right), the word change and the damage split.
+            {"DuelArt/WINBK_Options.pic", "duel_dialogs", Kind::Picture, 450, 553},
+            {"DuelArt/WINBK_QuestN.pic", "duel_dialogs", Kind::Picture, 465, 275},
+            {"DuelArt/WINBK_ManaBurn.pic", "duel_dialogs", Kind::Picture, 310, 144},
+            {"DuelArt/WINBK_QuestMana.pic", "duel_dialogs", Kind::Picture, 482, 489},
+            {"DuelArt/WINBK_QuestManaSelection.pic", "duel_dialogs", Kind::Picture, 96, 96},
+            {"DuelArt/QUESTMANA_Gray.pic", "duel_dialogs", Kind::Picture, 100, 52},
+            {"DuelArt/QUESTMANA_Black.pic", "duel_dialogs", Kind::Picture, 100, 52},
+            {"DuelArt/QUESTMANA_Blue.pic", "duel_dialogs", Kind::Picture, 100, 52},
+            {"DuelArt/QUESTMANA_Green.pic", "duel_dialogs", Kind::Picture, 100, 52},
+            {"DuelArt/QUESTMANA_Red.pic", "duel_dialogs", Kind::Picture, 100, 52},
+            {"DuelArt/QUESTMANA_White.pic", "duel_dialogs", Kind::Picture, 100, 52},
+            {"DuelArt/WINBK_ChangeText.pic", "duel_dialogs", Kind::Picture, 660, 384},
+            {"DuelArt/WINBK_Card159.pic", "duel_dialogs", Kind::Picture, 707, 517},
             // The portrait editor.
             {"FaceData.txt", "face_sets", Kind::Text},
             {"FaceArt/facebut1.pcx", "face_sets", Kind::Pcx, 560, 480},

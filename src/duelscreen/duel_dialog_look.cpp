@@ -1,0 +1,104 @@
+#include "duelscreen/duel_dialog_look.h"
+
+#include "art/cardartlib_main.h"
+#include "art/palette.h"
+#include "art/shared_resources.h"
+#include "duelscreen/duel_prompt_window.h"
+#include "duelscreen/duel_window_support.h"
+#include "win32/buttonclass.h"
+#include "win32/gdi_compat.h"
+#include "win32/winuser_compat.h"
+#include "win32/winuser_focus.h"
+#include "win32/winuser_geometry.h"
+#include "win32/winuser_runtime.h"
+
+void make_duel_dialog_look(DuelDialogLook* look, const char* picture_name, int brush_index, int first_pen_index,
+                           int second_pen_index)
+{
+    if (look == nullptr) return;
+    free_duel_dialog_look(look);
+    look->picture = picture_name != nullptr ? load_duel_art_picture(picture_name) : nullptr;
+    HBRUSH brush = brush_index >= 0 ? ValdrenneCreateSolidBrush(PALETTEINDEX(brush_index)) : nullptr;
+    look->own_brush = brush != nullptr;
+    look->brush = brush != nullptr ? brush : static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
+    const int pen_indices[2] = {first_pen_index, second_pen_index};
+    const int stock_pens[2] = {WHITE_PEN, BLACK_PEN};
+    for (int i = 0; i < 2; ++i) {
+        HPEN pen = pen_indices[i] >= 0 ? CreatePen(PS_SOLID, 0, PALETTEINDEX(pen_indices[i])) : nullptr;
+        look->own_pens[i] = pen != nullptr;
+        look->pens[i] = pen != nullptr ? pen : static_cast<HPEN>(GetStockObject(stock_pens[i]));
+    }
+}
+
+void free_duel_dialog_look(DuelDialogLook* look)
+{
+    if (look == nullptr) return;
+    if (look->picture != nullptr) delete_and_close_object(look->picture);
+    if (look->own_brush) ValdrenneDeleteObject(look->brush);
+    for (int i = 0; i < 2; ++i)
+        if (look->own_pens[i]) ValdrenneDeleteObject(look->pens[i]);
+    *look = DuelDialogLook{};
+}
+
+void erase_duel_dialog_background(HWND dialog, HDC dc, HBITMAP picture, int fallback_stock_brush)
+{
+    if (dc == nullptr) return;
+    ApplyCardArtPaletteToDc(dc);
+    RECT client{};
+    ValdrenneGetClientRect(dialog, &client);
+    if (picture != nullptr)
+        DrawBitmapToRect(dc, &client, picture);
+    else
+        ValdrenneFillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(fallback_stock_brush)));
+}
+
+int draw_duel_dialog_button(const DRAWITEMSTRUCT* item, const DuelDialogLook& look, COLORREF focus_colour,
+                            COLORREF plain_colour)
+{
+    if (item == nullptr) return 0;
+    const bool focused = (item->itemState & ODS_FOCUS) != 0;
+    ApplyCardArtPaletteToDc(item->hDC);
+    return draw_owner_draw_button_centered(item, look.brush, look.pens[0], look.pens[1],
+                                           focused ? focus_colour : plain_colour, 0);
+}
+
+void follow_duel_dialog_button_focus(HWND dialog, WPARAM gaining, LPARAM losing)
+{
+    HWND cancel = ValdrenneGetDlgItem(dialog, IDCANCEL);
+    const HWND gained = reinterpret_cast<HWND>(gaining);
+    SendMessageA(dialog, DM_SETDEFID, gained != nullptr && gained == cancel ? IDCANCEL : IDOK, 0);
+    if (gained != nullptr) InvalidateRect(gained, nullptr, TRUE);
+    if (HWND lost = reinterpret_cast<HWND>(losing)) InvalidateRect(lost, nullptr, TRUE);
+}
+
+void focus_duel_dialog_ok(HWND dialog)
+{
+    change_buttonclass_wndproc(dialog);
+    if (HWND ok = ValdrenneGetDlgItem(dialog, IDOK)) ValdrenneSetFocus(ok);
+    SendMessageA(dialog, DM_SETDEFID, IDOK, 0);
+}
+
+RECT duel_dialog_control_rect(HWND dialog, int id)
+{
+    RECT r{};
+    HWND control = ValdrenneGetDlgItem(dialog, id);
+    if (control == nullptr) return r;
+    ValdrenneGetWindowRect(control, &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+void show_duel_dialog_control(HWND dialog, int id, bool shown)
+{
+    if (HWND control = ValdrenneGetDlgItem(dialog, id)) ValdrenneShowWindow(control, shown ? SW_SHOW : SW_HIDE);
+}
+
+POINT duel_dialog_mouse_point(LPARAM lparam)
+{
+    return POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+}
+
+bool duel_dialog_point_in(const RECT& rect, POINT point)
+{
+    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
+}

@@ -1,0 +1,41 @@
+// What the duel's small modal dialogs share: a background picture from the duel art folder, a solid button
+// brush and two bevel pens in card-art palette colours (stock objects standing in for any that cannot be
+// made), all held only while the dialog is open; the stretched background; the owner-drawn OK and cancel
+// buttons; the default button that follows the focus between them; and a control's rectangle.
+#pragma once
+
+#include "win32/win32_compat.h"
+
+struct DuelDialogLook {
+    HBITMAP picture = nullptr;
+    HBRUSH brush = nullptr;  // never null once made: GRAY_BRUSH stands in
+    HPEN pens[2] = {nullptr, nullptr};  // WHITE_PEN and BLACK_PEN stand in
+    bool own_brush = false;
+    bool own_pens[2] = {false, false};
+};
+
+// Loads the picture (null when missing) and makes the brush and pens of the palette indices; a negative brush
+// index makes no brush (GRAY_BRUSH then). Frees what the look held before.
+void make_duel_dialog_look(DuelDialogLook* look, const char* picture_name, int brush_index, int first_pen_index,
+                           int second_pen_index);
+// Frees what exists and empties the look; a second call does nothing.
+void free_duel_dialog_look(DuelDialogLook* look);
+
+// The picture stretched over the client area with the card-art palette, or the stock brush without one.
+void erase_duel_dialog_background(HWND dialog, HDC dc, HBITMAP picture, int fallback_stock_brush);
+// The owner-drawn button of the item with the look's brush and pens, no focus rectangle, the caption in the
+// focus colour while the button has the focus and in the plain colour otherwise. 1 when drawn.
+int draw_duel_dialog_button(const DRAWITEMSTRUCT* item, const DuelDialogLook& look, COLORREF focus_colour,
+                            COLORREF plain_colour);
+// The focus report of the subclassed buttons (wParam gaining, lParam losing): cancel becomes the default
+// button when it gains the focus, else OK; both windows are repainted.
+void follow_duel_dialog_button_focus(HWND dialog, WPARAM gaining, LPARAM losing);
+// Focus on OK, OK the default button, the buttons subclassed to report their focus changes.
+void focus_duel_dialog_ok(HWND dialog);
+
+// The control's rectangle in the dialog's client coordinates (empty for a missing control).
+RECT duel_dialog_control_rect(HWND dialog, int id);
+void show_duel_dialog_control(HWND dialog, int id, bool shown);
+// The cursor point of a mouse message's lParam.
+POINT duel_dialog_mouse_point(LPARAM lparam);
+bool duel_dialog_point_in(const RECT& rect, POINT point);
