@@ -21,11 +21,11 @@ int load_card_prompt(const char* file, const char* section)
     return count;
 }
 
-int coin_flip(int, const char* caption, int animate)
+int coin_flip(int player, const char* caption, int force)
 {
     const int result = internal_rand(2);
-    if (!duel_in_simulation() && (animate != 0 || g_duel_interface_options.show_coin_flips != 0))
-        duel_screen()->set_duel_prompt_text(caption != nullptr ? caption : "");
+    if (!duel_in_simulation() && (force != 0 || g_duel_interface_options.show_coin_flips != 0))
+        duel_screen()->show_coin_flip(player, caption != nullptr ? caption : "", result);
     return result;
 }
 

@@ -56,9 +56,10 @@ inline uint8_t card_type_of(int player, int card)
 // than showing a text some earlier load left behind; answers load_text's count (-1 then).
 int load_card_prompt(const char* file, const char* section);
 
-// A fair coin for the player: 0 or 1 from the duel's random generator. Outside the simulation, when animate is
-// nonzero or the duel options ask for coin flips to be shown, the caption goes to the prompt window.
-int coin_flip(int player, const char* caption, int animate);
+// A fair coin for the player: 0 or 1 from the duel's random generator. Outside the simulation, when force is
+// nonzero (a card's flip) or the duel options ask for coin flips to be shown, the screen shows the flip with
+// the caption (the duel screen's coin-toss dialog, animated only when the option is on).
+int coin_flip(int player, const char* caption, int force);
 
 // Plays a duel sound, never during the computer's simulation.
 void card_play_sound(int number);

@@ -212,9 +212,10 @@ struct Opening {
 void run_opening_dialogs(Opening& opening)
 {
     evaluate_opening_hand_land_counts(&opening.human_code, &opening.computer_code, &opening.computer_bad);
-    run_duel_coin_flip_dialogs(&opening.starting_player, &opening.human_redraw, opening.preselected, opening.flip_coin,
-                               global_ante_cards[1][0], global_ante_cards[0][0], opening.human_code,
-                               opening.computer_code, opening.computer_bad, &opening.computer_redraw);
+    duel_screen()->run_duel_coin_flip_dialogs(&opening.starting_player, &opening.human_redraw, opening.preselected,
+                                              opening.flip_coin, global_ante_cards[1][0], global_ante_cards[0][0],
+                                              opening.human_code, opening.computer_code, opening.computer_bad,
+                                              &opening.computer_redraw);
 }
 
 bool computer_takes_new_hand(const Opening& opening)

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "duel/duel_card_state.h"
+#include "duel/duel_entry.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_texts.h"
 #include "win32/clock.h"
@@ -198,6 +199,46 @@ void headless_opponent_name_prefix(char* buffer)
     buffer[n] = '\0';
 }
 
+// The opening without a screen: the engine's toss and the computer's choice, the human's two answers asked
+// through the installed table's do_dialog, so that a chooser in the human's seat answers them.
+int headless_opening(int* out_starting_player, int* out_human_redraw, int preselected_starting_player, int flip_coin,
+                     int, int, int human_land_code, int computer_land_code, int, int* out_computer_redraw)
+{
+    if (out_starting_player == nullptr || out_human_redraw == nullptr) return 0;
+    const int winner = flip_coin ? duel_opening_toss_winner() : preselected_starting_player;
+    int plays_first = 1;
+    if (g_starting_player_was_random) {
+        if (winner == 1) {
+            plays_first = duel_opening_computer_plays_first();
+        } else {
+            char text[400];
+            std::snprintf(text, sizeof(text), "%s\n%s\n%s",
+                          duel_text_line(DUEL_UI_STRINGS_FILE, "DIALOG_PLAYORDRAW", 4),
+                          duel_text_line(DUEL_UI_STRINGS_FILE, "DIALOG_PLAYORDRAW", 5),
+                          duel_text_line(DUEL_UI_STRINGS_FILE, "DIALOG_PLAYORDRAW", 6));
+            plays_first = duel_screen()->do_dialog(0, 0, -1, -1, -1, text, 0) == 0 ? 1 : 0;
+        }
+    }
+    duel_opening_shuffle_libraries();
+    *out_starting_player = duel_opening_starting_player(winner, plays_first);
+    int redraw = 0;
+    if (human_land_code != 0 || computer_land_code != 0) {
+        char text[400];
+        std::snprintf(text, sizeof(text), "%s\n%s\n%s", duel_text_line(DUEL_UI_STRINGS_FILE, "DIALOG_MULLIGAN", 1),
+                      duel_text_line(DUEL_UI_STRINGS_FILE, "DIALOG_MULLIGAN", 10),
+                      duel_text_line(DUEL_UI_STRINGS_FILE, "DIALOG_MULLIGAN", 11));
+        redraw = duel_screen()->do_dialog(0, 0, -1, -1, -1, text, 1) == 0 ? 1 : 0;
+    }
+    *out_human_redraw = redraw;
+    if (out_computer_redraw != nullptr) *out_computer_redraw = 0;
+    return 1;
+}
+
+void headless_coin_flip(int, const char* caption, int)
+{
+    duel_screen()->set_duel_prompt_text(caption != nullptr ? caption : "");
+}
+
 const DuelScreenInterface g_headless_table = {
     headless_refresh,
     headless_state_changed,
@@ -226,6 +267,8 @@ const DuelScreenInterface g_headless_table = {
     headless_opponent_name_prefix,
     nullptr,
     nullptr,
+    headless_opening,
+    headless_coin_flip,
 };
 
 const DuelScreenInterface* g_installed = &g_headless_table;

@@ -71,6 +71,20 @@ struct DuelScreenInterface {
     // whether it was already out of the way, the second brings it back. Either may be null.
     int (*show_spell_window_for_target_selection)();
     int (*restore_spell_window_after_target_selection)();
+
+    // ---- the opening and coin flips ----------------------------------------------------------------------------
+    // Decides who starts and lets the human take a new hand: the coin toss (when flip_coin), the winner's
+    // choice to play or draw first (only when g_starting_player_was_random), the shuffle of both libraries,
+    // the opening-hand question with both ante cards (internal card ids, -1 none). Hand codes: 0 normal,
+    // 1 no land, 2 only lands. Answers 1, or 0 (nothing done) for a null first or second pointer. The
+    // headless table asks the human's two questions through do_dialog (play first: option 0; a new hand:
+    // option 0, default 1).
+    int (*run_duel_coin_flip_dialogs)(int* out_starting_player, int* out_human_redraw, int preselected_starting_player,
+                                      int flip_coin, int computer_ante_card, int human_ante_card, int human_land_code,
+                                      int computer_land_code, int computer_redraws_too, int* out_computer_redraw);
+    // Shows a coin flip whose result (0 or 1) is already drawn, with its caption; the engine calls it outside
+    // the simulation when the flip is to be seen. The headless table puts the caption in the prompt.
+    void (*show_coin_flip)(int player, const char* caption, int result);
 };
 
 // The installed table (the headless one until a screen installs its own). Never null.

@@ -96,43 +96,4 @@ __attribute__((weak)) int AddCardToDeckSorted(int internal_card_id)
 __attribute__((weak)) int g_duel_run_mode = 4;
 __attribute__((weak)) const char* g_duel_prompt_text_pointer = nullptr;
 
-__attribute__((weak)) int run_duel_coin_flip_dialogs(int* out_starting_player, int* out_human_redraw,
-                                                      int preselected_starting_player, int flip_coin,
-                                                      int computer_ante_card, int human_ante_card, int human_land_code,
-                                                      int computer_land_code, int computer_hand_bad,
-                                                      int* out_computer_redraw)
-{
-    (void)computer_ante_card;
-    (void)human_ante_card;
-    (void)computer_hand_bad;
-    if (out_starting_player == nullptr || out_human_redraw == nullptr) return 0;
-    const int winner = flip_coin ? duel_opening_toss_winner() : preselected_starting_player;
-    int plays_first = 1;
-    if (g_starting_player_was_random) {
-        if (winner == 1) {
-            plays_first = duel_opening_computer_plays_first();
-        } else {
-            char text[400];
-            std::snprintf(text, sizeof(text), "%s\n%s\n%s",
-                          duel_text_line(DUEL_UI_STRINGS_FILE, "DIALOG_PLAYORDRAW", 4),
-                          duel_text_line(DUEL_UI_STRINGS_FILE, "DIALOG_PLAYORDRAW", 5),
-                          duel_text_line(DUEL_UI_STRINGS_FILE, "DIALOG_PLAYORDRAW", 6));
-            plays_first = duel_screen()->do_dialog(0, 0, -1, -1, -1, text, 0) == 0 ? 1 : 0;
-        }
-    }
-    duel_opening_shuffle_libraries();
-    *out_starting_player = duel_opening_starting_player(winner, plays_first);
-    int redraw = 0;
-    if (human_land_code != 0 || computer_land_code != 0) {
-        char text[400];
-        std::snprintf(text, sizeof(text), "%s\n%s\n%s", duel_text_line(DUEL_UI_STRINGS_FILE, "DIALOG_MULLIGAN", 1),
-                      duel_text_line(DUEL_UI_STRINGS_FILE, "DIALOG_MULLIGAN", 10),
-                      duel_text_line(DUEL_UI_STRINGS_FILE, "DIALOG_MULLIGAN", 11));
-        redraw = duel_screen()->do_dialog(0, 0, -1, -1, -1, text, 1) == 0 ? 1 : 0;
-    }
-    *out_human_redraw = redraw;
-    if (out_computer_redraw != nullptr) *out_computer_redraw = 0;
-    return 1;
-}
-
 __attribute__((weak)) void clear_face_ui_refresh_flags() {}

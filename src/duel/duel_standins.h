@@ -49,12 +49,5 @@ int AddCardToDeckSorted(int internal_card_id);
 // ---- the duel screen ----------------------------------------------------------------------------------------------
 extern int g_duel_run_mode;                  // 4: a duel of the adventure
 extern const char* g_duel_prompt_text_pointer;  // the duel-mode save to load for start code -10
-// Decides who starts and lets the human take a new hand: the coin toss (with flip_coin), the winner's play or
-// draw, the shuffle of both libraries, the opening-hand question. Answers 1 (0 for a null first or second
-// pointer). Stand-in: the engine's part of it (duel_opening_* in duel_entry.h) with the human's two answers
-// asked through the screen's do_dialog.
-int run_duel_coin_flip_dialogs(int* out_starting_player, int* out_human_redraw, int preselected_starting_player,
-                               int flip_coin, int computer_ante_card, int human_ante_card, int human_land_code,
-                               int computer_land_code, int computer_hand_bad, int* out_computer_redraw);
 // The face window's refresh flags, cleared at each turn start. Stand-in: the face window does not exist.
 void clear_face_ui_refresh_flags();

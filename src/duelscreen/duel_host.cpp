@@ -18,6 +18,7 @@
 #include "duelscreen/duel_hand_window.h"
 #include "duelscreen/duel_attack_phase_display.h"
 #include "duelscreen/duel_attack_window.h"
+#include "duelscreen/duel_big_card_choice.h"
 #include "duelscreen/duel_interim_windows.h"
 #include "duelscreen/duel_face_window.h"
 #include "duelscreen/duel_graveyard_window.h"
@@ -268,6 +269,8 @@ void destroy_windowclasses()
     destroy_TOLVAGAME_AttackPhaseDisplayClass();
     destroy_TOLVAGAME_AttackClass();
     destroy_TOLVAGAME_SpellChainClass();
+    destroy_TOLVAGAME_BigCardChoiceClass();
+    destroy_TOLVAGAME_BigCardCardClass();
 }
 
 void dispatch_duel_engine_message(MSG* msg)

@@ -103,7 +103,5 @@ int register_class(const char* class_name, WNDPROC procedure, UINT style, int ex
 }  // namespace
 
 int register_TOLVAGAME_FullCardClass(const char* n) { return register_class(n, interim_proc<Kind::FullCard>, 0, 8); }
-int register_TOLVAGAME_BigCardChoiceClass(const char* n) { return register_class(n, interim_proc<Kind::Generic>, 0, 8); }
-int register_TOLVAGAME_BigCardCardClass(const char* n) { return register_class(n, interim_proc<Kind::Generic>, 11, 20); }
 
 void destroy_interim_duel_window_resources() {}

@@ -7,6 +7,7 @@
 #include "duel/duel_turn.h"
 #include "duelscreen/duel_displayed_state.h"
 #include "duelscreen/duel_card_names.h"
+#include "duelscreen/duel_coin_flip_dialogs.h"
 #include "duelscreen/duel_interim_windows.h"
 #include "duelscreen/duel_prompt_window.h"
 #include "duelscreen/duel_ui_support.h"
@@ -14,6 +15,7 @@
 #include "duelscreen/duel_screen_windows.h"
 #include "duelscreen/duel_spell_chain.h"
 #include "duelscreen/duel_sounds.h"
+#include "duelscreen/duel_text_choice.h"
 #include "win32/winbase_compat.h"
 #include "win32/winuser_compat.h"
 #include "win32/winuser_focus.h"
@@ -91,6 +93,10 @@ DuelScreenInterface make_table()
     table.choices_wait_for_input = choices_wait_for_input;
     table.show_spell_window_for_target_selection = show_spell_window_for_target_selection;
     table.restore_spell_window_after_target_selection = restore_spell_window_after_target_selection;
+    table.do_dialog = do_dialog;
+    table.raw_do_dialog = raw_do_dialog;
+    table.run_duel_coin_flip_dialogs = run_duel_coin_flip_dialogs;
+    table.show_coin_flip = show_coin_flip_dialog;
     return table;
 }
 

@@ -230,6 +230,13 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, int resource_id, HWND owner, DLGPROC
             if (dispatch_mouse_outside(msg)) DispatchMessageA(&msg);
             continue;
         }
+        // A control that asks for every key (WM_GETDLGCODE) takes Escape, Enter and Tab itself.
+        if (msg.message == WM_KEYDOWN && msg.hwnd != nullptr && msg.hwnd != dialog && inside_dialog(msg.hwnd, dialog) &&
+            (SendMessageA(msg.hwnd, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg)) & DLGC_WANTALLKEYS)) {
+            ValdrenneTranslateMessage(&msg);
+            DispatchMessageA(&msg);
+            continue;
+        }
         if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
             SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
             continue;

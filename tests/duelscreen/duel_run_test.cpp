@@ -40,6 +40,7 @@ TEST(DuelRun, FirstRequestAnsweredFromThePhaseBarAndTheResultReturned)
     duelshot::play(run);
 
     EXPECT_FALSE(run.budget_spent);
+    EXPECT_EQ(run.opening_dialogs_answered, 2) << "the play-or-draw and opening-hand dialogs come before the first turn";
     EXPECT_TRUE(run.clicked);
     EXPECT_TRUE(run.answered);
     EXPECT_GE(run.requests_seen, 2) << "the engine asks again once the first answer is taken";

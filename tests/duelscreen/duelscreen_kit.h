@@ -53,7 +53,7 @@ inline ::testing::Environment* const g_font_environment =
 // A data folder of the generator's families the duel board draws with: fonts, card files and texts, the
 // card-art palette and card art, card frames and overlays, the duel fonts, the zone windows' backdrops and
 // the board's backdrops and hand frames (made once per build and copied for each test program).
-#define DUELKIT_BOARD_FAMILIES "host,cards,text,card_palette,card_art,card_frames,card_overlays,duel_fonts,duel_windows,duel_board_art"
+#define DUELKIT_BOARD_FAMILIES "host,cards,text,card_palette,card_art,card_frames,card_overlays,duel_fonts,duel_windows,duel_board_art,duel_dialog_pictures"
 
 inline const std::string& board_data_folder()
 {

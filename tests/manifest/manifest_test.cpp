@@ -267,6 +267,13 @@ const std::vector<Row>& manifest()
             {"DuelArt/WINBK_AnteLabel.pic", "duel_windows", Kind::Picture, 200, 32},
             {"DuelArt/LIFE_card431.pic", "duel_windows", Kind::Picture, 128, 96},
             {"DuelArt/FACE_MULTI.pic", "duel_windows", Kind::Picture, 256, 192},
+            // The opening dialogs' parchments and button plates, and the big-card question's velvet.
+            {"DuelArt/WINBK_StartDuel.pic", "duel_dialog_pictures", Kind::Picture, 395, 245},
+            {"DuelArt/WINBK_StartDuel2.pic", "duel_dialog_pictures", Kind::Picture, 146, 178},
+            {"DuelArt/WINBK_StartDuelButtonNormal.pic", "duel_dialog_pictures", Kind::Picture, 146, 40},
+            {"DuelArt/WINBK_StartDuelButtonDepressed.pic", "duel_dialog_pictures", Kind::Picture, 146, 40},
+            {"DuelArt/WINBK_StartDuelButtonDisabled.pic", "duel_dialog_pictures", Kind::Picture, 146, 40},
+            {"DuelArt/WINBK_BigCard.pic", "duel_dialog_pictures", Kind::Picture, 275, 200},
         };
         // The creatures' world sprites (body and shadow sets of 8 headings x 5 steps) and portraits.
         static const char* const kCreatureSets[] = {

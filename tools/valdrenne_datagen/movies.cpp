@@ -203,26 +203,25 @@ std::vector<Frame> coin_frames(Rng& rng)
     return frames;
 }
 
-// The duel's coin toss: the coin rises spinning, falls, and settles on the face the movie is named after.
+// The duel's coin toss: the coin lies showing the other face, rises spinning, falls, and settles on the face
+// the movie is named after. Its first frame is what the duel's coin-toss dialog shows of the other movie when
+// the animation is off, so each movie starts where the other one ends. The top of the picture is left plain
+// for the caption the dialog writes over it.
 std::vector<Frame> coin_toss_frames(Rng& rng, Face face)
 {
-    const int width = 128, height = 160, count = 22;
+    const int width = 320, height = 240, count = 26, flight = count - 5;
     uint32_t backdrop = rgba(30, 25, 45 + rng.pick(20));
     double turns = 5 + rng.pick(2);
+    const double rest = height - 60;
     std::vector<Frame> frames;
     for (int i = 0; i < count; ++i) {
-        double t = static_cast<double>(i) / (count - 4);
+        double t = std::min(1.0, static_cast<double>(i) / flight);
         Canvas c(width, height, backdrop);
-        c.ellipse(width / 2.0, height - 18, 30, 6, rgba(10, 10, 15, 160));  // the shadow
-        double cy, angle;
-        if (i < count - 4) {
-            cy = height - 40 - std::sin(t * kPi) * (height - 90);
-            angle = t * turns * 2 * kPi;
-        } else {
-            cy = height - 40;
-            angle = 0;  // settled, face up
-        }
-        draw_coin(c, width / 2.0, cy, 26, angle, face);
+        c.ellipse(width / 2.0, rest + 40, 46, 8, rgba(10, 10, 15, 160));  // the shadow
+        // Half a turn more than whole turns: it leaves on one face and lands on the other.
+        const double angle = i < flight ? kPi + t * (turns * 2 * kPi - kPi) : 0;
+        const double cy = rest - std::sin(t * kPi) * (rest - 80);
+        draw_coin(c, width / 2.0, cy, 40, angle, face);
         frames.push_back({c, 0});
     }
     return frames;

@@ -1,6 +1,6 @@
 // One duel on the duel screen driven by a script, for the screen's end-to-end test and the screenshot
 // command: two generated one-colour decks are handed to the duel's entry as the adventure's launch hands its
-// decks; at the first request the board is drawn and taken as a picture, and the request is answered from the
+// decks; the opening dialogs are answered (play first, keep the hand); at the first request the board is drawn and taken as a picture, and the request is answered from the
 // phase bar's menu: a right click on the human's end-of-turn row fed through the compositor as a player's
 // click is, then its "go on" item chosen as the menu reports a click on it; at the next request the duel
 // window is closed, which ends the duel. A frame budget closes a run that would hang.
@@ -28,12 +28,16 @@
 #include "duel/duel_entry.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_standins.h"
+#include "duelscreen/duel_dialog_templates.h"
 #include "duelscreen/duel_host.h"
 #include "duelscreen/duel_main_window.h"
 #include "duelscreen/duel_phase_display.h"
 #include "duelscreen/duel_requests.h"
 #include "duelscreen/duel_screen_windows.h"
 #include "win32/asset_manager.h"
+#include "win32/windialog_compat.h"
+#include "win32/winuser_compat.h"
+#include "win32/winuser_focus.h"
 #include "win32/gdi_compat.h"
 #include "win32/winbase_compat.h"
 #include "win32/winmenu_compat.h"
@@ -153,6 +157,10 @@ struct Run {
     int first_count = 0;
     int frames_in_request = 0;
     bool closed = false;
+    HWND answered_dialog = nullptr;
+    int answered_kind = 0;
+    int frames_in_dialog = 0;
+    int opening_dialogs_answered = 0;
 };
 
 inline Run*& current_run()
@@ -161,11 +169,40 @@ inline Run*& current_run()
     return run;
 }
 
+// The opening dialogs are answered as the player does: Enter takes the focused "Play first", and the opening
+// hand is kept with its OK button.
+inline void answer_opening_dialog(Run& s)
+{
+    HWND dialog = valdrenne_win32_active_dialog();
+    HWND play_first = dialog != nullptr ? ValdrenneGetDlgItem(dialog, 1221) : nullptr;
+    HWND keep = dialog != nullptr ? ValdrenneGetDlgItem(dialog, IDOK) : nullptr;
+    const bool opening_hand = dialog != nullptr && ValdrenneGetDlgItem(dialog, 1092) != nullptr;
+    // A window handle is used again once its window is gone: the dialog is told apart by its kind as well.
+    const int kind = play_first != nullptr ? 244 : opening_hand ? 227 : 0;
+    if (dialog == nullptr || kind == 0 || (dialog == s.answered_dialog && kind == s.answered_kind)) {
+        s.frames_in_dialog = 0;
+        return;
+    }
+    if (++s.frames_in_dialog < 3) return;
+    if (kind == 244 && IsWindowVisible(play_first)) {
+        PostMessageA(ValdrenneGetFocus(), WM_KEYDOWN, VK_RETURN, 0);
+    } else if (kind == 227 && keep != nullptr && IsWindowVisible(keep)) {
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(keep));
+    } else {
+        return;
+    }
+    s.answered_dialog = dialog;
+    s.answered_kind = kind;
+    s.frames_in_dialog = 0;
+    ++s.opening_dialogs_answered;
+}
+
 inline int32_t scripted_pump(int32_t)
 {
     Run& s = *current_run();
     ++s.frames;
     valdrenne_win32_runtime_tick();
+    answer_opening_dialog(s);
     const bool pending = g_duel_modal_action_active != 0;
     if (pending && g_duel_request_count - s.first_count != s.requests_seen) {
         s.requests_seen = g_duel_request_count - s.first_count;
@@ -208,6 +245,7 @@ inline int32_t scripted_pump(int32_t)
     }
     if (s.frames > s.frame_budget && !s.closed) {
         s.budget_spent = true;
+        if (HWND dialog = valdrenne_win32_active_dialog()) PostMessageA(dialog, WM_CLOSE, 0, 0);
         if (g_duel_windows.main != nullptr) PostMessageA(g_duel_windows.main, WM_CLOSE, 0, 0);
         s.closed = true;
     }
@@ -220,6 +258,7 @@ inline void play(Run& run)
 {
     bind_card_behaviours();
     InitializeDuelUiGlobalIds();
+    duel_register_dialog_resources();
     g_valdrenne_difficulty = 0;
     g_selected_wizard_color = 0;
     g_opponent_initial_library_index = 1;
