@@ -6,16 +6,18 @@
 // cards are in play, tapped, attacking, and the action each card offers). The duel runs on frame-paced virtual time with a fixed seed, so
 // it plays the same way on a busy machine and under the sanitizers.
 //
-// The coin toss and the opening hand are asked through the screen's dialog entry; until the screen shows those
-// dialogs itself they take their default answers, and the person's part begins with the first turn. Every click
-// the person makes goes through the helpers of "the person's hand on the mouse" below.
+// The opening is the person's too: a click ends the coin toss early, "Play first" is clicked when the person won
+// the toss, and the opening hand is kept with its button. Every click the person makes goes through the helpers
+// of "the person's hand on the mouse" below.
 #include <gtest/gtest.h>
 
 #include <SDL3/SDL.h>
+#include <SDL3_image/SDL_image.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
@@ -27,12 +29,14 @@
 #include "duel/duel_queries.h"
 #include "duel/duel_turn.h"
 #include "duelscreen/duel_card_window.h"
+#include "duelscreen/duel_coin_flip_dialogs.h"
 #include "duelscreen/duel_phase_display.h"
 #include "duelscreen/duel_prompt_window.h"
 #include "host/pumps.h"
 #include "host_test_kit.h"
 #include "support/test_support.h"
 #include "win32/clock.h"
+#include "win32/windialog_compat.h"
 
 namespace {
 
@@ -162,6 +166,22 @@ bool click_window(HWND window)
     return true;
 }
 
+// A click on any control the dialog shows (its parent hears of the press).
+bool click_a_control_of(HWND dialog)
+{
+    RECT r{};
+    if (dialog == nullptr || !ValdrenneGetWindowRect(dialog, &r)) return false;
+    for (int y = r.top + 2; y < r.bottom; y += 4)
+        for (int x = r.left + 2; x < r.right; x += 4) {
+            HWND hit = WindowFromPoint(POINT{x, y});
+            if (hit != dialog && GetParent(hit) == dialog) {
+                click(POINT{x, y});
+                return true;
+            }
+        }
+    return false;
+}
+
 // The prompt's button that says "done": the second when it shows, else the first.
 bool click_prompt_done()
 {
@@ -216,20 +236,26 @@ bool click_first_menu_item()
     return true;
 }
 
-// The frame as the compositor draws it, with where the windows the checks look at were, and the lives then.
+// A frame as the player sees it (the program's own screenshot step writes the next frame the pump presents),
+// with where the windows the checks look at were, and the lives then. The picture is read once the duel is over.
 struct Shot {
+    std::string path;
     duelshot::Picture picture;
     RECT hand{}, attack{}, territory[2]{}, life[2]{}, face[2]{};
     int life_total[2] = {0, 0};
     int hand_cards = 0, attackers_shown = 0, cards_in_play[2] = {0, 0};
     std::vector<RECT> card_rects;  // every card window shown, in play, attacking or in the hand
+    bool asked() const { return !path.empty(); }
     bool taken() const { return picture.width == 1024 && picture.height == 768; }
 };
 
-Shot shoot(SDL_Renderer* renderer)
+Shot shoot(const char* name)
 {
     Shot shot;
-    shot.picture = duelshot::take_picture(renderer);
+    shot.path = vtest::artifact_dir() + "/whole_duel_" + name + ".png";
+    char error[200] = "";
+    const std::string step = "screenshot " + shot.path + "\n";
+    EXPECT_EQ(valdrenne_input_script_load_text(step.c_str(), error, sizeof error), 1) << error;
     ValdrenneGetWindowRect(g_duel_windows.hand[0], &shot.hand);
     for (int p = 0; p < 2; ++p) {
         ValdrenneGetWindowRect(g_duel_windows.territory[p], &shot.territory[p]);
@@ -269,7 +295,11 @@ struct Person {
     int given_up = 0;
     bool budget_spent = false;
     std::string log;
-    Shot opening, combat, ending;
+    Shot opening, combat, ending, opening_hand;
+    RECT opening_hand_dialog{};
+    int hands_kept = 0, plays_first = 0, tosses_clicked = 0, other_dialogs = 0;
+    HWND open_dialog = nullptr;
+    int dialog_frames = 0;
 
     // The state of the question being answered.
     int seen_request = -1;
@@ -502,7 +532,44 @@ struct Person {
         go_on();
     }
 
-    void look(SDL_Renderer* renderer)
+    // The opening's dialogs, a few frames after each opens: the toss is clicked away, the winner's question
+    // answered with "Play first", the hand kept. True while a dialog is open.
+    bool answer_dialog()
+    {
+        HWND dialog = valdrenne_win32_active_dialog();
+        if (dialog == nullptr) {
+            dialog_frames = 0;
+            return false;
+        }
+        if (dialog != open_dialog) {
+            open_dialog = dialog;
+            dialog_frames = 0;
+        }
+        HWND keep = ValdrenneGetDlgItem(dialog, IDOK);
+        const bool hand_dialog = keep != nullptr && ValdrenneGetDlgItem(dialog, OPENING_HAND_MULLIGAN) != nullptr;
+        if (++dialog_frames == 3 && hand_dialog && !opening_hand.asked()) {
+            opening_hand = shoot("opening_hand_dialog");
+            ValdrenneGetWindowRect(dialog, &opening_hand_dialog);
+        }
+        if (dialog_frames != 4) return true;
+        if (hand_dialog) {
+            if (click_window(keep)) ++hands_kept;
+        } else if (HWND play = ValdrenneGetDlgItem(dialog, PLAY_OR_DRAW_PLAY); play != nullptr) {
+            if (click_window(play)) ++plays_first;
+        } else if (ValdrenneGetDlgItem(dialog, COIN_TOSS_RESULT) != nullptr || ValdrenneGetDlgItem(dialog, COIN_TOSS_CAPTION) != nullptr) {
+            if (click_a_control_of(dialog)) ++tosses_clicked;
+        } else if (click_window(ValdrenneGetDlgItem(dialog, IDOK))) {
+            // Not a dialog of the opening: its first button.
+            ++other_dialogs;
+        }
+        note("dialog answered: %d kept, %d play first, %d tosses, %d other", hands_kept, plays_first, tosses_clicked,
+             other_dialogs);
+        // Asked again if the click was not taken.
+        dialog_frames = -kFramesBeforeGivingUp;
+        return true;
+    }
+
+    void look()
     {
         ++frames;
         if (g_current_player != last_turn_player && g_current_player >= 0) {
@@ -513,7 +580,7 @@ struct Person {
         // The last frames of the duel: the latest one drawn is the board as the duel left it.
         if ((g_life[0] < 1 || g_life[1] < 1) && g_duel_windows.main != nullptr) {
             ++ending_frames;
-            ending = shoot(renderer);
+            ending = shoot("ending");
         }
         if (frames > kFrameBudget) {
             if (!budget_spent && g_duel_windows.main != nullptr) PostMessageA(g_duel_windows.main, WM_CLOSE, 0, 0);
@@ -537,6 +604,7 @@ struct Person {
             }
             return;
         }
+        if (answer_dialog()) return;
         if (!g_duel_modal_action_active) return;
         if (g_duel_request_count != seen_request) {
             seen_request = g_duel_request_count;
@@ -544,11 +612,13 @@ struct Person {
         }
         ++frames_in_request;
         // A few frames into a question every window has painted the board it asks about.
-        if (frames_in_request == 3) {
-            if (!opening.taken() && g_current_player == kHuman) opening = shoot(renderer);
-            if (!combat.taken() && g_current_phase == PHASE_DECLARE_BLOCKERS && g_current_player == kComputer &&
+        // The picture is taken a frame before the person acts, so that it shows the question still open.
+        if (frames_in_request == 2) {
+            if (!opening.asked() && g_current_player == kHuman) opening = shoot("opening");
+            if (!combat.asked() && g_current_phase == PHASE_DECLARE_BLOCKERS && g_current_player == kComputer &&
                 pending_blocker == -1)
-                combat = shoot(renderer);
+                combat = shoot("combat");
+        } else if (frames_in_request == 3) {
             answer();
         } else if (frames_in_request > 3 && (frames_in_request - 3) % kFramesBeforeGivingUp == 0) {
             ++given_up;
@@ -563,7 +633,7 @@ Person* g_person = nullptr;
 int32_t person_pump(int32_t wait)
 {
     valdrenne_clock_advance(kFrameMs);
-    if (g_person != nullptr) g_person->look(g_renderer);
+    if (g_person != nullptr) g_person->look();
     return pump_duel_ui(wait);
 }
 
@@ -617,9 +687,23 @@ int differing_pixels(const duelshot::Picture& a, const duelshot::Picture& b, con
     return n;
 }
 
-void save(const duelshot::Picture& p, const std::string& path)
+// The PNG a screenshot step wrote, as RGBA bytes; empty when it cannot be read.
+duelshot::Picture load_picture(const std::string& path)
 {
-    vtest::save_rgba_png(path, reinterpret_cast<const uint32_t*>(p.rgba.data()), p.width, p.height, p.width * 4);
+    duelshot::Picture picture;
+    SDL_Surface* read = IMG_Load(path.c_str());
+    SDL_Surface* rgba = read != nullptr ? SDL_ConvertSurface(read, SDL_PIXELFORMAT_RGBA32) : nullptr;
+    if (read != nullptr) SDL_DestroySurface(read);
+    if (rgba == nullptr) return picture;
+    picture.width = rgba->w;
+    picture.height = rgba->h;
+    picture.rgba.resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(&picture.rgba[static_cast<size_t>(y) * static_cast<size_t>(rgba->w) * 4],
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch),
+                    static_cast<size_t>(rgba->w) * 4);
+    SDL_DestroySurface(rgba);
+    return picture;
 }
 
 bool overlaps(const RECT& a, const RECT& b)
@@ -650,7 +734,7 @@ TEST_F(WholeDuel, PlayedWithTheMouseAloneToAResult)
     vtest::TempDir scratch;
     ASSERT_TRUE(vtest::generate_data(scratch.file("data"),
                                      "host,cards,text,card_palette,card_art,card_frames,card_overlays,duel_fonts,"
-                                     "duel_windows,duel_board_art"));
+                                     "duel_windows,duel_board_art,duel_dialog_pictures,movies"));
     vtest::ScopedEnv user_folder("VALDRENNE_USER_DATA_DIR", scratch.path().c_str());
     vtest::ScopedEnv seed("VALDRENNE_SEED", "15");
     valdrenne_clock_set_virtual(1000, 1);
@@ -662,6 +746,7 @@ TEST_F(WholeDuel, PlayedWithTheMouseAloneToAResult)
 
     bind_card_behaviours();
     InitializeDuelUiGlobalIds();
+    duel_register_dialog_resources();
     g_valdrenne_difficulty = 0;
     g_selected_wizard_color = 0;
     g_opponent_initial_library_index = 1;
@@ -689,7 +774,10 @@ TEST_F(WholeDuel, PlayedWithTheMouseAloneToAResult)
     EXPECT_EQ(person.given_up, 0) << "every click the person made was taken";
     EXPECT_EQ(person.menus_missed, 0) << "every right click opened its menu";
 
-    // The person did every part of a duel through the mouse.
+    // The person did every part of a duel through the mouse, from the opening on.
+    EXPECT_EQ(person.hands_kept, 1) << "the opening hand was kept with its button";
+    EXPECT_EQ(person.tosses_clicked, 1) << "the coin toss was clicked away";
+    EXPECT_EQ(person.other_dialogs, 0);
     EXPECT_GT(person.lands_played, 3);
     EXPECT_GT(person.casts, 1);
     EXPECT_GT(person.payments, 1);
@@ -698,11 +786,18 @@ TEST_F(WholeDuel, PlayedWithTheMouseAloneToAResult)
     EXPECT_GT(person.targets, 0);
     EXPECT_GT(person.menu_go_ons, 0) << "combat was reached from the phase bar's menu";
 
-    const std::string artifacts = vtest::artifact_dir();
-    for (const auto& [shot, name] : {std::pair{&person.opening, "opening"}, std::pair{&person.combat, "combat"},
+    for (const auto& [shot, name] : {std::pair{&person.opening_hand, "opening-hand dialog"},
+                                     std::pair{&person.opening, "opening"}, std::pair{&person.combat, "combat"},
                                      std::pair{&person.ending, "ending"}}) {
+        if (shot->asked()) shot->picture = load_picture(shot->path);
         EXPECT_TRUE(shot->taken()) << "no picture of the " << name;
-        if (shot->taken()) save(shot->picture, artifacts + "/whole_duel_" + name + ".png");
+    }
+    if (person.opening_hand.taken() && person.opening.taken()) {
+        // The opening-hand dialog was drawn over the board: its area differs from the board without it.
+        const RECT& d = person.opening_hand_dialog;
+        EXPECT_GT(differing_pixels(person.opening_hand.picture, person.opening.picture, d) * 4,
+                  (d.right - d.left) * (d.bottom - d.top))
+            << "the opening-hand dialog is not on the screen";
     }
     if (person.opening.taken() && person.combat.taken()) {
         // The opening hand: the hand window shows the person's seven cards, drawn again once the hand shrank.
@@ -723,6 +818,11 @@ TEST_F(WholeDuel, PlayedWithTheMouseAloneToAResult)
         EXPECT_GT(differing_pixels(person.opening.picture, person.ending.picture, person.ending.life[loser]), 20)
             << "the life window of the side that lost was drawn again with its new total";
     }
+    std::printf("whole duel: result %d after %ld frames and %d questions; lands %d, casts %d, payments %d, attacks %d, "
+                "blocks %d, targets %d; toss clicked %d, played first %d, hand kept %d\n",
+                result, person.frames, person.questions, person.lands_played, person.casts, person.payments,
+                person.attacks, person.blocks, person.targets, person.tosses_clicked, person.plays_first,
+                person.hands_kept);
     if (HasFailure())
         std::printf("%s\nframes %ld, questions %d, result %d, life %d / %d\n", person.log.c_str(), person.frames,
                     person.questions, result, g_life[0], g_life[1]);
