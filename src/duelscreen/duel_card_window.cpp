@@ -22,7 +22,6 @@
 #include "duelscreen/duel_attack_window.h"
 #include "duelscreen/duel_face_window.h"
 #include "duelscreen/duel_host.h"
-#include "duelscreen/duel_interim_windows.h"
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_main_window.h"
 #include "duelscreen/duel_screen_windows.h"

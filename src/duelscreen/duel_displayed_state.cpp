@@ -14,7 +14,6 @@
 #include "duel/duel_stack.h"
 #include "duel/duel_turn.h"
 #include "duelscreen/duel_attack_window.h"
-#include "duelscreen/duel_interim_windows.h"
 #include "duelscreen/duel_phase_display.h"
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_screen_windows.h"

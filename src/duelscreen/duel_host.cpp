@@ -19,7 +19,7 @@
 #include "duelscreen/duel_attack_phase_display.h"
 #include "duelscreen/duel_attack_window.h"
 #include "duelscreen/duel_big_card_choice.h"
-#include "duelscreen/duel_interim_windows.h"
+#include "duelscreen/duel_full_card_view.h"
 #include "duelscreen/duel_face_window.h"
 #include "duelscreen/duel_graveyard_window.h"
 #include "duelscreen/duel_library_window.h"
@@ -253,6 +253,7 @@ void shutdown_duel_engine_window()
 void destroy_windowclasses()
 {
     destroy_TOLVAGAME_LifeClass("TOLVAGAME_LifeClass");
+    destroy_TOLVAGAME_FullCardClass("TOLVAGAME_FullCardClass");
     destroy_TOLVAGAME_ManaSummaryClass("TOLVAGAME_ManaSummaryClass");
     destroy_TOLVAGAME_HandClass("TOLVAGAME_HandClass");
     destroy_TOLVAGAME_ChatClass();
@@ -263,7 +264,6 @@ void destroy_windowclasses()
     destroy_TOLVAGAME_GraveyardClass();
     destroy_TOLVAGAME_FaceClass("TOLVAGAME_FaceClass");
     destroy_TOLVA_CueCardClass();
-    destroy_interim_duel_window_resources();
     destroy_TOLVA_TellUserClass("TOLVA_TellUserClass");
     destroy_TOLVAGAME_ScrollbarClass();
     destroy_TOLVAGAME_AttackPhaseDisplayClass();

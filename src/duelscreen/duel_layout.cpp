@@ -9,7 +9,6 @@
 #include "duelscreen/duel_attack_layout.h"
 #include "duelscreen/duel_displayed_state.h"
 #include "duelscreen/duel_hand_window.h"
-#include "duelscreen/duel_interim_windows.h"
 #include "duelscreen/duel_prompt_window.h"
 #include "duelscreen/duel_ui_support.h"
 #include "duelscreen/duel_screen_windows.h"

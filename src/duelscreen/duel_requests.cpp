@@ -13,7 +13,6 @@
 #include "duelscreen/duel_displayed_state.h"
 #include "duelscreen/duel_host.h"
 #include "duelscreen/duel_face_window.h"
-#include "duelscreen/duel_interim_windows.h"
 #include "duelscreen/duel_prompt_window.h"
 #include "duelscreen/duel_ui_support.h"
 #include "duelscreen/duel_layout.h"

@@ -6,9 +6,9 @@
 #include "duel/duel_mana.h"
 #include "duel/duel_turn.h"
 #include "duelscreen/duel_displayed_state.h"
+#include "duelscreen/duel_card_list_dialog.h"
 #include "duelscreen/duel_card_names.h"
 #include "duelscreen/duel_coin_flip_dialogs.h"
-#include "duelscreen/duel_interim_windows.h"
 #include "duelscreen/duel_prompt_window.h"
 #include "duelscreen/duel_ui_support.h"
 #include "duelscreen/duel_requests.h"
@@ -90,6 +90,8 @@ DuelScreenInterface make_table()
     table.sleep_ms = sleep_ms;
     table.run_target_selection_modal = run_target_selection_modal;
     table.get_displayed_card_name = get_displayed_card_name;
+    table.show_selectable_cardlist = screen_show_selectable_cardlist;
+    table.show_damage_assignment_cardlist = screen_show_damage_assignment_cardlist;
     table.choices_wait_for_input = choices_wait_for_input;
     table.show_spell_window_for_target_selection = show_spell_window_for_target_selection;
     table.restore_spell_window_after_target_selection = restore_spell_window_after_target_selection;

@@ -12,7 +12,6 @@
 #include "duelscreen/duel_hand_window.h"
 #include "duelscreen/duel_host.h"
 #include "duelscreen/duel_face_window.h"
-#include "duelscreen/duel_interim_windows.h"
 #include "duelscreen/duel_prompt_window.h"
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_main_window.h"

@@ -21,6 +21,7 @@
 #include "duelscreen/duel_big_card_choice.h"
 #include "duelscreen/duel_card_names.h"
 #include "duelscreen/duel_displayed_state.h"
+#include "duelscreen/duel_full_card_view.h"
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_main_window.h"
 #include "duelscreen/duel_requests.h"
@@ -165,8 +166,15 @@ void paint_dialog(HWND dialog)
         if (shown != -1) {
             if (shown == g_card_back_display_internal_card_id) {
                 DrawCardBack(dc, &r);
+            } else if (shown == g_damage_display_internal_card_id || shown == g_hunting_display_internal_card_id ||
+                       shown == g_multiblock_display_internal_card_id || shown == g_effect_display_internal_card_id ||
+                       shown == g_legacy_display_internal_card_id) {
+                draw_special_effect_full_card(dc, &r, shown, block->player, block->card);
+            } else if (shown == g_activation_display_internal_card_id) {
+                draw_displayed_card_overlaid_full_card(dc, &r, block->player, block->card);
             } else if (shown >= 0 && shown < global_available_slots) {
-                DrawFullCard(dc, &r, &global_raw_cards_storage[shown], 0, kFullCardFlags, 0, g_ui_artist_line);
+                draw_displayed_full_card(dc, &r, &global_raw_cards_storage[shown], block->player, block->card,
+                                         kFullCardFlags, 0);
             }
         } else if (on_board(block->player, block->card)) {
             const int started_as = get_original_internal_card_id(block->player, block->card);
@@ -174,7 +182,7 @@ void paint_dialog(HWND dialog)
             if (id >= 0 && id < 901 && id < global_available_slots)
                 DrawFullCard(dc, &r, &global_raw_cards_storage[id], 0, kFullCardFlags, 0, g_ui_artist_line);
         }
-        if (g_duel_surface_reset_state != 0 && on_board(block->player, block->card)) {
+        if (g_duel_dialog_refresh_state != 0 && on_board(block->player, block->card)) {
             char tag[24];
             std::snprintf(tag, sizeof(tag), "%d,%d", block->player, block->card);
             const int x = r.left + 5, y = r.top + (r.bottom - r.top) / 5;

@@ -13,7 +13,6 @@
 #include "duel/duel_turn.h"
 #include "duelscreen/duel_attack_layout.h"
 #include "duelscreen/duel_host.h"
-#include "duelscreen/duel_interim_windows.h"
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_requests.h"
 #include "duelscreen/duel_screen_windows.h"

@@ -258,6 +258,17 @@ BOOL ValdrenneSetWindowPos(HWND handle, HWND after, int x, int y, int width, int
     ValdrenneWindow* window = valdrenne_win32_live_window(handle);
     if (!window) return FALSE;
 
+    // The window may correct a move or size before it happens (a window that keeps an aspect does).
+    if ((flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) {
+        WINDOWPOS pos{handle, after, x, y, width, height, flags};
+        valdrenne_win32_send(window, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
+        if (!window->alive) return FALSE;
+        x = pos.x;
+        y = pos.y;
+        width = pos.cx;
+        height = pos.cy;
+    }
+
     if (!(flags & SWP_NOMOVE)) {
         window->x = x;
         window->y = y;

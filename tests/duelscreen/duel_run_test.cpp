@@ -62,7 +62,9 @@ TEST(DuelRun, FirstRequestAnsweredFromThePhaseBarAndTheResultReturned)
         int r, g, b;
     };
     const Region regions[] = {
-        {"full-card preview", 128, 384, 92, 78, 58},
+        // Nothing is shown yet: the full-card preview holds the card back, black at its edge.
+        {"full-card preview's card back", 128, 384, 85, 131, 190},
+        {"full-card preview's black edge", 2, 195, 0, 0, 0},
         // The default stop of the human's main phase: a red marker at the right end of its row.
         {"phase bar's stop marker", 292, 593, 255, 0, 0},
     };

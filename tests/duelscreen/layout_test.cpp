@@ -107,12 +107,13 @@ TEST_F(LayoutTest, AdvancedLayoutAt1024x768)
         {"human's chat", nullptr, &W::chat, 0, r(170, 365, 854, 19)},
     };
     expect_layout(main, table);
-    // The preview is placed at the screen's corner with its Advanced size, and hidden.
+    // The preview is placed at the screen's corner with its Advanced size, narrowed to the card's 2:3 aspect
+    // (358 x 460 asked), and hidden.
     RECT preview{};
     ValdrenneGetWindowRect(g_duel_windows.full_card, &preview);
     EXPECT_EQ(preview.left, 0);
     EXPECT_EQ(preview.top, 0);
-    EXPECT_EQ(preview.right - preview.left, 358);
+    EXPECT_EQ(preview.right - preview.left, 306);
     EXPECT_EQ(preview.bottom - preview.top, 460);
     EXPECT_FALSE(IsWindowVisible(g_duel_windows.full_card));
 }

@@ -14,7 +14,6 @@
 #include "duel/duel_card_state.h"
 #include "duel/duel_globals.h"
 #include "duelscreen/duel_hand_window.h"
-#include "duelscreen/duel_interim_windows.h"
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_requests.h"
 #include "duelscreen_kit.h"

@@ -248,6 +248,41 @@ TEST_F(GeneratedMedia, TheCoinTossMoviesOpenUnderTheDuelsNamesAndEndOnDifferentF
     EXPECT_NE(last_frames[0], last_frames[1]) << "heads and tails show different faces at the end";
 }
 
+// The duel's still coin toss shows the first frame of the other face's movie: it must be the drawn face.
+TEST_F(GeneratedMedia, EachCoinTossMovieStartsOnTheFaceTheOtherEndsOn)
+{
+    HWND heads = MCIWndCreateA(nullptr, nullptr, WS_VISIBLE, "COINTOSS_Heads.AVI");
+    HWND tails = MCIWndCreateA(nullptr, nullptr, WS_VISIBLE, "COINTOSS_Tails.AVI");
+    ASSERT_NE(heads, nullptr);
+    ASSERT_NE(tails, nullptr);
+    IMG_Animation* h = find_mci_record(heads)->animation;
+    IMG_Animation* t = find_mci_record(tails)->animation;
+    // The mean difference over the middle third of the picture, where the coin lies at rest.
+    auto difference = [](SDL_Surface* a, SDL_Surface* b) {
+        SDL_Surface* x = SDL_ConvertSurface(a, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* y = SDL_ConvertSurface(b, SDL_PIXELFORMAT_RGBA32);
+        double sum = 0;
+        int n = 0;
+        for (int row = x->h / 2; row < x->h; ++row)
+            for (int i = x->w / 3 * 4; i < x->w * 2 / 3 * 4; ++i, ++n)
+                sum += std::abs(static_cast<const uint8_t*>(x->pixels)[row * x->pitch + i] -
+                                static_cast<const uint8_t*>(y->pixels)[row * y->pitch + i]);
+        const double mean = sum / n;
+        SDL_DestroySurface(x);
+        SDL_DestroySurface(y);
+        return mean;
+    };
+    ASSERT_EQ(h->w, t->w);
+    ASSERT_EQ(h->h, t->h);
+    const double heads_start = difference(h->frames[0], t->frames[t->count - 1]);
+    const double tails_start = difference(t->frames[0], h->frames[h->count - 1]);
+    const double faces = difference(h->frames[0], h->frames[h->count - 1]);
+    EXPECT_LT(heads_start * 3, faces) << "heads starts on tails: " << heads_start << " against " << faces;
+    EXPECT_LT(tails_start * 3, faces) << "tails starts on heads: " << tails_start << " against " << faces;
+    ValdrenneDestroyWindow(heads);
+    ValdrenneDestroyWindow(tails);
+}
+
 TEST_F(GeneratedMedia, TheStatsWindowAnimationsDecodeThroughTheFileLayer)
 {
     for (const char* name : {"BUBBLES", "FIRE", "WATER", "VINE", "SMOKE", "Qzvend"}) {

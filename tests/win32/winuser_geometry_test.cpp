@@ -168,8 +168,8 @@ TEST_F(Geometry, SetWindowPosMovesThenSizesThenShows)
     HWND window = create("w", 0, nullptr, 0, 0, 40, 30);
     clear();
     ASSERT_TRUE(ValdrenneSetWindowPos(window, nullptr, -5, 7, 60, -2, SWP_NOZORDER | SWP_SHOWWINDOW));
-    EXPECT_TRUE(sequence({msg_wl("w", WM_MOVE, 0, MAKELPARAM(-5, 7)), msg_wl("w", WM_SIZE, 0, MAKELPARAM(60, 0)),
-                          msg_w("w", WM_SHOWWINDOW, 1)}));
+    EXPECT_TRUE(sequence({msg("w", WM_WINDOWPOSCHANGING), msg_wl("w", WM_MOVE, 0, MAKELPARAM(-5, 7)),
+                          msg_wl("w", WM_SIZE, 0, MAKELPARAM(60, 0)), msg_w("w", WM_SHOWWINDOW, 1)}));
     EXPECT_EQ(window->x, -5);
     EXPECT_EQ(window->width, 60);
     EXPECT_EQ(window->height, 0);
@@ -179,11 +179,11 @@ TEST_F(Geometry, SetWindowPosMovesThenSizesThenShows)
     EXPECT_TRUE(IsWindowVisible(window));
     EXPECT_EQ(window->needs_paint, 1u);
 
-    // The same size again keeps the device context and sends no WM_SIZE.
+    // The same size again keeps the device context and sends no WM_SIZE (only the announcement).
     HDC dc = valdrenne_window_backing_dc(window);
     ASSERT_TRUE(ValdrenneSetWindowPos(window, nullptr, 0, 0, 60, 0, SWP_NOZORDER | SWP_NOMOVE));
     EXPECT_EQ(valdrenne_window_backing_dc(window), dc);
-    EXPECT_TRUE(sequence({}));
+    EXPECT_TRUE(sequence({msg("w", WM_WINDOWPOSCHANGING)}));
 
     ASSERT_TRUE(ValdrenneSetWindowPos(window, nullptr, 1, 1, 1, 1, SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE |
                                                                          SWP_HIDEWINDOW));
@@ -247,6 +247,28 @@ TEST_F(Geometry, ZOrderRequests)
     }
 }
 
+TEST_F(Geometry, AWindowMayCorrectAMoveOrSizeBeforeItHappens)
+{
+    HWND window = create("w", 0, nullptr, 0, 0, 40, 30);
+    responder() = [](HWND, UINT message, WPARAM, LPARAM lparam, LRESULT*) {
+        if (message == WM_WINDOWPOSCHANGING) {
+            auto* pos = reinterpret_cast<WINDOWPOS*>(lparam);
+            pos->cx = pos->cy * 2;  // keeps twice as wide as high
+            pos->x += 1;
+        }
+        return false;
+    };
+    clear();
+    ASSERT_TRUE(ValdrenneSetWindowPos(window, nullptr, 10, 20, 500, 50, SWP_NOZORDER));
+    EXPECT_TRUE(sequence({msg("w", WM_WINDOWPOSCHANGING), msg_wl("w", WM_MOVE, 0, MAKELPARAM(11, 20)),
+                          msg_wl("w", WM_SIZE, 0, MAKELPARAM(100, 50))}));
+    EXPECT_EQ(window->width, 100);
+    clear();
+    ASSERT_TRUE(ValdrenneSetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE));
+    EXPECT_TRUE(sequence({})) << "nothing to move or size: nothing announced";
+    responder() = nullptr;
+}
+
 TEST_F(Geometry, MovingWithoutNoZOrderRaisesTheWindow)
 {
     HWND parent = create("parent");
@@ -256,7 +278,8 @@ TEST_F(Geometry, MovingWithoutNoZOrderRaisesTheWindow)
     EXPECT_EQ(z_order(parent), (std::vector<std::string>{"a", "b"}));
     clear();
     EXPECT_TRUE(MoveWindow(a, 6, 7, 20, 30, TRUE));  // MoveWindow keeps the order
-    EXPECT_TRUE(sequence({msg_wl("a", WM_MOVE, 0, MAKELPARAM(6, 7)), msg_wl("a", WM_SIZE, 0, MAKELPARAM(20, 30))}));
+    EXPECT_TRUE(sequence({msg("a", WM_WINDOWPOSCHANGING), msg_wl("a", WM_MOVE, 0, MAKELPARAM(6, 7)),
+                          msg_wl("a", WM_SIZE, 0, MAKELPARAM(20, 30))}));
     EXPECT_EQ(z_order(parent), (std::vector<std::string>{"a", "b"}));
     a->needs_paint = 0;
     MoveWindow(a, 6, 7, 20, 30, TRUE);
@@ -347,7 +370,7 @@ TEST_F(Geometry, ScrollWindowMovesTheChildrenItOverlaps)
     clear();
     RECT band{0, 0, 100, 50};
     EXPECT_TRUE(ScrollWindow(list, 5, -8, &band, nullptr));
-    EXPECT_TRUE(sequence({msg_wl("near", WM_MOVE, 0, MAKELPARAM(15, 2))}));
+    EXPECT_TRUE(sequence({msg("near", WM_WINDOWPOSCHANGING), msg_wl("near", WM_MOVE, 0, MAKELPARAM(15, 2))}));
     EXPECT_EQ(far->y, 150);
     EXPECT_EQ(list->needs_paint, 1u);
     EXPECT_EQ(list->erase_pending, 0u);

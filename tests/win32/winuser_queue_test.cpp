@@ -626,11 +626,12 @@ TEST_F(Queue, CaptionDragWithADeadZoneDropsSmallMovesThenFollowsTheMouse)
     drag_step(window, 151, 111, WM_LBUTTONUP);
     clear();
     EXPECT_EQ(DefWindowProcA(window, WM_SYSCOMMAND, SC_MOVE | 2, 0), 0);
-    // Each move marks the window for painting, and the loop delivers that paint like any other message.
-    EXPECT_TRUE(sequence({msg_wl("w", WM_MOVE, 0, MAKELPARAM(110, 105)), msg("w", WM_MOUSEMOVE),
-                          msg("w", WM_PAINT), msg("w", WM_ERASEBKGND), msg("bystander", WM_USER),
-                          msg_wl("w", WM_MOVE, 0, MAKELPARAM(101, 101)), msg("w", WM_MOUSEMOVE), msg("w", WM_PAINT),
-                          msg("w", WM_ERASEBKGND)}));
+    // Each move is announced before it happens and marks the window for painting, and the loop delivers that
+    // paint like any other message.
+    EXPECT_TRUE(sequence({msg("w", WM_WINDOWPOSCHANGING), msg_wl("w", WM_MOVE, 0, MAKELPARAM(110, 105)),
+                          msg("w", WM_MOUSEMOVE), msg("w", WM_PAINT), msg("w", WM_ERASEBKGND), msg("bystander", WM_USER),
+                          msg("w", WM_WINDOWPOSCHANGING), msg_wl("w", WM_MOVE, 0, MAKELPARAM(101, 101)),
+                          msg("w", WM_MOUSEMOVE), msg("w", WM_PAINT), msg("w", WM_ERASEBKGND)}));
     EXPECT_EQ(captured, window);
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_EQ(window->x, 101);

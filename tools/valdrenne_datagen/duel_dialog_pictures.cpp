@@ -1,6 +1,6 @@
 // The pictures of the duel's opening dialogs and its big-card question, in "DuelArt" and the card-art palette:
 // - "WINBK_StartDuel.pic": the opening-hand dialog's parchment, with two sunken frames on the left where the
-//   ante cards lie and a wax seal under the computer's report on the right; stretched over the dialog;
+//   ante cards lie and a wax seal on the right between its two buttons; stretched over the dialog;
 // - "WINBK_StartDuel2.pic": the play-or-draw dialog's parchment, a coin stamped at its head;
 // - "WINBK_StartDuelButtonNormal.pic", "...Depressed.pic", "...Disabled.pic": the bronze plate of those
 //   dialogs' push buttons, the same plate pushed in (darker, lit from below) and greyed stone; black and
@@ -74,14 +74,14 @@ Canvas start_duel(uint32_t seed)
     Canvas c = parchment(w, h, seed);
     sunken_frame(c, 8, 52, 100, 190);
     sunken_frame(c, 116, 52, 208, 190);
-    // The seal under the computer's report.
-    const float sx = 315, sy = 200;
-    c.fill(circle(sx + 2, sy + 2, 20), canvas::rgb(90, 60, 40), 0.5f);
-    c.fill(circle(sx, sy, 20), canvas::rgb(150, 30, 26));
-    c.stroke(circle(sx, sy, 14), 2.0f, canvas::rgb(190, 60, 50));
+    // The seal between the new-hand button and the OK button.
+    const float sx = 308, sy = 165;
+    c.fill(circle(sx + 2, sy + 2, 16), canvas::rgb(90, 60, 40), 0.5f);
+    c.fill(circle(sx, sy, 16), canvas::rgb(150, 30, 26));
+    c.stroke(circle(sx, sy, 11), 2.0f, canvas::rgb(190, 60, 50));
     for (int i = 0; i < 5; ++i) {
         const float a = -1.5708f + i * 1.2566f;
-        c.fill(canvas::segment(sx, sy, sx + 10 * std::cos(a), sy + 10 * std::sin(a), 2.5f), canvas::rgb(200, 70, 60));
+        c.fill(canvas::segment(sx, sy, sx + 8 * std::cos(a), sy + 8 * std::sin(a), 2.5f), canvas::rgb(200, 70, 60));
     }
     return c;
 }

@@ -210,7 +210,8 @@ std::vector<Frame> coin_frames(Rng& rng)
 std::vector<Frame> coin_toss_frames(Rng& rng, Face face)
 {
     const int width = 320, height = 240, count = 26, flight = count - 5;
-    uint32_t backdrop = rgba(30, 25, 45 + rng.pick(20));
+    // Both movies share their backdrop, so that either one's first frame is the other's last.
+    const uint32_t backdrop = rgba(30, 25, 55);
     double turns = 5 + rng.pick(2);
     const double rest = height - 60;
     std::vector<Frame> frames;
