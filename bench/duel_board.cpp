@@ -5,7 +5,11 @@
 //     repaint), and the same with the compositor's upload of the changed windows to textures;
 //   - a refresh in which one card was tapped;
 //   - a refresh in which nothing changed;
-//   - the baseline: filling forty card-sized squares of a 32-bit surface.
+//   - the baseline: filling forty card-sized squares of a 32-bit surface;
+//   - the duel pump's frame over that board (events, timers, the compositor's upload, the ImGui bridge's frame
+//     and the present, as pump_duel_ui does while the duel waits for the person): a frame in which nothing
+//     changed, and one after every card in play changed and was painted again; the aim is 8 ms or less. Its
+//     baseline is a frame that only clears and presents the renderer.
 //
 // The data folder is made by valdrenne_datagen (found beside the bench folder); VALDRENNE_DATA_DIR names a
 // whole generated folder to use instead.
@@ -25,6 +29,7 @@
 #include "duelscreen/duel_displayed_state.h"
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_territory_window.h"
+#include "host/pumps.h"
 #include "win32/winuser_runtime.h"
 #include "win32/winuser_sdl_compositor.h"
 
@@ -192,6 +197,46 @@ void BM_FortySquaresFilledBaseline(benchmark::State& state)
     valdrenne_destroy_screen_dc(dc);
 }
 BENCHMARK(BM_FortySquaresFilledBaseline)->Unit(benchmark::kMicrosecond);
+
+// The duel's pump is installed on first use only, so that the repaint figures above stay without the bridge.
+bool pump_ready(benchmark::State& state)
+{
+    if (!board_ready(state)) return false;
+    if (g_duel_host_active == 0) valdrenne_host_begin_duel();
+    if (g_duel_host_active != 0) return true;
+    state.SkipWithError("the duel's ImGui bridge could not be started");
+    return false;
+}
+
+// Argument 1: every card in play changed before the frame, and its window was painted again.
+void BM_DuelPumpFrame(benchmark::State& state)
+{
+    if (!pump_ready(state)) return;
+    const bool changed = state.range(0) != 0;
+    int round = 0;
+    for (auto _ : state) {
+        if (changed) {
+            change_every_card(++round);
+            notify_duel_action(nullptr, 255);
+            Board::paint_all();
+        }
+        pump_duel_ui(0);
+    }
+    state.counters["cards_in_play"] = 2 * kPerSide;
+    state.counters["aim_ms"] = 8;
+}
+BENCHMARK(BM_DuelPumpFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_ClearAndPresentBaseline(benchmark::State& state)
+{
+    if (!board_ready(state)) return;
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(g_renderer);
+        SDL_RenderPresent(g_renderer);
+    }
+}
+BENCHMARK(BM_ClearAndPresentBaseline)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -156,6 +156,28 @@ TEST_F(MainPhaseTest, TheHumanBlocksAnAttackerItMayBlockAndIsRefusedOneItMayNot)
     EXPECT_EQ(card(0, spare).combat_link, 255);
 }
 
+// The blocker question offers Done (mode 1 shows the prompt's first button): a person who keeps every creature
+// back answers it and the declaration ends; the attacker question that follows a pick has no Done.
+TEST_F(MainPhaseTest, TheBlockQuestionOffersDoneAndDoneEndsTheDeclaration)
+{
+    use_script();
+    g_current_player = 1;
+    const int raider = creature(1);
+    card(1, raider).state |= STATE_ATTACKING;
+    const int guard = creature(0);
+    const int spare = creature(0);
+    script.pick(0, guard);
+    script.pick(1, raider);
+    script.done();
+    choose_blockers_human(1);
+    ASSERT_EQ(script.requests.size(), 3u);
+    EXPECT_EQ(script.requests[0].request_mode, 1) << "the blocker question";
+    EXPECT_EQ(script.requests[1].request_mode, 0) << "the attacker question";
+    EXPECT_EQ(script.requests[2].request_mode, 1) << "asked again, with Done";
+    EXPECT_NE(card(0, guard).state & STATE_BLOCKING, 0u);
+    EXPECT_EQ(card(0, spare).state & STATE_BLOCKING, 0u) << "Done kept the spare creature back";
+}
+
 TEST_F(MainPhaseTest, ARefusedBlockLeavesTheBlockerAsItWas)
 {
     const int flier = creature(1, ABILITY_FLYING);

@@ -246,6 +246,10 @@ private:
         if (human != 0 && human != 1) return done();
         // As the duel screen does before it asks: every card's available-action code brought up to date.
         TENTATIVE_reassess_all_cards(0, 0);
+        // The block declaration's two questions are target questions (no colour filter); the first offers Done
+        // (mode 1), which a payment also uses, so they are told apart by the filter before the payment is.
+        if (g_current_phase == PHASE_DECLARE_BLOCKERS && g_current_player != human && request.color_mask == -1)
+            return block(human);
         if (request.request_mode == 1) return pay(human);
         if (request.request_mode == 3) return done();
         for (int c = 0; c < g_active_cards_count[human]; ++c) {
@@ -253,8 +257,6 @@ private:
             if (instance.internal_card_id != -1 && is_in_play(human, c) && instance.available_actions == ACTION_ATTENTION)
                 return pick(human, c);
         }
-        if (g_current_phase == PHASE_DECLARE_BLOCKERS && g_current_player != human && request.request_mode == 0)
-            return block(human);
         if (!(g_land_can_be_played & TURN_HUMAN_CHOOSING)) return done();
         if (g_current_phase == PHASE_DECLARE_ATTACKERS) return attack(human);
         if (g_current_phase != PHASE_MAIN && g_current_phase != PHASE_MAIN_AFTER_COMBAT) return done();
