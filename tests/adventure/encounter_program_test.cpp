@@ -25,6 +25,10 @@ const char* const kToTheEncounter = "wait 3\n"
 const char* const kIntoTheDuel = "key Return\n"
                                  "wait 10\n"
                                  "key Escape\n"
+                                 // The creature wins the toss on this seed and chooses; then the opening-hand
+                                 // dialog shows both hands' ante cards, and Enter keeps the hand.
+                                 "wait 110\n"
+                                 "key Return\n"
                                  "wait 60\n";
 // The creature plays its first turn on the screen's own timers; its first question to the player comes after it.
 const char* const kToThePlayersAnswer = "wait 100\n";
@@ -37,7 +41,7 @@ protected:
     {
         // The duel screen draws its territories and hands with the duel board's pictures.
         return run_script(scratch_, script, {{"VALDRENNE_SEED", "7"}, {"VALDRENNE_FRAME_MS", "16"}}, true,
-                          ProgramData::folder_of(PROGRAMKIT_FAMILIES ",duel_windows,duel_board_art"));
+                          ProgramData::folder_of(PROGRAMKIT_FAMILIES ",duel_windows,duel_board_art,duel_dialog_pictures,movies"));
     }
     // The error output without the engine's notes on its searches and the card art library's notes on the pictures
     // this data folder leaves out.
