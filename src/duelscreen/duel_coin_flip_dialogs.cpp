@@ -20,6 +20,7 @@
 #include "duel/duel_globals.h"
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_support.h"
+#include "duelscreen/duel_dialog_look.h"
 #include "duelscreen/duel_face_window.h"
 #include "duelscreen/duel_hand_window.h"
 #include "duelscreen/duel_main_window.h"
@@ -95,16 +96,6 @@ bool item_visible(HWND dialog, int id)
     return item != nullptr && IsWindowVisible(item);
 }
 
-RECT item_rect(HWND dialog, int id)
-{
-    RECT r{};
-    HWND item = ValdrenneGetDlgItem(dialog, id);
-    if (item == nullptr) return r;
-    ValdrenneGetWindowRect(item, &r);
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
-
 // The width and height of a text in the control's font.
 SIZE text_extent(HWND control, const char* text)
 {
@@ -130,7 +121,7 @@ SIZE item_text_extent(HWND dialog, int id)
 
 void resize_around_centre(HWND dialog, int id, int width, int height)
 {
-    const RECT r = item_rect(dialog, id);
+    const RECT r = duel_dialog_control_rect(dialog, id);
     const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
     ValdrenneSetWindowPos(ValdrenneGetDlgItem(dialog, id), nullptr, cx - width / 2, cy - height / 2, width, height,
                           SWP_NOZORDER | SWP_NOACTIVATE);
@@ -322,7 +313,7 @@ void size_play_or_draw_buttons(HWND dialog)
     RECT client{};
     ValdrenneGetClientRect(dialog, &client);
     const int left = (client.right - width) / 2;
-    const RECT first = item_rect(dialog, PLAY_OR_DRAW_PLAY);
+    const RECT first = duel_dialog_control_rect(dialog, PLAY_OR_DRAW_PLAY);
     ValdrenneSetWindowPos(ValdrenneGetDlgItem(dialog, PLAY_OR_DRAW_PLAY), nullptr, left, first.top, width, height,
                           SWP_NOZORDER | SWP_NOACTIVATE);
     ValdrenneSetWindowPos(ValdrenneGetDlgItem(dialog, PLAY_OR_DRAW_DRAW), nullptr, left,
@@ -477,7 +468,7 @@ void init_opening(HWND dialog, OpeningHandBlock* block)
 void draw_ante_card(HDC dc, HWND dialog, int id, int card_id)
 {
     if (card_id < 0 || card_id >= global_available_slots) return;
-    const RECT r = item_rect(dialog, id);
+    const RECT r = duel_dialog_control_rect(dialog, id);
     DrawFullCard(dc, &r, &global_raw_cards_storage[card_id], 0, kOpeningArtFlags, 0, g_ui_artist_line);
 }
 
@@ -499,8 +490,8 @@ void preview_ante_card(HWND dialog, LPARAM lparam)
 {
     if (g_opening.block == nullptr || g_duel_windows.full_card == nullptr) return;
     const POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
-    const RECT computer = item_rect(dialog, OPENING_HAND_COMPUTER_ANTE);
-    const RECT human = item_rect(dialog, OPENING_HAND_HUMAN_ANTE);
+    const RECT computer = duel_dialog_control_rect(dialog, OPENING_HAND_COMPUTER_ANTE);
+    const RECT human = duel_dialog_control_rect(dialog, OPENING_HAND_HUMAN_ANTE);
     int card = -1;
     if (ValdrennePtInRect(&computer, at) && g_opening.block->computer_ante_card != -1)
         card = g_opening.block->computer_ante_card;

@@ -257,18 +257,8 @@ INT_PTR dlgproc_choose_color(HWND dialog, UINT message, WPARAM wparam, LPARAM lp
         }
         return 1;
     }
-    case WM_LBUTTONDOWN:
-        SendMessageA(dialog, WM_SYSCOMMAND, 0xF012, 0);
-        return 1;
-    case WM_BUTTON_FOCUS_CHANGED:
-        follow_duel_dialog_button_focus(dialog, wparam, lparam);
-        return 1;
-    case WM_QUERYNEWPALETTE:
-    case WM_PALETTEISCHANGING:
-    case WM_PALETTECHANGED:
-        return handle_button_palette_message(dialog, message, wparam, lparam);
     default:
-        return 0;
+        return answer_common_duel_dialog_message(dialog, message, wparam, lparam);
     }
 }
 
@@ -478,17 +468,7 @@ INT_PTR dlgproc_card_332(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam
     case WM_RBUTTONDOWN:
         if (g_duel_interface_options.layout == 2) show_target_under(dialog, lparam);
         return 0;
-    case WM_LBUTTONDOWN:
-        SendMessageA(dialog, WM_SYSCOMMAND, 0xF012, 0);
-        return 1;
-    case WM_BUTTON_FOCUS_CHANGED:
-        follow_duel_dialog_button_focus(dialog, wparam, lparam);
-        return 1;
-    case WM_QUERYNEWPALETTE:
-    case WM_PALETTEISCHANGING:
-    case WM_PALETTECHANGED:
-        return handle_button_palette_message(dialog, message, wparam, lparam);
     default:
-        return 0;
+        return answer_common_duel_dialog_message(dialog, message, wparam, lparam);
     }
 }

@@ -234,17 +234,7 @@ INT_PTR dlgproc_card_159_options(HWND dialog, UINT message, WPARAM wparam, LPARA
     case WM_RBUTTONDOWN:
         if (g_duel_interface_options.layout == 2) show_card_under(dialog, lparam);
         return 0;
-    case WM_LBUTTONDOWN:
-        SendMessageA(dialog, WM_SYSCOMMAND, 0xF012, 0);
-        return 1;
-    case WM_BUTTON_FOCUS_CHANGED:
-        follow_duel_dialog_button_focus(dialog, wparam, lparam);
-        return 1;
-    case WM_QUERYNEWPALETTE:
-    case WM_PALETTEISCHANGING:
-    case WM_PALETTECHANGED:
-        return handle_button_palette_message(dialog, message, wparam, lparam);
     default:
-        return 0;
+        return answer_common_duel_dialog_message(dialog, message, wparam, lparam);
     }
 }

@@ -102,3 +102,21 @@ bool duel_dialog_point_in(const RECT& rect, POINT point)
 {
     return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
 }
+
+INT_PTR answer_common_duel_dialog_message(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message) {
+    case WM_LBUTTONDOWN:
+        SendMessageA(dialog, WM_SYSCOMMAND, 0xF012, 0);  // SC_MOVE by the mouse: the body drags the dialog
+        return 1;
+    case WM_BUTTON_FOCUS_CHANGED:
+        follow_duel_dialog_button_focus(dialog, wparam, lparam);
+        return 1;
+    case WM_QUERYNEWPALETTE:
+    case WM_PALETTEISCHANGING:
+    case WM_PALETTECHANGED:
+        return handle_button_palette_message(dialog, message, wparam, lparam);
+    default:
+        return 0;
+    }
+}

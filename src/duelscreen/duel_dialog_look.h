@@ -30,6 +30,10 @@ int draw_duel_dialog_button(const DRAWITEMSTRUCT* item, const DuelDialogLook& lo
 // The focus report of the subclassed buttons (wParam gaining, lParam losing): cancel becomes the default
 // button when it gains the focus, else OK; both windows are repainted.
 void follow_duel_dialog_button_focus(HWND dialog, WPARAM gaining, LPARAM losing);
+// The messages every duel dialog answers alike: a press on its body drags it, a button's focus report moves the
+// default button, the palette messages go to the buttons. Any other message answers 0 (not handled), so a dialog
+// procedure ends its switch with it.
+INT_PTR answer_common_duel_dialog_message(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 // Focus on OK, OK the default button, the buttons subclassed to report their focus changes.
 void focus_duel_dialog_ok(HWND dialog);
 

@@ -194,9 +194,6 @@ INT_PTR dlgproc_prompt_for_life_total(HWND dialog, UINT message, WPARAM wparam, 
     case WM_INITDIALOG:
         init_number(dialog, reinterpret_cast<const LifeTotalPrompt*>(lparam));
         return 0;
-    case WM_LBUTTONDOWN:
-        SendMessageA(dialog, WM_SYSCOMMAND, 0xF012, 0);
-        return 1;
     case WM_ERASEBKGND:
         erase_number(dialog, reinterpret_cast<HDC>(wparam));
         return 1;
@@ -210,9 +207,6 @@ INT_PTR dlgproc_prompt_for_life_total(HWND dialog, UINT message, WPARAM wparam, 
         SetTextColor(dc, PALETTEINDEX(kNumberTextColour));
         return reinterpret_cast<INT_PTR>(GetStockObject(NULL_BRUSH));
     }
-    case WM_BUTTON_FOCUS_CHANGED:
-        follow_duel_dialog_button_focus(dialog, wparam, lparam);
-        return 1;
     case WM_COMMAND:
         switch (LOWORD(wparam)) {
         case IDOK: {
@@ -236,12 +230,8 @@ INT_PTR dlgproc_prompt_for_life_total(HWND dialog, UINT message, WPARAM wparam, 
         default:
             return 0;
         }
-    case WM_QUERYNEWPALETTE:
-    case WM_PALETTEISCHANGING:
-    case WM_PALETTECHANGED:
-        return handle_button_palette_message(dialog, message, wparam, lparam);
     default:
-        return 0;
+        return answer_common_duel_dialog_message(dialog, message, wparam, lparam);
     }
 }
 

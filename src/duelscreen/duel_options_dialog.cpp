@@ -114,9 +114,6 @@ INT_PTR dlgproc_duel_interface_options(HWND dialog, UINT message, WPARAM wparam,
     case WM_INITDIALOG:
         init(dialog);
         return 0;
-    case WM_LBUTTONDOWN:
-        SendMessageA(dialog, WM_SYSCOMMAND, 0xF012, 0);
-        return 1;
     case WM_ERASEBKGND:
         erase_duel_dialog_background(dialog, reinterpret_cast<HDC>(wparam), g_options_look.picture, GRAY_BRUSH);
         return 1;
@@ -126,9 +123,6 @@ INT_PTR dlgproc_duel_interface_options(HWND dialog, UINT message, WPARAM wparam,
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORSTATIC:
         return control_colour(dialog, reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
-    case WM_BUTTON_FOCUS_CHANGED:
-        follow_duel_dialog_button_focus(dialog, wparam, lparam);
-        return 1;
     case WM_COMMAND:
         if (LOWORD(wparam) == IDOK) {
             take_options(dialog);
@@ -142,11 +136,7 @@ INT_PTR dlgproc_duel_interface_options(HWND dialog, UINT message, WPARAM wparam,
             return 1;
         }
         return 0;
-    case WM_QUERYNEWPALETTE:
-    case WM_PALETTEISCHANGING:
-    case WM_PALETTECHANGED:
-        return handle_button_palette_message(dialog, message, wparam, lparam);
     default:
-        return 0;
+        return answer_common_duel_dialog_message(dialog, message, wparam, lparam);
     }
 }

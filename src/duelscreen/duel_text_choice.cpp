@@ -20,6 +20,7 @@
 #include "duel/duel_support.h"
 #include "duelscreen/duel_big_card_choice.h"
 #include "duelscreen/duel_card_names.h"
+#include "duelscreen/duel_dialog_look.h"
 #include "duelscreen/duel_displayed_state.h"
 #include "duelscreen/duel_full_card_view.h"
 #include "duelscreen/duel_layout.h"
@@ -88,16 +89,6 @@ HWND list_of(HWND dialog)
     return ValdrenneGetDlgItem(dialog, BIG_CARD_CHOICE_LIST_ID);
 }
 
-RECT item_rect(HWND dialog, int id)
-{
-    RECT r{};
-    HWND item = ValdrenneGetDlgItem(dialog, id);
-    if (item == nullptr) return r;
-    ValdrenneGetWindowRect(item, &r);
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
-
 void end_dialog(HWND dialog, int result)
 {
     ValdrenneKillTimer(dialog, kSelfCloseTimer);
@@ -123,7 +114,7 @@ void init_dialog(HWND dialog, BigCardChoiceBlock* block)
     HWND list = list_of(dialog);
     RECT client{};
     ValdrenneGetClientRect(dialog, &client);
-    big_card_choice_layout(item_rect(dialog, BIG_CARD_CHOICE_LIST_ID), client, &g_dialog.large, &g_dialog.small_card);
+    big_card_choice_layout(duel_dialog_control_rect(dialog, BIG_CARD_CHOICE_LIST_ID), client, &g_dialog.large, &g_dialog.small_card);
     if (list != nullptr) {
         SetWindowTextA(list, block->text != nullptr ? block->text : "");
         // A question the human may answer but whose every option is unavailable could never be closed: it is
