@@ -409,6 +409,8 @@ TEST_F(CardListScreen, CardsWithNumbersACardBackAndTheCaptionWithItsClosingText)
     // The background between the cards, and the caption band above the client area with its texts.
     const SDL_Color gap = picture.at(origin.x + 3, origin.y + 3);
     EXPECT_FALSE(shotkit::near(gap, 0, 0, 0, 4)) << "the background brush: " << shotkit::describe(gap);
+    EXPECT_LT(gap.r + gap.g + gap.b, 240) << "a dark felt, against which the cards' light frames stand out: "
+                                          << shotkit::describe(gap);
     const int caption_top = window.top + 3, caption_bottom = origin.y - 3;
     ASSERT_GT(caption_bottom, caption_top);
     const SDL_Color band = picture.at(window.left + (window.right - window.left) / 2, caption_top + 1);

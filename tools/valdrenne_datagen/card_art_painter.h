@@ -249,5 +249,9 @@ inline std::array<PaletteColour, 256> duel_palette_colours()
         colours[i] = fill[next++];
         fixed[i] = true;
     }
+    // The card list dialog's felt and caption text. Set after the fill, so the entries around them keep the
+    // colours the card art was already quantised to; the two cube shades they replace are near others.
+    colours[144] = {236, 226, 190};
+    colours[199] = {34, 44, 38};
     return colours;
 }
