@@ -24,7 +24,6 @@
 namespace {
 
 constexpr UINT kPromptPlaceYourself = 1027;
-constexpr UINT kHelpContext = 1;
 constexpr UINT kHelp = 100;
 constexpr UINT kMinimise = 101;
 constexpr UINT kRestore = 102;
