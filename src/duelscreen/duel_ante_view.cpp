@@ -11,6 +11,7 @@
 #include "data/checked_format.h"
 #include "data/global_other.h"
 #include "data/valdrenne_global_strings.h"
+#include "duelscreen/duel_dialog_look.h"
 #include "duelscreen/duel_displayed_state.h"
 #include "duelscreen/duel_full_card_view.h"
 #include "duelscreen/duel_graveyard_window.h"
@@ -34,16 +35,6 @@ constexpr int kArtFlags = 18;  // load the big picture at the size asked, the sm
 HBITMAP g_ante_background = nullptr;
 HBITMAP g_ante_label = nullptr;
 COLORREF g_ante_label_colour = RGB(0, 0, 0);
-
-RECT control_rect(HWND dialog, int id)
-{
-    RECT r{};
-    HWND control = ValdrenneGetDlgItem(dialog, id);
-    if (control == nullptr) return r;
-    ValdrenneGetWindowRect(control, &r);
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
 
 void ante_counts(int* human, int* opponent)
 {
@@ -128,7 +119,7 @@ void erase(HWND dialog, HDC dc)
     else
         ValdrenneFillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
     for (int id : {kOpponentLabel, kHumanLabel}) {
-        RECT plate = control_rect(dialog, id);
+        RECT plate = duel_dialog_control_rect(dialog, id);
         if (g_ante_label != nullptr) DrawBitmapToRect(dc, &plate, g_ante_label);
         char text[200] = "";
         GetDlgItemTextA(dialog, id, text, sizeof(text));
@@ -172,11 +163,11 @@ void get_view_antes_card_rect(RECT* out, HWND dialog, int opponent, int k)
     *out = RECT{0, 0, 0, 0};
     int human = 0, other = 0;
     ante_counts(&human, &other);
-    const RECT first = control_rect(dialog, kOpponentFirstCard);
+    const RECT first = duel_dialog_control_rect(dialog, kOpponentFirstCard);
     const int w = first.right - first.left;
     const int n = opponent ? other : human;
     if (n <= 0 || k < 0 || k >= n) return;
-    const RECT row = opponent ? first : control_rect(dialog, kHumanFirstCard);
+    const RECT row = opponent ? first : duel_dialog_control_rect(dialog, kHumanFirstCard);
     RECT client{};
     ValdrenneGetClientRect(dialog, &client);
     const int room = client.right - first.left;

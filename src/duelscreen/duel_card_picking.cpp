@@ -21,6 +21,7 @@
 #include "duel/duel_globals.h"
 #include "duel/duel_screen_iface.h"
 #include "duelscreen/duel_card_list_dialog.h"
+#include "duelscreen/duel_dialog_look.h"
 #include "duelscreen/duel_displayed_state.h"
 #include "duelscreen/duel_full_card_view.h"
 #include "duelscreen/duel_library_window.h"
@@ -204,16 +205,6 @@ struct PostDuelLook {
 PostDuelLook g_post_duel_look;
 const PostDuelDrawsBlock* g_post_duel_block = nullptr;
 
-RECT control_rect(HWND dialog, int id)
-{
-    RECT r{};
-    HWND control = ValdrenneGetDlgItem(dialog, id);
-    if (control == nullptr) return r;
-    ValdrenneGetWindowRect(control, &r);
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
-
 bool inside(const RECT& r, int x, int y)
 {
     return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
@@ -275,8 +266,8 @@ void paint_post_duel(HWND dialog)
     HDC dc = ValdrenneBeginPaint(dialog, &ps);
     if (dc != nullptr && g_post_duel_block != nullptr) {
         ApplyCardArtPaletteToDc(dc);
-        draw_next_card(dc, control_rect(dialog, POST_DUEL_HUMAN_CARD), g_post_duel_block->human_next_card);
-        draw_next_card(dc, control_rect(dialog, POST_DUEL_COMPUTER_CARD), g_post_duel_block->computer_next_card);
+        draw_next_card(dc, duel_dialog_control_rect(dialog, POST_DUEL_HUMAN_CARD), g_post_duel_block->human_next_card);
+        draw_next_card(dc, duel_dialog_control_rect(dialog, POST_DUEL_COMPUTER_CARD), g_post_duel_block->computer_next_card);
     }
     ValdrenneEndPaint(dialog, &ps);
 }
@@ -299,7 +290,7 @@ void erase_post_duel(HWND dialog, HDC dc)
     for (int id : {POST_DUEL_OPPONENT_LABEL, POST_DUEL_HUMAN_LABEL, POST_DUEL_RESULT}) {
         char text[400] = "";
         GetDlgItemTextA(dialog, id, text, sizeof(text));
-        RECT r = control_rect(dialog, id);
+        RECT r = duel_dialog_control_rect(dialog, id);
         DrawTextA(dc, text, -1, &r, DT_LEFT | DT_WORDBREAK);
     }
     RestoreDC(dc, saved);
@@ -311,9 +302,9 @@ void preview_next_card(HWND dialog, LPARAM lparam)
     if (block == nullptr || g_duel_windows.full_card == nullptr) return;
     const int x = GET_X_LPARAM(lparam), y = GET_Y_LPARAM(lparam);
     int card = -1;
-    if (inside(control_rect(dialog, POST_DUEL_HUMAN_CARD), x, y))
+    if (inside(duel_dialog_control_rect(dialog, POST_DUEL_HUMAN_CARD), x, y))
         card = block->human_next_card;
-    else if (inside(control_rect(dialog, POST_DUEL_COMPUTER_CARD), x, y))
+    else if (inside(duel_dialog_control_rect(dialog, POST_DUEL_COMPUTER_CARD), x, y))
         card = block->computer_next_card;
     if (card != -1) SendMessageA(g_duel_windows.full_card, FULL_CARD_MSG_SHOW, static_cast<WPARAM>(card), 0);
 }
