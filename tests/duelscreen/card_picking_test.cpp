@@ -39,15 +39,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(vtest::generate_data(data_.path(), "host,text,cards,card_palette,card_art,card_frames,card_overlays,duel_fonts,duel_windows"));
-        valdrenne_win32_reset();
-        ASSERT_TRUE(duelshot::use_data_folder(data_.path().c_str()));
-        InitializeDuelUiGlobalIds();
-        duel_register_dialog_resources();
-        g_duel_windows = DuelScreenWindows{};
-        duel_render_lock_init();
-        register_window_classes();
-        duelkit::clear_card_tables();
-        g_duel_interface_options.layout = 1;
+        zonekit::prepare_duel_screen(data_.path(), true);
+        if (HasFatalFailure()) return;
         main = ValdrenneCreateWindowExA(0, kDuelMainClassName, "duel", 0x82000000, 1, 0, 1024, 768, nullptr, nullptr,
                                         nullptr, nullptr);
         ASSERT_NE(main, nullptr);

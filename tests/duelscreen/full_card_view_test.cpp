@@ -42,24 +42,6 @@ void run_for(int ms)
     }
 }
 
-// A window's backing pixels written as a PNG of the artifacts folder.
-void save_window(HWND window, const std::string& name)
-{
-    RECT r{};
-    ValdrenneGetClientRect(window, &r);
-    const int w = r.right, h = r.bottom;
-    std::vector<uint32_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h));
-    HDC dc = valdrenne_GetDC(window);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const COLORREF c = GetPixel(dc, x, y);
-            const uint8_t bytes[4] = {GetRValue(c), GetGValue(c), GetBValue(c), 255};
-            std::memcpy(&rgba[static_cast<size_t>(y) * w + x], bytes, 4);
-        }
-    ValdrenneReleaseDC(window, dc);
-    vtest::save_rgba_png(vtest::artifact_dir() + "/" + name + ".png", rgba.data(), w, h, w * 4);
-}
-
 bool needs_paint(HWND window) { return valdrenne_win32_live_window(window)->needs_paint != 0; }
 
 void settle(HWND window)
@@ -426,14 +408,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(vtest::generate_data(data_.path(), "host,text,cards,card_palette,card_art,card_frames,card_overlays,duel_fonts,duel_windows"));
-        valdrenne_win32_reset();
-        ASSERT_TRUE(duelshot::use_data_folder(data_.path().c_str()));
-        InitializeDuelUiGlobalIds();
-        g_duel_windows = DuelScreenWindows{};
-        duel_render_lock_init();
-        register_window_classes();
-        duelkit::clear_card_tables();
-        g_duel_interface_options.layout = 1;
+        zonekit::prepare_duel_screen(data_.path(), false);
+        if (HasFatalFailure()) return;
         main = ValdrenneCreateWindowExA(0, kDuelMainClassName, "duel", 0x82000000, 1, 0, 1024, 768, nullptr, nullptr,
                                         nullptr, nullptr);
         ASSERT_NE(main, nullptr);
@@ -484,7 +460,7 @@ TEST_F(FullCardViewScreen, TheViewDrawsTheCardItsInstanceRecolouredAndTheBackFor
 
     show_card_in_full_card_view(view, card, -1, -1);
     paint_now();
-    save_window(view, "full_card_view_plain");
+    zonekit::save_window(view, "full_card_view_plain");
     const COLORREF plain_border = mean(view, border);
     const COLORREF plain_text = mean(view, text_box);
     EXPECT_GT(GetRValue(plain_text) + GetGValue(plain_text) + GetBValue(plain_text), 3 * 120) << "a light text box";
@@ -496,7 +472,7 @@ TEST_F(FullCardViewScreen, TheViewDrawsTheCardItsInstanceRecolouredAndTheBackFor
     displayed(0, 3).color = static_cast<uint8_t>(1 << other_colour);
     show_card_in_full_card_view(view, card, 0, 3);
     paint_now();
-    save_window(view, "full_card_view_recoloured");
+    zonekit::save_window(view, "full_card_view_recoloured");
     const COLORREF recoloured = mean(view, border);
     EXPECT_NE(recoloured, plain_border) << "the background follows the instance's colour";
     if (other_colour == COLOR_RED) {
@@ -514,7 +490,7 @@ TEST_F(FullCardViewScreen, TheViewDrawsTheCardItsInstanceRecolouredAndTheBackFor
     // Nothing shown: the card back, black around its picture.
     show_card_in_full_card_view(view, -1, -1, -1);
     paint_now();
-    save_window(view, "full_card_view_back");
+    zonekit::save_window(view, "full_card_view_back");
     const COLORREF corner = mean(view, RECT{0, 0, 3, 3});
     EXPECT_EQ(corner, RGB(0, 0, 0));
     EXPECT_NE(mean(view, text_box), plain_text);
@@ -550,7 +526,7 @@ TEST_F(FullCardViewScreen, APseudoCardShowsItsEffectOnTheSpecialBackground)
     global_legacy_names[picture_card].text[2] = "The creature gets +|n/+|n until end of turn.";
     SendMessageA(view, FULL_CARD_MSG_REPAINT, 0, 0);
     UpdateWindow(view);
-    save_window(view, "full_card_view_effect");
+    zonekit::save_window(view, "full_card_view_effect");
     // Drawn (not the black card back): the card frame shows at the edge, and the title and the text are written.
     const COLORREF edge = mean(view, RECT{client.right / 2 - 10, 2, client.right / 2 + 10, 5});
     EXPECT_NE(edge, RGB(0, 0, 0));

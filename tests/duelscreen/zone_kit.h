@@ -14,18 +14,56 @@
 #include <string>
 #include <vector>
 
+#include "../../tools/valdrenne_duelshot/duel_screen_run.h"
 #include "art/cardartlib_main.h"
 #include "art/drawcardlib_main.h"
 #include "data/global_state.h"
 #include "data/valdrenne_global_strings.h"
+#include "duelscreen/duel_dialog_templates.h"
+#include "duelscreen/duel_host.h"
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_requests.h"
+#include "duelscreen/duel_screen_windows.h"
 #include "duelscreen_kit.h"
 #include "support/test_support.h"
 #include "win32/gdi_compat.h"
 #include "win32/winuser_pump.h"
 
 namespace zonekit {
+
+// The duel screen as the program's start-up leaves it, over a generated data folder: the folder's fonts, texts,
+// palette and pictures in use, the screen's ids (and, when asked, its dialog templates) registered, no windows,
+// the window classes, empty card tables and the standard layout. A test makes its main window after it.
+inline void prepare_duel_screen(const std::string& data, bool with_dialogs)
+{
+    valdrenne_win32_reset();
+    ASSERT_TRUE(duelshot::use_data_folder(data.c_str()));
+    InitializeDuelUiGlobalIds();
+    if (with_dialogs) duel_register_dialog_resources();
+    g_duel_windows = DuelScreenWindows{};
+    duel_render_lock_init();
+    register_window_classes();
+    duelkit::clear_card_tables();
+    g_duel_interface_options.layout = 1;
+}
+
+// A window's backing pixels written as a PNG of the artifacts folder.
+inline void save_window(HWND window, const std::string& name)
+{
+    RECT r{};
+    ValdrenneGetClientRect(window, &r);
+    const int w = r.right, h = r.bottom;
+    std::vector<uint32_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h));
+    HDC dc = valdrenne_GetDC(window);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const COLORREF c = GetPixel(dc, x, y);
+            const uint8_t bytes[4] = {GetRValue(c), GetGValue(c), GetBValue(c), 255};
+            std::memcpy(&rgba[static_cast<size_t>(y) * w + x], bytes, 4);
+        }
+    ValdrenneReleaseDC(window, dc);
+    vtest::save_rgba_png(vtest::artifact_dir() + "/" + name + ".png", rgba.data(), w, h, w * 4);
+}
 
 // The generated folder: texts, palette, the duel windows' pictures and fonts, the card overlays ("Poison.pic").
 inline const std::string& data_folder()

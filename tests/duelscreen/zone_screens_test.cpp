@@ -28,24 +28,6 @@
 
 namespace {
 
-// A window's backing pixels written as a PNG of the artifacts folder.
-void save_window(HWND window, const std::string& name)
-{
-    RECT r{};
-    ValdrenneGetClientRect(window, &r);
-    const int w = r.right, h = r.bottom;
-    std::vector<uint32_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h));
-    HDC dc = valdrenne_GetDC(window);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const COLORREF c = GetPixel(dc, x, y);
-            const uint8_t bytes[4] = {GetRValue(c), GetGValue(c), GetBValue(c), 255};
-            std::memcpy(&rgba[static_cast<size_t>(y) * w + x], bytes, 4);
-        }
-    ValdrenneReleaseDC(window, dc);
-    vtest::save_rgba_png(vtest::artifact_dir() + "/" + name + ".png", rgba.data(), w, h, w * 4);
-}
-
 bool felt(COLORREF c)
 {
     return GetGValue(c) > GetRValue(c) + 10 && GetGValue(c) > GetBValue(c) + 10 && GetGValue(c) < 120;
@@ -62,15 +44,8 @@ protected:
     {
         ASSERT_TRUE(vtest::generate_data(
             data_.path(), "host,text,cards,card_palette,card_frames,card_overlays,duel_fonts,duel_windows,creature_pictures"));
-        valdrenne_win32_reset();
-        ASSERT_TRUE(duelshot::use_data_folder(data_.path().c_str()));
-        InitializeDuelUiGlobalIds();
-        duel_register_dialog_resources();
-        g_duel_windows = DuelScreenWindows{};
-        duel_render_lock_init();
-        register_window_classes();
-        duelkit::clear_card_tables();
-        g_duel_interface_options.layout = 1;
+        zonekit::prepare_duel_screen(data_.path(), true);
+        if (HasFatalFailure()) return;
         main = ValdrenneCreateWindowExA(0, kDuelMainClassName, "duel", 0x82000000, 1, 0, 1024, 768, nullptr, nullptr,
                                         nullptr, nullptr);
         ASSERT_NE(main, nullptr);
@@ -112,7 +87,7 @@ TEST_F(ZoneScreens, TheAnteViewShowsBothRowsOnItsFelt)
     ValdrenneReleaseDC(dialog, dc);
     InvalidateRect(dialog, nullptr, FALSE);
     dlgproc_ViewAntes(dialog, WM_PAINT, 0, 0);
-    save_window(dialog, "ante_view");
+    zonekit::save_window(dialog, "ante_view");
 
     RECT client{};
     ValdrenneGetClientRect(dialog, &client);
@@ -148,8 +123,8 @@ TEST_F(ZoneScreens, AGraveyardShowsItsTopCardAndItsListAndALibraryItsPile)
         InvalidateRect(w, nullptr, TRUE);
         UpdateWindow(w);
     }
-    save_window(graveyard, "graveyard_top_card");
-    save_window(library, "library_pile");
+    zonekit::save_window(graveyard, "graveyard_top_card");
+    zonekit::save_window(library, "library_pile");
     EXPECT_EQ(GetWindowLongA(graveyard, 0), ids[5]);
     auto not_black = [](COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c) > 60; };
     EXPECT_GT(zonekit::count_pixels(graveyard, RECT{0, 0, 64, 96}, not_black), 64 * 96 / 2) << "the top card is drawn";
@@ -175,7 +150,7 @@ TEST_F(ZoneScreens, AGraveyardShowsItsTopCardAndItsListAndALibraryItsPile)
         UpdateWindow(card);
         EXPECT_GT(zonekit::count_pixels(card, RECT{0, 0, 64, 96}, not_black), 64 * 96 / 2) << GetWindowLongA(card, 0);
     }
-    save_window(ValdrenneGetWindow(list, GW_CHILD), "graveyard_list_card");
+    zonekit::save_window(ValdrenneGetWindow(list, GW_CHILD), "graveyard_list_card");
     SendMessageA(graveyard, GRAVEYARD_MSG_LIST, 0, 0);
 }
 
@@ -190,7 +165,7 @@ TEST_F(ZoneScreens, ACreaturesFaceStandsInItsNicheWithItsName)
     SendMessageA(face, DUEL_MSG_PICTURE, reinterpret_cast<WPARAM>(portrait), 0);
     ValdrenneShowWindow(face, SW_SHOW);
     UpdateWindow(face);
-    save_window(face, "opponent_face");
+    zonekit::save_window(face, "opponent_face");
     RECT c{};
     ValdrenneGetClientRect(face, &c);
     auto red = [](COLORREF p) { return GetRValue(p) > GetGValue(p) + 30 && GetRValue(p) > GetBValue(p) + 30; };
@@ -233,8 +208,8 @@ TEST_F(ZoneScreens, LifeThatDrawsCardsAndAPoolWithTheSeventhKind)
     HWND life = g_duel_windows.life[0], mana = g_duel_windows.mana[0];
     UpdateWindow(life);
     UpdateWindow(mana);
-    save_window(life, "life_drawing_cards");
-    save_window(mana, "mana_pool_seventh_kind");
+    zonekit::save_window(life, "life_drawing_cards");
+    zonekit::save_window(mana, "mana_pool_seventh_kind");
     auto heart = [](COLORREF p) { return GetRValue(p) > 140 && GetGValue(p) < 90 && GetBValue(p) < 90; };
     EXPECT_GT(zonekit::count_pixels(life, RECT{0, 0, 128, 96}, heart), 100) << "the picture in place of the number";
     RECT seventh{};
