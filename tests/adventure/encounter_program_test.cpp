@@ -8,12 +8,12 @@ namespace {
 
 using namespace programkit;
 
-// The walk into a new game on the fourth level and colour, then a wait until the first creature arrives.
+// The walk into a new game on the fourth level and the third colour, then a wait until the first creature arrives.
 const char* const kToTheEncounter = "wait 3\n"
                                     "text s\n"
                                     "key Return\n"
                                     "wait 3\n"
-                                    "key Tab\nkey Tab\nkey Tab\nkey Return\n"
+                                    "key Tab\nkey Tab\nkey Tab\nkey Tab\nkey Return\n"
                                     "wait 3\n"
                                     "key Tab\nkey Tab\nkey Tab\nkey Return\n"
                                     "wait 5\n"

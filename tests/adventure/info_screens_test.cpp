@@ -354,6 +354,58 @@ TEST_F(InfoScreens, TheJournalStepsThroughItsLinesSkippingThoseWithoutText)
     EXPECT_EQ(shown, (std::vector<int>{0, 2, 2})) << "line 1 has no text; past the last line the last stays";
 }
 
+// The journal opened from the statistics screen with J is left with one of its keys, wherever the mouse rests:
+// the key that opened it leaves the pointer where it was, and the journal's track never takes the leaving keys.
+TEST_F(InfoScreens, OneKeyLeavesTheJournalOpenedWithJ)
+{
+    const std::vector<int> cities = visit_cities(5);
+    for (int i = 0; i < 9; ++i) {
+        const TownSlot& t = g_town_slots[cities[static_cast<size_t>(i % 5)]];
+        g_world_player_x = t.tile_x * 32 + 16;
+        g_world_player_y = t.tile_y * 32 + 16;
+        AddJournalEntry(1, cities[static_cast<size_t>(i % 5)]);
+    }
+    const auto journal_on_top = [] {
+        return g_menu_control_count_by_context[g_menu_context_index] == 3 &&
+               g_menu_controls_by_context[g_menu_context_index][0] == &g_journal_menu_controls[0];
+    };
+    const struct {
+        const char* name;
+        int x, y;  // where the mouse rests (the statistics screen's journal tab lies under the journal's Done)
+        int32_t key;
+    } cases[] = {
+        {"the pointer away from the controls, Enter", 600, 700, kEnter},
+        {"the pointer away from the controls, Space", 600, 700, ' '},
+        {"the pointer on the journal tab and then on Done, Enter", 850, 30, kEnter},
+        {"the pointer on the journal tab and then on Done, d", 850, 30, 'd'},
+        {"the pointer on the journal's track, D", 15, 400, 'D'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_adventure_state();
+        bool opened = false, still_open = true;
+        int line = -1;
+        script().move(c.x, c.y);
+        script().wait(2);
+        script().key('j');
+        script().wait(3);
+        script().call([&] { opened = journal_on_top(); });
+        script().key(c.key);
+        script().wait(2);
+        script().call([&] {
+            still_open = journal_on_top();
+            line = g_stats_journal_line;
+        });
+        script().key('d');
+        EXPECT_EQ(RunAdventureStatsMenu(), 0);
+        EXPECT_TRUE(opened) << "J opens the journal";
+        EXPECT_FALSE(still_open) << "the first key leaves the journal";
+        EXPECT_EQ(line, 0) << "the journal still showed its first line";
+        EXPECT_EQ(g_mouse_x, c.x) << "the pointer stays where the player left it";
+        EXPECT_EQ(g_mouse_y, c.y);
+    }
+}
+
 TEST_F(InfoScreens, TheStatisticsScreenShowsTheLedgerAndItsTabsLeadOnOrOut)
 {
     g_journal_entry_count = 0;
