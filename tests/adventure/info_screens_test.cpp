@@ -13,6 +13,7 @@
 #include "adventure/world_interface.h"
 #include "adventure/world_page.h"
 #include "adventure/world_panels.h"
+#include "adventure/world_view.h"
 // The statistics screen shows the creatures' pictures.
 #define ADVTEST_FAMILIES \
     "host,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,text,adventure_texts,sounds,creature_pictures"
@@ -161,6 +162,73 @@ TEST_F(InfoScreens, TheMapShowsTheKnownWorldItsNamesAndTradeAndLeavesTheMapStore
     EXPECT_GT(names_ink, 2000) << "the towns' names";
     EXPECT_GT(trade_ink, 2000) << "the towns' trade";
     EXPECT_EQ(map_store(), store);
+}
+
+// A new game's start, for seeds and colours whose worlds put land of the colour at every edge of the map: the world
+// view's first frame makes the tiles around the figure known, and the map screen shows every one of them. A known
+// tile is seen when its picture changes the map where it stands, against the map drawn with nothing known: a tile
+// culled, off the screen or under a panel changes nothing.
+TEST_F(InfoScreens, TheMapShowsTheWholeAreaKnownAtANewGamesStart)
+{
+    const auto screen = [] {
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < 768; ++y)
+            for (int x = 0; x < 1024; ++x) {
+                const Rgb c = screen_pixel(x, y);
+                pixels.push_back(static_cast<uint32_t>(c.r << 16 | c.g << 8 | c.b));
+            }
+        return pixels;
+    };
+    const auto plain_map = [&](std::vector<uint32_t>* pixels) {
+        script().reset();
+        script().wait(2);
+        script().call([&] { *pixels = screen(); });
+        script().key('d');
+        ShowWorldMapScreen(MAP_VIEW_PLAIN);
+    };
+    for (uint32_t seed : {7u, 1u, 2u, 5u, 8u, 12u}) {
+        for (int colour = 1; colour <= 5; ++colour) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", colour " + std::to_string(colour));
+            valdrenne_srand(seed);
+            ASSERT_EQ(GenerateAdventureWorldMap(), 1);
+            ASSERT_EQ(InitializeCastleDungeonSlots(), 1);
+            g_deck_color_bitmap = 1 << colour;
+            PlaceNewGamePlayerOnStartTile();
+            const int tx = g_world_player_x / 32, ty = g_world_player_y / 32;
+            EXPECT_NE(GetWorldTileMagicMask(GetWorldTileType(tx, ty)) & g_deck_color_bitmap, 0) << "land of the colour";
+            EXPECT_EQ(GetWorldMapPixelFlags(tx, ty) & 0x10, 0) << "no town on the start";
+            g_world_scroll_cache_ready = 0;
+            g_world_camera_initialized = 0;
+            RenderAdventureWorldScene(g_world_player_x, g_world_player_y, 1);
+            std::vector<std::pair<int, int>> known;
+            for (int y = 0; y < WORLD_TILES; ++y)
+                for (int x = 0; x < WORLD_TILES; ++x)
+                    if ((GetWorldMapPixelFlags(x, y) & 0x80) != 0) known.emplace_back(x, y);
+            ASSERT_GT(known.size(), 80u) << "the first frame makes the area around the figure known";
+            std::vector<uint32_t> shown, unknown;
+            plain_map(&shown);
+            for (const auto& k : known) ClearWorldMapPixelFlags(0x80, k.first, k.second);
+            plain_map(&unknown);
+            ASSERT_EQ(shown.size(), unknown.size());
+            int hidden = 0;
+            std::string first_hidden;
+            for (const auto& k : known) {
+                // The middle of the tile's diamond: no other tile's picture reaches it, and the player's mark
+                // covers only a part of it.
+                const int cx = ScaleUiCoordinate(6 * (k.first + k.second) - 63);
+                const int cy = ScaleUiCoordinate(6 * (k.second - k.first) + 265);
+                int changed = 0;
+                for (int y = cy - 4; y <= cy + 4; ++y)
+                    for (int x = cx - 4; x <= cx + 4; ++x)
+                        if (x >= 0 && x < 1024 && y >= 0 && y < 768)
+                            changed += shown[static_cast<size_t>(y) * 1024 + x] != unknown[static_cast<size_t>(y) * 1024 + x];
+                if (changed == 0 && hidden++ == 0)
+                    first_hidden = std::to_string(k.first) + "," + std::to_string(k.second);
+            }
+            EXPECT_EQ(hidden, 0) << "known tiles not seen on the map, the first at " << first_hidden << " (start " << tx
+                                 << "," << ty << ")";
+        }
+    }
 }
 
 TEST_F(InfoScreens, WithEverythingRevealedAClickOnLandMovesThePlayerAndOneOnWaterDoesNot)
