@@ -52,10 +52,13 @@ MenuControl g_stats_menu_controls[22] = {
     EMBLEM(1), EMBLEM(2), EMBLEM(3), EMBLEM(4), EMBLEM(5),
     MAGIC(0), MAGIC(1), MAGIC(2), MAGIC(3), MAGIC(4), MAGIC(5), MAGIC(6), MAGIC(7), MAGIC(8), MAGIC(9), MAGIC(10), MAGIC(11),
 };
+// Done takes Space, Enter and D. The track and its thumb answer the mouse only: the hot-key search starts after the
+// control under the pointer, so with the pointer on Done a track holding the same keys would take them and drag to
+// wherever the pointer is instead of leaving.
 MenuControl g_journal_menu_controls[3] = {
     {499, 5, 94, 28, 499, 5, 94, 28, RenderJournalExitButtonControl, ActivateJournalExitButtonControl, 4, 0, " \rDd", " \rDd", 0, 0, {}},
-    {1, 110, 19, 279, 1, 110, 19, 279, RenderJournalStepButtonControl, ActivateJournalStepButtonControl, 1, 0, " \rDd", " \rDd", 0, 0, {}},
-    {2, 111, 15, 70, 2, 111, 15, 70, RenderJournalStepButtonControl, ActivateJournalStepButtonControl, 2, 0, " \rDd", " \rDd", 0, 0, {}},
+    {1, 110, 19, 279, 1, 110, 19, 279, RenderJournalStepButtonControl, ActivateJournalStepButtonControl, 1, 0, nullptr, nullptr, 0, 0, {}},
+    {2, 111, 15, 70, 2, 111, 15, 70, RenderJournalStepButtonControl, ActivateJournalStepButtonControl, 2, 0, nullptr, nullptr, 0, 0, {}},
 };
 // clang-format on
 #undef MAGIC

@@ -57,17 +57,32 @@ bool has_char(const char* keys, int ch)
     return keys != nullptr && ch != 0 && std::strchr(keys, ch) != nullptr;
 }
 
-// A control chosen with a key takes the pointer to its centre, as a warped pointer would: the mouse step that
-// follows keeps a selection only while the pointer rests on it, and Enter presses only under the pointer. The
-// window layer records the position and never moves the real pointer, so the adventure's own pointer words move
-// instead, until the mouse itself moves again.
+// A control chosen with a key is recorded as the cursor position for GetCursorPos; the pointer itself stays where
+// the player left it, so a drag or hit test that follows a key reads the real pointer, not the control's centre.
 void point_at(const MenuControl* control)
 {
     if (control->x == -1) return;
-    const int x = control->x + control->width / 2, y = control->y + control->height / 2;
-    ValdrenneSetCursorPos(x, y);
-    g_mouse_x = x;
-    g_mouse_y = y;
+    ValdrenneSetCursorPos(control->x + control->width / 2, control->y + control->height / 2);
+}
+
+// A selection made with a key. The pointer does not follow the keyboard, so the mouse step would otherwise drop
+// the selection at once and Tab, arrows and select keys could never lead to Enter: it is kept until the pointer
+// moves or a button is used, and Enter presses it wherever the pointer rests.
+bool g_key_selection = false;
+int32_t g_key_selection_x = 0, g_key_selection_y = 0;
+
+void select_by_key()
+{
+    g_key_selection = true;
+    g_key_selection_x = g_mouse_x;
+    g_key_selection_y = g_mouse_y;
+}
+
+bool key_selection_held()
+{
+    return g_key_selection && g_menu_current_control_index >= 0 && g_mouse_x == g_key_selection_x &&
+           g_mouse_y == g_key_selection_y && (g_mouse_button_mask_snapshot & 1) == 0 &&
+           (g_mouse_button_down_mask & 1) == 0;
 }
 
 void remove_key()
@@ -112,6 +127,7 @@ int BeginMenuContext()
     g_menu_allow_arrow_nav_by_context[level] = 1;
     g_menu_current_control_index = -1;
     g_menu_prev_control_index = -1;
+    g_key_selection = false;
     return level;
 }
 
@@ -149,6 +165,7 @@ void EndMenuContext()
         --g_menu_context_index;
     g_menu_current_control_index = -1;
     g_menu_prev_control_index = -1;
+    g_key_selection = false;
 }
 
 int SetCurrentMenuContextArrowNavigation(int flag)
@@ -185,9 +202,11 @@ int UpdateMenuControlSelection()
             if (tries > n) {
                 cur = -1;
             } else {
-                if (prev != -1) call(list[prev], 0);
+                // The pointer is not on a control chosen with a key: its looks are drawn whatever the pointer.
+                if (prev != -1) call_guarded(list[prev], 0);
                 point_at(list[cur]);
-                call(list[cur], 1);
+                call_guarded(list[cur], 1);
+                select_by_key();
             }
         }
         if (!(ch == 0 && arrows)) {
@@ -204,8 +223,9 @@ int UpdateMenuControlSelection()
             if (found != -1) {
                 cur = found;
                 point_at(list[cur]);
-                if (prev != -1) call(list[prev], 0);
-                call(list[cur], 1);
+                if (prev != -1) call_guarded(list[prev], 0);
+                call_guarded(list[cur], 1);
+                select_by_key();
                 if (list[cur]->key_code == k || has_char(list[cur]->activate_keys, ch)) {
                     call_guarded(list[cur], 2);
                     prev = cur;
@@ -215,8 +235,14 @@ int UpdateMenuControlSelection()
                 remove_key();
             }
             if (ch == 0x0D && cur != -1) {
-                if (prev != -1) call(list[prev], 0);
-                call(list[cur], 2);
+                // Enter presses a control under the pointer, or the one the keyboard chose while the mouse rests.
+                if (key_selection_held()) {
+                    if (prev != -1) call_guarded(list[prev], 0);
+                    call_guarded(list[cur], 2);
+                } else {
+                    if (prev != -1) call(list[prev], 0);
+                    call(list[cur], 2);
+                }
                 prev = cur;
                 remove_key();
                 return cur;
@@ -227,6 +253,11 @@ int UpdateMenuControlSelection()
 
     // The mouse.
     remove_key();
+    if (key_selection_held()) {
+        prev = cur;
+        return cur;
+    }
+    g_key_selection = false;
     if (prev >= 0 && !MenuControlContainsPoint(list[prev], g_mouse_x, g_mouse_y)) {
         call_guarded(list[prev], 0);
         prev = cur = -1;

@@ -64,7 +64,9 @@ int ResetMenuContext(int level);
 void EndMenuContext();
 // Sets the current level's arrow navigation; answers 1.
 int SetCurrentMenuContextArrowNavigation(int flag);
-// One input step of the current level (keys first, then the mouse); answers g_menu_current_control_index.
+// One input step of the current level (keys first, then the mouse); answers g_menu_current_control_index. A key
+// never moves the pointer: a control it chooses stays chosen (and Enter presses it) until the mouse moves or a
+// button is used; then the control under the pointer is chosen again.
 int UpdateMenuControlSelection();
 // Redraws every control of the current level under the render guard, the previously highlighted one in look 1.
 int RenderCurrentMenuContextControls();

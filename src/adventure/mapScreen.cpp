@@ -40,6 +40,17 @@ EncodedSprite* g_map_scroll_thumb_sprite = nullptr;
 
 namespace {
 
+// The panels drawn over the map, in design units: where they stand and their size as cut from "mapbttns.pic".
+// The row of buttons ends at y 33.
+constexpr int kAmuletPanelX = 0, kAmuletPanelY = 133, kAmuletPanelW = 43, kAmuletPanelH = 233;
+constexpr int kSummaryPanelX = 220, kSummaryPanelY = 54, kSummaryPanelW = 209, kSummaryPanelH = 28;
+constexpr int kButtonRowBottom = 33;
+// A terrain tile is a 14 x 14 design-unit picture.
+constexpr int kTerrainSize = 14;
+// What the world view makes known around its centre tile (its 15 rows and 7 columns), as offsets of x + y and
+// y - x: the rows run along y - x and the columns along x + y, on the map as in the world view.
+constexpr int kKnownSumFirst = -6, kKnownSumLast = 7, kKnownDifferenceFirst = -7, kKnownDifferenceLast = 7;
+
 constexpr uint32_t kNameTint = 0x004F4F4F;   // RGB (79, 79, 79)
 constexpr uint32_t kTradeTint = 0x003F3F3F;  // RGB (63, 63, 63)
 constexpr int kRoadColour = 210;
@@ -128,21 +139,41 @@ bool tile_known(int x, int y)
     return g_reveal_all_world_info != 0 || (GetWorldMapPixelFlags(x, y) & 0x80) != 0;
 }
 
+// Whether the terrain of a tile with x + y = sum and y - x = difference is drawn. The test compares design values
+// with screen pixels, as the map was laid out for.
+bool terrain_drawn(int sum, int difference)
+{
+    return 6 * sum >= 72 && 6 * sum - 56 <= global_screen_width && 6 * difference >= -192 &&
+           6 * difference + 200 <= global_screen_height - 8;
+}
+
+// The design position of that tile's terrain picture.
+int terrain_x(int sum)
+{
+    return 6 * sum - 70;
+}
+int terrain_y(int difference)
+{
+    return 6 * difference + 258;
+}
+
+bool overlaps(int x, int y, int w, int h, int rx, int ry, int rw, int rh)
+{
+    return x < rx + rw && rx < x + w && y < ry + rh && ry < y + h;
+}
+
 void draw_terrain_and_roads(PageBounds* one)
 {
     static const int kPrimes[6] = {2, 3, 5, 7, 11, 13};
     static const int kStepX[9] = {0, 0, 1, 1, 1, 0, -1, -1, -1};
     static const int kStepY[9] = {0, -1, -1, 0, 1, 1, 1, 0, -1};
-    const int w = global_screen_width, h = global_screen_height;
     for (int y = 0; y < WORLD_TILES; ++y) {
         for (int x = 0; x < WORLD_TILES; ++x) {
-            if (!tile_known(x, y)) continue;
-            // The test compares design values with screen pixels, as the map was laid out for.
-            if (6 * (x + y) < 72 || 6 * (x + y) - 56 > w || 6 * (y - x) < -192 || 6 * (y - x) + 200 > h - 8) continue;
+            if (!tile_known(x, y) || !terrain_drawn(x + y, y - x)) continue;
             const int t = GetWorldTileType(x, y);
             const int v = (kPrimes[(x * y) % 6] * kPrimes[(x + y) % 6]) % 3;
             if (const EncodedSprite* tile = g_ttsprite_grid_sprite_entries[16 * v + t])
-                DrawEncodedImageResampled(one, S(6 * (x + y) - 70), S(6 * (y - x) + 258), S(14), S(14), tile);
+                DrawEncodedImageResampled(one, S(terrain_x(x + y)), S(terrain_y(y - x)), S(kTerrainSize), S(kTerrainSize), tile);
             int sx = 0, sy = 0;
             MapTileScreenPoint(x, y, &sx, &sy);
             for (int d : {2, 3, 4, 5, 6, 7, 8, 1}) {
@@ -196,15 +227,15 @@ void draw_view(int view)
     draw_terrain_and_roads(&one);
     draw_locations(&one, view);
     if (g_map_summary_panel_sprite != nullptr)
-        DrawEncodedImageResampled(&one, S(220), S(54), S(g_map_summary_panel_sprite->width), S(g_map_summary_panel_sprite->height),
-                                  g_map_summary_panel_sprite);
+        DrawEncodedImageResampled(&one, S(kSummaryPanelX), S(kSummaryPanelY), S(g_map_summary_panel_sprite->width),
+                                  S(g_map_summary_panel_sprite->height), g_map_summary_panel_sprite);
     if (view == MAP_VIEW_JOURNAL) {
         ScreenKitCopy(1, 0, 0, global_screen_width, global_screen_height, 0, 0, 0);
         return;
     }
     if (g_map_amulet_panel_sprite != nullptr)
-        DrawEncodedImageResampled(&one, 0, S(133), S(g_map_amulet_panel_sprite->width), S(g_map_amulet_panel_sprite->height),
-                                  g_map_amulet_panel_sprite);
+        DrawEncodedImageResampled(&one, S(kAmuletPanelX), S(kAmuletPanelY), S(g_map_amulet_panel_sprite->width),
+                                  S(g_map_amulet_panel_sprite->height), g_map_amulet_panel_sprite);
     one.font_slot = 4;
     for (int c = 0; c < 5; ++c) {
         char count[16];
@@ -290,6 +321,20 @@ void ConvertMapScreenToWorldTileCoords(int px, int py, int* x, int* y)
 {
     *x = (px - py + 264) / 12;
     *y = *x + (py - 200) / 6;
+}
+
+int MapScreenShowsWorldViewAround(int tile_x, int tile_y)
+{
+    const int sum = tile_x + tile_y, difference = tile_y - tile_x;
+    const int first_sum = sum + kKnownSumFirst, last_sum = sum + kKnownSumLast;
+    const int first_difference = difference + kKnownDifferenceFirst, last_difference = difference + kKnownDifferenceLast;
+    if (!terrain_drawn(first_sum, first_difference) || !terrain_drawn(last_sum, last_difference)) return 0;
+    const int x = terrain_x(first_sum), y = terrain_y(first_difference);
+    const int w = terrain_x(last_sum) + kTerrainSize - x, h = terrain_y(last_difference) + kTerrainSize - y;
+    if (x < 0 || y < kButtonRowBottom || x + w > 640 || y + h > 480) return 0;
+    if (overlaps(x, y, w, h, kAmuletPanelX, kAmuletPanelY, kAmuletPanelW, kAmuletPanelH)) return 0;
+    if (overlaps(x, y, w, h, kSummaryPanelX, kSummaryPanelY, kSummaryPanelW, kSummaryPanelH)) return 0;
+    return 1;
 }
 
 void MapTileScreenPoint(int x, int y, int* sx, int* sy)
@@ -398,8 +443,8 @@ void LoadMapButtonSprites()
         g_map_button_sprites[3 * k + 1] = EncodeSpriteFromPage(1, 95, y - 13, 93, 27);
         g_map_button_sprites[3 * k + 2] = EncodeSpriteFromPage(1, 189, y - 13, 93, 27);
     }
-    g_map_amulet_panel_sprite = EncodeSpriteFromPage(1, 1, 141, 43, 233);
-    g_map_summary_panel_sprite = EncodeSpriteFromPage(1, 45, 141, 209, 28);
+    g_map_amulet_panel_sprite = EncodeSpriteFromPage(1, 1, 141, kAmuletPanelW, kAmuletPanelH);
+    g_map_summary_panel_sprite = EncodeSpriteFromPage(1, 45, 141, kSummaryPanelW, kSummaryPanelH);
     g_map_scroll_track_sprite = EncodeSpriteFromPage(1, 232, 170, 19, 279);
     g_map_scroll_thumb_sprite = EncodeSpriteFromPage(1, 252, 170, 15, 70);
     ScreenKitEndEncodeSession();

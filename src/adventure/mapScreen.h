@@ -35,6 +35,9 @@ void FreeMapButtonSprites();
 // The map's design point of tile (x, y): (6x + 6y - 64, 6y - 6x + 200); and back (integer division).
 void ConvertWorldTileToMapScreenCoords(int x, int y, int* px, int* py);
 void ConvertMapScreenToWorldTileCoords(int px, int py, int* x, int* y);
+// 1 when every tile the world view makes known around a figure on tile (x, y) is drawn on the map screen: on the
+// screen, below its buttons and clear of its amulet and summary panels. A new game starts on such a tile.
+int MapScreenShowsWorldViewAround(int tile_x, int tile_y);
 // The screen pixel of tile (x, y) on the map: the design point scaled, 64 design units lower.
 void MapTileScreenPoint(int x, int y, int* sx, int* sy);
 // A name split for a label: at the blank after the middle unless the one before it is strictly nearer; without a

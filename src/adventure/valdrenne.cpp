@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -19,6 +20,7 @@
 #include "adventure/adventure_ui.h"
 #include "adventure/duel_launch.h"
 #include "adventure/iniFile.h"
+#include "adventure/mapScreen.h"
 #include "adventure/name_entry.h"
 #include "adventure/new_game.h"
 #include "adventure/openingMenu.h"
@@ -226,6 +228,31 @@ bool start_tile_fits(int x, int y)
            (GetWorldMapPixelFlags(tx, ty) & 0x10) == 0;
 }
 
+// The map screen leaves out rims of the world at its edges and under its panels. A start drawn there moves to the
+// nearest fitting tile whose surroundings, which the world view makes known at once, all show on the map; the
+// draws themselves stay as they were, so a seed's world and what follows it are not changed.
+void start_on(int tx, int ty)
+{
+    if (!MapScreenShowsWorldViewAround(tx, ty)) {
+        int best = INT_MAX;
+        int bx = tx, by = ty;
+        for (int y = 0; y < WORLD_TILES; ++y)
+            for (int x = 0; x < WORLD_TILES; ++x) {
+                if (!start_tile_fits(x * 32 + 16, y * 32 + 16) || !MapScreenShowsWorldViewAround(x, y)) continue;
+                const int d = ApproximateDistance(x - tx, y - ty);
+                if (d < best) {
+                    best = d;
+                    bx = x;
+                    by = y;
+                }
+            }
+        tx = bx;
+        ty = by;
+    }
+    g_world_player_x = tx * 32 + 16;
+    g_world_player_y = ty * 32 + 16;
+}
+
 }  // namespace
 
 void PlaceNewGamePlayerOnStartTile()
@@ -234,16 +261,14 @@ void PlaceNewGamePlayerOnStartTile()
         const int x = internal_rand(WORLD_TILES) * 32 + 16;
         const int y = internal_rand(WORLD_TILES) * 32 + 16;
         if (start_tile_fits(x, y)) {
-            g_world_player_x = x;
-            g_world_player_y = y;
+            start_on(x / 32, y / 32);
             return;
         }
     }
     for (int ty = 0; ty < WORLD_TILES; ++ty) {
         for (int tx = 0; tx < WORLD_TILES; ++tx) {
             if (start_tile_fits(tx * 32 + 16, ty * 32 + 16)) {
-                g_world_player_x = tx * 32 + 16;
-                g_world_player_y = ty * 32 + 16;
+                start_on(tx, ty);
                 return;
             }
         }

@@ -152,6 +152,21 @@ int RunWorldTravelStep()
     const int scale = v == 3 ? 2 : 1;
     x += g_neighbor_dx[d] * scale;
     y += g_neighbor_dy[d] * scale;
+    const int opposite = ((d + 3) & 7) + 1;
+    if (d != 0 && (Scards[6].countdown != 0 ||
+                   ((g_monster_timer & 1) != 0 && WorldRoadTileHasDirection(g_world_player_tile_x, g_world_player_tile_y, opposite)))) {
+        x += g_neighbor_dx[d];
+        y += g_neighbor_dy[d];
+    }
+    // Only near a tile's corner may the figure overlap water. A step into water is not taken and ends the walk, so
+    // the figure stands at the shore, facing it, instead of treading on the spot with its footsteps heard.
+    if (GetWorldTileType(floor32(x), floor32(y)) == 0 && (std::abs(mod32(x) - 16) < 12 || std::abs(mod32(y) - 16) < 12)) {
+        x = old_x;
+        y = old_y;
+        if (d != 0) g_world_player_animation_direction = d;
+        d = 0;
+        g_world_move_dir_index = 0;
+    }
     if (d == 0) {
         g_world_player_animation_frame = 0;
     } else {
@@ -161,18 +176,6 @@ int RunWorldTravelStep()
             PlaySoundWithPitchAndPan(slot, 75 + internal_rand(25), 80 + internal_rand(40), 0);
         }
         g_world_player_animation_direction = d;
-    }
-    const int opposite = ((d + 3) & 7) + 1;
-    if (d != 0 && (Scards[6].countdown != 0 ||
-                   ((g_monster_timer & 1) != 0 && WorldRoadTileHasDirection(g_world_player_tile_x, g_world_player_tile_y, opposite)))) {
-        x += g_neighbor_dx[d];
-        y += g_neighbor_dy[d];
-    }
-    // Only near a tile's corner may the figure overlap water.
-    if (GetWorldTileType(floor32(x), floor32(y)) == 0 && (std::abs(mod32(x) - 16) < 12 || std::abs(mod32(y) - 16) < 12)) {
-        x = old_x;
-        y = old_y;
-        d = 0;
     }
     g_world_player_x = x;
     g_world_player_y = y;

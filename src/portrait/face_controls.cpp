@@ -212,9 +212,10 @@ int InitializeVisagerieAssets(char* error, size_t error_size)
         draw_caption(look, look, 43, g_face_button_texts.captions[1]);
         draw_caption(4 + look, look, 43, g_face_button_texts.captions[0]);
     }
+    // A label's caption is centred on the label's own rectangle: the first label is narrower than its picture.
     for (int look = 0; look < 2; ++look) {
-        draw_caption(19 + look, look, 32, g_face_button_texts.captions[2]);
-        draw_caption(21 + look, look, 32, g_face_button_texts.captions[3]);
+        draw_caption(19 + look, look, g_face_controls[3].width / 2, g_face_button_texts.captions[2]);
+        draw_caption(21 + look, look, g_face_controls[4].width / 2, g_face_button_texts.captions[3]);
     }
     BeginSpriteEncodeSession();
     for (int look = 0; look < 4; ++look) {
@@ -226,12 +227,13 @@ int InitializeVisagerieAssets(char* error, size_t error_size)
         for (int row = 6; row <= 20; row += 2) g_face_controls[row].sprites[look] = plus;
     }
     for (int look = 0; look < 3; ++look) g_face_controls[0].sprites[look] = cut_cell(16 + look, 64, 32);
-    // The two labels have a plain and a lit look only; they stay readable while they are switched off.
+    // The two labels have a plain and a lit look only. Switching a label off draws nothing, so the label drawn when
+    // the rows were first switched on stays readable, under the arrows drawn after it: its picture is wider than
+    // the gap between the face-set arrows.
     for (int look = 0; look < 2; ++look) {
         g_face_controls[3].sprites[look] = cut_cell(19 + look, 64, 29);
         g_face_controls[4].sprites[look] = cut_cell(21 + look, 64, 29);
     }
-    for (int row = 3; row <= 4; ++row) g_face_controls[row].sprites[2] = g_face_controls[row].sprites[3] = g_face_controls[row].sprites[0];
     g_small_arrow = cut_cell(23, 9, 29);
     ClearGraphicsPageWithPaletteColor(2, 0);
     LoadPcxIntoPageNoPalette(2, "FaceArt/Facfrsh2New.pcx");

@@ -8,25 +8,32 @@ namespace {
 
 using namespace programkit;
 
-// The walk into a new game on the fourth level and colour, then a wait until the first creature arrives.
+// The walk into a new game on the fourth level and the third colour and a short walk down the shore, then a wait
+// until the first creature arrives.
 const char* const kToTheEncounter = "wait 3\n"
                                     "text s\n"
                                     "key Return\n"
                                     "wait 3\n"
-                                    "key Tab\nkey Tab\nkey Tab\nkey Return\n"
+                                    "key Tab\nkey Tab\nkey Tab\nkey Tab\nkey Return\n"
                                     "wait 3\n"
                                     "key Tab\nkey Tab\nkey Tab\nkey Return\n"
                                     "wait 5\n"
                                     "click 400 165\n"  // the portrait editor's Accept
                                     "wait 3\n"
                                     "key Return\n"     // the name as it is
-                                    "wait 8\n";
-// The fight chosen and the creature's special rule read; the duel screen then shows the opening hands.
+                                    "wait 8\n"
+                                    "click 380 420\n"  // down the shore
+                                    "wait 40\n"
+                                    "key Space\n"
+                                    "wait 3\n";
+// The fight chosen; the duel screen opens with the coin toss, which a click on the coin ends. The creature wins the
+// toss on this seed and plays first, which its answer (gone with another click) says; then the opening-hand
+// dialog shows both hands' ante cards, and Enter keeps the hand.
 const char* const kIntoTheDuel = "key Return\n"
-                                 "wait 10\n"
-                                 "key Escape\n"
-                                 // The creature wins the toss on this seed and chooses; then the opening-hand
-                                 // dialog shows both hands' ante cards, and Enter keeps the hand.
+                                 "wait 30\n"
+                                 "click 483 415\n"
+                                 "wait 20\n"
+                                 "click 483 415\n"
                                  "wait 110\n"
                                  "key Return\n"
                                  "wait 60\n";
@@ -114,9 +121,7 @@ TEST_F(EncounterProgram, AWonDuelBringsItsCardsIntoTheCollection)
                                "wait 100\n"
                                "screenshot " + shot("reward.png") + "\n"
                                "key Return\n"       // the cards, not the clue
-                               "wait 40\n"
-                               "key Escape\n"       // the special reward's message
-                               "wait 20\n"
+                               "wait 60\n"
                                "screenshot " + shot("back.png") + "\n" + kLeaveTheGame;
     const ProgramRun result = run(script);
     EXPECT_EQ(result.status, 0) << result.err;

@@ -4,6 +4,7 @@
 
 #include <climits>
 
+#include "adventure/world_page.h"
 #include "data/carddata.h"
 #include "data/global_duel_ui_ids.h"
 #include "win32/rng.h"
@@ -80,6 +81,11 @@ TEST_F(FrameLoop, AFrameStartsSixtyMillisecondsAfterThePreviousOrAtOnceWhenLate)
 
 TEST_F(FrameLoop, TheLoopRunsPacedFramesUntilTheQuitQuestionIsAnswered)
 {
+    // The figure stands on meadow, so that the walk the Up key starts is not ended by water.
+    for (int y = 0; y < WORLD_TILES; ++y)
+        for (int x = 0; x < WORLD_TILES; ++x) WorldPageWrite(x, y, 6);
+    g_world_player_x = 20 * 32 + 16;
+    g_world_player_y = 20 * 32 + 16;
     std::vector<uint64_t> pumps;
     for (int i = 0; i < 6; ++i) script().call([&] { pumps.push_back(valdrenne_clock_ms()); });
     script().keys({'x', 0x4800});  // two keys in one frame: one acted on, the rest dropped

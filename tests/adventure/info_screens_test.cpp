@@ -13,6 +13,7 @@
 #include "adventure/world_interface.h"
 #include "adventure/world_page.h"
 #include "adventure/world_panels.h"
+#include "adventure/world_view.h"
 // The statistics screen shows the creatures' pictures.
 #define ADVTEST_FAMILIES \
     "host,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,text,adventure_texts,sounds,creature_pictures"
@@ -161,6 +162,73 @@ TEST_F(InfoScreens, TheMapShowsTheKnownWorldItsNamesAndTradeAndLeavesTheMapStore
     EXPECT_GT(names_ink, 2000) << "the towns' names";
     EXPECT_GT(trade_ink, 2000) << "the towns' trade";
     EXPECT_EQ(map_store(), store);
+}
+
+// A new game's start, for seeds and colours whose worlds put land of the colour at every edge of the map: the world
+// view's first frame makes the tiles around the figure known, and the map screen shows every one of them. A known
+// tile is seen when its picture changes the map where it stands, against the map drawn with nothing known: a tile
+// culled, off the screen or under a panel changes nothing.
+TEST_F(InfoScreens, TheMapShowsTheWholeAreaKnownAtANewGamesStart)
+{
+    const auto screen = [] {
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < 768; ++y)
+            for (int x = 0; x < 1024; ++x) {
+                const Rgb c = screen_pixel(x, y);
+                pixels.push_back(static_cast<uint32_t>(c.r << 16 | c.g << 8 | c.b));
+            }
+        return pixels;
+    };
+    const auto plain_map = [&](std::vector<uint32_t>* pixels) {
+        script().reset();
+        script().wait(2);
+        script().call([&] { *pixels = screen(); });
+        script().key('d');
+        ShowWorldMapScreen(MAP_VIEW_PLAIN);
+    };
+    for (uint32_t seed : {7u, 1u, 2u, 5u, 8u, 12u}) {
+        for (int colour = 1; colour <= 5; ++colour) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", colour " + std::to_string(colour));
+            valdrenne_srand(seed);
+            ASSERT_EQ(GenerateAdventureWorldMap(), 1);
+            ASSERT_EQ(InitializeCastleDungeonSlots(), 1);
+            g_deck_color_bitmap = 1 << colour;
+            PlaceNewGamePlayerOnStartTile();
+            const int tx = g_world_player_x / 32, ty = g_world_player_y / 32;
+            EXPECT_NE(GetWorldTileMagicMask(GetWorldTileType(tx, ty)) & g_deck_color_bitmap, 0) << "land of the colour";
+            EXPECT_EQ(GetWorldMapPixelFlags(tx, ty) & 0x10, 0) << "no town on the start";
+            g_world_scroll_cache_ready = 0;
+            g_world_camera_initialized = 0;
+            RenderAdventureWorldScene(g_world_player_x, g_world_player_y, 1);
+            std::vector<std::pair<int, int>> known;
+            for (int y = 0; y < WORLD_TILES; ++y)
+                for (int x = 0; x < WORLD_TILES; ++x)
+                    if ((GetWorldMapPixelFlags(x, y) & 0x80) != 0) known.emplace_back(x, y);
+            ASSERT_GT(known.size(), 80u) << "the first frame makes the area around the figure known";
+            std::vector<uint32_t> shown, unknown;
+            plain_map(&shown);
+            for (const auto& k : known) ClearWorldMapPixelFlags(0x80, k.first, k.second);
+            plain_map(&unknown);
+            ASSERT_EQ(shown.size(), unknown.size());
+            int hidden = 0;
+            std::string first_hidden;
+            for (const auto& k : known) {
+                // The middle of the tile's diamond: no other tile's picture reaches it, and the player's mark
+                // covers only a part of it.
+                const int cx = ScaleUiCoordinate(6 * (k.first + k.second) - 63);
+                const int cy = ScaleUiCoordinate(6 * (k.second - k.first) + 265);
+                int changed = 0;
+                for (int y = cy - 4; y <= cy + 4; ++y)
+                    for (int x = cx - 4; x <= cx + 4; ++x)
+                        if (x >= 0 && x < 1024 && y >= 0 && y < 768)
+                            changed += shown[static_cast<size_t>(y) * 1024 + x] != unknown[static_cast<size_t>(y) * 1024 + x];
+                if (changed == 0 && hidden++ == 0)
+                    first_hidden = std::to_string(k.first) + "," + std::to_string(k.second);
+            }
+            EXPECT_EQ(hidden, 0) << "known tiles not seen on the map, the first at " << first_hidden << " (start " << tx
+                                 << "," << ty << ")";
+        }
+    }
 }
 
 TEST_F(InfoScreens, WithEverythingRevealedAClickOnLandMovesThePlayerAndOneOnWaterDoesNot)
@@ -352,6 +420,58 @@ TEST_F(InfoScreens, TheJournalStepsThroughItsLinesSkippingThoseWithoutText)
     script().key('d');
     RunStatsWorldMapJournalMenu();
     EXPECT_EQ(shown, (std::vector<int>{0, 2, 2})) << "line 1 has no text; past the last line the last stays";
+}
+
+// The journal opened from the statistics screen with J is left with one of its keys, wherever the mouse rests:
+// the key that opened it leaves the pointer where it was, and the journal's track never takes the leaving keys.
+TEST_F(InfoScreens, OneKeyLeavesTheJournalOpenedWithJ)
+{
+    const std::vector<int> cities = visit_cities(5);
+    for (int i = 0; i < 9; ++i) {
+        const TownSlot& t = g_town_slots[cities[static_cast<size_t>(i % 5)]];
+        g_world_player_x = t.tile_x * 32 + 16;
+        g_world_player_y = t.tile_y * 32 + 16;
+        AddJournalEntry(1, cities[static_cast<size_t>(i % 5)]);
+    }
+    const auto journal_on_top = [] {
+        return g_menu_control_count_by_context[g_menu_context_index] == 3 &&
+               g_menu_controls_by_context[g_menu_context_index][0] == &g_journal_menu_controls[0];
+    };
+    const struct {
+        const char* name;
+        int x, y;  // where the mouse rests (the statistics screen's journal tab lies under the journal's Done)
+        int32_t key;
+    } cases[] = {
+        {"the pointer away from the controls, Enter", 600, 700, kEnter},
+        {"the pointer away from the controls, Space", 600, 700, ' '},
+        {"the pointer on the journal tab and then on Done, Enter", 850, 30, kEnter},
+        {"the pointer on the journal tab and then on Done, d", 850, 30, 'd'},
+        {"the pointer on the journal's track, D", 15, 400, 'D'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_adventure_state();
+        bool opened = false, still_open = true;
+        int line = -1;
+        script().move(c.x, c.y);
+        script().wait(2);
+        script().key('j');
+        script().wait(3);
+        script().call([&] { opened = journal_on_top(); });
+        script().key(c.key);
+        script().wait(2);
+        script().call([&] {
+            still_open = journal_on_top();
+            line = g_stats_journal_line;
+        });
+        script().key('d');
+        EXPECT_EQ(RunAdventureStatsMenu(), 0);
+        EXPECT_TRUE(opened) << "J opens the journal";
+        EXPECT_FALSE(still_open) << "the first key leaves the journal";
+        EXPECT_EQ(line, 0) << "the journal still showed its first line";
+        EXPECT_EQ(g_mouse_x, c.x) << "the pointer stays where the player left it";
+        EXPECT_EQ(g_mouse_y, c.y);
+    }
 }
 
 TEST_F(InfoScreens, TheStatisticsScreenShowsTheLedgerAndItsTabsLeadOnOrOut)

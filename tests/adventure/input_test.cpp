@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "adventure/adventure_text_files.h"
+#include "adventure/world_page.h"
 #include "art/opt57_valdrenne_only.h"
 #include "duel/duel_globals.h"
 #include "win32/rng.h"
@@ -193,6 +194,11 @@ TEST_F(Input, CursorKeysSetTheWalkingDirectionAndCapitalUTogglesThePresentation)
 
 TEST_F(Input, OneKeyIsActedOnPerFrameAndTheRestDropped)
 {
+    // The figure stands on meadow, so that the walk the key starts is not ended by water.
+    for (int y = 0; y < WORLD_TILES; ++y)
+        for (int x = 0; x < WORLD_TILES; ++x) WorldPageWrite(x, y, 6);
+    g_world_player_x = 20 * 32 + 16;
+    g_world_player_y = 20 * 32 + 16;
     PushQueuedKeyInput(0x4800);
     PushQueuedKeyInput(0x4B00);
     for (int32_t& e : deck) e = -1;

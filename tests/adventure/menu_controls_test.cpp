@@ -89,9 +89,9 @@ TEST_F(MenuControls, TabWalksTheEnabledControlsAndShiftTabStartsAtTheLast)
 {
     controls_[1].state = MENU_CONTROL_DISABLED;
     EXPECT_EQ(step_with(kTab), 0);
-    EXPECT_TRUE(drawn(0, 1));
-    EXPECT_EQ(g_mouse_x, 200) << "the pointer follows the keyboard to the control's centre";
-    EXPECT_EQ(g_mouse_y, 125);
+    EXPECT_TRUE(drawn(0, 1)) << "highlighted though the pointer is elsewhere";
+    EXPECT_EQ(g_mouse_x, 0) << "the pointer stays where the player left it";
+    EXPECT_EQ(g_mouse_y, 0);
     EXPECT_EQ(step_with(kTab), 2) << "the disabled control is skipped";
     EXPECT_FALSE(drawn(1, 1));
     EXPECT_EQ(step_with(kTab), 3);
@@ -147,17 +147,37 @@ TEST_F(MenuControls, HotKeysSkipDisabledControls)
     EXPECT_FALSE(drawn(3, 1));
 }
 
-TEST_F(MenuControls, EnterPressesTheSelectedControlOnlyUnderThePointer)
+// A control chosen with a key stays chosen while the mouse rests, and Enter presses it; once the mouse moves or
+// clicks, the pointer decides again.
+TEST_F(MenuControls, AKeysChoiceHoldsWhileTheMouseRestsAndEnterPressesIt)
 {
-    EXPECT_EQ(step_with('a'), 0);
+    point(150, 180);  // resting on control 1
+    UpdateMenuControlSelection();
+    g_calls.clear();
+    EXPECT_EQ(step_with('a'), 0) << "the key's choice wins over the control under the resting pointer";
+    EXPECT_TRUE(drawn(1, 0)) << "the control under the pointer loses its highlight";
+    EXPECT_TRUE(drawn(0, 1));
+    g_calls.clear();
+    EXPECT_EQ(UpdateMenuControlSelection(), 0);
+    EXPECT_FALSE(drawn(1, 1)) << "the resting pointer does not take the highlight back";
     EXPECT_EQ(step_with(kEnter), 0);
     EXPECT_EQ(g_presses, std::vector<int>{0});
+    EXPECT_EQ(g_mouse_x, 150) << "the pointer stays where the player left it";
 
     SetUp();
     EXPECT_EQ(step_with('a'), 0);
     point(700, 700);  // the player moves the mouse away
     step_with(kEnter);
-    EXPECT_TRUE(g_presses.empty());
+    EXPECT_TRUE(g_presses.empty()) << "a moved mouse takes the choice back";
+
+    // A click where the mouse rested presses the control under it, not the key's choice.
+    SetUp();
+    point(150, 300);  // resting on control 3
+    UpdateMenuControlSelection();
+    EXPECT_EQ(step_with('a'), 0);
+    g_mouse_button_mask_snapshot = 1;
+    EXPECT_EQ(UpdateMenuControlSelection(), 3);
+    EXPECT_EQ(g_presses, std::vector<int>{3});
 }
 
 TEST_F(MenuControls, ThePointerHighlightsAndLeavingClearsTheSelection)

@@ -67,14 +67,17 @@ inline ProgramRun run_script(const vtest::TempDir& scratch, const std::string& s
     return vtest::run_program(vtest::build_dir() + "/valdrenne", {data}, environment, scratch.path());
 }
 
-// The script steps from the opening menu into a new game's world screen with the keys: a new game, the second
-// level, the fourth colour, the portrait as the editor offers it and the name as it is.
+// The script steps from the opening menu into a new game's world screen with the keys: a new game, the fourth
+// level, the third colour, the portrait as the editor offers it and the name as it is.
 inline std::string new_game_by_keys()
 {
     return "wait 3\n"
            "text s\n"
            "key Return\n"
            "wait 3\n"
+           "key Tab\n"
+           "key Tab\n"
+           "key Tab\n"
            "key Tab\n"
            "key Return\n"
            "wait 3\n"

@@ -114,7 +114,7 @@ TEST_F(Program, ArrowKeysAndClicksWalkTheFigureThroughTheWorld)
                                "key Space\n"
                                "wait 3\n"
                                "screenshot " + shot("walked.png") + "\n"
-                               "click 400 300\n"
+                               "click 380 420\n"  // down the shore, away from the water
                                "wait 30\n"
                                "key Space\n"
                                "wait 3\n"

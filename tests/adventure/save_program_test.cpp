@@ -73,6 +73,14 @@ TEST(SaveProgram, AGameSavedInOneRunLoadsInTheNextToTheByteAndThePixel)
                               "wait 20\n"
                               "key Space\n"
                               "wait 3\n"
+                              // The world view marks tiles known around the place it last drew afresh, which a
+                              // walk inside its cached picture leaves behind; a load draws afresh where the figure
+                              // stands. A look at the world map, which redraws the view on its return, does the same
+                              // before this save.
+                              "click 50 245\n"
+                              "wait 3\n"
+                              "text d\n"
+                              "wait 3\n"
                               "screenshot " + scratch.file("before.png") + "\n" +
                               save_into_slot(0, "text M\ntext a\ntext r\ntext s\ntext h\n") + quit();
     const ProgramRun saved = run_script(scratch, first, {{"VALDRENNE_SEED", "7"}});

@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "adventure/adventure_sound.h"
 #include "adventure/new_game.h"
 #include "adventure/visitLocation.h"
 #include "adventure/world_generation.h"
@@ -19,7 +20,9 @@
 #include "adventure/world_travel.h"
 #include "adventure/world_view.h"
 #include "adventure_fixture.h"
+#include "win32/magsnd_sdl_adapter.h"
 #include "win32/rng.h"
+#include "win32/sdl.h"
 
 namespace {
 
@@ -253,6 +256,69 @@ TEST_F(WorldView, WaterStopsTheFigureAwayFromTheTileCorners)
     walk_east(64);
     EXPECT_EQ(g_world_player_x, 29 * 32 + 31) << "pressing on into the water moves nothing";
     EXPECT_EQ(g_food, food) << "and is no travel";
+}
+
+// A walk that meets water ends there: the figure stands in its standing frame and no footstep sounds, frame after
+// frame, on quick ground (where the step ahead is already water) and on slow ground (where the two-unit step
+// still starts on land).
+TEST_F(WorldView, AWalkIntoWaterStandsWithoutFootstepsOrStrides)
+{
+    ASSERT_EQ(init_sound_dll(nullptr, 0, 1), 0);
+    PreloadWorldAmbientSounds();
+    const struct {
+        const char* what;
+        int terrain;
+        int direction;
+    } cases[] = {
+        {"east over meadow", 6, 3},
+        {"east through a grove", 2, 3},
+        {"south through a grove", 2, 5},
+        {"north-east over meadow, into the water tile's corner", 6, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        flat_world(c.terrain);
+        for (int i = 2; i < 62; ++i) {
+            WorldPageWrite(30, i, 0);  // a river east of the figure
+            WorldPageWrite(i, 23, 0);  // and one south of it
+        }
+        Scards[7].town = 5;
+        g_world_player_x = 29 * 32 + 16;
+        g_world_player_y = 20 * 32 + 16;
+        g_monster_timer = 0;
+        g_world_move_dir_index = c.direction;
+        // Footsteps are the walking slots 0-9; a play stamps its slot.
+        const auto stamps = [] {
+            std::vector<uint32_t> s;
+            for (int slot = 0; slot < 10; ++slot) s.push_back(g_slots[slot].lru_stamp);
+            return s;
+        };
+        int still = 0, footsteps = 0, stepless_footsteps = 0;
+        for (int frame = 0; frame < 200 && still < 3; ++frame) {
+            const int x = g_world_player_x, y = g_world_player_y;
+            const std::vector<uint32_t> before = stamps();
+            RunWorldTravelStep();
+            ++g_monster_timer;
+            const bool moved = g_world_player_x != x || g_world_player_y != y;
+            const bool stepped = stamps() != before;
+            footsteps += stepped;
+            stepless_footsteps += stepped && !moved;
+            still = moved ? 0 : still + 1;
+        }
+        ASSERT_EQ(still, 3) << "the water stopped the figure";
+        EXPECT_GT(footsteps, 0) << "the walk to the shore was heard";
+        EXPECT_EQ(stepless_footsteps, 0) << "no footstep for the step into the water";
+        EXPECT_EQ(g_world_move_dir_index, 0) << "the walk is over";
+        const std::vector<uint32_t> standing = stamps();
+        for (int frame = 0; frame < 9; ++frame) {
+            RunWorldTravelStep();
+            ++g_monster_timer;
+            EXPECT_EQ(g_world_player_animation_frame, 0) << "the standing frame, " << frame << " frames on";
+        }
+        EXPECT_EQ(stamps(), standing) << "no footstep while standing at the shore";
+        EXPECT_EQ(g_world_player_animation_direction, c.direction) << "the figure faces the water";
+    }
+    sound_close();
 }
 
 TEST_F(WorldView, TheTravelTickEatsFoodAndCountsDaysOnlyWhileWalking)

@@ -188,6 +188,77 @@ TEST_F(Editor, HoldingAnArrowStepsOnUntilTheGroupsLastLayer)
     EXPECT_GT(differing(once, held, 846, 57, 846 + kPreviewW, 57 + kPreviewH), 1000) << "the hair slot changed";
 }
 
+// The first screen: each face-set arrow is seen whole, as the same picture as the slot arrows at the same size (a
+// label drawn over it would change it), and the labels' captions lie inside their own rectangles.
+TEST_F(Editor, TheFirstScreenShowsTheSetArrowsWholeAndTheLabelsBetweenThem)
+{
+    const std::string script = std::string(kNewGameToEditor) + "screenshot " + shot("editor.png") +
+                               "\nkey Escape\nwait 6\nkey Escape\nwait 3\nkey Escape\nwait 3\nkey Escape\n";
+    const ProgramRun run = run_script(scratch_, script);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const Screenshot editor(shot("editor.png"));
+    ASSERT_TRUE(editor.loaded());
+    // Design units to the screen's pixels, as the editor scales them.
+    const auto s = [](int v) { return v * 1024 / 640; };
+    const struct {
+        const char* what;
+        int x, y;              // the set arrow's design position
+        int same_x, same_y;    // the slot arrow drawn from the same picture
+    } arrows[] = {
+        {"the previous-set arrow", 185, 138, 359, 217},
+        {"the next-set arrow", 273, 138, 404, 217},
+    };
+    for (const auto& a : arrows) {
+        int differing_pixels = 0;
+        for (int y = 0; y < s(29); ++y)
+            for (int x = 0; x < s(37); ++x)
+                differing_pixels += editor.at(s(a.x) + x, s(a.y) + y) != editor.at(s(a.same_x) + x, s(a.same_y) + y);
+        EXPECT_EQ(differing_pixels, 0) << a.what;
+    }
+    // Each caption stands in the middle of the gap between its two arrows (its cream ink, not the small yellow
+    // arrow pictures beside the labels).
+    const auto caption_ink = [](const Rgb& c) { return c[0] > 220 && c[1] > 210 && c[2] > 180; };
+    const struct {
+        const char* what;
+        int x, y, w, h;   // the label's design rectangle
+        int left, right;  // the gap between its arrows, in design units
+    } labels[] = {{"Face", 224, 138, 48, 33, 222, 273}, {"Parts", 216, 188, 64, 33, 214, 281}};
+    for (const auto& l : labels) {
+        EXPECT_GT(editor.count(s(l.x), s(l.y), s(l.x + l.w), s(l.y + l.h), light_text), 100) << l.what << "'s caption";
+        int first = -1, last = -1;
+        for (int x = s(l.left); x < s(l.right); ++x)
+            if (editor.count(x, s(l.y), x + 1, s(l.y + l.h), caption_ink) > 0) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        ASSERT_GE(first, 0) << l.what;
+        EXPECT_NEAR(first - s(l.left), s(l.right) - 1 - last, 4) << l.what << "'s caption is centred between its arrows";
+    }
+}
+
+// An Escape pressed while the colour menu fades out belongs to that menu's moment: the editor that opens after it
+// stays open, and its Accept writes the portrait.
+TEST_F(Editor, AnEscapePressedBeforeTheEditorOpensDoesNotCancelIt)
+{
+    const std::string script = "wait 3\n"
+                               "click 515 494\n"  // a new game
+                               "wait 3\n"
+                               "click 664 675\n"  // the fourth level
+                               "wait 3\n"
+                               "click 300 527\n"  // green
+                               "key Escape\n"     // during the fade to the editor
+                               "wait 6\n"
+                               "screenshot " + shot("editor.png") + "\n" + kAccept + "wait 8\n" + kLeaveTheGame;
+    const ProgramRun run = run_script(scratch_, script);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const Screenshot editor(shot("editor.png"));
+    ASSERT_TRUE(editor.loaded());
+    EXPECT_GT(editor.count(kPreviewX, kPreviewY, kPreviewX + kPreviewW, kPreviewY + kPreviewH, skin), 8000)
+        << "the editor's preview face";
+    char error[600] = "";
+    EXPECT_EQ(visagerie_check_portrait_file(scratch_.file("face.pic").c_str(), error, sizeof error), 1) << error;
+}
+
 TEST_F(Editor, AFaceTableWithoutSetsIsRefusedAndTheGameGoesBackToTheColourMenu)
 {
     vtest::TempDir copy;
