@@ -11,6 +11,7 @@
 #include "deck/deck_text.h"
 #include "deck/deckdll.h"
 #include "win32/file_io.h"
+#include "win32/file_replace.h"
 #include "win32/text_copy.h"
 #include "win32/winbase_compat.h"
 #include "win32/winuser_runtime.h"
@@ -35,24 +36,6 @@ std::string one_line(const char* field, size_t size)
     for (char& c : text)
         if (c == '\n' || c == '\r') c = ' ';
     return text;
-}
-
-// Writes the bytes beside the target and renames them over it: the old file stays whole until the new one is.
-bool write_replacing(const char* path, const std::string& bytes)
-{
-    char target[VALDRENNE_PATH_BUFFER];
-    valdrenne_prepare_open_path(path, 0, target, sizeof target);
-    const std::string temporary = std::string(target) + ".tmp";
-    FILE* file = valdrenne_fopen(temporary.c_str(), "wb");
-    if (file == nullptr) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = valdrenne_fclose(file) == 0 && ok;
-    if (!ok || std::rename(temporary.c_str(), target) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
 }
 
 // Reads one line into out without its line end. *too_long is set (and the rest of the line skipped) when it
@@ -110,7 +93,7 @@ int save_deck()
         text += "." + std::to_string(entry.card_id) + "\t" + std::to_string(entry.count) + "\t" +
                 deck_card_name(entry.card_id) + "\n";
     }
-    return write_replacing(global_deck_filename, text) ? 1 : 0;
+    return valdrenne_replace_file(global_deck_filename, text.data(), text.size());
 }
 
 int load_deck()

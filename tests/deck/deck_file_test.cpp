@@ -79,6 +79,25 @@ TEST_F(DeckFile, ASaveReplacesTheOldFileWholeAndLeavesNoTemporaryFile)
     EXPECT_NE(vtest::read_file(path).find(".126\t1\tIsle\n"), std::string::npos);
 }
 
+// A crash part-way through a save can leave its temporary file behind under another letter case (a folder copied
+// from a system that ignores case): the next save writes and renames its own temporary, whatever lies beside it.
+TEST_F(DeckFile, AStaleTemporaryFileInAnotherCaseDoesNotStopTheSave)
+{
+    const vtest::TempDir& dir = DataFolder::get().dir();
+    for (const char* stale : {"PlayDeck/TRIAL.DCK.TMP", "PlayDeck/trial.dck.TMP", "PlayDeck/Trial.Dck.Tmp"}) {
+        SCOPED_TRACE(stale);
+        dir.write(stale, "left by a crash");
+        set_header();
+        std::memset(&global_edited_deck, 0, sizeof global_edited_deck);
+        insert_cards_into_deck(kGrove, 3, &global_edited_deck);
+        ASSERT_EQ(save_deck(), 1);
+        EXPECT_NE(vtest::read_file(path).find(".91\t3\tGrove\n"), std::string::npos) << vtest::read_file(path);
+        EXPECT_EQ(dir.read(stale), "left by a crash") << "the stale file is left where it lies";
+        EXPECT_FALSE(dir.exists("PlayDeck/trial.dck.tmp"));
+        std::remove(dir.file(stale).c_str());
+    }
+}
+
 TEST_F(DeckFile, LineBreaksInTheNotesAreSavedAsBlanks)
 {
     set_header();
