@@ -499,7 +499,7 @@ std::vector<TextSectionRule> build_rules()
         {MENUS, MENUS, "DECKNUMBERS", 6, ""},
         {MENUS, MENUS, "SAVE", 1, "0:s"},
         {MENUS, MENUS, "DECKBUILDER", 1, ""},
-        {MENUS, MENUS, "DECKLOADERROR", 1, "0:s"},
+        {MENUS, MENUS, "DECKLOADERROR", 1, "0:ss"},
         {MENUS, MENUS, "NAMEYOURDECK", 1, ""},
         {MENUS, MENUS, "TOOFEWCARDS", 1, ""},
         {MENUS, MENUS, "TOOMANYCARDS", 1, ""},
