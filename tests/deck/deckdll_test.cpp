@@ -70,8 +70,8 @@ TEST_F(DeckModule, TheTextReaderTakesCountsUpTo225AndLinesOf79Characters)
 {
     const vtest::TempDir& dir = DataFolder::get().dir();
     dir.write("reader.txt", section("FULL", 225, 225) + section("OVER", 226, 226) + section("NEGATIVE", -1, 0) + "@LONG\r\n2\r\n" + std::string(100, 'a') + "\r\nafter\r\n" +
-                                section("TWICE", 1, 1, "first") + section("TWICE", 1, 1, "second") + "@NOCOUNT\r\n" +
-                                section("SHORT", 5, 3));
+                                section("TWICE", 1, 1, "first") + section("TWICE", 1, 1, "second") + "@WIDEST\r\n2\r\n" +
+                                std::string(78, 'w') + "\r\nnext\r\n" + "@NOCOUNT\r\n" + section("SHORT", 5, 3));
     EXPECT_EQ(deckdll_load_text("reader", "FULL"), 225) << "\".txt\" is added to a name without a dot";
     EXPECT_STREQ(text_lines[0], "text 1");
     EXPECT_STREQ(text_lines[224], "text 225");
@@ -84,6 +84,9 @@ TEST_F(DeckModule, TheTextReaderTakesCountsUpTo225AndLinesOf79Characters)
     ASSERT_EQ(deckdll_load_text("reader.txt", "LONG"), 2);
     EXPECT_EQ(std::string(text_lines[0]), std::string(79, 'a'));
     EXPECT_STREQ(text_lines[1], "after") << "the rest of a long line is not taken for the next line";
+    ASSERT_EQ(deckdll_load_text("reader.txt", "WIDEST"), 2);
+    EXPECT_EQ(std::string(text_lines[0]), std::string(78, 'w')) << "78 characters and the CR LF fill a read";
+    EXPECT_STREQ(text_lines[1], "next");
     ASSERT_EQ(deckdll_load_text("reader.txt", "TWICE"), 1);
     EXPECT_STREQ(text_lines[0], "first 1");
 
