@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "art/cardartlib_main.h"
+#include "art/palette.h"
 #include "art/pic.h"
 #include "data/card_db.h"
 #include "deck/deck_model.h"
@@ -36,7 +38,7 @@ const std::string& shipped_data()
     if (!folder) {
         folder = std::make_unique<vtest::TempDir>();
         std::string log;
-        path = vtest::generate_data(folder->path(), "host,cards,text,deck_pictures", -1, &log) ? folder->path() : "";
+        path = vtest::generate_data(folder->path(), "host,cards,card_palette,text,deck_pictures", -1, &log) ? folder->path() : "";
         EXPECT_FALSE(path.empty()) << log;
     }
     return path;
@@ -86,6 +88,9 @@ protected:
         std::snprintf(deckdll_base_directory, sizeof deckdll_base_directory, "%s", root_.c_str());
         global_available_slots = read_db_guts((root_ + "/CARDS.DAT").c_str());
         ASSERT_GT(global_available_slots, 900);
+        // The stone tile in the card-art palette, as a visit draws it.
+        ASSERT_EQ(CardArtLib_InitializeFromRoot(root_.c_str()), 1);
+        ASSERT_EQ(SetupDuelPalette(), 1);
         deckdll_pictures[27] = load_pic((root_ + "/DBART/statbak1.pic").c_str());
         ASSERT_NE(deckdll_pictures[27], nullptr);
         deck_register_dialog_resources();
@@ -102,6 +107,8 @@ protected:
         valdrenne_win32_set_pump_proc(nullptr);
         if (deckdll_pictures[27] != nullptr) ValdrenneDeleteObject(deckdll_pictures[27]);
         deckdll_pictures[27] = nullptr;
+        DestroyCardArtPalette();
+        CardArtLib_Shutdown();
         valdrenne_win32_reset();
         valdrenne_set_default_font_root(old_font_root_.c_str());
     }
