@@ -531,8 +531,8 @@ HFONT make_stats_font(int height)
     return CreateFontA(height, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Cheltenham ITC Bold BT");
 }
 
-// The font's own height: the table's layout is worked out with it, so a smaller font fits the same texts into
-// the columns that it narrows less than the texts.
+// The columns are spaced by the font's own width of "Enchantments", so a smaller font narrows the texts more than
+// the columns: the largest height from 30 down whose layout fits is kept.
 HFONT fit_stats_font(HDC dc, const DeckStatsTable& table, int* height)
 {
     for (int h = kStatsFontHeight;; --h) {
