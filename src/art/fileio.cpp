@@ -11,14 +11,12 @@
 #include "art/pcxw.h"
 #include "art/rpbits.h"
 #include "win32/file_io.h"
+#include "win32/file_replace.h"
 #include "win32/legacy_io.h"
 
 namespace {
 
 constexpr int kOpenReadBinary = 0x8000;
-// Create, truncate, write only, binary; owner read and write.
-constexpr int kOpenCreateWriteBinary = 0x8302;
-constexpr int kCreateMode = 0x80;
 
 // The last row of the page worth decoding into: rows below it are never written.
 int rows_to_decode(int page, int y, int height)
@@ -125,23 +123,19 @@ int LoadPcxPalette(const char* path, void* palette_target)
 int ExportEncodedImage(int page, int x, int y, int width, int height, int palette_flag, const char* path)
 {
     if (path == nullptr || x < 0 || width < 0 || height < 0 || width > RPBITS_ROW_BUFFER_BYTES - x) return -1;
-    char target[VALDRENNE_PATH_BUFFER];
-    valdrenne_prepare_open_path(path, 0, target, sizeof(target));
-    char temporary[VALDRENNE_PATH_BUFFER + 8];
-    std::snprintf(temporary, sizeof(temporary), "%s.tmp", target);
-    int fd = valdrenne_open(temporary, kOpenCreateWriteBinary, kCreateMode);
+    FileReplacement replacement;
+    int fd = valdrenne_replacement_open(path, &replacement);
     if (fd < 0) return -1;
     bool ok = true;
     if (palette_flag) ok = WriteRpBitsPalette(fd) == PALETTE_BLOCK_BYTES;
     if (ok) ok = EncodeRpBitsImage(fd, ReadGraphicsScanline, page, x, y, width, height) == 0;
     if (::fsync(fd) != 0) ok = false;
-    if (valdrenne_close(fd) != 0) ok = false;
-    if (ok && std::rename(temporary, target) != 0) ok = false;
+    if (::close(fd) != 0) ok = false;
     if (!ok) {
-        std::remove(temporary);
+        valdrenne_replacement_discard(&replacement);
         return -1;
     }
-    return 0;
+    return valdrenne_replacement_commit(&replacement) ? 0 : -1;
 }
 
 int ExportGraphicsPage(int page, const char* path)

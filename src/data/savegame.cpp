@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "win32/file_io.h"
+#include "win32/file_replace.h"
 #include "win32/legacy_io.h"
 #include "win32/winbase_compat.h"
 
@@ -22,9 +23,6 @@ size_t g_save_image_cursor = 0;
 SaveWriteHook g_save_write_hook = nullptr;
 
 namespace {
-
-constexpr int kOpenCreateWriteBinary = 0x8301;  // write, create, truncate, binary (the Win32 numbering)
-constexpr int kCreateMode = 0600;
 
 struct VariableInfo {
     const char* name;
@@ -295,45 +293,44 @@ std::string save_path_with_extension(const char* path, const char* extension)
 
 int save_write_files_replacing(const SaveFileBytes* files, int count)
 {
-    std::vector<std::string> targets, temporaries;
+    std::vector<FileReplacement> replacements;
     std::vector<int> descriptors;
-    auto abandon = [&](int error) {
-        for (int fd : descriptors) valdrenne_close(fd);
-        for (const std::string& t : temporaries) std::remove(t.c_str());
+    replacements.reserve(static_cast<size_t>(count > 0 ? count : 0));
+    auto abandon = [&](int error, size_t first) {
+        for (int fd : descriptors) ::close(fd);
+        for (size_t i = first; i < replacements.size(); ++i) valdrenne_replacement_discard(&replacements[i]);
         g_save_errno = error != 0 ? error : 1;
         return 0;
     };
     // Every file is written before any is made durable or put in place: a failure part-way through the last file
     // still leaves all the old files of the save as they were.
     for (int i = 0; i < count; ++i) {
-        char target[VALDRENNE_PATH_BUFFER];
-        valdrenne_prepare_open_path(save_file_open_path(files[i].path.c_str()).c_str(), 0, target, sizeof target);
-        targets.emplace_back(target);
-        const std::string temporary = std::string(target) + ".tmp";
-        const int fd = valdrenne_open(temporary.c_str(), kOpenCreateWriteBinary, kCreateMode);
-        if (fd < 0) return abandon(errno);
-        temporaries.push_back(temporary);
+        replacements.emplace_back();
+        const int fd = valdrenne_replacement_open(save_file_open_path(files[i].path.c_str()).c_str(), &replacements.back());
+        if (fd < 0) {
+            const int error = errno;
+            replacements.pop_back();
+            return abandon(error, 0);
+        }
         descriptors.push_back(fd);
         g_save_errno = 0;
-        if (!write_save_data(fd, files[i].bytes.data(), static_cast<int>(files[i].bytes.size()))) return abandon(g_save_errno);
+        if (!write_save_data(fd, files[i].bytes.data(), static_cast<int>(files[i].bytes.size()))) return abandon(g_save_errno, 0);
     }
     for (size_t i = 0; i < descriptors.size(); ++i) {
         const bool synced = ::fsync(descriptors[i]) == 0;
         const int error = errno;
-        const bool closed = valdrenne_close(descriptors[i]) == 0;
+        const bool closed = ::close(descriptors[i]) == 0;
         descriptors[i] = -1;
         if (!synced || !closed) {
             descriptors.erase(descriptors.begin(), descriptors.begin() + static_cast<long>(i) + 1);
-            return abandon(synced ? errno : error);
+            return abandon(synced ? errno : error, 0);
         }
     }
     descriptors.clear();
-    for (int i = 0; i < count; ++i) {
-        if (std::rename(temporaries[i].c_str(), targets[i].c_str()) != 0) {
-            const int error = errno;
+    for (size_t i = 0; i < replacements.size(); ++i) {
+        if (!valdrenne_replacement_commit(&replacements[i])) {
             // The files already renamed are the new save's; those left are removed so no stray file remains.
-            temporaries.erase(temporaries.begin(), temporaries.begin() + i);
-            return abandon(error);
+            return abandon(errno, i + 1);
         }
     }
     return 1;

@@ -454,8 +454,9 @@ DeckStatsTable deck_count_stats(const EditedDeck& deck)
             case 7: column = 3; break;
             case 8: column = 4; break;
             default:
-                // A card of no colour group is a fault of its record: it is left out of the table and noted once
-                // on the standard error, not in a box per card.
+                // A card of no colour group is a fault of its record: it is left out of the table and noted on the
+                // standard error, not in a box per card. The dialog counts its deck once as it opens, so the note
+                // comes once per card and opening, however often the table is drawn.
                 std::fprintf(stderr, "deck: statistics: card %d has colour code %d\n", card_id, r.frame_color);
                 column = -1;
                 break;
@@ -508,6 +509,47 @@ void deck_stats_cell_text(const DeckStatsTable& t, int row, int column, char* ou
 
 namespace {
 
+constexpr int kStatsWidth = 1000;  // the table's logical space, mapped onto the client area
+constexpr int kStatsHeight = 750;
+constexpr int kStatsFontHeight = 30;
+constexpr int kStatsSmallestFont = 12;
+// The room kept between two texts side by side, in logical units.
+constexpr int kStatsGap = 8;
+
+DeckStatsTable g_stats_table;      // the deck as the dialog counted it when it opened
+DeckStatsLayout g_stats_layout;    // the texts of the last drawing
+int g_stats_font_height = 0;       // the height fitted to the table, 0 until the first drawing
+
+bool overlap(const DeckStatsText& a, const DeckStatsText& b)
+{
+    return a.x < b.x + b.width + kStatsGap && b.x < a.x + a.width + kStatsGap && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+HFONT make_stats_font(int height)
+{
+    return CreateFontA(height, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Cheltenham ITC Bold BT");
+}
+
+// The columns are spaced by the font's own width of "Enchantments", so a smaller font narrows the texts more than
+// the columns: the largest height from 30 down whose layout fits is kept.
+HFONT fit_stats_font(HDC dc, const DeckStatsTable& table, int* height)
+{
+    for (int h = kStatsFontHeight;; --h) {
+        HFONT font = make_stats_font(h);
+        if (font == nullptr) return nullptr;
+        HGDIOBJ old = ValdrenneSelectObject(dc, font);
+        DeckStatsLayout layout;
+        deck_stats_layout(dc, table, &layout);
+        ValdrenneSelectObject(dc, old);
+        if (deck_stats_layout_fits(layout) || h <= kStatsSmallestFont) {
+            *height = h;
+            return font;
+        }
+        ValdrenneDeleteObject(font);
+    }
+}
+
 void draw_stats(HWND dialog, HDC dc)
 {
     RECT client{};
@@ -524,44 +566,91 @@ void draw_stats(HWND dialog, HDC dc)
     } else {
         ValdrenneFillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
     }
-    const DeckStatsTable t = deck_count_stats(global_edited_deck);
     const int saved = SaveDC(dc);
     SetMapMode(dc, MM_ANISOTROPIC);
-    SetWindowExtEx(dc, 1000, 750, nullptr);
+    SetWindowExtEx(dc, kStatsWidth, kStatsHeight, nullptr);
     SetViewportExtEx(dc, client.right, client.bottom, nullptr);
     SetBkMode(dc, TRANSPARENT);
-    if (g_stats_font != nullptr) ValdrenneSelectObject(dc, g_stats_font);
-    SIZE label{};
-    ValdrenneGetTextExtentPoint32A(dc, "Enchantments", 12, &label);
-    const int L = label.cx;
-    const int h = label.cy;
-    const int c0 = L + 100;
-    const int N = (980 - L) / 8;
-    const int lines = deckdll_load_text("menus", "STATSSCREEN");
-    auto line = [&](int n) { return n >= 1 && n <= lines ? text_lines[n - 1] : ""; };
-    SetTextColor(dc, PALETTERGB(247, 247, 246));
-    TextOutA(dc, 20, 20, line(1), static_cast<int>(std::strlen(line(1))));
-    for (int k = 0; k < 7; ++k) TextOutA(dc, c0 + k * N, 20, line(2 + k), static_cast<int>(std::strlen(line(2 + k))));
-    SetTextColor(dc, PALETTERGB(174, 178, 239));
-    TextOutA(dc, 20, 85, line(9), static_cast<int>(std::strlen(line(9))));
-    SetTextColor(dc, PALETTERGB(247, 247, 246));
-    for (int r = 0; r < 7; ++r)
-        TextOutA(dc, 20, h / 2 + 150 + 65 * r, line(10 + r), static_cast<int>(std::strlen(line(10 + r))));
-    TextOutA(dc, 20, h + h / 2 + 540, line(17), static_cast<int>(std::strlen(line(17))));
-    TextOutA(dc, 20, h + h / 2 + 605, line(8), static_cast<int>(std::strlen(line(8))));
-    for (int row = 0; row <= 8; ++row) {
-        const int y = row == 0 ? 85 : row == 8 ? 150 + h / 2 + 6 * 65 + h + 65 : 150 + h / 2 + (row - 1) * 65;
-        SetTextColor(dc, row == 0 ? PALETTERGB(174, 178, 239) : PALETTERGB(205, 176, 143));
-        for (int c = 0; c < 7; ++c) {
-            char cell[32];
-            deck_stats_cell_text(t, row, c, cell, sizeof cell);
-            TextOutA(dc, c0 + c * N, y, cell, static_cast<int>(std::strlen(cell)));
+    if (g_stats_font_height == 0) {
+        int height = kStatsFontHeight;
+        if (HFONT fitted = fit_stats_font(dc, g_stats_table, &height)) {
+            if (g_stats_font != nullptr) ValdrenneDeleteObject(g_stats_font);
+            g_stats_font = fitted;
+            g_stats_font_height = height;
         }
+    }
+    if (g_stats_font != nullptr) ValdrenneSelectObject(dc, g_stats_font);
+    deck_stats_layout(dc, g_stats_table, &g_stats_layout);
+    for (int i = 0; i < g_stats_layout.count; ++i) {
+        const DeckStatsText& t = g_stats_layout.texts[i];
+        SetTextColor(dc, t.colour);
+        TextOutA(dc, t.x, t.y, t.text, static_cast<int>(std::strlen(t.text)));
     }
     RestoreDC(dc, saved);
 }
 
 }  // namespace
+
+void deck_stats_layout(HDC dc, const DeckStatsTable& table, DeckStatsLayout* out)
+{
+    out->count = 0;
+    SIZE label{};
+    ValdrenneGetTextExtentPoint32A(dc, "Enchantments", 12, &label);
+    const int L = label.cx;
+    const int h = label.cy;
+    const int c0 = L + 100;
+    const int N = (kStatsWidth - 20 - L) / 8;
+    const int lines = deckdll_load_text("menus", "STATSSCREEN");
+    auto line = [&](int n) { return n >= 1 && n <= lines ? text_lines[n - 1] : ""; };
+    const COLORREF white = PALETTERGB(247, 247, 246);
+    const COLORREF lavender = PALETTERGB(174, 178, 239);
+    const COLORREF flesh = PALETTERGB(205, 176, 143);
+    auto add = [&](int row, int column, int x, int y, COLORREF colour, const char* text) {
+        if (out->count >= DECK_STATS_TEXTS) return;
+        DeckStatsText& t = out->texts[out->count++];
+        t.row = row;
+        t.column = column;
+        t.x = x;
+        t.y = y;
+        t.colour = colour;
+        valdrenne_copy_cut(t.text, sizeof t.text, text);
+        SIZE size{};
+        ValdrenneGetTextExtentPoint32A(dc, t.text, static_cast<int>(std::strlen(t.text)), &size);
+        t.width = size.cx;
+        t.height = size.cy;
+    };
+    auto row_y = [&](int row) {
+        return row == 0 ? 85 : row == 8 ? 150 + h / 2 + 6 * 65 + h + 65 : 150 + h / 2 + (row - 1) * 65;
+    };
+    add(DECK_STATS_HEADER_ROW, DECK_STATS_LABEL_COLUMN, 20, 20, white, line(1));
+    for (int k = 0; k < 7; ++k) add(DECK_STATS_HEADER_ROW, k, c0 + k * N, 20, white, line(2 + k));
+    add(0, DECK_STATS_LABEL_COLUMN, 20, row_y(0), lavender, line(9));
+    for (int r = 1; r <= 7; ++r) add(r, DECK_STATS_LABEL_COLUMN, 20, row_y(r), white, line(9 + r));
+    add(DECK_STATS_RULE_ROW, DECK_STATS_LABEL_COLUMN, 20, h + h / 2 + 540, white, line(17));
+    add(8, DECK_STATS_LABEL_COLUMN, 20, row_y(8), white, line(8));
+    for (int row = 0; row <= 8; ++row)
+        for (int c = 0; c < 7; ++c) {
+            char cell[32];
+            deck_stats_cell_text(table, row, c, cell, sizeof cell);
+            add(row, c, c0 + c * N, row_y(row), row == 0 ? lavender : flesh, cell);
+        }
+}
+
+int deck_stats_layout_fits(const DeckStatsLayout& layout)
+{
+    for (int i = 0; i < layout.count; ++i) {
+        const DeckStatsText& a = layout.texts[i];
+        if (a.x < 0 || a.y < 0 || a.x + a.width > kStatsWidth || a.y + a.height > kStatsHeight) return 0;
+        for (int j = i + 1; j < layout.count; ++j)
+            if (overlap(a, layout.texts[j])) return 0;
+    }
+    return 1;
+}
+
+const DeckStatsLayout& deck_stats_drawn_layout()
+{
+    return g_stats_layout;
+}
 
 INT_PTR dlgproc_DeckStats(HWND dialog, UINT message, WPARAM wparam, LPARAM)
 {
@@ -574,7 +663,11 @@ INT_PTR dlgproc_DeckStats(HWND dialog, UINT message, WPARAM wparam, LPARAM)
                       deckdll_text_line("menus", "STATSDIALOG", 1, heading, sizeof heading), global_deckinfo.name,
                       deck_class_text(deck_class_bits(global_edited_deck), cls, sizeof cls));
         SetWindowTextA(dialog, caption);
-        g_stats_font = CreateFontA(30, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Cheltenham ITC Bold BT");
+        // The deck cannot change while the dialog is open: it is counted once, not on every redraw.
+        g_stats_table = deck_count_stats(global_edited_deck);
+        g_stats_layout.count = 0;
+        g_stats_font_height = 0;
+        g_stats_font = make_stats_font(kStatsFontHeight);
         return TRUE;
     }
     case WM_ERASEBKGND:

@@ -31,10 +31,13 @@ bool read_line(FILE* file, char* out)
     return true;
 }
 
+// The line end, and the CR of a CR LF line that filled a whole read: text mode reads CR LF as LF only when both
+// are in the buffer, so a line of 78 characters arrives with its CR and without its LF.
 void drop_line_end(char* line)
 {
-    const size_t length = std::strlen(line);
-    if (length > 0 && line[length - 1] == '\n') line[length - 1] = '\0';
+    size_t length = std::strlen(line);
+    if (length > 0 && line[length - 1] == '\n') line[--length] = '\0';
+    if (length > 0 && line[length - 1] == '\r') line[--length] = '\0';
 }
 
 }  // namespace

@@ -79,6 +79,7 @@ constexpr const char* kDuelOptionsKey = "Software\\Brannoquil\\Tolvagrand\\DuelO
 constexpr DWORD kKeyAllAccess = 0xF003F;
 
 uint8_t g_owns_card_art_palette = 0;  // this visit made the card-art palette and destroys it
+uint8_t g_made_small_card_fonts = 0;  // this visit made the small-card fonts (no host had made them)
 char g_previous_directory[DECKDLL_PATH_BYTES];
 
 // The cue-card tracking of process_cue_cards.
@@ -129,11 +130,14 @@ void free_brushes()
     }
 }
 
-// What every visit made, whether it ran or failed on the way.
+// What every visit made, whether it ran or failed on the way. Small-card fonts a host-launched visit made stay for
+// the duel screen, which shares them; a visit of its own frees its own.
 void free_visit_resources()
 {
     free_pictures();
     free_brushes();
+    if (g_made_small_card_fonts && !deckdll_host_launched()) deckdll_destroy_create_fonts_resources();
+    g_made_small_card_fonts = 0;
     if (g_owns_card_art_palette) {
         DestroyCardArtPalette();
         g_owns_card_art_palette = 0;
@@ -434,6 +438,15 @@ int DeckBuilderMain(HWND parent, int flags, int mode)
         free_visit_resources();
         return 0;
     }
+    if (deckdll_host_launched() && global_smallcard_pt_font != nullptr) {
+        g_made_small_card_fonts = 0;
+    } else if (deckdll_create_fonts()) {
+        g_made_small_card_fonts = 1;
+    } else {
+        deckdll_report_start_failure("WinMain: Couldn't load the card background bitmaps");
+        free_visit_resources();
+        return 0;
+    }
     if (!make_brushes()) {
         deckdll_report_start_failure("WinMain: Couldn't create the window background bitmaps");
         free_visit_resources();
@@ -474,7 +487,10 @@ int DeckBuilderMain(HWND parent, int flags, int mode)
     }
 
     delete_resources();
-    if (!deckdll_host_launched()) ShutdownCardArtGdiResources();
+    if (!deckdll_host_launched()) {
+        ShutdownCardArtGdiResources();
+        deckdll_destroy_create_fonts_resources();
+    }
     deckdll_global_main_hwnd = nullptr;
     global_cuecard_hwnd = nullptr;
     if (deckdll_host_launched() && deckdll_end_hook != nullptr) deckdll_end_hook();

@@ -159,14 +159,17 @@ int DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
 int DllEntryPoint(HINSTANCE instance, DWORD reason, LPVOID reserved);
 
 // One whole visit; answers the exit code of its quit message (0 after a normal close), or 0 when the visit
-// failed to start (reported in the fatal form; the pool is then not written back).
+// failed to start (reported in the fatal form; the pool is then not written back). The small-card fonts and
+// pictures shared with the duel screen: a host-launched visit uses the host's, or makes them and leaves them
+// made; a visit of its own makes them and frees them at its end.
 int DeckBuilderMain(HWND parent, int flags, int mode);
 int deckbuilder_main(HWND parent, int flags, int mode);
 
 // Called for every message of the visit's loop: the cue-card timer and hiding. 1 when consumed.
 int process_cue_cards(const MSG* message);
 // The visit's end: options to the registry, the pool back to the host (flags 0x41), pictures, brushes, the
-// palette if the visit made it, the memory device context; back to the folder the visit started in.
+// small-card fonts of a visit of its own, the palette if the visit made it, the memory device context; back to
+// the folder the visit started in.
 void delete_resources();
 
 // Prints "deck: fatal: <text>" and shows the text in a stop box; then WM_CLOSE to the window, or, without one,

@@ -11,6 +11,7 @@
 #include "deck/deck_text.h"
 #include "deck/deckdll.h"
 #include "win32/file_io.h"
+#include "win32/file_replace.h"
 #include "win32/text_copy.h"
 #include "win32/winbase_compat.h"
 #include "win32/winuser_runtime.h"
@@ -20,11 +21,12 @@ char global_deck_filename[DECK_FILENAME_BYTES];
 
 namespace {
 
-char g_last_error[DECK_FILENAME_BYTES + 160];
+char g_last_error[160];
 
-int refuse(const char* format, int line)
+// The reason is shown to the player as the end of a sentence: "... could not be loaded: <reason>."
+int refuse(const char* format, int line = 0, long a = 0, long b = 0)
 {
-    std::snprintf(g_last_error, sizeof g_last_error, "%s, line %d: %s", global_deck_filename, line, format);
+    std::snprintf(g_last_error, sizeof g_last_error, format, line, a, b);
     return 0;
 }
 
@@ -35,24 +37,6 @@ std::string one_line(const char* field, size_t size)
     for (char& c : text)
         if (c == '\n' || c == '\r') c = ' ';
     return text;
-}
-
-// Writes the bytes beside the target and renames them over it: the old file stays whole until the new one is.
-bool write_replacing(const char* path, const std::string& bytes)
-{
-    char target[VALDRENNE_PATH_BUFFER];
-    valdrenne_prepare_open_path(path, 0, target, sizeof target);
-    const std::string temporary = std::string(target) + ".tmp";
-    FILE* file = valdrenne_fopen(temporary.c_str(), "wb");
-    if (file == nullptr) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = valdrenne_fclose(file) == 0 && ok;
-    if (!ok || std::rename(temporary.c_str(), target) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
 }
 
 // Reads one line into out without its line end. *too_long is set (and the rest of the line skipped) when it
@@ -110,14 +94,14 @@ int save_deck()
         text += "." + std::to_string(entry.card_id) + "\t" + std::to_string(entry.count) + "\t" +
                 deck_card_name(entry.card_id) + "\n";
     }
-    return write_replacing(global_deck_filename, text) ? 1 : 0;
+    return valdrenne_replace_file(global_deck_filename, text.data(), text.size());
 }
 
 int load_deck()
 {
     g_last_error[0] = '\0';
     FILE* file = valdrenne_fopen(global_deck_filename, "r");
-    if (file == nullptr) return refuse("the file cannot be opened", 0);
+    if (file == nullptr) return refuse("the file cannot be opened");
 
     DeckInfo info{};
     struct HeaderField {
@@ -128,6 +112,15 @@ int load_deck()
                                    {info.creator, sizeof info.creator}, {info.email, sizeof info.email},
                                    {info.date, sizeof info.date},       {nullptr, 16},
                                    {info.edition, sizeof info.edition}, {info.notes, sizeof info.notes}};
+    static const char* const kTooLong[8] = {
+        "line %d is longer than a deck's name may be (%ld characters)",
+        "line %d is longer than a deck's subtitle may be (%ld characters)",
+        "line %d is longer than a creator's name may be (%ld characters)",
+        "line %d is longer than an e-mail address may be (%ld characters)",
+        "line %d is longer than a date may be (%ld characters)",
+        "line %d is longer than a face number may be (%ld characters)",
+        "line %d is longer than an edition may be (%ld characters)",
+        "line %d is longer than the notes may be (%ld characters)"};
     char line[DECK_FILE_LINE_BYTES + 2];
     bool too_long = false;
     int number = 0;
@@ -135,14 +128,13 @@ int load_deck()
         ++number;
         if (!read_line(file, line, sizeof line, &too_long)) {
             valdrenne_fclose(file);
-            return refuse("a header line is missing", number);
+            return refuse("line %d of the header is missing", number);
         }
         // ";" and the text must fit the field with its terminator.
         if (too_long || line[0] != ';' || std::strlen(line) > field.size - 2) {
             valdrenne_fclose(file);
-            return refuse(line[0] != ';' && !too_long ? "a header line does not start with ';'"
-                                                      : "a header line is longer than its field",
-                          number);
+            if (line[0] != ';' && !too_long) return refuse("line %d does not start with \";\"", number);
+            return refuse(kTooLong[number - 1], number, static_cast<long>(field.size) - 2);
         }
         if (field.text != nullptr) {
             valdrenne_copy_cut(field.text, field.size, line + 1);
@@ -157,7 +149,7 @@ int load_deck()
         ++number;
         if (too_long) {
             valdrenne_fclose(file);
-            return refuse("a line is too long", number);
+            return refuse("line %d is longer than %ld characters", number, DECK_FILE_LINE_BYTES);
         }
         if ((line[0] == '.' && line[1] == 'v') || line[0] == 'v') break;
         if (line[0] != '.') continue;
@@ -166,15 +158,15 @@ int load_deck()
         long count = 0;
         if (!read_number(&p, &card_id) || !read_number(&p, &count)) {
             valdrenne_fclose(file);
-            return refuse("a card line without its card id and count", number);
+            return refuse("line %d holds no card number and count", number);
         }
         if (!deck_card_known(static_cast<int>(card_id)) || card_id > 0xFFFF) {
             valdrenne_fclose(file);
-            return refuse("a card line names an unknown card", number);
+            return refuse("line %d names card %ld, which does not exist", number, card_id);
         }
         if (count < 0 || count > DECK_FILE_MAX_COPIES) {
             valdrenne_fclose(file);
-            return refuse("a card line has a count out of range", number);
+            return refuse("line %d gives %ld copies of a card, where 0 to %ld are allowed", number, count, DECK_FILE_MAX_COPIES);
         }
         if (count == 0) {
             append_trade_bucket_entry(6, static_cast<int>(card_id), 0, &deck);  // a full bucket takes no more
@@ -182,7 +174,7 @@ int load_deck()
         }
         if (!insert_cards_into_deck(static_cast<int>(card_id), static_cast<int>(count), &deck)) {
             valdrenne_fclose(file);
-            return refuse("more different cards than a deck holds", number);
+            return refuse("line %d brings more different cards than a deck holds (%ld)", number, DECK_ENTRIES_MAX);
         }
     }
     valdrenne_fclose(file);
@@ -207,14 +199,33 @@ void deck_file_path_for_name(const char* name)
                   name != nullptr ? name : "");
 }
 
+void deck_file_display_name(char* out, size_t size)
+{
+    std::string path = global_deck_filename;
+    std::string base = deckdll_base_directory;
+    for (std::string* text : {&path, &base})
+        for (char& c : *text)
+            if (c == '\\') c = '/';
+    // The player knows a deck file by its place in the data folder ("PlayDeck/Fen.dck"), not by the absolute
+    // name the deck builder builds.
+    if (!base.empty() && path.size() > base.size() + 1 && path.compare(0, base.size(), base) == 0 &&
+        path[base.size()] == '/')
+        path.erase(0, base.size() + 1);
+    else if (path.find('/') != std::string::npos)
+        path.erase(0, path.rfind('/') + 1);
+    valdrenne_copy_cut(out, size, path.c_str());
+}
+
 void report_deck_load_error(HWND owner)
 {
     char format[DECK_TEXT_LINE_BYTES];
     char caption[DECK_TEXT_LINE_BYTES];
-    char text[DECK_FILENAME_BYTES + DECK_TEXT_LINE_BYTES];
+    char name[DECK_FILENAME_BYTES];
+    char text[DECK_FILENAME_BYTES + DECK_TEXT_LINE_BYTES + sizeof g_last_error];
     deckdll_text_line("menus", "DECKLOADERROR", 1, format, sizeof format);
     deckdll_text_line("menus", "DECKBUILDER", 1, caption, sizeof caption);
-    const FormatArg args[] = {format_arg(global_deck_filename)};
+    deck_file_display_name(name, sizeof name);
+    const FormatArg args[] = {format_arg(name), format_arg(g_last_error)};
     checked_format(text, sizeof text, format, args);
     ValdrenneMessageBoxA(owner, text, caption, MB_ICONSTOP);
 }

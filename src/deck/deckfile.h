@@ -46,12 +46,18 @@ int save_deck();
 // more than 300 distinct cards. Count-0 lines past the ten a trade bucket holds are ignored.
 int load_deck();
 
-// Why the last load_deck failed, naming the file and the line; "" after a success.
+// Why the last load_deck failed, as the end of a sentence that names the line ("line 2 does not start with
+// \";\""); "" after a success.
 const char* deck_file_last_error();
+
+// The deck file's name as the player knows it: its place below the data folder with forward slashes
+// ("PlayDeck/Fen.dck"), or its file name alone when it lies elsewhere.
+void deck_file_display_name(char* out, size_t size);
 
 // Sets the deck file path to the PlayDeck folder + "\" + name + ".dck".
 void deck_file_path_for_name(const char* name);
 
-// Shows line 1 of "DECKLOADERROR" of "menus" with the deck file's path, captioned by line 1 of "DECKBUILDER",
-// with the stop icon: what the load command reports when load_deck fails.
+// Shows line 1 of "DECKLOADERROR" of "menus" formatted with the deck file's name as the player knows it and the
+// reason of the last load_deck, captioned by line 1 of "DECKBUILDER", with the stop icon: what the load command
+// reports when load_deck fails.
 void report_deck_load_error(HWND owner);

@@ -62,6 +62,35 @@ int show_dialog_stats();
 struct DeckStatsTable {
     int cells[9][7];
 };
+// Counts the deck; a card whose colour code is of no colour group is left out and noted on the standard error.
 DeckStatsTable deck_count_stats(const EditedDeck& deck);
 // "(v) p%" or "  -" for a cell.
 void deck_stats_cell_text(const DeckStatsTable& table, int row, int column, char* out, size_t size);
+
+// One text of the statistics dialog as drawn, in the table's logical space of 1000 x 750 units: its top left
+// corner, its extent in the statistics font, its colour, and the row and column it belongs to.
+constexpr int DECK_STATS_HEADER_ROW = -1;
+constexpr int DECK_STATS_RULE_ROW = 9;  // the rule above the totals row
+constexpr int DECK_STATS_LABEL_COLUMN = -1;
+constexpr int DECK_STATS_TEXTS = 96;
+struct DeckStatsText {
+    int row;     // DECK_STATS_HEADER_ROW, a table row 0-8, or DECK_STATS_RULE_ROW
+    int column;  // DECK_STATS_LABEL_COLUMN or a table column 0-6
+    int x, y, width, height;
+    COLORREF colour;
+    char text[80];
+};
+struct DeckStatsLayout {
+    int count;
+    DeckStatsText texts[DECK_STATS_TEXTS];
+};
+// Lays the table out with the font selected into dc (in the table's logical space): the header row (section
+// "STATSSCREEN" of "menus", line 1 over the labels and lines 2-8 over the columns), the row labels (line 9 for
+// the mana sources, 10-16 for the card kinds, 8 for the totals), the rule of line 17 above the totals row, and
+// the cells.
+void deck_stats_layout(HDC dc, const DeckStatsTable& table, DeckStatsLayout* out);
+// 1 when every text lies inside the logical space and no two texts come closer side by side than the gap the
+// table keeps; the dialog makes its font smaller (from the height 30 down) until its layout fits.
+int deck_stats_layout_fits(const DeckStatsLayout& layout);
+// The texts the open (or last) statistics dialog drew.
+const DeckStatsLayout& deck_stats_drawn_layout();

@@ -242,6 +242,8 @@ void load_command(HWND main)
         const int answer = ask_about_saving_deck(main);
         if (answer == IDCANCEL) return;
     }
+    char loaded_from[DECK_FILENAME_BYTES];
+    valdrenne_copy_cut(loaded_from, sizeof loaded_from, global_deck_filename);
     if (!show_dialog_loaddeck()) return;
     if (load_deck()) {
         InvalidateRect(global_titlestrip_hwnd, nullptr, TRUE);
@@ -249,9 +251,9 @@ void load_command(HWND main)
         return;
     }
     report_deck_load_error(main);
-    char name[DECK_TEXT_LINE_BYTES];
-    valdrenne_copy_cut(global_deckinfo.name, sizeof global_deckinfo.name, line_of("NEWDECK", 1, name, sizeof name));
-    std::snprintf(global_deck_filename, sizeof global_deck_filename, "%s\\new.dck", deckdll_playdeck_path);
+    // A refused file changes nothing: the deck in the builder keeps its name and its file, and the title shows it.
+    valdrenne_copy_cut(global_deck_filename, sizeof global_deck_filename, loaded_from);
+    InvalidateRect(global_titlestrip_hwnd, nullptr, TRUE);
 }
 
 void switch_deck(int k)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "win32/file_io.h"
+#include "win32/file_replace.h"
 #include "win32/text_copy.h"
 #include "win32/winbase_compat.h"
 
@@ -96,14 +97,11 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
     char path[VALDRENNE_PATH_BUFFER];
     valdrenne_copy_with_slashes(path, sizeof path, file);
 
-    // One place for the file: the one that was read (found in any case, or redirected), or, for a new file,
-    // where a write would create it. The temporary file sits beside it and one rename replaces it, so no
-    // moment exists in which the old file is gone and the new one not yet in place.
-    char target[VALDRENNE_PATH_BUFFER];
+    // The file that was read (found in any case, or redirected) is the one replaced, so no moment exists in which
+    // the old file is gone and the new one not yet in place.
     FILE* old_file = valdrenne_fopen(path, "rb");
-    valdrenne_prepare_open_path(path, old_file != nullptr, target, sizeof target);
-    const std::string temporary = std::string(target) + ".tmp";
-    FILE* new_file = valdrenne_fopen(temporary.c_str(), "wb");
+    FileReplacement replacement;
+    FILE* new_file = valdrenne_replacement_fopen(path, "wb", &replacement);
     if (new_file == nullptr) {
         if (old_file != nullptr) valdrenne_fclose(old_file);
         return FALSE;
@@ -147,9 +145,9 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
     }
 
     bool flushed = std::fflush(new_file) == 0 && std::ferror(new_file) == 0;
-    if (valdrenne_fclose(new_file) != 0 || !flushed || std::rename(temporary.c_str(), target) != 0) {
-        std::remove(temporary.c_str());
+    if (std::fclose(new_file) != 0 || !flushed) {
+        valdrenne_replacement_discard(&replacement);
         return FALSE;
     }
-    return TRUE;
+    return valdrenne_replacement_commit(&replacement) ? TRUE : FALSE;
 }

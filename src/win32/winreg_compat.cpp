@@ -14,6 +14,7 @@
 #include <string>
 
 #include "win32/file_io.h"
+#include "win32/file_replace.h"
 
 namespace {
 
@@ -202,17 +203,17 @@ void form_value_texts(DWORD type, const BYTE* data, DWORD size, const char** typ
 // Writes the dictionary to a temporary file and renames it over path; a failed write leaves the old file.
 bool write_registry(const std::string& path, const dictionary* registry)
 {
-    const std::string temporary = path + ".tmp";
-    FILE* file = valdrenne_fopen(temporary.c_str(), "w");
+    FileReplacement replacement;
+    FILE* file = valdrenne_replacement_fopen(path.c_str(), "w", &replacement);
     if (file == nullptr) return false;
     iniparser_dump_ini(registry, file);
     bool written = std::fflush(file) == 0 && std::ferror(file) == 0;
-    written = valdrenne_fclose(file) == 0 && written;
-    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
+    written = std::fclose(file) == 0 && written;
+    if (!written) {
+        valdrenne_replacement_discard(&replacement);
         return false;
     }
-    return true;
+    return valdrenne_replacement_commit(&replacement) != 0;
 }
 
 }  // namespace

@@ -314,6 +314,13 @@ TEST_F(PictureFiles, PagesAreWrittenAsPicturesAndReadBack)
     EXPECT_EQ(ExportEncodedImage(1, 10, 0, RPBITS_ROW_BUFFER_BYTES, 2, 1, dir.file("save/map.pic").c_str()), -1);
     EXPECT_EQ(dir.read("save/map.pic"), file);
 
+    // A stale temporary file of another letter case (a crash part-way through a write) does not stop the next one.
+    dir.write("save/MAP.PIC.TMP", "left by a crash");
+    ASSERT_EQ(ExportEncodedImage(1, 4, 6, 30, 20, 1, dir.file("save/map.pic").c_str()), 0);
+    EXPECT_EQ(dir.read("save/map.pic"), file);
+    EXPECT_EQ(dir.read("save/MAP.PIC.TMP"), "left by a crash");
+    EXPECT_FALSE(dir.exists("save/map.pic.tmp"));
+
     ASSERT_EQ(ExportGraphicsPage(1, dir.file("world.pic").c_str()), 0);
     std::string world = dir.read("world.pic");
     EXPECT_EQ(world.substr(0, 2), "X0");

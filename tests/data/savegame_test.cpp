@@ -451,6 +451,23 @@ TEST_F(SaveGameTest, AFailedWriteKeepsEveryOldFileOfTheSetAndLeavesNoTemporaryFi
     EXPECT_EQ(vtest::read_file(b), std::string(1000, 'b'));
 }
 
+// A slot's files written beside stale temporary files of another letter case (a crash part-way through an earlier
+// save): the save puts its own temporaries in place and leaves the stale ones alone.
+TEST_F(SaveGameTest, StaleTemporaryFilesInAnotherCaseDoNotStopASave)
+{
+    dir_.write("TOLVA4.SVE.TMP", "left by a crash");
+    dir_.write("Tolva4.Map.Tmp", "left by a crash");
+    dir_.write("tolva4.sve", "old save");
+    SaveFileBytes files[2] = {{dir_.file("tolva4.sve"), {'n', 'e', 'w'}}, {dir_.file("tolva4.map"), {'m', 'a', 'p'}}};
+    ASSERT_EQ(save_write_files_replacing(files, 2), 1) << g_save_errno;
+    EXPECT_EQ(dir_.read("tolva4.sve"), "new");
+    EXPECT_EQ(dir_.read("tolva4.map"), "map");
+    EXPECT_EQ(dir_.read("TOLVA4.SVE.TMP"), "left by a crash");
+    EXPECT_EQ(dir_.read("Tolva4.Map.Tmp"), "left by a crash");
+    EXPECT_FALSE(dir_.exists("tolva4.sve.tmp"));
+    EXPECT_FALSE(dir_.exists("tolva4.map.tmp"));
+}
+
 // ---- autosave and slots -------------------------------------------------------------------------------------------------
 
 TEST_F(SaveGameTest, AnAdventureDuelHasNoAutosaveAndNothingToCopy)

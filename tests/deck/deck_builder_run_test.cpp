@@ -200,4 +200,80 @@ TEST_F(DeckBuilderRun, AStandaloneDeckIsOpenedGivenACardByDoubleClickAndSaved)
     EXPECT_GT(drawn(shot, 310, 10, 460, 510), 30000) << "the loaded deck's cards";
 }
 
+// Standalone: a deck opened, then a damaged deck file chosen. The refusal names the file as the player knows it
+// and the line that is wrong; the deck in the builder stays the one loaded before, by its name in the title strip
+// (repainted after the deck information dialog) and by the file a save writes.
+TEST_F(DeckBuilderRun, ADamagedDeckFileIsRefusedWithItsReasonAndTheLoadedDeckStays)
+{
+    vtest::TempDir own;
+    std::string log;
+    ASSERT_TRUE(vtest::generate_data(own.file("data"), "host,cards,card_palette,card_frames,card_overlays,duel_fonts,"
+                                     "text,deck_pictures,playdecks", -1, &log)) << log;
+    // Sorted first in the load dialog's list; its second line lost its ";".
+    own.write("data/PlayDeck/Broken.dck", ";Broken\nno mark here\n;Ysolde\n;\n;\n;1\n;Pelloranite\n;\n\n.239\t40\tFen\n");
+    const std::string loaded = scratch_.file("loaded.png");
+    const std::string refused = scratch_.file("refused.png");
+    scratch_.write("script.txt", "wait 20\n"
+                                 "click 1003 20\n"   // the menu button over the deck surface
+                                 "wait 5\n"
+                                 "click 880 72\n"    // "Open deck..."
+                                 "wait 10\n"
+                                 "click 540 336\n"   // the list of decks drops down
+                                 "wait 5\n"
+                                 "click 400 368\n"   // its second deck, "Fen and Crag"
+                                 "wait 5\n"
+                                 "click 383 439\n"   // OK
+                                 "wait 10\n"
+                                 "screenshot " + loaded + "\n"
+                                 "wait 2\n"
+                                 "click 1003 20\n"
+                                 "wait 5\n"
+                                 "click 880 72\n"
+                                 "wait 10\n"
+                                 "click 383 439\n"   // OK on the first deck, "Broken"
+                                 "wait 10\n"
+                                 "click 664 537\n"   // the deck information button
+                                 "wait 10\n"
+                                 "click 602 520\n"   // Cancel: the title strip is painted anew
+                                 "wait 10\n"
+                                 "screenshot " + refused + "\n"
+                                 "wait 2\n"
+                                 "click 1003 20\n"
+                                 "wait 5\n"
+                                 "click 880 93\n"    // "Save deck"
+                                 "wait 10\n"
+                                 "click 900 538\n"   // the exit button
+                                 "wait 20\n");
+    const vtest::Environment environment = {{"VALDRENNE_INPUT_SCRIPT", scratch_.file("script.txt")},
+                                            {"VALDRENNE_FRAME_BUDGET", "3000"},
+                                            {"VALDRENNE_FRAME_MS", "16"},
+                                            {"VALDRENNE_USER_DATA_DIR", scratch_.path()},
+                                            {"SDL_VIDEODRIVER", "dummy"},
+                                            {"SDL_RENDER_DRIVER", "software"},
+                                            {"SDL_AUDIODRIVER", "dummy"}};
+    const vtest::ProgramRun result = vtest::run_program(vtest::build_dir() + "/valdrenne_deckrun",
+                                                        {own.file("data"), "--standalone"}, environment, scratch_.path());
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("message: Deck Builder: The deck file PlayDeck/Broken.dck could not be loaded: line 2 does "
+                              "not start with \";\".\n"),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("message: Deck Builder: The deck Fen and Crag has been saved."), std::string::npos)
+        << "the deck still loaded is saved under its own name\n" << result.out;
+    EXPECT_NE(result.out.find("deckfile: "), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("\\PlayDeck\\Fen and Crag.dck\n"), std::string::npos) << "the deck keeps its file";
+
+    Screenshot before(loaded), after(refused);
+    ASSERT_TRUE(before.loaded());
+    ASSERT_TRUE(after.loaded());
+    EXPECT_GT(before.count(16, 14, 290, 80, light), 200) << "the loaded deck's name in the title strip";
+    int changed = 0;
+    for (int y = 14; y < 80; ++y)
+        for (int x = 16; x < 290; ++x) {
+            const Rgb a = before.at(x, y), b = after.at(x, y);
+            changed += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 30 ? 1 : 0;
+        }
+    EXPECT_EQ(changed, 0) << "the title strip still names the deck that is loaded";
+}
+
 }  // namespace

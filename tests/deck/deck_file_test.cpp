@@ -79,6 +79,25 @@ TEST_F(DeckFile, ASaveReplacesTheOldFileWholeAndLeavesNoTemporaryFile)
     EXPECT_NE(vtest::read_file(path).find(".126\t1\tIsle\n"), std::string::npos);
 }
 
+// A crash part-way through a save can leave its temporary file behind under another letter case (a folder copied
+// from a system that ignores case): the next save writes and renames its own temporary, whatever lies beside it.
+TEST_F(DeckFile, AStaleTemporaryFileInAnotherCaseDoesNotStopTheSave)
+{
+    const vtest::TempDir& dir = DataFolder::get().dir();
+    for (const char* stale : {"PlayDeck/TRIAL.DCK.TMP", "PlayDeck/trial.dck.TMP", "PlayDeck/Trial.Dck.Tmp"}) {
+        SCOPED_TRACE(stale);
+        dir.write(stale, "left by a crash");
+        set_header();
+        std::memset(&global_edited_deck, 0, sizeof global_edited_deck);
+        insert_cards_into_deck(kGrove, 3, &global_edited_deck);
+        ASSERT_EQ(save_deck(), 1);
+        EXPECT_NE(vtest::read_file(path).find(".91\t3\tGrove\n"), std::string::npos) << vtest::read_file(path);
+        EXPECT_EQ(dir.read(stale), "left by a crash") << "the stale file is left where it lies";
+        EXPECT_FALSE(dir.exists("PlayDeck/trial.dck.tmp"));
+        std::remove(dir.file(stale).c_str());
+    }
+}
+
 TEST_F(DeckFile, LineBreaksInTheNotesAreSavedAsBlanks)
 {
     set_header();
@@ -136,20 +155,20 @@ TEST_F(DeckFile, BrokenFilesAreRefusedAndTheDeckInMemoryIsKept)
         std::string text;
         const char* reason;
     } cases[] = {
-        {"an empty file", "", "a header line is missing"},
-        {"seven header lines", ";a\n;b\n;c\n;d\n;e\n;1\n;f\n", "line 8: a header line is missing"},
-        {"a header line without ';'", ";a\nb\n;c\n;d\n;e\n;1\n;f\n;g\n", "line 2: a header line does not start"},
+        {"an empty file", "", "line 1 of the header is missing"},
+        {"seven header lines", ";a\n;b\n;c\n;d\n;e\n;1\n;f\n", "line 8 of the header is missing"},
+        {"a header line without ';'", ";a\nb\n;c\n;d\n;e\n;1\n;f\n;g\n", "line 2 does not start with \";\""},
         {"a name longer than its field", ";" + std::string(29, 'n') + "\n;b\n;c\n;d\n;e\n;1\n;f\n;g\n",
-         "line 1: a header line is longer"},
-        {"a card line without numbers", header() + "\n.x\t1\tFen\n", "line 10: a card line without"},
-        {"a card line with one number", header() + ".239\n", "a card line without"},
-        {"an unknown card", header() + ".5000\t1\tNothing\n", "unknown card"},
-        {"a negative card id", header() + ".-3\t1\tNothing\n", "unknown card"},
-        {"a negative count", header() + ".239\t-2\tFen\n", "count out of range"},
-        {"a huge count", header() + ".239\t99999999999999999999\tFen\n", "a card line without"},
-        {"a count above the limit", header() + ".239\t10000\tFen\n", "count out of range"},
-        {"a card line too long", header() + long_card_line, "line 9: a line is too long"},
-        {"more different cards than a deck holds", header() + many, "more different cards"},
+         "line 1 is longer than a deck's name may be (29 characters)"},
+        {"a card line without numbers", header() + "\n.x\t1\tFen\n", "line 10 holds no card number and count"},
+        {"a card line with one number", header() + ".239\n", "line 9 holds no card number and count"},
+        {"an unknown card", header() + ".5000\t1\tNothing\n", "line 9 names card 5000, which does not exist"},
+        {"a negative card id", header() + ".-3\t1\tNothing\n", "names card -3, which does not exist"},
+        {"a negative count", header() + ".239\t-2\tFen\n", "line 9 gives -2 copies of a card, where 0 to 9999 are allowed"},
+        {"a huge count", header() + ".239\t99999999999999999999\tFen\n", "holds no card number and count"},
+        {"a count above the limit", header() + ".239\t10000\tFen\n", "gives 10000 copies"},
+        {"a card line too long", header() + long_card_line, "line 9 is longer than 500 characters"},
+        {"more different cards than a deck holds", header() + many, "brings more different cards than a deck holds (300)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,7 +179,7 @@ TEST_F(DeckFile, BrokenFilesAreRefusedAndTheDeckInMemoryIsKept)
         write(c.text);
         EXPECT_EQ(load_deck(), 0);
         EXPECT_NE(std::string(deck_file_last_error()).find(c.reason), std::string::npos) << deck_file_last_error();
-        EXPECT_NE(std::string(deck_file_last_error()).find("trial.dck"), std::string::npos) << "the message names the file";
+        EXPECT_EQ(std::string(deck_file_last_error()).find('\\'), std::string::npos) << "no path in the reason";
         EXPECT_EQ(entries(), (std::vector<std::pair<int, int>>{{kMeadow, 3}}));
         EXPECT_EQ(global_edited_deck.trade[0].count, 1);
         EXPECT_STREQ(global_deckinfo.name, "Fen Tide");
@@ -170,7 +189,8 @@ TEST_F(DeckFile, BrokenFilesAreRefusedAndTheDeckInMemoryIsKept)
     EXPECT_NE(std::string(deck_file_last_error()).find("cannot be opened"), std::string::npos);
 }
 
-TEST_F(DeckFile, TheLoadErrorMessageNamesTheFile)
+// The player meets the refusal as a message: the deck file by its place in the data folder, and the reason.
+TEST_F(DeckFile, TheLoadErrorMessageNamesTheFileAndTheReason)
 {
     static std::string shown;
     static std::string caption;
@@ -180,10 +200,23 @@ TEST_F(DeckFile, TheLoadErrorMessageNamesTheFile)
         *button = box->buttons[0].buttonID;
         return true;
     });
+    write(";Fen Tide\nCrag rush\n");
+    EXPECT_EQ(load_deck(), 0);
+    report_deck_load_error(nullptr);
+    EXPECT_EQ(shown, "The deck file PlayDeck/trial.dck could not be loaded: line 2 does not start with \";\".");
+    EXPECT_EQ(caption, "Deck Builder");
+
+    std::remove(path.c_str());
+    EXPECT_EQ(load_deck(), 0);
     report_deck_load_error(nullptr);
     valdrenne_set_message_box_presenter(nullptr);
-    EXPECT_NE(shown.find("PlayDeck\\trial.dck could not be opened."), std::string::npos) << shown;
-    EXPECT_EQ(caption, "Deck Builder");
+    EXPECT_EQ(shown, "The deck file PlayDeck/trial.dck could not be loaded: the file cannot be opened.");
+
+    // A deck file outside the data folder is named by its file name alone.
+    std::snprintf(global_deck_filename, sizeof global_deck_filename, "/elsewhere\\decks\\Other.dck");
+    char name[64];
+    deck_file_display_name(name, sizeof name);
+    EXPECT_STREQ(name, "Other.dck");
 }
 
 TEST_F(DeckFile, AGauntletLoadEmptiesThePoolRows)

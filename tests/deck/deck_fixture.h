@@ -47,7 +47,7 @@ inline std::string menus_text()
            "@NUMBERTOSELL\r\n1\r\nHow many copies will you sell?\r\n\r\n"
            "@PRICE\r\n1\r\nGold: %d\r\n\r\n"
            "@OKCANCEL\r\n2\r\nOK\r\nCancel\r\n\r\n"
-           "@DECKLOADERROR\r\n1\r\nThe deck %s could not be opened.\r\n\r\n"
+           "@DECKLOADERROR\r\n1\r\nThe deck file %s could not be loaded: %s.\r\n\r\n"
            "@DECKBUILDER\r\n1\r\nDeck Builder\r\n\r\n"
            "@NEWDECK\r\n1\r\nNew Deck\r\n\r\n"
            "@TOOFEWCARDS\r\n1\r\nToo few cards.\r\n\r\n"

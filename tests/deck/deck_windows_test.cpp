@@ -527,27 +527,36 @@ TEST_F(DeckWindows, StatisticsCountRowsColumnsAndPercentages)
     const int black = creature_of(1), red = creature_of(7);
     ASSERT_GE(black, 0);
     ASSERT_GE(red, 0);
-    EditedDeck deck{};
-    insert_cards_into_deck(black, 10, &deck);
-    insert_cards_into_deck(red, 10, &deck);
-    insert_cards_into_deck(kFen, 10, &deck);
-    insert_cards_into_deck(kCrag, 10, &deck);
-    const DeckStatsTable t = deck_count_stats(deck);
-    char cell[32];
-    deck_stats_cell_text(t, 1, 0, cell, sizeof cell);
-    EXPECT_STREQ(cell, "(10) 50%");
-    deck_stats_cell_text(t, 1, 3, cell, sizeof cell);
-    EXPECT_STREQ(cell, "(10) 50%");
-    deck_stats_cell_text(t, 1, 6, cell, sizeof cell);
-    EXPECT_STREQ(cell, "(20) 50%");
-    deck_stats_cell_text(t, 8, 6, cell, sizeof cell);
-    EXPECT_STREQ(cell, "(40) 100%");
-    deck_stats_cell_text(t, 6, 0, cell, sizeof cell);
-    EXPECT_STREQ(cell, "(10) 50%") << "the Fen lands count as black";
-    const bool lands_are_sources = global_raw_cards_storage[kFen].word_a == 10;
-    for (int c = 0; c < 7 && !lands_are_sources; ++c) {
-        deck_stats_cell_text(t, 0, c, cell, sizeof cell);
-        EXPECT_STREQ(cell, "  -") << "no mana source: column " << c;
+    ASSERT_EQ(global_raw_cards_storage[kFen].word_a, 10) << "the basic lands are mana sources";
+    ASSERT_EQ(global_raw_cards_storage[kCrag].word_a, 10);
+    struct Cell {
+        int row, column;
+        const char* text;
+    };
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, int>> cards;
+        std::vector<Cell> cells;
+    } cases[] = {
+        {"twenty creatures and twenty basic lands",
+         {{black, 10}, {red, 10}, {kFen, 10}, {kCrag, 10}},
+         {{1, 0, "(10) 50%"}, {1, 3, "(10) 50%"}, {1, 6, "(20) 50%"}, {8, 6, "(40) 100%"},
+          {6, 0, "(10) 50%"}, {0, 0, "(10) 50%"}, {0, 3, "(10) 50%"}, {0, 1, "  -"}, {0, 6, "(20) 50%"}}},
+        {"no mana source",
+         {{black, 10}, {red, 10}},
+         {{0, 0, "  -"}, {0, 1, "  -"}, {0, 2, "  -"}, {0, 3, "  -"}, {0, 4, "  -"}, {0, 5, "  -"}, {0, 6, "  -"},
+          {1, 0, "(10) 50%"}, {1, 6, "(20) 100%"}, {8, 6, "(20) 100%"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditedDeck deck{};
+        for (const auto& [card, copies] : c.cards) insert_cards_into_deck(card, copies, &deck);
+        const DeckStatsTable t = deck_count_stats(deck);
+        for (const Cell& expected : c.cells) {
+            char cell[32];
+            deck_stats_cell_text(t, expected.row, expected.column, cell, sizeof cell);
+            EXPECT_STREQ(cell, expected.text) << "row " << expected.row << " column " << expected.column;
+        }
     }
 }
 

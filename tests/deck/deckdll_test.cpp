@@ -5,9 +5,14 @@
 #include <memory>
 
 #include "data/card_pool_hooks.h"
+#include "art/cardartlib_main.h"
+#include "art/shared_resources.h"
 #include "data/carddata.h"
 #include "deck/deck_text.h"
+#include "win32/gdi_compat.h"
+#include "win32/winbase_compat.h"
 #include "win32/winreg_compat.h"
+#include "win32/winuser_pump.h"
 #include "win32/winuser_geometry.h"
 #include "win32/winuser_focus.h"
 #include "win32/winuser_runtime.h"
@@ -70,8 +75,8 @@ TEST_F(DeckModule, TheTextReaderTakesCountsUpTo225AndLinesOf79Characters)
 {
     const vtest::TempDir& dir = DataFolder::get().dir();
     dir.write("reader.txt", section("FULL", 225, 225) + section("OVER", 226, 226) + section("NEGATIVE", -1, 0) + "@LONG\r\n2\r\n" + std::string(100, 'a') + "\r\nafter\r\n" +
-                                section("TWICE", 1, 1, "first") + section("TWICE", 1, 1, "second") + "@NOCOUNT\r\n" +
-                                section("SHORT", 5, 3));
+                                section("TWICE", 1, 1, "first") + section("TWICE", 1, 1, "second") + "@WIDEST\r\n2\r\n" +
+                                std::string(78, 'w') + "\r\nnext\r\n" + "@NOCOUNT\r\n" + section("SHORT", 5, 3));
     EXPECT_EQ(deckdll_load_text("reader", "FULL"), 225) << "\".txt\" is added to a name without a dot";
     EXPECT_STREQ(text_lines[0], "text 1");
     EXPECT_STREQ(text_lines[224], "text 225");
@@ -84,6 +89,9 @@ TEST_F(DeckModule, TheTextReaderTakesCountsUpTo225AndLinesOf79Characters)
     ASSERT_EQ(deckdll_load_text("reader.txt", "LONG"), 2);
     EXPECT_EQ(std::string(text_lines[0]), std::string(79, 'a'));
     EXPECT_STREQ(text_lines[1], "after") << "the rest of a long line is not taken for the next line";
+    ASSERT_EQ(deckdll_load_text("reader.txt", "WIDEST"), 2);
+    EXPECT_EQ(std::string(text_lines[0]), std::string(78, 'w')) << "78 characters and the CR LF fill a read";
+    EXPECT_STREQ(text_lines[1], "next");
     ASSERT_EQ(deckdll_load_text("reader.txt", "TWICE"), 1);
     EXPECT_STREQ(text_lines[0], "first 1");
 
@@ -263,6 +271,102 @@ TEST_F(FailedVisit, OnlyTheFourSetPicturesAreOptional)
     EXPECT_EQ(optional, 4);
     EXPECT_EQ(deckdll_picture_optional(15), 1);  // "Quoranex.pic"
     EXPECT_EQ(deckdll_picture_optional(24), 0);  // "dektile4.pic"
+}
+
+// ---- the small-card fonts of a visit ----------------------------------------------------------------------------------------
+
+// A whole visit on a generated data folder, started as the runtime starts it and closed by the player as soon as
+// its main window is up; the pump notes the shared small-card font the open visit has.
+HFONT g_font_while_open = nullptr;
+int g_main_windows_seen = 0;
+int32_t close_when_open(int32_t)
+{
+    if (deckdll_global_main_hwnd != nullptr && IsWindow(deckdll_global_main_hwnd)) {
+        if (g_main_windows_seen++ == 0) {
+            g_font_while_open = global_smallcard_pt_font;
+            PostMessageA(deckdll_global_main_hwnd, WM_CLOSE, 0, 0);
+        }
+    }
+    return 1;
+}
+
+class Visit : public DeckModule {
+protected:
+    void SetUp() override
+    {
+        DeckModule::SetUp();
+        static const std::unique_ptr<vtest::TempDir> data = [] {
+            auto dir = std::make_unique<vtest::TempDir>();
+            std::string log;
+            EXPECT_TRUE(vtest::generate_data(dir->path(), "host,cards,card_palette,card_frames,card_overlays,duel_fonts,"
+                                                          "text,deck_pictures", -1, &log))
+                << log;
+            return dir;
+        }();
+        root_ = data->path();
+        valdrenne_win32_reset();
+        valdrenne_win32_set_module_path((root_ + "/valdrenne.exe").c_str());
+        old_font_root_ = valdrenne_default_font_root();
+        valdrenne_set_default_font_root(root_.c_str());
+        ASSERT_EQ(CardArtLib_InitializeFromRoot(root_.c_str()), 1);
+        register_exports({});
+        for (int32_t& e : g_pool) e = -1;
+        g_pool[0] = CardTypeFromID(kFen) | 1 << 16;
+        ASSERT_EQ(DllMain(reinterpret_cast<HINSTANCE>(1), 1, nullptr), 1);
+        ASSERT_GT(global_available_slots, 900);
+        valdrenne_win32_set_pump_proc(close_when_open);
+        g_font_while_open = nullptr;
+        g_main_windows_seen = 0;
+        deckdll_destroy_create_fonts_resources();
+    }
+    void TearDown() override
+    {
+        valdrenne_win32_set_pump_proc(nullptr);
+        deckdll_destroy_create_fonts_resources();
+        CardArtLib_Shutdown();
+        valdrenne_set_default_font_root(old_font_root_.c_str());
+        register_exports({});
+        DeckModule::TearDown();
+    }
+    std::string root_;
+    std::string old_font_root_;
+};
+
+TEST_F(Visit, AVisitOfItsOwnMakesTheSmallCardFontsAndFreesThemAtItsEnd)
+{
+    EXPECT_EQ(DeckBuilderMain(nullptr, DECK_RUN_STANDALONE, DECK_MODE_EDIT), 0);
+    EXPECT_EQ(g_main_windows_seen, 1) << (boxes().empty() ? "" : boxes()[0]);
+    EXPECT_NE(g_font_while_open, nullptr) << "made before the main window";
+    EXPECT_EQ(global_smallcard_pt_font, nullptr) << "freed with the visit";
+    EXPECT_EQ(global_damage_pic, nullptr);
+}
+
+TEST_F(Visit, AHostLaunchedVisitUsesTheHostsFontsOrMakesThemForTheDuelScreen)
+{
+    ASSERT_EQ(deckdll_create_fonts(), 1);
+    HFONT host_font = global_smallcard_pt_font;
+    EXPECT_EQ(DeckBuilderMain(nullptr, DECK_RUN_HOST, DECK_MODE_EDIT), 0);
+    EXPECT_EQ(g_main_windows_seen, 1) << (boxes().empty() ? "" : boxes()[0]);
+    EXPECT_EQ(g_font_while_open, host_font) << "the host's own fonts, not new ones";
+    EXPECT_EQ(global_smallcard_pt_font, host_font) << "still the host's after the visit";
+
+    deckdll_destroy_create_fonts_resources();
+    g_main_windows_seen = 0;
+    EXPECT_EQ(DeckBuilderMain(nullptr, DECK_RUN_HOST, DECK_MODE_EDIT), 0);
+    EXPECT_NE(g_font_while_open, nullptr);
+    EXPECT_EQ(global_smallcard_pt_font, g_font_while_open) << "kept for the duel screen to share";
+}
+
+TEST_F(Visit, SmallCardPicturesThatCannotBeLoadedEndTheVisitAtTheFontStep)
+{
+    std::snprintf(deckdll_global_cardart_path, sizeof deckdll_global_cardart_path, "%s\\NoCardArt", root_.c_str());
+    EXPECT_EQ(DeckBuilderMain(nullptr, DECK_RUN_STANDALONE, DECK_MODE_EDIT), 0);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0], "WinMain: Couldn't load the card background bitmaps");
+    EXPECT_EQ(g_main_windows_seen, 0);
+    for (HBITMAP picture : deckdll_pictures) EXPECT_EQ(picture, nullptr);
+    for (HBRUSH brush : global_create_brush) EXPECT_EQ(brush, nullptr);
+    EXPECT_EQ(global_smallcard_pt_font, nullptr);
 }
 
 // ---- the cue-card timer ------------------------------------------------------------------------------------------------------------

@@ -131,6 +131,17 @@ TEST_F(ProfileFixture, AFailedWriteLeavesTheOldFile)
     EXPECT_EQ(dir.read("keep.ini"), "[S]\nk=old\n");
 }
 
+// The temporary file a write renames is the one it wrote, even beside a stale one of another letter case.
+TEST_F(ProfileFixture, AStaleTemporaryFileInAnotherCaseDoesNotStopAWrite)
+{
+    dir.write("keep.ini", "[S]\nk=old\n");
+    dir.write("KEEP.INI.TMP", "[S]\nk=crashed\n");
+    EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "new", "Keep.ini"));
+    EXPECT_EQ(dir.read("keep.ini"), "[S]\nk=new\n");
+    EXPECT_EQ(dir.read("KEEP.INI.TMP"), "[S]\nk=crashed\n") << "the stale file is left where it lies";
+    EXPECT_FALSE(dir.exists("keep.ini.tmp"));
+}
+
 TEST(PrivateProfile, RedirectedFilesAreReadAndReplacedInTheUserDataFolder)
 {
     vtest::TempDir game;

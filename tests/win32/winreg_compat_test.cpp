@@ -375,3 +375,22 @@ TEST(Registry, WithoutAUserDataFolderTheFileIsInTheCurrentDirectory)
     EXPECT_NE(dir.read("registry.ini").find("[hkcu\\s]"), std::string::npos);
     ValdrenneRegCloseKey(key);
 }
+
+// Without a user-data folder the file lies in the current folder, where names resolve in any letter case: a stale
+// temporary file of another case (a crash part-way through a write) must not take the place of the write's own.
+TEST(Registry, AStaleTemporaryFileInAnotherCaseDoesNotStopAWrite)
+{
+    vtest::TempDir dir;
+    vtest::ScopedEnv env("VALDRENNE_USER_DATA_DIR", ".");
+    vtest::ScopedChdir cd(dir.path());
+    dir.write("REGISTRY.INI.TMP", "left by a crash");
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "S", 0, nullptr, 0, 0, nullptr, &key, nullptr), 0);
+    DWORD value = 9;
+    ASSERT_EQ(RegSetValueExA(key, "v", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4), 0);
+    ASSERT_TRUE(dir.exists("registry.ini"));
+    EXPECT_NE(dir.read("registry.ini").find("[hkcu\\s]"), std::string::npos);
+    EXPECT_EQ(dir.read("REGISTRY.INI.TMP"), "left by a crash") << "the stale file is left where it lies";
+    EXPECT_FALSE(dir.exists("registry.ini.tmp"));
+    ValdrenneRegCloseKey(key);
+}

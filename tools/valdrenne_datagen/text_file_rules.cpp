@@ -499,7 +499,7 @@ std::vector<TextSectionRule> build_rules()
         {MENUS, MENUS, "DECKNUMBERS", 6, ""},
         {MENUS, MENUS, "SAVE", 1, "0:s"},
         {MENUS, MENUS, "DECKBUILDER", 1, ""},
-        {MENUS, MENUS, "DECKLOADERROR", 1, "0:s"},
+        {MENUS, MENUS, "DECKLOADERROR", 1, "0:ss"},
         {MENUS, MENUS, "NAMEYOURDECK", 1, ""},
         {MENUS, MENUS, "TOOFEWCARDS", 1, ""},
         {MENUS, MENUS, "TOOMANYCARDS", 1, ""},
@@ -512,7 +512,8 @@ std::vector<TextSectionRule> build_rules()
         {MENUS, MENUS, "EXTRACARDSDIALOG", 4, ""},
         {MENUS, MENUS, "LOADDECKDIALOG", 2, ""},
         {MENUS, MENUS, "STATSDIALOG", 1, ""},
-        {MENUS, MENUS, "STATSSCREEN", 8, ""},
+        // Lines 1-8 the header row, 9-16 the row labels, 17 the rule above the totals row (labelled by line 8).
+        {MENUS, "DeckStatistics.txt", "STATSSCREEN", 17, ""},
         {MENUS, MENUS, "NUMBERTOMOVE", 1, ""},
         {MENUS, MENUS, "NUMBERTOSELL", 1, ""},
         {MENUS, MENUS, "PRICE", 1, "0:d"},
