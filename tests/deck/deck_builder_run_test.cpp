@@ -463,17 +463,20 @@ TEST_F(DeckBuilderRun, InARealWindowADragRightAfterADeckButtonIsNotLost)
                    "kill $pid 2> /dev/null\n"
                    "wait $pid\n");
     const std::string out = scratch_.file("deckrun.out");
+    // The X libraries keep what they allocate until the process ends, which the leak checker would report.
+    const char* asan = std::getenv("ASAN_OPTIONS");
     const vtest::Environment environment = {{"SDL_VIDEODRIVER", "x11"},
                                             {"SDL_AUDIODRIVER", "dummy"},
                                             {"WAYLAND_DISPLAY", ""},
-                                            {"VALDRENNE_USER_DATA_DIR", scratch_.path()}};
+                                            {"VALDRENNE_USER_DATA_DIR", scratch_.path()},
+                                            {"ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + ":detect_leaks=0"}};
     const vtest::ProgramRun result =
         vtest::run_program("/usr/bin/xvfb-run",
                            {"-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp", "/bin/sh", scratch_.file("drive.sh"),
                             vtest::build_dir() + "/valdrenne_deckrun", data_folder(), out},
                            environment, scratch_.path());
     const std::string printed = scratch_.read("deckrun.out");
-    ASSERT_EQ(result.status, 0) << result.err << printed;
+    ASSERT_EQ(result.status, 0) << result.err << printed << scratch_.read("deckrun.out.err");
     EXPECT_NE(printed.find("status: 0"), std::string::npos) << printed;
     const std::map<int, PoolCard> pool = pool_of(printed);
     ASSERT_TRUE(pool.count(188)) << printed;
