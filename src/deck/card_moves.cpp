@@ -128,6 +128,15 @@ int deck_selling_possible()
                : 0;
 }
 
+void deck_refuse_view_only_move()
+{
+    char text[DECK_TEXT_LINE_BYTES];
+    char caption[DECK_TEXT_LINE_BYTES];
+    deckdll_text_line("menus", "VIEWONLY", 1, text, sizeof text);
+    deckdll_text_line("menus", "DECKBUILDER", 1, caption, sizeof caption);
+    ValdrenneMessageBoxA(deckdll_global_main_hwnd, text, caption, MB_OK | MB_ICONINFORMATION);
+}
+
 int deck_mark_rows_chosen(int card_id, int from, int n)
 {
     int marked = 0;

@@ -38,6 +38,11 @@ int deck_card_unmovable(int card_id);
 // 1 when the title strip takes sales: a host-launched visit in selling mode whose host has "SellPrice" and "Gold".
 int deck_selling_possible();
 
+// The answer to a press or double click on a card where the visit only shows the deck (no editing mode): a
+// message ("VIEWONLY" of "menus") that cards are moved elsewhere, since nothing on the screen would say why the
+// card does not move.
+void deck_refuse_view_only_move();
+
 // How many copies of the card to move into the deck. ask 0: one copy (in a visit on a pool the first library row
 // of the card is marked chosen; 0 when there is none). ask 1: the number dialog ("NUMBERTOMOVE"); in a visit on a
 // pool it offers the rows outside the current deck and marks up to that many library rows chosen, answering the

@@ -131,6 +131,20 @@ void paint_strip(HWND strip)
     ValdrenneEndPaint(strip, &ps);
 }
 
+// Whether the point lies on a card of the strip (a cell in view that holds an item).
+bool card_under(HWND strip, POINT p)
+{
+    const int count = count_of(strip);
+    const int left = word(strip, HORZLIST_LEFTPIC_INDEX);
+    const int last = left + word(strip, HORZLIST_PICSINLINE_INDEX);
+    for (int i = left; i <= last && i < count; ++i) {
+        RECT cell{};
+        horzlist_prep_rectangle(strip, i, &cell);
+        if (ValdrennePtInRect(&cell, p)) return true;
+    }
+    return false;
+}
+
 void select_under(HWND strip, POINT p)
 {
     const int count = count_of(strip);
@@ -367,7 +381,10 @@ LRESULT wndproc_HorzListClass(HWND strip, UINT message, WPARAM wparam, LPARAM lp
     }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
-        if (!(global_db_flags_2 & DECK_MODE_EDIT)) return 0;
+        if (!(global_db_flags_2 & DECK_MODE_EDIT)) {
+            if (card_under(strip, POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)})) deck_refuse_view_only_move();
+            return 0;
+        }
         ValdrenneGetCursorPos(&global_horzlist_mouse_pt);
         global_horzlist_mouse_pt_main = global_horzlist_mouse_pt;
         ValdrenneScreenToClient(strip, &global_horzlist_mouse_pt);

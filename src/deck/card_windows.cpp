@@ -329,6 +329,8 @@ LRESULT wndproc_CardClass(HWND window, UINT message, WPARAM wparam, LPARAM lpara
             const POINT offset{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
             drag_card_from_surface(window, offset, (wparam & MK_SHIFT) ? 2 : 1, message == WM_LBUTTONDOWN ? 1 : 0);
             SendMessageA(global_decksurface_hwnd, WM_COMMAND, SURFACE_CMD_RELAYOUT, 0);
+        } else {
+            deck_refuse_view_only_move();
         }
         return 0;
     case WM_RBUTTONDOWN: {

@@ -5,12 +5,21 @@
 // A press on a small card or on the card strip is held back until the release: a click without movement sends
 // nothing, a drag replays the press at its start with the window layer's drag end point set to the release
 // point, so that the window's own drag and drop (the card moves) lands the card where the mouse was let go.
+// Only a visit that edits the deck holds such a press: where the deck is only shown, the press goes to the card
+// at once, which refuses it, and no picture of the card follows the mouse.
+//
+// The overlay runs inside the bridge's ImGui frame, and a pump entered from inside that frame cannot draw one
+// of its own. A button message may start a card move, whose number dialog runs its own loop; so every button
+// message is sent after the frame, from the deck builder's message loop (a posted wake-up to the main window),
+// the way the window layer delivers its own controls' commands. Only the mouse move is posted directly.
 #include "deck/drag_overlay.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <strings.h>
 
 #include <cstring>
+#include <deque>
 #include <initializer_list>
 
 #include "deck/card_moves.h"
@@ -37,6 +46,19 @@ ImVec2 g_press_position{};
 bool g_drag_started = false;
 HWND g_hovered_title = nullptr;
 
+// A button message waiting for the end of the frame. A replay is the held press sent at its start point with the
+// drag end point set, then the release at the end point.
+struct Deferred {
+    HWND window = nullptr;
+    UINT message = 0;
+    WPARAM wparam = 0;
+    LPARAM lparam = 0;
+    bool replay = false;
+    ImVec2 from{};
+    ImVec2 to{};
+};
+std::deque<Deferred> g_deferred;
+
 bool class_is(HWND window, const char* name)
 {
     char cls[64] = "";
@@ -55,6 +77,58 @@ void forget_title()
 {
     if (g_hovered_title != nullptr && IsWindow(g_hovered_title)) SendMessageA(g_hovered_title, DECK_MSG_SELL_HOVER, 0, 0);
     g_hovered_title = nullptr;
+}
+
+void defer(const Deferred& entry)
+{
+    g_deferred.push_back(entry);
+}
+
+void defer_send(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    Deferred entry;
+    entry.window = window;
+    entry.message = message;
+    entry.wparam = wparam;
+    entry.lparam = lparam;
+    defer(entry);
+}
+
+void run(const Deferred& entry)
+{
+    if (!IsWindow(entry.window)) return;
+    if (!entry.replay) {
+        SendMessageA(entry.window, entry.message, entry.wparam, entry.lparam);
+        return;
+    }
+    const int fx = static_cast<int>(entry.from.x), fy = static_cast<int>(entry.from.y);
+    const int tx = static_cast<int>(entry.to.x), ty = static_cast<int>(entry.to.y);
+    valdrenne_win32_set_cursor_position(fx, fy);
+    valdrenne_win32_set_system_drag_endpoint(tx, ty);
+    SendMessageA(entry.window, WM_LBUTTONDOWN, entry.wparam | MK_LBUTTON, client_point(entry.window, entry.from.x, entry.from.y));
+    valdrenne_win32_clear_system_drag_endpoint();
+    valdrenne_win32_set_cursor_position(tx, ty);
+    if (IsWindow(entry.window))
+        SendMessageA(entry.window, WM_LBUTTONUP, entry.wparam & ~static_cast<WPARAM>(MK_LBUTTON),
+                     client_point(entry.window, entry.to.x, entry.to.y));
+}
+
+// Asks the deck builder's loop to run what this frame deferred once the frame is over. Without a main window
+// there is no loop of the deck builder to ask, and the messages go at once.
+void wake_after_frame()
+{
+    if (g_deferred.empty()) return;
+    if (deckdll_global_main_hwnd != nullptr && IsWindow(deckdll_global_main_hwnd)) {
+        PostMessageA(deckdll_global_main_hwnd, DECK_MSG_OVERLAY_INPUT, 0, 0);
+        return;
+    }
+    valdrenne_deck_imgui_run_deferred_input();
+}
+
+// Whether the held press of a card (and its drag picture) applies: only a visit that edits the deck moves cards.
+bool holds_card_presses()
+{
+    return (global_db_flags_2 & DECK_MODE_EDIT) != 0;
 }
 
 HWND find_title(HWND from)
@@ -98,7 +172,7 @@ void menu_button()
         const bool pressed = hovered && io.MouseDown[0];
         if (hovered && io.MouseClicked[0]) {
             g_menu_button_held = true;
-            SendMessageA(surface, WM_RBUTTONDOWN, 0, MAKELPARAM(r.right - r.left - 20, 35));
+            defer_send(surface, WM_RBUTTONDOWN, 0, MAKELPARAM(r.right - r.left - 20, 35));
         }
         ImDrawList* list = ImGui::GetWindowDrawList();
         draw_octagon(list, X, Y, 1, 2, 0xBE1E0E08, false);
@@ -178,8 +252,20 @@ void valdrenne_deck_imgui_set_menu_sprite(const void* sprite, const void* palett
     g_sprite_height = g_shared_menu_sprite_height;
 }
 
+void valdrenne_deck_imgui_run_deferred_input()
+{
+    // One at a time from the front: a message may run a loop whose frames defer more, and a nested call takes
+    // them in their order after the older ones.
+    while (!g_deferred.empty()) {
+        const Deferred entry = g_deferred.front();
+        g_deferred.pop_front();
+        run(entry);
+    }
+}
+
 void valdrenne_deck_imgui_interaction_shutdown()
 {
+    g_deferred.clear();
     forget_title();
     g_press_target = nullptr;
     g_drag_started = false;
@@ -187,13 +273,12 @@ void valdrenne_deck_imgui_interaction_shutdown()
     g_sprite_width = g_sprite_height = 0;
 }
 
-void valdrenne_deck_imgui_interaction_present()
-{
-    if (ImGui::GetCurrentContext() == nullptr) return;
-    const ImGuiIO& io = ImGui::GetIO();
-    menu_button();
-    drag_picture();
+namespace {
 
+// One frame's work from the cursor on; every button message it makes is deferred.
+void mouse_to_messages()
+{
+    const ImGuiIO& io = ImGui::GetIO();
     const float mx = io.MousePos.x;
     const float my = io.MousePos.y;
     if (mx < 0 || my < 0) return;
@@ -222,13 +307,13 @@ void valdrenne_deck_imgui_interaction_present()
         release_handled = true;
         const float dx = mx - from.x, dy = my - from.y;
         if (IsWindow(pressed) && (dragged || dx * dx + dy * dy >= threshold2)) {
-            valdrenne_win32_set_cursor_position(static_cast<int>(from.x), static_cast<int>(from.y));
-            valdrenne_win32_set_system_drag_endpoint(static_cast<int>(mx), static_cast<int>(my));
-            SendMessageA(pressed, WM_LBUTTONDOWN, buttons | MK_LBUTTON, client_point(pressed, from.x, from.y));
-            valdrenne_win32_clear_system_drag_endpoint();
-            valdrenne_win32_set_cursor_position(static_cast<int>(mx), static_cast<int>(my));
-            if (IsWindow(pressed))
-                SendMessageA(pressed, WM_LBUTTONUP, buttons & ~static_cast<WPARAM>(MK_LBUTTON), client_point(pressed, mx, my));
+            Deferred replay;
+            replay.window = pressed;
+            replay.wparam = buttons & ~static_cast<WPARAM>(MK_LBUTTON);
+            replay.replay = true;
+            replay.from = from;
+            replay.to = ImVec2(mx, my);
+            defer(replay);
         }
         forget_title();
     }
@@ -261,34 +346,45 @@ void valdrenne_deck_imgui_interaction_present()
     PostMessageA(target, WM_MOUSEMOVE, buttons, client_point(target, mx, my));
 
     if (io.MouseClicked[0]) {
-        if (ImGui::IsAnyItemHovered()) {
+        // Only an item under the mouse in this frame (an open popup menu's entry) takes the click. The hover of
+        // the frame before would also count a button the mouse has just left in one jump, and lose the press.
+        if (GImGui->HoveredId != 0) {
             g_press_target = nullptr;
             g_drag_started = false;
         } else if (io.MouseDoubleClicked[0] && valdrenne_win32_accepts_double_click(target)) {
             g_press_target = nullptr;
             g_drag_started = false;
-            SendMessageA(target, WM_LBUTTONDBLCLK, buttons, client_point(target, mx, my));
-        } else if (class_is(target, DECK_SMALLCARD_CLASS) || class_is(target, DECK_STRIP_CLASS)) {
+            defer_send(target, WM_LBUTTONDBLCLK, buttons, client_point(target, mx, my));
+        } else if (holds_card_presses() && (class_is(target, DECK_SMALLCARD_CLASS) || class_is(target, DECK_STRIP_CLASS))) {
             g_press_target = target;
             g_press_position = ImVec2(mx, my);
             g_drag_started = false;
         } else {
             g_press_target = nullptr;
             g_drag_started = false;
-            SendMessageA(target, WM_LBUTTONDOWN, buttons | MK_LBUTTON, client_point(target, mx, my));
+            defer_send(target, WM_LBUTTONDOWN, buttons | MK_LBUTTON, client_point(target, mx, my));
         }
     }
-    if (io.MouseReleased[0] && !release_handled && IsWindow(target))
-        SendMessageA(target, WM_LBUTTONUP, buttons & ~static_cast<WPARAM>(MK_LBUTTON), client_point(target, mx, my));
-    if (io.MouseClicked[1] && IsWindow(target)) {
+    if (io.MouseReleased[0] && !release_handled)
+        defer_send(target, WM_LBUTTONUP, buttons & ~static_cast<WPARAM>(MK_LBUTTON), client_point(target, mx, my));
+    if (io.MouseClicked[1]) {
         const UINT kind = io.MouseDoubleClicked[1] && valdrenne_win32_accepts_double_click(target) ? 518u : WM_RBUTTONDOWN;
-        SendMessageA(target, kind, buttons, client_point(target, mx, my));
+        defer_send(target, kind, buttons, client_point(target, mx, my));
     }
-    if (io.MouseReleased[1] && IsWindow(target))
-        SendMessageA(target, WM_RBUTTONUP, buttons, client_point(target, mx, my));
-    if (io.MouseWheel != 0 && IsWindow(target)) {
+    if (io.MouseReleased[1]) defer_send(target, WM_RBUTTONUP, buttons, client_point(target, mx, my));
+    if (io.MouseWheel != 0) {
         const int delta = static_cast<int>(io.MouseWheel * 120);
-        SendMessageA(target, WM_MOUSEWHEEL, MAKEWPARAM(buttons, delta),
-                     MAKELPARAM(static_cast<int>(mx), static_cast<int>(my)));
+        defer_send(target, WM_MOUSEWHEEL, MAKEWPARAM(buttons, delta), MAKELPARAM(static_cast<int>(mx), static_cast<int>(my)));
     }
+}
+
+}  // namespace
+
+void valdrenne_deck_imgui_interaction_present()
+{
+    if (ImGui::GetCurrentContext() == nullptr) return;
+    menu_button();
+    drag_picture();
+    mouse_to_messages();
+    wake_after_frame();
 }

@@ -17,6 +17,7 @@
 #include "deck/deckdll.h"
 #include "deck/deckfile.h"
 #include "deck/dialog_resources.h"
+#include "deck/drag_overlay.h"
 #include "deck/filtermenus.h"
 #include "deck/library_lists.h"
 #include "win32/buttonclass.h"
@@ -573,6 +574,9 @@ LRESULT wndproc_MainClass(HWND main, UINT msg, WPARAM wparam, LPARAM lparam)
     case DECK_MSG_REDRAW:
         if (reinterpret_cast<HWND>(lparam) != global_fullcard_hwnd)
             SendMessageA(global_fullcard_hwnd, DECK_MSG_REDRAW, wparam, lparam);
+        return 0;
+    case DECK_MSG_OVERLAY_INPUT:
+        valdrenne_deck_imgui_run_deferred_input();
         return 0;
     case DECK_MSG_BUTTON_FOCUS:
         for (HWND button : {g_stats_button, g_info_button, g_exit_button})

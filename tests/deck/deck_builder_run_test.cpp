@@ -3,6 +3,7 @@
 // dragged from the card strip onto the deck surface and one dragged back, the exit button; the pool the visit
 // writes back and the screenshots taken on the way are checked.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <map>
@@ -68,6 +69,47 @@ int drawn(const Screenshot& shot, int x0, int y0, int x1, int y1)
     return shot.count(x0, y0, x1, y1, [&](const Rgb& c) {
         return std::abs(c[0] - first[0]) + std::abs(c[1] - first[1]) + std::abs(c[2] - first[2]) > 40;
     });
+}
+
+// Pixels of the region where two screenshots differ.
+int differing(const Screenshot& a, const Screenshot& b, int x0, int y0, int x1, int y1)
+{
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const Rgb p = a.at(x, y), q = b.at(x, y);
+            if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 40) ++n;
+        }
+    return n;
+}
+
+// A pool card as the run's pool starts: a land of six, or a spell of two, all in the deck or all in the library.
+bool untouched(const PoolCard& card)
+{
+    return (card.in_deck == 6 && card.in_library == 0) || (card.in_deck == 2 && card.in_library == 0) ||
+           (card.in_deck == 0 && card.in_library == 2);
+}
+
+std::string menus_line(const std::string& section)
+{
+    std::ifstream file(data_folder() + "/Menus.txt");
+    std::string line;
+    while (std::getline(file, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line != "@" + section) continue;
+        std::getline(file, line);  // the count
+        std::getline(file, line);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        return line;
+    }
+    return "";
+}
+
+size_t occurrences(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); !part.empty() && at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
 }
 
 class DeckBuilderRun : public ::testing::Test {
@@ -274,6 +316,250 @@ TEST_F(DeckBuilderRun, ADamagedDeckFileIsRefusedWithItsReasonAndTheLoadedDeckSta
             changed += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 30 ? 1 : 0;
         }
     EXPECT_EQ(changed, 0) << "the title strip still names the deck that is loaded";
+}
+
+}  // namespace
+
+namespace {
+
+// The world's deck command shows the deck without editing it: a card pressed and dragged, a card double-clicked
+// and a card of the surface dragged to the strip each move nothing, no picture of the card follows the mouse,
+// and each press is answered with the message that the deck is only shown here. The same gestures where the
+// deck is edited move the cards, with the picture following the mouse.
+TEST_F(DeckBuilderRun, WhereTheDeckIsOnlyShownACardPressIsRefusedAndNothingFollowsTheMouse)
+{
+    const std::string refusal = menus_line("VIEWONLY");
+    ASSERT_FALSE(refusal.empty());
+    struct Case {
+        const char* mode;
+        size_t refusals;  // one per press on a card
+        bool moves;
+    };
+    for (const Case c : {Case{"0", 4, false}, Case{"1", 0, true}}) {
+        SCOPED_TRACE(std::string("mode ") + c.mode);
+        const std::string still = scratch_.file(std::string("still") + c.mode + ".png");
+        const std::string dragging = scratch_.file(std::string("dragging") + c.mode + ".png");
+        const vtest::ProgramRun result = run("wait 20\n"
+                                             "move 80 670\n"
+                                             "wait 2\n"
+                                             "move 640 330\n"
+                                             "wait 3\n"
+                                             "screenshot " + still + "\n"
+                                             "wait 2\n"
+                                             // The strip's first card pressed and carried over the deck surface.
+                                             "down 80 670\n"
+                                             "wait 2\n"
+                                             "move 640 330\n"
+                                             "wait 3\n"
+                                             "screenshot " + dragging + "\n"
+                                             "wait 2\n"
+                                             "up 640 330\n"
+                                             "wait 10\n"
+                                             // A double click on the strip's second card.
+                                             "click 230 670\n"
+                                             "click 230 670\n"
+                                             "wait 10\n"
+                                             // The oldest pile's top edge (a Meadow) to the strip.
+                                             "down 380 28\n"
+                                             "wait 2\n"
+                                             "move 500 660\n"
+                                             "wait 2\n"
+                                             "up 500 660\n"
+                                             "wait 10\n"
+                                             "key Escape\n"
+                                             "wait 30\n",
+                                             {"--mode", c.mode});
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_NE(result.out.find("status: 0"), std::string::npos) << result.out;
+        EXPECT_EQ(occurrences(result.out, "message: Deck Builder: " + refusal + "\n"), c.refusals) << result.out;
+        const std::map<int, PoolCard> pool = pool_of(result.out);
+        ASSERT_FALSE(pool.empty()) << result.out;
+        int changed = 0;
+        for (const auto& [id, card] : pool) changed += untouched(card) ? 0 : 1;
+        if (c.moves) {
+            EXPECT_GE(changed, 2) << "two library cards went into the deck and a Meadow out\n" << result.out;
+            EXPECT_EQ(pool.at(188).in_library, 1) << result.out;
+        } else {
+            EXPECT_EQ(changed, 0) << result.out;
+        }
+
+        Screenshot a(still), b(dragging);
+        ASSERT_TRUE(a.loaded() && b.loaded());
+        // The picture of a dragged card lies around the pointer, over the deck surface's mosaic.
+        const int picture = differing(a, b, 600, 290, 680, 370);
+        if (c.moves) EXPECT_GT(picture, 2000) << "the dragged card follows the mouse";
+        else EXPECT_LT(picture, 60) << "nothing follows the mouse";
+    }
+}
+
+// A Shift-drag asks how many copies to move; its dialog is drawn over the deck builder as it stood, not over a
+// black screen, whether the card comes from the strip or from a stack on the deck surface. Return takes the
+// number offered: every copy.
+TEST_F(DeckBuilderRun, TheCopiesQuestionOfAShiftDragIsDrawnOverTheDeckBuilder)
+{
+    const std::string before_strip = scratch_.file("before_strip.png");
+    const std::string asked_strip = scratch_.file("asked_strip.png");
+    const std::string before_stack = scratch_.file("before_stack.png");
+    const std::string asked_stack = scratch_.file("asked_stack.png");
+    const vtest::ProgramRun result = run("wait 20\n"
+                                         "move 80 670\n"
+                                         "wait 2\n"
+                                         "move 640 330\n"
+                                         "wait 3\n"
+                                         "screenshot " + before_strip + "\n"
+                                         "wait 2\n"
+                                         "keydown Left Shift\n"
+                                         "down 80 670\n"
+                                         "wait 2\n"
+                                         "move 640 330\n"
+                                         "wait 2\n"
+                                         "up 640 330\n"
+                                         "wait 5\n"
+                                         "screenshot " + asked_strip + "\n"
+                                         "wait 2\n"
+                                         "keyup Left Shift\n"
+                                         "key Return\n"
+                                         "wait 10\n"
+                                         "move 380 28\n"
+                                         "wait 2\n"
+                                         "move 500 660\n"
+                                         "wait 3\n"
+                                         "screenshot " + before_stack + "\n"
+                                         "wait 2\n"
+                                         "keydown Left Shift\n"
+                                         "down 380 28\n"
+                                         "wait 2\n"
+                                         "move 500 660\n"
+                                         "wait 2\n"
+                                         "up 500 660\n"
+                                         "wait 5\n"
+                                         "screenshot " + asked_stack + "\n"
+                                         "wait 2\n"
+                                         "keyup Left Shift\n"
+                                         "key Return\n"
+                                         "wait 10\n"
+                                         "key Escape\n"
+                                         "wait 30\n",
+                                         {"--mode", "3"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::map<int, PoolCard> pool = pool_of(result.out);
+    ASSERT_TRUE(pool.count(188)) << result.out;
+    EXPECT_EQ(pool.at(188).in_deck, 0) << "all six Meadows went back to the library";
+    EXPECT_EQ(pool.at(188).in_library, 6);
+    EXPECT_NE(result.out.find("pool: 66 64"), std::string::npos) << "two copies in, six out\n" << result.out;
+
+    // The dialog lies in the middle of the screen; everything around it is the deck builder of the frame before,
+    // but for the full card, which shows the card the pointer passed last.
+    const int dialog_x0 = 400, dialog_y0 = 300, dialog_x1 = 625, dialog_y1 = 460;
+    const int card_x0 = 8, card_y0 = 90, card_x1 = 300, card_y1 = 530;
+    for (const auto& [before_path, asked_path] : {std::pair{before_strip, asked_strip}, std::pair{before_stack, asked_stack}}) {
+        SCOPED_TRACE(asked_path);
+        Screenshot before(before_path), asked(asked_path);
+        ASSERT_TRUE(before.loaded() && asked.loaded());
+        const int around = 1024 * 768 - (dialog_x1 - dialog_x0) * (dialog_y1 - dialog_y0) -
+                           (card_x1 - card_x0) * (card_y1 - card_y0);
+        const int changed = differing(before, asked, 0, 0, 1024, 768) -
+                            differing(before, asked, dialog_x0, dialog_y0, dialog_x1, dialog_y1) -
+                            differing(before, asked, card_x0, card_y0, card_x1, card_y1);
+        EXPECT_LT(changed, around / 50) << "the deck builder around the dialog is as it stood";
+        const int black = asked.count(0, 0, 1024, 768, [](const Rgb& c) { return c[0] + c[1] + c[2] < 30; });
+        EXPECT_LT(black, around / 20) << "not a black screen";
+        EXPECT_GT(differing(before, asked, dialog_x0, dialog_y0, dialog_x1, dialog_y1), 5000) << "the dialog is drawn";
+    }
+}
+
+// A deck button clicked, then a card pressed with the pointer arriving in the same event as the press (the
+// scripted press moves the pointer there first): the drag is not lost, whether it goes from the deck surface to
+// the strip or from the strip to the deck surface.
+TEST_F(DeckBuilderRun, ADragRightAfterADeckButtonIsNotLost)
+{
+    const vtest::ProgramRun result = run("wait 20\n"
+                                         "click 585 537\n"  // "Deck 1"
+                                         "wait 5\n"
+                                         "down 380 28\n"
+                                         "wait 2\n"
+                                         "move 500 660\n"
+                                         "wait 2\n"
+                                         "up 500 660\n"
+                                         "wait 10\n"
+                                         "click 585 537\n"
+                                         "wait 5\n"
+                                         "down 80 670\n"
+                                         "wait 2\n"
+                                         "move 640 330\n"
+                                         "wait 2\n"
+                                         "up 640 330\n"
+                                         "wait 10\n"
+                                         "key Escape\n"
+                                         "wait 30\n");
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::map<int, PoolCard> pool = pool_of(result.out);
+    ASSERT_TRUE(pool.count(188)) << result.out;
+    EXPECT_EQ(pool.at(188).in_library, 1) << "a Meadow went to the strip\n" << result.out;
+    int moved_in = 0;
+    for (const auto& [id, card] : pool) moved_in += card.in_deck == 1 && card.in_library == 1 ? 1 : 0;
+    EXPECT_EQ(moved_in, 1) << "a library card went into the deck\n" << result.out;
+}
+
+}  // namespace
+
+namespace {
+
+// The same in a real X window (an X server of its own, Xvfb), driven by real X input from outside the process:
+// the press arrives together with the pointer's jump from the deck button, and the drag that follows is sent
+// once as one batch (press, motion and release in one go) and once as three separate events.
+TEST_F(DeckBuilderRun, InARealWindowADragRightAfterADeckButtonIsNotLost)
+{
+    for (const char* tool : {"/usr/bin/xvfb-run", "/usr/bin/xdotool"})
+        if (access(tool, X_OK) != 0) GTEST_SKIP() << tool << " is missing (Debian packages xvfb and xdotool)";
+    scratch_.write("drive.sh",
+                   "set -u\n"
+                   "\"$1\" \"$2\" > \"$3\" 2> \"$3.err\" &\n"
+                   "pid=$!\n"
+                   "win=$(xdotool search --sync --onlyvisible --name 'Deck Builder' | head -n 1)\n"
+                   "eval \"$(xdotool getwindowgeometry --shell \"$win\")\"\n"
+                   "at() { echo $((X + $1)) $((Y + $2)); }\n"
+                   "sleep 1\n"
+                   // "Deck 1", then a Meadow of the deck surface to the strip in one batch.
+                   "xdotool mousemove $(at 585 537) click 1\n"
+                   "sleep 0.5\n"
+                   "xdotool mousemove $(at 380 28) mousedown 1 mousemove $(at 500 660) mouseup 1\n"
+                   "sleep 0.5\n"
+                   // "Deck 1", then the strip's first card to the deck surface, one event at a time.
+                   "xdotool mousemove $(at 585 537) click 1\n"
+                   "sleep 0.5\n"
+                   "xdotool mousemove $(at 80 670) mousedown 1\n"
+                   "sleep 0.3\n"
+                   "xdotool mousemove $(at 640 330)\n"
+                   "sleep 0.3\n"
+                   "xdotool mouseup 1\n"
+                   "sleep 0.5\n"
+                   "xdotool key Escape\n"
+                   "for i in $(seq 100); do kill -0 $pid 2> /dev/null || break; sleep 0.1; done\n"
+                   "kill $pid 2> /dev/null\n"
+                   "wait $pid\n");
+    const std::string out = scratch_.file("deckrun.out");
+    // The X libraries keep what they allocate until the process ends, which the leak checker would report.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const vtest::Environment environment = {{"SDL_VIDEODRIVER", "x11"},
+                                            {"SDL_AUDIODRIVER", "dummy"},
+                                            {"WAYLAND_DISPLAY", ""},
+                                            {"VALDRENNE_USER_DATA_DIR", scratch_.path()},
+                                            {"ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + ":detect_leaks=0"}};
+    const vtest::ProgramRun result =
+        vtest::run_program("/usr/bin/xvfb-run",
+                           {"-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp", "/bin/sh", scratch_.file("drive.sh"),
+                            vtest::build_dir() + "/valdrenne_deckrun", data_folder(), out},
+                           environment, scratch_.path());
+    const std::string printed = scratch_.read("deckrun.out");
+    ASSERT_EQ(result.status, 0) << result.err << printed << scratch_.read("deckrun.out.err");
+    EXPECT_NE(printed.find("status: 0"), std::string::npos) << printed;
+    const std::map<int, PoolCard> pool = pool_of(printed);
+    ASSERT_TRUE(pool.count(188)) << printed;
+    EXPECT_EQ(pool.at(188).in_library, 1) << "the batched drag took a Meadow to the strip\n" << printed;
+    int moved_in = 0;
+    for (const auto& [id, card] : pool) moved_in += card.in_deck == 1 && card.in_library == 1 ? 1 : 0;
+    EXPECT_EQ(moved_in, 1) << "the drag of separate events took a library card into the deck\n" << printed;
 }
 
 }  // namespace

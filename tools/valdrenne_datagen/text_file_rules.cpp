@@ -499,6 +499,8 @@ std::vector<TextSectionRule> build_rules()
         {MENUS, MENUS, "DECKNUMBERS", 6, ""},
         {MENUS, MENUS, "SAVE", 1, "0:s"},
         {MENUS, MENUS, "DECKBUILDER", 1, ""},
+        // The answer to a card press where the deck is only shown.
+        {MENUS, MENUS, "VIEWONLY", 1, ""},
         {MENUS, MENUS, "DECKLOADERROR", 1, "0:ss"},
         {MENUS, MENUS, "NAMEYOURDECK", 1, ""},
         {MENUS, MENUS, "TOOFEWCARDS", 1, ""},

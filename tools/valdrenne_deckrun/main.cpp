@@ -3,8 +3,10 @@
 // back. With the scripted-input seam (VALDRENNE_INPUT_SCRIPT, VALDRENNE_FRAME_BUDGET, VALDRENNE_SCREENSHOT) and
 // SDL's headless drivers a test drives the deck builder as a player would and checks the screenshots.
 //
-//   valdrenne_deckrun ROOT [--standalone] [--difficulty N]
+//   valdrenne_deckrun ROOT [--standalone] [--difficulty N] [--mode N]
 //
+// The mode is the adventure's: 0 only shows the deck (the world's deck command), 1 edits it (the default), 3
+// edits and sells (a town).
 // The pool: the five basic lands (six of each) and twenty spells (two copies each) in deck 0, and thirty more
 // spells in the library. Every message box is answered with its first button (Yes or OK) and printed as
 //   message: <caption>: <text>
@@ -108,14 +110,16 @@ std::string absolute_root(const char* root)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: valdrenne_deckrun ROOT [--standalone] [--difficulty N]\n");
+        std::fprintf(stderr, "usage: valdrenne_deckrun ROOT [--standalone] [--difficulty N] [--mode N]\n");
         return 2;
     }
     const std::string root = absolute_root(argv[1]);
     bool standalone = false;
+    int mode = DECK_MODE_EDIT;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--standalone") == 0) standalone = true;
         else if (std::strcmp(argv[i], "--difficulty") == 0 && i + 1 < argc) g_valdrenne_difficulty = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--mode") == 0 && i + 1 < argc) mode = std::atoi(argv[++i]);
         else {
             std::fprintf(stderr, "valdrenne_deckrun: bad option %s\n", argv[i]);
             return 2;
@@ -154,7 +158,7 @@ int main(int argc, char** argv)
         valdrenne_host_end_deckbuilder();
         std::printf("deckfile: %s\n", global_deck_filename);
     } else {
-        status = DeckBuilderMain(nullptr, DECK_RUN_HOST, DECK_MODE_EDIT);
+        status = DeckBuilderMain(nullptr, DECK_RUN_HOST, mode);
         print_pool();
     }
     std::printf("status: %d\n", status);
