@@ -299,7 +299,11 @@ TEST_F(Screens, ThePreDuelScreensBoardsChoiceAndAnteCardLeaveEachOtherInSight)
         const std::string figures[4] = {std::to_string(Gold), std::to_string(g_food),
                                         std::to_string(g_deck_active_card_count) + "/" + std::to_string(g_deck_total_card_count),
                                         std::to_string(CountDuelPoolEligibleTowns())};
-        for (int b = 0; b < 4; ++b) f.drawn(shot, figures[b], 1, 210, boards[b], boards[b], "the figure of board " + std::to_string(b));
+        for (int b = 0; b < 4; ++b) {
+            f.drawn(shot, figures[b], 1, 210, boards[b], boards[b], "the figure of board " + std::to_string(b));
+            const Rect caption{boards[b].x0, boards[b].y0, boards[b].x1, boards[b].y0 + (boards[b].y1 - boards[b].y0) * 2 / 5};
+            f.painted(shot, kCaptionInk, caption, boards[b], "the caption of board " + std::to_string(b));
+        }
         // The quest status on the fifth board: every line inside it.
         const Look quest = legibility::find_painted_ink(shot, Rect{S(380), S(320), 1024, 768}, legibility::palette_rgb(210), 0);
         f.text(quest, boards[4], "the quest status");
@@ -322,7 +326,7 @@ TEST_F(Screens, ThePreDuelScreensBoardsChoiceAndAnteCardLeaveEachOtherInSight)
     }
     RunWorldLairMonsterEncounter(0, 1);
     script().reset();
-    expect_reads(f, 5);
+    expect_reads(f, 9);
     g_current_quest_destination = -1;
 }
 

@@ -264,7 +264,7 @@ void card_browser_backdrop(Canvas& c)
     const Rgb board{36, 28, 22};
     const struct {
         double x, y, w, h;
-    } boards[5] = {{24, 26, 166, 88}, {450, 26, 166, 88}, {12, 142, 180, 304}, {448, 142, 180, 304}, {222, 450, 236, 24}};
+    } boards[5] = {{24, 26, 166, 88}, {450, 26, 166, 88}, {12, 142, 180, 304}, {448, 142, 180, 304}, {210, 450, 248, 24}};
     for (const auto& b : boards) {
         c.rect(b.x, b.y, b.w, b.h, board);
         ornate_frame(c, b.x, b.y, b.w, b.h, 3);
@@ -272,7 +272,7 @@ void card_browser_backdrop(Canvas& c)
     parchment(c, 196, 38, 248, 28, 17);
     ornate_frame(c, 196, 38, 248, 28, 2);
     // The purse: a coin before the gold, the amulets' colours before their counts.
-    c.ball(238, 462, 5, 5, kGold);
+    c.ball(225, 462, 5, 5, kGold);
     for (int k = 0; k < 5; ++k) c.ball(305 + 35 * k - 14, 462, 4, 4, wizard_colour(k + 1));
 }
 
@@ -421,9 +421,14 @@ void duel_frame_pieces(Canvas& c)
     const struct {
         int x, y, w, h;
     } pieces[] = {{1, 1, 104, 44}, {1, 46, 103, 49}, {1, 96, 102, 44}, {1, 141, 121, 44}, {1, 186, 145, 114}};
-    for (const auto& p : pieces) {
+    // The pre-duel screen writes gold, food, the deck and the friendly towns in the middle of the first four pieces;
+    // each carries its caption along its top.
+    const char* const captions[4] = {"Gold", "Food", "Deck", "Cities"};
+    for (size_t k = 0; k < std::size(pieces); ++k) {
+        const auto& p = pieces[k];
         wood_panel(c, p.x, p.y, p.w, p.h, static_cast<uint32_t>(p.y));
         ornate_frame(c, p.x, p.y, p.w, p.h, 3);
+        if (k < 4) c.text(captions[k], p.x + p.w / 2.0, p.y + 10, 9, kCaptionInk, 1, true, true, 1, {20, 12, 6});
     }
 }
 
