@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,10 @@ struct ScreenCase {
     void (*look)(Findings& f);
     int texts;
 };
+void PrintTo(const ScreenCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class Screens : public LocationTest, public ::testing::WithParamInterface<ScreenCase> {
 protected:
