@@ -101,11 +101,13 @@ void draw_done_button()
     const bool over = g_mouse_x >= rect[0] && g_mouse_x < rect[0] + rect[2] && g_mouse_y >= rect[1] && g_mouse_y < rect[1] + rect[3];
     const int look = !over ? 0 : (g_mouse_button_down_mask & 1) != 0 ? 2 : 1;
     PageBounds screen{0, 0, 0, global_screen_width, global_screen_height, 1, 15, 4, g_page0_window_bounds.font_slot};
-    if (const EncodedSprite* sprite = done_sprite(look))
+    // The button file's looks carry their caption; only the plain stand-in needs one written on it.
+    if (const EncodedSprite* sprite = done_sprite(look)) {
         DrawEncodedImageUnscaledClipped(&screen, rect[0], rect[1], sprite);
-    else
-        FillGraphicsRect(&screen, rect[0], rect[1], rect[2], rect[3], look == 0 ? 24 : 27);
-    DrawFormattedTextShadowedCentered(&screen, look == 0 ? 180 : 255, rect[0] + rect[2] / 2, rect[1] + rect[3] / 2, "%s",
+        return;
+    }
+    FillGraphicsRect(&screen, rect[0], rect[1], rect[2], rect[3], look == 0 ? 24 : 27);
+    DrawFormattedTextShadowedCentered(&screen, look == 0 ? 180 : 24, rect[0] + rect[2] / 2, rect[1] + rect[3] / 2, "%s",
                                       g_done_text_table_entry);
 }
 

@@ -23,6 +23,7 @@
 #include "adventure/visit_screen.h"
 #include "adventure/wiseman_quests.h"
 #include "adventure/world_interface.h"
+#include "adventure/world_magic_panel.h"
 #include "adventure/world_panels.h"
 #include "adventure/world_records.h"
 #include "adventure/world_travel.h"
@@ -59,7 +60,7 @@ MenuControl g_town_main_menu_controls[4] = {
     TOWN_CONTROL(3, 71, 57, 54, RenderTownMainMenuButton, OpenTownDeckBuilder, 112, 0, nullptr, nullptr),
     TOWN_CONTROL(3, 126, 57, 54, RenderTownMainMenuButton, OpenTownWorldMap, 113, 1, nullptr, nullptr),
     TOWN_CONTROL(3, 181, 57, 54, RenderTownMainMenuButton, OpenTownDungeonClues, 115, 2, nullptr, nullptr),
-    TOWN_CONTROL(3, 236, 57, 54, RenderTownMainMenuButton, OpenTownAdventureStats, 116, 3, nullptr, nullptr),
+    TOWN_CONTROL(3, 236, 57, 54, HandlePortraitMainMenuControlEvent, OpenTownAdventureStats, 116, 3, nullptr, nullptr),
 };
 
 // value: the icon + 1; aux: the label.

@@ -136,7 +136,8 @@ void DrawVisitScreenOverlays(PageBounds* bounds)
     backdrop_rect(&x, &y, &w, &h);
     RECT saved{};
     PushGraphicsClipRect(&saved, bounds, x, y, w, h);
-    if (const EncodedSprite* news = g_questnew_sprite_entries[1])
+    // The quest-news marker the world view's frame carries too; entry 1 is the quest panel's ground, not a marker.
+    if (const EncodedSprite* news = g_questnew_sprite_entries[2])
         DrawEncodedImageUiScaled(bounds, 385, 309, news, news->width * 640 / 1024, news->height * 640 / 1024);
     static const int kFrame[3][2] = {{64, 72}, {80, 90}, {102, 114}};
     static const int kIcons[3][2][2] = {{{203, 47}, {431, 47}}, {{253, 60}, {538, 60}}, {{323, 77}, {688, 77}}};

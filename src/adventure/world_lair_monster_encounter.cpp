@@ -27,6 +27,7 @@
 #include "adventure/screen_kit.h"
 #include "adventure/valdrenne.h"
 #include "adventure/world_interface.h"
+#include "adventure/hintText.h"
 #include "adventure/world_panels.h"
 #include "adventure/world_records.h"
 #include "adventure/world_travel.h"
@@ -97,6 +98,33 @@ int random_pool_ante_index()
     return -1;
 }
 
+// The pieces of "prdfrma.pic" the status boards are made of, and where each board stands (640 x 480). The four
+// figures' boards share a two-by-two grid with a seam between them: each piece is fitted to its cell rather than
+// centred on its figure, where the pieces' own sizes would lay them over each other.
+const struct {
+    int sx, sy, w, h;  // the piece in "prdfrma.pic"
+    int x, y, bw, bh;  // the board on the screen
+} kStatusBoards[5] = {{1, 1, 104, 44, 38, 369, 104, 44},
+                      {1, 46, 103, 49, 144, 369, 104, 44},
+                      {1, 96, 102, 44, 38, 416, 104, 44},
+                      {1, 141, 121, 44, 144, 416, 104, 44},
+                      {1, 186, 145, 114, 543 - 72, 409 - 57, 145, 114}};
+constexpr int kQuestBoardMargin = 8;  // design units kept clear inside the quest board's frame
+
+// The top of the choice menu: below the lowest of the player's ante cards (the dialog frame reaches 14 pixels above
+// the menu's top), so that no card's power and toughness is covered.
+int choice_menu_top()
+{
+    int lowest = 0;
+    for (int j = 0; j < 3; ++j) {
+        if (global_ante_cards[0][j] == -1) continue;
+        int r[4];
+        AdventureCardScreenRect(10 + 24 * j, 24 + 12 * j, 80, 112, 1, r);
+        if (r[3] > lowest) lowest = r[3];
+    }
+    return lowest > 0 ? std::max(S(256), lowest + 18) : S(256);
+}
+
 struct Encounter {
     int slot = 0;
     int colour = 0;
@@ -129,24 +157,26 @@ void draw_preduel_screen(const Encounter& e)
 
     // The status panel: five framed pieces along the bottom, each behind the figure it shows.
     LoadPcxIntoPageNoPalette(1, "prdfrma.pic");
-    static const struct {
-        int sx, sy, w, h;  // the piece in "prdfrma.pic"
-        int cx, cy;        // the figure's centre (640 x 480)
-    } kPieces[5] = {{1, 1, 104, 44, 91, 392},
-                    {1, 46, 103, 49, 189, 392},
-                    {1, 96, 102, 44, 91, 437},
-                    {1, 141, 121, 44, 195, 437},
-                    {1, 186, 145, 114, 543, 409}};
-    for (const auto& p : kPieces)
-        StretchBlitGraphicsRect(&one, p.sx, p.sy, p.w, p.h, &screen, S(p.cx - p.w / 2), S(p.cy - p.h / 2), S(p.w), S(p.h));
+    for (int b = 0; b < 5; ++b) {
+        const auto& p = kStatusBoards[b];
+        int r[4];
+        EncounterStatusBoardRect(b, r);
+        StretchBlitGraphicsRect(&one, p.sx, p.sy, p.w, p.h, &screen, r[0], r[1], r[2], r[3]);
+    }
     RecountDeckCardTotals();
     DrawTextAt(&screen, 210, 91, 392, "%d", Gold);
     DrawTextAt(&screen, 210, 189, 392, "%d", g_food);
     DrawTextAt(&screen, 210, 91, 437, "%d/%d", g_deck_active_card_count, g_deck_total_card_count);
     DrawTextAt(&screen, 210, 195, 437, "%d", CountDuelPoolEligibleTowns());
     BuildQuestStatusMessage();
+    // The quest's lines are wrapped to the quest board, whose frame they stay inside.
     PageBounds small = ScreenKitPage(0, 4);
-    DrawTextAt(&small, 210, 543, 409, "%s", g_ui_message_buffer);
+    const int32_t font = g_page0_window_bounds.font_slot;
+    g_page0_window_bounds.font_slot = 4;
+    static char wrapped[HINT_POPUP_TEXT_BYTES + 64];
+    WrapTextToWidthForPopup(g_ui_message_buffer, wrapped, sizeof wrapped, S(kStatusBoards[4].bw - 2 * kQuestBoardMargin));
+    g_page0_window_bounds.font_slot = font;
+    DrawTextAt(&small, 210, 543, 409, "%s", wrapped);
 
     DrawCreaturePortrait(e.type, S(320), S(10), 0, 0);
     LoadPcxIntoPageNoPalette(1, "prdfrmb.pic");
@@ -461,6 +491,15 @@ int PickPlayerEncounterAnte(int creature_type)
     return index;
 }
 
+void EncounterStatusBoardRect(int board, int* rect)
+{
+    const auto& b = kStatusBoards[board >= 0 && board < 5 ? board : 0];
+    rect[0] = S(b.x);
+    rect[1] = S(b.y);
+    rect[2] = S(b.x + b.bw) - rect[0];
+    rect[3] = S(b.y + b.bh) - rect[1];
+}
+
 int PickOpponentEncounterAnte(int creature_type)
 {
     const int own = EncounterCreature(creature_type).deck_number;
@@ -516,7 +555,8 @@ int RunWorldLairMonsterEncounter(int slot, int wizard_colour)
         draw_ante_cards(e);
         const std::string text = EncounterLine(AdvLine(g_adv_encounter_preduel, feminine ? 41 : 42), wizard_name(wizard_colour)) + "\n" +
                                  EncounterLine(AdvLine(g_adv_encounter_preduel, 11), d.name);
-        ShowEncounterMessage(text, -1, 256);
+        const std::string box = text + "\n";
+        RunTextMenuAt(box.c_str(), CenteredTextMenuLeft(box.c_str()), choice_menu_top());
         StopWorldLocationMusic();
     } else {
         bool first_showing = true;
@@ -563,7 +603,7 @@ int RunWorldLairMonsterEncounter(int slot, int wizard_colour)
             int answer = 0;
             if (g_duel_ai_mode_state >= 0) {
                 answer = -1;
-                while (answer < 0 || answer >= n) answer = RunTextMenuAt(text.c_str(), CenteredTextMenuLeft(text.c_str()), S(256));
+                while (answer < 0 || answer >= n) answer = RunTextMenuAt(text.c_str(), CenteredTextMenuLeft(text.c_str()), choice_menu_top());
             }
             const Choice choice = options[answer];
             if (choice == Choice::Fight && answer == 0 && cowed && e.place_class == 0 && g_current_quest_type != -e.type) {

@@ -34,3 +34,6 @@ int PickPlayerEncounterAnte(int creature_type);
 // The opponent's ante from the opponent's deck list: a card other than the creature's own, of internal id 5 or more,
 // available and not reward-marked; -1 when the list has none.
 int PickOpponentEncounterAnte(int creature_type);
+// The pre-duel screen's status board b (0 gold, 1 food, 2 the pool, 3 friendly towns, 4 the quest) on the screen:
+// x, y, width, height in pixels.
+void EncounterStatusBoardRect(int board, int* rect);

@@ -207,8 +207,9 @@ void DrawAdventureInterfaceLayout(int full)
         for (int c = 0; c < 5; ++c) {
             const EncodedSprite* amulet = g_world_magic_avatar_sprites[kAmuletSprites[c]];
             if (amulet != nullptr) DrawEncodedImageResampled(&screen, S(kAmuletX[c]), S(400) - h / 2, w, h, amulet);
-            DrawFormattedTextShadowedCentered(&g_page0_window_bounds, g_world_ui_stats_color_index, S(kCountX[c]) + w / 2,
-                                              S(400), "%d", g_amulet_inventory[c]);
+            // The count stands on its own design spot: the amulet magics' medallions begin a few units to its right.
+            DrawFormattedTextShadowedCentered(&g_page0_window_bounds, g_world_ui_stats_color_index, S(kCountX[c]), S(400), "%d",
+                                              g_amulet_inventory[c]);
         }
     }
     // The owned world magics in their seats.
@@ -358,6 +359,8 @@ void DrawAdventureRightClickMenuButton()
     FillGraphicsRect(&screen, rect[0], rect[1] + cut, px, rect[3] - 2 * cut, top_left);
     FillGraphicsRect(&screen, rect[0] + cut, rect[1] + rect[3] - px, rect[2] - 2 * cut, px, bottom_right);
     FillGraphicsRect(&screen, rect[0] + rect[2] - px, rect[1] + cut, px, rect[3] - 2 * cut, bottom_right);
-    // Three bars: the command menu.
-    for (int k = 0; k < 3; ++k) FillGraphicsRect(&screen, rect[0] + S(6), rect[1] + S(8) + k * S(5), rect[2] - S(12), S(2), 255);
+    // Three bars: the command menu, light on the dark face and dark on the light face under the pointer, so that
+    // the icon stays in sight in every look.
+    const int bars = face == 27 ? 24 : 255;
+    for (int k = 0; k < 3; ++k) FillGraphicsRect(&screen, rect[0] + S(6), rect[1] + S(8) + k * S(5), rect[2] - S(12), S(2), bars);
 }

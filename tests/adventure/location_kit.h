@@ -13,10 +13,12 @@
 #include <vector>
 
 // The castle and dungeon boards' sprite sets and the creatures' portraits and figures besides the adventure's own
-// data.
+// data (a test program that needs more defines its own list first).
+#ifndef ADVTEST_FAMILIES
 #define ADVTEST_FAMILIES                                                                                               \
     "host,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,text,adventure_texts,sounds," \
     "dungeon_sprites,creature_pictures,creature_sprites"
+#endif
 
 #include "adventure/adventure_text_files.h"
 #include "adventure/card_shop.h"

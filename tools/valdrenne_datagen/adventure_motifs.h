@@ -35,6 +35,8 @@ inline const Rgb kStone{140, 132, 122};
 inline const Rgb kWood{120, 80, 45};
 inline const Rgb kGold{220, 175, 60};
 inline const Rgb kParchment{225, 205, 160};
+// The light ink of captions painted into the pictures: palette colour 183, the colour the screens write figures in.
+inline const Rgb kCaptionInk{242, 232, 212};
 inline const Rgb kGrass{80, 140, 60};
 inline const Rgb kWater{50, 95, 170};
 

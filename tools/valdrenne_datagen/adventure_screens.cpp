@@ -200,8 +200,15 @@ void shop(Canvas& c, uint32_t seed)
         const double x = c.w * (0.08 + 0.1 * k), y = c.h * 0.7;
         c.polygon({{x, y}, {x + 30, y - 6}, {x + 38, y + 34}, {x + 8, y + 40}}, shade({230, 220, 190}, 0.9 + 0.05 * (k % 3)));
     }
-    c.text("Cards", c.w / 2.0, c.h * 0.2, 34, {240, 210, 120}, 1, true, true, 2, {30, 15, 5}, true);
+    // The shop's sign hangs in the top left corner: the program writes its title panel at the top centre and lays the
+    // price tags and the cards across the middle.
+    c.line(40, 0, 40, 8, 2, {60, 40, 20});
+    c.line(130, 0, 130, 8, 2, {60, 40, 20});
+    c.bevel(14, 8, 142, 42, {70, 46, 26}, 3);
+    c.frame(18, 12, 134, 34, 1, kGold);
+    c.text("Cards", 85, 29, 26, {240, 210, 120}, 1, true, true, 2, {30, 15, 5}, true);
 }
+
 
 void celebration(Canvas& c, uint32_t seed)
 {
@@ -248,6 +255,27 @@ void market(Canvas& c, uint32_t seed)
     }
 }
 
+// The card browser's backdrop: a market, with dark boards behind the colour and type rows, the two columns of
+// names and the purse, which the program writes in light colours, and a parchment strip behind the title, which
+// it writes in dark ink.
+void card_browser_backdrop(Canvas& c)
+{
+    market(c, 17);
+    const Rgb board{36, 28, 22};
+    const struct {
+        double x, y, w, h;
+    } boards[5] = {{24, 26, 166, 88}, {450, 26, 166, 88}, {12, 142, 180, 304}, {448, 142, 180, 304}, {210, 450, 248, 24}};
+    for (const auto& b : boards) {
+        c.rect(b.x, b.y, b.w, b.h, board);
+        ornate_frame(c, b.x, b.y, b.w, b.h, 3);
+    }
+    parchment(c, 196, 38, 248, 28, 17);
+    ornate_frame(c, 196, 38, 248, 28, 2);
+    // The purse: a coin before the gold, the amulets' colours before their counts.
+    c.ball(225, 462, 5, 5, kGold);
+    for (int k = 0; k < 5; ++k) c.ball(305 + 35 * k - 14, 462, 4, 4, wizard_colour(k + 1));
+}
+
 void pedestal_room(Canvas& c, int colour, uint32_t seed)
 {
     const Rgb tint = wizard_colour(colour);
@@ -268,8 +296,15 @@ void interface_frame(Canvas& c)
     c.frame(0, 0, 64, 328, 2, {60, 40, 20});
     for (int r = 0; r < 4; ++r) c.bevel(3, 71 + 55 * r, 57, 54, {90, 64, 38}, 2, true);
     c.frame(0, 328, 640, 152, 3, {60, 40, 20});
-    // The status strip, the amulet row, the magic icons' seats and the quest panel.
+    // The status strip, the amulet row, the magic icons' seats and the quest panel. The strip's four figures (gold,
+    // food, the life a duel starts with, the deck) are written by the program at x 18, 96, 171 and 268 of the strip;
+    // their captions stand over them.
     c.bevel(88, 347, 294, 19, {60, 42, 26}, 1, true);
+    const struct {
+        double x;
+        const char* caption;
+    } figures[4] = {{88 + 18, "Gold"}, {88 + 96, "Food"}, {88 + 171, "Life"}, {88 + 268, "Deck"}};
+    for (const auto& f : figures) c.text(f.caption, f.x, 338, 11, kCaptionInk, 1, true, true, 1, {20, 12, 6});
     for (int k = 0; k < 5; ++k) c.ellipse(98 + 81 * k, 400, 24, 20, Rgb{60, 42, 26});
     for (int k = 0; k < 7; ++k) c.bevel(22 + 91 * k, 427, 48, 48, {70, 50, 32}, 1, true);
     c.bevel(385, 340, 237, 116, {60, 42, 26}, 2, true);
@@ -386,9 +421,14 @@ void duel_frame_pieces(Canvas& c)
     const struct {
         int x, y, w, h;
     } pieces[] = {{1, 1, 104, 44}, {1, 46, 103, 49}, {1, 96, 102, 44}, {1, 141, 121, 44}, {1, 186, 145, 114}};
-    for (const auto& p : pieces) {
+    // The pre-duel screen writes gold, food, the deck and the friendly towns in the middle of the first four pieces;
+    // each carries its caption along its top.
+    const char* const captions[4] = {"Gold", "Food", "Deck", "Cities"};
+    for (size_t k = 0; k < std::size(pieces); ++k) {
+        const auto& p = pieces[k];
         wood_panel(c, p.x, p.y, p.w, p.h, static_cast<uint32_t>(p.y));
         ornate_frame(c, p.x, p.y, p.w, p.h, 3);
+        if (k < 4) c.text(captions[k], p.x + p.w / 2.0, p.y + 10, 9, kCaptionInk, 1, true, true, 1, {20, 12, 6});
     }
 }
 
@@ -492,10 +532,27 @@ const std::vector<PictureRecipe>& pictures()
              // their captions are dark ink, which the wood would swallow.
              parchment(c, 26, 189, 158, 34, 14);
              parchment(c, 10, 377, 188, 75, 15);
+             // The ledger's figures are written by the program (gold and food at y 258, friendly cities and the deck
+             // at y 312, the amulets of the five colours at y 353); their captions and the amulets' colours stand
+             // over them.
+             const struct {
+                 double x, y;
+                 const char* caption;
+             } ledger[5] = {{79, 241, "Gold"}, {183, 241, "Food"}, {79, 295, "Cities"}, {183, 295, "Deck"}, {115, 327, "Amulets"}};
+             for (const auto& l : ledger) c.text(l.caption, l.x, l.y, 11, kCaptionInk, 1, true, true, 1, {20, 12, 6});
+             for (int k = 0; k < 5; ++k) {
+                 c.ellipse(41 + 37 * k, 340, 4, 4, Rgb{20, 12, 6});
+                 c.ellipse(41 + 37 * k, 340, 3, 3, wizard_colour(k + 1));
+             }
          }},
         {"statbut1.pic", 250, 150, stat_buttons},
         {"worlbak1.pic", 640, 480, [](Canvas& c) {
+             // The world magic's page: its title, name, price, explanation and where it is sold are written in light
+             // colours, so the page is dark vellum in the room's frame.
              parchment_room(c, 11, {60, 50, 80});
+             c.rect(c.w * 0.05 + 8, c.h * 0.08 + 8, c.w * 0.9 - 16, c.h * 0.84 - 16, [](double u, double v) {
+                 return mix(Rgb{52, 40, 58}, Rgb{28, 22, 32}, std::hypot(u - 0.5, v - 0.5));
+             });
              c.bevel(335, 76, 79, 78, {90, 70, 50}, 3, true);
          }},
         {"mapback.pic", 640, 480, [](Canvas& c) { sea_map(c, 12); }},
@@ -532,8 +589,16 @@ const std::vector<PictureRecipe>& pictures()
          }},
         {"smBuybttn.pic", 272, 37, [](Canvas& c) { c.fill({40, 30, 22}); faces(c, 1, 1, 89, 35, 90); }},
         {"buycards.pic", 512, 280, [](Canvas& c) { shop(c, 16); }},
-        {"tradscrn.pic", 640, 480, [](Canvas& c) { market(c, 17); }},
-        {"tradbut1.pic", 296, 29, [](Canvas& c) { c.fill({40, 30, 22}); faces(c, 1, 1, 97, 27, 98); }},
+        {"tradscrn.pic", 640, 480, card_browser_backdrop},
+        // The browser's Done faces: the captions the program writes on them are mid and light browns.
+        {"tradbut1.pic", 296, 29, [](Canvas& c) {
+             c.fill({40, 30, 22});
+             for (int look = 0; look < 3; ++look) {
+                 Canvas face(97, 27);
+                 button(face, 0, 0, 97, 27, look, "", Rgb{44, 32, 24});
+                 c.paste(face, 1 + 98 * look, 1);
+             }
+         }},
         // Visits and encounters.
         {"village.pic", 512, 280, [](Canvas& c) { village_scene(c, 18, false); }},
         {"city.pic", 512, 280, [](Canvas& c) { village_scene(c, 19, true); }},

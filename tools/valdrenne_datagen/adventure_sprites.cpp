@@ -274,14 +274,15 @@ Cells worlds()
     return cells;
 }
 
-// Amulets: entry 0 white, 1 blue, 2 black, 3 red, 4 green.
+// Amulets: entry 0 white, 1 blue, 2 black, 3 red, 4 green. The world screen draws them at their own size, each
+// followed 22 design units (35 pixels) on by its count, so an amulet stays narrower than that.
 Canvas amulet(int colour)
 {
-    Canvas c(42, 54);
-    c.line(21, 2, 8, 20, 2, kGold);
-    c.line(21, 2, 34, 20, 2, kGold);
-    c.ellipse(21, 34, 15, 18, kGold);
-    c.ellipse(21, 34, 11, 14, [&](double u, double v) { return shade(wizard_colour(colour), 1.35 - 0.4 * (u + v)); });
+    Canvas c(24, 34);
+    c.line(12, 1, 4, 12, 2, kGold);
+    c.line(12, 1, 20, 12, 2, kGold);
+    c.ellipse(12, 22, 9, 11, kGold);
+    c.ellipse(12, 22, 6.5, 8.5, [&](double u, double v) { return shade(wizard_colour(colour), 1.35 - 0.4 * (u + v)); });
     return c;
 }
 
@@ -358,19 +359,27 @@ Cells quest_panels()
 {
     Cells cells;
     // 0: the idle picture, a rolled map and a quill; 1: the panel's ground; 2: the news seal; 3: a spare.
+    // The world screen draws the white amulet and its light count on the panel's left end (18 and 40 units in, 60
+    // down): that end is a dark seat, the map lies right of it.
     Canvas idle(237, 116);
-    parchment(idle, 4, 6, 229, 104, 9);
-    idle.line(30, 90, 90, 40, 4, {120, 70, 40});
-    idle.line(90, 40, 150, 70, 4, {120, 70, 40});
-    idle.polygon({{180, 20}, {200, 90}, {190, 92}}, Rgb{240, 240, 235});
+    wood_panel(idle, 0, 0, 237, 116, 9);
+    idle.ellipse(30, 60, 26, 22, Rgb{60, 42, 26});
+    parchment(idle, 62, 6, 171, 104, 9);
+    idle.line(80, 90, 120, 40, 4, {120, 70, 40});
+    idle.line(120, 40, 170, 70, 4, {120, 70, 40});
+    idle.polygon({{190, 20}, {210, 90}, {200, 92}}, Rgb{240, 240, 235});
     add(&cells, std::move(idle));
     Canvas panel(237, 116);
     wood_panel(panel, 0, 0, 237, 116, 4);
     panel.frame(0, 0, 237, 116, 3, {90, 60, 30});
     add(&cells, std::move(panel));
-    Canvas seal(48, 48);
-    seal.ball(24, 24, 22, 22, {170, 30, 30});
-    seal.text("!", 24, 24, 24, {255, 220, 120}, 1, true, true);
+    // The quest-news marker: a ribbon with a seal, low enough that where the world view and the visit screens
+    // set it on their picture's bottom edge it stays above the frame's gold border.
+    Canvas seal(48, 16);
+    seal.polygon({{0, 3}, {48, 3}, {43, 8}, {48, 13}, {0, 13}, {5, 8}}, Rgb{120, 30, 30});
+    seal.frame(6, 4, 36, 8, 1, kGold);
+    seal.ball(24, 8, 7, 7, {170, 30, 30});
+    seal.text("!", 24, 8, 11, {255, 220, 120}, 1, true, true);
     add(&cells, std::move(seal));
     Canvas spare(48, 48);
     spare.ball(24, 24, 22, 22, {60, 90, 160});
@@ -484,17 +493,21 @@ Cells opening_icons()
 Cells shop_panels()
 {
     Cells cells;
+    // The preview panel carries the hint popup's and the purchase question's light text: dark leather.
     Canvas preview(200, 250);
     preview.bevel(0, 0, 200, 250, {80, 60, 40}, 4);
-    parchment(preview, 12, 12, 176, 226, 21);
+    preview.rect(12, 12, 176, 226, [](double u, double v) { return mix(Rgb{50, 36, 28}, Rgb{30, 22, 18}, std::hypot(u - 0.5, v - 0.5)); });
+    preview.frame(12, 12, 176, 226, 1, kGold);
     add(&cells, std::move(preview));
     Canvas title(240, 40);
     title.bevel(0, 0, 240, 40, {110, 40, 40}, 3);
     title.frame(4, 4, 232, 32, 1, kGold);
     add(&cells, std::move(title));
     Canvas tag(80, 32);
-    tag.polygon({{0, 16}, {14, 0}, {80, 0}, {80, 32}, {14, 32}}, Rgb{220, 200, 150});
-    tag.ellipse(12, 16, 4, 4, Rgb{80, 60, 40});
+    // The price is written on the tag in a light colour: a dark red tag with a gold edge.
+    tag.polygon({{0, 16}, {14, 0}, {80, 0}, {80, 32}, {14, 32}}, Rgb{200, 160, 70});
+    tag.polygon({{3, 16}, {15, 3}, {77, 3}, {77, 29}, {15, 29}}, Rgb{96, 34, 28});
+    tag.ellipse(12, 16, 4, 4, Rgb{230, 200, 120});
     add(&cells, std::move(tag));
     for (int look = 0; look < 3; ++look) {
         Canvas done(89, 35);

@@ -1,0 +1,506 @@
+// What a player reads on the adventure's screens, checked on the screen's pixels with the shipped generated texts
+// and pictures: the world screen's status figures and amulet counts, the statistics screen's ledger and its tabs,
+// the quest panel's next-duel bonus, the pre-duel screen's status boards, choice and ante card, the shop's hint and
+// price tags, the card browser, the town's left column and backdrop border, the name entry's Done button and the
+// world-magic panel after a town. Every text must lie inside the screen and its panel, show all of its glyphs and
+// stand out from the pixels around it by at least 3:1 (legibility_kit.h).
+#define ADVTEST_FAMILIES                                                                                               \
+    "host,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,text,adventure_texts,sounds,"        \
+    "dungeon_sprites,creature_pictures,creature_sprites,creature_decks,cards,card_palette,card_frames,card_overlays,"  \
+    "duel_fonts"
+#include "location_kit.h"
+
+#include <cstring>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "adventure/adventureStats.h"
+#include "adventure/adventure_card_drawing.h"
+#include "adventure/adventure_input.h"
+#include "adventure/card_browser.h"
+#include "adventure/card_shop.h"
+#include "adventure/name_entry.h"
+#include "adventure/portrait_sprites.h"
+#include "adventure/screen_kit.h"
+#include "adventure/shop_screen.h"
+#include "adventure/visit_screen.h"
+#include "adventure/world_lair_monster_encounter.h"
+#include "adventure/world_magic_panel.h"
+#include "adventure/world_panels.h"
+#include "art/cardartlib_main.h"
+#include "art/drawcardlib_main.h"
+#include "art/opt57_valdrenne_core.h"
+#include "data/card_db.h"
+#include "data/rarity.h"
+#include "duel/duel_card_state.h"
+#include "duel/duel_handoff.h"
+#include "legibility_kit.h"
+
+namespace {
+
+using namespace loctest;
+using legibility::Look;
+using legibility::Rect;
+using legibility::Shot;
+
+// A 640 x 480 design rectangle on the 1024 x 768 screen.
+Rect design(int x, int y, int w, int h)
+{
+    return {S(x), S(y), S(x + w), S(y + h)};
+}
+
+// What one screen showed a player: each text's findings, and any other fault seen.
+struct Findings {
+    std::vector<std::string> faults;
+    int texts = 0;
+
+    void text(const Look& look, const Rect& panel, const std::string& what)
+    {
+        ++texts;
+        const std::string fault = legibility::reads_well(look, panel, what);
+        if (!fault.empty()) faults.push_back(fault);
+    }
+    void drawn(const Shot& shot, const std::string& text, int slot, int ink, const Rect& search, const Rect& panel,
+               const std::string& what)
+    {
+        this->text(legibility::find_drawn_text(shot, text, slot, ink, search), panel, what + " \"" + text + "\"");
+    }
+    // A text painted into a picture, in the generator's caption colour; its box only has to lie in the panel.
+    void painted(const Shot& shot, Rgb ink, const Rect& search, const Rect& panel, const std::string& what, int min_pixels = 20)
+    {
+        const Look look = legibility::find_painted_ink(shot, search, ink, 30);
+        if (look.found && look.seen_pixels < min_pixels) {
+            faults.push_back(what + ": only " + std::to_string(look.seen_pixels) + " pixels of its ink");
+            return;
+        }
+        text(look, panel, what);
+    }
+    void fault(bool bad, const std::string& what)
+    {
+        if (bad) faults.push_back(what);
+    }
+};
+
+// The share of the rectangle's pixels that two looks at the screen have alike.
+double alike(const Shot& a, const Shot& b, const Rect& r)
+{
+    int same = 0, all = 0;
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x) {
+            ++all;
+            same += legibility::same(a.at(x, y), b.at(x, y)) ? 1 : 0;
+        }
+    return all > 0 ? static_cast<double>(same) / all : 0.0;
+}
+
+// The caption ink the generator paints labels into the adventure's pictures with.
+const Rgb kCaptionInk{242, 232, 212};
+
+// One screen of the table: how a player reaches it and what is read on it, and how many texts at least are looked at.
+struct ScreenCase {
+    const char* name;
+    void (*look)(Findings& f);
+    int texts;
+};
+void PrintTo(const ScreenCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class Screens : public LocationTest, public ::testing::WithParamInterface<ScreenCase> {
+protected:
+    static void SetUpTestSuite()
+    {
+        LocationTest::SetUpTestSuite();
+        // The cards the screens show are drawn from the card database as the program loads it.
+        global_available_slots = read_db_guts("CARDS.DAT");
+        ASSERT_GT(global_available_slots, 0);
+        LoadRarityCsv("RARITY.CSV");
+        CopyRawCardNamesAndRarities();
+        InitCardArtGdiResources();
+    }
+    static void TearDownTestSuite()
+    {
+        DrawCardLib_Shutdown();
+        CardArtLib_Shutdown();
+        ShutdownCardArtGdiResources();
+    }
+    void SetUp() override
+    {
+        LocationTest::SetUp();
+        make_portrait();
+        InitializeMainMenuAndWorldMagicChoiceControls();
+        g_lair_or_monster_slots[7].creature_type = -1;  // no siege army: the quest panel shows only what a case sets
+        g_world_magic_bitmap = 0x554;                      // the five amulet magics
+        for (int c = 0; c < 5; ++c) g_amulet_inventory[c] = c + 1;
+        RefreshAdventureInterfaceLayout();
+        DrawAdventureInterfaceLayout(1);
+    }
+    void TearDown() override
+    {
+        g_world_magic_bitmap = 0;
+        LocationTest::TearDown();
+    }
+    // The player's portrait as the new game builds it from the editor's picture.
+    static void make_portrait()
+    {
+        if (g_face_preview_sprite_group[0] != nullptr) return;
+        GraphicsPage* previous = g_graphics_pages[4];
+        g_graphics_pages[4] = nullptr;
+        CreateGraphicsPage(4, 276, 170, 8);
+        ClearGraphicsPageWithPaletteColor(4, 60);
+        PageBounds b{4, 0, 0, 276, 170, 1, 15, 4, 0};
+        FillGraphicsRect(&b, 30, 30, 80, 100, 120);
+        FillGraphicsRect(&b, 50, 60, 40, 20, 200);
+        BuildVisageriePortraitSprites(&b);
+        FreeGraphicsPage(4);
+        g_graphics_pages[4] = previous;
+    }
+
+    // ---- the world screen -------------------------------------------------------------------------------------------
+    static void world_screen(Findings& f)
+    {
+        const Shot shot = legibility::take_screen();
+        save_screen("legible-world.png");
+        const Rect bottom = design(0, 328, 640, 152);
+        // The four status figures, each under its caption in the panel above the strip.
+        const int kCentres[4] = {88 + 18, 88 + 96, 88 + 171, 88 + 268};
+        const std::string figures[4] = {std::to_string(Gold), std::to_string(g_food), std::to_string(CountDuelPoolEligibleTowns()),
+                                        std::to_string(g_deck_active_card_count) + "/" + std::to_string(g_deck_total_card_count)};
+        for (int k = 0; k < 4; ++k) {
+            f.drawn(shot, figures[k], 4, g_world_ui_stats_color_index, design(kCentres[k] - 40, 347, 80, 19), design(88, 347, 294, 19),
+                    "status figure");
+            f.painted(shot, kCaptionInk, design(kCentres[k] - 36, 329, 72, 18), bottom, "caption of status figure " + std::to_string(k));
+        }
+        // The amulet counts beside the owned amulet magics' medallions.
+        const int kCountX[5] = {100, 183, 262, 342, 425};
+        for (int c = 0; c < 5; ++c)
+            f.drawn(shot, std::to_string(g_amulet_inventory[c]), 4, g_world_ui_stats_color_index, design(kCountX[c] - 30, 385, 60, 30),
+                    bottom, "amulet count " + std::to_string(c + 1));
+    }
+
+    static void menu_button(Findings& f)
+    {
+        int rect[4];
+        GetAdventureRightClickMenuButtonRect(rect);
+        const int inset = S(3);
+        const Rect inner{rect[0] + inset, rect[1] + inset, rect[0] + rect[2] - inset, rect[1] + rect[3] - inset};
+        for (const bool over : {false, true}) {
+            g_mouse_x = over ? rect[0] + rect[2] / 2 : 10;
+            g_mouse_y = over ? rect[1] + rect[3] / 2 : 700;
+            DrawAdventureRightClickMenuButton();
+            const Shot shot = legibility::take_screen();
+            double lightest = 0, darkest = 1;
+            Rgb light{}, dark{};
+            for (int y = inner.y0; y < inner.y1; ++y)
+                for (int x = inner.x0; x < inner.x1; ++x) {
+                    const double l = legibility::luminance(shot.at(x, y));
+                    if (l > lightest) lightest = l, light = shot.at(x, y);
+                    if (l < darkest) darkest = l, dark = shot.at(x, y);
+                }
+            ++f.texts;
+            const double ratio = legibility::contrast_ratio(light, dark);
+            f.fault(ratio < 3.0, std::string(over ? "under the pointer" : "away from the pointer") + ": the bars stand " +
+                                     std::to_string(ratio) + ":1 against the button's face");
+        }
+        g_mouse_x = g_mouse_y = 0;
+    }
+
+    static void play_first_panel(Findings& f)
+    {
+        // What the play-first reward leaves for the next duel (the creature's reward, and the dungeons' reward 0).
+        g_next_duel_card_id = 0;
+        DrawAdventureQuestStatusPanel(1);
+        const Shot shot = legibility::take_screen();
+        save_screen("legible-play-first.png");
+        const std::string said = g_ui_message_buffer;
+        f.fault(said.find("first") == std::string::npos || said.find("card in play") != std::string::npos,
+                "the panel does not say that the player plays first: " + said);
+        const Rect panel = design(380, 328, 260, 152);
+        // Each line of the panel as it is drawn, whole (the heading and the bonus share a line).
+        size_t at = 0;
+        while (at < said.size()) {
+            const size_t end = std::min(said.find('\n', at), said.size());
+            const std::string line = said.substr(at, end - at);
+            if (line.find_first_not_of(' ') != std::string::npos) f.drawn(shot, line, 2, 255, panel, panel, "a line of the panel");
+            at = end + 1;
+        }
+        g_next_duel_card_id = -1;
+    }
+
+    // ---- the statistics screen --------------------------------------------------------------------------------------
+    static void statistics_screen(Findings& f)
+    {
+        script().wait(3);
+        script().call([&] {
+            const Shot shot = legibility::take_screen();
+            save_screen("legible-statistics.png");
+            const Rect ledger = design(0, 230, 200, 140);  // the wood column left of the journey's parchment
+            const struct {
+                int x, y;
+                std::string figure;
+            } figures[4] = {{79, 258, std::to_string(Gold)},
+                            {183, 258, std::to_string(g_food)},
+                            {79, 312, std::to_string(CountDuelPoolEligibleTowns())},
+                            {183, 312, std::to_string(g_deck_active_card_count) + "/" + std::to_string(g_deck_total_card_count)}};
+            for (const auto& fig : figures) {
+                f.drawn(shot, fig.figure, 4, 183, design(fig.x - 40, fig.y - 12, 80, 24), ledger, "ledger figure");
+                f.painted(shot, kCaptionInk, design(fig.x - 40, fig.y - 28, std::min(80, 198 - (fig.x - 40)), 18), ledger,
+                          "caption above the figure at " + std::to_string(fig.x) + ", " + std::to_string(fig.y));
+            }
+            for (int c = 0; c < 5; ++c)
+                f.drawn(shot, std::to_string(g_amulet_inventory[c]), 4, 183, design(41 + 37 * c - 18, 341, 36, 24), ledger,
+                        "amulet count");
+            f.painted(shot, kCaptionInk, design(10, 320, 186, 16), ledger, "caption of the amulet counts");
+            // The tabs' captions on their faces.
+            const int tabs[3][3] = {{403, 84, 0}, {492, 72, 1}, {572, 49, 2}};
+            for (const auto& t : tabs) {
+                const Rect face = design(t[0], 7, t[1], 23);
+                f.text(legibility::find_painted_ink(shot, face, legibility::palette_rgb(10), 24), face,
+                       std::string("tab caption \"") + ScreenKitButtonText("statText", t[2]) + "\"");
+            }
+        });
+        script().key('d');
+        RunAdventureStatsMenu();
+        // The first tab opens the wizards' standings, so its caption names them.
+        const std::string first_tab = ScreenKitButtonText("statText", 0);
+        f.fault(first_tab.find("Wizard") == std::string::npos, "the tab that opens the wizards' standings reads \"" + first_tab + "\"");
+    }
+
+    // ---- the pre-duel screen ----------------------------------------------------------------------------------------
+    static void preduel_screen(Findings& f)
+    {
+        int type = -1;
+        for (int t = 1; t < WORLD_CREATURE_TYPES && type < 0; ++t)
+            if (g_valdrenne_monster_definitions[t].kind >= 0 && g_valdrenne_monster_definitions[t].kind <= 10) type = t;
+        ASSERT_GT(type, 0);
+        // A quest running, so that the fifth board has its text.
+        const int town = town_of_kind(2);
+        ASSERT_GE(town, 0);
+        g_current_quest_destination = town;
+        g_current_quest_type = 2;
+        g_current_quest_deadline = g_quest_restock_timer + 40;
+        g_lair_or_monster_slots[0] = LairMonsterSlot{type, g_world_player_x + 8, g_world_player_y, 1, 0, 0, {}, 0};
+        g_duel_result = 0;
+        script().wait(300);
+        script().call([&] {
+            const Shot shot = legibility::take_screen();
+            save_screen("legible-preduel.png");
+            Rect boards[5];
+            for (int b = 0; b < 5; ++b) {
+                int r[4];
+                EncounterStatusBoardRect(b, r);
+                boards[b] = {r[0], r[1], r[0] + r[2], r[1] + r[3]};
+            }
+            for (int a = 0; a < 5; ++a)
+                for (int b = a + 1; b < 5; ++b) {
+                    const bool apart = boards[a].x1 <= boards[b].x0 || boards[b].x1 <= boards[a].x0 || boards[a].y1 <= boards[b].y0 ||
+                                       boards[b].y1 <= boards[a].y0;
+                    f.fault(!apart, "status boards " + std::to_string(a) + " " + legibility::describe(boards[a]) + " and " +
+                                        std::to_string(b) + " " + legibility::describe(boards[b]) + " overlap");
+                }
+            const std::string figures[4] = {std::to_string(Gold), std::to_string(g_food),
+                                            std::to_string(g_deck_active_card_count) + "/" + std::to_string(g_deck_total_card_count),
+                                            std::to_string(CountDuelPoolEligibleTowns())};
+            for (int b = 0; b < 4; ++b) {
+                f.drawn(shot, figures[b], 1, 210, boards[b], boards[b], "the figure of board " + std::to_string(b));
+                const Rect caption{boards[b].x0, boards[b].y0, boards[b].x1, boards[b].y0 + (boards[b].y1 - boards[b].y0) * 2 / 5};
+                f.painted(shot, kCaptionInk, caption, boards[b], "the caption of board " + std::to_string(b));
+            }
+            // The quest status on the fifth board: every line inside it.
+            const Look quest = legibility::find_painted_ink(shot, Rect{S(380), S(320), 1024, 768}, legibility::palette_rgb(210), 0);
+            f.text(quest, boards[4], "the quest status");
+            // The player's ante card as it is drawn alone: the choice's box covers none of it.
+            const int card = global_ante_cards[0][0];
+            int r[4];
+            AdventureCardScreenRect(10, 24, 80, 112, 1, r);
+            DrawAdventureCard(card, 10, 24, 1, nullptr);
+            const Shot alone = legibility::take_screen();
+            const Rect inside{r[0] + 4, r[1] + 4, r[2] - 4, r[3] - 4};
+            const double share = alike(shot, alone, inside);
+            f.fault(share < 0.99, "the choice covers the player's ante card: " + std::to_string(share) + " of it shows");
+            const Rect corner{r[2] - S(60), r[3] - S(40), r[2] - 4, r[3] - 4};
+            f.fault(alike(shot, alone, corner) < 1.0, "the choice covers the ante card's power and toughness");
+        });
+        script().key(kReturn);  // the fight, lost
+        for (int i = 0; i < 8; ++i) {
+            script().wait(200);
+            script().key(kReturn);
+        }
+        RunWorldLairMonsterEncounter(0, 1);
+        script().reset();
+        g_current_quest_destination = -1;
+    }
+
+    // ---- towns, the shop, the card browser --------------------------------------------------------------------------
+    static void town_shop_and_world_magic(Findings& f)
+    {
+        const int town = town_of_kind(2);
+        ASSERT_GE(town, 0);
+        // Another city sells a world magic: leaving this one shows the world-magic panel.
+        int other = -1;
+        for (int i = 0; i < WORLD_TOWN_SLOTS && other < 0; ++i)
+            if (i != town && g_town_slots[i].kind >= 2) other = i;
+        ASSERT_GE(other, 0);
+        Scards[3].town = other;
+        Scards[3].price = 400;
+        const Shot world = legibility::take_screen();
+        // The gold line along the backdrop's bottom edge, unbroken: every column of the edge shows gold in its last rows.
+        auto border_whole = [&](const Shot& shot, const std::string& screen) {
+            int best = 0;
+            for (int x = S(64) + 8; x < S(576) - 8; ++x) {
+                bool gold = false;
+                for (int y = S(328) - 6; y <= S(328) + 2 && !gold; ++y) {
+                    const Rgb c = shot.at(x, y);
+                    gold = c.r > 170 && c.g > 130 && c.b < 140 && c.r > c.b + 60;
+                }
+                best += gold ? 1 : 0;
+            }
+            const int width = S(576) - 8 - (S(64) + 8);
+            f.fault(best < width * 97 / 100, screen + ": the backdrop's gold border shows " + std::to_string(best) + " of " +
+                                                 std::to_string(width) + " pixels");
+        };
+        script().wait(400);
+        script().call([&] {
+            const Shot shot = legibility::take_screen();
+            save_screen("legible-town.png");
+            border_whole(shot, "the town");
+            // The fourth button of the left column shows the portrait, as on the world screen.
+            const Rect button = design(3, 236, 57, 54);
+            const double share = alike(world, shot, button);
+            f.fault(share < 0.95, "the town's fourth left button differs from the world screen's portrait button (" +
+                                      std::to_string(share) + " alike)");
+            g_town_hint_pair_index = 0;
+            g_town_hint_offer_slot_index = 0;
+        });
+        click_design(84, 48, 170, 93);  // buy cards: the hint comes first
+        script().wait(300);
+        script().call([&] {
+            const Shot shot = legibility::take_screen();
+            save_screen("legible-hint.png");
+            const Rect panel = design(220, 52, 197, 271);
+            f.text(legibility::find_painted_ink(shot, panel, legibility::palette_rgb(254), 0), panel, "the hint");
+        });
+        script().key(kReturn);
+        script().wait(300);
+        script().call([&] {
+            const Shot shot = legibility::take_screen();
+            save_screen("legible-shop.png");
+            border_whole(shot, "the shop");
+            const Rect backdrop = design(64, 48, 512, 280);
+            f.drawn(shot, AdvLine(g_adv_visit_citybuy, 0), 1, 27, design(200, 40, 240, 50), backdrop, "the shop's title");
+            const int n = std::min(TownOfferCount(town), TOWN_SHOP_PLACES);
+            for (int k = 0; k < n; ++k) {
+                if (g_town_shop_card_ids[k] < 0) continue;
+                char price[64];
+                std::snprintf(price, sizeof price, AdvLine(g_adv_visit_citybuy, 1), g_town_shop_card_prices[k]);
+                const int j = 244 / n, jitter = g_town_shop_card_ids[k] & 7;
+                const Rect tag{ScaleUiCoordinateFrom320(j * k + 44), ScaleUiY240(52 + jitter), ScaleUiCoordinateFrom320(j * k + 40 + j),
+                               ScaleUiY240(64 + jitter)};
+                f.drawn(shot, price, 1, 27, Rect{tag.x0 - 8, tag.y0 - 8, tag.x1 + 8, tag.y1 + 8}, tag, "a price tag");
+            }
+            // The shop's sign painted into its backdrop: whole, and nothing of the screen's own drawn over it.
+            f.painted(shot, Rgb{240, 210, 120}, backdrop, backdrop, "the shop's painted sign", 200);
+        });
+        script().click(S(320), S(291));  // Done
+        script().wait(300);
+        script().key(kEscape);  // leave the town
+        script().wait(300);
+        script().call([&] {
+            const Shot shot = legibility::take_screen();
+            save_screen("legible-world-magic.png");
+            const Rect screen{0, 0, 1024, 768};
+            const int k = 3;
+            f.drawn(shot, AdvLine(g_adv_visit, 29), 4, 123, design(300, 60, 150, 30), screen, "the panel's title");
+            f.drawn(shot, AdvLine(g_adv_worldmagic_names, k), 4, 64, design(200, 150, 240, 50), screen, "the magic's name");
+            f.drawn(shot, AdvLine(g_adv_worldmagic_explains, k), 1, 123, design(40, 190, 560, 80), screen, "the explanation");
+            // The seller's town, then how to go on: the panel closes on any key or click.
+            std::string lines = AdvLine(g_adv_visit, 31);
+            const size_t cut = lines.find('\n');
+            f.fault(cut == std::string::npos, "the panel does not say how to go on: " + lines);
+            if (cut != std::string::npos)
+                f.drawn(shot, lines.substr(cut + 1), 1, 141, design(40, 380, 560, 60), screen, "the way on");
+        });
+        script().key(kReturn);
+        VisitTownSlot(town);
+    }
+
+    static void card_browser(Findings& f)
+    {
+        script().wait(200);
+        script().call([&] {
+            const Shot shot = legibility::take_screen();
+            save_screen("legible-browser.png");
+            const Rect screen{0, 0, 1024, 768};
+            f.drawn(shot, AdvLine(g_adv_buyanycard, 5), 4, 22, design(200, 35, 240, 35), screen, "the title");
+            for (int row = 0; row < 6; ++row) {
+                f.drawn(shot, AdvLine(g_adv_browse, row), 4, row == g_card_browser_color_filter ? 27 : 98, design(20, 20, 180, 100),
+                        screen, "a colour row");
+            }
+            f.drawn(shot, AdvLine(g_adv_browse, 7), 4, 27, design(440, 20, 190, 100), screen, "the creature row");
+            f.drawn(shot, std::to_string(Gold), 1, 255, design(220, 450, 70, 25), screen, "the gold");
+            f.text(legibility::find_painted_ink(shot, design(270, 0, 100, 40), legibility::palette_rgb(26), 24), design(260, 0, 120, 40),
+                   "the Done button's caption");
+        });
+        script().click(S(320), S(18));
+        BuyAnyCardFromTown(-1, -1);
+    }
+
+    // ---- the name entry ---------------------------------------------------------------------------------------------
+    static void name_entry(Findings& f)
+    {
+        char name[64] = "Arlen";
+        script().wait(5);
+        script().call([&] {
+            const Shot shot = legibility::take_screen();
+            save_screen("legible-name.png");
+            int r[4];
+            GetNameEntryDoneButtonRect(r);
+            // The button's normal face as the button file holds it, drawn alone where the button stands.
+            EncodedSprite* looks[8] = {};
+            const int n = ReadSpriteEntryPointersWithLimit(looks, "BuyButtons.spr", 8);
+            ASSERT_GT(n, 3);
+            PageBounds zero{0, 0, 0, 1024, 768, 1, 15, 4, 0};
+            DrawEncodedImageUnscaledClipped(&zero, r[0], r[1], looks[3]);
+            FreeSpriteBlob(looks[0]);
+            const Shot alone = legibility::take_screen();
+            const Rect button{r[0], r[1], r[0] + r[2], r[1] + r[3]};
+            const double share = alike(shot, alone, button);
+            f.fault(share < 0.99, "the Done button carries more than its face's caption (" + std::to_string(share) + " alike)");
+            f.text(legibility::find_painted_ink(shot, button, Rgb{245, 235, 210}, 30), button, "the Done caption");
+        });
+        script().key(kReturn);
+        RunNameEntryDialog(name);
+    }
+
+public:
+    static std::vector<ScreenCase> cases()
+    {
+        return {
+            {"WorldScreenFiguresAndAmuletCounts", world_screen, 13},
+            {"MenuButtonUnderAndAwayFromThePointer", menu_button, 2},
+            {"QuestPanelAfterThePlayFirstReward", play_first_panel, 1},
+            {"StatisticsLedgerAndTabs", statistics_screen, 17},
+            {"PreDuelBoardsChoiceAndAnteCard", preduel_screen, 9},
+            {"TownHintShopAndWorldMagicPanel", town_shop_and_world_magic, 10},
+            {"CardBrowser", card_browser, 10},
+            {"NameEntryDoneButton", name_entry, 1},
+        };
+    }
+};
+
+TEST_P(Screens, ReadsAsAPlayerSeesIt)
+{
+    Findings f;
+    GetParam().look(f);
+    EXPECT_GE(f.texts, GetParam().texts) << "texts looked at";
+    for (const std::string& fault : f.faults) ADD_FAILURE() << fault;
+}
+
+INSTANTIATE_TEST_SUITE_P(Adventure, Screens, ::testing::ValuesIn(Screens::cases()),
+                         [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
