@@ -19,6 +19,8 @@ extern int g_duel_palette_refresh_pending;
 extern int global_DIB_debug;
 // The human's deck list for the duel's colours (-1: the card pool), set by the launch.
 extern int g_duel_human_deck_source;
+// The file, in the save folder, that the save command (Ctrl+S) offers the save dialog: a copy of the autosave.
+inline constexpr const char DUEL_SAVE_FILE_NAME[] = "DUELSAVE";
 
 int register_TOLVAGAME_MainClass(const char* class_name);
 LRESULT wndproc_TOLVAGAME_MainClass(HWND window, UINT message, WPARAM wparam, LPARAM lparam);

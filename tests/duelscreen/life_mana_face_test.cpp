@@ -373,7 +373,7 @@ TEST_F(ZonePaintTest, ThePoolFollowsTheEnginesManaAndNamesItsRows)
     EXPECT_EQ(SendMessageA(mana, DUEL_MSG_CUE_TEXT, reinterpret_cast<WPARAM>(text), at(5, 1)), 0);
 }
 
-TEST_F(ZonePaintTest, AFaceShowsItsPortraitOnItsColourWithTheNameBelow)
+TEST_F(ZonePaintTest, AFaceShowsItsPortraitOnItsColourWithTheNameBelowAndTheLifeAbove)
 {
     g_last_duel_enemy_primary_color = 2;
     HWND face = g_duel_windows.face[1];
@@ -392,7 +392,20 @@ TEST_F(ZonePaintTest, AFaceShowsItsPortraitOnItsColourWithTheNameBelow)
     // The name's near-white letters at the bottom.
     auto letters = [](COLORREF p) { return zonekit::near(p, 247, 247, 246, 12); };
     EXPECT_GT(zonekit::count_pixels(face, RECT{0, c.bottom - 24, c.right, c.bottom}, letters), 20);
-    EXPECT_EQ(zonekit::count_pixels(face, RECT{0, 0, c.right, c.bottom / 2}, letters), 0);
+    EXPECT_EQ(zonekit::count_pixels(face, RECT{c.right / 2, 0, c.right, c.bottom / 2}, letters), 0);
+    // The face covers the life window while the player may be chosen: the life total stays in its top left
+    // corner, in the same letters.
+    const RECT corner{0, 0, c.right / 2, c.bottom / 2};
+    g_duel_displayed.life[1] = 1;
+    InvalidateRect(face, nullptr, FALSE);
+    UpdateWindow(face);
+    const int one = zonekit::count_pixels(face, corner, letters);
+    EXPECT_GT(one, 0) << "the life total 1";
+    g_duel_displayed.life[1] = 20;
+    InvalidateRect(face, nullptr, FALSE);
+    UpdateWindow(face);
+    EXPECT_GT(zonekit::count_pixels(face, corner, letters), one + 10) << "20 takes more ink than 1";
+    g_duel_displayed.life[1] = 0;
 }
 
 }  // namespace
