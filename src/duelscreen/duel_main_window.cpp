@@ -250,16 +250,7 @@ void start_duel(HWND window)
 
     g_last_duel_enemy_primary_color = get_primary_color_from_duel_deck(g_opponent_initial_library_index);
     g_last_duel_player_primary_color = get_primary_color_from_duel_deck(g_duel_human_deck_source);
-    if (g_duel_creature_type != -1) {
-        char path[VALDRENNE_PATH_BUFFER + 16];
-        std::snprintf(path, sizeof(path), "%s\\%03d.pic", global_faces_path, g_duel_creature_type);
-        send(w.face[1], DUEL_MSG_PICTURE, reinterpret_cast<WPARAM>(load_duel_portrait(path)), 0);
-    } else {
-        send(w.face[1], DUEL_MSG_PICTURE, 0, 0);
-    }
-    // Loaded for this duel and owned by the window: the composed portrait the adventure handed over, or the
-    // default face of a duel started elsewhere.
-    send(w.face[0], DUEL_MSG_PICTURE, reinterpret_cast<WPARAM>(load_duel_player_portrait()), 0);
+    show_duel_portraits(g_duel_creature_type);
 
     int r = std::rand() % 3;
     int p = g_duel_interface_options.player_territory_color;
@@ -282,6 +273,21 @@ void start_duel(HWND window)
 }
 
 }  // namespace
+
+void show_duel_portraits(int creature_type)
+{
+    const DuelScreenWindows& w = g_duel_windows;
+    if (creature_type != -1) {
+        char path[VALDRENNE_PATH_BUFFER + 16];
+        std::snprintf(path, sizeof(path), "%s\\%03d.pic", global_faces_path, creature_type);
+        send(w.face[1], DUEL_MSG_PICTURE, reinterpret_cast<WPARAM>(load_duel_portrait(path)), 0);
+    } else {
+        send(w.face[1], DUEL_MSG_PICTURE, 0, 0);
+    }
+    // Loaded for this duel and owned by the window: the composed portrait the adventure handed over, or the
+    // default face of a duel started elsewhere.
+    send(w.face[0], DUEL_MSG_PICTURE, reinterpret_cast<WPARAM>(load_duel_player_portrait()), 0);
+}
 
 void reset_duel_debug_flags()
 {

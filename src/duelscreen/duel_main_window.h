@@ -25,6 +25,8 @@ inline constexpr const char DUEL_SAVE_FILE_NAME[] = "DUELSAVE";
 int register_TOLVAGAME_MainClass(const char* class_name);
 LRESULT wndproc_TOLVAGAME_MainClass(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 void reset_duel_debug_flags();
+// Sends both face windows this duel's portraits: the creature's (none for -1) and the human's.
+void show_duel_portraits(int creature_type);
 // Resets the displayed phase step, attacker count, displayed-state caches and request flag.
 void reset_duel_screen_state();
 
