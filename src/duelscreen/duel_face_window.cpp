@@ -320,10 +320,9 @@ LRESULT wndproc_TOLVAGAME_FaceClass(HWND window, UINT message, WPARAM wparam, LP
         ApplyCardArtPaletteToDc(dc);
         RECT client{};
         ValdrenneGetClientRect(window, &client);
-        if (portrait_of(window) != nullptr)
-            draw_duel_face_window(dc, &client, side_of(window));
-        else
-            ValdrenneFillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        // Without a portrait (a duel with no creature's face) the backdrop and the name still say whose
+        // window it is: a black box would not.
+        draw_duel_face_window(dc, &client, side_of(window));
         // The face stands where the life window was: the life total stays in sight while a player is chosen.
         char life[16];
         std::snprintf(life, sizeof(life), "%d", get_displayed_life(side_of(window)));

@@ -383,7 +383,8 @@ TEST_F(ZonePaintTest, AFaceShowsItsPortraitOnItsColourWithTheNameBelowAndTheLife
     HWND face = g_duel_windows.face[1];
     ValdrenneShowWindow(face, SW_SHOW);
     UpdateWindow(face);
-    EXPECT_TRUE(zonekit::near(zonekit::pixel(face, 128, 96), 0, 0, 0, 0)) << "without a portrait it is black";
+    const COLORREF bare = zonekit::pixel(face, 128, 96);
+    EXPECT_GT(GetBValue(bare), GetRValue(bare) + 20) << "without a portrait the blue backdrop shows, no black box";
 
     SendMessageA(face, DUEL_MSG_PICTURE, reinterpret_cast<WPARAM>(two_half_portrait(60, 90, RGB(200, 30, 200))), 0);
     UpdateWindow(face);
