@@ -469,6 +469,7 @@ TEST_F(ZonePaintTest, TheHumansFaceIsTheComposedPortraitOrTheDefaultFace)
     duel_screen_set_player_portrait(nullptr);
     set_player_directive_value(0, 1);
     UpdateWindow(face);
+    zonekit::save_window(face, "human_composed_face");
     for (int band = 0; band < 3; ++band) {  // the lightest band lies under the name
         const COLORREF shown = portrait_pixel(face, 100, band * 170 / 4 + 21, 138, 170);
         EXPECT_TRUE(close_to(shown, rgb(bands[band]), 40))
@@ -496,5 +497,6 @@ TEST_F(ZonePaintTest, TheHumansFaceIsTheComposedPortraitOrTheDefaultFace)
             matching += close_to(portrait_pixel(face, x, y, 138, 170), expected, 40) ? 1 : 0;
         }
     EXPECT_GT(matching * 10, checked * 9) << matching << " of " << checked << " points show the default face";
+    zonekit::save_window(face, "human_default_face");
     set_player_directive_value(0, 0);
 }
