@@ -60,6 +60,8 @@ TEST(HeadlessDuel, EveryDuelOfTwentyEndsWithAWinner)
 
 TEST(HeadlessDuel, TheComputersSearchFiguresGoToStandardErrorOnlyUnderTheirSwitch)
 {
+    vtest::TempDir user;
+    vtest::ScopedEnv user_folder("VALDRENNE_USER_DATA_DIR", user.path().c_str());
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, VALDRENNE_CHEAT_OPTIONS_KEY, 0, nullptr, 0, 0xF003F, nullptr, &key,
                               nullptr),
