@@ -32,9 +32,11 @@
 #include "duel/duel_handoff.h"
 #include "duel/duel_support.h"
 #include "duel/duel_standins.h"
+#include "duelscreen/duel_face_window.h"
 #include "duelscreen/duel_host.h"
 #include "duelscreen/duel_main_window.h"
 #include "win32/cheat_options.h"
+#include "win32/file_io.h"
 #include "win32/magsnd_sdl_adapter.h"
 #include "win32/winuser_compat.h"
 #include "win32/winuser_focus.h"
@@ -182,7 +184,12 @@ int RunDuelEngine(void*, int creature_type)
     // A screen that could not be made leaves the exit code of an earlier duel: it counts as nobody's win.
     g_duel_exit_code = -1;
     DuelScreenRunner runner = g_duel_screen_runner != nullptr ? g_duel_screen_runner : RunDuelEngineThreadProc;
+    // The human's face on the duel screen is the portrait composed for this game.
+    char portrait[VALDRENNE_PATH_BUFFER + 16];
+    std::snprintf(portrait, sizeof portrait, "%s/face.pic", valdrenne_user_data_root());
+    duel_screen_set_player_portrait(portrait);
     const int screen_result = runner(creature_type);
+    duel_screen_set_player_portrait(nullptr);
     if (topmost) ValdrenneSetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     put_duel_state_back();
     bring_adventure_back();

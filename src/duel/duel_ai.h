@@ -35,6 +35,9 @@ extern int g_ai_action_score_table[AI_TRIAL_CHOSEN_CARDS];   // slots (misleadin
 // The search stops after this many trials whatever the clock says, so that a clock that stands still (a
 // virtual clock without steps) cannot keep it going forever.
 constexpr int AI_SEARCH_MAX_TRIALS = 20000;
+// The developer switch (a CheatOptions value) under which each finished search writes its figures (phase,
+// trials, time limit, behaviour calls) to the debug output, which is standard error.
+constexpr const char* AI_SEARCH_LOG_SWITCH = "LogComputerSearch";
 
 // ---- the search ---------------------------------------------------------------------------------------------------------
 // Begins a search for the decision point with the time budget (tens of milliseconds x 4 / (difficulty + 1)).

@@ -42,6 +42,8 @@ constexpr int OFFER_REPEAT_LIMIT = 1000;
 // then the question counts as done. A person is asked until it answers.
 constexpr int HUMAN_QUESTION_LIMIT = 64;
 
+constexpr size_t RESPONSE_SUBJECT_BYTES = 300;
+
 const char* const TAUNT_IMMEDIATE = "Didn't expect that, did ya?";
 const char* const TAUNT_ACTED = "I knew that was coming.";
 
@@ -235,6 +237,18 @@ int fast_effects_line()
     return 0;
 }
 
+// The prompt line ends the sentence itself: a window text that is a sentence of its own ("Casting Cinder
+// Drake.") loses its stop, so that the prompt does not end in two.
+void format_response_prompt(char* out, size_t size, const char* text)
+{
+    char subject[RESPONSE_SUBJECT_BYTES];
+    checked_sprintf(subject, sizeof(subject), "%s", text != nullptr ? text : "");
+    size_t length = std::strlen(subject);
+    while (length > 0 && (subject[length - 1] == '.' || subject[length - 1] == ' ')) subject[--length] = '\0';
+    const FormatArg args[1] = {format_arg(subject)};
+    checked_format(out, size, duel_text_line(DUEL_UI_STRINGS_FILE, "PROMPT_FASTEFFECTS", fast_effects_line()), args);
+}
+
 // What the survey of an offer found: mandatory actions counted in n, the card to act on, and the bits of F
 // (0x2 an optional action exists, 0x4 a card waits for the trigger).
 struct Survey {
@@ -421,6 +435,46 @@ int ask_human(const char* prompt, int* out_card, int* out_owner)
 }
 
 }  // namespace
+
+const char* duel_regeneration_prompt_text()
+{
+    // The window follows every kill and every resolution; its prompt names the first card waiting to die,
+    // else the permanent that came into play last when a cast has just resolved, else the pass to the
+    // graveyard that the window precedes.
+    static char text[RESPONSE_SUBJECT_BYTES];
+    int dying_player = -1, dying_card = -1, dying = 0;
+    for (int p = 0; p < DUEL_PLAYERS; ++p)
+        for (int c = 0; c < g_active_cards_count[p] && c < DUEL_INSTANCE_SLOTS; ++c) {
+            const CardInstance& instance = global_card_instances[p][c];
+            if (instance.internal_card_id == -1 || instance.kill_mode == 0 ||
+                instance.pending_trigger_code != TRIGGER_GRAVEYARD_ORDER)
+                continue;
+            if (dying++ == 0) {
+                dying_player = p;
+                dying_card = c;
+            }
+        }
+    if (dying > 0) {
+        const FormatArg args[2] = {format_arg(duel_screen()->get_displayed_card_name(dying_player, dying_card)),
+                                   format_arg(dying - 1)};
+        checked_format(text, sizeof(text),
+                       duel_text_line(DUEL_UI_STRINGS_FILE, "PROMPT_REGENERATION", dying == 1 ? 0 : 1), args);
+        return text;
+    }
+    if (g_current_casting_player == 0 || g_current_casting_player == 1) {
+        int newest = -1;
+        for (int i = 0; i < DUEL_TIMESTAMP_ENTRIES && TENTATIVE_timestamp_player[i] != -1; ++i)
+            if (TENTATIVE_timestamp_player[i] == g_current_casting_player) newest = i;
+        if (newest != -1 && is_in_play(g_current_casting_player, TENTATIVE_timestamp_card[newest])) {
+            const FormatArg args[1] = {
+                format_arg(duel_screen()->get_displayed_card_name(g_current_casting_player, TENTATIVE_timestamp_card[newest]))};
+            checked_format(text, sizeof(text), duel_text_line(DUEL_UI_STRINGS_FILE, "PROMPT_REGENERATION", 2), args);
+            return text;
+        }
+    }
+    checked_sprintf(text, sizeof(text), "%s", duel_trigger_name_text(TRIGGER_TO_GRAVEYARD));
+    return text;
+}
 
 void reset_response_window_state()
 {
@@ -664,9 +718,7 @@ int process_response_actions(int player, const char* text)
                 g_response_window_serial = 0;
             } else {
                 char prompt[UI_MESSAGE_BUFFER_BYTES];
-                const FormatArg args[1] = {format_arg(text)};
-                checked_format(prompt, sizeof(prompt),
-                               duel_text_line(DUEL_UI_STRINGS_FILE, "PROMPT_FASTEFFECTS", fast_effects_line()), args);
+                format_response_prompt(prompt, sizeof(prompt), text);
                 checked_sprintf(g_ui_message_buffer, sizeof(g_ui_message_buffer), "%s", prompt);
                 g_phase_was_skipped = 1;
                 g_response_window_serial = 0;

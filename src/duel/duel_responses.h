@@ -58,6 +58,9 @@ int allow_response_once(int kind, int phase, const char* text, int window_code);
 // One offer to one player: bit 1 set when the computer's immediate choice acted, bit 2 when a chosen card was
 // acted on; 0 nothing.
 int process_response_actions(int player, const char* text);
+// The text of the regeneration window that follows every kill and resolution: it names what the window
+// answers (the card about to die, or the permanent just put into play), in the UI strings' words.
+const char* duel_regeneration_prompt_text();
 // The computer's pick among the cards that may act now: slot or -1, the owner in g_target_player_choice.
 int choose_response_card(int player);
 // 0 no action, 2 must act now, 3 may act.

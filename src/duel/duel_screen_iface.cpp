@@ -264,6 +264,7 @@ const DuelScreenInterface g_headless_table = {
     headless_multiple_cards,
     headless_card_name,
     headless_choices_wait_for_input,
+    nullptr,
     headless_opponent_name_prefix,
     nullptr,
     nullptr,
@@ -352,7 +353,9 @@ int duel_person_chooses(int player)
 
 bool duel_question_bound_reached(int player, int asked, int bound)
 {
-    return asked >= bound && !duel_person_chooses(player);
+    if (asked < bound) return false;
+    const DuelScreenInterface* screen = duel_screen();
+    return !duel_person_chooses(player) || (screen->last_question_waited != nullptr && !screen->last_question_waited());
 }
 
 const HeadlessScreenCounts* headless_duel_screen_counts()

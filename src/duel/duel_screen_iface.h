@@ -64,6 +64,9 @@ struct DuelScreenInterface {
     // 1 when the human's questions wait for a person's input (the duel screen), 0 when they are answered at
     // once (a seeded or scripted chooser).
     int (*choices_wait_for_input)();
+    // 0 when the screen answered the last question itself because nothing on it could answer (no person could
+    // have); a loop that asks again counts such answers against its bound. Null: every answer waited.
+    int (*last_question_waited)();
     // The opponent's display name up to its first '-' (the whole name without one) into a buffer of at
     // least 50 bytes, for the texts that name the opponent.
     void (*copy_opponent_name_prefix)(char* buffer);
@@ -119,7 +122,8 @@ int duel_person_chooses(int player);
 // Whether questions asked of the player again and again (each refused, or answered with neither a pick nor
 // done) have reached their bound. The bounds keep choosers that answer without waiting (the simulation,
 // seeded and scripted choosers) from asking for ever; at the bound the caller takes the first legal answer.
-// A person is never cut short: every question waits for input, so asking again spins nothing.
+// A person is never cut short: every question waits for input, so asking again spins nothing; only a
+// question the screen answered itself, since nothing on it could answer, counts for a person too.
 bool duel_question_bound_reached(int player, int asked, int bound);
 
 // ---- the headless table's chooser -------------------------------------------------------------------------------

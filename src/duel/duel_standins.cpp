@@ -46,13 +46,6 @@ __attribute__((weak)) int duel_pick_own_hand_card(int player, const char* prompt
     return -1;
 }
 
-// ---- game texts -------------------------------------------------------------------------------------------------
-
-__attribute__((weak)) const char* duel_regeneration_prompt_text()
-{
-    return "";
-}
-
 // ---- the duel screen and the main phase --------------------------------------------------------------------------
 
 __attribute__((weak)) int g_battlefield_ui_flags = 0;

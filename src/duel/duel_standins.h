@@ -24,11 +24,6 @@ int duel_pick_own_hand_card(int player, const char* prompt);
 #include "duel/duel_ai.h"
 #include "duel/duel_ai_combat.h"
 
-// ---- game texts -------------------------------------------------------------------------------------------------
-// The regeneration window's prompt, which the UI strings loader is to fill at start-up; no section of the
-// UI strings file is named for it yet. Stand-in: "".
-const char* duel_regeneration_prompt_text();
-
 // ---- the duel screen and the main phase --------------------------------------------------------------------------
 // Set by the territory window: while not 0 the computer's casts are not announced. Stand-in: 0.
 extern int g_battlefield_ui_flags;

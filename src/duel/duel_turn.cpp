@@ -8,6 +8,7 @@
 #include "data/global_other.h"
 #include "data/savegame_files.h"
 #include "duel/duel.h"
+#include "duel/duel_ai.h"
 #include "duel/duel_card_state.h"
 #include "duel/duel_damage.h"
 #include "duel/duel_draw.h"
@@ -26,6 +27,7 @@
 #include "duel/duel_support.h"
 #include "duel/duel_targeting.h"
 #include "duel/duel_texts.h"
+#include "win32/cheat_options.h"
 #include "win32/clock.h"
 #include "win32/winbase_compat.h"
 #include "win32/winuser_pump.h"
@@ -625,7 +627,8 @@ int ai_decision_phase(int player, int* turn_state, int* main_mode, int* main_fla
             char line[128];
             std::snprintf(line, sizeof(line), "phase: %3d num tries: %4d mtime %4d calls %d\n", g_ai_response_state,
                           g_ai_search_try_count, half_limit, g_affected_card_context_index);
-            OutputDebugStringA(line);
+            // Every search of a duel ends here: a player's terminal is no place for these figures.
+            if (valdrenne_cheat_enabled(AI_SEARCH_LOG_SWITCH)) OutputDebugStringA(line);
             if (g_reveal_all_world_info) show_ai_action_log_dialog(1, g_ai_search_best_score);
             g_adventure_duel_internal_card_id = -1;
             g_duel_ai_mode_state = 0;

@@ -317,6 +317,9 @@ void right_button_down(HWND window, LPARAM lparam)
     int pair[2];
     card_window_pair(window, pair);
     if (is_face(pair[0], pair[1]) || double_click) return;
+    // The large view follows the mouse only when it rests (the cue timer): a card right-clicked before that
+    // shows itself, so that the view and the menu speak of the same card.
+    if (g_duel_interface_options.layout != 2) SendMessageA(window, WM_COMMAND, 110, 0);
     POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
     ValdrenneClientToScreen(window, &at);
     ValdrenneTrackPopupMenu(g_cardclass_popup_menu, 2, at.x + ValdrenneGetSystemMetrics(SM_CXCURSOR), at.y + 4, 0,

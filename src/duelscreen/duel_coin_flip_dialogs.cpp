@@ -1,6 +1,7 @@
 #include "duelscreen/duel_coin_flip_dialogs.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
@@ -669,6 +670,11 @@ INT_PTR dlgproc_duel_coin_flip_animation(HWND dialog, UINT message, WPARAM wpara
     case WM_PARENTNOTIFY:
         if (LOWORD(wparam) == WM_LBUTTONDOWN || LOWORD(wparam) == WM_RBUTTONDOWN) end_coin_toss_early(dialog);
         return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+        // The toss goes away by itself; a click on its face ends it as a click on the movie does.
+        end_coin_toss_early(dialog);
+        return 1;
     case WM_ERASEBKGND: {
         HDC dc = reinterpret_cast<HDC>(wparam);
         ApplyCardArtPaletteToDc(dc);
@@ -782,9 +788,19 @@ INT_PTR dlgproc_duel_redraw_ante(HWND dialog, UINT message, WPARAM wparam, LPARA
     case WM_RBUTTONDOWN:
         if (g_duel_interface_options.layout == 2) preview_ante_card(dialog, lparam);
         return 0;
-    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDOWN: {
+        RECT before{}, after{};
+        ValdrenneGetWindowRect(dialog, &before);
         SendMessageA(dialog, WM_SYSCOMMAND, 0xF012, 0);
+        ValdrenneGetWindowRect(dialog, &after);
+        // Once no button is left to press (after a mulligan, or a dialog built without one) the dialog goes
+        // away by itself; a click that did not drag it ends it at once.
+        HWND ok = ValdrenneGetDlgItem(dialog, IDOK);
+        const bool closes_by_itself = ok == nullptr || !IsWindowVisible(ok);
+        if (closes_by_itself && std::abs(after.left - before.left) + std::abs(after.top - before.top) <= 2)
+            end_opening(dialog);
         return 1;
+    }
     case WM_ERASEBKGND:
         fill_background(dialog, reinterpret_cast<HDC>(wparam), g_opening.background);
         return 1;

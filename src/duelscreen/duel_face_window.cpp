@@ -1,6 +1,7 @@
 #include "duelscreen/duel_face_window.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "art/cardartlib_main.h"
@@ -11,8 +12,10 @@
 #include "art/pic.h"
 #include "art/shared_resources.h"
 #include "data/global_other.h"
+#include "data/global_state.h"
 #include "data/global_strings.h"
 #include "duelscreen/duel_host.h"
+#include "duelscreen/duel_life_window.h"
 #include "duelscreen/duel_main_window.h"
 #include "duelscreen/duel_requests.h"
 #include "duelscreen/duel_screen_windows.h"
@@ -20,6 +23,7 @@
 #include "duelscreen/duel_window_support.h"
 #include "duelscreen/duel_zone_helpers.h"
 #include "win32/buttonclass.h"
+#include "win32/file_io.h"
 #include "win32/gdi_compat.h"
 #include "win32/winbase_compat.h"
 #include "win32/winmenu_compat.h"
@@ -69,7 +73,9 @@ void set_portrait(HWND window, HBITMAP picture, int borrowed)
     SetWindowLongA(window, kBorrowed, borrowed != 0 ? 1 : 0);
 }
 
-void draw_name(HDC dc, const RECT& r, const char* name)
+// A caption in the name font, its shadow one pixel down and right: the name centred on the bottom edge, or
+// (top_left) the life total in the top left corner.
+void draw_caption(HDC dc, const RECT& r, const char* name, bool top_left = false)
 {
     if (name == nullptr || name[0] == '\0') return;
     const int rw = r.right - r.left, rh = r.bottom - r.top;
@@ -80,8 +86,8 @@ void draw_name(HDC dc, const RECT& r, const char* name)
     SetViewportExtEx(dc, rw, rh, nullptr);
     if (g_face_class.font != nullptr) ValdrenneSelectObject(dc, g_face_class.font);
     SetBkMode(dc, TRANSPARENT);
-    SetTextAlign(dc, TA_CENTER | TA_BOTTOM);
-    POINT at{(r.left + r.right) / 2, r.bottom};
+    SetTextAlign(dc, top_left ? TA_LEFT | TA_TOP : TA_CENTER | TA_BOTTOM);
+    POINT at = top_left ? POINT{r.left + 4, r.top + 2} : POINT{(r.left + r.right) / 2, r.bottom};
     DPtoLP(dc, &at, 1);
     const int length = static_cast<int>(std::strlen(name));
     SetTextColor(dc, kNameShadow);
@@ -110,13 +116,14 @@ void show(HWND window, bool visible)
 
 }  // namespace
 
-HBITMAP load_duel_portrait(const char* path)
+namespace {
+
+char g_player_portrait_path[VALDRENNE_PATH_BUFFER] = "";
+
+// Brings the picture's pixels from the palette they were drawn in into the card-art palette.
+void remap_portrait(HBITMAP picture, const PaletteChunk& block)
 {
-    PaletteChunk block{};
-    HBITMAP picture = LoadPicFile(0, 0, 0, path, &block);
-    if (picture == nullptr) return nullptr;
-    global_dibSurface.section = nullptr;  // the caller owns the picture, as with load_pic
-    if (block.tag[0] != 'M' || global_cart_art_hpalette == nullptr) return picture;
+    if (picture == nullptr || block.tag[0] != 'M' || global_cart_art_hpalette == nullptr) return;
     BYTE table[256 * 3];
     for (int i = 0; i < 256; ++i) {
         table[3 * i] = g_cardArtPalette[i].rgbRed;
@@ -138,12 +145,75 @@ HBITMAP load_duel_portrait(const char* path)
     DIBSECTION section{};
     if (valdrenne_GetObjectA(picture, sizeof(section), &section) < static_cast<int>(sizeof(section)) ||
         section.dsBm.bmBits == nullptr || section.dsBm.bmBitsPixel != 8)
-        return picture;
+        return;
     uint8_t* row = static_cast<uint8_t*>(section.dsBm.bmBits);
     const int height = section.dsBm.bmHeight < 0 ? -section.dsBm.bmHeight : section.dsBm.bmHeight;
     for (int y = 0; y < height; ++y, row += section.dsBm.bmWidthBytes)
         for (int x = 0; x < section.dsBm.bmWidth; ++x) row[x] = remap[row[x]];
+}
+
+// The 256-colour palette a PCX file keeps at its end (a 12 and 768 bytes) as a palette block; false when the
+// file is missing or has none. Read here rather than through the picture loader, which would also make it
+// the adventure's palette.
+bool read_pcx_palette(const char* path, PaletteChunk* block)
+{
+    FILE* file = valdrenne_fopen(path, "rb");
+    if (file == nullptr) return false;
+    uint8_t tail[769];
+    const bool read = std::fseek(file, -769, SEEK_END) == 0 && std::fread(tail, 1, sizeof(tail), file) == sizeof(tail);
+    valdrenne_fclose(file);
+    if (!read || tail[0] != 12) return false;
+    *block = PaletteChunk{};
+    block->tag[0] = 'M';
+    block->tag[1] = '1';
+    block->length = 770;
+    block->first = 0;
+    block->last = 255;
+    std::memcpy(block->colours, tail + 1, 768);
+    return true;
+}
+
+HBITMAP load_portrait_picture(const char* path, PaletteChunk* block)
+{
+    HBITMAP picture = LoadPicFile(0, 0, 0, path, block);
+    if (picture != nullptr) global_dibSurface.section = nullptr;  // the caller owns the picture, as with load_pic
     return picture;
+}
+
+}  // namespace
+
+HBITMAP load_duel_portrait(const char* path)
+{
+    PaletteChunk block{};
+    HBITMAP picture = load_portrait_picture(path, &block);
+    remap_portrait(picture, block);
+    return picture;
+}
+
+void duel_screen_set_player_portrait(const char* path)
+{
+    std::snprintf(g_player_portrait_path, sizeof(g_player_portrait_path), "%s", path != nullptr ? path : "");
+}
+
+HBITMAP load_duel_player_portrait()
+{
+    if (g_player_portrait_path[0] != '\0') {
+        PaletteChunk block{};
+        HBITMAP picture = load_portrait_picture(g_player_portrait_path, &block);
+        if (picture != nullptr) {
+            // The portrait editor writes no palette block: the face is drawn in the palette of its sets.
+            if (block.tag[0] != 'M') {
+                char sets[VALDRENNE_PATH_BUFFER + 32];
+                std::snprintf(sets, sizeof(sets), "%s\\%s", global_base_directory, DUEL_PORTRAIT_PALETTE_PICTURE);
+                if (!read_pcx_palette(sets, &block)) block.tag[0] = '\0';
+            }
+            remap_portrait(picture, block);
+            return picture;
+        }
+    }
+    char path[VALDRENNE_PATH_BUFFER + 16];
+    std::snprintf(path, sizeof(path), "%s\\%s", global_faces_path, DUEL_DEFAULT_FACE_PICTURE);
+    return load_duel_portrait(path);
 }
 
 RECT fit_face_portrait(const RECT* rect, int width, int height)
@@ -185,9 +255,9 @@ void draw_duel_face_window(HDC dc, const RECT* rect, int opponent)
     char name[64] = "";
     if (side == 1) {
         duel_screen_opponent_name_prefix(name);
-        draw_name(dc, *rect, name);
+        draw_caption(dc, *rect, name);
     } else {
-        draw_name(dc, *rect, duel_screen_player_name());
+        draw_caption(dc, *rect, duel_screen_player_name());
     }
 }
 
@@ -250,10 +320,13 @@ LRESULT wndproc_TOLVAGAME_FaceClass(HWND window, UINT message, WPARAM wparam, LP
         ApplyCardArtPaletteToDc(dc);
         RECT client{};
         ValdrenneGetClientRect(window, &client);
-        if (portrait_of(window) != nullptr)
-            draw_duel_face_window(dc, &client, side_of(window));
-        else
-            ValdrenneFillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        // Without a portrait (a duel with no creature's face) the backdrop and the name still say whose
+        // window it is: a black box would not.
+        draw_duel_face_window(dc, &client, side_of(window));
+        // The face stands where the life window was: the life total stays in sight while a player is chosen.
+        char life[16];
+        std::snprintf(life, sizeof(life), "%d", get_displayed_life(side_of(window)));
+        draw_caption(dc, client, life, true);
         ValdrenneEndPaint(window, &ps);
         return 0;
     }

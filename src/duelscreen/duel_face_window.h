@@ -19,5 +19,17 @@ void set_player_directive_value(int player, int show);
 // card-art palette through the palette block the file carries: a portrait drawn in the adventure's palette
 // shows its own colours on the duel screen. Null when the file is missing or damaged.
 HBITMAP load_duel_portrait(const char* path);
+
+// The human's face in a duel that no composed portrait was handed to: a picture of the faces folder, laid
+// out as the creatures' portraits (image left, mask right), which the generator writes.
+constexpr const char* DUEL_DEFAULT_FACE_PICTURE = "default.pic";
+// The picture (of the data folder) whose palette the portrait editor composes its faces in.
+constexpr const char* DUEL_PORTRAIT_PALETTE_PICTURE = "FaceArt\\Facebk0New.pcx";
+// The file of the human's composed portrait for the duels that follow (the adventure's "face.pic"); null or
+// "" for the default face.
+void duel_screen_set_player_portrait(const char* path);
+// The human's portrait for a duel's face window, owned by the caller: the composed one when it loads, else
+// the default face; null when neither loads.
+HBITMAP load_duel_player_portrait();
 // Where a portrait of w x h (the image half of the picture) goes in the rectangle: centred, scaled to fit.
 RECT fit_face_portrait(const RECT* rect, int width, int height);

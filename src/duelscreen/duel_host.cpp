@@ -38,6 +38,7 @@
 #include "duelscreen/duel_spell_chain.h"
 #include "win32/cheat_options.h"
 #include "win32/gdi_compat.h"
+#include "win32/winmenu_compat.h"
 #include "win32/magsnd_sdl_adapter.h"
 #include "win32/winbase_compat.h"
 #include "win32/winuser_compat.h"
@@ -364,6 +365,8 @@ int handle_duel_tooltip_message(const MSG* msg)
         if (msg->hwnd != nullptr || g_cue_timer == 0 || msg->wParam != g_cue_timer) return 0;
         ValdrenneKillTimer(nullptr, g_cue_timer);
         g_cue_timer = 0;
+        // Under an open menu lies another card than the one whose menu it is: nothing is asked of it.
+        if (valdrenne_win32_active_popup(nullptr, nullptr, nullptr) != nullptr) return 1;
         POINT cursor{};
         ValdrenneGetCursorPos(&cursor);
         HWND under = WindowFromPoint(cursor);

@@ -6,10 +6,12 @@
 #include <initializer_list>
 
 #include "art/pic.h"
+#include "cards/enchantments_control.h"
 #include "data/card_pool_hooks.h"
 #include "data/carddata.h"
 #include "data/global_other.h"
 #include "data/global_state.h"
+#include "data/savegame_files.h"
 #include "data/valdrenne_global_strings.h"
 #include "duel/duel_card_state.h"
 #include "duel/duel_draw.h"
@@ -118,6 +120,46 @@ void set_life_from_prompt(int player, const char* text)
     notify_duel_action(nullptr, 255);
 }
 
+// The debug pick of any card of the database into a player's hand, or through the hand into play. While it
+// enters play the duel must not stop at the current phase for the player whose turn it is.
+void pick_card_for(int player, bool into_play)
+{
+    const int card = pick_internal_card_from_list_dialog(into_play ? "Pick a card to put into play"
+                                                                   : "Pick a card to put into hand",
+                                                         -1, -1);
+    if (card < 0) return;
+    if (into_play) {
+        uint8_t* stop = nullptr;
+        if (g_current_player >= 0 && g_current_player < DUEL_PLAYERS && g_current_phase >= 0 &&
+            g_current_phase < PHASE_STOP_PHASES)
+            stop = &g_duel_phase_stop_settings.stops[g_current_player][g_current_phase];
+        const uint8_t kept = stop != nullptr ? *stop : 0;
+        if (stop != nullptr) *stop &= static_cast<uint8_t>(~1u);
+        const int slot = add_card_to_hand(player, card);
+        if (slot >= 0) process_card_enters_play(player, slot);
+        if (stop != nullptr) *stop = static_cast<uint8_t>((*stop & ~1u) | (kept & 1u));
+    } else if (add_card_to_hand(player, card) >= 0) {
+        ++g_duel_summary[SUMMARY_HAND + player];
+    }
+    notify_duel_action(nullptr, 255);
+}
+
+// The save dialog answers with the name in its buffer, or with the portrait's name when the buffer is empty:
+// the buffer starts with a save of its own beside the autosave, so that no answer names another file.
+void save_game_from_duel(HWND owner)
+{
+    char file[VALDRENNE_PATH_BUFFER + 16];
+    std::snprintf(file, sizeof(file), "%s/%s", global_savegame_path, DUEL_SAVE_FILE_NAME);
+    OPENFILENAMEA dialog{};
+    dialog.lStructSize = sizeof(dialog);
+    dialog.hwndOwner = owner;
+    dialog.lpstrFile = file;
+    dialog.nMaxFile = sizeof(file);
+    dialog.lpstrTitle = g_ui_title_save_game;
+    dialog.Flags = 0x2A000C;
+    if (GetSaveFileNameA(&dialog)) copy_autosave_to_save_file(file);
+}
+
 void run_command(int id)
 {
     if (id == 599) {
@@ -142,8 +184,14 @@ void run_command(int id)
         g_life[0] = 0;
         both_lives_update();
         break;
+    case 605: show_opponent_library_window(); break;
+    case 606: show_player_library_window(); break;
     case 617: draw_for(0); break;
     case 618: draw_for(1); break;
+    case 619: pick_card_for(0, true); break;
+    case 620: pick_card_for(1, true); break;
+    case 621: pick_card_for(0, false); break;
+    case 622: pick_card_for(1, false); break;
     case 623: set_life_from_prompt(0, "Set player life to:"); break;
     case 624: set_life_from_prompt(1, "Set opponent life to:"); break;
     case 625:
@@ -168,8 +216,9 @@ void run_command(int id)
     case 630: g_duel_palette_refresh_pending = g_duel_palette_refresh_pending ? 0 : 1; break;
     case 633: toggle_option(&g_duel_interface_options.show_id_tags_on_cards, false); break;
     case 634: toggle_option(&g_duel_interface_options.show_invisible_effect_cards, true); break;
+    case 635: save_game_from_duel(g_duel_windows.main); break;
     case 636: toggle_option(&g_duel_interface_options.show_all_cards_summon_sickness, false); break;
-    default: break;  // the library views, card pickers and the save dialog belong to windows not built yet
+    default: break;
     }
 }
 
@@ -201,14 +250,7 @@ void start_duel(HWND window)
 
     g_last_duel_enemy_primary_color = get_primary_color_from_duel_deck(g_opponent_initial_library_index);
     g_last_duel_player_primary_color = get_primary_color_from_duel_deck(g_duel_human_deck_source);
-    if (g_duel_creature_type != -1) {
-        char path[VALDRENNE_PATH_BUFFER + 16];
-        std::snprintf(path, sizeof(path), "%s\\%03d.pic", global_faces_path, g_duel_creature_type);
-        send(w.face[1], DUEL_MSG_PICTURE, reinterpret_cast<WPARAM>(load_duel_portrait(path)), 0);
-    } else {
-        send(w.face[1], DUEL_MSG_PICTURE, 0, 0);
-    }
-    send(w.face[0], DUEL_MSG_PICTURE, 0, 1);
+    show_duel_portraits(g_duel_creature_type);
 
     int r = std::rand() % 3;
     int p = g_duel_interface_options.player_territory_color;
@@ -231,6 +273,21 @@ void start_duel(HWND window)
 }
 
 }  // namespace
+
+void show_duel_portraits(int creature_type)
+{
+    const DuelScreenWindows& w = g_duel_windows;
+    if (creature_type != -1) {
+        char path[VALDRENNE_PATH_BUFFER + 16];
+        std::snprintf(path, sizeof(path), "%s\\%03d.pic", global_faces_path, creature_type);
+        send(w.face[1], DUEL_MSG_PICTURE, reinterpret_cast<WPARAM>(load_duel_portrait(path)), 0);
+    } else {
+        send(w.face[1], DUEL_MSG_PICTURE, 0, 0);
+    }
+    // Loaded for this duel and owned by the window: the composed portrait the adventure handed over, or the
+    // default face of a duel started elsewhere.
+    send(w.face[0], DUEL_MSG_PICTURE, reinterpret_cast<WPARAM>(load_duel_player_portrait()), 0);
+}
 
 void reset_duel_debug_flags()
 {

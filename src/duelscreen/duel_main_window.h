@@ -19,10 +19,14 @@ extern int g_duel_palette_refresh_pending;
 extern int global_DIB_debug;
 // The human's deck list for the duel's colours (-1: the card pool), set by the launch.
 extern int g_duel_human_deck_source;
+// The file, in the save folder, that the save command (Ctrl+S) offers the save dialog: a copy of the autosave.
+inline constexpr const char DUEL_SAVE_FILE_NAME[] = "DUELSAVE";
 
 int register_TOLVAGAME_MainClass(const char* class_name);
 LRESULT wndproc_TOLVAGAME_MainClass(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 void reset_duel_debug_flags();
+// Sends both face windows this duel's portraits: the creature's (none for -1) and the human's.
+void show_duel_portraits(int creature_type);
 // Resets the displayed phase step, attacker count, displayed-state caches and request flag.
 void reset_duel_screen_state();
 

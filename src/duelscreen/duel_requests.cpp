@@ -17,6 +17,7 @@
 #include "duelscreen/duel_ui_support.h"
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_screen_windows.h"
+#include "duelscreen/duel_territory_window.h"
 #include "win32/gdi_compat.h"
 #include "win32/windialog_compat.h"
 #include "win32/winuser_compat.h"
@@ -32,6 +33,7 @@ HWND g_still_thinking_dialog = nullptr;
 int g_duel_current_selection_forced = 0;
 int g_duel_request_fallbacks = 0;
 int g_duel_request_count = 0;
+int g_duel_request_waited = 1;
 
 namespace {
 
@@ -123,18 +125,26 @@ LRESULT handle_duel_request_action(HWND main_window, const ActionRequest* reques
         g_duel_current_selection_forced = 1;
 
     LRESULT result = 0;
+    g_duel_request_waited = 1;
     if (!duel_request_can_be_answered(request)) {
         // Nothing on the screen could answer this request: waiting would hold the duel for ever, so the
-        // screen answers "go on" as the phase bar would.
+        // screen passes as the territory's continue command does, on to the next phase stop. The answer came
+        // without waiting; the engine's loops that ask again count it against their bounds.
         ++g_duel_request_fallbacks;
+        g_duel_request_waited = 0;
+        int stop_phase = -1;
+        g_stop_phase_player = get_next_phase_stop(nullptr, &stop_phase, nullptr);
+        g_stop_phase = stop_phase;
+        g_recorded_action_player = 0;
         *answer = SelectionPacket{SELECTION_COMMAND, -1, -1, 0};
     } else {
         for (;;) {
             MSG msg{};
             if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
                 const BOOL got = ValdrenneGetMessageA(&msg, nullptr, 0, 0);
-                if (!got && msg.message != WM_QUIT) {
-                    // The mode ended under the request (no pump will run again): leave the duel.
+                if (!got && !valdrenne_win32_last_get_took_quit()) {
+                    // The mode ended under the request (no pump will run again) and took no quit from the
+                    // queue: leave the duel, and post no quit that nobody asked for.
                     *answer = SelectionPacket{SELECTION_ABORT, -1, -1, 0};
                     break;
                 }

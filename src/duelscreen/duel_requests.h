@@ -43,6 +43,9 @@ extern int g_duel_current_selection_forced;
 extern int g_duel_request_count;
 // How often the fallback answered a request nobody could answer (tests and the debug log).
 extern int g_duel_request_fallbacks;
+// 0 when the last request was answered by that fallback, without waiting for a person; 1 otherwise. The
+// engine's loops that ask again and again count such answers against their bounds.
+extern int g_duel_request_waited;
 
 // The main window's handling of WM_DUEL_REQUEST_ACTION: 1 when a card or player was chosen.
 LRESULT handle_duel_request_action(HWND main_window, const ActionRequest* request, SelectionPacket* answer);

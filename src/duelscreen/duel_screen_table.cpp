@@ -76,6 +76,11 @@ int choices_wait_for_input()
     return 1;
 }
 
+int last_question_waited()
+{
+    return g_duel_request_waited;
+}
+
 DuelScreenInterface make_table()
 {
     DuelScreenInterface table = *headless_duel_screen();
@@ -98,6 +103,7 @@ DuelScreenInterface make_table()
     table.show_damage_assignment_cardlist = screen_show_damage_assignment_cardlist;
     table.select_multiple_cards_from_card_list = screen_select_multiple_cards;
     table.choices_wait_for_input = choices_wait_for_input;
+    table.last_question_waited = last_question_waited;
     table.show_spell_window_for_target_selection = show_spell_window_for_target_selection;
     table.restore_spell_window_after_target_selection = restore_spell_window_after_target_selection;
     table.do_dialog = do_dialog;

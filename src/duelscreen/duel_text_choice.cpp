@@ -18,6 +18,7 @@
 #include "duel/duel_globals.h"
 #include "duel/duel_main_phase.h"
 #include "duel/duel_support.h"
+#include "duel/duel_texts.h"
 #include "duelscreen/duel_big_card_choice.h"
 #include "duelscreen/duel_card_names.h"
 #include "duelscreen/duel_dialog_look.h"
@@ -141,7 +142,16 @@ void init_dialog(HWND dialog, BigCardChoiceBlock* block)
     }
     const bool waits = list != nullptr && SendMessageA(list, BIG_CARD_MSG_COUNT, 0, 0) > 0 &&
                        big_card_choice_mode(list) == 1;
-    if (!waits) ValdrenneSetTimer(dialog, kSelfCloseTimer, BIG_CARD_CHOICE_SELF_CLOSE_MS, nullptr);
+    if (!waits) {
+        ValdrenneSetTimer(dialog, kSelfCloseTimer, BIG_CARD_CHOICE_SELF_CLOSE_MS, nullptr);
+        // A card that goes away by itself says that a click takes it away at once.
+        const char* hint = duel_text_line(DUEL_UI_STRINGS_FILE, "PROMPT_CLICKTOGOON", 0);
+        if (list != nullptr && hint[0] != '\0') {
+            char text[600];
+            std::snprintf(text, sizeof(text), "%s\n%s", block->text != nullptr ? block->text : "", hint);
+            SetWindowTextA(list, text);
+        }
+    }
 }
 
 // The large card: from the displayed state, or from the card database when the card has left its slot.

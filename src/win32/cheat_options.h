@@ -2,7 +2,8 @@
 // A switch is read from the registry on every call, so it can be flipped while the program runs.
 //
 // Switches the program reads: "EnableDebugMenu" (debug menus of the adventure, the duel screen and the deck
-// builder), "UnlimitedFood", "DisableMonsterSpawns", "DisableSieges", "InstaWinDuels".
+// builder), "UnlimitedFood", "DisableMonsterSpawns", "DisableSieges", "InstaWinDuels", "LogComputerSearch"
+// (the computer opponent's search figures on standard error).
 #pragma once
 
 #define VALDRENNE_CHEAT_OPTIONS_KEY "Software\\Brannoquil\\Tolvagrand\\CheatOptions"

@@ -5,13 +5,18 @@
 #include "adventure_fixture.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "adventure/duel_launch.h"
 #include "duel/duel_entry.h"
 #include "duel/duel_events.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_handoff.h"
+#include "duelscreen/duel_face_window.h"
 #include "duelscreen/duel_main_window.h"
+#include "art/rpbits.h"
+#include "win32/gdi_compat.h"
 
 namespace {
 
@@ -147,6 +152,47 @@ TEST(CardPool, RemovingACardTakesItsFirstEntryWhateverItsFlags)
     RemoveCardFromDeckById(555);
     EXPECT_EQ(deck[5], before) << "a card not in the pool changes nothing";
     for (int32_t& e : deck) e = -1;
+}
+
+
+// The duel screen gets the portrait composed for this game: the runner looks at the human's face as the screen
+// loads it for the duel's face window; once the duel is over, a duel started elsewhere no longer sees it.
+int g_portrait_index = -1;
+
+int portrait_of_duel(HBITMAP picture)
+{
+    DIBSECTION section{};
+    if (picture == nullptr || valdrenne_GetObjectA(picture, sizeof(section), &section) < static_cast<int>(sizeof(section)) ||
+        section.dsBm.bmBits == nullptr || section.dsBm.bmBitsPixel != 8)
+        return -1;
+    return static_cast<const uint8_t*>(section.dsBm.bmBits)[10];
+}
+
+int portrait_screen(int)
+{
+    HBITMAP picture = load_duel_player_portrait();
+    g_portrait_index = portrait_of_duel(picture);
+    if (picture != nullptr) ValdrenneDeleteObject(picture);
+    g_duel_exit_code = 1;
+    return 1;
+}
+
+TEST_F(DuelLaunch, TheDuelScreenShowsThePortraitComposedForTheGame)
+{
+    vtest::TempDir user;
+    vtest::ScopedEnv user_folder("VALDRENNE_USER_DATA_DIR", user.path().c_str());
+    std::vector<uint8_t> pixels(276 * 170, 0);
+    for (int y = 0; y < 170; ++y)
+        for (int x = 0; x < 138; ++x) pixels[static_cast<size_t>(y) * 276 + x] = 37;
+    const std::vector<uint8_t> face = EncodeRpBitsPicture(pixels.data(), 276, 170, 276, nullptr);
+    vtest::write_file(user.file("face.pic"), std::string(face.begin(), face.end()));
+    SetDuelScreenRunner(portrait_screen);
+    g_portrait_index = -1;
+    EXPECT_EQ(RunDuelEngine(nullptr, 3), 1);
+    EXPECT_EQ(g_portrait_index, 37) << "the face window's portrait is the composed face";
+    HBITMAP after = load_duel_player_portrait();
+    EXPECT_NE(portrait_of_duel(after), 37) << "a later duel elsewhere shows the default face";
+    if (after != nullptr) ValdrenneDeleteObject(after);
 }
 
 }  // namespace

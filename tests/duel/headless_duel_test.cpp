@@ -4,7 +4,10 @@
 
 #include "../../tools/duel_headless/headless_duel.h"
 #include "../../tools/duel_headless/strength.h"
+#include "duel/duel_ai.h"
 #include "duel_flow_kit.h"
+#include "win32/cheat_options.h"
+#include "win32/winreg_compat.h"
 #include "support/test_support.h"
 
 namespace {
@@ -53,6 +56,28 @@ TEST(HeadlessDuel, EveryDuelOfTwentyEndsWithAWinner)
     EXPECT_EQ(g_duel_active, 0);
     EXPECT_EQ(g_duel_exit_jump_active, 0);
     EXPECT_EQ(g_adventure_world_exit_requested, 0);
+}
+
+TEST(HeadlessDuel, TheComputersSearchFiguresGoToStandardErrorOnlyUnderTheirSwitch)
+{
+    vtest::TempDir user;
+    vtest::ScopedEnv user_folder("VALDRENNE_USER_DATA_DIR", user.path().c_str());
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, VALDRENNE_CHEAT_OPTIONS_KEY, 0, nullptr, 0, 0xF003F, nullptr, &key,
+                              nullptr),
+              0);
+    for (const char* value : {"0", "1"}) {
+        RegSetValueExA(key, AI_SEARCH_LOG_SWITCH, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), 2);
+        testing::internal::CaptureStderr();
+        transcript_of(5, 1);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        if (value[0] == '0')
+            EXPECT_EQ(printed.find("num tries"), std::string::npos) << printed.substr(0, 400);
+        else
+            EXPECT_NE(printed.find("num tries"), std::string::npos) << "the same duel's searches, switch on";
+    }
+    RegSetValueExA(key, AI_SEARCH_LOG_SWITCH, 0, REG_SZ, reinterpret_cast<const BYTE*>("0"), 2);
+    ValdrenneRegCloseKey(key);
 }
 
 TEST(HeadlessDuel, WithAChooserInTheComputersPlaceBothSidesCastAttackAndBlock)

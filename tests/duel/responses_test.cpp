@@ -1,6 +1,11 @@
 // Response windows and phase stops: who is offered what, when the human is asked and when not, stop markers,
 // the pass over a pending mandatory action, the computer's immediate choices, and the stop prompts.
+#include "data/global_state.h"
+#include "data/valdrenne_global_strings.h"
+#include "duel/duel_turn.h"
+#include "duel/duel_texts.h"
 #include "scripted_cards.h"
+#include "support/test_support.h"
 
 using namespace duelfx;
 
@@ -480,3 +485,78 @@ TEST_F(ResponsesTest, PairListsAreSearchedUpToTheirCount)
 }
 
 }  // namespace
+
+// The human's offers after the opponent plays a land, casts a creature or loses one, read with the texts the
+// generator ships: each prompt names what it answers and ends its sentence once.
+class ResponsePromptTest : public ResponsesTest {
+protected:
+    void SetUp() override
+    {
+        ResponsesTest::SetUp();
+        ASSERT_TRUE(vtest::generate_data(dir_.path(), "text"));
+        std::snprintf(global_base_directory, sizeof(global_base_directory), "%s", dir_.path().c_str());
+        load_global_ui_strings("UIStrings.txt");
+        duel_texts_forget();
+    }
+    void TearDown() override
+    {
+        global_base_directory[0] = '\0';
+        duel_texts_forget();
+        ResponsesTest::TearDown();
+    }
+    vtest::TempDir dir_;
+};
+
+TEST_F(ResponsePromptTest, TheOffersAfterTheOpponentsPlayNameTheCard)
+{
+    enum class Play { Land, Creature, Destroyed };
+    struct Case {
+        Play play;
+        const char* words;  // what the prompt says of the card, after its name
+    };
+    const Case cases[] = {
+        {Play::Land, " coming into play."},
+        {Play::Creature, " coming into play."},
+        {Play::Destroyed, " being destroyed."},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(testing::Message() << "play " << static_cast<int>(test.play));
+        reset_duel_for_test();
+        card_scripts().clear();
+        std::memset(&g_duel_phase_stop_settings, 0, sizeof(g_duel_phase_stop_settings));
+        g_current_player = 1;
+        g_current_phase = PHASE_MAIN;
+        for (int land = 0; land < 2; ++land) put_in_play(1, basic_land_row(COLOR_GREEN));
+        put_in_play(0, define_prodder());  // so that the human has something to answer with
+        ScriptedChooser chooser;
+        chooser.install();  // every offer passed
+
+        int played = -1;
+        if (test.play == Play::Land) {
+            played = put_in_hand(1, basic_land_row(COLOR_RED));
+            ASSERT_EQ(resolve_cast_card(1, played), 1);
+        } else if (test.play == Play::Creature) {
+            played = put_in_hand(1, define_scripted(CardRecipe{}, [](int, int, int) { return 0; }));
+            reassess_all_cards_and_mana();
+            ASSERT_EQ(resolve_cast_card(1, played), 1);
+        } else {
+            played = put_in_play(1, define_creature(2, 2));
+            kill_card(1, played, KILL_DESTROY);
+            regenerate_or_graveyard_triggers();
+        }
+        const std::string name = global_cards_data[card(1, played).internal_card_id == -1
+                                                       ? card(1, played).base_internal_card_id
+                                                       : card(1, played).internal_card_id]
+                                     .short_name;
+        ASSERT_FALSE(name.empty());
+        ASSERT_FALSE(chooser.prompts.empty()) << "the human was offered a response";
+        bool named = false;
+        for (const std::string& prompt : chooser.prompts) {
+            SCOPED_TRACE(prompt);
+            EXPECT_EQ(prompt.find(" ."), std::string::npos) << "a word is missing before the stop";
+            EXPECT_EQ(prompt.find(".."), std::string::npos);
+            named = named || prompt.find("answer " + name + test.words) != std::string::npos;
+        }
+        EXPECT_TRUE(named) << "no offer names " << name << test.words;
+    }
+}

@@ -10,6 +10,8 @@
 
 #include "../../tools/valdrenne_duelshot/duel_screen_run.h"
 #include "cards/instants_shared_spells.h"
+#include "data/global_state.h"
+#include "data/savegame_files.h"
 #include "data/valdrenne_global_strings.h"
 #include "duel/duel_card_state.h"
 #include "duel/duel_globals.h"
@@ -18,6 +20,7 @@
 #include "duelscreen/duel_card_picking.h"
 #include "duelscreen/duel_dialog_templates.h"
 #include "duelscreen/duel_full_card_view.h"
+#include "duelscreen/duel_main_window.h"
 #include "duelscreen/duel_screen_table.h"
 #include "win32/windialog_compat.h"
 #include "duelscreen_kit.h"
@@ -412,6 +415,149 @@ TEST_F(PickingTest, TheMainWindowShowsTheDrawsAtTheEndOnlyWhenAsked)
     g_duel_interface_options.see_next_draws_at_end_of_duel = 0;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     }
+}
+
+}  // namespace
+
+// ---- the main window's commands that show a library, pick a card or save the game ---------------------------
+
+namespace {
+
+class CommandTest : public PickingTest {
+protected:
+    void SetUp() override
+    {
+        PickingTest::SetUp();
+        g_duel_cheats_state = 1;
+    }
+    void TearDown() override
+    {
+        g_duel_cheats_state = 0;
+        PickingTest::TearDown();
+    }
+    // The browser answered with the first card it lists (a double click on it), or cancelled.
+    void browser_answers(bool pick, int* listed_first)
+    {
+        *listed_first = -1;
+        script([pick, listed_first, step = 0](HWND dialog, int) mutable {
+            if (step++ != 0) return false;
+            if (!pick) {
+                PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+                return true;
+            }
+            SendDlgItemMessageA(dialog, PICK_CARD_LIST, LB_SETCURSEL, 0, 0);
+            *listed_first = static_cast<int>(SendDlgItemMessageA(dialog, PICK_CARD_LIST, LB_GETITEMDATA, 0, 0));
+            PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(PICK_CARD_LIST, LBN_DBLCLK), 0);
+            return true;
+        });
+    }
+};
+
+TEST_F(CommandTest, TheLibraryCommandsShowEachLibrary)
+{
+    set_adventure_card_picker(recording_picker);
+    const int saved_active = g_duel_active;
+    g_duel_active = 0;
+    const std::vector<int> rows = creature_rows(2);
+    for (int p = 0; p < 2; ++p) {
+        for (int i = 0; i < DUEL_ZONE_ENTRIES; ++i) global_library[p][i] = -1;
+        global_library[p][0] = rows[static_cast<size_t>(p)];
+    }
+    const struct {
+        WPARAM command;
+        const char* title;
+        int top_card;
+    } cases[] = {{605, "Your opponent's library", rows[1]}, {606, "Your library", rows[0]}};
+    for (const auto& c : cases) {
+        g_picker_call = PickerCall{};
+        SendMessageA(main, WM_COMMAND, c.command, 0);
+        EXPECT_EQ(g_picker_call.title, c.title) << c.command;
+        ASSERT_FALSE(g_picker_call.entries.empty()) << c.command;
+        EXPECT_EQ(g_picker_call.entries[0], c.top_card) << c.command;
+        g_duel_cheats_state = 0;
+        g_picker_call = PickerCall{};
+        SendMessageA(main, WM_COMMAND, c.command, 0);
+        EXPECT_EQ(g_picker_call.mode, -1) << "a debug command does nothing while they are off";
+        g_duel_cheats_state = 1;
+    }
+    set_adventure_card_picker(nullptr);
+    g_duel_active = saved_active;
+    for (int p = 0; p < 2; ++p) global_library[p][0] = -1;
+}
+
+TEST_F(CommandTest, ThePickCommandsPutTheChosenCardIntoPlayOrHand)
+{
+    const struct {
+        WPARAM command;
+        int player;
+        bool into_play;
+        bool pick;
+    } cases[] = {
+        {619, 0, true, true},  {620, 1, true, true},  {621, 0, false, true},
+        {622, 1, false, true}, {621, 0, false, false}, {619, 0, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "command " << c.command << (c.pick ? " picked" : " cancelled"));
+        duelkit::clear_card_tables();
+        g_active_cards_count[0] = g_active_cards_count[1] = 0;
+        std::memset(g_duel_summary, 0, sizeof(g_duel_summary));
+        g_current_player = c.player;
+        g_current_phase = 20;
+        g_duel_phase_stop_settings.stops[c.player][20] = 3;  // a stop, and the acted mark
+        int listed = -1;
+        browser_answers(c.pick, &listed);
+        SendMessageA(main, WM_COMMAND, c.command, 0);
+        EXPECT_FALSE(timed_out_);
+        int held = 0, in_play = 0;
+        for (int slot = 0; slot < g_active_cards_count[c.player]; ++slot) {
+            const int row = global_card_instances[c.player][slot].internal_card_id;
+            if (row < 0 || global_cards_data[row].card_id != listed) continue;
+            ++held;
+            in_play += is_in_play(c.player, slot);
+        }
+        EXPECT_EQ(g_active_cards_count[1 - c.player], 0) << "the other player got nothing";
+        if (!c.pick) {
+            EXPECT_EQ(g_active_cards_count[c.player], 0);
+            EXPECT_EQ(g_duel_summary[SUMMARY_HAND + c.player], 0);
+            continue;
+        }
+        ASSERT_GE(listed, 0);
+        EXPECT_EQ(held, 1);
+        EXPECT_EQ(in_play, c.into_play ? 1 : 0);
+        if (!c.into_play) {
+            EXPECT_EQ(g_duel_summary[SUMMARY_HAND + c.player], 1) << "the hand count counts it";
+        }
+        EXPECT_EQ(g_duel_phase_stop_settings.stops[c.player][20], 3) << "the stop is back as it was";
+    }
+    g_duel_phase_stop_settings.stops[0][20] = g_duel_phase_stop_settings.stops[1][20] = 0;
+    duelkit::clear_card_tables();
+    g_active_cards_count[0] = g_active_cards_count[1] = 0;
+}
+
+TEST_F(CommandTest, SavingFromTheDuelCopiesTheAutosaveAndTouchesNoOtherFile)
+{
+    vtest::TempDir saves;
+    char kept_path[sizeof(global_savegame_path)];
+    std::memcpy(kept_path, global_savegame_path, sizeof(kept_path));
+    std::snprintf(global_savegame_path, sizeof(global_savegame_path), "%s", saves.path().c_str());
+    const int kept_mode = g_duel_run_mode;
+    g_duel_run_mode = 1;
+    char autosave[VALDRENNE_PATH_BUFFER + 16];
+    autosave_file_name(1, 0, autosave, sizeof(autosave));
+    const std::string game(3000, 'g');
+    vtest::write_file(autosave, game);
+    vtest::write_file(user_.file("face.pic"), "the portrait");
+
+    g_duel_cheats_state = 0;  // not a debug command
+    SendMessageA(main, WM_COMMAND, 635, 0);
+    EXPECT_TRUE(saves.exists(DUEL_SAVE_FILE_NAME)) << "the save beside the autosave";
+    if (saves.exists(DUEL_SAVE_FILE_NAME)) {
+        EXPECT_EQ(saves.read(DUEL_SAVE_FILE_NAME), game);
+    }
+    EXPECT_EQ(user_.read("face.pic"), "the portrait") << "the dialog's answer named no other file";
+
+    g_duel_run_mode = kept_mode;
+    std::memcpy(global_savegame_path, kept_path, sizeof(kept_path));
 }
 
 }  // namespace

@@ -400,3 +400,42 @@ TEST_F(OpeningTest, TheWinnersChoiceDecidesWhoStartsAndANewHandIsPassedOn)
 }
 
 }  // namespace
+
+namespace {
+
+// The opening dialogs that go away by themselves go away at once on a click on their face: the coin toss, and
+// the opening hand once its new hand was taken and no button is left.
+TEST_F(OpeningHandTest, DialogsThatGoAwayByThemselvesGoAwayOnAClick)
+{
+    g_duel_interface_options.show_coin_flips = 0;
+    on_each_frame([](uint64_t ms) {
+        if (ms == 300) openkit::click_dialog_at(5, 5);
+    });
+    uint64_t start = valdrenne_clock_ms();
+    show_coin_flip_dialog(0, "Call it!", 1);
+    EXPECT_LT(valdrenne_clock_ms() - start, 1000u) << "the coin toss waits 15 s for nobody";
+
+    uint64_t pressed_at = 0;
+    on_each_frame([&](uint64_t ms) {
+        if (ms == 200) {
+            pressed_at = ms;
+            openkit::press(OPENING_HAND_MULLIGAN);
+        }
+        if (ms == 1000) openkit::click_dialog_at(5, 5);
+    });
+    start = valdrenne_clock_ms();
+    EXPECT_EQ(run(0, 1, 0, 0), 1);
+    EXPECT_GT(pressed_at, 0u);
+    EXPECT_LT(valdrenne_clock_ms() - start, 1500u) << "the opening hand waits 2 s after the new hand for nobody";
+
+    // While its button waits for the person, a click on its face closes nothing.
+    on_each_frame([](uint64_t ms) {
+        if (ms == 300) openkit::click_dialog_at(5, 5);
+        if (ms == 3000) openkit::press(IDOK);
+    });
+    start = valdrenne_clock_ms();
+    run(0, 0, 0, 0);
+    EXPECT_GE(valdrenne_clock_ms() - start, 3000u);
+}
+
+}  // namespace

@@ -6,15 +6,21 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "art/cardartlib_main.h"
 #include "data/valdrenne_global_strings.h"
+#include "duelscreen/duel_card_window.h"
+#include "duelscreen/duel_full_card_view.h"
 #include "duelscreen/duel_hand_window.h"
+#include "duelscreen/duel_host.h"
+#include "duelscreen/duel_requests.h"
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_main_window.h"
 #include "combat_kit.h"
 #include "duelscreen_kit.h"
 #include "win32/clock.h"
+#include "win32/winmenu_compat.h"
 #include "win32/winuser_focus.h"
 #include "win32/winuser_pump.h"
 
@@ -227,6 +233,75 @@ TEST(HandFrame, AFrameTooSmallToRepeatDrawsNothingInsteadOfLoopingForEver)
     EXPECT_EQ(GetPixel(dc, 1, 30) & 0xFFFFFF, 0u) << "a frame that fits draws its side border";
     ValdrenneDeleteObject(picture);
     valdrenne_destroy_screen_dc(dc);
+}
+
+}  // namespace
+
+namespace {
+
+// A point of the window that a click reaches (not under another card), in its client coordinates.
+bool reachable_point(HWND window, POINT* out)
+{
+    RECT r{};
+    ValdrenneGetWindowRect(window, &r);
+    for (int y = r.top + 2; y < r.bottom - 1; y += 2)
+        for (int x = r.left + 2; x < r.right - 1; x += 4) {
+            if (WindowFromPoint(POINT{x, y}) != window) continue;
+            *out = POINT{x - r.left, y - r.top};
+            return true;
+        }
+    return false;
+}
+
+// A right click on a hand card opens that card's menu, and the large view beside the board shows that same card,
+// whichever card the mouse last rested on.
+TEST_F(HandTest, ARightClickOnEachHandCardShowsThatCardInTheLargeView)
+{
+    std::vector<int> rows;
+    for (int row = 0; row < CARD_FIRST_EFFECT_ROW && rows.size() < 4; ++row) {
+        const int id = global_cards_data[row].card_id;
+        if (id < 0 || !(global_cards_data[row].type & 2)) continue;
+        bool seen = false;
+        for (int r : rows) seen = seen || global_cards_data[r].card_id == id;
+        if (!seen) rows.push_back(row);
+    }
+    ASSERT_EQ(rows.size(), 4u);
+    for (int c = 0; c < 4; ++c) {
+        CardInstance& r = global_card_instances[0][c];
+        r.internal_card_id = r.base_internal_card_id = rows[static_cast<size_t>(c)];
+        r.state = 0;
+        notify_duel_action(nullptr, 255);
+    }
+    ASSERT_EQ(card_count(hand), 4);
+    ValdrenneShowWindow(hand, SW_SHOW);  // as the duel's start shows it
+    HWND view = g_duel_windows.full_card;
+    ASSERT_NE(view, nullptr);
+    g_duel_modal_action_active = 1;  // the duel's loop hands clicks to the cards while a question is open
+    for (int k = 0; k < 4; ++k) {
+        HWND card = card_at(hand, k);
+        HWND rested = card_at(hand, (k + 1) % 4);
+        SCOPED_TRACE(testing::Message() << "hand card " << k);
+        SendMessageA(rested, WM_COMMAND, 110, 0);  // the mouse rested on another card before
+        POINT at{};
+        ASSERT_TRUE(reachable_point(card, &at));
+        for (UINT message : {static_cast<UINT>(WM_RBUTTONDOWN), static_cast<UINT>(WM_RBUTTONUP)}) {
+            MSG msg{};
+            msg.hwnd = card;
+            msg.message = message;
+            msg.wParam = message == WM_RBUTTONDOWN ? MK_RBUTTON : 0;
+            msg.lParam = MAKELPARAM(at.x, at.y);
+            dispatch_duel_engine_message(&msg);
+        }
+        HWND owner = nullptr;
+        ASSERT_NE(valdrenne_win32_active_popup(&owner, nullptr, nullptr), nullptr) << "the card's menu opened";
+        EXPECT_EQ(owner, card);
+        int pair[2] = {-1, -1};
+        card_window_pair(card, pair);
+        EXPECT_EQ(GetWindowLongA(view, FULL_CARD_OFFSET_CARD), global_cards_data[rows[static_cast<size_t>(pair[1])]].card_id)
+            << "the large view shows the card whose menu is open";
+        valdrenne_win32_dismiss_popup();
+    }
+    g_duel_modal_action_active = 0;
 }
 
 }  // namespace

@@ -5,10 +5,13 @@
 // chosen; portraits are fitted and owned or borrowed; and the cue texts.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "art/gfx_palette.h"
+#include "art/rpbits.h"
 #include "data/global_other.h"
 #include "duel/duel_card_state.h"
 #include "duel/duel_globals.h"
@@ -16,6 +19,7 @@
 #include "duelscreen/duel_face_window.h"
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_life_window.h"
+#include "duelscreen/duel_main_window.h"
 #include "duelscreen/duel_mana_window.h"
 #include "duelscreen/duel_screen_table.h"
 #include "win32/winmenu_compat.h"
@@ -373,13 +377,14 @@ TEST_F(ZonePaintTest, ThePoolFollowsTheEnginesManaAndNamesItsRows)
     EXPECT_EQ(SendMessageA(mana, DUEL_MSG_CUE_TEXT, reinterpret_cast<WPARAM>(text), at(5, 1)), 0);
 }
 
-TEST_F(ZonePaintTest, AFaceShowsItsPortraitOnItsColourWithTheNameBelow)
+TEST_F(ZonePaintTest, AFaceShowsItsPortraitOnItsColourWithTheNameBelowAndTheLifeAbove)
 {
     g_last_duel_enemy_primary_color = 2;
     HWND face = g_duel_windows.face[1];
     ValdrenneShowWindow(face, SW_SHOW);
     UpdateWindow(face);
-    EXPECT_TRUE(zonekit::near(zonekit::pixel(face, 128, 96), 0, 0, 0, 0)) << "without a portrait it is black";
+    const COLORREF bare = zonekit::pixel(face, 128, 96);
+    EXPECT_GT(GetBValue(bare), GetRValue(bare) + 20) << "without a portrait the blue backdrop shows, no black box";
 
     SendMessageA(face, DUEL_MSG_PICTURE, reinterpret_cast<WPARAM>(two_half_portrait(60, 90, RGB(200, 30, 200))), 0);
     UpdateWindow(face);
@@ -392,7 +397,106 @@ TEST_F(ZonePaintTest, AFaceShowsItsPortraitOnItsColourWithTheNameBelow)
     // The name's near-white letters at the bottom.
     auto letters = [](COLORREF p) { return zonekit::near(p, 247, 247, 246, 12); };
     EXPECT_GT(zonekit::count_pixels(face, RECT{0, c.bottom - 24, c.right, c.bottom}, letters), 20);
-    EXPECT_EQ(zonekit::count_pixels(face, RECT{0, 0, c.right, c.bottom / 2}, letters), 0);
+    EXPECT_EQ(zonekit::count_pixels(face, RECT{c.right / 2, 0, c.right, c.bottom / 2}, letters), 0);
+    // The face covers the life window while the player may be chosen: the life total stays in its top left
+    // corner, in the same letters.
+    const RECT corner{0, 0, c.right / 2, c.bottom / 2};
+    g_duel_displayed.life[1] = 1;
+    InvalidateRect(face, nullptr, FALSE);
+    UpdateWindow(face);
+    const int one = zonekit::count_pixels(face, corner, letters);
+    EXPECT_GT(one, 0) << "the life total 1";
+    g_duel_displayed.life[1] = 20;
+    InvalidateRect(face, nullptr, FALSE);
+    UpdateWindow(face);
+    EXPECT_GT(zonekit::count_pixels(face, corner, letters), one + 10) << "20 takes more ink than 1";
+    g_duel_displayed.life[1] = 0;
 }
 
 }  // namespace
+
+namespace {
+
+// The colour a face window shows at a point of the portrait's image half (w x h), fitted into the client.
+COLORREF portrait_pixel(HWND face, int x, int y, int w, int h)
+{
+    RECT c{};
+    ValdrenneGetClientRect(face, &c);
+    const RECT f = fit_face_portrait(&c, w, h);
+    return zonekit::pixel(face, f.left + (2 * x + 1) * (f.right - f.left) / (2 * w),
+                          f.top + (2 * y + 1) * (f.bottom - f.top) / (2 * h));
+}
+
+bool close_to(COLORREF shown, const uint8_t* rgb, int tolerance)
+{
+    return std::abs(GetRValue(shown) - rgb[0]) <= tolerance && std::abs(GetGValue(shown) - rgb[1]) <= tolerance &&
+           std::abs(GetBValue(shown) - rgb[2]) <= tolerance;
+}
+
+}  // namespace
+
+// The human's face window at a duel's start: the portrait composed for the game (face.pic, drawn in the portrait
+// editor's palette, no palette block of its own) when the adventure handed one over, else the generated default
+// face. Checked against the pictures' own pixels where the window shows them.
+TEST_F(ZonePaintTest, TheHumansFaceIsTheComposedPortraitOrTheDefaultFace)
+{
+    const std::string root = zonekit::data_folder();
+    HWND face = g_duel_windows.face[0];
+    g_last_duel_player_primary_color = 3;
+
+    // A face.pic of four bands of the editor's colours over its mask (black: all of it shows).
+    const std::string sets = vtest::read_file(root + "/FaceArt/Facebk0New.pcx");
+    ASSERT_GT(sets.size(), 769u);
+    const uint8_t* palette = reinterpret_cast<const uint8_t*>(sets.data()) + sets.size() - 768;
+    auto rgb = [&](int i) { return palette + 3 * i; };
+    int bands[4] = {0, 0, 0, 0};  // the reddest, greenest, bluest and lightest entries
+    auto score = [&](int band, int i) {
+        const int r = rgb(i)[0], g = rgb(i)[1], b = rgb(i)[2];
+        return band == 0 ? r - g - b : band == 1 ? g - r - b : band == 2 ? b - r - g : r + g + b;
+    };
+    for (int band = 0; band < 4; ++band)
+        for (int i = 1; i < 256; ++i)
+            if (score(band, i) > score(band, bands[band])) bands[band] = i;
+    std::vector<uint8_t> pixels(276 * 170, 0);
+    for (int y = 0; y < 170; ++y)
+        for (int x = 0; x < 138; ++x) pixels[static_cast<size_t>(y) * 276 + x] = static_cast<uint8_t>(bands[y * 4 / 170]);
+    const std::vector<uint8_t> encoded = EncodeRpBitsPicture(pixels.data(), 276, 170, 276, nullptr);
+    vtest::TempDir user;
+    vtest::write_file(user.file("face.pic"), std::string(encoded.begin(), encoded.end()));
+
+    duel_screen_set_player_portrait(user.file("face.pic").c_str());
+    show_duel_portraits(-1);
+    duel_screen_set_player_portrait(nullptr);
+    set_player_directive_value(0, 1);
+    UpdateWindow(face);
+    zonekit::save_window(face, "human_composed_face");
+    for (int band = 0; band < 3; ++band) {  // the lightest band lies under the name
+        const COLORREF shown = portrait_pixel(face, 100, band * 170 / 4 + 21, 138, 170);
+        EXPECT_TRUE(close_to(shown, rgb(bands[band]), 40))
+            << "band " << band << ": shown " << int(GetRValue(shown)) << "," << int(GetGValue(shown)) << ","
+            << int(GetBValue(shown)) << " for " << int(rgb(bands[band])[0]) << "," << int(rgb(bands[band])[1]) << ","
+            << int(rgb(bands[band])[2]);
+    }
+
+    // No portrait handed over: the default face, in the colours of its own palette block.
+    const std::string bytes = vtest::read_file(root + "/faces/" + DUEL_DEFAULT_FACE_PICTURE);
+    std::vector<uint8_t> face_pixels;
+    PaletteChunk block{};
+    int w = 0, h = 0;
+    ASSERT_EQ(DecodeRpBitsPicture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &face_pixels, &w, &h,
+                                  &block, 276 * 170),
+              1);
+    ASSERT_EQ(w, 276);
+    show_duel_portraits(-1);
+    UpdateWindow(face);
+    int checked = 0, matching = 0;
+    for (int y = 8; y < 120; y += 8)
+        for (int x = 8; x < 130; x += 8) {
+            const uint8_t* expected = block.colours[face_pixels[static_cast<size_t>(y) * 276 + x]];
+            ++checked;
+            matching += close_to(portrait_pixel(face, x, y, 138, 170), expected, 40) ? 1 : 0;
+        }
+    EXPECT_GT(matching * 10, checked * 9) << matching << " of " << checked << " points show the default face";
+    zonekit::save_window(face, "human_default_face");
+    set_player_directive_value(0, 0);
+}

@@ -62,6 +62,30 @@ inline void press(int id)
     if (dialog != nullptr) PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }
 
+// A player's click at a point of the open dialog (client coordinates): the press and the release together,
+// to whichever window of the dialog lies under the point.
+inline void click_dialog_at(int x, int y)
+{
+    HWND dialog = valdrenne_win32_active_dialog();
+    if (dialog == nullptr) return;
+    POINT at{x, y};
+    MapWindowPoints(dialog, nullptr, &at, 1);
+    HWND under = WindowFromPoint(at);
+    if (under == nullptr) return;
+    POINT local = at;
+    MapWindowPoints(nullptr, under, &local, 1);
+    PostMessageA(under, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(local.x, local.y));
+    PostMessageA(under, WM_LBUTTONUP, 0, MAKELPARAM(local.x, local.y));
+}
+
+// The middle of the open dialog's client area.
+inline POINT dialog_middle()
+{
+    RECT client{};
+    ValdrenneGetClientRect(valdrenne_win32_active_dialog(), &client);
+    return POINT{client.right / 2, client.bottom / 2};
+}
+
 // A key as the duel's pump forwards it: to the focused window.
 inline void key(WPARAM code)
 {

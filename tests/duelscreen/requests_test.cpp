@@ -7,15 +7,20 @@
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
+#include <stdexcept>
 #include <string>
 
 #include "data/global_state.h"
 #include "data/global_strings.h"
 #include "duel/duel_card_state.h"
 #include "duel/duel_globals.h"
+#include "duel/duel_screen_iface.h"
+#include "duel/duel_targeting.h"
+#include "duel/duel_turn.h"
 #include "duelscreen/duel_hand_window.h"
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_requests.h"
+#include "duelscreen/duel_screen_table.h"
 #include "duelscreen_kit.h"
 #include "win32/winuser_pump.h"
 #include "win32/winuser_runtime.h"
@@ -76,16 +81,29 @@ protected:
 
 TEST_F(RequestTest, ARequestNobodyCanAnswerIsAnsweredByTheFallback)
 {
+    // The fallback passes as the territory's continue command does: on to the next phase stop after the
+    // displayed one (the human's main phase before combat: its combat step).
+    g_duel_selected_player_card = 0;
+    g_duel_selected_opponent_card = 20;
+    g_stop_phase_player = g_stop_phase = -1;
     SelectionPacket answer;
     EXPECT_EQ(ask(request(0), &answer), 0);
     EXPECT_EQ(answer.kind, SELECTION_COMMAND);
     EXPECT_EQ(answer.card, -1);
     EXPECT_EQ(g_duel_request_fallbacks, 1);
     EXPECT_EQ(g_frames, 0) << "nothing waited";
+    EXPECT_EQ(g_duel_request_waited, 0);
     EXPECT_EQ(g_duel_modal_action_active, 0);
+    EXPECT_EQ(g_stop_phase_player, 0);
+    EXPECT_EQ(g_stop_phase, 21);
+    g_duel_selected_opponent_card = 33;  // the end of the turn: the other player's turn comes next
+    ask(request(0), &answer);
+    EXPECT_EQ(g_stop_phase_player, 1);
+    EXPECT_EQ(g_stop_phase, 0);
+    g_stop_phase_player = g_stop_phase = -1;
     // Buttons asked for without a text are not shown: nothing could press them.
     EXPECT_EQ(ask(request(3), &answer), 0);
-    EXPECT_EQ(g_duel_request_fallbacks, 2);
+    EXPECT_EQ(g_duel_request_fallbacks, 3);
     EXPECT_EQ(g_frames, 0);
 
     // A selectable player is a way to answer: the request waits.
@@ -95,7 +113,67 @@ TEST_F(RequestTest, ARequestNobodyCanAnswerIsAnsweredByTheFallback)
     EXPECT_EQ(ask(players, &answer), 1);
     EXPECT_EQ(answer.kind, SELECTION_CHOSEN);
     EXPECT_EQ(answer.player, 0);
-    EXPECT_EQ(g_duel_request_fallbacks, 2);
+    EXPECT_EQ(g_duel_request_fallbacks, 3);
+    EXPECT_EQ(g_duel_request_waited, 1);
+}
+
+// The engine asks for a target while a stop phase is set and nothing on the screen can answer: each answer is
+// the fallback's pass, which does not end a target question; the engine's asking again must come to an end.
+int g_asked_without_screen = 0;
+const DuelScreenInterface* g_screen_under_test = nullptr;
+
+int counting_selection(int chooser, int player_filter, const char* prompt, int prompt_flags, int type_mask,
+                       int color_mask, int side_filter, int zone_mask, int* out_kind, int* out_pair,
+                       int computer_selectable, int human_selectable)
+{
+    if (++g_asked_without_screen > 10000) throw std::runtime_error("the target question is asked for ever");
+    return g_screen_under_test->run_target_selection_modal(chooser, player_filter, prompt, prompt_flags, type_mask,
+                                                           color_mask, side_filter, zone_mask, out_kind, out_pair,
+                                                           computer_selectable, human_selectable);
+}
+
+TEST_F(RequestTest, ATargetQuestionNobodyCanAnswerEndsWhileAStopPhaseIsSet)
+{
+    DuelScreenInterface screen = *duel_screen_table();
+    g_screen_under_test = duel_screen_table();
+    screen.run_target_selection_modal = counting_selection;
+    duel_screen_install(&screen);
+    g_asked_without_screen = 0;
+    g_active_player = 0;
+    g_duel_selected_player_card = 0;
+    g_duel_selected_opponent_card = 20;
+    g_stop_phase_player = 0;
+    g_stop_phase = 30;  // the person ran the duel on to the main phase after combat
+    int out[2] = {7, 7};
+    // A creature in play as the only kind of target, and no creature shown: no card, no player, no button.
+    const TargetDescription creatures = make_target_description(0, 2, 2, TARGET_KIND_IN_PLAY, 2);
+    int chosen = -1;
+    EXPECT_NO_THROW(chosen = select_target_by_description(creatures, "Choose a creature.", 0, out));
+    duel_screen_install(nullptr);
+    EXPECT_EQ(chosen, 0);
+    EXPECT_EQ(out[1], -1) << "no target";
+    EXPECT_GT(g_asked_without_screen, 0);
+    EXPECT_LE(g_asked_without_screen, 100) << "the question was asked again and again";
+    EXPECT_EQ(g_frames, 0) << "nobody could answer; nothing waited";
+    g_stop_phase_player = g_stop_phase = -1;
+}
+
+// The duel's mode ends under a request (its pump reports the end): the request leaves the duel and posts no
+// quit that nobody asked for.
+int32_t mode_ended_pump(int32_t)
+{
+    ++g_frames;
+    return 0;
+}
+
+TEST_F(RequestTest, TheModeEndingUnderARequestAbortsItWithoutAQuit)
+{
+    valdrenne_win32_set_pump_proc(mode_ended_pump);
+    SelectionPacket answer;
+    EXPECT_EQ(ask(request(1, "Done?"), &answer), 0);
+    EXPECT_EQ(answer.kind, SELECTION_ABORT);
+    MSG msg{};
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "a quit nobody posted";
 }
 
 TEST_F(RequestTest, KeysAnswerThePromptByItsButtons)

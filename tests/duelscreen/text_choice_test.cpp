@@ -327,3 +327,43 @@ TEST_F(TextChoiceTest, ASecondCardIsShownSmallUnlessItIsNone)
 }
 
 }  // namespace
+
+namespace {
+
+// The computer's cast shown as its card: it goes away by itself, says under its text that a click ends it, and
+// a click anywhere on it (the large card, the text) ends it at once.
+TEST_F(TextChoiceTest, TheComputersCastSaysAClickEndsItAndAClickAnywhereDoes)
+{
+    const std::string hint = openkit::line_of("PROMPT_CLICKTOGOON", 0);
+    ASSERT_FALSE(hint.empty());
+    enum class Where { Card, Text };
+    for (const Where where : {Where::Card, Where::Text}) {
+        SCOPED_TRACE(where == Where::Card ? "a click on the large card" : "a click on the text");
+        std::string caption;
+        on_each_frame([&](uint64_t ms) {
+            if (ms == 100) {
+                char text[500] = "";
+                GetWindowTextA(list(), text, sizeof(text));
+                caption = text;
+            }
+            if (ms != 300) return;
+            RECT area{};
+            if (where == Where::Text) {
+                ValdrenneGetWindowRect(list(), &area);
+                MapWindowPoints(nullptr, valdrenne_win32_active_dialog(), reinterpret_cast<POINT*>(&area), 2);
+            } else {
+                RECT client{};
+                ValdrenneGetClientRect(valdrenne_win32_active_dialog(), &client);
+                area = RECT{client.left + 10, client.top + 10, client.left + 40, client.top + 60};
+            }
+            openkit::click_dialog_at((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+        });
+        const uint64_t start = valdrenne_clock_ms();
+        raw_do_dialog(1, slot, -1, -1, "Grimble casts this spell.", 0);
+        EXPECT_LT(valdrenne_clock_ms() - start, 1000u) << "the click ended it";
+        EXPECT_NE(caption.find("Grimble casts this spell."), std::string::npos) << caption;
+        EXPECT_NE(caption.find(hint), std::string::npos) << caption;
+    }
+}
+
+}  // namespace

@@ -72,7 +72,8 @@ inline const std::string& data_folder()
     static std::string path;
     if (!folder) {
         folder = std::make_unique<vtest::TempDir>();
-        path = vtest::generate_data(folder->path(), "text,card_palette,duel_fonts,duel_windows,card_overlays")
+        path = vtest::generate_data(folder->path(),
+                                    "text,card_palette,duel_fonts,duel_windows,card_overlays,creature_pictures,face_sets")
                    ? folder->path()
                    : "";
     }
@@ -84,6 +85,7 @@ inline void point_folders_at(const std::string& root)
     std::snprintf(global_base_directory, sizeof global_base_directory, "%s", root.c_str());
     std::snprintf(global_duelart_path, sizeof global_duelart_path, "%s/DuelArt", root.c_str());
     std::snprintf(global_cardart_path, sizeof global_cardart_path, "%s/CardArt", root.c_str());
+    std::snprintf(global_faces_path, sizeof global_faces_path, "%s/Faces", root.c_str());  // as the start-up names it
     std::snprintf(global_ui_strings_filename, sizeof global_ui_strings_filename, "%s", root.empty() ? "" : "UIStrings.txt");
     // The windows' fonts are read from the duel art folder's "Duel.dat", as the card drawing library names it.
     std::snprintf(global_dual_dat_filename, sizeof global_dual_dat_filename, "%s", root.empty() ? "" : (root + "/DuelArt/Duel.dat").c_str());

@@ -135,6 +135,8 @@ const std::vector<Row>& manifest()
             {"creatures640.pic", "creature_pictures", Kind::Picture, 640, 512},
             {"creatures800.pic", "creature_pictures", Kind::Picture, 800, 640},
             {"creatures1024.pic", "creature_pictures", Kind::Picture, 1024, 816},
+            // The human's face in a duel that was handed no composed portrait: image and mask, as face.pic.
+            {"faces/default.pic", "creature_pictures", Kind::Picture, 276, 170},
             {"mapback.pic", "adventure_screens", Kind::Picture, 640, 480},
             {"mapbttns.pic", "adventure_screens", Kind::Picture, 270, 450},
             {"cityinfo.pic", "adventure_screens", Kind::Picture, 640, 480},

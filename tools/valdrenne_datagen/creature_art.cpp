@@ -1,6 +1,6 @@
 // The creatures' art: for every creature type with world sprites its body and shadow sprite files in the
 // 1024-wide sprite folder (8 headings x 5 steps, the foot marked beside each cell), a portrait of every type
-// 1-57 in "faces", and the creature sheets of the statistics screen (one cell a type, 8 to a row).
+// 1-57 and the human's default duel face in "faces", and the creature sheets of the statistics screen (one cell a type, 8 to a row).
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -11,6 +11,7 @@
 #include "adventure/world_records.h"
 #include "adventure_files.h"
 #include "adventure_motifs.h"
+#include "duelscreen/duel_face_window.h"
 #include "creature_art.h"
 #include "datagen.h"
 
@@ -97,9 +98,11 @@ std::vector<SpriteCell> creature_sprite_cells(const CreatureArt& art, bool shado
     return cells;
 }
 
-void paint_creature_portrait(Canvas& c, int type, double x, double y, double w, double h)
+namespace {
+
+// A figure from the waist up (a beast whole) on a lit oval, framed: the portrait of a creature or a player.
+void paint_portrait(Canvas& c, const CreatureArt& art, double x, double y, double w, double h)
 {
-    const CreatureArt art = creature_art(type);
     // Painted on a canvas of its own, so that the figure never spills over the portrait's edges.
     const int pw = static_cast<int>(w), ph = static_cast<int>(h);
     Canvas p(pw, ph);
@@ -115,6 +118,13 @@ void paint_creature_portrait(Canvas& c, int type, double x, double y, double w, 
     figure(p, pw / 2.0, ph + look.height * (whole ? -0.02 : 0.22), look, 0, 0);
     p.frame(0, 0, pw, ph, 2, {60, 45, 25});
     c.paste(p, static_cast<int>(x), static_cast<int>(y));
+}
+
+}  // namespace
+
+void paint_creature_portrait(Canvas& c, int type, double x, double y, double w, double h)
+{
+    paint_portrait(c, creature_art(type), x, y, w, h);
 }
 
 namespace {
@@ -144,6 +154,16 @@ bool write_creature_pictures(const DatagenContext& ctx)
         char name[32];
         std::snprintf(name, sizeof name, "faces/%03d.pic", type);
         if (!write_adventure_picture(ctx, name, portrait)) return false;
+    }
+    // The human's face in a duel that no adventure started (no portrait was composed): a hero in a
+    // travelling cloak, laid out as the creatures' portraits and as the portrait editor's face.pic.
+    {
+        CreatureArt hero;
+        hero.figure = Figure::Hero;
+        hero.look = {Figure::Hero, Rgb{70, 96, 150}, Rgb{176, 142, 70}, 100};
+        Canvas portrait(276, 170);
+        paint_portrait(portrait, hero, 0, 0, 138, 170);
+        if (!write_adventure_picture(ctx, std::string("faces/") + DUEL_DEFAULT_FACE_PICTURE, portrait)) return false;
     }
     // The statistics screen's sheets, one per screen width, eight cells to a row.
     const struct {

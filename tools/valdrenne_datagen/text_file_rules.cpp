@@ -68,6 +68,10 @@ std::vector<TextSectionRule> build_rules()
         {X1, CARDS, "PROMPT_BLOCKERSELECTION", 1, ""},
         {X1, CARDS, "PROMPT_GAINLIFE", 1, ""},
         {X2, CARDS, "PROMPT_TURNSEQUENCE", 4, ""},
+        // The regeneration window names the card about to die (with the count of the others) or just played.
+        {UI, UI, "PROMPT_REGENERATION", 3, "0:s 1:sd 2:s"},
+        // The hint under a card shown to the human that goes away by itself.
+        {UI, UI, "PROMPT_CLICKTOGOON", 1, "0/99"},
         {UI, UI, "PROMPT_SPECIALFEPHASE", 16, ""},
         // 0 the tap-for-mana text (the owed cost follows it as mana tokens); 1 the X paid; 2 X paid and chosen.
         {UI, UI, "PROMPT_GRABMANA", 3, "1:d 2:dd"},
