@@ -34,9 +34,13 @@ constexpr int kTextLogicalHeight = 20;
 // the full size: a 199-character prompt still fits the strip whole.
 constexpr int kTextLogicalHeightMost = 4 * kTextLogicalHeight;
 constexpr int kButtonLogicalHeight = 24;
-// Window data: the font (pointer-sized, index 0) and the logical height the text is laid out in (index 4).
+// Window data: the font (pointer-sized, index 0), the logical height the text is laid out in (index 4) and the
+// width it was wrapped at (index 8, 0 for a text laid out on its own lines).
 constexpr int kFontIndex = 0;
 constexpr int kTextHeightIndex = 4;
+constexpr int kWrapWidthIndex = 8;
+// The room the territory's menu button takes at the right end of the band (30 pixels and 5 of margin).
+constexpr int kTerritoryMenuButtonRoom = 40;
 
 // Made at registration, freed with the class: one set for every prompt window.
 struct PromptClass {
@@ -100,12 +104,13 @@ int button_label_width(HWND window, const char* label, int button_height)
 int fit_text(HWND window, HDC dc, const RECT& client, const char* text, int room)
 {
     int width = 0;
+    SetWindowLongA(window, kWrapWidthIndex, room > 0 ? room : 0);
     for (int height = kTextLogicalHeight; height <= kTextLogicalHeightMost; ++height) {
         SetWindowLongA(window, kTextHeightIndex, height);
         const int saved = SaveDC(dc);
         RECT rect = client;
         setup_duel_prompt_context_text_dc(window, dc, &rect);
-        rect.right = room > 0 ? rect.left + room : 2000;
+        if (room <= 0) rect.right = 2000;
         const int measured = CalcDrawManaText(dc, &rect, text);
         RestoreDC(dc, saved);
         width = measured & 0xFFFF;
@@ -246,7 +251,7 @@ int register_TOLVA_TellUserClass(const char* class_name)
     WNDCLASSA window_class{};
     window_class.style = CS_VREDRAW;
     window_class.lpfnWndProc = wndproc_TOLVA_TellUserClass;
-    window_class.cbWndExtra = 8;
+    window_class.cbWndExtra = 12;
     window_class.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
     window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     window_class.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
@@ -354,6 +359,10 @@ void setup_duel_prompt_context_text_dc(HWND window, HDC dc, RECT* rect)
         MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&placed), 2);
         if (placed.right + m > rect->left) rect->left = placed.right + m;
     }
+    // A text wrapped to fit is laid out at the width it was fitted at, so that it breaks where it was measured
+    // to break, whatever room the strip's width leaves it.
+    const int wrap = GetWindowLongA(window, kWrapWidthIndex);
+    if (wrap > 0) rect->right = rect->left + wrap;
     SetMapMode(dc, MM_ANISOTROPIC);
     SetWindowExtEx(dc, rect->right - rect->left, text_logical_height(window), nullptr);
     SetViewportExtEx(dc, rect->right - rect->left, rect->bottom - rect->top, nullptr);
@@ -400,6 +409,7 @@ void set_duel_prompt_context(HWND window, const char* text, int flags)
         SetWindowTextA(window, kept);
     } else {
         SetWindowLongA(window, kTextHeightIndex, kTextLogicalHeight);
+        SetWindowLongA(window, kWrapWidthIndex, 0);
         SetWindowTextA(window, "");
     }
     ValdrenneReleaseDC(window, dc);
@@ -462,7 +472,9 @@ int prompt_room_on_screen(HWND)
     POINT right{client.right, 0};
     ValdrenneClientToScreen(w.main, &right);
     ValdrenneGetWindowRect(w.territory[1], &territory);
-    return right.x - territory.left;
+    // The ImGui bridge draws the opponent's territory's menu button over the corner the strip's right end
+    // would reach, half over the band.
+    return std::min<int>(right.x, territory.right - kTerritoryMenuButtonRoom) - territory.left;
 }
 
 // The floating windows are popups of the duel's main window, and each rises to the top of its siblings when it

@@ -29,7 +29,8 @@ void display_duel_prompt_text(const char* text);
 // Moves the window's top-left corner to the bottom-left corner of the opponent's territory, raised by half the
 // strip's height: the strip always straddles the two territories.
 void position_duel_prompt_context_window(HWND window);
-// The widest the strip may be: from its place to the right edge of the duel's main window (0 without one).
+// The widest the strip may be: from its place to the right edge of the duel's main window, less the room of
+// the opponent's territory's menu button at that end (0 without a main window).
 int prompt_room_on_screen(HWND window);
 // Prepares a DC of the window for the prompt's text: its font, the rectangle cut to the text's room (right of
 // the visible buttons) and a mapping 20 logical units high, or higher for a text that is drawn smaller to fit
