@@ -30,6 +30,7 @@ constexpr int kMarginX = 10;
 constexpr int kMarginY = 10;
 constexpr int kScrollGap = 5;
 constexpr int kPictureInset = 10;
+constexpr int kLeastGroupGap = 4;
 constexpr UINT kTerritoryShowAll = 1025;
 
 // 0 for a combat in the human's turn, 1 in the computer's.
@@ -75,8 +76,10 @@ void hide_combat(HWND attack, HWND scroll)
     SendMessageA(attack, DUEL_MSG_RESET, 0, 0);
     for (int side = 0; side < 2; ++side) {
         if (w.territory[side] != nullptr) SendMessageA(w.territory[side], kTerritoryShowAll, 0, 0);
-        g_battlefield_draw_placeholder_x[side] = 5;
-        g_battlefield_draw_placeholder_y[side] = g_showlist_smallcard_height / 2;
+        RECT area{};
+        get_battlefield_placement_area(w.territory[side], &area);
+        g_battlefield_draw_placeholder_x[side] = area.left + 5;
+        g_battlefield_draw_placeholder_y[side] = area.top + g_showlist_smallcard_height / 2;
     }
 }
 
@@ -166,21 +169,65 @@ void layout_attack_phase_window(HWND attack)
         hide_combat(attack, scroll);
         return;
     }
-    const int G = W * 15 / 100, S = scroll_bar_height();
+    const int S = scroll_bar_height();
+    const DWORD style = static_cast<DWORD>(GetWindowLongA(attack, GWL_STYLE));
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRect(&frame, style, FALSE);
+    const int frame_width = frame.right - frame.left, frame_height = frame.bottom - frame.top;
+    RECT territory{};
+    ValdrenneGetWindowRect(w.territory[0], &territory);
+    const int strip_width = W / 3;
+    const int most_width = static_cast<int>(territory.right - territory.left) - strip_width;
+
+    // The window stands above the prompt's band, which stays where the layout put it: only the window's
+    // bottom margin and border may lie under the strip, never a card. Where the rows and the stack steps
+    // reserved above them do not fit that room, the steps no card needs go first, then those it does.
+    RECT band{};
+    get_duel_prompt_band(&band);
+    const int bottom_limit = band.bottom > band.top
+                                 ? std::min(static_cast<int>(band.top) + kMarginY + static_cast<int>(frame.bottom),
+                                            static_cast<int>(band.bottom))
+                                 : static_cast<int>(territory.top);
+    const int room = bottom_limit - 5 - frame_height - (2 * H + S + 2 * kScrollGap + 2 * kMarginY);
     const int depth_attackers = deepest(attack, true), depth_blockers = deepest(attack, false);
     const bool human_turn = turn == 0;
-    int top_depth = human_turn ? depth_blockers : depth_attackers;
-    int bottom_depth = human_turn ? depth_attackers : depth_blockers;
-    if (top_depth < 3) top_depth = 2;
-    if (bottom_depth < 3) bottom_depth = 2;
+    const int top_needed = human_turn ? depth_blockers : depth_attackers;
+    const int bottom_needed = human_turn ? depth_attackers : depth_blockers;
+    int top_depth = top_needed < 3 ? 2 : top_needed;
+    int bottom_depth = bottom_needed < 3 ? 2 : bottom_needed;
+    auto over = [&] { return (top_depth + bottom_depth) * T > room; };
+    while (over() && top_depth > top_needed) --top_depth;
+    while (over() && bottom_depth > bottom_needed) --bottom_depth;
+    while (over() && top_depth > 0) --top_depth;
+    while (over() && bottom_depth > 0) --bottom_depth;
     const int y1 = top_depth * T + kMarginY;
     const int y2 = y1 + H + S + 2 * kScrollGap + bottom_depth * T;
     const int attackers_y = human_turn ? y2 : y1, blockers_y = human_turn ? y1 : y2;
     if (scroll != nullptr) ValdrenneSetWindowPos(scroll, nullptr, 0, y1 + H + kScrollGap, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 
+    // The gap between groups narrows, down to a few pixels, before the groups need the scroll bar: five lone
+    // attackers fit the Standard board's width whole.
+    auto top_level = [&](const HWND* list, int n) {
+        int k = 0;
+        for (int i = 0; i < n; ++i) k += list[i] != nullptr && attack_card_host(list[i]) == nullptr ? 1 : 0;
+        return k;
+    };
+    const int groups = attack_group_count(attack);
+    int spans = 0;
+    for (int g = 0; g < groups; ++g) {
+        const AttackGroup* group = attack_group(attack, g);
+        const int k = std::max(top_level(group->attackers, group->attacker_count),
+                               top_level(group->blockers, group->blocker_count));
+        spans += W + (k > 1 ? (k - 1) * (W / 3) : 0);
+    }
+    int G = W * 15 / 100;
+    const int room_width = most_width - frame_width - 2 * kMarginX;
+    if (groups > 1 && spans + (groups - 1) * G > room_width)
+        G = std::max(kLeastGroupGap, (room_width - spans) / (groups - 1));
+
     int x = kMarginX - p;
     int right = kMarginX - p;
-    for (int g = 0; g < attack_group_count(attack); ++g) {
+    for (int g = 0; g < groups; ++g) {
         const AttackGroup* group = attack_group(attack, g);
         int last[2] = {x, x};
         for (int side = 0; side < 2; ++side) {
@@ -201,17 +248,13 @@ void layout_attack_phase_window(HWND attack)
     RECT wanted{-p, 0, right + kMarginX, y2 + H + kMarginY};
     if (wanted.right - wanted.left < W + 2 * kMarginX) wanted.right = wanted.left + W + 2 * kMarginX;
     const int wanted_client_width = wanted.right - wanted.left;
-    AdjustWindowRect(&wanted, static_cast<DWORD>(GetWindowLongA(attack, GWL_STYLE)), FALSE);
+    AdjustWindowRect(&wanted, style, FALSE);
     const int window_width = wanted.right - wanted.left, window_height = wanted.bottom - wanted.top;
 
-    RECT territory{};
-    ValdrenneGetWindowRect(w.territory[0], &territory);
-    int y = territory.top - window_height;
+    int y = bottom_limit - window_height;
     if (y < 6) y = 5;
-    const int strip_width = W / 3;
     if (HWND strip = attack_sword_shield_strip(attack)) MoveWindow(strip, territory.left, y, strip_width, window_height, TRUE);
-    MoveWindow(attack, territory.left + strip_width, y,
-               std::min(window_width, static_cast<int>(territory.right - territory.left) - strip_width), window_height, TRUE);
+    MoveWindow(attack, territory.left + strip_width, y, std::min(window_width, most_width), window_height, TRUE);
     RECT client{};
     ValdrenneGetClientRect(attack, &client);
     if (scroll != nullptr) ValdrenneSetWindowPos(scroll, nullptr, 0, 0, client.right, S, SWP_NOMOVE | SWP_NOZORDER);

@@ -1,5 +1,6 @@
 #include "duelscreen/duel_coin_flip_dialogs.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -415,6 +416,21 @@ void size_opening_button(HWND dialog, int id)
     resize_around_centre(dialog, id, extent.cx + 2 * extent.cy, 5 * extent.cy / 2);
 }
 
+// A one-line label that names the opponent takes the width its text needs (and a text height more, for the
+// dialog font's own measure), up to `right` (dialog client x), and the height of a line with its descenders,
+// so that no stroke of it is cut.
+void fit_label(HWND dialog, int id, int right)
+{
+    HWND label = ValdrenneGetDlgItem(dialog, id);
+    if (label == nullptr) return;
+    const SIZE extent = item_text_extent(dialog, id);
+    const RECT placed = duel_dialog_control_rect(dialog, id);
+    const int most = right - placed.left;
+    const int width = std::min(extent.cx + extent.cy, std::max(most, static_cast<int>(placed.right - placed.left)));
+    const int height = std::max(extent.cy + extent.cy / 4, static_cast<int>(placed.bottom - placed.top));
+    ValdrenneSetWindowPos(label, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void init_opening(HWND dialog, OpeningHandBlock* block)
 {
     g_opening.block = block;
@@ -454,6 +470,13 @@ void init_opening(HWND dialog, OpeningHandBlock* block)
     SetDlgItemTextA(dialog, IDOK, texts[11]);
     size_opening_button(dialog, OPENING_HAND_MULLIGAN);
     size_opening_button(dialog, IDOK);
+    RECT client{};
+    ValdrenneGetClientRect(dialog, &client);
+    const SIZE line = item_text_extent(dialog, OPENING_HAND_STARTER);
+    fit_label(dialog, OPENING_HAND_STARTER, duel_dialog_control_rect(dialog, OPENING_HAND_COMPUTER).left - line.cy / 2);
+    fit_label(dialog, OPENING_HAND_COMPUTER_ANTE_LABEL, client.right - line.cy);
+    fit_label(dialog, OPENING_HAND_HUMAN_ANTE_LABEL,
+              duel_dialog_control_rect(dialog, OPENING_HAND_COMPUTER_ANTE).left - line.cy / 2);
 
     if (block->computer_ante_card == -1) show_item(dialog, OPENING_HAND_COMPUTER_ANTE_LABEL, false);
     if (block->human_ante_card == -1) show_item(dialog, OPENING_HAND_HUMAN_ANTE_LABEL, false);

@@ -374,6 +374,9 @@ INT_PTR word_change_colour(HWND dialog, HDC dc, HWND control)
         return reinterpret_cast<INT_PTR>(g_word_look.brush);
     }
     SetTextColor(dc, PALETTEINDEX(ValdrenneGetFocus() == control ? kWordFocusColour : kWordLabelColour));
+    // The radio buttons' light words stand on the button brush, as the group labels do: on the bare parchment
+    // they would not read.
+    if (word_change_bit_of_radio(id) != 0) return reinterpret_cast<INT_PTR>(g_word_look.brush);
     return reinterpret_cast<INT_PTR>(GetStockObject(NULL_BRUSH));
 }
 

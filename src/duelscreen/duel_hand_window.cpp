@@ -333,7 +333,12 @@ void resize_duel_hand_window(HWND hand)
     } else {
         for (int i = 0; i < n; ++i) ValdrenneSetWindowPos(list[i], nullptr, -1, -1, 0, 0, SWP_NOZORDER);
     }
-    ValdrenneSetWindowPos(hand, nullptr, 0, 0, cw + 2 * (k.c2 + k.d2), height, SWP_NOMOVE | SWP_NOZORDER);
+    // The hands stand at the right edge of the board: a frame that grows wider keeps its right edge.
+    RECT before{};
+    ValdrenneGetWindowRect(hand, &before);
+    const int width = cw + 2 * (k.c2 + k.d2);
+    ValdrenneSetWindowPos(hand, nullptr, before.right - width, before.top, width, height,
+                          SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void update_hand_window_title(char* buffer, int buffer_size, HWND hand, int count)

@@ -1,5 +1,6 @@
 #include "duelscreen/duel_layout.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -35,6 +36,13 @@ int g_duel_main_window_initialized = 0;
 namespace {
 
 constexpr int kMaxCollected = 200;
+// The largest stagger a card gets, (3 * 2) + (2 * 3): the land column keeps it clear of the area's edge.
+constexpr int kMostStagger = 12;
+// Room kept between the prompt's band and the cards on either side of it: a creature staggered upward by half
+// its stagger still clears the band.
+constexpr int kBandGap = kMostStagger / 2 + 2;
+// Room between the hand windows and the edges of their column.
+constexpr int kHandColumnGap = 2;
 const char kCardClass[] = "TOLVAGAME_CardClass";
 
 struct ChildRow {
@@ -129,7 +137,85 @@ int stagger_for(int player, int slot)
     return (id % 4) * 2 + (slot % 3) * 3;
 }
 
+// The placement area of the territory in its client coordinates, as left, top, width and height.
+struct Area {
+    int x, y, w, h;
+};
+
+Area placement_area(HWND territory)
+{
+    RECT area{};
+    get_battlefield_placement_area(territory, &area);
+    return Area{area.left, area.top, area.right - area.left, area.bottom - area.top};
+}
+
 }  // namespace
+
+void get_duel_prompt_band(RECT* band)
+{
+    if (band == nullptr) return;
+    *band = RECT{0, 0, 0, 0};
+    const DuelScreenWindows& w = g_duel_windows;
+    if (w.territory[1] == nullptr) return;
+    RECT upper{};
+    ValdrenneGetWindowRect(w.territory[1], &upper);
+    int height = 0;
+    if (w.prompt != nullptr) {
+        RECT strip{};
+        ValdrenneGetWindowRect(w.prompt, &strip);
+        height = strip.bottom - strip.top;
+    }
+    *band = RECT{upper.left, upper.bottom - height / 2, upper.right, upper.bottom - height / 2 + height};
+}
+
+int get_duel_hand_column_width()
+{
+    int widest = g_showlist_smallcard_width + g_showlist_smallcard_width / 4;
+    for (HWND hand : g_duel_windows.hand) {
+        RECT r{};
+        if (hand != nullptr && ValdrenneGetWindowRect(hand, &r) && r.right - r.left > widest) widest = r.right - r.left;
+    }
+    return widest + 2 * kHandColumnGap;
+}
+
+void get_battlefield_placement_area(HWND territory, RECT* area)
+{
+    if (area == nullptr) return;
+    *area = RECT{0, 0, 0, 0};
+    if (territory == nullptr) return;
+    RECT client{}, placed{}, band{};
+    ValdrenneGetClientRect(territory, &client);
+    ValdrenneGetWindowRect(territory, &placed);
+    get_duel_prompt_band(&band);
+    *area = client;
+    area->right -= get_duel_hand_column_width();
+    if (band.bottom > band.top) {
+        if (side_of(territory) == 0)
+            area->top = std::max<LONG>(area->top, band.bottom - placed.top + kBandGap);
+        else
+            area->bottom = std::min<LONG>(area->bottom, band.top - placed.top - kBandGap);
+    }
+    if (area->right < area->left) area->right = area->left;
+    if (area->bottom < area->top) area->bottom = area->top;
+}
+
+void place_duel_hand_windows(HWND main)
+{
+    const DuelScreenWindows& w = g_duel_windows;
+    if (main == nullptr || w.territory[1] == nullptr) return;
+    RECT board{}, band{};
+    ValdrenneGetWindowRect(w.territory[1], &board);
+    get_duel_prompt_band(&band);
+    const int tops[2] = {static_cast<int>(band.bottom) + kBandGap, static_cast<int>(board.top) + kHandColumnGap};
+    for (int side = 0; side < 2; ++side) {
+        HWND hand = w.hand[side];
+        if (hand == nullptr) continue;
+        RECT r{};
+        ValdrenneGetWindowRect(hand, &r);
+        ValdrenneSetWindowPos(hand, nullptr, board.right - kHandColumnGap - (r.right - r.left), tops[side], 0, 0,
+                              SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
 
 int create_duel_child_windows(HWND main)
 {
@@ -236,6 +322,7 @@ void layout_duel_child_windows(HWND main, int layout)
     }
     resize_duel_hand_window(w.hand[0]);
     resize_duel_hand_window(w.hand[1]);
+    if (layout == 1 || layout == 2) place_duel_hand_windows(main);
     resize_battlefield_child_card_windows(w.territory[0]);
     resize_battlefield_child_card_windows(w.territory[1]);
     layout_attack_phase_window(w.attack);
@@ -244,21 +331,22 @@ void layout_duel_child_windows(HWND main, int layout)
     UpdateWindow(main);
 }
 
+// The cursors and their limits follow the placement area, not the whole territory: the area leaves out the
+// prompt's band and the hands' column, and lands keep clear of its right edge by the largest stagger.
 void reset_battlefield_layout_positions(HWND territory)
 {
     if (territory == nullptr) return;
     const int side = side_of(territory);
-    int Wt = 0, Ht = 0;
-    client_size(territory, &Wt, &Ht);
+    const Area a = placement_area(territory);
     const int cw = g_showlist_smallcard_width, ch = g_showlist_smallcard_height;
-    g_battlefield_land_x[side] = Wt - cw - 10;
-    g_battlefield_land_y[side] = 10;
-    g_battlefield_creature_x[side] = 10;
-    g_battlefield_creature_y[side] = Ht - ch - 10;
-    g_battlefield_noncreature_x[side] = Wt - 2 * cw - 20;
-    g_battlefield_noncreature_y[side] = 10;
-    g_battlefield_draw_placeholder_x[side] = 5;
-    g_battlefield_draw_placeholder_y[side] = ch / 2;
+    g_battlefield_land_x[side] = a.x + a.w - cw - 10 - kMostStagger;
+    g_battlefield_land_y[side] = a.y + 10;
+    g_battlefield_creature_x[side] = a.x + 10;
+    g_battlefield_creature_y[side] = a.y + a.h - ch - 10;
+    g_battlefield_noncreature_x[side] = g_battlefield_land_x[side] - cw - 10;
+    g_battlefield_noncreature_y[side] = a.y + 10;
+    g_battlefield_draw_placeholder_x[side] = a.x + 5;
+    g_battlefield_draw_placeholder_y[side] = a.y + ch / 2;
     g_battlefield_creature_x_step = 5;
     g_battlefield_creature_x_spacing = 10;
     g_battlefield_creature_y_margin = 5;
@@ -270,27 +358,26 @@ void get_next_battlefield_card_position(HWND territory, const int* pair, int a, 
     const int id = get_displayed_card_id(pair[0], pair[1]);
     if (id == -1) return;
     const int side = side_of(territory);
-    int Wt = 0, Ht = 0;
-    client_size(territory, &Wt, &Ht);
+    const Area area = placement_area(territory);
     const int cw = g_showlist_smallcard_width, ch = g_showlist_smallcard_height, s = g_duel_selected_card_window;
     const int type = get_displayed_card_type(pair[0], pair[1]);
     auto row_start = [&]() {
         const int counter = g_duel_main_window_initialized;
-        return counter == 0 ? 5 : counter == 1 ? cw / 3 : cw / 6;
+        return area.x + (counter == 0 ? 5 : counter == 1 ? cw / 3 : cw / 6);
     };
     if ((type & 2) && !(type & 1)) {
         *x = g_battlefield_creature_x[side];
         *y = g_battlefield_creature_y[side] - a / 2;
         if (!advance) return;
         g_battlefield_creature_x[side] += g_battlefield_creature_x_step + cw;
-        if (Wt - 2 * cw < g_battlefield_creature_x[side]) {
+        if (area.x + area.w - 2 * cw < g_battlefield_creature_x[side]) {
             g_duel_main_window_initialized = (g_duel_main_window_initialized + 1) % 3;
             g_battlefield_creature_x[side] = row_start();
             g_battlefield_creature_y[side] -= g_battlefield_creature_x_spacing + ch;
-            if (g_battlefield_creature_y[side] < 0) {
+            if (g_battlefield_creature_y[side] < area.y) {
                 const int margin = g_battlefield_creature_y_margin + ch * 40 / 100;
-                g_battlefield_creature_y_margin = margin > Ht - ch - 10 ? 10 : margin;
-                g_battlefield_creature_y[side] = Ht - (g_battlefield_creature_y_margin + ch);
+                g_battlefield_creature_y_margin = margin > area.h - ch - 10 ? 10 : margin;
+                g_battlefield_creature_y[side] = area.y + area.h - (g_battlefield_creature_y_margin + ch);
                 g_battlefield_creature_x[side] = row_start();
                 g_battlefield_creature_x_step += 10;
             }
@@ -304,8 +391,8 @@ void get_next_battlefield_card_position(HWND territory, const int* pair, int a, 
         if (!advance) return;
         if (n > 0) g_battlefield_land_y[side] += n * s + 5;
         g_battlefield_land_y[side] += s;
-        if (Ht - ch - 5 < g_battlefield_land_y[side]) {
-            g_battlefield_land_y[side] = ch / 2;
+        if (area.y + area.h - ch - 5 < g_battlefield_land_y[side]) {
+            g_battlefield_land_y[side] = area.y + ch / 2;
             g_battlefield_land_x[side] -= cw / 2;
         }
         return;
@@ -321,8 +408,8 @@ void get_next_battlefield_card_position(HWND territory, const int* pair, int a, 
     if (!advance) return;
     if (n > 0) g_battlefield_noncreature_y[side] += n * s;
     g_battlefield_noncreature_y[side] += s + s / 2;
-    if (Ht - ch - 10 < g_battlefield_noncreature_y[side]) {
-        g_battlefield_noncreature_y[side] = ch / 2;
+    if (area.y + area.h - ch - 10 < g_battlefield_noncreature_y[side]) {
+        g_battlefield_noncreature_y[side] = area.y + ch / 2;
         g_battlefield_noncreature_x[side] -= cw / 2;
     }
 }

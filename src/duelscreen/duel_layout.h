@@ -19,6 +19,18 @@ extern int g_battlefield_creature_x_spacing;
 extern int g_battlefield_creature_y_margin;
 extern int g_duel_main_window_initialized;  // the creature-row counter, cycling 0, 1, 2; never reset
 
+// The band the prompt strip holds across the boundary of the two territories, in screen coordinates (left and
+// right are those of the territories). Empty at the boundary without a prompt window.
+void get_duel_prompt_band(RECT* band);
+// The width of the column at the right edge of the territories where the hand windows stand.
+int get_duel_hand_column_width();
+// Where a territory lays out its cards, in its client coordinates: its client area less the prompt's band and
+// less the hand windows' column, so that no card a player must click lies under either.
+void get_battlefield_placement_area(HWND territory, RECT* area);
+// Puts each hand window at the top of its side of the hand column: the opponent's at the top of the board, the
+// human's just below the prompt's band.
+void place_duel_hand_windows(HWND main_window);
+
 // Nonzero when every window of the tree except the cue card was created.
 int create_duel_child_windows(HWND main_window);
 void layout_duel_child_windows(HWND main_window, int layout);

@@ -29,6 +29,9 @@ constexpr int kDialogValue = 8;  // the dialog's own window value: the default
 constexpr int kNumber = 1100, kText = 1101, kReset = 1102;
 constexpr int kNumberBrush = 28, kNumberLightPen = 114, kNumberDarkPen = 202;
 constexpr int kNumberFocusColour = 191, kNumberTextColour = 154;
+// The buttons' face (28) is a dark green: their caption is the light grey 197 (about 6 to 1 against it), and
+// white (191) while focused. The question itself stands on the parchment in 154.
+constexpr int kNumberCaptionColour = 197;
 
 DuelDialogLook g_number_look;
 WNDPROC g_number_edit_procedure = nullptr;
@@ -199,7 +202,7 @@ INT_PTR dlgproc_prompt_for_life_total(HWND dialog, UINT message, WPARAM wparam, 
         return 1;
     case WM_DRAWITEM:
         return draw_duel_dialog_button(reinterpret_cast<const DRAWITEMSTRUCT*>(lparam), g_number_look,
-                                       PALETTEINDEX(kNumberFocusColour), PALETTEINDEX(kNumberTextColour));
+                                       PALETTEINDEX(kNumberFocusColour), PALETTEINDEX(kNumberCaptionColour));
     case WM_CTLCOLORSTATIC: {
         HDC dc = reinterpret_cast<HDC>(wparam);
         ApplyCardArtPaletteToDc(dc);

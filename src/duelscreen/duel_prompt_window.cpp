@@ -1,5 +1,6 @@
 #include "duelscreen/duel_prompt_window.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -29,7 +30,17 @@ constexpr int kFirstLabelChars = 31;
 constexpr int kSecondLabelChars = 255;
 constexpr UINT kCentredLine = DT_CENTER | DT_VCENTER | DT_SINGLELINE;  // 37
 constexpr int kTextLogicalHeight = 20;
+// A text too long for one line at the full size is drawn smaller, on one line or wrapped, down to a quarter of
+// the full size: a 199-character prompt still fits the strip whole.
+constexpr int kTextLogicalHeightMost = 4 * kTextLogicalHeight;
 constexpr int kButtonLogicalHeight = 24;
+// Window data: the font (pointer-sized, index 0), the logical height the text is laid out in (index 4) and the
+// width it was wrapped at (index 8, 0 for a text laid out on its own lines).
+constexpr int kFontIndex = 0;
+constexpr int kTextHeightIndex = 4;
+constexpr int kWrapWidthIndex = 8;
+// The room the territory's menu button takes at the right end of the band (30 pixels and 5 of margin).
+constexpr int kTerritoryMenuButtonRoom = 40;
 
 // Made at registration, freed with the class: one set for every prompt window.
 struct PromptClass {
@@ -60,7 +71,53 @@ bool button_visible(HWND window, int id)
 
 HFONT window_font(HWND window)
 {
-    return reinterpret_cast<HFONT>(ValdrenneGetWindowLongPtrA(window, 0));
+    return reinterpret_cast<HFONT>(ValdrenneGetWindowLongPtrA(window, kFontIndex));
+}
+
+int text_logical_height(HWND window)
+{
+    const int stored = GetWindowLongA(window, kTextHeightIndex);
+    return stored >= kTextLogicalHeight ? stored : kTextLogicalHeight;
+}
+
+// A label's width on its button, in pixels: the button font in the mapping the painter gives the item's DC
+// (24 logical units onto the button's height; the two x extents are equal, so logical x is pixels).
+int button_label_width(HWND window, const char* label, int button_height)
+{
+    HDC dc = valdrenne_GetDC(window);
+    if (dc == nullptr) return 0;
+    const int saved = SaveDC(dc);
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExtEx(dc, 1000, kButtonLogicalHeight, nullptr);
+    SetViewportExtEx(dc, 1000, button_height > 0 ? button_height : 1, nullptr);
+    if (g_prompt.button_font != nullptr) ValdrenneSelectObject(dc, g_prompt.button_font);
+    SIZE extent{};
+    ValdrenneGetTextExtentPoint32A(dc, label, static_cast<int>(std::strlen(label)), &extent);
+    RestoreDC(dc, saved);
+    ValdrenneReleaseDC(window, dc);
+    return extent.cx;
+}
+
+// Picks the logical height the text is laid out in, the smallest from 20 up at which the whole text fits
+// `room` pixels wide (wrapped where it must), stores it and answers the width of the widest line. Without a
+// limit (room 0) the text stays at the full size on the lines its own line feeds make.
+int fit_text(HWND window, HDC dc, const RECT& client, const char* text, int room)
+{
+    int width = 0;
+    SetWindowLongA(window, kWrapWidthIndex, room > 0 ? room : 0);
+    for (int height = kTextLogicalHeight; height <= kTextLogicalHeightMost; ++height) {
+        SetWindowLongA(window, kTextHeightIndex, height);
+        const int saved = SaveDC(dc);
+        RECT rect = client;
+        setup_duel_prompt_context_text_dc(window, dc, &rect);
+        if (room <= 0) rect.right = 2000;
+        const int measured = CalcDrawManaText(dc, &rect, text);
+        RestoreDC(dc, saved);
+        width = measured & 0xFFFF;
+        const int lines_height = (measured >> 16) & 0xFFFF;
+        if (room <= 0 || (lines_height <= height && width <= room)) return width;
+    }
+    return width;
 }
 
 void line(HDC dc, HPEN pen, int x0, int y0, int x1, int y1)
@@ -194,7 +251,7 @@ int register_TOLVA_TellUserClass(const char* class_name)
     WNDCLASSA window_class{};
     window_class.style = CS_VREDRAW;
     window_class.lpfnWndProc = wndproc_TOLVA_TellUserClass;
-    window_class.cbWndExtra = 4;
+    window_class.cbWndExtra = 12;
     window_class.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
     window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     window_class.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
@@ -302,8 +359,12 @@ void setup_duel_prompt_context_text_dc(HWND window, HDC dc, RECT* rect)
         MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&placed), 2);
         if (placed.right + m > rect->left) rect->left = placed.right + m;
     }
+    // A text wrapped to fit is laid out at the width it was fitted at, so that it breaks where it was measured
+    // to break, whatever room the strip's width leaves it.
+    const int wrap = GetWindowLongA(window, kWrapWidthIndex);
+    if (wrap > 0) rect->right = rect->left + wrap;
     SetMapMode(dc, MM_ANISOTROPIC);
-    SetWindowExtEx(dc, rect->right - rect->left, kTextLogicalHeight, nullptr);
+    SetWindowExtEx(dc, rect->right - rect->left, text_logical_height(window), nullptr);
     SetViewportExtEx(dc, rect->right - rect->left, rect->bottom - rect->top, nullptr);
 }
 
@@ -320,39 +381,35 @@ void set_duel_prompt_context(HWND window, const char* text, int flags)
     RECT client{};
     ValdrenneGetClientRect(window, &client);
     const int height = client.bottom - client.top;
-    HDC dc = valdrenne_GetDC(window);
-    int saved = SaveDC(dc);
-    RECT rect = client;
-    setup_duel_prompt_context_text_dc(window, dc, &rect);
-    SIZE label{};
-    ValdrenneGetTextExtentPoint32A(dc, g_prompt.first_label, static_cast<int>(std::strlen(g_prompt.first_label)), &label);
-    RestoreDC(dc, saved);
-    const int w = (height - 8) / 2 + label.cx;
     const int button_height = height - 8;
+    // Each button is as wide as its own label needs, measured as its painter draws it.
+    const int first_width = (height - 8) / 2 + button_label_width(window, g_prompt.first_label, button_height);
+    const int second_width = (height - 8) / 2 + button_label_width(window, g_prompt.second_label, button_height);
     const UINT keep = SWP_NOZORDER | SWP_NOACTIVATE;
     int reserved = 0;
     if (flags & 3) {
-        ValdrenneSetWindowPos(second, nullptr, 0, 0, w, button_height, SWP_NOMOVE | keep);
-        reserved += w + 7;
+        ValdrenneSetWindowPos(second, nullptr, 0, 0, second_width, button_height, SWP_NOMOVE | keep);
+        reserved += second_width + 7;
     }
     // With the first button alone both slots are reserved: it always sits in the second one.
     if (flags & 1) {
-        ValdrenneSetWindowPos(first, nullptr, 0, 0, w, button_height, SWP_NOMOVE | keep);
-        reserved += w + 7;
+        ValdrenneSetWindowPos(first, nullptr, 0, 0, first_width, button_height, SWP_NOMOVE | keep);
+        reserved += first_width + 7;
     }
 
     int text_width = 0;
+    HDC dc = valdrenne_GetDC(window);
     if (!empty) {
-        saved = SaveDC(dc);
-        rect = client;
-        setup_duel_prompt_context_text_dc(window, dc, &rect);
-        rect.right = 2000;
-        text_width = CalcDrawManaText(dc, &rect, text) & 0xFFFF;
-        RestoreDC(dc, saved);
+        // The strip may reach the screen's right edge and no further: a longer text is drawn smaller.
+        const int most = prompt_room_on_screen(window);
+        const int room = most > 0 ? std::max(most - reserved - 33, 1) : 0;
+        text_width = fit_text(window, dc, client, text, room);
         char kept[PROMPT_TEXT_CHARS + 1];
         std::snprintf(kept, sizeof(kept), "%s", text);
         SetWindowTextA(window, kept);
     } else {
+        SetWindowLongA(window, kTextHeightIndex, kTextLogicalHeight);
+        SetWindowLongA(window, kWrapWidthIndex, 0);
         SetWindowTextA(window, "");
     }
     ValdrenneReleaseDC(window, dc);
@@ -367,7 +424,7 @@ void set_duel_prompt_context(HWND window, const char* text, int flags)
         ValdrenneSetWindowPos(second, nullptr, 11, top, 0, 0, SWP_NOSIZE | keep);
         base = 11;
     }
-    if (flags & 1) ValdrenneSetWindowPos(first, nullptr, base + w + 7, top, 0, 0, SWP_NOSIZE | keep);
+    if (flags & 1) ValdrenneSetWindowPos(first, nullptr, base + second_width + 7, top, 0, 0, SWP_NOSIZE | keep);
 
     position_duel_prompt_context_window(window);
     if (first != nullptr) InvalidateRect(first, nullptr, TRUE);
@@ -390,47 +447,56 @@ void display_duel_prompt_text(const char* text)
     set_duel_prompt_text(text);
 }
 
-namespace {
-
-BOOL find_sword_and_shield(HWND window, LPARAM found)
-{
-    char name[32] = "";
-    GetClassNameA(window, name, sizeof(name));
-    if (std::strcmp(name, "AttackSwordShield") != 0) return TRUE;
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-}
-
-}  // namespace
-
+// The strip stays where the layout put it, straddling the two territories, whatever opens above it: a button
+// a player has just seen must still be under the pointer when the spell chain or the combat window appears.
+// Those windows stand above the strip instead (their own layouts).
 void position_duel_prompt_context_window(HWND window)
 {
     if (window == nullptr) return;
-    const DuelScreenWindows& w = g_duel_windows;
-    HWND reference = nullptr;
-    bool straddle = false;
-    if (w.spell_chain != nullptr && IsWindowVisible(w.spell_chain)) {
-        reference = w.spell_chain;
-    } else if (w.attack != nullptr && IsWindowVisible(w.attack)) {
-        EnumChildWindows(w.main, find_sword_and_shield, reinterpret_cast<LPARAM>(&reference));
-    }
-    if (reference == nullptr) {
-        reference = w.territory[1];
-        straddle = true;
-    }
+    HWND reference = g_duel_windows.territory[1];
     if (reference == nullptr) return;
     RECT corner{};
     ValdrenneGetWindowRect(reference, &corner);
     RECT own{};
     ValdrenneGetWindowRect(window, &own);
-    const int y = straddle ? corner.bottom - (own.bottom - own.top) / 2 : corner.bottom;
+    const int y = corner.bottom - (own.bottom - own.top) / 2;
     ValdrenneSetWindowPos(window, nullptr, corner.left, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// The floating windows are popups owned by the duel's main window; each rises to the top of its siblings
-// whenever it is shown, so the strip, shown at every new prompt, is already above the hands and the combat
-// windows it may overlap. Nothing is moved here.
-void restack_duel_child_windows() {}
+int prompt_room_on_screen(HWND)
+{
+    const DuelScreenWindows& w = g_duel_windows;
+    if (w.main == nullptr || w.territory[1] == nullptr) return 0;
+    RECT client{}, territory{};
+    ValdrenneGetClientRect(w.main, &client);
+    POINT right{client.right, 0};
+    ValdrenneClientToScreen(w.main, &right);
+    ValdrenneGetWindowRect(w.territory[1], &territory);
+    // The ImGui bridge draws the opponent's territory's menu button over the corner the strip's right end
+    // would reach, half over the band.
+    return std::min<int>(right.x, territory.right - kTerritoryMenuButtonRoom) - territory.left;
+}
+
+// The floating windows are popups of the duel's main window, and each rises to the top of its siblings when it
+// is shown. Whatever was shown last, this order is put back, bottom to top: the full-size card, the hands
+// (which must not lie over the combat and stack windows that open later), the sword-and-shield strip, the
+// attack window, the spell chain, the prompt and the player directive. The topmost of them stays where it is
+// and the others are slid in under it, so that a dialog open over the board stays over all of them.
+void restack_duel_child_windows()
+{
+    const DuelScreenWindows& w = g_duel_windows;
+    HWND sword = nullptr;
+    if (w.main != nullptr) sword = FindWindowExA(w.main, nullptr, "AttackSwordShield", nullptr);
+    const HWND order[] = {w.player_directive, w.prompt, w.spell_chain, w.attack, sword, w.hand[0], w.hand[1],
+                          w.full_card};
+    HWND above = nullptr;
+    for (HWND window : order) {
+        if (window == nullptr || !IsWindowVisible(window)) continue;
+        if (above != nullptr)
+            ValdrenneSetWindowPos(window, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        above = window;
+    }
+}
 
 int draw_owner_draw_button_centered(const DRAWITEMSTRUCT* item, HBRUSH brush, HPEN first_pen, HPEN second_pen,
                                     COLORREF text_colour, int focus)

@@ -26,14 +26,18 @@ void set_duel_prompt_context(HWND prompt_window, const char* text, int flags);
 void set_duel_prompt_text(const char* text);
 // The same call, for the card windows' refusals shown for a moment.
 void display_duel_prompt_text(const char* text);
-// Moves the window's top-left corner to the bottom-left corner of the spell chain, the attack window's
-// sword-and-shield strip, or (raised by half the strip's height) the opponent's territory.
+// Moves the window's top-left corner to the bottom-left corner of the opponent's territory, raised by half the
+// strip's height: the strip always straddles the two territories.
 void position_duel_prompt_context_window(HWND window);
+// The widest the strip may be: from its place to the right edge of the duel's main window, less the room of
+// the opponent's territory's menu button at that end (0 without a main window).
+int prompt_room_on_screen(HWND window);
 // Prepares a DC of the window for the prompt's text: its font, the rectangle cut to the text's room (right of
-// the visible buttons) and a mapping 20 logical units high. The caller saves and restores the DC.
+// the visible buttons) and a mapping 20 logical units high, or higher for a text that is drawn smaller to fit
+// the screen. The caller saves and restores the DC.
 void setup_duel_prompt_context_text_dc(HWND window, HDC dc, RECT* rect);
-// Keeps the duel's floating windows in one stacking order (bottom to top): the full-size card, the hands,
-// the attack window, the spell chain, the prompt and the player directive.
+// Keeps the duel's visible floating windows in one stacking order (bottom to top): the full-size card, the
+// hands, the sword-and-shield strip, the attack window, the spell chain, the prompt and the player directive.
 void restack_duel_child_windows();
 
 // Paints an owner-drawn push button with draw_item: the brush, the two bevel pens, the text colour and the

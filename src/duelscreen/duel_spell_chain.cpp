@@ -424,8 +424,10 @@ void layout_phase_display_window(HWND window, RECT* out_rect)
         int pair[2] = {-1, -1};
         SendMessageA(entry.item, DUEL_MSG_CARD_PAIR, reinterpret_cast<WPARAM>(pair), 0);
         const bool human = pair[0] == 0;
-        const int item_row = human ? H + H / 2 + kMargin : kMargin;
-        const int target_row = human ? H / 2 : H + 10;
+        // Two rows for both players, the human's items in the lower and the computer's in the upper, each
+        // with its targets in the other: the window then fits above the prompt's band.
+        const int item_row = human ? H + 10 : kMargin;
+        const int target_row = human ? kMargin : H + 10;
         place(entry.item, x, item_row);
         for (int k = 0; k < entry.target_count; ++k) place(entry.targets[k], x + k * d, target_row);
         x += entry.target_count > 0 ? (entry.target_count - 1) * d + W + kMargin : W + kMargin;
@@ -433,7 +435,7 @@ void layout_phase_display_window(HWND window, RECT* out_rect)
     if (out_rect != nullptr) *out_rect = RECT{0, 0, extent.right + kMargin, extent.bottom + kMargin};
     // The scroll bar's height as WM_SIZE will give it: before the first sizing the bar has none, and a window
     // sized without it would lay the bar over the human's cards.
-    RECT wanted{0, 0, x, track_height() + (H + H / 2 + kMargin) + H + 10};
+    RECT wanted{0, 0, x, track_height() + (H + 10) + H + 10};
     const DWORD style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
     AdjustWindowRect(&wanted, style, FALSE);
     const int wanted_width = wanted.right - wanted.left;
@@ -442,7 +444,10 @@ void layout_phase_display_window(HWND window, RECT* out_rect)
     ValdrenneGetWindowRect(g_duel_windows.territory[0], &territory);
     const int territory_width = territory.right - territory.left;
     const int width = wanted_width < territory_width ? wanted_width : territory_width;
-    int y = territory.top - height;
+    // Its bottom on the prompt's band, which stays where the layout put it.
+    RECT band{};
+    get_duel_prompt_band(&band);
+    int y = (band.bottom > band.top ? band.top : territory.top) - height;
     if (y < 0) y = 0;
     MoveWindow(window, territory.left, y, width, height, TRUE);
     const int overflow = wanted_width - width;

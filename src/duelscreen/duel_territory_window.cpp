@@ -231,10 +231,11 @@ void place_player_card_window(HWND territory)
         ValdrenneShowWindow(player_card, SW_HIDE);
         return;
     }
-    RECT client{};
-    ValdrenneGetClientRect(territory, &client);
-    ValdrenneSetWindowPos(player_card, nullptr, client.right - 2 * g_showlist_smallcard_width,
-                          client.bottom - g_showlist_smallcard_height - 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    // At the lower right of where the territory's cards lie: clear of the prompt's band and the hands' column.
+    RECT area{};
+    get_battlefield_placement_area(territory, &area);
+    ValdrenneSetWindowPos(player_card, nullptr, area.right - 2 * g_showlist_smallcard_width,
+                          area.bottom - g_showlist_smallcard_height - 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     ValdrenneShowWindow(player_card, SW_SHOW);
 }
 

@@ -11,6 +11,7 @@
 #include <new>
 
 #include "win32/gdi_compat.h"
+#include "win32/gdi_internal.h"
 #include "win32/imgui_text.h"
 #include "win32/wincontrols_compat.h"
 #include "win32/windialog_compat.h"
@@ -101,10 +102,65 @@ void item_label(HWND window, int index, char* out, size_t size)
 
 // ---- BUTTON ---------------------------------------------------------------------------------------------------
 
+// The colours a radio button or a group box is drawn in. Win32 asks the parent for them with
+// WM_CTLCOLORSTATIC, as for a static: a parent that answers (a dialog procedure returning a brush) sets the
+// text colour on the control's device context, and a solid brush it returns is the plate behind the text
+// (NULL_BRUSH leaves the dialog's own background showing). A parent that does not answer leaves ImGui's style.
+struct ParentColours {
+    bool chosen = false;
+    uint32_t text = 0;
+    bool plate = false;
+    uint32_t back = 0;
+};
+
+uint32_t imgui_colour(COLORREF colour)
+{
+    return 0xFF000000u | (static_cast<uint32_t>(colour) & 0xFFFFFFu);
+}
+
+ParentColours parent_colours(HWND window)
+{
+    ParentColours colours;
+    HWND parent = GetParent(window);
+    HDC dc = valdrenne_window_backing_dc(window);
+    if (parent == nullptr || dc == nullptr) return colours;
+    const LRESULT answer =
+        SendMessageA(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window));
+    // The procedure may have destroyed the control, and its device context with it.
+    dc = valdrenne_window_backing_dc(window);
+    if (answer == 0 || dc == nullptr) return colours;
+    colours.chosen = true;
+    colours.text = imgui_colour(valdrenne_dc_resolve_color(dc, GetTextColor(dc)));
+    const void* brush = reinterpret_cast<const void*>(answer);
+    if (gdi_kind(brush) == GDI_TAG_BRUSH) {
+        const GdiBrush* solid = static_cast<const GdiBrush*>(brush);
+        if (!solid->null_flag && solid->style == 0) {
+            colours.plate = true;
+            colours.back = imgui_colour(valdrenne_dc_resolve_color(dc, solid->color));
+        }
+    }
+    return colours;
+}
+
+// A light text on the dialog's own background gets the dark shadow the duel's light texts have, so that it
+// reads on a light picture as well as on a dark one.
+bool needs_shadow(const ParentColours& colours)
+{
+    if (!colours.chosen || colours.plate) return false;
+    const uint32_t c = colours.text;
+    const int luma = (299 * static_cast<int>(c & 0xFF) + 587 * static_cast<int>((c >> 8) & 0xFF) +
+                      114 * static_cast<int>((c >> 16) & 0xFF)) / 1000;
+    return luma > 150;
+}
+
+constexpr uint32_t kLabelShadow = 0xFF101010u;
+
 void draw_group_box(const Control& c)
 {
     ImDrawList* list = ImGui::GetWindowDrawList();
-    const uint32_t border = ImGui::GetColorU32(ImGuiCol_Border);
+    const ParentColours colours = parent_colours(c.window);
+    const uint32_t text = colours.chosen ? colours.text : ImGui::GetColorU32(ImGuiCol_Text);
+    const uint32_t border = colours.chosen ? ((text & 0x00FFFFFFu) | 0xA0000000u) : ImGui::GetColorU32(ImGuiCol_Border);
     const float line_y = c.top + static_cast<float>(static_cast<int>(ImGui::GetTextLineHeight() / 2));
     const float right = c.left + c.width;
     const float bottom = c.top + c.height;
@@ -114,8 +170,39 @@ void draw_group_box(const Control& c)
     fill(list, c.left, line_y, c.left + 1, bottom, border);
     fill(list, right - 1, line_y, right, bottom, border);
     fill(list, c.left, bottom - 1, right, bottom, border);
-    list->AddText(at(c.left + 10, c.top), ImGui::GetColorU32(ImGuiCol_Text), c.label);
+    if (colours.plate && c.label[0] != '\0')
+        list->AddRectFilled(at(c.left + 7, c.top), at(label_end + 3, c.top + ImGui::GetTextLineHeight()), colours.back);
+    if (needs_shadow(colours)) list->AddText(at(c.left + 11, c.top + 1), kLabelShadow, c.label);
+    list->AddText(at(c.left + 10, c.top), text, c.label);
     ImGui::Dummy(ImVec2(c.width, c.height));
+}
+
+// A radio button in its parent's colours: the label in the text colour (on the plate when there is one), the
+// ring and the dot in the text colour too, the ring's inside faintly tinted with it.
+bool draw_coloured_radio(const Control& c, bool set)
+{
+    const ParentColours colours = parent_colours(c.window);
+    if (!colours.chosen) return ImGui::RadioButton(c.label[0] != '\0' ? c.label : " ", set);
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    if (colours.plate) list->AddRectFilled(at(c.left, c.top), at(c.left + c.width, c.top + c.height), colours.back);
+    const ImGuiStyle& style = ImGui::GetStyle();
+    if (needs_shadow(colours) && c.label[0] != '\0') {
+        const float label_x = c.left + ImGui::GetFrameHeight() + style.ItemInnerSpacing.x;
+        list->AddText(at(label_x + 1, c.top + style.FramePadding.y + 1), kLabelShadow, c.label);
+    }
+    const uint32_t tint = (colours.text & 0x00FFFFFFu) | 0x30000000u;
+    const uint32_t hover = (colours.text & 0x00FFFFFFu) | 0x50000000u;
+    ImGui::PushStyleColor(ImGuiCol_Text, colours.text);
+    ImGui::PushStyleColor(ImGuiCol_CheckMark, colours.text);
+    ImGui::PushStyleColor(ImGuiCol_Border, colours.text);
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, tint);
+    ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, hover);
+    ImGui::PushStyleColor(ImGuiCol_FrameBgActive, hover);
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
+    const bool pressed = ImGui::RadioButton(c.label[0] != '\0' ? c.label : " ", set);
+    ImGui::PopStyleVar();
+    ImGui::PopStyleColor(6);
+    return pressed;
 }
 
 void draw_owner_drawn_button(const Control& c)
@@ -189,7 +276,7 @@ void draw_button(const Control& c)
     }
     if (kind == kButtonAutoRadio) {
         const bool set = SendMessageA(c.window, BM_GETCHECK, 0, 0) == 1;
-        if (ImGui::RadioButton(c.label[0] != '\0' ? c.label : " ", set)) {
+        if (draw_coloured_radio(c, set)) {
             update_radio_group(c.window);
             take_focus(c.window);
             send_control_command(c.window, BN_CLICKED);

@@ -413,6 +413,10 @@ void draw_territory_menu_button(int slot, bool modal)
     if (width < 40 || height < 40) return;
     const float x = static_cast<float>(rect.right - 35);
     const float y = static_cast<float>(rect.bottom - 35);
+    // The button belongs to the territory: where another window (a hand, the combat window) lies over the
+    // territory's corner, that window is what shows there and what a click reaches.
+    const HWND above = WindowFromPoint(POINT{rect.right - 20, rect.bottom - 20});
+    if (above != window && !valdrenne_win32_is_inside(above, window)) return;
 
     ImGui::PushID(slot);
     ImGui::SetCursorScreenPos(at(x, y));

@@ -144,8 +144,11 @@ TEST_F(AttackWindowTest, AttackersBandsAndBlockersShareGroupsByTheBlockingByte)
     GetWindowTextA(attack, title, sizeof(title));
     EXPECT_STREQ(title, "You Attack");
 
-    // In the human's turn the blockers take the top row: two stack steps are reserved above each row.
-    const int y1 = 2 * 15 + 10, y2 = y1 + 128 + 34 + 10 + 2 * 15;
+    // In the human's turn the blockers take the top row. The window stands above the prompt's band (367-401,
+    // straddling the territories), with only its bottom margin and border under the strip: of the two stack
+    // steps each row would keep above it, those no card needs go first, the top row's first, and the room
+    // left (27 pixels) holds one above the bottom row.
+    const int y1 = 10, y2 = y1 + 128 + 34 + 10 + 15;
     struct Case {
         int player, slot, x, y;
     };
@@ -162,7 +165,8 @@ TEST_F(AttackWindowTest, AttackersBandsAndBlockersShareGroupsByTheBlockingByte)
     ValdrenneGetWindowRect(attack, &frame);
     ValdrenneGetWindowRect(attack_sword_shield_strip(attack), &strip);
     EXPECT_EQ(client.bottom, y2 + 128 + 10);
-    EXPECT_EQ(frame.top, 5) << "too tall for the space above the territory";
+    EXPECT_EQ(frame.bottom, 367 + 10 + 6) << "the cards end where the band starts";
+    EXPECT_GE(frame.top, 5);
     EXPECT_EQ(strip.left, 299) << "the strip at the territory's left edge";
     EXPECT_EQ(strip.right - strip.left, 42);
     EXPECT_EQ(frame.left, 299 + 42);
@@ -238,14 +242,15 @@ TEST_F(AttackWindowTest, AttachedCardsTravelWithTheirHostAndRaiseItsRow)
     ASSERT_NE(aura_window, nullptr);
     EXPECT_EQ(attack_card_host(aura_window), host);
     EXPECT_EQ(count_attack_phase_hidden_descendants(attack, host), 1);
-    const int y2_two_steps = 2 * 15 + 10 + 128 + 34 + 10 + 2 * 15;
-    EXPECT_EQ(at(host).y, y2_two_steps) << "one attached card still reserves two steps";
+    // Above the prompt's band the room holds one stack step (see above): it goes to the attacker's row.
+    const int y2_one_step = 10 + 128 + 34 + 10 + 15;
+    EXPECT_EQ(at(host).y, y2_one_step) << "one attached card keeps its step";
 
     card(0, 11, 0, 255, 0, 10);
     card(0, 12, 0, 255, 0, 11);
     sync();
     EXPECT_EQ(count_attack_phase_hidden_descendants(attack, host), 3);
-    EXPECT_EQ(at(host).y, y2_two_steps + 15) << "three reserve three";
+    EXPECT_EQ(at(host).y, y2_one_step) << "three keep what the room holds, and the row never sinks into the band";
 
     SendMessageA(attack, 1040, reinterpret_cast<WPARAM>(host), 0);
     EXPECT_EQ(at(aura_window).x, at(host).x + 5);
@@ -273,7 +278,8 @@ TEST_F(AttackWindowTest, HostsThatFormACircleEndTheWalks)
 
 TEST_F(AttackWindowTest, ScrollingIsClampedAtBothEndsAndFollowsTheContent)
 {
-    for (int slot = 0; slot < 7; ++slot) card(0, slot, 0x4);  // seven lone attackers: 7 x 147 - 19 + 20 wide
+    // Seven lone attackers do not fit even with the gap between groups narrowed to 4: 7 x 132 - 4 + 20 wide.
+    for (int slot = 0; slot < 7; ++slot) card(0, slot, 0x4);
     combat(0, 21);
     sync();
     ASSERT_TRUE(thumb_shown());
@@ -281,7 +287,7 @@ TEST_F(AttackWindowTest, ScrollingIsClampedAtBothEndsAndFollowsTheContent)
     SendMessageA(scroll(), SBM_GETRANGE, reinterpret_cast<WPARAM>(&minimum), reinterpret_cast<LPARAM>(&maximum));
     RECT client{};
     ValdrenneGetClientRect(attack, &client);
-    EXPECT_EQ(maximum, 7 * 147 - 19 + 20 - client.right);
+    EXPECT_EQ(maximum, 7 * 132 - 4 + 20 - client.right);
     RECT frame{};
     ValdrenneGetWindowRect(attack, &frame);
     EXPECT_EQ(frame.right - frame.left, 726 - 42) << "never wider than the territory less the strip";
@@ -297,13 +303,31 @@ TEST_F(AttackWindowTest, ScrollingIsClampedAtBothEndsAndFollowsTheContent)
 
     global_card_instances[0][6].state &= ~0x4u;
     sync();
-    EXPECT_EQ(position(), maximum - 147) << "the old position is clamped into the smaller range";
-    EXPECT_EQ(at(first).x, 10 - (maximum - 147));
+    EXPECT_EQ(position(), maximum - 132) << "the old position is clamped into the smaller range";
+    EXPECT_EQ(at(first).x, 10 - (maximum - 132));
     for (int slot = 3; slot < 6; ++slot) global_card_instances[0][slot].state &= ~0x4u;
     sync();
     EXPECT_FALSE(thumb_shown());
     EXPECT_EQ(position(), 0) << "back to 0 when everything fits";
     EXPECT_EQ(at(first).x, 10);
+}
+
+TEST_F(AttackWindowTest, FiveLoneAttackersFitTheStandardBoardWhole)
+{
+    // At the gap of 19 they would need 5 x 147 - 19 + 20 = 736 pixels of the 678 the window's client has.
+    for (int slot = 0; slot < 5; ++slot) card(0, slot, 0x4);
+    combat(0, 21);
+    sync();
+    EXPECT_FALSE(thumb_shown()) << "no scrolling for five";
+    RECT client{};
+    ValdrenneGetClientRect(attack, &client);
+    int left = 10;
+    for (int slot = 0; slot < 5; ++slot) {
+        const POINT corner = at(window_of(0, slot));
+        EXPECT_EQ(corner.x, left) << slot;
+        EXPECT_LE(corner.x + 128, client.right - 10) << slot << " lies whole inside the margin";
+        left += 128 + (client.right - 20 - 5 * 128) / 4;
+    }
 }
 
 TEST_F(AttackWindowTest, OutsideCombatEverythingIsHiddenAndCleared)

@@ -205,12 +205,12 @@ TEST_F(BoardShot, ScriptedBoardShowsCardsMarksStacksAndTheHand)
     HWND player_card = territory_player_card_window(g_duel_windows.territory[1]);
     ASSERT_NE(player_card, nullptr);
     EXPECT_TRUE(IsWindowVisible(player_card));
-    RECT territory{}, placed{};
-    ValdrenneGetClientRect(g_duel_windows.territory[1], &territory);
+    RECT area{}, placed{};
+    get_battlefield_placement_area(g_duel_windows.territory[1], &area);
     ValdrenneGetWindowRect(player_card, &placed);
     MapWindowPoints(nullptr, g_duel_windows.territory[1], reinterpret_cast<POINT*>(&placed), 2);
-    EXPECT_EQ(placed.left, territory.right - 2 * 128);
-    EXPECT_EQ(placed.top, territory.bottom - 128 - 5);
+    EXPECT_EQ(placed.left, area.right - 2 * 128);
+    EXPECT_EQ(placed.top, area.bottom - 128 - 5);
 
     // The hand of nine shows eight cards, the selected one at the bottom of the fan, and counts all nine.
     HWND cards[HAND_MAX_CARDS];

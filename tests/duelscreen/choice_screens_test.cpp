@@ -6,6 +6,7 @@
 
 #include <SDL3/SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -208,6 +209,144 @@ TEST_F(ChoiceScreensTest, TheOpeningHandShowsTheAnteCardsAndIsKeptWithOk)
         << "the card is " << describe(drawn) << ", the parchment " << describe(paper);
     EXPECT_GT(shot.count(starter, dark_ink), 30) << "who goes first is written";
     EXPECT_GT(shot.count(ok, dark_ink) + shot.count(ok, light_ink), 20) << "the OK button's label";
+}
+
+// Where a label's ink lies: the pixels of the rectangle that differ between a frame with the label and a frame
+// without it.
+struct InkBox {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    int pixels = 0;
+    int width() const { return right > left ? right - left : 0; }
+};
+
+InkBox ink_between(const Frame& with, const Frame& without, const RECT& r)
+{
+    InkBox box;
+    for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, 768); ++y)
+        for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, 1024); ++x) {
+            const SDL_Color a = with.at(x, y), b = without.at(x, y);
+            if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 90) continue;
+            ++box.pixels;
+            box.left = std::min(box.left, x);
+            box.right = std::max(box.right, x + 1);
+            box.top = std::min(box.top, y);
+            box.bottom = std::max(box.bottom, y + 1);
+        }
+    return box;
+}
+
+// The longest short name an opponent goes by: the adventure's creatures and wizards (to the first '-', as the
+// duel names them), from the generated strings.
+std::string longest_opponent_name()
+{
+    std::string longest;
+    for (const char* section : {"CREATURENAMES", "WIZARDNAMES"}) {
+        const int count = load_text("AdvStrings.txt", section);
+        for (int i = 0; i < count; ++i) {
+            std::string name = g_text_lines[i];
+            name = name.substr(0, name.find('-'));
+            if (name.size() > longest.size()) longest = name;
+        }
+    }
+    return longest;
+}
+
+// Every label of the opening-hand dialog shows whole: it shows (on however many lines) the ink it makes when it
+// alone is drawn in a control with all the room the dialog has around it, and no stroke of it touches its
+// control's right or bottom edge, where it would be cut (left-aligned text starts on the left edge). Without an
+// ante the card places show the parchment, not empty frames.
+TEST_F(ChoiceScreensTest, TheOpeningHandsLabelsShowWholeAndNoAnteLeavesNoEmptyFrame)
+{
+    const int card = CardIDFromType(duelkit::row_with_type(CARD_TYPE_CREATURE));
+    const std::string longest = longest_opponent_name();
+    ASSERT_GT(longest.size(), 8u);
+    struct Case {
+        std::string opponent;
+        int ante;  // the card both players ante, or -1
+    };
+    const Case cases[] = {{"Cinder Drake", card}, {longest, card}, {"Cinder Drake", -1}};
+    const int labels[] = {OPENING_HAND_STARTER, OPENING_HAND_COMPUTER_ANTE_LABEL, OPENING_HAND_HUMAN_ANTE_LABEL,
+                          OPENING_HAND_COMPUTER};
+    constexpr int kLabels = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opponent + (c.ante == -1 ? " without an ante" : " with an ante"));
+        std::snprintf(g_saved_player_name, sizeof(g_saved_player_name), "%s", c.opponent.c_str());
+        OpeningHandBlock block{1, c.ante, c.ante, 0, 0, 0, 0, 0};
+        // Frames: 6 as the dialog shows itself, 7 without any label, 8 + i label i alone in a roomy control.
+        Frame shown, bare, roomy[kLabels];
+        RECT placed[kLabels]{}, roomy_rect[kLabels]{};
+        bool visible[kLabels]{};
+        RECT dialog{}, cards[2]{};
+        int n = 0;
+        auto show_only = [&](int which) {
+            for (int i = 0; i < kLabels; ++i) ValdrenneShowWindow(item(labels[i]), i == which ? SW_SHOW : SW_HIDE);
+        };
+        duelkit::ScriptedPump::script() = [&](int) {
+            if (valdrenne_win32_active_dialog() == nullptr) return;
+            ++n;
+            if (n == 6) {
+                draw_frame(&shown);
+                dialog = screen_rect(valdrenne_win32_active_dialog());
+                cards[0] = screen_rect(item(OPENING_HAND_HUMAN_ANTE));
+                cards[1] = screen_rect(item(OPENING_HAND_COMPUTER_ANTE));
+                for (int i = 0; i < kLabels; ++i) {
+                    placed[i] = screen_rect(item(labels[i]));
+                    visible[i] = openkit::shown(labels[i]);
+                }
+                show_only(-1);
+            } else if (n == 7) {
+                draw_frame(&bare);
+                show_only(0);
+            } else if (n >= 8 && n < 8 + kLabels) {
+                // Widened about its centre (a centred label stays centred) as far as the dialog reaches.
+                const int i = n - 8;
+                const int h = placed[i].bottom - placed[i].top;
+                const int centre = (placed[i].left + placed[i].right) / 2;
+                const int half = std::min(centre - dialog.left, dialog.right - centre) - 2;
+                POINT corner{centre - half, placed[i].top};
+                ValdrenneScreenToClient(valdrenne_win32_active_dialog(), &corner);
+                ValdrenneSetWindowPos(item(labels[i]), nullptr, corner.x, corner.y, 2 * half, 3 * h,
+                                      SWP_NOZORDER | SWP_NOACTIVATE);
+                roomy_rect[i] = screen_rect(item(labels[i]));
+                draw_frame(&roomy[i]);
+                show_only(i + 1);
+            } else if (n == 8 + kLabels) {
+                openkit::press(IDOK);
+            } else {
+                draw_frame();
+                if (n == 300) PostMessageA(valdrenne_win32_active_dialog(), WM_CLOSE, 0, 0);
+            }
+        };
+        DialogBoxParamA(nullptr, OPENING_HAND_DIALOG, main, dlgproc_duel_redraw_ante, reinterpret_cast<LPARAM>(&block));
+        ASSERT_FALSE(shown.rgba.empty());
+        ASSERT_FALSE(roomy[kLabels - 1].rgba.empty());
+        if (c.opponent == "Cinder Drake")
+            shotkit::save(duelshot::Picture{shown.rgba, 1024, 768},
+                          c.ante == -1 ? "opening_hand_no_ante.png" : "opening_hand_ante.png");
+        int labels_seen = 0;
+        for (int i = 0; i < kLabels; ++i) {
+            if (!visible[i]) continue;
+            ++labels_seen;
+            const InkBox whole = ink_between(roomy[i], bare, roomy_rect[i]);
+            const InkBox ink = ink_between(shown, bare, placed[i]);
+            EXPECT_GT(whole.width(), 20) << "label " << labels[i] << " is written";
+            EXPECT_GE(ink.pixels * 100, whole.pixels * 95) << "label " << labels[i] << " shows all its words";
+            EXPECT_GE(ink.left, placed[i].left) << "label " << labels[i];
+            EXPECT_LT(ink.right, placed[i].right) << "label " << labels[i] << " is not cut at the right";
+            EXPECT_GT(ink.top, placed[i].top) << "label " << labels[i];
+            EXPECT_LT(ink.bottom, placed[i].bottom) << "label " << labels[i] << " is not cut at the bottom";
+            EXPECT_LE(placed[i].right, dialog.right) << "label " << labels[i] << " lies in the dialog";
+        }
+        EXPECT_EQ(labels_seen, c.ante == -1 ? 2 : 4) << "the ante labels show with the ante cards only";
+        if (c.ante == -1) {
+            // The bare paper is light and warm; a frame left for a card would be a dark well.
+            for (const RECT& place : cards) {
+                const SDL_Color under = shown.average(inset(place, 6));
+                EXPECT_TRUE(under.r > 170 && under.g > 150 && under.r > under.b + 20)
+                    << "the card place shows " << describe(under);
+            }
+        }
+    }
 }
 
 TEST_F(ChoiceScreensTest, TheAnimatedCoinTossShowsTheCaptionOverTheTurningCoin)

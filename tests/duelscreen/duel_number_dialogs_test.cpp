@@ -4,6 +4,9 @@
 // on a click or after three seconds, and never shows during the simulation; its message names the opponent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -19,6 +22,32 @@ namespace {
 
 using dialogkit::click_control;
 using dialogkit::Script;
+
+// The contrast ratio of two colours as the readability rules measure it: (lighter + 0.05) / (darker + 0.05)
+// of their relative luminances.
+double contrast(const std::array<int, 3>& a, const std::array<int, 3>& b)
+{
+    auto luminance = [](const std::array<int, 3>& c) {
+        double sum = 0;
+        const double weights[3] = {0.2126, 0.7152, 0.0722};
+        for (int i = 0; i < 3; ++i) {
+            const double v = c[static_cast<size_t>(i)] / 255.0;
+            sum += weights[i] * (v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+        }
+        return sum;
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The strongest contrast any pixel of the rectangle has against the colour: that of the caption's strokes.
+double caption_contrast(const dialogkit::Shot& shot, const RECT& r, const std::array<int, 3>& face)
+{
+    double best = 1;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) best = std::max(best, contrast(shot.at(x, y), face));
+    return best;
+}
 
 std::string field_text()
 {
@@ -68,12 +97,13 @@ TEST_F(NumberDialogs, ThePersonTypesOnlyDigitsAndOkAnswersTheNumber)
     std::string shown_first, after_typing;
     bool selected_at_start = false;
     dialogkit::Shot shot;
-    RECT text{}, ok{};
+    RECT text{}, ok{}, cancel{};
     std::vector<std::function<void()>> script = {dialogkit::idle, [&] {
         shown_first = field_text();
         shot = dialogkit::take_shot("duel_number_dialog.png");
         text = dialogkit::control_on_screen(1101);
         ok = dialogkit::control_on_screen(IDOK);
+        cancel = dialogkit::control_on_screen(IDCANCEL);
         HWND field = ValdrenneGetDlgItem(valdrenne_win32_active_dialog(), 1100);
         selected_at_start = ValdrenneGetFocus() == field;
     }};
@@ -95,6 +125,12 @@ TEST_F(NumberDialogs, ThePersonTypesOnlyDigitsAndOkAnswersTheNumber)
     const std::array<int, 3> brush = shot.at(ok.left + 6, ok.top + 6);
     auto same = [&](std::array<int, 3> c) { return c == brush; };
     EXPECT_EQ(shot.count(RECT{ok.left + 4, ok.top + 4, ok.left + 12, ok.bottom - 4}, same), 8 * (ok.bottom - ok.top - 8));
+    // Both captions (neither button has the focus) read against their face at 3 to 1 at least.
+    for (const RECT& button : {ok, cancel}) {
+        const std::array<int, 3> face = shot.at(button.left + 6, button.top + 6);
+        const RECT inner{button.left + 4, button.top + 4, button.right - 4, button.bottom - 4};
+        EXPECT_GE(caption_contrast(shot, inner, face), 3.0) << "the caption against its face";
+    }
 }
 
 TEST_F(NumberDialogs, OkOnAnEmptyFieldKeepsTheDialogAndCancelAnswersMinusOne)

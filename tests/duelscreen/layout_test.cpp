@@ -150,14 +150,16 @@ TEST_F(LayoutTest, TreeHasEveryWindowWithItsIdAndStyle)
 class PlacementTest : public duelkit::ScreenTest {
 protected:
     HWND territory = nullptr;
+    RECT area{};  // where the human's territory (726 x 384) lays its cards
     void SetUp() override
     {
         duelkit::ScreenTest::SetUp();
         HWND main = create_main(1);
         layout_duel_child_windows(main, 1);
-        territory = g_duel_windows.territory[0];  // 726 x 384
+        territory = g_duel_windows.territory[0];
         g_duel_main_window_initialized = 0;
         reset_battlefield_layout_positions(territory);
+        get_battlefield_placement_area(territory, &area);
     }
     // Puts a card of the row into the human's displayed slot.
     void show(int slot, int row)
@@ -166,6 +168,31 @@ protected:
     }
 };
 
+// The area is the territory less the prompt's band (the strip's lower half, 367-401 on the screen, reaches 17
+// pixels into the human's territory; 8 more keep a card staggered upward clear of it) and less the hands'
+// column at the right edge (the generated-less hand is 128 wide, the column is kept a quarter card wider and
+// 2 pixels off each side).
+TEST_F(PlacementTest, TheAreaLeavesOutThePromptsBandAndTheHandsColumn)
+{
+    EXPECT_EQ(area.left, 0);
+    EXPECT_EQ(area.top, 17 + 8);
+    EXPECT_EQ(area.right, 726 - (128 + 32 + 4));
+    EXPECT_EQ(area.bottom, 384);
+    RECT upper{};
+    get_battlefield_placement_area(g_duel_windows.territory[1], &upper);
+    EXPECT_EQ(upper.top, 0);
+    EXPECT_EQ(upper.bottom, 384 - 17 - 8);
+    EXPECT_EQ(upper.right, area.right);
+    // The hands stand in the column: the opponent's at the board's top, the human's just below the band.
+    for (int side = 0; side < 2; ++side) {
+        RECT hand{};
+        ValdrenneGetWindowRect(g_duel_windows.hand[side], &hand);
+        EXPECT_EQ(hand.right, 1 + 1024 - 2) << side;
+        EXPECT_GE(hand.left, 1 + 298 + area.right) << side;
+        EXPECT_EQ(hand.top, side == 0 ? 401 + 8 : 2) << side;
+    }
+}
+
 TEST_F(PlacementTest, LandsFillAColumnAndRestartHalfACardLeft)
 {
     const int land = duelkit::row_with_type(1);
@@ -173,15 +200,18 @@ TEST_F(PlacementTest, LandsFillAColumnAndRestartHalfACardLeft)
     show(0, land);
     const int pair[2] = {0, 0};
     int x = 0, y = 0;
-    // 726 - 128 - 10 = 588; 15 pixels apart from 10 down.
-    for (int i = 0; i < 17; ++i) {
+    // A card and 10 pixels, and the largest stagger, in from the area's right edge; 15 pixels apart from 10
+    // below its top, until a land would start lower than a card and 5 pixels above its bottom.
+    const int column = area.right - 128 - 10 - 12;
+    const int lands = (area.bottom - 128 - 5 - (area.top + 10)) / 15 + 1;
+    for (int i = 0; i < lands; ++i) {
         get_next_battlefield_card_position(territory, pair, 0, &x, &y, 1);
-        EXPECT_EQ(x, 588);
-        EXPECT_EQ(y, 10 + 15 * i);
+        EXPECT_EQ(x, column);
+        EXPECT_EQ(y, area.top + 10 + 15 * i);
     }
     get_next_battlefield_card_position(territory, pair, 3, &x, &y, 0);
-    EXPECT_EQ(x, 588 - 64 + 3);
-    EXPECT_EQ(y, 64);
+    EXPECT_EQ(x, column - 64 + 3);
+    EXPECT_EQ(y, area.top + 64);
 }
 
 TEST_F(PlacementTest, CreatureRowsClimbAndRestartWiderAtTheBottom)
@@ -191,19 +221,22 @@ TEST_F(PlacementTest, CreatureRowsClimbAndRestartWiderAtTheBottom)
     show(0, creature);
     const int pair[2] = {0, 0};
     int x = 0, y = 0;
-    const int first_row[4] = {10, 143, 276, 409};
-    for (int i = 0; i < 4; ++i) {
+    // A row holds the creatures that start no further right than two cards short of the area's right edge.
+    const int per_row = (area.right - 2 * 128 - 10) / 133 + 1;
+    ASSERT_EQ(per_row, 3);
+    for (int i = 0; i < per_row; ++i) {
         get_next_battlefield_card_position(territory, pair, 4, &x, &y, 1);
-        EXPECT_EQ(x, first_row[i]);
-        EXPECT_EQ(y, 246 - 2);  // 384 - 128 - 10, less half the stagger
+        EXPECT_EQ(x, 10 + 133 * i);
+        EXPECT_EQ(y, area.bottom - 128 - 10 - 2);  // less half the stagger
     }
     get_next_battlefield_card_position(territory, pair, 0, &x, &y, 1);
     EXPECT_EQ(x, 42);  // second row starts a third of a card in
-    EXPECT_EQ(y, 108);
-    for (int i = 0; i < 3; ++i) get_next_battlefield_card_position(territory, pair, 0, &x, &y, 1);
-    // The rows reached the top: back to the bottom with a larger margin and a wider spacing.
+    EXPECT_EQ(y, area.bottom - 128 - 10 - 138);
+    const int second_row = (area.right - 2 * 128 - 42) / 133 + 1;
+    for (int i = 0; i < second_row - 1; ++i) get_next_battlefield_card_position(territory, pair, 0, &x, &y, 1);
+    // The rows reached the area's top: back to the bottom with a larger margin and a wider spacing.
     get_next_battlefield_card_position(territory, pair, 0, &x, &y, 1);
-    EXPECT_EQ(y, 384 - (5 + 51 + 128));
+    EXPECT_EQ(y, area.bottom - (5 + 51 + 128));
     EXPECT_EQ(x, 128 / 6);
     get_next_battlefield_card_position(territory, pair, 0, &x, &y, 1);
     EXPECT_EQ(x, 128 / 6 + 15 + 128);
@@ -217,9 +250,9 @@ TEST_F(PlacementTest, DamageCardsHaveTheirOwnColumnWithoutStagger)
     int x = 0, y = 0;
     get_next_battlefield_card_position(territory, pair, 9, &x, &y, 1);
     EXPECT_EQ(x, 5);
-    EXPECT_EQ(y, 64);
+    EXPECT_EQ(y, area.top + 64);
     get_next_battlefield_card_position(territory, pair, 9, &x, &y, 1);
-    EXPECT_EQ(y, 79);
+    EXPECT_EQ(y, area.top + 79);
 }
 
 TEST_F(PlacementTest, FreeSlotAndNullPointersPlaceNothing)

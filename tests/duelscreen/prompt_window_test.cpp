@@ -5,8 +5,12 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "duel/duel_globals.h"
+#include "duel/duel_stack.h"
+#include "duel/duel_turn.h"
+#include "duelscreen/duel_displayed_state.h"
 #include "duelscreen/duel_attack_layout.h"
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_prompt_window.h"
@@ -109,7 +113,7 @@ TEST_F(PromptTest, AnEmptyTextHidesTheStripAndLeavesNoButtons)
     EXPECT_FALSE(IsWindowVisible(prompt));
 }
 
-TEST_F(PromptTest, TheStripStraddlesTheTerritoriesUnlessTheSpellChainShows)
+TEST_F(PromptTest, TheStripStraddlesTheTerritories)
 {
     set_duel_prompt_context(prompt, "Declare your attackers.", 1);
     RECT strip{}, territory{};
@@ -117,25 +121,116 @@ TEST_F(PromptTest, TheStripStraddlesTheTerritoriesUnlessTheSpellChainShows)
     ValdrenneGetWindowRect(g_duel_windows.territory[1], &territory);
     EXPECT_EQ(strip.left, territory.left);
     EXPECT_EQ((strip.top + strip.bottom) / 2, territory.bottom) << "its centre lies on the boundary";
-
-    // The attack window shows its sword-and-shield strip with it, and the strip becomes the reference.
-    ValdrenneShowWindow(g_duel_windows.attack, SW_SHOWNA);
-    HWND sword = attack_sword_shield_strip(g_duel_windows.attack);
-    ASSERT_NE(sword, nullptr);
-    MoveWindow(sword, 320, 50, 40, 200, TRUE);
+    // A request to place itself (the spell chain and the combat window send it) leaves it there.
     SendMessageA(prompt, PROMPT_MSG_PLACE, 0, 0);
-    ValdrenneGetWindowRect(prompt, &strip);
-    EXPECT_EQ(strip.left, 320);
-    EXPECT_EQ(strip.top, 250);
+    RECT again{};
+    ValdrenneGetWindowRect(prompt, &again);
+    EXPECT_EQ(again.left, strip.left);
+    EXPECT_EQ(again.top, strip.top);
+}
 
-    RECT chain{};
-    MoveWindow(g_duel_windows.spell_chain, 500, 100, 300, 120, TRUE);
-    ValdrenneShowWindow(g_duel_windows.spell_chain, SW_SHOWNA);
-    ValdrenneGetWindowRect(g_duel_windows.spell_chain, &chain);
-    set_duel_prompt_context(prompt, "Respond to the spell.", 2);
-    ValdrenneGetWindowRect(prompt, &strip);
-    EXPECT_EQ(strip.left, chain.left);
-    EXPECT_EQ(strip.top, chain.bottom);
+// The buttons a player has just seen are still under the pointer when the spell chain opens, and when the
+// combat window opens, in both layouts: a click at the middle of each reaches it.
+class PromptStaysTest : public duelkit::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        duelkit::ScreenTest::SetUp();
+        duelkit::admit_every_card_id();
+        creature = duelkit::row_with_type(CARD_TYPE_CREATURE, CARD_TYPE_LAND);
+        trick = duelkit::row_with_type(CARD_TYPE_INSTANT);
+        ASSERT_GE(creature, 0);
+        ASSERT_GE(trick, 0);
+    }
+    void TearDown() override
+    {
+        g_attacking_creature_count = 0;
+        for (int k = 0; k < DUEL_STACK_ENTRIES; ++k) global_stack_cards[k].player = -1;
+        duelkit::ScreenTest::TearDown();
+    }
+    void put(int player, int slot, int row, uint32_t state)
+    {
+        CardInstance& c = global_card_instances[player][slot];
+        c.internal_card_id = row;
+        c.state = state;
+        if (g_active_cards_count[player] <= slot) g_active_cards_count[player] = slot + 1;
+    }
+    // Each visible button's rectangle, and whether a click at its middle reaches it.
+    std::vector<RECT> buttons(HWND prompt)
+    {
+        std::vector<RECT> found;
+        for (int id : {PROMPT_BUTTON_FIRST, PROMPT_BUTTON_SECOND}) {
+            HWND b = ValdrenneGetDlgItem(prompt, id);
+            if (b == nullptr || !IsWindowVisible(b)) continue;
+            RECT r{};
+            ValdrenneGetWindowRect(b, &r);
+            found.push_back(r);
+            const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+            EXPECT_EQ(WindowFromPoint(middle), b) << "button " << id << " takes a click at its middle";
+        }
+        return found;
+    }
+    static void expect_same(const std::vector<RECT>& a, const std::vector<RECT>& b, const char* what)
+    {
+        ASSERT_EQ(a.size(), b.size()) << what;
+        for (size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].left, b[i].left) << what;
+            EXPECT_EQ(a[i].top, b[i].top) << what;
+            EXPECT_EQ(a[i].right, b[i].right) << what;
+            EXPECT_EQ(a[i].bottom, b[i].bottom) << what;
+        }
+    }
+    int creature = -1, trick = -1;
+};
+
+TEST_F(PromptStaysTest, TheButtonsStayPutAsTheSpellChainAndTheCombatWindowOpen)
+{
+    for (int layout : {1, 2}) {
+        SCOPED_TRACE(layout);
+        duelkit::clear_card_tables();
+        g_active_cards_count[0] = g_active_cards_count[1] = 0;
+        HWND main = create_main(layout);
+        layout_duel_child_windows(main, layout);
+        HWND prompt = g_duel_windows.prompt;
+        for (int i = 0; i < 3; ++i) {
+            put(0, i, creature, 0x2);
+            put(1, i, creature, 0x2);
+        }
+        update_duel_selection_display(0, 20);
+        notify_duel_action(nullptr, 255);
+        set_duel_prompt_context(prompt, "Main phase: you may cast spells, then click Done.", 3);
+        const std::vector<RECT> seen = buttons(prompt);
+        ASSERT_EQ(seen.size(), 2u);
+
+        // The computer answers with a trick: the spell chain opens, and the same question is asked again.
+        put(1, 10, trick, 0x20);
+        global_card_instances[1][10].target_count = 1;
+        global_card_instances[1][10].targets[0] = CardTargetPair{0, 1};
+        global_stack_cards[0] = CardTargetPair{1, 10};
+        g_stack_prompt_flags[0] = 1;
+        notify_duel_action(nullptr, 255);
+        ASSERT_TRUE(IsWindowVisible(g_duel_windows.spell_chain));
+        set_duel_prompt_context(prompt, "Interrupts may answer the spell: click Done.", 3);
+        expect_same(seen, buttons(prompt), "with the spell chain open");
+
+        // The trick resolves and the human attacks with three: the combat window opens.
+        global_stack_cards[0].player = -1;
+        global_card_instances[1][10].internal_card_id = -1;
+        for (int i = 0; i < 3; ++i) global_card_instances[0][i].state |= 0x4;
+        g_attacking_creature_count = 3;
+        update_duel_selection_display(0, 22);
+        notify_duel_action(nullptr, 255);
+        ASSERT_FALSE(IsWindowVisible(g_duel_windows.spell_chain));
+        ASSERT_TRUE(IsWindowVisible(g_duel_windows.attack));
+        set_duel_prompt_context(prompt, "Fast effects may answer the attack: click Done.", 3);
+        expect_same(seen, buttons(prompt), "with the combat window open");
+
+        g_attacking_creature_count = 0;
+        update_duel_selection_display(0, 30);
+        notify_duel_action(nullptr, 255);
+        ValdrenneDestroyWindow(main);
+        g_duel_windows = DuelScreenWindows{};
+    }
 }
 
 TEST_F(PromptTest, ButtonPressesAnswerThePendingRequest)

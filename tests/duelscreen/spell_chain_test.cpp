@@ -99,8 +99,8 @@ TEST_F(SpellChainTest, FollowsTheStackAsSpellsArePushedResolvedAndCountered)
     RECT frame{};
     ValdrenneGetWindowRect(chain, &frame);
     EXPECT_EQ(frame.left, 299) << "at the human's territory's left edge";
-    EXPECT_EQ(frame.top, 0) << "above the territory, held at the screen's top";
-    EXPECT_EQ(frame.bottom - frame.top, 6 + 19 + 34 + (128 + 64 + 5) + 128 + 10 + 6)
+    EXPECT_EQ(frame.bottom, 367) << "standing on the prompt's band, which straddles the territories at 367-401";
+    EXPECT_EQ(frame.bottom - frame.top, 6 + 19 + 34 + (128 + 10) + 128 + 10 + 6)
         << "room for the scroll bar from the first layout on";
 
     show({kA, kB, kC});
@@ -158,9 +158,11 @@ TEST_F(SpellChainTest, TheHumansEntriesSitLowAndTheComputersHigh)
         HWND card;
         int x, y;
     };
+    // Two rows: the human's items in the lower with their targets above them, the computer's items in the
+    // upper with their targets below them.
     const int next = 5 + 32 + 128 + 5;  // one further target, a card and the gap
-    for (const Case& c : {Case{human->item, 5, 128 + 64 + 5}, Case{human->targets[0], 5, 64},
-                          Case{human->targets[1], 5 + 32, 64}, Case{computer->item, next, 5},
+    for (const Case& c : {Case{human->item, 5, 128 + 10}, Case{human->targets[0], 5, 5},
+                          Case{human->targets[1], 5 + 32, 5}, Case{computer->item, next, 5},
                           Case{computer->targets[0], next, 128 + 10}}) {
         EXPECT_EQ(at(c.card).x, c.x);
         EXPECT_EQ(at(c.card).y, c.y);
@@ -168,7 +170,7 @@ TEST_F(SpellChainTest, TheHumansEntriesSitLowAndTheComputersHigh)
     RECT extent{};
     layout_phase_display_window(chain, &extent);
     EXPECT_EQ(extent.right, next + 128 + 5);
-    EXPECT_EQ(extent.bottom, 128 + 64 + 5 + 128 + 5);
+    EXPECT_EQ(extent.bottom, 128 + 10 + 128 + 5);
 }
 
 TEST_F(SpellChainTest, EntriesThatNoLongerFitScrollAndTheViewKeepsItsPlace)
@@ -210,9 +212,10 @@ TEST_F(SpellChainTest, MinimisesToItsBarAndComesBack)
 {
     show({kA});
     ASSERT_NE(bar(), nullptr);
-    EXPECT_EQ(SendMessageA(chain, WM_NCHITTEST, 0, MAKELPARAM(400, 10)), HTMINBUTTON) << "the caption is a button";
     RECT before{};
     ValdrenneGetWindowRect(chain, &before);
+    EXPECT_EQ(SendMessageA(chain, WM_NCHITTEST, 0, MAKELPARAM(400, before.top + 10)), HTMINBUTTON)
+        << "the caption is a button";
     EXPECT_EQ(SendMessageA(chain, WM_SYSCOMMAND, SC_MOVE | 2, 0), 0);
     RECT after{};
     ValdrenneGetWindowRect(chain, &after);

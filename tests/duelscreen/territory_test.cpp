@@ -201,11 +201,12 @@ TEST_F(TerritoryTest, DamageAimedAtAPlayerRidesOnThePlayerCardWindow)
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(host_of(card), player_card);
     EXPECT_TRUE(IsWindowVisible(player_card));
-    RECT client{};
-    ValdrenneGetClientRect(theirs, &client);
+    // At the lower right of where the territory lays its cards (clear of the prompt's band and the hands).
+    RECT area{};
+    get_battlefield_placement_area(theirs, &area);
     const RECT placed = rect_in(theirs, player_card);
-    EXPECT_EQ(placed.left, client.right - 2 * 128);
-    EXPECT_EQ(placed.top, client.bottom - 128 - 5);
+    EXPECT_EQ(placed.left, area.right - 2 * 128);
+    EXPECT_EQ(placed.top, area.bottom - 128 - 5);
     EXPECT_EQ(rect_in(theirs, card).top, placed.top - g_duel_selected_card_window);
     damage.internal_card_id = -1;
     notify_duel_action(nullptr, 255);

@@ -639,6 +639,45 @@ TEST_F(BridgeTest, StaticTextTakesTheColourItsParentSets)
     EXPECT_EQ(asked.back().wparam, reinterpret_cast<WPARAM>(valdrenne_window_backing_dc(label)));
 }
 
+// Radio buttons and group boxes ask their parent too (with WM_CTLCOLORSTATIC, as Win32 does for these button
+// styles): its text colour draws the label, the ring, the dot and the box's lines; a solid brush it returns is
+// the plate behind the label; a parent that does not answer leaves ImGui's own colours.
+TEST_F(BridgeTest, RadioButtonsAndGroupBoxesTakeTheColoursTheirParentSets)
+{
+    HWND radio = control("BUTTON", "WWWW MMMM", BS_AUTORADIOBUTTON, 100, 100, 200, 24, parent_, 80);
+    HWND group = control("BUTTON", "WWWW", BS_GROUPBOX, 100, 200, 300, 100, parent_, 81);
+    control("BUTTON", "WWWW MMMM", BS_AUTORADIOBUTTON, 500, 100, 200, 24, parent_, 82);
+    SendMessageA(radio, BM_SETCHECK, 1, 0);
+    HBRUSH blue = ValdrenneCreateSolidBrush(RGB(0, 0, 255));
+    msglog::responder() = [&](HWND, UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) {
+        const HWND from = reinterpret_cast<HWND>(lparam);
+        if (message != WM_CTLCOLORSTATIC || (from != radio && from != group)) return false;
+        SetTextColor(reinterpret_cast<HDC>(wparam), RGB(255, 0, 0));
+        *result = reinterpret_cast<LRESULT>(from == group ? blue : static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)));
+        return true;
+    };
+    Screenshot shot("radio_group_colours.png");
+    auto count = [&](const RECT& r, bool (*test)(std::array<int, 3>)) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) n += test(shot.at(x, y)) ? 1 : 0;
+        return n;
+    };
+    auto blueish = [](std::array<int, 3> c) { return c[2] > 200 && c[0] < 60 && c[1] < 60; };
+    auto dim_red = [](std::array<int, 3> c) { return c[0] > 90 && c[1] < 60 && c[2] < 60; };
+    // The radio: red label right of the ring, red dot inside it (the ring is the control's height square).
+    EXPECT_GT(count(RECT{130, 100, 300, 124}, reddish), 40) << "the label";
+    EXPECT_GT(count(RECT{104, 104, 120, 120}, reddish), 10) << "the dot";
+    // The group box: its label on the blue plate, in red; its lines in the red.
+    EXPECT_GT(count(RECT{107, 200, 170, 216}, blueish), 100) << "the plate";
+    EXPECT_GT(count(RECT{107, 200, 170, 216}, reddish), 20) << "the label";
+    EXPECT_GT(count(RECT{100, 230, 101, 290}, dim_red), 50) << "the left line";
+    // Not answered: ImGui's colours.
+    EXPECT_EQ(count(RECT{530, 100, 700, 124}, reddish), 0);
+    EXPECT_GT(shot.count_other_than(RECT{530, 100, 700, 124}, shot.at(699, 123)), 40) << "its label is drawn";
+    ValdrenneDeleteObject(blue);
+}
+
 TEST_F(BridgeTest, CoinFlipCaptionIsCentredOnItsDialogOverAPlate)
 {
     HWND dialog = valdrenne_win32_create_dialog(nullptr, nullptr, "Coin", 200, 200, 400, 200);

@@ -1,6 +1,7 @@
 // The pictures of the duel's opening dialogs and its big-card question, in "DuelArt" and the card-art palette:
-// - "WINBK_StartDuel.pic": the opening-hand dialog's parchment, with two sunken frames on the left where the
-//   ante cards lie and a wax seal on the right between its two buttons; stretched over the dialog;
+// - "WINBK_StartDuel.pic": the opening-hand dialog's parchment, with a wax seal on the right between its two
+//   buttons; stretched over the dialog. The ante cards lie on the bare paper: a duel without an ante shows
+//   none, and frames drawn for them would stand empty;
 // - "WINBK_StartDuel2.pic": the play-or-draw dialog's parchment, a coin stamped at its head;
 // - "WINBK_StartDuelButtonNormal.pic", "...Depressed.pic", "...Disabled.pic": the bronze plate of those
 //   dialogs' push buttons, the same plate pushed in (darker, lit from below) and greyed stone; black and
@@ -59,21 +60,11 @@ Canvas parchment(int w, int h, uint32_t seed)
     return c;
 }
 
-// A frame sunk into the paper: a shadowed well with a thin gilt edge.
-void sunken_frame(Canvas& c, float x0, float y0, float x1, float y1)
-{
-    c.fill(box(x0 - 3, y0 - 3, x1 + 3, y1 + 3, 3), canvas::rgb(120, 92, 56), 0.55f);
-    c.fill(box(x0, y0, x1, y1, 2), canvas::rgb(72, 54, 34));
-    c.stroke(box(x0 - 2, y0 - 2, x1 + 2, y1 + 2, 3), 1.2f, ramp(kGoldRamp, 0.55f));
-}
-
 Canvas start_duel(uint32_t seed)
 {
-    // Half of the 790 x 489 dialog; the ante frames sit where the dialog's card controls are.
+    // Half of the 790 x 489 dialog.
     const int w = 395, h = 245;
     Canvas c = parchment(w, h, seed);
-    sunken_frame(c, 8, 52, 100, 190);
-    sunken_frame(c, 116, 52, 208, 190);
     // The seal between the new-hand button and the OK button.
     const float sx = 308, sy = 165;
     c.fill(circle(sx + 2, sy + 2, 16), canvas::rgb(90, 60, 40), 0.5f);
