@@ -65,7 +65,6 @@ std::function<void(HWND)> g_on_frame;       // runs inside each frame while a di
 int g_frames = 0;                           // frames since the dialog opened
 std::string g_shot_name;                    // a screenshot taken once the frame is drawn
 constexpr int kFrameLimit = 60;
-constexpr INT_PTR kStillOpen = -77;         // the answer of a dialog the test had to end itself
 
 void save_screen(const std::string& name)
 {
@@ -96,7 +95,7 @@ int32_t pump(int32_t)
     if (!g_shot_name.empty()) save_screen(g_shot_name);
     g_shot_name.clear();
     SDL_RenderPresent(g_renderer);
-    if (dialog != nullptr && ++g_frames > kFrameLimit) ValdrenneEndDialog(dialog, kStillOpen);
+    if (dialog != nullptr && ++g_frames > kFrameLimit) ValdrenneEndDialog(dialog, 0);  // the test fails, and does not hang
     return 1;
 }
 
@@ -313,7 +312,8 @@ protected:
         deckdll_global_main_hwnd = nullptr;
         global_filters = deck_initial_filters();
 
-        // A new deck as the main window names and dates it, with a few cards, and one card over the copy limit.
+        // A new deck as the main window names it, dated with the longest date its format gives, a few cards, and
+        // one card over the copy limit.
         std::memset(&global_deckinfo, 0, sizeof global_deckinfo);
         std::snprintf(global_deckinfo.name, sizeof global_deckinfo.name, "%s", shipped_line("NEWDECK", 1).c_str());
         std::snprintf(global_deckinfo.date, sizeof global_deckinfo.date, "September 30, 2025");
@@ -393,7 +393,6 @@ TEST_F(DeckDialogReadability, EveryDialogClosesWithOneClickOfItsButton)
         const int answer = c.open();
         EXPECT_TRUE(clicked);
         EXPECT_LE(g_frames, kFrameLimit) << "the dialog stayed open after the click";
-        EXPECT_NE(answer, kStillOpen);
         if (c.closed_answer >= 0) {
             EXPECT_EQ(answer, c.closed_answer);
         }
