@@ -57,20 +57,26 @@ const std::vector<Template>& templates()
          {{"LISTBOX", 1001, 7, 8, 232, 225, 0x50B0000A}, {"BUTTON", 1, 15, 316, 97, 23, 0x50000001},
           {"BUTTON", 2, 135, 316, 97, 23, 0x50000000}, {"BUTTON", 1007, 7, 241, 159, 16, 0x50000003},
           {"BUTTON", 1002, 15, 275, 97, 25, 0x50000000}, {"BUTTON", 1003, 135, 275, 97, 25, 0x50000000}}},
-        {DECK_DIALOG_DECKINFO, 418, 300, 0x80C80000, kDialogFaceName, 16,
-         {{"EDIT", 1018, 97, 25, 277, 20, 0x50800000}, {"EDIT", 1015, 97, 50, 277, 20, 0x50800000},
-          {"EDIT", 1016, 97, 75, 277, 20, 0x50800000}, {"EDIT", 1017, 97, 100, 277, 20, 0x50800000},
-          {"EDIT", 1019, 97, 125, 129, 20, 0x50800000}, {"EDIT", 1023, 285, 125, 90, 20, 0x50800800},
-          {"EDIT", 1020, 97, 175, 277, 83, 0x50800004}, {"COMBOBOX", 1027, 97, 150, 277, 23, 0x50000003},
+        // The date row holds the longest date the deck builder writes ("September 30, 2025") and the whole
+        // "Edition:" label in the dialog face of 16; the edits of the other rows end where it ends.
+        {DECK_DIALOG_DECKINFO, 425, 300, 0x80C80000, kDialogFaceName, 16,
+         {{"EDIT", 1018, 97, 25, 321, 20, 0x50800000}, {"EDIT", 1015, 97, 50, 321, 20, 0x50800000},
+          {"EDIT", 1016, 97, 75, 321, 20, 0x50800000}, {"EDIT", 1017, 97, 100, 321, 20, 0x50800000},
+          {"EDIT", 1019, 97, 125, 155, 20, 0x50800000}, {"EDIT", 1023, 328, 125, 90, 20, 0x50800800},
+          {"EDIT", 1020, 97, 175, 321, 83, 0x50800004}, {"COMBOBOX", 1027, 97, 150, 321, 23, 0x50000003},
           {"STATIC", 1028, 7, 25, 82, 16, 0x50000000}, {"STATIC", 1029, 7, 50, 82, 16, 0x50000000},
           {"STATIC", 1030, 7, 75, 82, 16, 0x50000000}, {"STATIC", 1031, 7, 100, 82, 16, 0x50000000},
           {"STATIC", 1032, 7, 125, 82, 16, 0x50000000}, {"STATIC", 1033, 7, 150, 82, 16, 0x50000000},
-          {"STATIC", 1034, 7, 175, 82, 16, 0x50000000}, {"STATIC", 1035, 240, 125, 37, 16, 0x50000000},
+          {"STATIC", 1034, 7, 175, 82, 16, 0x50000000}, {"STATIC", 1035, 262, 125, 60, 16, 0x50000000},
           {"BUTTON", 1, 90, 266, 75, 23, 0x50000001}, {"BUTTON", 2, 262, 266, 75, 23, 0x50000000}}},
-        {DECK_DIALOG_STATS, 405, 298, 0x80C80000, kDialogFaceName, 16, {}},
+        // The table fills the top 298 rows; the strip below holds the OK button, so that a player without a
+        // keyboard can close the dialog.
+        {DECK_DIALOG_STATS, 405, 298 + DECK_STATS_BUTTON_BAND, 0x80C80000, kDialogFaceName, 16,
+         {{"BUTTON", 1, 165, 298 + (DECK_STATS_BUTTON_BAND - 23) / 2, 75, 23, 0x50000001}}},
+        // The list's caption runs across the dialog on one line.
         {DECK_DIALOG_EXTRA, 328, 251, 0x80C00000, kDialogFaceName, 13,
          {{"BUTTON", 1, 37, 216, 127, 23, 0x50000001}, {"BUTTON", 2, 202, 216, 90, 23, 0x50000000},
-          {"STATIC", 1050, 30, 25, 285, 16, 0x50000000}, {"LISTBOX", 1043, 37, 50, 255, 158, 0x50A00103}}},
+          {"STATIC", 1050, 14, 25, 300, 16, 0x50000000}, {"LISTBOX", 1043, 37, 50, 255, 158, 0x50A00103}}},
         {DECK_DIALOG_GROUPMOVE, 246, 226, 0x80C00000, kDialogFaceName, 13,
          {{"BUTTON", 1048, 67, 25, 142, 16, 0x50000003}, {"BUTTON", 1047, 67, 50, 142, 16, 0x50000003},
           {"BUTTON", 1046, 67, 75, 142, 16, 0x50000003}, {"BUTTON", 1045, 67, 100, 142, 16, 0x50000003},
@@ -569,7 +575,7 @@ void draw_stats(HWND dialog, HDC dc)
     const int saved = SaveDC(dc);
     SetMapMode(dc, MM_ANISOTROPIC);
     SetWindowExtEx(dc, kStatsWidth, kStatsHeight, nullptr);
-    SetViewportExtEx(dc, client.right, client.bottom, nullptr);
+    SetViewportExtEx(dc, client.right, client.bottom - DECK_STATS_BUTTON_BAND, nullptr);
     SetBkMode(dc, TRANSPARENT);
     if (g_stats_font_height == 0) {
         int height = kStatsFontHeight;
@@ -663,6 +669,7 @@ INT_PTR dlgproc_DeckStats(HWND dialog, UINT message, WPARAM wparam, LPARAM)
                       deckdll_text_line("menus", "STATSDIALOG", 1, heading, sizeof heading), global_deckinfo.name,
                       deck_class_text(deck_class_bits(global_edited_deck), cls, sizeof cls));
         SetWindowTextA(dialog, caption);
+        ok_cancel_captions(dialog);
         // The deck cannot change while the dialog is open: it is counted once, not on every redraw.
         g_stats_table = deck_count_stats(global_edited_deck);
         g_stats_layout.count = 0;

@@ -67,6 +67,10 @@ DeckStatsTable deck_count_stats(const EditedDeck& deck);
 // "(v) p%" or "  -" for a cell.
 void deck_stats_cell_text(const DeckStatsTable& table, int row, int column, char* out, size_t size);
 
+// The strip along the bottom of the statistics dialog's client area that holds its OK button; the table is
+// drawn above it.
+constexpr int DECK_STATS_BUTTON_BAND = 35;
+
 // One text of the statistics dialog as drawn, in the table's logical space of 1000 x 750 units: its top left
 // corner, its extent in the statistics font, its colour, and the row and column it belongs to.
 constexpr int DECK_STATS_HEADER_ROW = -1;

@@ -193,7 +193,8 @@ TEST_F(StatisticsDialog, EveryHeaderAndLabelOfTheShippedTextsStandsInItsPlaceAnd
         RECT client{};
         ValdrenneGetClientRect(dialog, &client);
         auto to_x = [&](int x) { return x * client.right / 1000; };
-        auto to_y = [&](int y) { return y * client.bottom / 750; };
+        // The table fills the client area above the strip of the OK button.
+        auto to_y = [&](int y) { return y * (client.bottom - DECK_STATS_BUTTON_BAND) / 750; };
         constexpr int kShared = -2;  // a pixel within the places of two texts
         std::vector<int> owner(static_cast<size_t>(client.right * client.bottom), -1);
         for (int i = 0; i < layout.count; ++i) {

@@ -520,8 +520,9 @@ std::vector<TextSectionRule> build_rules()
         {MENUS, MENUS, "STATSDIALOG", 1, ""},
         // Lines 1-8 the header row, 9-16 the row labels, 17 the rule above the totals row (labelled by line 8).
         {MENUS, "DeckStatistics.txt", "STATSSCREEN", 17, ""},
-        {MENUS, MENUS, "NUMBERTOMOVE", 1, ""},
-        {MENUS, MENUS, "NUMBERTOSELL", 1, ""},
+        // The number dialog's caption: copied into a 52-byte title.
+        {MENUS, MENUS, "NUMBERTOMOVE", 1, "0/51"},
+        {MENUS, MENUS, "NUMBERTOSELL", 1, "0/51"},
         {MENUS, MENUS, "PRICE", 1, "0:d"},
         {MENUS, MENUS, "SELLCARD", 1, "0:d"},
         {MENUS, MENUS, "FULLCARD", 1, ""},
@@ -534,7 +535,7 @@ std::vector<TextSectionRule> build_rules()
         {MENUS, MENUS, "CREATURENAMES", 211, ""},
         {MENUS, MENUS, "FILTERDIALOGTITLE", 2, ""},
         {MENUS, MENUS, "LONGLIST", 3, ""},
-        {MENUS, MENUS, "POWERTOUGHNESSCC", 3, ""},
+        {MENUS, MENUS, "POWERTOUGHNESSCC", 3, "0-2/51"},
         {MENUS, MENUS, "FILTERS", 2, ""},
         {MENUS, MENUS, "LAND", 3, ""},
         {MENUS, MENUS, "ARTIFACT", 2, ""},

@@ -1,0 +1,403 @@
+// Every dialog of the deck builder opened through the call the deck builder itself makes, on the texts and fonts
+// the generator ships, and drawn by the ImGui bridge as a visit draws it: each caption, static label, push button,
+// check box and one-line edit the dialog fills shows its whole text inside its rectangle in the font it is drawn
+// with, and each dialog ends when a player clicks its closing button with the mouse alone, the press and the
+// release arriving in one batch.
+#include <gtest/gtest.h>
+
+#include <SDL3/SDL.h>
+#include <imgui.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/card_db.h"
+#include "deck/deck_model.h"
+#include "deck/deck_text.h"
+#include "deck/deckdll.h"
+#include "deck/deckfile.h"
+#include "deck/dialog_resources.h"
+#include "deck/drag_overlay.h"
+#include "deck/filtermenus.h"
+#include "support/test_support.h"
+#include "win32/gdi_compat.h"
+#include "win32/imgui_controls.h"
+#include "win32/imgui_text.h"
+#include "win32/windialog_compat.h"
+#include "win32/winuser_compat.h"
+#include "win32/winuser_geometry.h"
+#include "win32/winuser_imgui_bridge.h"
+#include "win32/winuser_pump.h"
+#include "win32/winuser_runtime.h"
+
+namespace {
+
+const std::string& shipped_data()
+{
+    static std::unique_ptr<vtest::TempDir> folder;
+    static std::string path;
+    if (!folder) {
+        folder = std::make_unique<vtest::TempDir>();
+        std::string log;
+        path = vtest::generate_data(folder->path(), "host,cards,text,playdecks", -1, &log) ? folder->path() : "";
+        EXPECT_FALSE(path.empty()) << log;
+    }
+    return path;
+}
+
+std::string shipped_line(const char* section, int line)
+{
+    char text[DECK_TEXT_LINE_BYTES] = "";
+    deckdll_text_line("menus", section, line, text, sizeof text);
+    return text;
+}
+
+// ---- the frames: events handed to the bridge, then a frame drawn as the deck builder's pump draws it ----------
+
+SDL_Window* g_window = nullptr;
+SDL_Renderer* g_renderer = nullptr;
+std::vector<SDL_Event> g_events;            // handed to the bridge before the next frame, all at once
+std::function<void(HWND)> g_on_frame;       // runs inside each frame while a dialog is open
+int g_frames = 0;                           // frames since the dialog opened
+std::string g_shot_name;                    // a screenshot taken once the frame is drawn
+constexpr int kFrameLimit = 60;
+
+void save_screen(const std::string& name)
+{
+    SDL_Surface* shot = SDL_RenderReadPixels(g_renderer, nullptr);
+    if (shot == nullptr) return;
+    SDL_Surface* rgba = SDL_ConvertSurface(shot, SDL_PIXELFORMAT_ABGR8888);
+    SDL_DestroySurface(shot);
+    if (rgba == nullptr) return;
+    vtest::save_rgba_png(vtest::artifact_dir() + "/deck_dialog_" + name + ".png",
+                         static_cast<const uint32_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch);
+    SDL_DestroySurface(rgba);
+}
+
+int32_t pump(int32_t)
+{
+    for (const SDL_Event& e : g_events) valdrenne_win32_imgui_process_event(g_renderer, &e);
+    g_events.clear();
+    SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(g_renderer);
+    const int framed = valdrenne_win32_imgui_begin_frame();
+    valdrenne_win32_imgui_present(g_renderer);
+    HWND dialog = valdrenne_win32_active_dialog();
+    if (framed) {
+        valdrenne_deck_imgui_interaction_present();
+        if (dialog != nullptr && g_on_frame) g_on_frame(dialog);
+    }
+    valdrenne_win32_imgui_render(g_renderer);
+    if (!g_shot_name.empty()) save_screen(g_shot_name);
+    g_shot_name.clear();
+    SDL_RenderPresent(g_renderer);
+    if (dialog != nullptr && ++g_frames > kFrameLimit) ValdrenneEndDialog(dialog, 0);  // the test fails, and does not hang
+    return 1;
+}
+
+SDL_Event mouse_event(SDL_EventType type, float x, float y)
+{
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = type;
+    if (type == SDL_EVENT_MOUSE_MOTION) {
+        e.motion.windowID = SDL_GetWindowID(g_window);
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.button.windowID = SDL_GetWindowID(g_window);
+        e.button.x = x;
+        e.button.y = y;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.down = type == SDL_EVENT_MOUSE_BUTTON_DOWN;
+        e.button.clicks = 1;
+    }
+    return e;
+}
+
+// ---- what the player reads ----------------------------------------------------------------------------------------
+
+std::string class_of(HWND window)
+{
+    char name[32] = "";
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+// The window's text in UTF-8, as an edit shows it.
+std::string windows_to_utf8(HWND window)
+{
+    char text[1024] = "";
+    GetWindowTextA(window, text, sizeof text);
+    char utf8[VALDRENNE_IMGUI_TEXT_BUFFER];
+    imgui_text_from_windows(text, utf8, sizeof utf8);
+    return utf8;
+}
+
+// The text of a label as the bridge draws it: mnemonic markers taken out, in UTF-8.
+std::string drawn_text(HWND window)
+{
+    char text[1024] = "";
+    GetWindowTextA(window, text, sizeof text);
+    char stripped[1024];
+    strip_mnemonic_markers(text, 1023, stripped, sizeof stripped);
+    char utf8[VALDRENNE_IMGUI_TEXT_BUFFER];
+    imgui_text_from_windows(stripped, utf8, sizeof utf8);
+    return utf8;
+}
+
+float measure(const char* begin, const char* end, void*)
+{
+    return ImGui::CalcTextSize(begin, end).x;
+}
+
+bool blank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// The reason a static text is not shown whole in its rectangle, as the bridge lays it out; empty when it is.
+std::string static_misfit(const std::string& text, uint32_t style, float width, float height)
+{
+    const float line_height = ImGui::GetTextLineHeight();
+    const std::vector<StaticTextLine> lines =
+        layout_static_text(text.c_str(), style, width, height, line_height, measure, nullptr);
+    std::vector<bool> shown(text.size(), false);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const size_t start = static_cast<size_t>(lines[i].start);
+        const size_t end = start + static_cast<size_t>(lines[i].length);
+        const std::string line = "line " + std::to_string(i + 1) + " \"" + text.substr(start, end - start) + "\"";
+        if (static_cast<float>(i + 1) * line_height > height) return line + " runs below the bottom";
+        if (lines[i].x < 0 || lines[i].x + measure(text.c_str() + start, text.c_str() + end, nullptr) > width)
+            return line + " runs past the sides";
+        if (end < text.size() && !blank(text[end]) && end > start && !blank(text[end - 1]))
+            return line + " cuts a word";
+        for (size_t k = start; k < end; ++k) shown[k] = true;
+    }
+    std::string hidden;
+    for (size_t k = 0; k < text.size(); ++k)
+        if (!shown[k] && !blank(text[k])) hidden += text[k];
+    if (!hidden.empty()) return "\"" + hidden + "\" is not shown";
+    return "";
+}
+
+std::string size_text(float w, float h)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%.0fx%.0f", w, h);
+    return text;
+}
+
+// Every caption, static label, push button, check box and filled one-line edit of the dialog whose text does not
+// lie whole inside its rectangle, measured with the font the bridge draws it in; *checked counts the texts measured.
+std::vector<std::string> misfits(HWND dialog, int* checked)
+{
+    std::vector<std::string> faults;
+    const ImGuiStyle& style = ImGui::GetStyle();
+    // The caption strip: the bridge's own font, from 6 pixels in, up to the close box when there is one.
+    {
+        RECT rect{};
+        ValdrenneGetWindowRect(dialog, &rect);
+        const std::string caption = drawn_text(dialog);
+        const ImVec2 size = ImGui::CalcTextSize(caption.c_str());
+        const bool close_box = (GetWindowLongA(dialog, GWL_STYLE) & WS_SYSMENU) != 0;
+        const float room = static_cast<float>(rect.right - rect.left) - 6 - (close_box ? VALDRENNE_IMGUI_CAPTION_HEIGHT : 0);
+        ++*checked;
+        if (size.x > room) faults.push_back("caption \"" + caption + "\" needs " + size_text(size.x, size.y) +
+                                            ", has " + size_text(room, VALDRENNE_IMGUI_CAPTION_HEIGHT));
+    }
+    for (HWND child = GetTopWindow(dialog); child != nullptr; child = ValdrenneGetWindow(child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(child)) continue;
+        const std::string cls = class_of(child);
+        const bool is_static = cls == "STATIC";
+        const uint32_t control_style = static_cast<uint32_t>(GetWindowLongA(child, GWL_STYLE));
+        // A one-line edit scrolls what the player types, but the text the dialog puts in it must show whole.
+        const bool is_edit = cls == "EDIT" && (control_style & ES_MULTILINE) == 0;
+        if (!is_static && !is_edit && cls != "BUTTON") continue;
+        const std::string text = is_edit ? windows_to_utf8(child) : drawn_text(child);
+        RECT rect{};
+        ValdrenneGetWindowRect(child, &rect);
+        const float w = static_cast<float>(rect.right - rect.left);
+        const float h = static_cast<float>(rect.bottom - rect.top);
+        const int font = dialog_font_index_for_control(child);
+        if (font >= 0) ImGui::PushFont(g_dialog_fonts[font].font, static_cast<float>(g_dialog_fonts[font].size));
+        const ImVec2 size = ImGui::CalcTextSize(text.c_str());
+        const std::string name = cls + " " + std::to_string(GetDlgCtrlID(child)) + " \"" + text + "\"";
+        std::string fault;
+        if (is_static) {
+            fault = static_misfit(text, control_style, w, h);
+        } else if (is_edit) {
+            const float need_w = size.x + 2 * style.FramePadding.x;
+            if (need_w > w) fault = "needs " + size_text(need_w, size.y) + ", has " + size_text(w, h);
+        } else if ((control_style & 0xE) == BS_CHECKBOX) {
+            const float box = ImGui::GetFrameHeight() + style.ItemInnerSpacing.x;
+            if (box + size.x > w || size.y > h)
+                fault = "needs " + size_text(box + size.x, size.y) + " with its box, has " + size_text(w, h);
+        } else if ((control_style & 0xF) <= BS_DEFPUSHBUTTON) {
+            const float need_w = size.x + 2 * style.FramePadding.x, need_h = size.y + 2 * style.FramePadding.y;
+            if (need_w > w || need_h > h) fault = "needs " + size_text(need_w, need_h) + ", has " + size_text(w, h);
+        }
+        if (font >= 0) ImGui::PopFont();
+        ++*checked;
+        if (!fault.empty()) faults.push_back(name + ": " + fault);
+    }
+    return faults;
+}
+
+// The visible push button whose drawn text is the caption; NULL when there is none.
+HWND button_named(HWND dialog, const std::string& caption)
+{
+    for (HWND child = GetTopWindow(dialog); child != nullptr; child = ValdrenneGetWindow(child, GW_HWNDNEXT))
+        if (IsWindowVisible(child) && class_of(child) == "BUTTON" &&
+            (GetWindowLongA(child, GWL_STYLE) & 0xF) <= BS_DEFPUSHBUTTON && drawn_text(child) == caption)
+            return child;
+    return nullptr;
+}
+
+// ---- the dialogs ---------------------------------------------------------------------------------------------------
+
+struct DialogCase {
+    const char* name;
+    std::function<int()> open;  // the deck builder's own call that opens the dialog and answers its result
+    const char* close_section;  // the shipped text of the button that closes it
+    int close_line;
+    int closed_answer;          // what the call answers then; -1 when it answers nothing of it
+};
+
+const std::vector<DialogCase>& dialogs()
+{
+    static const std::vector<DialogCase> cases = {
+        {"copies_to_move", [] { return show_dialog_askx("NUMBERTOMOVE", 2); }, "OKCANCEL", 2, 0},
+        {"copies_to_sell", [] { return show_dialog_askx("NUMBERTOSELL", 2); }, "OKCANCEL", 2, 0},
+        {"cost_filter", [] { return filter_command(nullptr, 19); }, "OKCANCEL", 2, -1},
+        {"power_filter", [] { return filter_command(nullptr, 23); }, "OKCANCEL", 2, -1},
+        {"toughness_filter", [] { return filter_command(nullptr, 26); }, "OKCANCEL", 2, -1},
+        {"artists", [] { return show_dialog_filter_subtype(0); }, "OKCANCEL", 2, 0},
+        {"creature_types", [] { return show_dialog_filter_subtype(1); }, "OKCANCEL", 2, 0},
+        {"deck_information", [] { return show_dialog_deckinfo(); }, "OKCANCEL", 2, 0},
+        {"statistics", [] { return show_dialog_stats(); }, "OKCANCEL", 1, 0},
+        {"extra_cards", [] { return show_dialog_infobox(); }, "EXTRACARDSDIALOG", 4, 0},
+        {"colours_to_move", [] { return show_dialog_groupmove(); }, "OKCANCEL", 2, 0},
+        {"load_deck", [] { return show_dialog_loaddeck(); }, "OKCANCEL", 2, 0},
+    };
+    return cases;
+}
+
+class DeckDialogReadability : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root_ = shipped_data();
+        ASSERT_FALSE(root_.empty());
+        valdrenne_win32_reset();
+        old_font_root_ = valdrenne_default_font_root();
+        valdrenne_set_default_font_root(root_.c_str());
+        ASSERT_TRUE(SDL_InitSubSystem(SDL_INIT_VIDEO)) << SDL_GetError();
+        ASSERT_TRUE(SDL_CreateWindowAndRenderer("deck dialogs", 1024, 768, 0, &g_window, &g_renderer)) << SDL_GetError();
+        SDL_SetRenderLogicalPresentation(g_renderer, 1024, 768, SDL_LOGICAL_PRESENTATION_LETTERBOX);
+        ASSERT_EQ(valdrenne_win32_imgui_init(g_window, g_renderer), 1);
+        for (const DialogFont& font : g_dialog_fonts) ASSERT_NE(font.font, nullptr) << font.face << " " << font.size;
+
+        std::snprintf(deckdll_base_directory, sizeof deckdll_base_directory, "%s", root_.c_str());
+        std::snprintf(deckdll_playdeck_path, sizeof deckdll_playdeck_path, "%s\\PlayDeck", root_.c_str());
+        std::snprintf(deckdll_global_duelart_path, sizeof deckdll_global_duelart_path, "%s\\DUELART", root_.c_str());
+        global_available_slots = read_db_guts((root_ + "/CARDS.DAT").c_str());
+        ASSERT_GT(global_available_slots, 900);
+        deck_register_dialog_resources();
+        valdrenne_win32_set_pump_proc(pump);
+        deckdll_global_main_hwnd = nullptr;
+        global_filters = deck_initial_filters();
+
+        // A new deck as the main window names it, dated with the longest date its format gives, a few cards, and
+        // one card over the copy limit.
+        std::memset(&global_deckinfo, 0, sizeof global_deckinfo);
+        std::snprintf(global_deckinfo.name, sizeof global_deckinfo.name, "%s", shipped_line("NEWDECK", 1).c_str());
+        std::snprintf(global_deckinfo.date, sizeof global_deckinfo.date, "September 30, 2025");
+        global_deckinfo.face = 1;
+        std::memset(&global_edited_deck, 0, sizeof global_edited_deck);
+        for (int land : {239, 164}) ASSERT_TRUE(insert_cards_into_deck(land, 20, &global_edited_deck));
+        global_excessive_cards[0] = ExcessCardEntry{239, 2, global_raw_cards_storage[239].name};
+        global_excessive_cards[1] = ExcessCardEntry{-1, 0, nullptr};
+        global_dlg_parameter = 0x3F;
+        g_events.clear();
+        g_on_frame = nullptr;
+        g_frames = 0;
+    }
+    void TearDown() override
+    {
+        g_on_frame = nullptr;
+        g_events.clear();
+        valdrenne_win32_set_pump_proc(nullptr);
+        valdrenne_deck_imgui_interaction_shutdown();
+        valdrenne_win32_imgui_shutdown();
+        valdrenne_win32_reset();
+        SDL_DestroyRenderer(g_renderer);
+        SDL_DestroyWindow(g_window);
+        g_renderer = nullptr;
+        g_window = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        valdrenne_set_default_font_root(old_font_root_.c_str());
+    }
+
+    std::string root_;
+    std::string old_font_root_;
+};
+
+TEST_F(DeckDialogReadability, EveryCaptionLabelButtonCheckBoxAndFilledEditShowsItsWholeText)
+{
+    for (const DialogCase& c : dialogs()) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> faults;
+        int checked = 0;
+        g_frames = 0;
+        g_on_frame = [&](HWND dialog) {
+            // The second frame: the first has laid every control out.
+            if (g_frames != 1) return;
+            faults = misfits(dialog, &checked);
+            PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        };
+        c.open();
+        EXPECT_GE(checked, 2) << "the caption and at least one control were measured";
+        for (const std::string& fault : faults) ADD_FAILURE() << fault;
+    }
+}
+
+TEST_F(DeckDialogReadability, EveryDialogClosesWithOneClickOfItsButton)
+{
+    for (const DialogCase& c : dialogs()) {
+        SCOPED_TRACE(c.name);
+        const std::string caption = shipped_line(c.close_section, c.close_line);
+        ASSERT_FALSE(caption.empty());
+        bool clicked = false;
+        g_frames = 0;
+        g_on_frame = [&](HWND dialog) {
+            if (clicked || g_frames != 1) return;
+            clicked = true;
+            g_shot_name = c.name;
+            HWND button = button_named(dialog, caption);
+            if (button == nullptr) {
+                ADD_FAILURE() << "no button \"" << caption << "\"";
+                return;
+            }
+            RECT rect{};
+            ValdrenneGetWindowRect(button, &rect);
+            const float x = static_cast<float>(rect.left + rect.right) / 2;
+            const float y = static_cast<float>(rect.top + rect.bottom) / 2;
+            g_events = {mouse_event(SDL_EVENT_MOUSE_MOTION, x, y), mouse_event(SDL_EVENT_MOUSE_BUTTON_DOWN, x, y),
+                        mouse_event(SDL_EVENT_MOUSE_BUTTON_UP, x, y)};
+        };
+        const int answer = c.open();
+        EXPECT_TRUE(clicked);
+        EXPECT_LE(g_frames, kFrameLimit) << "the dialog stayed open after the click";
+        if (c.closed_answer >= 0) {
+            EXPECT_EQ(answer, c.closed_answer);
+        }
+        EXPECT_EQ(valdrenne_win32_active_dialog(), nullptr);
+    }
+}
+
+}  // namespace
