@@ -23,6 +23,7 @@ int g_ai_search_flags = 0;
 int g_ai_action_replay_available = 0;
 int g_ai_combat_simulation_active = 0;
 int g_activation_scan_flags = 0;
+int g_battlefield_ui_flags = 0;
 
 int g_spell_fizzled = 0;
 int g_ai_modifier = 0;

@@ -40,6 +40,7 @@ extern int g_ai_search_flags;        // bit set of the computer opponent's searc
 extern int g_ai_action_replay_available;  // the search has a recorded line to replay
 extern int g_ai_combat_simulation_active;
 extern int g_activation_scan_flags;  // 1 while the engine scans the cards for possible actions
+extern int g_battlefield_ui_flags;   // set by the territory window: while not 0 the computer's casts go unannounced
 
 // 1 while the computer opponent's simulation runs.
 inline bool duel_in_simulation()

@@ -97,3 +97,8 @@ const char* duel_text_line(const char* file, const char* section, int line)
     const CachedSection& cached = read_section(file, section);
     return line < cached.count ? cached.lines[line] : "";
 }
+
+const char* duel_regeneration_prompt_text()
+{
+    return "";
+}

@@ -14,3 +14,6 @@ const char* duel_text_line(const char* file, const char* section, int line);
 char* duel_fixed_text_buffer(const char* file, const char* section, int line);
 // Drops the sections read so far (after the data folder changed).
 void duel_texts_forget();
+
+// The text of the regeneration response window: "", since no section of the UI strings file carries one.
+const char* duel_regeneration_prompt_text();

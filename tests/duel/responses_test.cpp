@@ -1,5 +1,6 @@
 // Response windows and phase stops: who is offered what, when the human is asked and when not, stop markers,
 // the pass over a pending mandatory action, the computer's immediate choices, and the stop prompts.
+#include "duel/duel_ai.h"
 #include "scripted_cards.h"
 
 using namespace duelfx;
