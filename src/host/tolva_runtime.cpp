@@ -1,3 +1,5 @@
+#include "adventure/card_shop.h"
+#include "duelscreen/duel_card_picking.h"
 #include "host/tolva_runtime.h"
 
 #include <cstdio>
@@ -22,7 +24,6 @@
 #include "duelscreen/duel_full_card_view.h"
 #include "duelscreen/duel_host.h"
 #include "host/pumps.h"
-#include "host/standins.h"
 #include "win32/asset_manager.h"
 #include "win32/gdi_compat.h"
 #include "win32/legacy_io.h"

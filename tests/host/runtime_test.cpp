@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "adventure/card_shop.h"
 #include "art/shared_resources.h"
 #include "data/card_pool_hooks.h"
 #include "data/carddata.h"
@@ -13,7 +14,6 @@
 #include "data/global_state.h"
 #include "data/shared_startup.h"
 #include "adventure/world_records.h"
-#include "host/standins.h"
 #include "host/tolva_runtime.h"
 #include "support/test_support.h"
 #include "win32/asset_manager.h"
