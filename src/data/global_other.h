@@ -87,8 +87,8 @@ extern SoloDuelOptions g_solo_duel_options;
 extern GauntletOptions g_gauntlet_options;
 extern SealedDuelOptions g_sealed_deck_options;
 
-// Read here, set by the duel screen's launch: bit 0 marks a duel of the adventure, whose territory options are
-// neither read nor written. 0 outside such a duel.
+// Read here, set by the duel screen's launch (0 until then): bit 0 marks a duel of the adventure, whose territory
+// options are neither read nor written.
 extern int g_duel_mode_flags;
 
 // Fills g_duel_interface_options and g_duel_phase_stop_settings from "DuelOptions". Outside a duel the
