@@ -14,9 +14,11 @@
 #include <new>
 
 #include "../tools/duel_headless/headless_duel.h"
+#include "data/savegame_files.h"
 #include "duel/duel_ai.h"
 #include "duel/duel_ai_combat.h"
 #include "duel/duel_ai_support.h"
+#include "duel/duel_handoff.h"
 
 // ---- heap allocations ---------------------------------------------------------------------------------------------
 // The program's operator new and delete are replaced for this benchmark so that allocations can be counted;

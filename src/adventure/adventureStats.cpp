@@ -27,7 +27,6 @@
 #include "data/carddata.h"
 #include "data/checked_format.h"
 #include "duel/duel_card_state.h"
-#include "duel/duel_standins.h"
 #include "win32/gdi_compat.h"
 #include "win32/winuser_focus.h"
 

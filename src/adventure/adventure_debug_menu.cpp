@@ -12,7 +12,6 @@
 #include "adventure/world_lair_monster_encounter.h"
 #include "adventure/world_records.h"
 #include "duel/duel_card_state.h"
-#include "duel/duel_standins.h"
 
 int32_t g_debug_lair_event_type = -1;
 DebugEncounterTargets g_debug_encounter_targets = {RunLairExplorationEvent, RunWorldLairMonsterEncounter};

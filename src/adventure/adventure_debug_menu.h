@@ -6,8 +6,8 @@
 #include <cstdint>
 
 // g_reveal_all_world_info (1: the information screens show everything, a click on the world map moves the player,
-// and the computer opponent shows its search) lives with the engine, which reads it: duel/duel_standins.h.
-#include "duel/duel_standins.h"
+// and the computer opponent shows its search) lives with the engine, which reads it: duel/duel_handoff.h.
+#include "duel/duel_handoff.h"
 // The lair event the next lair exploration is to be (-1 none).
 extern int32_t g_debug_lair_event_type;
 

@@ -9,7 +9,6 @@
 #include "data/carddata.h"
 #include "data/savegame.h"
 #include "duel/duel_save_variables.h"
-#include "duel/duel_standins.h"
 #include "duelscreen/duel_screen_save_variables.h"
 #include "win32/text_copy.h"
 

@@ -17,11 +17,8 @@
 #include "art/sprite.h"
 #include "win32/win32_compat.h"
 
-// The screen and its device context belong to the host's frame (the graphics library carries fallbacks for
-// programs without a host); the adventure's entry sets the device context.
-extern HDC global_main_hdc;
-extern int32_t global_screen_width;
-extern int32_t global_screen_height;
+// The screen size and its device context (global_screen_width, global_screen_height, global_main_hdc) are the
+// graphics system's (art/lib.h); the adventure's entry sets the device context.
 
 // The drawing targets of pages 0 to 5. The adventure's worker sets their clip rectangles from the design size;
 // screens switch page 0's target (its page field) to page 1 to compose off screen.

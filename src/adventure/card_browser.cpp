@@ -23,7 +23,6 @@
 #include "data/carddata.h"
 #include "data/global_duel_ui_ids.h"
 #include "duel/duel_card_state.h"
-#include "duel/duel_standins.h"
 
 int32_t g_card_browser_color_filter = 1;
 int32_t g_card_browser_type_filter = 1;

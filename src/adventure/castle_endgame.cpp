@@ -35,7 +35,6 @@
 #include "duel/duel_events.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_handoff.h"
-#include "duel/duel_standins.h"
 #include "win32/magsnd_sdl_adapter.h"
 #include "win32/winuser_focus.h"
 #include "win32/winuser_geometry.h"

@@ -21,7 +21,6 @@
 #include "art/gfx_palette.h"
 #include "art/text.h"
 #include "duel/duel_card_state.h"
-#include "duel/duel_standins.h"
 
 #define CITY_ROW(x, y, w, h, render, activate, value, aux, keys, code)                                               \
     {x, y, w, h, x, y, w, h, render, activate, value, aux, keys, keys, code, 0, {nullptr, nullptr, nullptr, nullptr}}

@@ -31,7 +31,6 @@
 #include "duel/duel_events.h"
 #include "duel/duel_handoff.h"
 #include "duel/duel_support.h"
-#include "duel/duel_standins.h"
 #include "duelscreen/duel_face_window.h"
 #include "duelscreen/duel_host.h"
 #include "duelscreen/duel_main_window.h"
@@ -168,7 +167,8 @@ void SetDuelScreenRunner(DuelScreenRunner runner)
 void InstallDuelEncounterWorld()
 {
     static const DuelEncounterWorld world = {creature_name,          creature_duel_life,  creature_kind,
-                                             creature_encounter_flags, towns_held_by_wizard, CountDuelPoolEligibleTowns};
+                                             creature_encounter_flags, towns_held_by_wizard, CountDuelPoolEligibleTowns,
+                                             ShowMouseCursorNested,  HideMouseCursorNested, AddCardToDeckSorted};
     duel_set_encounter_world(&world);
     InstallAdventureCardPicker();
 }

@@ -25,8 +25,8 @@ int RunDuelEngine(void* pointer, int creature_type);
 using DuelScreenRunner = int (*)(int creature_type);
 void SetDuelScreenRunner(DuelScreenRunner runner);
 
-// Hands the adventure's creature definitions and town counts to the duel's set-up (the launch does it before every
-// duel; a program that runs duels itself calls it once).
+// Hands the adventure's creature definitions, town counts, nested cursor and card-pool insertion to the duel (the
+// launch does it before every duel; a program that runs duels itself calls it once).
 void InstallDuelEncounterWorld();
 
 // 0 while the card pool holds a card of the active deck that is not a basic land; otherwise the game-over screen

@@ -27,7 +27,6 @@
 #include "data/carddata.h"
 #include "data/checked_format.h"
 #include "data/global_strings.h"
-#include "duel/duel_standins.h"
 
 namespace {
 

@@ -34,7 +34,6 @@
 #include "duel/duel_events.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_handoff.h"
-#include "duel/duel_standins.h"
 #include "duel/duel_support.h"
 #include "win32/magsnd_sdl_adapter.h"
 #include "win32/winuser_focus.h"

@@ -16,7 +16,6 @@
 #include "data/checked_format.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_handoff.h"
-#include "duel/duel_standins.h"
 #include "duel/duel_support.h"
 #include "duelscreen/duel_screen_windows.h"
 #include "win32/text_copy.h"

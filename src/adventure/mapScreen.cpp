@@ -21,7 +21,6 @@
 #include "art/opt57_valdrenne_core.h"
 #include "art/text.h"
 #include "duel/duel_card_state.h"
-#include "duel/duel_standins.h"
 #include "win32/text_copy.h"
 
 #define MAP_ROW(value, select)                                                                                       \

@@ -13,7 +13,6 @@
 #include "art/sprite.h"
 #include "art/text.h"
 #include "data/global_strings.h"
-#include "duel/duel_standins.h"
 #include "portrait/visagerie_flow_hook.h"
 #include "win32/text_copy.h"
 

@@ -12,7 +12,6 @@
 #include "data/global_duel_ui_ids.h"
 #include "duel/duel_card_state.h"
 #include "duel/duel_globals.h"
-#include "duel/duel_standins.h"
 #include "duel/duel_support.h"
 #include "win32/file_io.h"
 #include "win32/rng.h"

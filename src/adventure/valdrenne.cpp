@@ -42,7 +42,6 @@
 #include "data/shared_startup.h"
 #include "duel/duel_card_state.h"
 #include "duel/duel_events.h"
-#include "duel/duel_standins.h"
 #include "duel/duel_support.h"
 #include "host/assert.h"
 #include "win32/clock.h"
@@ -59,7 +58,6 @@
 #include "win32/winuser_pump.h"
 #include "win32/winuser_timers.h"
 
-int g_adventure_world_exit_requested = 0;
 int32_t g_world_scene_force_redraw = 0;
 int32_t g_world_scene_reveal_effect_pending = 0;
 int32_t g_pending_ui_action_code = 0;

@@ -22,9 +22,9 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "duel/duel_handoff.h"  // g_adventure_world_exit_requested, which the duel reads too
 #include "win32/win32_compat.h"
 
-extern int g_adventure_world_exit_requested;
 extern int32_t g_world_scene_force_redraw;
 extern int32_t g_world_scene_reveal_effect_pending;
 // The world screen's panel command: 1-6 the keys F1-F6, 49-53 the amulet keys "1"-"5", 0 none.

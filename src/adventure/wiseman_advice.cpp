@@ -7,7 +7,6 @@
 #include "adventure/valdrenne.h"
 #include "adventure/world_panels.h"
 #include "adventure/world_records.h"
-#include "duel/duel_standins.h"
 #include "duel/duel_support.h"
 
 int32_t g_wiseman_city_block_active_town_count = 0;

@@ -20,7 +20,6 @@
 #include "adventure/world_records.h"
 #include "art/text.h"
 #include "data/checked_format.h"
-#include "duel/duel_standins.h"
 #include "duel/duel_support.h"
 #include "win32/rng.h"
 

@@ -43,7 +43,6 @@
 #include "duel/duel_events.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_handoff.h"
-#include "duel/duel_standins.h"
 #include "duel/duel_support.h"
 #include "win32/magsnd_sdl_adapter.h"
 

@@ -12,7 +12,6 @@
 #include "adventure/world_interface.h"
 #include "adventure/world_records.h"
 #include "art/sprite.h"
-#include "duel/duel_standins.h"
 
 #define PANEL_ROW(x, y, w, h, callback, activate, value)                                                        \
     {x, y, w, h, x, y, w, h, callback, activate, value, 0, nullptr, nullptr, 0, 0, {nullptr, nullptr, nullptr, nullptr}}

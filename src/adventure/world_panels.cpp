@@ -16,7 +16,6 @@
 #include "data/carddata.h"
 #include "data/checked_format.h"
 #include "duel/duel_card_state.h"
-#include "duel/duel_standins.h"
 #include "win32/text_copy.h"
 
 char g_world_ui_text_scratch_buffer[4096];

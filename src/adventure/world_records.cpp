@@ -86,17 +86,6 @@ WorldMagicShopEntry Scards[WORLD_MAGIC_COUNT] = {
     {121, 400, 0, 0}, {285, 500, 0, 0},  {145, 600, 0, 0}, {26, 300, 0, 0},  {205, 600, 0, 0}, {28, 1200, 0, 0},
 };
 
-// An empty pool, every entry -1, written as an initialiser so that nothing has to run before the first reader.
-#define WORLD_EMPTY_10 -1, -1, -1, -1, -1, -1, -1, -1, -1, -1
-#define WORLD_EMPTY_50 WORLD_EMPTY_10, WORLD_EMPTY_10, WORLD_EMPTY_10, WORLD_EMPTY_10, WORLD_EMPTY_10
-int32_t deck[CARD_POOL_ENTRIES] = {
-    WORLD_EMPTY_50, WORLD_EMPTY_50, WORLD_EMPTY_50, WORLD_EMPTY_50, WORLD_EMPTY_50,
-    WORLD_EMPTY_50, WORLD_EMPTY_50, WORLD_EMPTY_50, WORLD_EMPTY_50, WORLD_EMPTY_50,
-};
-#undef WORLD_EMPTY_50
-#undef WORLD_EMPTY_10
-static_assert(CARD_POOL_ENTRIES == 500, "the initialiser above spells out 500 entries");
-
 int32_t g_world_player_x = 1296;
 int32_t g_world_player_y = 816;
 int32_t Gold = 100;

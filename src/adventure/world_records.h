@@ -129,7 +129,7 @@ extern const int32_t g_neighbor_dy[9];
 extern LairMonsterSlot g_lair_or_monster_slots[WORLD_CREATURE_SLOTS];
 extern MonsterDefinition g_valdrenne_monster_definitions[WORLD_CREATURE_TYPES];
 extern WorldMagicShopEntry Scards[WORLD_MAGIC_COUNT];
-// deck, the card pool, is declared in data/card_pool_hooks.h and defined here.
+// deck, the card pool, is the card database's (data/card_pool_hooks.h); the world fills it.
 
 // ---- the adventure's globals -------------------------------------------------------------------------------------
 // g_valdrenne_difficulty, g_world_magic_bitmap and g_monster_timer are defined with the duel's hand-off

@@ -14,7 +14,6 @@
 #include "adventure/world_interface.h"
 #include "adventure/world_records.h"
 #include "adventure/world_view.h"
-#include "duel/duel_standins.h"
 #include "duel/duel_support.h"
 #include "win32/cheat_options.h"
 #include "win32/magsnd_sdl_adapter.h"

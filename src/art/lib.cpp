@@ -12,12 +12,10 @@
 #include "host/assert.h"
 #include "win32/gdi_compat.h"
 
-// ---- stand-ins until their owners land --------------------------------------------------------------------
-// The main window's device context and the screen size belong to the host's start-up; these weak definitions
-// give the graphics system something to link against until then and yield to the host's own.
-__attribute__((weak)) HDC global_main_hdc = nullptr;
-__attribute__((weak)) int global_screen_width = 1024;
-__attribute__((weak)) int global_screen_height = 768;
+// The graphics system reads these, so they live here; the host's frame and the adventure's entry set them.
+HDC global_main_hdc = nullptr;
+int32_t global_screen_width = 1024;
+int32_t global_screen_height = 768;
 
 // The graphics library's fatal report is the program's: assertion log, message box, status 255.
 void GraphicsFatalAssert(const char* source, int line, const char* format, ...)

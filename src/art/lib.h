@@ -43,6 +43,12 @@ struct PageBounds {
 };
 static_assert(sizeof(PageBounds) == 36, "PageBounds is nine 32-bit fields");
 
+// The main window's device context (set by the adventure's entry, cleared at shutdown) and the screen size in
+// pixels (1024 x 768 unless the host's frame sets another).
+extern HDC global_main_hdc;
+extern int32_t global_screen_width;
+extern int32_t global_screen_height;
+
 extern GraphicsPage* g_graphics_pages[GRAPHICS_PAGE_COUNT];
 extern int g_graphics_initialized;
 extern int g_graphics_width;

@@ -9,10 +9,10 @@
 #include "data/global_duel_ui_ids.h"
 #include "duel/duel.h"
 #include "duel/duel_card_state.h"
+#include "duel/duel_handoff.h"
 #include "duel/duel_kill.h"
 #include "duel/duel_queries.h"
 #include "duel/duel_screen_iface.h"
-#include "duel/duel_standins.h"
 #include "duel/duel_support.h"
 
 namespace {
@@ -98,7 +98,7 @@ void change_card_owner(CardInstance& moved, int new_owner)
     if (old_owner == g_active_player)
         remove_card_from_valdrenne_deck_by_id(moved.base_internal_card_id);
     else if (new_owner == g_active_player)
-        AddCardToDeckSorted(moved.base_internal_card_id);
+        duel_add_card_to_card_pool(moved.base_internal_card_id);
 }
 
 int card_484(int player, int card, int event)

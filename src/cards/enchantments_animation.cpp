@@ -16,7 +16,6 @@
 #include "duel/duel_events.h"
 #include "duel/duel_kill.h"
 #include "duel/duel_screen_iface.h"
-#include "duel/duel_standins.h"
 #include "duel/duel_targeting.h"
 #include "duel/duel_texts.h"
 

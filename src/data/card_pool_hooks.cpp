@@ -1,6 +1,18 @@
 // The card-pool hooks of the deck builder.
 #include "data/card_pool_hooks.h"
 
+// Written out so that the pool is empty before anything runs.
+#define CARD_POOL_EMPTY_10 -1, -1, -1, -1, -1, -1, -1, -1, -1, -1
+#define CARD_POOL_EMPTY_50 \
+    CARD_POOL_EMPTY_10, CARD_POOL_EMPTY_10, CARD_POOL_EMPTY_10, CARD_POOL_EMPTY_10, CARD_POOL_EMPTY_10
+int32_t deck[CARD_POOL_ENTRIES] = {
+    CARD_POOL_EMPTY_50, CARD_POOL_EMPTY_50, CARD_POOL_EMPTY_50, CARD_POOL_EMPTY_50, CARD_POOL_EMPTY_50,
+    CARD_POOL_EMPTY_50, CARD_POOL_EMPTY_50, CARD_POOL_EMPTY_50, CARD_POOL_EMPTY_50, CARD_POOL_EMPTY_50,
+};
+#undef CARD_POOL_EMPTY_50
+#undef CARD_POOL_EMPTY_10
+static_assert(CARD_POOL_ENTRIES == 500, "the initialiser above spells out 500 entries");
+
 int CardInDeck(int entry)
 {
     if (entry == -1) return -1;

@@ -8,8 +8,8 @@ constexpr int CARD_POOL_ENTRIES = 500;
 constexpr int32_t CARD_POOL_OUTSIDE_DECK = 0x4000;  // an owned card outside the active deck
 constexpr int32_t CARD_POOL_KEPT_OUT = 0x8000;      // kept out of the current duel
 
-// The player's card pool: internal card id in bits 0-11 plus flag bits, -1 for an empty entry.
-// DEFINED BY THE ADVENTURE (the world's state); declared here for the hooks.
+// The player's card pool: internal card id in bits 0-11 plus flag bits, -1 for an empty entry. Empty until the
+// adventure fills it (it is part of the world's state and its saves); the hooks, the saves and the duel read it.
 extern int32_t deck[CARD_POOL_ENTRIES];
 
 // -1 gives -1; otherwise the entry's bit 0x4000.

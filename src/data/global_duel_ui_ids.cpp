@@ -89,6 +89,14 @@ int g_multiblock_display_internal_card_id = 907;
 int g_duel_deck_unrestricted = 1;
 int g_game_time_scale = 5;
 
+int g_ai_combat_value_weights[4] = {8, 8, 12, 12};
+int g_produced_mana_card = -1;
+int g_produced_mana_color_valid = -1;
+int g_produced_mana_color = -1;
+int g_other_player = 1;
+int g_adventure_duel_internal_card_id = -1;
+int g_response_card_type_mask = CARD_TYPE_INSTANT | CARD_TYPE_INTERRUPT;
+
 void InitializeDuelUiGlobalIds()
 {
     int rows = g_card_data_bytes / CARD_STORED_ROW_BYTES;

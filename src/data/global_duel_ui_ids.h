@@ -75,9 +75,8 @@ extern int g_duel_deck_unrestricted;
 // Scales the computer opponent's search time limit (limit x scale / 5); 5 until the first initialisation.
 extern int g_game_time_scale;
 
-// Globals of the duel engine that InitializeDuelUiGlobalIds resets. They are DEFINED BY THE DUEL ENGINE
-// with exactly these types (include this header there so the compiler checks them); this file only
-// declares them.
+// Globals of the duel engine that InitializeDuelUiGlobalIds resets. They live here, below the engine, which
+// reads and sets them through this header.
 extern int g_ai_combat_value_weights[4];
 extern int g_produced_mana_card;
 extern int g_produced_mana_color_valid;

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "duel/duel_globals.h"
 #include "win32/winreg_compat.h"
 
 
@@ -14,6 +13,7 @@ PhaseStopSettings g_duel_phase_stop_settings;
 SoloDuelOptions g_solo_duel_options;
 GauntletOptions g_gauntlet_options;
 SealedDuelOptions g_sealed_deck_options;
+int g_duel_mode_flags = 0;
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "data/duel_state_flags.h"  // g_duel_active
 #include "win32/win32_compat.h"
 
 // The duel screen's display options ("DuelOptions"), in this order; each with its value name and default.
@@ -86,11 +87,8 @@ extern SoloDuelOptions g_solo_duel_options;
 extern GauntletOptions g_gauntlet_options;
 extern SealedDuelOptions g_sealed_deck_options;
 
-// Set by others, read here. DEFINED BY THE DUEL ENGINE: g_duel_active (1 while a duel is played; referenced
-// weakly, since the engine's library is linked after this one).
-// DEFINED BY THE DUEL SCREEN: g_duel_mode_flags (bit 0: a duel of the adventure, whose territory options
-// are neither read nor written); data/startup_standins.cpp holds a weak stand-in until the screen exists.
-extern int g_duel_active;
+// Read here, set by the duel screen's launch (0 until then): bit 0 marks a duel of the adventure, whose territory
+// options are neither read nor written.
 extern int g_duel_mode_flags;
 
 // Fills g_duel_interface_options and g_duel_phase_stop_settings from "DuelOptions". Outside a duel the

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "data/global_state.h"
-#include "duel/duel_globals.h"
+#include "data/duel_state_flags.h"
 #include "win32/file_io.h"
 
 TextLineTable g_text_lines;

@@ -24,6 +24,7 @@ uint8_t g_savegame_player_deck_block[1600];
 int32_t g_gauntlet_run_state[5] = {0, 0, 0, 0, 0};
 uint8_t g_savegame_data_buffer[SAVEGAME_DATA_BUFFER_BYTES];
 uint8_t* g_savegame_data_pointer = g_savegame_data_buffer;
+int g_duel_run_mode = 4;
 
 namespace {
 

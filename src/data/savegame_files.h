@@ -45,7 +45,8 @@ extern int32_t g_gauntlet_run_state[5];
 extern uint8_t g_savegame_data_buffer[SAVEGAME_DATA_BUFFER_BYTES];
 extern uint8_t* g_savegame_data_pointer;
 
-// DEFINED BY THE DUEL ENGINE (its launch sets it): the duel run mode, 4 for a duel of the adventure.
+// The duel run mode, 4 for a duel of the adventure: the duel screen's launch sets it, the duel-mode saves and
+// the engine's first turn read it.
 extern int g_duel_run_mode;
 
 // What the slot chooser needs of the adventure above this library, installed by the adventure; each may be null

@@ -17,7 +17,6 @@
 #include "data/global_strings.h"
 #include "data/rarity.h"
 #include "data/startup_hooks.h"
-#include "data/startup_standins.h"
 #include "data/valdrenne_global_strings.h"
 #include "win32/file_io.h"
 #include "win32/gdi_compat.h"
@@ -28,6 +27,17 @@
 namespace {
 
 char g_shared_startup_error_text[SHARED_STARTUP_ERROR_TEXT_BYTES];
+SharedStartupFontHooks g_font_hooks = {nullptr, nullptr};
+
+int make_shared_fonts()
+{
+    return g_font_hooks.create_fonts != nullptr ? g_font_hooks.create_fonts() : 1;
+}
+
+void free_shared_fonts()
+{
+    if (g_font_hooks.destroy_create_fonts_resources != nullptr) g_font_hooks.destroy_create_fonts_resources();
+}
 
 // The lines of "PROMPT_STARTUPERROR" by failed step.
 constexpr int kErrorLineCardFile = 1;  // "CARDS.DAT" or "RARITY.CSV": format with the file's path
@@ -171,10 +181,15 @@ int setup_paths_and_load_text_etc(char* error_text, size_t error_size)
     // 9-13: drawing resources.
     if (!SetupDuelPalette()) fail(kErrorLinePalette, nullptr);
     if (!make_offscreen_surface()) fail(kErrorLineOffscreen, nullptr);
-    if (!create_fonts()) fail(kErrorLineFonts, nullptr);
+    if (!make_shared_fonts()) fail(kErrorLineFonts, nullptr);
     if (!InitCardArtGdiResources()) fail(kErrorLineCardArt, nullptr);
     InitBqstimeVxdTimer();
     return ok;
+}
+
+void shared_startup_set_font_hooks(const SharedStartupFontHooks* hooks)
+{
+    g_font_hooks = hooks != nullptr ? *hooks : SharedStartupFontHooks{nullptr, nullptr};
 }
 
 int setup_shared_startup()
@@ -204,7 +219,7 @@ void ShutdownSharedStartupResources()
     DestroyCardArtPalette();
     release_offscreen_surface();
     ShutdownCardArtGdiResources();
-    destroy_create_fonts_resources();
+    free_shared_fonts();
 }
 
 void ShutdownSharedStartup()

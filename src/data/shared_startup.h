@@ -18,6 +18,16 @@ constexpr int SHARED_STARTUP_ERROR_TEXT_BYTES = 2000;
 // Answers 1 when every step succeeded, else 0.
 int setup_paths_and_load_text_etc(char* error_text, size_t error_size);
 
+// The shared fonts and small-card pictures of the duel screen and the deck builder belong to the program that
+// draws them; it installs their making and freeing here before its first start-up. With nothing installed (a
+// program that draws neither) the fonts step makes nothing and succeeds, and the release frees nothing.
+struct SharedStartupFontHooks {
+    int (*create_fonts)();  // 1 when made, 0 when they could not be
+    void (*destroy_create_fonts_resources)();
+};
+// Installs the hooks (copied); null takes them out again.
+void shared_startup_set_font_hooks(const SharedStartupFontHooks* hooks);
+
 // Makes the start-up lock once, runs setup_paths_and_load_text_etc with an empty error text, loads the duel
 // options, marks the start-up completed and makes g_card_render_lock. Answers 1 when every step succeeded,
 // else 0; the error text is then on stderr and in shared_startup_error_text().

@@ -10,12 +10,12 @@
 #include "duel/duel_damage.h"
 #include "duel/duel_events.h"
 #include "duel/duel_globals.h"
+#include "duel/duel_handoff.h"
 #include "duel/duel_kill.h"
 #include "duel/duel_main_phase.h"
 #include "duel/duel_mana.h"
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_stack.h"
-#include "duel/duel_standins.h"
 #include "duel/duel_support.h"
 #include "duel/duel_turn.h"
 #include "win32/clock.h"
@@ -350,8 +350,8 @@ void start_ai_decision_search(int decision_code, int time_budget)
     g_ai_trace_enabled = static_cast<int>(static_cast<uint32_t>(valdrenne_clock_ms()));
     g_ai_search_try_count = 0;
     g_ai_search_force_pass = 1;
-    HideMouseCursorNested();
-    ShowMouseCursorNested();
+    duel_hide_mouse_cursor_nested();
+    duel_show_mouse_cursor_nested();
     g_adventure_duel_internal_card_id = 0;
 }
 

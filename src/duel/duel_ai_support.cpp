@@ -7,7 +7,6 @@
 #include "duel/duel_ai.h"
 #include "duel/duel_card_state.h"
 #include "duel/duel_damage.h"
-#include "duel/duel_standins.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_main_phase.h"
 #include "duel/duel_mana.h"

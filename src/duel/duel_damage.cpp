@@ -1,3 +1,4 @@
+#include "duel/duel_ai.h"
 #include "duel/duel_damage.h"
 
 #include "duel/duel_card_state.h"
@@ -7,8 +8,8 @@
 #include "duel/duel_queries.h"
 #include "duel/duel_responses.h"
 #include "duel/duel_screen_iface.h"
-#include "duel/duel_standins.h"
 #include "duel/duel_support.h"
+#include "duel/duel_texts.h"
 #include "win32/clock.h"
 
 int32_t g_damage_accumulators[DUEL_PLAYERS][DUEL_INSTANCE_SLOTS][DUEL_PLAYERS][4];

@@ -6,9 +6,10 @@
 #include "duel/duel_card_state.h"
 #include "duel/duel_events.h"
 #include "duel/duel_globals.h"
+#include "duel/duel_handoff.h"
 #include "duel/duel_screen_iface.h"
-#include "duel/duel_standins.h"
 #include "duel/duel_support.h"
+#include "duel/duel_texts.h"
 
 namespace {
 
@@ -16,6 +17,9 @@ namespace {
 // found, then a scan so that the draw never loops for ever when none fits.
 constexpr int RANDOM_CARD_TRIES = 4096;
 constexpr int DISCARD_RANDOM_TRIES = 999;
+// A chooser that answers at once and keeps picking what cannot be discarded is asked this often, then the
+// pick falls to chance. A person is asked until it picks a hand card or cancels.
+constexpr int HAND_PICK_QUESTIONS = 32;
 
 bool random_card_fits(int row, int kind_mask)
 {
@@ -58,6 +62,19 @@ bool is_hand_card(int player, int card)
 }
 
 }  // namespace
+
+int duel_pick_own_hand_card(int player, const char* prompt)
+{
+    for (int question = 0; !duel_question_bound_reached(player, question, HAND_PICK_QUESTIONS); ++question) {
+        int status = -2;
+        int pair[2] = {-1, -1};
+        duel_screen()->run_target_selection_modal(player, player, prompt, 0, -1, 0, -1, -1, &status, pair, 0, 0);
+        if (status == -2) return -1;
+        if (status == 0 && pair[0] == player && duel_valid_card(player, pair[1]) && is_hand_card(player, pair[1]))
+            return pair[1];
+    }
+    return -1;
+}
 
 int draw_card_for_player(int player)
 {

@@ -14,6 +14,9 @@ bool draw_card_drew_slot(int answer);
 
 // Discards that hand card: event 141, the owner's graveyard, the slot freed, the hand count lowered.
 int discard_card_from_hand(int player, int card);
+// The player picks one of its own cards in hand for a discard, asked through the duel screen until a hand card
+// is picked or the question is ended (bounded for choosers that answer at once): the card, -1 for none.
+int duel_pick_own_hand_card(int player, const char* prompt);
 // The player discards one card: chosen by the human unless at random; no_replacement 0 lets a player under
 // the discard-to-top effect put the card on top of the library instead.
 void discard(int player, int at_random, int no_replacement);

@@ -12,12 +12,13 @@
 #include "duel/duel_effects.h"
 #include "duel/duel_events.h"
 #include "duel/duel_globals.h"
+#include "duel/duel_handoff.h"
 #include "duel/duel_lands.h"
+#include "duel/duel_main_phase.h"
 #include "duel/duel_mana.h"
 #include "duel/duel_responses.h"
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_stack.h"
-#include "duel/duel_standins.h"
 #include "duel/duel_support.h"
 #include "duel/duel_turn.h"
 #include "win32/rng.h"
@@ -35,6 +36,7 @@ int g_preset_starting_player = 0;
 int g_ante_from_deck_lists = 0;
 int g_random_seed_initialized = 0;
 int g_duel_use_previous_backdrop_colors = 0;
+const char* g_duel_prompt_text_pointer = nullptr;
 int g_saved_stop_phase = -1;
 int g_saved_stop_phase_player = -1;
 int g_response_prompt_enabled = 0;
@@ -342,7 +344,7 @@ bool prepare_encounter_duel(int creature_type, Opening& opening)
         g_restore_deck_after_duel = 1;
         std::memcpy(g_deck_restore_buffer, deck, sizeof(g_deck_restore_buffer));
         for (int i = active; i < minimum; ++i)
-            if (AddCardToDeckSorted(internal_rand(5)) == -1) break;
+            if (duel_add_card_to_card_pool(internal_rand(5)) == -1) break;
     }
 
     fill_placeholder_library(0, PLACEHOLDER_LIBRARY_CARDS);
@@ -396,7 +398,7 @@ int first_turn_player(int coin_flip_starter)
         load_selected_duel_save_slot(code == -1 ? 0 : 1);
         if (code == -1 && g_duel_ai_mode_state == -2) load_selected_duel_save_slot(1);
     }
-    ShowMouseCursorNested();
+    duel_show_mouse_cursor_nested();
     switch (code) {
     case -10:
         if (g_duel_run_mode == 1)
@@ -479,11 +481,11 @@ int play_duel(void*, int creature_type)
     int next = first_turn_player(opening.starting_player);
     for (;;) {
         if (g_adventure_world_exit_requested) {
-            HideMouseCursorNested();
+            duel_hide_mouse_cursor_nested();
             break;
         }
         if (check_duel_finished()) {
-            HideMouseCursorNested();
+            duel_hide_mouse_cursor_nested();
             break;
         }
         if (g_extra_turn_request != 0) {

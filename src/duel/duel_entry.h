@@ -23,6 +23,9 @@ extern int g_preset_starting_player;         // a duel without a creature: -1 a 
 extern int g_ante_from_deck_lists;           // a duel without a creature draws one ante card per side
 extern int g_random_seed_initialized;
 extern int g_duel_use_previous_backdrop_colors;  // the resume flag (nothing sets it in this program)
+// The duel-mode save the first turn loads for start code -10 (g_duel_run_mode says which kind); nothing sets it
+// in this program, whose duels are the adventure's.
+extern const char* g_duel_prompt_text_pointer;
 // Stop markers and window flags that only the duel's reset names.
 extern int g_saved_stop_phase;
 extern int g_saved_stop_phase_player;

@@ -11,7 +11,6 @@
 #include "duel/duel_mana.h"
 #include "duel/duel_queries.h"
 #include "duel/duel_responses.h"
-#include "duel/duel_standins.h"
 #include "duel/duel_texts.h"
 #include "duel/duel_support.h"
 

@@ -1,11 +1,9 @@
 #include "duel/duel_globals.h"
 
 int g_active_player = 0;
-int g_other_player = 1;
 int g_current_player = 0;
 int g_current_phase = 0;
 int g_duel_result = 0;
-int g_duel_active = 0;
 int g_life[DUEL_PLAYERS] = {20, 20};
 int g_poison_counters[DUEL_PLAYERS] = {0, 0};
 int g_player_special_effect_flags[DUEL_PLAYERS] = {0, 0};
@@ -19,13 +17,13 @@ int g_current_encounter_color = -1;
 int g_encounter_color_match_mode = 1;
 int g_current_encounter_strength = 4;
 
-int g_duel_ai_mode_state = 0;
 int g_duel_network_state = 0;
 int g_duel_network_flags = 0;
 int g_ai_search_flags = 0;
 int g_ai_action_replay_available = 0;
 int g_ai_combat_simulation_active = 0;
 int g_activation_scan_flags = 0;
+int g_battlefield_ui_flags = 0;
 
 int g_spell_fizzled = 0;
 int g_ai_modifier = 0;
@@ -35,12 +33,6 @@ int g_current_spell_card = -1;
 int g_current_casting_internal_card_id = -1;
 int g_current_casting_player = -1;
 int g_card_types_in_play[DUEL_PLAYERS] = {0, 0};
-int g_produced_mana_color = -1;
-int g_produced_mana_color_valid = -1;
-int g_produced_mana_card = -1;
-int g_adventure_duel_internal_card_id = -1;
-int g_ai_combat_value_weights[4] = {8, 8, 12, 12};
-int g_response_card_type_mask = 0x30;
 int g_adventure_world_state = 0;
 int g_draw_replaced = 0;
 int g_hand_count_adjustment = 0;

@@ -9,16 +9,16 @@
 
 #include <cstdint>
 
+#include "data/duel_state_flags.h"    // g_duel_active, g_duel_ai_mode_state: the card database reads them
 #include "data/global_duel_ui_ids.h"  // declares the engine globals the card table's id set-up resets
 #include "duel/duel_types.h"
 
 // ---- players and turn ------------------------------------------------------------------------------------------
 extern int g_active_player;          // the human, 0 for the whole duel
-extern int g_other_player;           // the computer, 1 for the whole duel
+// g_other_player, the computer, is 1 for the whole duel (data/global_duel_ui_ids.h).
 extern int g_current_player;         // whose turn it is
 extern int g_current_phase;          // phase number of the running turn
 extern int g_duel_result;            // the turn counter (misleading name)
-extern int g_duel_active;            // 1 while a duel is being played
 extern int g_life[DUEL_PLAYERS];
 extern int g_poison_counters[DUEL_PLAYERS];
 extern int g_player_special_effect_flags[DUEL_PLAYERS];  // 0x1 attack restrictions; 0x2 discard to top
@@ -34,13 +34,13 @@ extern int g_encounter_color_match_mode;
 extern int g_current_encounter_strength;
 
 // ---- modes ------------------------------------------------------------------------------------------------------
-extern int g_duel_ai_mode_state;     // 1 while the computer opponent simulates (no prompts, sounds, dialogs)
 extern int g_duel_network_state;     // 1 while both sides are played by the computer (demonstration duel)
 extern int g_duel_network_flags;     // two-machine mode bits; bit value 2 is never set in this program
 extern int g_ai_search_flags;        // bit set of the computer opponent's search
 extern int g_ai_action_replay_available;  // the search has a recorded line to replay
 extern int g_ai_combat_simulation_active;
 extern int g_activation_scan_flags;  // 1 while the engine scans the cards for possible actions
+extern int g_battlefield_ui_flags;   // set by the territory window: while not 0 the computer's casts go unannounced
 
 // 1 while the computer opponent's simulation runs.
 inline bool duel_in_simulation()
@@ -59,7 +59,7 @@ extern int g_current_casting_player;
 extern int g_card_types_in_play[DUEL_PLAYERS];
 // g_produced_mana_color, g_produced_mana_color_valid, g_produced_mana_card, g_adventure_duel_internal_card_id
 // (the activity code), g_ai_combat_value_weights and g_response_card_type_mask are declared by
-// data/global_duel_ui_ids.h and defined with the engine.
+// data/global_duel_ui_ids.h and defined with the card table's ids.
 extern int g_adventure_world_state;  // free-cast flag of the spell being put on the stack (misleading name)
 extern int g_draw_replaced;          // a card answering trigger 207 replaced the draw
 extern int g_hand_count_adjustment;  // offset to the computer's counted hand size

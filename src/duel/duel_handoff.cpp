@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "data/card_pool_hooks.h"
+
 int g_selected_wizard_color = -1;
 int g_opponent_initial_library_index = 1;
 int g_next_duel_card_id = -1;
@@ -13,6 +15,9 @@ int g_valdrenne_difficulty = 0;
 int g_world_magic_bitmap = 0;
 int g_monster_timer = 0;
 uint8_t g_duel_victory_log[DUEL_VICTORY_LOG_BYTES] = {};
+int g_adventure_world_exit_requested = 0;
+int g_world_location_music_active = 0;
+int g_reveal_all_world_info = 0;
 
 namespace {
 
@@ -56,4 +61,32 @@ int duel_towns_held_by_wizard(int colour)
 int duel_friendly_city_count()
 {
     return g_world.friendly_cities != nullptr ? g_world.friendly_cities() : 0;
+}
+
+void duel_show_mouse_cursor_nested()
+{
+    if (g_world.show_mouse_cursor_nested != nullptr) g_world.show_mouse_cursor_nested();
+}
+
+void duel_hide_mouse_cursor_nested()
+{
+    if (g_world.hide_mouse_cursor_nested != nullptr) g_world.hide_mouse_cursor_nested();
+}
+
+int duel_add_card_to_card_pool(int internal_card_id)
+{
+    if (g_world.add_card_to_card_pool != nullptr) return g_world.add_card_to_card_pool(internal_card_id);
+    return duel_card_pool_insert_by_id(internal_card_id);
+}
+
+int duel_card_pool_insert_by_id(int internal_card_id)
+{
+    int used = 0;
+    while (used < CARD_POOL_ENTRIES && deck[used] != -1) ++used;
+    if (used == CARD_POOL_ENTRIES) return -1;
+    int position = 0;
+    while (position < used && (deck[position] & 0xfff) <= (internal_card_id & 0xfff)) ++position;
+    for (int i = used; i > position; --i) deck[i] = deck[i - 1];
+    deck[position] = internal_card_id;
+    return position;
 }

@@ -1,7 +1,8 @@
 // What an adventure duel inherits from the world: the globals an encounter fills before it launches a duel and
 // the duel's set-up reads (who plays from which deck list, the next-duel bonuses, the victory log, the world's
-// difficulty, world magics and frame counter), and the creature definitions and town counts the set-up asks
-// for through a table the adventure installs.
+// difficulty, world magics and frame counter, the adventure's exit, music and reveal switches), and the creature
+// definitions, town counts, cursor and card-pool insertion the duel asks for through a table the adventure
+// installs.
 //
 // The globals live here, in the engine's layer, so that the engine, its tools and its tests link without the
 // adventure; the adventure names them through its own headers and saves them with the game. The table is the
@@ -30,6 +31,15 @@ extern int g_monster_timer;         // the world's frame counter
 constexpr int DUEL_VICTORY_LOG_BYTES = 1000;
 extern uint8_t g_duel_victory_log[DUEL_VICTORY_LOG_BYTES];
 
+// ---- the adventure's switches the duel reads ---------------------------------------------------------------------
+// The player asked to leave the adventure: the duel ends at its next check. Nothing clears it again in a run.
+extern int g_adventure_world_exit_requested;
+// A location's music plays: the duel's start stops it and clears this.
+extern int g_world_location_music_active;
+// The developer's reveal switch: 1 the adventure's information screens show everything and the computer
+// opponent shows its search; 2 or 3 the search's evaluation lists the material of player 0 or 1.
+extern int g_reveal_all_world_info;
+
 // ---- the adventure's records -----------------------------------------------------------------------------------------
 struct DuelEncounterWorld {
     // The creature type's name; nothing installed: "Creature <type>".
@@ -45,6 +55,12 @@ struct DuelEncounterWorld {
     int (*towns_held_by_wizard)(int colour);
     // Friendly cities, the base of the human's starting life; nothing installed: 0.
     int (*friendly_cities)();
+    // The adventure's nested cursor switches around the duel's own cursor use; nothing installed: nothing.
+    void (*show_mouse_cursor_nested)();
+    void (*hide_mouse_cursor_nested)();
+    // Puts a card (internal card id, flag bits kept) into the card pool in the pool's order and answers its
+    // entry, -1 when the pool is full; nothing installed: duel_card_pool_insert_by_id.
+    int (*add_card_to_card_pool)(int internal_card_id);
 };
 // Installs the table (copied); null puts back the answers of a duel outside the adventure.
 void duel_set_encounter_world(const DuelEncounterWorld* world);
@@ -56,3 +72,10 @@ int duel_monster_kind(int creature_type);
 int duel_monster_flags(int creature_type);
 int duel_towns_held_by_wizard(int colour);
 int duel_friendly_city_count();
+void duel_show_mouse_cursor_nested();
+void duel_hide_mouse_cursor_nested();
+int duel_add_card_to_card_pool(int internal_card_id);
+
+// The card pool's insertion for a duel outside the adventure: ordered by internal card id (bits 0-11), a card
+// going after those with the same id; the entry it took, -1 when no entry is empty.
+int duel_card_pool_insert_by_id(int internal_card_id);

@@ -6,8 +6,8 @@
 #include "duel/duel_queries.h"
 #include "duel/duel_responses.h"
 #include "duel/duel_screen_iface.h"
-#include "duel/duel_standins.h"
 #include "duel/duel_support.h"
+#include "duel/duel_texts.h"
 
 PendingKilledCardHandler pending_killed_card_handler = nullptr;
 

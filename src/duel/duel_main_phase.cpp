@@ -1,3 +1,6 @@
+#include "duel/duel_ai.h"
+#include "duel/duel_ai_combat.h"
+#include "duel/duel_handoff.h"
 #include "duel/duel_main_phase.h"
 
 #include <cstdio>
@@ -17,7 +20,6 @@
 #include "duel/duel_responses.h"
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_stack.h"
-#include "duel/duel_standins.h"
 #include "duel/duel_support.h"
 #include "duel/duel_targeting.h"
 #include "duel/duel_texts.h"

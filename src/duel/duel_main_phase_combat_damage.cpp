@@ -1,3 +1,4 @@
+#include "duel/duel_handoff.h"
 #include "duel/duel_main_phase_combat_damage.h"
 
 #include <cstring>
@@ -16,7 +17,6 @@
 #include "duel/duel_queries.h"
 #include "duel/duel_responses.h"
 #include "duel/duel_screen_iface.h"
-#include "duel/duel_standins.h"
 #include "duel/duel_support.h"
 #include "duel/duel_targeting.h"
 #include "duel/duel_texts.h"

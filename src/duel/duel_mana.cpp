@@ -11,7 +11,6 @@
 #include "duel/duel_lands.h"
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_stack.h"
-#include "duel/duel_standins.h"
 
 ManaPool g_raw_mana_available[DUEL_PLAYERS];
 ManaPool g_special_mana_pool[DUEL_PLAYERS];

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "duel/duel_ai_support.h"
 #include "duel/duel_card_state.h"
 #include "duel/duel_events.h"
 #include "duel/duel_globals.h"
@@ -12,9 +13,9 @@
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_stack.h"
 #include "duel/duel_targeting.h"
-#include "duel/duel_standins.h"
 #include "duel/duel_support.h"
 #include "data/checked_format.h"
+#include "duel/duel_texts.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include "cards/shared_card_routines.h"
 #include "duel/duel_queries.h"
 
 #include "data/card_db.h"
@@ -7,7 +8,6 @@
 #include "duel/duel_kill.h"
 #include "duel/duel_lands.h"
 #include "duel/duel_mana.h"
-#include "duel/duel_standins.h"
 
 namespace {
 

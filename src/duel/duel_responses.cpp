@@ -1,3 +1,6 @@
+#include "duel/duel_ai.h"
+#include "duel/duel_ai_support.h"
+#include "duel/duel_main_phase.h"
 #include "duel/duel_responses.h"
 
 #include <cstring>
@@ -14,7 +17,6 @@
 #include "duel/duel_queries.h"
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_stack.h"
-#include "duel/duel_standins.h"
 #include "duel/duel_support.h"
 #include "duel/duel_targeting.h"
 #include "duel/duel_texts.h"

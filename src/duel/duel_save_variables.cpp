@@ -1,3 +1,4 @@
+#include "duel/duel_handoff.h"
 #include "duel/duel_save_variables.h"
 
 #include <cstddef>
@@ -18,7 +19,6 @@
 #include "duel/duel_mana.h"
 #include "duel/duel_responses.h"
 #include "duel/duel_stack.h"
-#include "duel/duel_standins.h"
 #include "duel/duel_support.h"
 #include "duel/duel_turn.h"
 

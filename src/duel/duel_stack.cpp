@@ -1,3 +1,4 @@
+#include "duel/duel_ai_support.h"
 #include "duel/duel_stack.h"
 
 #include <cstring>
@@ -13,7 +14,6 @@
 #include "duel/duel_queries.h"
 #include "duel/duel_responses.h"
 #include "duel/duel_screen_iface.h"
-#include "duel/duel_standins.h"
 #include "duel/duel_support.h"
 #include "duel/duel_texts.h"
 

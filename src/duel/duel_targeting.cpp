@@ -1,3 +1,7 @@
+#include "cards/shared_card_routines.h"
+#include "duel/duel_ai_support.h"
+#include "duel/duel_handoff.h"
+#include "duel/duel_main_phase.h"
 #include "duel/duel_targeting.h"
 
 #include <bit>
@@ -19,7 +23,6 @@
 #include "duel/duel_queries.h"
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_stack.h"
-#include "duel/duel_standins.h"
 #include "duel/duel_support.h"
 #include "duel/duel_texts.h"
 

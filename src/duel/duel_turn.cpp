@@ -1,3 +1,6 @@
+#include "duel/duel_ai.h"
+#include "duel/duel_ai_support.h"
+#include "duel/duel_handoff.h"
 #include "duel/duel_turn.h"
 
 #include <cstdio>
@@ -23,7 +26,6 @@
 #include "duel/duel_responses.h"
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_stack.h"
-#include "duel/duel_standins.h"
 #include "duel/duel_support.h"
 #include "duel/duel_targeting.h"
 #include "duel/duel_texts.h"
@@ -41,6 +43,7 @@ int g_ai_score_baseline = 0;
 int g_duel_winner = 0;
 int g_creature_power_by_color[2][8];
 int g_creature_toughness_by_color[2][8];
+int g_face_ui_refresh_flags = 0;
 
 namespace {
 
@@ -739,6 +742,11 @@ void refresh_ai_random_table()
 {
     refill_ai_random_table();
     clear_face_ui_refresh_flags();
+}
+
+void clear_face_ui_refresh_flags()
+{
+    g_face_ui_refresh_flags = 0;
 }
 
 void rebuild_battlefield_summary()

@@ -95,3 +95,7 @@ void reset_stack_tracking_state();
 void reset_empty_card_original_ids();
 void rebuild_battlefield_summary();
 void refresh_ai_random_table();
+// The face windows' refresh flags, cleared at each turn start and around the computer's search snapshots. The
+// duel screen's face windows repaint from the duel's state, so none of its code sets a flag here.
+extern int g_face_ui_refresh_flags;
+void clear_face_ui_refresh_flags();

@@ -1,3 +1,4 @@
+#include "data/savegame_files.h"
 #include "duelscreen/duel_host.h"
 
 #include <cstdio>
@@ -13,7 +14,6 @@
 #include "duel/duel_entry.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_screen_iface.h"
-#include "duel/duel_standins.h"
 #include "duelscreen/duel_card_window.h"
 #include "duelscreen/duel_hand_window.h"
 #include "duelscreen/duel_attack_phase_display.h"

@@ -1,3 +1,4 @@
+#include "duel/duel_handoff.h"
 #include "duelscreen/duel_main_window.h"
 
 #include <cstdio>
@@ -19,7 +20,6 @@
 #include "duel/duel_globals.h"
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_stack.h"
-#include "duel/duel_standins.h"
 #include "duel/duel_turn.h"
 #include "duelscreen/duel_displayed_state.h"
 #include "duelscreen/duel_face_window.h"

@@ -8,9 +8,6 @@ SDL_Texture* g_texture = nullptr;
 uint32_t* g_rgba = nullptr;
 int32_t g_texture_width = 0;
 int32_t g_texture_height = 0;
-int32_t global_screen_width = VALDRENNE_SCREEN_WIDTH;
-int32_t global_screen_height = VALDRENNE_SCREEN_HEIGHT;
-HDC global_main_hdc = nullptr;
 
 int32_t ensure_framebuffer(int32_t width, int32_t height)
 {

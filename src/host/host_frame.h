@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "art/lib.h"
 #include "win32/win32_compat.h"
 
 // Made by main, destroyed at shutdown; NULL outside that span.
@@ -19,13 +20,8 @@ extern uint32_t* g_rgba;
 extern int32_t g_texture_width;
 extern int32_t g_texture_height;
 
-// The screen size in pixels; main sets 1024 x 768.
-extern int32_t global_screen_width;
-extern int32_t global_screen_height;
-
-// The adventure main window's device context, set by the adventure's entry; cleared at shutdown.
-extern HDC global_main_hdc;
-
+// The screen size and the adventure's main device context (global_screen_width, global_screen_height,
+// global_main_hdc) are the graphics system's: art/lib.h. Main sets the size to these.
 #define VALDRENNE_SCREEN_WIDTH 1024
 #define VALDRENNE_SCREEN_HEIGHT 768
 

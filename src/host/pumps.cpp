@@ -14,7 +14,6 @@
 #include "host/input_script.h"
 #include "host/input_translate.h"
 #include "deck/drag_overlay.h"
-#include "host/standins.h"
 #include "portrait/visagerie.h"
 #include "win32/asset_manager.h"
 #include "win32/clock.h"

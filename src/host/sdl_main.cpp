@@ -13,12 +13,12 @@
 #include <string>
 
 #include "adventure/adventure_input.h"
+#include "adventure/statwin.h"
 #include "adventure/valdrenne.h"
 #include "art/lib.h"
 #include "host/host_frame.h"
 #include "host/input_script.h"
 #include "host/pumps.h"
-#include "host/standins.h"
 #include "host/tolva_runtime.h"
 #include "host/visagerie_flow.h"
 #include "portrait/visagerie_flow_hook.h"

@@ -1,3 +1,5 @@
+#include "adventure/card_shop.h"
+#include "duelscreen/duel_card_picking.h"
 #include "host/tolva_runtime.h"
 
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include "data/carddata.h"
 #include "data/global_duel_ui_ids.h"
 #include "data/global_state.h"
+#include "data/shared_startup.h"
 #include "adventure/name_entry.h"
 #include "adventure/valdrenne.h"
 #include "adventure/world_records.h"
@@ -21,7 +24,6 @@
 #include "duelscreen/duel_full_card_view.h"
 #include "duelscreen/duel_host.h"
 #include "host/pumps.h"
-#include "host/standins.h"
 #include "win32/asset_manager.h"
 #include "win32/gdi_compat.h"
 #include "win32/legacy_io.h"
@@ -104,6 +106,8 @@ int32_t valdrenne_runtime_init(const char* root_argument)
     deck_set_host_pump_hooks(valdrenne_host_begin_deckbuilder, valdrenne_host_end_deckbuilder);
     deck_set_minimum_deck_size_hook(valdrenne_deck_minimum_size);
     deck_set_debug_card_picker(valdrenne_pick_debug_deck_card, valdrenne_deck_card_sort_key);
+    static const SharedStartupFontHooks font_hooks = {create_fonts, destroy_create_fonts_resources};
+    shared_startup_set_font_hooks(&font_hooks);
 
     if (!g_deckbuilder_attached) {
         if (!DllMain(reinterpret_cast<HINSTANCE>(1), 1, nullptr)) return fail("deck builder start-up");

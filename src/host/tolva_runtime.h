@@ -19,7 +19,8 @@ extern uint8_t g_deckbuilder_attached;
 
 // root NULL or empty stands for ".". Sets the asset root, global_base_directory (at most 260 characters), the
 // current folder, the module path "<root>/valdrenne.exe" and the font root; starts the card libraries; registers
-// the ten named exports; registers the dialog builders and the deck builder's hooks; attaches the deck builder.
+// the ten named exports; registers the dialog builders, the duel screen's and the deck builder's hooks and the
+// shared start-up's font hooks; attaches the deck builder.
 // 1 on success; 0 when a card library, an export or the deck builder's start-up failed (the libraries started
 // before stay up).
 int32_t valdrenne_runtime_init(const char* root);
@@ -44,7 +45,8 @@ int valdrenne_pick_debug_deck_card(HWND owner);
 int valdrenne_deck_card_sort_key(int internal_card_id);
 
 // ---- forwarders used by the shared start-up -----------------------------------------------------------------------
-// The fonts and small-card pictures shared by the duel screen and the deck builder.
+// The fonts and small-card pictures shared by the duel screen and the deck builder; valdrenne_runtime_init
+// installs these two as the shared start-up's font hooks.
 int create_fonts();
 void destroy_create_fonts_resources();
 // A picture's palette made the graphics palette (the picture itself goes to no page). Answers the loader's result.

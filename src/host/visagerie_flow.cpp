@@ -12,7 +12,6 @@
 #include "art/fileio.h"
 #include "art/sprite.h"
 #include "data/global_state.h"
-#include "duel/duel_standins.h"
 #include "host/host_frame.h"
 #include "host/pumps.h"
 #include "portrait/face_assets.h"

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "art/fileio.h"
+#include "art/lib.h"
 #include "art/page_access.h"
 #include "art/text.h"
 #include "portrait/face_assets.h"
@@ -15,9 +16,6 @@
 #include "win32/winbase_compat.h"
 #include "win32/winuser_compat.h"
 #include "win32/winuser_runtime.h"
-
-extern int global_screen_width;
-extern int global_screen_height;
 
 FaceControl g_face_controls[FACE_CONTROL_COUNT];
 EncodedSprite* g_face_slot_background = nullptr;

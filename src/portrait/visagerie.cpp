@@ -24,10 +24,6 @@
 #include "win32/winuser_runtime.h"
 #include "win32/winuser_timers.h"
 
-extern HDC global_main_hdc;
-extern int global_screen_width;
-extern int global_screen_height;
-
 int32_t g_worker_should_exit = 0;
 int32_t g_worker_exit_code = 0;
 int32_t g_ui_ready = 0;

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "adventure/adventure_ui.h"
 #include "adventure/duel_launch.h"
+#include "adventure/world_records.h"
 #include "duel/duel_entry.h"
 #include "duel/duel_events.h"
 #include "duel/duel_globals.h"
@@ -136,6 +138,29 @@ TEST_F(DuelLaunch, TheInstantWinSwitchWinsWithoutADuelAndChangesNothing)
     EXPECT_EQ(g_next_duel_card_id, 3);
     EXPECT_EQ(g_next_duel_life_delta, 2);
     EXPECT_EQ(g_opponent_starting_card_id_1, 40);
+}
+
+TEST_F(DuelLaunch, TheDuelUsesTheAdventuresPoolOrderAndCursor)
+{
+    InstallDuelEncounterWorld();
+    const int cards[] = {0, 30, 2, 31};
+    int32_t adventure_order[CARD_POOL_ENTRIES];
+    for (int32_t& e : deck) e = -1;
+    for (int card : cards) AddCardToDeckSorted(card);
+    std::memcpy(adventure_order, deck, sizeof deck);
+
+    for (int32_t& e : deck) e = -1;
+    for (int card : cards) duel_add_card_to_card_pool(card);
+    EXPECT_EQ(std::memcmp(deck, adventure_order, sizeof deck), 0);
+    for (int32_t& e : deck) e = -1;
+    for (int card : cards) duel_card_pool_insert_by_id(card);
+    EXPECT_NE(std::memcmp(deck, adventure_order, sizeof deck), 0) << "these cards tell the two orders apart";
+
+    const int32_t depth = g_cursor_visibility_depth;
+    duel_show_mouse_cursor_nested();
+    EXPECT_EQ(g_cursor_visibility_depth, depth + 1);
+    duel_hide_mouse_cursor_nested();
+    EXPECT_EQ(g_cursor_visibility_depth, depth);
 }
 
 TEST(CardPool, RemovingACardTakesItsFirstEntryWhateverItsFlags)

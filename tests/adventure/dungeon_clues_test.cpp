@@ -7,7 +7,6 @@
 #include "adventure/adventure_text_files.h"
 #include "adventure/dungeonCluesScreen.h"
 #include "adventure/world_interface.h"
-#include "duel/duel_standins.h"
 
 namespace {
 

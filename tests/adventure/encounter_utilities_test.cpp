@@ -14,11 +14,11 @@
 #include "adventure/encounter_utilities.h"
 #include "adventure/world_panels.h"
 #include "adventure/world_records.h"
+#include "data/carddata.h"
 #include "data/global_state.h"
 #include "data/global_strings.h"
 #include "duel/duel_handoff.h"
 #include "duel/duel_main_phase.h"
-#include "duel/duel_standins.h"
 #include "support/test_support.h"
 #include "win32/text_copy.h"
 

@@ -19,7 +19,6 @@
     "host,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,text,adventure_texts,sounds,creature_pictures"
 #include "adventure_fixture.h"
 #include "data/carddata.h"
-#include "duel/duel_standins.h"
 #include "win32/rng.h"
 
 namespace {

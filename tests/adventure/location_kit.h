@@ -32,7 +32,6 @@
 #include "adventure_fixture.h"
 #include "data/carddata.h"
 #include "duel/duel_events.h"
-#include "duel/duel_standins.h"
 #include "duelscreen/duel_main_window.h"
 #include "win32/rng.h"
 

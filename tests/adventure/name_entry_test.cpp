@@ -5,7 +5,6 @@
 
 #include "adventure/name_entry.h"
 #include "adventure_fixture.h"
-#include "duel/duel_standins.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "data/carddata.h"
 #include "data/global_duel_ui_ids.h"
 #include "duel/duel_card_state.h"
-#include "duel/duel_standins.h"
 #include "win32/rng.h"
 
 namespace {

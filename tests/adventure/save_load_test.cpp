@@ -22,7 +22,6 @@
 #include "duel/duel_card_state.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_stack.h"
-#include "duel/duel_standins.h"
 #include "win32/rng.h"
 
 namespace {

@@ -6,7 +6,6 @@
 
 #include "adventure/wiseman_advice.h"
 #include "adventure/world_panels.h"
-#include "duel/duel_standins.h"
 
 namespace {
 

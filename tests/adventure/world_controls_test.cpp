@@ -13,7 +13,6 @@
 #include "adventure/world_view.h"
 #include "adventure_fixture.h"
 #include "duel/duel_card_state.h"
-#include "duel/duel_standins.h"
 #include "win32/rng.h"
 
 namespace {

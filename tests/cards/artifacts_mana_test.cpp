@@ -2,6 +2,7 @@
 // and the crucible, driven through the engine's mana count, activation and payment.
 #include "card_fixture.h"
 #include "cards/artifacts_mana.h"
+#include "duel/duel_ai.h"
 #include "duel/duel_effects.h"
 #include "duel/duel_lands.h"
 #include "duel/duel_mana.h"

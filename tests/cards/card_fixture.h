@@ -20,6 +20,7 @@
 #include "../duel/scripted_cards.h"
 #include "cards/card_registry.h"
 #include "cards/card_support.h"
+#include "cards/enchantments_control.h"
 #include "data/card_db.h"
 #include "data/global_state.h"
 #include "duel/duel_texts.h"

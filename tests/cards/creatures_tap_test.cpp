@@ -1,6 +1,7 @@
 // Creatures whose tap (or mana) ability strikes one target: damage dealers, destroyers, tappers and untappers,
 // and the lasting effects they put on a creature.
 #include "card_fixture.h"
+#include "cards/creatures_shared.h"
 #include "cards/creatures_tap.h"
 #include "cards/utility.h"
 #include "duel/duel_ai_combat.h"

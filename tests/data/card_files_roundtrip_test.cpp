@@ -14,10 +14,6 @@
 #include "data/rarity.h"
 #include "support/test_support.h"
 
-// Stand-in for the duel engine's simulation flag, which the text loader consults; this test links the card
-// database library alone.
-int g_duel_ai_mode_state;
-
 namespace {
 
 std::string tool(const char* name)

@@ -10,17 +10,6 @@
 #include "data/carddata.h"
 #include "data/global_duel_ui_ids.h"
 
-// Stand-ins for globals that the duel engine and the adventure define in the program; this test links the
-// card database library alone.
-int g_ai_combat_value_weights[4];
-int g_produced_mana_card;
-int g_produced_mana_color_valid;
-int g_produced_mana_color;
-int g_other_player;
-int g_adventure_duel_internal_card_id;
-int g_response_card_type_mask;
-int32_t deck[CARD_POOL_ENTRIES];
-
 namespace {
 
 class CardTable : public ::testing::Test {

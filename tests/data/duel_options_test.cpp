@@ -11,9 +11,6 @@
 #include "support/test_support.h"
 #include "win32/winreg_compat.h"
 
-// Defined by the duel engine, which this test does not link.
-int g_duel_active = 0;
-
 namespace {
 
 constexpr const char* kDuelKey = "Software\\Brannoquil\\Tolvagrand\\DuelOptions";

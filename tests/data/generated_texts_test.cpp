@@ -16,8 +16,6 @@
 #include "land_words_check.h"
 #include "support/test_support.h"
 
-int g_duel_ai_mode_state = 0;
-
 namespace {
 
 const char* const kFiles[] = {"UIStrings.txt", "prompts.txt",  "promptsX1.txt",    "promptsX2.txt", "Menus.txt",

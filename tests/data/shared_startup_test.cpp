@@ -21,10 +21,6 @@
 #include "support/test_support.h"
 #include "win32/winbase_compat.h"
 
-// Defined by the duel engine, which this test does not link.
-int g_duel_ai_mode_state = 0;
-int g_duel_active = 0;
-
 namespace {
 
 std::string backslashed(std::string path)
@@ -186,6 +182,37 @@ TEST_F(SharedStartup, WithoutAUserDataFolderTheSaveFolderIsBesideTheData)
     ASSERT_EQ(setup_shared_startup(), 1) << shared_startup_error_text();
     EXPECT_EQ(std::string(global_savegame_path), backslashed(data_) + "/SaveGame");
     EXPECT_TRUE(is_directory(data_ + "/SaveGame"));
+}
+
+// The fonts are the drawing program's: the start-up makes and frees them through the hooks it installed, a
+// failed making is the fonts step's line, and with no hooks nothing is made and the step passes.
+int g_fonts_made = 0;
+int g_fonts_freed = 0;
+int g_fonts_answer = 1;
+
+TEST_F(SharedStartup, MakesAndFreesTheFontsThroughTheInstalledHooks)
+{
+    struct Uninstall {
+        ~Uninstall() { shared_startup_set_font_hooks(nullptr); }
+    } uninstall;
+    const SharedStartupFontHooks hooks = {[] { return ++g_fonts_made, g_fonts_answer; }, [] { ++g_fonts_freed; }};
+    shared_startup_set_font_hooks(&hooks);
+    ASSERT_EQ(setup_shared_startup(), 1) << shared_startup_error_text();
+    EXPECT_EQ(g_fonts_made, 1);
+    ShutdownSharedStartup();
+    EXPECT_EQ(g_fonts_freed, 1);
+
+    g_fonts_answer = 0;
+    EXPECT_EQ(setup_shared_startup(), 0);
+    ASSERT_GT(load_text("UIStrings.txt", "PROMPT_STARTUPERROR"), 6);
+    EXPECT_EQ(std::string(shared_startup_error_text()), std::string(g_text_lines[6]) + "\n");
+    ShutdownSharedStartup();
+
+    shared_startup_set_font_hooks(nullptr);
+    g_fonts_made = g_fonts_freed = 0;
+    ASSERT_EQ(setup_shared_startup(), 1) << shared_startup_error_text();
+    ShutdownSharedStartup();
+    EXPECT_EQ(g_fonts_made + g_fonts_freed, 0) << "nothing installed: no fonts are made or freed";
 }
 
 TEST(DataFolderName, IsTheModuleFolderCutToItsBuffer)

@@ -8,12 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "data/duel_state_flags.h"
 #include "data/global_state.h"
 #include "data/global_strings.h"
 #include "support/test_support.h"
-
-// The duel engine's simulation flag, which the loader reads (the engine is not linked into this test).
-int g_duel_ai_mode_state = 0;
 
 namespace {
 

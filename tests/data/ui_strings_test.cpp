@@ -8,11 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "data/duel_state_flags.h"
 #include "data/global_state.h"
 #include "data/valdrenne_global_strings.h"
 #include "support/test_support.h"
-
-int g_duel_ai_mode_state = 0;
 
 namespace {
 

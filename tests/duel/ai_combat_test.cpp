@@ -6,6 +6,7 @@
 
 #include "duel/duel_ai.h"
 #include "duel/duel_ai_combat.h"
+#include "duel/duel_handoff.h"
 #include "duel/duel_main_phase_combat_damage.h"
 #include "duel/duel_turn.h"
 #include "support/test_support.h"

@@ -10,6 +10,7 @@
 #include "duel/duel_ai.h"
 #include "duel/duel_ai_combat.h"
 #include "duel/duel_damage.h"
+#include "duel/duel_handoff.h"
 #include "duel/duel_responses.h"
 #include "duel_flow_kit.h"
 

@@ -4,6 +4,7 @@
 #include "data/global_state.h"
 #include "data/valdrenne_global_strings.h"
 #include "scripted_cards.h"
+#include "duel/duel_texts.h"
 #include "support/test_support.h"
 #include "win32/clock.h"
 

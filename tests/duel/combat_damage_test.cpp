@@ -2,6 +2,7 @@
 // excess, tapped and vanished blockers, banding, the shielding aura and the human's clicked split.
 #include "scripted_cards.h"
 
+#include "duel/duel_handoff.h"
 #include "duel/duel_main_phase_combat_damage.h"
 #include "duel/duel_turn.h"
 #include "support/test_support.h"

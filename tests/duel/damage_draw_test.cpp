@@ -2,6 +2,7 @@
 // replacement and its loss on an empty library, discarding and the ante.
 #include "data/card_csv.h"
 #include "duel_fixture.h"
+#include "duel/duel_handoff.h"
 #include "support/test_support.h"
 #include "win32/clock.h"
 

@@ -11,7 +11,7 @@
 #include "cards/card_registry.h"
 #include "data/global_other.h"
 #include "duel/duel_entry.h"
-#include "duel/duel_standins.h"
+#include "duel/duel_handoff.h"
 #include "duel/duel_main_phase.h"
 #include "duel/duel_main_phase_combat_damage.h"
 #include "duel/duel_turn.h"

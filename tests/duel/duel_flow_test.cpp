@@ -280,6 +280,34 @@ TEST_F(EncounterFlowTest, ASmallPoolGetsBasicLandsUpToTheMinimumAndIsKeptForTheL
     EXPECT_EQ(kept_out, 40);
 }
 
+// In the adventure the lands go in through the adventure's own insertion, and the duel's cursor is the
+// adventure's.
+std::vector<int> g_lands_added;
+int g_cursor_shows = 0;
+
+TEST_F(EncounterFlowTest, AnAdventureDuelFillsThePoolAndUsesTheCursorThroughTheAdventure)
+{
+    g_lands_added.clear();
+    g_cursor_shows = 0;
+    DuelEncounterWorld world{};
+    world.show_mouse_cursor_nested = [] { ++g_cursor_shows; };
+    world.add_card_to_card_pool = [](int card) {
+        g_lands_added.push_back(card);
+        return duel_card_pool_insert_by_id(card);
+    };
+    duel_set_encounter_world(&world);
+    fill_pool(plain_creature(), 25);
+    g_valdrenne_difficulty = 2;
+    g_force_opponent_starts_duel = 1;
+    set_deck_list(1, {{MEADOW_CARD_ID, 8}});
+
+    start_duel_thread(nullptr);
+    duel_set_encounter_world(nullptr);
+    ASSERT_EQ(g_lands_added.size(), 15u);
+    for (int card : g_lands_added) EXPECT_TRUE(card >= 0 && card <= 4) << card;
+    EXPECT_GT(g_cursor_shows, 0);
+}
+
 TEST_F(EncounterFlowTest, TheHumansAnteCardIsInNeitherHandNorLibrary)
 {
     const int bear = plain_creature();

@@ -2,6 +2,7 @@
 // the pass over a pending mandatory action, the computer's immediate choices, and the stop prompts.
 #include "data/global_state.h"
 #include "data/valdrenne_global_strings.h"
+#include "duel/duel_ai.h"
 #include "duel/duel_turn.h"
 #include "duel/duel_texts.h"
 #include "scripted_cards.h"

@@ -6,6 +6,7 @@
 #include "data/card_db.h"
 #include "data/valdrenne_global_strings.h"
 #include "scripted_cards.h"
+#include "duel/duel_main_phase.h"
 #include "support/test_support.h"
 #include "win32/clock.h"
 #include "win32/rng.h"

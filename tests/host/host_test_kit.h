@@ -16,7 +16,6 @@
 #include "host/host_frame.h"
 #include "host/input_script.h"
 #include "host/input_translate.h"
-#include "host/standins.h"
 #include "support/test_support.h"
 #include "win32/font_faces.h"
 #include "win32/gdi_compat.h"

@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <string>
 
+#include "adventure/card_shop.h"
+#include "art/shared_resources.h"
 #include "data/card_pool_hooks.h"
 #include "data/carddata.h"
 #include "data/global_duel_ui_ids.h"
 #include "data/global_state.h"
+#include "data/shared_startup.h"
 #include "adventure/world_records.h"
-#include "host/standins.h"
 #include "host/tolva_runtime.h"
 #include "support/test_support.h"
 #include "win32/asset_manager.h"
@@ -27,12 +29,14 @@ std::string backslashed(std::string path)
     return path;
 }
 
-// A data folder the card libraries start on (card files, palette, frames and symbols, fonts), generated once.
+// A data folder the card libraries start on (card files, palette, frames and symbols, the shared card overlays,
+// fonts), generated once.
 class GeneratedRoot {
 public:
     GeneratedRoot()
     {
-        status_ = vtest::generate_data(dir_.path(), "host,cards,card_palette,card_frames,duel_fonts") ? 0 : 1;
+        const char* families = "host,cards,card_palette,card_frames,card_overlays,duel_fonts";
+        status_ = vtest::generate_data(dir_.path(), families) ? 0 : 1;
     }
     const std::string& path() const { return dir_.path(); }
     int status() const { return status_; }
@@ -130,6 +134,15 @@ TEST_F(RuntimeTest, ShutdownReleasesWhatIsUpOnce)
     EXPECT_EQ(g_deckbuilder_attached, 0);
     valdrenne_runtime_shutdown();  // nothing left to release
     EXPECT_EQ(g_card_libraries_initialized, 0);
+}
+
+TEST_F(RuntimeTest, TheSharedStartUpMakesTheDuelFontsOnceTheRuntimeIsUp)
+{
+    ASSERT_EQ(valdrenne_runtime_init(root.path().c_str()), 1);
+    setup_shared_startup();  // steps whose files this folder lacks fail; the fonts step runs all the same
+    EXPECT_NE(global_smallcard_pt_font, nullptr);
+    ShutdownSharedStartup();
+    EXPECT_EQ(global_smallcard_pt_font, nullptr);
 }
 
 TEST(DeckBuilderCallbacks, MinimumDeckSizeByDifficulty)

@@ -18,7 +18,6 @@
 #include "duel/duel_main_phase_combat_damage.h"
 #include "duel/duel_queries.h"
 #include "duel/duel_screen_iface.h"
-#include "duel/duel_standins.h"
 #include "duel/duel_support.h"
 #include "duel/duel_turn.h"
 

@@ -27,7 +27,7 @@
 #include "duel/duel_card_state.h"
 #include "duel/duel_entry.h"
 #include "duel/duel_globals.h"
-#include "duel/duel_standins.h"
+#include "duel/duel_handoff.h"
 #include "duelscreen/duel_dialog_templates.h"
 #include "duelscreen/duel_host.h"
 #include "duelscreen/duel_main_window.h"
