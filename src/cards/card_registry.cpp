@@ -4,6 +4,9 @@
 #include <cstring>
 #include <vector>
 
+#include "cards/shared_card_routines.h"
+#include "duel/duel_card_routines.h"
+
 // Every behaviour family, one line each, in name order: FAMILY(name) stands for the table
 // g_<name>_behaviours that the family's own file defines. A new family adds its line; nothing else here changes.
 #define CARD_BEHAVIOUR_FAMILIES(FAMILY) \
@@ -135,8 +138,17 @@ CardFunction card_behaviour_by_name(const char* name)
     return found->function;
 }
 
+// The engine reaches the few routines it calls on the behaviours' behalf through its own table, since the
+// behaviours sit above it.
+void install_card_routines_in_engine()
+{
+    duel_install_card_routines(DuelCardRoutines{process_card_enters_play, get_protections_from,
+                                                check_attached_aura_can_pay_cost});
+}
+
 int bind_card_behaviours()
 {
+    install_card_routines_in_engine();
     return BindCardTableBehaviours(card_behaviour_by_name);
 }
 

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "cards/shared_card_routines.h"
 #include "data/global_duel_ui_ids.h"
 #include "data/savegame_files.h"
 #include "duel/duel.h"
+#include "duel/duel_card_routines.h"
 #include "duel/duel_card_state.h"
 #include "duel/duel_effects.h"
 #include "duel/duel_events.h"
@@ -306,7 +306,7 @@ void mirror_human_for_computer()
 void put_starting_card_into_play(int player, int internal_card_id)
 {
     const int slot = add_card_to_hand(player, internal_card_id);
-    if (slot != -1) process_card_enters_play(player, slot);
+    if (slot != -1) duel_card_routines().card_enters_play(player, slot);
 }
 
 // Steps 20 to 34: an encounter with creature type c. Answers false when a start code skips the set-up.

@@ -1,7 +1,7 @@
-#include "cards/shared_card_routines.h"
 #include "duel/duel_queries.h"
 
 #include "data/card_db.h"
+#include "duel/duel_card_routines.h"
 #include "duel/duel_card_state.h"
 #include "duel/duel_events.h"
 #include "duel/duel_globals.h"
@@ -264,7 +264,7 @@ int can_attack(int player, int card)
         g_event_result = 0;
         g_affected_card_controller = player;
         g_affected_card = card;
-        dispatch_three_arg_callback_to_cards_in_play(check_attached_aura_can_pay_cost, -1);
+        dispatch_three_arg_callback_to_cards_in_play(duel_card_routines().attached_aura_can_pay_cost, -1);
         const int refused = g_event_result;
         pop_affected_card_stack();
         if (refused) return 0;

@@ -1,5 +1,5 @@
-#include "cards/shared_card_routines.h"
 #include "duel/duel_ai_support.h"
+#include "duel/duel_card_routines.h"
 #include "duel/duel_handoff.h"
 #include "duel/duel_main_phase.h"
 #include "duel/duel_targeting.h"
@@ -574,7 +574,7 @@ int select_and_store(int player, int whose, int card, int type_mask, bool protec
     // The last pair is kept for the source pair of the card's proxies.
     if (global_card_instances[player][card].target_count >= DUEL_TARGET_PAIRS - 1) return 0;
     TargetDescription d = make_target_description(player, 2, whose == -1 ? 2 : whose, TARGET_KIND_IN_PLAY, type_mask);
-    if (protections) d.forbidden_abilities = get_protections_from(player, card);
+    if (protections) d.forbidden_abilities = duel_card_routines().protections_from(player, card);
     int out[2] = {-1, -1};
     if (!select_target_by_description(d, g_text_lines[0], 1, out)) return 0;
     if (out[0] != 0 && out[0] != 1) return 0;

@@ -12,6 +12,7 @@ protected:
     void SetUp() override
     {
         StackDuelTest::SetUp();
+        install_card_routines_in_engine();
         g_current_player = 1;
     }
 };

@@ -3,6 +3,7 @@
 // choices of cards for actions, sacrifices, lands and library cards.
 #include <string>
 
+#include "cards/shared_card_routines.h"
 #include "data/card_db.h"
 #include "data/valdrenne_global_strings.h"
 #include "scripted_cards.h"
@@ -489,6 +490,8 @@ TEST_F(TargetingTest, AMultiblockCopyIsPickedOnlyWhenTheDescriptionAllowsIt)
 
 TEST_F(TargetingTest, SelectAndStoreAppendsThePickToTheCardsTargets)
 {
+    // The source's protections are the behaviours' own rule, which the engine reaches through its table.
+    install_card_routines_in_engine();
     RecordingScreen screen;
     screen.install();
     CardRecipe aura;
