@@ -474,6 +474,12 @@ struct Person {
     void check_click(const std::string& word, const char* promise, std::function<bool()> ready,
                      std::function<std::string()> verify)
     {
+        // The board as the player reads the question, once for each kind.
+        if (!checked.count(q.kind)) {
+            std::string name = std::string("prompt_buttons_") + kind_name(q.kind) + ".png";
+            std::replace(name.begin(), name.end(), ' ', '_');
+            dialogkit::take_shot(name.c_str());
+        }
         checked.insert(q.kind);
         bool shown = false;
         for (int id : {PROMPT_BUTTON_FIRST, PROMPT_BUTTON_SECOND}) shown |= (q.mask & id) && q.caption[id] == word;
