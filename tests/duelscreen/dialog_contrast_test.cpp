@@ -316,7 +316,8 @@ TEST_F(DialogContrast, EveryTextOfTheDuelsDialogsStandsOutFromWhatLiesBehindIt)
     for (const Case& c : cases) {
         std::vector<Reading> readings;
         bool opened = false;
-        const std::string picture = std::string("duel_dialog_contrast_") + c.name + ".png";
+        std::string picture = std::string("duel_dialog_contrast_") + c.name + ".png";
+        std::replace(picture.begin(), picture.end(), ' ', '_');
         Script::start({dialogkit::idle, dialogkit::idle, dialogkit::idle,
                        [&] {
                            HWND dialog = valdrenne_win32_active_dialog();
