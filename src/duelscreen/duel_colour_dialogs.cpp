@@ -32,7 +32,7 @@ constexpr int kButtons[6] = {1125, 1124, 1122, 1121, 1123, 1120};  // by colour 
 constexpr int kLabels[6] = {1131, 1128, 1127, 1130, 1129, 1126};
 constexpr int kColours = 6;
 constexpr int kChoiceBrush = 198, kChoiceLightPen = 194, kChoiceDarkPen = 200;
-constexpr int kChoiceTextColour = 49, kFocusColour = 191;
+constexpr int kChoiceTextColour = 49, kFocusColour = 191, kChoiceLabelPlate = 196;
 
 const char* const kSymbolNames[kColours] = {"QUESTMANA_Gray.pic",  "QUESTMANA_Black.pic", "QUESTMANA_Blue.pic",
                                             "QUESTMANA_Green.pic", "QUESTMANA_Red.pic",   "QUESTMANA_White.pic"};
@@ -103,6 +103,12 @@ void compose_choice(HWND dialog, HDC dc, const RECT& client)
     if (selected.right > selected.left) {
         if (g_choice_selection_picture != nullptr) {
             DrawBitmapToRect(dc, &selected, g_choice_selection_picture);
+            // The light word would not read on the light selection picture: it stands on a dark plate there.
+            const RECT label = duel_dialog_control_rect(dialog, kLabels[g_choice_selection]);
+            if (HBRUSH plate = ValdrenneCreateSolidBrush(PALETTEINDEX(kChoiceLabelPlate))) {
+                ValdrenneFillRect(dc, &label, plate);
+                ValdrenneDeleteObject(plate);
+            }
         } else {
             HBRUSH frame = ValdrenneCreateSolidBrush(PALETTERGB(82, 140, 144));
             if (frame != nullptr) {

@@ -1,5 +1,8 @@
 #include "duelscreen/duel_dialog_look.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "art/cardartlib_main.h"
 #include "art/palette.h"
 #include "art/shared_resources.h"
@@ -21,6 +24,7 @@ void make_duel_dialog_look(DuelDialogLook* look, const char* picture_name, int b
     HBRUSH brush = brush_index >= 0 ? ValdrenneCreateSolidBrush(PALETTEINDEX(brush_index)) : nullptr;
     look->own_brush = brush != nullptr;
     look->brush = brush != nullptr ? brush : static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
+    look->face = brush != nullptr ? PALETTEINDEX(brush_index) : RGB(128, 128, 128);
     const int pen_indices[2] = {first_pen_index, second_pen_index};
     const int stock_pens[2] = {WHITE_PEN, BLACK_PEN};
     for (int i = 0; i < 2; ++i) {
@@ -52,14 +56,50 @@ void erase_duel_dialog_background(HWND dialog, HDC dc, HBITMAP picture, int fall
         ValdrenneFillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(fallback_stock_brush)));
 }
 
+namespace {
+
+// The contrast ratio of two colours as the readability rules measure it, from their relative luminances.
+double contrast_ratio(COLORREF a, COLORREF b)
+{
+    auto luminance = [](COLORREF c) {
+        auto channel = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) + 0.0722 * channel(GetBValue(c));
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// 3:1 for the letters' solid strokes, with room for a caption's thin strokes that the font blends into the face.
+constexpr double kReadableContrast = 3.5;
+
+}  // namespace
+
 int draw_duel_dialog_button(const DRAWITEMSTRUCT* item, const DuelDialogLook& look, COLORREF focus_colour,
                             COLORREF plain_colour)
 {
     if (item == nullptr) return 0;
     const bool focused = (item->itemState & ODS_FOCUS) != 0;
     ApplyCardArtPaletteToDc(item->hDC);
-    return draw_owner_draw_button_centered(item, look.brush, look.pens[0], look.pens[1],
-                                           focused ? focus_colour : plain_colour, 0);
+    // A dialog names its colours by palette index, and one entry can suit only so many of the pairs the dialogs
+    // make of it: caption and face are weighed as the palette shows them.
+    const COLORREF face = valdrenne_dc_resolve_color(item->hDC, look.face);
+    auto reads = [&](COLORREF colour) {
+        return contrast_ratio(valdrenne_dc_resolve_color(item->hDC, colour), face) >= kReadableContrast;
+    };
+    COLORREF caption = focused ? focus_colour : plain_colour;
+    int show_focus = 0;
+    if (!reads(caption)) {
+        show_focus = focused ? 1 : 0;
+        if (focused && reads(plain_colour))
+            caption = plain_colour;
+        else
+            caption = contrast_ratio(RGB(0, 0, 0), face) >= contrast_ratio(RGB(255, 255, 255), face) ? RGB(0, 0, 0)
+                                                                                                   : RGB(255, 255, 255);
+    }
+    return draw_owner_draw_button_centered(item, look.brush, look.pens[0], look.pens[1], caption, show_focus);
 }
 
 void follow_duel_dialog_button_focus(HWND dialog, WPARAM gaining, LPARAM losing)

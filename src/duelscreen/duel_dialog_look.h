@@ -9,6 +9,7 @@
 struct DuelDialogLook {
     HBITMAP picture = nullptr;
     HBRUSH brush = nullptr;  // never null once made: GRAY_BRUSH stands in
+    COLORREF face = 0;       // the brush's colour (a palette index reference for a brush of the palette)
     HPEN pens[2] = {nullptr, nullptr};  // WHITE_PEN and BLACK_PEN stand in
     bool own_brush = false;
     bool own_pens[2] = {false, false};
@@ -24,7 +25,10 @@ void free_duel_dialog_look(DuelDialogLook* look);
 // The picture stretched over the client area with the card-art palette, or the stock brush without one.
 void erase_duel_dialog_background(HWND dialog, HDC dc, HBITMAP picture, int fallback_stock_brush);
 // The owner-drawn button of the item with the look's brush and pens, no focus rectangle, the caption in the
-// focus colour while the button has the focus and in the plain colour otherwise. 1 when drawn.
+// focus colour while the button has the focus and in the plain colour otherwise. A caption colour that does not
+// stand out from the face at 3.5:1 is not written in: the focused caption then keeps the plain colour and the focus
+// shows as the dotted rectangle, and a plain colour that would not read either gives way to black or white,
+// whichever stands out more. 1 when drawn.
 int draw_duel_dialog_button(const DRAWITEMSTRUCT* item, const DuelDialogLook& look, COLORREF focus_colour,
                             COLORREF plain_colour);
 // The focus report of the subclassed buttons (wParam gaining, lParam losing): cancel becomes the default

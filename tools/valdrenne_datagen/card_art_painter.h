@@ -253,5 +253,8 @@ inline std::array<PaletteColour, 256> duel_palette_colours()
     // colours the card art was already quantised to; the two cube shades they replace are near others.
     colours[144] = {236, 226, 190};
     colours[199] = {34, 44, 38};
+    // The word change writes its words in 152 on its button face 118: a light parchment tone there, in place of
+    // the cube's pure cyan (the cube keeps a lighter and a darker cyan beside it).
+    colours[152] = {245, 232, 196};
     return colours;
 }

@@ -97,6 +97,10 @@ std::vector<TextSectionRule> build_rules()
         {UI, UI, "PROMPT_STARTUPERROR", 8, "1-2:s"},
         {UI, UI, "OPPONENT", 1, "0/49"},
         {UI, UI, "SEALEDDECK_PACKNAMES", 9, "0-8/51"},
+        // The duel prompt's two buttons. Line 0 is the first button, shown where a payment or a choice of target
+        // waits: its answer takes the spell back (and ends a block declaration, whose prompt says so). Line 1 is
+        // the second, shown where the duel goes on when the player is done: the main phase, the attackers, the
+        // untap step, a stop, a response. A prompt that tells the player to click one names its caption.
         {UI, UI, "BUTTONLABELS", 2, "0/31 1/255"},
         {UI, UI, "DIALOG_STARTCOINFLIP", 1, ""},
         {UI, UI, "DIALOG_COINFLIP", 2, ""},

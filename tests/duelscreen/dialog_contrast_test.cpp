@@ -1,0 +1,342 @@
+// Every text of the duel's dialogs stands out from what lies behind it, measured on the screen the ImGui bridge
+// draws over a generated data folder: each dialog is opened as the duel opens it, and for each of its controls
+// that shows a text (a label, a group's caption, a radio button's or a check box's word, a button's caption) the
+// frame is taken twice, once as shown and once with that control's text emptied. The pixels that differ are the
+// text's ink, the second frame shows what lies behind each of them, and the strokes (the better part of the ink,
+// not the blended edges) must reach a contrast ratio of 3:1 against it. A button is read as it stands, with the
+// focus, and held down under the mouse, since each state has a caption colour of its own. A text that a dialog
+// writes itself from a hidden control, or its own caption, is read the same way when emptying it takes it off
+// the screen. What a dialog writes without a control to hold it (the question and options of a text choice, the
+// post-duel draws' texts, which it writes anew at every paint) is out of this reach.
+#include <gtest/gtest.h>
+
+#include <SDL3/SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/carddata.h"
+#include "dialog_drive_kit.h"
+#include "duel/duel_globals.h"
+#include "duelscreen/duel_ante_view.h"
+#include "duelscreen/duel_card_list_dialog.h"
+#include "duelscreen/duel_coin_flip_dialogs.h"
+#include "duelscreen/duel_colour_dialogs.h"
+#include "duelscreen/duel_damage_split_dialog.h"
+#include "duelscreen/duel_displayed_state.h"
+#include "duelscreen/duel_number_dialogs.h"
+#include "duelscreen/duel_options_dialog.h"
+#include "duelscreen/duel_screen_table.h"
+#include "duel/duel_screen_iface.h"
+
+namespace {
+
+using dialogkit::Script;
+using dialogkit::Shot;
+
+constexpr double kLeastContrast = 3.0;
+// The share of a text's ink that must reach the contrast: the strokes, not the edges blended into the ground.
+constexpr double kStrokeShare = 0.25;
+// A pixel whose colour moves by more than this (summed over the channels) when the text goes belongs to it.
+constexpr int kInkChange = 48;
+
+const char kFamilies[] = DUELKIT_BOARD_FAMILIES ",duel_dialogs";
+
+double luminance(const std::array<int, 3>& c)
+{
+    double sum = 0;
+    const double weights[3] = {0.2126, 0.7152, 0.0722};
+    for (size_t i = 0; i < 3; ++i) {
+        const double v = c[i] / 255.0;
+        sum += weights[i] * (v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+    }
+    return sum;
+}
+
+double contrast(const std::array<int, 3>& a, const std::array<int, 3>& b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+struct Reading {
+    std::string what;
+    int ink = 0;
+    double stroke_contrast = 0;  // the contrast that the strokes' share of the ink reaches
+};
+
+// The text's ink over the rectangle: the pixels that changed when the text went. Where they fill their box, the
+// text stood on a plate of its own that went with it: the plate's colour (the commonest among them) lies behind
+// the glyphs, which are the pixels of another colour. Otherwise each glyph pixel is set against the same pixel
+// without the text. Answers the contrast that the stroke share of the glyph pixels reaches.
+Reading compare(const Shot& with, const Shot& without, const RECT& area, const std::string& what)
+{
+    Reading reading{what, 0, 0};
+    struct Pixel {
+        std::array<int, 3> shown, behind;
+    };
+    std::vector<Pixel> changed;
+    RECT box{1 << 30, 1 << 30, -1, -1};
+    auto differ = [](const std::array<int, 3>& a, const std::array<int, 3>& b) {
+        return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > kInkChange;
+    };
+    for (int y = std::max<int>(area.top, 0); y < std::min<int>(area.bottom, with.height); ++y)
+        for (int x = std::max<int>(area.left, 0); x < std::min<int>(area.right, with.width); ++x) {
+            const std::array<int, 3> a = with.at(x, y), b = without.at(x, y);
+            if (!differ(a, b)) continue;
+            changed.push_back({a, b});
+            box = RECT{std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x + 1),
+                       std::max<LONG>(box.bottom, y + 1)};
+        }
+    if (changed.empty()) return reading;
+    const double filled = static_cast<double>(changed.size()) / ((box.right - box.left) * (box.bottom - box.top));
+    if (filled > 0.6) {
+        std::map<std::array<int, 3>, int> counts;
+        for (const Pixel& p : changed) ++counts[p.shown];
+        const std::array<int, 3> plate =
+            std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+                ->first;
+        std::vector<Pixel> glyphs;
+        for (const Pixel& p : changed)
+            if (differ(p.shown, plate)) glyphs.push_back({p.shown, plate});
+        changed = glyphs;
+    }
+    std::vector<double> contrasts;
+    for (const Pixel& p : changed) contrasts.push_back(contrast(p.shown, p.behind));
+    reading.ink = static_cast<int>(contrasts.size());
+    if (contrasts.empty()) return reading;
+    std::sort(contrasts.begin(), contrasts.end(), std::greater<double>());
+    const size_t strokes = std::max<size_t>(1, static_cast<size_t>(contrasts.size() * kStrokeShare));
+    reading.stroke_contrast = contrasts[strokes - 1];
+    return reading;
+}
+
+std::string window_text(HWND window)
+{
+    char text[512] = "";
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+std::string class_of(HWND window)
+{
+    char name[64] = "";
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+// Two frames: the bridge uploads an owner-drawn button's new picture in the frame after it paints it.
+Shot settled_shot()
+{
+    dialogkit::frame();
+    return dialogkit::take_shot(nullptr);
+}
+
+// One control's text as the dialog shows it now, read against the frame without it.
+Reading read_text(HWND dialog, HWND control, const std::string& state)
+{
+    const std::string text = window_text(control);
+    RECT area{};
+    // A text may run past its control (a label that wraps on), never past the dialog.
+    ValdrenneGetWindowRect(dialog, &area);
+    const Shot with = settled_shot();
+    // The dialog is repainted too: some write a hidden control's text over their own picture.
+    SetWindowTextA(control, "");
+    InvalidateRect(control, nullptr, TRUE);
+    InvalidateRect(dialog, nullptr, TRUE);
+    const Shot without = settled_shot();
+    SetWindowTextA(control, text.c_str());
+    InvalidateRect(control, nullptr, TRUE);
+    InvalidateRect(dialog, nullptr, TRUE);
+    return compare(with, without, area, "\"" + text + "\" (" + class_of(control) + " " +
+                                            std::to_string(GetDlgCtrlID(control)) + ", " + state + ")");
+}
+
+// The standard controls show their text; another window's text (a card's) may be only its name.
+bool shows_its_text(HWND control)
+{
+    const std::string kind = class_of(control);
+    return kind == "STATIC" || kind == "BUTTON" || kind == "EDIT";
+}
+
+bool owner_drawn_button(HWND control)
+{
+    return class_of(control) == "BUTTON" && (GetWindowLongA(control, GWL_STYLE) & 0xF) == BS_OWNERDRAW;
+}
+
+// Every text the open dialog shows through its controls, each button also with the focus and held down.
+std::vector<Reading> read_dialog(HWND dialog)
+{
+    std::vector<Reading> readings;
+    std::vector<HWND> controls;
+    // A hidden control may hold a text the dialog writes itself, and the dialog's own text may be its caption;
+    // one whose text is nowhere to be seen is left out.
+    for (HWND c = ValdrenneGetWindow(dialog, GW_CHILD); c != nullptr; c = ValdrenneGetWindow(c, GW_HWNDNEXT))
+        if (!window_text(c).empty()) controls.push_back(c);
+    if (!window_text(dialog).empty()) controls.push_back(dialog);
+    const HWND focus = ValdrenneGetFocus();
+    for (HWND c : controls) {
+        const bool button = owner_drawn_button(c) && IsWindowEnabled(c) && IsWindowVisible(c);
+        // A button is read without the focus first: the dialog itself takes it meanwhile.
+        if (button) ValdrenneSetFocus(dialog);
+        const Reading shown = read_text(dialog, c, "as shown");
+        if ((IsWindowVisible(c) && shows_its_text(c)) || shown.ink > 0) readings.push_back(shown);
+        if (!button) continue;
+        ValdrenneSetFocus(c);
+        readings.push_back(read_text(dialog, c, "with the focus"));
+        // Held down under the mouse, then let go elsewhere, as a player who changes their mind does.
+        RECT r{};
+        ValdrenneGetWindowRect(c, &r);
+        const float x = (r.left + r.right) / 2.0f, y = (r.top + r.bottom) / 2.0f;
+        dialogkit::feed(dialogkit::mouse_event(SDL_EVENT_MOUSE_MOTION, x, y));
+        dialogkit::feed(dialogkit::mouse_event(SDL_EVENT_MOUSE_BUTTON_DOWN, x, y, true));
+        dialogkit::frame();
+        readings.push_back(read_text(dialog, c, "held down"));
+        dialogkit::feed(dialogkit::mouse_event(SDL_EVENT_MOUSE_MOTION, 2, 2));
+        dialogkit::frame();
+        dialogkit::feed(dialogkit::mouse_event(SDL_EVENT_MOUSE_BUTTON_UP, 2, 2, false));
+        dialogkit::frame();
+        ValdrenneSetFocus(focus);
+    }
+    return readings;
+}
+
+class DialogContrast : public ::testing::Test {
+protected:
+    vtest::TempDir user_;
+    vtest::ScopedEnv user_folder_{"VALDRENNE_USER_DATA_DIR", user_.path().c_str()};
+    vtest::ScopedVirtualClock clock_{1000, 1};
+    vtest::TempDir data_;
+    HWND main = nullptr;
+
+    void SetUp() override
+    {
+        std::string log;
+        ASSERT_TRUE(vtest::generate_data(data_.path(), kFamilies, -1, &log)) << log;
+        valdrenne_win32_reset();
+        ASSERT_TRUE(duelshot::use_data_folder(data_.path().c_str()));
+        ASSERT_EQ(valdrenne_win32_sdl_compositor_init(dialogkit::VideoEnvironment::renderer()), 1);
+        ASSERT_EQ(valdrenne_win32_imgui_init(dialogkit::VideoEnvironment::window(), dialogkit::VideoEnvironment::renderer()),
+                  1);
+        InitializeDuelUiGlobalIds();
+        duel_register_dialog_resources();
+        g_duel_windows = DuelScreenWindows{};
+        duel_render_lock_init();
+        register_window_classes();
+        duelkit::clear_card_tables();
+        duelkit::admit_every_card_id();
+        g_duel_interface_options.layout = 1;
+        g_duel_interface_options.show_coin_flips = 0;
+        g_duel_ai_mode_state = 0;
+        g_duel_network_state = 0;
+        g_other_player = 1;
+        g_active_player = 0;
+        std::snprintf(g_saved_player_name, sizeof g_saved_player_name, "Grimble-of-the-Fens");
+        main = ValdrenneCreateWindowExA(0, kDuelMainClassName, "duel", 0x82000000, 1, 0, 1024, 768, nullptr, nullptr,
+                                        nullptr, nullptr);
+        ASSERT_NE(main, nullptr);
+        layout_duel_child_windows(main, 1);
+        duel_screen_install(duel_screen_table());
+    }
+    void TearDown() override
+    {
+        Script::stop();
+        duel_screen_install(nullptr);
+        if (g_duel_windows.main != nullptr) ValdrenneDestroyWindow(g_duel_windows.main);
+        g_duel_windows = DuelScreenWindows{};
+        destroy_windowclasses();
+        valdrenne_win32_imgui_shutdown();
+        valdrenne_win32_sdl_compositor_shutdown();
+        duelshot::release_data_folder();
+        valdrenne_win32_reset();
+    }
+
+    // A creature of the computer in play and displayed, for the dialogs that show a card.
+    static int put_creature()
+    {
+        const int row = duelkit::row_with_type(CARD_TYPE_CREATURE);
+        CardInstance& r = global_card_instances[1][0];
+        r.internal_card_id = row;
+        r.base_internal_card_id = row;
+        r.state = 0x2;
+        r.power = global_cards_data[row].power;
+        r.toughness = global_cards_data[row].toughness;
+        r.display_id = static_cast<uint32_t>(global_cards_data[row].card_id);
+        g_active_cards_count[1] = 1;
+        std::memcpy(global_displayed_card_instances, global_card_instances, sizeof(global_displayed_card_instances));
+        return row;
+    }
+};
+
+TEST_F(DialogContrast, EveryTextOfTheDuelsDialogsStandsOutFromWhatLiesBehindIt)
+{
+    const int row = put_creature();
+    const int target[2] = {1, 0};
+    int x = 7, targets = 1, damage = 0;
+    const int list[3] = {global_cards_data[row].card_id, global_cards_data[row].card_id, global_cards_data[row].card_id};
+    g_duel_displayed.ante_count[1] = 2;
+    for (int k = 0; k < 2; ++k) g_duel_displayed.ante[1][k] = row;
+    PlayOrDrawBlock play_or_draw{};
+    OpeningHandBlock opening{};
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"colour choice", [] { choose_a_color_dialog(0, "Choose the colour of the ward.", 1, 5, 0x3E); }},
+        {"word change", [&] { choose_card_332_colors_dialog(0, target, "Shift the Hue", 0x800, 0); }},
+        {"land word change", [&] { choose_card_332_colors_dialog(0, target, "Shift the Land", 0, 1); }},
+        {"number entry", [] { prompt_for_life_total(0, "How much life do you pay?", 5); }},
+        {"mana burn", [] { show_mana_burn_dialog(1, 3); }},
+        {"duel options",
+         [] { DialogBoxParamA(nullptr, DUEL_OPTIONS_DIALOG_ID, nullptr, dlgproc_duel_interface_options, 0); }},
+        {"damage split", [&] { choose_card_159_options_dialog(0, row, 7, 4, &x, &targets, &damage); }},
+        {"coin toss", [] { show_coin_flip_dialog(0, "Call the coin toss!", 1); }},
+        {"play or draw",
+         [&] {
+             play_or_draw = PlayOrDrawBlock{0, 1, -1};
+             DialogBoxParamA(nullptr, PLAY_OR_DRAW_DIALOG, main, dlgproc_duel_coin_flip,
+                             reinterpret_cast<LPARAM>(&play_or_draw));
+         }},
+        {"ante view", [&] { DialogBoxParamA(nullptr, 235, main, dlgproc_ViewAntes, 0); }},
+        {"card list", [&] { show_cardlist(list, nullptr, nullptr, 3, "Cards of the graveyard", 0, "Done"); }},
+        {"opening hand",
+         [&] {
+             opening = OpeningHandBlock{0, 4, 3, 1, 2, 0, 0, 0};
+             DialogBoxParamA(nullptr, OPENING_HAND_DIALOG, main, dlgproc_duel_redraw_ante,
+                             reinterpret_cast<LPARAM>(&opening));
+         }},
+    };
+    for (const Case& c : cases) {
+        std::vector<Reading> readings;
+        bool opened = false;
+        std::string picture = std::string("duel_dialog_contrast_") + c.name + ".png";
+        std::replace(picture.begin(), picture.end(), ' ', '_');
+        Script::start({dialogkit::idle, dialogkit::idle, dialogkit::idle,
+                       [&] {
+                           HWND dialog = valdrenne_win32_active_dialog();
+                           if (dialog == nullptr) return;
+                           opened = true;
+                           dialogkit::take_shot(picture.c_str());
+                           readings = read_dialog(dialog);
+                       }},
+                      2);
+        c.open();
+        Script::stop();
+        EXPECT_TRUE(opened) << c.name << " opened";
+        EXPECT_FALSE(readings.empty()) << c.name << " shows texts";
+        for (const Reading& r : readings) {
+            std::printf("%-16s %-60s ink %5d contrast %.2f\n", c.name, r.what.c_str(), r.ink, r.stroke_contrast);
+            EXPECT_GT(r.ink, 10) << c.name << ": " << r.what << " is drawn";
+            EXPECT_GE(r.stroke_contrast, kLeastContrast) << c.name << ": " << r.what;
+        }
+    }
+}
+
+}  // namespace
