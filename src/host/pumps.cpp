@@ -156,8 +156,17 @@ void end_imgui_mode(uint8_t* active, void (*before_bridge_shutdown)())
 
 // ---- adventure -------------------------------------------------------------------------------------------------
 
+// Buttons pressed and released within one poll: the screens that act while a button is held would never see such a
+// click (a touchpad tap, or a loaded machine that delivers both events together), so the release waits for the next
+// pump and every screen meets the click as it meets a slow one: held for a frame, then released.
+static int32_t g_release_after_this_frame = 0;
+
 void valdrenne_host_pump()
 {
+    g_mouse_button_down_mask &= ~g_release_after_this_frame;
+    g_mouse_button_released_mask |= g_release_after_this_frame;
+    g_release_after_this_frame = 0;
+    int32_t pressed_in_this_poll = 0;
     valdrenne_input_script_frame(g_renderer);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -181,12 +190,20 @@ void valdrenne_host_pump()
         case SDL_EVENT_MOUSE_BUTTON_DOWN:
             store_mouse_position(event.button.x, event.button.y);
             g_mouse_button_down_mask |= adventure_button_bit(event.button.button);
+            pressed_in_this_poll |= adventure_button_bit(event.button.button);
+            g_release_after_this_frame &= ~adventure_button_bit(event.button.button);
             break;
-        case SDL_EVENT_MOUSE_BUTTON_UP:
+        case SDL_EVENT_MOUSE_BUTTON_UP: {
+            const int32_t bit = adventure_button_bit(event.button.button);
             store_mouse_position(event.button.x, event.button.y);
-            g_mouse_button_released_mask |= adventure_button_bit(event.button.button);
-            g_mouse_button_down_mask &= ~adventure_button_bit(event.button.button);
+            if ((pressed_in_this_poll & bit) != 0) {
+                g_release_after_this_frame |= bit;
+            } else {
+                g_mouse_button_released_mask |= bit;
+                g_mouse_button_down_mask &= ~bit;
+            }
             break;
+        }
         default:
             break;
         }

@@ -130,6 +130,41 @@ TEST_F(PumpTest, AdventureMouseGlobals)
     EXPECT_EQ(g_mouse_x, 51);
 }
 
+// A press and its release in one poll (a tap, or a machine too busy to poll between them) leave the button held for
+// that frame, so screens that act while it is held see the click; the next pump releases it, so screens that act on
+// the release see it too.
+TEST_F(PumpTest, AdventureClickOfOnePollStaysHeldForOneFrame)
+{
+    hostkit::reset_input_state();
+    hostkit::push({button_event(30, 40, SDL_BUTTON_LEFT, true), button_event(30, 40, SDL_BUTTON_LEFT, false)});
+    valdrenne_host_pump();
+    EXPECT_EQ(g_mouse_button_down_mask, 1) << "held for the frame of the click";
+    EXPECT_EQ(g_mouse_button_released_mask, 0);
+    EXPECT_EQ(g_mouse_x, 30);
+    valdrenne_host_pump();
+    EXPECT_EQ(g_mouse_button_down_mask, 0) << "let go on the next frame";
+    EXPECT_EQ(g_mouse_button_released_mask, 1) << "and released there, as a slow click is";
+    g_mouse_button_released_mask = 0;
+
+    // A press in one poll and its release in the next is a slow click: let go at once.
+    hostkit::push({button_event(30, 40, SDL_BUTTON_RIGHT, true)});
+    valdrenne_host_pump();
+    EXPECT_EQ(g_mouse_button_down_mask, 2);
+    hostkit::push({button_event(30, 40, SDL_BUTTON_RIGHT, false)});
+    valdrenne_host_pump();
+    EXPECT_EQ(g_mouse_button_down_mask, 0);
+
+    // A double click's second press right after the held frame holds again.
+    hostkit::push({button_event(5, 6, SDL_BUTTON_LEFT, true), button_event(5, 6, SDL_BUTTON_LEFT, false)});
+    valdrenne_host_pump();
+    hostkit::push({button_event(5, 6, SDL_BUTTON_LEFT, true)});
+    valdrenne_host_pump();
+    EXPECT_EQ(g_mouse_button_down_mask, 1);
+    hostkit::push({button_event(5, 6, SDL_BUTTON_LEFT, false)});
+    valdrenne_host_pump();
+    EXPECT_EQ(g_mouse_button_down_mask, 0);
+}
+
 TEST_F(PumpTest, AdventurePumpAnswersOneAndLeavesOtherEventsAlone)
 {
     hostkit::push({key_event(SDLK_A, true)});

@@ -245,7 +245,8 @@ TEST_F(Editor, AnEscapePressedBeforeTheEditorOpensDoesNotCancelIt)
                                "wait 3\n"
                                "click 664 675\n"  // the fourth level
                                "wait 3\n"
-                               "click 300 527\n"  // green
+                               "click 300 527\n"  // green: a click of one batch, taken on the next frame's release
+                               "wait 1\n"
                                "key Escape\n"     // during the fade to the editor
                                "wait 6\n"
                                "screenshot " + shot("editor.png") + "\n" + kAccept + "wait 8\n" + kLeaveTheGame;

@@ -1,0 +1,392 @@
+// The program as a person meets it: its own X server (Xvfb on a display the server picks), the program in a real
+// window on SDL's X11 driver, input only as real X events sent from outside the process (xdotool, through the X
+// test extension), and what the window shows read back from the X server. A step waits on what the screen shows,
+// with a generous bound; a step that does not come keeps a screenshot and names it in the failure.
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <SDL3/SDL_surface.h>
+#include <SDL3_image/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "support/program_run.h"
+#include "support/test_support.h"
+
+// Xlib last: its macros (None, Bool) would change the test framework's own names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#undef None
+#undef Bool
+
+extern char** environ;
+
+namespace realwindow {
+
+using vtest::Rgb;
+using Clock = std::chrono::steady_clock;
+
+inline std::string find_program(const char* name)
+{
+    for (const char* folder : {"/usr/bin", "/usr/local/bin", "/bin"}) {
+        const std::string path = std::string(folder) + "/" + name;
+        if (access(path.c_str(), X_OK) == 0) return path;
+    }
+    return "";
+}
+
+inline void pause_ms(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// Starts a program with the environment changes (an empty value unsets); its output goes to the files given.
+inline pid_t spawn(const std::string& program, const std::vector<std::string>& args, const vtest::Environment& changes,
+                   const std::string& out_path = "/dev/null", const std::string& err_path = "/dev/null",
+                   int pass_fd = -1)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        bool replaced = false;
+        for (const auto& change : changes)
+            if (entry.compare(0, change.first.size() + 1, change.first + "=") == 0) replaced = true;
+        if (!replaced) env.push_back(entry);
+    }
+    for (const auto& change : changes)
+        if (!change.second.empty()) env.push_back(change.first + "=" + change.second);
+    std::vector<char*> envp, argv;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> all = {program};
+    all.insert(all.end(), args.begin(), args.end());
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (pass_fd >= 0) posix_spawn_file_actions_adddup2(&actions, pass_fd, 3);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// Waits up to the bound for the child; its exit status, or -1 when it did not end (or ended by a signal).
+inline int wait_child(pid_t pid, int seconds)
+{
+    const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+        int status = 0;
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (done < 0 || Clock::now() > deadline) return -1;
+        pause_ms(20);
+    }
+}
+
+inline void stop_child(pid_t pid)
+{
+    if (pid <= 0) return;
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
+// An Xvfb of the test's own; the server picks a free display and writes its number when it is ready.
+class XServer {
+public:
+    XServer()
+    {
+        const std::string xvfb = find_program("Xvfb");
+        if (xvfb.empty()) return;
+        int ready[2];
+        if (pipe(ready) != 0) return;
+        pid_ = spawn(xvfb, {"-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"}, {},
+                     "/dev/null", "/dev/null", ready[1]);
+        close(ready[1]);
+        std::string number;
+        char c;
+        // Xvfb writes the number and a newline once it accepts clients.
+        while (pid_ > 0 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+        close(ready[0]);
+        if (number.empty()) return;
+        name_ = ":" + number;
+        display_ = XOpenDisplay(name_.c_str());
+    }
+    ~XServer()
+    {
+        if (display_ != nullptr) XCloseDisplay(display_);
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            if (wait_child(pid_, 10) == -1) stop_child(pid_);
+        }
+    }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    bool ready() const { return display_ != nullptr; }
+    const std::string& name() const { return name_; }
+    Display* display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+    Display* display_ = nullptr;
+};
+
+// What the X server shows in the program's 1024 x 768 frame.
+class Frame {
+public:
+    Frame() = default;
+    Frame(int width, int height) : width_(width), height_(height), pixels_(static_cast<size_t>(width * height)) {}
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool empty() const { return pixels_.empty(); }
+    Rgb at(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0};
+        const uint32_t p = pixels_[static_cast<size_t>(y * width_ + x)];
+        return {static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255)};
+    }
+    void set(int x, int y, uint32_t rgb) { pixels_[static_cast<size_t>(y * width_ + x)] = rgb; }
+    // Pixels of [x0, x1) x [y0, y1) that pass the test.
+    int count(int x0, int y0, int x1, int y1, const std::function<bool(const Rgb&)>& test) const
+    {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += test(at(x, y)) ? 1 : 0;
+        return n;
+    }
+    // Pixels of the rectangle that differ between two frames.
+    int difference(const Frame& other, int x0, int y0, int x1, int y1) const
+    {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += at(x, y) != other.at(x, y) ? 1 : 0;
+        return n;
+    }
+    bool save_png(const std::string& path) const
+    {
+        SDL_Surface* surface = SDL_CreateSurface(width_, height_, SDL_PIXELFORMAT_XRGB8888);
+        if (surface == nullptr) return false;
+        for (int y = 0; y < height_; ++y)
+            std::memcpy(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch, &pixels_[static_cast<size_t>(y * width_)],
+                        static_cast<size_t>(width_) * 4);
+        const bool saved = IMG_SavePNG(surface, path.c_str());
+        SDL_DestroySurface(surface);
+        return saved;
+    }
+
+private:
+    int width_ = 0, height_ = 0;
+    std::vector<uint32_t> pixels_;
+};
+
+// The program run on a display: started, driven with xdotool, looked at through the X server, closed as a window
+// manager closes a window.
+class Game {
+public:
+    Game(const XServer& server, std::string data, std::string user_folder, std::string shots, vtest::Environment extra = {})
+        : server_(server), data_(std::move(data)), user_(std::move(user_folder)), shots_(std::move(shots)), extra_(std::move(extra))
+    {
+    }
+    ~Game() { stop_child(pid_); }
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // Starts the program and waits for its window.
+    void start(const std::string& run_name)
+    {
+        run_ = run_name;
+        vtest::Environment environment = {{"DISPLAY", server_.name()},      {"SDL_VIDEODRIVER", "x11"},
+                                          {"WAYLAND_DISPLAY", ""},          {"SDL_AUDIODRIVER", "dummy"},
+                                          {"VALDRENNE_USER_DATA_DIR", user_}, {"VALDRENNE_INPUT_SCRIPT", ""}};
+        // A run killed at the end of a failed step is no leak to report.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        environment.emplace_back("ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + ":detect_leaks=0");
+        for (const auto& e : extra_) environment.push_back(e);
+        err_path_ = shots_ + "/" + run_ + ".err";
+        pid_ = spawn(vtest::build_dir() + "/valdrenne", {data_}, environment, shots_ + "/" + run_ + ".out", err_path_);
+        ASSERT_GT(pid_, 0) << "the program did not start";
+        const auto deadline = Clock::now() + std::chrono::seconds(60);
+        while ((window_ = find_window()) == 0 && Clock::now() < deadline) pause_ms(50);
+        ASSERT_NE(window_, 0u) << "no window of the program appeared within 60 s";
+        int x = 0, y = 0;
+        Window child;
+        XTranslateCoordinates(server_.display(), window_, DefaultRootWindow(server_.display()), 0, 0, &x, &y, &child);
+        origin_x_ = x;
+        origin_y_ = y;
+    }
+
+    Frame grab() const
+    {
+        Display* d = server_.display();
+        XImage* image = XGetImage(d, DefaultRootWindow(d), origin_x_, origin_y_, 1024, 768, AllPlanes, ZPixmap);
+        Frame frame(1024, 768);
+        if (image == nullptr) return Frame();
+        for (int y = 0; y < 768; ++y)
+            for (int x = 0; x < 1024; ++x) {
+                const unsigned long p = XGetPixel(image, x, y);
+                const uint32_t r = static_cast<uint32_t>((p & image->red_mask) >> shift(image->red_mask)) & 255;
+                const uint32_t g = static_cast<uint32_t>((p & image->green_mask) >> shift(image->green_mask)) & 255;
+                const uint32_t b = static_cast<uint32_t>((p & image->blue_mask) >> shift(image->blue_mask)) & 255;
+                frame.set(x, y, (r << 16) | (g << 8) | b);
+            }
+        XDestroyImage(image);
+        return frame;
+    }
+
+    // Waits until the screen passes the test, grabbing about ten times a second; on time out keeps the last frame
+    // as "<run>-<step>.png" and fails with its name. The frame that passed, or an empty one.
+    Frame wait_for(const std::string& step, const std::function<bool(const Frame&)>& test, int seconds = 60)
+    {
+        const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+        Frame frame;
+        for (;;) {
+            frame = grab();
+            if (!frame.empty() && test(frame)) return frame;
+            if (Clock::now() > deadline || !running()) break;
+            pause_ms(100);
+        }
+        const std::string path = keep(frame, step);
+        ADD_FAILURE() << "step \"" << step << "\" did not come within " << seconds << " s"
+                      << (running() ? "" : " (the program has ended)") << "; screenshot: " << path
+                      << "; the program's errors: " << err_path_;
+        return Frame();
+    }
+
+    // Keeps a frame as a PNG beside the run's output; its path.
+    std::string keep(const Frame& frame, const std::string& step) const
+    {
+        std::string name = run_ + "-" + step;
+        for (char& c : name)
+            if (c == ' ' || c == '/' || c == '\'' || c == '"') c = '_';
+        const std::string path = shots_ + "/" + name + ".png";
+        if (!frame.empty()) frame.save_png(path);
+        return path;
+    }
+
+    // Input, as xdotool sends it through the X test extension: a click's press and release go out back to back.
+    void xdotool(const std::vector<std::string>& args) const
+    {
+        static const std::string program = find_program("xdotool");
+        const pid_t pid = spawn(program, args, {{"DISPLAY", server_.name()}});
+        EXPECT_EQ(wait_child(pid, 30), 0) << "xdotool did not run: " << args.front();
+    }
+    void move(int x, int y) const { xdotool({"mousemove", "--sync", std::to_string(origin_x_ + x), std::to_string(origin_y_ + y)}); }
+    void click(int x, int y, int button = 1) const
+    {
+        move(x, y);
+        xdotool({"click", std::to_string(button)});
+    }
+    void press(int button = 1) const { xdotool({"mousedown", std::to_string(button)}); }
+    void release(int button = 1) const { xdotool({"mouseup", std::to_string(button)}); }
+    void key(const std::string& name) const { xdotool({"key", name}); }
+    void key_down(const std::string& name) const { xdotool({"keydown", name}); }
+    void key_up(const std::string& name) const { xdotool({"keyup", name}); }
+    void type(const std::string& text) const { xdotool({"type", "--delay", "80", text}); }
+
+    // The window's close button as a window manager answers it: WM_DELETE_WINDOW sent to the window.
+    void close_window() const
+    {
+        Display* d = server_.display();
+        XEvent event;
+        std::memset(&event, 0, sizeof event);
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window_;
+        event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(d, window_, False, NoEventMask, &event);
+        XFlush(d);
+    }
+
+    bool running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+    // The exit status once the program ends within the bound; -1 when it did not.
+    int wait_exit(int seconds)
+    {
+        const int status = wait_child(pid_, seconds);
+        if (status != -1) pid_ = -1;
+        return status;
+    }
+    std::string errors() const
+    {
+        std::string text;
+        if (FILE* f = std::fopen(err_path_.c_str(), "r")) {
+            char buffer[4096];
+            for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+            std::fclose(f);
+        }
+        return text;
+    }
+
+private:
+    static int shift(unsigned long mask)
+    {
+        int s = 0;
+        while (mask != 0 && (mask & 1) == 0) {
+            mask >>= 1;
+            ++s;
+        }
+        return s;
+    }
+    // The top-level window whose _NET_WM_PID is the program's.
+    Window find_window() const
+    {
+        Display* d = server_.display();
+        const Atom pid_atom = XInternAtom(d, "_NET_WM_PID", False);
+        Window root, parent, *children = nullptr;
+        unsigned int n = 0;
+        Window found = 0;
+        if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n) == 0) return 0;
+        for (unsigned int i = 0; i < n && found == 0; ++i) {
+            Atom type;
+            int format;
+            unsigned long items, after;
+            unsigned char* value = nullptr;
+            if (XGetWindowProperty(d, children[i], pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
+                                   &value) == Success &&
+                value != nullptr && items == 1) {
+                XWindowAttributes attributes;
+                if (static_cast<pid_t>(*reinterpret_cast<unsigned long*>(value)) == pid_ &&
+                    XGetWindowAttributes(d, children[i], &attributes) != 0 && attributes.map_state == IsViewable &&
+                    attributes.width == 1024 && attributes.height == 768)
+                    found = children[i];
+            }
+            if (value != nullptr) XFree(value);
+        }
+        if (children != nullptr) XFree(children);
+        return found;
+    }
+
+    const XServer& server_;
+    std::string data_, user_, shots_, run_;
+    vtest::Environment extra_;
+    std::string err_path_;
+    pid_t pid_ = -1;
+    Window window_ = 0;
+    int origin_x_ = 0, origin_y_ = 0;
+};
+
+}  // namespace realwindow

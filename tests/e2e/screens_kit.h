@@ -1,0 +1,113 @@
+// How the real-window runs tell the program's screens apart by what a person sees on them, and the places they
+// click: the opening menus, the portrait editor and the name entry, the world and a town with its card shop, the
+// encounter's choice and the duel board.
+#pragma once
+
+#include <cstdlib>
+
+#include "real_window_kit.h"
+
+namespace realwindow {
+
+inline bool dark_wood(const Rgb& c)
+{
+    return c[0] > c[2] && c[0] < 110 && c[1] < 80;
+}
+inline bool parchment(const Rgb& c)
+{
+    return c[0] > 190 && c[1] > 175 && c[2] > 120;
+}
+inline bool greyish(const Rgb& c)
+{
+    return std::abs(c[0] - c[1]) < 14 && std::abs(c[1] - c[2]) < 14;
+}
+inline int area(int x0, int y0, int x1, int y1)
+{
+    return (x1 - x0) * (y1 - y0);
+}
+
+// The opening menu: the dark wooden panel of its four rows.
+inline bool opening_menu(const Frame& f)
+{
+    return f.count(300, 470, 740, 720, dark_wood) > area(300, 470, 740, 720) / 3 &&
+           f.count(0, 0, 1024, 30, [](const Rgb& c) { return c[2] > c[0]; }) > 1024 * 30 / 2;
+}
+// The difficulty menu: four dark picture panels down the right.
+inline bool difficulty_menu(const Frame& f)
+{
+    for (int row = 0; row < 4; ++row) {
+        const int top = 135 + 160 * row;
+        if (f.count(745, top, 905, top + 115, [](const Rgb& c) { return c[2] >= c[0] && c[0] < 90; }) < 160 * 115 / 2)
+            return false;
+    }
+    return true;
+}
+// The colour menu: the red swatch at the top and the green one fourth.
+inline bool colour_menu(const Frame& f)
+{
+    return f.count(90, 115, 185, 215, [](const Rgb& c) { return c[0] > 120 && c[0] > c[1] + 60; }) > area(90, 115, 185, 215) / 2 &&
+           f.count(90, 475, 185, 575, [](const Rgb& c) { return c[1] > c[0] + 40 && c[1] > c[2] + 20; }) > area(90, 475, 185, 575) / 2;
+}
+// The portrait editor: its grey Accept button under the brown Compose button.
+inline bool portrait_editor(const Frame& f)
+{
+    return f.count(340, 145, 455, 180, [](const Rgb& c) { return greyish(c) && c[0] > 50 && c[0] < 110; }) > area(340, 145, 455, 180) / 2 &&
+           f.count(340, 65, 455, 100, [](const Rgb& c) { return c[0] > c[2] + 25 && c[0] < 160; }) > area(340, 65, 455, 100) / 2;
+}
+// The name entry: the light field under its question on the green cloth.
+inline bool name_entry(const Frame& f)
+{
+    return f.count(400, 524, 625, 552, parchment) > area(400, 524, 625, 552) / 2 &&
+           f.count(0, 300, 250, 700, [](const Rgb& c) { return c[1] > c[0] + 15 && c[1] > c[2] + 15; }) > area(0, 300, 250, 700) / 2;
+}
+// The adventure's frame around the world or a town: the parchment map at the bottom right and the wooden status
+// strip, with no panel or menu over them.
+inline bool adventure_frame(const Frame& f)
+{
+    return f.count(730, 565, 980, 710, parchment) > area(730, 565, 980, 710) / 2 &&
+           f.count(0, 600, 100, 768, dark_wood) + f.count(0, 600, 100, 768, [](const Rgb& c) { return c[0] > c[2] + 30; }) >
+               area(0, 600, 100, 768) / 2;
+}
+// A town's services: the sky over the houses in the view.
+inline bool town_screen(const Frame& f)
+{
+    return adventure_frame(f) &&
+           f.count(110, 80, 910, 200, [](const Rgb& c) { return c[2] > c[0] + 40 && c[2] > 150; }) > area(110, 80, 910, 200) / 3;
+}
+// The card shop: the dark red price tags over the cards.
+inline bool price_tag(const Rgb& c)
+{
+    return c[0] > 70 && c[0] > 3 * c[1] && c[0] > 3 * c[2];
+}
+inline bool card_shop(const Frame& f)
+{
+    return adventure_frame(f) && f.count(110, 165, 910, 230, price_tag) > 2000;
+}
+// The world: neither a town nor the shop in the frame, and the view holds the land's greens, not the black of a
+// dissolve between screens.
+inline bool world_screen(const Frame& f)
+{
+    return adventure_frame(f) && !town_screen(f) && !card_shop(f) &&
+           f.count(110, 80, 910, 520, [](const Rgb& c) { return c[1] > c[0] && c[1] > c[2]; }) > area(110, 80, 910, 520) / 4 &&
+           f.count(110, 80, 910, 520, [](const Rgb& c) { return c[0] + c[1] + c[2] < 12; }) < area(110, 80, 910, 520) / 50;
+}
+// A town's red roofs on the world view (the player's figure, which stands at the view's middle, left out).
+inline bool roof_red(const Rgb& c)
+{
+    return c[0] > 130 && c[1] < 90 && c[2] < 90 && c[0] * 10 > c[1] * 18;
+}
+// The encounter's choice: the wooden "You" and "Your foe" boards over the green cloth.
+inline bool encounter_screen(const Frame& f)
+{
+    const auto board = [](const Rgb& c) { return c[0] > c[2] + 30 && c[0] > 100 && c[0] < 200; };
+    return f.count(70, 15, 250, 55, board) > area(70, 15, 250, 55) / 2 && f.count(760, 15, 980, 55, board) > area(760, 15, 980, 55) / 2 &&
+           f.count(0, 440, 50, 580, [](const Rgb& c) { return c[1] > c[0] + 15; }) > area(0, 440, 50, 580) / 2;
+}
+// The duel board: the opponent's red phase bar above and the player's blue one below.
+inline bool duel_board(const Frame& f)
+{
+    return f.count(262, 5, 296, 330, [](const Rgb& c) { return c[0] > c[1] + 60; }) > 34 * 325 / 3 &&
+           f.count(262, 440, 296, 765, [](const Rgb& c) { return c[2] > c[0] + 60; }) > 34 * 325 / 3;
+}
+
+}  // namespace realwindow
