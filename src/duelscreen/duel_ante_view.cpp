@@ -1,5 +1,6 @@
 #include "duelscreen/duel_ante_view.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "art/cardartlib_main.h"
@@ -59,6 +60,12 @@ void free_pictures()
     g_ante_background = g_ante_label = nullptr;
 }
 
+// The room between a plate's edges and its text: a quarter of a one-line plate's height.
+int plate_margin(int one_line_height)
+{
+    return one_line_height / 4;
+}
+
 HFONT label_font(HWND dialog)
 {
     HWND label = ValdrenneGetDlgItem(dialog, kOpponentLabel);
@@ -82,7 +89,9 @@ void init_dialog(HWND dialog)
     SetDlgItemTextA(dialog, kOpponentLabel, text);
     SetDlgItemTextA(dialog, kHumanLabel, view_antes_label(1));
 
-    // Both plates take the size of the opponent's label: its text and a margin of one text height.
+    // Both plates take the width of the opponent's label: its text and a margin of one text height, as far as
+    // the dialog reaches with the plate's own margin at its right too. A name too long for that wraps, and the
+    // opponent's plate grows to hold its lines, the cards below moving down.
     HWND opponent_label = ValdrenneGetDlgItem(dialog, kOpponentLabel);
     HDC dc = valdrenne_GetDC(opponent_label);
     if (dc != nullptr) {
@@ -93,9 +102,17 @@ void init_dialog(HWND dialog)
         ValdrenneGetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &extent);
         RestoreDC(dc, saved);
         ValdrenneReleaseDC(opponent_label, dc);
+        RECT client{};
+        ValdrenneGetClientRect(dialog, &client);
+        const RECT placed = duel_dialog_control_rect(dialog, kOpponentLabel);
+        const int widest = static_cast<int>(client.right - 2 * placed.left);
+        const int width = std::min(static_cast<int>(extent.cx + extent.cy), widest);
+        const int height = extent.cy * 3 / 2;
         for (int id : {kOpponentLabel, kHumanLabel})
-            ValdrenneSetWindowPos(ValdrenneGetDlgItem(dialog, id), nullptr, 0, 0, extent.cx + extent.cy,
-                                  extent.cy * 3 / 2, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            ValdrenneSetWindowPos(ValdrenneGetDlgItem(dialog, id), nullptr, 0, 0, width, height,
+                                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        const int lines = duel_dialog_wrapped_text_height(opponent_label, text, width - 2 * plate_margin(height));
+        grow_duel_dialog_control(dialog, kOpponentLabel, lines + height - extent.cy);
     }
     RECT placed{};
     ValdrenneGetWindowRect(dialog, &placed);
@@ -118,13 +135,21 @@ void erase(HWND dialog, HDC dc)
         DrawBitmapToRect(dc, &client, g_ante_background);
     else
         ValdrenneFillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+    // The human's plate keeps the height of one line: its margin is the one every plate has.
+    const RECT human = duel_dialog_control_rect(dialog, kHumanLabel);
+    const int margin = plate_margin(human.bottom - human.top);
     for (int id : {kOpponentLabel, kHumanLabel}) {
-        RECT plate = duel_dialog_control_rect(dialog, id);
+        const RECT plate = duel_dialog_control_rect(dialog, id);
         if (g_ante_label != nullptr) DrawBitmapToRect(dc, &plate, g_ante_label);
         char text[200] = "";
         GetDlgItemTextA(dialog, id, text, sizeof(text));
-        plate.left += (plate.bottom - plate.top) / 4;
-        DrawTextA(dc, text, -1, &plate, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        // The lines stand in the middle of the plate.
+        RECT lines{plate.left + margin, 0, plate.right - margin, 0};
+        DrawTextA(dc, text, -1, &lines, DT_CALCRECT | DT_WORDBREAK);
+        const int height = lines.bottom - lines.top;
+        RECT area{plate.left + margin, plate.top + (plate.bottom - plate.top - height) / 2, plate.right - margin, 0};
+        area.bottom = area.top + height;
+        DrawTextA(dc, text, -1, &area, DT_LEFT | DT_WORDBREAK);
     }
     RestoreDC(dc, saved);
 }

@@ -252,6 +252,14 @@ void init_post_duel_dialog(HWND dialog, const PostDuelDrawsBlock* block)
     copy_loaded_text_line(text, sizeof(text), lines, 3);
     SetDlgItemTextA(dialog, POST_DUEL_GAUNTLET_QUIT, text);
     set_post_duel_texts(dialog);
+    // Each text wraps in its control's place, which grows to hold it (a long name takes several lines): the card
+    // under it moves down with what follows.
+    for (int id : {POST_DUEL_OPPONENT_LABEL, POST_DUEL_HUMAN_LABEL, POST_DUEL_RESULT}) {
+        char shown[400] = "";
+        GetDlgItemTextA(dialog, id, shown, sizeof(shown));
+        const RECT r = duel_dialog_control_rect(dialog, id);
+        grow_duel_dialog_control(dialog, id, duel_dialog_wrapped_text_height(dialog, shown, r.right - r.left));
+    }
 }
 
 void draw_next_card(HDC dc, const RECT& r, int card_id)

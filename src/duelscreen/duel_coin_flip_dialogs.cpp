@@ -322,6 +322,12 @@ void size_play_or_draw_buttons(HWND dialog)
                           first.top + height + text_height / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// Each static, from the top down, as high as its text wraps to (never lower than it is).
+void fit_lines(HWND dialog, std::initializer_list<int> ids)
+{
+    for (int id : ids) grow_duel_dialog_control(dialog, id, duel_dialog_static_text_height(ValdrenneGetDlgItem(dialog, id)));
+}
+
 void init_play_or_draw(HWND dialog, PlayOrDrawBlock* block)
 {
     g_play_or_draw.block = block;
@@ -368,6 +374,9 @@ void init_play_or_draw(HWND dialog, PlayOrDrawBlock* block)
         SendMessageA(dialog, DM_SETDEFID, PLAY_OR_DRAW_PLAY, 0);
     }
     size_play_or_draw_buttons(dialog);
+    // A line that names the opponent may wrap to more lines than its place holds: the place grows, and what
+    // lies below it moves down.
+    fit_lines(dialog, {PLAY_OR_DRAW_HEADLINE, PLAY_OR_DRAW_TEXT});
 }
 
 void end_play_or_draw(HWND dialog)
@@ -477,6 +486,10 @@ void init_opening(HWND dialog, OpeningHandBlock* block)
     fit_label(dialog, OPENING_HAND_COMPUTER_ANTE_LABEL, client.right - line.cy);
     fit_label(dialog, OPENING_HAND_HUMAN_ANTE_LABEL,
               duel_dialog_control_rect(dialog, OPENING_HAND_COMPUTER_ANTE).left - line.cy / 2);
+    // A name too long for the widest a label may be wraps: the label grows to its lines, and the ante cards (or
+    // the buttons, in the right column) move down under it.
+    fit_lines(dialog, {OPENING_HAND_STARTER, OPENING_HAND_COMPUTER, OPENING_HAND_COMPUTER_ANTE_LABEL,
+                       OPENING_HAND_HUMAN_ANTE_LABEL, OPENING_HAND_AFTER});
 
     if (block->computer_ante_card == -1) show_item(dialog, OPENING_HAND_COMPUTER_ANTE_LABEL, false);
     if (block->human_ante_card == -1) show_item(dialog, OPENING_HAND_HUMAN_ANTE_LABEL, false);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "art/cardartlib_main.h"
 #include "art/palette.h"
@@ -10,6 +12,7 @@
 #include "duelscreen/duel_window_support.h"
 #include "win32/buttonclass.h"
 #include "win32/gdi_compat.h"
+#include "win32/imgui_controls.h"
 #include "win32/winuser_compat.h"
 #include "win32/winuser_focus.h"
 #include "win32/winuser_geometry.h"
@@ -159,4 +162,119 @@ INT_PTR answer_common_duel_dialog_message(HWND dialog, UINT message, WPARAM wpar
     default:
         return 0;
     }
+}
+
+namespace {
+
+// The window's font selected into its device context for the life of the object.
+class WindowFontDc {
+public:
+    explicit WindowFontDc(HWND window) : window_(window), dc_(valdrenne_GetDC(window))
+    {
+        if (dc_ == nullptr) return;
+        saved_ = SaveDC(dc_);
+        if (HFONT font = reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0))) ValdrenneSelectObject(dc_, font);
+    }
+    ~WindowFontDc()
+    {
+        if (dc_ == nullptr) return;
+        RestoreDC(dc_, saved_);
+        ValdrenneReleaseDC(window_, dc_);
+    }
+    WindowFontDc(const WindowFontDc&) = delete;
+    WindowFontDc& operator=(const WindowFontDc&) = delete;
+    HDC dc() const { return dc_; }
+
+private:
+    HWND window_;
+    HDC dc_;
+    int saved_ = 0;
+};
+
+float measure_in_dc(const char* begin, const char* end, void* user)
+{
+    SIZE extent{};
+    ValdrenneGetTextExtentPoint32A(static_cast<HDC>(user), begin, static_cast<int>(end - begin), &extent);
+    return static_cast<float>(extent.cx);
+}
+
+RECT rect_in_dialog(HWND dialog, HWND control)
+{
+    RECT r{};
+    ValdrenneGetWindowRect(control, &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+bool shares_columns(const RECT& a, const RECT& b)
+{
+    return a.left < b.right && b.left < a.right;
+}
+
+}  // namespace
+
+int duel_dialog_wrapped_text_height(HWND window, const char* text, int width)
+{
+    if (window == nullptr || text == nullptr || text[0] == '\0' || width <= 0) return 0;
+    const WindowFontDc font(window);
+    if (font.dc() == nullptr) return 0;
+    RECT r{0, 0, width, 0};
+    DrawTextA(font.dc(), text, -1, &r, DT_CALCRECT | DT_WORDBREAK);
+    return r.bottom - r.top;
+}
+
+int duel_dialog_static_text_height(HWND control)
+{
+    if (control == nullptr) return 0;
+    char text[512] = "";
+    GetWindowTextA(control, text, sizeof(text));
+    if (text[0] == '\0') return 0;
+    const WindowFontDc font(control);
+    if (font.dc() == nullptr) return 0;
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(font.dc(), &metrics);
+    RECT r{};
+    ValdrenneGetClientRect(control, &r);
+    const int slack = metrics.tmHeight / 4;
+    const std::vector<StaticTextLine> lines =
+        layout_static_text(text, static_cast<uint32_t>(GetWindowLongA(control, GWL_STYLE)),
+                           static_cast<float>(std::max(1, static_cast<int>(r.right) - slack)), 1e6f,
+                           static_cast<float>(metrics.tmHeight), measure_in_dc, font.dc());
+    return static_cast<int>(lines.size()) * metrics.tmHeight;
+}
+
+int grow_duel_dialog_control(HWND dialog, int id, int height)
+{
+    HWND grown = ValdrenneGetDlgItem(dialog, id);
+    if (grown == nullptr) return 0;
+    const RECT before = duel_dialog_control_rect(dialog, id);
+    const int by = height - (before.bottom - before.top);
+    if (by <= 0) return 0;
+    std::vector<HWND> below;
+    LONG lowest = before.bottom;
+    for (HWND c = ValdrenneGetWindow(dialog, GW_CHILD); c != nullptr; c = ValdrenneGetWindow(c, GW_HWNDNEXT)) {
+        if (c == grown) continue;
+        const RECT r = rect_in_dialog(dialog, c);
+        lowest = std::max(lowest, r.bottom);
+        // A control laid out to touch or overlap the grown one's old bottom edge is still under it.
+        if (r.top > (before.top + before.bottom) / 2 && shares_columns(r, before)) below.push_back(c);
+    }
+    ValdrenneSetWindowPos(grown, nullptr, 0, 0, before.right - before.left, height,
+                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    for (HWND c : below) {
+        const RECT r = rect_in_dialog(dialog, c);
+        ValdrenneSetWindowPos(c, nullptr, r.left, r.top + by, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    LONG lowest_after = 0;
+    for (HWND c = ValdrenneGetWindow(dialog, GW_CHILD); c != nullptr; c = ValdrenneGetWindow(c, GW_HWNDNEXT))
+        lowest_after = std::max(lowest_after, rect_in_dialog(dialog, c).bottom);
+    const int taller = static_cast<int>(lowest_after - lowest);
+    if (taller > 0) {
+        RECT outer{};
+        ValdrenneGetWindowRect(dialog, &outer);
+        const int w = outer.right - outer.left, h = outer.bottom - outer.top + taller;
+        const int top = std::max(0, std::min(static_cast<int>(outer.top), ValdrenneGetSystemMetrics(SM_CYSCREEN) - h));
+        ValdrenneSetWindowPos(dialog, nullptr, outer.left, top, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    return by;
 }

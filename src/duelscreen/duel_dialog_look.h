@@ -47,3 +47,17 @@ void show_duel_dialog_control(HWND dialog, int id, bool shown);
 // The cursor point of a mouse message's lParam.
 POINT duel_dialog_mouse_point(LPARAM lparam);
 bool duel_dialog_point_in(const RECT& rect, POINT point);
+
+// ---- room for long texts ------------------------------------------------------------------------------------
+// A dialog's texts carry names (the opponent's, a card's) whose length the dialog cannot know when it is laid
+// out: these measure a text as it will be drawn, in the window's own font, and make the room it needs below it.
+
+// The height of the text drawn with DrawTextA and DT_WORDBREAK in `width` pixels, in the window's font.
+int duel_dialog_wrapped_text_height(HWND window, const char* text, int width);
+// The height of a static control's text as the ImGui bridge wraps it at the control's width, in its font; a
+// little narrower than the control, as the bridge's own measure of the font may run a pixel wider per word.
+int duel_dialog_static_text_height(HWND control);
+// Makes the control `height` pixels high, when that is more than it has: every other control that starts below
+// its middle and shares some of its columns moves down by as much, and the dialog grows by what its lowest
+// control went down (staying on the screen). Answers how much the control grew.
+int grow_duel_dialog_control(HWND dialog, int id, int height);

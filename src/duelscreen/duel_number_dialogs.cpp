@@ -120,6 +120,20 @@ void init_burn(HWND dialog, const ManaBurnNotice* notice)
     SetDlgItemTextA(dialog, kBurnTitle, g_burn_texts[0]);
     show_duel_dialog_control(dialog, kBurnTitle, false);
     show_duel_dialog_control(dialog, kBurnMessage, false);
+    // The message runs on below its control down to the dialog's bottom: the dialog grows when the name in it
+    // takes more lines than that holds (the shadow lies two pixels lower than the text).
+    if (notice != nullptr) {
+        char text[TEXT_LINE_BYTES] = "";
+        format_mana_burn_message(text, sizeof(text), *notice);
+        const RECT message = duel_dialog_control_rect(dialog, kBurnMessage);
+        RECT client{};
+        ValdrenneGetClientRect(dialog, &client);
+        const int height = duel_dialog_wrapped_text_height(ValdrenneGetDlgItem(dialog, kBurnTitle), text,
+                                                           message.right - message.left) + 2;
+        const int room = client.bottom - message.top;
+        if (height > room)
+            grow_duel_dialog_control(dialog, kBurnMessage, static_cast<int>(message.bottom - message.top) + height - room);
+    }
     ValdrenneSetTimer(dialog, kBurnTimer, MANA_BURN_SHOWN_MS, nullptr);
 }
 

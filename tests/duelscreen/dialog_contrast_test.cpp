@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "data/carddata.h"
-#include "dialog_drive_kit.h"
+#include "duel_dialog_kit.h"
 #include "duel/duel_globals.h"
 #include "duelscreen/duel_ante_view.h"
 #include "duelscreen/duel_card_list_dialog.h"
@@ -45,8 +45,6 @@ constexpr double kLeastContrast = 3.0;
 constexpr double kStrokeShare = 0.25;
 // A pixel whose colour moves by more than this (summed over the channels) when the text goes belongs to it.
 constexpr int kInkChange = 48;
-
-const char kFamilies[] = DUELKIT_BOARD_FAMILIES ",duel_dialogs";
 
 double luminance(const std::array<int, 3>& c)
 {
@@ -207,72 +205,7 @@ std::vector<Reading> read_dialog(HWND dialog)
     return readings;
 }
 
-class DialogContrast : public ::testing::Test {
-protected:
-    vtest::TempDir user_;
-    vtest::ScopedEnv user_folder_{"VALDRENNE_USER_DATA_DIR", user_.path().c_str()};
-    vtest::ScopedVirtualClock clock_{1000, 1};
-    vtest::TempDir data_;
-    HWND main = nullptr;
-
-    void SetUp() override
-    {
-        std::string log;
-        ASSERT_TRUE(vtest::generate_data(data_.path(), kFamilies, -1, &log)) << log;
-        valdrenne_win32_reset();
-        ASSERT_TRUE(duelshot::use_data_folder(data_.path().c_str()));
-        ASSERT_EQ(valdrenne_win32_sdl_compositor_init(dialogkit::VideoEnvironment::renderer()), 1);
-        ASSERT_EQ(valdrenne_win32_imgui_init(dialogkit::VideoEnvironment::window(), dialogkit::VideoEnvironment::renderer()),
-                  1);
-        InitializeDuelUiGlobalIds();
-        duel_register_dialog_resources();
-        g_duel_windows = DuelScreenWindows{};
-        duel_render_lock_init();
-        register_window_classes();
-        duelkit::clear_card_tables();
-        duelkit::admit_every_card_id();
-        g_duel_interface_options.layout = 1;
-        g_duel_interface_options.show_coin_flips = 0;
-        g_duel_ai_mode_state = 0;
-        g_duel_network_state = 0;
-        g_other_player = 1;
-        g_active_player = 0;
-        std::snprintf(g_saved_player_name, sizeof g_saved_player_name, "Grimble-of-the-Fens");
-        main = ValdrenneCreateWindowExA(0, kDuelMainClassName, "duel", 0x82000000, 1, 0, 1024, 768, nullptr, nullptr,
-                                        nullptr, nullptr);
-        ASSERT_NE(main, nullptr);
-        layout_duel_child_windows(main, 1);
-        duel_screen_install(duel_screen_table());
-    }
-    void TearDown() override
-    {
-        Script::stop();
-        duel_screen_install(nullptr);
-        if (g_duel_windows.main != nullptr) ValdrenneDestroyWindow(g_duel_windows.main);
-        g_duel_windows = DuelScreenWindows{};
-        destroy_windowclasses();
-        valdrenne_win32_imgui_shutdown();
-        valdrenne_win32_sdl_compositor_shutdown();
-        duelshot::release_data_folder();
-        valdrenne_win32_reset();
-    }
-
-    // A creature of the computer in play and displayed, for the dialogs that show a card.
-    static int put_creature()
-    {
-        const int row = duelkit::row_with_type(CARD_TYPE_CREATURE);
-        CardInstance& r = global_card_instances[1][0];
-        r.internal_card_id = row;
-        r.base_internal_card_id = row;
-        r.state = 0x2;
-        r.power = global_cards_data[row].power;
-        r.toughness = global_cards_data[row].toughness;
-        r.display_id = static_cast<uint32_t>(global_cards_data[row].card_id);
-        g_active_cards_count[1] = 1;
-        std::memcpy(global_displayed_card_instances, global_card_instances, sizeof(global_displayed_card_instances));
-        return row;
-    }
-};
+class DialogContrast : public dialogkit::DuelDialogFixture {};
 
 TEST_F(DialogContrast, EveryTextOfTheDuelsDialogsStandsOutFromWhatLiesBehindIt)
 {
