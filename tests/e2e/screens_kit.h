@@ -91,10 +91,10 @@ inline bool world_screen(const Frame& f)
            f.count(110, 80, 910, 520, [](const Rgb& c) { return c[1] > c[0] && c[1] > c[2]; }) > area(110, 80, 910, 520) / 4 &&
            f.count(110, 80, 910, 520, [](const Rgb& c) { return c[0] + c[1] + c[2] < 12; }) < area(110, 80, 910, 520) / 50;
 }
-// A town's red roofs on the world view (the player's figure, which stands at the view's middle, left out).
-inline bool roof_red(const Rgb& c)
+// The plaster of a town's houses on the world view, a colour no other ground, plant or place of the world has.
+inline bool town_wall(const Rgb& c)
 {
-    return c[0] > 130 && c[1] < 90 && c[2] < 90 && c[0] * 10 > c[1] * 18;
+    return std::abs(c[0] - 216) <= 4 && std::abs(c[1] - 201) <= 4 && std::abs(c[2] - 158) <= 4;
 }
 // The encounter's choice: the wooden "You" and "Your foe" boards over the green cloth.
 inline bool encounter_screen(const Frame& f)

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "screens_kit.h"
@@ -26,11 +27,6 @@ class WholeGame : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The walk meets roaming creatures at times the machine's speed decides, and the steering does not yet
-        // reach the town on every such path: the run is asked for (VALDRENNE_E2E=1) until it does.
-        const char* asked = std::getenv("VALDRENNE_E2E");
-        if (asked == nullptr || std::string(asked) != "1")
-            GTEST_SKIP() << "the real-window run is asked for with VALDRENNE_E2E=1";
         if (find_program("Xvfb").empty() || find_program("xdotool").empty())
             GTEST_SKIP() << "Xvfb and xdotool are needed (Debian packages xvfb and xdotool); the real-window run is skipped";
         server_ = std::make_unique<XServer>();
@@ -119,12 +115,13 @@ void fight_and_concede(Game& g)
     ADD_FAILURE() << "the duel did not end within 150 s; screenshot: " << g.keep(f, "duel");
 }
 
-// Walks with held arrow keys toward the nearest town's roofs until the town's screen shows, as a person steers: the
+// Walks with held arrow keys toward the nearest town's houses until the town's screen shows, as a person steers: the
 // keys held change as the town moves across the view. A roaming creature that stops the walk is fought and the duel
 // conceded, and the walk goes on.
 void walk_to_town(Game& g)
 {
-    std::vector<std::string> held, last_seen = {"Left"};
+    std::vector<std::string> held, last_seen = {"Left", "Up"};
+    unsigned probe = 0;
     const auto hold = [&](const std::vector<std::string>& wanted) {
         for (const std::string& k : held)
             if (std::find(wanted.begin(), wanted.end(), k) == wanted.end()) g.key_up(k);
@@ -153,25 +150,35 @@ void walk_to_town(Game& g)
         for (int y = 80; y < 485; ++y)
             for (int x = 110; x < 915; ++x) {
                 if (x > 515 && x < 595 && y > 215 && y < 315) continue;
-                if (roof_red(f.at(x, y))) {
+                if (town_wall(f.at(x, y))) {
                     sx += x;
                     sy += y;
                     ++n;
                 }
             }
         std::vector<std::string> wanted;
-        if (n < 40) {
-            // Out of sight (a dissolve, a creature in front): on toward where the town was last seen, at first west,
-            // where the start's town lies on this seed.
+        if (n < 150) {
+            // Out of sight (a dissolve, a creature in front): on toward where the town was last seen, at first to the
+            // screen's left, where the start's town lies on this seed.
             wanted = last_seen;
         } else {
-            const long dx = sx / n - kFigureX, dy = sy / n + 25 - kFigureY;
-            if (dx < -20) wanted.push_back("Left");
-            if (dx > 20) wanted.push_back("Right");
-            if (dy < -12) wanted.push_back("Up");
-            if (dy > 12) wanted.push_back("Down");
-            if (wanted.empty()) wanted = {"Up"};
+            const long dx = sx / n - kFigureX, dy = sy / n + 15 - kFigureY;
+            // The world is drawn at an angle: each arrow walks along a diagonal of the screen and two held arrows
+            // walk straight across it. From the screen's east, a step of 45 degrees at a time (y grows downwards):
+            static const std::vector<std::string> toward[8] = {{"Right", "Down"}, {"Down"}, {"Down", "Left"}, {"Left"},
+                                                               {"Left", "Up"},    {"Up"},   {"Up", "Right"},  {"Right"}};
+            const double turn = std::atan2(static_cast<double>(dy), static_cast<double>(dx)) / (std::acos(-1.0) / 4);
+            wanted = toward[(static_cast<int>(std::lround(turn)) + 8) % 8];
             last_seen = wanted;
+            if (std::labs(dx) < 50 && std::labs(dy) < 35) {
+                // Beside the houses, which the figure partly hides: a person tries each way in turn, a short walk
+                // each, until one leads in.
+                static const std::vector<std::string> ways[8] = {{"Up"},   {"Up", "Right"},   {"Right"}, {"Down", "Right"},
+                                                                 {"Down"}, {"Down", "Left"}, {"Left"},  {"Up", "Left"}};
+                hold(ways[probe++ % 8]);
+                pause_ms(350);
+                continue;
+            }
         }
         hold(wanted);
         pause_ms(120);
