@@ -1,9 +1,8 @@
 // A whole game in a real window, played only with real X input from outside the program: a new game through the
 // menus, the portrait editor and a typed name; a walk with held arrow keys to a town; a card bought with plain
-// clicks (press and release back to back); the town's deck builder, the card dragged into the deck; a roaming
-// creature's duel played with the mouse (a land and a creature cast by clicks, the rest passed with the prompt's
-// button, the duel conceded from the territory's menu); a save in a slot; the window closed as a window manager
-// closes it; a second run that loads the slot. Each step waits on what the screen shows and checks it as a person
+// clicks (press and release back to back); the town's deck builder, the card dragged into the deck; a save in a
+// slot; the window closed as a window manager closes it; a second run that loads the slot. A roaming creature that
+// stops the walk is fought with the mouse (the coin, the opening dialogs, the territory's menu) and conceded. Each step waits on what the screen shows and checks it as a person
 // would, and by the player's files.
 #include <sys/stat.h>
 
