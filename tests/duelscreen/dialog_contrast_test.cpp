@@ -39,6 +39,8 @@ namespace {
 
 using dialogkit::Script;
 using dialogkit::Shot;
+using dialogkit::class_of;
+using dialogkit::window_text;
 
 constexpr double kLeastContrast = 3.0;
 // The share of a text's ink that must reach the contrast: the strokes, not the edges blended into the ground.
@@ -115,19 +117,6 @@ Reading compare(const Shot& with, const Shot& without, const RECT& area, const s
     return reading;
 }
 
-std::string window_text(HWND window)
-{
-    char text[512] = "";
-    GetWindowTextA(window, text, sizeof text);
-    return text;
-}
-
-std::string class_of(HWND window)
-{
-    char name[64] = "";
-    GetClassNameA(window, name, sizeof name);
-    return name;
-}
 
 // Two frames: the bridge uploads an owner-drawn button's new picture in the frame after it paints it.
 Shot settled_shot()

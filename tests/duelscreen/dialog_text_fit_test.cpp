@@ -51,20 +51,8 @@
 namespace {
 
 using dialogkit::Script;
-
-std::string window_text(HWND window)
-{
-    char text[1024] = "";
-    GetWindowTextA(window, text, sizeof text);
-    return text;
-}
-
-std::string class_of(HWND window)
-{
-    char name[64] = "";
-    GetClassNameA(window, name, sizeof name);
-    return name;
-}
+using dialogkit::class_of;
+using dialogkit::window_text;
 
 RECT screen_rect(HWND window)
 {

@@ -20,6 +20,21 @@ namespace dialogkit {
 
 inline constexpr char kDuelDialogFamilies[] = DUELKIT_BOARD_FAMILIES ",duel_dialogs";
 
+// What a control says and what kind it is, as the measuring and contrast tests read them.
+inline std::string window_text(HWND window)
+{
+    char text[1024] = "";
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+inline std::string class_of(HWND window)
+{
+    char name[64] = "";
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
 class DuelDialogFixture : public ::testing::Test {
 protected:
     vtest::TempDir user_;
