@@ -110,4 +110,12 @@ inline bool duel_board(const Frame& f)
            f.count(262, 440, 296, 765, [](const Rgb& c) { return c[2] > c[0] + 60; }) > 34 * 325 / 3;
 }
 
+// The deck builder at 1024 x 768: the tan row of its buttons under the deck surface and the black frame of its
+// large card on the left.
+inline bool deck_builder_screen(const Frame& f)
+{
+    return f.count(305, 527, 1015, 548, [](const Rgb& c) { return c[0] > c[2] + 30; }) > area(305, 527, 1015, 548) / 2 &&
+           f.count(10, 100, 16, 500, [](const Rgb& c) { return c[0] + c[1] + c[2] < 90; }) > area(10, 100, 16, 500) * 4 / 5;
+}
+
 }  // namespace realwindow

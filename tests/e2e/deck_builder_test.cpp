@@ -1,0 +1,241 @@
+// The deck builder in a real window, driven only with real X input from outside the program, as a player meets it:
+// the world's deck builder only shows the deck (a press on a card is answered with a word why, and no card follows
+// the mouse); a town's deck builder moves a card out of the deck and back in with the mouse, asks how many copies
+// a Shift-drag moves over the deck builder as it stood, and shows a statistics table whose rows and columns are
+// labelled in place.
+#include <array>
+#include <vector>
+
+#include "game_steps_kit.h"
+
+namespace {
+
+using namespace realwindow;
+
+class DeckBuilder : public RealWindowGame {};
+
+// Places of the deck builder at 1024 x 768 on the starter deck of seed 7.
+constexpr int kRodArtX = 530, kRodArtY = 150;   // the art of the last card of the deck surface's second column
+constexpr int kCentaurX = 390, kCentaurY = 48;  // the title row of the second card of the first column
+constexpr int kGroveX = 380, kGroveY = 24;      // the title row of the stack of thirteen basic lands
+constexpr int kStripX = 500, kStripY = 660;     // the card strip under the filter bar (the cards outside the deck)
+constexpr int kSurfaceX = 700, kSurfaceY = 300; // an empty place of the deck surface
+constexpr int kStatsX = 424, kStatsY = 537;     // the statistics button, whose caption counts the deck
+constexpr int kBackX = 903, kBackY = 537;       // "Back to the adventure"
+
+// The region of the statistics button's caption ("Cards: 36").
+bool same_count(const Frame& a, const Frame& b)
+{
+    return a.difference(b, 305, 527, 543, 548) == 0;
+}
+// The strip of the cards outside the deck, as in another frame.
+bool same_strip(const Frame& a, const Frame& b)
+{
+    return a.difference(b, 8, 600, 1016, 740) < area(8, 600, 1016, 740) / 200;
+}
+
+// The message box by which the deck builder answers a refused action: its dark grey face across the middle of
+// the screen, with a line of light text.
+bool message_box(const Frame& f)
+{
+    const auto face = [](const Rgb& c) { return std::abs(c[0] - 56) <= 4 && std::abs(c[1] - 54) <= 4 && std::abs(c[2] - 53) <= 4; };
+    return f.count(250, 228, 770, 318, face) > area(250, 228, 770, 318) * 3 / 5 &&
+           f.count(255, 238, 770, 258, [](const Rgb& c) { return c[0] + c[1] + c[2] > 400; }) > 200;
+}
+constexpr int kMessageOkX = 510, kMessageOkY = 295;
+
+// A press, a move in eight steps and a release, as a hand drags.
+void drag(Game& g, int x0, int y0, int x1, int y1)
+{
+    g.move(x0, y0);
+    g.press();
+    for (int step = 1; step <= 8; ++step) g.move(x0 + (x1 - x0) * step / 8, y0 + (y1 - y0) * step / 8);
+    g.release();
+}
+
+// Runs of columns (or rows) that hold ink, joined across gaps narrower than the join; each as [first, last + 1).
+std::vector<std::pair<int, int>> runs(const std::vector<bool>& ink, int join)
+{
+    std::vector<std::pair<int, int>> found;
+    for (int i = 0; i < static_cast<int>(ink.size()); ++i) {
+        if (!ink[static_cast<size_t>(i)]) continue;
+        if (!found.empty() && i - found.back().second < join)
+            found.back().second = i + 1;
+        else
+            found.emplace_back(i, i + 1);
+    }
+    return found;
+}
+bool light(const Rgb& c)
+{
+    return c[0] + c[1] + c[2] > 380;  // the table's texts are light on the dark stone
+}
+
+// The statistics dialog as a player reads it: the dialog found by its caption bar; then, down the label column,
+// the header, the nine labelled rows and the rule above the totals, each a line of its own; along the header, the
+// eight words apart from each other; and each count of the totals row standing under a column's header.
+void read_statistics(const Frame& f)
+{
+    const auto caption = [](const Rgb& c) { return c[0] == 35 && c[1] == 70 && c[2] == 120; };
+    int left = -1, right = -1, bottom = -1;
+    for (int y = 150; y < 400 && bottom < 0; ++y)
+        for (int x = 200; x < 820; ++x)
+            if (caption(f.at(x, y)) && f.count(x, y, x + 300, y + 1, caption) == 300) {
+                left = x;
+                while (caption(f.at(right < 0 ? x : right + 1, y))) right = right < 0 ? x : right + 1;
+                while (caption(f.at(x, bottom < 0 ? y : bottom + 1))) bottom = bottom < 0 ? y : bottom + 1;
+                break;
+            }
+    ASSERT_GE(left, 0) << "no caption bar of the statistics dialog";
+    const int top = bottom + 1;
+    const int width = right + 1 - left;
+    EXPECT_EQ(width, 405) << "the dialog's width";
+
+    // The client area's dark stone ends at the dialog's lower edge.
+    int height = 0;
+    while (height < 400 && f.count(left + 1, top + height, left + 2, top + height + 1, [](const Rgb& c) { return c[0] + c[1] + c[2] < 190 && c[2] - c[0] < 25; }) == 1)
+        ++height;
+    EXPECT_GE(height, 298) << "the dialog's height";
+
+    // Down the label column (left of the first colour's column).
+    std::vector<bool> rows(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) rows[static_cast<size_t>(y)] = f.count(left + 2, top + y, left + 75, top + y + 1, light) > 0;
+    const auto lines = runs(rows, 1);
+    std::string seen;
+    for (const auto& line : lines) seen += " " + std::to_string(top + line.first) + "-" + std::to_string(top + line.second);
+    ASSERT_EQ(lines.size(), 11u) << "the header, nine labelled rows and the rule, each a line of its own; lines at y" << seen;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int line_height = lines[i].second - lines[i].first;
+        const int y = top + lines[i].first;
+        const int ink_width = f.count(left + 2, y, right, y + 1, light);
+        if (i == 9) {
+            EXPECT_LE(line_height, 3) << "the rule above the totals";
+            EXPECT_GT(ink_width, 150) << "the rule above the totals runs across the table";
+        } else {
+            EXPECT_GE(line_height, 3) << "line " << i << " is a line of text";
+            EXPECT_LE(line_height, 14) << "line " << i << " runs into the next";
+        }
+    }
+    // Along the header: the label column's heading and seven column heads, apart from each other.
+    const auto word_columns = [&](const std::pair<int, int>& line) {
+        std::vector<bool> columns(static_cast<size_t>(width));
+        for (int x = 0; x < width; ++x)
+            columns[static_cast<size_t>(x)] = f.count(left + x, top + line.first, left + x + 1, top + line.second, light) > 0;
+        return runs(columns, 8);
+    };
+    const auto heads = word_columns(lines[0]);
+    ASSERT_EQ(heads.size(), 8u) << "Kind, the five colours, Other and Total";
+    for (size_t k = 1; k < heads.size(); ++k) EXPECT_GE(heads[k].first - heads[k - 1].second, 12) << "header " << k << " runs into the one before";
+    // The labels end before the first column.
+    for (size_t i = 1; i < lines.size(); ++i) {
+        if (i == 9) continue;
+        EXPECT_LT(word_columns(lines[i]).front().second, heads[1].first - 8) << "label " << i << " reaches the first column";
+    }
+    // The totals row: every count stands under a column head.
+    const auto totals = word_columns(lines[10]);
+    ASSERT_GE(totals.size(), 3u) << "the totals row holds its label and counts";
+    for (size_t k = 1; k < totals.size(); ++k) {
+        bool under_a_head = false;
+        for (size_t h = 1; h < heads.size(); ++h) under_a_head = under_a_head || std::abs(totals[k].first - heads[h].first) <= 6;
+        EXPECT_TRUE(under_a_head) << "the count at x " << left + totals[k].first << " stands under no column head";
+    }
+}
+
+TEST_F(DeckBuilder, TheWorldsDeckBuilderOnlyShowsTheDeckAndATownsMovesCards)
+{
+    auto g = game();
+    g->start("deck");
+    start_new_game(*g);
+    if (HasFatalFailure()) return;
+
+    // The world's deck command (the top button of the left column) opens the deck only to be looked at.
+    ASSERT_TRUE(click_until(*g, 48, 157, "the world's deck builder", deck_builder_screen));
+    pause_ms(500);
+    const Frame shown = g->wait_for("the world's deck builder settled", deck_builder_screen);
+    ASSERT_FALSE(shown.empty());
+    g->keep(shown, "world deck builder");
+    // A press on a card and a move: the deck builder says why nothing moves, and no card follows the mouse.
+    drag(*g, kRodArtX, kRodArtY, kRodArtX + 200, kRodArtY + 300);
+    const Frame refused = g->wait_for("the word why the card stays", message_box, 20);
+    ASSERT_FALSE(refused.empty());
+    g->keep(refused, "world press refused");
+    EXPECT_LT(refused.difference(shown, kRodArtX + 200 - 90, kRodArtY + 300 - 60, kRodArtX + 200 + 60, kRodArtY + 300 + 60), 100)
+        << "a picture of the card follows the mouse where the deck is only shown";
+    g->click(kMessageOkX, kMessageOkY);
+    ASSERT_FALSE(g->wait_for("the message answered", [](const Frame& f) { return deck_builder_screen(f) && !message_box(f); }).empty());
+    // A double click on a card is refused alike: the card stays in the deck and the strip of cards outside it
+    // stays empty.
+    g->move(kRodArtX, kRodArtY);
+    g->xdotool({"click", "--repeat", "2", "--delay", "60", "1"});
+    ASSERT_FALSE(g->wait_for("the word why a double click moves nothing", message_box, 20).empty());
+    for (int answered = 0; answered < 2; ++answered) {
+        g->click(kMessageOkX, kMessageOkY);
+        pause_ms(800);
+        if (!message_box(g->grab())) break;
+    }
+    const Frame after_double = g->wait_for("the deck as it was", [](const Frame& f) { return deck_builder_screen(f) && !message_box(f); });
+    ASSERT_FALSE(after_double.empty());
+    EXPECT_TRUE(same_count(after_double, shown)) << "the deck's count changed where it is only shown";
+    EXPECT_TRUE(same_strip(after_double, shown)) << "a card left the deck where it is only shown";
+    // Leaving: the starter deck holds one copy over the limit, which the deck builder names and sets aside.
+    g->click(kBackX, kBackY);
+    const Frame aside = g->wait_for("the cards set aside", [&](const Frame& f) { return f.difference(shown, 380, 260, 660, 500) > 20000; });
+    ASSERT_FALSE(aside.empty());
+    g->keep(aside, "world set aside");
+    ASSERT_TRUE(click_until(*g, 446, 494, "back in the world", world_screen));
+
+    // A town's deck builder, from the town's commands.
+    walk_to_town(*g);
+    if (HasFatalFailure()) return;
+    const Frame town = g->wait_for("town settled", town_screen);
+    ASSERT_FALSE(town.empty());
+    g->click(995, 27);
+    ASSERT_FALSE(g->wait_for("the town's commands", [&](const Frame& f) { return f.difference(town, 130, 100, 370, 420) > 20000; }).empty());
+    g->click(230, 234);  // Deck
+    ASSERT_FALSE(g->wait_for("the town's deck builder", deck_builder_screen).empty());
+    pause_ms(500);
+    const Frame deck = g->wait_for("the town's deck builder settled", deck_builder_screen);
+    g->keep(deck, "town deck builder");
+
+    // Out of the deck into the strip, and a card of the strip back into the deck.
+    drag(*g, kCentaurX, kCentaurY, kStripX, kStripY);
+    const Frame out = g->wait_for("the card out of the deck", [&](const Frame& f) { return !same_strip(f, deck) && !same_count(f, deck); });
+    ASSERT_FALSE(out.empty());
+    g->keep(out, "card out");
+    drag(*g, 80, kStripY, kSurfaceX, kSurfaceY);
+    const Frame in = g->wait_for("the card back in the deck", [&](const Frame& f) { return !same_strip(f, out) && same_count(f, deck); });
+    ASSERT_FALSE(in.empty());
+    g->keep(in, "card in");
+
+    // A Shift-drag of the lands asks how many copies move, over the deck builder as it stood.
+    g->key_down("shift");
+    drag(*g, kGroveX, kGroveY, kStripX, kStripY);
+    const auto asked = [&](const Frame& f) { return f.difference(in, 426, 322, 598, 445) > 8000; };
+    const Frame question = g->wait_for("the copies question", asked, 20);
+    g->key_up("shift");
+    ASSERT_FALSE(question.empty());
+    g->keep(question, "shift drag question");
+    // Around the dialog: the deck surface's mosaic, the filter bar and the strip as they were, not black.
+    for (const auto& r : {std::array{610, 230, 1015, 520}, std::array{265, 560, 1010, 592}, std::array{150, 600, 1016, 740}}) {
+        EXPECT_LT(question.difference(in, r[0], r[1], r[2], r[3]), area(r[0], r[1], r[2], r[3]) / 100)
+            << "behind the question, the deck builder at " << r[0] << "," << r[1] << " is not drawn as it stood";
+        EXPECT_LT(question.count(r[0], r[1], r[2], r[3], [](const Rgb& c) { return c[0] + c[1] + c[2] < 15; }), area(r[0], r[1], r[2], r[3]) / 10)
+            << "behind the question, black at " << r[0] << "," << r[1];
+    }
+    g->key("Escape");
+    const Frame kept = g->wait_for("the question answered with Cancel", [&](const Frame& f) { return !asked(f); });
+    ASSERT_FALSE(kept.empty());
+    EXPECT_TRUE(same_count(kept, in)) << "Cancel moved copies";
+    EXPECT_TRUE(same_strip(kept, in)) << "Cancel moved copies";
+
+    // The statistics dialog, read as a player reads it.
+    g->click(kStatsX, kStatsY);
+    const Frame stats = g->wait_for("the statistics dialog", [&](const Frame& f) { return f.difference(kept, 320, 230, 700, 500) > 30000; });
+    ASSERT_FALSE(stats.empty());
+    pause_ms(500);
+    const Frame table = g->grab();
+    g->keep(table, "statistics");
+    read_statistics(table);
+}
+
+}  // namespace
