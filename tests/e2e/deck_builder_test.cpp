@@ -154,13 +154,18 @@ TEST_F(DeckBuilder, TheWorldsDeckBuilderOnlyShowsTheDeckAndATownsMovesCards)
     const Frame shown = g->wait_for("the world's deck builder settled", deck_builder_screen);
     ASSERT_FALSE(shown.empty());
     g->keep(shown, "world deck builder");
-    // A press on a card and a move: the deck builder says why nothing moves, and no card follows the mouse.
-    drag(*g, kRodArtX, kRodArtY, kRodArtX + 200, kRodArtY + 300);
-    const Frame refused = g->wait_for("the word why the card stays", message_box, 20);
-    ASSERT_FALSE(refused.empty());
-    g->keep(refused, "world press refused");
-    EXPECT_LT(refused.difference(shown, kRodArtX + 200 - 90, kRodArtY + 300 - 60, kRodArtX + 200 + 60, kRodArtY + 300 + 60), 100)
+    // A press on a card and a move with the button still down: the deck builder already says why nothing moves,
+    // and no card follows the mouse.
+    g->move(kRodArtX, kRodArtY);
+    g->press();
+    for (int step = 1; step <= 8; ++step) g->move(kRodArtX + 25 * step, kRodArtY + 38 * step);
+    const Frame refused = g->wait_for("the word why the card stays, while the button is down", message_box, 15);
+    const Frame held = g->grab();
+    g->release();
+    g->keep(held, "world press held");
+    EXPECT_LT(held.difference(shown, kRodArtX + 200 - 90, kRodArtY + 304 - 60, kRodArtX + 200 + 60, kRodArtY + 304 + 60), 100)
         << "a picture of the card follows the mouse where the deck is only shown";
+    ASSERT_FALSE(refused.empty());
     g->click(kMessageOkX, kMessageOkY);
     ASSERT_FALSE(g->wait_for("the message answered", [](const Frame& f) { return deck_builder_screen(f) && !message_box(f); }).empty());
     // A double click on a card is refused alike: the card stays in the deck and the strip of cards outside it
@@ -168,18 +173,27 @@ TEST_F(DeckBuilder, TheWorldsDeckBuilderOnlyShowsTheDeckAndATownsMovesCards)
     g->move(kRodArtX, kRodArtY);
     g->xdotool({"click", "--repeat", "2", "--delay", "60", "1"});
     ASSERT_FALSE(g->wait_for("the word why a double click moves nothing", message_box, 20).empty());
-    for (int answered = 0; answered < 2; ++answered) {
-        g->click(kMessageOkX, kMessageOkY);
-        pause_ms(800);
-        if (!message_box(g->grab())) break;
+    // Each click of the two is answered (the second may come as the first is answered): OK until the screen has
+    // stayed clear of the message for a second and a half.
+    Frame after_double;
+    const auto settle_deadline = Clock::now() + std::chrono::seconds(30);
+    for (int clear = 0; clear < 3 && Clock::now() < settle_deadline;) {
+        after_double = g->grab();
+        if (message_box(after_double)) {
+            g->click(kMessageOkX, kMessageOkY);
+            clear = 0;
+        } else {
+            ++clear;
+        }
+        pause_ms(500);
     }
-    const Frame after_double = g->wait_for("the deck as it was", [](const Frame& f) { return deck_builder_screen(f) && !message_box(f); });
-    ASSERT_FALSE(after_double.empty());
+    ASSERT_TRUE(deck_builder_screen(after_double) && !message_box(after_double)) << "the messages were not answered; screenshot: "
+                                                                                  << g->keep(after_double, "double click");
     EXPECT_TRUE(same_count(after_double, shown)) << "the deck's count changed where it is only shown";
     EXPECT_TRUE(same_strip(after_double, shown)) << "a card left the deck where it is only shown";
     // Leaving: the starter deck holds one copy over the limit, which the deck builder names and sets aside.
     g->click(kBackX, kBackY);
-    const Frame aside = g->wait_for("the cards set aside", [&](const Frame& f) { return f.difference(shown, 380, 260, 660, 500) > 20000; });
+    const Frame aside = g->wait_for("the cards set aside", [&](const Frame& f) { return !message_box(f) && f.difference(shown, 380, 260, 660, 500) > 20000; });
     ASSERT_FALSE(aside.empty());
     g->keep(aside, "world set aside");
     ASSERT_TRUE(click_until(*g, 446, 494, "back in the world", world_screen));
