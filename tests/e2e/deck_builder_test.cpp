@@ -242,9 +242,25 @@ TEST_F(DeckBuilder, TheWorldsDeckBuilderOnlyShowsTheDeckAndATownsMovesCards)
     EXPECT_TRUE(same_count(kept, in)) << "Cancel moved copies";
     EXPECT_TRUE(same_strip(kept, in)) << "Cancel moved copies";
 
+    // The second deck, and at once a drag whose pointer jumps from the deck button straight onto the strip: the
+    // first drag after the button is not lost.
+    g->click(664, 537);  // Deck 2
+    const Frame second = g->wait_for("the second deck", [&](const Frame& f) { return !same_count(f, kept) && !same_strip(f, kept); });
+    ASSERT_FALSE(second.empty());
+    g->keep(second, "second deck");
+    // The jump, the press, the move and the release in one batch from the button, as a quick hand sends them.
+    g->xdotool({"mousemove_relative", "--", std::to_string(80 - 664), std::to_string(kStripY - 537), "mousedown", "1",
+                "mousemove_relative", "--", std::to_string(kSurfaceX - 80), std::to_string(kSurfaceY - kStripY), "mouseup", "1"});
+    const Frame first_card = g->wait_for("the first card of the second deck", [&](const Frame& f) { return !same_count(f, second); }, 20);
+    ASSERT_FALSE(first_card.empty()) << "the first drag after the deck button was lost";
+    g->keep(first_card, "second deck first card");
+    g->click(584, 537);  // Deck 1
+    const Frame first_deck = g->wait_for("the first deck again", [&](const Frame& f) { return same_count(f, kept) && same_strip(f, kept); });
+    ASSERT_FALSE(first_deck.empty());
+
     // The statistics dialog, read as a player reads it.
     g->click(kStatsX, kStatsY);
-    const Frame stats = g->wait_for("the statistics dialog", [&](const Frame& f) { return f.difference(kept, 320, 230, 700, 500) > 30000; });
+    const Frame stats = g->wait_for("the statistics dialog", [&](const Frame& f) { return f.difference(first_deck, 320, 230, 700, 500) > 30000; });
     ASSERT_FALSE(stats.empty());
     pause_ms(500);
     const Frame table = g->grab();
