@@ -1,8 +1,8 @@
 // The deck builder in a real window, driven only with real X input from outside the program, as a player meets it:
 // the world's deck builder only shows the deck (a press on a card is answered with a word why, and no card follows
 // the mouse); a town's deck builder moves a card out of the deck and back in with the mouse, asks how many copies
-// a Shift-drag moves over the deck builder as it stood, and shows a statistics table whose rows and columns are
-// labelled in place.
+// a Shift-drag moves over the deck builder as it stood, takes the first drag after a deck button whose pointer
+// jumps straight to the strip, and shows a statistics table whose rows and columns are labelled in place.
 #include <array>
 #include <vector>
 
