@@ -132,18 +132,29 @@ void destroy_each(Pick pick)
 }
 
 // The pact's exchange: the pact goes to the other player for good and the target to the pact's controller,
-// both removed from this duel. The adventure's pool follows the real owners.
+// both removed from this duel. The adventure's pool is the human's to trade: his own pact trades in it, and
+// then only for the cards he really owns; the computer's pact changes the owners within the duel alone.
 void exchange_for_good(int player, int card, int other)
 {
     const CardInstance& proxy = global_card_instances[player][card];
+    const bool pool_follows = player == g_active_player;
+    const auto give = [pool_follows](CardInstance& moved, int new_owner) {
+        if (pool_follows) {
+            change_card_owner(moved, new_owner);
+        } else if (new_owner == 1) {
+            moved.state |= STATE_OWNER_IS_PLAYER1;
+        } else {
+            moved.state &= ~STATE_OWNER_IS_PLAYER1;
+        }
+    };
     if (CardInstance* source = ability_source()) {
-        change_card_owner(*source, other);
+        give(*source, other);
         kill_card(g_card_on_stack_controller, g_card_on_stack, KILL_REMOVE);
     }
     const int tp = proxy.targets[0].player;
     const int tc = proxy.targets[0].card;
     if (CardInstance* target = card_instance_at(tp, tc)) {
-        change_card_owner(*target, player);
+        give(*target, player);
         kill_card(tp, tc, KILL_REMOVE);
     }
 }

@@ -25,8 +25,8 @@ constexpr int MOST_RECORDS = 19;          // damage records a creature keeps in 
 constexpr int DAMAGE_PENDING_ON_IT = 0x1;
 constexpr int PICTURE_OF_SOULPACT = 181;
 constexpr int REFUSAL_SHOWN_MS = 2000;
-// A person is asked again after a pick that does not fit, this many times at most; then the first legal answer
-// is taken (or the ability is called off).
+// Picks that do not fit before a chooser that answers at once is given the first legal answer; a person is
+// asked for as long as it takes (duel_question_bound_reached).
 constexpr int PICK_QUESTIONS = 32;
 
 // The Damage card the event is about, or null.
@@ -387,9 +387,11 @@ int card_280(int player, int card, int event)
     const int needed = total - life + 1;
     self.amount = 0;
     const TargetDescription d = damage_card_description(player, player);
-    for (int question = 0; self.amount < needed; ++question) {
+    // Only the picks that did not fit count towards the bound: a large amount is taken a point at a time.
+    int refused = 0;
+    while (self.amount < needed) {
         CardTargetPair pick{-1, -1};
-        if (human_picks(player) && question < PICK_QUESTIONS) {
+        if (human_picks(player) && !duel_question_bound_reached(player, refused, PICK_QUESTIONS)) {
             char prompt[TEXT_LINE_BYTES];
             text_with_two_numbers(prompt, sizeof(prompt), lines[0], self.amount + 1, needed);
             int out[2] = {-1, -1};
@@ -402,6 +404,7 @@ int card_280(int player, int card, int event)
         if (damage == nullptr || damage->internal_card_id != g_damage_card_internal_card_id ||
             !aimed_at(*damage, player, -1) || damage->amount == 0) {
             card_show_refusal(lines[2], REFUSAL_SHOWN_MS);
+            ++refused;
             continue;
         }
         do {
@@ -428,13 +431,10 @@ int card_414(int player, int card, int event)
     case EVENT_ACTIVATE: {
         if (!(self.amount & DAMAGE_PENDING_ON_IT) || !(g_land_can_be_played & TURN_PREVENTION_WINDOW)) return 0;
         const TargetDescription d = damage_card_description(player, 2);
+        // Every pass of the loop but the last follows a pick that did not fit.
         for (int question = 0;; ++question) {
             CardTargetPair pick{-1, -1};
-            if (human_picks(player)) {
-                if (question >= PICK_QUESTIONS) {
-                    g_spell_fizzled = 1;
-                    return 0;
-                }
+            if (human_picks(player) && !duel_question_bound_reached(player, question, PICK_QUESTIONS)) {
                 load_card_prompt(CARD_PROMPTS_FILE, "CARD_414");
                 int out[2] = {-1, -1};
                 if (!select_target_by_description(d, g_text_lines[0], 1, out)) {

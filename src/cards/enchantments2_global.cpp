@@ -36,6 +36,8 @@ constexpr int AI_HINT = 48;
 constexpr int SOUND_SACRIFICE = 15;
 constexpr int PERMANENT_TYPES = CARD_TYPE_LAND | CARD_TYPE_CREATURE | CARD_TYPE_ENCHANTMENT | CARD_TYPE_ARTIFACT;
 constexpr int LIFE_GONE = -99;
+// Picks into the river's second pile before a chooser that answers at once is taken to be done; a person
+// picks for as long as it likes (duel_question_bound_reached), each creature at most once.
 constexpr int PILE_REFUSAL_BOUND = 64;
 constexpr int SAFE_NUMBER_CAP = 99;
 
@@ -841,7 +843,7 @@ int card_227(int player, int card, int event)
             TargetDescription d = make_target_description(defender, defender, defender, TARGET_KIND_IN_PLAY,
                                                           CARD_TYPE_CREATURE);
             d.forbidden_abilities = ABILITY_FLYING;
-            for (int asked = 0; asked < PILE_REFUSAL_BOUND; ++asked) {
+            for (int asked = 0; !duel_question_bound_reached(defender, asked, PILE_REFUSAL_BOUND); ++asked) {
                 int pick[2] = {-1, -1};
                 if (!pick_fitting_target(d, duel_in_simulation() ? "" : g_text_lines[0], not_grounded, &defender, 0,
                                          pick))

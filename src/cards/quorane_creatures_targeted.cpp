@@ -518,9 +518,9 @@ int card_604(int player, int card, int event)
         return 0;
     case EVENT_RESOLVE_ABILITY: {
         const int x = self.amount > 0 ? self.amount : 0;
-        // A target that became illegal calls the whole ability off: its controller takes nothing either.
-        if (deal_damage_to_selected_target(player, card, EVENT_RESOLVE_ABILITY, x / 2) == 1)
-            damage_player(player, (x + 1) / 2, g_card_on_stack_controller, g_card_on_stack);
+        // The controller's share does not hang on the target: a target gone by now spares only itself.
+        deal_damage_to_selected_target(player, card, EVENT_RESOLVE_ABILITY, x / 2);
+        damage_player(player, (x + 1) / 2, g_card_on_stack_controller, g_card_on_stack);
         clear_ability_source_target();
         return 0;
     }

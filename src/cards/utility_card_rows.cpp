@@ -23,9 +23,10 @@
 
 namespace {
 
-// The human asked for a life amount and kept answering more than the life held is asked this often; then
-// the activation is called off.
+// Answers of more life than is held before a chooser that answers at once is given the question's own
+// default, the least amount; a person is asked for as long as it takes (duel_question_bound_reached).
 constexpr int LIFE_AMOUNT_QUESTIONS = 32;
+constexpr int LIFE_AMOUNT_DEFAULT = 1;
 constexpr int REFUSAL_SHOWN_MS = 2500;
 // The record subtype code of an aura that can enchant only creatures.
 constexpr int CREATURE_AURA_SUBTYPE_CODE = 44;
@@ -185,11 +186,12 @@ int card_675(int player, int card, int event)
         if (player == g_other_player && g_life[player] == 1) return 0;
         return g_life[player] > 0 ? 1 : 0;
     case EVENT_ACTIVATE: {
-        for (int question = 0; question < LIFE_AMOUNT_QUESTIONS && g_spell_fizzled != 1; ++question) {
+        for (int question = 0; g_spell_fizzled != 1; ++question) {
             char refusal[TEXT_LINE_BYTES] = "";
             if (load_card_prompt(CARD_PROMPTS_FILE, "CARD_325") > 1)
                 std::snprintf(refusal, sizeof(refusal), "%s", g_text_lines[1]);
-            const int amount = choose_a_number(player, g_text_lines[0], 1);
+            const bool bound = duel_question_bound_reached(player, question, LIFE_AMOUNT_QUESTIONS);
+            const int amount = bound ? LIFE_AMOUNT_DEFAULT : choose_a_number(player, g_text_lines[0], LIFE_AMOUNT_DEFAULT);
             if (amount < 0) {
                 g_spell_fizzled = 1;
                 return 0;
@@ -200,6 +202,7 @@ int card_675(int player, int card, int event)
                 g_produced_mana_color = COLOR_COLORLESS;
                 return 0;
             }
+            if (bound) break;  // not even the least amount is held
             if (duel_in_simulation()) {
                 rewind_recorded_action();
             } else {

@@ -169,7 +169,9 @@ void sieve_resolve(int player)
     int count = 0;
     for (int c = 0; c < g_active_cards_count[player] && c < DUEL_USABLE_SLOTS; ++c) {
         const CardInstance& instance = global_card_instances[player][c];
-        if (instance.internal_card_id == -1 || (instance.state & 3) != STATE_NEWLY_DRAWN) continue;
+        // A card drawn this turn that was cast since waits on the stack: it is no longer in the hand, and
+        // taking it would free its slot under its own entry for the card drawn next.
+        if (!is_card_pending_resolution(player, c) || !(instance.state & STATE_NEWLY_DRAWN)) continue;
         slots[count] = c;
         rows[count] = instance.internal_card_id;
         selectable[count] = 1;

@@ -160,6 +160,14 @@ bool needs_spell_window(const CardData& row)
     return !mana_source_interrupt;
 }
 
+// Whether the slot still holds the spell cast from it. A spell that leaves during its windows frees its slot, and
+// the next card the player draws or makes may take it, under the spell's own entry: that card was never cast.
+bool slot_holds_spell(const CardInstance& instance, int internal_card_id)
+{
+    return instance.internal_card_id != -1 && instance.internal_card_id == internal_card_id &&
+           (instance.state & STATE_ON_STACK) != 0;
+}
+
 // What phase 0 raised for a cast, undone when the cast is called off.
 struct CastCounts {
     bool counted;
@@ -171,14 +179,16 @@ int cancel_cast(int player, int card, const CastCounts& counts)
 {
     CardInstance& instance = global_card_instances[player][card];
     // A spell countered meanwhile has left with its counts (kill_card lowered them); only a spell that
-    // goes back to the hand has its counts undone here, so that nothing is undone twice.
-    if (counts.counted && instance.internal_card_id != -1) {
+    // goes back to the hand has its counts undone here, so that nothing is undone twice. A card that took
+    // the slot since is not the spell: it is left as it is.
+    const bool still_the_spell = instance.internal_card_id != -1 && (instance.state & STATE_ON_STACK) != 0;
+    if (counts.counted && still_the_spell) {
         ++g_duel_summary[SUMMARY_HAND + player];
         if (counts.type & CARD_TYPE_CREATURE) --g_duel_summary[SUMMARY_CREATURES + player];
         if (counts.type & CARD_TYPE_ARTIFACT) --g_duel_summary[SUMMARY_ARTIFACTS + player];
         if (counts.type & CARD_TYPE_ENCHANTMENT) --g_duel_summary[SUMMARY_ENCHANTMENTS + player];
     }
-    if (instance.internal_card_id != -1)
+    if (still_the_spell)
         instance.state &= ~(STATE_IN_PLAY | STATE_ON_STACK | STATE_CAST | STATE_SUMMONING_SICK | STATE_SUMMONING_SICK2);
     if (player == g_other_player && !two_machine_mode()) g_recorded_action_cursor = 1;
     g_spell_fizzled = 0;
@@ -354,12 +364,13 @@ int run_cast_window(int player, int card)
         run_spell_window(WINDOW_SPELL_ON_STACK, text);
     }
     CardInstance& instance = global_card_instances[player][card];
-    if (instance.internal_card_id == -1) g_spell_fizzled = 1;
+    const bool still_the_spell = slot_holds_spell(instance, internal_card_id);
+    if (!still_the_spell) g_spell_fizzled = 1;
     g_land_can_be_played &= ~TURN_CASTING_WINDOW;
     g_current_spell_player = saved_spell_player;
     g_current_spell_card = saved_spell_card;
     g_current_casting_internal_card_id = saved_casting_id;
-    if (instance.internal_card_id != -1) {
+    if (still_the_spell) {
         instance.state |= STATE_CAST;
         if (player == 1) instance.state |= STATE_CAST_BY_PLAYER1;
     }
@@ -707,12 +718,13 @@ int resolve_card_on_stack(int player, int card)
         run_spell_window(WINDOW_SPELL_CAST, text);
     }
     g_land_can_be_played &= ~TURN_CASTING_WINDOW;
-    if (instance.internal_card_id != -1) instance.state = (instance.state & ~STATE_ON_STACK) | STATE_IN_PLAY;
-
-    if (instance.internal_card_id != internal_card_id || !stack_top_is_own(player, card, EVENT_RESOLVE)) {
+    // The card is put into play only once it is known to be the spell: a card that took the slot of a spell
+    // gone meanwhile would enter play unpaid and without summoning sickness.
+    if (!slot_holds_spell(instance, internal_card_id) || !stack_top_is_own(player, card, EVENT_RESOLVE)) {
         pop_own_entry(player, card, EVENT_RESOLVE);
         return 0;
     }
+    instance.state = (instance.state & ~STATE_ON_STACK) | STATE_IN_PLAY;
     g_card_types_in_play[player] |= row.type;
     if (!duel_in_simulation()) play_type_sounds(row.type);
     resolve_top_card_on_stack();

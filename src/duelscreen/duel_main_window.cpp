@@ -252,11 +252,11 @@ void start_duel(HWND window)
     g_last_duel_player_primary_color = get_primary_color_from_duel_deck(g_duel_human_deck_source);
     show_duel_portraits(g_duel_creature_type);
 
-    int r = std::rand() % 3;
+    const int random_type = std::rand() % 3;
     int p = g_duel_interface_options.player_territory_color;
     if (p == -1) p = g_last_duel_player_primary_color;
     const int b = g_duel_interface_options.player_territory_type;
-    if (p == g_last_duel_enemy_primary_color && b == r) r = (r + 1) % 3;
+    const int r = duel_opponent_backdrop_type(random_type, p, b, g_last_duel_enemy_primary_color);
     g_last_duel_result_state = r;
     apply_duel_backdrop_art(1, g_last_duel_enemy_primary_color, r);
     apply_duel_backdrop_art(0, p, b);
@@ -346,6 +346,12 @@ int get_primary_color_from_duel_deck(int source)
 void duel_backdrop_picture_name(char* out, int out_size, const char* prefix, int color, int type, int with_type)
 {
     std::snprintf(out, static_cast<size_t>(out_size), "%s%s%s", prefix, color_word(color), with_type ? type_suffix(type) : "");
+}
+
+int duel_opponent_backdrop_type(int random_type, int player_color, int player_type, int opponent_color)
+{
+    if (player_color == opponent_color && player_type == random_type) return (random_type + 1) % 3;
+    return random_type;
 }
 
 void apply_duel_backdrop_art(int side, int color, int type)

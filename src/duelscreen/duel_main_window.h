@@ -36,5 +36,8 @@ void reset_duel_screen_state();
 int get_primary_color_from_duel_deck(int source);
 // The four backdrop pictures of a side (1 the computer's windows, 0 the human's) sent to its windows.
 void apply_duel_backdrop_art(int side, int color, int type);
+// The computer's backdrop type (0-2) for a duel: the random one, unless both sides share a colour and it would
+// be the human's own type too; then the next one, so that the two territories never look alike.
+int duel_opponent_backdrop_type(int random_type, int player_color, int player_type, int opponent_color);
 // The picture name of a backdrop: prefix + colour word (+ type suffix when with_type).
 void duel_backdrop_picture_name(char* out, int out_size, const char* prefix, int color, int type, int with_type);

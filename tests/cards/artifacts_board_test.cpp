@@ -266,19 +266,46 @@ TEST_F(BoardArtifactTest, ThePactExchangesBothCardsForGoodAndTheHumansPoolFollow
     EXPECT_EQ(global_exile[0][0], prize_row);
 }
 
-TEST_F(BoardArtifactTest, TheComputersPactUsedOnTheHumanTakesAndGivesNoPoolCardTheHumanNeverHad)
+TEST_F(BoardArtifactTest, OnlyTheHumansOwnPactTradesInHisPoolAndOnlyWithCardsHeOwns)
 {
+    // The pool holds a pact and a copy of the human's creature before each exchange. The computer's pact
+    // used on the human's creature leaves the pool as it was, though both cards change owners in the duel.
+    // The human's pact that the computer owns (it came over during the duel) takes none of the human's pacts
+    // from the pool; the target he wins is his.
     const int pact_row = row_of("card_543");
-    const int pact = place(1, pact_row);
-    const int mine_row = define_creature(3, 3);
-    const int mine = place(0, mine_row);
-    deck[0] = mine_row;
-    lands(1, COLOR_RED, 4);
-    screen.dialog_answers.push_back(0);
-    ASSERT_TRUE(activate_and_resolve(1, pact));
-    EXPECT_FALSE(alive(0, mine));
-    EXPECT_EQ(pool_count(mine_row), 0) << "the human lost the card for good";
-    EXPECT_EQ(pool_count(pact_row), 1) << "and owns the pact now";
+    const int creature_row = define_creature(3, 3);
+    const struct {
+        const char* name;
+        int controller;          // the pact's controller
+        bool pact_owned_by_computer;
+        int pacts_after;         // in the pool
+        int creatures_after;
+    } cases[] = {
+        {"the computer's pact", 1, true, 1, 1},
+        {"the human's pact the computer owns", 0, true, 1, 2},
+        {"the human's own pact", 0, false, 0, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_duel_state_tables();
+        for (int32_t& entry : deck) entry = -1;
+        deck[0] = pact_row;
+        deck[1] = creature_row;
+        const int other = 1 - c.controller;
+        const int pact = place(c.controller, pact_row);
+        if (c.pact_owned_by_computer) card(c.controller, pact).state |= STATE_OWNER_IS_PLAYER1;
+        const int target = place(other, creature_row);
+        lands(c.controller, COLOR_RED, 4);
+        if (c.controller == 0) human.pick(other, target);
+        screen.dialog_answers.push_back(0);
+        ASSERT_TRUE(activate_and_resolve(c.controller, pact));
+        EXPECT_FALSE(alive(other, target));
+        EXPECT_FALSE(alive(c.controller, pact));
+        EXPECT_EQ(pool_count(pact_row), c.pacts_after);
+        EXPECT_EQ(pool_count(creature_row), c.creatures_after);
+        EXPECT_EQ(global_exile[other][0], pact_row) << "the pact now belongs to the other player";
+        EXPECT_EQ(global_exile[c.controller][0], creature_row) << "the target to the pact's controller";
+    }
 }
 
 TEST_F(BoardArtifactTest, ThePactOffersTheLifePaymentOnlyToAPlayerWhoCanPayIt)

@@ -139,19 +139,30 @@ TEST_F(LifeForManaTest, ThePlayersLifeIsDeclaredAsColourlessManaAndAnAmountWithi
     EXPECT_FALSE(alive(0, ledger));
 }
 
-TEST_F(LifeForManaTest, ANegativeAnswerCancelsAndAnAnswerTooLargeForeverIsRefusedWithinABound)
+TEST_F(LifeForManaTest, ANegativeAnswerCancelsAndAnAnswerTooLargeIsAskedAgainOfAPerson)
 {
     screen.numbers = {-1};
     send(0, ledger, EVENT_ACTIVATE);
     EXPECT_EQ(g_spell_fizzled, 1);
     EXPECT_EQ(g_life[0], 20);
-    g_spell_fizzled = 0;
-    screen.numbers.assign(1000, 99);
-    send(0, ledger, EVENT_ACTIVATE);
-    EXPECT_EQ(g_spell_fizzled, 1);
-    EXPECT_LE(screen.number_questions, 40);
-    EXPECT_EQ(g_life[0], 20);
-    EXPECT_EQ(g_raw_mana_available[0][COLOR_ANY], 0);
+    // 40 answers of more life than is held, more than any bound of questions, then 6: a person is asked
+    // again after each; a chooser that answers at once is given the least amount, 1, at the bound.
+    for (const bool person : {true, false}) {
+        SCOPED_TRACE(person ? "a person" : "a chooser that answers at once");
+        g_spell_fizzled = 0;
+        g_life[0] = 20;
+        g_raw_mana_available[0][COLOR_COLORLESS] = 0;
+        screen.number_questions = 0;
+        screen.numbers.assign(40, 99);
+        screen.numbers.push_back(6);
+        headless_duel_screen_set_interactive(person ? 1 : 0);
+        send(0, ledger, EVENT_ACTIVATE);
+        EXPECT_EQ(g_spell_fizzled, 0);
+        EXPECT_EQ(screen.number_questions, person ? 41 : 32);
+        EXPECT_EQ(g_life[0], person ? 14 : 19);
+        EXPECT_EQ(g_raw_mana_available[0][COLOR_COLORLESS], person ? 6 : 1);
+    }
+    headless_duel_screen_set_interactive(0);
 }
 
 TEST_F(LifeForManaTest, TheComputerNeverOffersItsLastLifeAndItsSimulationShowsNothing)

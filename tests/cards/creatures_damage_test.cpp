@@ -218,6 +218,78 @@ TEST_F(DamageCreatureTest, TheSoulpactFiendMovesDamageAimedAtItToItsOwner)
     EXPECT_EQ(g_life[0], 18);
 }
 
+// The human picks a spent Damage card (nothing left to take off, or not aimed where the card needs) 40 times,
+// more than any bound of picks, and then the right one. A person is asked again after each; a chooser that
+// answers at once is given the first fitting Damage card once its refused picks reach the bound.
+constexpr int kRefusedPicks = 40;
+constexpr int kPicksBound = 32;
+
+TEST_F(DamageCreatureTest, TheLifeWardAsksAPersonAgainAfterEveryPickThatDoesNotFit)
+{
+    for (const bool person : {true, false}) {
+        SCOPED_TRACE(person ? "a person" : "a chooser that answers at once");
+        reset_duel_state_tables();
+        human.answers.clear();
+        human.requests.clear();
+        headless_duel_screen_set_interactive(person ? 1 : 0);
+        place(0, row_of("card_280"));
+        g_life[0] = 3;
+        const int source = creature(1);
+        damage_player(0, 1, 1, source);
+        const int spent = find_row(0, g_damage_card_internal_card_id);
+        card(0, spent).amount = 0;
+        damage_player(0, 5, 1, source);
+        int live = -1;
+        for (int c = 0; c < g_active_cards_count[0]; ++c)
+            if (c != spent && card(0, c).internal_card_id == g_damage_card_internal_card_id) live = c;
+        ASSERT_NE(live, -1);
+        for (int i = 0; i < kRefusedPicks; ++i) human.pick(0, spent);
+        for (int i = 0; i < 3; ++i) human.pick(0, live);  // 5 - 3 + 1 points to take off
+        damage_step([] { broadcast(0, -1, EVENT_PREVENTION_CLOSED); });
+        EXPECT_EQ(g_life[0], 1);
+        EXPECT_EQ(human.target_picks(), person ? kRefusedPicks + 3 : kPicksBound);
+    }
+    headless_duel_screen_set_interactive(0);
+}
+
+TEST_F(DamageCreatureTest, TheSoulpactFiendAsksAPersonAgainAfterEveryPickThatDoesNotFit)
+{
+    for (const bool person : {true, false}) {
+        SCOPED_TRACE(person ? "a person" : "a chooser that answers at once");
+        reset_duel_state_tables();
+        human.answers.clear();
+        human.requests.clear();
+        screen.numbers.clear();
+        headless_duel_screen_set_interactive(person ? 1 : 0);
+        const int fiend = place(0, row_of("card_414"));
+        const int bystander = creature(0, 1, 9);
+        const int attacker = creature(1, 3, 3);
+        damage_creature(0, bystander, 1, 1, attacker);
+        damage_creature(0, fiend, 3, 1, attacker);
+        screen.numbers.push_back(2);
+        damage_step([&] {
+            ASSERT_EQ(send(0, fiend, EVENT_CAN_ACTIVATE), 99);
+            CardTargetPair aimed{-1, -1}, elsewhere{-1, -1};
+            for (int p = 0; p < DUEL_PLAYERS; ++p)
+                for (int c = 0; c < g_active_cards_count[p]; ++c) {
+                    const CardInstance& damage = card(p, c);
+                    if (damage.internal_card_id != g_damage_card_internal_card_id) continue;
+                    const bool at_fiend = damage.attached_to_player == 0 && damage.attached_to_card == fiend;
+                    (at_fiend ? aimed : elsewhere) = CardTargetPair{p, c};
+                }
+            ASSERT_NE(aimed.card, -1);
+            ASSERT_NE(elsewhere.card, -1);
+            for (int i = 0; i < kRefusedPicks; ++i) human.pick(elsewhere.player, elsewhere.card);
+            human.pick(aimed.player, aimed.card);
+            ASSERT_TRUE(activate_and_resolve(0, fiend));
+        });
+        EXPECT_EQ(human.target_picks(), person ? kRefusedPicks + 1 : kPicksBound);
+        EXPECT_EQ(card(0, fiend).damage, 1) << "2 of the 3 moved to its owner";
+        EXPECT_EQ(g_life[0], 18);
+    }
+    headless_duel_screen_set_interactive(0);
+}
+
 TEST_F(DamageCreatureTest, TheSoulpactFiendsDeathHalvesItsOwnersLife)
 {
     const int fiend = place(0, row_of("card_414"));

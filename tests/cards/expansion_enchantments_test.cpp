@@ -440,5 +440,34 @@ TEST_F(ExpansionEnchantmentTest, TheRiversPilesAreChosenByThePersonAndSplitByTou
     EXPECT_GE(piles[2], 1);
 }
 
+TEST_F(ExpansionEnchantmentTest, APersonFillsTheRiversPileForAsLongAsItPicks)
+{
+    // The computer's river divides the human's 70 grounded creatures: the human picks 66 of them, one by one,
+    // into one pile, more than any bound of picks. A person's picks all stand; a chooser that answers at once
+    // is taken to be done at the bound.
+    const int bear_row = creature(2, 2);
+    for (const bool person : {true, false}) {
+        SCOPED_TRACE(person ? "a person" : "a chooser that answers at once");
+        reset_duel_state_tables();
+        human.answers.clear();
+        headless_duel_screen_set_interactive(person ? 1 : 0);
+        const int river = place(1, row_of("card_227"));
+        card(1, river).flags |= FLAG_HOLDS_CONTROL;
+        std::vector<int> bears;
+        for (int i = 0; i < 70; ++i) bears.push_back(place(0, bear_row));
+        for (int i = 0; i < 66; ++i) human.pick(0, bears[static_cast<size_t>(i)]);
+        g_current_player = 1;
+        send(1, river, EVENT_BEFORE_ATTACKS2);
+        int piles[3] = {0, 0, 0};
+        for (int c = 0; c < g_active_cards_count[1]; ++c)
+            if (is_in_play(1, c) && card(1, c).internal_card_id == g_duel_generated_internal_card_id_2a)
+                ++piles[card(1, c).scratch2];
+        EXPECT_EQ(piles[2], person ? 66 : 64);
+        EXPECT_EQ(piles[1], person ? 4 : 6);
+    }
+    headless_duel_screen_set_interactive(0);
+    g_current_player = 0;
+}
+
 }  // namespace
 }  // namespace cardfx

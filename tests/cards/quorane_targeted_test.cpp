@@ -388,6 +388,30 @@ TEST_F(QuoraneTargetedTest, TheChannelerSplitsXBetweenItsTargetAndItsController)
     }
 }
 
+TEST_F(QuoraneTargetedTest, TheChannelersControllerTakesHisShareThoughTheTargetIsGone)
+{
+    // The creature aimed at leaves play before the ability resolves: it takes nothing, the controller still
+    // takes (X+1)/2.
+    for (const int x : {5, 4}) {
+        SCOPED_TRACE(x);
+        reset_duel_state_tables();
+        g_life[0] = g_life[1] = 20;
+        lands(0, COLOR_RED, x);
+        const int channeler = place(0, row_of("card_604"));
+        const int target = creature(1, 1, 9);
+        g_stop_phase = PHASE_MAIN;
+        g_stop_phase_player = 0;
+        human.pick(1, target);
+        ASSERT_TRUE(activate_only(0, channeler));
+        kill_card(1, target, KILL_REMOVE);
+        resolve_now(0, channeler);
+        EXPECT_EQ(g_life[0], 20 - (x + 1) / 2);
+        EXPECT_EQ(g_life[1], 20);
+        EXPECT_EQ(count_row(1, g_damage_card_internal_card_id), 0) << "no damage waits for the gone creature";
+        g_stop_phase = g_stop_phase_player = -1;
+    }
+}
+
 TEST_F(QuoraneTargetedTest, TheMagistratePingsAPlayerOrReturnsAnOpponentsCreatureAsChosen)
 {
     lands(0, COLOR_WHITE, 3);

@@ -349,6 +349,45 @@ TEST_F(ManaFlowTest, TheSieveTradesACardDrawnThisTurnForAnother)
     EXPECT_EQ(zone_size(global_graveyard_slots[0]), 1);
 }
 
+TEST_F(ManaFlowTest, TheSieveLeavesACardDrawnThisTurnThatWaitsOnTheStack)
+{
+    // The golem drawn this turn is cast and waits on the stack while the sieve resolves: it is no longer in
+    // the hand, so only the bear drawn this turn may go; with the golem alone nothing happens.
+    for (const bool bear_in_hand : {true, false}) {
+        SCOPED_TRACE(bear_in_hand ? "a drawn bear in the hand too" : "the golem alone");
+        reset_duel_state_tables();
+        screen.card_lists.clear();
+        const int sieve = place(0, row_of("card_252"));
+        lands(0, COLOR_BLACK, 3);
+        if (bear_in_hand)
+            set_library(0, {golem_row, bear_row, bear_row});
+        else
+            set_library(0, {golem_row, bear_row});
+        const int golem = draw_card_for_player(0);
+        ASSERT_TRUE(draw_card_drew_slot(golem));
+        const int bear = bear_in_hand ? draw_card_for_player(0) : -1;
+        reassess_all_cards_and_mana();
+        ASSERT_EQ(put_card_on_stack(0, golem, 0), 1) << "the golem is paid for and waits on the stack";
+        ASSERT_TRUE(card(0, golem).state & STATE_ON_STACK);
+        const int library_before = zone_size(global_library[0]);
+
+        ASSERT_TRUE(activate_and_resolve(0, sieve));
+        EXPECT_EQ(card(0, golem).internal_card_id, golem_row) << "the golem's slot still holds it";
+        EXPECT_TRUE(card(0, golem).state & STATE_ON_STACK);
+        if (bear_in_hand) {
+            ASSERT_EQ(screen.card_lists.size(), 1u);
+            EXPECT_EQ(screen.card_lists[0], std::vector<int>{bear_row}) << "the human is shown the hand's card only";
+            EXPECT_EQ(global_graveyard_slots[0][0], bear_row);
+            EXPECT_EQ(zone_size(global_library[0]), library_before - 1) << "and draws one";
+            EXPECT_TRUE(alive(0, bear)) << "the card drawn took the bear's slot";
+        } else {
+            EXPECT_TRUE(screen.card_lists.empty());
+            EXPECT_EQ(zone_size(global_graveyard_slots[0]), 0);
+            EXPECT_EQ(zone_size(global_library[0]), library_before) << "no card went, none is drawn";
+        }
+    }
+}
+
 TEST_F(ManaFlowTest, TheSpindleDrawsThenDiscards)
 {
     const int spindle = place(0, row_of("card_391"));

@@ -4,6 +4,7 @@
 #include "data/global_state.h"
 #include "data/valdrenne_global_strings.h"
 #include "scripted_cards.h"
+#include "duel/duel_responses.h"
 #include "duel/duel_texts.h"
 #include "support/test_support.h"
 #include "win32/clock.h"
@@ -229,6 +230,76 @@ TEST_F(CastingTest, AnInterruptCountersTheSpellBeingCast)
     EXPECT_EQ(g_recorded_action_cursor, 1) << "the computer's failed cast drops its recorded line";
     EXPECT_EQ(g_land_can_be_played & TURN_CASTING_WINDOW, 0);
     EXPECT_EQ(g_spell_fizzled, 0);
+}
+
+TEST_F(CastingTest, ACardDrawnIntoTheSlotOfASpellCounteredInItsWindowStaysInTheHand)
+{
+    // The interrupt counters the computer's spell and its owner draws at once: the drawn card takes the slot
+    // the countered spell freed, under the spell's own entry. The cast ends there; the drawn card is neither
+    // resolved nor put into play, unpaid and without summoning sickness, nor marked as cast.
+    const int sorcery_row = define_plain_spell(CARD_TYPE_SORCERY, CARD_COLOR_GREEN);
+    const int bear_row = define_creature(2, 2);
+    // The window of the resolution has no spell being cast to aim at: the interrupt finds the spell waiting on
+    // the stack itself.
+    int countered_in = -1;  // the window the interrupt resolved in
+    const int counter_row = define_scripted(spell_recipe(CARD_TYPE_INTERRUPT, CARD_COLOR_BLUE), [&countered_in](int p, int c, int e) {
+        if (e == EVENT_CAN_CAST) return 99;
+        if (e != EVENT_RESOLVE) return 0;
+        countered_in = g_current_action_event_code;
+        const int owner = 1 - p;
+        for (int slot = 0; slot < g_active_cards_count[owner]; ++slot)
+            if (card(owner, slot).internal_card_id != -1 && (card(owner, slot).state & STATE_ON_STACK)) {
+                kill_card(owner, slot, KILL_SACRIFICE);
+                draw_card_for_player(owner);
+                break;
+            }
+        kill_card(p, c, KILL_DESTROY);
+        return 0;
+    });
+    const struct {
+        const char* name;
+        bool in_resolution_window;  // else in the window of the cast itself
+        int drawn_row;
+    } cases[] = {
+        {"cast window, another card", false, bear_row},
+        {"cast window, a copy of the spell", false, sorcery_row},
+        {"resolution window, another card", true, bear_row},
+        {"resolution window, a copy of the spell", true, sorcery_row},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_duel_state_tables();
+        call_log().clear();
+        g_current_player = 1;
+        put_lands(1, COLOR_GREEN, 1);
+        const int sorcery = put_in_hand(1, sorcery_row);
+        set_library(1, {c.drawn_row});
+        const int island = put_lands(0, COLOR_BLUE, 1);
+        const int counter = put_in_hand(0, counter_row);
+        reassess_all_cards_and_mana();
+        const int computer_hand = g_duel_summary[SUMMARY_HAND + 1];
+        ScriptedChooser chooser;
+        chooser.install();
+        if (c.in_resolution_window) chooser.done();  // lets the cast window pass
+        chooser.pick(0, counter);
+        chooser.pick(0, island);
+
+        EXPECT_EQ(resolve_cast_card(1, sorcery), 0);
+        EXPECT_EQ(heard(0, counter, EVENT_RESOLVE), 1) << "the counter resolved";
+        EXPECT_EQ(countered_in, c.in_resolution_window ? WINDOW_SPELL_CAST : WINDOW_SPELL_ON_STACK);
+        if (card(1, sorcery).internal_card_id != c.drawn_row) {
+            ADD_FAILURE() << "the drawn card did not stay in the slot the spell freed";
+            continue;
+        }
+        EXPECT_EQ(card(1, sorcery).state & (STATE_IN_PLAY | STATE_ON_STACK | STATE_CAST), 0u) << "still in the hand";
+        EXPECT_EQ(card(1, sorcery).state & STATE_NEWLY_DRAWN, STATE_NEWLY_DRAWN);
+        EXPECT_EQ(heard(1, sorcery, EVENT_RESOLVE), 0) << "nothing resolved in the spell's name";
+        EXPECT_EQ(zone_size(global_graveyard_slots[1]), 1) << "only the countered spell went to the graveyard";
+        EXPECT_EQ(g_duel_summary[SUMMARY_HAND + 1], computer_hand) << "the spell left the hand, the drawn card came";
+        EXPECT_EQ(g_duel_summary[SUMMARY_CREATURES + 1], 0);
+        EXPECT_EQ(g_stack_size, 0);
+        EXPECT_EQ(g_land_can_be_played & TURN_CASTING_WINDOW, 0);
+    }
 }
 
 // A creature whose ability hits a player: tapped and targeted on 109, the damage on 114.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/card_db.h"
+#include "duel/duel_card_state.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_mana.h"
 #include "duel/duel_stack.h"
@@ -307,6 +308,24 @@ TEST_F(CardWindowTest, RequestsAreMatchedWithTheZoneAndSideOfTheWindowsParent)
         EXPECT_EQ(card_window_matches_action_request(mine_in_play), c.in_play) << c.type_mask << " " << c.zone;
         EXPECT_EQ(card_window_matches_action_request(mine_in_hand), c.in_hand) << c.type_mask << " " << c.zone;
         EXPECT_EQ(card_window_matches_action_request(theirs_in_play), c.theirs) << c.type_mask << " " << c.zone;
+    }
+}
+
+TEST_F(CardWindowTest, TheDebugCommandsSentToACardActOnlyInTheDebugMode)
+{
+    // The menu hides them outside the debug mode, but a command can still arrive (a key, a stale menu): then
+    // the card is neither tapped nor given a counter.
+    HWND mine = show(0, 1, duelkit::row_with_type(2, 1), true);
+    ASSERT_NE(mine, nullptr);
+    for (const bool debug : {false, true}) {
+        SCOPED_TRACE(debug ? "in the debug mode" : "outside the debug mode");
+        g_duel_cheats_state = debug ? 1 : 0;
+        const uint32_t state = global_card_instances[0][1].state;
+        const int counters = C_get_special_counters(0, 1);
+        SendMessageA(mine, WM_COMMAND, 611, 0);
+        SendMessageA(mine, WM_COMMAND, 614, 0);
+        EXPECT_EQ((global_card_instances[0][1].state ^ state) & 0x10u, debug ? 0x10u : 0u) << "tap/untap";
+        EXPECT_EQ(C_get_special_counters(0, 1), counters + (debug ? 1 : 0)) << "a counter";
     }
 }
 

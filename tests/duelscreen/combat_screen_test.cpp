@@ -5,6 +5,7 @@
 // attack phase display in the phase bar's place; then the spell chain over it with both players' entries.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "data/global_state.h"
 #include "data/shared_startup.h"
 #include "duel/duel_stack.h"
+#include "duelscreen/duel_host.h"
 #include "duelscreen/duel_ui_support.h"
 #include "duel/duel_turn.h"
 #include "duelscreen_kit.h"
@@ -66,6 +68,7 @@ protected:
     }
     void TearDown() override
     {
+        g_saved_player_name[0] = '\0';
         g_attacking_creature_count = 0;
         for (int k = 0; k < DUEL_STACK_ENTRIES; ++k) global_stack_cards[k].player = -1;
         duelkit::ScreenTest::TearDown();
@@ -242,6 +245,7 @@ TEST_F(CombatScreenTest, TheComputersAttackInItsColours)
     put(1, 3, bear, 0x2 | 0x4);
     put(0, 6, bear, 0x2, 3);
     for (int k = 0; k < DUEL_STACK_ENTRIES; ++k) global_stack_cards[k].player = -1;
+    std::snprintf(g_saved_player_name, sizeof g_saved_player_name, "%s", "Morvath-the-Pale");
     g_attacking_creature_count = 1;
     update_duel_selection_display(1, 23);
     notify_duel_action(nullptr, 0);
@@ -250,10 +254,10 @@ TEST_F(CombatScreenTest, TheComputersAttackInItsColours)
     const duelshot::Picture combat = shot("combat_computers_attack.png");
     ASSERT_EQ(combat.width, 1024);
 
-    char title[100] = "", name[300] = "";
+    char title[100] = "";
     GetWindowTextA(attack, title, sizeof(title));
-    duel_screen_opponent_name_prefix(name);
-    EXPECT_NE(std::string(title).find(name), std::string::npos) << "the title names the opponent: " << title;
+    EXPECT_NE(std::string(title).find("Morvath"), std::string::npos) << "the title names the opponent: " << title;
+    EXPECT_EQ(std::string(title).find("-the-Pale"), std::string::npos) << "by his name alone: " << title;
     RECT frame{}, strip{};
     ValdrenneGetWindowRect(attack, &frame);
     ValdrenneGetWindowRect(attack_sword_shield_strip(attack), &strip);

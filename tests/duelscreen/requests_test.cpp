@@ -413,6 +413,23 @@ TEST(DuelStartColours, PrimaryColourOfADeckListAndItsTies)
     }
 }
 
+TEST(DuelStartColours, TheComputersBackdropNeverRepeatsTheHumansOwnWhenTheirColoursMatch)
+{
+    // Every random draw against every backdrop type of the human: with the colours matched the computer's
+    // type moves on to the next one only where it would repeat the human's; with different colours it stays.
+    for (const bool same_colour : {true, false})
+        for (int player_type = 0; player_type < 3; ++player_type)
+            for (int random_type = 0; random_type < 3; ++random_type) {
+                SCOPED_TRACE(testing::Message() << (same_colour ? "same colour" : "other colours") << ", human type "
+                                                << player_type << ", drawn " << random_type);
+                const int type = duel_opponent_backdrop_type(random_type, 3, player_type, same_colour ? 3 : 4);
+                if (same_colour && random_type == player_type)
+                    EXPECT_EQ(type, (random_type + 1) % 3);
+                else
+                    EXPECT_EQ(type, random_type);
+            }
+}
+
 TEST(DuelStartColours, BackdropPictureNames)
 {
     struct Case {
