@@ -406,6 +406,10 @@ void reset_ai_search_trial_state()
     for (int& code : g_trial_recorded_action_codes) code = AI_LINE_END;
     g_ai_side_scores[0] = g_ai_side_scores[1] = 0;
     g_ai_trial_action_count = 0;
+    // The behaviours' hints belong to the trial that earned them. Only the main phase's start cleared them,
+    // so in the attack windows and the discard step each trial inherited the earlier trials' sum, outscored
+    // them all, and the search kept whatever line it tried last.
+    g_ai_modifier = 0;
     if (g_search_snapshot_armed) {
         if (!duel_in_simulation()) report_search_finished();
         restore_ai_search_state();

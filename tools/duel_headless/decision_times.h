@@ -23,6 +23,11 @@ struct DecisionTimes {
     int kept_empty = 0;                // the kept line holds nothing to play
     int lines_played = 0;              // kept lines whose real play was followed to the next search
     int lines_played_whole = 0;        // of those, the real play read every entry
+    // Searches whose kept line came from a trial past the 26th. On the virtual clock a search at difficulty 0
+    // stops after about 26 trials of the same random sequence, so these are the choices that thinking longer
+    // changed from the same position.
+    int kept_past_26 = 0;
+    std::vector<int> kept_trials;      // the kept trial of each search that kept one past the first
     int by_code[10] = {};              // searches by decision point (1 the main phase, 3 the discard ...)
     int first_by_code[10] = {};        // of those, kept the first trial's line
 
@@ -41,6 +46,8 @@ struct DecisionTimes {
         search_ms.push_back(report.elapsed_ms);
         search_trials.push_back(report.trials);
         kept_first_trial += report.kept_trial == 0;
+        kept_past_26 += report.kept_trial > 26;
+        if (report.kept_trial > 0) kept_trials.push_back(report.kept_trial);
         if (report.decision_code >= 0 && report.decision_code < 10) {
             ++by_code[report.decision_code];
             first_by_code[report.decision_code] += report.kept_trial == 0;
@@ -55,6 +62,8 @@ struct DecisionTimes {
         searches += other.searches;
         kept_first_trial += other.kept_first_trial;
         kept_empty += other.kept_empty;
+        kept_past_26 += other.kept_past_26;
+        kept_trials.insert(kept_trials.end(), other.kept_trials.begin(), other.kept_trials.end());
         lines_played += other.lines_played;
         lines_played_whole += other.lines_played_whole;
         for (int i = 0; i < 10; ++i) {
@@ -106,6 +115,11 @@ inline void print_decision_times(FILE* out, const DecisionTimes& times, bool rea
                  "in %d of %d real plays\n",
                  times.kept_first_trial, times.searches, times.kept_empty, times.lines_played_whole,
                  times.lines_played);
+    const Spread kept = spread_of(times.kept_trials);
+    std::fprintf(out,
+                 "  a later trial's line kept in %zu searches: that trial median %.0f, 95th percentile %.0f, max "
+                 "%.0f; past the 26th trial (what a difficulty-0 search would not reach) in %d\n",
+                 times.kept_trials.size(), kept.median, kept.p95, kept.max, times.kept_past_26);
     std::fprintf(out, "  by decision point (searches / kept the first trial's line):");
     for (int i = 0; i < 10; ++i)
         if (times.by_code[i] > 0) std::fprintf(out, " %d: %d/%d", i, times.by_code[i], times.first_by_code[i]);
