@@ -106,13 +106,14 @@ inline void print_decision_times(FILE* out, const DecisionTimes& times, bool rea
     const Spread ms = spread_of(times.search_ms);
     const Spread trials = spread_of(times.search_trials);
     const Spread gap = spread_of(times.human_gap_ms);
-    std::fprintf(out, "  searches: %d; time per search (%s clock) median %.0f ms, 95th percentile %.0f ms, max %.0f ms\n",
+    std::fprintf(out,
+                 "  searches: %d; time per search (%s clock) median %.0f ms, 95th percentile %.0f ms, max %.0f ms\n",
                  times.searches, real_clock ? "real" : "virtual", ms.median, ms.p95, ms.max);
     std::fprintf(out, "  trials per search: median %.0f, 95th percentile %.0f, max %.0f\n", trials.median, trials.p95,
                  trials.max);
     std::fprintf(out,
-                 "  kept line: the first trial's (all passes) in %d of %d searches, empty in %d; played to its end "
-                 "in %d of %d real plays\n",
+                 "  kept line: the first trial's (all passes) in %d of %d searches, empty in %d; read to its end by "
+                 "the real play in %d of the %d followed by another search of the same turn\n",
                  times.kept_first_trial, times.searches, times.kept_empty, times.lines_played_whole,
                  times.lines_played);
     const Spread kept = spread_of(times.kept_trials);
