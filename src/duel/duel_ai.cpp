@@ -35,6 +35,7 @@ int ai_activatable_phase_mask = 0;
 int g_ai_trial_action_count = 0;
 int g_nested_trigger_stack[AI_TRIAL_CHOSEN_CARDS] = {};
 int g_ai_action_score_table[AI_TRIAL_CHOSEN_CARDS] = {};
+int g_ai_kept_line_trial = -1;
 
 namespace {
 
@@ -43,6 +44,46 @@ namespace {
 bool g_search_snapshot_armed = false;
 // The search flags of the best line of the damage-prevention search.
 int g_prevention_remembered_flags = 0;
+
+AiSearchObserver g_search_observer = nullptr;
+void* g_search_observer_context = nullptr;
+// The last finished search, until the next one starts and tells how far its kept line was played.
+bool g_kept_line_pending = false;
+AiSearchReport g_last_search{};
+
+int kept_line_entries()
+{
+    int n = 0;
+    while (n < AI_RECORDED_ACTIONS && g_recorded_action_codes[n] != AI_LINE_END) ++n;
+    return n;
+}
+
+void report_search_finished()
+{
+    if (g_search_observer == nullptr) return;
+    AiSearchReport report{};
+    report.decision_code = g_ai_decision_code;
+    report.trials = g_ai_search_try_count;
+    report.kept_trial = g_ai_kept_line_trial;
+    report.kept_entries = g_ai_action_replay_available ? kept_line_entries() : 0;
+    report.elapsed_ms =
+        static_cast<int>(static_cast<uint32_t>(valdrenne_clock_ms()) - static_cast<uint32_t>(g_ai_trace_enabled));
+    report.replayed_entries = -1;
+    report.difficulty = g_valdrenne_difficulty;
+    g_search_observer(g_search_observer_context, &report);
+    g_last_search = report;
+    g_kept_line_pending = true;
+}
+
+void report_kept_line_played()
+{
+    if (!g_kept_line_pending) return;
+    g_kept_line_pending = false;
+    if (g_search_observer == nullptr) return;
+    AiSearchReport report = g_last_search;
+    report.replayed_entries = g_recorded_action_count;
+    g_search_observer(g_search_observer_context, &report);
+}
 
 constexpr int UI_TICK_MS = 33;
 constexpr int CHOICE_DRAW_LIMIT = 64;
@@ -340,6 +381,8 @@ void start_ai_decision_search(int decision_code, int time_budget)
     // the start of that search again: that is the real play, which restores the snapshot and replays the
     // kept line, not a new search (a new one would stop in the same place and start again forever).
     if (g_search_snapshot_armed && g_ai_decision_code == decision_code) return;
+    report_kept_line_played();
+    g_ai_kept_line_trial = -1;
     g_ai_search_best_score = -9999;
     g_duel_ai_mode_state = 1;
     g_ai_decision_code = decision_code;
@@ -363,7 +406,12 @@ void reset_ai_search_trial_state()
     for (int& code : g_trial_recorded_action_codes) code = AI_LINE_END;
     g_ai_side_scores[0] = g_ai_side_scores[1] = 0;
     g_ai_trial_action_count = 0;
+    // The behaviours' hints belong to the trial that earned them. Only the main phase's start cleared them,
+    // so in the attack windows and the discard step each trial inherited the earlier trials' sum, outscored
+    // them all, and the search kept whatever line it tried last.
+    g_ai_modifier = 0;
     if (g_search_snapshot_armed) {
+        if (!duel_in_simulation()) report_search_finished();
         restore_ai_search_state();
         if (!duel_in_simulation()) g_search_snapshot_armed = false;
     }
@@ -527,6 +575,15 @@ void ai_damage_prevention_trial_restarted()
 void ai_damage_prevention_search_end()
 {
     g_ai_action_replay_available = 0;
+}
+
+// ---- what the searches do ---------------------------------------------------------------------------------------------
+
+void ai_set_search_observer(AiSearchObserver observer, void* context)
+{
+    g_search_observer = observer;
+    g_search_observer_context = context;
+    g_kept_line_pending = false;
 }
 
 // ---- the duel screen's commands ------------------------------------------------------------------------------------

@@ -78,6 +78,24 @@ int ai_damage_prevention_trial_end();
 void ai_damage_prevention_trial_restarted();
 void ai_damage_prevention_search_end();
 
+// ---- what the searches do, for the tools that measure the computer opponent ---------------------------------------
+// A finished search (reported when the real play after it starts) or the real play of its kept line (reported
+// when the next search starts, with replayed_entries set).
+struct AiSearchReport {
+    int decision_code;
+    int trials;
+    int kept_trial;        // the trial whose line was kept: 0 is the first, which passes throughout
+    int kept_entries;      // entries of the kept line
+    int elapsed_ms;        // from the start to the stop, on the program's clock
+    int replayed_entries;  // -1 for a finished search; else the entries the real play read
+    int difficulty;
+};
+typedef void (*AiSearchObserver)(void* context, const AiSearchReport* report);
+// Installs the observer (null removes it). Nothing is reported without one.
+void ai_set_search_observer(AiSearchObserver observer, void* context);
+// The trial whose line was kept last (set when a line is kept).
+extern int g_ai_kept_line_trial;
+
 // ---- the duel screen's commands ------------------------------------------------------------------------------------
 // 0 while the computer simulates (a search trial or a combat simulation): the screen must then ignore every
 // command that changes the duel's state (cards added by the debug menu, options that act on the board),

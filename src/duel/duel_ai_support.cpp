@@ -258,4 +258,5 @@ void save_recorded_ai_actions()
     g_recorded_action_codes[n] = AI_LINE_END;
     if (g_recorded_action_codes[0] == AI_LINE_END) g_saved_recorded_action_count = n;
     g_ai_action_replay_available = 1;
+    g_ai_kept_line_trial = g_ai_search_try_count;
 }

@@ -15,6 +15,7 @@
 #include "duel/duel_responses.h"
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_support.h"
+#include "duel/duel_targeting.h"
 #include "duel/duel_texts.h"
 
 uint32_t g_stack_data[DUEL_STACK_ENTRIES];
@@ -742,7 +743,7 @@ int resolve_card_on_stack(int player, int card)
     if (fizzled || g_spell_fizzled == 1) {
         if (!duel_in_simulation()) {
             duel_screen()->set_duel_prompt_text(duel_text_line("prompts.txt", "PROMPT_FIZZLE", 0));
-            duel_screen()->sleep_ms(2000);
+            duel_pause_for_person(2000);
             duel_screen()->set_duel_prompt_text("");
         }
         g_spell_fizzled = 0;

@@ -345,7 +345,7 @@ void show_refusal(const char* reason)
     else
         checked_sprintf(text, sizeof(text), "%s", duel_text_line(DUEL_UI_STRINGS_FILE, "PROMPT_ILLEGALTARGET", 0));
     duel_screen()->set_duel_prompt_text(text);
-    duel_screen()->sleep_ms(2000);
+    duel_pause_for_person(2000);
     duel_screen()->set_duel_prompt_text("");
 }
 
@@ -586,6 +586,16 @@ int select_and_store(int player, int whose, int card, int type_mask, bool protec
 }
 
 }  // namespace
+
+void duel_pause_for_person(int milliseconds)
+{
+    // A seeded or scripted chooser reads nothing off the screen: pausing for it only stretches a real-clock
+    // run (a measured duel once slept 644 of its 662 seconds here) and skews its decision times.
+    if (duel_in_simulation()) return;
+    const DuelScreenInterface* screen = duel_screen();
+    if (screen->choices_wait_for_input == nullptr || screen->choices_wait_for_input() == 0) return;
+    screen->sleep_ms(milliseconds);
+}
 
 TargetDescription make_target_description(int chooser, int whose_human, int whose_computer, int kind_mask,
                                           int type_mask)

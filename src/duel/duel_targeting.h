@@ -212,3 +212,7 @@ int can_target(const void* pointer);
 // chooser = player, whose (human) 2, whose (computer) the opponent, cards in play of the type mask, nothing
 // else restricted; then the player and card.
 void default_target_definition(int player, int card, TargetDefinition* out, int type_mask);
+
+// Holds a message on the screen for a person to read. Nothing waits inside the simulation or when the human's
+// seat is a chooser that answers at once (choices_wait_for_input() answers 0): nobody is there to read it.
+void duel_pause_for_person(int milliseconds);

@@ -459,38 +459,56 @@ protected:
     vtest::TempDir dir_;
 };
 
+// The fizzle is held on the screen for 2 seconds when a person sits in the human's seat; a chooser that
+// answers at once is not kept waiting.
 TEST_F(FizzleTest, ASpellFizzlesWhenItsTargetBecameIllegal)
 {
-    vtest::ScopedVirtualClock clock(1000, 0);
-    RecordingScreen screen;
-    screen.install();
-    // A creature of the computer that, asked while a spell is cast, makes itself untargetable.
-    const int ward_row = define_scripted(CardRecipe{}, [](int p, int c, int e) {
-        if (e == EVENT_WANTS_TO_ACT && is_subject(p, c) && g_trigger_condition == TRIGGER_SPELL_CAST)
-            g_event_result |= 2;
-        if (e == EVENT_ACT_NOW && is_subject(p, c)) card(p, c).state |= STATE_UNTARGETABLE;
-        return 0;
-    });
-    const int ward = put_in_play(1, ward_row);
-    const int mountain = put_lands(0, COLOR_RED, 1);
-    const int bolt = put_in_hand(0, define_bolt(3));
-    reassess_all_cards_and_mana();
-    ScriptedChooser chooser;
-    chooser.install();
-    chooser.pick(0, mountain);
-    chooser.pick(1, ward);
-    const uint32_t before = valdrenne_clock_ms();
+    bool first = true;
+    for (const bool person : {true, false}) {
+        if (!(first)) {
+            // Each run starts from an empty duel, as the test's own set-up leaves it.
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        SCOPED_TRACE(person ? "a person" : "a chooser");
+        vtest::ScopedVirtualClock clock(1000, 0);
+        RecordingScreen screen;
+        screen.install();
+        // A creature of the computer that, asked while a spell is cast, makes itself untargetable.
+        const int ward_row = define_scripted(CardRecipe{}, [](int p, int c, int e) {
+            if (e == EVENT_WANTS_TO_ACT && is_subject(p, c) && g_trigger_condition == TRIGGER_SPELL_CAST)
+                g_event_result |= 2;
+            if (e == EVENT_ACT_NOW && is_subject(p, c)) card(p, c).state |= STATE_UNTARGETABLE;
+            return 0;
+        });
+        const int ward = put_in_play(1, ward_row);
+        const int mountain = put_lands(0, COLOR_RED, 1);
+        const int bolt = put_in_hand(0, define_bolt(3));
+        reassess_all_cards_and_mana();
+        ScriptedChooser chooser;
+        chooser.install();
+        headless_duel_screen_set_interactive(person ? 1 : 0);
+        chooser.pick(0, mountain);
+        chooser.pick(1, ward);
+        const uint64_t before = valdrenne_clock_ms();
 
-    EXPECT_EQ(resolve_cast_card(0, bolt), 0);
-    EXPECT_EQ(card(0, bolt).internal_card_id, -1) << "the fizzled spell went to the graveyard";
-    EXPECT_EQ(card(1, ward).damage, 0);
-    EXPECT_EQ(is_in_play(1, ward), 1);
-    EXPECT_EQ(g_spell_fizzled, 0);
-    EXPECT_EQ(g_stack_size, 0);
-    ASSERT_GE(screen.prompts.size(), 2u);
-    EXPECT_EQ(screen.prompts[screen.prompts.size() - 2], "The spell fizzles.");
-    EXPECT_EQ(screen.prompts.back(), "");
-    EXPECT_GE(valdrenne_clock_ms() - before, 2000u) << "the human is shown it for 2 seconds";
+        EXPECT_EQ(resolve_cast_card(0, bolt), 0);
+        const uint64_t waited = valdrenne_clock_ms() - before;
+        headless_duel_screen_set_interactive(0);
+        EXPECT_EQ(card(0, bolt).internal_card_id, -1) << "the fizzled spell went to the graveyard";
+        EXPECT_EQ(card(1, ward).damage, 0);
+        EXPECT_EQ(is_in_play(1, ward), 1);
+        EXPECT_EQ(g_spell_fizzled, 0);
+        EXPECT_EQ(g_stack_size, 0);
+        ASSERT_GE(screen.prompts.size(), 2u);
+        EXPECT_EQ(screen.prompts[screen.prompts.size() - 2], "The spell fizzles.");
+        EXPECT_EQ(screen.prompts.back(), "");
+        if (person)
+            EXPECT_GE(waited, 2000u) << "the person is shown it for 2 seconds";
+        else
+            EXPECT_EQ(waited, 0u) << "a chooser is not kept waiting";
+    }
 }
 
 TEST_F(CastingTest, ABoltWithALegalTargetDealsItsDamage)

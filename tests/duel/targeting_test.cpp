@@ -411,32 +411,54 @@ TEST_F(TargetingTest, TheComputersCandidatesAreCardsThenPlayersBySide)
     EXPECT_EQ(collect_target_candidates(d, list), 2) << "players excluded";
 }
 
+// The refusal is held on the screen for 2 seconds when a person picks; a chooser that answers at once is
+// asked again without the wait.
+struct RefusalPauseCase {
+    bool person;
+    uint32_t least_ms;
+    uint32_t most_ms;
+};
+
 TEST_F(TargetingTest, TheHumanIsToldWhyATargetIsRefusedAndAskedAgain)
 {
-    vtest::ScopedVirtualClock clock(1000, 0);
-    RecordingScreen screen;
-    screen.install();
-    const int own = put_in_play(0, define_creature(1, 1));
-    const int bear = put_in_play(1, define_creature(2, 2));
-    const TargetDescription d = make_target_description(0, 1, 1, TARGET_KIND_IN_PLAY, CARD_TYPE_CREATURE);
-    ScriptedChooser chooser;
-    chooser.install();
-    chooser.pick(0, own);
-    chooser.pick(1, bear);
-    g_ai_action_replay_available = 1;
-    const uint32_t before = valdrenne_clock_ms();
-    int out[2] = {-1, -1};
+    bool first = true;
+    for (const RefusalPauseCase& pause : {RefusalPauseCase{true, 2000, 0xffffffffu}, RefusalPauseCase{false, 0, 0}}) {
+        if (!(first)) {
+            // Each run starts from an empty duel, as the test's own set-up leaves it.
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        SCOPED_TRACE(pause.person ? "a person" : "a chooser");
+        vtest::ScopedVirtualClock clock(1000, 0);
+        RecordingScreen screen;
+        screen.install();
+        const int own = put_in_play(0, define_creature(1, 1));
+        const int bear = put_in_play(1, define_creature(2, 2));
+        const TargetDescription d = make_target_description(0, 1, 1, TARGET_KIND_IN_PLAY, CARD_TYPE_CREATURE);
+        ScriptedChooser chooser;
+        chooser.install();
+        headless_duel_screen_set_interactive(pause.person ? 1 : 0);
+        chooser.pick(0, own);
+        chooser.pick(1, bear);
+        g_ai_action_replay_available = 1;
+        const uint64_t before = valdrenne_clock_ms();
+        int out[2] = {-1, -1};
 
-    EXPECT_EQ(select_target_by_description(d, "Which creature?", 0, out), 1);
-    EXPECT_EQ(out[0], 1);
-    EXPECT_EQ(out[1], bear);
-    ASSERT_EQ(chooser.requests.size(), 2u);
-    EXPECT_EQ(chooser.prompts[0], "Which creature?");
-    ASSERT_GE(screen.prompts.size(), 2u);
-    EXPECT_EQ(screen.prompts[0], "Illegal: r3");
-    EXPECT_EQ(screen.prompts[1], "");
-    EXPECT_GE(valdrenne_clock_ms() - before, 2000u);
-    EXPECT_EQ(g_ai_action_replay_available, 0) << "a human's pick drops the computer's recorded line";
+        EXPECT_EQ(select_target_by_description(d, "Which creature?", 0, out), 1);
+        const uint64_t waited = valdrenne_clock_ms() - before;
+        headless_duel_screen_set_interactive(0);
+        EXPECT_EQ(out[0], 1);
+        EXPECT_EQ(out[1], bear);
+        ASSERT_EQ(chooser.requests.size(), 2u);
+        EXPECT_EQ(chooser.prompts[0], "Which creature?");
+        ASSERT_GE(screen.prompts.size(), 2u);
+        EXPECT_EQ(screen.prompts[0], "Illegal: r3");
+        EXPECT_EQ(screen.prompts[1], "");
+        EXPECT_GE(waited, pause.least_ms);
+        EXPECT_LE(waited, pause.most_ms);
+        EXPECT_EQ(g_ai_action_replay_available, 0) << "a human's pick drops the computer's recorded line";
+    }
 }
 
 TEST_F(TargetingTest, TheHumansPickEndsWithDoneOrWithAStopCommand)

@@ -37,6 +37,7 @@
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_support.h"
 #include "duel/duel_turn.h"
+#include "decision_times.h"
 #include "greedy_chooser.h"
 #include "win32/clock.h"
 
@@ -609,6 +610,7 @@ struct DuelSetup {
     HumanPlayer human_player = HumanPlayer::Random;
     bool real_clock = false;              // the engine's clock runs on real time (searches not reproducible)
     int clock_step_ms = 1;                // virtual milliseconds per clock read
+    DecisionTimes* times = nullptr;       // when given, hears the computer's searches and the human's waits
     Deck human;
     Deck computer;
 };
@@ -629,6 +631,9 @@ struct Screen {
     Transcript* transcript = nullptr;
     void* player = nullptr;
     int (*dialog_answer)(void* player, int default_option, const char* text) = nullptr;
+    DuelChooser answer = nullptr;
+    DecisionTimes* times = nullptr;  // when given, hears the waits between two questions to the human's seat
+    HumanGapClock gaps;
 
     static Screen*& current()
     {
@@ -642,7 +647,19 @@ struct Screen {
     }
     static int dialog(int, int, int, int, int, const char* text, int default_option)
     {
-        return current()->dialog_answer(current()->player, default_option, text);
+        Screen* self = current();
+        self->gaps.question_asked(self->times);
+        const int option = self->dialog_answer(self->player, default_option, text);
+        self->gaps.answered();
+        return option;
+    }
+    static DuelChoiceAnswer timed_answer(void* context, const DuelChoiceRequest* request)
+    {
+        Screen* self = static_cast<Screen*>(context);
+        self->gaps.question_asked(self->times);
+        const DuelChoiceAnswer answer = self->answer(self->player, request);
+        self->gaps.answered();
+        return answer;
     }
     template <class Player>
     void install(Transcript* t, Player* p)
@@ -657,7 +674,8 @@ struct Screen {
         table.do_dialog = &Screen::dialog;
         current() = this;
         duel_screen_install(&table);
-        headless_duel_screen_set_chooser(&Player::answer, p);
+        answer = &Player::answer;
+        headless_duel_screen_set_chooser(&Screen::timed_answer, this);
     }
     ~Screen()
     {
@@ -697,6 +715,8 @@ inline DuelOutcome play_one_duel(const DuelSetup& setup, Transcript* transcript)
     Transcript* sink = transcript != nullptr ? transcript : &quiet;
     sink->turn_limit = setup.turn_limit;
     Screen screen;
+    screen.times = setup.times;
+    if (setup.times != nullptr) ai_set_search_observer(&DecisionTimes::observe, setup.times);
     if (setup.human_player == HumanPlayer::Greedy)
         screen.install(sink, &greedy);
     else
@@ -745,6 +765,7 @@ inline DuelOutcome play_one_duel(const DuelSetup& setup, Transcript* transcript)
     outcome.behaviour_calls = g_duel_behaviour_calls - calls_before;
     outcome.chooser_requests = chooser.requests() + greedy.requests() + computer.decisions();
     duel_set_computer_side_chooser(nullptr);
+    if (setup.times != nullptr) ai_set_search_observer(nullptr, nullptr);
     clean_up_after_duel();
     if (!was_virtual && !setup.real_clock) valdrenne_clock_set_real();
     return outcome;

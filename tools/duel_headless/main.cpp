@@ -21,8 +21,12 @@
 // "--human greedy" seats the greedy player (lands, the most expensive card it can pay for, attacks and blocks
 // that trade well) in the human's place instead of the random chooser. "--compare on" measures the computer
 // opponent: each seeded, mirrored duel is played twice against the greedy player, once with the computer
-// opponent and once with the random chooser in the computer's seat, and the two win rates and their
-// difference are printed; its exit status is 1 when one of those duels had no winner.
+// opponent and once with the random chooser in the computer's seat; a line per duel, the two win rates and
+// their difference, and the computer's decisions (each search's time and trials on the run's clock, how often
+// the kept line is the first trial's and is played to its end, and the real time the greedy player waits
+// between two of its questions) are printed. With "--rows" the mirrored decks are drawn from those rows;
+// with "--clock real" the searches run on real time. Its exit status is 1 when one of those duels had no
+// winner.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -137,33 +141,45 @@ void print_deck(const char* side, const headless::Deck& deck)
     std::printf("\n");
 }
 
-// The computer opponent and the random chooser, each in the computer's seat, against the greedy player.
-int compare_strength(const Options& options)
+// The computer opponent and the random chooser, each in the computer's seat, against the greedy player: a
+// line per duel, then the win rates and what the computer's searches cost and kept.
+int compare_strength(const Options& options, const std::vector<int>& rows)
 {
-    if (options.human_deck != nullptr || options.computer_deck != nullptr || options.rows != nullptr ||
-        options.computer_chooser || !options.virtual_clock) {
-        std::fprintf(stderr, "duel_headless: --compare plays seeded mirrored decks on the virtual clock; it takes "
-                             "no deck files, --rows, --computer or --clock real\n");
+    if (options.human_deck != nullptr || options.computer_deck != nullptr || options.computer_chooser) {
+        std::fprintf(stderr, "duel_headless: --compare plays seeded mirrored decks; it takes no deck files or "
+                             "--computer\n");
         return 2;
     }
     bool unfinished = false;
+    headless::DecisionTimes times;
+    headless::StrengthPlan plan;
+    plan.seed = options.seed;
+    plan.games = options.games;
+    plan.difficulty = options.difficulty;
+    plan.clock_step = options.clock_step;
+    plan.real_clock = !options.virtual_clock;
+    plan.rows = options.rows != nullptr ? &rows : nullptr;
+    plan.times = &times;
     const headless::StrengthComparison comparison = headless::compare_computer_strength(
-        options.seed, 0, options.games, options.difficulty, options.clock_step,
-        [&](int game, bool engine, const headless::DuelOutcome& outcome) {
+        plan, [&](int game, bool engine, const headless::DuelOutcome& outcome) {
             unfinished = unfinished || outcome.result == DUEL_RESULT_NONE;
-            if (options.transcript)
-                std::printf("Game %d, %s in the computer's seat: %s after %d turns (life %d / %d)\n", game + 1,
-                            engine ? "the computer opponent" : "the random chooser",
-                            outcome.result == DUEL_RESULT_LOST ? "it won" : headless::result_text(outcome.result),
-                            outcome.turns, outcome.life[0], outcome.life[1]);
+            std::printf("Game %d, %s in the computer's seat: %s after %d turns (life %d / %d)%s\n", game + 1,
+                        engine ? "the computer opponent" : "the random chooser",
+                        outcome.result == DUEL_RESULT_LOST ? "it won" : headless::result_text(outcome.result),
+                        outcome.turns, outcome.life[0], outcome.life[1],
+                        outcome.turn_limit_reached ? ", stopped at the turn limit" : "");
+            std::fflush(stdout);
         });
-    std::printf("Against the greedy player, %d seeded mirrored duels each (seed %llu, difficulty %d):\n",
-                options.games, static_cast<unsigned long long>(options.seed), options.difficulty);
+    std::printf("Against the greedy player, %d mirrored duels each (seed %llu, difficulty %d, %s decks, %s clock):\n",
+                options.games, static_cast<unsigned long long>(options.seed), options.difficulty,
+                options.rows != nullptr ? options.rows : "seeded", options.virtual_clock ? "virtual" : "real");
     std::printf("  the computer opponent won %d: win rate %.1f%%\n", comparison.engine.wins,
                 100.0 * comparison.engine.rate());
     std::printf("  the random chooser won %d: win rate %.1f%%\n", comparison.random.wins,
                 100.0 * comparison.random.rate());
     std::printf("  difference %+.1f percentage points\n", 100.0 * comparison.difference());
+    std::printf("The computer opponent's decisions:\n");
+    headless::print_decision_times(stdout, times, !options.virtual_clock);
     return unfinished ? 1 : 0;
 }
 
@@ -214,11 +230,12 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    if (options.compare) return compare_strength(options);
+    if (options.compare) return compare_strength(options, rows);
 
     int won = 0;
     int lost = 0;
     int none = 0;
+    headless::DecisionTimes times;
     for (int game = 0; game < options.games; ++game) {
         headless::DuelSetup setup;
         setup.seed = options.seed;
@@ -228,6 +245,7 @@ int main(int argc, char** argv)
         setup.chooser_plays_computer = options.computer_chooser;
         setup.real_clock = !options.virtual_clock;
         setup.clock_step_ms = options.clock_step;
+        setup.times = &times;
         setup.human_player = options.greedy_human ? headless::HumanPlayer::Greedy : headless::HumanPlayer::Random;
         setup.human = options.human_deck != nullptr
                           ? human_file
@@ -269,5 +287,9 @@ int main(int argc, char** argv)
                 none, options.games > 0 ? 100.0 * won / options.games : 0.0);
     std::printf("The computer won %d of %d: win rate %.1f%%\n", lost, options.games,
                 options.games > 0 ? 100.0 * lost / options.games : 0.0);
+    if (!options.computer_chooser) {
+        std::printf("The computer opponent's decisions:\n");
+        headless::print_decision_times(stdout, times, !options.virtual_clock);
+    }
     return 0;
 }

@@ -5,8 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "decision_times.h"
 #include "headless_duel.h"
+#include "row_decks.h"
 
 namespace headless {
 
@@ -24,19 +27,47 @@ struct StrengthComparison {
     double difference() const { return engine.rate() - random.rate(); }
 };
 
-inline DuelSetup strength_setup(uint64_t seed, int game, int difficulty, int clock_step, bool random_computer)
+// How the measured duels are played: decks from the seed (basic lands and plain creatures) or, with rows,
+// from those rows of the card table as "--rows" draws them; the virtual clock (reproducible searches) or the
+// real one; times, when given, hears every search and every wait of the greedy player.
+struct StrengthPlan {
+    uint64_t seed = 1;
+    int first_game = 0;
+    int games = 1;
+    int difficulty = 0;
+    int clock_step = 1;
+    bool real_clock = false;
+    const std::vector<int>* rows = nullptr;
+    DecisionTimes* times = nullptr;
+};
+
+inline DuelSetup strength_setup(const StrengthPlan& plan, int game, bool random_computer)
 {
     DuelSetup setup;
-    setup.seed = seed;
+    setup.seed = plan.seed;
     setup.game = game;
-    setup.difficulty = difficulty;
-    setup.clock_step_ms = clock_step;
+    setup.difficulty = plan.difficulty;
+    setup.clock_step_ms = plan.clock_step;
+    setup.real_clock = plan.real_clock;
     setup.human_player = HumanPlayer::Greedy;
     setup.chooser_plays_computer = random_computer;
-    setup.human = build_seeded_deck(mix_seed(seed, static_cast<uint64_t>(game), 3), "Greedy player (seeded)");
+    setup.times = random_computer ? nullptr : plan.times;
+    const uint64_t deck_seed = mix_seed(plan.seed, static_cast<uint64_t>(game), 3);
+    setup.human = plan.rows != nullptr && !plan.rows->empty()
+                      ? build_row_deck(*plan.rows, deck_seed, "Greedy player (rows)")
+                      : build_seeded_deck(deck_seed, "Greedy player (seeded)");
     setup.computer = setup.human;
     setup.computer.name = "Computer (mirror)";
     return setup;
+}
+
+inline DuelSetup strength_setup(uint64_t seed, int game, int difficulty, int clock_step, bool random_computer)
+{
+    StrengthPlan plan;
+    plan.seed = seed;
+    plan.difficulty = difficulty;
+    plan.clock_step = clock_step;
+    return strength_setup(plan, game, random_computer);
 }
 
 inline void count_outcome(StrengthRun& run, const DuelOutcome& outcome)
@@ -47,22 +78,34 @@ inline void count_outcome(StrengthRun& run, const DuelOutcome& outcome)
     run.turn_limits += outcome.turn_limit_reached;
 }
 
-// Plays games first_game .. first_game + games - 1 of the seed in both ways. on_duel, when given, hears each
-// duel (true for the computer opponent's run) after it ended.
+// Plays the plan's games in both ways. on_duel, when given, hears each duel (true for the computer
+// opponent's run) after it ended.
 template <class OnDuel>
-StrengthComparison compare_computer_strength(uint64_t seed, int first_game, int games, int difficulty,
-                                             int clock_step, OnDuel on_duel)
+StrengthComparison compare_computer_strength(const StrengthPlan& plan, OnDuel on_duel)
 {
     StrengthComparison comparison;
-    for (int game = first_game; game < first_game + games; ++game) {
+    for (int game = plan.first_game; game < plan.first_game + plan.games; ++game) {
         for (const bool random_computer : {false, true}) {
-            const DuelSetup setup = strength_setup(seed, game, difficulty, clock_step, random_computer);
+            const DuelSetup setup = strength_setup(plan, game, random_computer);
             const DuelOutcome outcome = play_one_duel(setup, nullptr);
             count_outcome(random_computer ? comparison.random : comparison.engine, outcome);
             on_duel(game, !random_computer, outcome);
         }
     }
     return comparison;
+}
+
+template <class OnDuel>
+StrengthComparison compare_computer_strength(uint64_t seed, int first_game, int games, int difficulty,
+                                             int clock_step, OnDuel on_duel)
+{
+    StrengthPlan plan;
+    plan.seed = seed;
+    plan.first_game = first_game;
+    plan.games = games;
+    plan.difficulty = difficulty;
+    plan.clock_step = clock_step;
+    return compare_computer_strength(plan, on_duel);
 }
 
 inline StrengthComparison compare_computer_strength(uint64_t seed, int first_game, int games, int difficulty,
