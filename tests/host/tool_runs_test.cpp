@@ -32,6 +32,20 @@ TEST(ToolRuns, DatagenFindsTheFontsOfItsOutputFolder)
     EXPECT_NE(output.find("wrote gen"), std::string::npos) << output;
 }
 
+// A sprite file below a data folder: the picture tool draws it on a screen DC of its own, whose default font is
+// the data folder's.
+TEST(ToolRuns, ThePictureToolFindsTheFontsOfTheSpritesDataFolder)
+{
+    vtest::TempDir work;
+    std::string output;
+    ASSERT_EQ(run_in(work.path(), "valdrenne_datagen", "--out gen --only host,adventure_sprites", &output), 0) << output;
+    std::filesystem::create_directories(work.file("gen/Sprites"));
+    std::filesystem::copy_file(work.file("gen/questnew.spr"), work.file("gen/Sprites/questnew.spr"));
+    ASSERT_EQ(run_in(work.path(), "valdrenne_picture", "spr2png gen/Sprites/questnew.spr quest.png", &output), 0) << output;
+    EXPECT_EQ(output.find("could not open font"), std::string::npos) << output;
+    EXPECT_TRUE(work.exists("quest.png"));
+}
+
 TEST(ToolRuns, DuelshotWritesARelativeOutputPathWithAFolder)
 {
     vtest::TempDir work;
