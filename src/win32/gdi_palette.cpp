@@ -178,7 +178,8 @@ struct CellTable {
 static const uint16_t kUnbuilt = 0xFFFF;
 static const size_t kKeptTables = 1024;
 static const uint32_t kPoolBytes = 512 * 256;
-static std::unordered_map<const uint8_t*, CellTable*> g_cell_tables;
+// Never destroyed: a text drawn while the program exits may still look colours up.
+static std::unordered_map<const uint8_t*, CellTable*>& g_cell_tables = *new std::unordered_map<const uint8_t*, CellTable*>;
 static uint64_t g_cell_clock = 0;
 
 static void forget_lists(CellTable& t, int32_t revision)
@@ -207,9 +208,9 @@ static CellTable* cell_table(const uint8_t* table, int32_t revision)
         auto oldest = g_cell_tables.begin();
         for (auto i = g_cell_tables.begin(); i != g_cell_tables.end(); ++i)
             if (i->second->last_use < oldest->second->last_use) oldest = i;
+        if (last == oldest->second) last = nullptr;
         std::free(oldest->second->pool);
         std::free(oldest->second);
-        if (last == oldest->second) last = nullptr;
         g_cell_tables.erase(oldest);
     }
     auto* t = static_cast<CellTable*>(std::calloc(1, sizeof(CellTable)));
