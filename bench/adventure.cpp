@@ -3,9 +3,9 @@
 //
 // Figures:
 // - start-up: the program started on the demo data folder (the generator's whole output, written once into a
-//   temporary folder) with a frame budget of 1, so that it ends at its second pump: the wall time from the start of
-//   the process to its end covers the start-up, the opening menu's drawing and its first presentation, plus the
-//   process's exit; the same run of `true` is the baseline of process creation;
+//   temporary folder of the run's own) with a frame budget of 1, so that it ends at its second pump: the wall
+//   time from the start of the process to its end covers the start-up, the opening menu's drawing and its first
+//   presentation, plus the process's exit; the same run of `true` is the baseline of process creation;
 // - one world frame in the test process, after its 60 ms wait: the command step, the input and travel step, the
 //   creatures, the world magics, the menu controls and one adventure pump (the main device context copied to the
 //   frame texture and presented, its 1 ms sleep taken off by the virtual clock); the pump alone is the baseline.
@@ -47,12 +47,34 @@ std::string build_dir()
     return error ? std::string(".") : self.parent_path().parent_path().string();
 }
 
+// A folder of this run's own (two runs at once must not write into or delete each other's data), removed when
+// the benchmark ends: the demo data in data/, the player's files in user/.
+struct RunFolder {
+    std::string path;
+    RunFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "valdrenne-bench-adventure-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) path = pattern;
+    }
+    ~RunFolder()
+    {
+        std::error_code error;
+        if (!path.empty()) std::filesystem::remove_all(path, error);
+    }
+};
+
+const std::string& run_folder()
+{
+    static const RunFolder folder;
+    return folder.path;
+}
+
 // The demo data folder, written once per run of the benchmark.
 const std::string& demo_data()
 {
     static const std::string folder = [] {
-        const std::string path = (std::filesystem::temp_directory_path() / "valdrenne-bench-adventure").string();
-        std::filesystem::remove_all(path);
+        if (run_folder().empty()) return std::string();
+        const std::string path = run_folder() + "/data";
         const std::string command = "'" + build_dir() + "/valdrenne_datagen' --out '" + path + "' > /dev/null 2>&1";
         if (std::system(command.c_str()) != 0) return std::string();
         return path;
@@ -99,7 +121,7 @@ void BM_StartUpToFirstFrame(benchmark::State& state)
 {
     const std::string& data = demo_data();
     if (data.empty()) return state.SkipWithError("valdrenne_datagen failed");
-    const std::string user = data + "-user";
+    const std::string user = run_folder() + "/user";
     std::filesystem::create_directories(user);
     for (auto _ : state) {
         const double seconds = timed_run(build_dir() + "/valdrenne", {data}, user);

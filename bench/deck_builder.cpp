@@ -1,6 +1,7 @@
 // The deck builder's windows: a filter refill of the library lists over the whole card catalogue (the test of
 // every card, the sorted list box and the card strip filled again), and a deck surface rebuilt with 150 cards
-// (one small card window per copy) and each of them painted.
+// (one small card window per copy) and each of them painted, with the card art a player has (each small card
+// decodes its picture, as on the player's screen, rather than taking the missing-picture path).
 //
 // The data folder is made by valdrenne_datagen (found beside the bench folder); VALDRENNE_DATA_DIR names a whole
 // generated folder to use instead.
@@ -51,7 +52,7 @@ struct DeckFolder {
             owned = true;
             const fs::path generator = fs::canonical("/proc/self/exe").parent_path().parent_path() / "valdrenne_datagen";
             const std::string command = "'" + generator.string() + "' --out '" + folder +
-                                        "' --only host,cards,card_palette,card_frames,card_overlays,duel_fonts,text > /dev/null";
+                                        "' --only host,cards,card_palette,card_art,card_frames,card_overlays,duel_fonts,text > /dev/null";
             if (std::system(command.c_str()) != 0) std::abort();
         }
         valdrenne_set_default_font_root(folder.c_str());

@@ -5,7 +5,8 @@
 // per frame (aim: at most 1 ns per pixel), beside a plain memcpy of the same 32-bit frame as the baseline of this
 // machine; StretchBlt from a 640x480 24-bit picture to a 1024x768 8-bit page in megapixels per second (of the
 // destination); 1,000 TextOutA calls of a short word into an 8-bit page, in milliseconds; the same into one
-// picture with its own colour table and in turn into 40 such pictures (the ratio of the two is the figure);
+// picture with its own colour table and in turn into 40, 65 and 200 such pictures (the ratios to one picture are
+// the figures);
 // a line, an outline and a focus frame spanning the whole 32-bit range, in microseconds.
 #include <benchmark/benchmark.h>
 
@@ -160,9 +161,9 @@ void BM_TextOut1000(benchmark::State& state)
 BENCHMARK(BM_TextOut1000)->Unit(benchmark::kMillisecond);
 
 // Pictures that carry their own colour tables, as decoded card art and portraits do: 1,000 short texts drawn
-// into one picture (range 1) or in turn into 40 pictures whose tables differ (range 40). The two figures
-// should be close: the nearest-colour search keeps what it built for each table instead of building it again
-// whenever another table is used.
+// into one picture (range 1) or in turn into 40, 65 or 200 pictures whose tables differ. The figures should be
+// close: the nearest-colour search keeps what it built for each table instead of building it again whenever
+// another table is used, however many tables a screen goes through.
 struct TablePicture {
     HDC dc = nullptr;
     HBITMAP bitmap = nullptr;
@@ -207,7 +208,7 @@ void BM_TextOutIntoPicturesWithOwnTables(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 1000);
     state.counters["pictures"] = count;
 }
-BENCHMARK(BM_TextOutIntoPicturesWithOwnTables)->Arg(1)->Arg(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextOutIntoPicturesWithOwnTables)->Arg(1)->Arg(40)->Arg(65)->Arg(200)->Unit(benchmark::kMillisecond);
 
 // A line, a Rectangle outline and a focus frame across the whole 32-bit coordinate range over a 1024 x 768
 // page: only the part on the page is walked, so each costs about what a line across the page costs.

@@ -247,11 +247,13 @@ int ReadSaveGameFiles(const char* path, int with_map, SaveGameFiles* files, std:
         *reason = "it does not open";
         return 0;
     }
+    // The reader stops one byte past a whole save, so the size the message gives is the file's own.
+    const long stored = std::fseek(probe, 0, SEEK_END) == 0 ? std::ftell(probe) : -1;
     valdrenne_fclose(probe);
     char why[160] = "it cannot be read whole";
     if (!save_read_file(game_path.c_str(), SAVE_BLOCK_V1_BYTES, &files->game) || files->game.size() != SAVE_BLOCK_V1_BYTES) {
-        if (files->game.size() != SAVE_BLOCK_V1_BYTES)
-            std::snprintf(why, sizeof why, "it holds %zu or more bytes, not %d", files->game.size(), SAVE_BLOCK_V1_BYTES);
+        if (files->game.size() != SAVE_BLOCK_V1_BYTES && stored >= 0)
+            std::snprintf(why, sizeof why, "it holds %ld bytes where a saved game holds %d", stored, SAVE_BLOCK_V1_BYTES);
         *reason = why;
         return 0;
     }

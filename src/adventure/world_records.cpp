@@ -198,7 +198,9 @@ int CardPoolSortKey(int internal_card_id)
 int AddCardToDeckSorted(int card)
 {
     const int id = card & 0xFFF;
-    if (GetCardRarity(id) > 2) AddJournalEntry(8 + card / 256, card & 0xFF);
+    // The journal names the card by its row: the flag bits (0x4000 for a card outside the active deck) would
+    // make a kind no journal line reads.
+    if (GetCardRarity(id) > 2) AddJournalEntry(8 + id / 256, id & 0xFF);
     bool room = false;
     for (int32_t entry : deck) room = room || entry == -1;
     if (!room) return -1;

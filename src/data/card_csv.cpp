@@ -1,6 +1,8 @@
 // The comma-separated card files: "LEGACY.CSV", "DeckBuilder.csv" and fields of "info.csv".
 #include "data/card_csv.h"
 
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -316,6 +318,31 @@ int ReadCsvFieldByCsvid(char* out, size_t out_size, int card_id, int field, cons
     return 1;
 }
 
+namespace {
+
+// The working folder in which "info.csv" was found missing ("" while not known missing). A duel asks the rarity of
+// its cards thousands of times, and each failed open reads the folder for the name in another letter case: the
+// answer stands for that folder until the card table is reset. (The table is first reset before main, hence the
+// function's own object.)
+std::string& info_csv_missing_in()
+{
+    static std::string folder;
+    return folder;
+}
+
+std::string working_folder()
+{
+    char folder[4096];
+    return ::getcwd(folder, sizeof folder) != nullptr ? std::string(folder) : std::string("?");
+}
+
+}  // namespace
+
+void ForgetMissingCardRarityFile()
+{
+    info_csv_missing_in().clear();
+}
+
 int GetCardRarity(int internal_card_id)
 {
     if (internal_card_id < 0 || internal_card_id >= CARD_TABLE_ROWS) return 1;
@@ -326,7 +353,11 @@ int GetCardRarity(int internal_card_id)
     }
     if (row.rarity != CARD_RARITY_UNKNOWN) return row.rarity;
     char word[40];
-    if (!ReadCsvFieldByCsvid(word, sizeof word, row.card_id, 9, "info.csv")) return 1;
+    if (!info_csv_missing_in().empty() && info_csv_missing_in() == working_folder()) return 1;
+    if (!ReadCsvFieldByCsvid(word, sizeof word, row.card_id, 9, "info.csv")) {
+        info_csv_missing_in() = working_folder();
+        return 1;
+    }
     int rarity = 1;
     if (std::strcmp(word, "Uncommon") == 0) rarity = 2;
     else if (std::strcmp(word, "Rare") == 0 || std::strcmp(word, "Special") == 0) rarity = 3;

@@ -65,6 +65,9 @@ int ReadCsvFieldByCsvid(char* out, size_t out_size, int card_id, int field, cons
 
 // The rarity class 1-4 of a card-table row, cached in the row: 4 for flags with 0x180 or set bits 0x40;
 // else the cached byte when not 255; else field 9 of the card's line of "info.csv" ("Uncommon" 2, "Rare" or
-// "Special" 3, anything else 1). A missing "info.csv" answers 1 without caching; a row number outside the
-// table answers 1.
+// "Special" 3, anything else 1). A missing "info.csv" answers 1 without caching in the row, and is not looked
+// for again in the same working folder until ForgetMissingCardRarityFile; a row number outside the table
+// answers 1.
 int GetCardRarity(int internal_card_id);
+// Forgets that "info.csv" was missing (the card table's reset does it).
+void ForgetMissingCardRarityFile();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "data/card_catalogue.h"
+#include "data/card_csv.h"
 
 CardData global_cards_data[CARD_TABLE_ROWS];
 const char* g_card_function_names[CARD_TABLE_ROWS];
@@ -47,6 +48,7 @@ int card_behaviour_unbound(int, int, int)
 
 void ResetCardTableFromCatalogue()
 {
+    ForgetMissingCardRarityFile();
     const CardCatalogue& catalogue = builtin_card_catalogue();
     for (int iid = 0; iid < CARD_FIXED_ROWS; ++iid) {
         const CatalogueRow& source = catalogue.rows[iid];

@@ -291,6 +291,61 @@ std::string save_path_with_extension(const char* path, const char* extension)
     return name.substr(0, dot + 1) + extension;
 }
 
+namespace {
+
+// The old file of one place of a save, kept under "<place>.prev" while the new files are renamed in, so that a
+// rename failing part-way can put back the files already replaced: a slot never holds a game with the map and
+// portrait of another.
+struct KeptFile {
+    std::string path;
+    bool kept = false;
+};
+
+bool copy_whole_file(const char* from, const char* to)
+{
+    const int in = ::open(from, O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    const int out = ::open(to, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    bool ok = out >= 0;
+    char buffer[65536];
+    while (ok) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            ok = w > 0;
+            done += ok ? w : 0;
+        }
+    }
+    const int error = errno;
+    ::close(in);
+    if (out >= 0 && ::close(out) != 0) ok = false;
+    if (!ok) {
+        ::unlink(to);
+        errno = error != 0 ? error : EIO;
+    }
+    return ok;
+}
+
+// Keeps the file now at the replacement's target, when there is one; false with errno when it cannot be kept.
+bool keep_old_file(const FileReplacement& replacement, KeptFile* kept)
+{
+    kept->path = std::string(replacement.target) + ".prev";
+    ::unlink(kept->path.c_str());  // left by a save that stopped part-way
+    struct stat info;
+    if (::lstat(replacement.target, &info) != 0) return errno == ENOENT;
+    // A link costs nothing; a file system without links gets a copy.
+    kept->kept = ::link(replacement.target, kept->path.c_str()) == 0 || copy_whole_file(replacement.target, kept->path.c_str());
+    return kept->kept;
+}
+
+}  // namespace
+
 int save_write_files_replacing(const SaveFileBytes* files, int count)
 {
     std::vector<FileReplacement> replacements;
@@ -327,12 +382,34 @@ int save_write_files_replacing(const SaveFileBytes* files, int count)
         }
     }
     descriptors.clear();
+    std::vector<KeptFile> kept(replacements.size());
+    auto drop_kept = [&] {
+        const int error = errno;
+        for (const KeptFile& k : kept)
+            if (k.kept) ::unlink(k.path.c_str());
+        errno = error;
+    };
     for (size_t i = 0; i < replacements.size(); ++i) {
-        if (!valdrenne_replacement_commit(&replacements[i])) {
-            // The files already renamed are the new save's; those left are removed so no stray file remains.
-            return abandon(errno, i + 1);
+        if (!keep_old_file(replacements[i], &kept[i])) {
+            const int error = errno;
+            drop_kept();
+            return abandon(error, 0);
         }
     }
+    for (size_t i = 0; i < replacements.size(); ++i) {
+        if (!valdrenne_replacement_commit(&replacements[i])) {
+            const int error = errno;
+            // The files already renamed go back to the old save's (a place that had none is emptied again), so
+            // the slot stays wholly the old save. An old file that cannot be put back stays under its kept name.
+            for (size_t j = 0; j < i; ++j) {
+                if (!kept[j].kept) ::unlink(replacements[j].target);
+                else if (valdrenne_replacement_rename(kept[j].path.c_str(), replacements[j].target) != 0) kept[j].kept = false;
+            }
+            drop_kept();
+            return abandon(error, i + 1);
+        }
+    }
+    drop_kept();
     return 1;
 }
 

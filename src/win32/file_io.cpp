@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -57,6 +58,8 @@ void forget_stream(FILE* stream)
 
 char g_user_data_root[VALDRENNE_PATH_BUFFER] = ".";
 
+std::atomic<unsigned long long> g_folder_scans{0};  // the asset fetcher opens files from its own thread
+
 // One step of the component walk. base holds the folder reached so far; on success it holds the answer.
 // The matching names of a folder are collected and the folder closed before going deeper, so the walk never
 // holds more than one directory open however deep it backtracks.
@@ -75,6 +78,7 @@ bool resolve_from(std::string& base, const char* rest)
 
         DIR* folder = opendir(base.c_str());
         if (folder == nullptr) return false;
+        ++g_folder_scans;
         std::vector<std::string> matches;
         while (const dirent* entry = readdir(folder)) {
             const char* name = entry->d_name;
@@ -101,6 +105,11 @@ bool resolve_from(std::string& base, const char* rest)
 }
 
 }  // namespace
+
+unsigned long long valdrenne_folder_scan_count()
+{
+    return g_folder_scans;
+}
 
 const char* valdrenne_user_data_root()
 {

@@ -49,6 +49,10 @@ int resolve_case_insensitive_components(const char* base, const char* rest, char
 // valdrenne_open. Answers out.
 char* valdrenne_prepare_open_path(const char* path, int for_reading, char* out, size_t size);
 
+// The folders read so far to find a name in another letter case (tests and benchmarks: a lookup that is
+// repeated where its answer is known shows as scans).
+unsigned long long valdrenne_folder_scan_count();
+
 // ---- streams ----------------------------------------------------------------------------------------------
 // fopen through the layer. A mode without 'b' is text mode: valdrenne_fgets reads its CR LF as LF.
 // NULL when the file cannot be opened, and for a NULL or empty path or a NULL mode.

@@ -9,6 +9,8 @@
 
 namespace {
 
+int (*g_rename)(const char* from, const char* to) = nullptr;
+
 bool name_replacement(const char* path, FileReplacement* replacement)
 {
     if (path == nullptr || path[0] == '\0' || replacement == nullptr) {
@@ -34,9 +36,19 @@ FILE* valdrenne_replacement_fopen(const char* path, const char* mode, FileReplac
     return std::fopen(replacement->temporary, mode != nullptr ? mode : "wb");
 }
 
+int valdrenne_replacement_rename(const char* from, const char* to)
+{
+    return g_rename != nullptr ? g_rename(from, to) : std::rename(from, to);
+}
+
+void valdrenne_set_replacement_rename(int (*rename)(const char* from, const char* to))
+{
+    g_rename = rename;
+}
+
 int valdrenne_replacement_commit(const FileReplacement* replacement)
 {
-    if (std::rename(replacement->temporary, replacement->target) == 0) return 1;
+    if (valdrenne_replacement_rename(replacement->temporary, replacement->target) == 0) return 1;
     const int error = errno;
     std::remove(replacement->temporary);
     errno = error;

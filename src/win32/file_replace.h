@@ -30,6 +30,11 @@ int valdrenne_replacement_commit(const FileReplacement* replacement);
 // Removes the temporary of a write that failed or was given up.
 void valdrenne_replacement_discard(const FileReplacement* replacement);
 
+// Renames from over to (std::rename's contract). Every rename of the replacements goes through here.
+int valdrenne_replacement_rename(const char* from, const char* to);
+// Test seam: the call valdrenne_replacement_rename makes; nullptr puts std::rename back.
+void valdrenne_set_replacement_rename(int (*rename)(const char* from, const char* to));
+
 // Writes the bytes as the whole new content of path, flushed to the disk before the rename: 1; 0 with errno set
 // and the old file as it was.
 int valdrenne_replace_file(const char* path, const void* bytes, size_t size);

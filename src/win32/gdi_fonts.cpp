@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -109,7 +110,9 @@ static GdiFont* open_font(const LOGFONTA* logfont)
     std::string path = std::string(g_font_root) + "/" + file;
     SDL_IOStream* io = valdrenne_open_file_io(path.c_str(), "rb");
     if (io == nullptr) {
-        SDL_Log("gdi: could not open font %s", path.c_str());
+        // A missing font is asked for again at every text a screen draws: one line per file says it all.
+        static std::set<std::string> reported;
+        if (reported.insert(path).second) SDL_Log("gdi: could not open font %s", path.c_str());
         return nullptr;
     }
     std::vector<uint8_t> bytes;

@@ -1,6 +1,7 @@
 // Palettes, the colour table of a DC, colour resolution and the nearest-index search with its shared cache.
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 #include "win32/gdi_compat.h"
 #include "win32/gdi_internal.h"
@@ -156,55 +157,86 @@ static ColorCacheEntry g_color_cache[4096];
 // smallest distance as trying all 256 entries. A table's content is named by its address and revision, as in
 // the cache above.
 //
-// Many tables are kept at once (text drawn in turn into pictures that carry their own colour tables uses one
-// after the other, and a cyclic use of more tables than are kept would find none of them), and a cell's list
-// is built when a colour of that cell is first looked up, appended to the table's pool: a table used for a
-// handful of colours costs a handful of short lists, not all 512.
+// A table is kept for as long as it is in use, however many a screen goes through (text drawn in turn into
+// pictures that carry their own colour tables uses one after the other; a cyclic use of more tables than are
+// kept would find none of them). A table is named by its address: a new revision at the same address replaces
+// the lists of the old one, whose colours no longer exist. Only when very many addresses were seen are the
+// least recently used given up. A cell's list is built when a colour of that cell is first looked up and
+// appended to the table's pool: a table used for a handful of colours costs a handful of short lists, not all
+// 512.
 struct CellTable {
     const uint8_t* table;
     int32_t revision;
-    uint64_t last_use;  // 0: never used
-    uint8_t* pool;  // 512 x 256 bytes reserved on first use (pages are touched only as lists are appended)
+    uint64_t last_use;
+    uint8_t* pool;  // grown as lists are appended; at most 512 x 256 bytes
     uint32_t pool_used;
+    uint32_t pool_size;
     uint32_t start[512];  // the list of a cell is pool[start .. start + count)
     uint16_t count[512];  // kUnbuilt until the list is built
 };
 
 static const uint16_t kUnbuilt = 0xFFFF;
-static const int kKeptTables = 64;
-static const size_t kPoolBytes = 512 * 256;
-static CellTable g_cell_tables[kKeptTables];
+static const size_t kKeptTables = 1024;
+static const uint32_t kPoolBytes = 512 * 256;
+// Never destroyed: a text drawn while the program exits may still look colours up.
+static std::unordered_map<const uint8_t*, CellTable*>& g_cell_tables = *new std::unordered_map<const uint8_t*, CellTable*>;
 static uint64_t g_cell_clock = 0;
+
+static void forget_lists(CellTable& t, int32_t revision)
+{
+    t.revision = revision;
+    t.pool_used = 0;
+    for (uint16_t& count : t.count) count = kUnbuilt;
+}
 
 static int axis_near(int v, int lo) { return v < lo ? lo - v : v > lo + 31 ? v - (lo + 31) : 0; }
 static int axis_far(int v, int lo) { return v - lo > lo + 31 - v ? v - lo : lo + 31 - v; }
 
-// The kept lists of the table, the least recently used ones given up for it when it is new; NULL when no
-// pool can be had (the caller then tries every entry).
+// The kept lists of the table; NULL when they cannot be had (the caller then tries every entry).
 static CellTable* cell_table(const uint8_t* table, int32_t revision)
 {
     static CellTable* last = nullptr;  // most searches ask for the table of the search before
     if (last != nullptr && last->table == table && last->revision == revision) return last;
-    CellTable* oldest = &g_cell_tables[0];
-    for (CellTable& t : g_cell_tables) {
-        if (t.last_use != 0 && t.table == table && t.revision == revision) {
-            t.last_use = ++g_cell_clock;
-            return last = &t;
-        }
-        if (t.last_use < oldest->last_use) oldest = &t;
+    const auto found = g_cell_tables.find(table);
+    if (found != g_cell_tables.end()) {
+        CellTable& t = *found->second;
+        if (t.revision != revision) forget_lists(t, revision);
+        t.last_use = ++g_cell_clock;
+        return last = &t;
     }
-    CellTable& t = *oldest;
-    if (t.pool == nullptr) t.pool = static_cast<uint8_t*>(std::malloc(kPoolBytes));
-    if (t.pool == nullptr) return nullptr;
-    t.table = table;
-    t.revision = revision;
-    t.last_use = ++g_cell_clock;
-    t.pool_used = 0;
-    for (uint16_t& count : t.count) count = kUnbuilt;
-    return last = &t;
+    if (g_cell_tables.size() >= kKeptTables) {
+        auto oldest = g_cell_tables.begin();
+        for (auto i = g_cell_tables.begin(); i != g_cell_tables.end(); ++i)
+            if (i->second->last_use < oldest->second->last_use) oldest = i;
+        if (last == oldest->second) last = nullptr;
+        std::free(oldest->second->pool);
+        std::free(oldest->second);
+        g_cell_tables.erase(oldest);
+    }
+    auto* t = static_cast<CellTable*>(std::calloc(1, sizeof(CellTable)));
+    if (t == nullptr) return nullptr;
+    t->table = table;
+    t->last_use = ++g_cell_clock;
+    forget_lists(*t, revision);
+    g_cell_tables.emplace(table, t);
+    return last = t;
 }
 
-static void build_cell(CellTable& t, int cell)
+// Room for count more bytes in the pool; false when it cannot grow.
+static bool reserve_pool(CellTable& t, uint32_t count)
+{
+    if (t.pool_used + count <= t.pool_size) return true;
+    uint32_t size = t.pool_size == 0 ? 4096 : t.pool_size * 2;
+    while (size < t.pool_used + count) size *= 2;
+    if (size > kPoolBytes) size = kPoolBytes;
+    auto* grown = static_cast<uint8_t*>(std::realloc(t.pool, size));
+    if (grown == nullptr) return false;
+    t.pool = grown;
+    t.pool_size = size;
+    return true;
+}
+
+static bool build_cell(CellTable& t, int cell)
 {
     int lr = (cell >> 6) * 32, lg = ((cell >> 3) & 7) * 32, lb = (cell & 7) * 32;
     int bound = 1 << 30;
@@ -217,14 +249,18 @@ static void build_cell(CellTable& t, int cell)
         int nr = axis_near(e[0], lr), ng = axis_near(e[1], lg), nb = axis_near(e[2], lb);
         near[i] = nr * nr + ng * ng + nb * nb;
     }
-    // At most 256 per cell and each cell once per table: the pool never runs out.
-    uint8_t* list = t.pool + t.pool_used;
+    // At most 256 per cell and each cell once per table: the pool never needs more than its largest size.
     uint16_t count = 0;
+    for (int i = 0; i < 256; ++i) count += near[i] <= bound;
+    if (!reserve_pool(t, count)) return false;
+    uint8_t* list = t.pool + t.pool_used;
+    count = 0;
     for (int i = 0; i < 256; ++i)
         if (near[i] <= bound) list[count++] = (uint8_t)i;
     t.start[cell] = t.pool_used;
     t.count[cell] = count;
     t.pool_used += count;
+    return true;
 }
 
 // The first entry (lowest index) with the smallest squared distance.
@@ -235,8 +271,8 @@ static int search_nearest(const uint8_t* table, int32_t revision, int r, int g, 
     int cell = (r >> 5) << 6 | (g >> 5) << 3 | (b >> 5);
     const uint8_t* list = kAll;
     int count = 256;
+    if (t != nullptr && t->count[cell] == kUnbuilt && !build_cell(*t, cell)) t = nullptr;
     if (t != nullptr) {
-        if (t->count[cell] == kUnbuilt) build_cell(*t, cell);
         list = t->pool + t->start[cell];
         count = t->count[cell];
     }

@@ -75,11 +75,6 @@ void remove_queue_entry(int index)
     g_queue_count--;
 }
 
-bool peek_and_report(LPMSG msg)
-{
-    return PeekMessageA(msg, nullptr, 0, 0, PM_REMOVE) != FALSE;
-}
-
 int32_t pump_counted(int32_t wait)
 {
     g_pump_depth++;
@@ -128,17 +123,10 @@ LRESULT caption_drag(ValdrenneWindow* window)
 
     for (;;) {
         MSG msg;
-        if (!peek_and_report(&msg)) {
-            if (!g_pump_proc) continue;
-            if (pump_counted(1)) continue;
-            if (!peek_and_report(&msg)) {
-                PostQuitMessage(0);
-                ValdrenneReleaseCapture();
-                return 0;
-            }
-        }
-        if (msg.message == WM_QUIT) {
-            PostQuitMessage(static_cast<int>(msg.wParam));
+        if (!ValdrenneGetMessageA(&msg, nullptr, 0, 0)) {
+            // A quit taken from the queue is given back to the loops outside; the end of the mode took nothing,
+            // and they hear it from the pump themselves.
+            if (valdrenne_win32_last_get_took_quit()) PostQuitMessage(static_cast<int>(msg.wParam));
             ValdrenneReleaseCapture();
             return 0;
         }

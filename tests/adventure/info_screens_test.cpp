@@ -9,16 +9,20 @@
 #include "adventure/adventure_text_files.h"
 #include "adventure/cityInfoScreen.h"
 #include "adventure/mapScreen.h"
+#include "adventure/new_game.h"
 #include "adventure/world_generation.h"
 #include "adventure/world_interface.h"
 #include "adventure/world_page.h"
 #include "adventure/world_panels.h"
+#include "adventure/world_records.h"
 #include "adventure/world_view.h"
 // The statistics screen shows the creatures' pictures.
 #define ADVTEST_FAMILIES \
     "host,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,text,adventure_texts,sounds,creature_pictures"
 #include "adventure_fixture.h"
+#include "data/card_csv.h"
 #include "data/carddata.h"
+#include "data/global_duel_ui_ids.h"
 #include "win32/rng.h"
 
 namespace {
@@ -388,6 +392,24 @@ TEST_F(InfoScreens, TheJournalCountsItsEntriesAndNamesEachKind)
     // A stale entry past the count written is not a line.
     g_journal_entries[static_cast<int>(std::size(entries))] = JournalEntry{2, 0x80 | 9, 0, 0};
     EXPECT_EQ(StatsJournalLineCount(), static_cast<int>(std::size(entries)));
+}
+
+TEST_F(InfoScreens, ARareCardGivenOutsideTheActiveDeckHasItsJournalLine)
+{
+    ASSERT_GT(LoadCardRaritiesAndCsvOffsets(), 600);
+    std::vector<int> rare;  // one rare row of each journal kind the table reaches
+    for (int row = 0; row < g_card_count && row < CARD_TABLE_ROWS; ++row)
+        if (GetCardRarity(row) == 3 && (rare.empty() || rare.back() / 256 != row / 256)) rare.push_back(row);
+    ASSERT_GE(rare.size(), 2u) << "rare cards above row 255 are named by a journal kind past the first";
+    for (int32_t& e : deck) e = -1;
+    for (int row : rare) ASSERT_GE(AddCardToDeckSorted(row | 0x4000), 0);
+    ASSERT_EQ(g_journal_entry_count, static_cast<int>(rare.size()));
+    for (size_t i = 0; i < rare.size(); ++i) {
+        const std::string name = global_cards_data[rare[i]].short_name;
+        ASSERT_FALSE(name.empty());
+        EXPECT_EQ(BuildJournalEntryText(static_cast<int>(i)), "You took the card " + name + ".") << "row " << rare[i];
+    }
+    for (int32_t& e : deck) e = -1;
 }
 
 TEST_F(InfoScreens, TheJournalStepsThroughItsLinesSkippingThoseWithoutText)

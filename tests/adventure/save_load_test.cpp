@@ -181,9 +181,12 @@ TEST_F(SaveLoad, ADamagedSaveIsRefusedNamingItsFileAndTheGameInMemoryStaysAsItWa
         const char* file;
         std::string bytes;
         bool remove;
+        std::string reason = {};  // what the log line says is wrong, when the test reads it
     } cases[] = {
-        {"the game one byte short", "tolva5.sve", game.substr(0, game.size() - 1), false},
-        {"the game one byte long", "tolva5.sve", game + "\x01", false},
+        {"the game one byte short", "tolva5.sve", game.substr(0, game.size() - 1), false,
+         "it holds " + std::to_string(game.size() - 1) + " bytes where a saved game holds " + std::to_string(game.size())},
+        {"the game one byte long", "tolva5.sve", game + "\x01", false,
+         "it holds " + std::to_string(game.size() + 1) + " bytes where a saved game holds " + std::to_string(game.size())},
         {"a stack of 33 entries", "tolva5.sve", with_int(121404, 33), false},
         {"a journal of 2001 lines", "tolva5.sve", with_int(172488, 2001), false},
         {"a town of kind 9", "tolva5.sve", with_int(125688 + 100 * 4, 9), false},
@@ -210,7 +213,10 @@ TEST_F(SaveLoad, ADamagedSaveIsRefusedNamingItsFileAndTheGameInMemoryStaysAsItWa
         script().key(kEnter);
         testing::internal::CaptureStderr();
         EXPECT_EQ(LoadGameFromPath(g_save_file_path), 0) << c.what;
-        testing::internal::GetCapturedStderr();
+        const std::string log = testing::internal::GetCapturedStderr();
+        if (!c.reason.empty()) {
+            EXPECT_NE(log.find(c.reason), std::string::npos) << c.what << ": " << log;
+        }
         EXPECT_TRUE(named) << c.what << ": the message names the file";
         const std::vector<uint8_t> now = game_image();
         size_t at = 0;

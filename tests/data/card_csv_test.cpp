@@ -9,6 +9,7 @@
 #include "data/card_csv.h"
 #include "data/carddata.h"
 #include "support/test_support.h"
+#include "win32/file_io.h"
 
 namespace {
 
@@ -234,12 +235,29 @@ TEST_F(CardCsv, RarityLookupShortcutsCacheAndInfoFile)
     EXPECT_EQ(GetCardRarity(21), 4);
     global_cards_data[22].rarity = 3;
     EXPECT_EQ(GetCardRarity(22), 3);
-    // Unknown rarity and no file: 1, not cached, so a later file is still consulted.
+    // Unknown rarity and no file: 1, not cached in the row, and the folder is looked through for the file once only.
     ASSERT_EQ(global_cards_data[0].rarity, CARD_RARITY_UNKNOWN);
+    const unsigned long long scans = valdrenne_folder_scan_count();
     EXPECT_EQ(GetCardRarity(0), 1);
+    EXPECT_GT(valdrenne_folder_scan_count(), scans) << "the first lookup looks for the file";
     EXPECT_EQ(global_cards_data[0].rarity, CARD_RARITY_UNKNOWN);
-
+    const unsigned long long after_first = valdrenne_folder_scan_count();
+    for (int round = 0; round < 3; ++round)
+        for (int row = 0; row < 10; ++row) EXPECT_EQ(GetCardRarity(row), 1);
+    EXPECT_EQ(valdrenne_folder_scan_count(), after_first) << "a missing info.csv is remembered";
     dir_.write("info.csv", kInfo);
+    EXPECT_EQ(GetCardRarity(0), 1) << "until the card table is reset";
+
+    // The answer belongs to the folder: another working folder is looked through anew.
+    {
+        vtest::TempDir other;
+        vtest::ScopedChdir in_other(other.path());
+        EXPECT_EQ(GetCardRarity(0), 1);
+        EXPECT_GT(valdrenne_folder_scan_count(), after_first);
+    }
+
+    // The file that appeared is read once the card table is reset (a new data set).
+    ResetCardTableFromCatalogue();
     EXPECT_EQ(GetCardRarity(0), 2);  // card id 239: "Uncommon"
     EXPECT_EQ(global_cards_data[0].rarity, 2);
     EXPECT_EQ(GetCardRarity(1), 3);  // card id 126: "Special"

@@ -26,6 +26,7 @@
 #include "duel/duel_stack.h"
 #include "duel/duel_support.h"
 #include "support/test_support.h"
+#include "win32/file_replace.h"
 #include "win32/text_copy.h"
 
 namespace {
@@ -449,6 +450,61 @@ TEST_F(SaveGameTest, AFailedWriteKeepsEveryOldFileOfTheSetAndLeavesNoTemporaryFi
     EXPECT_EQ(save_write_files_replacing(files, 2), 1);
     EXPECT_EQ(vtest::read_file(a), "new a");
     EXPECT_EQ(vtest::read_file(b), std::string(1000, 'b'));
+}
+
+// A slot's three files are put in place by three renames. Whichever of them fails, the slot holds the old save
+// whole (or stays empty when it had none), and no temporary or kept file is left beside it.
+TEST_F(SaveGameTest, ARenameFailingPartWayLeavesTheSlotWhollyOld)
+{
+    static int rename_calls;
+    static int failing_call;
+    valdrenne_set_replacement_rename([](const char* from, const char* to) {
+        if (++rename_calls == failing_call) {
+            errno = EIO;
+            return -1;
+        }
+        return std::rename(from, to);
+    });
+    const char* kNames[3] = {"slot5.sve", "slot5.fce", "slot5.map"};
+    const auto set = [&](const char* what) {
+        std::vector<SaveFileBytes> files;
+        for (const char* name : kNames) {
+            const std::string text = std::string(what) + " " + name;
+            files.push_back({dir_.file(name), std::vector<uint8_t>(text.begin(), text.end())});
+        }
+        return files;
+    };
+    for (const bool had_old : {true, false}) {
+        for (int fail = 1; fail <= 3; ++fail) {
+            SCOPED_TRACE(std::string(had_old ? "over an old save" : "into an empty slot") + ", rename " +
+                         std::to_string(fail) + " fails");
+            for (const char* name : kNames) std::remove(dir_.file(name).c_str());
+            failing_call = 0;
+            if (had_old) {
+                ASSERT_EQ(save_write_files_replacing(set("old").data(), 3), 1);
+            }
+            failing_call = fail;
+            rename_calls = 0;
+            EXPECT_EQ(save_write_files_replacing(set("new").data(), 3), 0);
+            EXPECT_EQ(g_save_errno, EIO);
+            for (const char* name : kNames) {
+                if (had_old) {
+                    EXPECT_EQ(dir_.read(name), std::string("old ") + name);
+                } else {
+                    EXPECT_FALSE(dir_.exists(name)) << name;
+                }
+                EXPECT_FALSE(dir_.exists(std::string(name) + ".tmp")) << name;
+                EXPECT_FALSE(dir_.exists(std::string(name) + ".prev")) << name;
+            }
+        }
+    }
+    failing_call = 0;
+    EXPECT_EQ(save_write_files_replacing(set("new").data(), 3), 1);
+    for (const char* name : kNames) {
+        EXPECT_EQ(dir_.read(name), std::string("new ") + name);
+        EXPECT_FALSE(dir_.exists(std::string(name) + ".prev")) << name;
+    }
+    valdrenne_set_replacement_rename(nullptr);
 }
 
 // A slot's files written beside stale temporary files of another letter case (a crash part-way through an earlier

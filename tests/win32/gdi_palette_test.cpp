@@ -242,3 +242,26 @@ TEST(GdiPalette, TablesUsedInTurnEachAnswerForThemselves)
         }
     }
 }
+
+// A table whose colours change at the same address (a new revision) answers for its new colours, also for a
+// colour whose cell was searched before; and more tables than are ever kept at once still answer each for itself.
+TEST(GdiPalette, ANewRevisionAndVeryManyTablesAnswerForTheirOwnColours)
+{
+    std::mt19937 random(4242);
+    std::vector<std::vector<uint8_t>> tables = random_tables(random, 2);
+    std::vector<uint8_t> table = tables[0];
+    std::vector<uint32_t> colours(300);
+    for (uint32_t& c : colours) c = random() & 0xFFFFFF;
+    for (uint32_t rgb : colours) ASSERT_EQ(gdi_nearest_index(table.data(), 810001, rgb), full_search(table, rgb));
+    table = tables[1];
+    for (uint32_t rgb : colours)
+        ASSERT_EQ(gdi_nearest_index(table.data(), 810002, rgb), full_search(table, rgb)) << "colour " << rgb;
+
+    std::vector<std::vector<uint8_t>> many = random_tables(random, 1300);
+    for (int round = 0; round < 2; ++round)
+        for (size_t t = 0; t < many.size(); ++t) {
+            const uint32_t rgb = colours[(t * 7 + (size_t)round) % colours.size()];
+            ASSERT_EQ(gdi_nearest_index(many[t].data(), 820000 + (int32_t)t, rgb), full_search(many[t], rgb))
+                << "round " << round << " table " << t;
+        }
+}

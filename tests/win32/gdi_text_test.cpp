@@ -4,6 +4,7 @@
 // against stored pictures.
 #include <gtest/gtest.h>
 
+#include <SDL3/SDL_log.h>
 #include <SDL3_ttf/SDL_ttf.h>
 
 #include <algorithm>
@@ -542,6 +543,33 @@ TEST(GdiText, ExtremeRectanglesAndPositionsKeepTheirGeometry)
     EXPECT_EQ(measured.right, INT32_MAX);
     EXPECT_EQ(measured.bottom, INT32_MAX);
     EXPECT_EQ(height, 2);
+}
+
+// A screen asks for its fonts at every text it draws: a missing font file is logged once, not at every try.
+TEST(GdiText, AMissingFontFileIsLoggedOncePerFile)
+{
+    static std::vector<std::string> lines;
+    lines.clear();
+    SDL_LogOutputFunction old_log = nullptr;
+    void* old_data = nullptr;
+    SDL_GetLogOutputFunction(&old_log, &old_data);
+    SDL_SetLogOutputFunction([](void*, int, SDL_LogPriority, const char* message) { lines.emplace_back(message); },
+                             nullptr);
+    const std::string saved = valdrenne_default_font_root();
+    vtest::TempDir empty;
+    valdrenne_set_default_font_root(empty.path().c_str());
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(CreateFontA(12, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Trebuchet MS"), nullptr);
+        EXPECT_EQ(CreateFontA(14, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, kDialogFaceName), nullptr);
+    }
+    valdrenne_set_default_font_root(saved.c_str());
+    SDL_SetLogOutputFunction(old_log, old_data);
+    std::vector<std::string> fonts;
+    for (const std::string& line : lines)
+        if (line.find("could not open font") != std::string::npos) fonts.push_back(line);
+    ASSERT_EQ(fonts.size(), 2u) << "one line for each of the two files";
+    EXPECT_NE(fonts[0], fonts[1]);
+    for (const std::string& line : fonts) EXPECT_NE(line.find(empty.path()), std::string::npos) << line;
 }
 
 TEST(GdiText, FontFilesAndFolder)

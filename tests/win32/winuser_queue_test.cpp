@@ -671,7 +671,7 @@ TEST_F(Queue, CaptionDragOfAChildMovesItInItsParentsClientArea)
     EXPECT_EQ(owned->y, 307);
 }
 
-TEST_F(Queue, CaptionDragEndsOnQuitOrWhenTheModeEnds)
+TEST_F(Queue, CaptionDragGivesBackAQuitItTookAndPostsNoneWhenTheModeEnds)
 {
     HWND window = create("w", WS_VISIBLE | WS_CAPTION, nullptr, 100, 100, 120, 90);
     validate_all();
@@ -687,12 +687,13 @@ TEST_F(Queue, CaptionDragEndsOnQuitOrWhenTheModeEnds)
     EXPECT_EQ(m.message, static_cast<UINT>(WM_QUIT));
     EXPECT_EQ(m.wParam, 6u);
 
+    // The end of the mode posts no quit that nobody posted: the loop outside hears the end from the pump.
     ScriptedPump::install(0);
     EXPECT_EQ(DefWindowProcA(window, WM_SYSCOMMAND, SC_MOVE, 0), 0);
     EXPECT_EQ(GetCapture(), nullptr);
-    ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
-    EXPECT_EQ(m.message, static_cast<UINT>(WM_QUIT));
-    EXPECT_EQ(m.wParam, 0u);
+    EXPECT_FALSE(PeekMessageA(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(ValdrenneGetMessageA(&m, nullptr, 0, 0), FALSE);
+    EXPECT_EQ(valdrenne_win32_last_get_took_quit(), 0);
     EXPECT_EQ(g_pump_depth, 0);
 }
 

@@ -10,6 +10,7 @@
 
 #include "datagen.h"
 #include "file_bytes.h"
+#include "win32/gdi_compat.h"
 
 namespace fs = std::filesystem;
 
@@ -89,6 +90,9 @@ int main(int argc, char** argv)
     }
     std::error_code ec;
     fs::create_directories(ctx.out_dir, ec);
+    // The fonts are the folder's own, as for the program: the family "host" writes them first, and every screen
+    // DC a later family makes takes its default font from there.
+    valdrenne_set_default_font_root(ctx.out_dir.c_str());
     int failed = 0;
     for (const auto& family : families) {
         if (!only.empty() && only.count(family.name) == 0) continue;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "data/global_other.h"
@@ -45,6 +46,18 @@ int main(int argc, char** argv)
     if (layout != 1 && layout != 2) {
         std::fprintf(stderr, "valdrenne_duelshot: the layout is 1 (Standard) or 2 (Advanced)\n");
         return 2;
+    }
+    // The data folder's start-up moves the working folder into it: relative paths name files beside the caller,
+    // so they are made whole first, and the output's folder made when it is not there yet.
+    std::error_code error;
+    if (!data.empty()) {
+        const std::filesystem::path data_path = std::filesystem::absolute(data, error);
+        if (!error) data = data_path.string();
+    }
+    const std::filesystem::path out_path = std::filesystem::absolute(out, error);
+    if (!error) {
+        out = out_path.string();
+        if (out_path.has_parent_path()) std::filesystem::create_directories(out_path.parent_path(), error);
     }
     setenv("VALDRENNE_SEED", seed.c_str(), 1);
     if (!data.empty() && !duelshot::use_data_folder(data.c_str()))

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -27,6 +28,8 @@
 #include "art/pcxw.h"
 #include "art/rpbits.h"
 #include "art/sprite.h"
+#include "win32/file_io.h"
+#include "win32/font_faces.h"
 #include "win32/gdi_compat.h"
 #include "win32/winbase_compat.h"
 
@@ -284,6 +287,22 @@ int spr_to_png(const std::string& in, const std::string& out, const std::string&
 
 }  // namespace
 
+// A sprite or picture belongs to a data folder: the nearest folder above the input that holds the fonts is the
+// font folder, as it is the program's, so the screen DC the sprites are drawn on finds its default font.
+static void use_fonts_near(const char* input)
+{
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::absolute(input, error).parent_path();
+    for (int depth = 0; !error && depth < 8 && !folder.empty(); ++depth) {
+        if (valdrenne_resolve_existing_path((folder / kFontFileDialog).string().c_str(), nullptr, 0)) {
+            valdrenne_set_default_font_root(folder.string().c_str());
+            return;
+        }
+        if (folder == folder.parent_path()) return;
+        folder = folder.parent_path();
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 4) return usage();
@@ -297,7 +316,10 @@ int main(int argc, char** argv)
         }
         return png_to_pic(argv[2], argv[3], with_palette);
     }
-    if (command == "spr2png" && (argc == 4 || argc == 5)) return spr_to_png(argv[2], argv[3], argc == 5 ? argv[4] : "");
+    if (command == "spr2png" && (argc == 4 || argc == 5)) {
+        use_fonts_near(argv[2]);
+        return spr_to_png(argv[2], argv[3], argc == 5 ? argv[4] : "");
+    }
     if (argc != 4) return usage();
     if (command == "pic2png") return pic_to_png(argv[2], argv[3]);
     if (command == "pcx2png") return pcx_to_png(argv[2], argv[3]);
