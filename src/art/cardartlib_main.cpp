@@ -23,7 +23,7 @@ CRITICAL_SECTION global_critical_section_for_big_art;
 
 namespace {
 
-char g_duel_palette_refusal[kCardArtFolderBytes + 128] = "";
+char g_duel_palette_refusal[96] = "";
 
 // "CARDS.DAT": two header words, then records of 152 bytes whose i32 at offset 68 is the art-version count.
 constexpr int kCardRecordBytes = 152;
@@ -151,10 +151,10 @@ int SetupDuelPalette()
     g_duel_palette_refusal[0] = '\0';
     LOGPALETTE* read = ReadPalette(text_path, binary_path);
     if (read == nullptr) {
-        std::snprintf(g_duel_palette_refusal, sizeof g_duel_palette_refusal, "%s is missing", text_path);
+        std::snprintf(g_duel_palette_refusal, sizeof g_duel_palette_refusal, "DUELPALall.TR is missing");
     } else if (Palette_LastEntryCount() < 256) {
         std::snprintf(g_duel_palette_refusal, sizeof g_duel_palette_refusal,
-                      "%s is damaged: it gives %d of the palette's 256 colours", text_path, Palette_LastEntryCount());
+                      "DUELPALall.TR is damaged: it gives %d of the palette's 256 colours", Palette_LastEntryCount());
     }
     if (g_duel_palette_refusal[0] != '\0') {
         std::fprintf(stderr, "valdrenne: card art library: %s\n", g_duel_palette_refusal);

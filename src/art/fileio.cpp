@@ -31,7 +31,7 @@ int rows_to_decode(int page, int y, int height)
 int load_pic_stream(int page, int x, int y, const char* path, void* palette_target)
 {
     int fd = valdrenne_open(path, kOpenReadBinary);
-    if (fd < 0) GraphicsFatalAssert("Fileio", __LINE__, "Error Opening File %s\r\n", path);
+    if (fd < 0) GraphicsFatalAssert("Fileio", __LINE__, "Missing File %s\r\n", path);
     RpBits_Setup(fd);
     const int has_image = RpBits_ReadTables(palette_target);
     int ok = 1;
@@ -59,7 +59,7 @@ int load_pcx(int page, int x, int y, const char* path, void* palette_target)
 {
     std::snprintf(gPcxPath, sizeof(gPcxPath), "%s", path);
     gPcxInFile = valdrenne_fopen(path, "rb");
-    if (gPcxInFile == nullptr) GraphicsFatalAssert("Fileio", __LINE__, "Error Opening File %s\r\n", path);
+    if (gPcxInFile == nullptr) GraphicsFatalAssert("Fileio", __LINE__, "Missing File %s\r\n", path);
     if (palette_target != nullptr) {
         PaletteChunk own_block;
         auto* block = palette_target == PALETTE_TARGET_APPLY ? reinterpret_cast<uint8_t*>(&own_block)
@@ -102,7 +102,7 @@ int load_pcx(int page, int x, int y, const char* path, void* palette_target)
 
 int LoadPcxResource(int page, int x, int y, const char* path, void* palette_target)
 {
-    if (path == nullptr) GraphicsFatalAssert("Fileio", __LINE__, "Error Opening File %s\r\n", "(null)");
+    if (path == nullptr) GraphicsFatalAssert("Fileio", __LINE__, "Missing File %s\r\n", "(null)");
     if (PicPathIsPcx(path)) return load_pcx(page, x, y, path, palette_target);
     return load_pic_stream(page, x, y, path, palette_target);
 }
