@@ -2,16 +2,19 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "adventure/adventure_sound.h"
 #include "adventure/valdrenne.h"
 #include "adventure/world_records.h"
 #include "duel/duel_card_state.h"
 #include "duel/duel_handoff.h"
+#include "host/assert.h"
 #include "win32/file_io.h"
 #include "win32/text_copy.h"
 
@@ -166,13 +169,60 @@ void BuildCreatureDeckFileName(int deck_number, char* out, int out_size)
     std::snprintf(out, static_cast<size_t>(out_size), "decks\\0%03d.dck", deck_number);
 }
 
+namespace {
+
+// The deck file as the player finds it in the data folder.
+std::string deck_file_as_seen(const char* path)
+{
+    std::string name = path;
+    std::replace(name.begin(), name.end(), '\\', '/');
+    return name;
+}
+
+// Why a read cannot give the duel a deck, or null when it can. A face number outside the faces only costs the
+// portrait, and a list stopped at its limit still holds the cards read; a file that will not open, a deck too
+// small or of another edition, or one whose cards are all unknown to this database would leave the creature an
+// empty or unplayable library.
+const char* deck_refusal(const char* path, int result, const int32_t (*list)[2])
+{
+    if (result == CREATURE_DECK_UNREADABLE && !FileExists(path)) return "is missing";
+    if (result == CREATURE_DECK_TOO_SMALL) return "is damaged: it holds fewer than 40 cards";
+    if (result == CREATURE_DECK_BAD_EDITION) return "is damaged: it does not name the edition";
+    for (int i = 0; i < CREATURE_DECK_LIST_ENTRIES; ++i)
+        if (list[i][0] != 0 && FindCardIndexByCsvid(list[i][0]) >= 0) return nullptr;
+    return "is damaged: it names no card of the card database";
+}
+
+}  // namespace
+
 void LoadCreatureDuelDeck(int creature_type, int, int colour_mask, int variant)
 {
     const int deck_number =
         creature_type >= 0 && creature_type < WORLD_CREATURE_TYPES ? g_valdrenne_monster_definitions[creature_type].deck_number : -1;
     char path[CREATURE_DECK_PATH_BYTES];
     BuildCreatureDeckFileName(deck_number, path, sizeof path);
-    if (deck_number < 0 || !FileExists(path)) BuildCreatureDeckFileName(CREATURE_DECK_FALLBACK_NUMBER, path, sizeof path);
-    (void)ClearAndLoadInitialLibraryFromDeckFile(path, 1, colour_mask, variant);
+    if (deck_number >= 0 && FileExists(path)) {
+        const int result = ClearAndLoadInitialLibraryFromDeckFile(path, 1, colour_mask, variant);
+        const char* refusal = deck_refusal(path, result, g_initial_library[1]);
+        if (refusal == nullptr) {
+            g_opponent_initial_library_index = 1;
+            return;
+        }
+        char fallback[CREATURE_DECK_PATH_BYTES];
+        BuildCreatureDeckFileName(CREATURE_DECK_FALLBACK_NUMBER, fallback, sizeof fallback);
+        std::fprintf(stderr, "valdrenne: the creature deck %s %s; the creature duels with %s\n",
+                     deck_file_as_seen(path).c_str(), refusal, deck_file_as_seen(fallback).c_str());
+    } else if (deck_number >= 0) {
+        std::fprintf(stderr, "valdrenne: the creature deck %s is missing; the creature duels with ",
+                     deck_file_as_seen(path).c_str());
+        BuildCreatureDeckFileName(CREATURE_DECK_FALLBACK_NUMBER, path, sizeof path);
+        std::fprintf(stderr, "%s\n", deck_file_as_seen(path).c_str());
+    }
+    BuildCreatureDeckFileName(CREATURE_DECK_FALLBACK_NUMBER, path, sizeof path);
+    const int result = ClearAndLoadInitialLibraryFromDeckFile(path, 1, colour_mask, variant);
+    // With the fallback deck gone too there is no deck to duel: like a picture that cannot be read, the adventure
+    // ends naming the file.
+    if (const char* refusal = deck_refusal(path, result, g_initial_library[1]))
+        (assert)(0, __FILE__, __LINE__, "The creature deck %s %s\r\n", deck_file_as_seen(path).c_str(), refusal);
     g_opponent_initial_library_index = 1;
 }

@@ -33,8 +33,10 @@ extern char g_last_parsed_deck_path[CREATURE_DECK_PATH_BYTES];
 int ParseDeckFileIntoInitialLibrary(const char* path, int32_t (*list)[2], int colour_mask, int variant);
 // Zeroes deck list 0 or 1 and reads the file into it; answers the reader's result (0 for a list number outside 0-1).
 int ClearAndLoadInitialLibraryFromDeckFile(const char* path, int list, int colour_mask, int variant);
-// The creature type's deck file, or the fallback deck when that file does not exist, read into deck list 1, which
-// becomes the opponent's (g_opponent_initial_library_index = 1). The reader's result is not reported.
+// The creature type's deck file read into deck list 1, which becomes the opponent's (g_opponent_initial_library_index
+// = 1). A deck file that is missing, cannot be opened, holds fewer than 40 cards, names another edition or no card
+// of the database gives way to the fallback deck, with a line on the error output naming both files; a fallback
+// deck refused the same way is a fatal assertion naming it.
 void LoadCreatureDuelDeck(int creature_type, int ignored, int colour_mask, int variant);
 // "decks\0" + the deck number in at least three digits + ".dck".
 void BuildCreatureDeckFileName(int deck_number, char* out, int out_size);

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_menu_controls.h"
@@ -28,6 +29,7 @@
 #include "adventure/world_records.h"
 #include "art/fileio.h"
 #include "art/gfx_palette.h"
+#include "art/cardartlib_main.h"
 #include "art/lib.h"
 #include "art/opt57_valdrenne_only.h"
 #include "art/palette.h"
@@ -45,6 +47,7 @@
 #include "duel/duel_support.h"
 #include "host/assert.h"
 #include "win32/clock.h"
+#include "win32/file_io.h"
 #include "win32/font_faces.h"
 #include "win32/gdi_compat.h"
 #include "win32/magsnd_sdl_adapter.h"
@@ -103,6 +106,62 @@ int button_captions_failure(const char* text)
     std::fprintf(stderr, "valdrenne: %s\n", text);
     ValdrenneMessageBoxA(nullptr, text, nullptr, 0x1010);
     return 0;
+}
+
+// A text file or section the adventure reads and did not find leaves its screens blank: the first such miss since
+// the last text_failures_reset() as the player would say it, or "" when every section was read.
+std::string text_file_failure()
+{
+    const char* file = nullptr;
+    const char* section = nullptr;
+    if (text_failures(&file, &section) == 0) return "";
+    std::string path = global_base_directory[0] != '\0' ? std::string(global_base_directory) + "/" + file : file;
+    if (!valdrenne_resolve_existing_path(path.c_str(), nullptr, 0))
+        return std::string("Couldn't load the strings: ") + file + " is missing from the data folder";
+    return std::string("Couldn't load the strings: ") + file + " is damaged (its section " + section +
+           " cannot be read)";
+}
+
+// The shared start-up's report names each file by the path it opened. The player knows the file by its name in the
+// data folder, written with one kind of slash, and needs to know whether it is gone or there but unreadable.
+std::string shared_startup_report_for_player(const char* report, const char* palette_refusal)
+{
+    std::string text = report != nullptr ? report : "";
+    if (palette_refusal != nullptr && palette_refusal[0] != '\0') text += std::string(palette_refusal) + ".\n";
+    const std::string base = global_base_directory;
+    if (!base.empty()) {
+        for (const char separator : {'\\', '/'}) {
+            const std::string prefix = base + separator;
+            for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at))
+                text.erase(at, prefix.size());
+        }
+    }
+    std::replace(text.begin(), text.end(), '\\', '/');
+    for (const char* name : {"CARDS.DAT", "LEGACY.CSV", "RARITY.CSV"}) {
+        if (text.find(name) == std::string::npos) continue;
+        const std::string path = base.empty() ? std::string(name) : base + "/" + name;
+        text += name;
+        text += valdrenne_resolve_existing_path(path.c_str(), nullptr, 0) ? " is damaged.\n"
+                                                                           : " is missing from the data folder.\n";
+    }
+    return "The game could not start:\n" + text;
+}
+
+// Without the card files there is nothing to duel with or build a deck from: a game that starts anyway has empty
+// hands and a deck builder that cannot find a file that is there, so the start-up's report stops the game.
+bool run_shared_startup()
+{
+    text_failures_reset();
+    if (setup_shared_startup()) {
+        // The duel's texts: without them every button and prompt of the duel is blank.
+        const std::string failure = text_file_failure();
+        if (failure.empty()) return true;
+        start_up_failure(failure.c_str());
+        return false;
+    }
+    start_up_failure(
+        shared_startup_report_for_player(shared_startup_error_text(), SetupDuelPalette_LastRefusal()).c_str());
+    return false;
 }
 
 void load_adventure_palette()
@@ -283,7 +342,10 @@ void start_new_game(int colour)
     load_adventure_palette();
     ShowAdventureInterfaceFrame();
     g_skip_new_game_state_initialization = 0;
-    setup_shared_startup();
+    if (!run_shared_startup()) {
+        g_adventure_world_exit_requested = 1;
+        return;
+    }
     g_page0_window_bounds.font_slot = 5;
     const int lines = LoadTextSectionLines("ADVstrings.txt", "STARTUP");
     DrawTextAt(&g_page0_window_bounds, 255, 320, 188, "%s", lines >= 1 ? g_text_lines[0] : "");
@@ -419,10 +481,15 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show)
     set_global_base_directory(global_base_directory);
     valdrenne_chdir(global_base_directory);
 
+    text_failures_reset();
     if (!LoadAdvStringsFile("AdvStrings.txt"))
-        return start_up_failure("Couldn't load the strings from the AdvStrings.TXT file");
+        return start_up_failure("Couldn't load the strings from the AdvStrings.txt file: it is damaged");
+    // The sections the screens read later, each time they are drawn.
+    for (const char* section : {"STARTUP", "SHUTDOWN", "CAVELIST", "SHOWLIBRARY"})
+        LoadTextSectionLines("AdvStrings.txt", section);
+    if (const std::string failure = text_file_failure(); !failure.empty()) return start_up_failure(failure.c_str());
     if (!LoadAdvBlocksFile("AdvBlocks.txt"))
-        return start_up_failure("Couldn't load the strings from the AdvBlocks.TXT file");
+        return start_up_failure("Couldn't load the strings from the AdvBlocks.txt file");
     InitializeDuelUiGlobalIds();
     InstallAdventureSaveHooks();
     // The creature definitions for the duels and the card picker for the lists shown outside them.
@@ -560,6 +627,10 @@ int RunAdventureSession()
 
     bool loaded = false;
     if (!run_menu_chain(&loaded)) return 0;
+    if (g_adventure_world_exit_requested || (loaded && !run_shared_startup())) {
+        ShutdownSharedStartup();
+        return 0;
+    }
 
     for (const TownSlot& town : g_town_slots) {
         if (town.kind != 5) continue;
@@ -567,7 +638,6 @@ int RunAdventureSession()
         if (colour >= 1 && colour <= 5) g_world_magic_town_flags[colour - 1] = 1;
     }
     LoadStatWinDllExports();
-    if (loaded) setup_shared_startup();
     LoadOpeningMenuSpriteResources();
     InitializeMainMenuAndWorldMagicChoiceControls();
     UpdateWorldMagicUnlockProgress();
@@ -661,7 +731,12 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 void ReadPaletteFileIntoGraphicsPalette(const char* name)
 {
     LOGPALETTE* palette = ReadPalette(name, nullptr);
-    if (palette == nullptr) return;
+    // A palette cut short or emptied would turn every later picture black; like a picture that cannot be read, it
+    // ends the adventure naming the file.
+    if (palette == nullptr) GraphicsFatalAssert("Valdrenne", __LINE__, "Missing File %s\r\n", name);
+    if (Palette_LastEntryCount() < 256)
+        GraphicsFatalAssert("Valdrenne", __LINE__, "Damaged File %s: it gives %d of the palette's 256 colours\r\n",
+                            name, Palette_LastEntryCount());
     PaletteChunk block{};
     block.tag[0] = 'M';
     block.tag[1] = '1';

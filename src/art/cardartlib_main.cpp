@@ -23,6 +23,8 @@ CRITICAL_SECTION global_critical_section_for_big_art;
 
 namespace {
 
+char g_duel_palette_refusal[96] = "";
+
 // "CARDS.DAT": two header words, then records of 152 bytes whose i32 at offset 68 is the art-version count.
 constexpr int kCardRecordBytes = 152;
 constexpr int kArtVersionsOffset = 68;
@@ -133,6 +135,11 @@ int CardArtLib_ArtVersionCount(int card)
 
 // ---- GDI resources ----------------------------------------------------------------------------------------
 
+const char* SetupDuelPalette_LastRefusal()
+{
+    return g_duel_palette_refusal;
+}
+
 int SetupDuelPalette()
 {
     char text_path[kCardArtFolderBytes + 24];
@@ -141,9 +148,16 @@ int SetupDuelPalette()
     const char* separator = base[0] != '\0' ? "\\" : "";
     std::snprintf(text_path, sizeof text_path, "%s%sDUELPALall.TR", base, separator);
     std::snprintf(binary_path, sizeof binary_path, "%s%sDUEL.plogpal", base, separator);
+    g_duel_palette_refusal[0] = '\0';
     LOGPALETTE* read = ReadPalette(text_path, binary_path);
     if (read == nullptr) {
-        std::fprintf(stderr, "valdrenne: card art library: cannot read the palette %s\n", text_path);
+        std::snprintf(g_duel_palette_refusal, sizeof g_duel_palette_refusal, "DUELPALall.TR is missing");
+    } else if (Palette_LastEntryCount() < 256) {
+        std::snprintf(g_duel_palette_refusal, sizeof g_duel_palette_refusal,
+                      "DUELPALall.TR is damaged: it gives %d of the palette's 256 colours", Palette_LastEntryCount());
+    }
+    if (g_duel_palette_refusal[0] != '\0') {
+        std::fprintf(stderr, "valdrenne: card art library: %s\n", g_duel_palette_refusal);
         return 0;
     }
     LogPalette256 palette = g_palette_log;

@@ -106,8 +106,11 @@ void DestroyAllSmallArts();
 int InitCardArtGdiResources();
 // Reads "<base>\DUELPALall.TR" (and the optional binary "<base>\DUEL.plogpal") into the card-art palette:
 // entries 1-254 PC_NOCOLLAPSE, then 255 white, 191 (254,254,254) and 236-254 (1,1,1); copies the colours
-// into g_cardArtPalette. 0 when the text file is missing. An empty base folder stands for the current folder.
+// into g_cardArtPalette. 0 when the text file is missing or does not give all 256 colours (a cut or emptied file
+// would make the duel and the deck builder black). An empty base folder stands for the current folder.
 int SetupDuelPalette();
+// Why the last SetupDuelPalette refused its file, naming it ("" after a good read).
+const char* SetupDuelPalette_LastRefusal();
 // A memory DC with a top-down DIB section of width x height selected into it, the card-art palette applied:
 // 32 bits a pixel without header; with a header, the header is filled (24 bits) and followed. out_dc and
 // out_bitmap are needed; previous and pixels are optional. 1, or 0 with nothing kept.

@@ -17,6 +17,8 @@
 namespace {
 
 constexpr int kOpenReadBinary = 0x8000;
+// The bytes past the end of a whole picture that its decoder's bit reader may ask for.
+constexpr long kPicLookAheadBytes = 8;
 
 // The last row of the page worth decoding into: rows below it are never written.
 int rows_to_decode(int page, int y, int height)
@@ -29,9 +31,9 @@ int rows_to_decode(int page, int y, int height)
 int load_pic_stream(int page, int x, int y, const char* path, void* palette_target)
 {
     int fd = valdrenne_open(path, kOpenReadBinary);
-    if (fd < 0) GraphicsFatalAssert("Fileio", __LINE__, "Error Opening File %s\r\n", path);
+    if (fd < 0) GraphicsFatalAssert("Fileio", __LINE__, "Missing File %s\r\n", path);
     RpBits_Setup(fd);
-    RpBits_ReadTables(palette_target);
+    const int has_image = RpBits_ReadTables(palette_target);
     int ok = 1;
     if (page >= 0) {
         int width = global_pcxw_image_width;
@@ -44,7 +46,12 @@ int load_pic_stream(int page, int x, int y, const char* path, void* palette_targ
     } else {
         global_pcxw_image_height = 0;
     }
+    const long past_end = RpBits_BytesPastEnd();
     if (valdrenne_close(fd) != 0) GraphicsFatalAssert("Fileio", __LINE__, "");
+    // A picture emptied, cut short or garbled would leave stale or black parts of the screen that no one can tell
+    // from a drawing fault: it is reported as a missing one is, naming the file.
+    if (!has_image || !ok || past_end > kPicLookAheadBytes)
+        GraphicsFatalAssert("Fileio", __LINE__, "Damaged File %s\r\n", path);
     return ok;
 }
 
@@ -52,7 +59,7 @@ int load_pcx(int page, int x, int y, const char* path, void* palette_target)
 {
     std::snprintf(gPcxPath, sizeof(gPcxPath), "%s", path);
     gPcxInFile = valdrenne_fopen(path, "rb");
-    if (gPcxInFile == nullptr) GraphicsFatalAssert("Fileio", __LINE__, "Error Opening File %s\r\n", path);
+    if (gPcxInFile == nullptr) GraphicsFatalAssert("Fileio", __LINE__, "Missing File %s\r\n", path);
     if (palette_target != nullptr) {
         PaletteChunk own_block;
         auto* block = palette_target == PALETTE_TARGET_APPLY ? reinterpret_cast<uint8_t*>(&own_block)
@@ -95,7 +102,7 @@ int load_pcx(int page, int x, int y, const char* path, void* palette_target)
 
 int LoadPcxResource(int page, int x, int y, const char* path, void* palette_target)
 {
-    if (path == nullptr) GraphicsFatalAssert("Fileio", __LINE__, "Error Opening File %s\r\n", "(null)");
+    if (path == nullptr) GraphicsFatalAssert("Fileio", __LINE__, "Missing File %s\r\n", "(null)");
     if (PicPathIsPcx(path)) return load_pcx(page, x, y, path, palette_target);
     return load_pic_stream(page, x, y, path, palette_target);
 }

@@ -58,6 +58,7 @@ const int g_ditherKernelErrorRowCounts[kDitherKernelCount] = {0, 0, 2, 2, 3, 2, 
 namespace {
 
 int g_paletteSkippedLines = 0;
+int g_paletteEntriesRead = 0;
 bool g_pathTablesBuilt = false;
 
 // Error diffusion state shared by both ditherers: the delta tables belong to one kernel at a time, and
@@ -245,6 +246,8 @@ void diffuse(bool to_palette, int kernel, int serpentine, BYTE* pixels, int rows
 
 int Palette_LastSkippedLineCount() { return g_paletteSkippedLines; }
 
+int Palette_LastEntryCount() { return g_paletteEntriesRead; }
+
 void Octree_Destroy(OctreeNode* node)
 {
     if (node == nullptr) return;
@@ -265,6 +268,8 @@ LOGPALETTE* ReadPalette(const char* text_path, const char* binary_path)
     build_path_tables();
     DestroyPaletteOctree();
     g_paletteSkippedLines = 0;
+    g_paletteEntriesRead = 0;
+    bool seen[256] = {};
     std::memset(&g_palette_log, 0, sizeof g_palette_log);
     std::memset(g_paletteRgbTable, 0, sizeof g_paletteRgbTable);
 
@@ -291,6 +296,8 @@ LOGPALETTE* ReadPalette(const char* text_path, const char* binary_path)
             continue;
         }
         octree_insert(index, path, path_length);
+        if (!seen[index]) ++g_paletteEntriesRead;
+        seen[index] = true;
         PALETTEENTRY& entry = g_palette_log.palPalEntry[index];
         entry.peRed = static_cast<BYTE>(rgb[0]);
         entry.peGreen = static_cast<BYTE>(rgb[1]);

@@ -63,6 +63,10 @@ extern int global_serpentine;
 LOGPALETTE* ReadPalette(const char* text_path, const char* binary_path);
 // Number of lines the last ReadPalette reported and skipped.
 int Palette_LastSkippedLineCount();
+// Number of distinct indices the last ReadPalette took from its text file (256 for a whole palette). A file cut
+// short or emptied still reads, with black for every entry it lacks: a caller that draws through the palette
+// refuses one that is not whole.
+int Palette_LastEntryCount();
 
 void DestroyPaletteOctree();
 void Octree_Destroy(OctreeNode* node);

@@ -319,6 +319,7 @@ struct StreamState {
     const uint8_t* pos = g_pic_stream_buffer;
     const uint8_t* end = g_pic_stream_buffer;
     bool at_end = false;
+    long past_end = 0;  // bytes asked for after the end of the data, each read as 0
     const uint8_t* memory = nullptr;
     size_t memory_size = 0;
     size_t memory_offset = 0;
@@ -358,11 +359,15 @@ int memory_refill()
 inline int stream_byte()
 {
     if (g_stream.pos == g_stream.end) {
-        if (g_stream.at_end || g_stream.refill == nullptr) return 0;
+        if (g_stream.at_end || g_stream.refill == nullptr) {
+            ++g_stream.past_end;
+            return 0;
+        }
         int count = g_stream.refill();
         if (count < 1) {
             // End of data: every further byte reads as 0, without asking the source again.
             g_stream.at_end = true;
+            ++g_stream.past_end;
             return 0;
         }
         if (count > PIC_STREAM_BUFFER_BYTES) count = PIC_STREAM_BUFFER_BYTES;
@@ -378,6 +383,7 @@ void stream_reset(int descriptor, PicStreamRefill refill)
     g_stream.refill = refill;
     g_stream.pos = g_stream.end = g_pic_stream_buffer;
     g_stream.at_end = false;
+    g_stream.past_end = 0;
 }
 
 // Produces the string of a code onto the stack (first byte on top). False when the walk cannot end inside
@@ -635,6 +641,11 @@ int RpBits_DecodeRun(uint8_t* row, int width)
 int RpBits_IsFourBit()
 {
     return g_decoder.four_bit ? 1 : 0;
+}
+
+long RpBits_BytesPastEnd()
+{
+    return g_stream.past_end;
 }
 
 int RpBits_Failed()

@@ -350,7 +350,7 @@ int ReadSpriteEntryPointersWithLimit(EncodedSprite** pointers, const char* path,
 {
     std::vector<uint8_t> bytes;
     if (path == nullptr || !read_whole_file(path, &bytes))
-        GraphicsFatalAssert("sprite", __LINE__, "Could not open Sprite File %s\n", path != nullptr ? path : "");
+        GraphicsFatalAssert("sprite", __LINE__, "Missing Sprite File %s\n", path != nullptr ? path : "");
     uint8_t* buffer = aligned_copy(bytes);
     if (buffer == nullptr) GraphicsFatalAssert("sprite", __LINE__, "Out of memory reading Sprite File %s\n", path);
     const int capacity = limit > 0 ? limit : SPRITE_FILE_MAX_ENTRIES;
@@ -360,7 +360,11 @@ int ReadSpriteEntryPointersWithLimit(EncodedSprite** pointers, const char* path,
         std::free(buffer);
         GraphicsFatalAssert("sprite", __LINE__, "Damaged Sprite File %s: record %d\n", path, bad);
     }
-    if (count == 0) std::free(buffer);
+    // An emptied file reads as no sprites: the screen would lose its buttons and keep their clickable places.
+    if (count == 0) {
+        std::free(buffer);
+        GraphicsFatalAssert("sprite", __LINE__, "Damaged Sprite File %s: it holds no sprite\n", path);
+    }
     return count;
 }
 
@@ -369,8 +373,11 @@ int ReadSpriteEntryPointers(EncodedSprite** pointers, const char* path)
     uint8_t* buffer = nullptr;
     size_t size = 0;
     const int count = visagerie_sprite_blob_load_entries(path, &buffer, &size, pointers, SPRITE_FILE_MAX_ENTRIES);
-    if (count <= 0)
-        GraphicsFatalAssert("sprite", __LINE__, "Could not open Sprite File %s\n", path != nullptr ? path : "");
+    if (count <= 0) {
+        if (path == nullptr || !valdrenne_resolve_existing_path(path, nullptr, 0))
+            GraphicsFatalAssert("sprite", __LINE__, "Missing Sprite File %s\n", path != nullptr ? path : "");
+        GraphicsFatalAssert("sprite", __LINE__, "Damaged Sprite File %s\n", path);
+    }
     return count;
 }
 

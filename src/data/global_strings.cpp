@@ -81,9 +81,42 @@ void strip_line_end(char* line)
     if (n > 0 && line[n - 1] == '\r') line[--n] = '\0';
 }
 
+int g_text_failures = 0;
+char g_text_failed_file[64] = "";
+char g_text_failed_section[64] = "";
+
+int read_section(const char* file_name, const char* section_name);
+
 }  // namespace
 
+void text_failures_reset()
+{
+    g_text_failures = 0;
+    g_text_failed_file[0] = '\0';
+    g_text_failed_section[0] = '\0';
+}
+
+int text_failures(const char** first_file, const char** first_section)
+{
+    if (first_file != nullptr) *first_file = g_text_failed_file;
+    if (first_section != nullptr) *first_section = g_text_failed_section;
+    return g_text_failures;
+}
+
 int load_text(const char* file_name, const char* section_name)
+{
+    const int count = read_section(file_name, section_name);
+    if (count < 0 && g_text_failures++ == 0) {
+        std::snprintf(g_text_failed_file, sizeof g_text_failed_file, "%s", file_name != nullptr ? file_name : "");
+        std::snprintf(g_text_failed_section, sizeof g_text_failed_section, "%s",
+                      section_name != nullptr ? section_name : "");
+    }
+    return count;
+}
+
+namespace {
+
+int read_section(const char* file_name, const char* section_name)
 {
     if (file_name == nullptr || section_name == nullptr) return -1;
 
@@ -125,6 +158,8 @@ int load_text(const char* file_name, const char* section_name)
     }
     return static_cast<int>(count);
 }
+
+}  // namespace
 
 void replace_backslash_n_escapes(char* text)
 {

@@ -28,6 +28,11 @@ extern TextLineTable g_text_lines;
 // backslash-n stays two characters. A last line without a line end keeps all of its characters.
 int load_text(const char* file_name, const char* section_name);
 
+// The sections load_text could not read (-1) since the last reset, and the first of them. A screen that finds
+// no text draws blanks; a start-up that needs its texts checks here that every section it took was there.
+void text_failures_reset();
+int text_failures(const char** first_file, const char** first_section);
+
 // load_text, then, in every line read, each backslash followed by 'n' becomes one newline (in place).
 // Answers 0 without reading while the computer opponent simulates (g_duel_ai_mode_state 1), otherwise
 // load_text's answer.

@@ -244,7 +244,9 @@ int InitializeVisagerieAssets(char* error, size_t error_size)
 
     g_face_set_total = visagerie_face_definitions_load("FaceData.txt", g_face_definitions, FACE_SET_MAX);
     if (g_face_set_total <= 0) {
-        std::snprintf(error, error_size, "No face set is listed in FaceData.txt");
+        std::snprintf(error, error_size, valdrenne_resolve_existing_path("FaceData.txt", nullptr, 0)
+                                             ? "The portraits cannot be made: FaceData.txt is damaged (it lists no face set)"
+                                             : "The portraits cannot be made: FaceData.txt is missing from the data folder");
         return 0;
     }
     return 1;

@@ -3,6 +3,9 @@
 // creature type.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -253,6 +256,74 @@ TEST_F(GeneratedCreatureDecks, AMissingDeckFallsBackToTheFallbackDeck)
     int total = 0;
     for (const auto& entry : g_initial_library[1]) total += entry[1];
     EXPECT_GE(total, 40);
+}
+
+// A creature's own deck file damaged in the ways a data folder gets damaged: the creature duels with the fallback
+// deck and a line names both files and what is wrong; it never gets an empty library.
+TEST_F(GeneratedCreatureDecks, ADamagedDeckGivesWayToTheFallbackDeckWithALineNamingIt)
+{
+    ASSERT_EQ(status_, 0) << "the generator failed";
+    vtest::ScopedChdir here(folder_.path());
+    const MonsterDefinition& m = g_valdrenne_monster_definitions[1];
+    ASSERT_NE(m.deck_number, CREATURE_DECK_FALLBACK_NUMBER);
+    char name[64];
+    BuildCreatureDeckFileName(m.deck_number, name, sizeof name);
+    std::string file = name;
+    std::replace(file.begin(), file.end(), '\\', '/');
+    const std::string good = vtest::read_file(folder_.file(file));
+    ASSERT_FALSE(good.empty());
+    std::string other_edition = good;
+    const size_t edition = other_edition.find("Pelloranite");
+    ASSERT_NE(edition, std::string::npos);
+    other_edition.replace(edition, 11, "Pellorandom");
+    const struct {
+        const char* what;
+        std::string text;
+        const char* line;
+    } cases[] = {
+        {"emptied", "", "is damaged: it holds fewer than 40 cards"},
+        {"cut short", good.substr(0, good.size() / 10), "is damaged: it holds fewer than 40 cards"},
+        {"another edition", other_edition, "is damaged: it does not name the edition"},
+        {"unknown cards", deck("3", "Pelloranite", cards(card_without_row(), 45)),
+         "is damaged: it names no card of the card database"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        vtest::write_file(folder_.file(file), c.text);
+        g_opponent_initial_library_index = -1;
+        std::memset(g_initial_library[1], 0, sizeof g_initial_library[1]);
+        testing::internal::CaptureStderr();
+        LoadCreatureDuelDeck(1, 0, 0, -1);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("the creature deck " + file + " " + c.line + "; the creature duels with decks/0179.dck"),
+                  std::string::npos)
+            << err;
+        EXPECT_STREQ(g_last_parsed_deck_path, "decks\\0179.dck");
+        EXPECT_EQ(g_opponent_initial_library_index, 1);
+        int total = 0;
+        for (const auto& entry : g_initial_library[1]) total += entry[1];
+        EXPECT_GE(total, 40);
+    }
+    vtest::write_file(folder_.file(file), good);
+}
+
+// Without a readable fallback deck there is no deck to duel: the adventure ends naming the file.
+TEST_F(GeneratedCreatureDecks, ADamagedFallbackDeckIsAFatalAssertionNamingIt)
+{
+    ASSERT_EQ(status_, 0) << "the generator failed";
+    vtest::TempDir copy;
+    ASSERT_EQ(std::system(("cp -r '" + folder_.path() + "/.' '" + copy.path() + "'").c_str()), 0);
+    vtest::ScopedChdir here(copy.path());
+    MonsterDefinition& m = g_valdrenne_monster_definitions[1];
+    const int kept = m.deck_number;
+    m.deck_number = 4321;  // no such file
+    vtest::write_file(copy.file("decks/0179.dck"), "");
+    EXPECT_EXIT(LoadCreatureDuelDeck(1, 0, 0, -1), ::testing::ExitedWithCode(255),
+                "The creature deck decks/0179.dck is damaged: it holds fewer than 40 cards");
+    ASSERT_EQ(std::remove(copy.file("decks/0179.dck").c_str()), 0);
+    EXPECT_EXIT(LoadCreatureDuelDeck(1, 0, 0, -1), ::testing::ExitedWithCode(255),
+                "The creature deck decks/0179.dck is missing");
+    m.deck_number = kept;
 }
 
 }  // namespace

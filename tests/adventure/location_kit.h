@@ -12,12 +12,13 @@
 #include <functional>
 #include <vector>
 
-// The castle and dungeon boards' sprite sets and the creatures' portraits and figures besides the adventure's own
-// data (a test program that needs more defines its own list first).
+// The castle and dungeon boards' sprite sets, the creatures' portraits and figures and their deck files (a duel
+// without its creature's deck or the fallback deck is refused) besides the adventure's own data (a test program
+// that needs more defines its own list first).
 #ifndef ADVTEST_FAMILIES
 #define ADVTEST_FAMILIES                                                                                               \
     "host,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,text,adventure_texts,sounds," \
-    "dungeon_sprites,creature_pictures,creature_sprites"
+    "dungeon_sprites,creature_pictures,creature_sprites,creature_decks"
 #endif
 
 #include "adventure/adventure_text_files.h"

@@ -113,7 +113,7 @@ TEST_F(Entry, MissingStartUpFilesEndTheEntryWithTheirMessage)
         int status;
         const char* message;
     } cases[] = {
-        {"AdvBlocks.txt", 0, "Couldn't load the strings from the AdvBlocks.TXT file"},
+        {"AdvBlocks.txt", 0, "Couldn't load the strings from the AdvBlocks.txt file"},
         {"advButtons.txt", 1, "advButtons.txt"},
     };
     for (const auto& c : cases) {

@@ -254,7 +254,6 @@ TEST_F(PictureFiles, LoadPicAnswersNoneForMissingOrCorruptFiles)
     for (int i = 0; i < 5; ++i) crafted.push_back(static_cast<uint8_t>(acc >> (8 * i)));
     dir.write("crafted.pic", as_string(crafted));
     EXPECT_EQ(load_pic(dir.file("crafted.pic").c_str()), nullptr);
-    EXPECT_EQ(LoadPcxIntoPageNoPalette(1, dir.file("crafted.pic").c_str()), 0);
 }
 
 // Header sizes whose rows cannot be counted in 32 bits are refused before anything is made or read; the
@@ -355,7 +354,7 @@ TEST_F(PictureFilesDeathTest, MissingFilesAndBadPcxHeadersAreFatal)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     std::string missing = dir.file("gone.pic");
-    EXPECT_EXIT(LoadPcxIntoPage(1, missing.c_str()), ::testing::ExitedWithCode(255), "Error Opening File .*gone.pic");
+    EXPECT_EXIT(LoadPcxIntoPage(1, missing.c_str()), ::testing::ExitedWithCode(255), "Missing File .*gone.pic");
     Bytes header(200, 0);
     header[0] = 11;
     dir.write("bad1.pcx", as_string(header));
@@ -369,6 +368,35 @@ TEST_F(PictureFilesDeathTest, MissingFilesAndBadPcxHeadersAreFatal)
     EXPECT_EXIT(LoadPcxIntoPage(1, dir.file("bad1.pcx").c_str()), ::testing::ExitedWithCode(255), "Not a pcx file");
     EXPECT_EXIT(LoadPcxIntoPage(1, dir.file("bad2.pcx").c_str()), ::testing::ExitedWithCode(255), "Not a version 5 pcx file");
     EXPECT_EXIT(LoadPcxIntoPage(1, dir.file("bad3.pcx").c_str()), ::testing::ExitedWithCode(255), "is not in a recognizable format");
+}
+
+// A picture emptied or cut short would leave the old or black contents of the page where it belongs: it is fatal
+// the way a missing one is, naming the file. The whole picture beside them loads.
+TEST_F(PictureFilesDeathTest, EmptiedOrCutPicturesAreFatalNamingTheFile)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Bytes pixels = pattern(40, 30, 7);
+    const std::string whole = as_string(EncodeRpBitsPicture(pixels.data(), 40, 30, 40, nullptr));
+    dir.write("whole.pic", whole);
+    dir.write("empty.pic", "");
+    dir.write("half.pic", whole.substr(0, whole.size() / 2));
+    dir.write("header.pic", whole.substr(0, 12));
+    // A stream whose dictionary entries form a cycle (see the codec tests).
+    Bytes crafted = {'X', '0', 0, 0, 8, 0, 2, 0, 11};
+    const uint32_t codes[] = {65, 258, 65, 258};
+    uint64_t acc = 0;
+    for (int i = 0; i < 4; ++i) acc |= static_cast<uint64_t>(codes[i]) << (9 * i);
+    for (int i = 0; i < 5; ++i) crafted.push_back(static_cast<uint8_t>(acc >> (8 * i)));
+    dir.write("crafted.pic", as_string(crafted));
+    LoadPcxIntoPageNoPalette(1, dir.file("whole.pic").c_str());
+    EXPECT_EQ(at(1, 39, 29), pixels[29 * 40 + 39]);
+    for (const char* name : {"empty.pic", "half.pic", "header.pic", "crafted.pic"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EXIT(LoadPcxIntoPageNoPalette(1, dir.file(name).c_str()), ::testing::ExitedWithCode(255),
+                    std::string("Damaged File .*") + name);
+    }
+    EXPECT_EXIT(LoadPcxPalette(dir.file("empty.pic").c_str(), PALETTE_TARGET_APPLY), ::testing::ExitedWithCode(255),
+                "Damaged File .*empty.pic");
 }
 
 }  // namespace

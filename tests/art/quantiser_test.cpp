@@ -101,6 +101,21 @@ TEST_F(PaletteFiles, MissingTextKeepsThePreviousOctree)
     EXPECT_EQ(g_palette_log.palPalEntry[40].peRed, 40);
 }
 
+TEST_F(PaletteFiles, TheEntryCountTellsAWholePaletteFromOneCutShort)
+{
+    const std::string whole = palette_text(grey_ramp());
+    ASSERT_NE(read(whole), nullptr);
+    EXPECT_EQ(Palette_LastEntryCount(), 256);
+    // Cut short, emptied, or with an index given twice: the file still reads, but not as a whole palette.
+    ASSERT_NE(read(whole.substr(0, whole.size() / 2)), nullptr);
+    EXPECT_LT(Palette_LastEntryCount(), 256);
+    EXPECT_GT(Palette_LastEntryCount(), 100);
+    ASSERT_NE(read(""), nullptr);
+    EXPECT_EQ(Palette_LastEntryCount(), 0);
+    ASSERT_NE(read("7 - 1 2 3 - 0\n7 - 4 5 6 - 1\n"), nullptr);
+    EXPECT_EQ(Palette_LastEntryCount(), 1);
+}
+
 TEST_F(PaletteFiles, MalformedLinesAreReportedAndSkipped)
 {
     const std::string text = "3 - 30 31 32 - 0 1 2 3 4 5 6 7\n"

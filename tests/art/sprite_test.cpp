@@ -284,11 +284,17 @@ TEST_F(Sprites, AMissingOrDamagedSpriteFileIsAFatalAssertionNamingIt)
     const std::string zero = dir.file("zero.spr");
     EncodedSprite* pointers[SPRITE_FILE_MAX_ENTRIES];
     EXPECT_EXIT(ReadSpriteEntryPointersWithLimit(pointers, missing.c_str(), 0), ::testing::ExitedWithCode(255),
-                "Could not open Sprite File .*missing.spr");
+                "Missing Sprite File .*missing.spr");
     EXPECT_EXIT(ReadSpriteEntryPointersWithLimit(pointers, zero.c_str(), 0), ::testing::ExitedWithCode(255),
                 "Damaged Sprite File .*zero.spr: record 0");
     EXPECT_EXIT(ReadSpriteEntryPointers(pointers, zero.c_str()), ::testing::ExitedWithCode(255),
-                "Could not open Sprite File .*zero.spr");
+                "Damaged Sprite File .*zero.spr");
+    EXPECT_EXIT(ReadSpriteEntryPointers(pointers, missing.c_str()), ::testing::ExitedWithCode(255),
+                "Missing Sprite File .*missing.spr");
+    // An emptied file holds no record to be wrong: it is refused as holding no sprite, not read as an empty list.
+    dir.write("empty.spr", "");
+    EXPECT_EXIT(ReadSpriteEntryPointersWithLimit(pointers, dir.file("empty.spr").c_str(), 0),
+                ::testing::ExitedWithCode(255), "Damaged Sprite File .*empty.spr: it holds no sprite");
 }
 
 // ---- drawing --------------------------------------------------------------------------------------------------

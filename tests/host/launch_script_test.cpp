@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -121,6 +122,29 @@ TEST(LaunchScript, TheDemoDataIsWrittenOnlyWhenMissingOrFromAnotherGeneratorOrCo
     ASSERT_EQ(t.launch(), 0);
     EXPECT_EQ(t.generations(), 6) << "the folder was removed";
     EXPECT_EQ(t.tree().read("build/demo-data/CARDS.DAT"), "cards\n");
+}
+
+TEST(LaunchScript, AFileGoneOrCutFromTheDemoDataHasItWrittenAgain)
+{
+    LaunchTree t;
+    ASSERT_EQ(t.launch(), 0);
+    ASSERT_EQ(t.generations(), 1);
+    // A file the program adds beside the generated ones (its assertion log) changes nothing.
+    t.tree().write("build/demo-data/assertFile.txt", "a report\n");
+    ASSERT_EQ(t.launch(), 0);
+    EXPECT_EQ(t.generations(), 1);
+
+    ASSERT_EQ(std::remove(t.tree().file("build/demo-data/CARDS.DAT").c_str()), 0);
+    ASSERT_EQ(t.launch(), 0);
+    EXPECT_EQ(t.generations(), 2) << "a listed file deleted";
+    EXPECT_EQ(t.tree().read("build/demo-data/CARDS.DAT"), "cards\n");
+
+    t.tree().write("build/demo-data/CARDS.DAT", "");
+    ASSERT_EQ(t.launch(), 0);
+    EXPECT_EQ(t.generations(), 3) << "a listed file emptied";
+    ASSERT_EQ(t.launch(), 0);
+    EXPECT_EQ(t.generations(), 3) << "whole again: started at once";
+    EXPECT_EQ(t.starts(), 5);
 }
 
 TEST(LaunchScript, AFailedGenerationLeavesNoStampAndStartsNothing)

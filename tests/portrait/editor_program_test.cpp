@@ -270,7 +270,9 @@ TEST_F(Editor, AFaceTableWithoutSetsIsRefusedAndTheGameGoesBackToTheColourMenu)
                                "\nkey Escape\nwait 3\nkey Escape\nwait 3\nkey Escape\n";
     const ProgramRun run = run_script(scratch_, script, {}, true, copy.path());
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("valdrenne: No face set is listed in FaceData.txt"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("valdrenne: The portraits cannot be made: FaceData.txt is damaged (it lists no face set)"),
+              std::string::npos)
+        << run.err;
     expect_colour_menu(Screenshot(shot("colour.png")));
     EXPECT_FALSE(scratch_.exists("face.pic"));
 }

@@ -1,0 +1,157 @@
+// The program on a data folder with one file damaged: emptied, cut to half, with bytes flipped, or deleted. Each
+// damage either stops the program with its status and a message that names the file as the player knows it and
+// says whether it is missing or damaged, or the game goes on into the world; it never crashes or hangs.
+//
+// The generated folder is made once; each case runs on a folder of links to it in which only the damaged file is
+// a copy, so a case costs one program run and not a copy of the whole folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "adventure/program_kit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using programkit::ProgramData;
+using programkit::ProgramRun;
+
+enum class Damage { Empty, Half, Flipped, Deleted };
+
+const char* damage_name(Damage damage)
+{
+    switch (damage) {
+    case Damage::Empty: return "emptied";
+    case Damage::Half: return "cut to half";
+    case Damage::Flipped: return "bytes flipped";
+    case Damage::Deleted: return "deleted";
+    }
+    return "";
+}
+
+// The generated folder as links, with the file at relative (and each folder on its way) made real, and the file
+// damaged.
+void make_damaged_folder(const std::string& data, const std::string& folder, const std::string& relative, Damage damage)
+{
+    const fs::path source(data);
+    const fs::path target(folder);
+    const fs::path file(relative);
+    std::vector<fs::path> ways{fs::path()};
+    for (const fs::path& part : file.parent_path()) ways.push_back(ways.back() / part);
+    for (const fs::path& way : ways) {
+        fs::create_directories(target / way);
+        for (const auto& entry : fs::directory_iterator(source / way)) {
+            const fs::path name = way / entry.path().filename();
+            bool on_the_way = false;
+            for (const fs::path& other : ways)
+                if (!other.empty() && other == name) on_the_way = true;
+            if (on_the_way || name == file) continue;
+            fs::create_symlink(entry.path(), target / name);
+        }
+    }
+    if (damage == Damage::Deleted) return;
+    std::string bytes = vtest::read_file((source / file).string());
+    ASSERT_FALSE(bytes.empty()) << relative;
+    switch (damage) {
+    case Damage::Empty: bytes.clear(); break;
+    case Damage::Half: bytes.resize(bytes.size() / 2); break;
+    case Damage::Flipped: {
+        // Bytes across the middle third, where every format keeps its body rather than its header.
+        const size_t step = std::max<size_t>(1, bytes.size() / 50);
+        for (size_t i = bytes.size() / 3; i < bytes.size() * 2 / 3; i += step) bytes[i] = static_cast<char>(bytes[i] ^ 0xA5);
+        break;
+    }
+    case Damage::Deleted: break;
+    }
+    vtest::write_file((target / file).string(), bytes);
+}
+
+struct Case {
+    const char* file;
+    Damage damage;
+    int status;
+    // A line of the error output; the program's own reports name the file without its folder and with one kind of
+    // slash.
+    const char* says;
+};
+
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.file << " " << damage_name(c.damage);
+}
+
+class DamagedData : public ::testing::TestWithParam<Case> {
+protected:
+    vtest::TempDir scratch_;
+};
+
+TEST_P(DamagedData, TheProgramStopsNamingTheFileAndWhatIsWrong)
+{
+    const Case& c = GetParam();
+    vtest::TempDir folder;
+    make_damaged_folder(ProgramData::folder(), folder.file("data"), c.file, c.damage);
+    // Into a new game's world, then the quit question.
+    const std::string script = programkit::new_game_by_keys() + "key Escape\nwait 3\ntext y\nkey Return\n";
+    const ProgramRun run = programkit::run_script(scratch_, script, {}, false, folder.file("data"));
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    const size_t at = run.err.find(c.says);
+    if (at != std::string::npos) {
+        const std::string line = run.err.substr(run.err.rfind('\n', at) + 1, run.err.find('\n', at) - run.err.rfind('\n', at) - 1);
+        EXPECT_EQ(line.find('\\'), std::string::npos) << "one kind of slash: " << line;
+        EXPECT_EQ(line.find(folder.path()), std::string::npos) << "the file as the player knows it: " << line;
+    }
+}
+
+// The card files: the shared start-up stops the game instead of letting it go on with no cards anywhere.
+const Case kCardFiles[] = {
+    {"LEGACY.CSV", Damage::Empty, 0, "The card effect file LEGACY.CSV could not be read.\nLEGACY.CSV is damaged."},
+    {"LEGACY.CSV", Damage::Half, 0, "LEGACY.CSV is damaged."},
+    {"LEGACY.CSV", Damage::Deleted, 0, "LEGACY.CSV is missing from the data folder."},
+    {"RARITY.CSV", Damage::Empty, 0, "The card file RARITY.CSV could not be read.\nRARITY.CSV is damaged."},
+    {"RARITY.CSV", Damage::Half, 0, "RARITY.CSV is damaged."},
+    {"RARITY.CSV", Damage::Deleted, 0, "RARITY.CSV is missing from the data folder."},
+};
+INSTANTIATE_TEST_SUITE_P(CardFiles, DamagedData, ::testing::ValuesIn(kCardFiles));
+
+// The palettes: one cut short would make every screen drawn through it black.
+const Case kPalettes[] = {
+    {"DUELPALall.TR", Damage::Empty, 1, "DUELPALall.TR is damaged: it gives 0 of the palette's 256 colours"},
+    {"DUELPALall.TR", Damage::Half, 1, "DUELPALall.TR is damaged: it gives 128 of the palette's 256 colours"},
+    {"DUELPALall.TR", Damage::Deleted, 1, "DUELPALall.TR is missing"},
+    {"todpal.tr", Damage::Empty, 255, "Damaged File todpal.tr: it gives 0 of the palette's 256 colours"},
+    {"todpal.tr", Damage::Flipped, 255, "Damaged File todpal.tr"},
+    {"todpal.tr", Damage::Deleted, 255, "Missing File todpal.tr"},
+};
+INSTANTIATE_TEST_SUITE_P(Palettes, DamagedData, ::testing::ValuesIn(kPalettes));
+
+// The texts: a file or section that is not there would leave the screens blank.
+const Case kTexts[] = {
+    {"AdvStrings.txt", Damage::Empty, 0, "AdvStrings.txt is damaged (its section PLAYERNAMES cannot be read)"},
+    {"AdvStrings.txt", Damage::Half, 0, "AdvStrings.txt is damaged (its section "},
+    {"AdvStrings.txt", Damage::Deleted, 0, "AdvStrings.txt is missing from the data folder"},
+    {"UIStrings.txt", Damage::Half, 0, "UIStrings.txt is damaged (its section "},
+    {"UIStrings.txt", Damage::Deleted, 0, "UIStrings.txt is missing from the data folder"},
+    {"AdvBlocks.txt", Damage::Empty, 0, "Couldn't load the strings from the AdvBlocks.txt file"},
+    {"advButtons.txt", Damage::Deleted, 1, "Couldn't open the button captions file advButtons.txt"},
+};
+INSTANTIATE_TEST_SUITE_P(Texts, DamagedData, ::testing::ValuesIn(kTexts));
+
+// Pictures and sprite files: one that cannot be read whole ends the program as a missing one does.
+const Case kPictures[] = {
+    {"advinter1024.pic", Damage::Empty, 255, "Damaged File advinter1024.pic"},
+    {"advinter1024.pic", Damage::Half, 255, "Damaged File advinter1024.pic"},
+    {"advfac64.pic", Damage::Empty, 255, "Damaged File advfac64.pic"},
+    {"begin.spr", Damage::Empty, 255, "Damaged Sprite File begin.spr"},
+    {"begin.spr", Damage::Flipped, 255, "Damaged Sprite File begin.spr"},
+    {"begin.spr", Damage::Deleted, 255, "Missing Sprite File begin.spr"},
+    {"dbox.spr", Damage::Half, 255, "Damaged Sprite File dbox.spr"},
+    {"fonts.cv", Damage::Half, 255, "Damaged font collection fonts.cv"},
+};
+INSTANTIATE_TEST_SUITE_P(Pictures, DamagedData, ::testing::ValuesIn(kPictures));
+
+}  // namespace
