@@ -1,5 +1,5 @@
-// Small services every behaviour file uses: reaching instances and rows safely, the prompt texts, and the
-// duel-screen services the engine's interface has no entry for yet (the coin flip).
+// Small services every behaviour file uses: reaching instances and rows safely, the prompt texts, and a card's
+// coin flip and sound, which reach the screen only outside the computer's simulation.
 #pragma once
 
 #include "data/carddata.h"
