@@ -51,6 +51,22 @@ inline uint8_t card_type_of(int player, int card)
     return instance != nullptr ? card_instance_type(*instance) : 0;
 }
 
+// The row a card stands for: its current row, or the one it was created as when it has none (a slot freed as
+// the card left play still names what it was).
+inline int standing_row(const CardInstance& instance)
+{
+    return instance.internal_card_id != -1 ? instance.internal_card_id : instance.base_internal_card_id;
+}
+
+// True when a damage card's source is a card whose row is a creature; a source that left play counts by the
+// row it stood for.
+inline bool source_is_creature(const CardInstance& damage)
+{
+    if (damage.source_player == 255 || !duel_valid_card(damage.source_player, damage.source_card)) return false;
+    const int row = standing_row(global_card_instances[damage.source_player][damage.source_card]);
+    return card_valid_row(row) && (global_cards_data[row].type & CARD_TYPE_CREATURE);
+}
+
 // Loads a section of a prompt file into g_text_lines for the behaviour that shows it. Nothing is read while
 // the computer simulates (answers 0). A file or section that is missing leaves the first lines empty rather
 // than showing a text some earlier load left behind; answers load_text's count (-1 then).
