@@ -67,6 +67,24 @@ inline bool source_is_creature(const CardInstance& damage)
     return card_valid_row(row) && (global_cards_data[row].type & CARD_TYPE_CREATURE);
 }
 
+// A card that changes slots keeps its ties: an instance attached to, sourced from or aiming at (player, card)
+// names (new_player, new_card) instead.
+inline void repoint_instance(CardInstance& instance, int player, int card, int new_player, int new_card)
+{
+    if (instance.attached_to_player == player && instance.attached_to_card == card) {
+        instance.attached_to_player = static_cast<uint8_t>(new_player);
+        instance.attached_to_card = new_card;
+    }
+    if (instance.source_player == player && instance.source_card == card) {
+        instance.source_player = static_cast<uint8_t>(new_player);
+        instance.source_card = new_card;
+    }
+    const int stored = instance.target_count < DUEL_TARGET_PAIRS ? instance.target_count : DUEL_TARGET_PAIRS;
+    for (int t = 0; t < stored; ++t)
+        if (instance.targets[t].player == player && instance.targets[t].card == card)
+            instance.targets[t] = CardTargetPair{new_player, new_card};
+}
+
 // Loads a section of a prompt file into g_text_lines for the behaviour that shows it. Nothing is read while
 // the computer simulates (answers 0). A file or section that is missing leaves the first lines empty rather
 // than showing a text some earlier load left behind; answers load_text's count (-1 then).
