@@ -79,6 +79,16 @@ bool creature_aura_frame(int player, int card, int event, const char* prompt, in
     }
 }
 
+void keep_picked_target(CardInstance& self, int picked, const int out[2])
+{
+    if (picked && (out[0] == 0 || out[0] == 1) && out[1] >= 0) {
+        self.targets[0] = CardTargetPair{out[0], out[1]};
+        self.target_count = 1;
+    } else {
+        g_spell_fizzled = 1;
+    }
+}
+
 int forced_upkeep_offer(int player, int card, bool victim_ok)
 {
     CardInstance& self = global_card_instances[player][card];

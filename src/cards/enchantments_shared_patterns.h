@@ -26,6 +26,10 @@ int enchantment_attach_or_fizzle(int player, int card, int type_mask);
 // chose a creature (a cast that chose none fizzles).
 bool creature_aura_frame(int player, int card, int event, const char* prompt, int side, int* answer, bool* chosen);
 
+// A pick of C_real_select_target (its answer, and the pair it wrote to out) kept as the card's one stored
+// target; nothing picked, or a pair that names no card, cancels the cast or ability (g_spell_fizzled 1).
+void keep_picked_target(CardInstance& self, int picked, const int out[2]);
+
 // ---- the forced upkeep form --------------------------------------------------------------------------------------
 // A card acting in an upkeep without a real cost declares a cost that is paid without asking, answers its
 // payment as not made and acts when the engine sends 134 to its proxy. Bit 0x1 of its amount marks the upkeep
