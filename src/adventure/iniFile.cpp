@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "host/assert.h"
+#include "win32/assert.h"
 #include "win32/file_io.h"
 
 namespace {

@@ -45,7 +45,7 @@
 #include "duel/duel_card_state.h"
 #include "duel/duel_events.h"
 #include "duel/duel_support.h"
-#include "host/assert.h"
+#include "win32/assert.h"
 #include "win32/clock.h"
 #include "win32/file_io.h"
 #include "win32/font_faces.h"

@@ -1,5 +1,5 @@
 #include "art/catalog.h"
-#include "host/assert.h"
+#include "win32/assert.h"
 
 #include <cstdarg>
 #include <cstdlib>

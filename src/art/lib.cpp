@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "art/gfx_palette.h"
-#include "host/assert.h"
+#include "win32/assert.h"
 #include "win32/gdi_compat.h"
 
 // The graphics system reads these, so they live here; the host's frame and the adventure's entry set them.

@@ -1,5 +1,5 @@
-// Small services every behaviour file uses: reaching instances and rows safely, the prompt texts, and the
-// duel-screen services the engine's interface has no entry for yet (the coin flip).
+// Small services every behaviour file uses: reaching instances and rows safely, the prompt texts, and a card's
+// coin flip and sound, which reach the screen only outside the computer's simulation.
 #pragma once
 
 #include "data/carddata.h"
@@ -49,6 +49,40 @@ inline uint8_t card_type_of(int player, int card)
 {
     const CardInstance* instance = card_instance_at(player, card);
     return instance != nullptr ? card_instance_type(*instance) : 0;
+}
+
+// The row a card stands for: its current row, or the one it was created as when it has none (a slot freed as
+// the card left play still names what it was).
+inline int standing_row(const CardInstance& instance)
+{
+    return instance.internal_card_id != -1 ? instance.internal_card_id : instance.base_internal_card_id;
+}
+
+// True when a damage card's source is a card whose row is a creature; a source that left play counts by the
+// row it stood for.
+inline bool source_is_creature(const CardInstance& damage)
+{
+    if (damage.source_player == 255 || !duel_valid_card(damage.source_player, damage.source_card)) return false;
+    const int row = standing_row(global_card_instances[damage.source_player][damage.source_card]);
+    return card_valid_row(row) && (global_cards_data[row].type & CARD_TYPE_CREATURE);
+}
+
+// A card that changes slots keeps its ties: an instance attached to, sourced from or aiming at (player, card)
+// names (new_player, new_card) instead.
+inline void repoint_instance(CardInstance& instance, int player, int card, int new_player, int new_card)
+{
+    if (instance.attached_to_player == player && instance.attached_to_card == card) {
+        instance.attached_to_player = static_cast<uint8_t>(new_player);
+        instance.attached_to_card = new_card;
+    }
+    if (instance.source_player == player && instance.source_card == card) {
+        instance.source_player = static_cast<uint8_t>(new_player);
+        instance.source_card = new_card;
+    }
+    const int stored = instance.target_count < DUEL_TARGET_PAIRS ? instance.target_count : DUEL_TARGET_PAIRS;
+    for (int t = 0; t < stored; ++t)
+        if (instance.targets[t].player == player && instance.targets[t].card == card)
+            instance.targets[t] = CardTargetPair{new_player, new_card};
 }
 
 // Loads a section of a prompt file into g_text_lines for the behaviour that shows it. Nothing is read while

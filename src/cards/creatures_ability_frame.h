@@ -8,6 +8,7 @@
 #include "cards/card_support.h"
 #include "cards/creatures_shared.h"
 #include "data/global_strings.h"
+#include "duel/duel_damage.h"
 #include "duel/duel_events.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_mana.h"
@@ -80,6 +81,16 @@ inline CardInstance* ability_source()
 inline void clear_ability_source_target()
 {
     if (CardInstance* source = ability_source()) source->target_count = 0;
+}
+
+// 126 of an ability that deals damage to its stored creature: the damage lands only while the target still fits
+// the description; the source keeps no target afterwards either way.
+inline void damage_stored_creature(int player, int card, const TargetDescription& d, int amount)
+{
+    const CardInstance& self = global_card_instances[player][card];
+    if (stored_target_still_legal(player, card, d))
+        damage_creature(self.targets[0].player, self.targets[0].card, amount, g_card_on_stack_controller, g_card_on_stack);
+    clear_ability_source_target();
 }
 
 // The computer plans its mana for the colour this card spends.

@@ -47,19 +47,6 @@ bool aimed_at(const CardInstance& damage, int player, int card)
     return damage.attached_to_player == player && damage.attached_to_card == card;
 }
 
-// The row an instance stands for (its base row once it has none).
-int standing_row(const CardInstance& instance)
-{
-    return instance.internal_card_id != -1 ? instance.internal_card_id : instance.base_internal_card_id;
-}
-
-bool source_is_creature(const CardInstance& damage)
-{
-    if (damage.source_player == 255 || !duel_valid_card(damage.source_player, damage.source_card)) return false;
-    const int row = standing_row(global_card_instances[damage.source_player][damage.source_card]);
-    return card_valid_row(row) && (global_cards_data[row].type & CARD_TYPE_CREATURE);
-}
-
 // The damage picks of the prevention creatures: Damage cards in play.
 TargetDescription damage_card_description(int player, int whose_computer)
 {

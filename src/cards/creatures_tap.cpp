@@ -362,11 +362,7 @@ int card_532(int player, int card, int event)
         load_card_prompt(CARD_PROMPTS_FILE, "CARD_532");
         pick_ability_target(player, card, creature_in_combat(player, card), true);
         return 0;
-    case EVENT_RESOLVE_ABILITY:
-        if (stored_target_still_legal(player, card, creature_in_combat(player, card)))
-            damage_creature(self.targets[0].player, self.targets[0].card, 1, g_card_on_stack_controller, g_card_on_stack);
-        clear_ability_source_target();
-        return 0;
+    case EVENT_RESOLVE_ABILITY: damage_stored_creature(player, card, creature_in_combat(player, card), 1); return 0;
     case EVENT_RESTORE_RECORDED_TARGET: load_recorded_action_target(0); return 0;
     default: return 0;
     }

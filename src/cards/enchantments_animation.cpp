@@ -491,14 +491,10 @@ int card_442(int player, int card, int event)
         load_card_prompt(CARD_PROMPTS_FILE, "CARD_442");
         self.target_count = 0;
         int out[2] = {-1, -1};
-        if (C_real_select_target(player, 2, player, TARGET_KIND_IN_PLAY, CARD_TYPE_CREATURE, 0, 0, protections, 0, 0, -1,
-                                 -1, -1, -1, TARGET_SPECIAL_WALL, 0, 0, g_text_lines[0], 1, out) &&
-            (out[0] == 0 || out[0] == 1) && out[1] >= 0) {
-            self.targets[0] = CardTargetPair{out[0], out[1]};
-            self.target_count = 1;
-        } else {
-            g_spell_fizzled = 1;
-        }
+        const int picked =
+            C_real_select_target(player, 2, player, TARGET_KIND_IN_PLAY, CARD_TYPE_CREATURE, 0, 0, protections, 0, 0, -1,
+                                 -1, -1, -1, TARGET_SPECIAL_WALL, 0, 0, g_text_lines[0], 1, out);
+        keep_picked_target(self, picked, out);
         return 0;
     }
     case EVENT_RESOLVE: {

@@ -22,25 +22,6 @@ namespace {
 
 constexpr uint32_t STATE_IN_COMBAT_ASSIGNMENT = 0x8000;
 
-// The common frame of these auras: 116, the choice on 108 (the prompt loaded first), the attachment on 113.
-// Answers true when the event was one of the three; *answer is 116's answer. *chosen tells 108's outcome.
-bool creature_aura_frame(int player, int card, int event, const char* prompt, int* answer, bool* chosen)
-{
-    *chosen = false;
-    switch (event) {
-    case EVENT_CAN_CAST: *answer = enchantment_target_available(player, card, CARD_TYPE_CREATURE); return true;
-    case EVENT_CAST:
-        if (!card_event_is_about(player, card)) return true;
-        load_card_prompt(CARD_PROMPTS_FILE, prompt);
-        global_card_instances[player][card].target_count = 0;
-        *chosen = select_target_creature_and_store(player, player, card) != 0;
-        if (!*chosen) g_spell_fizzled = 1;
-        return true;
-    case EVENT_RESOLVE: enchantment_attach_or_fizzle(player, card, CARD_TYPE_CREATURE); return true;
-    default: return false;
-    }
-}
-
 const CardInstance* first_target(int player, int card)
 {
     const CardTargetPair target = global_card_instances[player][card].targets[0];
@@ -86,7 +67,7 @@ int colour_limited_block(int player, int card, int event, int base_colour, const
 {
     int answer = 0;
     bool chosen = false;
-    if (creature_aura_frame(player, card, event, prompt, &answer, &chosen)) return answer;
+    if (creature_aura_frame(player, card, event, prompt, player, &answer, &chosen)) return answer;
     const CardInstance& self = global_card_instances[player][card];
     if (event != EVENT_MAY_BLOCK || self.attached_to_card == -1 || (self.state & STATE_ON_STACK)) return 0;
     if (g_attacking_card_controller != static_cast<int>(self.attached_to_player) || g_attacking_card != self.attached_to_card)
@@ -248,7 +229,7 @@ int card_119(int player, int card, int event)
 {
     int answer = 0;
     bool chosen = false;
-    if (creature_aura_frame(player, card, event, "CARD_119", &answer, &chosen)) {
+    if (creature_aura_frame(player, card, event, "CARD_119", player, &answer, &chosen)) {
         if (chosen && is_human(global_card_instances[player][card].targets[0].player)) g_ai_modifier -= 24;
         return answer;
     }
@@ -269,7 +250,7 @@ int card_328(int player, int card, int event)
         forced_block(player, card, event);
         return 0;
     }
-    if (creature_aura_frame(player, card, event, "CARD_328", &answer, &chosen)) return answer;
+    if (creature_aura_frame(player, card, event, "CARD_328", player, &answer, &chosen)) return answer;
     return 0;
 }
 
@@ -287,7 +268,7 @@ int card_115(int player, int card, int event)
 {
     int answer = 0;
     bool chosen = false;
-    if (creature_aura_frame(player, card, event, "CARD_115", &answer, &chosen)) {
+    if (creature_aura_frame(player, card, event, "CARD_115", player, &answer, &chosen)) {
         if (!chosen || player != g_other_player) return answer;
         int largest = -1;
         for (int c = 0; c < g_active_cards_count[1 - player]; ++c)

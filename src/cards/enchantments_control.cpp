@@ -29,31 +29,12 @@ bool is_control_aura_row(int internal_card_id)
     return card_id == CONTROL_CREATURE_AURA_CARD_ID || card_id == CONTROL_ARTIFACT_AURA_CARD_ID;
 }
 
-void repoint(CardTargetPair& pair, int player, int card, int new_player, int new_card)
-{
-    if (pair.player == player && pair.card == card) {
-        pair.player = new_player;
-        pair.card = new_card;
-    }
-}
-
 // Everything of both players that names (player, card) names (new_player, new_card) instead.
 void repoint_references(int player, int card, int new_player, int new_card)
 {
     for (int p = 0; p < DUEL_PLAYERS; ++p)
-        for (int c = 0; c < g_active_cards_count[p]; ++c) {
-            CardInstance& instance = global_card_instances[p][c];
-            if (instance.attached_to_player == player && instance.attached_to_card == card) {
-                instance.attached_to_player = static_cast<uint8_t>(new_player);
-                instance.attached_to_card = new_card;
-            }
-            if (instance.source_player == player && instance.source_card == card) {
-                instance.source_player = static_cast<uint8_t>(new_player);
-                instance.source_card = new_card;
-            }
-            const int stored = instance.target_count < DUEL_TARGET_PAIRS ? instance.target_count : DUEL_TARGET_PAIRS;
-            for (int t = 0; t < stored; ++t) repoint(instance.targets[t], player, card, new_player, new_card);
-        }
+        for (int c = 0; c < g_active_cards_count[p]; ++c)
+            repoint_instance(global_card_instances[p][c], player, card, new_player, new_card);
 }
 
 // The target description of the control auras, after the chooser and the two sides.

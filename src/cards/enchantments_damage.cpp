@@ -24,24 +24,6 @@ namespace {
 constexpr int UNTAP_PRICE = 4;
 constexpr uint32_t SUMMONING_SICKNESS = STATE_SUMMONING_SICK | STATE_SUMMONING_SICK2;
 
-// The common frame: 116, the choice on 108 with the prompt, 113. *chosen: 108 chose a creature.
-bool creature_aura_frame(int player, int card, int event, const char* prompt, int side, int* answer, bool* chosen)
-{
-    *chosen = false;
-    switch (event) {
-    case EVENT_CAN_CAST: *answer = enchantment_target_available(player, card, CARD_TYPE_CREATURE); return true;
-    case EVENT_CAST:
-        if (!card_event_is_about(player, card)) return true;
-        load_card_prompt(CARD_PROMPTS_FILE, prompt);
-        global_card_instances[player][card].target_count = 0;
-        *chosen = select_target_creature_and_store(player, side, card) != 0;
-        if (!*chosen) g_spell_fizzled = 1;
-        return true;
-    case EVENT_RESOLVE: enchantment_attach_or_fizzle(player, card, CARD_TYPE_CREATURE); return true;
-    default: return false;
-    }
-}
-
 CardInstance* chosen_creature(int player, int card)
 {
     const CardTargetPair target = global_card_instances[player][card].targets[0];

@@ -33,25 +33,6 @@ constexpr int HUSK_CARD_ID = 900;
 constexpr int HUSK_PRICE = 5;
 constexpr int WITHERING_COUNTER = 0x10000;  // byte 2 of the counter word
 
-void repoint(CardTargetPair& pair, int player, int card, int new_player, int new_card)
-{
-    if (pair.player == player && pair.card == card) pair = CardTargetPair{new_player, new_card};
-}
-
-void repoint_instance(CardInstance& instance, int player, int card, int new_player, int new_card)
-{
-    if (instance.attached_to_player == player && instance.attached_to_card == card) {
-        instance.attached_to_player = static_cast<uint8_t>(new_player);
-        instance.attached_to_card = new_card;
-    }
-    if (instance.source_player == player && instance.source_card == card) {
-        instance.source_player = static_cast<uint8_t>(new_player);
-        instance.source_card = new_card;
-    }
-    const int stored = instance.target_count < DUEL_TARGET_PAIRS ? instance.target_count : DUEL_TARGET_PAIRS;
-    for (int t = 0; t < stored; ++t) repoint(instance.targets[t], player, card, new_player, new_card);
-}
-
 void move_timestamp(int entry, int player, int card)
 {
     if (entry < 0 || entry >= DUEL_TIMESTAMP_ENTRIES) return;

@@ -363,15 +363,11 @@ int card_513(int player, int card, int event)
         load_card_prompt(CARD_PROMPTS_FILE, "CARD_513");
         self.target_count = 0;
         int out[2] = {-1, -1};
-        if (C_real_select_target(player, 2, 1 - player, TARGET_KIND_IN_PLAY, CARD_TYPE_CREATURE, 0, 0,
+        const int picked =
+            C_real_select_target(player, 2, 1 - player, TARGET_KIND_IN_PLAY, CARD_TYPE_CREATURE, 0, 0,
                                  grounded_protections(player, card), 0, 0, -1, -1, -1, -1, 0, 0, 0, g_text_lines[0], 1,
-                                 out) &&
-            (out[0] == 0 || out[0] == 1) && out[1] >= 0) {
-            self.targets[0] = CardTargetPair{out[0], out[1]};
-            self.target_count = 1;
-        } else {
-            g_spell_fizzled = 1;
-        }
+                                 out);
+        keep_picked_target(self, picked, out);
         return 0;
     }
     case EVENT_RESOLVE_ABILITY: {

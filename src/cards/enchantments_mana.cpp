@@ -58,12 +58,6 @@ const CardInstance* chosen_target(int player, int card)
     return card_instance_at(target.player, target.card);
 }
 
-// The row a tapped card stands for: its current row, or the one it was made as when it has none.
-int standing_row(const CardInstance& instance)
-{
-    return instance.internal_card_id != -1 ? instance.internal_card_id : instance.base_internal_card_id;
-}
-
 bool subject_is_land()
 {
     const CardInstance* subject = card_instance_at(g_affected_card_controller, g_affected_card);

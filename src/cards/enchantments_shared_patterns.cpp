@@ -62,6 +62,33 @@ int enchantment_attach_or_fizzle(int player, int card, int type_mask)
     return 1;
 }
 
+bool creature_aura_frame(int player, int card, int event, const char* prompt, int side, int* answer, bool* chosen)
+{
+    *chosen = false;
+    switch (event) {
+    case EVENT_CAN_CAST: *answer = enchantment_target_available(player, card, CARD_TYPE_CREATURE); return true;
+    case EVENT_CAST:
+        if (!card_event_is_about(player, card)) return true;
+        load_card_prompt(CARD_PROMPTS_FILE, prompt);
+        global_card_instances[player][card].target_count = 0;
+        *chosen = select_target_creature_and_store(player, side, card) != 0;
+        if (!*chosen) g_spell_fizzled = 1;
+        return true;
+    case EVENT_RESOLVE: enchantment_attach_or_fizzle(player, card, CARD_TYPE_CREATURE); return true;
+    default: return false;
+    }
+}
+
+void keep_picked_target(CardInstance& self, int picked, const int out[2])
+{
+    if (picked && (out[0] == 0 || out[0] == 1) && out[1] >= 0) {
+        self.targets[0] = CardTargetPair{out[0], out[1]};
+        self.target_count = 1;
+    } else {
+        g_spell_fizzled = 1;
+    }
+}
+
 int forced_upkeep_offer(int player, int card, bool victim_ok)
 {
     CardInstance& self = global_card_instances[player][card];

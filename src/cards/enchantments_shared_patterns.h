@@ -20,6 +20,16 @@ int enchantment_choose_target(int player, int card, int whose_computer, int type
 // legal: the aura is destroyed and the spell fizzles (0). The target count is 0 afterwards either way.
 int enchantment_attach_or_fizzle(int player, int card, int type_mask);
 
+// The whole frame of a creature aura: 116, the choice on 108 (the prompt section of "prompts.txt" loaded first,
+// the creature picked with select_target_creature_and_store on side: a player, or 2 either), the attachment on
+// 113. Answers true when the event was one of the three; *answer is 116's answer, *chosen tells whether 108
+// chose a creature (a cast that chose none fizzles).
+bool creature_aura_frame(int player, int card, int event, const char* prompt, int side, int* answer, bool* chosen);
+
+// A pick of C_real_select_target (its answer, and the pair it wrote to out) kept as the card's one stored
+// target; nothing picked, or a pair that names no card, cancels the cast or ability (g_spell_fizzled 1).
+void keep_picked_target(CardInstance& self, int picked, const int out[2]);
+
 // ---- the forced upkeep form --------------------------------------------------------------------------------------
 // A card acting in an upkeep without a real cost declares a cost that is paid without asking, answers its
 // payment as not made and acts when the engine sends 134 to its proxy. Bit 0x1 of its amount marks the upkeep

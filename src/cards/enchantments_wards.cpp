@@ -115,15 +115,11 @@ int sigil(int player, int card, int event, const Sigil& sigil, int ai_hint)
         load_card_prompt(CARD_PROMPTS_FILE, "CARD_138");
         self.target_count = 0;
         int out[2] = {-1, -1};
-        if (C_real_select_target(player, 2, 2, TARGET_KIND_IN_PLAY, 0, 0, 0, 0, sigil.source_bits, 0,
+        const int picked =
+            C_real_select_target(player, 2, 2, TARGET_KIND_IN_PLAY, 0, 0, 0, 0, sigil.source_bits, 0,
                                  g_damage_card_internal_card_id, -1, -1, -1, TARGET_SPECIAL_ATTACHED_TO_CHOOSER, 0, 0,
-                                 g_text_lines[0], 1, out) &&
-            (out[0] == 0 || out[0] == 1) && out[1] >= 0) {
-            self.targets[0] = CardTargetPair{out[0], out[1]};
-            self.target_count = 1;
-        } else {
-            g_spell_fizzled = 1;
-        }
+                                 g_text_lines[0], 1, out);
+        keep_picked_target(self, picked, out);
         return 0;
     }
     case EVENT_RESOLVE_ABILITY: {

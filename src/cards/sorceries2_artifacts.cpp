@@ -6,6 +6,7 @@
 #include "cards/enchantments_control.h"
 #include "cards/instants_shared.h"
 #include "cards/instants_shared_spells.h"
+#include "cards/sorceries_zones.h"
 #include "data/global_strings.h"
 #include "duel/duel_events.h"
 #include "duel/duel_kill.h"
@@ -154,23 +155,7 @@ int card_154(int player, int card, int event)
             g_spell_fizzled = 1;
         return 0;
     }
-    case EVENT_RESOLVE: {
-        const int index = global_card_instances[player][card].amount;
-        CardInstance* prepared = prepared_instance(player, card);
-        const bool still_there = index >= 0 && index < DUEL_ZONE_ENTRIES &&
-                                 row_is(global_graveyard_slots[player][index], CARD_TYPE_ARTIFACT);
-        if (prepared != nullptr) {
-            if (still_there) {
-                remove_card_from_graveyard(player, index);
-                prepared->state &= ~STATE_ON_STACK;
-                ++g_duel_summary[SUMMARY_HAND + player];
-            } else {
-                prepared->internal_card_id = -1;
-            }
-        }
-        end_spell(player, card, KILL_DESTROY);
-        return 0;
-    }
+    case EVENT_RESOLVE: confirm_graveyard_card(player, card, CARD_TYPE_ARTIFACT); return 0;
     default: return 0;
     }
 }

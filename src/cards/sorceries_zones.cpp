@@ -91,7 +91,8 @@ void prepare_graveyard_card(int player, int card, const char* section, int type_
     self->amount = index;
 }
 
-// 113 of the graveyard fetchers: the prepared card becomes a hand card if its graveyard entry is still there.
+}  // namespace
+
 void confirm_graveyard_card(int player, int card, int type_mask)
 {
     CardInstance* self = card_instance_at(player, card);
@@ -111,6 +112,8 @@ void confirm_graveyard_card(int player, int card, int type_mask)
     }
     end_spell(player, card, KILL_DESTROY);
 }
+
+namespace {
 
 int graveyard_fetcher(int player, int card, int event, const char* section, int type_mask)
 {

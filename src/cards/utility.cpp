@@ -2,6 +2,7 @@
 
 #include "cards/card_frame.h"
 #include "cards/card_registry.h"
+#include "cards/card_support.h"
 #include "cards/creatures_shared.h"
 #include "data/global_duel_ui_ids.h"
 #include "duel/duel_card_state.h"
@@ -44,12 +45,6 @@ CardInstance* source_instance(const CardInstance& self)
 {
     if (self.source_player == 255) return nullptr;
     return instance_at(self.source_player, self.source_card);
-}
-
-// The row a card stands for: its current row, or the one it was created as when it has none.
-int standing_row(const CardInstance& instance)
-{
-    return instance.internal_card_id != -1 ? instance.internal_card_id : instance.base_internal_card_id;
 }
 
 // The end of the turn for a lasting effect: the end-of-turn event told to it (the cleanup tells each card in

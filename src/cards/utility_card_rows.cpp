@@ -44,19 +44,6 @@ bool in_combat_damage_step()
     return g_current_phase == PHASE_FIRST_STRIKE_DAMAGE || g_current_phase == PHASE_COMBAT_DAMAGE;
 }
 
-// The row a card stands for: its current row, or the one it was created as when it has none.
-int standing_row(const CardInstance& instance)
-{
-    return instance.internal_card_id != -1 ? instance.internal_card_id : instance.base_internal_card_id;
-}
-
-bool source_is_creature(const CardInstance& damage)
-{
-    if (damage.source_player == 255 || !duel_valid_card(damage.source_player, damage.source_card)) return false;
-    const int row = standing_row(global_card_instances[damage.source_player][damage.source_card]);
-    return card_valid_row(row) && (global_cards_data[row].type & CARD_TYPE_CREATURE);
-}
-
 // The Damage card the damage pass is offering (event 33), or null.
 CardInstance* offered_damage_card()
 {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/assert.h"
+#include "win32/assert.h"
 #include "win32/winbase_compat.h"
 
 char global_base_directory[GLOBAL_BASE_DIRECTORY_BYTES];

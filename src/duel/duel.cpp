@@ -10,7 +10,7 @@
 #include "duel/duel_globals.h"
 #include "duel/duel_kill.h"
 #include "duel/duel_mana.h"
-#include "host/assert.h"
+#include "win32/assert.h"
 #include "duel/duel_responses.h"
 #include "duel/duel_stack.h"
 #include "duel/duel_support.h"

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "duel/duel_globals.h"
+#include "duel/duel_handoff.h"
 #include "duel/duel_mana.h"
 #include "duel/duel_turn.h"
 #include "duelscreen/duel_colour_dialogs.h"
@@ -71,6 +72,15 @@ void sleep_ms(int milliseconds)
     if (milliseconds > 0) ValdrenneSleep(static_cast<DWORD>(milliseconds));
 }
 
+// The computer's taunt is not shown: the cursor blinks once (hidden and shown again through the adventure's
+// nested switches), which is all a player sees of it.
+void show_opponent_taunt(const char*)
+{
+    if (duel_in_simulation()) return;
+    duel_hide_mouse_cursor_nested();
+    duel_show_mouse_cursor_nested();
+}
+
 int choices_wait_for_input()
 {
     return 1;
@@ -97,6 +107,7 @@ DuelScreenInterface make_table()
     table.show_duel_system_error = show_duel_system_error;
     table.copy_opponent_name_prefix = duel_screen_opponent_name_prefix;
     table.sleep_ms = sleep_ms;
+    table.show_opponent_taunt = show_opponent_taunt;
     table.run_target_selection_modal = run_target_selection_modal;
     table.get_displayed_card_name = get_displayed_card_name;
     table.show_selectable_cardlist = screen_show_selectable_cardlist;

@@ -17,7 +17,7 @@
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_requests.h"
 #include "duelscreen/duel_screen_windows.h"
-#include "host/assert.h"
+#include "win32/assert.h"
 #include "win32/gdi_compat.h"
 #include "win32/winbase_compat.h"
 #include "win32/winuser_compat.h"

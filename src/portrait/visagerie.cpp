@@ -9,7 +9,7 @@
 #include "art/lib.h"
 #include "art/opt57_valdrenne_only.h"
 #include "art/text.h"
-#include "host/assert.h"
+#include "win32/assert.h"
 #include "portrait/face_assets.h"
 #include "win32/file_io.h"
 #include "win32/font_faces.h"

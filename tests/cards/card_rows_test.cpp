@@ -89,6 +89,20 @@ TEST_F(CardRowTest, NoCombatDamageFromCreaturesWhileOtherDamageStillHits)
     EXPECT_FALSE(alive(0, fog));
 }
 
+TEST_F(CardRowTest, CombatDamageFromACreatureThatLeftPlayIsTurnedAwayByWhatItWas)
+{
+    const int attacker = place(1, bear_row);
+    effect(0, place(0, bear_row), "card_674", -1, -1);
+    g_current_phase = PHASE_COMBAT_DAMAGE;
+    damage_player(0, 3, 1, attacker);
+    // The attacker's slot is freed before the damage is dealt; the slot still names the creature it was.
+    CardInstance& gone = global_card_instances[1][attacker];
+    ASSERT_EQ(gone.base_internal_card_id, bear_row);
+    gone.internal_card_id = -1;
+    deal_pending_damage();
+    EXPECT_EQ(g_life[0], 20);
+}
+
 TEST_F(CardRowTest, ACreatureOutOfThisCombatNeitherDealsNorTakesCombatDamageUntilCombatEnds)
 {
     const int shielded = place(0, define_creature(2, 2));

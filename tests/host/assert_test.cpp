@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "data/global_state.h"
-#include "host/assert.h"
+#include "win32/assert.h"
 #include "support/test_support.h"
 #include "win32/winbase_compat.h"
 

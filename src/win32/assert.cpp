@@ -1,4 +1,4 @@
-#include "host/assert.h"
+#include "win32/assert.h"
 
 #include <cstdio>
 #include <cstdlib>
