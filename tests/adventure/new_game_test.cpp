@@ -131,12 +131,15 @@ TEST_F(NewGame, NoStarterDeckHoldsMoreCopiesOfACardThanTheDeckBuilderAllows)
     struct Case {
         int difficulty;
         int seeds;
+        int cards;  // a refused copy is replaced, so the deck keeps its size
     };
-    const Case kCases[] = {{0, 400}, {1, 300}, {2, 300}, {3, 300}};
+    const Case kCases[] = {{0, 400, 36}, {1, 300, 40}, {2, 300, 46}, {3, 300, 46}};
     // World generation gives the sixth world magic a town after the deal: a new game does not own it.
-    const WorldMagicShopEntry saved = Scards[5];
+    struct KeepSixthMagic {
+        WorldMagicShopEntry saved = Scards[5];
+        ~KeepSixthMagic() { Scards[5] = saved; }
+    } keep;
     Scards[5].town = 1;
-    int dealt = 0;
     for (const Case& c : kCases) {
         for (int colour = 1; colour <= 5; ++colour) {
             for (int seed = 1; seed <= c.seeds; ++seed) {
@@ -145,7 +148,6 @@ TEST_F(NewGame, NoStarterDeckHoldsMoreCopiesOfACardThanTheDeckBuilderAllows)
                 g_selected_wizard_color = colour;
                 g_world_magic_bitmap = 0;
                 ASSERT_EQ(InitializeNewGameState(), 1);
-                ++dealt;
                 int copies[CARD_TABLE_ROWS] = {};
                 int total = 0;
                 for (int32_t e : deck) {
@@ -153,18 +155,18 @@ TEST_F(NewGame, NoStarterDeckHoldsMoreCopiesOfACardThanTheDeckBuilderAllows)
                     ++total;
                     ++copies[e & 0xFFF];
                 }
+                const std::string deal = "difficulty " + std::to_string(c.difficulty) + " colour " + std::to_string(colour) +
+                                         " seed " + std::to_string(seed);
+                EXPECT_EQ(total, c.cards) << deal;
                 const int allowance = deck_copy_allowance(total, Scards[5].town == 0 ? 1 : 0);
                 for (int id = 5; id < CARD_TABLE_ROWS; ++id) {
                     if (copies[id] <= allowance) continue;
-                    ADD_FAILURE() << "difficulty " << c.difficulty << " colour " << colour << " seed " << seed << ": "
-                                  << copies[id] << " copies of " << global_cards_data[id].short_name << ", the deck builder keeps "
-                                  << allowance << " of a deck of " << total;
+                    ADD_FAILURE() << deal << ": " << copies[id] << " copies of " << global_cards_data[id].short_name
+                                  << ", the deck builder keeps " << allowance << " of a deck of " << total;
                 }
             }
         }
     }
-    Scards[5] = saved;
-    EXPECT_EQ(dealt, 5 * (400 + 300 + 300 + 300));
 }
 
 TEST_F(NewGame, TheSkipMarkLeavesAnEmptyPool)
