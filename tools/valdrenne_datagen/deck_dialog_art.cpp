@@ -74,9 +74,10 @@ Canvas results_picture(uint32_t seed)
 {
     const int w = 513, h = 300;
     Canvas c = framed_sheet(w, h, canvas::rgb(238, 232, 212), canvas::rgb(220, 210, 180), canvas::rgb(92, 52, 36), seed);
-    // The ledger's rules and its margin, drawn barely darker than the paper so that no label loses its contrast.
-    for (float y = 24; y < h - 12; y += 18) c.fill(segment(12, y, w - 12.0f, y, 0.5f), canvas::rgb(196, 204, 214), 0.45f);
-    c.fill(segment(5, 10, 5, h - 10.0f, 0.6f), canvas::rgb(214, 170, 160), 0.5f);
+    // The ledger's rules, and its margin where the deck information's labels end and its fields begin; both pale
+    // enough that a label written across them keeps its contrast.
+    for (float y = 24; y < h - 12; y += 18) c.fill(segment(12, y, w - 12.0f, y, 0.7f), canvas::rgb(170, 186, 206), 0.8f);
+    c.fill(segment(111, 10, 111, h - 10.0f, 0.8f), canvas::rgb(206, 150, 140), 0.8f);
     for (Point p : {Point{2, 2}, Point{w - 2.0f, 2}, Point{2, h - 2.0f}, Point{w - 2.0f, h - 2.0f}})
         c.fill(circle(p.x, p.y, 4), canvas::rgb(170, 130, 60));
     return c;
