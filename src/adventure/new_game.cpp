@@ -10,6 +10,7 @@
 #include "data/card_csv.h"
 #include "data/carddata.h"
 #include "data/global_duel_ui_ids.h"
+#include "deck/deck_windows.h"
 #include "duel/duel_card_state.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_support.h"
@@ -64,6 +65,23 @@ bool barred_flags(int id)
 int real_card_count()
 {
     return g_card_count - 57 > 0 ? g_card_count - 57 : 1;
+}
+
+// The enchantments and artifacts are dealt without any copy test, and the creatures' test gives way after 1000
+// attempts, so a small colour could deal a fourth copy that the deck builder sets aside on the player's first
+// visit: he would lose a card he was dealt. A pick is refused while the pool already holds every copy the deck
+// builder keeps of it; the sixth world magic is never owned at the deal, and the pool only grows towards the deck
+// the builder will count, so its allowance now is never above the one it applies then.
+bool deck_builder_keeps_another(int id)
+{
+    if (id < 5) return true;
+    int total = 0, copies = 0;
+    for (int32_t entry : deck) {
+        if (entry == -1) continue;
+        ++total;
+        copies += (entry & 0xFFF) == id;
+    }
+    return copies < deck_copy_allowance(total, 0);
 }
 
 }  // namespace
@@ -256,23 +274,29 @@ int AddRandomStarterDeckCards(int mask, int lands, int other_spells, int creatur
         if (difficulty == 0 && walks_fen_or_isle(id)) continue;
         if (barred_flags(id) || !compatible(id, test_mask)) continue;
         if (GetCardRarity(id) > 2 - (j % 2) || !IsCardInStarterGroups(id)) continue;
+        if (!deck_builder_keeps_another(id)) continue;
         AddCardToDeckSorted(id);
         ++j;
     }
-    picks = 0;
+    // Deals creatures, counting k from `from` until `until` have been added; false when the table cannot fill them.
     int last_creature = -1;
-    for (int k = 0, t = 0; k < creatures;) {
-        if (++picks > kPickBound) return pick_loop_gave_up("the creatures");
-        const int id = PickRandomCardMatchingTypeAndColor(CARD_TYPE_CREATURE, mask);
-        last_creature = id;
-        if (walks_fen_or_isle(id) || barred_flags(id)) continue;
-        const bool copy_ok = t > 999 || GetRemainingAllowedCardCopies(id) > 0;
-        if (compatible(id, mask) && GetCardRarity(id) <= 2 - (k % 2) && copy_ok && IsCardInStarterGroups(id)) {
-            AddCardToDeckSorted(id);
-            ++k;
+    const auto deal_creatures = [&](int from, int until) {
+        int draws = 0;
+        for (int k = from, t = 0; k < until;) {
+            if (++draws > kPickBound) return pick_loop_gave_up("the creatures");
+            const int id = PickRandomCardMatchingTypeAndColor(CARD_TYPE_CREATURE, mask);
+            last_creature = id;
+            if (walks_fen_or_isle(id) || barred_flags(id)) continue;
+            const bool copy_ok = (t > 999 || GetRemainingAllowedCardCopies(id) > 0) && deck_builder_keeps_another(id);
+            if (compatible(id, mask) && GetCardRarity(id) <= 2 - (k % 2) && copy_ok && IsCardInStarterGroups(id)) {
+                AddCardToDeckSorted(id);
+                ++k;
+            }
+            ++t;
         }
-        ++t;
-    }
+        return true;
+    };
+    if (!deal_creatures(0, creatures)) return 0;
     if (add_rare) {
         picks = 0;
         for (;;) {
@@ -288,8 +312,11 @@ int AddRandomStarterDeckCards(int mask, int lands, int other_spells, int creatur
             AddCardToDeckSorted(id);
             break;
         }
-    } else if (last_creature >= 0) {
+    } else if (last_creature >= 0 && deck_builder_keeps_another(last_creature)) {
         AddCardToDeckSorted(last_creature);
+    } else if (last_creature >= 0) {
+        // The copy it would have been is one the deck builder sets aside: another creature takes its place.
+        if (!deal_creatures(creatures, creatures + 1)) return 0;
     }
     return 1;
 }

@@ -10,6 +10,7 @@
 #include "data/card_csv.h"
 #include "data/carddata.h"
 #include "data/global_duel_ui_ids.h"
+#include "deck/deck_windows.h"
 #include "duel/duel_card_state.h"
 #include "win32/rng.h"
 
@@ -120,6 +121,52 @@ TEST_F(NewGame, DifficultyZeroDealsThirteenLandsTwelveSpellsTenCreaturesAndARare
     EXPECT_GE(spells, 12);
     EXPECT_GE(creatures, 10);
     EXPECT_EQ(pool_count(), 36);
+}
+
+// The deck builder sets aside every copy over its limit when the player leaves it, so a dealt card it would set
+// aside is a card the player loses on his first visit. Many seeds per difficulty and colour, because a fourth copy
+// of a card needs a run of unlucky picks.
+TEST_F(NewGame, NoStarterDeckHoldsMoreCopiesOfACardThanTheDeckBuilderAllows)
+{
+    struct Case {
+        int difficulty;
+        int seeds;
+        int cards;  // a refused copy is replaced, so the deck keeps its size
+    };
+    const Case kCases[] = {{0, 400, 36}, {1, 300, 40}, {2, 300, 46}, {3, 300, 46}};
+    // World generation gives the sixth world magic a town after the deal: a new game does not own it.
+    struct KeepSixthMagic {
+        WorldMagicShopEntry saved = Scards[5];
+        ~KeepSixthMagic() { Scards[5] = saved; }
+    } keep;
+    Scards[5].town = 1;
+    for (const Case& c : kCases) {
+        for (int colour = 1; colour <= 5; ++colour) {
+            for (int seed = 1; seed <= c.seeds; ++seed) {
+                valdrenne_srand(static_cast<uint32_t>(seed));
+                g_valdrenne_difficulty = c.difficulty;
+                g_selected_wizard_color = colour;
+                g_world_magic_bitmap = 0;
+                ASSERT_EQ(InitializeNewGameState(), 1);
+                int copies[CARD_TABLE_ROWS] = {};
+                int total = 0;
+                for (int32_t e : deck) {
+                    if (e == -1) continue;
+                    ++total;
+                    ++copies[e & 0xFFF];
+                }
+                const std::string deal = "difficulty " + std::to_string(c.difficulty) + " colour " + std::to_string(colour) +
+                                         " seed " + std::to_string(seed);
+                EXPECT_EQ(total, c.cards) << deal;
+                const int allowance = deck_copy_allowance(total, Scards[5].town == 0 ? 1 : 0);
+                for (int id = 5; id < CARD_TABLE_ROWS; ++id) {
+                    if (copies[id] <= allowance) continue;
+                    ADD_FAILURE() << deal << ": " << copies[id] << " copies of " << global_cards_data[id].short_name
+                                  << ", the deck builder keeps " << allowance << " of a deck of " << total;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(NewGame, TheSkipMarkLeavesAnEmptyPool)
