@@ -14,7 +14,7 @@
 #include "adventure/world_records.h"
 #include "duel/duel_card_state.h"
 #include "duel/duel_handoff.h"
-#include "host/assert.h"
+#include "win32/assert.h"
 #include "win32/file_io.h"
 #include "win32/text_copy.h"
 
