@@ -6,22 +6,26 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 phases=()
+phase=""
 phase_start=0
-begin() { phase_start=$(date +%s); }
-finish() { # phase name
+begin() { phase=$1; phase_start=$(date +%s); }
+record() { # suffix
   local seconds=$(($(date +%s) - phase_start))
-  phases+=("$(printf '%-16s %5d s (%d min %02d s)' "$1" "$seconds" $((seconds / 60)) $((seconds % 60)))")
+  phases+=("$(printf '%-16s %5d s (%d min %02d s)%s' "$phase" "$seconds" $((seconds / 60)) $((seconds % 60)) "$1")")
 }
+finish() { record ""; phase=""; }
 report() {
+  # A phase that failed still shows how long it ran.
+  [ -z "$phase" ] || record " until it failed"
   [ "${#phases[@]}" -gt 0 ] || return 0
   echo "== time per phase"
   printf '%s\n' "${phases[@]}"
 }
 trap report EXIT
 
-begin
+begin deps
 "$root/scripts/install-deps.sh"
-finish deps
+finish
 
 jobs=$(nproc)
 configure() { # build folder, cmake options...
@@ -36,13 +40,13 @@ run_tests() { # build folder
 # libraries, stay a fraction of their size with full debug information.
 flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
   "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
-begin
+begin "plain build"
 configure "$root/build" "${flags[@]}"
 cmake --build "$root/build" -j "$jobs"
-finish "plain build"
-begin
+finish
+begin "plain tests"
 run_tests "$root/build"
-finish "plain tests"
+finish
 if [ "${CI:-}" = "true" ]; then
   # The sanitizer pass's shared test data comes from the plain generator, which writes the same files several
   # times faster; the tests that run the generator themselves run the sanitized one.
@@ -54,15 +58,15 @@ if [ "${CI:-}" = "true" ]; then
   export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
   export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-  begin
+  begin "sanitizer build"
   configure "$root/build-sanitize" "${flags[@]}" -DVALDRENNE_SANITIZE=ON -DVALDRENNE_BENCH=OFF \
     "-DVALDRENNE_TEST_DATAGEN=$root/build-sanitize/plain_datagen"
   cmake --build "$root/build-sanitize" -j "$jobs"
-  finish "sanitizer build"
-  begin
+  finish
+  begin "sanitizer tests"
   run_tests "$root/build-sanitize"
-  finish "sanitizer tests"
-  begin
+  finish
+  begin fuzz
   FUZZ_SECONDS="${FUZZ_SECONDS:-10}" "$root/scripts/fuzz.sh"
-  finish fuzz
+  finish
 fi
