@@ -13,7 +13,12 @@ record() { # suffix
   local seconds=$(($(date +%s) - phase_start))
   phases+=("$(printf '%-16s %5d s (%d min %02d s)%s' "$phase" "$seconds" $((seconds / 60)) $((seconds % 60)) "$1")")
 }
-finish() { record ""; phase=""; }
+# Each phase's time is printed as it ends too, so a run cut short still shows the phases it finished.
+finish() {
+  record ""
+  echo "== ${phases[-1]}"
+  phase=""
+}
 report() {
   # A phase that failed still shows how long it ran.
   [ -z "$phase" ] || record " until it failed"
