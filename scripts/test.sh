@@ -1,30 +1,77 @@
 #!/usr/bin/env bash
 # Builds and runs every test. With CI=true the tests are built and run a second time under
-# AddressSanitizer and UndefinedBehaviorSanitizer. Warnings are errors.
+# AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets run briefly, and the time of each
+# phase is printed at the end, so a change that makes CI slower shows where. Warnings are errors.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+
+phases=()
+phase=""
+phase_start=0
+begin() { phase=$1; phase_start=$(date +%s); }
+record() { # suffix
+  local seconds=$(($(date +%s) - phase_start))
+  phases+=("$(printf '%-16s %5d s (%d min %02d s)%s' "$phase" "$seconds" $((seconds / 60)) $((seconds % 60)) "$1")")
+}
+# Each phase's time is printed as it ends too, so a run cut short still shows the phases it finished.
+finish() {
+  record ""
+  echo "== ${phases[-1]}"
+  phase=""
+}
+report() {
+  # A phase that failed still shows how long it ran.
+  [ -z "$phase" ] || record " until it failed"
+  [ "${#phases[@]}" -gt 0 ] || return 0
+  echo "== time per phase"
+  printf '%s\n' "${phases[@]}"
+}
+trap report EXIT
+
+begin deps
 "$root/scripts/install-deps.sh"
+finish
 
 jobs=$(nproc)
-run_suite() { # build folder, cmake options...
+configure() { # build folder, cmake options...
   local dir=$1; shift
   cmake -S "$root" -B "$dir" -G Ninja -DVALDRENNE_WERROR=ON "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
-  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 600)
+}
+run_tests() { # build folder
+  (cd "$1" && ctest --output-on-failure -j "$jobs" --timeout 600)
 }
 
-# Line tables only: a backtrace still names file and line, and the hundreds of test programs, each
-# linking the static libraries, stay a fraction of their size with full debug information.
+# Line tables only: a backtrace still names file and line, and the test programs, each linking the static
+# libraries, stay a fraction of their size with full debug information.
 flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
   "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
-run_suite "$root/build" "${flags[@]}"
+begin "plain build"
+configure "$root/build" "${flags[@]}"
+cmake --build "$root/build" -j "$jobs"
+finish
+begin "plain tests"
+run_tests "$root/build"
+finish
 if [ "${CI:-}" = "true" ]; then
+  # The sanitizer pass's shared test data comes from the plain generator, which writes the same files several
+  # times faster; the tests that run the generator themselves run the sanitized one.
+  mkdir -p "$root/build-sanitize"
+  cp "$root/build/valdrenne_datagen" "$root/build-sanitize/plain_datagen"
   # A CI machine's disk may be small: the plain pass is done with, so its programs make room for the
   # sanitizer pass, whose programs are twice the size.
   rm -rf "$root/build"
   export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
   export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-  run_suite "$root/build-sanitize" "${flags[@]}" -DVALDRENNE_SANITIZE=ON -DVALDRENNE_BENCH=OFF
+  begin "sanitizer build"
+  configure "$root/build-sanitize" "${flags[@]}" -DVALDRENNE_SANITIZE=ON -DVALDRENNE_BENCH=OFF \
+    "-DVALDRENNE_TEST_DATAGEN=$root/build-sanitize/plain_datagen"
+  cmake --build "$root/build-sanitize" -j "$jobs"
+  finish
+  begin "sanitizer tests"
+  run_tests "$root/build-sanitize"
+  finish
+  begin fuzz
   FUZZ_SECONDS="${FUZZ_SECONDS:-10}" "$root/scripts/fuzz.sh"
+  finish
 fi

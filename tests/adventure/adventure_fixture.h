@@ -5,10 +5,12 @@
 // one batch of SDL events into key codes and mouse words.
 #pragma once
 
+#include "support/file_environment.h"
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -161,6 +163,9 @@ inline Script& script()
 #define ADVTEST_FAMILIES "host,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,text,adventure_texts,sounds"
 #endif
 
+// The families the test files with a test to run name (the program holds every file of the folder).
+inline std::string selected_families();
+
 class AdventureEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
@@ -168,7 +173,7 @@ public:
         data_ = std::make_unique<vtest::TempDir>();
         user_ = std::make_unique<vtest::TempDir>();
         std::string log;
-        ASSERT_TRUE(vtest::generate_data(data_->path(), ADVTEST_FAMILIES, 5, &log)) << log;
+        ASSERT_TRUE(vtest::generate_data(data_->path(), selected_families(), 5, &log)) << log;
         char cwd[1024] = "";
         ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
         old_cwd_ = cwd;
@@ -218,8 +223,28 @@ private:
     static inline std::string old_cwd_;
 };
 
-inline ::testing::Environment* const g_adventure_environment =
-    ::testing::AddGlobalTestEnvironment(new AdventureEnvironment);
+inline vtest::FileEnvironment* const g_adventure_environment = vtest::add_file_environment(new AdventureEnvironment);
+// Each test file that includes this fixture uses the environment, with the families it names.
+[[maybe_unused]] static const bool g_adventure_environment_user =
+    g_adventure_environment->use_in(__BASE_FILE__, ADVTEST_FAMILIES);
+
+inline std::string selected_families()
+{
+    std::vector<std::string> names;
+    for (const std::string& list : g_adventure_environment->selected_tags()) {
+        std::size_t start = 0;
+        while (start <= list.size()) {
+            std::size_t end = list.find(',', start);
+            if (end == std::string::npos) end = list.size();
+            const std::string name = list.substr(start, end - start);
+            if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+            start = end + 1;
+        }
+    }
+    std::string joined;
+    for (const auto& name : names) joined += (joined.empty() ? "" : ",") + name;
+    return joined;
+}
 
 // Every test starts with no input queued, the pointer at the corner, the world screen's level and the first font.
 inline void reset_adventure_state()

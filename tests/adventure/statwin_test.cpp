@@ -1,6 +1,7 @@
 // The stats window on a software renderer over generated media: the standings scene (a bar half full at strength
 // 15, a beaten wizard not drawn, the skull and mana figures), a key during the defeat animation that closes the
 // window at once, the movie's name mapping and a missing movie, and the figures of the scene's tables.
+#include "support/file_environment.h"
 #include <gtest/gtest.h>
 
 #include <SDL3/SDL.h>
@@ -39,7 +40,7 @@ private:
     std::unique_ptr<vtest::TempDir> data_;
 };
 
-::testing::Environment* const g_media = ::testing::AddGlobalTestEnvironment(new StatwinMedia);
+::testing::Environment* const g_media = vtest::add_file_environment(new StatwinMedia, __FILE__);
 
 // A 640 x 480 software renderer; each frame presented is kept and counted, and a key is pushed after the frame
 // the test names.

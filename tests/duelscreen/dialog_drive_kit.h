@@ -6,6 +6,7 @@
 // under an open dialog does.
 #pragma once
 
+#include "support/file_environment.h"
 #include <gtest/gtest.h>
 
 #include <SDL3/SDL.h>
@@ -55,7 +56,9 @@ private:
     static inline SDL_Window* window_ = nullptr;
     static inline SDL_Renderer* renderer_ = nullptr;
 };
-inline ::testing::Environment* const g_video = ::testing::AddGlobalTestEnvironment(new VideoEnvironment);
+inline vtest::FileEnvironment* const g_video = vtest::add_file_environment(new VideoEnvironment);
+// Each test file that includes this kit uses the environment.
+[[maybe_unused]] static const bool g_video_user = g_video->use_in(__BASE_FILE__);
 
 inline const std::string& data_folder()
 {

@@ -3,6 +3,7 @@
 // created at 1024x768, and small builders of displayed card records.
 #pragma once
 
+#include "support/file_environment.h"
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -47,8 +48,9 @@ private:
     static inline std::unique_ptr<vtest::TempDir> dir_;
 };
 
-inline ::testing::Environment* const g_font_environment =
-    ::testing::AddGlobalTestEnvironment(new FontFolderEnvironment);
+inline vtest::FileEnvironment* const g_font_environment = vtest::add_file_environment(new FontFolderEnvironment);
+// Each test file that includes this kit uses the environment.
+[[maybe_unused]] static const bool g_font_environment_user = g_font_environment->use_in(__BASE_FILE__);
 
 // A data folder of the generator's families the duel board draws with: fonts, card files and texts, the
 // card-art palette and card art, card frames and overlays, the duel fonts, the zone windows' backdrops and

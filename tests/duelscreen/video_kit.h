@@ -2,6 +2,7 @@
 // test program, made before its first test and closed after its last, with the compositor shut down.
 #pragma once
 
+#include "support/file_environment.h"
 #include <gtest/gtest.h>
 
 #include <SDL3/SDL.h>
@@ -32,6 +33,8 @@ private:
     static inline SDL_Renderer* renderer_ = nullptr;
 };
 
-inline ::testing::Environment* const g_video_environment = ::testing::AddGlobalTestEnvironment(new VideoEnvironment);
+inline vtest::FileEnvironment* const g_video_environment = vtest::add_file_environment(new VideoEnvironment);
+// Each test file that includes this kit uses the environment.
+[[maybe_unused]] static const bool g_video_environment_user = g_video_environment->use_in(__BASE_FILE__);
 
 }  // namespace duelkit

@@ -3,6 +3,7 @@
 // compositor posted, read back from the queue.
 #pragma once
 
+#include "support/file_environment.h"
 #include <gtest/gtest.h>
 
 #include <SDL3/SDL.h>
@@ -62,8 +63,9 @@ private:
     static inline std::unique_ptr<vtest::TempDir> fonts_;
 };
 
-inline ::testing::Environment* const g_host_window_environment =
-    ::testing::AddGlobalTestEnvironment(new HostWindowEnvironment);
+inline vtest::FileEnvironment* const g_host_window_environment = vtest::add_file_environment(new HostWindowEnvironment);
+// Each test file that includes this kit uses the environment.
+[[maybe_unused]] static const bool g_host_window_environment_user = g_host_window_environment->use_in(__BASE_FILE__);
 
 inline void reset_input_state()
 {

@@ -1,5 +1,6 @@
 // The portrait editor's face sets and controls on the generated face art: the set table and button texts, the
 // cache of a set and its rebuild, the controls' actions, the composed portrait and its file.
+#include "support/file_environment.h"
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -73,7 +74,7 @@ private:
     static inline std::string old_cwd_;
 };
 
-const ::testing::Environment* const kFaceArt = ::testing::AddGlobalTestEnvironment(new FaceArt);
+const ::testing::Environment* const kFaceArt = vtest::add_file_environment(new FaceArt, __FILE__);
 
 // Marks a file as written at the given time (seconds since the epoch).
 void set_mtime(const std::string& path, time_t when)

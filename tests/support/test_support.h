@@ -64,10 +64,15 @@ void write_file(const std::string& path, const std::string& bytes);
 
 // Fills `dest` (created when missing) with a data folder of the generator's `families` (comma-separated, as its
 // --only option takes them) and `seed` (-1: the generator's default). The generator runs once per build, family set
-// and seed, whichever test process asks first (the others wait on a lock), into <build>/test-data; each caller gets
-// its own copy, so a test may change or delete files of it freely. A rebuilt generator or changed content makes a
-// fresh folder. Answers false, with the generator's output in *log when given, if it fails.
+// and seed, whichever test process asks first (the others wait on a lock), into <build>/test-data; with the default
+// seed the families come from the suite's shared folder when prepare_shared_data has written it for this generator
+// and content. Each caller gets its own copy, so a test may change or delete files of it freely. A rebuilt
+// generator or changed content makes a fresh folder. Answers false, with the generator's output in *log when given, if it fails.
 bool generate_data(const std::string& dest, const std::string& families, int seed = -1, std::string* log = nullptr);
+
+// Writes every family of the default seed into <build>/test-data/shared unless it is there for this generator and
+// content already: the suite's set-up, run once before the tests.
+bool prepare_shared_data(std::string* log = nullptr);
 
 // The folder of the DejaVu fonts the tests use in place of the game's fonts.
 std::string font_dir();

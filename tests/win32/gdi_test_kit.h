@@ -3,6 +3,7 @@
 // per test program so that every DC gets its default GUI font as in the program.
 #pragma once
 
+#include "support/file_environment.h"
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -33,8 +34,9 @@ private:
     static inline std::unique_ptr<vtest::TempDir> dir_;
 };
 
-inline ::testing::Environment* const g_font_environment =
-    ::testing::AddGlobalTestEnvironment(new FontFolderEnvironment);
+inline vtest::FileEnvironment* const g_font_environment = vtest::add_file_environment(new FontFolderEnvironment);
+// Each test file that includes this kit uses the environment.
+[[maybe_unused]] static const bool g_font_environment_user = g_font_environment->use_in(__BASE_FILE__);
 
 // A memory DC holding a DIB section; both freed at the end of the scope.
 struct TestDc {

@@ -4,6 +4,7 @@
 // dialog procedure gets; a screenshot of a dialog holding every control checks that each one is drawn; popup
 // menus, captions, scroll bars, territory-menu buttons and a modal dialog are driven the same way. The pure
 // parts (the static text layout, the sprite decoder, text conversions, font matching) are checked directly.
+#include "support/file_environment.h"
 #include <gtest/gtest.h>
 
 #include <SDL3/SDL.h>
@@ -73,7 +74,7 @@ private:
     static inline std::unique_ptr<vtest::TempDir> fonts_;
 };
 
-::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new BridgeEnvironment);
+::testing::Environment* const g_environment = vtest::add_file_environment(new BridgeEnvironment, __FILE__);
 
 // ---- events and frames ----------------------------------------------------------------------------------------
 

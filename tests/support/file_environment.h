@@ -1,0 +1,86 @@
+// A global test environment that sets up only for the files that use it.
+//
+// A test program holds every test file of its folder, so an environment that one file (or a kit header) registers
+// would otherwise set up for every test of the program: a folder made current, a video driver started, data written
+// that the test never reads. This wrapper runs the environment only when a test of a file that named itself a user
+// is to run, which is exactly when the environment ran while each file was a program of its own.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vtest {
+
+class FileEnvironment : public ::testing::Environment {
+public:
+    explicit FileEnvironment(::testing::Environment* inner) : inner_(inner) {}
+    ~FileEnvironment() override { delete inner_; }
+
+    // `file` is a test source (__BASE_FILE__ in a header, __FILE__ in the test file); `tag` is what the file asks
+    // of the environment (a kit's data families, say), read back with selected_tags().
+    bool use_in(const char* file, std::string tag = {})
+    {
+        users_.emplace_back(file, std::move(tag));
+        return true;
+    }
+
+    void SetUp() override
+    {
+        selected_.clear();
+        const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
+        for (int s = 0; s < unit.total_test_suite_count(); ++s) {
+            const ::testing::TestSuite& suite = *unit.GetTestSuite(s);
+            for (int t = 0; t < suite.total_test_count(); ++t) {
+                const ::testing::TestInfo& info = *suite.GetTestInfo(t);
+                if (!info.should_run()) continue;
+                for (const auto& user : users_)
+                    if (same_file(info.file(), user.first)) selected_.push_back(user.second);
+            }
+        }
+        active_ = !selected_.empty();
+        if (active_) inner_->SetUp();
+    }
+
+    void TearDown() override
+    {
+        if (active_) inner_->TearDown();
+        active_ = false;
+    }
+
+    // The tags of the users with a test to run (one per such test).
+    const std::vector<std::string>& selected_tags() const { return selected_; }
+
+private:
+    static bool same_file(const std::string& a, const std::string& b)
+    {
+        if (a == b) return true;
+        const auto base = [](const std::string& path) { return path.substr(path.find_last_of('/') + 1); };
+        return base(a) == base(b) && (a.size() < b.size() ? b.ends_with(a) : a.ends_with(b));
+    }
+
+    ::testing::Environment* inner_;
+    std::vector<std::pair<std::string, std::string>> users_;
+    std::vector<std::string> selected_;
+    bool active_ = false;
+};
+
+// Registers `inner` with gtest, wrapped so that it sets up only for its users.
+inline FileEnvironment* add_file_environment(::testing::Environment* inner)
+{
+    auto* wrapped = new FileEnvironment(inner);
+    ::testing::AddGlobalTestEnvironment(wrapped);
+    return wrapped;
+}
+
+// For an environment a test file registers for itself.
+inline FileEnvironment* add_file_environment(::testing::Environment* inner, const char* file)
+{
+    FileEnvironment* wrapped = add_file_environment(inner);
+    wrapped->use_in(file);
+    return wrapped;
+}
+
+}  // namespace vtest
