@@ -143,6 +143,11 @@ void PushQueuedKeyInput(int32_t code)
     g_key_input_queue_count = count + 1;
 }
 
+void PushQueuedKeyInputs(const int32_t* codes, int32_t count)
+{
+    for (int32_t i = count - 1; i >= 0; --i) PushQueuedKeyInput(codes[i]);
+}
+
 int32_t NormalizeKeyCode(int32_t code)
 {
     switch (code) {

@@ -37,9 +37,13 @@ extern int32_t g_mouse_button_mask_snapshot;
 extern int32_t g_legacy_mouse_active;
 
 // ---- the key queue -------------------------------------------------------------------------------------------------
-// Inserts the code at the front (read next), so the keys of one pump are read newest first and a key pushed by a
-// command is read before everything already queued. On a full queue the key that would be read last falls off.
+// Inserts the code at the front (read next), so a key pushed by a command is read before everything already
+// queued. On a full queue the key that would be read last falls off.
 void PushQueuedKeyInput(int32_t code);
+// Inserts the codes at the front as one block that is read in the order given: the keys of one pump are read as they
+// were typed (a loaded machine delivers several keys to one pump, and a name typed then must not come out reversed).
+// On a full queue the keys that would be read last fall off.
+void PushQueuedKeyInputs(const int32_t* codes, int32_t count);
 // Pops the next key, pumping (one PumpOpeningMenuWait per empty poll) until one arrives, and normalises it:
 // Escape 0x1B, Enter 0x0D, Tab 0x09, Shift+Tab 0x0F, Backspace 0x08; F1-F6, Insert, Delete and the cursor codes keep
 // their value.

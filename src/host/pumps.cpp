@@ -167,21 +167,27 @@ void valdrenne_host_pump()
     g_mouse_button_released_mask |= g_release_after_this_frame;
     g_release_after_this_frame = 0;
     int32_t pressed_in_this_poll = 0;
+    // The keys of this poll, in the order they came; they join the queue together once the poll is done.
+    int32_t keys[VALDRENNE_KEY_QUEUE_ENTRIES];
+    int32_t key_count = 0;
+    const auto keep_key = [&](int32_t code) {
+        if (code != 0 && key_count < VALDRENNE_KEY_QUEUE_ENTRIES) keys[key_count++] = code;
+    };
     valdrenne_input_script_frame(g_renderer);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (is_quit_event(event)) std::exit(0);
         switch (event.type) {
         case SDL_EVENT_KEY_DOWN:
-            if (int32_t code = adventure_key_down_code(event.key.key, event.key.mod)) PushQueuedKeyInput(code);
+            keep_key(adventure_key_down_code(event.key.key, event.key.mod));
             break;
         case SDL_EVENT_KEY_UP:
-            if (int32_t code = adventure_key_up_code(event.key.key)) PushQueuedKeyInput(code);
+            keep_key(adventure_key_up_code(event.key.key));
             break;
         case SDL_EVENT_TEXT_INPUT: {
             // One character per text event reaches the adventure, as its keyboard model has room for.
             std::string text = typed_text(event);
-            if (!text.empty()) PushQueuedKeyInput(static_cast<unsigned char>(text[0]));
+            if (!text.empty()) keep_key(static_cast<unsigned char>(text[0]));
             break;
         }
         case SDL_EVENT_MOUSE_MOTION:
@@ -208,6 +214,7 @@ void valdrenne_host_pump()
             break;
         }
     }
+    PushQueuedKeyInputs(keys, key_count);
     tick_timers_and_assets(true);
     const int32_t width = global_screen_width;
     const int32_t height = global_screen_height;

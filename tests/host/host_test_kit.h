@@ -183,11 +183,11 @@ inline std::vector<Posted> take_messages(UINT first = WM_NCMOUSEMOVE, UINT last 
     return out;
 }
 
-// Every key code the adventure pump pushed, in the order they were pushed (the queue holds the newest first).
+// Every key code the adventure pump queued, in the order the adventure reads them.
 inline std::vector<int32_t> take_key_codes()
 {
     std::vector<int32_t> codes;
-    for (int32_t code; (code = PopQueuedKeyInput()) != 0;) codes.insert(codes.begin(), code);
+    for (int32_t code; (code = PopQueuedKeyInput()) != 0;) codes.push_back(code);
     return codes;
 }
 

@@ -84,6 +84,24 @@ TEST_F(PumpTest, AdventureKeyCodesWithHeldArrows)
     }
 }
 
+// A loaded machine, or a fast typist, hands one pump several keys: the adventure reads them in the order they were
+// typed, editing keys among them, so a name typed then is not stored with its letters swapped.
+TEST_F(PumpTest, AdventureReadsTheKeysOfOnePollInTheOrderTheyCame)
+{
+    hostkit::reset_input_state();
+    hostkit::push({text_event("S"), text_event("h"), text_event("o"), down(SDLK_BACKSPACE), text_event("p"),
+                   down(SDLK_RETURN)});
+    valdrenne_host_pump();
+    EXPECT_EQ(hostkit::take_key_codes(), (std::vector<int32_t>{'S', 'h', 'o', 0x0E08, 'p', 0x1C0D}));
+
+    // A key a command puts in front is still read first, and the pump's keys follow in their order.
+    hostkit::reset_input_state();
+    hostkit::push({text_event("a"), text_event("b")});
+    valdrenne_host_pump();
+    PushQueuedKeyInput(0x011B);
+    EXPECT_EQ(hostkit::take_key_codes(), (std::vector<int32_t>{0x011B, 'a', 'b'}));
+}
+
 TEST_F(PumpTest, AdventureTextGivesTheFirstWindows1252Character)
 {
     struct TextCase {
