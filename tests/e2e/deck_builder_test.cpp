@@ -191,12 +191,11 @@ TEST_F(DeckBuilder, TheWorldsDeckBuilderOnlyShowsTheDeckAndATownsMovesCards)
                                                                                   << g->keep(after_double, "double click");
     EXPECT_TRUE(same_count(after_double, shown)) << "the deck's count changed where it is only shown";
     EXPECT_TRUE(same_strip(after_double, shown)) << "a card left the deck where it is only shown";
-    // Leaving: the starter deck holds one copy over the limit, which the deck builder names and sets aside.
+    // Leaving: the starter deck keeps within the copy limit, so nothing is set aside and the world comes back.
     g->click(kBackX, kBackY);
-    const Frame aside = g->wait_for("the cards set aside", [&](const Frame& f) { return !message_box(f) && f.difference(shown, 380, 260, 660, 500) > 20000; });
-    ASSERT_FALSE(aside.empty());
-    g->keep(aside, "world set aside");
-    ASSERT_TRUE(click_until(*g, 446, 494, "back in the world", world_screen));
+    const Frame back = g->wait_for("back in the world", [&](const Frame& f) { return !message_box(f) && world_screen(f); });
+    ASSERT_FALSE(back.empty()) << "leaving the world's deck builder did not go straight back to the world";
+    g->keep(back, "world after the deck");
 
     // A town's deck builder, from the town's commands.
     walk_to_town(*g);

@@ -69,12 +69,17 @@ TEST_F(WholeGame, WalksToATownBuysACardSavesClosesAndLoads)
     });
     ASSERT_FALSE(dragged.empty());
     g->keep(dragged, "dragged");
-    // Leaving with one card over the deck's limit: the deck builder names the card it sets aside, and OK goes on.
+    // Leaving: back in the town, or first a notice naming a card over the deck's limit (the bought card may be one
+    // copy too many), which OK closes.
     g->click(903, 537);
-    const Frame extra = g->wait_for("the cards set aside", [&](const Frame& f) { return f.difference(dragged, 380, 240, 700, 510) > 20000; });
-    ASSERT_FALSE(extra.empty());
-    g->keep(extra, "set aside");
-    ASSERT_TRUE(click_until(*g, 446, 494, "town after the deck", town_screen));
+    const Frame left = g->wait_for("the town or the cards set aside", [&](const Frame& f) {
+        return town_screen(f) || f.difference(dragged, 380, 240, 700, 510) > 20000;
+    });
+    ASSERT_FALSE(left.empty());
+    if (!town_screen(left)) {
+        g->keep(left, "set aside");
+        ASSERT_TRUE(click_until(*g, 446, 494, "town after the deck", town_screen));
+    }
     const Frame after_deck = g->wait_for("town settled after the deck", town_screen);
     g->click(995, 27);
     ASSERT_FALSE(g->wait_for("the town's commands again", [&](const Frame& f) { return f.difference(after_deck, 130, 100, 370, 420) > 20000; }).empty());
