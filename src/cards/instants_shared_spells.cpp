@@ -12,6 +12,7 @@
 #include "duel/duel_queries.h"
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_support.h"
+#include "duel/duel_targeting.h"
 #include "duel/duel_texts.h"
 
 namespace {
@@ -378,6 +379,6 @@ void show_spell_refusal(const char* text)
 {
     if (duel_in_simulation()) return;
     duel_screen()->set_duel_prompt_text(text != nullptr ? text : "");
-    duel_screen()->sleep_ms(SPELL_REFUSAL_SHOWN_MS);
+    duel_pause_for_person(SPELL_REFUSAL_SHOWN_MS);
     duel_screen()->set_duel_prompt_text("");
 }

@@ -2,10 +2,19 @@
 // blocks recorded against their leader, the human's block declaration, the computer passing, the bound on a
 // chooser that answers at once and never ends a declaration, a person who is asked again past every bound,
 // and the duel ended by the first attacker's mana burn.
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
+#include "data/global_state.h"
+#include "data/valdrenne_global_strings.h"
+#include "duel/duel_texts.h"
 #include "duel_flow_kit.h"
+#include "support/test_support.h"
+#include "win32/clock.h"
 
 namespace duelfx {
 namespace {
@@ -154,6 +163,105 @@ TEST_F(MainPhaseTest, TheHumanBlocksAnAttackerItMayBlockAndIsRefusedOneItMayNot)
     EXPECT_EQ(card(0, guard).combat_link, raider);
     EXPECT_EQ(card(0, spare).state & STATE_BLOCKING, 0u);
     EXPECT_EQ(card(0, spare).combat_link, 255);
+}
+
+// A refused attacker or block is held on the screen for 2 seconds when a person sits in the human's seat; the
+// headless tool's random and greedy choosers are asked again at once.
+std::vector<std::string>& refusal_prompts()
+{
+    static std::vector<std::string> prompts;
+    return prompts;
+}
+
+class RefusalPauseTest : public MainPhaseTest {
+protected:
+    void SetUp() override
+    {
+        MainPhaseTest::SetUp();
+        ASSERT_TRUE(vtest::generate_data(dir_.path(), "text"));
+        std::snprintf(global_base_directory, sizeof(global_base_directory), "%s", dir_.path().c_str());
+        load_global_ui_strings("UIStrings.txt");
+        duel_texts_forget();
+    }
+    void TearDown() override
+    {
+        global_base_directory[0] = '\0';
+        duel_texts_forget();
+        MainPhaseTest::TearDown();
+    }
+    vtest::TempDir dir_;
+};
+
+TEST_F(RefusalPauseTest, ARefusedAttackerOrBlockHoldsItsReasonForAPersonOnly)
+{
+    enum class Refused { Attacker, Block };
+    struct Case {
+        Refused refused;
+        bool person;
+    };
+    bool first = true;
+    for (const Case& run : {Case{Refused::Attacker, true}, Case{Refused::Attacker, false}, Case{Refused::Block, true},
+                            Case{Refused::Block, false}}) {
+        if (!first) {
+            // Each run starts from the test's own set-up.
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        SCOPED_TRACE(std::string(run.refused == Refused::Attacker ? "an attacker" : "a block") +
+                     (run.person ? ", a person" : ", a chooser"));
+        use_script();
+        refusal_prompts().clear();
+        screen.table.set_duel_prompt_text = [](const char* text) {
+            refusal_prompts().push_back(text != nullptr ? text : "");
+            headless_duel_screen()->set_duel_prompt_text(text);
+        };
+        duel_screen_install(&screen.table);
+        const char* reason = nullptr;
+        int refused_card = -1;
+        const int refused_player = 0;
+        if (run.refused == Refused::Attacker) {
+            reason = duel_text_line(DUEL_UI_STRINGS_FILE, "PROMPT_MAIN", 5);
+            creature(0);  // one that may attack, or the declaration is skipped
+            refused_card = creature(0);
+            card(0, refused_card).state |= STATE_TAPPED;
+            script.done();                         // the pre-combat main phase
+            script.pick(0, refused_card, true);    // refused: a tapped creature does not attack
+            script.done();
+        } else {
+            reason = duel_text_line(DUEL_UI_STRINGS_FILE, "PROMPT_CHOOSEBLOCKERS", 2);
+            g_current_player = 1;
+            const int raider = creature(1);
+            const int flier = creature(1, ABILITY_FLYING);
+            for (int c : {raider, flier}) card(1, c).state |= STATE_ATTACKING;
+            refused_card = creature(0);
+            script.pick(0, refused_card);
+            script.pick(1, flier);  // refused: the guard cannot reach a flier
+            script.done();
+        }
+        headless_duel_screen_set_interactive(run.person ? 1 : 0);
+        const uint64_t before = valdrenne_clock_ms();
+        if (run.refused == Refused::Attacker) {
+            int flag = 0;
+            main_phase(0, MAIN_MODE_FRESH, &flag);
+        } else {
+            choose_blockers_human(1);
+        }
+        const uint64_t waited = valdrenne_clock_ms() - before;
+        headless_duel_screen_set_interactive(0);
+
+        ASSERT_NE(reason, nullptr);
+        ASSERT_STRNE(reason, "");
+        EXPECT_EQ(card(refused_player, refused_card).state & (STATE_ATTACKING | STATE_BLOCKING), 0u);
+        const auto shown = std::find(refusal_prompts().begin(), refusal_prompts().end(), std::string(reason));
+        ASSERT_NE(shown, refusal_prompts().end()) << "the reason was shown";
+        ASSERT_NE(shown + 1, refusal_prompts().end());
+        EXPECT_EQ(*(shown + 1), "") << "and taken down after its pause";
+        if (run.person)
+            EXPECT_GE(waited, 2000u) << "the person is given the time to read it";
+        else
+            EXPECT_LT(waited, 2000u) << "a chooser is not kept waiting";
+    }
 }
 
 // The blocker question offers Done (mode 1 shows the prompt's first button): a person who keeps every creature
