@@ -182,11 +182,8 @@ int card_402(int player, int card, int event)
         return 0;
     }
     case EVENT_RESOLVE_ABILITY: {
-        CardInstance* source = ability_source();
-        if (source == nullptr) {
-            g_spell_fizzled = 1;
-            return 0;
-        }
+        CardInstance* source = ability_source_or_cancel();
+        if (source == nullptr) return 0;
         const int sp = g_card_on_stack_controller;
         const int sc = g_card_on_stack;
         CardInstance* effect = nullptr;
@@ -335,11 +332,8 @@ int card_199(int player, int card, int event)
         if (self.amount == 0) self.amount = POWER_UP_FOLLOWS_SOURCE;
         return 0;
     case EVENT_RESOLVE_ABILITY: {
-        CardInstance* source = ability_source();
-        if (source == nullptr) {
-            g_spell_fizzled = 1;
-            return 0;
-        }
+        CardInstance* source = ability_source_or_cancel();
+        if (source == nullptr) return 0;
         source->amount += 1;
         if (source->amount & POWER_UP_FOLLOWS_SOURCE) {
             source->amount &= ~POWER_UP_FOLLOWS_SOURCE;

@@ -97,7 +97,7 @@ void show_for_a_while(const char* text)
 {
     if (duel_in_simulation()) return;
     duel_screen()->set_duel_prompt_text(text);
-    duel_screen()->sleep_ms(MESSAGE_MS);
+    duel_pause_for_person(MESSAGE_MS);
     duel_screen()->set_duel_prompt_text("");
 }
 

@@ -4,6 +4,7 @@
 
 #include "data/carddata.h"
 #include "duel/duel_card_state.h"
+#include "duel/duel_events.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_types.h"
 
@@ -37,6 +38,15 @@ inline CardInstance* card_source_instance(const CardInstance& self)
 {
     if (self.source_player == 255) return nullptr;
     return card_instance_at(self.source_player, self.source_card);
+}
+
+// While an ability resolves: the card whose ability it is. A card gone from its slot takes its ability with it:
+// the ability is cancelled (g_spell_fizzled 1) and the answer is null, leaving the caller only to return.
+inline CardInstance* ability_source_or_cancel()
+{
+    CardInstance* source = card_instance_at(g_card_on_stack_controller, g_card_on_stack);
+    if (source == nullptr) g_spell_fizzled = 1;
+    return source;
 }
 
 // The row type bits of what the instance is now (0 for a free slot or a bad row).

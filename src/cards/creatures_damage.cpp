@@ -272,11 +272,8 @@ int card_520(int player, int card, int event)
         remove_special_counters(player, card, 2);
         return 0;
     case EVENT_RESOLVE_ABILITY: {
-        CardInstance* source = ability_source();
-        if (source == nullptr) {
-            g_spell_fizzled = 1;
-            return 0;
-        }
+        CardInstance* source = ability_source_or_cancel();
+        if (source == nullptr) return 0;
         source->amount += 257;
         source->target_count = 0;
         if (source->amount & POWER_UP_FOLLOWS_SOURCE) {

@@ -100,10 +100,7 @@ int boosting_creature(int player, int card, int event, const Boost& b)
         return 0;
     }
     case EVENT_RESOLVE_ABILITY:
-        if (ability_source() == nullptr) {
-            g_spell_fizzled = 1;
-            return 0;
-        }
+        if (ability_source_or_cancel() == nullptr) return 0;
         add_running_boost((self.scratch2 & 0xff) * b.per_mana, b.initial_power, b.initial_toughness);
         return 0;
     case EVENT_SPEND_BEFORE_BURN:
@@ -383,10 +380,7 @@ int card_097(int player, int card, int event)
         return 0;
     }
     case EVENT_RESOLVE_ABILITY:
-        if (ability_source() == nullptr) {
-            g_spell_fizzled = 1;
-            return 0;
-        }
+        if (ability_source_or_cancel() == nullptr) return 0;
         if (!add_running_boost(self.scratch2 & BOOST_BYTES, 1, 0)) g_spell_fizzled = 1;
         return 0;
     case EVENT_END_OF_TURN:
@@ -418,11 +412,8 @@ int card_032(int player, int card, int event)
         if (player == g_other_player) self.amount = 0;
         return 0;
     case EVENT_RESOLVE_ABILITY: {
-        CardInstance* source = ability_source();
-        if (source == nullptr) {
-            g_spell_fizzled = 1;
-            return 0;
-        }
+        CardInstance* source = ability_source_or_cancel();
+        if (source == nullptr) return 0;
         source->target_count = 0;
         source->amount = static_cast<int>(ABILITY_FLYING);
         const int slot = create_legacy_effect(g_card_on_stack_controller, g_card_on_stack,
@@ -448,11 +439,8 @@ int card_444(int player, int card, int event)
         if (has_mana(player, COLOR_ANY, 2)) charge_mana(player, COLOR_COLORLESS, 2);
         return 0;
     case EVENT_RESOLVE_ABILITY: {
-        CardInstance* source = ability_source();
-        if (source == nullptr) {
-            g_spell_fizzled = 1;
-            return 0;
-        }
+        CardInstance* source = ability_source_or_cancel();
+        if (source == nullptr) return 0;
         random_colour(g_card_on_stack_controller, g_card_on_stack);
         source->amount |= 1 << g_current_player;
         return 0;
@@ -525,11 +513,8 @@ int card_445(int player, int card, int event)
         return 0;
     }
     case EVENT_RESOLVE_ABILITY: {
-        CardInstance* source = ability_source();
-        if (source == nullptr) {
-            g_spell_fizzled = 1;
-            return 0;
-        }
+        CardInstance* source = ability_source_or_cancel();
+        if (source == nullptr) return 0;
         const int sp = g_card_on_stack_controller;
         const int sc = g_card_on_stack;
         if (self.scratch2 & FIRST_STRIKE_ACTIVATION) {

@@ -230,18 +230,7 @@ int card_357(int player, int card, int event)
         return 0;
     case EVENT_RESOLVE: {
         if (prevention_window()) {
-            CardInstance* damage = first_target_fits(player, card, aimed)
-                                       ? damage_card_at(self->targets[0].player, self->targets[0].card)
-                                       : nullptr;
-            if (damage == nullptr) {
-                g_spell_fizzled = 1;
-            } else if (damage->amount != 0) {
-                int earlier = 0;
-                if (damage->source_player <= 1 && duel_valid_card(damage->source_player, damage->source_card))
-                    earlier = g_damage_accumulators[damage->source_player][damage->source_card][player][0];
-                gain_life(player, damage->amount + 2 * earlier);
-                damage->amount = 0;
-            }
+            prevent_aimed_damage_as_life(player, card, aimed);
         } else {
             DamageSources sources;
             list_damage_sources(player, true, sources);

@@ -5,13 +5,16 @@
 #include "cards/card_support.h"
 #include "cards/creatures_shared.h"
 #include "data/checked_format.h"
+#include "data/global_duel_ui_ids.h"
 #include "data/global_strings.h"
 #include "duel/duel_ai_support.h"
 #include "duel/duel_damage.h"
+#include "duel/duel_effects.h"
 #include "duel/duel_events.h"
 #include "duel/duel_queries.h"
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_support.h"
+#include "duel/duel_targeting.h"
 #include "duel/duel_texts.h"
 
 namespace {
@@ -176,6 +179,25 @@ int ai_record_value(int value, int fallback)
 }
 
 // ---- this turn's damage to a player --------------------------------------------------------------------------
+
+void prevent_aimed_damage_as_life(int player, int card, const TargetDescription& aimed)
+{
+    const CardInstance* self = card_instance_at(player, card);
+    CardInstance* damage = self != nullptr && first_target_fits(player, card, aimed)
+                               ? card_instance_at(self->targets[0].player, self->targets[0].card)
+                               : nullptr;
+    if (damage == nullptr || damage->internal_card_id != g_damage_card_internal_card_id ||
+        !(damage->state & STATE_IN_PLAY)) {
+        g_spell_fizzled = 1;
+        return;
+    }
+    if (damage->amount == 0) return;
+    int earlier = 0;
+    if (damage->source_player <= 1 && duel_valid_card(damage->source_player, damage->source_card))
+        earlier = g_damage_accumulators[damage->source_player][damage->source_card][player][0];
+    gain_life(player, damage->amount + 2 * earlier);
+    damage->amount = 0;
+}
 
 void list_damage_sources(int damaged_player, bool only_artifacts, DamageSources& out)
 {
@@ -378,6 +400,6 @@ void show_spell_refusal(const char* text)
 {
     if (duel_in_simulation()) return;
     duel_screen()->set_duel_prompt_text(text != nullptr ? text : "");
-    duel_screen()->sleep_ms(SPELL_REFUSAL_SHOWN_MS);
+    duel_pause_for_person(SPELL_REFUSAL_SHOWN_MS);
     duel_screen()->set_duel_prompt_text("");
 }

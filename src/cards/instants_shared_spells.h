@@ -72,6 +72,11 @@ struct DamageSources {
     CardTargetPair slots[2 * DUEL_USABLE_SLOTS];
 };
 void list_damage_sources(int damaged_player, bool only_artifacts, DamageSources& out);
+// At resolution in the prevention window, a spell that turns damage aimed at its caster into life: the Damage
+// card of its first target, while that still fits `aimed`, gives the caster its amount plus twice what its
+// source has dealt the caster this turn, and then deals nothing; a target gone or no longer fitting fizzles the
+// spell.
+void prevent_aimed_damage_as_life(int player, int card, const TargetDescription& aimed);
 // The entry the caster takes: the human picks in the damage list (title), the computer and the simulation take
 // the largest amount, the first of equals. -1 when the list is empty or the human picked nothing.
 int choose_damage_source(int caster, const DamageSources& sources, const char* title);

@@ -171,10 +171,7 @@ int card_581(int player, int card, int event)
         return 0;
     }
     case EVENT_RESOLVE_ABILITY:
-        if (ability_source() == nullptr) {
-            g_spell_fizzled = 1;
-            return 0;
-        }
+        if (ability_source_or_cancel() == nullptr) return 0;
         add_running_boost(OGRE_BOOST, 0, 0);
         return 0;
     case EVENT_END_OF_TURN:

@@ -194,7 +194,7 @@ int card_675(int player, int card, int event)
                 rewind_recorded_action();
             } else {
                 duel_screen()->set_duel_prompt_text(refusal);
-                duel_screen()->sleep_ms(REFUSAL_SHOWN_MS);
+                duel_pause_for_person(REFUSAL_SHOWN_MS);
                 duel_screen()->set_duel_prompt_text("");
             }
         }

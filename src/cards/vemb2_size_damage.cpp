@@ -133,11 +133,8 @@ void wall_activate(int player, int card)
 
 void wall_resolve(int player, int card)
 {
-    CardInstance* source = card_ability_source();
-    if (source == nullptr) {
-        g_spell_fizzled = 1;
-        return;
-    }
+    CardInstance* source = ability_source_or_cancel();
+    if (source == nullptr) return;
     const int x = global_card_instances[player][card].scratch2;
     source->amount += (x << 8) & 0xffff;
     source->target_count = 0;

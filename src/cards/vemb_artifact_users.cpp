@@ -227,11 +227,8 @@ int card_025(int player, int card, int event)
         if (self.amount == 0) self.amount = POWER_UP_FOLLOWS_SOURCE;
         return 0;
     case EVENT_RESOLVE_ABILITY: {
-        CardInstance* source = card_ability_source();
-        if (source == nullptr) {
-            g_spell_fizzled = 1;
-            return 0;
-        }
+        CardInstance* source = ability_source_or_cancel();
+        if (source == nullptr) return 0;
         source->amount += PUMP_STEP;
         source->target_count = 0;
         if (source->amount & POWER_UP_FOLLOWS_SOURCE) {

@@ -5,6 +5,7 @@
 #include "duel/duel_ai_support.h"
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_support.h"
+#include "duel/duel_targeting.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ void card_show_refusal(const char* text, int milliseconds)
 {
     if (duel_in_simulation()) return;
     duel_screen()->set_duel_prompt_text(text != nullptr ? text : "");
-    duel_screen()->sleep_ms(milliseconds);
+    duel_pause_for_person(milliseconds);
     duel_screen()->set_duel_prompt_text("");
 }
 

@@ -114,27 +114,6 @@ void close_dialog(HWND dialog, int result)
     ValdrenneEndDialog(dialog, result);
 }
 
-// The answers every dialog gives alike: transparent control colours and the picture background.
-bool common_message(HWND dialog, UINT message, WPARAM wparam, INT_PTR* answer)
-{
-    if (message == WM_CTLCOLORBTN || message == WM_CTLCOLORSTATIC) {
-        ApplyCardArtPaletteToDc(reinterpret_cast<HDC>(wparam));
-        SetBkMode(reinterpret_cast<HDC>(wparam), TRANSPARENT);
-        *answer = reinterpret_cast<INT_PTR>(GetStockObject(NULL_BRUSH));
-        return true;
-    }
-    if (message == WM_ERASEBKGND) {
-        RECT client{};
-        ValdrenneGetClientRect(dialog, &client);
-        HDC dc = reinterpret_cast<HDC>(wparam);
-        if (g_dialog_picture != nullptr) DrawBitmapToRect(dc, &client, g_dialog_picture);
-        else ValdrenneFillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
-        *answer = 1;
-        return true;
-    }
-    return false;
-}
-
 void ok_cancel_captions(HWND dialog)
 {
     char caption[DECK_TEXT_LINE_BYTES];
@@ -225,7 +204,7 @@ void deck_register_dialog_resources()
 INT_PTR dlgproc_DeckInfo(HWND dialog, UINT message, WPARAM wparam, LPARAM)
 {
     INT_PTR answer = 0;
-    if (common_message(dialog, message, wparam, &answer)) return answer;
+    if (deck_dialog_common_message(dialog, message, wparam, g_dialog_picture, &answer)) return answer;
     switch (message) {
     case WM_INITDIALOG: {
         load_background("GAUN_Results.pic");
@@ -299,7 +278,7 @@ const int kGroupBoxes[6] = {1048, 1047, 1046, 1045, 1044, 1049};
 INT_PTR dlgproc_GroupMove(HWND dialog, UINT message, WPARAM wparam, LPARAM)
 {
     INT_PTR answer = 0;
-    if (common_message(dialog, message, wparam, &answer)) return answer;
+    if (deck_dialog_common_message(dialog, message, wparam, g_dialog_picture, &answer)) return answer;
     switch (message) {
     case WM_INITDIALOG: {
         load_background("GAUN_Options.pic");
@@ -341,7 +320,7 @@ int show_dialog_groupmove()
 INT_PTR dlgproc_InfoBox(HWND dialog, UINT message, WPARAM wparam, LPARAM)
 {
     INT_PTR answer = 0;
-    if (common_message(dialog, message, wparam, &answer)) return answer;
+    if (deck_dialog_common_message(dialog, message, wparam, g_dialog_picture, &answer)) return answer;
     switch (message) {
     case WM_INITDIALOG: {
         load_background("GAUN_Results.pic");
@@ -380,7 +359,7 @@ int show_dialog_infobox()
 INT_PTR dlgproc_LoadDeck(HWND dialog, UINT message, WPARAM wparam, LPARAM)
 {
     INT_PTR answer = 0;
-    if (common_message(dialog, message, wparam, &answer)) return answer;
+    if (deck_dialog_common_message(dialog, message, wparam, g_dialog_picture, &answer)) return answer;
     switch (message) {
     case WM_INITDIALOG: {
         load_background("GAUN_Results.pic");

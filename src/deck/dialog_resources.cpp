@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "art/cardartlib_main.h"
+#include "art/palette.h"
 #include "deck/deck_text.h"
 #include "deck/deckdll.h"
 #include "win32/gdi_compat.h"
@@ -82,4 +84,24 @@ int show_dialog_askx(const char* section, int initial)
                                            dlgproc_AskX, 0);
     if (answer < 0) return -1;
     return answer == 1 ? 1 : 0;
+}
+
+bool deck_dialog_common_message(HWND dialog, UINT message, WPARAM wparam, HBITMAP background, INT_PTR* answer)
+{
+    if (message == WM_CTLCOLORBTN || message == WM_CTLCOLORSTATIC) {
+        ApplyCardArtPaletteToDc(reinterpret_cast<HDC>(wparam));
+        SetBkMode(reinterpret_cast<HDC>(wparam), TRANSPARENT);
+        *answer = reinterpret_cast<INT_PTR>(GetStockObject(NULL_BRUSH));
+        return true;
+    }
+    if (message == WM_ERASEBKGND) {
+        RECT client{};
+        ValdrenneGetClientRect(dialog, &client);
+        HDC dc = reinterpret_cast<HDC>(wparam);
+        if (background != nullptr) DrawBitmapToRect(dc, &client, background);
+        else ValdrenneFillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+        *answer = 1;
+        return true;
+    }
+    return false;
 }

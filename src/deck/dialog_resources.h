@@ -25,6 +25,10 @@ constexpr int DECK_DIALOG_LOAD = 221;
 constexpr int DECK_NUMBER_EDIT_ID = 1000;
 constexpr int DECK_NUMBER_UPDOWN_ID = 1004;
 
+// The answers every deck dialog gives alike, its background picture (GRAY_BRUSH when null) drawn behind
+// transparent controls in the card art's palette: true with *answer set when the message is one of them.
+bool deck_dialog_common_message(HWND dialog, UINT message, WPARAM wparam, HBITMAP background, INT_PTR* answer);
+
 // Builds the dialog of one of the seven ids, centred on the desktop, with its controls and font; NULL for
 // another id.
 HWND create_deck_dialog(HINSTANCE instance, int id, HWND owner);

@@ -46,25 +46,6 @@ void end(HWND dialog, int result)
     ValdrenneEndDialog(dialog, result);
 }
 
-bool common_message(HWND dialog, UINT message, WPARAM wparam, INT_PTR* answer)
-{
-    if (message == WM_CTLCOLORBTN || message == WM_CTLCOLORSTATIC) {
-        ApplyCardArtPaletteToDc(reinterpret_cast<HDC>(wparam));
-        SetBkMode(reinterpret_cast<HDC>(wparam), TRANSPARENT);
-        *answer = reinterpret_cast<INT_PTR>(GetStockObject(NULL_BRUSH));
-        return true;
-    }
-    if (message == WM_ERASEBKGND) {
-        RECT client{};
-        ValdrenneGetClientRect(dialog, &client);
-        if (g_background != nullptr) DrawBitmapToRect(reinterpret_cast<HDC>(wparam), &client, g_background);
-        else ValdrenneFillRect(reinterpret_cast<HDC>(wparam), &client, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
-        *answer = 1;
-        return true;
-    }
-    return false;
-}
-
 void select_range(HWND dialog, int count, bool on)
 {
     for (int i = 0; i < count; ++i) SendDlgItemMessageA(dialog, kList, LB_SETSEL, on ? 1 : 0, i);
@@ -88,7 +69,7 @@ bool creature_bit(int i)
 INT_PTR dlgproc_FilterSubtype(HWND dialog, UINT message, WPARAM wparam, LPARAM)
 {
     INT_PTR answer = 0;
-    if (common_message(dialog, message, wparam, &answer)) return answer;
+    if (deck_dialog_common_message(dialog, message, wparam, g_background, &answer)) return answer;
     switch (message) {
     case WM_INITDIALOG: {
         common_init(dialog, 1);
@@ -132,7 +113,7 @@ INT_PTR dlgproc_FilterSubtype(HWND dialog, UINT message, WPARAM wparam, LPARAM)
 INT_PTR dlgproc_FilterCreatureList(HWND dialog, UINT message, WPARAM wparam, LPARAM)
 {
     INT_PTR answer = 0;
-    if (common_message(dialog, message, wparam, &answer)) return answer;
+    if (deck_dialog_common_message(dialog, message, wparam, g_background, &answer)) return answer;
     switch (message) {
     case WM_INITDIALOG: {
         common_init(dialog, 2);

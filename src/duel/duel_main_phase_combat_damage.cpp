@@ -56,7 +56,7 @@ void show_refusal(const char* text)
 {
     if (duel_in_simulation()) return;
     duel_screen()->set_duel_prompt_text(text);
-    duel_screen()->sleep_ms(REFUSED_PROMPT_MS);
+    duel_pause_for_person(REFUSED_PROMPT_MS);
     duel_screen()->set_duel_prompt_text("");
 }
 
@@ -241,7 +241,7 @@ void show_split_refusal(const char* text)
 {
     if (duel_in_simulation()) return;
     duel_screen()->set_duel_prompt_text(text);
-    duel_screen()->sleep_ms(SPLIT_REFUSED_PROMPT_MS);
+    duel_pause_for_person(SPLIT_REFUSED_PROMPT_MS);
     duel_screen()->set_duel_prompt_text("");
 }
 

@@ -403,35 +403,40 @@ TEST_F(ArtifactCreatureTest, TheHivefatherTurnsCountersIntoDronesAndTakesOlderDr
 
 TEST_F(ArtifactCreatureTest, TheHivefatherAsksAgainWhenTheChosenDroneCannotComeBack)
 {
-    const int hive = enter(0, row_of("card_544"));
-    const int other_hive = enter(0, row_of("card_544"));
-    ASSERT_NE(other_hive, -1);
-    g_current_player = g_event_player = 0;
-    g_current_phase = PHASE_UPKEEP;
-    ASSERT_TRUE(activate_and_resolve(0, hive));
-    ASSERT_TRUE(activate_and_resolve(0, other_hive));
-    end_turn();
-    const int drone_row = find_internal_card_id_by_csv_id(891);
-    int mine = -1;
-    int theirs = -1;
-    for (int c = 0; c < g_active_cards_count[0]; ++c) {
-        if (card(0, c).internal_card_id != drone_row) continue;
-        (card(0, c).source_card == hive ? mine : theirs) = c;
-    }
-    ASSERT_NE(mine, -1);
-    ASSERT_NE(theirs, -1);
-    // Two counters and an older drone: the dialog chooses the take-back.
-    screen.dialog_answers.push_back(1);
-    human.cancel();  // no response to its own ability
-    human.pick(0, theirs);  // another hivefather's drone: told why, asked again
-    human.pick(0, mine);
-    ASSERT_TRUE(activate_and_resolve(0, hive));
-    EXPECT_FALSE(alive(0, mine));
-    EXPECT_TRUE(alive(0, theirs));
-    EXPECT_EQ(C_get_special_counters(0, hive), 3);
-    EXPECT_FALSE(screen.prompts.empty());
-    EXPECT_GE(screen.slept_ms, 2000);
-    g_current_phase = PHASE_MAIN;
+    as_person_and_chooser([&](bool person) {
+        const int hive = enter(0, row_of("card_544"));
+        const int other_hive = enter(0, row_of("card_544"));
+        ASSERT_NE(other_hive, -1);
+        g_current_player = g_event_player = 0;
+        g_current_phase = PHASE_UPKEEP;
+        ASSERT_TRUE(activate_and_resolve(0, hive));
+        ASSERT_TRUE(activate_and_resolve(0, other_hive));
+        end_turn();
+        const int drone_row = find_internal_card_id_by_csv_id(891);
+        int mine = -1;
+        int theirs = -1;
+        for (int c = 0; c < g_active_cards_count[0]; ++c) {
+            if (card(0, c).internal_card_id != drone_row) continue;
+            (card(0, c).source_card == hive ? mine : theirs) = c;
+        }
+        ASSERT_NE(mine, -1);
+        ASSERT_NE(theirs, -1);
+        // Two counters and an older drone: the dialog chooses the take-back.
+        screen.dialog_answers.push_back(1);
+        human.cancel();  // no response to its own ability
+        human.pick(0, theirs);  // another hivefather's drone: told why, asked again
+        human.pick(0, mine);
+        ASSERT_TRUE(activate_and_resolve(0, hive));
+        EXPECT_FALSE(alive(0, mine));
+        EXPECT_TRUE(alive(0, theirs));
+        EXPECT_EQ(C_get_special_counters(0, hive), 3);
+        EXPECT_FALSE(screen.prompts.empty());
+        if (person)
+            EXPECT_GE(screen.slept_ms, 2000);
+        else
+            EXPECT_EQ(screen.slept_ms, 0);
+        g_current_phase = PHASE_MAIN;
+    });
 }
 
 TEST_F(ArtifactCreatureTest, TheComputersCreaturesShowNothingInItsSimulation)

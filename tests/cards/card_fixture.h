@@ -286,6 +286,26 @@ protected:
         StackDuelTest::TearDown();
     }
 
+    // Runs the body twice, each from a fresh set-up: once with a person in the human's seat and once with a
+    // chooser that answers at once (the headless tool's random and greedy players). A pause that shows a person
+    // why a pick was refused must hold for the one and not keep the other waiting.
+    template <class Body>
+    void as_person_and_chooser(Body body)
+    {
+        for (const bool person : {true, false}) {
+            if (!person) {
+                TearDown();
+                screen = CardScreen{};
+                human = Human{};
+                SetUp();
+            }
+            SCOPED_TRACE(person ? "a person" : "a chooser");
+            headless_duel_screen_set_interactive(person ? 1 : 0);
+            body(person);
+            headless_duel_screen_set_interactive(0);
+        }
+    }
+
     // The first catalogue row whose behaviour is the named function.
     static int row_of(const char* function_name)
     {

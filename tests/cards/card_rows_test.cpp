@@ -137,20 +137,22 @@ protected:
 
 TEST_F(LifeForManaTest, ThePlayersLifeIsDeclaredAsColourlessManaAndAnAmountWithinItIsPaid)
 {
-    EXPECT_EQ(g_special_mana_pool[0][COLOR_COLORLESS], 20);
-    EXPECT_EQ(send(0, ledger, EVENT_CAN_ACTIVATE), 1);
-    screen.numbers = {25, 6};
-    send(0, ledger, EVENT_ACTIVATE);
-    EXPECT_EQ(g_spell_fizzled, 0);
-    EXPECT_EQ(screen.number_questions, 2) << "25 was refused and the question asked again";
-    ASSERT_FALSE(screen.prompts.empty());
-    EXPECT_NE(screen.prompts.front(), "") << "the refusal was shown";
-    EXPECT_EQ(screen.slept_ms, 2500);
-    EXPECT_EQ(g_raw_mana_available[0][COLOR_COLORLESS], 6);
-    EXPECT_EQ(g_life[0], 14);
-    EXPECT_EQ(g_produced_mana_color, COLOR_COLORLESS);
-    end_turn();
-    EXPECT_FALSE(alive(0, ledger));
+    as_person_and_chooser([&](bool person) {
+        EXPECT_EQ(g_special_mana_pool[0][COLOR_COLORLESS], 20);
+        EXPECT_EQ(send(0, ledger, EVENT_CAN_ACTIVATE), 1);
+        screen.numbers = {25, 6};
+        send(0, ledger, EVENT_ACTIVATE);
+        EXPECT_EQ(g_spell_fizzled, 0);
+        EXPECT_EQ(screen.number_questions, 2) << "25 was refused and the question asked again";
+        ASSERT_FALSE(screen.prompts.empty());
+        EXPECT_NE(screen.prompts.front(), "") << "the refusal was shown";
+        EXPECT_EQ(screen.slept_ms, person ? 2500 : 0);
+        EXPECT_EQ(g_raw_mana_available[0][COLOR_COLORLESS], 6);
+        EXPECT_EQ(g_life[0], 14);
+        EXPECT_EQ(g_produced_mana_color, COLOR_COLORLESS);
+        end_turn();
+        EXPECT_FALSE(alive(0, ledger));
+    });
 }
 
 TEST_F(LifeForManaTest, ANegativeAnswerCancelsAndAnAnswerTooLargeIsAskedAgainOfAPerson)

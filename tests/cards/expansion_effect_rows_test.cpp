@@ -162,40 +162,42 @@ TEST_F(ExpansionEffectRowTest, TheHeldArtifactIsNotUntappedAndTheGraftMakesAnArt
 
 TEST_F(ExpansionEffectRowTest, TheShieldAsksAgainForDamageAimedElsewhereAndLowersTheRightDamageByOne)
 {
-    const int creature = place(0, bear);
-    const int other = place(0, bear);
-    const int source = place(1, bear);
-    const int fx = effect(0, creature, g_duel_generated_internal_card_id_24, 0, creature);
-    const int elsewhere = damage_creature(0, other, 2, 1, source);
-    const int aimed = damage_creature(0, creature, 2, 1, source);
-    g_land_can_be_played = (g_land_can_be_played & ~TURN_DAMAGE_PENDING) | TURN_PREVENTION_WINDOW;
-    EXPECT_EQ(send(0, fx, EVENT_CAN_ACTIVATE), 0) << "no mana";
-    lands(0, COLOR_GREEN, 1);
-    reassess_all_cards_and_mana();
-    EXPECT_EQ(send(0, fx, EVENT_CAN_ACTIVATE), 99);
-    human.pick(1, elsewhere);
-    human.pick(1, aimed);
-    g_spell_fizzled = 0;
-    send(0, fx, EVENT_ACTIVATE);
-    ASSERT_EQ(g_spell_fizzled, 0);
-    EXPECT_EQ(card(0, fx).targets[0].card, aimed);
-    EXPECT_EQ(human.target_picks(), 2);
-    EXPECT_EQ(screen.slept_ms, 2500);
-    bool refused = false;
-    for (const std::string& p : screen.prompts) refused = refused || p == prompt_line("promptsX1.txt", "CARD_697_EFFECT", 1);
-    EXPECT_TRUE(refused);
-    g_card_on_stack_controller = 0;
-    g_card_on_stack = fx;
-    send(0, fx, EVENT_RESOLVE_ABILITY);
-    EXPECT_EQ(card(1, aimed).amount, 1);
-    EXPECT_EQ(card(1, elsewhere).amount, 2);
-    card(1, aimed).amount = 0;
-    card(0, fx).target_count = 1;
-    send(0, fx, EVENT_RESOLVE_ABILITY);
-    EXPECT_EQ(card(1, aimed).amount, 0) << "damage already at 0 stays at 0";
-    send(0, fx, EVENT_END_OF_TURN);
-    EXPECT_TRUE(gone(0, fx));
-    g_land_can_be_played &= ~TURN_PREVENTION_WINDOW;
+    as_person_and_chooser([&](bool person) {
+        const int creature = place(0, bear);
+        const int other = place(0, bear);
+        const int source = place(1, bear);
+        const int fx = effect(0, creature, g_duel_generated_internal_card_id_24, 0, creature);
+        const int elsewhere = damage_creature(0, other, 2, 1, source);
+        const int aimed = damage_creature(0, creature, 2, 1, source);
+        g_land_can_be_played = (g_land_can_be_played & ~TURN_DAMAGE_PENDING) | TURN_PREVENTION_WINDOW;
+        EXPECT_EQ(send(0, fx, EVENT_CAN_ACTIVATE), 0) << "no mana";
+        lands(0, COLOR_GREEN, 1);
+        reassess_all_cards_and_mana();
+        EXPECT_EQ(send(0, fx, EVENT_CAN_ACTIVATE), 99);
+        human.pick(1, elsewhere);
+        human.pick(1, aimed);
+        g_spell_fizzled = 0;
+        send(0, fx, EVENT_ACTIVATE);
+        ASSERT_EQ(g_spell_fizzled, 0);
+        EXPECT_EQ(card(0, fx).targets[0].card, aimed);
+        EXPECT_EQ(human.target_picks(), 2);
+        EXPECT_EQ(screen.slept_ms, person ? 2500 : 0);
+        bool refused = false;
+        for (const std::string& p : screen.prompts) refused = refused || p == prompt_line("promptsX1.txt", "CARD_697_EFFECT", 1);
+        EXPECT_TRUE(refused);
+        g_card_on_stack_controller = 0;
+        g_card_on_stack = fx;
+        send(0, fx, EVENT_RESOLVE_ABILITY);
+        EXPECT_EQ(card(1, aimed).amount, 1);
+        EXPECT_EQ(card(1, elsewhere).amount, 2);
+        card(1, aimed).amount = 0;
+        card(0, fx).target_count = 1;
+        send(0, fx, EVENT_RESOLVE_ABILITY);
+        EXPECT_EQ(card(1, aimed).amount, 0) << "damage already at 0 stays at 0";
+        send(0, fx, EVENT_END_OF_TURN);
+        EXPECT_TRUE(gone(0, fx));
+        g_land_can_be_played &= ~TURN_PREVENTION_WINDOW;
+    });
 }
 
 TEST_F(ExpansionEffectRowTest, TheComputersShieldDrawsAgainInItsSimulationWithoutShowingAnything)
@@ -291,44 +293,46 @@ TEST_F(ExpansionEffectRowTest, ACreatureOfAPileBlocksOnlyAttackersOfTheSamePileA
 
 TEST_F(ExpansionEffectRowTest, TheReleaseHandsBackOneLandPerUpkeepThePersonChoosingWhileTwoRemain)
 {
-    const int source = place(0, bear);
-    const int fen_row = basic_land_row(COLOR_BLACK);
-    const int a = place(1, basic_land_row(COLOR_GREEN));
-    const int b = place(1, basic_land_row(COLOR_GREEN));
-    const int other_cast_land = place(1, basic_land_row(COLOR_GREEN));
-    const int row_696 = g_duel_generated_internal_card_id_23;
-    for (int land : {a, b}) {
-        const int fx = effect(0, source, row_696, 1, land);
-        card(0, fx).scratch = fen_row;
-        card(0, fx).amount = 7;
-        card(0, fx).scratch2 = LAND_CHANGE_LAND_MODE;
-    }
-    const int foreign = effect(0, source, row_696, 1, other_cast_land);
-    card(0, foreign).scratch = fen_row;
-    card(0, foreign).amount = 8;
-    card(1, a).abilities |= ABILITY_MARKS_ALL;
-    EXPECT_EQ(C_get_abilities(1, a, EVENT_IDENTITY, -1), fen_row);
-    const int release = effect(0, source, row_696, -1, -1);
-    card(0, release).amount = 7;
-    card(0, release).scratch2 = 0;
-    g_current_phase = PHASE_UPKEEP;
-    // The person first points at a land of another cast (refused), then at b.
-    human.pick(1, other_cast_land);
-    human.pick(1, b);
-    broadcast(0, release, EVENT_CAN_ACTIVATE);
-    EXPECT_EQ(count_row(0, row_696), 3) << "b is back; a, the other cast's land and the release stay";
-    card(1, b).abilities |= ABILITY_MARKS_ALL;
-    EXPECT_EQ(C_get_abilities(1, b, EVENT_IDENTITY, -1), basic_land_row(COLOR_GREEN));
-    EXPECT_EQ(screen.slept_ms, 2500);
-    // Once in an upkeep; next upkeep the last land goes back without a question and the release ends with it.
-    broadcast(0, release, EVENT_CAN_ACTIVATE);
-    EXPECT_EQ(count_row(0, row_696), 3);
-    send(0, release, EVENT_END_OF_TURN);
-    const size_t picks = human.requests.size();
-    broadcast(0, release, EVENT_CAN_ACTIVATE);
-    EXPECT_EQ(human.requests.size(), picks);
-    EXPECT_EQ(count_row(0, row_696), 1) << "only the other cast's effect is left";
-    EXPECT_FALSE(gone(0, foreign));
+    as_person_and_chooser([&](bool person) {
+        const int source = place(0, bear);
+        const int fen_row = basic_land_row(COLOR_BLACK);
+        const int a = place(1, basic_land_row(COLOR_GREEN));
+        const int b = place(1, basic_land_row(COLOR_GREEN));
+        const int other_cast_land = place(1, basic_land_row(COLOR_GREEN));
+        const int row_696 = g_duel_generated_internal_card_id_23;
+        for (int land : {a, b}) {
+            const int fx = effect(0, source, row_696, 1, land);
+            card(0, fx).scratch = fen_row;
+            card(0, fx).amount = 7;
+            card(0, fx).scratch2 = LAND_CHANGE_LAND_MODE;
+        }
+        const int foreign = effect(0, source, row_696, 1, other_cast_land);
+        card(0, foreign).scratch = fen_row;
+        card(0, foreign).amount = 8;
+        card(1, a).abilities |= ABILITY_MARKS_ALL;
+        EXPECT_EQ(C_get_abilities(1, a, EVENT_IDENTITY, -1), fen_row);
+        const int release = effect(0, source, row_696, -1, -1);
+        card(0, release).amount = 7;
+        card(0, release).scratch2 = 0;
+        g_current_phase = PHASE_UPKEEP;
+        // The person first points at a land of another cast (refused), then at b.
+        human.pick(1, other_cast_land);
+        human.pick(1, b);
+        broadcast(0, release, EVENT_CAN_ACTIVATE);
+        EXPECT_EQ(count_row(0, row_696), 3) << "b is back; a, the other cast's land and the release stay";
+        card(1, b).abilities |= ABILITY_MARKS_ALL;
+        EXPECT_EQ(C_get_abilities(1, b, EVENT_IDENTITY, -1), basic_land_row(COLOR_GREEN));
+        EXPECT_EQ(screen.slept_ms, person ? 2500 : 0);
+        // Once in an upkeep; next upkeep the last land goes back without a question and the release ends with it.
+        broadcast(0, release, EVENT_CAN_ACTIVATE);
+        EXPECT_EQ(count_row(0, row_696), 3);
+        send(0, release, EVENT_END_OF_TURN);
+        const size_t picks = human.requests.size();
+        broadcast(0, release, EVENT_CAN_ACTIVATE);
+        EXPECT_EQ(human.requests.size(), picks);
+        EXPECT_EQ(count_row(0, row_696), 1) << "only the other cast's effect is left";
+        EXPECT_FALSE(gone(0, foreign));
+    });
 }
 
 // ---- control and the lock ----

@@ -223,36 +223,38 @@ TEST_F(ExpansionLandTest, TheHeightsTakeAFliersPowerForTheTurnAndIgnoreCreatures
 
 TEST_F(ExpansionLandTest, TheCatacombsRaiseADyingSkeletonOfTheirControllerAndAskAgainForAWrongPick)
 {
-    int skeleton_row = -1;
-    for (int row = 0; row < CARD_FIRST_EFFECT_ROW && skeleton_row == -1; ++row) {
-        const int kind = card_subtype_code_of(row);
-        if ((kind == 120 || kind == 66) && (global_cards_data[row].type & CARD_TYPE_CREATURE) &&
-            global_cards_data[row].function == card_dummy)
-            skeleton_row = row;
-    }
-    ASSERT_NE(skeleton_row, -1);
-    const int catacombs = place(0, row_of("card_432"));
-    const int skeleton = place(0, skeleton_row);
-    const int bystander = place(0, bear);
-    EXPECT_EQ(send(0, catacombs, EVENT_CAN_ACTIVATE), 1) << "a mana land outside the window";
-    kill_card(0, skeleton, KILL_RULE);
-    g_land_can_be_played |= TURN_REGENERATION_WINDOW;
-    EXPECT_EQ(send(0, catacombs, EVENT_CAN_ACTIVATE), 99);
-    screen.dialog_answers = {1};
-    human.pick(0, bystander);  // not dying: refused, asked again
-    human.pick(0, skeleton);
-    g_spell_fizzled = 0;
-    send(0, catacombs, EVENT_ACTIVATE);
-    ASSERT_EQ(g_spell_fizzled, 0);
-    EXPECT_TRUE(tapped(0, catacombs));
-    EXPECT_EQ(screen.slept_ms, 2500);
-    g_card_on_stack_controller = 0;
-    g_card_on_stack = catacombs;
-    send(0, catacombs, EVENT_RESOLVE_ABILITY);
-    g_land_can_be_played &= ~TURN_REGENERATION_WINDOW;
-    regenerate_or_graveyard_triggers();
-    EXPECT_TRUE(alive(0, skeleton));
-    EXPECT_TRUE(tapped(0, skeleton));
+    as_person_and_chooser([&](bool person) {
+        int skeleton_row = -1;
+        for (int row = 0; row < CARD_FIRST_EFFECT_ROW && skeleton_row == -1; ++row) {
+            const int kind = card_subtype_code_of(row);
+            if ((kind == 120 || kind == 66) && (global_cards_data[row].type & CARD_TYPE_CREATURE) &&
+                global_cards_data[row].function == card_dummy)
+                skeleton_row = row;
+        }
+        ASSERT_NE(skeleton_row, -1);
+        const int catacombs = place(0, row_of("card_432"));
+        const int skeleton = place(0, skeleton_row);
+        const int bystander = place(0, bear);
+        EXPECT_EQ(send(0, catacombs, EVENT_CAN_ACTIVATE), 1) << "a mana land outside the window";
+        kill_card(0, skeleton, KILL_RULE);
+        g_land_can_be_played |= TURN_REGENERATION_WINDOW;
+        EXPECT_EQ(send(0, catacombs, EVENT_CAN_ACTIVATE), 99);
+        screen.dialog_answers = {1};
+        human.pick(0, bystander);  // not dying: refused, asked again
+        human.pick(0, skeleton);
+        g_spell_fizzled = 0;
+        send(0, catacombs, EVENT_ACTIVATE);
+        ASSERT_EQ(g_spell_fizzled, 0);
+        EXPECT_TRUE(tapped(0, catacombs));
+        EXPECT_EQ(screen.slept_ms, person ? 2500 : 0);
+        g_card_on_stack_controller = 0;
+        g_card_on_stack = catacombs;
+        send(0, catacombs, EVENT_RESOLVE_ABILITY);
+        g_land_can_be_played &= ~TURN_REGENERATION_WINDOW;
+        regenerate_or_graveyard_triggers();
+        EXPECT_TRUE(alive(0, skeleton));
+        EXPECT_TRUE(tapped(0, skeleton));
+    });
 }
 
 }  // namespace

@@ -179,29 +179,31 @@ TEST_F(QuoraneTargetedTest, TheSentryShootsOnlyACreatureInCombat)
 
 TEST_F(QuoraneTargetedTest, TheWardenRefusesAnAuraElsewhereWithItsReasonAndBreaksOneOnItsOwnCreature)
 {
-    const int warden = place(0, row_of("card_621"));
-    const int theirs = creature(1);
-    const int mine = creature(0);
-    const int land = lands(0, COLOR_GREEN, 1);
-    const int creature_aura = row_of("card_101");
-    const int on_theirs = aura_on(1, creature_aura, 1, theirs);
-    EXPECT_EQ(send(0, warden, EVENT_CAN_ACTIVATE), 0) << "no aura on a creature of its controller";
-    const int on_land = aura_on(1, row_of("card_137"), 0, land);
-    const int on_mine = aura_on(1, creature_aura, 0, mine);
-    EXPECT_EQ(send(0, warden, EVENT_CAN_ACTIVATE), 1);
-    human.pick(1, on_theirs);
-    human.pick(1, on_land);
-    human.pick(1, on_mine);
-    ASSERT_TRUE(activate_and_resolve(0, warden));
-    deal_pending_damage();
-    EXPECT_FALSE(alive(1, on_mine));
-    EXPECT_TRUE(alive(1, on_theirs));
-    EXPECT_TRUE(alive(1, on_land));
-    EXPECT_EQ(human.target_picks(), 3);
-    const std::vector<std::string>& shown = screen.prompts;
-    EXPECT_NE(std::find(shown.begin(), shown.end(), prompt_line(CARD_PROMPTS_X2_FILE, "CARD_621", 2)), shown.end());
-    EXPECT_NE(std::find(shown.begin(), shown.end(), prompt_line(CARD_PROMPTS_X2_FILE, "CARD_621", 1)), shown.end());
-    EXPECT_EQ(screen.slept_ms, 5000);
+    as_person_and_chooser([&](bool person) {
+        const int warden = place(0, row_of("card_621"));
+        const int theirs = creature(1);
+        const int mine = creature(0);
+        const int land = lands(0, COLOR_GREEN, 1);
+        const int creature_aura = row_of("card_101");
+        const int on_theirs = aura_on(1, creature_aura, 1, theirs);
+        EXPECT_EQ(send(0, warden, EVENT_CAN_ACTIVATE), 0) << "no aura on a creature of its controller";
+        const int on_land = aura_on(1, row_of("card_137"), 0, land);
+        const int on_mine = aura_on(1, creature_aura, 0, mine);
+        EXPECT_EQ(send(0, warden, EVENT_CAN_ACTIVATE), 1);
+        human.pick(1, on_theirs);
+        human.pick(1, on_land);
+        human.pick(1, on_mine);
+        ASSERT_TRUE(activate_and_resolve(0, warden));
+        deal_pending_damage();
+        EXPECT_FALSE(alive(1, on_mine));
+        EXPECT_TRUE(alive(1, on_theirs));
+        EXPECT_TRUE(alive(1, on_land));
+        EXPECT_EQ(human.target_picks(), 3);
+        const std::vector<std::string>& shown = screen.prompts;
+        EXPECT_NE(std::find(shown.begin(), shown.end(), prompt_line(CARD_PROMPTS_X2_FILE, "CARD_621", 2)), shown.end());
+        EXPECT_NE(std::find(shown.begin(), shown.end(), prompt_line(CARD_PROMPTS_X2_FILE, "CARD_621", 1)), shown.end());
+        EXPECT_EQ(screen.slept_ms, person ? 5000 : 0);
+    });
 }
 
 TEST_F(QuoraneTargetedTest, AnAuraThatMovedToALandBeforeResolvingSurvivesTheWarden)

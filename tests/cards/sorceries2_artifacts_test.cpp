@@ -59,27 +59,29 @@ TEST_F(ArtifactSorceryTest, PickedArtifactsGoOnTopOfTheirLibraryTheLastPickOnTop
 
 TEST_F(ArtifactSorceryTest, TheHumanIsToldWhatIsNoArtifactAndACancelUndoesTheCast)
 {
-    const int gadget = artifact_row(2);
-    const int beast = creature_row(2, 2);
-    graveyard(0, {beast});
-    const int spell = in_hand(0, row_of("card_154"));
-    EXPECT_EQ(send(0, spell, EVENT_CAN_CAST), 0) << "no artifact in the graveyard";
-    graveyard(0, {beast, gadget});
-    EXPECT_NE(send(0, spell, EVENT_CAN_CAST), 0);
-    lists.picks = {0, -1};
-    cast_event(0, spell);
-    EXPECT_EQ(g_spell_fizzled, 1);
-    EXPECT_EQ(screen.slept_ms, SPELL_REFUSAL_SHOWN_MS);
-    EXPECT_NE(std::find(screen.prompts.begin(), screen.prompts.end(), prompt_line(CARD_PROMPTS_X1_FILE, "CARD_154", 1)),
-              screen.prompts.end());
-    lists.picks = {1};
-    g_spell_fizzled = 0;
-    cast_event(0, spell);
-    ASSERT_EQ(card(0, spell).target_count, 1);
-    const int hand_before = g_duel_summary[SUMMARY_HAND];
-    resolve(0, spell);
-    EXPECT_EQ(g_duel_summary[SUMMARY_HAND], hand_before + 1);
-    EXPECT_EQ(zone_size(global_graveyard_slots[0]), 1 + 1);
+    as_person_and_chooser([&](bool person) {
+        const int gadget = artifact_row(2);
+        const int beast = creature_row(2, 2);
+        graveyard(0, {beast});
+        const int spell = in_hand(0, row_of("card_154"));
+        EXPECT_EQ(send(0, spell, EVENT_CAN_CAST), 0) << "no artifact in the graveyard";
+        graveyard(0, {beast, gadget});
+        EXPECT_NE(send(0, spell, EVENT_CAN_CAST), 0);
+        lists.picks = {0, -1};
+        cast_event(0, spell);
+        EXPECT_EQ(g_spell_fizzled, 1);
+        EXPECT_EQ(screen.slept_ms, person ? SPELL_REFUSAL_SHOWN_MS : 0);
+        EXPECT_NE(std::find(screen.prompts.begin(), screen.prompts.end(), prompt_line(CARD_PROMPTS_X1_FILE, "CARD_154", 1)),
+                  screen.prompts.end());
+        lists.picks = {1};
+        g_spell_fizzled = 0;
+        cast_event(0, spell);
+        ASSERT_EQ(card(0, spell).target_count, 1);
+        const int hand_before = g_duel_summary[SUMMARY_HAND];
+        resolve(0, spell);
+        EXPECT_EQ(g_duel_summary[SUMMARY_HAND], hand_before + 1);
+        EXPECT_EQ(zone_size(global_graveyard_slots[0]), 1 + 1);
+    });
 }
 
 TEST_F(ArtifactSorceryTest, AnArtifactGoneFromTheGraveyardLeavesNoHandCard)

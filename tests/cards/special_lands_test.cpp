@@ -107,31 +107,36 @@ TEST_F(SpecialLandTest, TheComputersSpringsTakeTheColourItsSearchDrewAndTheSimul
 
 TEST_F(SpecialLandTest, TheSanctuaryLowersDamageAimedAtACreatureAndRefusesDamageAimedAtAPlayer)
 {
-    const int sanctuary = place(0, row_of("card_548"));
-    const int bear = place(0, plain_creature(2, 2));
-    const int orc = place(1, plain_creature(3, 3));
-    const int to_player = damage_player(0, 3, 1, orc);
-    const int to_bear = damage_creature(0, bear, 3, 1, orc);
-    ASSERT_NE(to_player, -1);
-    ASSERT_NE(to_bear, -1);
-    reassess_all_cards_and_mana();
-    EXPECT_EQ(g_special_mana_pool[0][COLOR_ANY], 0) << "it makes no mana";
-    EXPECT_EQ(send(0, sanctuary, EVENT_CAN_ACTIVATE), 0) << "only while damage is being prevented";
-    g_land_can_be_played |= TURN_PREVENTION_WINDOW;
-    EXPECT_EQ(send(0, sanctuary, EVENT_CAN_ACTIVATE), 99);
+    as_person_and_chooser([&](bool person) {
+        const int sanctuary = place(0, row_of("card_548"));
+        const int bear = place(0, plain_creature(2, 2));
+        const int orc = place(1, plain_creature(3, 3));
+        const int to_player = damage_player(0, 3, 1, orc);
+        const int to_bear = damage_creature(0, bear, 3, 1, orc);
+        ASSERT_NE(to_player, -1);
+        ASSERT_NE(to_bear, -1);
+        reassess_all_cards_and_mana();
+        EXPECT_EQ(g_special_mana_pool[0][COLOR_ANY], 0) << "it makes no mana";
+        EXPECT_EQ(send(0, sanctuary, EVENT_CAN_ACTIVATE), 0) << "only while damage is being prevented";
+        g_land_can_be_played |= TURN_PREVENTION_WINDOW;
+        EXPECT_EQ(send(0, sanctuary, EVENT_CAN_ACTIVATE), 99);
 
-    human.pick(0, to_player);
-    human.pick(1, to_bear);
-    ASSERT_TRUE(activate_and_resolve(0, sanctuary));
-    EXPECT_EQ(card(1, to_bear).amount, 2);
-    EXPECT_EQ(card(0, to_player).amount, 3);
-    EXPECT_TRUE(tapped(0, sanctuary));
-    EXPECT_EQ(human.target_picks(), 2) << "the refused pick is asked again";
-    bool refusal_shown = false;
-    for (const std::string& text : screen.prompts) refusal_shown |= text == prompt_line("prompts.txt", "CARD_548", 2);
-    EXPECT_TRUE(refusal_shown);
-    EXPECT_GE(screen.slept_ms, 2000);
-    g_land_can_be_played &= ~TURN_PREVENTION_WINDOW;
+        human.pick(0, to_player);
+        human.pick(1, to_bear);
+        ASSERT_TRUE(activate_and_resolve(0, sanctuary));
+        EXPECT_EQ(card(1, to_bear).amount, 2);
+        EXPECT_EQ(card(0, to_player).amount, 3);
+        EXPECT_TRUE(tapped(0, sanctuary));
+        EXPECT_EQ(human.target_picks(), 2) << "the refused pick is asked again";
+        bool refusal_shown = false;
+        for (const std::string& text : screen.prompts) refusal_shown |= text == prompt_line("prompts.txt", "CARD_548", 2);
+        EXPECT_TRUE(refusal_shown);
+        if (person)
+            EXPECT_GE(screen.slept_ms, 2000);
+        else
+            EXPECT_EQ(screen.slept_ms, 0);
+        g_land_can_be_played &= ~TURN_PREVENTION_WINDOW;
+    });
 }
 
 TEST_F(SpecialLandTest, TheSanctuaryIsNotOfferedForDamageToPlayersAloneNorUsedDuringAPayment)

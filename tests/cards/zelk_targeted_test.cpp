@@ -336,26 +336,28 @@ TEST_F(FlaskTest, TheComputerTakesALandThatIsNotBasicElseOneOfTheTypeItHasFewest
 
 TEST_F(TargetedArtifactTest, InTheRegenerationWindowTheSpadeSavesALandWhoseDestructionIsPending)
 {
-    const int spade = artifact("card_264", 2);
-    const int doomed = lands(1, COLOR_GREEN, 1);
-    const int safe = lands(1, COLOR_GREEN, 1);
-    kill_card(1, doomed, KILL_RULE);
-    reassess_all_cards_and_mana();
-    g_land_can_be_played |= TURN_REGENERATION_WINDOW;
-    EXPECT_EQ(send(0, spade, EVENT_CAN_ACTIVATE), 99);
-    human.pick(1, safe);    // refused: nothing threatens it
-    human.pick(1, doomed);
-    ASSERT_TRUE(activate_and_resolve(0, spade));
-    EXPECT_EQ(card(1, doomed).kill_mode, 0);
-    EXPECT_TRUE(tapped(1, doomed));
-    EXPECT_FALSE(tapped(0, spade));
-    EXPECT_EQ(screen.slept_ms, 2500);
-    ASSERT_GE(screen.prompts.size(), 1u);
-    EXPECT_NE(std::find(screen.prompts.begin(), screen.prompts.end(), prompt_line(CARD_PROMPTS_X1_FILE, "CARD_264", 1)),
-              screen.prompts.end());
-    g_land_can_be_played &= ~TURN_REGENERATION_WINDOW;
-    regenerate_or_graveyard_triggers();
-    EXPECT_TRUE(alive(1, doomed));
+    as_person_and_chooser([&](bool person) {
+        const int spade = artifact("card_264", 2);
+        const int doomed = lands(1, COLOR_GREEN, 1);
+        const int safe = lands(1, COLOR_GREEN, 1);
+        kill_card(1, doomed, KILL_RULE);
+        reassess_all_cards_and_mana();
+        g_land_can_be_played |= TURN_REGENERATION_WINDOW;
+        EXPECT_EQ(send(0, spade, EVENT_CAN_ACTIVATE), 99);
+        human.pick(1, safe);    // refused: nothing threatens it
+        human.pick(1, doomed);
+        ASSERT_TRUE(activate_and_resolve(0, spade));
+        EXPECT_EQ(card(1, doomed).kill_mode, 0);
+        EXPECT_TRUE(tapped(1, doomed));
+        EXPECT_FALSE(tapped(0, spade));
+        EXPECT_EQ(screen.slept_ms, person ? 2500 : 0);
+        ASSERT_GE(screen.prompts.size(), 1u);
+        EXPECT_NE(std::find(screen.prompts.begin(), screen.prompts.end(), prompt_line(CARD_PROMPTS_X1_FILE, "CARD_264", 1)),
+                  screen.prompts.end());
+        g_land_can_be_played &= ~TURN_REGENERATION_WINDOW;
+        regenerate_or_graveyard_triggers();
+        EXPECT_TRUE(alive(1, doomed));
+    });
 }
 
 TEST_F(TargetedArtifactTest, OutsideItTheSpadeDestroysAnAuraOnALandAndNoOther)

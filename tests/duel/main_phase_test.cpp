@@ -2,10 +2,19 @@
 // blocks recorded against their leader, the human's block declaration, the computer passing, the bound on a
 // chooser that answers at once and never ends a declaration, a person who is asked again past every bound,
 // and the duel ended by the first attacker's mana burn.
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
+#include "data/global_state.h"
+#include "data/valdrenne_global_strings.h"
+#include "duel/duel_texts.h"
 #include "duel_flow_kit.h"
+#include "support/test_support.h"
+#include "win32/clock.h"
 
 namespace duelfx {
 namespace {
@@ -154,6 +163,135 @@ TEST_F(MainPhaseTest, TheHumanBlocksAnAttackerItMayBlockAndIsRefusedOneItMayNot)
     EXPECT_EQ(card(0, guard).combat_link, raider);
     EXPECT_EQ(card(0, spare).state & STATE_BLOCKING, 0u);
     EXPECT_EQ(card(0, spare).combat_link, 255);
+}
+
+// A refused attacker, block or damage split is held on the screen for a person in the human's seat to read; the
+// headless tool's random and greedy choosers are asked again at once.
+std::vector<std::string>& refusal_prompts()
+{
+    static std::vector<std::string> prompts;
+    return prompts;
+}
+
+class RefusalPauseTest : public MainPhaseTest {
+protected:
+    void SetUp() override
+    {
+        MainPhaseTest::SetUp();
+        ASSERT_TRUE(vtest::generate_data(dir_.path(), "text"));
+        std::snprintf(global_base_directory, sizeof(global_base_directory), "%s", dir_.path().c_str());
+        load_global_ui_strings("UIStrings.txt");
+        duel_texts_forget();
+    }
+    void TearDown() override
+    {
+        global_base_directory[0] = '\0';
+        duel_texts_forget();
+        MainPhaseTest::TearDown();
+    }
+    vtest::TempDir dir_;
+};
+
+TEST_F(RefusalPauseTest, ARefusedAttackerBlockOrDamageSplitHoldsItsReasonForAPersonOnly)
+{
+    enum class Refused { Attacker, Block, Split };
+    struct Case {
+        Refused refused;
+        const char* name;
+        uint64_t pause_ms;  // how long a person is shown the reason
+    };
+    const Case cases[] = {{Refused::Attacker, "an attacker", 2000}, {Refused::Block, "a block", 2000},
+                          {Refused::Split, "a damage split", 1500}};
+    bool first = true;
+    for (const Case& refusal : cases) {
+        for (const bool person : {true, false}) {
+            if (!first) {
+                // Each run starts from the test's own set-up.
+                TearDown();
+                SetUp();
+            }
+            first = false;
+            SCOPED_TRACE(std::string(refusal.name) + (person ? ", a person" : ", a chooser"));
+            use_script();
+            refusal_prompts().clear();
+            screen.table.set_duel_prompt_text = [](const char* text) {
+                refusal_prompts().push_back(text != nullptr ? text : "");
+                headless_duel_screen()->set_duel_prompt_text(text);
+            };
+            duel_screen_install(&screen.table);
+            const char* reason = nullptr;
+            std::function<void()> ask;
+            std::function<void()> check;
+            if (refusal.refused == Refused::Attacker) {
+                reason = duel_text_line(DUEL_UI_STRINGS_FILE, "PROMPT_MAIN", 5);
+                creature(0);  // one that may attack, or the declaration is skipped
+                const int tired = creature(0);
+                card(0, tired).state |= STATE_TAPPED;
+                script.done();                // the pre-combat main phase
+                script.pick(0, tired, true);  // refused: a tapped creature does not attack
+                script.done();
+                ask = [] {
+                    int flag = 0;
+                    main_phase(0, MAIN_MODE_FRESH, &flag);
+                };
+                check = [this, tired] { EXPECT_EQ(card(0, tired).state & STATE_ATTACKING, 0u); };
+            } else if (refusal.refused == Refused::Block) {
+                reason = duel_text_line(DUEL_UI_STRINGS_FILE, "PROMPT_CHOOSEBLOCKERS", 2);
+                g_current_player = 1;
+                const int raider = creature(1);
+                const int flier = creature(1, ABILITY_FLYING);
+                for (int c : {raider, flier}) card(1, c).state |= STATE_ATTACKING;
+                const int guard = creature(0);
+                script.pick(0, guard);
+                script.pick(1, flier);  // refused: the guard cannot reach a flier
+                script.done();
+                ask = [] { choose_blockers_human(1); };
+                check = [this, guard] { EXPECT_EQ(card(0, guard).state & STATE_BLOCKING, 0u); };
+            } else {
+                reason = duel_text_line(DUEL_UI_STRINGS_FILE, "PROMPT_RESOLVECOMBAT", 4);
+                // The human's attacker blocked by two of the computer's creatures: the human splits its damage.
+                const auto body = [](int16_t power, int16_t toughness) {
+                    CardRecipe recipe;
+                    recipe.power = power;
+                    recipe.toughness = toughness;
+                    return define_card(recipe);
+                };
+                const int raider = put_in_play(0, body(4, 6));
+                card(0, raider).state |= STATE_ATTACKING;
+                card(0, raider).combat_link = 255;
+                const int walls[2] = {put_in_play(1, body(0, 5)), put_in_play(1, body(0, 5))};
+                for (int w : walls) {
+                    card(1, w).state |= STATE_BLOCKING;
+                    card(1, w).combat_link = static_cast<uint8_t>(raider);
+                }
+                const int idle = put_in_play(1, body(0, 5));
+                script.pick(1, idle);             // refused: it blocks nothing
+                script.pick(1, walls[0]);         // one point
+                script.pick(1, walls[1], true);   // the rest
+                ask = [] { resolve_combat_damage(0); };
+                check = [this, walls] {
+                    EXPECT_EQ(card(1, walls[0]).damage + card(1, walls[1]).damage, 4) << "all of it was dealt";
+                };
+            }
+            headless_duel_screen_set_interactive(person ? 1 : 0);
+            const uint64_t before = valdrenne_clock_ms();
+            ask();
+            const uint64_t waited = valdrenne_clock_ms() - before;
+            headless_duel_screen_set_interactive(0);
+
+            ASSERT_NE(reason, nullptr);
+            ASSERT_STRNE(reason, "");
+            check();
+            const auto shown = std::find(refusal_prompts().begin(), refusal_prompts().end(), std::string(reason));
+            ASSERT_NE(shown, refusal_prompts().end()) << "the reason was shown";
+            ASSERT_NE(shown + 1, refusal_prompts().end());
+            EXPECT_EQ(*(shown + 1), "") << "and taken down after its pause";
+            if (person)
+                EXPECT_GE(waited, refusal.pause_ms) << "the person is given the time to read it";
+            else
+                EXPECT_LT(waited, refusal.pause_ms) << "a chooser is not kept waiting";
+        }
+    }
 }
 
 // The blocker question offers Done (mode 1 shows the prompt's first button): a person who keeps every creature
