@@ -118,6 +118,28 @@ const Case kCardFiles[] = {
 };
 INSTANTIATE_TEST_SUITE_P(CardFiles, DamagedData, ::testing::ValuesIn(kCardFiles));
 
+// The card libraries' files, read before the window opens: the start-up stops in a message box naming the step and
+// the file as the folder holds it, not with a line that names the folder in two kinds of slash.
+const Case kLibraryFiles[] = {
+    {"CARDS.DAT", Damage::Empty, 1, "card art library failed:\nCARDS.DAT is damaged."},
+    {"CARDS.DAT", Damage::Half, 1, "CARDS.DAT is damaged."},
+    {"CARDS.DAT", Damage::Deleted, 1, "card drawing library failed:\nCARDS.DAT is missing from the data folder."},
+    // A cut font still opens: its glyphs are read only when text is drawn, which then comes out blank.
+    {"TT0298M_.TTF", Damage::Empty, 1, "card drawing library failed:\nTT0298M_.TTF is damaged."},
+    {"TT0298M_.TTF", Damage::Half, 1, "TT0298M_.TTF is damaged."},
+    {"TT0298M_.TTF", Damage::Deleted, 1, "is missing from the data folder."},
+    {"Tolva___.TTF", Damage::Half, 1, "Tolva___.TTF is damaged."},
+};
+INSTANTIATE_TEST_SUITE_P(LibraryFiles, DamagedData, ::testing::ValuesIn(kLibraryFiles));
+
+// The card side file the shops price by: its fallback is the card table's own rarities, said once.
+const Case kSideFiles[] = {
+    {"concise.csv", Damage::Empty, 0, "concise.csv is damaged: it gives 0 of the card table's 706 rows"},
+    {"concise.csv", Damage::Flipped, 0, "concise.csv is damaged: it gives "},
+    {"concise.csv", Damage::Deleted, 0, "concise.csv is missing from the data folder"},
+};
+INSTANTIATE_TEST_SUITE_P(SideFiles, DamagedData, ::testing::ValuesIn(kSideFiles));
+
 // The palettes: one cut short would make every screen drawn through it black.
 const Case kPalettes[] = {
     {"DUELPALall.TR", Damage::Empty, 1, "DUELPALall.TR is damaged: it gives 0 of the palette's 256 colours"},
