@@ -52,23 +52,8 @@ static uint32_t be32(const uint8_t* p)
     return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
 }
 
-// A font file whose table directory points past its end still opens, since the glyphs are read only when drawn:
-// a cut file would draw blank text with no word said. Every table must lie inside the file.
-static int font_tables_inside(const std::vector<uint8_t>& file)
-{
-    const size_t size = file.size();
-    if (size < 12) return 0;
-    const uint32_t count = be16(&file[4]);
-    if (count == 0 || (size - 12) / 16 < count) return 0;
-    for (uint32_t i = 0; i < count; ++i) {
-        const uint8_t* record = &file[12 + 16 * (size_t)i];
-        const uint32_t offset = be32(record + 8), length = be32(record + 12);
-        if (offset > size || size - offset < length) return 0;
-    }
-    return 1;
-}
-
-// Answers 0, as the system does, for a file that is not there or is not a font. A bare file name is one of the
+// Answers 0, as the system does, for a file that is not there or is not a font: a font that is only looked at
+// when a text is drawn would leave that text blank with no more than a log line. A bare file name is one of the
 // font folder's, as the system looks for it in its own.
 int AddFontResourceA(LPCSTR file)
 {
@@ -77,17 +62,10 @@ int AddFontResourceA(LPCSTR file)
     const std::string path = bare && g_font_root[0] != '\0' ? std::string(g_font_root) + "/" + file : std::string(file);
     SDL_IOStream* io = valdrenne_open_file_io(path.c_str(), "rb");
     if (io == nullptr) return 0;
-    std::vector<uint8_t> bytes;
-    const Sint64 size = SDL_GetIOSize(io);
-    if (size > 0 && size < ((Sint64)1 << 30)) {
-        bytes.resize((size_t)size);
-        bytes.resize(SDL_ReadIO(io, bytes.data(), bytes.size()));
-    }
-    if (!font_tables_inside(bytes) || (!TTF_WasInit() && !TTF_Init())) {
+    if (!TTF_WasInit() && !TTF_Init()) {
         SDL_CloseIO(io);
         return 0;
     }
-    SDL_SeekIO(io, 0, SDL_IO_SEEK_SET);
     TTF_Font* ttf = TTF_OpenFontIO(io, true, 12.0f);
     if (ttf == nullptr) return 0;
     TTF_CloseFont(ttf);

@@ -124,7 +124,7 @@ const Case kLibraryFiles[] = {
     {"CARDS.DAT", Damage::Empty, 1, "card art library failed:\nCARDS.DAT is damaged."},
     {"CARDS.DAT", Damage::Half, 1, "CARDS.DAT is damaged."},
     {"CARDS.DAT", Damage::Deleted, 1, "card drawing library failed:\nCARDS.DAT is missing from the data folder."},
-    // A cut font still opens: its glyphs are read only when text is drawn, which then comes out blank.
+    // A font that is not checked when it is added is opened only when a text is drawn, which then comes out blank.
     {"TT0298M_.TTF", Damage::Empty, 1, "card drawing library failed:\nTT0298M_.TTF is damaged."},
     {"TT0298M_.TTF", Damage::Half, 1, "TT0298M_.TTF is damaged."},
     {"TT0298M_.TTF", Damage::Deleted, 1, "is missing from the data folder."},
