@@ -19,6 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 using programkit::ProgramData;
 using programkit::ProgramRun;
+using programkit::Rgb;
+using programkit::Screenshot;
 
 enum class Damage { Empty, Half, Flipped, Deleted };
 
@@ -175,5 +177,50 @@ const Case kPictures[] = {
     {"fonts.cv", Damage::Half, 255, "Damaged font collection fonts.cv"},
 };
 INSTANTIATE_TEST_SUITE_P(Pictures, DamagedData, ::testing::ValuesIn(kPictures));
+
+// The files read only once a duel is on: the program's duel screen, run by the duel screenshot tool to its first
+// question on a folder with one of them damaged. The board is still drawn (never black) and the damaged file is
+// named on its line.
+constexpr char kDuelFamilies[] = "host,cards,text,card_palette,card_art,card_frames,card_overlays,duel_fonts,duel_windows,"
+                                 "duel_board_art,duel_dialog_pictures,movies";
+
+class DamagedDuelData : public ::testing::TestWithParam<Case> {
+protected:
+    vtest::TempDir scratch_;
+};
+
+TEST_P(DamagedDuelData, TheDuelGoesOnWithoutTheFileAndSaysWhichOneIsWrong)
+{
+    const Case& c = GetParam();
+    vtest::TempDir folder;
+    make_damaged_folder(ProgramData::folder_of(kDuelFamilies), folder.file("data"), c.file, c.damage);
+    const std::string shot = scratch_.file("board.png");
+    const ProgramRun run = vtest::run_program(vtest::build_dir() + "/valdrenne_duelshot",
+                                              {"--data", folder.file("data"), "--out", shot}, {}, scratch_.path());
+    ASSERT_EQ(run.status, c.status) << run.err << run.out;
+    const size_t at = run.err.find(c.says);
+    ASSERT_NE(at, std::string::npos) << run.err;
+    const std::string line = run.err.substr(run.err.rfind('\n', at) + 1, run.err.find('\n', at) - run.err.rfind('\n', at) - 1);
+    EXPECT_EQ(line.find('\\'), std::string::npos) << "one kind of slash: " << line;
+    EXPECT_EQ(line.find(folder.path()), std::string::npos) << "the file as the player knows it: " << line;
+    // Said once for the run, not once for each card drawn.
+    EXPECT_EQ(run.err.find(c.says, at + 1), std::string::npos) << run.err;
+    const Screenshot board(shot);
+    ASSERT_TRUE(board.loaded()) << run.out;
+    EXPECT_GT(board.count(0, 0, 1024, 768, [](const Rgb& p) { return p[0] + p[1] + p[2] > 90; }), 1024 * 768 / 3)
+        << "the board is drawn, not black";
+    EXPECT_GT(board.count(880, 420, 1010, 440, [](const Rgb& p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; }), 40)
+        << "the hand window's title";
+}
+
+// The card-art catalogs are opened at the first card picture: one that does not open leaves the cards of its size
+// drawn without their pictures for the rest of the run.
+const Case kCatalogs[] = {
+    {"CardArt/SmallArt.cat", Damage::Empty, 0, "CardArt/SmallArt.cat is damaged; the cards are drawn without its pictures"},
+    {"CardArt/SmallArt.cat", Damage::Deleted, 0, "CardArt/SmallArt.cat is missing from the data folder"},
+    {"CardArt/MedArt.cat", Damage::Empty, 0, "CardArt/MedArt.cat is damaged; the cards are drawn without its pictures"},
+    {"CardArt/MedArt.cat", Damage::Deleted, 0, "CardArt/MedArt.cat is missing from the data folder"},
+};
+INSTANTIATE_TEST_SUITE_P(Catalogs, DamagedDuelData, ::testing::ValuesIn(kCatalogs));
 
 }  // namespace
