@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, DamagedData, ::testing::ValuesIn(kPictures));
 // question on a folder with one of them damaged. The board is still drawn (never black) and the damaged file is
 // named on its line.
 constexpr char kDuelFamilies[] = "host,cards,text,card_palette,card_art,card_frames,card_overlays,duel_fonts,duel_windows,"
-                                 "duel_board_art,duel_dialog_pictures,movies";
+                                 "duel_board_art,duel_dialog_pictures,duel_dialogs,duel_combat_pictures,movies";
 
 class DamagedDuelData : public ::testing::TestWithParam<Case> {
 protected:
@@ -203,8 +203,13 @@ TEST_P(DamagedDuelData, TheDuelGoesOnWithoutTheFileAndSaysWhichOneIsWrong)
     const std::string line = run.err.substr(run.err.rfind('\n', at) + 1, run.err.find('\n', at) - run.err.rfind('\n', at) - 1);
     EXPECT_EQ(line.find('\\'), std::string::npos) << "one kind of slash: " << line;
     EXPECT_EQ(line.find(folder.path()), std::string::npos) << "the file as the player knows it: " << line;
-    // Said once for the run, not once for each card drawn.
+    // Said once for the run, not once for each card drawn, and no other file named.
     EXPECT_EQ(run.err.find(c.says, at + 1), std::string::npos) << run.err;
+    const std::string name = fs::path(c.file).filename().string();
+    for (size_t from = 0; (from = run.err.find("valdrenne: ", from)) != std::string::npos; ++from) {
+        const std::string report = run.err.substr(from, run.err.find('\n', from) - from);
+        EXPECT_NE(report.find(name), std::string::npos) << "a report of another file: " << report;
+    }
     const Screenshot board(shot);
     ASSERT_TRUE(board.loaded()) << run.out;
     EXPECT_GT(board.count(0, 0, 1024, 768, [](const Rgb& p) { return p[0] + p[1] + p[2] > 90; }), 1024 * 768 / 3)
@@ -222,5 +227,14 @@ const Case kCatalogs[] = {
     {"CardArt/MedArt.cat", Damage::Deleted, 0, "CardArt/MedArt.cat is missing from the data folder"},
 };
 INSTANTIATE_TEST_SUITE_P(Catalogs, DamagedDuelData, ::testing::ValuesIn(kCatalogs));
+
+// The duel's own pictures: the window or dialog is drawn without its picture, and the picture is named once.
+const Case kDuelPictures[] = {
+    {"DuelArt/HAND_GREEN.pic", Damage::Empty, 0, "DuelArt/HAND_GREEN.pic is damaged; the duel draws nothing in its place"},
+    {"DuelArt/GRAVE_GREEN.pic", Damage::Deleted, 0, "DuelArt/GRAVE_GREEN.pic is missing from the data folder"},
+    {"DuelArt/FACE_GREEN.pic", Damage::Deleted, 0, "DuelArt/FACE_GREEN.pic is missing from the data folder"},
+    {"DuelArt/WINBK_StartDuel.pic", Damage::Empty, 0, "DuelArt/WINBK_StartDuel.pic is damaged"},
+};
+INSTANTIATE_TEST_SUITE_P(DuelPictures, DamagedDuelData, ::testing::ValuesIn(kDuelPictures));
 
 }  // namespace
