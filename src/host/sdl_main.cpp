@@ -32,12 +32,17 @@
 namespace {
 
 // A player meets a failed start in a message box, not on a console: the box names the step, and for a step that
-// stopped on a file of the data folder, the file as it is written there and whether it is gone or unreadable.
+// stopped on a file of the data folder, the file as it is written there and whether it is gone or unreadable. The
+// same stays on one line of the standard error for whoever started the program from a shell.
 int startup_failure(const char* step, const char* detail)
 {
-    std::string text = std::string("The game could not start: ") + step + " failed";
-    text += detail != nullptr && detail[0] != '\0' ? std::string(":\n") + detail : std::string(".");
-    std::fprintf(stderr, "valdrenne: %s\n", text.c_str());
+    const bool has_detail = detail != nullptr && detail[0] != '\0';
+    if (has_detail)
+        std::fprintf(stderr, "valdrenne: start-up failed: %s: %s\n", step, detail);
+    else
+        std::fprintf(stderr, "valdrenne: start-up failed: %s\n", step);
+    const std::string text = std::string("The game could not start: the ") + step + " step failed" +
+                             (has_detail ? std::string(".\n") + detail : std::string("."));
     ValdrenneMessageBoxA(nullptr, text.c_str(), "Tolva: Valdrenne", 0x1010);
     return 1;
 }

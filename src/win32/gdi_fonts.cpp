@@ -60,12 +60,12 @@ int AddFontResourceA(LPCSTR file)
     if (file == nullptr || file[0] == '\0') return 0;
     const bool bare = std::strchr(file, '/') == nullptr && std::strchr(file, '\\') == nullptr;
     const std::string path = bare && g_font_root[0] != '\0' ? std::string(g_font_root) + "/" + file : std::string(file);
-    SDL_IOStream* io = valdrenne_open_file_io(path.c_str(), "rb");
+    // The file as it is on disk, in whatever letter case: the font library reads it itself.
+    char found[1024];
+    if (valdrenne_resolve_existing_path(path.c_str(), found, sizeof found) == 0) return 0;
+    if (!TTF_WasInit() && !TTF_Init()) return 0;
+    SDL_IOStream* io = SDL_IOFromFile(found, "rb");
     if (io == nullptr) return 0;
-    if (!TTF_WasInit() && !TTF_Init()) {
-        SDL_CloseIO(io);
-        return 0;
-    }
     TTF_Font* ttf = TTF_OpenFontIO(io, true, 12.0f);
     if (ttf == nullptr) return 0;
     TTF_CloseFont(ttf);

@@ -123,13 +123,13 @@ INSTANTIATE_TEST_SUITE_P(CardFiles, DamagedData, ::testing::ValuesIn(kCardFiles)
 // The card libraries' files, read before the window opens: the start-up stops in a message box naming the step and
 // the file as the folder holds it, not with a line that names the folder in two kinds of slash.
 const Case kLibraryFiles[] = {
-    {"CARDS.DAT", Damage::Empty, 1, "card art library failed:\nCARDS.DAT is damaged."},
+    {"CARDS.DAT", Damage::Empty, 1, "start-up failed: card art library: CARDS.DAT is damaged."},
     {"CARDS.DAT", Damage::Half, 1, "CARDS.DAT is damaged."},
-    {"CARDS.DAT", Damage::Deleted, 1, "card drawing library failed:\nCARDS.DAT is missing from the data folder."},
+    {"CARDS.DAT", Damage::Deleted, 1, "start-up failed: card drawing library: CARDS.DAT is missing from the data folder."},
     // A font that is not checked when it is added is opened only when a text is drawn, which then comes out blank.
-    {"TT0298M_.TTF", Damage::Empty, 1, "card drawing library failed:\nTT0298M_.TTF is damaged."},
+    {"TT0298M_.TTF", Damage::Empty, 1, "start-up failed: card drawing library: TT0298M_.TTF is damaged."},
     {"TT0298M_.TTF", Damage::Half, 1, "TT0298M_.TTF is damaged."},
-    {"TT0298M_.TTF", Damage::Deleted, 1, "is missing from the data folder."},
+    {"TT0298M_.TTF", Damage::Deleted, 1, "start-up failed: card drawing library: Tt0298m_.TTF is missing from the data folder."},
     {"Tolva___.TTF", Damage::Half, 1, "Tolva___.TTF is damaged."},
 };
 INSTANTIATE_TEST_SUITE_P(LibraryFiles, DamagedData, ::testing::ValuesIn(kLibraryFiles));
