@@ -1,7 +1,8 @@
 // The save readers on arbitrary bytes. The first byte chooses what the rest is: an adventure slot's game block, its
 // world map picture or its portrait picture (the other two files of the slot sound), a standalone-duel file or a
-// run-mode file. A reader either refuses the bytes and changes nothing, or loads them, after which every count and
-// index the program will use lies in its table.
+// run-mode file. Each input is a whole file, read the way the program reads it (savegame_items.cpp takes one item
+// of the game block at a time, many times faster). A reader either refuses the bytes and changes nothing, or loads
+// them, after which every count and index the program will use lies in its table.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -10,6 +11,7 @@
 #include "data/savegame_files.h"
 #include "duel/duel_stack.h"
 #include "fuzz_support.h"
+#include "savegame_checks.h"
 #include "savegame_seed.h"
 
 namespace {
@@ -25,25 +27,6 @@ void write_slot(const uint8_t* game, size_t game_size, const uint8_t* map, size_
     fuzz_write_input(g_folder + "tolva1.fce", face, face_size);
 }
 
-void check_loaded_state()
-{
-    if (g_stack_size < 0 || g_stack_size > DUEL_STACK_ENTRIES) std::abort();
-    for (int p = 0; p < DUEL_PLAYERS; ++p) {
-        if (g_active_cards_count[p] < 0 || g_active_cards_count[p] > DUEL_INSTANCE_SLOTS) std::abort();
-        for (const CardInstance& card : global_card_instances[p])
-            if (card.internal_card_id < -1 || card.internal_card_id >= CARD_TABLE_ROWS) std::abort();
-        for (int32_t id : global_library[p])
-            if (id < -1 || id >= CARD_TABLE_ROWS) std::abort();
-    }
-    if (g_journal_entry_count < 0 || g_journal_entry_count > JOURNAL_CAPACITY) std::abort();
-    for (const TownSlot& t : g_town_slots)
-        if (t.kind != -1 && (t.tile_x < 0 || t.tile_x >= WORLD_TILES || t.tile_y < 0 || t.tile_y >= WORLD_TILES)) std::abort();
-    for (const LairMonsterSlot& m : g_lair_or_monster_slots)
-        if (m.creature_type < -1 || m.creature_type >= WORLD_CREATURE_TYPES) std::abort();
-    for (int32_t e : deck)
-        if (e != -1 && (e < 0 || (e & 0xFFF) >= CARD_TABLE_ROWS)) std::abort();
-    if (g_valdrenne_difficulty < 0 || g_valdrenne_difficulty > 3) std::abort();
-}
 
 }  // namespace
 

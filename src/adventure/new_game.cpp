@@ -1,6 +1,7 @@
 #include "adventure/new_game.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -137,19 +138,38 @@ int LoadTownHintMetadata()
 int LoadCardRaritiesAndCsvOffsets()
 {
     g_master_csv_offsets.fill(-1);
+    // A file that is gone or cut leaves the rows it does not reach with the card table's own rarities and their
+    // texts searched from the start of the text file; a record past the rarities the file knows, or an offset
+    // before the file's start, ends the reading there rather than pricing a card at a rarity no shop has.
+    // Either is said once a run: the session reloads the file at every game.
+    static bool reported = false;
+    const auto report = [](const char* text) {
+        if (!reported) std::fprintf(stderr, "valdrenne: %s; the cards it does not reach keep the card table's rarities\n", text);
+        reported = true;
+    };
     FILE* file = valdrenne_fopen("concise.csv", "rt");
-    if (file == nullptr) return 0;
+    if (file == nullptr) {
+        report("concise.csv is missing from the data folder");
+        return 0;
+    }
+    const int rows = std::min(g_card_count, static_cast<int>(CARD_FIXED_ROWS));
     int read = 0;
-    for (int row = 0; row < g_card_count && row < CARD_FIXED_ROWS; ++row) {
+    for (int row = 0; row < rows; ++row) {
         int unused = 0, rarity = 0;
         long offset = -1;
         if (std::fscanf(file, "%d %d %ld", &unused, &rarity, &offset) != 3) break;
+        if (rarity < 1 || rarity > 3 || offset < -1 || offset > INT32_MAX) break;
         global_cards_data[row].rarity = static_cast<uint8_t>(rarity);
         const int id = global_cards_data[row].card_id;
         if (id >= 0 && id < MASTER_CSV_OFFSET_COUNT) g_master_csv_offsets[static_cast<size_t>(id)] = static_cast<int32_t>(offset);
         ++read;
     }
     valdrenne_fclose(file);
+    if (read < rows) {
+        char text[96];
+        std::snprintf(text, sizeof text, "concise.csv is damaged: it gives %d of the card table's %d rows", read, rows);
+        report(text);
+    }
     return read;
 }
 

@@ -28,7 +28,9 @@ extern int32_t g_last_matching_deck_card_index;
 // line. Answers the number of hints (0 when the file is missing).
 int LoadTownHintMetadata();
 // Reads "concise.csv": one "<n> <rarity> <offset>" record per fixed card-table row, in row order, into the rows'
-// rarity bytes and g_master_csv_offsets. Answers the records read (0 when the file is missing).
+// rarity bytes and g_master_csv_offsets, up to the first record that does not scan or gives a rarity outside 1 to 3
+// or an offset below -1. Answers the records read (0 when the file is missing); a missing or short file is named
+// on one line of the standard error, once per process.
 int LoadCardRaritiesAndCsvOffsets();
 
 // Resets the pool, journal, amulets, towns and creature slots for a new game and deals the starter deck of

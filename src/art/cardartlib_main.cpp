@@ -29,6 +29,9 @@ char g_duel_palette_refusal[96] = "";
 constexpr int kCardRecordBytes = 152;
 constexpr int kArtVersionsOffset = 68;
 
+// The data folder's file that stopped the last start.
+const char* g_cardartlib_failed_file = "";
+
 // The shared DC's previous bitmap, selected back before the DC is deleted.
 HGDIOBJ g_offscreen_previous = nullptr;
 
@@ -108,8 +111,15 @@ int CardArtLib_InitializeFromRoot(const char* root)
     InitializeCriticalSection(&global_critical_section_for_catalog);
     // The catalogs open from the folder of the first picture asked for: a start on another root reopens them.
     Wvl_ForgetCatalogs();
-    if (!InitCardArtGdiResources()) return 0;
-    if (!read_art_version_counts()) return 0;
+    g_cardartlib_failed_file = "";
+    if (!InitCardArtGdiResources()) {
+        if (g_duel_palette_refusal[0] != '\0') g_cardartlib_failed_file = "DUELPALall.TR";
+        return 0;
+    }
+    if (!read_art_version_counts()) {
+        g_cardartlib_failed_file = "CARDS.DAT";
+        return 0;
+    }
     DestroyAllSmallArts();
     DestroyAllBigArts();
     global_dither_kernel_id = 3;
@@ -125,6 +135,11 @@ void CardArtLib_Shutdown()
     ValdrenneDeleteCriticalSection(&global_critical_section_for_small_art);
     ValdrenneDeleteCriticalSection(&global_critical_section_for_big_art);
     ValdrenneDeleteCriticalSection(&global_critical_section_for_catalog);
+}
+
+const char* CardArtLib_FailedFile()
+{
+    return g_cardartlib_failed_file;
 }
 
 int CardArtLib_ArtVersionCount(int card)

@@ -66,6 +66,8 @@ extern CRITICAL_SECTION global_critical_section_for_big_art;
 // palette file "DUELPALall.TR" among them) or a "CARDS.DAT" whose header or records cannot all be read. A
 // missing "CARDS.DAT" leaves every card with one version. Empties the caches and selects dither kernel 3.
 int CardArtLib_InitializeFromRoot(const char* root);
+// The data folder's file that made the last start answer 0 ("DUELPALall.TR", "CARDS.DAT"); "" when none was.
+const char* CardArtLib_FailedFile();
 // Empties every cache, releases the GDI resources and the art catalogs.
 void CardArtLib_Shutdown();
 // The card's number of art versions: 1 for a card id outside 0-1999.

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "art/cardartlib_main.h"
@@ -65,10 +66,26 @@ HINSTANCE g_drawcardlib_instance = nullptr;
 LOGFONTA global_temp_font;
 // Which font files were added, so that only those are removed.
 bool g_font_file_added[7] = {};
+// The data folder's file that stopped the last start, as the player finds it there.
+char g_failed_file[64] = "";
+
+void note_failed_file(const char* name)
+{
+    if (g_failed_file[0] == '\0') std::snprintf(g_failed_file, sizeof g_failed_file, "%s", name);
+}
+
+// The paths are built the system's way, with backslashes; a report writes them with one kind of slash.
+std::string with_slashes(const char* path)
+{
+    std::string text = path;
+    for (char& c : text)
+        if (c == '\\') c = '/';
+    return text;
+}
 
 void report_missing(const char* what, const char* path)
 {
-    std::fprintf(stderr, "valdrenne: card drawing library: missing %s %s\n", what, path);
+    std::fprintf(stderr, "valdrenne: card drawing library: missing %s %s\n", what, with_slashes(path).c_str());
 }
 
 void clear_names()
@@ -83,6 +100,7 @@ int read_card_names(const char* path)
     FILE* file = valdrenne_fopen(path, "rb");
     if (file == nullptr) {
         report_missing("card file", path);
+        note_failed_file("CARDS.DAT");
         return 0;
     }
     int32_t count = 0;
@@ -95,7 +113,8 @@ int read_card_names(const char* path)
          (blob_length == 0 || std::fread(blob.data(), blob_length, 1, file) == 1);
     valdrenne_fclose(file);
     if (!ok) {
-        std::fprintf(stderr, "valdrenne: card drawing library: %s is damaged or too short\n", path);
+        std::fprintf(stderr, "valdrenne: card drawing library: %s is damaged or too short\n", with_slashes(path).c_str());
+        note_failed_file("CARDS.DAT");
         return 0;
     }
     blob[blob_length] = '\0';
@@ -115,9 +134,14 @@ bool add_font_file(int index)
     std::snprintf(path, sizeof path, "%s\\%s", g_drawcardlib_base_directory, g_cardFontFiles[index]);
     if (!valdrenne_resolve_existing_path(path, nullptr, 0)) {
         report_missing("font file", path);
+        note_failed_file(g_cardFontFiles[index]);
         return false;
     }
     g_font_file_added[index] = AddFontResourceA(path) != 0;
+    if (!g_font_file_added[index]) {
+        std::fprintf(stderr, "valdrenne: card drawing library: the font file %s is damaged\n", with_slashes(path).c_str());
+        note_failed_file(g_cardFontFiles[index]);
+    }
     return g_font_file_added[index];
 }
 
@@ -132,12 +156,17 @@ void remove_font_files()
     }
 }
 
-HBITMAP load_card_art_picture(const char* name)
+HBITMAP load_card_art_picture(const char* name_of_picture)
 {
     char path[kDrawCardLibFolderBytes + 48];
-    std::snprintf(path, sizeof path, "%s\\%s", global_cardart_directory, name);
+    std::snprintf(path, sizeof path, "%s\\%s", global_cardart_directory, name_of_picture);
     HBITMAP picture = load_pic(path);
-    if (picture == nullptr) report_missing("picture", path);
+    if (picture == nullptr) {
+        report_missing("picture", path);
+        char name[64];
+        std::snprintf(name, sizeof name, "CardArt/%s", name_of_picture);
+        note_failed_file(name);
+    }
     return picture;
 }
 
@@ -173,11 +202,17 @@ int DrawCardLib_InitializeFromRoot(const char* root)
         return 0;
     }
     std::snprintf(g_drawcardlib_base_directory, sizeof g_drawcardlib_base_directory, "%s", root);
+    g_failed_file[0] = '\0';
     if (read_cfg(nullptr) && prepare_fonts_and_imgs()) return 1;
     DestroyAllResources();
     ShutdownCardArtGdiResources();
     ValdrenneDeleteCriticalSection(&global_critical_section_for_catalog);
     return 0;
+}
+
+const char* DrawCardLib_FailedFile()
+{
+    return g_failed_file;
 }
 
 int read_cfg(HINSTANCE instance)

@@ -85,6 +85,9 @@ extern const char* const g_cardFontFiles[7];
 // missing or short "CARDS.DAT", or a missing picture, font file, font or pen; each missing file is named on a
 // line of the standard error.
 int DrawCardLib_InitializeFromRoot(const char* root);
+// The data folder's file that made the last start answer 0, as the player finds it there ("CARDS.DAT",
+// "Tt0298m_.TTF", "CardArt/CardBack.pic"); "" when no file was at fault.
+const char* DrawCardLib_FailedFile();
 int read_cfg(HINSTANCE instance);
 int prepare_fonts_and_imgs();
 // Frees the fonts, the pictures, the backgrounds and the pen, and removes the font files.

@@ -12,6 +12,7 @@
 #include "art/catalog.h"
 #include "art/huffman.h"
 #include "art/palette.h"
+#include "win32/file_io.h"
 #include "win32/gdi_compat.h"
 #include "win32/legacy_io.h"
 #include "win32/winbase_compat.h"
@@ -30,6 +31,21 @@ int32_t g_haarRowsB[kReconstructScratchValues];
 
 // The two art catalogs, opened once from the folder of the first picture asked for.
 bool g_wvlCatalogsOpened = false;
+
+// A catalog that does not open leaves every card of its size without art for the rest of the run: one line names
+// it as the data folder holds it ("CardArt/SmallArt.cat"), rather than a line per card picture asked for.
+void report_unopened_catalog(const char* folder, const char* name)
+{
+    std::string shown = folder;
+    for (char& c : shown)
+        if (c == '\\') c = '/';
+    while (!shown.empty() && shown.back() == '/') shown.pop_back();
+    const size_t last = shown.rfind('/');
+    shown = (last == std::string::npos ? shown : shown.substr(last + 1)) + "/" + name;
+    const std::string path = std::string(folder) + name;
+    std::fprintf(stderr, "valdrenne: %s %s; the cards are drawn without its pictures\n", shown.c_str(),
+                 valdrenne_resolve_existing_path(path.c_str(), nullptr, 0) ? "is damaged" : "is missing from the data folder");
+}
 int g_wvlCatalogHandles[2] = {0, 0};
 
 // A coefficient area allocated by a decode without a caller's buffer; four-piece pictures live in it until
@@ -429,6 +445,8 @@ WvlEntry* Catalog_LoadWvlEntry(int catalog, const char* path, int decode)
         g_wvlCatalogHandles[0] = Catalog_Open(catalog_path);
         std::snprintf(catalog_path, sizeof catalog_path, "%sMedArt.cat", folder);
         g_wvlCatalogHandles[1] = Catalog_Open(catalog_path);
+        if (g_wvlCatalogHandles[0] == 0) report_unopened_catalog(folder, "SmallArt.cat");
+        if (g_wvlCatalogHandles[1] == 0) report_unopened_catalog(folder, "MedArt.cat");
     }
     char name[VALDRENNE_MAX_FNAME + VALDRENNE_MAX_EXT];
     std::snprintf(name, sizeof name, "%s%s", base, extension);
@@ -440,6 +458,10 @@ WvlEntry* Catalog_LoadWvlEntry(int catalog, const char* path, int decode)
     const bool found = read >= 0;
     const bool usable = found && Wvl_SetEntryFromBytes(&g_wvlEntryScratch, g_catalogReadScratch, static_cast<size_t>(read)) &&
                         Wvl_ValidateEntry(&g_wvlEntryScratch);
+    if (!usable && g_wvlCatalogHandles[catalog] == 0) {
+        Catalog_Unlock();
+        return nullptr;
+    }
     if (!usable) {
         std::string line = path;
         if (found || read == -2) line += ": damaged picture entry";

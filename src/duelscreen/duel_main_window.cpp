@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <initializer_list>
 
 #include "art/pic.h"
@@ -31,6 +32,7 @@
 #include "duelscreen/duel_requests.h"
 #include "duelscreen/duel_screen_windows.h"
 #include "duelscreen/duel_small_windows.h"
+#include "duelscreen/duel_window_support.h"
 #include "win32/gdi_compat.h"
 #include "win32/winbase_compat.h"
 #include "win32/winuser_compat.h"
@@ -70,7 +72,9 @@ HBITMAP load_backdrop(const char* name)
 {
     char path[VALDRENNE_PATH_BUFFER + 64];
     std::snprintf(path, sizeof(path), "%s\\%s.pic", global_duelart_path, name);
-    return load_pic(path);
+    HBITMAP picture = load_pic(path);
+    if (picture == nullptr) report_unloaded_duel_picture(global_duelart_path, (std::string(name) + ".pic").c_str());
+    return picture;
 }
 
 void send(HWND window, UINT message, WPARAM wparam = 0, LPARAM lparam = 0)

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
+#include <string>
 
 #include "art/cardartlib_main.h"
 #include "art/palette.h"
@@ -17,6 +19,7 @@
 #include "duelscreen/duel_ui_support.h"
 #include "duelscreen/duel_zone_helpers.h"
 #include "win32/buttonclass.h"
+#include "win32/file_io.h"
 #include "win32/gdi_compat.h"
 #include "win32/winbase_compat.h"
 #include "win32/winmenu_compat.h"
@@ -25,6 +28,23 @@
 #include "win32/winuser_geometry.h"
 #include "win32/winuser_runtime.h"
 #include "win32/winuser_timers.h"
+
+void report_unloaded_duel_picture(const char* folder, const char* file_name)
+{
+    // The window is drawn without the picture at every repaint: the file is named once for the run, as the data
+    // folder holds it (the art folder's own name and the file), in one kind of slash.
+    static std::set<std::string> reported;
+    const std::string path = std::string(folder) + "/" + file_name;
+    if (!reported.insert(path).second) return;
+    std::string shown = folder;
+    for (char& c : shown)
+        if (c == '\\') c = '/';
+    while (!shown.empty() && shown.back() == '/') shown.pop_back();
+    const size_t last = shown.rfind('/');
+    shown = (last == std::string::npos ? shown : shown.substr(last + 1)) + "/" + file_name;
+    std::fprintf(stderr, "valdrenne: %s %s; the duel draws nothing in its place\n", shown.c_str(),
+                 valdrenne_resolve_existing_path(path.c_str(), nullptr, 0) ? "is damaged" : "is missing from the data folder");
+}
 
 namespace {
 
@@ -35,7 +55,9 @@ HBITMAP load_from(const char* folder, const char* file_name)
     const int written = std::snprintf(path, sizeof(path), "%s\\%s", folder, file_name);
     // A path cut short would name another file.
     if (written < 0 || static_cast<size_t>(written) >= sizeof(path)) return nullptr;
-    return load_pic(path);
+    HBITMAP picture = load_pic(path);
+    if (picture == nullptr) report_unloaded_duel_picture(folder, file_name);
+    return picture;
 }
 
 }  // namespace

@@ -13,6 +13,9 @@
 // A picture of the duel art folder (global_duelart_path) or of the card art folder, read with load_pic: the
 // caller owns it; null when the file is missing or damaged.
 HBITMAP load_duel_art_picture(const char* file_name);
+// Names a picture of the folder that did not load, once per file for the run, on one line of the standard error
+// (the loaders above call it; a window then draws nothing in the picture's place).
+void report_unloaded_duel_picture(const char* folder, const char* file_name);
 HBITMAP load_card_art_picture(const char* file_name);
 
 // The UI strings file the duel's sections are read from ("UIStrings.txt" until the start-up names it).

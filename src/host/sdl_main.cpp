@@ -1,8 +1,8 @@
 // The program's entry: brings SDL, the runtime and the window up, hands control to the adventure with its pump
 // installed, and tears everything down in a fixed order when the adventure returns.
 //
-// A start-up step that fails ends the process with status 1 after one line on standard error naming the step;
-// nothing started before it is released. A quit or a window close seen by a pump ends the process with status 0
+// A start-up step that fails ends the process with status 1 after a message box and one line on standard error
+// naming the step (and the data file it stopped on); nothing started before it is released. A quit or a window close seen by a pump ends the process with status 0
 // from inside the pump (no shutdown); otherwise the status is what the adventure's entry answers.
 #include <SDL3/SDL.h>
 #include <SDL3_image/SDL_image.h>
@@ -15,6 +15,8 @@
 #include "adventure/adventure_input.h"
 #include "adventure/statwin.h"
 #include "adventure/valdrenne.h"
+#include "art/cardartlib_main.h"
+#include "art/drawcardlib_main.h"
 #include "art/lib.h"
 #include "host/host_frame.h"
 #include "host/input_script.h"
@@ -22,18 +24,52 @@
 #include "host/tolva_runtime.h"
 #include "host/visagerie_flow.h"
 #include "portrait/visagerie_flow_hook.h"
+#include "win32/file_io.h"
+#include "win32/winbase_compat.h"
 #include "win32/winuser_compat.h"
 #include "win32/winuser_timers.h"
 
 namespace {
 
+// A player meets a failed start in a message box, not on a console: the box names the step, and for a step that
+// stopped on a file of the data folder, the file as it is written there and whether it is gone or unreadable. The
+// same stays on one line of the standard error for whoever started the program from a shell.
 int startup_failure(const char* step, const char* detail)
 {
-    if (detail != nullptr && detail[0] != '\0')
+    const bool has_detail = detail != nullptr && detail[0] != '\0';
+    if (has_detail)
         std::fprintf(stderr, "valdrenne: start-up failed: %s: %s\n", step, detail);
     else
         std::fprintf(stderr, "valdrenne: start-up failed: %s\n", step);
+    const std::string text = std::string("The game could not start: the ") + step + " step failed" +
+                             (has_detail ? std::string(".\n") + detail : std::string("."));
+    ValdrenneMessageBoxA(nullptr, text.c_str(), "Tolva: Valdrenne", 0x1010);
     return 1;
+}
+
+// The file a card library's start stopped on, said as the rest of the start-up says it; the palette's own refusal
+// already says how much of the file was there.
+std::string library_failure(const std::string& root)
+{
+    const std::string step = valdrenne_runtime_failed_step();
+    const char* file = "";
+    if (step == "card art library") {
+        if (SetupDuelPalette_LastRefusal()[0] != '\0') return std::string(SetupDuelPalette_LastRefusal()) + ".";
+        file = CardArtLib_FailedFile();
+    } else if (step == "card drawing library") {
+        file = DrawCardLib_FailedFile();
+    }
+    if (file[0] == '\0') return "";
+    // The libraries name a file in one letter case; the folder may hold it in another.
+    std::string name = file;
+    char found[PATH_MAX];
+    if (valdrenne_resolve_existing_path((root + "/" + file).c_str(), found, sizeof found) == 0)
+        return name + " is missing from the data folder.";
+    const std::string existing = found;
+    const size_t folder_end = name.rfind('/') == std::string::npos ? 0 : name.rfind('/') + 1;
+    if (existing.size() >= name.size() - folder_end)
+        name.replace(folder_end, std::string::npos, existing.substr(existing.size() - (name.size() - folder_end)));
+    return name + " is damaged.";
 }
 
 // The start-up makes the data folder the current folder and later opens files as "<folder>\<name>", so a
@@ -79,7 +115,8 @@ int main(int argc, char** argv)
     if (!valdrenne_input_script_load_from_environment(script_error, sizeof script_error))
         return startup_failure("input script", script_error);
 
-    if (!valdrenne_runtime_init(root.c_str())) return startup_failure(valdrenne_runtime_failed_step(), root.c_str());
+    if (!valdrenne_runtime_init(root.c_str()))
+        return startup_failure(valdrenne_runtime_failed_step(), library_failure(root).c_str());
 
     global_screen_width = VALDRENNE_SCREEN_WIDTH;
     global_screen_height = VALDRENNE_SCREEN_HEIGHT;

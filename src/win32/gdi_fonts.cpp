@@ -41,11 +41,36 @@ double valdrenne_set_font_device_scale(double scale)
     return old;
 }
 
-int AddFontResourceA(LPCSTR file) { return file != nullptr && file[0] != '\0' ? 1 : 0; }
 BOOL RemoveFontResourceA(LPCSTR) { return 1; }
 
 // ---- opening ---------------------------------------------------------------------------------------------------
 static int same_name(const char* a, const char* b) { return ascii_equal_ignore_case(a, b); }
+
+static uint32_t be16(const uint8_t* p) { return (uint32_t)p[0] << 8 | p[1]; }
+static uint32_t be32(const uint8_t* p)
+{
+    return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
+}
+
+// Answers 0, as the system does, for a file that is not there or is not a font: a font that is only looked at
+// when a text is drawn would leave that text blank with no more than a log line. A bare file name is one of the
+// font folder's, as the system looks for it in its own.
+int AddFontResourceA(LPCSTR file)
+{
+    if (file == nullptr || file[0] == '\0') return 0;
+    const bool bare = std::strchr(file, '/') == nullptr && std::strchr(file, '\\') == nullptr;
+    const std::string path = bare && g_font_root[0] != '\0' ? std::string(g_font_root) + "/" + file : std::string(file);
+    // The file as it is on disk, in whatever letter case: the font library reads it itself.
+    char found[1024];
+    if (valdrenne_resolve_existing_path(path.c_str(), found, sizeof found) == 0) return 0;
+    if (!TTF_WasInit() && !TTF_Init()) return 0;
+    SDL_IOStream* io = SDL_IOFromFile(found, "rb");
+    if (io == nullptr) return 0;
+    TTF_Font* ttf = TTF_OpenFontIO(io, true, 12.0f);
+    if (ttf == nullptr) return 0;
+    TTF_CloseFont(ttf);
+    return 1;
+}
 
 // The file a face name opens; the first matching row wins.
 static const char* font_file_for(const char* face, LONG weight, BYTE italic)
@@ -60,12 +85,6 @@ static const char* font_file_for(const char* face, LONG weight, BYTE italic)
         return kFontFileSans;
     }
     return kFontFileSans;
-}
-
-static uint32_t be16(const uint8_t* p) { return (uint32_t)p[0] << 8 | p[1]; }
-static uint32_t be32(const uint8_t* p)
-{
-    return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
 }
 
 // unitsPerEm from "head" and usWinAscent + usWinDescent from "OS/2", every offset checked against the file.

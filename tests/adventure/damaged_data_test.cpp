@@ -19,6 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 using programkit::ProgramData;
 using programkit::ProgramRun;
+using programkit::Rgb;
+using programkit::Screenshot;
 
 enum class Damage { Empty, Half, Flipped, Deleted };
 
@@ -118,6 +120,28 @@ const Case kCardFiles[] = {
 };
 INSTANTIATE_TEST_SUITE_P(CardFiles, DamagedData, ::testing::ValuesIn(kCardFiles));
 
+// The card libraries' files, read before the window opens: the start-up stops in a message box naming the step and
+// the file as the folder holds it, not with a line that names the folder in two kinds of slash.
+const Case kLibraryFiles[] = {
+    {"CARDS.DAT", Damage::Empty, 1, "start-up failed: card art library: CARDS.DAT is damaged."},
+    {"CARDS.DAT", Damage::Half, 1, "CARDS.DAT is damaged."},
+    {"CARDS.DAT", Damage::Deleted, 1, "start-up failed: card drawing library: CARDS.DAT is missing from the data folder."},
+    // A font that is not checked when it is added is opened only when a text is drawn, which then comes out blank.
+    {"TT0298M_.TTF", Damage::Empty, 1, "start-up failed: card drawing library: TT0298M_.TTF is damaged."},
+    {"TT0298M_.TTF", Damage::Half, 1, "TT0298M_.TTF is damaged."},
+    {"TT0298M_.TTF", Damage::Deleted, 1, "start-up failed: card drawing library: Tt0298m_.TTF is missing from the data folder."},
+    {"Tolva___.TTF", Damage::Half, 1, "Tolva___.TTF is damaged."},
+};
+INSTANTIATE_TEST_SUITE_P(LibraryFiles, DamagedData, ::testing::ValuesIn(kLibraryFiles));
+
+// The card side file the shops price by: its fallback is the card table's own rarities, said once.
+const Case kSideFiles[] = {
+    {"concise.csv", Damage::Empty, 0, "concise.csv is damaged: it gives 0 of the card table's 706 rows"},
+    {"concise.csv", Damage::Flipped, 0, "concise.csv is damaged: it gives "},
+    {"concise.csv", Damage::Deleted, 0, "concise.csv is missing from the data folder"},
+};
+INSTANTIATE_TEST_SUITE_P(SideFiles, DamagedData, ::testing::ValuesIn(kSideFiles));
+
 // The palettes: one cut short would make every screen drawn through it black.
 const Case kPalettes[] = {
     {"DUELPALall.TR", Damage::Empty, 1, "DUELPALall.TR is damaged: it gives 0 of the palette's 256 colours"},
@@ -153,5 +177,64 @@ const Case kPictures[] = {
     {"fonts.cv", Damage::Half, 255, "Damaged font collection fonts.cv"},
 };
 INSTANTIATE_TEST_SUITE_P(Pictures, DamagedData, ::testing::ValuesIn(kPictures));
+
+// The files read only once a duel is on: the program's duel screen, run by the duel screenshot tool to its first
+// question on a folder with one of them damaged. The board is still drawn (never black) and the damaged file is
+// named on its line.
+constexpr char kDuelFamilies[] = "host,cards,text,card_palette,card_art,card_frames,card_overlays,duel_fonts,duel_windows,"
+                                 "duel_board_art,duel_dialog_pictures,duel_dialogs,duel_combat_pictures,movies";
+
+class DamagedDuelData : public ::testing::TestWithParam<Case> {
+protected:
+    vtest::TempDir scratch_;
+};
+
+TEST_P(DamagedDuelData, TheDuelGoesOnWithoutTheFileAndSaysWhichOneIsWrong)
+{
+    const Case& c = GetParam();
+    vtest::TempDir folder;
+    make_damaged_folder(ProgramData::folder_of(kDuelFamilies), folder.file("data"), c.file, c.damage);
+    const std::string shot = scratch_.file("board.png");
+    const ProgramRun run = vtest::run_program(vtest::build_dir() + "/valdrenne_duelshot",
+                                              {"--data", folder.file("data"), "--out", shot}, {}, scratch_.path());
+    ASSERT_EQ(run.status, c.status) << run.err << run.out;
+    const size_t at = run.err.find(c.says);
+    ASSERT_NE(at, std::string::npos) << run.err;
+    const std::string line = run.err.substr(run.err.rfind('\n', at) + 1, run.err.find('\n', at) - run.err.rfind('\n', at) - 1);
+    EXPECT_EQ(line.find('\\'), std::string::npos) << "one kind of slash: " << line;
+    EXPECT_EQ(line.find(folder.path()), std::string::npos) << "the file as the player knows it: " << line;
+    // Said once for the run, not once for each card drawn, and no other file named.
+    EXPECT_EQ(run.err.find(c.says, at + 1), std::string::npos) << run.err;
+    const std::string name = fs::path(c.file).filename().string();
+    for (size_t from = 0; (from = run.err.find("valdrenne: ", from)) != std::string::npos; ++from) {
+        const std::string report = run.err.substr(from, run.err.find('\n', from) - from);
+        EXPECT_NE(report.find(name), std::string::npos) << "a report of another file: " << report;
+    }
+    const Screenshot board(shot);
+    ASSERT_TRUE(board.loaded()) << run.out;
+    EXPECT_GT(board.count(0, 0, 1024, 768, [](const Rgb& p) { return p[0] + p[1] + p[2] > 90; }), 1024 * 768 / 3)
+        << "the board is drawn, not black";
+    EXPECT_GT(board.count(880, 420, 1010, 440, [](const Rgb& p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; }), 40)
+        << "the hand window's title";
+}
+
+// The card-art catalogs are opened at the first card picture: one that does not open leaves the cards of its size
+// drawn without their pictures for the rest of the run.
+const Case kCatalogs[] = {
+    {"CardArt/SmallArt.cat", Damage::Empty, 0, "CardArt/SmallArt.cat is damaged; the cards are drawn without its pictures"},
+    {"CardArt/SmallArt.cat", Damage::Deleted, 0, "CardArt/SmallArt.cat is missing from the data folder"},
+    {"CardArt/MedArt.cat", Damage::Empty, 0, "CardArt/MedArt.cat is damaged; the cards are drawn without its pictures"},
+    {"CardArt/MedArt.cat", Damage::Deleted, 0, "CardArt/MedArt.cat is missing from the data folder"},
+};
+INSTANTIATE_TEST_SUITE_P(Catalogs, DamagedDuelData, ::testing::ValuesIn(kCatalogs));
+
+// The duel's own pictures: the window or dialog is drawn without its picture, and the picture is named once.
+const Case kDuelPictures[] = {
+    {"DuelArt/HAND_GREEN.pic", Damage::Empty, 0, "DuelArt/HAND_GREEN.pic is damaged; the duel draws nothing in its place"},
+    {"DuelArt/GRAVE_GREEN.pic", Damage::Deleted, 0, "DuelArt/GRAVE_GREEN.pic is missing from the data folder"},
+    {"DuelArt/FACE_GREEN.pic", Damage::Deleted, 0, "DuelArt/FACE_GREEN.pic is missing from the data folder"},
+    {"DuelArt/WINBK_StartDuel.pic", Damage::Empty, 0, "DuelArt/WINBK_StartDuel.pic is damaged"},
+};
+INSTANTIATE_TEST_SUITE_P(DuelPictures, DamagedDuelData, ::testing::ValuesIn(kDuelPictures));
 
 }  // namespace

@@ -48,7 +48,7 @@ protected:
     {
         // The duel screen draws its territories and hands with the duel board's pictures.
         return run_script(scratch_, script, {{"VALDRENNE_SEED", "7"}, {"VALDRENNE_FRAME_MS", "16"}}, true,
-                          ProgramData::folder_of(PROGRAMKIT_FAMILIES ",duel_windows,duel_board_art,duel_dialog_pictures,movies"));
+                          ProgramData::folder_of(PROGRAMKIT_FAMILIES ",card_art,duel_windows,duel_board_art,duel_dialog_pictures,duel_dialogs,duel_combat_pictures,movies"));
     }
     // The error output without the engine's notes on its searches and the card art library's notes on the pictures
     // this data folder leaves out.

@@ -588,6 +588,19 @@ TEST(GdiText, FontFilesAndFolder)
     EXPECT_STREQ(valdrenne_default_font_root(), "");
     valdrenne_set_default_font_root(saved.c_str());
     EXPECT_EQ(AddFontResourceA("TT0298M_.TTF"), 1);
+    {
+        // A file that is not a font, or a font cut short, is refused as the system refuses it.
+        vtest::TempDir damaged;
+        const std::string whole = vtest::read_file(gdikit::FontFolderEnvironment::path() + "/TT0298M_.TTF");
+        ASSERT_GT(whole.size(), 1000u);
+        damaged.write("cut.ttf", whole.substr(0, whole.size() / 2));
+        damaged.write("empty.ttf", "");
+        damaged.write("text.ttf", "not a font");
+        for (const char* name : {"cut.ttf", "empty.ttf", "text.ttf", "absent.ttf"})
+            EXPECT_EQ(AddFontResourceA(damaged.file(name).c_str()), 0) << name;
+        damaged.write("whole.ttf", whole);
+        EXPECT_EQ(AddFontResourceA(damaged.file("whole.ttf").c_str()), 1);
+    }
     EXPECT_EQ(AddFontResourceA(""), 0);
     EXPECT_EQ(AddFontResourceA(nullptr), 0);
     EXPECT_EQ(RemoveFontResourceA("x"), 1);

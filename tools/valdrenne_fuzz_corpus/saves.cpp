@@ -27,6 +27,21 @@ std::vector<uint8_t> mode_file(int32_t version, const SaveLayout& block, size_t 
     return bytes;
 }
 
+// The one-item target's seeds (fuzz/savegame_items.cpp): every item of the game block, its index in two bytes and
+// the bytes the seed game gives it.
+bool write_item_seeds(const FuzzCorpusContext& ctx, const std::vector<uint8_t>& game)
+{
+    for (int item = 0; item < g_save_block_v1.count; ++item) {
+        const size_t offset = save_layout_offset(g_save_block_v1, item);
+        const size_t end = item + 1 < g_save_block_v1.count ? save_layout_offset(g_save_block_v1, item + 1)
+                                                            : save_layout_bytes(g_save_block_v1);
+        std::string seed = {static_cast<char>(item & 0xFF), static_cast<char>(item >> 8)};
+        seed.append(game.begin() + static_cast<long>(offset), game.begin() + static_cast<long>(end));
+        if (!fuzz_corpus_write(ctx, "savegame_items", "item" + std::to_string(item) + ".bin", seed)) return false;
+    }
+    return true;
+}
+
 bool write_save_seeds(const FuzzCorpusContext& ctx)
 {
     const std::vector<uint8_t> game = savegame_seed_block(ctx.seed);
@@ -42,7 +57,7 @@ bool write_save_seeds(const FuzzCorpusContext& ctx)
            fuzz_corpus_write(ctx, "savegame", "standalone.bin", with_reader(3, mode_file(0, g_save_block_v1, 108))) &&
            fuzz_corpus_write(ctx, "savegame", "solo.bin", with_reader(4, solo)) &&
            fuzz_corpus_write(ctx, "savegame", "gauntlet.bin", with_reader(5, gauntlet)) &&
-           fuzz_corpus_write(ctx, "savegame", "sealed.bin", with_reader(11, sealed));
+           fuzz_corpus_write(ctx, "savegame", "sealed.bin", with_reader(11, sealed)) && write_item_seeds(ctx, game);
 }
 
 }  // namespace
