@@ -12,6 +12,7 @@
 #include "art/catalog.h"
 #include "art/huffman.h"
 #include "art/palette.h"
+#include "win32/data_file_message.h"
 #include "win32/file_io.h"
 #include "win32/gdi_compat.h"
 #include "win32/legacy_io.h"
@@ -36,15 +37,9 @@ bool g_wvlCatalogsOpened = false;
 // it as the data folder holds it ("CardArt/SmallArt.cat"), rather than a line per card picture asked for.
 void report_unopened_catalog(const char* folder, const char* name)
 {
-    std::string shown = folder;
-    for (char& c : shown)
-        if (c == '\\') c = '/';
-    while (!shown.empty() && shown.back() == '/') shown.pop_back();
-    const size_t last = shown.rfind('/');
-    shown = (last == std::string::npos ? shown : shown.substr(last + 1)) + "/" + name;
     const std::string path = std::string(folder) + name;
-    std::fprintf(stderr, "valdrenne: %s %s; the cards are drawn without its pictures\n", shown.c_str(),
-                 valdrenne_resolve_existing_path(path.c_str(), nullptr, 0) ? "is damaged" : "is missing from the data folder");
+    std::fprintf(stderr, "valdrenne: %s %s; the cards are drawn without its pictures\n",
+                 valdrenne_data_file_shown_name(folder, name).c_str(), valdrenne_data_file_state(path.c_str()));
 }
 int g_wvlCatalogHandles[2] = {0, 0};
 

@@ -19,6 +19,7 @@
 #include "duelscreen/duel_ui_support.h"
 #include "duelscreen/duel_zone_helpers.h"
 #include "win32/buttonclass.h"
+#include "win32/data_file_message.h"
 #include "win32/file_io.h"
 #include "win32/gdi_compat.h"
 #include "win32/winbase_compat.h"
@@ -36,14 +37,8 @@ void report_unloaded_duel_picture(const char* folder, const char* file_name)
     static std::set<std::string> reported;
     const std::string path = std::string(folder) + "/" + file_name;
     if (!reported.insert(path).second) return;
-    std::string shown = folder;
-    for (char& c : shown)
-        if (c == '\\') c = '/';
-    while (!shown.empty() && shown.back() == '/') shown.pop_back();
-    const size_t last = shown.rfind('/');
-    shown = (last == std::string::npos ? shown : shown.substr(last + 1)) + "/" + file_name;
-    std::fprintf(stderr, "valdrenne: %s %s; the duel draws nothing in its place\n", shown.c_str(),
-                 valdrenne_resolve_existing_path(path.c_str(), nullptr, 0) ? "is damaged" : "is missing from the data folder");
+    std::fprintf(stderr, "valdrenne: %s %s; the duel draws nothing in its place\n",
+                 valdrenne_data_file_shown_name(folder, file_name).c_str(), valdrenne_data_file_state(path.c_str()));
 }
 
 namespace {

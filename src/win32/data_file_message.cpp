@@ -1,0 +1,18 @@
+#include "win32/data_file_message.h"
+
+#include "win32/file_io.h"
+
+std::string valdrenne_data_file_shown_name(const char* folder, const char* name)
+{
+    std::string shown = folder != nullptr ? folder : "";
+    for (char& c : shown)
+        if (c == '\\') c = '/';
+    while (!shown.empty() && shown.back() == '/') shown.pop_back();
+    const size_t last = shown.rfind('/');
+    return (last == std::string::npos ? shown : shown.substr(last + 1)) + "/" + (name != nullptr ? name : "");
+}
+
+const char* valdrenne_data_file_state(const char* path)
+{
+    return valdrenne_resolve_existing_path(path, nullptr, 0) ? "is damaged" : "is missing from the data folder";
+}
