@@ -13,6 +13,7 @@
 #include "data/valdrenne_global_strings.h"
 #include "duel/duel_texts.h"
 #include "duel_flow_kit.h"
+#include "shipped_texts_kit.h"
 #include "support/test_support.h"
 #include "win32/clock.h"
 
@@ -173,24 +174,7 @@ std::vector<std::string>& refusal_prompts()
     return prompts;
 }
 
-class RefusalPauseTest : public MainPhaseTest {
-protected:
-    void SetUp() override
-    {
-        MainPhaseTest::SetUp();
-        ASSERT_TRUE(vtest::generate_data(dir_.path(), "text"));
-        std::snprintf(global_base_directory, sizeof(global_base_directory), "%s", dir_.path().c_str());
-        load_global_ui_strings("UIStrings.txt");
-        duel_texts_forget();
-    }
-    void TearDown() override
-    {
-        global_base_directory[0] = '\0';
-        duel_texts_forget();
-        MainPhaseTest::TearDown();
-    }
-    vtest::TempDir dir_;
-};
+class RefusalPauseTest : public WithShippedTexts<MainPhaseTest> {};
 
 TEST_F(RefusalPauseTest, ARefusedAttackerBlockOrDamageSplitHoldsItsReasonForAPersonOnly)
 {

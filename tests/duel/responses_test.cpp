@@ -6,6 +6,7 @@
 #include "duel/duel_turn.h"
 #include "duel/duel_texts.h"
 #include "scripted_cards.h"
+#include "shipped_texts_kit.h"
 #include "support/test_support.h"
 
 using namespace duelfx;
@@ -489,24 +490,7 @@ TEST_F(ResponsesTest, PairListsAreSearchedUpToTheirCount)
 
 // The human's offers after the opponent plays a land, casts a creature or loses one, read with the texts the
 // generator ships: each prompt names what it answers and ends its sentence once.
-class ResponsePromptTest : public ResponsesTest {
-protected:
-    void SetUp() override
-    {
-        ResponsesTest::SetUp();
-        ASSERT_TRUE(vtest::generate_data(dir_.path(), "text"));
-        std::snprintf(global_base_directory, sizeof(global_base_directory), "%s", dir_.path().c_str());
-        load_global_ui_strings("UIStrings.txt");
-        duel_texts_forget();
-    }
-    void TearDown() override
-    {
-        global_base_directory[0] = '\0';
-        duel_texts_forget();
-        ResponsesTest::TearDown();
-    }
-    vtest::TempDir dir_;
-};
+class ResponsePromptTest : public WithShippedTexts<ResponsesTest> {};
 
 TEST_F(ResponsePromptTest, TheOffersAfterTheOpponentsPlayNameTheCard)
 {
