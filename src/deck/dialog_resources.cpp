@@ -5,6 +5,7 @@
 
 #include "art/cardartlib_main.h"
 #include "art/palette.h"
+#include "art/pic.h"
 #include "deck/deck_text.h"
 #include "deck/deckdll.h"
 #include "win32/gdi_compat.h"
@@ -34,12 +35,27 @@ void centre_on_main_window(HWND dialog)
                width, height, TRUE);
 }
 
+// The number dialog's sheet, the one the other option dialogs stand on; held while the dialog is open.
+HBITMAP g_ask_x_picture = nullptr;
+
+void free_ask_x_picture()
+{
+    if (g_ask_x_picture != nullptr) ValdrenneDeleteObject(g_ask_x_picture);
+    g_ask_x_picture = nullptr;
+}
+
 }  // namespace
 
 INT_PTR dlgproc_AskX(HWND dialog, UINT message, WPARAM wparam, LPARAM)
 {
+    INT_PTR answer = 0;
+    if (deck_dialog_common_message(dialog, message, wparam, g_ask_x_picture, &answer)) return answer;
     switch (message) {
     case WM_INITDIALOG: {
+        free_ask_x_picture();
+        char path[DECKDLL_PATH_BYTES + 32];
+        std::snprintf(path, sizeof path, "%s\\GAUN_Options.pic", deckdll_global_duelart_path);
+        g_ask_x_picture = load_pic(path);
         SetWindowTextA(dialog, global_ask_x_dlg_title);
         char number[16];
         std::snprintf(number, sizeof number, "%d", global_dlg_parameter);
@@ -51,20 +67,21 @@ INT_PTR dlgproc_AskX(HWND dialog, UINT message, WPARAM wparam, LPARAM)
         centre_on_main_window(dialog);
         return TRUE;
     }
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORSTATIC:
-        SetBkMode(reinterpret_cast<HDC>(wparam), TRANSPARENT);
-        return reinterpret_cast<INT_PTR>(GetStockObject(NULL_BRUSH));
+    case WM_DESTROY:
+        free_ask_x_picture();
+        return FALSE;
     case WM_COMMAND:
         if (LOWORD(wparam) == IDOK) {
             char text[10] = "";
             GetDlgItemTextA(dialog, DECK_NUMBER_EDIT_ID, text, sizeof text);
             global_dlg_result = static_cast<int>(std::strtol(text, nullptr, 10));
+            free_ask_x_picture();
             ValdrenneEndDialog(dialog, 1);
             return TRUE;
         }
         if (LOWORD(wparam) == IDCANCEL) {
             global_dlg_result = 0;
+            free_ask_x_picture();
             ValdrenneEndDialog(dialog, 0);
             return TRUE;
         }

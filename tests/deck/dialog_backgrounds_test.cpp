@@ -2,7 +2,8 @@
 // opened through the deck builder's own call, and its client size and the rectangles and ink of the texts it
 // writes transparently on the picture are read while it is open. Each picture must exist, decode, be as large as
 // the largest dialog that stretches it (so a stretch never blows it up), and give every pixel behind a text a
-// clear contrast with that text's ink.
+// clear contrast with that text's ink. And each dialog really stands on its picture: its client area, redrawn as a
+// player sees it, shows the picture's pixels wherever no control covers it.
 #include "deck_fixture.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "art/cardartlib_main.h"
 #include "art/gfx_palette.h"
 #include "art/pic.h"
 #include "art/rpbits.h"
@@ -35,7 +37,8 @@ const std::string& shipped_duel_art()
     if (!folder) {
         folder = std::make_unique<vtest::TempDir>();
         std::string log;
-        path = vtest::generate_data(folder->path(), "deck_dialogs", -1, &log) ? folder->path() + "/DuelArt" : "";
+        // The card art's palette, which the dialogs draw their pictures in.
+        path = vtest::generate_data(folder->path(), "deck_dialogs,card_palette", -1, &log) ? folder->path() + "/DuelArt" : "";
         EXPECT_FALSE(path.empty()) << log;
     }
     return path;
@@ -51,6 +54,8 @@ struct Text {
 struct Seen {
     int width = 0, height = 0;
     std::vector<Text> texts;
+    std::vector<RECT> controls;     // every visible control, in client coordinates
+    std::vector<uint32_t> pixels;   // the client area as drawn, 0xRRGGBB, width x height
 };
 
 std::function<void(HWND)> g_look;
@@ -86,8 +91,23 @@ Seen look_at(HWND dialog)
     seen.height = client.bottom - client.top;
     POINT corner{0, 0};
     ValdrenneClientToScreen(dialog, &corner);
+    InvalidateRect(dialog, nullptr, TRUE);
+    UpdateWindow(dialog);
+    int stride = 0;
+    const uint8_t* bgra = valdrenne_dc_pixels(valdrenne_window_backing_dc(dialog), &stride);
+    if (bgra != nullptr) {
+        for (int y = 0; y < seen.height; ++y)
+            for (int x = 0; x < seen.width; ++x) {
+                const uint8_t* p = bgra + static_cast<size_t>(y) * stride + 4 * static_cast<size_t>(x);
+                seen.pixels.push_back(static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[0]);
+            }
+    }
     for (HWND child = GetTopWindow(dialog); child != nullptr; child = ValdrenneGetWindow(child, GW_HWNDNEXT)) {
         if (!IsWindowVisible(child)) continue;
+        RECT bounds{};
+        ValdrenneGetWindowRect(child, &bounds);
+        OffsetRect(&bounds, -corner.x, -corner.y);
+        seen.controls.push_back(bounds);
         const std::string cls = class_of(child);
         const uint32_t style = static_cast<uint32_t>(GetWindowLongA(child, GWL_STYLE));
         const bool check_box = cls == "BUTTON" && ((style & 0xF) == BS_CHECKBOX || (style & 0xF) == BS_AUTOCHECKBOX);
@@ -158,6 +178,9 @@ protected:
         art_ = shipped_duel_art();
         ASSERT_FALSE(art_.empty());
         std::snprintf(deckdll_global_duelart_path, sizeof deckdll_global_duelart_path, "%s", art_.c_str());
+        std::snprintf(g_cardartlib_base_directory, sizeof g_cardartlib_base_directory, "%s",
+                      art_.substr(0, art_.rfind('/')).c_str());
+        ASSERT_EQ(InitCardArtGdiResources(), 1) << "the card art's palette and drawing surface";
         valdrenne_win32_reset();
         deck_register_dialog_resources();
         valdrenne_win32_set_pump_proc(look_once);
@@ -170,6 +193,7 @@ protected:
     }
     void TearDown() override
     {
+        ShutdownCardArtGdiResources();
         g_look = nullptr;
         valdrenne_win32_set_pump_proc(nullptr);
         valdrenne_win32_reset();
@@ -240,6 +264,34 @@ TEST_F(DeckDialogBackgrounds, EachPictureDecodesAtTheLargestSizeItIsDrawnAndEver
                 EXPECT_GE(worst, 4.5f) << dialog << ": " << text.name << " at (" << text.rect.left << ", " << text.rect.top
                                        << ") on " << name;
             }
+        }
+
+        // The dialog as drawn: away from its controls, each pixel is one of the picture's pixels at the stretched
+        // place (a neighbour of it, for the stretch's rounding), never the plain grey fill of a dialog without one.
+        for (const auto& [dialog, seen] : uses) {
+            ASSERT_EQ(seen.pixels.size(), static_cast<size_t>(seen.width) * seen.height) << dialog << " was drawn";
+            int looked = 0, wrong = 0;
+            for (int y = 0; y < seen.height; y += 3) {
+                for (int x = 0; x < seen.width; x += 3) {
+                    bool covered = false;
+                    for (const RECT& c : seen.controls)
+                        covered |= x >= c.left - 1 && x <= c.right && y >= c.top - 1 && y <= c.bottom;
+                    if (covered) continue;
+                    ++looked;
+                    const uint32_t drawn = seen.pixels[static_cast<size_t>(y) * seen.width + x];
+                    const int px = x * pic.width / seen.width, py = y * pic.height / seen.height;
+                    bool found = false;
+                    for (int dy = -1; dy <= 1 && !found; ++dy)
+                        for (int dx = -1; dx <= 1 && !found; ++dx) {
+                            const int qx = std::clamp(px + dx, 0, pic.width - 1), qy = std::clamp(py + dy, 0, pic.height - 1);
+                            const uint8_t* rgb = pic.palette.colours[pic.pixels[static_cast<size_t>(qy) * pic.width + qx]];
+                            found = drawn == (static_cast<uint32_t>(rgb[0]) << 16 | static_cast<uint32_t>(rgb[1]) << 8 | rgb[2]);
+                        }
+                    wrong += found ? 0 : 1;
+                }
+            }
+            EXPECT_GT(looked, 100) << dialog << ": the picture shows between the controls";
+            EXPECT_LE(wrong, looked / 50) << dialog << ": " << wrong << " of " << looked << " pixels are not " << name;
         }
     }
 }
