@@ -148,6 +148,9 @@ static GdiFont* open_font(const LOGFONTA* logfont)
         SDL_Log("gdi: TTF_OpenFont failed: %s: %s", path.c_str(), SDL_GetError());
         return nullptr;
     }
+    // GDI places each glyph at the advance of the one before: TextOut applies no kerning pairs. A kerned "rn" at
+    // the few pixels of a card's rules text touches and reads as "m", and measuring must agree with drawing.
+    TTF_SetFontKerning(ttf, false);
     auto* font = static_cast<GdiFont*>(std::calloc(1, sizeof(GdiFont)));
     if (font == nullptr || !gdi_register(font, GDI_TAG_FONT)) {
         std::free(font);

@@ -169,8 +169,9 @@ TEST_F(CombatScreenTest, ABandBlockedAndATrickOnTheStack)
     POINT origin{0, 0};
     ValdrenneClientToScreen(attack, &origin);
     ValdrenneGetClientRect(attack, &client);
-    EXPECT_TRUE(near(combat.at(frame.left + 60, frame.top + 14), palette_colour(118), 12))
-        << "the caption in the human's colour: " << describe(combat.at(frame.left + 60, frame.top + 14));
+    // The caption band right of its title, which starts at the left, and left of the close box.
+    EXPECT_TRUE(near(combat.at(frame.right - 60, frame.top + 14), palette_colour(118), 12))
+        << "the caption in the human's colour: " << describe(combat.at(frame.right - 60, frame.top + 14));
     EXPECT_TRUE(near(combat.at(frame.right - 3, frame.top + 200), palette_colour(80), 12))
         << "the right border band: " << describe(combat.at(frame.right - 3, frame.top + 200));
     // The flagstones between the groups: brownish, darker than the cards.
