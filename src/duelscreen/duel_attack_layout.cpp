@@ -49,17 +49,37 @@ int scroll_bar_height()
     return height / 2 > least ? height / 2 : least;
 }
 
-// The largest number of cards attached beneath any top-level card of one side.
-int deepest(HWND attack, bool attackers)
+// How many steps above its row's line each top-level card of a side's list stands. The cards of a band, or the
+// blockers of one attacker, are fanned a third of a card to the right, each in front of the one before; a card
+// behind stands as many steps higher as the next card and the cards attached to that one take, so that the
+// title of every card shows whole above the ones in front. The frontmost stands on the line. Answers the count.
+int fanned_steps(HWND attack, const HWND* list, int n, HWND* cards, int* steps)
+{
+    int k = 0;
+    for (int i = 0; i < n; ++i)
+        if (list[i] != nullptr && attack_card_host(list[i]) == nullptr) cards[k++] = list[i];
+    int above = 0;
+    for (int i = k - 1; i >= 0; --i) {
+        steps[i] = above;
+        above += 1 + count_attack_phase_hidden_descendants(attack, cards[i]);
+    }
+    return k;
+}
+
+// The most steps any card of one side, or a card attached to it, stands above its row's line: with the cards of
+// a band or of one attacker's blockers fanned in steps, or all standing on the line.
+int deepest(HWND attack, bool attackers, bool fanned)
 {
     int depth = 0;
+    HWND cards[ATTACK_GROUP_CARDS];
+    int steps[ATTACK_GROUP_CARDS];
     for (int g = 0; g < attack_group_count(attack); ++g) {
         const AttackGroup* group = attack_group(attack, g);
         const HWND* list = attackers ? group->attackers : group->blockers;
         const int n = attackers ? group->attacker_count : group->blocker_count;
-        for (int i = 0; i < n; ++i)
-            if (list[i] != nullptr && attack_card_host(list[i]) == nullptr)
-                depth = std::max(depth, count_attack_phase_hidden_descendants(attack, list[i]));
+        const int k = fanned_steps(attack, list, n, cards, steps);
+        for (int i = 0; i < k; ++i)
+            depth = std::max(depth, (fanned ? steps[i] : 0) + count_attack_phase_hidden_descendants(attack, cards[i]));
     }
     return depth;
 }
@@ -189,8 +209,12 @@ void layout_attack_phase_window(HWND attack)
                                             static_cast<int>(band.bottom))
                                  : static_cast<int>(territory.top);
     const int room = bottom_limit - 5 - frame_height - (2 * H + S + 2 * kScrollGap + 2 * kMarginY);
-    const int depth_attackers = deepest(attack, true), depth_blockers = deepest(attack, false);
     const bool human_turn = turn == 0;
+    // Fanned in steps when the room above both rows holds the steps; otherwise the cards of a group stand side by
+    // side, each title whole beside the next, and the window grows wide (the scroll bar takes what does not fit).
+    const bool stepped = (deepest(attack, true, true) + deepest(attack, false, true)) * T <= room;
+    const int depth_attackers = deepest(attack, true, stepped), depth_blockers = deepest(attack, false, stepped);
+    const int fan_x = stepped ? W / 3 : W + kLeastGroupGap;
     const int top_needed = human_turn ? depth_blockers : depth_attackers;
     const int bottom_needed = human_turn ? depth_attackers : depth_blockers;
     int top_depth = top_needed < 3 ? 2 : top_needed;
@@ -203,6 +227,8 @@ void layout_attack_phase_window(HWND attack)
     const int y1 = top_depth * T + kMarginY;
     const int y2 = y1 + H + S + 2 * kScrollGap + bottom_depth * T;
     const int attackers_y = human_turn ? y2 : y1, blockers_y = human_turn ? y1 : y2;
+    const int attackers_depth = human_turn ? bottom_depth : top_depth;
+    const int blockers_depth = human_turn ? top_depth : bottom_depth;
     if (scroll != nullptr) ValdrenneSetWindowPos(scroll, nullptr, 0, y1 + H + kScrollGap, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 
     // The gap between groups narrows, down to a few pixels, before the groups need the scroll bar: five lone
@@ -218,7 +244,7 @@ void layout_attack_phase_window(HWND attack)
         const AttackGroup* group = attack_group(attack, g);
         const int k = std::max(top_level(group->attackers, group->attacker_count),
                                top_level(group->blockers, group->blocker_count));
-        spans += W + (k > 1 ? (k - 1) * (W / 3) : 0);
+        spans += W + (k > 1 ? (k - 1) * fan_x : 0);
     }
     int G = W * 15 / 100;
     const int room_width = most_width - frame_width - 2 * kMarginX;
@@ -233,14 +259,17 @@ void layout_attack_phase_window(HWND attack)
         for (int side = 0; side < 2; ++side) {
             const HWND* list = side == 0 ? group->attackers : group->blockers;
             const int n = side == 0 ? group->attacker_count : group->blocker_count;
-            int k = 0;
-            for (int i = 0; i < n; ++i) {
-                if (list[i] == nullptr || attack_card_host(list[i]) != nullptr) continue;
-                const int left = x + k * (W / 3);
-                MoveWindow(list[i], left, side == 0 ? attackers_y : blockers_y, W, H, TRUE);
+            HWND cards[ATTACK_GROUP_CARDS];
+            int steps[ATTACK_GROUP_CARDS];
+            const int k = fanned_steps(attack, list, n, cards, steps);
+            const int line = side == 0 ? attackers_y : blockers_y;
+            const int room_above = side == 0 ? attackers_depth : blockers_depth;
+            for (int i = 0; i < k; ++i) {
+                const int left = x + i * fan_x;
+                const int climb = stepped ? std::min(steps[i], room_above) : 0;
+                MoveWindow(cards[i], left, line - climb * T, W, H, TRUE);
                 last[side] = left;
                 right = std::max(right, left + W);
-                ++k;
             }
         }
         x = std::max(last[0], last[1]) + W + G;

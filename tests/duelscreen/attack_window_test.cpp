@@ -147,14 +147,15 @@ TEST_F(AttackWindowTest, AttackersBandsAndBlockersShareGroupsByTheBlockingByte)
     // In the human's turn the blockers take the top row. The window stands above the prompt's band (367-401,
     // straddling the territories), with only its bottom margin and border under the strip: of the two stack
     // steps each row would keep above it, those no card needs go first, the top row's first, and the room
-    // left (27 pixels) holds one above the bottom row.
+    // left (27 pixels) holds one above the bottom row. A band of three fanned in steps would need two there, so
+    // its cards stand side by side, each name whole, and the gap between groups narrows to its least.
     const int y1 = 10, y2 = y1 + 128 + 34 + 10 + 15;
     struct Case {
         int player, slot, x, y;
     };
-    const int band = 10 + 128 + 19, loose = band + 2 * 42 + 128 + 19;
-    for (const Case& c : {Case{0, 3, 10, y2}, Case{1, 7, 10, y1}, Case{0, 4, band, y2}, Case{0, 5, band + 42, y2},
-                          Case{0, 6, band + 84, y2}, Case{1, 8, band, y1}, Case{1, 9, loose, y1}}) {
+    const int band = 10 + 128 + 4, next = 128 + 4, loose = band + 2 * next + 128 + 4;
+    for (const Case& c : {Case{0, 3, 10, y2}, Case{1, 7, 10, y1}, Case{0, 4, band, y2}, Case{0, 5, band + next, y2},
+                          Case{0, 6, band + 2 * next, y2}, Case{1, 8, band, y1}, Case{1, 9, loose, y1}}) {
         HWND card_window = window_of(c.player, c.slot);
         ASSERT_NE(card_window, nullptr) << c.player << ":" << c.slot;
         EXPECT_EQ(at(card_window).x, c.x) << c.player << ":" << c.slot;
