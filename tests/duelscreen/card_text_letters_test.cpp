@@ -104,7 +104,8 @@ protected:
     static int card_named(const char* name)
     {
         for (int id = 0; id < global_available_slots; ++id)
-            if (global_raw_cards_storage[id].name != nullptr && std::strcmp(global_raw_cards_storage[id].name, name) == 0) return id;
+            if (global_raw_cards_storage[id].name != nullptr && std::strcmp(global_raw_cards_storage[id].name, name) == 0)
+                return id;
         return -1;
     }
     // The word as the view draws it when it shows the card.
@@ -132,7 +133,8 @@ TEST_F(CardTextLetters, EachLetterOfACrowdedPairKeepsAColumnOfPaperBeforeTheNext
         const char* word;
         std::vector<int> pairs;  // index of the first letter of each pair that must stand apart
     } cases[] = {
-        {"Gryphon-Feather Fan", "turn", {2}},     // r n
+        {"Gryphon-Feather Fan", "turn", {2}},      // r n
+        {"Hollowtime Casket", "return", {4}},      // r n
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.card) + ": " + c.word);
@@ -147,8 +149,9 @@ TEST_F(CardTextLetters, EachLetterOfACrowdedPairKeepsAColumnOfPaperBeforeTheNext
         for (int d : w.ink_columns) columns += static_cast<char>('0' + d * 9 / std::max(full, 1));
         for (int first : c.pairs) {
             // Between the middle of the first letter's advance and the middle of the next one's.
-            const int from = first == 0 ? w.drawn.left : (w.ends[static_cast<size_t>(first) - 1] + w.ends[static_cast<size_t>(first)]) / 2;
-            const int to = (w.ends[static_cast<size_t>(first)] + w.ends[static_cast<size_t>(first) + 1]) / 2;
+            const size_t f = static_cast<size_t>(first);
+            const int from = first == 0 ? w.drawn.left : (w.ends[f - 1] + w.ends[f]) / 2;
+            const int to = (w.ends[f] + w.ends[f + 1]) / 2;
             bool gap = false;
             for (int x = from; x <= to; ++x) {
                 const size_t i = static_cast<size_t>(x - w.drawn.left);
