@@ -234,6 +234,8 @@ const Case kDuelPictures[] = {
     {"DuelArt/GRAVE_GREEN.pic", Damage::Deleted, 0, "DuelArt/GRAVE_GREEN.pic is missing from the data folder"},
     {"DuelArt/FACE_GREEN.pic", Damage::Deleted, 0, "DuelArt/FACE_GREEN.pic is missing from the data folder"},
     {"DuelArt/WINBK_StartDuel.pic", Damage::Empty, 0, "DuelArt/WINBK_StartDuel.pic is damaged"},
+    // Cut to half, the picture decodes without a fault down to the cut: only reading past its end gives it away.
+    {"DuelArt/HAND_GREEN.pic", Damage::Half, 0, "DuelArt/HAND_GREEN.pic is damaged; the duel draws nothing in its place"},
 };
 INSTANTIATE_TEST_SUITE_P(DuelPictures, DamagedDuelData, ::testing::ValuesIn(kDuelPictures));
 
