@@ -43,6 +43,19 @@ void report_unopened_catalog(const char* folder, const char* name)
 }
 int g_wvlCatalogHandles[2] = {0, 0};
 
+// A catalog with bytes flipped or cut still opens, and the cards whose pictures it damaged would be drawn with
+// wrong or blank art, or none, one by one as they come up: every entry is checked when the catalog opens, and
+// the catalog is named once with how many pictures it cannot give. Those cards are drawn without their pictures.
+void report_unreadable_pictures(const char* folder, const char* name, int handle)
+{
+    if (handle == 0) return;
+    const int32_t unreadable = Wvl_CountUnreadablePictures(handle);
+    if (unreadable == 0) return;
+    std::fprintf(stderr, "valdrenne: %s is damaged: %d of its %d pictures cannot be read; their cards are drawn without them\n",
+                 valdrenne_data_file_shown_name(folder, name).c_str(), static_cast<int>(unreadable),
+                 static_cast<int>(g_catalogs[handle - 1].count));
+}
+
 // A coefficient area allocated by a decode without a caller's buffer; four-piece pictures live in it until
 // the next decode.
 std::unique_ptr<int32_t[]> g_wvlAllocatedArea;
@@ -424,6 +437,40 @@ uint8_t* Wvl_DecodeToBgr24(uint8_t* output, WvlEntry* entry, int target_width, i
     return output;
 }
 
+int Wvl_StreamsFitTheirPlanes(const WvlEntry* entry)
+{
+    WvlLayout layout;
+    if (!wvl_layout(entry, &layout)) return 0;
+    Huffman13_BuildDecodeTable(entry->body + 4);
+    const size_t low_values = static_cast<size_t>(layout.low_band) * layout.low_band;
+    for (int piece = 0; piece < layout.pieces; ++piece) {
+        for (int plane = 0; plane < 3; ++plane) {
+            const int plane_side = plane == 0 ? layout.side : layout.chroma_side;
+            const size_t details = static_cast<size_t>(plane_side) * plane_side - low_values;
+            const uint8_t* stream = entry->body + layout.plane_at[piece][plane] + low_values * 4;
+            if (!Huffman13_StreamFitsPlane(stream, layout.stream_bytes[piece][plane], details)) return 0;
+        }
+    }
+    return 1;
+}
+
+int32_t Wvl_CountUnreadablePictures(int handle)
+{
+    if (handle < 1 || handle > kCatalogMaxOpen || g_catalogs[handle - 1].file == nullptr) return 0;
+    const CatalogSlot& slot = g_catalogs[handle - 1];
+    int32_t unreadable = 0;
+    for (int32_t i = 0; i < slot.count; ++i) {
+        const bool in_order = i == 0 || static_cast<int32_t>(slot.directory[i - 1].key) < static_cast<int32_t>(slot.directory[i].key);
+        const int32_t read = Catalog_ReadEntryAt(handle, i, g_catalogReadScratch, sizeof g_catalogReadScratch);
+        WvlEntry entry;
+        const bool readable = in_order && read >= 0 &&
+                              Wvl_SetEntryFromBytes(&entry, g_catalogReadScratch, static_cast<size_t>(read)) &&
+                              Wvl_ValidateEntry(&entry) && Wvl_StreamsFitTheirPlanes(&entry);
+        if (!readable) ++unreadable;
+    }
+    return unreadable;
+}
+
 WvlEntry* Catalog_LoadWvlEntry(int catalog, const char* path, int decode)
 {
     if (catalog != 0 && catalog != 1) return nullptr;
@@ -442,6 +489,8 @@ WvlEntry* Catalog_LoadWvlEntry(int catalog, const char* path, int decode)
         g_wvlCatalogHandles[1] = Catalog_Open(catalog_path);
         if (g_wvlCatalogHandles[0] == 0) report_unopened_catalog(folder, "SmallArt.cat");
         if (g_wvlCatalogHandles[1] == 0) report_unopened_catalog(folder, "MedArt.cat");
+        report_unreadable_pictures(folder, "SmallArt.cat", g_wvlCatalogHandles[0]);
+        report_unreadable_pictures(folder, "MedArt.cat", g_wvlCatalogHandles[1]);
     }
     char name[VALDRENNE_MAX_FNAME + VALDRENNE_MAX_EXT];
     std::snprintf(name, sizeof name, "%s%s", base, extension);
@@ -452,7 +501,7 @@ WvlEntry* Catalog_LoadWvlEntry(int catalog, const char* path, int decode)
                                                   sizeof g_catalogReadScratch);
     const bool found = read >= 0;
     const bool usable = found && Wvl_SetEntryFromBytes(&g_wvlEntryScratch, g_catalogReadScratch, static_cast<size_t>(read)) &&
-                        Wvl_ValidateEntry(&g_wvlEntryScratch);
+                        Wvl_ValidateEntry(&g_wvlEntryScratch) && Wvl_StreamsFitTheirPlanes(&g_wvlEntryScratch);
     if (!usable && g_wvlCatalogHandles[catalog] == 0) {
         Catalog_Unlock();
         return nullptr;

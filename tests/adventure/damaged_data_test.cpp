@@ -225,6 +225,9 @@ const Case kCatalogs[] = {
     {"CardArt/SmallArt.cat", Damage::Deleted, 0, "CardArt/SmallArt.cat is missing from the data folder"},
     {"CardArt/MedArt.cat", Damage::Empty, 0, "CardArt/MedArt.cat is damaged; the cards are drawn without its pictures"},
     {"CardArt/MedArt.cat", Damage::Deleted, 0, "CardArt/MedArt.cat is missing from the data folder"},
+    // Flipped bytes leave the catalog opening; the pictures they turned are found when it opens.
+    {"CardArt/SmallArt.cat", Damage::Flipped, 0, "CardArt/SmallArt.cat is damaged: 4 of its 666 pictures cannot be read"},
+    {"CardArt/MedArt.cat", Damage::Flipped, 0, "CardArt/MedArt.cat is damaged: 8 of its 666 pictures cannot be read"},
 };
 INSTANTIATE_TEST_SUITE_P(Catalogs, DamagedDuelData, ::testing::ValuesIn(kCatalogs));
 
