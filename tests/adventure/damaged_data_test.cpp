@@ -131,6 +131,8 @@ const Case kLibraryFiles[] = {
     {"TT0298M_.TTF", Damage::Half, 1, "TT0298M_.TTF is damaged."},
     {"TT0298M_.TTF", Damage::Deleted, 1, "start-up failed: card drawing library: Tt0298m_.TTF is missing from the data folder."},
     {"Tolva___.TTF", Damage::Half, 1, "Tolva___.TTF is damaged."},
+    // Flipped bytes leave a font that opens; one of its letters is drawn far out of its place.
+    {"Tolva___.TTF", Damage::Flipped, 1, "start-up failed: card drawing library: Tolva___.TTF is damaged."},
 };
 INSTANTIATE_TEST_SUITE_P(LibraryFiles, DamagedData, ::testing::ValuesIn(kLibraryFiles));
 
