@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "win32/win32_compat.h"
 
@@ -102,8 +103,9 @@ int Wvl_StreamsFitTheirPlanes(const WvlEntry* entry);
 
 // Of a catalog's pictures, those that cannot be read: data outside the file, a key out of the directory's order
 // (the search may pass it by), an entry that does not validate or whose streams do not fit their planes. Reads
-// every entry through g_catalogReadScratch.
-int32_t Wvl_CountUnreadablePictures(int handle);
+// every entry through g_catalogReadScratch. marks (may be null) receives one byte per directory record, 1 for
+// each of those.
+int32_t Wvl_CountUnreadablePictures(int handle, std::vector<uint8_t>* marks = nullptr);
 
 // Closes the two art catalogs and forgets them, so that the next load opens them again from its own folder.
 // The program never calls it; tests and fuzzing do.

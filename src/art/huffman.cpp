@@ -111,10 +111,10 @@ struct StreamWalk {
 template <bool kStore>
 StreamWalk walk_stream(const uint8_t* stream, size_t length, int32_t* out, size_t capacity)
 {
-    StreamWalk walk;
     const int32_t m = g_huffmanSymbolCount;
     BitReader reader{stream, length};
-    size_t& written = walk.written;
+    size_t written = 0;
+    bool run_past_plane = false;
     while (written < capacity) {
         reader.refill();
         if (reader.bits == 0) break;
@@ -134,7 +134,7 @@ StreamWalk walk_stream(const uint8_t* stream, size_t length, int32_t* out, size_
         while (leaf < 0) {
             if (reader.bits == 0) {
                 reader.refill();
-                if (reader.bits == 0) return walk;
+                if (reader.bits == 0) break;
             }
             const int bit = static_cast<int>(reader.acc & 1);
             reader.acc >>= 1;
@@ -146,10 +146,11 @@ StreamWalk walk_stream(const uint8_t* stream, size_t length, int32_t* out, size_
                 node = child - m;
             }
         }
+        if (leaf < 0) break;  // the stream ended inside a code
         if (leaf == 0) {
             uint32_t run = 0;
             if (!reader.take(kHuffmanZeroRunCountBits, &run)) break;
-            if (run > capacity - written) walk.run_past_plane = true;
+            if constexpr (!kStore) run_past_plane = run_past_plane || run > capacity - written;
             const size_t count = std::min<size_t>(run, capacity - written);
             if constexpr (kStore) std::fill_n(out + written, count, 0);
             written += count;
@@ -158,8 +159,7 @@ StreamWalk walk_stream(const uint8_t* stream, size_t length, int32_t* out, size_
             ++written;
         }
     }
-    walk.bits_left = static_cast<size_t>(reader.bits) + (length - reader.pos) * 8;
-    return walk;
+    return {written, run_past_plane, static_cast<size_t>(reader.bits) + (length - reader.pos) * 8};
 }
 
 }  // namespace

@@ -202,4 +202,31 @@ TEST_F(CatalogCheck, CountsThePicturesACatalogCannotGive)
     EXPECT_EQ(Wvl_CountUnreadablePictures(0), 0);
 }
 
+// The loader refuses a picture the catalog's check found unreadable, although its header and tree are sound, and
+// gives the others.
+TEST_F(CatalogCheck, APictureFoundUnreadableIsNotDrawn)
+{
+    std::string damaged = encode(32, 28, 1, {1, 4, 1, 4});
+    WvlHeader* header = reinterpret_cast<WvlHeader*>(damaged.data());
+    ASSERT_GE(header->coded_length[8], 4);
+    header->coded_length[0] += 4;
+    header->coded_length[8] -= 4;
+    WvlEntry entry{};
+    ASSERT_EQ(Wvl_SetEntryFromBytes(&entry, reinterpret_cast<uint8_t*>(damaged.data()), damaged.size()), 1);
+    ASSERT_EQ(Wvl_ValidateEntry(&entry), 1) << "only the streams give it away";
+    std::string small;
+    std::string medium;
+    ASSERT_TRUE(catalog_write({{"0001.wvl", encode(32, 28, 0, {1, 4, 1, 4})}, {"0002.wvl", damaged}}, &small, nullptr));
+    ASSERT_TRUE(catalog_write({{"0001.wvl", encode(64, 56, 0, {4, 4, 1, 4})}}, &medium, nullptr));
+    dir_.write("CardArt/SmallArt.cat", small);
+    dir_.write("CardArt/MedArt.cat", medium);
+    Wvl_ForgetCatalogs();
+    const std::string folder = dir_.path() + "/CardArt/";
+    EXPECT_NE(Catalog_LoadWvlEntry(0, (folder + "0001.wvl").c_str(), 1), nullptr);
+    EXPECT_EQ(Catalog_LoadWvlEntry(0, (folder + "0002.wvl").c_str(), 1), nullptr);
+    EXPECT_EQ(Catalog_LoadWvlEntry(0, (folder + "0002.wvl").c_str(), 0), nullptr);
+    EXPECT_NE(Catalog_LoadWvlEntry(1, (folder + "0001.wvl").c_str(), 1), nullptr);
+    Wvl_ForgetCatalogs();
+}
+
 }  // namespace
