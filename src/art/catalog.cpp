@@ -166,6 +166,17 @@ int32_t Catalog_ReadEntryBounded(int handle, const char* name, void* buffer, siz
     return static_cast<int32_t>(std::fread(buffer, 1, entry->length, slot->file));
 }
 
+int32_t Catalog_ReadEntryAt(int handle, int32_t index, void* buffer, size_t capacity)
+{
+    CatalogSlot* slot = slot_of(handle);
+    if (slot == nullptr || buffer == nullptr || index < 0 || index >= slot->count) return -1;
+    const CatalogEntry* entry = &slot->directory[index];
+    if (!entry_inside_file(slot, entry) || entry->length > INT32_MAX) return -1;
+    if (entry->length > capacity) return -2;
+    if (std::fseek(slot->file, static_cast<long>(entry->offset), SEEK_SET) != 0) return -1;
+    return static_cast<int32_t>(std::fread(buffer, 1, entry->length, slot->file));
+}
+
 int32_t Catalog_ReadEntry(int handle, const char* name, void** buffer)
 {
     CatalogSlot* slot = slot_of(handle);

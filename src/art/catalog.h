@@ -50,6 +50,9 @@ CatalogEntry* Catalog_FindEntryCached(int handle, const char* name);
 int32_t Catalog_ReadEntry(int handle, const char* name, void** buffer);
 // The same into a buffer of known capacity: -1 no such entry, -2 the entry is larger than the buffer.
 int32_t Catalog_ReadEntryBounded(int handle, const char* name, void* buffer, size_t capacity);
+// The same for the directory's record at index (0 to count - 1), whatever its key: -1 no such record or its data is
+// not inside the file, -2 the entry is larger than the buffer. A check of every entry reads them this way.
+int32_t Catalog_ReadEntryAt(int handle, int32_t index, void* buffer, size_t capacity);
 // The key of the path's name: the text after the last "/" or "\".
 uint32_t Catalog_MakeKeyFromPath(const char* path);
 // Leaves the catalog lock; answers 0.

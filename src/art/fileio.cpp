@@ -17,9 +17,6 @@
 namespace {
 
 constexpr int kOpenReadBinary = 0x8000;
-// The bytes past the end of a whole picture that its decoder's bit reader may ask for.
-constexpr long kPicLookAheadBytes = 8;
-
 // The last row of the page worth decoding into: rows below it are never written.
 int rows_to_decode(int page, int y, int height)
 {
@@ -50,7 +47,7 @@ int load_pic_stream(int page, int x, int y, const char* path, void* palette_targ
     if (valdrenne_close(fd) != 0) GraphicsFatalAssert("Fileio", __LINE__, "");
     // A picture emptied, cut short or garbled would leave stale or black parts of the screen that no one can tell
     // from a drawing fault: it is reported as a missing one is, naming the file.
-    if (!has_image || !ok || past_end > kPicLookAheadBytes)
+    if (!has_image || !ok || past_end > RPBITS_LOOK_AHEAD_BYTES)
         GraphicsFatalAssert("Fileio", __LINE__, "Damaged File %s\r\n", path);
     return ok;
 }

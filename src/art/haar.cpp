@@ -43,6 +43,34 @@ void report_unopened_catalog(const char* folder, const char* name)
 }
 int g_wvlCatalogHandles[2] = {0, 0};
 
+// A catalog with bytes flipped or cut still opens, and the cards whose pictures it damaged would be drawn with
+// wrong or blank art, or none, one by one as they come up: every entry is checked when the catalog opens, and
+// the catalog is named once with how many pictures it cannot give. Those cards are drawn without their pictures.
+// The directory records each catalog's check found unreadable: a load of one of them is refused as damaged
+// without walking its streams again.
+std::vector<uint8_t> g_wvlUnreadable[2];
+
+void report_unreadable_pictures(const char* folder, const char* name, int catalog)
+{
+    const int handle = g_wvlCatalogHandles[catalog];
+    g_wvlUnreadable[catalog].clear();
+    if (handle == 0) return;
+    const int32_t unreadable = Wvl_CountUnreadablePictures(handle, &g_wvlUnreadable[catalog]);
+    if (unreadable == 0) return;
+    std::fprintf(stderr, "valdrenne: %s is damaged: %d of its %d pictures cannot be read; their cards are drawn without them\n",
+                 valdrenne_data_file_shown_name(folder, name).c_str(), static_cast<int>(unreadable),
+                 static_cast<int>(g_catalogs[handle - 1].count));
+}
+
+bool marked_unreadable(int catalog, const char* name)
+{
+    const int handle = g_wvlCatalogHandles[catalog];
+    const CatalogEntry* entry = Catalog_FindEntryCached(handle, name);  // the one-entry cache answers
+    if (entry == nullptr) return false;
+    const size_t index = static_cast<size_t>(entry - g_catalogs[handle - 1].directory);
+    return index < g_wvlUnreadable[catalog].size() && g_wvlUnreadable[catalog][index] != 0;
+}
+
 // A coefficient area allocated by a decode without a caller's buffer; four-piece pictures live in it until
 // the next decode.
 std::unique_ptr<int32_t[]> g_wvlAllocatedArea;
@@ -424,6 +452,44 @@ uint8_t* Wvl_DecodeToBgr24(uint8_t* output, WvlEntry* entry, int target_width, i
     return output;
 }
 
+int Wvl_StreamsFitTheirPlanes(const WvlEntry* entry)
+{
+    WvlLayout layout;
+    if (!wvl_layout(entry, &layout)) return 0;
+    Huffman13_BuildDecodeTable(entry->body + 4);
+    const size_t low_values = static_cast<size_t>(layout.low_band) * layout.low_band;
+    for (int piece = 0; piece < layout.pieces; ++piece) {
+        for (int plane = 0; plane < 3; ++plane) {
+            const int plane_side = plane == 0 ? layout.side : layout.chroma_side;
+            const size_t details = static_cast<size_t>(plane_side) * plane_side - low_values;
+            const uint8_t* stream = entry->body + layout.plane_at[piece][plane] + low_values * 4;
+            if (!Huffman13_StreamFitsPlane(stream, layout.stream_bytes[piece][plane], details)) return 0;
+        }
+    }
+    return 1;
+}
+
+int32_t Wvl_CountUnreadablePictures(int handle, std::vector<uint8_t>* marks)
+{
+    if (marks != nullptr) marks->clear();
+    if (handle < 1 || handle > kCatalogMaxOpen || g_catalogs[handle - 1].file == nullptr) return 0;
+    const CatalogSlot& slot = g_catalogs[handle - 1];
+    if (marks != nullptr) marks->assign(static_cast<size_t>(slot.count), 0);
+    int32_t unreadable = 0;
+    for (int32_t i = 0; i < slot.count; ++i) {
+        const bool in_order = i == 0 || static_cast<int32_t>(slot.directory[i - 1].key) < static_cast<int32_t>(slot.directory[i].key);
+        const int32_t read = Catalog_ReadEntryAt(handle, i, g_catalogReadScratch, sizeof g_catalogReadScratch);
+        WvlEntry entry;
+        const bool readable = in_order && read >= 0 &&
+                              Wvl_SetEntryFromBytes(&entry, g_catalogReadScratch, static_cast<size_t>(read)) &&
+                              Wvl_ValidateEntry(&entry) && Wvl_StreamsFitTheirPlanes(&entry);
+        if (readable) continue;
+        ++unreadable;
+        if (marks != nullptr) (*marks)[static_cast<size_t>(i)] = 1;
+    }
+    return unreadable;
+}
+
 WvlEntry* Catalog_LoadWvlEntry(int catalog, const char* path, int decode)
 {
     if (catalog != 0 && catalog != 1) return nullptr;
@@ -442,6 +508,8 @@ WvlEntry* Catalog_LoadWvlEntry(int catalog, const char* path, int decode)
         g_wvlCatalogHandles[1] = Catalog_Open(catalog_path);
         if (g_wvlCatalogHandles[0] == 0) report_unopened_catalog(folder, "SmallArt.cat");
         if (g_wvlCatalogHandles[1] == 0) report_unopened_catalog(folder, "MedArt.cat");
+        report_unreadable_pictures(folder, "SmallArt.cat", 0);
+        report_unreadable_pictures(folder, "MedArt.cat", 1);
     }
     char name[VALDRENNE_MAX_FNAME + VALDRENNE_MAX_EXT];
     std::snprintf(name, sizeof name, "%s%s", base, extension);
@@ -452,7 +520,7 @@ WvlEntry* Catalog_LoadWvlEntry(int catalog, const char* path, int decode)
                                                   sizeof g_catalogReadScratch);
     const bool found = read >= 0;
     const bool usable = found && Wvl_SetEntryFromBytes(&g_wvlEntryScratch, g_catalogReadScratch, static_cast<size_t>(read)) &&
-                        Wvl_ValidateEntry(&g_wvlEntryScratch);
+                        Wvl_ValidateEntry(&g_wvlEntryScratch) && !marked_unreadable(catalog, name);
     if (!usable && g_wvlCatalogHandles[catalog] == 0) {
         Catalog_Unlock();
         return nullptr;
@@ -482,5 +550,6 @@ void Wvl_ForgetCatalogs()
         if (handle != 0) Catalog_Close(handle);
         handle = 0;
     }
+    for (std::vector<uint8_t>& marks : g_wvlUnreadable) marks.clear();
     g_wvlCatalogsOpened = false;
 }

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "win32/win32_compat.h"
 
@@ -95,6 +96,16 @@ int Wvl_SetEntryFromBytes(WvlEntry* entry, uint8_t* bytes, size_t length);
 
 // Checks everything the decoder will rely on (see the top of this file). 1 when the entry can be decoded.
 int Wvl_ValidateEntry(const WvlEntry* entry);
+
+// Whether each plane's coded stream of a valid entry ends with its plane (Huffman13_StreamFitsPlane): 0 for an
+// entry whose streams were turned by a damaged byte. Wvl_ValidateEntry checks only what the decoder relies on.
+int Wvl_StreamsFitTheirPlanes(const WvlEntry* entry);
+
+// Of a catalog's pictures, those that cannot be read: data outside the file, a key out of the directory's order
+// (the search may pass it by), an entry that does not validate or whose streams do not fit their planes. Reads
+// every entry through g_catalogReadScratch. marks (may be null) receives one byte per directory record, 1 for
+// each of those.
+int32_t Wvl_CountUnreadablePictures(int handle, std::vector<uint8_t>* marks = nullptr);
 
 // Closes the two art catalogs and forgets them, so that the next load opens them again from its own folder.
 // The program never calls it; tests and fuzzing do.

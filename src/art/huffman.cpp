@@ -97,12 +97,24 @@ void Huffman13_BuildDecodeTable(const uint8_t* symbol_table)
     }
 }
 
-size_t Huffman13_DecodeDwordsWithZeroRuns(const uint8_t* stream, size_t length, int32_t* out, size_t capacity)
+namespace {
+
+// What a walk of one plane's stream ended with: the values written (or skipped by zero runs), whether a zero run
+// reached past the plane's end, and the stream bits left unread.
+struct StreamWalk {
+    size_t written = 0;
+    bool run_past_plane = false;
+    size_t bits_left = 0;
+};
+
+// One walk serves the decoder (kStore) and the check of a stream, which counts and stores nothing.
+template <bool kStore>
+StreamWalk walk_stream(const uint8_t* stream, size_t length, int32_t* out, size_t capacity)
 {
-    if (stream == nullptr || out == nullptr || g_huffmanNodeCount <= 0) return 0;
     const int32_t m = g_huffmanSymbolCount;
     BitReader reader{stream, length};
     size_t written = 0;
+    bool run_past_plane = false;
     while (written < capacity) {
         reader.refill();
         if (reader.bits == 0) break;
@@ -122,7 +134,7 @@ size_t Huffman13_DecodeDwordsWithZeroRuns(const uint8_t* stream, size_t length, 
         while (leaf < 0) {
             if (reader.bits == 0) {
                 reader.refill();
-                if (reader.bits == 0) return written;
+                if (reader.bits == 0) break;
             }
             const int bit = static_cast<int>(reader.acc & 1);
             reader.acc >>= 1;
@@ -134,15 +146,35 @@ size_t Huffman13_DecodeDwordsWithZeroRuns(const uint8_t* stream, size_t length, 
                 node = child - m;
             }
         }
+        if (leaf < 0) break;  // the stream ended inside a code
         if (leaf == 0) {
             uint32_t run = 0;
             if (!reader.take(kHuffmanZeroRunCountBits, &run)) break;
+            if constexpr (!kStore) run_past_plane = run_past_plane || run > capacity - written;
             const size_t count = std::min<size_t>(run, capacity - written);
-            std::fill_n(out + written, count, 0);
+            if constexpr (kStore) std::fill_n(out + written, count, 0);
             written += count;
         } else {
-            out[written++] = g_huffmanSymbols[leaf];
+            if constexpr (kStore) out[written] = g_huffmanSymbols[leaf];
+            ++written;
         }
     }
-    return written;
+    return {written, run_past_plane, static_cast<size_t>(reader.bits) + (length - reader.pos) * 8};
+}
+
+}  // namespace
+
+size_t Huffman13_DecodeDwordsWithZeroRuns(const uint8_t* stream, size_t length, int32_t* out, size_t capacity)
+{
+    if (stream == nullptr || out == nullptr || g_huffmanNodeCount <= 0) return 0;
+    return walk_stream<true>(stream, length, out, capacity).written;
+}
+
+int Huffman13_StreamFitsPlane(const uint8_t* stream, size_t length, size_t capacity)
+{
+    // A tree without inner nodes decodes nothing, whatever the stream holds.
+    if (length == 0 || g_huffmanNodeCount <= 0) return 1;
+    if (stream == nullptr) return 0;
+    const StreamWalk walk = walk_stream<false>(stream, length, nullptr, capacity);
+    return !walk.run_past_plane && (walk.written < capacity || walk.bits_left < 32) ? 1 : 0;
 }

@@ -51,3 +51,9 @@ void Huffman13_BuildDecodeTable(const uint8_t* symbol_table);
 // values not written are left as they are (the callers hand in a zeroed area). Answers the number of
 // values written or skipped over by zero runs.
 size_t Huffman13_DecodeDwordsWithZeroRuns(const uint8_t* stream, size_t length, int32_t* out, size_t capacity);
+// Whether one plane's detail stream of `length` bytes (tree read last) holds no more than the plane: 0 when a zero
+// run reaches past the plane's end, or when the plane is full with a whole 32-bit word of the stream or more still
+// unread (an encoder pads a stream to its word, no further). A stream that ends before its plane is full passes:
+// the decoder leaves the rest zero, which an encoder may rely on. A stream turned by a damaged byte decodes to
+// other codes from there on and, with its zero runs' counts read from wrong bits, rarely ends where its plane does.
+int Huffman13_StreamFitsPlane(const uint8_t* stream, size_t length, size_t capacity);

@@ -74,8 +74,9 @@ int RpBits_IsFourBit();
 // 1 once the stream has proved corrupt.
 int RpBits_Failed();
 // Bytes the decoder asked for after the end of the data since the source was set up (a whole picture needs at most
-// the few its bit reader looks ahead; a picture cut short needs many more).
+// the few its bit reader looks ahead, RPBITS_LOOK_AHEAD_BYTES; a picture cut short needs many more).
 long RpBits_BytesPastEnd();
+#define RPBITS_LOOK_AHEAD_BYTES 8
 
 // ---- pictures in memory (for the data generator, the tools, the tests and the fuzz targets) ----------------
 // The bytes ExportEncodedImage writes for a picture of width x height pixels held in rows stride bytes apart,

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -418,8 +419,25 @@ int save_read_file(const char* path, size_t max_bytes, std::vector<uint8_t>* byt
     bytes->clear();
     FILE* file = valdrenne_fopen(save_file_open_path(path).c_str(), "rb");
     if (file == nullptr) return 0;
-    bytes->resize(max_bytes + 1);
-    const size_t n = std::fread(bytes->data(), 1, bytes->size(), file);
+    // Room for the file's own size and one byte more (which tells a file grown or larger than the limit), so that a
+    // read costs the file and not the limit: a picture's limit is a megabyte, most pictures a few dozen kilobytes.
+    long end = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0) end = std::ftell(file);
+    if (std::fseek(file, 0, SEEK_SET) != 0) {
+        valdrenne_fclose(file);
+        return 0;
+    }
+    constexpr size_t kStep = 64 * 1024;
+    size_t want = end >= 0 ? std::min(static_cast<size_t>(end), max_bytes) + 1 : kStep;
+    size_t n = 0;
+    for (;;) {
+        want = std::min(want, max_bytes + 1 - n);
+        bytes->resize(n + want);
+        const size_t got = std::fread(bytes->data() + n, 1, want, file);
+        n += got;
+        if (got < want || n > max_bytes) break;
+        want = kStep;
+    }
     const bool failed = std::ferror(file) != 0;
     valdrenne_fclose(file);
     bytes->resize(n);

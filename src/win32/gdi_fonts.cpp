@@ -52,9 +52,59 @@ static uint32_t be32(const uint8_t* p)
     return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
 }
 
+static uint32_t code_point_of(uint8_t byte);
+
+// The size fonts are opened at to be checked: large enough that a glyph's box in pixels follows its outline closely.
+static const float kFontCheckSize = 64.0f;
+
+// unitsPerEm and the box of every glyph in font units (xMin, yMin, xMax, yMax), from "head". Answers 0 when the
+// table is not there whole.
+static int read_font_box(const std::vector<uint8_t>& file, uint32_t* units_per_em, int32_t box[4])
+{
+    const size_t size = file.size();
+    if (size < 12) return 0;
+    const uint32_t count = be16(&file[4]);
+    if ((size - 12) / 16 < count) return 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint8_t* record = &file[12 + 16 * (size_t)i];
+        const uint32_t offset = be32(record + 8), length = be32(record + 12);
+        if (std::memcmp(record, "head", 4) != 0 || offset > size || size - offset < length || length < 54) continue;
+        *units_per_em = be16(&file[offset + 18]);
+        for (int k = 0; k < 4; ++k) box[k] = (int16_t)be16(&file[offset + 36 + 2 * (size_t)k]);
+        return *units_per_em != 0 && box[0] < box[2] && box[1] < box[3] ? 1 : 0;
+    }
+    return 0;
+}
+
+// Whether every character of Windows-1252 that the font has can be drawn: its glyph loads, and its outline keeps
+// within the box the font gives as the bounds of all its glyphs (a pixel or two more for rounding and hinting). A
+// byte flipped in an outline moves a point far out of it or makes the glyph fail to load. Table checksums are not
+// looked at: fonts that are sound otherwise often carry wrong ones. Glyphs of other scripts are never drawn by the
+// game and are not looked at.
+static int font_draws_its_text(TTF_Font* ttf, const std::vector<uint8_t>& file)
+{
+    uint32_t units_per_em = 0;
+    int32_t box[4];
+    if (!read_font_box(file, &units_per_em, box)) return 1;  // nothing to measure against: the open alone decides
+    const double scale = kFontCheckSize / units_per_em;
+    const int margin = 2;
+    const int min_x = (int)std::floor(box[0] * scale) - margin, min_y = (int)std::floor(box[1] * scale) - margin;
+    const int max_x = (int)std::ceil(box[2] * scale) + margin, max_y = (int)std::ceil(box[3] * scale) + margin;
+    for (int byte = 0x21; byte <= 0xFF; ++byte) {
+        if (byte == 0x7F || byte == 0xA0) continue;
+        const uint32_t code_point = code_point_of((uint8_t)byte);
+        if (!TTF_FontHasGlyph(ttf, code_point)) continue;
+        int left = 0, right = 0, bottom = 0, top = 0, advance = 0;
+        if (!TTF_GetGlyphMetrics(ttf, code_point, &left, &right, &bottom, &top, &advance)) return 0;
+        if (left < min_x || right > max_x || bottom < min_y || top > max_y) return 0;
+    }
+    return 1;
+}
+
 // Answers 0, as the system does, for a file that is not there or is not a font: a font that is only looked at
-// when a text is drawn would leave that text blank with no more than a log line. A bare file name is one of the
-// font folder's, as the system looks for it in its own.
+// when a text is drawn would leave that text blank with no more than a log line. A font whose letters cannot be
+// drawn (a damaged outline) is refused the same way. A bare file name is one of the font folder's, as the system
+// looks for it in its own.
 int AddFontResourceA(LPCSTR file)
 {
     if (file == nullptr || file[0] == '\0') return 0;
@@ -64,12 +114,18 @@ int AddFontResourceA(LPCSTR file)
     char found[1024];
     if (valdrenne_resolve_existing_path(path.c_str(), found, sizeof found) == 0) return 0;
     if (!TTF_WasInit() && !TTF_Init()) return 0;
-    SDL_IOStream* io = SDL_IOFromFile(found, "rb");
+    size_t size = 0;
+    void* bytes = SDL_LoadFile(found, &size);
+    if (bytes == nullptr) return 0;
+    const std::vector<uint8_t> contents((const uint8_t*)bytes, (const uint8_t*)bytes + size);
+    SDL_free(bytes);
+    SDL_IOStream* io = SDL_IOFromConstMem(contents.data(), contents.size());
     if (io == nullptr) return 0;
-    TTF_Font* ttf = TTF_OpenFontIO(io, true, 12.0f);
+    TTF_Font* ttf = TTF_OpenFontIO(io, true, kFontCheckSize);
     if (ttf == nullptr) return 0;
+    const int drawable = font_draws_its_text(ttf, contents);
     TTF_CloseFont(ttf);
-    return 1;
+    return drawable;
 }
 
 // The file a face name opens; the first matching row wins.

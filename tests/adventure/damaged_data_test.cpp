@@ -131,6 +131,8 @@ const Case kLibraryFiles[] = {
     {"TT0298M_.TTF", Damage::Half, 1, "TT0298M_.TTF is damaged."},
     {"TT0298M_.TTF", Damage::Deleted, 1, "start-up failed: card drawing library: Tt0298m_.TTF is missing from the data folder."},
     {"Tolva___.TTF", Damage::Half, 1, "Tolva___.TTF is damaged."},
+    // Flipped bytes leave a font that opens; one of its letters is drawn far out of its place.
+    {"Tolva___.TTF", Damage::Flipped, 1, "start-up failed: card drawing library: Tolva___.TTF is damaged."},
 };
 INSTANTIATE_TEST_SUITE_P(LibraryFiles, DamagedData, ::testing::ValuesIn(kLibraryFiles));
 
@@ -225,6 +227,9 @@ const Case kCatalogs[] = {
     {"CardArt/SmallArt.cat", Damage::Deleted, 0, "CardArt/SmallArt.cat is missing from the data folder"},
     {"CardArt/MedArt.cat", Damage::Empty, 0, "CardArt/MedArt.cat is damaged; the cards are drawn without its pictures"},
     {"CardArt/MedArt.cat", Damage::Deleted, 0, "CardArt/MedArt.cat is missing from the data folder"},
+    // Flipped bytes leave the catalog opening; the pictures they turned are found when it opens.
+    {"CardArt/SmallArt.cat", Damage::Flipped, 0, "CardArt/SmallArt.cat is damaged: 4 of its 666 pictures cannot be read"},
+    {"CardArt/MedArt.cat", Damage::Flipped, 0, "CardArt/MedArt.cat is damaged: 8 of its 666 pictures cannot be read"},
 };
 INSTANTIATE_TEST_SUITE_P(Catalogs, DamagedDuelData, ::testing::ValuesIn(kCatalogs));
 
@@ -234,6 +239,8 @@ const Case kDuelPictures[] = {
     {"DuelArt/GRAVE_GREEN.pic", Damage::Deleted, 0, "DuelArt/GRAVE_GREEN.pic is missing from the data folder"},
     {"DuelArt/FACE_GREEN.pic", Damage::Deleted, 0, "DuelArt/FACE_GREEN.pic is missing from the data folder"},
     {"DuelArt/WINBK_StartDuel.pic", Damage::Empty, 0, "DuelArt/WINBK_StartDuel.pic is damaged"},
+    // Cut to half, the picture decodes without a fault down to the cut: only reading past its end gives it away.
+    {"DuelArt/HAND_GREEN.pic", Damage::Half, 0, "DuelArt/HAND_GREEN.pic is damaged; the duel draws nothing in its place"},
 };
 INSTANTIATE_TEST_SUITE_P(DuelPictures, DamagedDuelData, ::testing::ValuesIn(kDuelPictures));
 

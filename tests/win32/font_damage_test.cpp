@@ -1,0 +1,111 @@
+// A font whose letters cannot be drawn is refused when it is added, as one that is not a font is: a glyph of the
+// game's character set that fails to load or whose outline leaves the font's own bounds. Real fonts are never
+// refused for it, and damage to glyphs the game never draws is let be.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gdi_test_kit.h"
+
+namespace {
+
+uint32_t be16(const std::string& f, size_t at) { return (uint32_t)(uint8_t)f.at(at) << 8 | (uint8_t)f.at(at + 1); }
+uint32_t be32(const std::string& f, size_t at) { return be16(f, at) << 16 | be16(f, at + 2); }
+void put16(std::string& f, size_t at, uint32_t v)
+{
+    f.at(at) = (char)(v >> 8);
+    f.at(at + 1) = (char)v;
+}
+
+size_t table(const std::string& f, const char* tag)
+{
+    for (uint32_t i = 0; i < be16(f, 4); ++i)
+        if (f.compare(12 + 16 * i, 4, tag) == 0) return be32(f, 12 + 16 * i + 8);
+    ADD_FAILURE() << "no " << tag << " table";
+    return 0;
+}
+
+// The glyph of a character (the Windows Unicode cmap, format 4) and where its outline starts in the file.
+size_t glyph_of(const std::string& f, uint32_t character)
+{
+    const size_t cmap = table(f, "cmap");
+    size_t sub = 0;
+    for (uint32_t i = 0; i < be16(f, cmap + 2); ++i)
+        if (be16(f, cmap + 4 + 8 * i) == 3 && be16(f, cmap + 6 + 8 * i) == 1) sub = cmap + be32(f, cmap + 8 + 8 * i);
+    EXPECT_NE(sub, 0u);
+    const uint32_t segments = be16(f, sub + 6) / 2;
+    uint32_t glyph = 0;
+    for (uint32_t k = 0; k < segments; ++k) {
+        const size_t ends = sub + 14, starts = ends + 2 * segments + 2, deltas = starts + 2 * segments, ranges = deltas + 2 * segments;
+        if (character > be16(f, ends + 2 * k) || character < be16(f, starts + 2 * k)) continue;
+        const uint32_t range = be16(f, ranges + 2 * k);
+        glyph = range == 0 ? character : be16(f, ranges + 2 * k + range + 2 * (character - be16(f, starts + 2 * k)));
+        glyph = (glyph + be16(f, deltas + 2 * k)) & 0xFFFF;
+        break;
+    }
+    EXPECT_NE(glyph, 0u);
+    const bool long_offsets = be16(f, table(f, "head") + 50) != 0;
+    const size_t loca = table(f, "loca");
+    const size_t offset = long_offsets ? be32(f, loca + 4 * glyph) : 2 * (size_t)be16(f, loca + 2 * glyph);
+    return table(f, "glyf") + offset;
+}
+
+std::string font(const char* file) { return vtest::read_file(gdikit::FontFolderEnvironment::path() + "/" + file); }
+
+TEST(FontDamage, EveryRealFontIsAdded)
+{
+    int seen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(vtest::font_dir())) {
+        if (entry.path().extension() != ".ttf") continue;
+        EXPECT_EQ(AddFontResourceA(entry.path().c_str()), 1) << entry.path();
+        ++seen;
+    }
+    EXPECT_GT(seen, 5);
+    for (const FontFileStandIn& f : g_font_file_stand_ins) EXPECT_EQ(AddFontResourceA(f.file), 1) << f.file;
+}
+
+TEST(FontDamage, AFontWhoseLettersCannotBeDrawnIsRefused)
+{
+    const std::string whole = font(kFontFileSans);
+    ASSERT_GT(whole.size(), 100000u);
+    const size_t a = glyph_of(whole, 'A');
+    ASSERT_GT(be16(whole, a), 0u) << "a glyph of contours";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int added;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"whole", whole, 1});
+    {
+        // The last point of A's first contour named far past its points: the glyph does not load.
+        std::string f = whole;
+        put16(f, a + 10, 0x7FFF);
+        cases.push_back({"an outline that names points it does not have", f, 0});
+    }
+    {
+        // The bounds of all glyphs shrunk to a line: no letter keeps within them, as an outline with a point moved
+        // out by a flipped byte does not.
+        std::string f = whole;
+        const size_t head = table(f, "head");
+        put16(f, head + 42, be16(f, head + 38) + 1);  // yMax just above yMin
+        cases.push_back({"glyphs outside the font's bounds", f, 0});
+    }
+    {
+        // A glyph of another script: the game's text never reaches it.
+        std::string f = whole;
+        const size_t alef = glyph_of(whole, 0x05D0);
+        put16(f, alef + 10, 0x7FFF);
+        cases.push_back({"a broken glyph the game never draws", f, 1});
+    }
+    vtest::TempDir dir;
+    for (const Case& c : cases) {
+        dir.write("font.ttf", c.bytes);
+        EXPECT_EQ(AddFontResourceA(dir.file("font.ttf").c_str()), c.added) << c.what;
+    }
+}
+
+}  // namespace
