@@ -1,6 +1,5 @@
 #include "cards/creatures_damage.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -91,12 +90,7 @@ void text_with_two_numbers(char* out, size_t size, const char* text, int first, 
         }
     }
     buffer[used] = '\0';
-    // The text is cut to the caller's room, as the copy of any too long a line is.
-    const size_t kept = size == 0 ? 0 : std::min(used, size - 1);
-    if (size != 0) {
-        std::memcpy(out, buffer, kept);
-        out[kept] = '\0';
-    }
+    std::snprintf(out, size, "%s", buffer);
 }
 
 }  // namespace
