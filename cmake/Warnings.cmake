@@ -7,6 +7,9 @@ endfunction()
 
 if(VALDRENNE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  # The sanitizer pass builds at -O1, where gcc knows less of a text's length than at -O2 and warns of every
+  # snprintf that may cut a text to its room, which is what snprintf is for here. The plain pass keeps the warning.
+  add_compile_options(-Wno-format-truncation)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

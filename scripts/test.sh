@@ -64,7 +64,10 @@ if [ "${CI:-}" = "true" ]; then
   export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
   begin "sanitizer build"
-  configure "$root/build-sanitize" "${flags[@]}" -DVALDRENNE_SANITIZE=ON -DVALDRENNE_BENCH=OFF \
+  # -O1, as the sanitizers' own guides advise: their checks are what this pass is for, and -O2 nearly doubles the
+  # compile of instrumented code for little speed in the tests.
+  configure "$root/build-sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
+    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DVALDRENNE_SANITIZE=ON -DVALDRENNE_BENCH=OFF \
     "-DVALDRENNE_TEST_DATAGEN=$root/build-sanitize/plain_datagen"
   cmake --build "$root/build-sanitize" -j "$jobs"
   finish
