@@ -228,6 +228,10 @@ TEST_F(DeckBuilder, TheWorldsDeckBuilderOnlyShowsTheDeckAndATownsMovesCards)
     g->key_up("shift");
     ASSERT_FALSE(question.empty());
     g->keep(question, "shift drag question");
+    // The question stands on the options sheet, as the deck builder's other dialogs do, not on a bare grey fill.
+    EXPECT_LT(question.count(430, 346, 594, 441, [](const Rgb& c) { return c[0] == 128 && c[1] == 128 && c[2] == 128; }),
+              area(430, 346, 594, 441) / 10)
+        << "the copies question is a plain grey box: its options sheet is not drawn";
     // Around the dialog: the deck surface's mosaic, the filter bar and the strip as they were, not black.
     for (const auto& r : {std::array{610, 230, 1015, 520}, std::array{265, 560, 1010, 592}, std::array{150, 600, 1016, 740}}) {
         EXPECT_LT(question.difference(in, r[0], r[1], r[2], r[3]), area(r[0], r[1], r[2], r[3]) / 100)

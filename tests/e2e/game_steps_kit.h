@@ -6,17 +6,32 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "screens_kit.h"
 
 namespace realwindow {
 
-inline const char* const kAllFamilies =
-    "fonts,host,page_fonts,text,adventure_texts,cards,playdecks,world_data,creature_decks,pictures,card_palette,"
-    "card_art,card_frames,card_overlays,duel_fonts,deck_pictures,duel_board_art,duel_combat_pictures,duel_dialogs,"
-    "duel_dialog_pictures,duel_windows,sounds,movies,statwin_pictures,adventure_sprites,world_sprites,"
-    "creature_sprites,creature_pictures,adventure_screens,dungeon_sprites,face_sets";
+// Every family the generator writes, as it lists them: a player's data folder holds them all, and a list kept here
+// by hand once missed the deck builder's dialog pictures, so the runs showed a grey fill no player sees.
+inline std::string all_families()
+{
+    std::string families;
+    FILE* list = popen((vtest::build_dir() + "/valdrenne_datagen --list").c_str(), "r");
+    if (list == nullptr) return families;
+    char line[256];
+    while (std::fgets(line, sizeof line, list) != nullptr) {
+        char name[128];
+        int order = 0;
+        if (std::sscanf(line, "%d %127s", &order, name) != 2) continue;
+        if (!families.empty()) families += ',';
+        families += name;
+    }
+    pclose(list);
+    return families;
+}
 
 // Each run has an X server of its own and a whole generated data folder; the program starts on a fixed seed.
 class RealWindowGame : public ::testing::Test {
@@ -29,7 +44,9 @@ protected:
         ASSERT_TRUE(server_->ready()) << "Xvfb did not start";
         data_ = scratch_.file("data");
         std::string log;
-        ASSERT_TRUE(vtest::generate_data(data_, kAllFamilies, -1, &log)) << log;
+        const std::string families = all_families();
+        ASSERT_FALSE(families.empty()) << "valdrenne_datagen --list named no families";
+        ASSERT_TRUE(vtest::generate_data(data_, families, -1, &log)) << log;
         user_ = scratch_.file("user");
         mkdir(user_.c_str(), 0755);
         shots_ = vtest::artifact_dir();
