@@ -12,32 +12,14 @@
 #include "art/catalog.h"
 #include "art/haar.h"
 #include "art/huffman.h"
+#include "bit_stream_kit.h"
 #include "support/test_support.h"
 
 namespace {
 
-// Least-significant-first bit stream, as the decoder reads it.
-struct Bits {
-    std::string bytes;
-    int used = 0;
-    Bits& put(uint32_t value, int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            if (used % 8 == 0) bytes.push_back('\0');
-            if ((value >> i) & 1) bytes.back() = static_cast<char>(bytes.back() | (1 << (used % 8)));
-            ++used;
-        }
-        return *this;
-    }
-    Bits& words()  // pads to whole 32-bit words, as an encoder does
-    {
-        while (used % 32 != 0) put(0, 1);
-        return *this;
-    }
-};
-
-std::string le32(int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
-const uint8_t* u8(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
+using bitkit::Bits;
+using bitkit::le32;
+using bitkit::u8;
 
 // Symbols {zero run, 5}: root 1 -> 5, 0 -> zero run. Codes: 5 "1", zero run "0" and ten bits of count.
 void read_two_symbol_tree()

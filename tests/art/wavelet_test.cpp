@@ -17,34 +17,14 @@
 #include "art/haar.h"
 #include "art/huffman.h"
 #include "art/palette.h"
+#include "bit_stream_kit.h"
 #include "support/test_support.h"
 
 namespace {
 
-// Least-significant-first bit stream, as the decoder reads it.
-struct Bits {
-    std::string bytes;
-    int used = 0;
-    Bits& put(uint32_t value, int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            if (used % 8 == 0) bytes.push_back('\0');
-            if ((value >> i) & 1) bytes.back() = static_cast<char>(bytes.back() | (1 << (used % 8)));
-            ++used;
-        }
-        return *this;
-    }
-    // A code given as its bits in sending order, e.g. "110".
-    Bits& code(const char* bits)
-    {
-        for (const char* b = bits; *b != '\0'; ++b) put(*b == '1' ? 1 : 0, 1);
-        return *this;
-    }
-};
-
-std::string le32(int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
-
-const uint8_t* u8(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
+using bitkit::Bits;
+using bitkit::le32;
+using bitkit::u8;
 
 // Tree of symbols {zero run, 5, -7, 100, 42} with inner nodes numbered from the leaves up (root last):
 //   node 0: 1 -> leaf 3 (100), 0 -> leaf 4 (42)
