@@ -24,6 +24,7 @@
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_ui_support.h"
 #include "duelscreen_kit.h"
+#include "generated_screen_kit.h"
 #include "video_kit.h"
 #include "win32/gdi_compat.h"
 #include "win32/winbase_compat.h"
@@ -57,31 +58,13 @@ std::string show(const RECT& r)
            std::to_string(r.bottom) + ")";
 }
 
-class AttackNames : public duelkit::ScreenTest {
+class AttackNames : public duelkit::GeneratedScreenTest {
 protected:
-    void SetUp() override
-    {
-        std::string log;
-        ASSERT_TRUE(vtest::generate_data(data_.path(), kFamilies, -1, &log)) << log;
-        valdrenne_win32_set_module_path((data_.path() + "/valdrenne.exe").c_str());
-        ASSERT_EQ(CardArtLib_InitializeFromRoot(data_.path().c_str()), 1);
-        ASSERT_EQ(DrawCardLib_InitializeFromRoot(data_.path().c_str()), 1);
-        ASSERT_EQ(setup_shared_startup(), 1) << shared_startup_error_text();
-        duelkit::ScreenTest::SetUp();
-        ASSERT_EQ(valdrenne_win32_sdl_compositor_init(duelkit::VideoEnvironment::renderer()), 1);
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(start(kFamilies)); }
     void TearDown() override
     {
         valdrenne_set_gdi_text_observer(nullptr, nullptr);
-        g_attacking_creature_count = 0;
-        for (int k = 0; k < DUEL_STACK_ENTRIES; ++k) global_stack_cards[k].player = -1;
-        duelkit::ScreenTest::TearDown();
-        valdrenne_win32_sdl_compositor_shutdown();
-        DrawCardLib_Shutdown();
-        CardArtLib_Shutdown();
-        ShutdownSharedStartup();
-        valdrenne_win32_set_module_path(nullptr);
-        global_base_directory[0] = '\0';
+        duelkit::GeneratedScreenTest::TearDown();
     }
     static const char* name_of(int row)
     {
@@ -122,10 +105,6 @@ protected:
         c.attached_to_player = static_cast<uint8_t>(host_player);
         c.attached_to_card = host_card;
     }
-    vtest::ScopedChdir keep_cwd_{"."};
-    vtest::TempDir user_;
-    vtest::ScopedEnv user_data_{"VALDRENNE_USER_DATA_DIR", user_.path().c_str()};
-    vtest::TempDir data_;
 };
 
 TEST_F(AttackNames, EveryNameShowsWholeAndNoTwoTouch)

@@ -21,6 +21,7 @@
 #include "duelscreen/duel_ui_support.h"
 #include "duel/duel_turn.h"
 #include "duelscreen_kit.h"
+#include "generated_screen_kit.h"
 #include "duelscreen/duel_attack_layout.h"
 #include "duelscreen/duel_attack_window.h"
 #include "duelscreen/duel_layout.h"
@@ -49,19 +50,11 @@ COLORREF palette_colour(int index)
     return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue);
 }
 
-class CombatScreenTest : public duelkit::ScreenTest {
+class CombatScreenTest : public duelkit::GeneratedScreenTest {
 protected:
     void SetUp() override
     {
-        std::string log;
-        ASSERT_TRUE(vtest::generate_data(data_.path(), kFamilies, -1, &log)) << log;
-        valdrenne_win32_set_module_path((data_.path() + "/valdrenne.exe").c_str());
-        // In the program's order: the runtime's card libraries first, then the shared start-up.
-        ASSERT_EQ(CardArtLib_InitializeFromRoot(data_.path().c_str()), 1);
-        ASSERT_EQ(DrawCardLib_InitializeFromRoot(data_.path().c_str()), 1);
-        ASSERT_EQ(setup_shared_startup(), 1) << shared_startup_error_text();
-        duelkit::ScreenTest::SetUp();
-        ASSERT_EQ(valdrenne_win32_sdl_compositor_init(duelkit::VideoEnvironment::renderer()), 1);
+        ASSERT_NO_FATAL_FAILURE(start(kFamilies));
         main = create_main(1);
         ValdrenneShowWindow(main, SW_SHOW);
         layout_duel_child_windows(main, 1);
@@ -69,15 +62,7 @@ protected:
     void TearDown() override
     {
         g_saved_player_name[0] = '\0';
-        g_attacking_creature_count = 0;
-        for (int k = 0; k < DUEL_STACK_ENTRIES; ++k) global_stack_cards[k].player = -1;
-        duelkit::ScreenTest::TearDown();
-        valdrenne_win32_sdl_compositor_shutdown();
-        DrawCardLib_Shutdown();
-        CardArtLib_Shutdown();
-        ShutdownSharedStartup();
-        valdrenne_win32_set_module_path(nullptr);
-        global_base_directory[0] = '\0';
+        duelkit::GeneratedScreenTest::TearDown();
     }
     // The n-th row of the card table with all of `with` and none of `without` in its type.
     static int row(int with, int without, int n)
@@ -130,11 +115,6 @@ protected:
         return near(picture.at(x, y), own, 2);
     }
 
-    // The start-up makes the data folder the current folder; the next test's folder is another.
-    vtest::ScopedChdir keep_cwd_{"."};
-    vtest::TempDir user_;
-    vtest::ScopedEnv user_data_{"VALDRENNE_USER_DATA_DIR", user_.path().c_str()};
-    vtest::TempDir data_;
     HWND main = nullptr;
 };
 
