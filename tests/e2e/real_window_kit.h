@@ -131,6 +131,10 @@ public:
         close(ready[0]);
         if (number.empty()) return;
         name_ = ":" + number;
+        // Xlib's own handler ends the process on any error, and the program's windows come and go while the runner
+        // looks for them (a window gone between the listing and the look at its properties): such a call answers
+        // failure instead, which the callers check.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         display_ = XOpenDisplay(name_.c_str());
     }
     ~XServer()
