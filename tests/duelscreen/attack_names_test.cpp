@@ -95,16 +95,6 @@ protected:
         return (global_cards_data[r].type & CARD_TYPE_ENCHANTMENT) && record.kind_code == 2 &&
                record.subtype_code != 211;
     }
-    static void put(int player, int slot, int card_row, uint32_t state, int link = 255, int host_player = 255,
-                    int host_card = -1)
-    {
-        CardInstance& c = global_card_instances[player][slot];
-        c.internal_card_id = card_row;
-        c.state = state;
-        c.combat_link = static_cast<uint8_t>(link);
-        c.attached_to_player = static_cast<uint8_t>(host_player);
-        c.attached_to_card = host_card;
-    }
 };
 
 TEST_F(AttackNames, EveryNameShowsWholeAndNoTwoTouch)

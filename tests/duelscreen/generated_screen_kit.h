@@ -11,6 +11,7 @@
 #include "art/drawcardlib_main.h"
 #include "data/global_state.h"
 #include "data/shared_startup.h"
+#include "duel/duel_card_state.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_stack.h"
 #include "duelscreen_kit.h"
@@ -46,6 +47,18 @@ protected:
         ShutdownSharedStartup();
         valdrenne_win32_set_module_path(nullptr);
         global_base_directory[0] = '\0';
+    }
+
+    // Puts a card of the card table's row into a player's slot, in the given state and combat and host links.
+    static void put(int player, int slot, int card_row, uint32_t state, int link = 255, int host_player = 255,
+                    int host_card = -1)
+    {
+        CardInstance& c = global_card_instances[player][slot];
+        c.internal_card_id = card_row;
+        c.state = state;
+        c.combat_link = static_cast<uint8_t>(link);
+        c.attached_to_player = static_cast<uint8_t>(host_player);
+        c.attached_to_card = host_card;
     }
 
     // The start-up makes the data folder the current folder; the next test's folder is another.
