@@ -69,10 +69,11 @@ const std::vector<Template>& templates()
           {"STATIC", 1032, 7, 125, 82, 16, 0x50000000}, {"STATIC", 1033, 7, 150, 82, 16, 0x50000000},
           {"STATIC", 1034, 7, 175, 82, 16, 0x50000000}, {"STATIC", 1035, 262, 125, 60, 16, 0x50000000},
           {"BUTTON", 1, 90, 266, 75, 23, 0x50000001}, {"BUTTON", 2, 262, 266, 75, 23, 0x50000000}}},
-        // The table fills the top 298 rows; the strip below holds the OK button, so that a player without a
-        // keyboard can close the dialog.
-        {DECK_DIALOG_STATS, 405, 298 + DECK_STATS_BUTTON_BAND, 0x80C80000, kDialogFaceName, 16,
-         {{"BUTTON", 1, 165, 298 + (DECK_STATS_BUTTON_BAND - 23) / 2, 75, 23, 0x50000001}}},
+        // The table fills the top 600 rows, four fifths of its logical space in both directions, so that its texts
+        // keep their shape and read at the deck builder's 1024 x 768; the strip below holds the OK button, so that a
+        // player without a keyboard can close the dialog.
+        {DECK_DIALOG_STATS, 800, 600 + DECK_STATS_BUTTON_BAND, 0x80C80000, kDialogFaceName, 16,
+         {{"BUTTON", 1, 362, 600 + (DECK_STATS_BUTTON_BAND - 23) / 2, 75, 23, 0x50000001}}},
         // The list's caption runs across the dialog on one line.
         {DECK_DIALOG_EXTRA, 328, 251, 0x80C00000, kDialogFaceName, 13,
          {{"BUTTON", 1, 37, 216, 127, 23, 0x50000001}, {"BUTTON", 2, 202, 216, 90, 23, 0x50000000},
@@ -497,7 +498,9 @@ namespace {
 constexpr int kStatsWidth = 1000;  // the table's logical space, mapped onto the client area
 constexpr int kStatsHeight = 750;
 constexpr int kStatsFontHeight = 30;
-constexpr int kStatsSmallestFont = 12;
+// 16 pixels in the dialog's table, capitals of about ten: no font is fitted smaller than a player reads. The
+// widest counts a deck can hold, "(nnn) 100%" in a column, fit above it.
+constexpr int kStatsSmallestFont = 20;
 // The room kept between two texts side by side, in logical units.
 constexpr int kStatsGap = 8;
 

@@ -98,7 +98,7 @@ struct DeckStatsLayout {
 // the cells.
 void deck_stats_layout(HDC dc, const DeckStatsTable& table, DeckStatsLayout* out);
 // 1 when every text lies inside the logical space and no two texts come closer side by side than the gap the
-// table keeps; the dialog makes its font smaller (from the height 30 down) until its layout fits.
+// table keeps; the dialog makes its font smaller (from the height 30 down, to 20 at least) until its layout fits.
 int deck_stats_layout_fits(const DeckStatsLayout& layout);
 // The texts the open (or last) statistics dialog drew.
 const DeckStatsLayout& deck_stats_drawn_layout();

@@ -584,7 +584,7 @@ TEST_F(DeckBuilderRun, InARealWindowTheStatisticsDialogClosesWithAClickOnItsButt
                    // The statistics button, then the dialog's OK button under its table.
                    "xdotool mousemove $(at 420 537) click 1\n"
                    "sleep 0.5\n"
-                   "xdotool mousemove $(at 511 542) click 1\n"
+                   "xdotool mousemove $(at 511 693) click 1\n"
                    "sleep 0.5\n"
                    // The exit button.
                    "xdotool mousemove $(at 900 538) click 1\n"

@@ -1,9 +1,12 @@
 // The statistics dialog opened on the texts and pictures the generator ships, as the player reads it: every
 // header over its column and every label beside its row, read from the texts the dialog drew and from its
-// pixels, no two texts running into each other; and the deck counted once for each opening.
+// pixels, no two texts running into each other; every text large enough and light enough on its stone to read in
+// the deck builder's 1024 x 768 window; and the deck counted once for each opening.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -138,6 +141,147 @@ bool ink(COLORREF c)
     return GetRValue(c) + GetGValue(c) + GetBValue(c) > 380;  // the texts are light, the stone tile dark
 }
 
+// The dialog as it stands on the screen: its window, its OK button, the texts it drew and its client pixels.
+struct Shot {
+    RECT window{}, ok{};
+    int width = 0, height = 0;
+    std::vector<COLORREF> pixels;
+    DeckStatsLayout layout{};
+    COLORREF at(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+    // A text's place in client pixels: its logical box carried onto the table above the button's strip, and a
+    // pixel more on each side for the rounding.
+    RECT place(const DeckStatsText& t) const
+    {
+        const int table = height - DECK_STATS_BUTTON_BAND;
+        return {std::max(0, t.x * width / 1000 - 1), std::max(0, t.y * table / 750 - 1),
+                std::min(width - 1, (t.x + t.width) * width / 1000 + 1), std::min(height - 1, (t.y + t.height) * table / 750 + 1)};
+    }
+};
+
+Shot take_shot(HWND dialog)
+{
+    redraw(dialog);
+    Shot shot;
+    shot.layout = deck_stats_drawn_layout();
+    ValdrenneGetWindowRect(dialog, &shot.window);
+    ValdrenneGetWindowRect(ValdrenneGetDlgItem(dialog, IDOK), &shot.ok);
+    RECT client{};
+    ValdrenneGetClientRect(dialog, &client);
+    POINT origin{0, 0};
+    ValdrenneClientToScreen(dialog, &origin);
+    OffsetRect(&shot.ok, -origin.x, -origin.y);
+    shot.width = client.right;
+    shot.height = client.bottom;
+    HDC dc = valdrenne_GetDC(dialog);
+    shot.pixels.resize(static_cast<size_t>(shot.width * shot.height));
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) shot.pixels[static_cast<size_t>(y * shot.width + x)] = GetPixel(dc, x, y);
+    ValdrenneReleaseDC(dialog, dc);
+    return shot;
+}
+
+void save_shot(const Shot& shot, const std::string& name)
+{
+    std::vector<uint32_t> rgba(shot.pixels.size());
+    for (size_t i = 0; i < shot.pixels.size(); ++i) {
+        const uint8_t bytes[4] = {GetRValue(shot.pixels[i]), GetGValue(shot.pixels[i]), GetBValue(shot.pixels[i]), 255};
+        std::memcpy(&rgba[i], bytes, 4);
+    }
+    vtest::save_rgba_png(vtest::artifact_dir() + "/" + name, rgba.data(), shot.width, shot.height, shot.width * 4);
+}
+
+// Relative luminance and contrast ratio as the web's accessibility rules define them.
+double luminance(COLORREF c)
+{
+    auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) + 0.0722 * channel(GetBValue(c));
+}
+
+double contrast_ratio(COLORREF a, COLORREF b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// How a text reads on the screen: the height of the ink of its measured glyph (the leading capital of a heading or
+// label, the closing "%" of a count, both as tall as the capitals), and the contrast of its ink (the lightest
+// colour its letters show; their smoothed edges are mixed with the stone) against the lightest stone pixel within
+// three pixels of its place, outside every text's place.
+struct Reading {
+    int glyph_height = 0;  // 0 for a text without letters or digits (a cell's dash, the rule)
+    double contrast = 0.0;
+    COLORREF ink_colour = 0, ground = 0;
+};
+
+bool has_letters(const char* text)
+{
+    return std::any_of(text, text + std::strlen(text), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+Reading read_text(const Shot& shot, const DeckStatsText& t)
+{
+    Reading r;
+    const RECT p = shot.place(t);
+    // Each column's first and last inked row.
+    std::vector<std::pair<int, int>> column_rows(static_cast<size_t>(p.right - p.left + 1), {-1, -1});
+    double lightest_ink = -1.0;
+    for (int y = p.top; y <= p.bottom; ++y)
+        for (int x = p.left; x <= p.right; ++x) {
+            const COLORREF c = shot.at(x, y);
+            if (!ink(c)) continue;
+            auto& rows = column_rows[static_cast<size_t>(x - p.left)];
+            if (rows.first < 0) rows.first = y;
+            rows.second = y;
+            if (luminance(c) > lightest_ink) {
+                lightest_ink = luminance(c);
+                r.ink_colour = c;
+            }
+        }
+    if (lightest_ink < 0.0) return r;
+
+    if (has_letters(t.text)) {
+        // The glyphs as runs of inked columns, a single blank column kept inside a run (a "%" may show its ring
+        // apart from its stroke); a count's last glyph is its "%", a word's first its capital.
+        std::vector<std::pair<int, int>> runs;  // first and last column
+        for (int i = 0; i < static_cast<int>(column_rows.size()); ++i) {
+            if (column_rows[static_cast<size_t>(i)].first < 0) continue;
+            if (!runs.empty() && runs.back().second >= i - 2) runs.back().second = i;
+            else runs.emplace_back(i, i);
+        }
+        const bool count = t.row >= 0 && t.column >= 0;
+        const auto glyph = count ? runs.back() : runs.front();
+        int top = p.bottom, bottom = p.top;
+        for (int i = glyph.first; i <= glyph.second; ++i) {
+            top = std::min(top, column_rows[static_cast<size_t>(i)].first);
+            bottom = std::max(bottom, column_rows[static_cast<size_t>(i)].second);
+        }
+        r.glyph_height = bottom - top + 1;
+    }
+
+    auto in_a_place = [&](int x, int y) {
+        for (int i = 0; i < shot.layout.count; ++i) {
+            const RECT q = shot.place(shot.layout.texts[i]);
+            if (x >= q.left && x <= q.right && y >= q.top && y <= q.bottom) return true;
+        }
+        return false;
+    };
+    double lightest = -1.0;
+    for (int y = std::max(0, static_cast<int>(p.top) - 3); y <= std::min(shot.height - 1, static_cast<int>(p.bottom) + 3); ++y)
+        for (int x = std::max(0, static_cast<int>(p.left) - 3); x <= std::min(shot.width - 1, static_cast<int>(p.right) + 3); ++x) {
+            if (in_a_place(x, y)) continue;
+            const double l = luminance(shot.at(x, y));
+            if (l > lightest) {
+                lightest = l;
+                r.ground = shot.at(x, y);
+            }
+        }
+    if (lightest >= 0.0) r.contrast = contrast_ratio(r.ink_colour, r.ground);
+    return r;
+}
+
 TEST_F(StatisticsDialog, EveryHeaderAndLabelOfTheShippedTextsStandsInItsPlaceAndNoTextsRunTogether)
 {
     fill_every_kind();
@@ -190,40 +334,28 @@ TEST_F(StatisticsDialog, EveryHeaderAndLabelOfTheShippedTextsStandsInItsPlaceAnd
         EXPECT_STREQ(find(1, 0)->text, cell);
 
         // The pixels: each text's ink inside its own place, and no ink anywhere else.
-        RECT client{};
-        ValdrenneGetClientRect(dialog, &client);
-        auto to_x = [&](int x) { return x * client.right / 1000; };
-        // The table fills the client area above the strip of the OK button.
-        auto to_y = [&](int y) { return y * (client.bottom - DECK_STATS_BUTTON_BAND) / 750; };
+        const Shot shot = take_shot(dialog);
         constexpr int kShared = -2;  // a pixel within the places of two texts
-        std::vector<int> owner(static_cast<size_t>(client.right * client.bottom), -1);
+        std::vector<int> owner(static_cast<size_t>(shot.width * shot.height), -1);
         for (int i = 0; i < layout.count; ++i) {
-            const DeckStatsText& t = layout.texts[i];
-            for (int y = std::max(0, to_y(t.y) - 1); y <= std::min<int>(client.bottom - 1, to_y(t.y + t.height) + 1); ++y)
-                for (int x = std::max(0, to_x(t.x) - 1); x <= std::min<int>(client.right - 1, to_x(t.x + t.width) + 1); ++x)
-                {
-                    int& o = owner[static_cast<size_t>(y * client.right + x)];
+            const RECT p = shot.place(layout.texts[i]);
+            for (int y = p.top; y <= p.bottom; ++y)
+                for (int x = p.left; x <= p.right; ++x) {
+                    int& o = owner[static_cast<size_t>(y * shot.width + x)];
                     o = o == -1 ? i : kShared;
                 }
         }
-        HDC dc = valdrenne_GetDC(dialog);
         std::vector<int> inked(static_cast<size_t>(layout.count), 0);
-        std::vector<uint32_t> rgba(static_cast<size_t>(client.right * client.bottom));
         int stray = 0, shared = 0;
-        for (int y = 0; y < client.bottom; ++y)
-            for (int x = 0; x < client.right; ++x) {
-                const COLORREF c = GetPixel(dc, x, y);
-                const uint8_t bytes[4] = {GetRValue(c), GetGValue(c), GetBValue(c), 255};
-                std::memcpy(&rgba[static_cast<size_t>(y * client.right + x)], bytes, 4);
-                if (!ink(c)) continue;
-                const int i = owner[static_cast<size_t>(y * client.right + x)];
+        for (int y = 0; y < shot.height; ++y)
+            for (int x = 0; x < shot.width; ++x) {
+                if (!ink(shot.at(x, y))) continue;
+                const int i = owner[static_cast<size_t>(y * shot.width + x)];
                 if (i == kShared) ++shared;
                 else if (i < 0) ++stray;
                 else ++inked[static_cast<size_t>(i)];
             }
-        ValdrenneReleaseDC(dialog, dc);
-        vtest::save_rgba_png(vtest::artifact_dir() + "/deck_statistics_dialog.png", rgba.data(), client.right,
-                             client.bottom, client.right * 4);
+        save_shot(shot, "deck_statistics_dialog.png");
         EXPECT_EQ(stray, 0) << "ink outside every text's place";
         EXPECT_EQ(shared, 0) << "ink where two texts meet";
         for (int i = 0; i < layout.count; ++i)
@@ -233,6 +365,81 @@ TEST_F(StatisticsDialog, EveryHeaderAndLabelOfTheShippedTextsStandsInItsPlaceAnd
     };
     show_dialog_stats();
     EXPECT_TRUE(drawn);
+}
+
+// A deck of one colour whose counts run to three digits: the cells of its column read "(n) 100%", the widest
+// texts any column holds.
+void fill_one_colour()
+{
+    ASSERT_TRUE(insert_cards_into_deck(91, 100, &global_edited_deck));
+    for (const auto& [kind, copies] : {std::pair{7, 20}, {2, 3}, {6, 1}}) {
+        const int id = card_of(kind, 5);
+        ASSERT_GE(id, 0) << "kind " << kind;
+        ASSERT_TRUE(insert_cards_into_deck(id, copies, &global_edited_deck));
+    }
+    ASSERT_TRUE(insert_cards_into_deck(card_of(1, 0), 2, &global_edited_deck));
+}
+
+// Every text of the table as a player reads it in the deck builder's 1024 x 768 window: capitals at least nine
+// pixels tall and ink at least 3:1 against the stone around it, the dialog whole inside the window and centred,
+// and its OK button below the table.
+TEST_F(StatisticsDialog, EveryTextIsLargeAndLightEnoughToReadInTheDeckBuildersWindow)
+{
+    constexpr int kCapitals = 9;
+    constexpr double kContrast = 3.0;
+    const struct {
+        const char* name;
+        void (*fill)();
+        const char* picture;
+    } decks[] = {{"every kind, 176 cards", fill_every_kind, "deck_statistics_every_kind.png"},
+                 {"one colour, counts of three digits", fill_one_colour, "deck_statistics_one_colour.png"}};
+    for (const auto& deck : decks) {
+        SCOPED_TRACE(deck.name);
+        std::memset(&global_edited_deck, 0, sizeof global_edited_deck);
+        deck.fill();
+        if (HasFatalFailure()) return;
+        bool drawn = false;
+        g_seen = nullptr;
+        g_player = [&](HWND dialog) {
+            const Shot shot = take_shot(dialog);
+            PostMessageA(dialog, WM_COMMAND, IDOK, 0);  // handled once the checks below are done
+            ASSERT_EQ(shot.layout.count, 1 + 7 + 9 + 1 + 9 * 7) << "the header row, the labels, the rule and the cells";
+            drawn = true;
+            save_shot(shot, deck.picture);
+            EXPECT_TRUE(deck_stats_layout_fits(shot.layout)) << "inside the table, no two texts closer than the gap";
+
+            const RECT& w = shot.window;
+            EXPECT_GE(w.left, 0);
+            EXPECT_GE(w.top, 0);
+            EXPECT_LE(w.right, 1024);
+            EXPECT_LE(w.bottom, 768);
+            EXPECT_LE(std::abs(w.left - (1024 - w.right)), 1) << "centred across the window";
+            EXPECT_LE(std::abs(w.top - (768 - w.bottom)), 1) << "centred down the window";
+            EXPECT_GE(shot.ok.left, 0);
+            EXPECT_LE(shot.ok.right, shot.width);
+            EXPECT_GE(shot.ok.top, shot.height - DECK_STATS_BUTTON_BAND) << "the OK button stands below the table";
+            EXPECT_LE(shot.ok.bottom, shot.height);
+
+            int lowest = 1000;
+            double faintest = 1000.0;
+            for (int i = 0; i < shot.layout.count; ++i) {
+                const DeckStatsText& t = shot.layout.texts[i];
+                const Reading r = read_text(shot, t);
+                const std::string what = "\"" + std::string(t.text) + "\" row " + std::to_string(t.row) + " column " + std::to_string(t.column);
+                if (has_letters(t.text)) {
+                    EXPECT_GE(r.glyph_height, kCapitals) << what << ": its capitals are too small to read";
+                    lowest = std::min(lowest, r.glyph_height);
+                }
+                EXPECT_GE(r.contrast, kContrast) << what << ": ink (" << int{GetRValue(r.ink_colour)} << ", " << int{GetGValue(r.ink_colour)} << ", "
+                                                 << int{GetBValue(r.ink_colour)} << ") on stone (" << int{GetRValue(r.ground)} << ", "
+                                                 << int{GetGValue(r.ground)} << ", " << int{GetBValue(r.ground)} << ")";
+                faintest = std::min(faintest, r.contrast);
+            }
+            std::printf("%s: smallest capitals %d px, lowest contrast %.2f:1\n", deck.name, lowest, faintest);
+        };
+        show_dialog_stats();
+        EXPECT_TRUE(drawn);
+    }
 }
 
 // A card whose colour code is of no colour group is left out and noted; a note for each opening of the dialog,

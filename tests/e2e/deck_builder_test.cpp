@@ -3,6 +3,7 @@
 // the mouse); a town's deck builder moves a card out of the deck and back in with the mouse, asks how many copies
 // a Shift-drag moves over the deck builder as it stood, takes the first drag after a deck button whose pointer
 // jumps straight to the strip, and shows a statistics table whose rows and columns are labelled in place.
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -78,8 +79,8 @@ void read_statistics(const Frame& f)
 {
     const auto caption = [](const Rgb& c) { return c[0] == 35 && c[1] == 70 && c[2] == 120; };
     int left = -1, right = -1, bottom = -1;
-    for (int y = 150; y < 400 && bottom < 0; ++y)
-        for (int x = 200; x < 820; ++x)
+    for (int y = 30; y < 400 && bottom < 0; ++y)
+        for (int x = 0; x < 720; ++x)
             if (caption(f.at(x, y)) && f.count(x, y, x + 300, y + 1, caption) == 300) {
                 left = x;
                 while (caption(f.at(right < 0 ? x : right + 1, y))) right = right < 0 ? x : right + 1;
@@ -89,13 +90,13 @@ void read_statistics(const Frame& f)
     ASSERT_GE(left, 0) << "no caption bar of the statistics dialog";
     const int top = bottom + 1;
     const int width = right + 1 - left;
-    EXPECT_EQ(width, 405) << "the dialog's width";
+    EXPECT_EQ(width, 800) << "the dialog's width";
 
     // The client area's dark stone ends at the dialog's lower edge.
     int height = 0;
-    while (height < 400 && f.count(left + 1, top + height, left + 2, top + height + 1, [](const Rgb& c) { return c[0] + c[1] + c[2] < 190 && c[2] - c[0] < 25; }) == 1)
+    while (height < 700 && f.count(left + 1, top + height, left + 2, top + height + 1, [](const Rgb& c) { return c[0] + c[1] + c[2] < 190 && c[2] - c[0] < 25; }) == 1)
         ++height;
-    EXPECT_GE(height, 298) << "the dialog's height";
+    EXPECT_GE(height, 600) << "the dialog's height";
 
     // Down the label column (left of the first colour's column).
     std::vector<bool> rows(static_cast<size_t>(height));
@@ -107,21 +108,23 @@ void read_statistics(const Frame& f)
     for (size_t i = 0; i < lines.size(); ++i) {
         const int line_height = lines[i].second - lines[i].first;
         const int y = top + lines[i].first;
-        const int ink_width = f.count(left + 2, y, right, y + 1, light);
+        int ink_width = 0;
+        for (int row = y; row < top + lines[i].second; ++row) ink_width = std::max(ink_width, f.count(left + 2, row, right, row + 1, light));
         if (i == 9) {
             EXPECT_LE(line_height, 3) << "the rule above the totals";
-            EXPECT_GT(ink_width, 150) << "the rule above the totals runs across the table";
+            EXPECT_GT(ink_width, width / 2) << "the rule above the totals runs across the table";
         } else {
             EXPECT_GE(line_height, 3) << "line " << i << " is a line of text";
-            EXPECT_LE(line_height, 14) << "line " << i << " runs into the next";
+            EXPECT_LE(line_height, 20) << "line " << i << " runs into the next";
         }
     }
     // Along the header: the label column's heading and seven column heads, apart from each other.
-    const auto word_columns = [&](const std::pair<int, int>& line) {
+    // The words of a line: ink apart by less than the join is one word ("(33) 92%" has a space of 8 pixels).
+    const auto word_columns = [&](const std::pair<int, int>& line, int join = 8) {
         std::vector<bool> columns(static_cast<size_t>(width));
         for (int x = 0; x < width; ++x)
             columns[static_cast<size_t>(x)] = f.count(left + x, top + line.first, left + x + 1, top + line.second, light) > 0;
-        return runs(columns, 8);
+        return runs(columns, join);
     };
     const auto heads = word_columns(lines[0]);
     ASSERT_EQ(heads.size(), 8u) << "Kind, the five colours, Other and Total";
@@ -132,11 +135,11 @@ void read_statistics(const Frame& f)
         EXPECT_LT(word_columns(lines[i]).front().second, heads[1].first - 8) << "label " << i << " reaches the first column";
     }
     // The totals row: every count stands under a column head.
-    const auto totals = word_columns(lines[10]);
+    const auto totals = word_columns(lines[10], 14);
     ASSERT_GE(totals.size(), 3u) << "the totals row holds its label and counts";
     for (size_t k = 1; k < totals.size(); ++k) {
         bool under_a_head = false;
-        for (size_t h = 1; h < heads.size(); ++h) under_a_head = under_a_head || std::abs(totals[k].first - heads[h].first) <= 6;
+        for (size_t h = 1; h < heads.size(); ++h) under_a_head = under_a_head || std::abs(totals[k].first - heads[h].first) <= 12;
         EXPECT_TRUE(under_a_head) << "the count at x " << left + totals[k].first << " stands under no column head";
     }
 }
