@@ -161,6 +161,7 @@ struct Played {
     bool creature = false;  // a creature clicked from the hand and paid for came into the territory
     bool ended = false;     // the duel ended and the adventure came back
     bool conceded = false;  // ended from the territory's menu, the time for a natural end being spent
+    std::string last_board;  // the screenshot of the board as the duel left it
 };
 
 // The first frame whose rectangle differs from the one before by more than the count, or the last one grabbed once
@@ -193,9 +194,10 @@ public:
     explicit Runner(Game& g) : g_(g) {}
 
     // Plays from the encounter's screen until the adventure's frame comes back; the natural end is waited for up
-    // to concede_after seconds once a land and a creature are in, then the duel is conceded from the territory's
-    // menu. A step that does not come within the bound fails with a kept screenshot.
-    Played play(int seconds = 300, int concede_after = 150)
+    // to concede_after seconds once a land and a creature are in (up to a minute before the bound without them),
+    // then the duel is conceded from the territory's menu. A step that does not come within the bound fails with a
+    // kept screenshot.
+    Played play(int seconds = 270, int concede_after = 150)
     {
         return run(seconds, concede_after, false);
     }
@@ -207,12 +209,16 @@ private:
     {
         const auto start = Clock::now(), deadline = start + std::chrono::seconds(seconds);
         auto last_action = Clock::now();
-        Frame f, still;
+        Frame f, still, board;
         auto still_since = Clock::now();
         bool seen = false;
         while (Clock::now() < deadline) {
             f = g_.grab();
-            if (f.empty()) break;
+            if (f.empty()) {
+                if (!g_.running()) break;
+                pause_ms(100);
+                continue;
+            }
             if (f.difference(still, 0, 0, 1024, 768) > 0) {
                 still = f;
                 still_since = Clock::now();
@@ -220,6 +226,7 @@ private:
             const auto standing = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - still_since).count();
             if (seen && adventure_frame(f)) {
                 played_.ended = true;
+                played_.last_board = g_.keep(board, "duel " + std::to_string(++duels_) + " last board");
                 g_.keep(f, "after the duel");
                 return played_;
             }
@@ -240,6 +247,7 @@ private:
             }
             if (!seen) g_.keep(f, "duel board");
             seen = true;
+            board = f;
             note_what_came_in(f);
             int x = 0, y = 0;
             if (coin_shown(f)) {
@@ -264,7 +272,10 @@ private:
             was_main_ = main;
             if (done_button(f)) {
                 const bool want = !played_.land || !played_.creature;
-                if (!played_.conceded && (at_once || (!want && Clock::now() - start > std::chrono::seconds(concede_after)))) {
+                // A deal that gives no land or no creature in time ends the same way, and the next duel tries again.
+                const auto spent = Clock::now() - start;
+                if (!played_.conceded && (at_once || (!want && spent > std::chrono::seconds(concede_after)) ||
+                                          spent > std::chrono::seconds(seconds - 60))) {
                     concede(f);
                 } else if (main && !acted_) {
                     acted_ = true;
@@ -296,7 +307,8 @@ private:
             }
             pause_ms(100);
         }
-        ADD_FAILURE() << "the duel did not end within " << seconds << " s; screenshot: " << g_.keep(f, "duel");
+        played_.last_board = g_.keep(f, "duel");
+        ADD_FAILURE() << "the duel did not end within " << seconds << " s; screenshot: " << played_.last_board;
         return played_;
     }
 
@@ -383,6 +395,7 @@ private:
     Played played_;
     bool was_main_ = false, acted_ = false;
     int land_wood_before_ = -1, green_before_ = -1, waits_ = 0;
+    static inline int duels_ = 0;
 };
 
 // Creatures roam while the player travels: they come up on a ring around the player, away from the towns, and steer

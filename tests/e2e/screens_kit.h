@@ -96,12 +96,14 @@ inline bool town_wall(const Rgb& c)
 {
     return std::abs(c[0] - 216) <= 4 && std::abs(c[1] - 201) <= 4 && std::abs(c[2] - 158) <= 4;
 }
-// The encounter's choice: the wooden "You" and "Your foe" boards over the green cloth.
+// The encounter's choice: the wooden "You", creature's name and "Your foe" boards over the cloth, whose colour is
+// the creature's.
 inline bool encounter_screen(const Frame& f)
 {
     const auto board = [](const Rgb& c) { return c[0] > c[2] + 30 && c[0] > 100 && c[0] < 200; };
     return f.count(70, 15, 250, 55, board) > area(70, 15, 250, 55) / 2 && f.count(760, 15, 980, 55, board) > area(760, 15, 980, 55) / 2 &&
-           f.count(0, 440, 50, 580, [](const Rgb& c) { return c[1] > c[0] + 15; }) > area(0, 440, 50, 580) / 2;
+           f.count(380, 25, 645, 62, board) > area(380, 25, 645, 62) / 2 && !adventure_frame(f) &&
+           f.count(300, 445, 725, 550, [](const Rgb& c) { return c[0] + c[1] + c[2] < 200; }) > area(300, 445, 725, 550) / 2;
 }
 // The duel board: the opponent's red phase bar above and the player's blue one below.
 inline bool duel_board(const Frame& f)

@@ -6,6 +6,7 @@
 // the town when none came); a save in a slot; the window closed as a window manager closes it; a second run that
 // loads the slot. Each step waits on what the screen shows and checks it as a person would, and by the player's
 // files.
+#include <cstdio>
 #include <filesystem>
 
 #include "game_steps_kit.h"
@@ -41,6 +42,8 @@ struct Duels {
     {
         const duel::Played p = duel::Runner(g).play();
         played.push_back(p);
+        std::printf("duel %zu: land %s, creature %s, %s\n", played.size(), p.land ? "played" : "not played",
+                    p.creature ? "played" : "not played", !p.ended ? "no end" : p.conceded ? "conceded" : "played out");
         if (!p.ended) return;
         const Frame back = g.wait_for("the adventure after the duel", [](const Frame& f) { return world_screen(f) || town_screen(f); });
         if (!back.empty() && !last_world.empty()) {
@@ -115,14 +118,18 @@ TEST_F(WholeGame, WalksToATownBuysACardSavesClosesAndLoads)
 
     // Out of the town, the player waits for a roaming creature and plays its duel, until one duel has had a land and
     // a creature played (the deal may hold neither before the computer wins).
-    for (int tries = 0; tries < 3 && !duels.land_and_creature(); ++tries) {
+    for (int tries = 0; tries < 2 && !duels.land_and_creature(); ++tries) {
         const Frame last_world = duel::meet_a_creature(*g);
         if (HasFailure()) return;
         duels.play(*g, last_world);
         if (HasFailure()) return;
     }
     ASSERT_FALSE(duels.played.empty());
-    EXPECT_TRUE(duels.land_and_creature()) << duels.played.size() << " duels played without a land and a creature played by clicks";
+    if (!duels.land_and_creature()) {
+        std::string shots;
+        for (const duel::Played& p : duels.played) shots += " " + p.last_board;
+        ADD_FAILURE() << duels.played.size() << " duel(s) played without a land and a creature played by clicks; the boards:" << shots;
+    }
     for (const duel::Played& p : duels.played) EXPECT_TRUE(p.ended) << "a duel did not come to its end";
 
     // The duel may have met the player on a town's doorstep: the adventure goes on in the world or in that town.
