@@ -193,11 +193,12 @@ class Runner {
 public:
     explicit Runner(Game& g) : g_(g) {}
 
-    // Plays from the encounter's screen until the adventure's frame comes back; the natural end is waited for up
-    // to concede_after seconds once a land and a creature are in (up to a minute before the bound without them),
-    // then the duel is conceded from the territory's menu. A step that does not come within the bound fails with a
+    // Plays from the encounter's screen until the adventure's frame comes back; once a land and a creature are in,
+    // the turns are passed for concede_after seconds more (the computer's attacks and the blockers' question come
+    // up), and a duel with no natural end by then is conceded from the territory's menu, as it is a minute before
+    // the bound when the deal gave no land or no creature. A step that does not come within the bound fails with a
     // kept screenshot.
-    Played play(int seconds = 270, int concede_after = 150)
+    Played play(int seconds = 270, int concede_after = 40)
     {
         return run(seconds, concede_after, false);
     }
@@ -274,7 +275,7 @@ private:
                 const bool want = !played_.land || !played_.creature;
                 // A deal that gives no land or no creature in time ends the same way, and the next duel tries again.
                 const auto spent = Clock::now() - start;
-                if (!played_.conceded && (at_once || (!want && spent > std::chrono::seconds(concede_after)) ||
+                if (!played_.conceded && (at_once || (!want && Clock::now() - both_in_ > std::chrono::seconds(concede_after)) ||
                                           spent > std::chrono::seconds(seconds - 60))) {
                     concede(f);
                 } else if (main && !acted_) {
@@ -323,6 +324,7 @@ private:
     // The land and the creature played by clicks come into the territory: its wood and its green grow.
     void note_what_came_in(const Frame& f)
     {
+        const bool both = played_.land && played_.creature;
         if (land_wood_before_ >= 0 && territory_land_wood(f) > land_wood_before_ + 600) {
             played_.land = true;
             land_wood_before_ = -1;
@@ -333,6 +335,7 @@ private:
             green_before_ = -1;
             g_.keep(f, "creature played");
         }
+        if (!both && played_.land && played_.creature) both_in_ = Clock::now();
     }
 
     // In the player's main phase: the first land of the hand, then while no creature is in, each green card in turn
@@ -394,14 +397,16 @@ private:
     Game& g_;
     Played played_;
     bool was_main_ = false, acted_ = false;
+    Clock::time_point both_in_;
     int land_wood_before_ = -1, green_before_ = -1, waits_ = 0;
     static inline int duels_ = 0;
 };
 
-// Creatures roam while the player travels: they come up on a ring around the player, away from the towns, and steer
-// toward the player. Legs of a walk that drifts away from where it starts (a town's surroundings bring none) until
-// one meets the player; a town entered on the way is left again. The last frame of the world, with its status strip,
-// before the meeting.
+// Creatures come up on a ring around the player, anywhere but on a town, and steer toward the player over the
+// ground of their colours while the player travels. Legs of a walk that drifts away from where it starts, on new
+// ground of other colours, until one meets the player; a place walked into on the way (a lair's events, a found
+// card) or a question over the world is left, and a town entered is left again. Ends at the meeting, a roaming creature's encounter or a lair's
+// duel; the last frame of the world, with its status strip, before it.
 inline Frame meet_a_creature(Game& g, int seconds = 150)
 {
     struct Leg {
@@ -411,15 +416,17 @@ inline Frame meet_a_creature(Game& g, int seconds = 150)
     static const Leg legs[4] = {{"Right", 3000}, {"Down", 2000}, {"Left", 1500}, {"Up", 1500}};
     const auto deadline = Clock::now() + std::chrono::seconds(seconds);
     Frame f, world;
+    Stillness still;
     for (unsigned leg = 0; Clock::now() < deadline;) {
         f = g.grab();
-        if (encounter_screen(f)) return world;
+        if (encounter_screen(f) || duel_screen(f)) return world;
         if (town_screen(f)) {
             g.click(760, 440);  // Leave town
             until(g, [](const Frame& n) { return !town_screen(n); }, 5000);
             continue;
         }
         if (!world_screen(f)) {
+            leave_what_stands(g, f, still);
             pause_ms(100);
             continue;
         }
@@ -429,9 +436,12 @@ inline Frame meet_a_creature(Game& g, int seconds = 150)
         const auto end = Clock::now() + std::chrono::milliseconds(l.ms);
         while (Clock::now() < end && world_screen(f = g.grab())) {
             world = f;
+            // The view does not follow the walk: a question or a panel over the world takes the keys.
+            if (still.ms(f) >= 2000) break;
             pause_ms(100);
         }
         g.key_up(l.key);
+        leave_what_stands(g, f, still);
     }
     ADD_FAILURE() << "no creature met the player within " << seconds << " s; screenshot: " << g.keep(f, "meet a creature");
     return Frame();

@@ -89,7 +89,8 @@ constexpr int kFigureX = 553, kFigureY = 300;
 
 // Walks with held arrow keys toward the nearest town's houses until the town's screen shows, as a person steers: the
 // keys held change as the town moves across the view. A roaming creature that stops the walk is met by the handler
-// (by default its duel is conceded at the first question), and the walk goes on.
+// (by default its duel is conceded at the first question), a place walked into or a question over the world is left,
+// and the walk goes on.
 using Encounter = std::function<void(Game&, const Frame& last_world)>;
 inline void walk_to_town(Game& g, const Encounter& on_encounter = nullptr)
 {
@@ -104,6 +105,7 @@ inline void walk_to_town(Game& g, const Encounter& on_encounter = nullptr)
     };
     auto deadline = Clock::now() + std::chrono::seconds(120);
     Frame f, world;
+    Stillness still;
     while (Clock::now() < deadline) {
         f = g.grab();
         if (town_screen(f)) {
@@ -122,10 +124,18 @@ inline void walk_to_town(Game& g, const Encounter& on_encounter = nullptr)
             continue;
         }
         if (!world_screen(f)) {
+            if (still.ms(f) > 1000) hold({});
+            leave_what_stands(g, f, still);
             pause_ms(100);
             continue;
         }
         world = f;
+        if (still.ms(f) >= 2000) {
+            // The view does not follow the held keys: a question or a panel over the world takes them.
+            hold({});
+            leave_what_stands(g, f, still);
+            continue;
+        }
         long sx = 0, sy = 0, n = 0;
         for (int y = 80; y < 485; ++y)
             for (int x = 110; x < 915; ++x) {

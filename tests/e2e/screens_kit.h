@@ -3,7 +3,9 @@
 // encounter's choice and the duel board.
 #pragma once
 
+#include <chrono>
 #include <cstdlib>
+#include <string>
 
 #include "real_window_kit.h"
 
@@ -110,6 +112,43 @@ inline bool duel_board(const Frame& f)
 {
     return f.count(262, 5, 296, 330, [](const Rgb& c) { return c[0] > c[1] + 60; }) > 34 * 325 / 3 &&
            f.count(262, 440, 296, 765, [](const Rgb& c) { return c[2] > c[0] + 60; }) > 34 * 325 / 3;
+}
+
+// How long the whole screen has stood unchanged, looked at once per grab.
+class Stillness {
+public:
+    long ms(const Frame& f)
+    {
+        if (f.difference(last_, 0, 0, 1024, 768) > 0) {
+            last_ = f;
+            since_ = Clock::now();
+        }
+        return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since_).count());
+    }
+
+private:
+    Frame last_;
+    Clock::time_point since_ = Clock::now();
+};
+
+// A screen that waits for the player's answer and that the walks do not know (a lair's events, a found card, a
+// riddle, a hint panel, the card browser of a lair's trader, a question over the world): once it has stood still two
+// seconds, Escape declines or leaves it, as a player who wants to walk on answers each of them. The world itself,
+// standing still where the figure cannot walk on, asks whether to quit the adventure, and the next Escape declines
+// that too.
+inline bool leave_what_stands(Game& g, const Frame& f, Stillness& still)
+{
+    if (still.ms(f) < 2000) return false;
+    static int left = 0;
+    g.keep(f, "left with Escape " + std::to_string(++left));
+    g.key("Escape");
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (Clock::now() < deadline) {
+        pause_ms(100);
+        const Frame now = g.grab();
+        if (!now.empty() && now.difference(f, 0, 0, 1024, 768) > 0) break;
+    }
+    return true;
 }
 
 // The deck builder at 1024 x 768: the tan row of its buttons under the deck surface and the black frame of its
