@@ -210,8 +210,8 @@ private:
     {
         const auto start = Clock::now(), deadline = start + std::chrono::seconds(seconds);
         auto last_action = Clock::now();
-        Frame f, still, board;
-        auto still_since = Clock::now();
+        Frame f, board;
+        Stillness still;
         bool seen = false;
         while (Clock::now() < deadline) {
             f = g_.grab();
@@ -220,11 +220,7 @@ private:
                 pause_ms(100);
                 continue;
             }
-            if (f.difference(still, 0, 0, 1024, 768) > 0) {
-                still = f;
-                still_since = Clock::now();
-            }
-            const auto standing = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - still_since).count();
+            const long standing = still.ms(f);
             if (seen && adventure_frame(f)) {
                 played_.ended = true;
                 played_.last_board = g_.keep(board, "duel " + std::to_string(++duels_) + " last board");
