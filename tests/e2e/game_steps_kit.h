@@ -1,5 +1,5 @@
 // The steps of a game in a real window that more than one run takes: the data folder and the program started on
-// a seed, a new game through the menus to the world, the walk to a town and a roaming creature's duel conceded.
+// a seed, a new game through the menus to the world, the walk to a town.
 #pragma once
 
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "screens_kit.h"
+#include "duel_kit.h"
 
 namespace realwindow {
 
@@ -87,51 +87,12 @@ inline void start_new_game(Game& g)
 // Where the figure's feet stand on the world view.
 constexpr int kFigureX = 553, kFigureY = 300;
 
-// A roaming creature's duel, fought and then conceded with the mouse: the fight chosen on the encounter screen, the
-// coin toss called with a click on the coin, the opening dialogs' buttons, then the territory's menu, "More" and
-// "Concede the duel"; the defeat's screen goes with a click. Ends back on the adventure's frame.
-inline void fight_and_concede(Game& g)
-{
-    const auto deadline = Clock::now() + std::chrono::seconds(150);
-    bool conceded = false;
-    Frame f;
-    while (Clock::now() < deadline) {
-        f = g.grab();
-        if (adventure_frame(f) && conceded) return;
-        if (encounter_screen(f)) {
-            g.click(410, 495);  // the fight
-            pause_ms(1500);
-            continue;
-        }
-        if (!duel_board(f)) {
-            if (conceded) g.click(500, 400);  // the defeat's screen
-            pause_ms(500);
-            continue;
-        }
-        const auto gold = [](const Rgb& c) { return c[0] > 200 && c[1] > 150 && c[2] < 110; };
-        if (f.count(443, 378, 523, 455, gold) > 1500) {
-            g.click(483, 415);  // the coin
-        } else if (f.count(455, 390, 570, 430, [](const Rgb& c) { return c[0] > 120 && c[1] > 85 && c[2] < 60; }) > 2000) {
-            g.click(511, 409);  // play first
-        } else if (f.count(698, 528, 768, 574, [](const Rgb& c) { return c[0] > 120 && c[1] > 85 && c[2] < 60; }) > 1500) {
-            g.click(733, 551);  // the opening hand's Play
-        } else {
-            g.click(1004, 364);  // the territory's menu
-            pause_ms(700);
-            g.move(760, 571);  // More
-            pause_ms(700);
-            g.click(635, 571);  // Concede the duel
-            conceded = true;
-        }
-        pause_ms(1200);
-    }
-    ADD_FAILURE() << "the duel did not end within 150 s; screenshot: " << g.keep(f, "duel");
-}
-
 // Walks with held arrow keys toward the nearest town's houses until the town's screen shows, as a person steers: the
-// keys held change as the town moves across the view. A roaming creature that stops the walk is fought and the duel
-// conceded, and the walk goes on.
-inline void walk_to_town(Game& g)
+// keys held change as the town moves across the view. A roaming creature that stops the walk is met by the handler
+// (by default its duel is conceded at the first question), a place walked into or a question over the world is left,
+// and the walk goes on.
+using Encounter = std::function<void(Game&, const Frame& last_world)>;
+inline void walk_to_town(Game& g, const Encounter& on_encounter = nullptr)
 {
     std::vector<std::string> held, last_seen = {"Left", "Up"};
     unsigned probe = 0;
@@ -142,8 +103,9 @@ inline void walk_to_town(Game& g)
             if (std::find(held.begin(), held.end(), k) == held.end()) g.key_down(k);
         held = wanted;
     };
-    const auto deadline = Clock::now() + std::chrono::seconds(120);
-    Frame f;
+    auto deadline = Clock::now() + std::chrono::seconds(120);
+    Frame f, world;
+    Stillness still;
     while (Clock::now() < deadline) {
         f = g.grab();
         if (town_screen(f)) {
@@ -152,11 +114,26 @@ inline void walk_to_town(Game& g)
         }
         if (encounter_screen(f)) {
             hold({});
-            fight_and_concede(g);
+            // The duel's time is not the walk's.
+            const auto met = Clock::now();
+            if (on_encounter)
+                on_encounter(g, world);
+            else
+                EXPECT_TRUE(duel::Runner(g).concede_at_once().ended);
+            deadline += Clock::now() - met;
             continue;
         }
         if (!world_screen(f)) {
+            if (still.ms(f) > 1000) hold({});
+            leave_what_stands(g, f, still);
             pause_ms(100);
+            continue;
+        }
+        world = f;
+        if (still.ms(f) >= 2000) {
+            // The view does not follow the held keys: a question or a panel over the world takes them.
+            hold({});
+            leave_what_stands(g, f, still);
             continue;
         }
         long sx = 0, sy = 0, n = 0;

@@ -174,7 +174,8 @@ public:
     }
     void set(int x, int y, uint32_t rgb) { pixels_[static_cast<size_t>(y * width_ + x)] = rgb; }
     // Pixels of [x0, x1) x [y0, y1) that pass the test.
-    int count(int x0, int y0, int x1, int y1, const std::function<bool(const Rgb&)>& test) const
+    template <class Test>
+    int count(int x0, int y0, int x1, int y1, const Test& test) const
     {
         int n = 0;
         for (int y = y0; y < y1; ++y)
@@ -248,6 +249,18 @@ public:
         XImage* image = XGetImage(d, DefaultRootWindow(d), origin_x_, origin_y_, 1024, 768, AllPlanes, ZPixmap);
         Frame frame(1024, 768);
         if (image == nullptr) return Frame();
+        if (image->bits_per_pixel == 32 && image->byte_order == LSBFirst && image->red_mask == 0xFF0000 &&
+            image->green_mask == 0xFF00 && image->blue_mask == 0xFF) {
+            // The X server's own layout, as Xvfb's 24-bit screen keeps it: read a row at a time, for the runs grab
+            // ten frames a second through a whole duel.
+            std::vector<uint32_t> row(1024);
+            for (int y = 0; y < 768; ++y) {
+                std::memcpy(row.data(), image->data + static_cast<size_t>(y) * static_cast<size_t>(image->bytes_per_line), row.size() * 4);
+                for (int x = 0; x < 1024; ++x) frame.set(x, y, row[static_cast<size_t>(x)] & 0xFFFFFF);
+            }
+            XDestroyImage(image);
+            return frame;
+        }
         for (int y = 0; y < 768; ++y)
             for (int x = 0; x < 1024; ++x) {
                 const unsigned long p = XGetPixel(image, x, y);

@@ -3,7 +3,9 @@
 // encounter's choice and the duel board.
 #pragma once
 
+#include <chrono>
 #include <cstdlib>
+#include <string>
 
 #include "real_window_kit.h"
 
@@ -96,18 +98,57 @@ inline bool town_wall(const Rgb& c)
 {
     return std::abs(c[0] - 216) <= 4 && std::abs(c[1] - 201) <= 4 && std::abs(c[2] - 158) <= 4;
 }
-// The encounter's choice: the wooden "You" and "Your foe" boards over the green cloth.
+// The encounter's choice: the wooden "You", creature's name and "Your foe" boards over the cloth, whose colour is
+// the creature's.
 inline bool encounter_screen(const Frame& f)
 {
     const auto board = [](const Rgb& c) { return c[0] > c[2] + 30 && c[0] > 100 && c[0] < 200; };
     return f.count(70, 15, 250, 55, board) > area(70, 15, 250, 55) / 2 && f.count(760, 15, 980, 55, board) > area(760, 15, 980, 55) / 2 &&
-           f.count(0, 440, 50, 580, [](const Rgb& c) { return c[1] > c[0] + 15; }) > area(0, 440, 50, 580) / 2;
+           f.count(380, 25, 645, 62, board) > area(380, 25, 645, 62) / 2 && !adventure_frame(f) &&
+           f.count(300, 445, 725, 550, [](const Rgb& c) { return c[0] + c[1] + c[2] < 200; }) > area(300, 445, 725, 550) / 2;
 }
 // The duel board: the opponent's red phase bar above and the player's blue one below.
 inline bool duel_board(const Frame& f)
 {
     return f.count(262, 5, 296, 330, [](const Rgb& c) { return c[0] > c[1] + 60; }) > 34 * 325 / 3 &&
            f.count(262, 440, 296, 765, [](const Rgb& c) { return c[2] > c[0] + 60; }) > 34 * 325 / 3;
+}
+
+// How long the whole screen has stood unchanged, looked at once per grab.
+class Stillness {
+public:
+    long ms(const Frame& f)
+    {
+        if (f.difference(last_, 0, 0, 1024, 768) > 0) {
+            last_ = f;
+            since_ = Clock::now();
+        }
+        return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since_).count());
+    }
+
+private:
+    Frame last_;
+    Clock::time_point since_ = Clock::now();
+};
+
+// A screen that waits for the player's answer and that the walks do not know (a lair's events, a found card, a
+// riddle, a hint panel, the card browser of a lair's trader, a question over the world): once it has stood still two
+// seconds, Escape declines or leaves it, as a player who wants to walk on answers each of them. The world itself,
+// standing still where the figure cannot walk on, asks whether to quit the adventure, and the next Escape declines
+// that too.
+inline bool leave_what_stands(Game& g, const Frame& f, Stillness& still)
+{
+    if (still.ms(f) < 2000) return false;
+    static int left = 0;
+    g.keep(f, "left with Escape " + std::to_string(++left));
+    g.key("Escape");
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (Clock::now() < deadline) {
+        pause_ms(100);
+        const Frame now = g.grab();
+        if (!now.empty() && now.difference(f, 0, 0, 1024, 768) > 0) break;
+    }
+    return true;
 }
 
 // The deck builder at 1024 x 768: the tan row of its buttons under the deck surface and the black frame of its

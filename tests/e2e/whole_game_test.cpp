@@ -1,9 +1,12 @@
 // A whole game in a real window, played only with real X input from outside the program: a new game through the
 // menus, the portrait editor and a typed name; a walk with held arrow keys to a town; a card bought with plain
-// clicks (press and release back to back); the town's deck builder, the card dragged into the deck; a save in a
-// slot; the window closed as a window manager closes it; a second run that loads the slot. A roaming creature that
-// stops the walk is fought with the mouse (the coin, the opening dialogs, the territory's menu) and conceded. Each step waits on what the screen shows and checks it as a person
-// would, and by the player's files.
+// clicks (press and release back to back); the town's deck builder, the card dragged into the deck; a roaming
+// creature's duel played with the mouse to its end, a land and a creature played by clicks and the rest passed with
+// the prompt's buttons (a creature that stops the walk to the town is played the same way; one is waited for out of
+// the town when none came); a save in a slot; the window closed as a window manager closes it; a second run that
+// loads the slot. Each step waits on what the screen shows and checks it as a person would, and by the player's
+// files.
+#include <cstdio>
 #include <filesystem>
 
 #include "game_steps_kit.h"
@@ -19,6 +22,36 @@ bool same_status(const Frame& a, const Frame& b)
 {
     return a.difference(b, 140, 558, 610, 586) == 0;
 }
+// The deck's figure on it, which a duel's end changes: the ante lost or won.
+bool same_deck(const Frame& a, const Frame& b)
+{
+    return a.difference(b, 500, 558, 610, 586) == 0;
+}
+
+// The duels of a run, and what each showed.
+struct Duels {
+    std::vector<duel::Played> played;
+    bool land_and_creature() const
+    {
+        for (const duel::Played& p : played)
+            if (p.land && p.creature) return true;
+        return false;
+    }
+    // Plays the duel of the creature met, and checks its end on the status strip.
+    void play(Game& g, const Frame& last_world)
+    {
+        const duel::Played p = duel::Runner(g).play();
+        played.push_back(p);
+        std::printf("duel %zu: land %s, creature %s, %s\n", played.size(), p.land ? "played" : "not played",
+                    p.creature ? "played" : "not played", !p.ended ? "no end" : p.conceded ? "conceded" : "played out");
+        if (!p.ended) return;
+        const Frame back = g.wait_for("the adventure after the duel", [](const Frame& f) { return world_screen(f) || town_screen(f); });
+        if (!back.empty() && !last_world.empty()) {
+            EXPECT_FALSE(same_deck(back, last_world)) << "the duel's end took or gave no ante card; screenshots: "
+                                                      << g.keep(last_world, "before the duel") << ", " << g.keep(back, "after the duel");
+        }
+    }
+};
 
 TEST_F(WholeGame, WalksToATownBuysACardSavesClosesAndLoads)
 {
@@ -26,7 +59,8 @@ TEST_F(WholeGame, WalksToATownBuysACardSavesClosesAndLoads)
     g->start("first");
     start_new_game(*g);
     if (HasFatalFailure()) return;
-    walk_to_town(*g);
+    Duels duels;
+    walk_to_town(*g, [&](Game& game, const Frame& last_world) { duels.play(game, last_world); });
     Frame town = g->wait_for("town", town_screen);
     ASSERT_FALSE(town.empty());
     g->keep(town, "town");
@@ -80,20 +114,44 @@ TEST_F(WholeGame, WalksToATownBuysACardSavesClosesAndLoads)
         g->keep(left, "set aside");
         ASSERT_TRUE(click_until(*g, 446, 494, "town after the deck", town_screen));
     }
-    const Frame after_deck = g->wait_for("town settled after the deck", town_screen);
+    ASSERT_FALSE(g->wait_for("town settled after the deck", town_screen).empty());
+
+    // Out of the town, the player waits for a roaming creature and plays its duel, until one duel has had a land and
+    // a creature played (the deal may hold neither before the computer wins).
+    for (int tries = 0; tries < 2 && !duels.land_and_creature(); ++tries) {
+        const Frame last_world = duel::meet_a_creature(*g);
+        if (HasFailure()) return;
+        duels.play(*g, last_world);
+        if (HasFailure()) return;
+    }
+    ASSERT_FALSE(duels.played.empty());
+    if (!duels.land_and_creature()) {
+        std::string shots;
+        for (const duel::Played& p : duels.played) shots += " " + p.last_board;
+        ADD_FAILURE() << duels.played.size() << " duel(s) played without a land and a creature played by clicks; the boards:" << shots;
+    }
+    for (const duel::Played& p : duels.played) EXPECT_TRUE(p.ended) << "a duel did not come to its end";
+
+    // The duel may have met the player on a town's doorstep: the adventure goes on in the world or in that town.
+    const auto world_or_town = [](const Frame& f) { return world_screen(f) || town_screen(f); };
+    const Frame back = g->wait_for("the adventure after the duels", world_or_town, 60);
+    ASSERT_FALSE(back.empty());
     g->click(995, 27);
-    ASSERT_FALSE(g->wait_for("the town's commands again", [&](const Frame& f) { return f.difference(after_deck, 130, 100, 370, 420) > 20000; }).empty());
+    const Frame commands = g->wait_for("the commands", [&](const Frame& f) { return f.difference(back, 130, 100, 370, 420) > 20000; });
+    ASSERT_FALSE(commands.empty());
+    g->keep(commands, "commands after the duel");
     g->click(230, 148);  // Save the game
-    const Frame slots = g->wait_for("the save slots", [&](const Frame& f) { return f.difference(menu, 110, 80, 910, 520) > 20000; });
+    const Frame slots = g->wait_for("the save slots", [&](const Frame& f) { return f.difference(commands, 110, 80, 910, 520) > 20000; });
     g->keep(slots, "slots");
     g->click(350, 156);  // the first slot, which asks for the save's name
     ASSERT_FALSE(g->wait_for("the slot's name field", [&](const Frame& f) { return f.difference(slots, 75, 140, 640, 175) > 3000; }).empty());
     g->type("Shop day");
     g->key("Return");
-    const Frame saved = g->wait_for("back in the town after the save", town_screen, 30);
+    const Frame saved = g->wait_for("back after the save", world_or_town, 30);
     ASSERT_FALSE(saved.empty());
     g->keep(saved, "saved");
-    EXPECT_TRUE(same_status(saved, after_deck)) << "the save left gold, food, life and the deck as they were";
+    // The world's clock stands while the commands are open: the strip as they showed it.
+    EXPECT_TRUE(same_status(saved, commands)) << "the save left gold, food, life and the deck as they were";
 
     // The window's close button ends the program cleanly.
     g->close_window();
@@ -117,7 +175,7 @@ TEST_F(WholeGame, WalksToATownBuysACardSavesClosesAndLoads)
     ASSERT_FALSE(list.empty());
     again->keep(list, "load slots");
     again->click(350, 156);
-    const Frame loaded = again->wait_for("the loaded town", [](const Frame& f) { return adventure_frame(f); }, 60);
+    const Frame loaded = again->wait_for("the loaded game", world_or_town, 60);
     ASSERT_FALSE(loaded.empty());
     again->keep(loaded, "loaded");
     EXPECT_TRUE(same_status(loaded, saved)) << "the loaded game's status strip differs from the saved one";
