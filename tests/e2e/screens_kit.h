@@ -1,6 +1,6 @@
 // How the real-window runs tell the program's screens apart by what a person sees on them, and the places they
 // click: the opening menus, the portrait editor and the name entry, the world and a town with its card shop, the
-// encounter's choice and the duel board.
+// encounter's choice, and the screens that wait for an answer the walks do not know.
 #pragma once
 
 #include <chrono>
@@ -107,13 +107,6 @@ inline bool encounter_screen(const Frame& f)
            f.count(380, 25, 645, 62, board) > area(380, 25, 645, 62) / 2 && !adventure_frame(f) &&
            f.count(300, 445, 725, 550, [](const Rgb& c) { return c[0] + c[1] + c[2] < 200; }) > area(300, 445, 725, 550) / 2;
 }
-// The duel board: the opponent's red phase bar above and the player's blue one below.
-inline bool duel_board(const Frame& f)
-{
-    return f.count(262, 5, 296, 330, [](const Rgb& c) { return c[0] > c[1] + 60; }) > 34 * 325 / 3 &&
-           f.count(262, 440, 296, 765, [](const Rgb& c) { return c[2] > c[0] + 60; }) > 34 * 325 / 3;
-}
-
 // How long the whole screen has stood unchanged, looked at once per grab.
 class Stillness {
 public:
