@@ -7,6 +7,7 @@
 // land and a creature to play.
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -400,20 +401,25 @@ private:
 
 // Creatures come up on a ring around the player, anywhere but on a town, and steer toward the player over the
 // ground of their colours while the player travels. Legs of a walk that drifts away from where it starts, on new
-// ground of other colours, until one meets the player; a place walked into on the way (a lair's events, a found
-// card) or a question over the world is left, and a town entered is left again. Ends at the meeting, a roaming creature's encounter or a lair's
-// duel; the last frame of the world, with its status strip, before it.
-inline Frame meet_a_creature(Game& g, int seconds = 150)
+// ground of other colours, then spirals out, until one meets the player; a place walked into on the way (a lair's
+// events, a found card) or a question over the world is left, and a town entered is left again. Ends at the
+// meeting, a roaming creature's encounter or a lair's duel; the last frame of the world, with its status strip,
+// before it.
+inline Frame meet_a_creature(Game& g, int seconds = 300)
 {
     struct Leg {
         const char* key;
         int ms;
     };
-    static const Leg legs[4] = {{"Right", 3000}, {"Down", 2000}, {"Left", 1500}, {"Up", 1500}};
+    static const Leg drift[4] = {{"Right", 3000}, {"Down", 2000}, {"Left", 1500}, {"Up", 1500}};
+    static const char* const sides[4] = {"Right", "Down", "Left", "Up"};
     const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+    // A drift that has brought no creature in a while (it can keep along a shore or a ridge, where the creatures of
+    // the ground around cannot come) turns into a square spiral from where it stands, ever longer legs to new ground.
+    const auto drift_until = Clock::now() + std::chrono::seconds(seconds * 2 / 5);
     Frame f, world;
     Stillness still;
-    for (unsigned leg = 0; Clock::now() < deadline;) {
+    for (unsigned leg = 0, turn = 0; Clock::now() < deadline;) {
         f = g.grab();
         if (encounter_screen(f) || duel_screen(f)) return world;
         if (town_screen(f)) {
@@ -427,7 +433,11 @@ inline Frame meet_a_creature(Game& g, int seconds = 150)
             continue;
         }
         world = f;
-        const Leg& l = legs[leg++ % 4];
+        Leg l = drift[leg++ % 4];
+        if (Clock::now() > drift_until) {
+            l = {sides[turn % 4], std::min(9000, 1500 * static_cast<int>(turn / 2 + 1))};
+            ++turn;
+        }
         g.key_down(l.key);
         const auto end = Clock::now() + std::chrono::milliseconds(l.ms);
         while (Clock::now() < end && world_screen(f = g.grab())) {
