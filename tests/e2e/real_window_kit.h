@@ -226,6 +226,11 @@ public:
         vtest::Environment environment = {{"DISPLAY", server_.name()},      {"SDL_VIDEODRIVER", "x11"},
                                           {"WAYLAND_DISPLAY", ""},          {"SDL_AUDIODRIVER", "dummy"},
                                           {"VALDRENNE_USER_DATA_DIR", user_}, {"VALDRENNE_INPUT_SCRIPT", ""}};
+        // Xvfb has no graphics card: SDL's default renderer and its window framebuffer would both go through Mesa's
+        // software OpenGL, which took three quarters of the program's time in a duel. The software renderer on the
+        // X server's own framebuffer puts the same pixels on the same window for a fraction of it.
+        environment.emplace_back("SDL_RENDER_DRIVER", "software");
+        environment.emplace_back("SDL_FRAMEBUFFER_ACCELERATION", "0");
         // A run killed at the end of a failed step is no leak to report.
         const char* asan = std::getenv("ASAN_OPTIONS");
         environment.emplace_back("ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + ":detect_leaks=0");
