@@ -302,9 +302,7 @@ const char* town_name(int town)
 
 std::string creature_with_article(int type)
 {
-    if (type < 0 || type >= WORLD_CREATURE_TYPES) return "";
-    const MonsterDefinition& d = g_valdrenne_monster_definitions[type];
-    return std::string(d.article) + d.name;
+    return BuildCreatureNameWithArticle(type);
 }
 
 std::string with_text(const char* format, const std::string& text)

@@ -10,6 +10,7 @@
 #include "adventure/adventure_ui.h"
 #include "adventure/world_interface.h"
 #include "adventure/world_lair_monster_encounter.h"
+#include "adventure/world_panels.h"
 #include "adventure/world_records.h"
 #include "duel/duel_card_state.h"
 
@@ -81,7 +82,7 @@ void RunDebugEncounterCreatureMenu()
         const MonsterDefinition& d = g_valdrenne_monster_definitions[r];
         if (d.tier != tier_of_option[static_cast<size_t>(t)]) continue;
         rows.push_back(r);
-        text += std::string(" ") + d.article + d.name + "\n";
+        text += std::string(" ") + BuildCreatureNameWithArticle(r) + "\n";
     }
     const int choice = menu(text);
     if (choice < 0 || choice >= static_cast<int>(rows.size())) return;

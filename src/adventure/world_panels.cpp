@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_text_files.h"
@@ -120,7 +121,12 @@ const char* BuildCreatureNameWithArticle(int type)
         return g_creature_name_with_article_buffer;
     }
     const MonsterDefinition& d = g_valdrenne_monster_definitions[type];
-    std::snprintf(g_creature_name_with_article_buffer, sizeof g_creature_name_with_article_buffer, "%s%s", d.article, d.name);
+    // The text files keep an article as a word of its own ("a", "an", "the"); a creature without one, a proper
+    // name, reads as its name alone.
+    std::string text = d.article;
+    if (!text.empty() && text.back() != ' ') text += ' ';
+    text += d.name;
+    valdrenne_copy_cut(g_creature_name_with_article_buffer, sizeof g_creature_name_with_article_buffer, text.c_str());
     return g_creature_name_with_article_buffer;
 }
 

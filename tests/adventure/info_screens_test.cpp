@@ -362,8 +362,8 @@ TEST_F(InfoScreens, TheJournalCountsItsEntriesAndNamesEachKind)
     } entries[] = {
         {1, 0x80 | city, "You helped the people of " + std::string(BuildTownDisplayName(city)) + "."},
         {1, city, "You visited " + std::string(BuildTownDisplayName(city)) + "."},
-        {2, 0x80 | 5, "You defeated " + std::string(g_valdrenne_monster_definitions[5].article) + g_valdrenne_monster_definitions[5].name + "."},
-        {2, 7, "You were beaten by " + std::string(g_valdrenne_monster_definitions[7].article) + g_valdrenne_monster_definitions[7].name + "."},
+        {2, 0x80 | 5, "You defeated " + std::string(g_valdrenne_monster_definitions[5].article) + " " + g_valdrenne_monster_definitions[5].name + "."},
+        {2, 7, "You were beaten by " + std::string(g_valdrenne_monster_definitions[7].article) + " " + g_valdrenne_monster_definitions[7].name + "."},
         {5, 3, ""},  // lair events 0-4 have no line
         {7, city, std::string(BuildTownDisplayName(city)) + " was set free."},
         {16, 1, ""},

@@ -54,9 +54,26 @@ TEST_F(WorldTexts, WantedCardsClassesAndCreatures)
     const int bits[9] = {1, 2, 4, 8, 16, 32, 64, 66, 128};
     for (int i = 0; i < 9; ++i) EXPECT_STREQ(GetQuestCardClassName(bits[i]), g_adv_cardclassnames[i]) << bits[i];
     EXPECT_STREQ(GetQuestCardClassName(3), "");
-    EXPECT_EQ(std::string(BuildCreatureNameWithArticle(3)),
-              std::string(g_valdrenne_monster_definitions[3].article) + g_valdrenne_monster_definitions[3].name);
-    EXPECT_GT(std::strlen(BuildCreatureNameWithArticle(3)), 3u);
+}
+
+// Every creature of the shipped texts as a sentence names it: its article, a space, its name ("a Hearth Dragon",
+// never "aHearth Dragon"), or its name alone where it has no article.
+TEST_F(WorldTexts, ACreaturesNameReadsWithItsArticleAsAWordOfItsOwn)
+{
+    int with_article = 0;
+    for (int type = 1; type < WORLD_CREATURE_TYPES; ++type) {
+        const MonsterDefinition& d = g_valdrenne_monster_definitions[type];
+        if (d.name[0] == '\0') continue;
+        const std::string article = d.article, name = d.name, built = BuildCreatureNameWithArticle(type);
+        if (article.empty()) {
+            EXPECT_EQ(built, name) << type;
+            continue;
+        }
+        ++with_article;
+        EXPECT_EQ(built, article + " " + name) << type;
+    }
+    EXPECT_GT(with_article, 40) << "the shipped texts give nearly every creature an article";
+    EXPECT_STREQ(BuildCreatureNameWithArticle(WORLD_CREATURE_TYPES), "");
 }
 
 TEST_F(WorldTexts, DirectionsAndTheNearestTown)
