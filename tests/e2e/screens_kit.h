@@ -70,11 +70,11 @@ inline bool adventure_frame(const Frame& f)
            f.count(0, 600, 100, 768, dark_wood) + f.count(0, 600, 100, 768, [](const Rgb& c) { return c[0] > c[2] + 30; }) >
                area(0, 600, 100, 768) / 2;
 }
-// A town's services: the sky over the houses in the view.
+// A town's services: the sky over the houses in the view, lighter than the world's water.
 inline bool town_screen(const Frame& f)
 {
     return adventure_frame(f) &&
-           f.count(110, 80, 910, 200, [](const Rgb& c) { return c[2] > c[0] + 40 && c[2] > 150; }) > area(110, 80, 910, 200) / 3;
+           f.count(110, 80, 910, 200, [](const Rgb& c) { return c[2] > c[0] + 40 && c[2] > 150 && c[0] > 90; }) > area(110, 80, 910, 200) / 3;
 }
 // The card shop: the dark red price tags over the cards.
 inline bool price_tag(const Rgb& c)
@@ -85,12 +85,16 @@ inline bool card_shop(const Frame& f)
 {
     return adventure_frame(f) && f.count(110, 165, 910, 230, price_tag) > 2000;
 }
-// The world: neither a town nor the shop in the frame, and the view holds the land's greens, not the black of a
-// dissolve between screens.
+// The world's ground as the view shows it: grass and trees, water, sand.
+inline bool world_ground(const Rgb& c)
+{
+    return (c[1] > c[0] && c[1] > c[2]) || (c[2] > c[0] + 60 && c[2] > c[1] + 20) || (c[0] > 170 && c[1] > 140 && c[0] > c[2] + 50);
+}
+// The world: neither a town nor the shop in the frame, and the view holds the world's ground (a shore's water and
+// sand as much as a forest), not the black of a dissolve between screens.
 inline bool world_screen(const Frame& f)
 {
-    return adventure_frame(f) && !town_screen(f) && !card_shop(f) &&
-           f.count(110, 80, 910, 520, [](const Rgb& c) { return c[1] > c[0] && c[1] > c[2]; }) > area(110, 80, 910, 520) / 4 &&
+    return adventure_frame(f) && !town_screen(f) && !card_shop(f) && f.count(110, 80, 910, 520, world_ground) > area(110, 80, 910, 520) / 4 &&
            f.count(110, 80, 910, 520, [](const Rgb& c) { return c[0] + c[1] + c[2] < 12; }) < area(110, 80, 910, 520) / 50;
 }
 // The plaster of a town's houses on the world view, a colour no other ground, plant or place of the world has.
