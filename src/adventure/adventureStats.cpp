@@ -300,11 +300,6 @@ const char* town_name(int town)
     return town >= 0 && town < WORLD_TOWN_SLOTS ? BuildTownDisplayName(town) : "";
 }
 
-std::string creature_with_article(int type)
-{
-    return BuildCreatureNameWithArticle(type);
-}
-
 std::string with_text(const char* format, const std::string& text)
 {
     char out[512];
@@ -414,7 +409,7 @@ std::string BuildJournalEntryText(int n)
     const int d = e.data;
     switch (e.kind) {
     case 1: return with_text(log_line((d & 0x80) != 0 ? 0 : 1), town_name(d & 0x7f));
-    case 2: return with_text(log_line((d & 0x80) != 0 ? 4 : 5), creature_with_article(d & 0x7f));
+    case 2: return with_text(log_line((d & 0x80) != 0 ? 4 : 5), BuildCreatureNameWithArticle(d & 0x7f));
     case 3: return with_text(log_line(6), g_adv_dungeon_names[(d & 0x7f) % 17] != nullptr ? g_adv_dungeon_names[(d & 0x7f) % 17] : "");
     case 4: {
         const int slot = d & 0x7f;
@@ -439,7 +434,7 @@ std::string BuildJournalEntryText(int n)
         case 1:
         case 2: return log_line(12);
         case 3: return log_line(13);
-        case 4: return with_text(log_line(14), creature_with_article(d >> 16));
+        case 4: return with_text(log_line(14), BuildCreatureNameWithArticle(d >> 16));
         case 5: return with_text(log_line(15), town_name(FindNearestTownIndex(e.tile_x, e.tile_y)));
         default: return "";
         }
