@@ -280,6 +280,12 @@ void survey_trigger_offer(Survey& survey, int player)
             for (int c = 0; c < g_active_cards_count[trigger_player]; ++c) {
                 const CardInstance& instance = global_card_instances[trigger_player][c];
                 if (instance.internal_card_id == -1 || instance.pending_trigger_code != g_trigger_condition) continue;
+                // The waiting card asks for the offer again, as the classification of a card that must act
+                // does: a pass of the human then leaves it to the repeated offer, which takes it without
+                // asking. A mana source without an ability of its own (a basic land) is never classified, and
+                // without this a land destroyed in the computer's turn stayed in play, dying, until the
+                // human's next turn.
+                g_activation_dispatch_flags |= 0x4;
                 survey.found |= 0x4;
                 ++survey.mandatory;
                 survey.card = c;
