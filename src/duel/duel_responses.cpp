@@ -447,8 +447,9 @@ int ask_human(const char* prompt, int* out_card, int* out_owner)
 const char* duel_regeneration_prompt_text()
 {
     // The window follows every kill and every resolution; its prompt names the first card waiting to die,
-    // else the permanent that came into play last when a cast has just resolved, else the pass to the
-    // graveyard that the window precedes.
+    // else the permanent that came into play last when a cast has just resolved (a card of its own on the
+    // board: the lasting effect a creature gives itself as it arrives is newer, and has an engine name), else
+    // the pass to the graveyard that the window precedes.
     static char text[RESPONSE_SUBJECT_BYTES];
     int dying_player = -1, dying_card = -1, dying = 0;
     for (int p = 0; p < DUEL_PLAYERS; ++p)
@@ -471,8 +472,13 @@ const char* duel_regeneration_prompt_text()
     }
     if (g_current_casting_player == 0 || g_current_casting_player == 1) {
         int newest = -1;
-        for (int i = 0; i < DUEL_TIMESTAMP_ENTRIES && TENTATIVE_timestamp_player[i] != -1; ++i)
-            if (TENTATIVE_timestamp_player[i] == g_current_casting_player) newest = i;
+        for (int i = 0; i < DUEL_TIMESTAMP_ENTRIES && TENTATIVE_timestamp_player[i] != -1; ++i) {
+            const int card = TENTATIVE_timestamp_card[i];
+            if (TENTATIVE_timestamp_player[i] == g_current_casting_player &&
+                duel_valid_card(g_current_casting_player, card) &&
+                is_shown_permanent_row(global_card_instances[g_current_casting_player][card].internal_card_id))
+                newest = i;
+        }
         if (newest != -1 && is_in_play(g_current_casting_player, TENTATIVE_timestamp_card[newest])) {
             const FormatArg args[1] = {
                 format_arg(duel_screen()->get_displayed_card_name(g_current_casting_player, TENTATIVE_timestamp_card[newest]))};
