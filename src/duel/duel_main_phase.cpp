@@ -775,6 +775,13 @@ void duel_set_computer_side_chooser(const ComputerSideChooser* chooser)
     g_computer_side = chooser != nullptr ? *chooser : ComputerSideChooser{};
 }
 
+int computer_side_target_pick(const CardTargetPair* candidates, int count)
+{
+    if (!g_computer_side_installed || g_computer_side.target == nullptr) return -2;
+    const int pick = g_computer_side.target(g_computer_side.context, candidates, count);
+    return pick >= 0 && pick < count ? pick : -1;
+}
+
 void computer_search_start(int decision_code, int time_budget)
 {
     if (!g_computer_side_installed) start_ai_decision_search(decision_code, time_budget);

@@ -432,7 +432,17 @@ int automatic_select_target(const TargetDescription& description, int* out)
     if (count == 0) return 0;
     int choice;
     g_ai_recorded_action_type = 3;
-    if (duel_in_simulation()) {
+    const int seat_pick =
+        description.chooser == g_other_player && !duel_in_simulation() ? computer_side_target_pick(candidates, count)
+                                                                         : -2;
+    if (seat_pick == -1) {
+        g_spell_fizzled = 1;
+        return 0;
+    }
+    if (seat_pick >= 0) {
+        // A chooser in the computer's seat has no search behind it whose recording could be replayed.
+        choice = seat_pick;
+    } else if (duel_in_simulation()) {
         choice = internal_rand(count);
         const CardTargetPair pick = candidates[choice];
         g_ai_recorded_choice = choice;
