@@ -68,7 +68,7 @@ int duel_pick_own_hand_card(int player, const char* prompt)
     for (int question = 0; !duel_question_bound_reached(player, question, HAND_PICK_QUESTIONS); ++question) {
         int status = -2;
         int pair[2] = {-1, -1};
-        duel_screen()->run_target_selection_modal(player, player, prompt, 0, -1, 0, -1, -1, &status, pair, 0, 0);
+        duel_request_selection(player, player, prompt, 0, -1, 0, -1, -1, &status, pair, 0, 0);
         if (status == -2) return -1;
         if (status == 0 && pair[0] == player && duel_valid_card(player, pair[1]) && is_hand_card(player, pair[1]))
             return pair[1];

@@ -88,6 +88,7 @@ enum class Step {
     ChoiceLoop,
     ChoiceFlags,
     EachChoice,
+    ComputerPasses,
     CarryOut,
     ResumedActivation,
     AfterActivation,
@@ -337,13 +338,7 @@ int main_phase(int player, int mode, int* out_flag)
                     step = Step::CarryOut;
                     break;
                 }
-                if (!duel_in_simulation())
-                    allow_response(0, g_current_phase, fe_phase_text(7), g_current_phase);
-                set_phase(player, g_current_phase == PHASE_MAIN ? PHASE_DECLARE_ATTACKERS : PHASE_MAIN_AFTER_COMBAT);
-                resolve_mana_burn();
-                if (check_duel_finished()) return 1;
-                *flag = 1;
-                step = Step::EndOfChoices;
+                step = Step::ComputerPasses;
                 break;
             }
 
@@ -445,6 +440,17 @@ int main_phase(int player, int mode, int* out_flag)
             step = Step::EachChoice;
             break;
         }
+
+        case Step::ComputerPasses:
+            // The computer's choices are over, whether it passed or its action failed: the human's window of the
+            // phase, then the step that follows it, shown before any attacker is declared.
+            if (!duel_in_simulation()) allow_response(0, g_current_phase, fe_phase_text(7), g_current_phase);
+            set_phase(player, g_current_phase == PHASE_MAIN ? PHASE_DECLARE_ATTACKERS : PHASE_MAIN_AFTER_COMBAT);
+            resolve_mana_burn();
+            if (check_duel_finished()) return 1;
+            *flag = 1;
+            step = Step::EndOfChoices;
+            break;
 
         case Step::CarryOut: {
             g_adventure_duel_internal_card_id = ACTIVITY_ACTING;
@@ -577,7 +583,12 @@ int main_phase(int player, int mode, int* out_flag)
                 *flag = 1;
             }
             choice_refused = false;
-            step = *flag == 0 ? Step::EachChoice : Step::EndOfChoices;
+            // In a trial a failed action cuts the line short where it stands. In real play the computer's choices
+            // end as a pass does: ended here, its attack came in the main phase with no declaration shown.
+            if (*flag == 0)
+                step = Step::EachChoice;
+            else
+                step = !human && !duel_in_simulation() ? Step::ComputerPasses : Step::EndOfChoices;
             break;
 
         case Step::EndOfChoices:
@@ -762,6 +773,13 @@ void duel_set_computer_side_chooser(const ComputerSideChooser* chooser)
 {
     g_computer_side_installed = chooser != nullptr;
     g_computer_side = chooser != nullptr ? *chooser : ComputerSideChooser{};
+}
+
+int computer_side_target_pick(const CardTargetPair* candidates, int count)
+{
+    if (!g_computer_side_installed || g_computer_side.target == nullptr) return -2;
+    const int pick = g_computer_side.target(g_computer_side.context, candidates, count);
+    return pick >= 0 && pick < count ? pick : -1;
 }
 
 void computer_search_start(int decision_code, int time_budget)

@@ -5,6 +5,8 @@
 // search re-enters main_phase in the middle, at the point where it started (the main-phase mode).
 #pragma once
 
+#include "duel/duel_types.h"
+
 constexpr int UI_MESSAGE_BUFFER_BYTES = 4096;
 // The prompt text of the current choice; the stack's captions and the response prompts are built in it too.
 extern char g_ui_message_buffer[UI_MESSAGE_BUFFER_BYTES];
@@ -50,8 +52,15 @@ struct ComputerSideChooser {
     // Marks the computer's blocks against the attacking player's attackers (state 0x8 and combat link).
     void (*blockers)(void* context, int attacking_player);
     void* context;
+    // The target of a spell or ability of the computer's side: the index of one of the candidates, or -1 to
+    // cancel it. Null: the engine's own pick, which replays a search's recording, and without one cancels at
+    // every difficulty above 0.
+    int (*target)(void* context, const CardTargetPair* candidates, int count) = nullptr;
 };
 // Installs the chooser (copied); null gives the computer's side back to its search.
 void duel_set_computer_side_chooser(const ComputerSideChooser* chooser);
+// The installed chooser's pick among the candidates of a target of the computer's side: an index, -1 for a
+// cancel, -2 when no chooser picks the computer's targets.
+int computer_side_target_pick(const CardTargetPair* candidates, int count);
 // Starts the computer's search for the decision point, unless a chooser plays the computer's side.
 void computer_search_start(int decision_code, int time_budget);

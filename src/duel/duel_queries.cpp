@@ -321,3 +321,11 @@ int is_card_pending_resolution(int player, int card)
     const CardInstance& instance = global_card_instances[player][card];
     return instance.internal_card_id != -1 && !(instance.state & (STATE_IN_PLAY | STATE_ON_STACK)) ? 1 : 0;
 }
+
+int is_shown_permanent_row(int internal_card_id)
+{
+    if (!valid_row(internal_card_id) || is_effect_row(internal_card_id)) return 0;
+    const uint8_t type = global_cards_data[internal_card_id].type;
+    if (type & CARD_TYPE_EFFECT) return 0;
+    return (type & (CARD_TYPE_LAND | CARD_TYPE_CREATURE | CARD_TYPE_ENCHANTMENT | CARD_TYPE_ARTIFACT)) != 0 ? 1 : 0;
+}

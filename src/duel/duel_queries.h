@@ -17,3 +17,7 @@ int can_block_attacker_with_abilities(int blocker_player, int blocker_card, int 
 int has_vigilance(int player, int card);
 // 1 when the slot holds a card that is neither in play nor on the stack (a card in hand or just drawn).
 int is_card_pending_resolution(int player, int card);
+// 1 when a card of the row is a permanent the board shows as a card of its own: a land, creature,
+// enchantment or artifact row. Effect rows (lasting effects, damage, the Activation proxy) and the data row
+// are shown on their host or not at all, and their names are the engine's own.
+int is_shown_permanent_row(int internal_card_id);

@@ -280,6 +280,12 @@ void survey_trigger_offer(Survey& survey, int player)
             for (int c = 0; c < g_active_cards_count[trigger_player]; ++c) {
                 const CardInstance& instance = global_card_instances[trigger_player][c];
                 if (instance.internal_card_id == -1 || instance.pending_trigger_code != g_trigger_condition) continue;
+                // The waiting card asks for the offer again, as the classification of a card that must act
+                // does: a pass of the human then leaves it to the repeated offer, which takes it without
+                // asking. A mana source without an ability of its own (a basic land) is never classified, and
+                // without this a land destroyed in the computer's turn stayed in play, dying, until the
+                // human's next turn.
+                g_activation_dispatch_flags |= 0x4;
                 survey.found |= 0x4;
                 ++survey.mandatory;
                 survey.card = c;
@@ -441,8 +447,9 @@ int ask_human(const char* prompt, int* out_card, int* out_owner)
 const char* duel_regeneration_prompt_text()
 {
     // The window follows every kill and every resolution; its prompt names the first card waiting to die,
-    // else the permanent that came into play last when a cast has just resolved, else the pass to the
-    // graveyard that the window precedes.
+    // else the permanent that came into play last when a cast has just resolved (a card of its own on the
+    // board: the lasting effect a creature gives itself as it arrives is newer, and has an engine name), else
+    // the pass to the graveyard that the window precedes.
     static char text[RESPONSE_SUBJECT_BYTES];
     int dying_player = -1, dying_card = -1, dying = 0;
     for (int p = 0; p < DUEL_PLAYERS; ++p)
@@ -465,8 +472,13 @@ const char* duel_regeneration_prompt_text()
     }
     if (g_current_casting_player == 0 || g_current_casting_player == 1) {
         int newest = -1;
-        for (int i = 0; i < DUEL_TIMESTAMP_ENTRIES && TENTATIVE_timestamp_player[i] != -1; ++i)
-            if (TENTATIVE_timestamp_player[i] == g_current_casting_player) newest = i;
+        for (int i = 0; i < DUEL_TIMESTAMP_ENTRIES && TENTATIVE_timestamp_player[i] != -1; ++i) {
+            const int card = TENTATIVE_timestamp_card[i];
+            if (TENTATIVE_timestamp_player[i] == g_current_casting_player &&
+                duel_valid_card(g_current_casting_player, card) &&
+                is_shown_permanent_row(global_card_instances[g_current_casting_player][card].internal_card_id))
+                newest = i;
+        }
         if (newest != -1 && is_in_play(g_current_casting_player, TENTATIVE_timestamp_card[newest])) {
             const FormatArg args[1] = {
                 format_arg(duel_screen()->get_displayed_card_name(g_current_casting_player, TENTATIVE_timestamp_card[newest]))};

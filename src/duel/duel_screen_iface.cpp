@@ -18,6 +18,8 @@ HeadlessScreenCounts g_headless_counts = {};
 int g_system_error_count = 0;
 char g_last_system_error[300] = "";
 char g_headless_last_prompt[300] = "";
+// The last request the engine asked was answered by the screen itself, without waiting for input.
+bool g_request_answered_without_waiting = false;
 
 void note_system_error(const char* text)
 {
@@ -353,9 +355,25 @@ int duel_person_chooses(int player)
 
 bool duel_question_bound_reached(int player, int asked, int bound)
 {
+    // The note is taken at every test, reached or not: one left by a request before the loop began, or by a
+    // request while the loop's own question is another kind (a number, a colour), is not this question's.
+    const bool answered_without_waiting = g_request_answered_without_waiting;
+    g_request_answered_without_waiting = false;
     if (asked < bound) return false;
+    return !duel_person_chooses(player) || answered_without_waiting;
+}
+
+int duel_request_selection(int player, int player_filter, const char* prompt, int request_mode, int type_mask,
+                           int color_mask, int filter_a, int filter_b, int* status, int* out_pair,
+                           int face0_selectable, int face1_selectable)
+{
     const DuelScreenInterface* screen = duel_screen();
-    return !duel_person_chooses(player) || (screen->last_question_waited != nullptr && !screen->last_question_waited());
+    const int chosen = screen->run_target_selection_modal(player, player_filter, prompt, request_mode, type_mask,
+                                                          color_mask, filter_a, filter_b, status, out_pair,
+                                                          face0_selectable, face1_selectable);
+    // Read at once: the screen's own note of this lasts until its next request, past any other question.
+    g_request_answered_without_waiting = screen->last_question_waited != nullptr && !screen->last_question_waited();
+    return chosen;
 }
 
 const HeadlessScreenCounts* headless_duel_screen_counts()

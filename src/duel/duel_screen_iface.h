@@ -123,8 +123,14 @@ int duel_person_chooses(int player);
 // done) have reached their bound. The bounds keep choosers that answer without waiting (the simulation,
 // seeded and scripted choosers) from asking for ever; at the bound the caller takes the first legal answer.
 // A person is never cut short: every question waits for input, so asking again spins nothing; only a
-// question the screen answered itself, since nothing on it could answer, counts for a person too.
+// request the screen answered itself, since nothing on it could answer, counts for a person too, and only
+// when it is the loop's own last question (each test takes the note of the requests asked since the one before).
 bool duel_question_bound_reached(int player, int asked, int bound);
+// The human's pick through the screen (its run_target_selection_modal, same arguments and answer), noting
+// whether the answer waited for input. The engine asks every request through this.
+int duel_request_selection(int player, int player_filter, const char* prompt, int request_mode, int type_mask,
+                           int color_mask, int filter_a, int filter_b, int* status, int* out_pair,
+                           int face0_selectable, int face1_selectable);
 
 // ---- the headless table's chooser -------------------------------------------------------------------------------
 // What the engine asks when it needs the human's pick.

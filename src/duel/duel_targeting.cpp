@@ -377,9 +377,8 @@ int human_select_target(const TargetDescription& d, const char* prompt, int prom
     for (int question = 0; !duel_question_bound_reached(d.chooser, question, HUMAN_QUESTION_LIMIT); ++question) {
         int kind = -2;
         int pair[2] = {-1, -1};
-        const int chosen =
-            duel_screen()->run_target_selection_modal(d.chooser, -1, text, prompt_flags, -1, -1, -1, -1, &kind, pair,
-                                                      computer_selectable, human_selectable);
+        const int chosen = duel_request_selection(d.chooser, -1, text, prompt_flags, -1, -1, -1, -1, &kind, pair,
+                                                  computer_selectable, human_selectable);
         if (chosen == 1) {
             if (pair[1] != -1 && !(d.special_flags & TARGET_SPECIAL_MULTIBLOCK_COPIES) &&
                 is_multiblock_copy(pair[0], pair[1])) {
@@ -433,7 +432,17 @@ int automatic_select_target(const TargetDescription& description, int* out)
     if (count == 0) return 0;
     int choice;
     g_ai_recorded_action_type = 3;
-    if (duel_in_simulation()) {
+    const int seat_pick =
+        description.chooser == g_other_player && !duel_in_simulation() ? computer_side_target_pick(candidates, count)
+                                                                         : -2;
+    if (seat_pick == -1) {
+        g_spell_fizzled = 1;
+        return 0;
+    }
+    if (seat_pick >= 0) {
+        // A chooser in the computer's seat has no search behind it whose recording could be replayed.
+        choice = seat_pick;
+    } else if (duel_in_simulation()) {
         choice = internal_rand(count);
         const CardTargetPair pick = candidates[choice];
         g_ai_recorded_choice = choice;
@@ -750,8 +759,7 @@ int select_card_for_action(int player, int whose, int whose2, int type_mask, int
     if (type_mask == 0 || type_mask == -2 || type_mask == 255) type_mask = -1;
     int status = -2;
     int pair[2] = {-1, -1};
-    duel_screen()->run_target_selection_modal(player, whose, prompt, mode, type_mask, color_mask, -1, -1, &status,
-                                              pair, 0, 0);
+    duel_request_selection(player, whose, prompt, mode, type_mask, color_mask, -1, -1, &status, pair, 0, 0);
     g_target_selection_status_code = status;
     g_text_lines[0][0] = '\0';
     if (status != 0) return -1;

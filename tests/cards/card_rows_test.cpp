@@ -181,6 +181,63 @@ TEST_F(LifeForManaTest, ANegativeAnswerCancelsAndAnAnswerTooLargeIsAskedAgainOfA
     headless_duel_screen_set_interactive(0);
 }
 
+// The duel screen notes whether its last request waited for input, and only requests set that note: a
+// request that nothing on the screen could answer leaves "did not wait" behind until the next request. The
+// amount's question is a number dialog, no request.
+int g_screen_request_waited = 1;
+int screen_request_waited()
+{
+    return g_screen_request_waited;
+}
+int request_nothing_could_answer(int, int, const char*, int, int, int, int, int, int* status, int* out_pair, int, int)
+{
+    g_screen_request_waited = 0;
+    *status = -2;
+    out_pair[0] = out_pair[1] = -1;
+    return 0;
+}
+
+TEST_F(LifeForManaTest, TheAmountIsAskedOfAPersonUntilItFitsWhateverAnEarlierRequestLeftBehind)
+{
+    struct Case {
+        const char* what;
+        bool person;
+        bool earlier_request_unanswerable;
+        int questions;
+        int life;
+    };
+    const Case cases[] = {
+        {"a person", true, false, 41, 14},
+        {"a person, after a request nothing on the screen could answer", true, true, 41, 14},
+        {"a chooser that answers at once", false, false, 32, 19},
+        {"a chooser, after a request nothing on the screen could answer", false, true, 32, 19},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        g_spell_fizzled = 0;
+        g_life[0] = 20;
+        g_raw_mana_available[0][COLOR_COLORLESS] = 0;
+        g_screen_request_waited = 1;
+        screen.table.last_question_waited = screen_request_waited;
+        screen.table.run_target_selection_modal = request_nothing_could_answer;
+        duel_screen_install(&screen.table);
+        headless_duel_screen_set_interactive(test.person ? 1 : 0);
+        if (test.earlier_request_unanswerable) {
+            EXPECT_EQ(select_card_for_action(0, 0, 0, 0, 0, "Main phase", 2), -1);
+            EXPECT_EQ(g_screen_request_waited, 0);
+        }
+        // 40 answers of more life than is held, then 6.
+        screen.number_questions = 0;
+        screen.numbers.assign(40, 99);
+        screen.numbers.push_back(6);
+        send(0, ledger, EVENT_ACTIVATE);
+        EXPECT_EQ(g_spell_fizzled, 0);
+        EXPECT_EQ(screen.number_questions, test.questions);
+        EXPECT_EQ(g_life[0], test.life);
+    }
+    headless_duel_screen_set_interactive(0);
+}
+
 TEST_F(LifeForManaTest, TheComputerNeverOffersItsLastLifeAndItsSimulationShowsNothing)
 {
     const int computers = effect(1, place(1, bear_row), "card_675", -1, -1);

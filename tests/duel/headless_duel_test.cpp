@@ -4,6 +4,7 @@
 
 #include "../../tools/duel_headless/headless_duel.h"
 #include "../../tools/duel_headless/strength.h"
+#include "data/card_catalogue.h"
 #include "duel/duel_ai.h"
 #include "duel_flow_kit.h"
 #include "win32/cheat_options.h"
@@ -105,10 +106,16 @@ TEST(HeadlessDuel, WithAChooserInTheComputersPlaceBothSidesCastAttackAndBlock)
         EXPECT_NE(all.find(seen), std::string::npos) << seen;
 }
 
-TEST(HeadlessDuel, ASeededDeckHoldsBasicLandsAndCreaturesThatPlayFromTheirRowsAlone)
+TEST(HeadlessDuel, ASeededDeckHoldsBasicLandsAndCreaturesThatPlayFromTheirRowsAloneAndThatADeckCanHold)
 {
     headless::bind_behaviours_once();
-    for (uint64_t seed = 1; seed <= 20; ++seed) {
+    std::vector<uint64_t> seeds;
+    for (uint64_t seed = 1; seed <= 40; ++seed) seeds.push_back(seed);
+    // The decks of "--games 500 --seed 777001", game 10, which dealt three tokens made only by cards.
+    seeds.push_back(headless::mix_seed(777001, 9, 3));
+    seeds.push_back(headless::mix_seed(777001, 9, 4));
+    const CardCatalogue& catalogue = builtin_card_catalogue();
+    for (const uint64_t seed : seeds) {
         const headless::Deck deck = headless::build_seeded_deck(seed, "deck");
         EXPECT_EQ(deck.cards(), 40) << "seed " << seed;
         for (const auto& pair : deck.pairs) {
@@ -117,8 +124,51 @@ TEST(HeadlessDuel, ASeededDeckHoldsBasicLandsAndCreaturesThatPlayFromTheirRowsAl
             EXPECT_GT(pair.second, 0);
             const bool basic_land = row >= 0 && row < 5;
             EXPECT_TRUE(basic_land || global_cards_data[row].function == card_dummy) << global_cards_data[row].short_name;
+            // A card a deck can hold belongs to a release of the game's cards; tokens belong to none.
+            ASSERT_LT(static_cast<size_t>(pair.first), catalogue.records.size());
+            EXPECT_NE(catalogue.records[pair.first].releases, 0u)
+                << global_cards_data[row].short_name << " in the deck of seed " << seed;
         }
     }
+}
+
+// The copy creatures keep a data card attached to themselves and take a row of the table's own; the
+// transcript names what the board shows: the creature as the copy it became, never its data card.
+TEST(HeadlessDuel, TheTranscriptNamesTheCardsThePlayerSees)
+{
+    headless::bind_behaviours_once();
+    std::vector<int> rows;
+    std::string error;
+    // The two copy creatures and three plain creatures for them to copy.
+    ASSERT_TRUE(headless::parse_row_list("67,54,15,16,17", &rows, &error)) << error;
+    const CardCatalogue& catalogue = builtin_card_catalogue();
+    auto dealt_card_named = [&](const std::string& name) {
+        for (int row = 0; row < CARD_FIXED_ROWS; ++row) {
+            const int id = global_cards_data[row].card_id;
+            if (name == global_cards_data[row].short_name && id >= 0 &&
+                static_cast<size_t>(id) < catalogue.records.size() && catalogue.records[id].releases != 0)
+                return true;
+        }
+        return false;
+    };
+    int casts = 0;
+    for (int game = 0; game < 4; ++game) {
+        headless::DuelSetup setup;
+        setup.seed = 3;
+        setup.game = game;
+        setup.human = headless::build_row_deck(rows, headless::mix_seed(3, game, 3), "human");
+        setup.computer = headless::build_row_deck(rows, headless::mix_seed(3, game, 4), "computer");
+        headless::Transcript transcript;
+        headless::play_one_duel(setup, &transcript);
+        size_t at = 0;
+        while ((at = transcript.text.find(" casts ", at)) != std::string::npos) {
+            at += 7;
+            const std::string name = transcript.text.substr(at, transcript.text.find('\n', at) - at);
+            EXPECT_TRUE(dealt_card_named(name)) << "\"casts " << name << "\" in game " << game + 1;
+            ++casts;
+        }
+    }
+    EXPECT_GT(casts, 20);
 }
 
 TEST(HeadlessDuel, ADeckFileGivesItsBaseDeckAndSkipsWhatIsNotACardLine)

@@ -1,6 +1,6 @@
 // Leaving play: the kill modes, pending deaths and the graveyard pass, regeneration, attachments, lasting
 // effects, control auras, the multiblock pseudo-cards, dynamic rows and life gain.
-#include "duel_fixture.h"
+#include "scripted_cards.h"
 
 using namespace duelfx;
 
@@ -411,6 +411,60 @@ TEST_F(LeavingPlayTest, ADestructionStartedByTheGraveyardPassWaitsForTheNextPass
     regenerate_or_graveyard_triggers();
     EXPECT_EQ(card(1, second).internal_card_id, -1) << "the next pass finishes it with nothing else dying";
     EXPECT_EQ(zone_size(global_graveyard_slots[1]), 1);
+}
+
+// A sorcery of the turn player destroys the human's Crag as it resolves, cast through the stack with every
+// response window a person meets; the human passes every question. The Crag is in its owner's graveyard once
+// the spell has resolved, whoever's turn it is, and cannot be tapped for mana afterwards.
+TEST_F(LeavingPlayTest, ALandDestroyedByASpellIsInTheGraveyardOnceTheSpellHasResolved)
+{
+    struct Case {
+        const char* what;
+        int caster;
+        bool tapped;
+        bool human_holds_a_card;  // the human has something it might answer with, so it is asked
+    };
+    const Case cases[] = {
+        {"the computer's sorcery on a tapped land, a card in the human's hand", 1, true, true},
+        {"the computer's sorcery on an untapped land, a card in the human's hand", 1, false, true},
+        {"the computer's sorcery on a tapped land, the human holds nothing", 1, true, false},
+        {"the human's own sorcery on its tapped land, a card in its hand", 0, true, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        reset_duel_for_test();
+        card_scripts().clear();
+        g_current_player = test.caster;
+        g_current_phase = PHASE_MAIN;
+        const int crag_row = basic_land_row(COLOR_RED);
+        const int crag = put_in_play(0, crag_row);
+        if (test.tapped) card(0, crag).state |= STATE_TAPPED;
+        if (test.human_holds_a_card) put_in_hand(0, define_creature(2, 2));
+        CardRecipe sorcery;
+        sorcery.type = CARD_TYPE_SORCERY;
+        sorcery.colored_cost = 0;
+        sorcery.generic_cost = 0;
+        const int breaker = put_in_hand(test.caster, define_scripted(sorcery, [crag](int p, int c, int e) {
+            if (e == EVENT_CAN_CAST) return 1;
+            if (e == EVENT_RESOLVE) {
+                kill_card(0, crag, KILL_RULE);
+                kill_card(p, c, KILL_DESTROY);
+            }
+            return 0;
+        }));
+        ScriptedChooser chooser;
+        chooser.install();  // every question passed
+
+        ASSERT_EQ(resolve_cast_card(test.caster, breaker), 1);
+        EXPECT_EQ(card(0, crag).internal_card_id, -1) << "no longer in play, dying";
+        int crags_in_graveyard = 0;
+        for (int i = 0; i < zone_size(global_graveyard_slots[0]); ++i)
+            crags_in_graveyard += global_graveyard_slots[0][i] == crag_row;
+        EXPECT_EQ(crags_in_graveyard, 1);
+        EXPECT_EQ(pending_killed_card_handler, nullptr) << "nothing waits for a later graveyard pass";
+        count_mana();
+        EXPECT_EQ(has_mana(0, COLOR_RED, 1), 0) << "the land gives no mana any more";
+    }
 }
 
 }  // namespace

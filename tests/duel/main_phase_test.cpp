@@ -331,6 +331,77 @@ TEST_F(MainPhaseTest, TheComputerPassingGoesThroughTheDeclarationAndHearsTheBloc
     EXPECT_EQ(g_duel_ai_mode_state, 0) << "no search ran";
 }
 
+// The computer's side through the chooser seam: it chooses the slot given (every time, or once) and otherwise
+// passes, declares no attacker and no block, and notes the phase it is asked for its attackers in.
+struct ChoosingComputer {
+    int slot = -1;
+    bool every_time = false;
+    int attack_phase = -1;
+
+    static int main_phase_action(void* context, int)
+    {
+        ChoosingComputer* self = static_cast<ChoosingComputer*>(context);
+        const int chosen = self->slot;
+        if (!self->every_time) self->slot = -1;
+        return chosen;
+    }
+    static int attackers(void* context, int)
+    {
+        static_cast<ChoosingComputer*>(context)->attack_phase = g_current_phase;
+        return 0;
+    }
+    static void blockers(void*, int) {}
+};
+
+TEST_F(MainPhaseTest, HoweverTheComputersChoicesEndItsAttackersAreDeclaredInTheShownDeclarationStep)
+{
+    enum class Ending { Passes, ActivationFizzles, ChoicesRefusedToTheBound };
+    struct Case {
+        const char* what;
+        Ending ending;
+    };
+    const Case cases[] = {
+        {"it passes", Ending::Passes},
+        {"its chosen ability fizzles", Ending::ActivationFizzles},
+        {"it keeps choosing a card that cannot be used", Ending::ChoicesRefusedToTheBound},
+    };
+    bool first = true;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        if (!first) {
+            // Each run starts from the test's own set-up.
+            TearDown();
+            SetUp();
+            screen.shown.clear();
+        }
+        first = false;
+        g_current_player = 1;
+        g_duel_result = 3;
+        CardRecipe recipe;
+        recipe.flags = ROW_FLAG_ACTIVATED_INSTANT;
+        const bool usable = test.ending == Ending::ActivationFizzles;
+        const int relic = put_in_play(1, define_scripted(recipe, [usable](int p, int c, int e) {
+            if (e == EVENT_CAN_ACTIVATE && is_subject(p, c)) return usable ? 1 : 0;
+            if (e == EVENT_ACTIVATE) g_spell_fizzled = 1;
+            return 0;
+        }));
+        ChoosingComputer computer;
+        computer.slot = test.ending == Ending::Passes ? -1 : relic;
+        computer.every_time = test.ending == Ending::ChoicesRefusedToTheBound;
+        const ComputerSideChooser seam{&ChoosingComputer::main_phase_action, &ChoosingComputer::attackers,
+                                       &ChoosingComputer::blockers, &computer};
+        duel_set_computer_side_chooser(&seam);
+        int flag = 0;
+        EXPECT_EQ(main_phase(1, MAIN_MODE_FRESH, &flag), 0);
+        EXPECT_EQ(computer.attack_phase, PHASE_DECLARE_ATTACKERS);
+        const std::vector<int> expected = {PHASE_MAIN, PHASE_DECLARE_ATTACKERS, PHASE_MAIN_AFTER_COMBAT,
+                                           PHASE_MAIN_AFTER_COMBAT};
+        EXPECT_EQ(phases_shown(), expected);
+        EXPECT_EQ(g_stack_size, 0);
+        duel_set_computer_side_chooser(nullptr);
+    }
+}
+
 TEST_F(MainPhaseTest, AttackCountsAndStopsAreReadFromTheCards)
 {
     const int brute = creature(0);

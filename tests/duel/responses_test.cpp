@@ -494,7 +494,7 @@ class ResponsePromptTest : public WithShippedTexts<ResponsesTest> {};
 
 TEST_F(ResponsePromptTest, TheOffersAfterTheOpponentsPlayNameTheCard)
 {
-    enum class Play { Land, Creature, Destroyed };
+    enum class Play { Land, Creature, CreatureWithLastingEffect, Destroyed };
     struct Case {
         Play play;
         const char* words;  // what the prompt says of the card, after its name
@@ -502,6 +502,8 @@ TEST_F(ResponsePromptTest, TheOffersAfterTheOpponentsPlayNameTheCard)
     const Case cases[] = {
         {Play::Land, " coming into play."},
         {Play::Creature, " coming into play."},
+        // Its arrival gives it a lasting effect, an instance of an effect row newer than the creature.
+        {Play::CreatureWithLastingEffect, " coming into play."},
         {Play::Destroyed, " being destroyed."},
     };
     for (const Case& test : cases) {
@@ -520,8 +522,14 @@ TEST_F(ResponsePromptTest, TheOffersAfterTheOpponentsPlayNameTheCard)
         if (test.play == Play::Land) {
             played = put_in_hand(1, basic_land_row(COLOR_RED));
             ASSERT_EQ(resolve_cast_card(1, played), 1);
-        } else if (test.play == Play::Creature) {
-            played = put_in_hand(1, define_scripted(CardRecipe{}, [](int, int, int) { return 0; }));
+        } else if (test.play == Play::Creature || test.play == Play::CreatureWithLastingEffect) {
+            const bool effect = test.play == Play::CreatureWithLastingEffect;
+            played = put_in_hand(1, define_scripted(CardRecipe{}, [effect](int p, int c, int e) {
+                if (effect && e == EVENT_RESOLVE) {
+                    EXPECT_NE(create_legacy_effect(p, c, LEGACY_EFFECT_PUMP, p, c), -1);
+                }
+                return 0;
+            }));
             reassess_all_cards_and_mana();
             ASSERT_EQ(resolve_cast_card(1, played), 1);
         } else {
@@ -536,12 +544,14 @@ TEST_F(ResponsePromptTest, TheOffersAfterTheOpponentsPlayNameTheCard)
         ASSERT_FALSE(name.empty());
         ASSERT_FALSE(chooser.prompts.empty()) << "the human was offered a response";
         bool named = false;
+        std::string offers;
         for (const std::string& prompt : chooser.prompts) {
             SCOPED_TRACE(prompt);
+            offers += "\n  " + prompt;
             EXPECT_EQ(prompt.find(" ."), std::string::npos) << "a word is missing before the stop";
             EXPECT_EQ(prompt.find(".."), std::string::npos);
             named = named || prompt.find("answer " + name + test.words) != std::string::npos;
         }
-        EXPECT_TRUE(named) << "no offer names " << name << test.words;
+        EXPECT_TRUE(named) << "no offer names " << name << test.words << "; the offers:" << offers;
     }
 }

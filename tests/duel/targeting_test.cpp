@@ -378,6 +378,94 @@ TEST_F(TargetingTest, TheComputersPickIsRecordedInTheSimulationAndReplayedForRea
     g_ai_action_replay_available = 0;
 }
 
+// A chooser in the computer's seat (the headless tool's random baseline) has no search whose recording could
+// be replayed: its own pick decides, at every difficulty; without one, the engine's rule for a missing
+// recording stands.
+struct SeatTargets {
+    int answer = 0;  // the index the chooser answers; -1 cancels
+    int asked = 0;
+    static int pick(void* context, const CardTargetPair*, int)
+    {
+        SeatTargets* self = static_cast<SeatTargets*>(context);
+        ++self->asked;
+        return self->answer;
+    }
+    static int pass(void*, int)
+    {
+        return -1;
+    }
+    static int no_attack(void*, int)
+    {
+        return 0;
+    }
+    static void no_block(void*, int) {}
+};
+
+TEST_F(TargetingTest, AChooserInTheComputersSeatPicksItsTargetsItselfAtEveryDifficulty)
+{
+    put_in_play(0, define_creature(1, 1));
+    put_in_play(0, define_creature(1, 1));
+    const TargetDescription d = make_target_description(1, 2, 0, TARGET_KIND_IN_PLAY, CARD_TYPE_CREATURE);
+    CardTargetPair candidates[TARGET_CANDIDATES];
+    ASSERT_EQ(collect_target_candidates(d, candidates), 2);
+    struct Case {
+        const char* what;
+        bool chooser_picks;
+        int answer;
+        int difficulty;
+        int picked;  // the candidate taken, -1 a cancel, 99 any candidate (the engine's chance)
+    };
+    const Case cases[] = {
+        {"the chooser's pick, difficulty 0", true, 1, 0, 1},
+        {"the chooser's pick, difficulty 1", true, 1, 1, 1},
+        {"the chooser's pick, difficulty 3", true, 0, 3, 0},
+        {"the chooser cancels", true, -1, 3, -1},
+        {"no pick of the chooser's, difficulty 0: chance", false, 0, 0, 99},
+        {"no pick of the chooser's, difficulty 3: no recording, a cancel", false, 0, 3, -1},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        SeatTargets seat;
+        seat.answer = test.answer;
+        ComputerSideChooser chooser{&SeatTargets::pass, &SeatTargets::no_attack, &SeatTargets::no_block, &seat};
+        if (test.chooser_picks) chooser.target = &SeatTargets::pick;
+        duel_set_computer_side_chooser(&chooser);
+        g_valdrenne_difficulty = test.difficulty;
+        g_ai_action_replay_available = 0;
+        g_spell_fizzled = 0;
+        int out[2] = {-1, -1};
+        const int found = select_target_by_description(d, "x", 0, out);
+        duel_set_computer_side_chooser(nullptr);
+        EXPECT_EQ(seat.asked, test.chooser_picks ? 1 : 0);
+        if (test.picked == -1) {
+            EXPECT_EQ(found, 0);
+            EXPECT_EQ(g_spell_fizzled, 1);
+        } else if (found != 1) {
+            ADD_FAILURE() << "no target";
+        } else {
+            EXPECT_EQ(g_spell_fizzled, 0);
+            EXPECT_EQ(out[0], 0);
+            if (test.picked != 99) {
+                EXPECT_EQ(out[1], candidates[test.picked].card);
+            }
+        }
+    }
+    // In the simulation the search picks, and the chooser is not asked.
+    SeatTargets seat;
+    const ComputerSideChooser chooser{&SeatTargets::pass, &SeatTargets::no_attack, &SeatTargets::no_block, &seat,
+                                      &SeatTargets::pick};
+    duel_set_computer_side_chooser(&chooser);
+    g_spell_fizzled = 0;
+    g_duel_ai_mode_state = 1;
+    g_recorded_action_count = 0;
+    int out[2] = {-1, -1};
+    EXPECT_EQ(select_target_by_description(d, "x", 0, out), 1);
+    g_duel_ai_mode_state = 0;
+    duel_set_computer_side_chooser(nullptr);
+    EXPECT_EQ(seat.asked, 0);
+    g_valdrenne_difficulty = 0;
+}
+
 TEST_F(TargetingTest, TheAutomaticPickWithoutCandidatesDrawsNoRandomNumber)
 {
     const TargetDescription d = make_target_description(1, 2, 2, TARGET_KIND_IN_PLAY, CARD_TYPE_CREATURE);

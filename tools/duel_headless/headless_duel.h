@@ -88,12 +88,26 @@ struct Deck {
     }
 };
 
+// Rows from here on are never dealt: tokens, the land's creature form, the spare, data and effect rows.
+constexpr int FIRST_UNDEALT_ROW = CARD_FIXED_ROWS - 57;
+
+// A row that can stand in a deck list: a card row below the undealt rows that is the first row of its card
+// id (a deck list names card ids).
+inline bool deckable_row(int row)
+{
+    if (row < 0 || row >= FIRST_UNDEALT_ROW) return false;
+    const CardData& data = global_cards_data[row];
+    if (data.type == 0 || (data.type & CARD_TYPE_EFFECT)) return false;
+    return data.card_id >= 0 && CardTypeFromID(data.card_id) == row;
+}
+
 // The rows a seeded deck may hold: basic lands and creatures whose whole behaviour is in their row (their
-// function is card_dummy once the table is bound), with a plain cost and printed power and toughness. The
-// catalogue decides which rows those are, so the list is read from the compiled table.
+// function is card_dummy once the table is bound), with a plain cost and printed power and toughness, that a
+// deck can hold (the tokens are such creatures too, but only cards make them). The catalogue decides which
+// rows those are, so the list is read from the compiled table.
 inline bool playable_plain_creature(int row)
 {
-    if (row < 0 || row >= CARD_FIRST_EFFECT_ROW) return false;
+    if (!deckable_row(row)) return false;
     const CardData& data = global_cards_data[row];
     if (data.function != card_dummy || !(data.type & CARD_TYPE_CREATURE)) return false;
     if (data.type & ~(CARD_TYPE_CREATURE | CARD_TYPE_ARTIFACT)) return false;
@@ -111,7 +125,7 @@ inline Deck build_seeded_deck(uint64_t seed, const char* name)
     bind_behaviours_once();
     Random random(seed);
     std::vector<int> by_color[6];
-    for (int row = 0; row < CARD_FIRST_EFFECT_ROW; ++row) {
+    for (int row = 0; row < FIRST_UNDEALT_ROW; ++row) {
         if (!playable_plain_creature(row)) continue;
         const int colors = global_cards_data[row].colors & 0x3e;
         int index = 0;
@@ -342,7 +356,8 @@ private:
 };
 
 // The computer's side played by a seeded chooser in place of its search (for the whole-duel benchmark): it
-// plays a land when it may, casts a creature it can pay for, attacks and blocks at random.
+// plays a land when it may, casts a creature it can pay for, picks the targets of what it casts, attacks and
+// blocks at random.
 class ComputerChooser {
 public:
     explicit ComputerChooser(uint64_t seed) : random_(seed) {}
@@ -350,7 +365,7 @@ public:
     ComputerSideChooser seam()
     {
         return ComputerSideChooser{&ComputerChooser::main_phase_action, &ComputerChooser::attackers,
-                                   &ComputerChooser::blockers, this};
+                                   &ComputerChooser::blockers, this, &ComputerChooser::target};
     }
     int decisions() const { return decisions_; }
 
@@ -379,6 +394,14 @@ private:
         }
         if (castable.empty() || !self->random_.chance(85)) return -1;
         return castable[self->random_.below(static_cast<int>(castable.size()))];
+    }
+
+    // Its own pick among the legal targets, at random: no search recorded one for it to replay.
+    static int target(void* context, const CardTargetPair*, int count)
+    {
+        ComputerChooser* self = static_cast<ComputerChooser*>(context);
+        ++self->decisions_;
+        return self->random_.below(count);
     }
 
     static int attackers(void* context, int player)
@@ -552,9 +575,11 @@ private:
         }
     }
 
+    // A card the player sees on the board as one of its own, named by its row: a copy creature's row is the
+    // copy's; its data card, lasting effects and damage are shown on their host or not at all.
     static bool real_card(int row)
     {
-        return row >= 0 && row < CARD_FIRST_EFFECT_ROW;
+        return is_shown_permanent_row(row) != 0;
     }
 
     void report_changes()

@@ -20,20 +20,8 @@
 
 namespace headless {
 
-// Rows from here on are never dealt: tokens, the land's creature form, the spare, data and effect rows.
-constexpr int FIRST_UNDEALT_ROW = CARD_FIXED_ROWS - 57;
 constexpr int ROW_DECK_SPELLS = 23;
 constexpr int ROW_DECK_LANDS = 17;
-
-// A row that can stand in a deck list: a card row below the undealt rows that is the first row of its card
-// id (a deck list names card ids).
-inline bool deckable_row(int row)
-{
-    if (row < 0 || row >= FIRST_UNDEALT_ROW) return false;
-    const CardData& data = global_cards_data[row];
-    if (data.type == 0 || (data.type & CARD_TYPE_EFFECT)) return false;
-    return data.card_id >= 0 && CardTypeFromID(data.card_id) == row;
-}
 
 // Every deckable row (basic lands left out) that has its behaviour.
 inline std::vector<int> implemented_rows()
