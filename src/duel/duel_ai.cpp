@@ -319,7 +319,11 @@ int replayed_choice(int n)
     int code = cursor >= 0 && cursor < AI_RECORDED_ACTIONS ? g_recorded_action_codes[cursor] : AI_LINE_END;
     int choice = AI_LINE_END;
     if (code != AI_LINE_END) {
+        // The code holds the flags as they stood at this choice of the trial, before its attack flipped the
+        // plan bit: the real attack must band (or not) as the attack that was scored.
         g_ai_search_flags = code;
+        if (g_ai_kept_attack_plan != -1)
+            g_ai_search_flags = (code & ~AI_SEARCH_BANDING_PLAN) | g_ai_kept_attack_plan;
         ++cursor;
         choice = cursor < AI_RECORDED_ACTIONS ? g_recorded_action_codes[cursor] : AI_LINE_END;
     }
@@ -403,6 +407,7 @@ void reset_ai_search_trial_state()
     g_recorded_action_cursor = 0;
     g_recorded_action_count = 0;
     g_response_action_mask = -1;
+    g_ai_trial_attack_plan = -1;
     for (int& code : g_trial_recorded_action_codes) code = AI_LINE_END;
     g_ai_side_scores[0] = g_ai_side_scores[1] = 0;
     g_ai_trial_action_count = 0;
