@@ -1043,8 +1043,9 @@ int choose_attackers_ai(int a)
             best_cost = cost;
             best_mask = mask;
         }
-        // Inside a trial the choice also answers to the search's clock.
-        if (duel_in_simulation() && g_ai_search_time_limit > 0 && get_ai_search_elapsed_time() > 2 * g_ai_search_time_limit)
+        // Inside a trial the choice also answers to the search's clock. Not to the person's wait: an attack
+        // cut short there would be scored where the real play, which weighs every attack, makes another.
+        if (duel_in_simulation() && g_ai_search_time_limit > 0 && ai_search_time_since_start() > 2 * g_ai_search_time_limit)
             break;
     }
 

@@ -684,9 +684,6 @@ struct Screen {
         table.update_duel_selection_display_if_human = &Screen::phase_display;
         table.do_dialog = &Screen::dialog;
         using Table = const DuelScreenInterface*;
-        table.raw_do_dialog = [](int p, int c, int tp, int tc, const char* text, int interactive) {
-            return timed_question([&](Table t) { return t->raw_do_dialog(p, c, tp, tc, text, interactive); });
-        };
         table.choose_a_color_dialog = [](int no_dialog, const char* text, int value, int color, int allowed) {
             return timed_question([&](Table t) { return t->choose_a_color_dialog(no_dialog, text, value, color, allowed); });
         };
