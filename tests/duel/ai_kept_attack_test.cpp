@@ -8,6 +8,7 @@
 #include "duel/duel_ai.h"
 #include "duel/duel_ai_combat.h"
 #include "duel/duel_handoff.h"
+#include "ai_turn_kit.h"
 #include "duel_flow_kit.h"
 
 namespace duelfx {
@@ -125,16 +126,7 @@ TEST_F(AiKeptAttackTest, AKeptLineWithABandingCreatureAttacksInRealPlayAsItsTria
         put_in_play(1, creature_row(static_cast<int16_t>(board.plain_power), static_cast<int16_t>(board.plain_power), 0, quiet));
         put_in_hand(1, creature_row(1, 1, 0, quiet));
         put_in_play(0, creature_row(2, static_cast<int16_t>(board.blocker_toughness), 0, quiet));
-        set_library(1, {basic_land_row(COLOR_GREEN), basic_land_row(COLOR_GREEN), basic_land_row(COLOR_GREEN)});
-        set_library(0, {basic_land_row(COLOR_GREEN), basic_land_row(COLOR_GREEN), basic_land_row(COLOR_GREEN)});
-        reassess_all_cards_and_mana();
-        rebuild_battlefield_summary();
-        duel_call_with_exit_point(
-            [](void*) {
-                run_duel_turn(1);
-                return 0;
-            },
-            nullptr);
+        play_computer_turn_on_board();
         set_snapshot_probe(nullptr);
         AttackWatch::current() = nullptr;
 

@@ -6,6 +6,7 @@
 
 #include "duel/duel_ai.h"
 #include "duel/duel_handoff.h"
+#include "ai_turn_kit.h"
 #include "duel_flow_kit.h"
 #include "win32/clock.h"
 
@@ -84,17 +85,8 @@ TEST_F(AiWaitsTest, NoWaitBetweenTwoQuestionsToThePersonPassesTwoSeconds)
         for (int i = 0; i < 2; ++i) put_in_play(1, plain_creature(2, 2));
         for (int i = 0; i < 4; ++i) put_in_hand(1, plain_creature(static_cast<int16_t>(1 + i % 3), 2));
         for (int i = 0; i < 3; ++i) put_in_play(0, basic_land_row(COLOR_GREEN));
-        set_library(1, {basic_land_row(COLOR_GREEN), basic_land_row(COLOR_GREEN), basic_land_row(COLOR_GREEN)});
-        set_library(0, {basic_land_row(COLOR_GREEN), basic_land_row(COLOR_GREEN), basic_land_row(COLOR_GREEN)});
-        reassess_all_cards_and_mana();
-        rebuild_battlefield_summary();
         watch.answer_given();  // the person has just ended its turn
-        duel_call_with_exit_point(
-            [](void*) {
-                run_duel_turn(1);
-                return 0;
-            },
-            nullptr);
+        play_computer_turn_on_board();
         watch.asked();  // the person's own turn asks next
         headless_duel_screen_set_chooser(&RuleChooser::answer, &chooser);
         screen.on_dialog = nullptr;
