@@ -51,9 +51,15 @@ int g_wait_answers = -1;
 uint64_t g_wait_thought_ms = 0;
 uint64_t g_search_started_ms = 0;
 
+// The time the search under way has thought (0 on a clock set back since it started).
+uint64_t search_thought_ms(uint64_t now)
+{
+    return now > g_search_started_ms ? now - g_search_started_ms : 0;
+}
+
 bool person_wait_spent(uint64_t now)
 {
-    return g_wait_thought_ms + (now - g_search_started_ms) >= static_cast<uint64_t>(AI_PERSON_WAIT_BUDGET_MS);
+    return g_wait_thought_ms + search_thought_ms(now) >= static_cast<uint64_t>(AI_PERSON_WAIT_BUDGET_MS);
 }
 
 AiSearchObserver g_search_observer = nullptr;
@@ -435,7 +441,7 @@ void reset_ai_search_trial_state()
     if (g_search_snapshot_armed) {
         if (!duel_in_simulation()) {
             // The search has stopped: its time is spent from the person's wait.
-            g_wait_thought_ms += valdrenne_clock_ms() - g_search_started_ms;
+            g_wait_thought_ms += search_thought_ms(valdrenne_clock_ms());
             report_search_finished();
         }
         restore_ai_search_state();
