@@ -45,6 +45,23 @@ bool g_search_snapshot_armed = false;
 // The search flags of the best line of the damage-prevention search.
 int g_prevention_remembered_flags = 0;
 
+// The person's wait the searches share: duel_questions_answered() when it began (-1 before the first search),
+// the time its searches that ended took, and the start of the search under way.
+int g_wait_answers = -1;
+uint64_t g_wait_thought_ms = 0;
+uint64_t g_search_started_ms = 0;
+
+// The time the search under way has thought (0 on a clock set back since it started).
+uint64_t search_thought_ms(uint64_t now)
+{
+    return now > g_search_started_ms ? now - g_search_started_ms : 0;
+}
+
+bool person_wait_spent(uint64_t now)
+{
+    return g_wait_thought_ms + search_thought_ms(now) >= static_cast<uint64_t>(AI_PERSON_WAIT_BUDGET_MS);
+}
+
 AiSearchObserver g_search_observer = nullptr;
 void* g_search_observer_context = nullptr;
 // The last finished search, until the next one starts and tells how far its kept line was played.
@@ -319,7 +336,11 @@ int replayed_choice(int n)
     int code = cursor >= 0 && cursor < AI_RECORDED_ACTIONS ? g_recorded_action_codes[cursor] : AI_LINE_END;
     int choice = AI_LINE_END;
     if (code != AI_LINE_END) {
+        // The code holds the flags as they stood at this choice of the trial, before its attack flipped the
+        // plan bit: the real attack must band (or not) as the attack that was scored.
         g_ai_search_flags = code;
+        if (g_ai_kept_attack_plan != -1)
+            g_ai_search_flags = (code & ~AI_SEARCH_BANDING_PLAN) | g_ai_kept_attack_plan;
         ++cursor;
         choice = cursor < AI_RECORDED_ACTIONS ? g_recorded_action_codes[cursor] : AI_LINE_END;
     }
@@ -390,7 +411,13 @@ void start_ai_decision_search(int decision_code, int time_budget)
     g_ai_land_score_modifier = 1 << (internal_rand(5) + 1);
     save_ai_search_state();
     g_search_snapshot_armed = true;
-    g_ai_trace_enabled = static_cast<int>(static_cast<uint32_t>(valdrenne_clock_ms()));
+    const uint64_t now = valdrenne_clock_ms();
+    g_ai_trace_enabled = static_cast<int>(static_cast<uint32_t>(now));
+    g_search_started_ms = now;
+    if (duel_questions_answered() != g_wait_answers) {
+        g_wait_answers = duel_questions_answered();
+        g_wait_thought_ms = 0;
+    }
     g_ai_search_try_count = 0;
     g_ai_search_force_pass = 1;
     duel_hide_mouse_cursor_nested();
@@ -403,6 +430,7 @@ void reset_ai_search_trial_state()
     g_recorded_action_cursor = 0;
     g_recorded_action_count = 0;
     g_response_action_mask = -1;
+    g_ai_trial_attack_plan = -1;
     for (int& code : g_trial_recorded_action_codes) code = AI_LINE_END;
     g_ai_side_scores[0] = g_ai_side_scores[1] = 0;
     g_ai_trial_action_count = 0;
@@ -411,7 +439,11 @@ void reset_ai_search_trial_state()
     // them all, and the search kept whatever line it tried last.
     g_ai_modifier = 0;
     if (g_search_snapshot_armed) {
-        if (!duel_in_simulation()) report_search_finished();
+        if (!duel_in_simulation()) {
+            // The search has stopped: its time is spent from the person's wait.
+            g_wait_thought_ms += search_thought_ms(valdrenne_clock_ms());
+            report_search_finished();
+        }
         restore_ai_search_state();
         if (!duel_in_simulation()) g_search_snapshot_armed = false;
     }
@@ -421,6 +453,13 @@ void reset_ai_search_trial_state()
 int get_ai_search_elapsed_time()
 {
     if (g_ai_search_try_count >= AI_SEARCH_MAX_TRIALS) return INT_MAX / 2;
+    const uint64_t now = valdrenne_clock_ms();
+    if (person_wait_spent(now)) return INT_MAX / 2;
+    return static_cast<int>((static_cast<uint32_t>(now) - static_cast<uint32_t>(g_ai_trace_enabled)) / 10);
+}
+
+int ai_search_time_since_start()
+{
     const uint32_t now = static_cast<uint32_t>(valdrenne_clock_ms());
     return static_cast<int>((now - static_cast<uint32_t>(g_ai_trace_enabled)) / 10);
 }
@@ -533,10 +572,11 @@ namespace {
 void count_prevention_trial()
 {
     ++g_ai_search_try_count;
-    const uint32_t now = static_cast<uint32_t>(valdrenne_clock_ms());
-    const int ui_ticks = static_cast<int>((now - static_cast<uint32_t>(g_ai_trace_enabled)) / UI_TICK_MS);
+    const uint64_t now = valdrenne_clock_ms();
+    const int ui_ticks =
+        static_cast<int>((static_cast<uint32_t>(now) - static_cast<uint32_t>(g_ai_trace_enabled)) / UI_TICK_MS);
     const int limit = g_ai_search_time_limit * g_game_time_scale / 5;
-    if (limit < ui_ticks || g_ai_search_try_count >= AI_SEARCH_MAX_TRIALS) {
+    if (limit < ui_ticks || g_ai_search_try_count >= AI_SEARCH_MAX_TRIALS || person_wait_spent(now)) {
         g_adventure_duel_internal_card_id = -1;
         g_duel_ai_mode_state = 0;
         g_ai_search_target_depth = -1;

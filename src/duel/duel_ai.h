@@ -35,6 +35,12 @@ extern int g_ai_action_score_table[AI_TRIAL_CHOSEN_CARDS];   // slots (misleadin
 // The search stops after this many trials whatever the clock says, so that a clock that stands still (a
 // virtual clock without steps) cannot keep it going forever.
 constexpr int AI_SEARCH_MAX_TRIALS = 20000;
+// A person waits for the computer from an answer to the next question (duel_questions_answered). The searches
+// that start with no answer between them keep the person waiting together, so they share one budget of
+// thinking: once their times add up to this, the search under way stops after its trial, and one that starts
+// later runs its first trial only. The rest of 2 s is left for that trial and for the real play between the
+// searches. (Time the person spends on a card shown for the computer's play is not thinking.)
+constexpr int AI_PERSON_WAIT_BUDGET_MS = 1600;
 // The developer switch (a CheatOptions value) under which each finished search writes its figures (phase,
 // trials, time limit, behaviour calls) to the debug output, which is standard error.
 constexpr const char* AI_SEARCH_LOG_SWITCH = "LogComputerSearch";
@@ -47,8 +53,11 @@ void start_ai_decision_search(int decision_code, int time_budget);
 // (the real play after a search) the decision code becomes -1. The snapshot is restored only while a search
 // holds one: once for the real play, and never when no search was started (a chooser plays the computer).
 void reset_ai_search_trial_state();
-// Tens of milliseconds since the search started; past every limit once the search ran AI_SEARCH_MAX_TRIALS.
+// Tens of milliseconds since the search started; past every limit once the search ran AI_SEARCH_MAX_TRIALS or
+// the person's wait has used its budget.
 int get_ai_search_elapsed_time();
+// Tens of milliseconds since the search started, whatever the trials and the person's wait.
+int ai_search_time_since_start();
 // The slot of the card the computer plays, casts or activates now, -1 to pass; also makes the land choice.
 // Outside the simulation without a kept line: -1 at once.
 int choose_ai_main_phase_action(int player);

@@ -798,7 +798,10 @@ int choose_attackers_ai(int a)
     setup_ai_combat_abilities(a);
     const int saved_activity = g_adventure_duel_internal_card_id;
     g_adventure_duel_internal_card_id = 2;
-    if (duel_in_simulation()) g_ai_search_flags ^= 0x2;
+    if (duel_in_simulation()) {
+        g_ai_search_flags ^= AI_SEARCH_BANDING_PLAN;
+        g_ai_trial_attack_plan = g_ai_search_flags & AI_SEARCH_BANDING_PLAN;
+    }
     g_attack_choice_leaves_left = AI_ATTACK_CHOICE_LEAF_BUDGET;
     ai_attack_choice_assignments_scored = 0;
 
@@ -812,7 +815,7 @@ int choose_attackers_ai(int a)
     int band_count = 0;
     int band_power = 0;
     int band_bits = -1;
-    const bool banding_plan = (g_ai_search_flags & 0x2) != 0;
+    const bool banding_plan = (g_ai_search_flags & AI_SEARCH_BANDING_PLAN) != 0;
     for (int c = 0; c < g_active_cards_count[a] && c < DUEL_USABLE_SLOTS; ++c) {
         CardInstance& instance = global_card_instances[a][c];
         if (!is_creature_like(a, c, STATE_MAY_ATTACK)) continue;
@@ -1040,8 +1043,9 @@ int choose_attackers_ai(int a)
             best_cost = cost;
             best_mask = mask;
         }
-        // Inside a trial the choice also answers to the search's clock.
-        if (duel_in_simulation() && g_ai_search_time_limit > 0 && get_ai_search_elapsed_time() > 2 * g_ai_search_time_limit)
+        // Inside a trial the choice also answers to the search's clock. Not to the person's wait: an attack
+        // cut short there would be scored where the real play, which weighs every attack, makes another.
+        if (duel_in_simulation() && g_ai_search_time_limit > 0 && ai_search_time_since_start() > 2 * g_ai_search_time_limit)
             break;
     }
 

@@ -27,6 +27,8 @@ int g_trial_recorded_action_types[AI_RECORDED_ACTIONS];
 int g_trial_recorded_action_internal_card_ids[AI_RECORDED_ACTIONS];
 int g_saved_recorded_action_count = 0;
 int g_ai_recorded_action_type = 0;
+int g_ai_trial_attack_plan = -1;
+int g_ai_kept_attack_plan = -1;
 
 namespace {
 
@@ -256,6 +258,7 @@ void save_recorded_ai_actions()
         g_saved_recorded_action_internal_card_ids[i] = g_trial_recorded_action_internal_card_ids[i];
     }
     g_recorded_action_codes[n] = AI_LINE_END;
+    g_ai_kept_attack_plan = g_ai_trial_attack_plan;
     if (g_recorded_action_codes[0] == AI_LINE_END) g_saved_recorded_action_count = n;
     g_ai_action_replay_available = 1;
     g_ai_kept_line_trial = g_ai_search_try_count;

@@ -144,11 +144,21 @@ constexpr int AI_TARGET_FROM_HAND = 0x1000;
 constexpr int AI_TARGET_IN_PLAY = 0x2000;
 constexpr int AI_TARGET_PICKED = 0x4000;
 
+// The bit of g_ai_search_flags that makes the attack choice band the banding creatures together. Each attack
+// choice of a trial flips it, so that the trials alternate between the two plans.
+constexpr int AI_SEARCH_BANDING_PLAN = 0x2;
+// The plan bit (0 or AI_SEARCH_BANDING_PLAN) with which the trial under way chose its attack, -1 before it
+// chose one; and the same for the kept line, set when a trial line is kept. The flags a line records at its
+// main-phase choices were taken before its attack flipped the bit, so the real play takes the plan from here.
+extern int g_ai_trial_attack_plan;
+extern int g_ai_kept_attack_plan;
+
 // Appends (g_ai_recorded_action, g_ai_recorded_action_type, g_ai_recorded_choice) to the trial line and
 // answers the entry's index. A full line records nothing and refuses the pending action (g_spell_fizzled 1).
 int record_ai_action_selection();
 // Reads the kept line's entry at the cursor into g_ai_recorded_action and g_ai_recorded_choice and answers
 // the code; the cursor stays on the end code once it reaches it.
 int replay_ai_action_selection();
-// The trial line becomes the kept line (ended by the end code) and the replay becomes available.
+// The trial line becomes the kept line (ended by the end code), with its attack plan, and the replay becomes
+// available.
 void save_recorded_ai_actions();

@@ -20,6 +20,9 @@ char g_last_system_error[300] = "";
 char g_headless_last_prompt[300] = "";
 // The last request the engine asked was answered by the screen itself, without waiting for input.
 bool g_request_answered_without_waiting = false;
+// duel_questions_answered(): the headless table's questions count themselves, an installed table's are counted
+// on their way back (duel_screen()).
+int g_questions_answered = 0;
 
 void note_system_error(const char* text)
 {
@@ -96,6 +99,7 @@ int headless_pic_num(int, int, int)
 int headless_do_dialog(int, int, int, int, int, const char*, int default_option)
 {
     ++g_headless_counts.dialogs;
+    ++g_questions_answered;
     return default_option;
 }
 
@@ -109,6 +113,7 @@ int headless_target_selection(int player, int player_filter, const char* prompt,
                               int color_mask, int, int, int* status, int* out_pair, int, int)
 {
     ++g_headless_counts.selections;
+    ++g_questions_answered;
     DuelChoiceAnswer answer = {-2, -1, -1, -1, 0};
     if (g_headless_chooser != nullptr) {
         DuelChoiceRequest request = {player, player_filter, request_mode, type_mask, color_mask,
@@ -137,6 +142,7 @@ int headless_target_selection(int player, int player_filter, const char* prompt,
 int headless_choose_color(int, const char*, int, int default_color, int allowed_mask)
 {
     ++g_headless_counts.dialogs;
+    ++g_questions_answered;
     if (allowed_mask <= 0) return -1;
     if (default_color >= 0 && default_color < 31 && (allowed_mask & (1 << default_color))) return default_color;
     for (int c = 0; c < 31; ++c)
@@ -147,12 +153,14 @@ int headless_choose_color(int, const char*, int, int default_color, int allowed_
 int headless_life_total(int, const char*, int default_value)
 {
     ++g_headless_counts.dialogs;
+    ++g_questions_answered;
     return default_value;
 }
 
 int headless_selectable_cardlist(int, const int*, const int* selectable, int count, const char*, const char*)
 {
     ++g_headless_counts.dialogs;
+    ++g_questions_answered;
     for (int i = 0; i < count; ++i)
         if (selectable == nullptr || selectable[i]) return i;
     return -1;
@@ -161,6 +169,7 @@ int headless_selectable_cardlist(int, const int*, const int* selectable, int cou
 int headless_damage_cardlist(int, const int*, const int*, int count, const char*)
 {
     ++g_headless_counts.dialogs;
+    ++g_questions_answered;
     return count > 0 ? 0 : -1;
 }
 
@@ -168,6 +177,7 @@ int headless_multiple_cards(int, const int*, const int* selectable, int count, c
                             int* out_picks, int max_picks)
 {
     ++g_headless_counts.dialogs;
+    ++g_questions_answered;
     int picked = 0;
     for (int i = 0; i < count && picked < max_picks; ++i)
         if (selectable == nullptr || selectable[i]) {
@@ -278,16 +288,63 @@ const DuelScreenInterface g_headless_table = {
 
 const DuelScreenInterface* g_installed = &g_headless_table;
 
+// The installed table as it stands, with its questions counted.
+DuelScreenInterface g_counted{};
+
+template <auto Entry>
+struct CountedQuestion;
+
+template <class R, class... A, R (*DuelScreenInterface::*Entry)(A...)>
+struct CountedQuestion<Entry> {
+    static R ask(A... arguments)
+    {
+        const R answer = (g_installed->*Entry)(arguments...);
+        ++g_questions_answered;
+        return answer;
+    }
+};
+
+template <auto Entry>
+void count_answers(DuelScreenInterface& table)
+{
+    if (table.*Entry != nullptr) table.*Entry = &CountedQuestion<Entry>::ask;
+}
+
+void count_questions_of_installed_table()
+{
+    g_counted = *g_installed;
+    count_answers<&DuelScreenInterface::do_dialog>(g_counted);
+    count_answers<&DuelScreenInterface::run_target_selection_modal>(g_counted);
+    count_answers<&DuelScreenInterface::choose_a_color_dialog>(g_counted);
+    count_answers<&DuelScreenInterface::prompt_for_life_total>(g_counted);
+    count_answers<&DuelScreenInterface::show_selectable_cardlist>(g_counted);
+    count_answers<&DuelScreenInterface::show_damage_assignment_cardlist>(g_counted);
+    count_answers<&DuelScreenInterface::select_multiple_cards_from_card_list>(g_counted);
+    count_answers<&DuelScreenInterface::run_duel_coin_flip_dialogs>(g_counted);
+    count_answers<&DuelScreenInterface::choose_card_159_options>(g_counted);
+    count_answers<&DuelScreenInterface::choose_card_332_colors>(g_counted);
+}
+
 }  // namespace
 
 const DuelScreenInterface* duel_screen()
 {
-    return g_installed;
+    // The headless table counts its own questions. An installed table is read at each call, so that an entry
+    // its owner changes after installing it is the one called.
+    if (g_installed == &g_headless_table) return g_installed;
+    count_questions_of_installed_table();
+    return &g_counted;
 }
 
 void duel_screen_install(const DuelScreenInterface* table)
 {
     g_installed = table ? table : &g_headless_table;
+    ++g_questions_answered;
+}
+
+int duel_questions_answered()
+{
+    return g_questions_answered;
 }
 
 const DuelScreenInterface* headless_duel_screen()

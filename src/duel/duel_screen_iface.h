@@ -99,10 +99,18 @@ struct DuelScreenInterface {
     int (*choose_card_332_colors)(int player, const int* target_pair, const char* title, int value, int word_kind);
 };
 
-// The installed table (the headless one until a screen installs its own). Never null.
+// The installed table (the headless one until a screen installs its own). An installed table comes with its
+// questions counted (duel_questions_answered): the same entries, each question noted when it comes back.
+// Never null.
 const DuelScreenInterface* duel_screen();
 // Installs a table; null puts the headless one back.
 void duel_screen_install(const DuelScreenInterface* table);
+// The questions the installed tables have answered: each dialog, pick, colour, number, card list and opening
+// question that came back, and one for each table installed (a duel just shown has kept nobody waiting yet).
+// A card shown for the computer's play and a mana burn shown ask nothing. The computer opponent's searches
+// that follow each other with no answer between them keep the person waiting together, so they share one
+// budget.
+int duel_questions_answered();
 const DuelScreenInterface* headless_duel_screen();
 
 // The installed table's opponent name, for the engine and the card behaviours; nothing for a null buffer.

@@ -12,6 +12,7 @@
 #include "duel/duel_damage.h"
 #include "duel/duel_handoff.h"
 #include "duel/duel_responses.h"
+#include "ai_turn_kit.h"
 #include "duel_flow_kit.h"
 
 namespace duelfx {
@@ -238,16 +239,7 @@ TEST_F(AiSearchTest, TheKeptLineIsReplayedExactlyInRealPlay)
     for (int i = 0; i < 2; ++i) put_in_hand(1, basic_land_row(COLOR_GREEN));
     std::vector<int> hand;
     for (int i = 0; i < 4; ++i) hand.push_back(put_in_hand(1, cheap));
-    set_library(1, {basic_land_row(COLOR_GREEN), basic_land_row(COLOR_GREEN), basic_land_row(COLOR_GREEN)});
-    set_library(0, {basic_land_row(COLOR_GREEN), basic_land_row(COLOR_GREEN), basic_land_row(COLOR_GREEN)});
-    reassess_all_cards_and_mana();
-    rebuild_battlefield_summary();
-    duel_call_with_exit_point(
-        [](void*) {
-            run_duel_turn(1);
-            return 0;
-        },
-        nullptr);
+    play_computer_turn_on_board();
     set_snapshot_probe(nullptr);
     ReplayWatch::current() = nullptr;
 

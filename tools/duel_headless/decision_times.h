@@ -72,6 +72,13 @@ struct DecisionTimes {
         }
     }
 
+    // The waits of the human's seat longer than limit_ms.
+    size_t gaps_over(double limit_ms) const
+    {
+        return static_cast<size_t>(std::count_if(human_gap_ms.begin(), human_gap_ms.end(),
+                                                 [limit_ms](double gap) { return gap > limit_ms; }));
+    }
+
     static void observe(void* context, const AiSearchReport* report)
     {
         static_cast<DecisionTimes*>(context)->add(*report);
@@ -127,8 +134,8 @@ inline void print_decision_times(FILE* out, const DecisionTimes& times, bool rea
     std::fprintf(out, "\n");
     std::fprintf(out,
                  "  time between two questions to the human's seat (real clock): median %.1f ms, 95th percentile "
-                 "%.1f ms, max %.1f ms (%zu gaps)\n",
-                 gap.median, gap.p95, gap.max, times.human_gap_ms.size());
+                 "%.1f ms, max %.1f ms (%zu gaps, %zu over 2 s)\n",
+                 gap.median, gap.p95, gap.max, times.human_gap_ms.size(), times.gaps_over(2000.0));
 }
 
 // Measures the real time from the human seat's last answer to its next question.

@@ -686,6 +686,17 @@ struct Screen {
         self->gaps.answered();
         return answer;
     }
+    // The headless table answers a colour, a number or a card of a list at once; on the duel screen a person
+    // answers them, so each one ends a wait as the dialogs and the picks do.
+    template <class Ask>
+    static auto timed_question(Ask ask)
+    {
+        Screen* self = current();
+        self->gaps.question_asked(self->times);
+        const auto answer = ask(headless_duel_screen());
+        self->gaps.answered();
+        return answer;
+    }
     template <class Player>
     void install(Transcript* t, Player* p)
     {
@@ -697,6 +708,31 @@ struct Screen {
         table = *headless_duel_screen();
         table.update_duel_selection_display_if_human = &Screen::phase_display;
         table.do_dialog = &Screen::dialog;
+        using Table = const DuelScreenInterface*;
+        table.choose_a_color_dialog = [](int no_dialog, const char* text, int value, int color, int allowed) {
+            return timed_question([&](Table t) { return t->choose_a_color_dialog(no_dialog, text, value, color, allowed); });
+        };
+        table.prompt_for_life_total = [](int no_dialog, const char* text, int value) {
+            return timed_question([&](Table t) { return t->prompt_for_life_total(no_dialog, text, value); });
+        };
+        table.show_selectable_cardlist = [](int p, const int* ids, const int* selectable, int count, const char* title,
+                                            const char* cancel) {
+            return timed_question(
+                [&](Table t) { return t->show_selectable_cardlist(p, ids, selectable, count, title, cancel); });
+        };
+        table.show_damage_assignment_cardlist = [](int p, const int* ids, const int* amounts, int count,
+                                                   const char* title) {
+            return timed_question(
+                [&](Table t) { return t->show_damage_assignment_cardlist(p, ids, amounts, count, title); });
+        };
+        table.select_multiple_cards_from_card_list = [](int p, const int* ids, const int* selectable, int count,
+                                                        const char* const* prompts, int prompt_count, int* picks,
+                                                        int max_picks) {
+            return timed_question([&](Table t) {
+                return t->select_multiple_cards_from_card_list(p, ids, selectable, count, prompts, prompt_count, picks,
+                                                               max_picks);
+            });
+        };
         current() = this;
         duel_screen_install(&table);
         answer = &Player::answer;
