@@ -104,11 +104,10 @@ int smallest_height(HFONT font)
     return std::max(1, (CardFontHeight(font) * kSmallestTextPercent + 99) / 100);
 }
 
-// Selects the largest cut of the font, down to the smallest a card's text is drawn at, in which the text and
-// its shadow a unit to the right end before the logical x `stop` (the smallest when none does); answers it.
-HFONT select_font_fitting(HDC hdc, HFONT font, const char* text, int left, int stop)
+// Selects the largest cut of the font, down to the smallest a card's text is drawn at, in which the text is at
+// most `room` device pixels wide (the smallest when none is); answers it.
+HFONT select_font_fitting(HDC hdc, HFONT font, const char* text, int room)
 {
-    const int room = device_x(hdc, stop) - device_x(hdc, left + 1);
     HFONT chosen = font;
     for (int height = CardFontHeight(font); height >= smallest_height(font); --height) {
         chosen = CardFontAtHeight(font, height);
@@ -116,6 +115,13 @@ HFONT select_font_fitting(HDC hdc, HFONT font, const char* text, int left, int s
         if (TextDeviceWidth(hdc, text, -1) <= room) break;
     }
     return chosen;
+}
+
+// The room in device pixels for a full card's line of text at the logical x `left`, with its shadow a unit to
+// the right, to end before the logical x `stop`.
+int room_before(HDC hdc, int left, int stop)
+{
+    return device_x(hdc, stop) - device_x(hdc, left + 1);
 }
 
 // The length of the text's whole sentences that end before `length`: up to a full stop, question or
@@ -258,8 +264,8 @@ void draw_type_line(HDC hdc, const RawCardRecord* record, int shift)
     if (record->kind_code != -1 && record->kind_code != 0 && g_bigCardSubtitleFont != nullptr) {
         const int stop = record->set_mask != -1 ? CardSetSymbolLeft(&set, record->set_mask) - kLineGap
                                                 : static_cast<int>(line.right);
-        select_font_fitting(hdc, g_bigCardSubtitleFont, record->type_text != nullptr ? record->type_text : "", line.left,
-                            std::min<int>(stop, line.right));
+        select_font_fitting(hdc, g_bigCardSubtitleFont, record->type_text != nullptr ? record->type_text : "",
+                            room_before(hdc, line.left, std::min<int>(stop, line.right)));
         draw_shadowed_text(hdc, record->type_text, line, kLineFormat | DT_LEFT);
     }
     if (record->set_mask != -1) DrawCardSet(hdc, &set, record->set_mask);
@@ -441,7 +447,15 @@ void DrawSmallCardTitle(HDC hdc, const RECT* rect, const char* text, int colour_
     const COLORREF colour = colour_mode == 0 ? g_smallCardTitleColor
                             : colour_mode == 2 ? g_smallCardTitleAltColor
                                                : g_smallCardTitleFallbackColor;
-    if (g_smallCardTitleFont != nullptr) ValdrenneSelectObject(hdc, g_smallCardTitleFont);
+    // The card's border, drawn over the title, is its outermost column of pixels: on a small card two units are
+    // less than a pixel, and the title starts a pixel in so that the border leaves its first letter whole. A
+    // title longer than the card is drawn whole in a smaller cut of the font, its shadow ending before the
+    // right border, rather than cut at the card's edge.
+    int left = 2;
+    while (device_x(hdc, left) < device_x(hdc, 0) + 1) ++left;
+    const int shadow_left = left + 3;
+    if (g_smallCardTitleFont != nullptr)
+        select_font_fitting(hdc, g_smallCardTitleFont, title, device_x(hdc, 200) - 1 - device_x(hdc, shadow_left));
     SetTextAlign(hdc, TA_LEFT | TA_TOP);
     if (transparent) {
         SetBkMode(hdc, TRANSPARENT);
@@ -449,7 +463,7 @@ void DrawSmallCardTitle(HDC hdc, const RECT* rect, const char* text, int colour_
         // An opaque title: its background painted behind the shadow's cell.
         SIZE extent{};
         ValdrenneGetTextExtentPoint32A(hdc, title, -1, &extent);
-        const RECT cell{5, 1, 5 + extent.cx, 1 + extent.cy};
+        const RECT cell{shadow_left, 1, shadow_left + extent.cx, 1 + extent.cy};
         HBRUSH brush = ValdrenneCreateSolidBrush(g_smallCardTitleBackgroundColor);
         ValdrenneFillRect(hdc, &cell, brush);
         ValdrenneDeleteObject(brush);
@@ -458,10 +472,10 @@ void DrawSmallCardTitle(HDC hdc, const RECT* rect, const char* text, int colour_
     }
     if (title[0] != '\0') {
         SetTextColor(hdc, g_cardTextShadowColor);
-        TextOutA(hdc, 5, 1, title, -1);
+        TextOutA(hdc, shadow_left, 1, title, -1);
         SetBkMode(hdc, TRANSPARENT);
         SetTextColor(hdc, colour);
-        TextOutA(hdc, 2, -2, title, -1);
+        TextOutA(hdc, left, -2, title, -1);
     }
     RestoreDC(hdc, saved);
 }
@@ -514,7 +528,8 @@ int DrawFullCard(HDC hdc, const RECT* rect, const RawCardRecord* record, int art
     if (g_bigCardTitleFont != nullptr) {
         const int stop = has_cost ? std::min<int>(kTitleRect.right, CastingCostLeft(&kCostRect, cost) - kLineGap)
                                   : static_cast<int>(kTitleRect.right);
-        select_font_fitting(hdc, g_bigCardTitleFont, record->name != nullptr ? record->name : "", kTitleRect.left, stop);
+        select_font_fitting(hdc, g_bigCardTitleFont, record->name != nullptr ? record->name : "",
+                            room_before(hdc, kTitleRect.left, stop));
     }
     draw_shadowed_text(hdc, record->name, kTitleRect, kLineFormat | DT_LEFT);
     char text[160];
@@ -533,7 +548,7 @@ int DrawFullCard(HDC hdc, const RECT* rect, const RawCardRecord* record, int art
     if (artist != nullptr && artist[0] != '\0' && std::strcmp(artist, "None") != 0 && artist_format != nullptr) {
         FormatArtistLine(artist_format, artist, text, sizeof text);
         if (g_bigCardSubtitleFont != nullptr)
-            select_font_fitting(hdc, g_bigCardSubtitleFont, text, kBottomLineRect.left, bottom_line_stop);
+            select_font_fitting(hdc, g_bigCardSubtitleFont, text, room_before(hdc, kBottomLineRect.left, bottom_line_stop));
         draw_shadowed_text(hdc, text, kBottomLineRect, kLineFormat | DT_LEFT);
     }
 

@@ -308,6 +308,39 @@ TEST_F(CardTextFit, EveryCardReadsWholeAtEverySizeTheGameDrawsIt)
     expect_none("a line of the card runs into what stands right of it", faults.line_on_neighbour);
 }
 
+// The small card's title, shadow and all, shows whole on the card at each size the game draws small cards at:
+// the duel's board and hand, the deck builder's piles, the duel's card list dialog and the adventure's rows.
+TEST_F(CardTextFit, EverySmallCardTitleShowsWholeOnItsCard)
+{
+    constexpr int kSmallCardSides[] = {128, 136, 85, 153, 154};
+    HDC dc = valdrenne_create_screen_dc(1, 1);
+    ASSERT_NE(dc, nullptr);
+    std::vector<std::string> cut;
+    size_t titles = 0;
+    for (int side : kSmallCardSides) {
+        for (int id : cards_) {
+            const RawCardRecord& card = global_raw_cards_storage[id];
+            std::vector<Drawn> drawn;
+            const RECT rect{0, 0, side, side};
+            valdrenne_set_gdi_text_observer(record, &drawn);
+            DrawSmallCard(dc, &rect, &card, 0, 0);
+            valdrenne_set_gdi_text_observer(nullptr, nullptr);
+            for (const Drawn& d : drawn) {
+                if (card.second_name == nullptr || d.text != card.second_name || !has_ink(d.ink)) continue;
+                ++titles;
+                // The card's border is its outermost column.
+                if (d.ink.left < 1 || d.ink.right > side - 1)
+                    cut.push_back(std::to_string(side) + " x " + std::to_string(side) + ", card " + std::to_string(id) + " " +
+                                  quoted(d.text) + " inks columns " + std::to_string(d.ink.left) + " to " +
+                                  std::to_string(d.ink.right - 1));
+            }
+        }
+    }
+    valdrenne_destroy_screen_dc(dc);
+    EXPECT_EQ(titles, 2 * cards_.size() * std::size(kSmallCardSides)) << "each title drawn twice, shadow and letters";
+    expect_none("a small card's title runs off the card", cut);
+}
+
 // The pixels a player sees, at each readable size, between the words the issue found run together: in every
 // card whose rules hold the phrase and draw its two words on one line, a column of paper stands between the
 // first word's last ink and the second word's first.
