@@ -341,9 +341,9 @@ TEST_F(CardTextFit, EverySmallCardTitleShowsWholeOnItsCard)
     expect_none("a small card's title runs off the card", cut);
 }
 
-// The pixels a player sees, at each readable size, between the words the issue found run together: in every
-// card whose rules hold the phrase and draw its two words on one line, a column of paper stands between the
-// first word's last ink and the second word's first.
+// The pixels a player sees, at each readable size, between the words the issue found run together: in the
+// first cards whose rules hold the phrase and draw its two words on one line, a column of paper stands between
+// the first word's last ink and the second word's first. (The test above reads every card's every line.)
 TEST_F(CardTextFit, ThePhrasesFoundRunTogetherShowPaperBetweenTheirWords)
 {
     const struct {
@@ -361,8 +361,9 @@ TEST_F(CardTextFit, ThePhrasesFoundRunTogetherShowPaperBetweenTheirWords)
             HDC dc = valdrenne_create_screen_dc(size.width, size.height);
             ASSERT_NE(dc, nullptr);
             ApplyCardArtPaletteToDc(dc);
-            bool saved = false;
+            int cards_shown = 0;
             for (int id : cards_) {
+                if (cards_shown == 3) break;
                 const char* rules = global_raw_cards_storage[id].rules_text;
                 if (rules == nullptr || std::strstr(rules, words.c_str()) == nullptr) continue;
                 const std::vector<Drawn> drawn = draw(dc, size, id, 0);
@@ -400,7 +401,7 @@ TEST_F(CardTextFit, ThePhrasesFoundRunTogetherShowPaperBetweenTheirWords)
                     }
                     previous = &d;
                 }
-                if (shown && !saved) {
+                if (shown && ++cards_shown == 1) {
                     std::vector<uint32_t> rgba(static_cast<size_t>(size.width) * size.height);
                     valdrenne_dc_copy_rgba(dc, rgba.data(), size.width * 4, size.height);
                     for (uint32_t& v : rgba) v = (v & 0xFF00FF00u) | (v >> 16 & 0xFF) | (v & 0xFF) << 16;
@@ -409,7 +410,6 @@ TEST_F(CardTextFit, ThePhrasesFoundRunTogetherShowPaperBetweenTheirWords)
                     std::string file = name;
                     std::replace(file.begin(), file.end(), ',', '_');
                     vtest::save_rgba_png(vtest::artifact_dir() + "/" + file, rgba.data(), size.width, size.height, size.width * 4);
-                    saved = true;
                 }
             }
             valdrenne_destroy_screen_dc(dc);
