@@ -108,13 +108,11 @@ int smallest_height(HFONT font)
 // most `room` device pixels wide (the smallest when none is); answers it.
 HFONT select_font_fitting(HDC hdc, HFONT font, const char* text, int room)
 {
-    HFONT chosen = font;
-    for (int height = CardFontHeight(font); height >= smallest_height(font); --height) {
-        chosen = CardFontAtHeight(font, height);
+    for (int height = CardFontHeight(font);; --height) {
+        HFONT chosen = CardFontAtHeight(font, height);
         ValdrenneSelectObject(hdc, chosen);
-        if (TextDeviceWidth(hdc, text, -1) <= room) break;
+        if (TextDeviceWidth(hdc, text, -1) <= room || height <= smallest_height(font)) return chosen;
     }
-    return chosen;
 }
 
 // The room in device pixels for a full card's line of text at the logical x `left`, with its shadow a unit to
@@ -182,11 +180,13 @@ CardTextFit fit_card_text(HDC hdc, const RECT& rect, const char* rules, const ch
 {
     CardTextFit fit;
     int rules_height = 0;
-    for (int height = CardFontHeight(g_bigCardTextFont); height >= smallest_height(g_bigCardTextFont); --height) {
+    for (int height = CardFontHeight(g_bigCardTextFont);; --height) {
         fit.text = CardFontAtHeight(g_bigCardTextFont, height);
         ValdrenneSelectObject(hdc, fit.text);
         const TextBottom lowest = rules_bottom(hdc, rect, rules, &rules_height);
-        if (rules_height == 0 || ends_above(hdc, lowest.top, lowest.height, rect.bottom)) break;
+        if (rules_height == 0 || ends_above(hdc, lowest.top, lowest.height, rect.bottom) ||
+            height <= smallest_height(g_bigCardTextFont))
+            break;
     }
     if (flavour[0] == '\0' || g_bigCardTextItalicFont == nullptr) return fit;
     const int flavour_top = rect.top + rules_height + text_height(hdc) / 3;
