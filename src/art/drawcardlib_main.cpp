@@ -189,6 +189,23 @@ void delete_picture(HBITMAP* picture)
     *picture = nullptr;
 }
 
+// The card fonts made at other heights: a text that does not fit its place at the font's own height is drawn
+// in a smaller one. A card uses a few heights of four fonts; the table holds those of many cards.
+struct SizedCardFont {
+    HFONT base;
+    int height;
+    HFONT font;
+};
+SizedCardFont g_sized_card_fonts[48];
+
+void delete_sized_card_fonts()
+{
+    for (SizedCardFont& sized : g_sized_card_fonts) {
+        if (sized.font != nullptr) ValdrenneDeleteObject(sized.font);
+        sized = SizedCardFont{};
+    }
+}
+
 }  // namespace
 
 // ---- start and end ----------------------------------------------------------------------------------------
@@ -290,6 +307,7 @@ void DestroyAllResources()
     delete_font(&g_bigCardTextFont);
     delete_font(&g_bigCardTextItalicFont);
     delete_font(&g_smallCardTitleFont);
+    delete_sized_card_fonts();
     if (g_cardBorderPen != nullptr) ValdrenneDeleteObject(g_cardBorderPen);
     g_cardBorderPen = nullptr;
 }
@@ -299,6 +317,31 @@ void DrawCardLib_Shutdown()
     // The fonts, pictures and pen go with the GDI resources, so that nothing the library made outlives it.
     DestroyAllResources();
     ShutdownCardArtGdiResources();
+}
+
+int CardFontHeight(HFONT font)
+{
+    LOGFONTA description{};
+    if (font == nullptr || valdrenne_GetObjectA(font, sizeof description, &description) == 0) return 0;
+    return description.lfHeight < 0 ? -description.lfHeight : description.lfHeight;
+}
+
+HFONT CardFontAtHeight(HFONT font, int height)
+{
+    if (font == nullptr || height <= 0 || height == CardFontHeight(font)) return font;
+    SizedCardFont* free_slot = nullptr;
+    for (SizedCardFont& sized : g_sized_card_fonts) {
+        if (sized.base == font && sized.height == height) return sized.font;
+        if (sized.font == nullptr && free_slot == nullptr) free_slot = &sized;
+    }
+    if (free_slot == nullptr) return font;
+    LOGFONTA description{};
+    valdrenne_GetObjectA(font, sizeof description, &description);
+    description.lfHeight = description.lfHeight < 0 ? -height : height;
+    HFONT sized = CreateFontIndirectA(&description);
+    if (sized == nullptr) return font;
+    *free_slot = SizedCardFont{font, height, sized};
+    return sized;
 }
 
 LOGFONTA* LoadFontFromIni(const char* name, int italic)

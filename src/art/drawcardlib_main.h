@@ -103,6 +103,12 @@ void DrawCardLib_Shutdown();
 LOGFONTA* LoadFontFromIni(const char* name, int italic);
 // Deletes a picture of load_pic. Null is allowed.
 void DeleteAndCloseObject(HGDIOBJ object);
+// One of the library's card fonts at another height (logical units): the font itself at its own height, else a
+// font of the same description made on first need and kept until DestroyAllResources. The font itself when the
+// smaller one cannot be made or the library keeps too many already.
+HFONT CardFontAtHeight(HFONT font, int height);
+// A font's height in logical units (its LOGFONT's, without sign); 0 for null.
+int CardFontHeight(HFONT font);
 
 // ---- backgrounds ----------------------------------------------------------------------------------------------
 // The background of the record's colour code (lands by set flags, then by name).

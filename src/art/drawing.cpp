@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
@@ -26,8 +27,13 @@ constexpr RECT kSetRect{12, 169, 186, 180};
 constexpr RECT kPictureRect{21, 25, 181, 164};
 constexpr RECT kRulesRect{28, 185, 174, 268};
 constexpr RECT kTextBoxRect{20, 180, 182, 271};
-// The highest the grown text may start: the box's top edge then meets the picture's top.
-constexpr int kLowestExpandedTextTop = kPictureRect.top + (kRulesRect.top - kTextBoxRect.top);
+// The band of the background above the text box that holds the type line: it goes up with a grown box.
+constexpr RECT kTypeBarRect{6, 166, 194, 180};
+constexpr UINT kLineFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+// A text that does not fit its place is drawn smaller, down to this share of its font's height (percent); a
+// line of the card keeps this much room (logical units) before whatever stands right of it.
+constexpr int kSmallestTextPercent = 60;
+constexpr int kLineGap = 3;
 
 void fill_stock(HDC hdc, const RECT& rect, int stock)
 {
@@ -66,6 +72,203 @@ int text_height(HDC hdc)
     TEXTMETRICA tm{};
     GetTextMetricsA(hdc, &tm);
     return tm.tmHeight;
+}
+
+int device_x(HDC hdc, int x)
+{
+    POINT point{x, 0};
+    LPtoDP(hdc, &point, 1);
+    return point.x;
+}
+
+int device_y(HDC hdc, int y)
+{
+    POINT point{0, y};
+    LPtoDP(hdc, &point, 1);
+    return point.y;
+}
+
+// Whether a rendering `height` logical units high whose top is at the logical y ends above the logical
+// `bottom` in device pixels. Its height comes back rounded to the DC's units: in pixels it may be up to half a
+// unit taller, and a line that reaches a pixel past the text rectangle loses the feet of its letters.
+bool ends_above(HDC hdc, int y, int height, int bottom)
+{
+    POINT scale[2] = {{0, 0}, {0, 10000}};
+    LPtoDP(hdc, scale, 2);
+    const double pixels_per_unit = std::abs(scale[1].y - scale[0].y) / 10000.0;
+    return device_y(hdc, y) + static_cast<int>((height + 0.5) * pixels_per_unit) <= device_y(hdc, bottom);
+}
+
+int smallest_height(HFONT font)
+{
+    return std::max(1, (CardFontHeight(font) * kSmallestTextPercent + 99) / 100);
+}
+
+// Selects the largest cut of the font, down to the smallest a card's text is drawn at, in which the text is at
+// most `room` device pixels wide (the smallest when none is); answers it.
+HFONT select_font_fitting(HDC hdc, HFONT font, const char* text, int room)
+{
+    for (int height = CardFontHeight(font);; --height) {
+        HFONT chosen = CardFontAtHeight(font, height);
+        ValdrenneSelectObject(hdc, chosen);
+        if (TextDeviceWidth(hdc, text, -1) <= room || height <= smallest_height(font)) return chosen;
+    }
+}
+
+// The room in device pixels for a full card's line of text at the logical x `left`, with its shadow a unit to
+// the right, to end before the logical x `stop`.
+int room_before(HDC hdc, int left, int stop)
+{
+    return device_x(hdc, stop) - device_x(hdc, left + 1);
+}
+
+// The length of the text's whole sentences that end before `length`: up to a full stop, question or
+// exclamation mark followed by a blank; 0 when none does.
+size_t whole_sentences_before(const char* text, size_t length)
+{
+    for (size_t end = length; end > 1; --end) {
+        const char c = text[end - 2];
+        if ((c == '.' || c == '!' || c == '?') && text[end - 1] == ' ') return end - 1;
+    }
+    return 0;
+}
+
+// The lowest rendering of a text in the card's text rectangle: its top and height in logical units.
+struct TextBottom {
+    int top;
+    int height;
+};
+
+// The rules' last line in the font selected, and in *rules_height the rules' height as DrawManaText answers it.
+// A word's rendering is as tall as its letters need: one with a deep descender is a pixel taller than the font's
+// height, and the whole text on one line (the bars of its symbols, which are not drawn, left out) is as tall as
+// its tallest word.
+TextBottom rules_bottom(HDC hdc, const RECT& rect, const char* rules, int* rules_height)
+{
+    *rules_height = CalcDrawManaText(hdc, &rect, rules) >> 16;
+    TEXTMETRICA tm{};
+    GetTextMetricsA(hdc, &tm);
+    char one_line[kRulesCopyChars + 1];
+    std::snprintf(one_line, sizeof one_line, "%s", rules);
+    for (char* c = one_line; *c != '\0'; ++c)
+        if (*c == '\n' || *c == '|') *c = ' ';
+    SIZE tallest{};
+    ValdrenneGetTextExtentPoint32A(hdc, one_line, -1, &tallest);
+    return TextBottom{rect.top + *rules_height - (tm.tmHeight + tm.tmExternalLeading), std::max<int>(tm.tmHeight, tallest.cy)};
+}
+
+// How many logical units the rendering must move up to end above the logical `bottom`; 0 when it does.
+int units_over(HDC hdc, TextBottom lowest, int bottom)
+{
+    int over = 0;
+    while (over < kRulesCopyChars && !ends_above(hdc, lowest.top - over, lowest.height, bottom)) ++over;
+    return over;
+}
+
+// How the rules and the flavour fill the text rectangle: the rules in the largest cut of the text font, down
+// to the smallest a card's text is drawn at, in which they fit whole (the box has grown for them, so only a
+// text longer than any card's needs a smaller cut); the flavour in the italic cut of that height, with as many
+// of its whole sentences as fit under them. A cut line or a broken sentence reads as something else; the
+// expanded text box is there to show a long flavour.
+struct CardTextFit {
+    HFONT text = nullptr;
+    HFONT italic = nullptr;
+    size_t flavour_length = 0;
+};
+
+CardTextFit fit_card_text(HDC hdc, const RECT& rect, const char* rules, const char* flavour)
+{
+    CardTextFit fit;
+    int rules_height = 0;
+    for (int height = CardFontHeight(g_bigCardTextFont);; --height) {
+        fit.text = CardFontAtHeight(g_bigCardTextFont, height);
+        ValdrenneSelectObject(hdc, fit.text);
+        const TextBottom lowest = rules_bottom(hdc, rect, rules, &rules_height);
+        if (rules_height == 0 || ends_above(hdc, lowest.top, lowest.height, rect.bottom) ||
+            height <= smallest_height(g_bigCardTextFont))
+            break;
+    }
+    if (flavour[0] == '\0' || g_bigCardTextItalicFont == nullptr) return fit;
+    const int flavour_top = rect.top + rules_height + text_height(hdc) / 3;
+    fit.italic = CardFontAtHeight(g_bigCardTextItalicFont, CardFontHeight(fit.text));
+    ValdrenneSelectObject(hdc, fit.italic);
+    size_t length = std::strlen(flavour);
+    while (length > 0) {
+        RECT measure{rect.left, 0, rect.right, 0};
+        const int flavour_height =
+            DrawTextA(hdc, flavour, static_cast<int>(length), &measure, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        if (ends_above(hdc, flavour_top, flavour_height, rect.bottom)) break;
+        length = whole_sentences_before(flavour, length);
+    }
+    fit.flavour_length = length;
+    return fit;
+}
+
+// How far the text box grows over the picture (logical units): for rules the box cannot hold, and with the
+// expansion for the flavour as well; never so far that the type bar going up with it would leave the picture.
+int text_box_growth(HDC hdc, const char* rules, const char* flavour, bool expand)
+{
+    if (g_bigCardTextFont == nullptr) return 0;
+    const RECT& rect = kRulesRect;
+    const int saved = SaveDC(hdc);
+    ValdrenneSelectObject(hdc, g_bigCardTextFont);
+    int rules_height = 0;
+    const TextBottom rules_end = rules_bottom(hdc, rect, rules, &rules_height);
+    int grow = rules_height > 0 ? units_over(hdc, rules_end, rect.bottom) : 0;
+    if (expand && flavour[0] != '\0' && g_bigCardTextItalicFont != nullptr) {
+        const int flavour_top = rect.top + rules_height + text_height(hdc) / 2;
+        ValdrenneSelectObject(hdc, g_bigCardTextItalicFont);
+        RECT measure{rect.left, 0, rect.right, 0};
+        const int flavour_height = DrawTextA(hdc, flavour, -1, &measure, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        grow = std::max(grow, units_over(hdc, TextBottom{flavour_top, flavour_height}, rect.bottom));
+    }
+    RestoreDC(hdc, saved);
+    return std::min(grow, static_cast<int>(kTypeBarRect.top - kPictureRect.top));
+}
+
+// The text box moved up by `grow`, painted from the background's text box, and the type bar above it from the
+// background's type bar (white for a card without a background). Where the bar was, its ends beside the box
+// become the border that runs beside the box further down.
+void draw_grown_text_box(HDC hdc, const CardBackground* background, int grow)
+{
+    const RECT box{kTextBoxRect.left, kTextBoxRect.top - grow, kTextBoxRect.right, kTextBoxRect.bottom};
+    const RECT bar{kTypeBarRect.left, kTypeBarRect.top - grow, kTypeBarRect.right, kTypeBarRect.bottom - grow};
+    if (background->picture == nullptr) {
+        fill_stock(hdc, box, WHITE_BRUSH);
+        fill_stock(hdc, bar, WHITE_BRUSH);
+        return;
+    }
+    int width = 0, height = 0;
+    CardArt_BitmapSize(background->picture, &width, &height);
+    // The background covers the card's (6,6)-(194,294).
+    auto source_x = [&](int x) { return (x - 6) * width / 188; };
+    auto source_y = [&](int y) { return (y - 6) * height / 288; };
+    constexpr int kBorderBelow = 24;
+    for (const RECT end : {RECT{kTypeBarRect.left, kTypeBarRect.top, kTextBoxRect.left, kTypeBarRect.bottom},
+                           RECT{kTextBoxRect.right, kTypeBarRect.top, kTypeBarRect.right, kTypeBarRect.bottom}})
+        DrawBitmapSubrectToRect(hdc, &end, background->picture, source_x(end.left), source_y(end.top + kBorderBelow),
+                                source_x(end.right) - source_x(end.left), source_y(end.bottom) - source_y(end.top));
+    DrawBitmapSubrectToRect(hdc, &box, background->picture, width * 73 / 1000, height * 605 / 1000, width * 857 / 1000,
+                            height * 320 / 1000);
+    DrawBitmapSubrectToRect(hdc, &bar, background->picture, 0, source_y(kTypeBarRect.top), width,
+                            source_y(kTypeBarRect.bottom) - source_y(kTypeBarRect.top));
+}
+
+// The type line and the set symbol, `shift` units above their places.
+void draw_type_line(HDC hdc, const RawCardRecord* record, int shift)
+{
+    RECT line = kTypeLineRect;
+    RECT set = kSetRect;
+    OffsetRect(&line, 0, -shift);
+    OffsetRect(&set, 0, -shift);
+    if (record->kind_code != -1 && record->kind_code != 0 && g_bigCardSubtitleFont != nullptr) {
+        const int stop = record->set_mask != -1 ? CardSetSymbolLeft(&set, record->set_mask) - kLineGap
+                                                : static_cast<int>(line.right);
+        select_font_fitting(hdc, g_bigCardSubtitleFont, record->type_text != nullptr ? record->type_text : "",
+                            room_before(hdc, line.left, std::min<int>(stop, line.right)));
+        draw_shadowed_text(hdc, record->type_text, line, kLineFormat | DT_LEFT);
+    }
+    if (record->set_mask != -1) DrawCardSet(hdc, &set, record->set_mask);
 }
 
 // Draws the card's picture in the picture rectangle by the art flags; answers whether the big picture is
@@ -176,6 +379,15 @@ int CardSetSymbolCell(int32_t set_flags)
 
 // ---- pieces ------------------------------------------------------------------------------------------------
 
+int CardSetSymbolLeft(const RECT* rect, int32_t set_flags)
+{
+    if (rect == nullptr) return 0;
+    int strip_width = 0, strip_height = 0;
+    if (global_CardSets != nullptr) CardArt_BitmapSize(global_CardSets, &strip_width, &strip_height);
+    if (CardSetSymbolCell(set_flags) < 0 || strip_height <= 0) return rect->right;
+    return rect->right - strip_width / 10 * (rect->bottom - rect->top) / strip_height;
+}
+
 void DrawCardSet(HDC hdc, const RECT* rect, int32_t set_flags)
 {
     if (hdc == nullptr || rect == nullptr || global_CardSets == nullptr) return;
@@ -185,8 +397,7 @@ void DrawCardSet(HDC hdc, const RECT* rect, int32_t set_flags)
     CardArt_BitmapSize(global_CardSets, &strip_width, &strip_height);
     if (strip_height <= 0) return;
     const int cell_width = strip_width / 10;
-    const int height = rect->bottom - rect->top;
-    const RECT symbol{rect->right - cell_width * height / strip_height, rect->top, rect->right, rect->bottom};
+    const RECT symbol{CardSetSymbolLeft(rect, set_flags), rect->top, rect->right, rect->bottom};
     DrawMaskedBitmapToRect(hdc, &symbol, global_CardSets, cell_width, strip_height, cell * cell_width, 0,
                            (cell + 1) * cell_width, 0);
 }
@@ -236,7 +447,15 @@ void DrawSmallCardTitle(HDC hdc, const RECT* rect, const char* text, int colour_
     const COLORREF colour = colour_mode == 0 ? g_smallCardTitleColor
                             : colour_mode == 2 ? g_smallCardTitleAltColor
                                                : g_smallCardTitleFallbackColor;
-    if (g_smallCardTitleFont != nullptr) ValdrenneSelectObject(hdc, g_smallCardTitleFont);
+    // The card's border, drawn over the title, is its outermost column of pixels: on a small card two units are
+    // less than a pixel, and the title starts a pixel in so that the border leaves its first letter whole. A
+    // title longer than the card is drawn whole in a smaller cut of the font, its shadow ending before the
+    // right border, rather than cut at the card's edge.
+    int left = 2;
+    while (device_x(hdc, left) < device_x(hdc, 0) + 1) ++left;
+    const int shadow_left = left + 3;
+    if (g_smallCardTitleFont != nullptr)
+        select_font_fitting(hdc, g_smallCardTitleFont, title, device_x(hdc, 200) - 1 - device_x(hdc, shadow_left));
     SetTextAlign(hdc, TA_LEFT | TA_TOP);
     if (transparent) {
         SetBkMode(hdc, TRANSPARENT);
@@ -244,7 +463,7 @@ void DrawSmallCardTitle(HDC hdc, const RECT* rect, const char* text, int colour_
         // An opaque title: its background painted behind the shadow's cell.
         SIZE extent{};
         ValdrenneGetTextExtentPoint32A(hdc, title, -1, &extent);
-        const RECT cell{5, 1, 5 + extent.cx, 1 + extent.cy};
+        const RECT cell{shadow_left, 1, shadow_left + extent.cx, 1 + extent.cy};
         HBRUSH brush = ValdrenneCreateSolidBrush(g_smallCardTitleBackgroundColor);
         ValdrenneFillRect(hdc, &cell, brush);
         ValdrenneDeleteObject(brush);
@@ -253,10 +472,10 @@ void DrawSmallCardTitle(HDC hdc, const RECT* rect, const char* text, int colour_
     }
     if (title[0] != '\0') {
         SetTextColor(hdc, g_cardTextShadowColor);
-        TextOutA(hdc, 5, 1, title, -1);
+        TextOutA(hdc, shadow_left, 1, title, -1);
         SetBkMode(hdc, TRANSPARENT);
         SetTextColor(hdc, colour);
-        TextOutA(hdc, 2, -2, title, -1);
+        TextOutA(hdc, left, -2, title, -1);
     }
     RestoreDC(hdc, saved);
 }
@@ -293,82 +512,70 @@ int DrawFullCard(HDC hdc, const RECT* rect, const RawCardRecord* record, int art
         fill_stock(hdc, background_rect, WHITE_BRUSH);
     }
 
-    // 3-6. Title, power and toughness, type line, artist line.
+    // How far the text box grows, known before anything is drawn where it may go: the type line then goes up
+    // with it, drawn once where it is read.
+    char rules[kRulesCopyChars + 1];
+    StripWordMarks(record->rules_text, rules, sizeof rules);
+    const char* flavour = record->flavour_text != nullptr ? record->flavour_text : "";
+    const int grow = text_box_growth(hdc, rules, flavour, (expand_text & 0xFF) != 0);
+
+    // 3-6. Title, power and toughness, type line, artist line. A line too long for its place, up to the cost,
+    // the set symbol or the power and toughness, is drawn in a smaller cut of its font.
     SetBkMode(hdc, TRANSPARENT);
-    const UINT line = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
-    if (g_bigCardTitleFont != nullptr) ValdrenneSelectObject(hdc, g_bigCardTitleFont);
-    draw_shadowed_text(hdc, record->name, kTitleRect, line | DT_LEFT);
+    const bool has_cost = record->kind_code != 0 && record->kind_code != 5 && record->kind_code != 8;
+    uint8_t cost[9];
+    CardRecordCostBytes(record->cost, record->cost_byte8, cost);
+    if (g_bigCardTitleFont != nullptr) {
+        const int stop = has_cost ? std::min<int>(kTitleRect.right, CastingCostLeft(&kCostRect, cost) - kLineGap)
+                                  : static_cast<int>(kTitleRect.right);
+        select_font_fitting(hdc, g_bigCardTitleFont, record->name != nullptr ? record->name : "",
+                            room_before(hdc, kTitleRect.left, stop));
+    }
+    draw_shadowed_text(hdc, record->name, kTitleRect, kLineFormat | DT_LEFT);
     char text[160];
     FormatPowerToughness(record->power, record->toughness, text, sizeof text);
+    int bottom_line_stop = kBottomLineRect.right;
     if (text[0] != '\0' && g_bigCardPowerToughnessFont != nullptr) {
         ValdrenneSelectObject(hdc, g_bigCardPowerToughnessFont);
-        draw_shadowed_text(hdc, text, kBottomLineRect, line | DT_RIGHT);
+        draw_shadowed_text(hdc, text, kBottomLineRect, kLineFormat | DT_RIGHT);
+        SIZE extent{};
+        ValdrenneGetTextExtentPoint32A(hdc, text, -1, &extent);
+        bottom_line_stop = kBottomLineRect.right - extent.cx - kLineGap;
     }
-    if (record->kind_code != -1 && record->kind_code != 0 && g_bigCardSubtitleFont != nullptr) {
-        ValdrenneSelectObject(hdc, g_bigCardSubtitleFont);
-        draw_shadowed_text(hdc, record->type_text, kTypeLineRect, line | DT_LEFT);
-    }
+    if (grow == 0) draw_type_line(hdc, record, 0);
     // Artist 0 of the table is "None": such a card has no artist to credit.
     const char* artist = record->artist_name;
     if (artist != nullptr && artist[0] != '\0' && std::strcmp(artist, "None") != 0 && artist_format != nullptr) {
         FormatArtistLine(artist_format, artist, text, sizeof text);
-        if (g_bigCardSubtitleFont != nullptr) ValdrenneSelectObject(hdc, g_bigCardSubtitleFont);
-        draw_shadowed_text(hdc, text, kBottomLineRect, line | DT_LEFT);
+        if (g_bigCardSubtitleFont != nullptr)
+            select_font_fitting(hdc, g_bigCardSubtitleFont, text, room_before(hdc, kBottomLineRect.left, bottom_line_stop));
+        draw_shadowed_text(hdc, text, kBottomLineRect, kLineFormat | DT_LEFT);
     }
 
-    // 7-9. Cost, set symbol, picture.
-    if (record->kind_code != 0 && record->kind_code != 5 && record->kind_code != 8) {
-        uint8_t cost[9];
-        CardRecordCostBytes(record->cost, record->cost_byte8, cost);
-        DrawCastingCost(hdc, &kCostRect, cost);
-    }
-    if (record->set_mask != -1) DrawCardSet(hdc, &kSetRect, record->set_mask);
+    // 7-9. Cost, set symbol (with the type line), picture.
+    if (has_cost) DrawCastingCost(hdc, &kCostRect, cost);
     const int big_cached = draw_picture(hdc, record->card_id, art_version, art_flags);
 
-    // 10-12. Rules and flavour text.
-    char rules[kRulesCopyChars + 1];
-    StripWordMarks(record->rules_text, rules, sizeof rules);
-    const char* flavour = record->flavour_text != nullptr ? record->flavour_text : "";
+    // 10-12. Rules and flavour text, in the box grown over the picture with the type bar above it.
+    RECT text_rect = kRulesRect;
+    if (grow > 0) {
+        text_rect.top -= grow;
+        draw_grown_text_box(hdc, background, grow);
+        draw_type_line(hdc, record, grow);
+    }
     SetTextColor(hdc, g_rulesTextColor);
     SetBkMode(hdc, TRANSPARENT);
-    RECT text_rect = kRulesRect;
-    RECT box = kTextBoxRect;
-    if ((expand_text & 0xFF) != 0 && g_bigCardTextFont != nullptr) {
-        ValdrenneSelectObject(hdc, g_bigCardTextFont);
-        const int rules_height = CalcDrawManaText(hdc, &text_rect, rules) >> 16;
-        int needed = rules_height;
-        if (flavour[0] != '\0' && g_bigCardTextItalicFont != nullptr) {
-            const int half_line = text_height(hdc) / 2;
-            ValdrenneSelectObject(hdc, g_bigCardTextItalicFont);
-            RECT measure{text_rect.left, 0, text_rect.right, 0};
-            needed = rules_height + half_line + DrawTextA(hdc, flavour, -1, &measure, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-        }
-        const int room = text_rect.bottom - text_rect.top;
-        if (needed > room) {
-            // The box grows over the picture but never past its top, so that it stays inside the card and
-            // leaves the title readable; what does not fit then is cut at the box's bottom.
-            const int grow = std::min(needed - room, text_rect.top - kLowestExpandedTextTop);
-            text_rect.top -= grow;
-            box.top -= grow;
-            if (background->picture != nullptr) {
-                int width = 0, height = 0;
-                CardArt_BitmapSize(background->picture, &width, &height);
-                DrawBitmapSubrectToRect(hdc, &box, background->picture, width * 73 / 1000, height * 605 / 1000,
-                                        width * 857 / 1000, height * 320 / 1000);
-            } else {
-                fill_stock(hdc, box, WHITE_BRUSH);
-            }
-        }
-    }
     if (g_bigCardTextFont != nullptr) {
-        ValdrenneSelectObject(hdc, g_bigCardTextFont);
+        const CardTextFit fit = fit_card_text(hdc, text_rect, rules, flavour);
+        ValdrenneSelectObject(hdc, fit.text);
         const int rules_height = DrawManaText(hdc, &text_rect, rules, 1) >> 16;
-        if (flavour[0] != '\0' && g_bigCardTextItalicFont != nullptr) {
+        if (fit.flavour_length > 0) {
             const int third_line = text_height(hdc) / 3;
-            ValdrenneSelectObject(hdc, g_bigCardTextItalicFont);
+            ValdrenneSelectObject(hdc, fit.italic);
             RECT flavour_rect{text_rect.left, text_rect.top + rules_height + third_line, text_rect.right, text_rect.bottom};
             SetTextColor(hdc, g_rulesTextColor);
-            if (flavour_rect.top < flavour_rect.bottom) DrawTextA(hdc, flavour, -1, &flavour_rect, DT_WORDBREAK | DT_NOPREFIX);
+            if (flavour_rect.top < flavour_rect.bottom)
+                DrawTextA(hdc, flavour, static_cast<int>(fit.flavour_length), &flavour_rect, DT_WORDBREAK | DT_NOPREFIX);
         }
     }
     RestoreDC(hdc, saved);

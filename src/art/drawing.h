@@ -29,10 +29,13 @@ constexpr int kFullCardArtLoad = 1;         // load the big picture at the pictu
 constexpr int kFullCardArtLoadExact = 2;    // load it, reloading a cached one of another size
 constexpr int kFullCardArtSmallFirst = 0x10;
 
-// Draws the full card. art_version picks the picture; expand_text (low byte) lets a long rules and flavour
-// text grow the text box upwards over the picture (at most up to the picture's top); artist_format is a text with one "%s" for the artist
-// (null: no artist line). Answers 1 when, after drawing, the big picture is cached at the picture's device
-// size; 0 otherwise, and 0 with nothing drawn for a null DC, rectangle or record.
+// Draws the full card. A rules text the text box cannot hold grows the box upwards over the picture, the type
+// line going up with it (never past the picture's top); expand_text (low byte) lets the flavour text grow it
+// as well. A flavour text shows as many of its whole sentences as fit under the rules; a rules text that does
+// not fit the grown box, and a title, type line or artist line that would run into the cost, the set symbol or
+// the power and toughness, are drawn in a smaller cut of their font. artist_format is a text with one "%s" for
+// the artist (null: no artist line). Answers 1 when, after drawing, the big picture is cached at the picture's
+// device size; 0 otherwise, and 0 with nothing drawn for a null DC, rectangle or record.
 int DrawFullCard(HDC hdc, const RECT* rect, const RawCardRecord* record, int art_version, int art_flags,
                  int expand_text, const char* artist_format);
 // Draws the small card. reload: a cached small picture of another size is loaded again at this size (0: the
@@ -51,6 +54,8 @@ void DrawCardBackground(HDC hdc, const RECT* rect, const RawCardRecord* record);
 
 // The strip cell (image; the mask is the next cell) of the set flags' symbol, or -1 when no symbol is drawn.
 int CardSetSymbolCell(int32_t set_flags);
+// Where DrawCardSet starts the set flags' symbol in the rectangle; its right edge when no symbol is drawn.
+int CardSetSymbolLeft(const RECT* rect, int32_t set_flags);
 // "%d", "*" for 100, "%d+*" of the value less 100 above 100.
 void FormatPowerOrToughness(int32_t value, char* out, size_t out_size);
 // The power and toughness text of the full card: empty when both are 0.

@@ -42,6 +42,54 @@ int text_width(HDC hdc, const char* text, int length)
     return size.cx;
 }
 
+// The horizontal scale a layout undid, to give its widths back in the caller's units.
+struct HorizontalScale {
+    int window = 1;
+    int viewport = 1;
+    int to_caller(int width) const
+    {
+        return static_cast<int>((static_cast<int64_t>(width) * window + (viewport / 2)) / viewport);
+    }
+};
+
+// Makes one logical unit across one device pixel, leaving the vertical scale and the origins as they are.
+// Text drawn word by word is placed by measured widths: on a scaled DC each width comes back rounded to the
+// caller's units and each place is truncated to a pixel, and a blank of two or three pixels loses them to
+// the roundings ("leavesplay"). In pixels the widths are the ones the words are drawn with. The fonts keep
+// their size, which follows the vertical scale alone. The DC's state must be saved around it.
+HorizontalScale unscale_horizontally(HDC hdc)
+{
+    HorizontalScale scale;
+    SIZE window{}, viewport{};
+    SetWindowExtEx(hdc, 1, 1, &window);
+    SetViewportExtEx(hdc, 1, 1, &viewport);
+    const bool scaled = hdc->map_mode != MM_TEXT && window.cx != 0 && viewport.cx != 0 &&
+                        (window.cx > 0) == (viewport.cx > 0);
+    if (!scaled) {
+        SetWindowExtEx(hdc, window.cx, window.cy, nullptr);
+        SetViewportExtEx(hdc, viewport.cx, viewport.cy, nullptr);
+        return scale;
+    }
+    scale.window = window.cx < 0 ? -window.cx : window.cx;
+    scale.viewport = viewport.cx < 0 ? -viewport.cx : viewport.cx;
+    SetWindowExtEx(hdc, 1, window.cy, nullptr);
+    SetViewportExtEx(hdc, 1, viewport.cy, nullptr);
+    return scale;
+}
+
+// The cost's symbols as tokens, and how many there are: placement counts the symbols themselves, since the
+// zero cost answers 0 characters but still shows its symbol.
+int cost_symbols(const uint8_t cost[9], char* text, size_t text_size)
+{
+    BuildCostString(cost, text, text_size);
+    int symbols = 0;
+    for (const char* p = text; *p != '\0';) {
+        if (GetNextManaSymbol(&p) == 0) break;
+        ++symbols;
+    }
+    return symbols;
+}
+
 }  // namespace
 
 int GetNextManaSymbol(const char** cursor)
@@ -121,20 +169,21 @@ int BuildCostString(const uint8_t cost[9], char* out, size_t out_size)
     return static_cast<int>(length);
 }
 
+int CastingCostLeft(const RECT* rect, const uint8_t cost[9])
+{
+    if (rect == nullptr) return 0;
+    char text[2600];
+    const int symbols = cost != nullptr ? cost_symbols(cost, text, sizeof text) : 0;
+    return rect->right - (rect->bottom - rect->top) * symbols;
+}
+
 void DrawCastingCost(HDC hdc, const RECT* rect, const uint8_t cost[9])
 {
     if (hdc == nullptr || rect == nullptr || cost == nullptr) return;
     char text[2600];
-    BuildCostString(cost, text, sizeof text);
-    // Placement counts the symbols themselves: the zero cost answers 0 characters but still shows its symbol.
-    int symbols = 0;
-    for (const char* p = text; *p != '\0';) {
-        if (GetNextManaSymbol(&p) == 0) break;
-        ++symbols;
-    }
-    if (symbols == 0) return;
+    if (cost_symbols(cost, text, sizeof text) == 0) return;
     const int s = rect->bottom - rect->top;
-    int x = rect->right - s * symbols;
+    int x = CastingCostLeft(rect, cost);
     for (const char* p = text; *p != '\0'; x += s) {
         const int code = GetNextManaSymbol(&p);
         if (code == 0) break;
@@ -157,6 +206,12 @@ int DrawManaText(HDC hdc, const RECT* rect, const char* text, int draw)
 {
     if (hdc == nullptr || rect == nullptr || text == nullptr || text[0] == '\0') return 0;
     const int saved = SaveDC(hdc);
+    // The rectangle's edges across, in device pixels once the axis is unscaled.
+    POINT edges[3] = {{rect->left, 0}, {rect->right, 0}, {rect->right + 1, 0}};
+    LPtoDP(hdc, edges, 3);
+    const HorizontalScale scale = unscale_horizontally(hdc);
+    DPtoLP(hdc, edges, 3);
+    const int left = edges[0].x, right = edges[1].x, clip_right = edges[2].x;
     TEXTMETRICA tm{};
     GetTextMetricsA(hdc, &tm);
     const int line = tm.tmHeight + tm.tmExternalLeading;
@@ -172,18 +227,18 @@ int DrawManaText(HDC hdc, const RECT* rect, const char* text, int draw)
     const int symbol_height = tm.tmHeight * 75 / 100;
     const int symbol_top = (tm.tmHeight - symbol_height) / 2;
 
-    IntersectClipRect(hdc, rect->left, rect->top, rect->right + 1, rect->bottom);
+    IntersectClipRect(hdc, left, rect->top, clip_right, rect->bottom);
     ValdrenneSelectObject(hdc, GetStockObject(BLACK_BRUSH));
     ValdrenneSelectObject(hdc, GetStockObject(NULL_PEN));
     // Text that cannot show is not rendered; its place is still measured.
     const bool render_text = !clipped_away(hdc);
 
-    int x = rect->left;
+    int x = left;
     int y = rect->top;
     int widest = 0;
     auto new_line = [&](int step) {
-        if (x - rect->left > widest) widest = x - rect->left;
-        x = rect->left;
+        if (x - left > widest) widest = x - left;
+        x = left;
         y += step;
     };
     const char* p = text;
@@ -209,7 +264,7 @@ int DrawManaText(HDC hdc, const RECT* rect, const char* text, int draw)
             ++count;
         }
         if (count > 0) {
-            if (x + count * symbol_width > rect->right) new_line(line);
+            if (x + count * symbol_width > right) new_line(line);
             for (int i = 0; i < count; ++i) {
                 if (draw && i < 64) DrawManaSymbol(hdc, codes[i], x + symbol_left, y + symbol_top, symbol_width, symbol_height);
                 x += advance;
@@ -228,14 +283,15 @@ int DrawManaText(HDC hdc, const RECT* rect, const char* text, int draw)
         while (*p != '\0' && !is_blank(*p) && *p != '\n' && *p != '|') ++p;
         const int length = static_cast<int>(p - start);
         const int width = text_width(hdc, start, length);
-        if (x + width > rect->right) new_line(line);
+        if (x + width > right) new_line(line);
         if (render_text) TextOutA(hdc, x, y, start, length);
         x += width;
     }
-    if (x - rect->left > widest) widest = x - rect->left;
+    if (x - left > widest) widest = x - left;
     RestoreDC(hdc, saved);
     const int height = y + line - rect->top;
-    return static_cast<int>((static_cast<uint32_t>(height) << 16) | (static_cast<uint32_t>(widest) & 0xFFFF));
+    const int width = scale.to_caller(widest);
+    return static_cast<int>((static_cast<uint32_t>(height) << 16) | (static_cast<uint32_t>(width) & 0xFFFF));
 }
 
 int CalcDrawManaText(HDC hdc, const RECT* rect, const char* text)
@@ -247,6 +303,16 @@ int CalcDrawManaText(HDC hdc, const RECT* rect, const char* text)
     const int result = DrawManaText(hdc, rect, text, 0);
     RestoreDC(hdc, saved);
     return result;
+}
+
+int TextDeviceWidth(HDC hdc, const char* text, int length)
+{
+    if (hdc == nullptr || text == nullptr) return 0;
+    const int saved = SaveDC(hdc);
+    unscale_horizontally(hdc);
+    const int width = text_width(hdc, text, length < 0 ? static_cast<int>(std::strlen(text)) : length);
+    RestoreDC(hdc, saved);
+    return width;
 }
 
 int DrawMaskedBitmapToRect(HDC hdc, const RECT* rect, HBITMAP picture, int sw, int sh, int image_x, int image_y,

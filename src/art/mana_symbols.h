@@ -45,6 +45,8 @@ void CardRecordCostBytes(const uint8_t cost8[8], uint8_t byte8, uint8_t out[9]);
 // Draws the cost's symbols right-aligned in the rectangle, each a square of its height. Nothing for a null
 // argument or an empty string.
 void DrawCastingCost(HDC hdc, const RECT* rect, const uint8_t cost[9]);
+// Where DrawCastingCost starts the cost's first symbol in the rectangle; its right edge when no symbol is drawn.
+int CastingCostLeft(const RECT* rect, const uint8_t cost[9]);
 // Draws the code's symbol into (x, y, x + w, y + h); codes whose byte is 237 or less draw nothing.
 void DrawManaSymbol(HDC hdc, int code, int x, int y, int w, int h);
 
@@ -55,6 +57,9 @@ void DrawManaSymbol(HDC hdc, int code, int x, int y, int w, int h);
 int DrawManaText(HDC hdc, const RECT* rect, const char* text, int draw);
 // The same figures without drawing anything.
 int CalcDrawManaText(HDC hdc, const RECT* rect, const char* text);
+// The width in device pixels of a text in the DC's font as TextOutA and DrawTextA draw it there, unrounded by
+// the DC's scale (a negative length: up to the NUL).
+int TextDeviceWidth(HDC hdc, const char* text, int length);
 
 // Draws a cell of a picture masked: the mask cell (sw x sh at mask_x, mask_y) with AND, then the image cell
 // (at image_x, image_y) with OR, both stretched into the rectangle (a right edge left of the left edge means

@@ -318,7 +318,7 @@ TEST_F(CardDrawing, WordMarksAloneDrawNoText)
     EXPECT_EQ(empty.pixels(), marks.pixels());
 }
 
-TEST_F(CardDrawing, TheTextBoxGrowsOnlyForTextThatDoesNotFit)
+TEST_F(CardDrawing, TheTextBoxGrowsForRulesThatDoNotFitAndForTheFlavourOnlyWhenExpanded)
 {
     const RECT rect{0, 0, 400, 600};
     RawCardRecord r = card(kEmber, "Ember Adept", 7, 7);
@@ -329,20 +329,27 @@ TEST_F(CardDrawing, TheTextBoxGrowsOnlyForTextThatDoesNotFit)
     DrawFullCard(expanded.dc, &rect, &r, 0, kFullCardArtLoadExact, 1, nullptr);
     EXPECT_EQ(plain.pixels(), expanded.pixels()) << "text that fits leaves the layout as it is";
 
-    std::string long_rules;
-    for (int i = 0; i < 12; ++i) long_rules += "|T: Deal 1 damage to any creature or player and gain 1 life.\n";
-    r.rules_text = long_rules.c_str();
-    Shot tall(400, 600);
-    DrawFullCard(tall.dc, &rect, &r, 0, kFullCardArtLoadExact, 1, nullptr);
-    tall.save("full_card_expanded.png");
     // The box covers the type line and part of the picture; without growing, the type line stays dark.
     auto light = [](Colour c) { return std::min({c.r, c.g, c.b}) >= 150; };
-    EXPECT_GT(tall.count(240, 340, 280, 356, light), 300);
-    EXPECT_TRUE(reddish(tall.at(30, 80))) << "the frame beside the picture stays";
-    EXPECT_GT(tall.count(20, 10, 300, 42, near_white), 30) << "the title stays readable";
-    Shot kept(400, 600);
-    DrawFullCard(kept.dc, &rect, &r, 0, kFullCardArtLoadExact, 0, nullptr);
-    EXPECT_EQ(kept.count(240, 340, 280, 356, light), 0);
+    auto grown = [&](const char* rules, const char* flavour, int expand, const char* picture) {
+        r.rules_text = rules;
+        r.flavour_text = flavour;
+        Shot shot(400, 600);
+        DrawFullCard(shot.dc, &rect, &r, 0, kFullCardArtLoadExact, expand, nullptr);
+        if (picture != nullptr) shot.save(picture);
+        EXPECT_TRUE(reddish(shot.at(30, 80))) << "the frame beside the picture stays";
+        EXPECT_GT(shot.count(20, 10, 300, 42, near_white), 30) << "the title stays readable";
+        return shot.count(240, 340, 280, 356, light) > 300;
+    };
+    std::string long_rules;
+    for (int i = 0; i < 12; ++i) long_rules += "|T: Deal 1 damage to any creature or player and gain 1 life.\n";
+    std::string long_flavour;
+    for (int i = 0; i < 12; ++i) long_flavour += "The embers remember every hand that fed them. ";
+    long_flavour.pop_back();
+    EXPECT_TRUE(grown(long_rules.c_str(), "", 1, "full_card_expanded.png"));
+    EXPECT_TRUE(grown(long_rules.c_str(), "", 0, nullptr)) << "rules show whole, expanded or not";
+    EXPECT_TRUE(grown("Deal 1 damage to any creature.", long_flavour.c_str(), 1, nullptr)) << "the expansion shows the flavour";
+    EXPECT_FALSE(grown("Deal 1 damage to any creature.", long_flavour.c_str(), 0, nullptr)) << "the flavour alone grows nothing";
 }
 
 // ---- the small card and the back ------------------------------------------------------------------------------

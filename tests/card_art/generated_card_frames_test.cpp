@@ -82,6 +82,13 @@ protected:
         EXPECT_GT(shown, w * h / 20) << what;
     }
 
+    // Luminance of a card-art palette entry as the library set it up.
+    static int light(uint8_t index)
+    {
+        const RGBQUAD& q = g_cardArtPalette[index];
+        return (299 * q.rgbRed + 587 * q.rgbGreen + 114 * q.rgbBlue) / 1000;
+    }
+
     static vtest::TempDir* folder_;
     static bool generated_;
 };
@@ -91,11 +98,6 @@ bool GeneratedCardFrames::generated_ = false;
 
 TEST_F(GeneratedCardFrames, EveryBackgroundIsThereAndKeepsItsTextsReadable)
 {
-    // Luminance of the card-art palette's entries as the library set them up.
-    auto light = [](uint8_t index) {
-        const RGBQUAD& q = g_cardArtPalette[index];
-        return (299 * q.rgbRed + 587 * q.rgbGreen + 114 * q.rgbBlue) / 1000;
-    };
     for (const CardBackground& background : g_cardBackgrounds) {
         SCOPED_TRACE(background.name);
         Indices p;
@@ -116,6 +118,34 @@ TEST_F(GeneratedCardFrames, EveryBackgroundIsThereAndKeepsItsTextsReadable)
         EXPECT_GT(box, 170);
         EXPECT_LT(bottom, 200);
         EXPECT_GT(box - title, 60);
+    }
+}
+
+// The artist line and the power and toughness are written on the frame's border below the text box, light
+// letters with a dark shadow: anything of the frame's own drawing there (a rivet's light head in its dark ring
+// stood right at the foot of the artist line's first letter, and "Illus." read "Jllus.") becomes part of the
+// letters it touches. The border there is its texture alone: no two neighbouring pixels differ much.
+TEST_F(GeneratedCardFrames, TheBorderUnderTheBottomLineIsPlain)
+{
+    for (const CardBackground& background : g_cardBackgrounds) {
+        SCOPED_TRACE(background.name);
+        Indices p;
+        ASSERT_TRUE(load(std::string(background.name) + ".pic", &p));
+        // The bottom line's rectangle (12,276)-(188,292) of the card, on the background that covers (6,6)-(194,294).
+        const int left = (12 - 6) * p.width / 188, right = (188 - 6) * p.width / 188;
+        const int top = (276 - 6) * p.height / 288, bottom = (292 - 6) * p.height / 288;
+        int steepest = 0, at_x = 0, at_y = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                const int step = std::max(std::abs(light(p.at(x, y)) - light(p.at(x + 1, y))),
+                                          std::abs(light(p.at(x, y)) - light(p.at(x, y + 1))));
+                if (step > steepest) {
+                    steepest = step;
+                    at_x = x;
+                    at_y = y;
+                }
+            }
+        EXPECT_LT(steepest, 60) << "at " << at_x << "," << at_y << " of the picture";
     }
 }
 

@@ -155,8 +155,9 @@ Canvas paint_background(const FrameTheme& theme, uint32_t seed)
     });
     const Rgb outline = shade(theme.body_ramp, 0.02f);
     if (theme.texture == Texture::Metal) {
-        // Rivets at the four corners of the frame and beside the type bar.
-        for (const Point p : {Point{10, 12}, Point{w - 10, 12}, Point{10, h - 12}, Point{w - 10, h - 12}, Point{8, 251},
+        // Rivets at the top corners of the frame, beside the type bar and beside the text box: the border below
+        // the text box is where the artist line is written, and a rivet there joins its letters.
+        for (const Point p : {Point{10, 12}, Point{w - 10, 12}, Point{10, h - 52}, Point{w - 10, h - 52}, Point{8, 251},
                               Point{w - 8, 251}}) {
             c.fill_shaded([=](float x, float y) { return canvas::sd_circle(x, y, p.x, p.y, 3.2f); }, [&](float x, float y) {
                 const float lit = canvas::clamp01(0.5f - ((x - p.x) + (y - p.y)) / 6.0f);
