@@ -142,15 +142,29 @@ ParentColours parent_colours(HWND window)
     return colours;
 }
 
+int luma_of(uint32_t colour)
+{
+    return (299 * static_cast<int>(colour & 0xFF) + 587 * static_cast<int>((colour >> 8) & 0xFF) +
+            114 * static_cast<int>((colour >> 16) & 0xFF)) / 1000;
+}
+
+// `share` (0-255) of b over a, opaque.
+uint32_t blend(uint32_t a, uint32_t b, int share)
+{
+    uint32_t out = 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int x = static_cast<int>((a >> shift) & 0xFF), y = static_cast<int>((b >> shift) & 0xFF);
+        out |= static_cast<uint32_t>((x * (255 - share) + y * share) / 255) << shift;
+    }
+    return out;
+}
+
 // A light text on the dialog's own background gets the dark shadow the duel's light texts have, so that it
 // reads on a light picture as well as on a dark one.
 bool needs_shadow(const ParentColours& colours)
 {
     if (!colours.chosen || colours.plate) return false;
-    const uint32_t c = colours.text;
-    const int luma = (299 * static_cast<int>(c & 0xFF) + 587 * static_cast<int>((c >> 8) & 0xFF) +
-                      114 * static_cast<int>((c >> 16) & 0xFF)) / 1000;
-    return luma > 150;
+    return luma_of(colours.text) > 150;
 }
 
 constexpr uint32_t kLabelShadow = 0xFF101010u;
@@ -200,6 +214,35 @@ bool draw_coloured_radio(const Control& c, bool set)
     ImGui::PushStyleColor(ImGuiCol_FrameBgActive, hover);
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
     const bool pressed = ImGui::RadioButton(c.label[0] != '\0' ? c.label : " ", set);
+    ImGui::PopStyleVar();
+    ImGui::PopStyleColor(6);
+    return pressed;
+}
+
+// A check box in its label's colour (the parent's, or the dialog's text colour): the mark and the box's edge
+// in that colour on an opaque square of the opposite lightness, so that a check reads on any ground, a
+// picture's as well as a plain one. ImGui's own look (a faint mark on a see-through square) vanished on the
+// duel's parchment.
+bool draw_coloured_checkbox(const Control& c, bool* checked)
+{
+    const ParentColours colours = parent_colours(c.window);
+    const uint32_t ink = colours.chosen ? colours.text : (ImGui::GetColorU32(ImGuiCol_Text) | 0xFF000000u);
+    const uint32_t paper = luma_of(ink) < 128 ? 0xFFF4F4F4u : 0xFF1C1C1Cu;
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    if (colours.plate) list->AddRectFilled(at(c.left, c.top), at(c.left + c.width, c.top + c.height), colours.back);
+    const ImGuiStyle& style = ImGui::GetStyle();
+    if (needs_shadow(colours) && c.label[0] != '\0') {
+        const float label_x = c.left + ImGui::GetFrameHeight() + style.ItemInnerSpacing.x;
+        list->AddText(at(label_x + 1, c.top + style.FramePadding.y + 1), kLabelShadow, c.label);
+    }
+    ImGui::PushStyleColor(ImGuiCol_Text, ink);
+    ImGui::PushStyleColor(ImGuiCol_CheckMark, ink);
+    ImGui::PushStyleColor(ImGuiCol_Border, ink);
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, paper);
+    ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, blend(paper, ink, 40));
+    ImGui::PushStyleColor(ImGuiCol_FrameBgActive, blend(paper, ink, 70));
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
+    const bool pressed = ImGui::Checkbox(c.label[0] != '\0' ? c.label : "##check", checked);
     ImGui::PopStyleVar();
     ImGui::PopStyleColor(6);
     return pressed;
@@ -267,7 +310,7 @@ void draw_button(const Control& c)
     }
     if ((c.style & 0xE) == BS_CHECKBOX) {
         bool checked = SendMessageA(c.window, BM_GETCHECK, 0, 0) == 1;
-        if (ImGui::Checkbox(c.label[0] != '\0' ? c.label : "##check", &checked)) {
+        if (draw_coloured_checkbox(c, &checked)) {
             SendMessageA(c.window, BM_SETCHECK, checked ? 1 : 0, 0);
             take_focus(c.window);
             send_control_command(c.window, BN_CLICKED);
