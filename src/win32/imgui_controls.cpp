@@ -8,7 +8,9 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <new>
+#include <utility>
 
 #include "win32/gdi_compat.h"
 #include "win32/gdi_internal.h"
@@ -235,16 +237,19 @@ bool draw_coloured_checkbox(const Control& c, bool* checked)
         const float label_x = c.left + ImGui::GetFrameHeight() + style.ItemInnerSpacing.x;
         list->AddText(at(label_x + 1, c.top + style.FramePadding.y + 1), kLabelShadow, c.label);
     }
-    ImGui::PushStyleColor(ImGuiCol_Text, ink);
-    ImGui::PushStyleColor(ImGuiCol_CheckMark, ink);
-    ImGui::PushStyleColor(ImGuiCol_Border, ink);
-    ImGui::PushStyleColor(ImGuiCol_FrameBg, paper);
-    ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, blend(paper, ink, 40));
-    ImGui::PushStyleColor(ImGuiCol_FrameBgActive, blend(paper, ink, 70));
+    const std::pair<ImGuiCol, uint32_t> look[] = {
+        {ImGuiCol_Text, ink},
+        {ImGuiCol_CheckMark, ink},
+        {ImGuiCol_Border, ink},
+        {ImGuiCol_FrameBg, paper},
+        {ImGuiCol_FrameBgHovered, blend(paper, ink, 40)},
+        {ImGuiCol_FrameBgActive, blend(paper, ink, 70)},
+    };
+    for (const auto& [slot, colour] : look) ImGui::PushStyleColor(slot, colour);
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
     const bool pressed = ImGui::Checkbox(c.label[0] != '\0' ? c.label : "##check", checked);
     ImGui::PopStyleVar();
-    ImGui::PopStyleColor(6);
+    ImGui::PopStyleColor(static_cast<int>(std::size(look)));
     return pressed;
 }
 
