@@ -71,17 +71,6 @@ protected:
         valdrenne_set_gdi_text_observer(nullptr, nullptr);
         dialogkit::DuelDialogFixture::TearDown();
     }
-    static void put(int player, int slot, int row)
-    {
-        CardInstance& r = global_card_instances[player][slot];
-        r.internal_card_id = row;
-        r.base_internal_card_id = row;
-        r.state = 0x2;
-        r.power = global_cards_data[row].power;
-        r.toughness = global_cards_data[row].toughness;
-        r.display_id = static_cast<uint32_t>(global_cards_data[row].card_id);
-        if (g_active_cards_count[player] <= slot) g_active_cards_count[player] = slot + 1;
-    }
 };
 
 TEST_F(ComputerChoiceCaption, AQuestionOverTheHumansCardNamesTheCardAndOneOverTheComputersNamesItsPlayer)
@@ -104,10 +93,10 @@ TEST_F(ComputerChoiceCaption, AQuestionOverTheHumansCardNamesTheCardAndOneOverTh
     ASSERT_NE(std::string(g_ui_prompt_new_full_card).find(plays), std::string::npos) << g_ui_prompt_new_full_card;
 
     // The human's cards in slots 0-1, the computer's in 0-1; the computer decides every question.
-    put(0, 0, sparkcaller);
-    put(0, 1, trader);
-    put(1, 0, creature);
-    put(1, 1, sparkcaller);
+    put_in_play(0, 0, sparkcaller);
+    put_in_play(0, 1, trader);
+    put_in_play(1, 0, creature);
+    put_in_play(1, 1, sparkcaller);
     refresh_duel_display_cache();
     const std::string trade_question = " " + trade[0] + "\n " + trade[1] + "\n " + trade[2];
     struct Case {

@@ -28,8 +28,8 @@
 #include "duelscreen/duel_hand_window.h"
 #include "duelscreen/duel_host.h"
 #include "duelscreen/duel_phase_display.h"
+#include "dialog_drive_kit.h"
 #include "opening_kit.h"
-#include "video_kit.h"
 #include "win32/gdi_compat.h"
 #include "win32/winuser_imgui_bridge.h"
 
@@ -82,15 +82,6 @@ void load_card_pool(const std::vector<int>& rows)
 
 // ---- what the screen shows ------------------------------------------------------------------------------------
 
-struct Frame {
-    std::vector<uint8_t> rgba;
-    std::array<int, 3> at(int x, int y) const
-    {
-        const uint8_t* p = &rgba[(static_cast<size_t>(y) * 1024 + static_cast<size_t>(x)) * 4];
-        return {p[0], p[1], p[2]};
-    }
-};
-
 // The last number each library pile wrote, and where its ink went on the screen.
 struct PileCount {
     std::string text;
@@ -139,7 +130,6 @@ struct Seen {
 };
 
 struct OpeningRun {
-    SDL_Renderer* renderer = nullptr;
     const char* pictures = nullptr;
     long frames = 0;
     HWND dialog = nullptr;
@@ -151,28 +141,6 @@ struct OpeningRun {
     Seen seen[3];
 };
 OpeningRun* g_run = nullptr;
-
-void draw(SDL_Renderer* renderer, Frame* picture)
-{
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    valdrenne_win32_imgui_begin_frame();
-    valdrenne_win32_imgui_present(renderer);
-    valdrenne_win32_imgui_render(renderer);
-    if (picture != nullptr) {
-        SDL_Surface* read = SDL_RenderReadPixels(renderer, nullptr);
-        SDL_Surface* rgba = read != nullptr ? SDL_ConvertSurface(read, SDL_PIXELFORMAT_RGBA32) : nullptr;
-        if (rgba != nullptr && rgba->w == 1024 && rgba->h == 768) {
-            picture->rgba.resize(1024u * 768u * 4u);
-            for (int y = 0; y < 768; ++y)
-                std::memcpy(&picture->rgba[static_cast<size_t>(y) * 1024 * 4],
-                            static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch, 1024 * 4);
-        }
-        SDL_DestroySurface(rgba);
-        SDL_DestroySurface(read);
-    }
-    SDL_RenderPresent(renderer);
-}
 
 bool is_white(const std::array<int, 3>& c)
 {
@@ -210,32 +178,26 @@ void read_screen(OpeningRun& run, Step step)
         UpdateWindow(pile);
     }
     valdrenne_set_gdi_text_observer(nullptr, nullptr);
-    Frame frame;
-    draw(run.renderer, &frame);
     const char* names[3] = {"_toss.png", "_play_or_draw.png", "_hand.png"};
-    if (!frame.rgba.empty() && run.pictures != nullptr)
-        vtest::save_rgba_png(vtest::artifact_dir() + "/" + run.pictures + names[static_cast<int>(step)],
-                             reinterpret_cast<const uint32_t*>(frame.rgba.data()), 1024, 768, 1024 * 4);
+    const std::string picture = run.pictures != nullptr ? run.pictures + std::string(names[static_cast<int>(step)]) : "";
+    const dialogkit::Shot frame = dialogkit::take_shot(run.pictures != nullptr ? picture.c_str() : nullptr);
     for (int side = 0; side < 2; ++side) {
         seen.piles[side] = g_piles[side];
         const RECT& ink = g_piles[side].ink;
-        for (int y = std::max<int>(ink.top, 0); y < std::min<int>(ink.bottom, 768) && !frame.rgba.empty(); ++y)
-            for (int x = std::max<int>(ink.left, 0); x < std::min<int>(ink.right, 1024); ++x)
-                seen.white_in_count[side] += is_white(frame.at(x, y)) ? 1 : 0;
+        for (int y = ink.top; y < ink.bottom; ++y)
+            for (int x = ink.left; x < ink.right; ++x) seen.white_in_count[side] += is_white(frame.at(x, y)) ? 1 : 0;
     }
     if (step != Step::OpeningHand) return;
     seen.offered = IsWindowVisible(ValdrenneGetDlgItem(run.dialog, OPENING_HAND_MULLIGAN)) != 0;
     ValdrenneShowWindow(run.dialog, SW_HIDE);
-    Frame bare;
-    draw(run.renderer, &bare);
+    const dialogkit::Shot bare = dialogkit::take_shot(nullptr);
     ValdrenneShowWindow(run.dialog, SW_SHOW);
     for (HWND hand : hands_showing_cards()) {
         RECT r{};
         ValdrenneGetWindowRect(hand, &r);
         int changed = 0;
-        for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, 768) && !bare.rgba.empty(); ++y)
-            for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, 1024); ++x)
-                changed += frame.at(x, y) != bare.at(x, y) ? 1 : 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) changed += frame.at(x, y) != bare.at(x, y) ? 1 : 0;
         if (changed > 0)
             seen.covered.push_back(std::string(hand == g_duel_windows.hand[0] ? "the human's" : "the computer's") +
                                    " hand (" + std::to_string(changed) + " pixels)");
@@ -250,8 +212,7 @@ int32_t opening_pump(int32_t)
     OpeningRun& run = *g_run;
     ++run.frames;
     valdrenne_clock_advance(20);
-    valdrenne_win32_runtime_tick();
-    draw(run.renderer, nullptr);
+    dialogkit::frame();
     HWND dialog = valdrenne_win32_active_dialog();
     if (run.frames > kFrameBudget && !run.closed) {
         run.budget_spent = true;
@@ -304,9 +265,9 @@ protected:
     {
         valdrenne_win32_reset();
         ASSERT_TRUE(duelshot::use_data_folder(openkit::data_folder().c_str()));
-        SDL_Renderer* renderer = duelkit::VideoEnvironment::renderer();
-        ASSERT_EQ(valdrenne_win32_sdl_compositor_init(renderer), 1);
-        ASSERT_EQ(valdrenne_win32_imgui_init(SDL_GetRenderWindow(renderer), renderer), 1);
+        ASSERT_EQ(valdrenne_win32_sdl_compositor_init(dialogkit::VideoEnvironment::renderer()), 1);
+        ASSERT_EQ(valdrenne_win32_imgui_init(dialogkit::VideoEnvironment::window(), dialogkit::VideoEnvironment::renderer()),
+                  1);
         bind_card_behaviours();
         InitializeDuelUiGlobalIds();
         duel_register_dialog_resources();
@@ -370,7 +331,6 @@ TEST_F(OpeningScreens, TheLibrariesCountTheirCardsAndTheOpeningHandLeavesTheHand
         g_opponent_initial_library_index = 1;
         load_deck_list(1, c.computer);
         OpeningRun run;
-        run.renderer = duelkit::VideoEnvironment::renderer();
         run.pictures = c.pictures;
         g_run = &run;
         valdrenne_win32_set_pump_proc(opening_pump);
