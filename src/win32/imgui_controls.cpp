@@ -193,12 +193,10 @@ void draw_group_box(const Control& c)
     ImGui::Dummy(ImVec2(c.width, c.height));
 }
 
-// A radio button in its parent's colours: the label in the text colour (on the plate when there is one), the
-// ring and the dot in the text colour too, the ring's inside faintly tinted with it.
-bool draw_coloured_radio(const Control& c, bool set)
+// What lies under a radio button's or a check box's own drawing: the parent's plate, and the shadow of a light
+// label on the dialog's own background.
+void draw_plate_and_label_shadow(const Control& c, const ParentColours& colours)
 {
-    const ParentColours colours = parent_colours(c.window);
-    if (!colours.chosen) return ImGui::RadioButton(c.label[0] != '\0' ? c.label : " ", set);
     ImDrawList* list = ImGui::GetWindowDrawList();
     if (colours.plate) list->AddRectFilled(at(c.left, c.top), at(c.left + c.width, c.top + c.height), colours.back);
     const ImGuiStyle& style = ImGui::GetStyle();
@@ -206,6 +204,15 @@ bool draw_coloured_radio(const Control& c, bool set)
         const float label_x = c.left + ImGui::GetFrameHeight() + style.ItemInnerSpacing.x;
         list->AddText(at(label_x + 1, c.top + style.FramePadding.y + 1), kLabelShadow, c.label);
     }
+}
+
+// A radio button in its parent's colours: the label in the text colour (on the plate when there is one), the
+// ring and the dot in the text colour too, the ring's inside faintly tinted with it.
+bool draw_coloured_radio(const Control& c, bool set)
+{
+    const ParentColours colours = parent_colours(c.window);
+    if (!colours.chosen) return ImGui::RadioButton(c.label[0] != '\0' ? c.label : " ", set);
+    draw_plate_and_label_shadow(c, colours);
     const uint32_t tint = (colours.text & 0x00FFFFFFu) | 0x30000000u;
     const uint32_t hover = (colours.text & 0x00FFFFFFu) | 0x50000000u;
     ImGui::PushStyleColor(ImGuiCol_Text, colours.text);
@@ -230,13 +237,7 @@ bool draw_coloured_checkbox(const Control& c, bool* checked)
     const ParentColours colours = parent_colours(c.window);
     const uint32_t ink = colours.chosen ? colours.text : (ImGui::GetColorU32(ImGuiCol_Text) | 0xFF000000u);
     const uint32_t paper = luma_of(ink) < 128 ? 0xFFF4F4F4u : 0xFF1C1C1Cu;
-    ImDrawList* list = ImGui::GetWindowDrawList();
-    if (colours.plate) list->AddRectFilled(at(c.left, c.top), at(c.left + c.width, c.top + c.height), colours.back);
-    const ImGuiStyle& style = ImGui::GetStyle();
-    if (needs_shadow(colours) && c.label[0] != '\0') {
-        const float label_x = c.left + ImGui::GetFrameHeight() + style.ItemInnerSpacing.x;
-        list->AddText(at(label_x + 1, c.top + style.FramePadding.y + 1), kLabelShadow, c.label);
-    }
+    draw_plate_and_label_shadow(c, colours);
     const std::pair<ImGuiCol, uint32_t> look[] = {
         {ImGuiCol_Text, ink},
         {ImGuiCol_CheckMark, ink},
