@@ -156,6 +156,7 @@ TEST_F(ComputerChoiceCaption, AQuestionOverTheHumansCardNamesTheCardAndOneOverTh
         }
         // The words that a click goes on end the caption: they are no option of the computer's to choose.
         const std::string hint = click_hint();
+        ASSERT_FALSE(hint.empty());
         EXPECT_NE(caption->text.find(hint), std::string::npos) << caption->text;
         const long option_lines = static_cast<long>(std::count(c.question.begin(), c.question.end(), '\n')) +
                                   (c.question[0] == ' ' ? 1 : 0);

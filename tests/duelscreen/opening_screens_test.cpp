@@ -18,6 +18,7 @@
 #include "data/card_db.h"
 #include "data/carddata.h"
 #include "data/card_pool_hooks.h"
+#include "data/global_other.h"
 #include "duel/duel_card_state.h"
 #include "duel/duel_entry.h"
 #include "duel/duel_events.h"
@@ -309,9 +310,11 @@ TEST_F(OpeningScreens, TheLibrariesCountTheirCardsAndTheOpeningHandLeavesTheHand
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         vtest::ScopedEnv seed("VALDRENNE_SEED", "61008");
+        // The duel reads its options from the registry as it starts.
         g_duel_interface_options.layout = c.layout;
         g_duel_interface_options.show_coin_flips = 1;
         g_duel_interface_options.player_territory_color = -1;
+        ASSERT_EQ(save_duel_interface_options_to_registry(), 0);
         g_valdrenne_difficulty = 0;
         g_next_duel_card_id = -1;
         g_force_opponent_starts_duel = 0;
