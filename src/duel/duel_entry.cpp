@@ -1,5 +1,6 @@
 #include "duel/duel_entry.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -263,6 +264,9 @@ bool prepare_deck_list_duel(Opening& opening)
     }
     fill_placeholder_library(0, deck_list_card_count(human_list));
     fill_placeholder_library(1, deck_list_card_count(computer_list));
+    // The screen learns of the libraries at a reassessment: without one the piles would show the first stand-ins
+    // through the opening dialogs.
+    reassess();
 
     run_opening_dialogs(opening);
     if (opening.human_redraw) {
@@ -309,6 +313,25 @@ void put_starting_card_into_play(int player, int internal_card_id)
     if (slot != -1) duel_card_routines().card_enters_play(player, slot);
 }
 
+// The cards an encounter's library will hold once the opening is over and the libraries are drawn: the human's
+// from the card pool or its deck list, the computer's from the list it plays from, or the human's copied when
+// it mirrors the human. The stand-in libraries of the opening dialogs show these counts, not a fixed pile.
+int encounter_library_count(int player, int creature_type)
+{
+    int human = 0;
+    if (g_selected_wizard_color == -1) {
+        for (int i = 0; i < CARD_POOL_ENTRIES; ++i)
+            if (in_active_deck(deck[i]) && !(deck[i] & CARD_POOL_KEPT_OUT)) ++human;
+    } else {
+        human = deck_list_card_count(g_selected_wizard_color);
+    }
+    human = std::min(human, DUEL_ZONE_ENTRIES);
+    if (player == 0) return human;
+    if ((duel_monster_flags(creature_type) & 2) && g_monster_timer % 3 == 0) return std::min(human, MIRROR_LIBRARY_CARDS);
+    const int list = g_selected_wizard_color == -1 ? 0 : g_opponent_initial_library_index;
+    return std::min(deck_list_card_count(list), DUEL_ZONE_ENTRIES);
+}
+
 // Steps 20 to 34: an encounter with creature type c. Answers false when a start code skips the set-up.
 bool prepare_encounter_duel(int creature_type, Opening& opening)
 {
@@ -353,6 +376,9 @@ bool prepare_encounter_duel(int creature_type, Opening& opening)
     for (int i = 0; i < HUMAN_ANTE_SLOTS_KEPT_OUT; ++i) keep_ante_card_out(global_ante_cards[0][i]);
     deal_human_encounter_hand();
     deal_computer_encounter_hand();
+    fill_placeholder_library(0, encounter_library_count(0, creature_type));
+    fill_placeholder_library(1, encounter_library_count(1, creature_type));
+    reassess();
 
     run_opening_dialogs(opening);
     if (opening.human_redraw) {

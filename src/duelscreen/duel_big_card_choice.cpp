@@ -101,17 +101,10 @@ LRESULT parse_text(HWND window, const char* text)
 {
     if (text == nullptr) text = "";
     char caption[kCaptionBytes] = "";
-    size_t caption_length = 0;
-    const char* at = text;
-    while (*at != '\0' && *at != ' ' && *at != '>') {
-        const char* end = std::strchr(at, '\n');
-        const size_t length = end != nullptr ? static_cast<size_t>(end - at) + 1 : std::strlen(at);
-        const size_t room = sizeof(caption) - 1 - caption_length;
-        const size_t taken = length < room ? length : room;
-        std::memcpy(caption + caption_length, at, taken);
-        caption_length += taken;
-        at += length;
-    }
+    const size_t whole = static_cast<size_t>(big_card_choice_caption_length(text));
+    size_t caption_length = whole < sizeof(caption) - 1 ? whole : sizeof(caption) - 1;
+    std::memcpy(caption, text, caption_length);
+    const char* at = text + whole;
     caption[caption_length] = '\0';
     while (caption_length >= 2 && caption[caption_length - 2] == '\n') {
         caption_length -= 2;
@@ -355,6 +348,17 @@ int register_TOLVAGAME_BigCardCardClass(const char* class_name)
 }
 
 void destroy_TOLVAGAME_BigCardCardClass() {}
+
+int big_card_choice_caption_length(const char* text)
+{
+    if (text == nullptr) return 0;
+    const char* at = text;
+    while (*at != '\0' && *at != ' ' && *at != '>') {
+        const char* end = std::strchr(at, '\n');
+        at = end != nullptr ? end + 1 : at + std::strlen(at);
+    }
+    return static_cast<int>(at - text);
+}
 
 int big_card_choice_item_is_enabled(HWND list, int index)
 {

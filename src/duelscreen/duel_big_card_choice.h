@@ -31,6 +31,9 @@ LRESULT wndproc_TOLVAGAME_BigCardCardClass(HWND window, UINT message, WPARAM wpa
 // The class's background picture for dialog 223 ("WINBK_BigCard.pic"), null when missing or before the
 // class is registered.
 HBITMAP big_card_choice_background();
+// How many characters of a question make its caption: the lines before the first one that begins with ' '
+// or '>' (all of it when none does).
+int big_card_choice_caption_length(const char* text);
 // 1 when the index is below the option count and that option does not start with '_' (an index below 0 is
 // tested as option 0); 0 otherwise, also for a null window.
 int big_card_choice_item_is_enabled(HWND list, int index);

@@ -17,6 +17,7 @@
 #include "duelscreen/duel_full_card_view.h"
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_screen_windows.h"
+#include "duelscreen/duel_small_card_title.h"
 #include "duelscreen/duel_window_support.h"
 #include "win32/buttonclass.h"
 #include "win32/gdi_compat.h"
@@ -290,8 +291,12 @@ void paint_card(HWND window)
             ValdrenneFillRect(off, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
             if (card == g_card_back_display_internal_card_id)
                 DrawCardBack(off, &client);
-            else if (card >= 0 && card < global_available_slots && card < CARD_DB_MAX_RECORDS)
-                DrawSmallCard(off, &client, &global_raw_cards_storage[card], 0, 0);
+            else if (card >= 0 && card < global_available_slots && card < CARD_DB_MAX_RECORDS) {
+                const RawCardRecord& record = global_raw_cards_storage[card];
+                draw_small_card_without_title(off, &client, &record, 0, 0);
+                draw_small_card_title_within(off, &client, record.second_name, 0, 1,
+                                             small_card_title_right(&client, -1, -1));
+            }
             if (GetWindowLongA(window, 4) != 0) draw_card_list_count(off, &client, static_cast<int>(GetWindowLongA(window, 8)));
             ApplyCardArtPaletteToDc(dc);
             ValdrenneBitBlt(dc, 0, 0, client.right, client.bottom, off, 0, 0, SRCCOPY);

@@ -26,6 +26,7 @@
 #include "duelscreen/duel_main_window.h"
 #include "duelscreen/duel_screen_windows.h"
 #include "duelscreen/duel_small_card.h"
+#include "duelscreen/duel_small_card_title.h"
 #include "duelscreen/duel_window_support.h"
 #include "duelscreen/duel_zone_helpers.h"
 #include "win32/buttonclass.h"
@@ -145,8 +146,9 @@ void paint_card_window(HWND window)
                 int source[2] = {-1, -1};
                 if (card_id == g_card_back_display_internal_card_id) {
                     DrawCardBack(dc, &client);
-                    DrawSmallCardTitle(dc, &client, g_ui_card_titles[4],
-                                       static_cast<int>(get_displayed_card_title_flags(player, card)), 1);
+                    draw_small_card_title_within(dc, &client, g_ui_card_titles[4],
+                                                 static_cast<int>(get_displayed_card_title_flags(player, card)), 1,
+                                                 small_card_title_right(&client, player, card));
                 } else if (is_display_id(card_id) && card_id != g_activation_display_internal_card_id) {
                     draw_special_effect_small_card(dc, &client, card_id, player, card);
                     draw_card_highlight_frame(dc, &client, (get_displayed_card_display_flags(player, card) & 0x20000) != 0);
@@ -229,8 +231,9 @@ void bring_up_to_date(HWND window)
         const char* name = card_id < global_available_slots && card_id < CARD_DB_MAX_RECORDS
                                ? global_raw_cards_storage[card_id].second_name
                                : "";
-        DrawSmallCardTitle(dc, &client, name, fresh.available_actions,
-                           is_displayed_card_owned_by_opponent(player, card) == player ? 1 : 0);
+        draw_small_card_title_within(dc, &client, name, fresh.available_actions,
+                                     is_displayed_card_owned_by_opponent(player, card) == player ? 1 : 0,
+                                     small_card_title_right(&client, player, card));
         ValdrenneReleaseDC(window, dc);
     }
     snapshot->available_actions = fresh.available_actions;

@@ -440,6 +440,27 @@ void fit_label(HWND dialog, int id, int right)
     ValdrenneSetWindowPos(label, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The player keeps or gives back the hand while looking at it: the dialog moves left until no hand window is
+// under it, its right edge 5 pixels short of the leftmost hand it met, but never further left than x = 5. The
+// left edge of the screen is the place of last resort, not the first: there the dialog would lie over the
+// library piles' counts.
+void place_clear_of_hands(HWND dialog)
+{
+    RECT placed{};
+    ValdrenneGetWindowRect(dialog, &placed);
+    const int width = placed.right - placed.left;
+    int left = placed.left;
+    for (HWND hand : g_duel_windows.hand) {
+        RECT r{};
+        if (hand == nullptr || !IsWindowVisible(hand) || !ValdrenneGetWindowRect(hand, &r)) continue;
+        const bool meets = left < r.right && r.left < left + width && placed.top < r.bottom && r.top < placed.bottom;
+        if (meets) left = std::min(left, static_cast<int>(r.left) - 5 - width);
+    }
+    left = std::max(left, 5);
+    if (left != placed.left)
+        ValdrenneSetWindowPos(dialog, nullptr, left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void init_opening(HWND dialog, OpeningHandBlock* block)
 {
     g_opening.block = block;
@@ -495,11 +516,7 @@ void init_opening(HWND dialog, OpeningHandBlock* block)
     if (block->human_ante_card == -1) show_item(dialog, OPENING_HAND_HUMAN_ANTE_LABEL, false);
     // Without its OK button (a dialog that could not be built) nobody could close it: it closes by itself.
     if (ValdrenneGetDlgItem(dialog, IDOK) == nullptr) ValdrenneSetTimer(dialog, kFirstTimer, kMulliganCloseMs, nullptr);
-    if (offered) {
-        RECT placed{};
-        ValdrenneGetWindowRect(dialog, &placed);
-        ValdrenneSetWindowPos(dialog, nullptr, 5, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    place_clear_of_hands(dialog);
 }
 
 void draw_ante_card(HDC dc, HWND dialog, int id, int card_id)

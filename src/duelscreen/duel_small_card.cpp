@@ -17,6 +17,7 @@
 #include "duel/duel_screen_iface.h"
 #include "duelscreen/duel_displayed_state.h"
 #include "duelscreen/duel_layout.h"
+#include "duelscreen/duel_small_card_title.h"
 #include "duelscreen/duel_window_support.h"
 #include "duelscreen/duel_zone_helpers.h"
 #include "win32/gdi_compat.h"
@@ -472,12 +473,27 @@ void draw_card_highlight_frame(HDC dc, const RECT* r, int flag)
     ValdrenneDeleteObject(pen);
 }
 
+int id_tag_shown(int player, int card)
+{
+    if (g_duel_interface_options.show_id_tags_on_cards == 0 || is_invalid_duel_player(player) || card == -1) return 0;
+    return get_displayed_card_zone(player, card) == 1 ? 1 : 0;
+}
+
+void get_id_tag_rect(RECT* out, const RECT* r)
+{
+    if (out == nullptr) return;
+    *out = RECT{0, 0, 0, 0};
+    if (r == nullptr) return;
+    const int W = width_of(*r), H = height_of(*r);
+    *out = RECT{r->left + pct(W, 80), r->top, r->left + pct(W, 95), r->top + pct(H, 14)};
+}
+
 void draw_id_tag(HDC dc, const RECT* r, int player, int card, int show)
 {
     if (dc == nullptr || r == nullptr || !show || is_invalid_duel_player(player) || card == -1) return;
     if (get_displayed_card_zone(player, card) != 1) return;
-    const int W = width_of(*r), H = height_of(*r);
-    const RECT tag{r->left + pct(W, 80), r->top, r->left + pct(W, 95), r->top + pct(H, 14)};
+    RECT tag;
+    get_id_tag_rect(&tag, r);
     char text[16];
     std::snprintf(text, sizeof(text), " %d ", card);
     const int saved = SaveDC(dc);
@@ -531,7 +547,7 @@ void draw_cardclass_small_card(HDC dc, const RECT* r, int player, int card, int 
         record.second_name = title;
         record.frame_color = -1;
     }
-    DrawSmallCard(dc, r, &record, art_version_of(card_id, player, card), 1);
+    draw_small_card_without_title(dc, r, &record, art_version_of(card_id, player, card), 1);
     draw_manastripes(dc, r, player, card);
     const int type = get_displayed_card_type(player, card);
     const int ui = get_displayed_card_ui_flags(player, card);
@@ -558,7 +574,8 @@ void draw_cardclass_small_card(HDC dc, const RECT* r, int player, int card, int 
     int c[5] = {0, 0, 0, 0, 0};
     get_displayed_card_standard_counters(player, card, &c[0], &c[1], &c[2], &c[3], &c[4]);
     draw_standard_counters(dc, &counters, c[0], c[1], c[2], c[3], c[4]);
-    DrawSmallCardTitle(dc, r, record.second_name, title_mode(player, card), title_transparency(player, card));
+    draw_small_card_title_within(dc, r, record.second_name, title_mode(player, card), title_transparency(player, card),
+                                 small_card_title_right(r, player, card));
     if (player == 0 && (get_displayed_card_state(player, card) & 0x40000) && global_pen_palette_5d != nullptr) {
         const int saved = SaveDC(dc);
         ValdrenneSelectObject(dc, global_pen_palette_5d);
@@ -625,9 +642,10 @@ void draw_special_effect_small_card(HDC dc, const RECT* r, int card_id, int play
     else if (card_id == g_legacy_display_internal_card_id)
         rules = legacy_text(picture, 4);
     const RawCardRecord record = pseudo_record(picture, title, rules);
-    DrawSmallCard(dc, r, &record, (linked >> 16) & 0xFFFF, 1);
+    draw_small_card_without_title(dc, r, &record, (linked >> 16) & 0xFFFF, 1);
     draw_manastripes(dc, r, player, card);
-    DrawSmallCardTitle(dc, r, title, title_mode(player, card), title_transparency(player, card));
+    draw_small_card_title_within(dc, r, title, title_mode(player, card), title_transparency(player, card),
+                                 small_card_title_right(r, source[0], source[1]));
     if (card_id != g_damage_display_internal_card_id || !g_duel_interface_options.show_abilities_on_cards) return;
     const uint32_t flags = get_displayed_card_display_flags(player, card);
     if (flags & 0x180000) draw_ability_icons_on_smallcard(dc, r, (flags >> 12) & 0x180);
@@ -641,12 +659,13 @@ void draw_activation_small_card(HDC dc, const RECT* r, int card_id, int player, 
     if (card_id == g_activation_display_internal_card_id &&
         get_displayed_card_original_internal_id(player, card) == g_draw_card_placeholder_internal_card_id) {
         DrawCardBack(dc, r);
-        DrawSmallCardTitle(dc, r, title, 0, 1);
+        draw_small_card_title_within(dc, r, title, 0, 1, small_card_title_right(r, source_player, source_card));
         return;
     }
     const int linked = get_displayed_card_display_pic_info(nullptr, player, card);
     const RawCardRecord record = pseudo_record(linked & 0xFFFF, title, "");
-    DrawSmallCard(dc, r, &record, (linked >> 16) & 0xFFFF, 1);
+    draw_small_card_without_title(dc, r, &record, (linked >> 16) & 0xFFFF, 1);
     draw_manastripes(dc, r, source_player, source_card);
-    DrawSmallCardTitle(dc, r, title, title_mode(player, card), title_transparency(player, card));
+    draw_small_card_title_within(dc, r, title, title_mode(player, card), title_transparency(player, card),
+                                 small_card_title_right(r, source_player, source_card));
 }

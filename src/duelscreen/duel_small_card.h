@@ -48,6 +48,10 @@ int draw_target_canttarget(HDC dc, const RECT* rect, int targeted, int may_be_ta
 void draw_card_highlight_frame(HDC dc, const RECT* rect, int flag);
 // Only for a card in play of player 0 or 1, and only with show nonzero.
 void draw_id_tag(HDC dc, const RECT* rect, int player, int card, int show);
+// 1 when the card shows an id tag: the option is on and the card is in play.
+int id_tag_shown(int player, int card);
+// The id tag's place on a card rectangle.
+void get_id_tag_rect(RECT* out, const RECT* card_rect);
 void draw_card_debug_id_tag(HDC dc, const RECT* rect, int player, int card);
 
 // Rectangles of the marks; each writes an empty rectangle for a null card rectangle.

@@ -144,11 +144,17 @@ void init_dialog(HWND dialog, BigCardChoiceBlock* block)
                        big_card_choice_mode(list) == 1;
     if (!waits) {
         ValdrenneSetTimer(dialog, kSelfCloseTimer, BIG_CARD_CHOICE_SELF_CLOSE_MS, nullptr);
-        // A card that goes away by itself says that a click takes it away at once.
+        // A card that goes away by itself says that a click takes it away at once. The words end the caption:
+        // every line after the first option would be read as one more option.
         const char* hint = duel_text_line(DUEL_UI_STRINGS_FILE, "PROMPT_CLICKTOGOON", 0);
         if (list != nullptr && hint[0] != '\0') {
+            const char* question = block->text != nullptr ? block->text : "";
+            const int caption = big_card_choice_caption_length(question);
             char text[600];
-            std::snprintf(text, sizeof(text), "%s\n%s", block->text != nullptr ? block->text : "", hint);
+            const char* options = question + caption;
+            std::snprintf(text, sizeof(text), "%.*s%s%s%s%s", caption, question,
+                          caption > 0 && question[caption - 1] != '\n' ? "\n" : "", hint,
+                          options[0] != '\0' ? "\n" : "", options);
             SetWindowTextA(list, text);
         }
     }
@@ -276,14 +282,17 @@ int do_dialog(int decider, int player, int card, int second_player, int second_c
     char question[kQuestionChars + 1];
     std::snprintf(question, sizeof(question), "%s", text != nullptr ? text : "");
     g_ui_message_buffer[0] = '\0';
-    if (decider == g_other_player) {
+    // The computer decides about cards of the human's too (where the second damage of the human's card goes,
+    // whether it pays for the human's spell): "<opponent> plays this card" would name the wrong player, so such
+    // a question is headed by its card's name, as the human's own questions are.
+    if (decider == g_other_player && player == decider) {
         checked_sprintf(g_ui_message_buffer, sizeof(g_ui_message_buffer), g_ui_prompt_new_full_card,
                         g_duel_message_text);
         std::strncat(g_ui_message_buffer, "\n\n", sizeof(g_ui_message_buffer) - std::strlen(g_ui_message_buffer) - 1);
-        mark_chosen_option(question, default_answer);
     } else {
         std::snprintf(g_ui_message_buffer, sizeof(g_ui_message_buffer), "%s...\n", get_displayed_card_name(player, card));
     }
+    if (decider == g_other_player) mark_chosen_option(question, default_answer);
     std::strncat(g_ui_message_buffer, question, sizeof(g_ui_message_buffer) - std::strlen(g_ui_message_buffer) - 1);
     if (live_slot_empty(player, card) || (second_player != -1 && second_card != -1 && second_card != 255 &&
                                           live_slot_empty(second_player, second_card)))

@@ -8,7 +8,9 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <new>
+#include <utility>
 
 #include "win32/gdi_compat.h"
 #include "win32/gdi_internal.h"
@@ -142,15 +144,29 @@ ParentColours parent_colours(HWND window)
     return colours;
 }
 
+int luma_of(uint32_t colour)
+{
+    return (299 * static_cast<int>(colour & 0xFF) + 587 * static_cast<int>((colour >> 8) & 0xFF) +
+            114 * static_cast<int>((colour >> 16) & 0xFF)) / 1000;
+}
+
+// `share` (0-255) of b over a, opaque.
+uint32_t blend(uint32_t a, uint32_t b, int share)
+{
+    uint32_t out = 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int x = static_cast<int>((a >> shift) & 0xFF), y = static_cast<int>((b >> shift) & 0xFF);
+        out |= static_cast<uint32_t>((x * (255 - share) + y * share) / 255) << shift;
+    }
+    return out;
+}
+
 // A light text on the dialog's own background gets the dark shadow the duel's light texts have, so that it
 // reads on a light picture as well as on a dark one.
 bool needs_shadow(const ParentColours& colours)
 {
     if (!colours.chosen || colours.plate) return false;
-    const uint32_t c = colours.text;
-    const int luma = (299 * static_cast<int>(c & 0xFF) + 587 * static_cast<int>((c >> 8) & 0xFF) +
-                      114 * static_cast<int>((c >> 16) & 0xFF)) / 1000;
-    return luma > 150;
+    return luma_of(colours.text) > 150;
 }
 
 constexpr uint32_t kLabelShadow = 0xFF101010u;
@@ -177,12 +193,10 @@ void draw_group_box(const Control& c)
     ImGui::Dummy(ImVec2(c.width, c.height));
 }
 
-// A radio button in its parent's colours: the label in the text colour (on the plate when there is one), the
-// ring and the dot in the text colour too, the ring's inside faintly tinted with it.
-bool draw_coloured_radio(const Control& c, bool set)
+// What lies under a radio button's or a check box's own drawing: the parent's plate, and the shadow of a light
+// label on the dialog's own background.
+void draw_plate_and_label_shadow(const Control& c, const ParentColours& colours)
 {
-    const ParentColours colours = parent_colours(c.window);
-    if (!colours.chosen) return ImGui::RadioButton(c.label[0] != '\0' ? c.label : " ", set);
     ImDrawList* list = ImGui::GetWindowDrawList();
     if (colours.plate) list->AddRectFilled(at(c.left, c.top), at(c.left + c.width, c.top + c.height), colours.back);
     const ImGuiStyle& style = ImGui::GetStyle();
@@ -190,6 +204,15 @@ bool draw_coloured_radio(const Control& c, bool set)
         const float label_x = c.left + ImGui::GetFrameHeight() + style.ItemInnerSpacing.x;
         list->AddText(at(label_x + 1, c.top + style.FramePadding.y + 1), kLabelShadow, c.label);
     }
+}
+
+// A radio button in its parent's colours: the label in the text colour (on the plate when there is one), the
+// ring and the dot in the text colour too, the ring's inside faintly tinted with it.
+bool draw_coloured_radio(const Control& c, bool set)
+{
+    const ParentColours colours = parent_colours(c.window);
+    if (!colours.chosen) return ImGui::RadioButton(c.label[0] != '\0' ? c.label : " ", set);
+    draw_plate_and_label_shadow(c, colours);
     const uint32_t tint = (colours.text & 0x00FFFFFFu) | 0x30000000u;
     const uint32_t hover = (colours.text & 0x00FFFFFFu) | 0x50000000u;
     ImGui::PushStyleColor(ImGuiCol_Text, colours.text);
@@ -202,6 +225,32 @@ bool draw_coloured_radio(const Control& c, bool set)
     const bool pressed = ImGui::RadioButton(c.label[0] != '\0' ? c.label : " ", set);
     ImGui::PopStyleVar();
     ImGui::PopStyleColor(6);
+    return pressed;
+}
+
+// A check box in its label's colour (the parent's, or the dialog's text colour): the mark and the box's edge
+// in that colour on an opaque square of the opposite lightness, so that a check reads on any ground, a
+// picture's as well as a plain one. ImGui's own look (a faint mark on a see-through square) vanished on the
+// duel's parchment.
+bool draw_coloured_checkbox(const Control& c, bool* checked)
+{
+    const ParentColours colours = parent_colours(c.window);
+    const uint32_t ink = colours.chosen ? colours.text : (ImGui::GetColorU32(ImGuiCol_Text) | 0xFF000000u);
+    const uint32_t paper = luma_of(ink) < 128 ? 0xFFF4F4F4u : 0xFF1C1C1Cu;
+    draw_plate_and_label_shadow(c, colours);
+    const std::pair<ImGuiCol, uint32_t> look[] = {
+        {ImGuiCol_Text, ink},
+        {ImGuiCol_CheckMark, ink},
+        {ImGuiCol_Border, ink},
+        {ImGuiCol_FrameBg, paper},
+        {ImGuiCol_FrameBgHovered, blend(paper, ink, 40)},
+        {ImGuiCol_FrameBgActive, blend(paper, ink, 70)},
+    };
+    for (const auto& [slot, colour] : look) ImGui::PushStyleColor(slot, colour);
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
+    const bool pressed = ImGui::Checkbox(c.label[0] != '\0' ? c.label : "##check", checked);
+    ImGui::PopStyleVar();
+    ImGui::PopStyleColor(static_cast<int>(std::size(look)));
     return pressed;
 }
 
@@ -267,7 +316,7 @@ void draw_button(const Control& c)
     }
     if ((c.style & 0xE) == BS_CHECKBOX) {
         bool checked = SendMessageA(c.window, BM_GETCHECK, 0, 0) == 1;
-        if (ImGui::Checkbox(c.label[0] != '\0' ? c.label : "##check", &checked)) {
+        if (draw_coloured_checkbox(c, &checked)) {
             SendMessageA(c.window, BM_SETCHECK, checked ? 1 : 0, 0);
             take_focus(c.window);
             send_control_command(c.window, BN_CLICKED);

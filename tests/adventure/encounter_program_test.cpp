@@ -135,7 +135,8 @@ TEST_F(EncounterProgram, AWonDuelBringsItsCardsIntoTheCollection)
     EXPECT_GT(reward.count(0, 0, 1024, 768, [](const Rgb& c) { return c[0] > 200 && c[1] > 150 && c[2] < 200; }), 1024 * 768 / 8)
         << "the sunburst";
     EXPECT_GT(reward.count(40, 260, 760, 400, card_ink), 10000) << "the won cards' text boxes";
-    EXPECT_GT(reward.count(100, 25, 700, 55, [](const Rgb& c) { return c[0] > 110 && c[1] < 70 && c[2] < 70; }), 200)
+    // How many cards are won (and so how many banners stand) is the seed's: one banner at least.
+    EXPECT_GT(reward.count(100, 25, 700, 55, [](const Rgb& c) { return c[0] > 110 && c[1] < 70 && c[2] < 70; }), 40)
         << "the rarity banners";
     expect_new_game_world(back);
     EXPECT_GT(figure_difference(world, back), 20) << "the collection's figure changed";

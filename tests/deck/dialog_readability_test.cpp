@@ -23,6 +23,7 @@
 #include "deck/dialog_resources.h"
 #include "deck/drag_overlay.h"
 #include "deck/filtermenus.h"
+#include "support/screen_measures.h"
 #include "support/test_support.h"
 #include "win32/gdi_compat.h"
 #include "win32/imgui_controls.h"
@@ -62,6 +63,7 @@ SDL_Window* g_window = nullptr;
 SDL_Renderer* g_renderer = nullptr;
 std::vector<SDL_Event> g_events;            // handed to the bridge before the next frame, all at once
 std::function<void(HWND)> g_on_frame;       // runs inside each frame while a dialog is open
+std::function<void()> g_after_render;       // runs once the frame is drawn, before it is shown
 int g_frames = 0;                           // frames since the dialog opened
 std::string g_shot_name;                    // a screenshot taken once the frame is drawn
 constexpr int kFrameLimit = 60;
@@ -92,6 +94,7 @@ int32_t pump(int32_t)
         if (dialog != nullptr && g_on_frame) g_on_frame(dialog);
     }
     valdrenne_win32_imgui_render(g_renderer);
+    if (g_after_render) g_after_render();
     if (!g_shot_name.empty()) save_screen(g_shot_name);
     g_shot_name.clear();
     SDL_RenderPresent(g_renderer);
@@ -330,6 +333,7 @@ protected:
     void TearDown() override
     {
         g_on_frame = nullptr;
+        g_after_render = nullptr;
         g_events.clear();
         valdrenne_win32_set_pump_proc(nullptr);
         valdrenne_deck_imgui_interaction_shutdown();
@@ -398,6 +402,114 @@ TEST_F(DeckDialogReadability, EveryDialogClosesWithOneClickOfItsButton)
         }
         EXPECT_EQ(valdrenne_win32_active_dialog(), nullptr);
     }
+}
+
+// ---- check boxes -----------------------------------------------------------------------------------------------
+
+// The frame as drawn, in RGB.
+std::vector<vtest::Rgb> read_frame()
+{
+    std::vector<vtest::Rgb> pixels;
+    SDL_Surface* shot = SDL_RenderReadPixels(g_renderer, nullptr);
+    SDL_Surface* rgba = shot != nullptr ? SDL_ConvertSurface(shot, SDL_PIXELFORMAT_RGBA32) : nullptr;
+    if (rgba != nullptr && rgba->w == 1024 && rgba->h == 768) {
+        pixels.resize(1024u * 768u);
+        for (int y = 0; y < 768; ++y)
+            for (int x = 0; x < 1024; ++x) {
+                const uint8_t* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + 4 * x;
+                pixels[static_cast<size_t>(y) * 1024 + static_cast<size_t>(x)] = {p[0], p[1], p[2]};
+            }
+    }
+    SDL_DestroySurface(rgba);
+    SDL_DestroySurface(shot);
+    return pixels;
+}
+
+// The pixels of the rectangle that differ between two frames, each as (first, second).
+std::vector<std::pair<vtest::Rgb, vtest::Rgb>> frame_change(const std::vector<vtest::Rgb>& with,
+                                                            const std::vector<vtest::Rgb>& without, const RECT& r)
+{
+    std::vector<std::pair<vtest::Rgb, vtest::Rgb>> pixels;
+    if (with.empty() || without.empty()) return pixels;
+    for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, 768); ++y)
+        for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, 1024); ++x) {
+            const vtest::Rgb& a = with[static_cast<size_t>(y) * 1024 + static_cast<size_t>(x)];
+            const vtest::Rgb& b = without[static_cast<size_t>(y) * 1024 + static_cast<size_t>(x)];
+            if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 48) pixels.emplace_back(a, b);
+        }
+    return pixels;
+}
+
+// Each check box of the deck builder's dialogs, on the dialog's own grey: its check stands out from the box
+// (the pixels that change when it is checked) and the box from the dialog (the pixels that go with the control,
+// its label emptied first). Each state is set in one frame and read when the next has been drawn.
+TEST_F(DeckDialogReadability, EveryCheckBoxAndItsCheckStandOutFromTheDialog)
+{
+    int boxes_read = 0;
+    for (const DialogCase& c : dialogs()) {
+        SCOPED_TRACE(c.name);
+        std::vector<HWND> boxes;
+        size_t box = 0;
+        int phase = -1;  // 0 checked, 1 unchecked, 2 without its label, 3 hidden; 4 read
+        bool listed = false;
+        int wait = 0;
+        std::vector<vtest::Rgb> frames[4];
+        char label[256] = "";
+        LRESULT state = 0;
+        g_frames = 0;
+        global_dlg_parameter = 0x3F;  // the group move offers every colour (a disabled box is meant to look dim)
+        g_on_frame = [&](HWND dialog) {
+            if (g_frames < 2 || wait > 0) return;
+            if (!listed) {
+                listed = true;
+                for (HWND child = GetTopWindow(dialog); child != nullptr; child = ValdrenneGetWindow(child, GW_HWNDNEXT))
+                    if (IsWindowVisible(child) && IsWindowEnabled(child) && class_of(child) == "BUTTON" &&
+                        (GetWindowLongA(child, GWL_STYLE) & 0xE) == BS_CHECKBOX)
+                        boxes.push_back(child);
+            }
+            if (box >= boxes.size()) {
+                if (box != SIZE_MAX) PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+                box = SIZE_MAX;
+                return;
+            }
+            HWND control = boxes[box];
+            if (phase == -1) {
+                state = SendMessageA(control, BM_GETCHECK, 0, 0);
+                GetWindowTextA(control, label, sizeof label);
+            }
+            ++phase;
+            if (phase == 0) SendMessageA(control, BM_SETCHECK, 1, 0);
+            if (phase == 1) SendMessageA(control, BM_SETCHECK, 0, 0);
+            if (phase == 2) SetWindowTextA(control, "");
+            if (phase == 3) ValdrenneShowWindow(control, SW_HIDE);
+            wait = 2;
+        };
+        g_after_render = [&] {
+            if (wait == 0 || --wait > 0 || phase < 0) return;
+            frames[phase] = read_frame();
+            if (phase < 3) return;
+            HWND control = boxes[box];
+            RECT r{};
+            ValdrenneGetWindowRect(control, &r);
+            ValdrenneShowWindow(control, SW_SHOW);
+            SetWindowTextA(control, label);
+            SendMessageA(control, BM_SETCHECK, static_cast<WPARAM>(state), 0);
+            const auto mark = frame_change(frames[0], frames[1], r);
+            const auto edge = frame_change(frames[2], frames[3], r);
+            const std::string name = "check box " + std::to_string(GetDlgCtrlID(control)) + " \"" + label + "\"";
+            EXPECT_GT(mark.size(), 15u) << name << ": the check is drawn";
+            EXPECT_GE(vtest::stroke_contrast(mark, 0.25), 4.5) << name << ": the check stands out from its box";
+            EXPECT_GT(edge.size(), 30u) << name << ": the box is drawn";
+            EXPECT_GE(vtest::stroke_contrast(edge, 0.15), 3.0) << name << ": the box stands out from the dialog";
+            ++boxes_read;
+            ++box;
+            phase = -1;
+        };
+        c.open();
+        g_on_frame = nullptr;
+        g_after_render = nullptr;
+    }
+    EXPECT_GE(boxes_read, 6) << "the group move's six colour boxes at least";
 }
 
 }  // namespace

@@ -188,6 +188,8 @@ TEST_F(ChoiceScreensTest, TheOpeningHandShowsTheAnteCardsAndIsKeptWithOk)
                            CardIDFromType(duelkit::row_with_type(CARD_TYPE_CREATURE)), 1, 0, 0, 0, 0};
     Frame shot;
     RECT dialog{}, card{}, ok{}, starter{};
+    ValdrenneShowWindow(g_duel_windows.hand[0], SW_SHOW);  // as the duel shows it
+    const RECT hand = screen_rect(g_duel_windows.hand[0]);
     frames(6, &shot, [&](int n) {
         if (n != 6) return;
         dialog = screen_rect(valdrenne_win32_active_dialog());
@@ -201,7 +203,7 @@ TEST_F(ChoiceScreensTest, TheOpeningHandShowsTheAnteCardsAndIsKeptWithOk)
     EXPECT_EQ(block.result, 0) << "OK keeps the hand";
     ASSERT_FALSE(shot.rgba.empty());
     shotkit::save(duelshot::Picture{shot.rgba, 1024, 768}, "opening_hand.png");
-    EXPECT_EQ(dialog.left, 5) << "a new hand is offered";
+    EXPECT_EQ(dialog.right, hand.left - 5) << "the dialog stands left of the hand";
     // The ante card: the frame of a drawn card, not the parchment behind it.
     const SDL_Color paper = shot.average(RECT{dialog.right - 60, dialog.bottom - 40, dialog.right - 20, dialog.bottom - 15});
     const SDL_Color drawn = shot.average(inset(card, 6));

@@ -281,7 +281,10 @@ TEST_F(OpeningHandTest, ANewHandClosesTheDialogTwoSecondsLaterAndTellsTheCompute
     g_hand_messages.clear();
     uint64_t pressed_at = 0, after_text_at = 0, closed_at = 0;
     bool ok_hidden = false, mulligan_disabled = false, computer_line_hidden = false;
-    int left = -1;
+    int right = -1;
+    ValdrenneShowWindow(g_duel_windows.hand[0], SW_SHOW);  // as the duel shows it
+    RECT hand{};
+    ValdrenneGetWindowRect(g_duel_windows.hand[0], &hand);
     on_each_frame([&](uint64_t ms) {
         if (ms == 20) {
             EXPECT_TRUE(shown(OPENING_HAND_MULLIGAN));
@@ -290,7 +293,7 @@ TEST_F(OpeningHandTest, ANewHandClosesTheDialogTwoSecondsLaterAndTellsTheCompute
             computer_line_hidden = !shown(OPENING_HAND_COMPUTER);
             RECT placed{};
             ValdrenneGetWindowRect(valdrenne_win32_active_dialog(), &placed);
-            left = placed.left;
+            right = placed.right;
         }
         if (ms == 200) {
             pressed_at = ms;
@@ -309,7 +312,7 @@ TEST_F(OpeningHandTest, ANewHandClosesTheDialogTwoSecondsLaterAndTellsTheCompute
     EXPECT_EQ(run(0, 1, 0, 1), 1);
     EXPECT_EQ(block.result, 1);
     EXPECT_TRUE(computer_line_hidden) << "only the human's hand is bad";
-    EXPECT_EQ(left, 5) << "a dialog offering a new hand moves to the left edge";
+    EXPECT_EQ(right, hand.left - 5) << "a dialog offering a new hand moves left, clear of the hand";
     EXPECT_TRUE(ok_hidden);
     EXPECT_TRUE(mulligan_disabled);
     EXPECT_GE(after_text_at, pressed_at + 500);

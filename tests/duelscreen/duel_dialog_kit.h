@@ -89,16 +89,21 @@ protected:
     static int put_creature(int row = -1)
     {
         if (row < 0) row = duelkit::row_with_type(CARD_TYPE_CREATURE);
-        CardInstance& r = global_card_instances[1][0];
+        put_in_play(1, 0, row);
+        std::memcpy(global_displayed_card_instances, global_card_instances, sizeof(global_displayed_card_instances));
+        return row;
+    }
+    // A live record of a card of the row in play in the player's slot (not yet displayed).
+    static void put_in_play(int player, int slot, int row)
+    {
+        CardInstance& r = global_card_instances[player][slot];
         r.internal_card_id = row;
         r.base_internal_card_id = row;
         r.state = 0x2;
         r.power = global_cards_data[row].power;
         r.toughness = global_cards_data[row].toughness;
         r.display_id = static_cast<uint32_t>(global_cards_data[row].card_id);
-        g_active_cards_count[1] = 1;
-        std::memcpy(global_displayed_card_instances, global_card_instances, sizeof(global_displayed_card_instances));
-        return row;
+        if (g_active_cards_count[player] <= slot) g_active_cards_count[player] = slot + 1;
     }
 };
 
