@@ -468,6 +468,39 @@ TEST_F(DeckBuilderRun, TheCopiesQuestionOfAShiftDragIsDrawnOverTheDeckBuilder)
     }
 }
 
+// Escape while the deck surface's menu is open closes the menu and nothing else: the visit goes on with the
+// screen as it was before the menu opened and no question; a second Escape then leaves, as Escape always does.
+TEST_F(DeckBuilderRun, EscapeWithTheMenuOpenClosesOnlyTheMenu)
+{
+    const std::string before = scratch_.file("before.png");
+    const std::string open = scratch_.file("open.png");
+    const std::string closed = scratch_.file("closed.png");
+    const vtest::ProgramRun result = run("wait 20\n"
+                                         "move 700 300\n"
+                                         "wait 3\n"
+                                         "screenshot " + before + "\n"
+                                         "click 1003 20\n"  // the menu button over the deck surface
+                                         "wait 5\n"
+                                         "move 700 300\n"
+                                         "wait 3\n"
+                                         "screenshot " + open + "\n"
+                                         "key Escape\n"
+                                         "wait 5\n"
+                                         "screenshot " + closed + "\n"
+                                         "wait 2\n"
+                                         "key Escape\n"
+                                         "wait 30\n");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("status: 0"), std::string::npos) << "the second Escape left\n" << result.out;
+    EXPECT_EQ(result.out.find("message: "), std::string::npos) << "no question was asked\n" << result.out;
+    Screenshot a(before), b(open), c(closed);
+    ASSERT_TRUE(a.loaded() && b.loaded());
+    ASSERT_TRUE(c.loaded()) << "the visit went on after the first Escape";
+    // The menu opens below the button, at the surface's right edge.
+    EXPECT_GT(differing(a, b, 760, 30, 1024, 210), 4000) << "the menu was drawn";
+    EXPECT_LT(differing(a, c, 0, 0, 1024, 768), 50) << "the menu is gone and nothing else changed";
+}
+
 // A deck button clicked, then a card pressed with the pointer arriving in the same event as the press (the
 // scripted press moves the pointer there first): the drag is not lost, whether it goes from the deck surface to
 // the strip or from the strip to the deck surface.
