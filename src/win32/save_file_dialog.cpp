@@ -68,6 +68,19 @@ bool has_extension(const std::string& name)
     return dot != std::string::npos && dot > 0 && dot + 1 < name.size();
 }
 
+// The folder as the dialog's line shows it: a long one by its end, from a separator on, so that the line keeps
+// to its place.
+std::string shown_folder(const std::string& folder)
+{
+    constexpr size_t kMost = 46;
+    if (folder.empty()) return ".";
+    if (folder.size() <= kMost) return folder;
+    std::string end = folder.substr(folder.size() - kMost);
+    const size_t separator = end.find_first_of("/\\");
+    if (separator != std::string::npos && separator + 1 < end.size()) end = end.substr(separator);
+    return "..." + end;
+}
+
 void tell(const std::string& text)
 {
     ValdrenneMessageBoxA(nullptr, text.c_str(), g_question->title.c_str(), MB_OK | MB_ICONWARNING);
@@ -139,7 +152,7 @@ INT_PTR save_question_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM)
     case WM_INITDIALOG: {
         SetWindowTextA(dialog, g_question->title.c_str());
         SetDlgItemTextA(dialog, kNameLabel, "File name:");
-        const std::string where = "Saved in: " + (g_question->folder.empty() ? std::string(".") : g_question->folder);
+        const std::string where = "Saved in: " + shown_folder(g_question->folder);
         SetDlgItemTextA(dialog, kFolderLine, where.c_str());
         SetDlgItemTextA(dialog, kNameEdit, g_question->offered.c_str());
         HWND field = ValdrenneGetDlgItem(dialog, kNameEdit);

@@ -9,6 +9,8 @@
 
 #include <SDL3/SDL.h>
 
+#include <algorithm>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -127,6 +129,46 @@ void frame()
     SDL_RenderPresent(g_renderer);
 }
 
+// A frame drawn and read back (RGBA), saved under the test artifacts.
+struct Shot {
+    std::vector<uint8_t> rgba;
+    int width = 0;
+    int at_dark(int x0, int y0, int x1, int y1) const  // pixels of the rectangle darker than mid grey
+    {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+                n += p[0] + p[1] + p[2] < 3 * 90 ? 1 : 0;
+            }
+        return n;
+    }
+};
+
+Shot shot(const char* png)
+{
+    Shot out;
+    SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(g_renderer);
+    valdrenne_win32_imgui_begin_frame();
+    valdrenne_win32_imgui_present(g_renderer);
+    valdrenne_win32_imgui_render(g_renderer);
+    SDL_Surface* read = SDL_RenderReadPixels(g_renderer, nullptr);
+    SDL_RenderPresent(g_renderer);
+    SDL_Surface* rgba = read != nullptr ? SDL_ConvertSurface(read, SDL_PIXELFORMAT_RGBA32) : nullptr;
+    SDL_DestroySurface(read);
+    if (rgba == nullptr) return out;
+    out.width = rgba->w;
+    out.rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(&out.rgba[static_cast<size_t>(y) * rgba->w * 4], static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                    static_cast<size_t>(rgba->w) * 4);
+    vtest::save_rgba_png(vtest::artifact_dir() + "/" + png, reinterpret_cast<const uint32_t*>(out.rgba.data()), rgba->w,
+                         rgba->h, rgba->w * 4);
+    SDL_DestroySurface(rgba);
+    return out;
+}
+
 // ---- the script: one step a frame of the dialog's loop; the loop ends when the steps and a few idle frames are
 // spent (as the program closing under the dialog) ----
 using Step = std::function<void()>;
@@ -235,8 +277,8 @@ protected:
         ofn_.lStructSize = sizeof ofn_;
         ofn_.hwndOwner = owner_;
         ofn_.lpstrFile = file_;
-        // Room in the caller's buffer for a name of some 30 characters in the test's folder.
-        ofn_.nMaxFile = static_cast<DWORD>(folder_.path().size() + 32);
+        // Room in the caller's buffer for a name of some 30 characters in the folder offered.
+        ofn_.nMaxFile = static_cast<DWORD>(std::max(offered.size(), folder_.path().size()) + 32);
         ofn_.lpstrTitle = "Save the Duel";
         ofn_.Flags = flags;
         ofn_.lpstrDefExt = extension;
@@ -265,6 +307,7 @@ TEST_F(SaveQuestion, TheNameTypedAndReturnSaveInTheOfferedFolder)
     std::vector<Step> steps = {idle, idle};
     std::string title, offered_name;
     RECT dialog{}, field{}, save{}, cancel{};
+    int field_ink = 0, save_ink = 0, caption_ink = 0;
     steps.push_back([&] {
         HWND d = valdrenne_win32_active_dialog();
         ASSERT_NE(d, nullptr) << "the question is open";
@@ -277,6 +320,11 @@ TEST_F(SaveQuestion, TheNameTypedAndReturnSaveInTheOfferedFolder)
         ValdrenneGetWindowRect(ValdrenneGetDlgItem(d, 1152), &field);
         ValdrenneGetWindowRect(ValdrenneGetDlgItem(d, IDOK), &save);
         ValdrenneGetWindowRect(ValdrenneGetDlgItem(d, IDCANCEL), &cancel);
+        const Shot seen = shot("save_question.png");
+        ASSERT_FALSE(seen.rgba.empty());
+        field_ink = seen.at_dark(field.left + 2, field.top + 2, field.right - 2, field.bottom - 2);
+        save_ink = seen.at_dark(save.left + 2, save.top + 2, save.right - 2, save.bottom - 2);
+        caption_ink = seen.at_dark(dialog.left, dialog.top, dialog.right, field.top);
     });
     retype(steps, "Evening duel");
     enter(steps);
@@ -290,6 +338,9 @@ TEST_F(SaveQuestion, TheNameTypedAndReturnSaveInTheOfferedFolder)
         EXPECT_LE(r.bottom, dialog.bottom);
     }
     EXPECT_LE(save.right, cancel.left) << "the buttons stand side by side";
+    EXPECT_GT(field_ink, 40) << "the name offered is drawn in its field";
+    EXPECT_GT(caption_ink, 100) << "the title and the label are drawn above the field";
+    EXPECT_GT(save_ink, 20) << "the Save button's caption";
     EXPECT_EQ(std::string(file_), folder_.file("Evening duel"));
     EXPECT_STREQ(file_ + ofn_.nFileOffset, "Evening duel");
     EXPECT_EQ(ofn_.nFileExtension, 0);
@@ -303,6 +354,24 @@ TEST_F(SaveQuestion, TheSaveButtonSavesAndTheDefaultExtensionIsAdded)
     EXPECT_TRUE(ask("*.pic", steps, 0, "pic", folder_.path().c_str()));
     EXPECT_EQ(std::string(file_), folder_.file("portrait.pic")) << "no name offered for a pattern; the initial folder";
     EXPECT_STREQ(file_ + ofn_.nFileExtension, "pic");
+}
+
+// The line naming the folder keeps to its place: a long folder is shown by its end.
+TEST_F(SaveQuestion, ALongFolderIsShownByItsEnd)
+{
+    const std::string deep = folder_.file("a folder with a rather long name/and another below it/SaveGame");
+    folder_.write("a folder with a rather long name/and another below it/SaveGame/.keep", "");
+    std::string line;
+    std::vector<Step> steps = {idle, [&] {
+                                   char text[256] = "";
+                                   GetDlgItemTextA(valdrenne_win32_active_dialog(), 1091, text, sizeof text);
+                                   line = text;
+                               },
+                               [] { key(SDLK_ESCAPE, VK_ESCAPE); }, idle};
+    EXPECT_FALSE(ask(deep + "/DUELSAVE", steps));
+    EXPECT_EQ(line.rfind("Saved in: ...", 0), 0u) << line;
+    EXPECT_LE(line.size(), 60u) << line;
+    EXPECT_EQ(line.substr(line.size() - 9), "/SaveGame") << line;
 }
 
 TEST_F(SaveQuestion, CancelAndEscapeLeaveTheBufferAsItWas)
