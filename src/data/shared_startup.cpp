@@ -1,8 +1,6 @@
 // The shared start-up and its release (see shared_startup.h).
 #include "data/shared_startup.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -98,7 +96,8 @@ void make_save_folder()
         std::fprintf(stderr, "valdrenne: start-up: the save folder name is too long and was cut\n");
     char mapped[VALDRENNE_PATH_BUFFER];
     valdrenne_map_file_path(global_savegame_path, mapped, sizeof mapped);
-    if (mkdir(mapped, 0777) != 0 && errno != EEXIST)
+    // The user-data folder may be new too (a player's first run names one that does not exist yet).
+    if (!valdrenne_make_folders(mapped))
         std::fprintf(stderr, "valdrenne: start-up: the save folder %s could not be made: %s\n", mapped,
                      std::strerror(errno));
 }

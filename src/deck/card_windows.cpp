@@ -81,6 +81,9 @@ void toggle_expand(HWND window)
 }
 
 // ---- the title strip's fonts ----------------------------------------------------------------------------------------
+constexpr const char* kTitleFace = "Cheltenham ITC Bold BT";
+constexpr int kTitleLargeSize = 50;
+constexpr int kTitleSmallSize = 30;
 HFONT g_title_large = nullptr;
 HFONT g_title_small = nullptr;
 HFONT g_title_hint = nullptr;
@@ -159,6 +162,10 @@ int drag_price(HWND dragged, LPARAM point)
     return -1;
 }
 
+// The hint line's height at the foot of the title strip's text rectangle, and the gap kept above it.
+constexpr int kTitleHintHeight = 24;
+constexpr int kTitleHintGap = 2;
+
 void paint_title(HWND window)
 {
     PAINTSTRUCT ps{};
@@ -168,16 +175,31 @@ void paint_title(HWND window)
     ValdrenneGetClientRect(window, &text);
     InflateRect(&text, -5, -5);
     const char* name = global_deckinfo.name;
+    const bool hint = deck_selling_possible();
     SetBkMode(dc, TRANSPARENT);
     const int saved = SaveDC(dc);
-    ValdrenneSelectObject(dc, std::strlen(name) < 12 ? g_title_large : g_title_small);
     const int width = text.right - text.left;
     const int height = text.bottom - text.top;
     SetMapMode(dc, MM_ANISOTROPIC);
     SetWindowExtEx(dc, width, 70, nullptr);
     SetViewportExtEx(dc, width, height, nullptr);
     SetViewportOrgEx(dc, text.left, text.top, nullptr);
-    RECT logical{0, 0, width, 70};
+    // With the hint line below it, the name keeps to the space above the line: its font is made smaller when
+    // its line would not fit there, so that the two never run into each other.
+    const int name_height = hint && height > kTitleHintHeight + kTitleHintGap
+                                ? 70 * (height - kTitleHintHeight - kTitleHintGap) / height
+                                : 70;
+    const bool large = std::strlen(name) < 12;
+    ValdrenneSelectObject(dc, large ? g_title_large : g_title_small);
+    RECT measured{0, 0, width, 0};
+    const int line = DrawTextA(dc, name, -1, &measured, DT_CALCRECT | DT_SINGLELINE);
+    HFONT fitted = nullptr;
+    if (line > name_height) {
+        const int size = (large ? kTitleLargeSize : kTitleSmallSize) * name_height / line;
+        fitted = CreateFontA(size, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, kTitleFace);
+        if (fitted != nullptr) ValdrenneSelectObject(dc, fitted);
+    }
+    RECT logical{0, 0, width, name_height};
     RECT shadow = logical;
     OffsetRect(&shadow, 3, 3);
     SetTextColor(dc, PALETTERGB(20, 46, 77));
@@ -185,18 +207,19 @@ void paint_title(HWND window)
     SetTextColor(dc, PALETTERGB(243, 209, 175));
     DrawTextA(dc, name, -1, &logical, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     RestoreDC(dc, saved);
-    if (deck_selling_possible()) {
-        char hint[64];
-        if (global_title_drag_price < 0) std::snprintf(hint, sizeof hint, "Drop card here to sell");
-        else std::snprintf(hint, sizeof hint, "Sell for %d gold", global_title_drag_price);
+    if (fitted != nullptr) ValdrenneDeleteObject(fitted);
+    if (hint) {
+        char hint_text[64];
+        if (global_title_drag_price < 0) std::snprintf(hint_text, sizeof hint_text, "Drop card here to sell");
+        else std::snprintf(hint_text, sizeof hint_text, "Sell for %d gold", global_title_drag_price);
         ValdrenneSelectObject(dc, g_title_hint);
-        RECT line{text.left, text.bottom - 24, text.right, text.bottom + 2};
-        RECT line_shadow = line;
+        RECT line_rect{text.left, text.bottom - kTitleHintHeight, text.right, text.bottom + 2};
+        RECT line_shadow = line_rect;
         OffsetRect(&line_shadow, 2, 2);
         SetTextColor(dc, PALETTERGB(20, 46, 77));
-        DrawTextA(dc, hint, -1, &line_shadow, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        DrawTextA(dc, hint_text, -1, &line_shadow, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         SetTextColor(dc, PALETTERGB(243, 209, 175));
-        DrawTextA(dc, hint, -1, &line, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        DrawTextA(dc, hint_text, -1, &line_rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
     ValdrenneEndPaint(window, &ps);
 }
@@ -565,9 +588,9 @@ LRESULT wndproc_TitleClass(HWND window, UINT message, WPARAM wparam, LPARAM lpar
 {
     switch (message) {
     case WM_CREATE:
-        g_title_large = CreateFontA(50, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Cheltenham ITC Bold BT");
-        g_title_small = CreateFontA(30, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Cheltenham ITC Bold BT");
-        g_title_hint = CreateFontA(24, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Cheltenham ITC Bold BT");
+        g_title_large = CreateFontA(kTitleLargeSize, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, kTitleFace);
+        g_title_small = CreateFontA(kTitleSmallSize, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, kTitleFace);
+        g_title_hint = CreateFontA(24, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, kTitleFace);
         return 0;
     case WM_DESTROY:
         for (HFONT* font : {&g_title_large, &g_title_small, &g_title_hint}) {

@@ -274,6 +274,8 @@ int show_dialog_deckinfo()
 
 namespace {
 const int kGroupBoxes[6] = {1048, 1047, 1046, 1045, 1044, 1049};
+// The way the cards go: the dialog's caption says it, since the two commands open the same dialog.
+int g_group_move_into_deck = 1;
 }
 
 INT_PTR dlgproc_GroupMove(HWND dialog, UINT message, WPARAM wparam, LPARAM)
@@ -284,7 +286,9 @@ INT_PTR dlgproc_GroupMove(HWND dialog, UINT message, WPARAM wparam, LPARAM)
     case WM_INITDIALOG: {
         load_background("GAUN_Options.pic");
         const int lines = deckdll_load_text("menus", "GROUPMOVE");
-        if (lines >= 1) SetWindowTextA(dialog, text_lines[0]);
+        const int way = g_group_move_into_deck ? 7 : 8;
+        if (lines > way) SetWindowTextA(dialog, text_lines[way]);
+        else if (lines >= 1) SetWindowTextA(dialog, text_lines[0]);
         for (int i = 0; i < 6; ++i) {
             if (i + 1 < lines) SetDlgItemTextA(dialog, kGroupBoxes[i], text_lines[i + 1]);
             ValdrenneEnableWindow(ValdrenneGetDlgItem(dialog, kGroupBoxes[i]), (global_dlg_parameter >> i) & 1);
@@ -311,8 +315,9 @@ INT_PTR dlgproc_GroupMove(HWND dialog, UINT message, WPARAM wparam, LPARAM)
     }
 }
 
-int show_dialog_groupmove()
+int show_dialog_groupmove(int into_deck)
 {
+    g_group_move_into_deck = into_deck ? 1 : 0;
     return run_dialog(DECK_DIALOG_GROUPMOVE, dlgproc_GroupMove, "Couldn't bring up the filter dialog box") == 1 ? 1 : 0;
 }
 

@@ -235,7 +235,7 @@ void new_deck(HWND surface)
 void group_move(HWND surface, int into_deck)
 {
     global_dlg_parameter = check_colors_inout_edited_deck(into_deck ? 0 : 1);
-    if (show_dialog_groupmove() != 1) return;
+    if (show_dialog_groupmove(into_deck) != 1) return;
     move_colors_fromto_global_deck(into_deck ? 1 : 0, global_dlg_result);
     count_packs();
     SendMessageA(surface, DECK_MSG_COUNT, 0, 0);

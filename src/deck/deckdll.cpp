@@ -22,6 +22,7 @@
 #include "win32/sdl.h"
 #include "win32/text_copy.h"
 #include "win32/winbase_compat.h"
+#include "win32/winmenu_compat.h"
 #include "win32/winreg_compat.h"
 #include "win32/winuser_compat.h"
 #include "win32/winuser_focus.h"
@@ -476,6 +477,11 @@ int DeckBuilderMain(HWND parent, int flags, int mode)
 
     MSG msg{};
     while (ValdrenneGetMessageA(&msg, nullptr, 0, 0)) {
+        // Escape over an open menu closes the menu only; it must not go on to leave the deck builder.
+        if (msg.message == WM_KEYDOWN && msg.wParam == 27 && valdrenne_win32_active_popup(nullptr, nullptr, nullptr)) {
+            valdrenne_win32_dismiss_popup();
+            continue;
+        }
         if (deckdll_host_launched() && msg.message == WM_KEYDOWN && msg.wParam == 27) {
             SendMessageA(deckdll_global_main_hwnd, WM_CLOSE, 0, 0);
             continue;

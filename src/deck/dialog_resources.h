@@ -53,7 +53,7 @@ INT_PTR dlgproc_DeckStats(HWND dialog, UINT message, WPARAM wparam, LPARAM lpara
 int show_dialog_deckinfo();
 // The group move: global_dlg_parameter enables the colour boxes; OK leaves the ticked colours in
 // global_dlg_result.
-int show_dialog_groupmove();
+int show_dialog_groupmove(int into_deck);  // into_deck 1: into the deck, 0: set aside
 // The extra cards: lists global_excessive_cards; OK moves the excess copies out of the deck.
 int show_dialog_infobox();
 // The load dialog: OK sets the deck file path to the chosen deck.

@@ -231,9 +231,22 @@ void drag_picture()
         ph = static_cast<float>(h - bar > 0 ? h - bar : h);
     }
     const ImVec2 at(io.MousePos.x - grab_x, io.MousePos.y - grab_y);
-    ImGui::GetForegroundDrawList()->AddImage(ImTextureRef(static_cast<ImTextureID>(reinterpret_cast<intptr_t>(texture))),
-                                             at, ImVec2(at.x + pw, at.y + ph), ImVec2(u0, v0), ImVec2(u1, v1),
-                                             0xD2FFFFFF);
+    ImDrawList* list = ImGui::GetForegroundDrawList();
+    list->AddImage(ImTextureRef(static_cast<ImTextureID>(reinterpret_cast<intptr_t>(texture))), at,
+                   ImVec2(at.x + pw, at.y + ph), ImVec2(u0, v0), ImVec2(u1, v1), 0xD2FFFFFF);
+
+    // Where the card can be sold, the title strip tells its price: the card slides under the strip rather than
+    // over it, so that the price stays readable while the card is carried onto it.
+    if (!deck_selling_possible() || g_hovered_title == nullptr || !IsWindow(g_hovered_title)) return;
+    RECT title{};
+    ValdrenneGetWindowRect(g_hovered_title, &title);
+    if (at.x >= title.right || at.x + pw <= title.left || at.y >= title.bottom || at.y + ph <= title.top) return;
+    int tw = 0, th = 0;
+    SDL_Texture* strip = valdrenne_win32_sdl_compositor_texture(g_hovered_title, &tw, &th);
+    if (strip == nullptr || tw <= 0 || th <= 0) return;
+    list->AddImage(ImTextureRef(static_cast<ImTextureID>(reinterpret_cast<intptr_t>(strip))),
+                   ImVec2(static_cast<float>(title.left), static_cast<float>(title.top)),
+                   ImVec2(static_cast<float>(title.left + tw), static_cast<float>(title.top + th)));
 }
 
 }  // namespace

@@ -148,8 +148,8 @@ void pick_card_for(int player, bool into_play)
     notify_duel_action(nullptr, 255);
 }
 
-// The save dialog answers with the name in its buffer, or with the portrait's name when the buffer is empty:
-// the buffer starts with a save of its own beside the autosave, so that no answer names another file.
+// The save question offers a file of its own beside the autosave, named as the player likes; a name already
+// saved is replaced only when the player says so, and the player is told where the duel went or that it did not.
 void save_game_from_duel(HWND owner)
 {
     char file[VALDRENNE_PATH_BUFFER + 16];
@@ -160,8 +160,17 @@ void save_game_from_duel(HWND owner)
     dialog.lpstrFile = file;
     dialog.nMaxFile = sizeof(file);
     dialog.lpstrTitle = g_ui_title_save_game;
-    dialog.Flags = 0x2A000C;
-    if (GetSaveFileNameA(&dialog)) copy_autosave_to_save_file(file);
+    dialog.Flags = 0x2A000C | OFN_OVERWRITEPROMPT;
+    if (!GetSaveFileNameA(&dialog)) return;
+    const char* name = file + dialog.nFileOffset;
+    char text[VALDRENNE_PATH_BUFFER + 64];
+    if (copy_autosave_to_save_file(file)) {
+        std::snprintf(text, sizeof text, "The duel was saved as %s.", name);
+        ValdrenneMessageBoxA(owner, text, g_ui_title_save_game, MB_OK | MB_ICONINFORMATION);
+    } else {
+        std::snprintf(text, sizeof text, "The duel could not be saved as %s.", name);
+        ValdrenneMessageBoxA(owner, text, g_ui_title_save_game, MB_OK | MB_ICONERROR);
+    }
 }
 
 void run_command(int id)

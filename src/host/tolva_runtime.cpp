@@ -2,7 +2,9 @@
 #include "duelscreen/duel_card_picking.h"
 #include "host/tolva_runtime.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "art/cardartlib_main.h"
 #include "art/drawcardlib_main.h"
@@ -25,6 +27,7 @@
 #include "duelscreen/duel_host.h"
 #include "host/pumps.h"
 #include "win32/asset_manager.h"
+#include "win32/file_io.h"
 #include "win32/gdi_compat.h"
 #include "win32/legacy_io.h"
 #include "win32/winbase_compat.h"
@@ -68,6 +71,12 @@ int32_t valdrenne_runtime_init(const char* root_argument)
     std::snprintf(module_path, sizeof module_path, "%s/valdrenne.exe", root);
     valdrenne_win32_set_module_path(module_path);
     valdrenne_set_default_font_root(root);
+    // The player's files (portrait, registry, saves) are written there from the first menu on; a folder named
+    // for a first run does not exist yet.
+    const char* user_data = valdrenne_user_data_root();
+    if (std::strcmp(user_data, ".") != 0 && !valdrenne_make_folders(user_data))
+        std::fprintf(stderr, "valdrenne: the user-data folder %s could not be made: %s\n", user_data,
+                     std::strerror(errno));
     // The card table names its behaviours; they are attached here, before anything can start a duel.
     bind_card_behaviours();
 

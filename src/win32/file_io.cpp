@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -121,6 +122,29 @@ const char* valdrenne_user_data_root()
 int valdrenne_user_data_sync()
 {
     return 1;
+}
+
+int valdrenne_make_folders(const char* path)
+{
+    if (path == nullptr || path[0] == '\0') return 0;
+    std::string folder = path;
+    for (char& c : folder)
+        if (c == '\\') c = '/';
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    // Each level from the top: a level that stands already (made by another program in the meantime too) is fine.
+    for (size_t at = folder.find('/', 1);; at = folder.find('/', at + 1)) {
+        const std::string level = folder.substr(0, at);
+        struct stat info;
+        if (stat(level.c_str(), &info) != 0) {
+            if (mkdir(level.c_str(), 0777) != 0 && errno != EEXIST) return 0;
+        } else if (!S_ISDIR(info.st_mode)) {
+            errno = ENOTDIR;
+            return 0;
+        }
+        if (at == std::string::npos) break;
+    }
+    struct stat info;
+    return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? 1 : 0;
 }
 
 int ascii_equal_ignore_case(const char* a, const char* b)

@@ -24,6 +24,10 @@ const char* valdrenne_user_data_root();
 // A synchronisation point for the user-data folder: nothing to do here; answers 1.
 int valdrenne_user_data_sync();
 
+// Makes the folder (slashes for backslashes, no redirection) with every missing folder above it. 1 when it
+// stands as a folder afterwards; 0 otherwise, with errno telling why. A NULL or empty path gives 0.
+int valdrenne_make_folders(const char* path);
+
 // 1 when path names one of the player's files and was redirected (out holds the new path, slashes only),
 // 0 otherwise. A NULL path counts as empty; nothing is written when out is NULL or size is 0.
 int map_user_data_path(const char* path, char* out, size_t size);

@@ -423,6 +423,8 @@ void draw_static(const Control& c)
 
 // ---- EDIT -----------------------------------------------------------------------------------------------------
 
+HWND g_field_given_keys = nullptr;  // the field that takes the keyboard at its next frame
+
 struct EditFilter {
     bool digits_only;
 };
@@ -452,6 +454,7 @@ int edit_callback(ImGuiInputTextCallbackData* data)
 
 void draw_edit(const Control& c, const char* windows_text)
 {
+    if (g_field_given_keys == c.window && (c.style & ES_READONLY)) g_field_given_keys = nullptr;
     HWND created_after = ValdrenneGetWindow(c.window, GW_HWNDPREV);
     EditFilter filter{created_after != nullptr && class_is(created_after, "msctls_updown32")};
     ImGuiInputTextFlags flags = ImGuiInputTextFlags_CallbackCharFilter | ImGuiInputTextFlags_CallbackEdit;
@@ -468,6 +471,7 @@ void draw_edit(const Control& c, const char* windows_text)
         ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
         ++style_vars;
     }
+    if (g_field_given_keys == c.window && ImGui::GetActiveID() == 0) ImGui::SetKeyboardFocusHere();
     bool changed;
     if (c.style & ES_MULTILINE) {
         changed = ImGui::InputTextMultiline("##edit", buffer, sizeof buffer, ImVec2(c.width, c.height), flags,
@@ -482,6 +486,14 @@ void draw_edit(const Control& c, const char* windows_text)
         changed = ImGui::InputText("##edit", buffer, sizeof buffer, flags, edit_callback, &filter);
     }
     const bool active = ImGui::IsItemActive();
+    if (ImGui::IsItemActivated() && g_field_given_keys == c.window) {
+        if (ImGuiInputTextState* state = ImGui::GetInputTextState(ImGui::GetItemID())) state->SelectAll();
+        g_field_given_keys = nullptr;
+    }
+    // Return ends a one-line field's editing in ImGui; the dialog around it must still hear it, as its default
+    // button's key (the key forwarder passes no key of a field on).
+    const bool entered = !(c.style & ES_MULTILINE) && ImGui::IsItemDeactivated() &&
+                         (ImGui::IsKeyPressed(ImGuiKey_Enter, false) || ImGui::IsKeyPressed(ImGuiKey_KeypadEnter, false));
     ImGui::PopStyleVar(style_vars);
     ImGui::PopStyleColor(4);
     if (changed) {
@@ -491,6 +503,7 @@ void draw_edit(const Control& c, const char* windows_text)
         send_control_command(c.window, EN_CHANGE);
     }
     if (active) take_focus(c.window);
+    if (entered) PostMessageA(c.window, WM_KEYDOWN, VK_RETURN, 0);
 }
 
 // ---- LISTBOX and COMBOBOX -------------------------------------------------------------------------------------
@@ -592,6 +605,11 @@ void draw_up_down(const Control& c)
 }  // namespace
 
 // ---- entry points ---------------------------------------------------------------------------------------------
+
+void valdrenne_win32_imgui_give_field_keys(HWND edit)
+{
+    g_field_given_keys = edit;
+}
 
 void send_control_command(HWND window, int code)
 {

@@ -23,6 +23,10 @@ void draw_builtin_control(HWND window);
 // control. Nothing for a control without a parent.
 void send_control_command(HWND window, int code);
 
+// The edit field takes the keyboard at its next frame, its text selected, as a dialog's field does when the
+// dialog gives it the focus: what the player types then replaces the text. Other fields wait for a click.
+void valdrenne_win32_imgui_give_field_keys(HWND edit);
+
 // Draws the text (UTF-8) of a plain static control in the screen rectangle by the static style: SS_SIMPLE and
 // SS_LEFTNOWORDWRAP draw the first line only; every other style wraps words, SS_CENTER and SS_RIGHT align the
 // lines. The rectangle clips the text.

@@ -2,6 +2,7 @@
 
 #include <SDL3/SDL.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "win32/asset_manager.h"
@@ -14,6 +15,34 @@ HWND g_snd_hwnd = nullptr;
 uint32_t g_lru_clock = 0;
 
 namespace {
+
+int g_device_requests = 0;
+
+// The one playback device of the run, opened at the first sound and kept while the audio subsystem lives: with
+// no device, asking again for every sound costs a failed open each (and some backends print lines on each).
+enum class Device { NotAsked, Open, None };
+Device g_device_state = Device::NotAsked;
+SDL_AudioDeviceID g_device = 0;
+
+bool have_device()
+{
+    if (g_device_state == Device::Open) {
+        SDL_AudioSpec spec{};
+        if (SDL_GetAudioDeviceFormat(g_device, &spec, nullptr)) return true;
+        g_device_state = Device::NotAsked;  // closed under us (the subsystem was restarted)
+    }
+    if (g_device_state == Device::None) return false;
+    ++g_device_requests;
+    g_device = SDL_OpenAudioDevice(SDL_AUDIO_DEVICE_DEFAULT_PLAYBACK, nullptr);
+    if (g_device == 0) {
+        g_device_state = Device::None;
+        std::fprintf(stderr, "valdrenne: no sound: the audio device could not be opened (%s); the game goes on silent\n",
+                     SDL_GetError());
+        return false;
+    }
+    g_device_state = Device::Open;
+    return true;
+}
 
 // Every slot argument is checked here: negative numbers are as bad as numbers past the table.
 bool slot_in_range(int slot)
@@ -176,9 +205,19 @@ bool chunks_fit(SDL_IOStream* io, Sint64 size, Sint64 start)
 int InitSnd(HWND window)
 {
     g_snd_hwnd = window;
-    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && !SDL_InitSubSystem(SDL_INIT_AUDIO)) return VALDRENNE_SND_NO_DEVICE;
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
+        if (!SDL_InitSubSystem(SDL_INIT_AUDIO)) return VALDRENNE_SND_NO_DEVICE;
+        // A new subsystem: its devices are asked for afresh.
+        g_device_state = Device::NotAsked;
+        g_device = 0;
+    }
     g_initialized = 1;
     return VALDRENNE_SND_OK;
+}
+
+int valdrenne_sound_device_requests()
+{
+    return g_device_requests;
 }
 
 void UnloadAllSnds()
@@ -305,10 +344,14 @@ int PlaySnd(int slot, const SoundParams* params)
 
     destroy_stream(s);
     s->position.store(0);
+    if (!have_device()) return VALDRENNE_SND_NO_DEVICE;
     s->playing.store(1);
 
-    SDL_AudioStream* stream =
-        SDL_OpenAudioDeviceStream(SDL_AUDIO_DEVICE_DEFAULT_PLAYBACK, &s->spec, stream_get_callback, s);
+    // The stream takes the device's format before it is bound, so that it can be primed before the device pulls.
+    SDL_AudioSpec device_spec{};
+    SDL_AudioStream* stream = SDL_GetAudioDeviceFormat(g_device, &device_spec, nullptr)
+                                  ? SDL_CreateAudioStream(&s->spec, &device_spec)
+                                  : nullptr;
     if (stream == nullptr) {
         s->playing.store(0);
         return VALDRENNE_SND_NO_DEVICE;
@@ -330,10 +373,10 @@ int PlaySnd(int slot, const SoundParams* params)
     SDL_SetAudioStreamGain(stream, gain);
     SDL_SetAudioStreamFrequencyRatio(stream, frequency_ratio(s->pitch, s->spec.freq));
 
-    // The device is still paused, so the callback cannot run while the main thread primes.
+    // Not bound yet, so the callback cannot run while the main thread primes.
     feed_slot(s, stream, VALDRENNE_SOUND_PRIME_BYTES);
 
-    if (!SDL_ResumeAudioStreamDevice(stream)) {
+    if (!SDL_SetAudioStreamGetCallback(stream, stream_get_callback, s) || !SDL_BindAudioStream(g_device, stream)) {
         destroy_stream(s);
         s->playing.store(0);
         return VALDRENNE_SND_NO_DEVICE;

@@ -80,6 +80,9 @@ int InitSnd(HWND window);
 void ReleaseSnd();
 // Empties every loaded slot; the library stays started.
 void UnloadAllSnds();
+// How many times the library has asked SDL for a playback device in this process (tests: a run without a
+// device must not ask again for every sound).
+int valdrenne_sound_device_requests();
 
 // ---- loading ----------------------------------------------------------------------------------------------
 // Loads a WAV file of 44 bytes to 4 MiB into an empty slot. "X:\name" (either case) and "d:name" (any drive
@@ -97,8 +100,9 @@ int UnloadSnd(int slot);
 int decode_wav_stream(SDL_IOStream* io, SDL_AudioSpec* spec, Uint8** data, uint32_t* length);
 
 // ---- playing ----------------------------------------------------------------------------------------------
-// Starts the slot from its beginning on a new stream of the default playback device (a running play of the
-// slot is cut). With params: loop = flags bit 0 or the loop already set, volume and pan stored, a nonzero
+// Starts the slot from its beginning on a new stream bound to the run's playback device (a running play of the
+// slot is cut). The default device is opened at the first play and kept; when there is none, the error output
+// says so once and every play answers 9 without asking again until the audio subsystem is started anew. With params: loop = flags bit 0 or the loop already set, volume and pan stored, a nonzero
 // frequency becomes the pitch. The gain is min(volume, 400) / 400 with the volume compared unsigned, so a
 // negative volume plays at unit gain; the frequency ratio pitch / rate is held within 0.01..100.
 // 0, 1 empty, 4, 5, 9 when no stream or device could be had.

@@ -444,14 +444,7 @@ DWORD FormatMessageA(DWORD, LPCVOID source, DWORD, DWORD, LPSTR buffer, DWORD si
     return written;
 }
 
-// ---- shell dialogs and dates -------------------------------------------------------------------------------
-
-BOOL GetSaveFileNameA(LPOPENFILENAMEA ofn)
-{
-    if (ofn == nullptr || ofn->lpstrFile == nullptr || ofn->nMaxFile == 0) return FALSE;
-    if (ofn->lpstrFile[0] == '\0' || ofn->lpstrFile[0] == '*') valdrenne_copy_cut(ofn->lpstrFile, ofn->nMaxFile, "face.pic");
-    return TRUE;
-}
+// ---- dates (the save-file question is in save_file_dialog.cpp) ---------------------------------------------
 
 void valdrenne_win32_set_date_override(int year, int month, int day)
 {

@@ -107,7 +107,14 @@ DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD message_id, DWORD langua
                      va_list* arguments);
 
 // ---- shell dialogs and dates -------------------------------------------------------------------------------
-// Shows nothing: keeps the file name in the buffer, or writes "face.pic" when it is empty or starts with '*'.
+// The save-file question (save_file_dialog.cpp), a modal dialog over the owner: the buffer names the file
+// offered (its folder is where the file goes; a pattern such as "*.pic" offers no name, and without a folder
+// lpstrInitialDir is used). The player types the name; lpstrDefExt is added to a name without an extension. A
+// name that cannot be a file or cannot be written in the folder is refused with a message and the dialog stays;
+// with OFN_OVERWRITEPROMPT an existing file is replaced only when the player says so. TRUE with the file's path
+// in the buffer (nFileOffset and nFileExtension set); FALSE on Cancel, for a NULL ofn, buffer or size 0, when
+// the program's loop ends under the dialog, or while another save question is open.
+#define OFN_OVERWRITEPROMPT 0x00000002
 BOOL GetSaveFileNameA(LPOPENFILENAMEA ofn);
 // Today's local date as "%B %d, %Y" (the other arguments are ignored); the length with the NUL, 0 when it
 // does not fit or for a NULL buffer or size <= 0.

@@ -184,6 +184,20 @@ TEST_F(SharedStartup, WithoutAUserDataFolderTheSaveFolderIsBesideTheData)
     EXPECT_TRUE(is_directory(data_ + "/SaveGame"));
 }
 
+// A player's first run names a user-data folder that does not exist yet, some levels deep: the whole path is made,
+// whether named with a trailing slash or not.
+TEST_F(SharedStartup, AUserDataFolderThatDoesNotExistIsMadeWithTheSaveFolder)
+{
+    for (const std::string leaf : {"new/deeper/still", "other/level/"}) {
+        SCOPED_TRACE(leaf);
+        const std::string folder = user_.path() + "/" + leaf;
+        vtest::ScopedEnv fresh("VALDRENNE_USER_DATA_DIR", folder.c_str());
+        ASSERT_EQ(setup_shared_startup(), 1) << shared_startup_error_text();
+        EXPECT_TRUE(is_directory(folder + "/SaveGame"));
+        ShutdownSharedStartup();
+    }
+}
+
 // The fonts are the drawing program's: the start-up makes and frees them through the hooks it installed, a
 // failed making is the fonts step's line, and with no hooks nothing is made and the step passes.
 int g_fonts_made = 0;

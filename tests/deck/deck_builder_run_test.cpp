@@ -468,6 +468,123 @@ TEST_F(DeckBuilderRun, TheCopiesQuestionOfAShiftDragIsDrawnOverTheDeckBuilder)
     }
 }
 
+// The title strip's text ink (its light colour) by row, over the strip's text rectangle.
+std::vector<int> title_ink_rows(const Screenshot& shot)
+{
+    std::vector<int> rows;
+    for (int y = 10; y < 82; ++y)
+        rows.push_back(shot.count(13, y, 291, y + 1, [](const Rgb& c) {
+            return std::abs(c[0] - 243) + std::abs(c[1] - 209) + std::abs(c[2] - 175) < 60;
+        }));
+    return rows;
+}
+
+std::string profile(const std::vector<int>& rows)
+{
+    std::string text;
+    for (size_t i = 0; i < rows.size(); ++i) text += std::to_string(10 + i) + ":" + std::to_string(rows[i]) + " ";
+    return text;
+}
+
+// In a town the title strip shows the gold and, below it, the selling hint: two lines with clear rows of
+// background between them, not one drawn into the other. While a card is carried onto the strip, the hint (now
+// the card's price) stays as readable as it is while the card is elsewhere: the card does not cover it.
+TEST_F(DeckBuilderRun, TheTitleStripsGoldAndSellingHintStandApartAndTheCarriedCardLeavesThemReadable)
+{
+    const std::string still = scratch_.file("still.png");
+    const std::string away = scratch_.file("away.png");
+    const std::string over = scratch_.file("over.png");
+    const vtest::ProgramRun result = run("wait 20\n"
+                                         "move 700 300\n"
+                                         "wait 3\n"
+                                         "screenshot " + still + "\n"
+                                         "down 80 670\n"  // the strip's first card
+                                         "wait 2\n"
+                                         "move 300 500\n"
+                                         "wait 2\n"
+                                         "move 700 300\n"
+                                         "wait 3\n"
+                                         "screenshot " + away + "\n"
+                                         "move 400 200\n"
+                                         "wait 2\n"
+                                         "move 150 45\n"
+                                         "wait 3\n"
+                                         "screenshot " + over + "\n"
+                                         "move 700 300\n"
+                                         "wait 2\n"
+                                         "up 700 300\n"  // back onto the deck surface: nothing is sold
+                                         "wait 10\n"
+                                         "key Escape\n"
+                                         "wait 30\n",
+                                         {"--mode", "3"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    Screenshot a(still), b(away), c(over);
+    ASSERT_TRUE(a.loaded() && b.loaded() && c.loaded());
+
+    const std::vector<int> rows = title_ink_rows(a);
+    size_t first = rows.size(), last = 0;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i] > 0) {
+            first = std::min(first, i);
+            last = i;
+        }
+    ASSERT_LT(first, last) << profile(rows);
+    size_t gap = first;
+    while (gap < last && rows[gap] > 0) ++gap;
+    EXPECT_LT(gap, last) << "a row without ink between the gold and the hint: " << profile(rows);
+    int upper = 0, lower = 0;
+    for (size_t i = first; i < gap; ++i) upper += rows[i];
+    for (size_t i = gap; i <= last; ++i) lower += rows[i];
+    EXPECT_GT(upper, 300) << "the gold's line, " << profile(rows);
+    EXPECT_GT(lower, 150) << "the hint's line, " << profile(rows);
+
+    // The hint's rows while the card is carried: away from the strip, and over it.
+    const auto hint_ink = [&](const Screenshot& shot) {
+        const std::vector<int> r = title_ink_rows(shot);
+        int n = 0;
+        for (size_t i = gap; i < r.size(); ++i) n += r[i];
+        return n;
+    };
+    const int seen_away = hint_ink(b), seen_over = hint_ink(c);
+    EXPECT_GT(seen_away, 150) << "the price is shown while a card is carried, " << profile(title_ink_rows(b));
+    EXPECT_GT(seen_over, seen_away * 9 / 10) << "the carried card leaves the price readable, "
+                                              << profile(title_ink_rows(c));
+    EXPECT_GT(differing(b, c, 60, 90, 300, 300), 2000) << "the card is carried over the full card view";
+}
+
+// Escape while the deck surface's menu is open closes the menu and nothing else: the visit goes on with the
+// screen as it was before the menu opened and no question; a second Escape then leaves, as Escape always does.
+TEST_F(DeckBuilderRun, EscapeWithTheMenuOpenClosesOnlyTheMenu)
+{
+    const std::string before = scratch_.file("before.png");
+    const std::string open = scratch_.file("open.png");
+    const std::string closed = scratch_.file("closed.png");
+    const vtest::ProgramRun result = run("wait 20\n"
+                                         "move 700 300\n"
+                                         "wait 3\n"
+                                         "screenshot " + before + "\n"
+                                         "click 1003 20\n"  // the menu button over the deck surface
+                                         "wait 5\n"
+                                         "move 700 300\n"
+                                         "wait 3\n"
+                                         "screenshot " + open + "\n"
+                                         "key Escape\n"
+                                         "wait 5\n"
+                                         "screenshot " + closed + "\n"
+                                         "wait 2\n"
+                                         "key Escape\n"
+                                         "wait 30\n");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("status: 0"), std::string::npos) << "the second Escape left\n" << result.out;
+    EXPECT_EQ(result.out.find("message: "), std::string::npos) << "no question was asked\n" << result.out;
+    Screenshot a(before), b(open), c(closed);
+    ASSERT_TRUE(a.loaded() && b.loaded());
+    ASSERT_TRUE(c.loaded()) << "the visit went on after the first Escape";
+    // The menu opens below the button, at the surface's right edge.
+    EXPECT_GT(differing(a, b, 760, 30, 1024, 210), 4000) << "the menu was drawn";
+    EXPECT_LT(differing(a, c, 0, 0, 1024, 768), 50) << "the menu is gone and nothing else changed";
+}
+
 // A deck button clicked, then a card pressed with the pointer arriving in the same event as the press (the
 // scripted press moves the pointer there first): the drag is not lost, whether it goes from the deck surface to
 // the strip or from the strip to the deck surface.

@@ -105,11 +105,11 @@ TEST_F(DeckDialogs, TheGroupMoveOffersTheColoursPresentAndAnswersTheTickedOnes)
         CheckDlgButton(dialog, 1045, BST_CHECKED);
         PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     };
-    EXPECT_EQ(show_dialog_groupmove(), 1);
+    EXPECT_EQ(show_dialog_groupmove(1), 1);
     EXPECT_EQ(global_dlg_result, DECK_BIT_RED);
     g_seen = nullptr;
     g_player = [](HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDOK, 0); };
-    EXPECT_EQ(show_dialog_groupmove(), 1);
+    EXPECT_EQ(show_dialog_groupmove(1), 1);
     EXPECT_EQ(global_dlg_result, 0) << "no box ticked moves nothing";
 }
 

@@ -261,6 +261,14 @@ std::vector<Meaning> meanings()
             EXPECT_EQ(g_dialogs.back(), menus_line(section, 1));
         };
     };
+    const auto opens_group_move = [](int line, const char* way) {
+        return [line, way](HWND, const Choose& choose_it) {
+            choose_it();
+            ASSERT_FALSE(g_dialogs.empty()) << "no dialog opened";
+            EXPECT_EQ(g_dialogs.back(), menus_line("GROUPMOVE", line));
+            EXPECT_NE(lower(g_dialogs.back()).find(way), std::string::npos) << "the caption names the way";
+        };
+    };
     return {
         {{"new deck"},
          11,
@@ -332,8 +340,9 @@ std::vector<Meaning> meanings()
              choose_it();
              EXPECT_FALSE(IsWindow(main)) << "the deck builder closed";
          }},
-        {{"into the deck"}, 0, 212, opens_dialog("GROUPMOVE")},
-        {{"aside"}, 0, 213, opens_dialog("GROUPMOVE")},
+        // Both open the group move; its caption says which way the cards go, in the words of the item.
+        {{"into the deck"}, 0, 212, opens_group_move(8, "into the deck")},
+        {{"aside"}, 0, 213, opens_group_move(9, "aside")},
     };
 }
 

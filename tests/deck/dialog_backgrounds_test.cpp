@@ -138,7 +138,7 @@ const std::vector<DialogCase>& dialogs()
 {
     static const std::vector<DialogCase> cases = {
         {"number", "GAUN_Options.pic", 0, [] { return show_dialog_askx("NUMBERTOMOVE", 2); }},
-        {"colour move", "GAUN_Options.pic", 6, [] { return show_dialog_groupmove(); }},
+        {"colour move", "GAUN_Options.pic", 6, [] { return show_dialog_groupmove(1); }},
         {"artist list", "GAUN_Options.pic", 0, [] { return show_dialog_filter_subtype(0); }},
         {"creature kind list", "GAUN_Options.pic", 1, [] { return show_dialog_filter_subtype(1); }},
         {"deck information", "GAUN_Results.pic", 8, [] { return show_dialog_deckinfo(); }},

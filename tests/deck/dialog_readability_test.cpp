@@ -284,7 +284,7 @@ const std::vector<DialogCase>& dialogs()
         {"deck_information", [] { return show_dialog_deckinfo(); }, "OKCANCEL", 2, 0},
         {"statistics", [] { return show_dialog_stats(); }, "OKCANCEL", 1, 0},
         {"extra_cards", [] { return show_dialog_infobox(); }, "EXTRACARDSDIALOG", 4, 0},
-        {"colours_to_move", [] { return show_dialog_groupmove(); }, "OKCANCEL", 2, 0},
+        {"colours_to_move", [] { return show_dialog_groupmove(1); }, "OKCANCEL", 2, 0},
         {"load_deck", [] { return show_dialog_loaddeck(); }, "OKCANCEL", 2, 0},
     };
     return cases;

@@ -4,6 +4,7 @@
 // cards and ways to close, over a generated data folder.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "duelscreen/duel_full_card_view.h"
 #include "duelscreen/duel_main_window.h"
 #include "duelscreen/duel_screen_table.h"
+#include "win32/winbase_compat.h"
 #include "win32/windialog_compat.h"
 #include "duelscreen_kit.h"
 #include "zone_kit.h"
@@ -534,7 +536,21 @@ TEST_F(CommandTest, ThePickCommandsPutTheChosenCardIntoPlayOrHand)
     g_active_cards_count[0] = g_active_cards_count[1] = 0;
 }
 
-TEST_F(CommandTest, SavingFromTheDuelCopiesTheAutosaveAndTouchesNoOtherFile)
+std::vector<std::string> g_boxes;  // the message boxes' texts
+std::vector<int> g_box_answers;    // the buttons pressed, in order; OK when none is left
+
+bool record_box(const SDL_MessageBoxData* box, int* button)
+{
+    g_boxes.push_back(box->message != nullptr ? box->message : "");
+    *button = g_box_answers.empty() ? IDOK : g_box_answers.front();
+    if (!g_box_answers.empty()) g_box_answers.erase(g_box_answers.begin());
+    return true;
+}
+
+// Ctrl+S asks for the name under the shipped title, offering a save beside the autosave; OK copies the autosave
+// there and says so. A second save under that name is replaced only after a Yes; a save that cannot be made
+// is said too. No other file of the player's is touched.
+TEST_F(CommandTest, SavingFromTheDuelAsksForTheNameCopiesTheAutosaveAndSaysSo)
 {
     vtest::TempDir saves;
     char kept_path[sizeof(global_savegame_path)];
@@ -547,15 +563,62 @@ TEST_F(CommandTest, SavingFromTheDuelCopiesTheAutosaveAndTouchesNoOtherFile)
     const std::string game(3000, 'g');
     vtest::write_file(autosave, game);
     vtest::write_file(user_.file("face.pic"), "the portrait");
-
+    valdrenne_set_message_box_presenter(record_box);
     g_duel_cheats_state = 0;  // not a debug command
+
+    // The player's part: the question's title and offered name noted, then OK, or (a second time) Cancel.
+    std::vector<std::string> titles, offered;
+    const auto answer = [&](std::vector<int> commands) {
+        script([&titles, &offered, commands, seen = static_cast<HWND>(nullptr), next = size_t{0}](HWND dialog, int) mutable {
+            if (dialog != seen) {
+                seen = dialog;
+                char text[128] = "";
+                GetWindowTextA(dialog, text, sizeof text);
+                titles.push_back(text);
+                GetDlgItemTextA(dialog, 1152, text, sizeof text);
+                offered.push_back(text);
+            }
+            if (next >= commands.size()) return false;
+            PostMessageA(dialog, WM_COMMAND, static_cast<WPARAM>(commands[next++]), 0);
+            return true;
+        });
+    };
+
+    answer({IDOK});
     SendMessageA(main, WM_COMMAND, 635, 0);
+    EXPECT_FALSE(timed_out_);
+    ASSERT_EQ(titles.size(), 1u) << "the question was asked";
+    EXPECT_EQ(titles[0], g_ui_title_save_game);
+    EXPECT_STRNE(g_ui_title_save_game, "");
+    EXPECT_EQ(offered[0], DUEL_SAVE_FILE_NAME);
     EXPECT_TRUE(saves.exists(DUEL_SAVE_FILE_NAME)) << "the save beside the autosave";
     if (saves.exists(DUEL_SAVE_FILE_NAME)) {
         EXPECT_EQ(saves.read(DUEL_SAVE_FILE_NAME), game);
     }
+    EXPECT_EQ(g_boxes, (std::vector<std::string>{std::string("The duel was saved as ") + DUEL_SAVE_FILE_NAME + "."}));
     EXPECT_EQ(user_.read("face.pic"), "the portrait") << "the dialog's answer named no other file";
 
+    // Again under the same name: No keeps the old save and the question stays; Cancel ends it, saying nothing.
+    vtest::write_file(autosave, std::string(3000, 'h'));
+    g_boxes.clear();
+    g_box_answers = {IDNO};
+    answer({IDOK, IDCANCEL});
+    SendMessageA(main, WM_COMMAND, 635, 0);
+    EXPECT_FALSE(timed_out_);
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_NE(g_boxes[0].find("already exists"), std::string::npos) << g_boxes[0];
+    EXPECT_EQ(saves.read(DUEL_SAVE_FILE_NAME), game) << "the old save stays";
+
+    // Without an autosave to copy, the player is told the duel was not saved.
+    std::remove(autosave);
+    std::remove(saves.file(DUEL_SAVE_FILE_NAME).c_str());
+    g_boxes.clear();
+    answer({IDOK});
+    SendMessageA(main, WM_COMMAND, 635, 0);
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_NE(g_boxes[0].find("could not be saved"), std::string::npos) << g_boxes[0];
+
+    valdrenne_set_message_box_presenter(nullptr);
     g_duel_run_mode = kept_mode;
     std::memcpy(global_savegame_path, kept_path, sizeof(kept_path));
 }

@@ -132,6 +132,28 @@ TEST_F(Editor, ANewGameComposesAFaceWithClicksAndAcceptWritesThePortrait)
     expect_new_game_world(Screenshot(shot("world.png")));
 }
 
+// A first run names a user-data folder that does not exist yet, some levels deep: Accept writes the portrait there
+// once, and the game goes on into the world.
+TEST_F(Editor, AUserDataFolderThatDoesNotExistYetTakesThePortrait)
+{
+    const std::string folder = scratch_.file("first/run/player");
+    scratch_.write("script.txt", std::string(kNewGameToEditor) + kAccept + "wait 8\nscreenshot " + shot("world.png") +
+                                     "\n" + kLeaveTheGame);
+    const vtest::Environment environment = {{"VALDRENNE_SEED", "1"},
+                                            {"VALDRENNE_FRAME_MS", "16"},
+                                            {"VALDRENNE_INPUT_SCRIPT", scratch_.file("script.txt")},
+                                            {"VALDRENNE_FRAME_BUDGET", "2000"},
+                                            {"VALDRENNE_USER_DATA_DIR", folder}};
+    const ProgramRun run =
+        vtest::run_program(vtest::build_dir() + "/valdrenne", {ProgramData::folder()}, environment, scratch_.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(errors_besides_start_note(run.err), "") << "no refused portrait, registry or save folder";
+    char error[600] = "";
+    EXPECT_EQ(visagerie_check_portrait_file((folder + "/face.pic").c_str(), error, sizeof error), 1) << error;
+    EXPECT_TRUE(vtest::read_file(folder + "/FaceMostRecent.txt").size() > 0);
+    expect_new_game_world(Screenshot(shot("world.png")));
+}
+
 TEST_F(Editor, TheLastSetUsedOpensNextTimeAndEscapeLeavesWithoutAPortrait)
 {
     scratch_.write("FaceMostRecent.txt", "1, WAYFAR\n");

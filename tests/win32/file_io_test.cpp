@@ -110,6 +110,34 @@ TEST(UserDataRedirection, UnsetEmptyOrDotMeansOffAndDotSlashMeansOn)
     EXPECT_EQ(valdrenne_user_data_sync(), 1);
 }
 
+// A folder is made with every missing level above it; a file standing where a level should be is refused.
+TEST(MakeFolders, EveryMissingLevelIsMadeAndAFileInTheWayIsRefused)
+{
+    vtest::TempDir root;
+    root.write("plain", "x");
+    const struct {
+        std::string path;
+        int answer;
+        std::string made;  // a folder that stands afterwards ("" for none)
+    } cases[] = {
+        {root.file("a/b/c"), 1, root.file("a/b/c")},
+        {root.file("a/b/c"), 1, root.file("a/b/c")},  // again: it stands already
+        {root.file("d\\e/"), 1, root.file("d/e")},
+        {root.path(), 1, root.path()},
+        {root.file("plain/below"), 0, ""},
+        {root.file("plain"), 0, ""},
+        {"", 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(valdrenne_make_folders(c.path.c_str()), c.answer);
+        if (!c.made.empty()) {
+            EXPECT_TRUE(std::filesystem::is_directory(c.made));
+        }
+    }
+    EXPECT_EQ(valdrenne_make_folders(nullptr), 0);
+}
+
 TEST(FilePathMapping, MapFilePathConvertsSlashesWithoutResolvingCase)
 {
     vtest::ScopedEnv env("VALDRENNE_USER_DATA_DIR", "/ud");

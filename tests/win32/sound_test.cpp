@@ -5,6 +5,7 @@
 
 #include <SDL3/SDL.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <string>
@@ -490,6 +491,84 @@ TEST_F(SoundLibrary, PlaySndFileLoadsAndPlays)
     EXPECT_EQ(g_slots[255].key, 3);
     EXPECT_EQ(g_slots[255].loop.load(), 1);
     EXPECT_EQ(state_of(255), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the playback device -------------------------------------------------------------------------------------
+
+// The audio subsystem restarted on a driver of the test's choice for the scope, then back on the dummy driver.
+class AudioDriver {
+public:
+    AudioDriver(const char* driver, const std::string& disk_file)
+    {
+        restart();
+        SDL_SetHintWithPriority(SDL_HINT_AUDIO_DRIVER, driver, SDL_HINT_OVERRIDE);
+        SDL_SetHintWithPriority(SDL_HINT_AUDIO_DISK_OUTPUT_FILE, disk_file.c_str(), SDL_HINT_OVERRIDE);
+    }
+    ~AudioDriver()
+    {
+        restart();
+        SDL_ResetHint(SDL_HINT_AUDIO_DRIVER);
+        SDL_ResetHint(SDL_HINT_AUDIO_DISK_OUTPUT_FILE);
+    }
+
+private:
+    static void restart()
+    {
+        sound_close();
+        while (SDL_WasInit(SDL_INIT_AUDIO) != 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+};
+
+int lines_of(const std::string& text)
+{
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// A game plays thousands of sounds, and the duel and the deck builder close the library and start it again: the
+// device is asked for once in the whole run. Without one (SDL's disk driver told to write into a folder that
+// does not exist) the player is told so on one line, and every sound answers 9 and plays nothing.
+TEST(SoundDevice, IsAskedForOnceWhateverTheNumberOfSoundsAndSaidOnceWhenThereIsNone)
+{
+    vtest::TempDir root;
+    root.write("a.wav", mediafix::wav(kRate, 1, mediafix::frames_for_ms(kRate, 30)));
+    valdrenne_assets_set_root(root.path().c_str());
+    const struct {
+        const char* driver;
+        std::string disk_file;
+        int answer;  // of every play
+        int lines;   // on the error output
+    } cases[] = {
+        {"dummy", "", 0, 0},
+        {"disk", root.file("missing/sound.raw"), 9, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.driver);
+        AudioDriver driver(c.driver, c.disk_file);
+        const int before = valdrenne_sound_device_requests();
+        testing::internal::CaptureStderr();
+        for (int mode = 0; mode < 3; ++mode) {
+            ASSERT_EQ(init_sound_dll(nullptr, 0, 1), 0);
+            for (int slot = 0; slot < 3; ++slot) {
+                ASSERT_EQ(sound_load("a.wav", slot, nullptr), 0);
+                for (int play = 0; play < 10; ++play) EXPECT_EQ(sound_play(slot, nullptr), c.answer);
+            }
+            if (c.answer != 0) {
+                EXPECT_EQ(g_slots[0].playing.load(), 0) << "nothing plays";
+            }
+            sound_close();
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(valdrenne_sound_device_requests() - before, 1) << "the device is asked for once";
+        EXPECT_EQ(lines_of(said), c.lines) << said;
+        if (c.lines > 0) {
+            EXPECT_NE(said.find("sound"), std::string::npos) << said;
+        }
+    }
+    valdrenne_assets_set_root(nullptr);
 }
 
 }  // namespace

@@ -345,26 +345,16 @@ TEST(Text, FormatMessageLimitsAndNullStrings)
     EXPECT_STREQ(buffer, "a5");
 }
 
-TEST(ShellDialogs, SaveFileNameAndDate)
+TEST(ShellDialogs, SaveFileNameRefusesMissingArgumentsAndDate)
 {
-    char file[16] = "";
+    // The question itself is tested with its dialog (save_file_dialog_test.cpp).
+    char file[16] = "face.pic";
     OPENFILENAMEA ofn{};
     ofn.lpstrFile = file;
-    ofn.nMaxFile = sizeof file;
-    EXPECT_TRUE(GetSaveFileNameA(&ofn));
-    EXPECT_STREQ(file, "face.pic");
-    std::strcpy(file, "*.pic");
-    EXPECT_TRUE(GetSaveFileNameA(&ofn));
-    EXPECT_STREQ(file, "face.pic");
-    std::strcpy(file, "mine.pic");
-    EXPECT_TRUE(GetSaveFileNameA(&ofn));
-    EXPECT_STREQ(file, "mine.pic");
-    char tiny[5] = "";
-    ofn.lpstrFile = tiny;
-    ofn.nMaxFile = sizeof tiny;
-    EXPECT_TRUE(GetSaveFileNameA(&ofn));
-    EXPECT_STREQ(tiny, "face");
     ofn.nMaxFile = 0;
+    EXPECT_FALSE(GetSaveFileNameA(&ofn));
+    ofn.nMaxFile = sizeof file;
+    ofn.lpstrFile = nullptr;
     EXPECT_FALSE(GetSaveFileNameA(&ofn));
     EXPECT_FALSE(GetSaveFileNameA(nullptr));
 

@@ -518,7 +518,8 @@ std::vector<TextSectionRule> build_rules()
         {MENUS, MENUS, "DECKSAVEERROR", 1, "0:s"},
         {MENUS, MENUS, "OKCANCEL", 2, ""},
         {MENUS, MENUS, "TITLEDIALOG", 9, ""},
-        {MENUS, MENUS, "GROUPMOVE", 7, ""},
+        // Line 0 the caption of either way, 1-6 the check boxes, 7 and 8 the captions of the two ways.
+        {MENUS, MENUS, "GROUPMOVE", 9, ""},
         {MENUS, MENUS, "EXTRACARDSDIALOG", 4, ""},
         {MENUS, MENUS, "LOADDECKDIALOG", 2, ""},
         {MENUS, MENUS, "STATSDIALOG", 1, ""},
