@@ -433,29 +433,67 @@ void DrawCardBackground(HDC hdc, const RECT*, const RawCardRecord* record)
     DrawBitmapSubrectToRect(hdc, &band, background->picture, 0, 2, width, upper * 11 / 100 + 2);
 }
 
-void DrawSmallCardTitle(HDC hdc, const RECT* rect, const char* text, int colour_mode, int transparent)
+namespace {
+
+// Where a small card's title and its shadow start, in the card's units.
+struct SmallTitlePlace {
+    int left = 2;
+    int shadow_left = 5;
+    bool fits = true;  // the title, in the cut selected, ends before the card's right border
+};
+
+// Maps the card's 200 x 280 units over the rectangle and selects the title's cut of the font. The card's
+// border, drawn over the title, is its outermost column of pixels: on a small card two units are less than a
+// pixel, and the title starts a pixel in so that the border leaves its first letter whole. A title longer than
+// the card is drawn whole in a smaller cut of the font, its shadow ending before the right border, rather than
+// cut at the card's edge.
+SmallTitlePlace place_small_title(HDC hdc, const RECT* rect, const char* title)
 {
-    if (hdc == nullptr || rect == nullptr) return;
-    char title[kSmallTitleChars + 1];
-    std::snprintf(title, sizeof title, "%s", text != nullptr ? text : "");
-    const int saved = SaveDC(hdc);
     SetMapMode(hdc, MM_ANISOTROPIC);
     SetWindowExtEx(hdc, 200, 280, nullptr);
     SetViewportExtEx(hdc, rect->right - rect->left, rect->bottom - rect->top, nullptr);
     SetWindowOrgEx(hdc, 0, 0, nullptr);
     SetViewportOrgEx(hdc, rect->left, rect->top, nullptr);
+    SmallTitlePlace place;
+    while (device_x(hdc, place.left) < device_x(hdc, 0) + 1) ++place.left;
+    place.shadow_left = place.left + 3;
+    if (g_smallCardTitleFont != nullptr) {
+        const int room = device_x(hdc, 200) - 1 - device_x(hdc, place.shadow_left);
+        select_font_fitting(hdc, g_smallCardTitleFont, title, room);
+        place.fits = TextDeviceWidth(hdc, title, -1) <= room;
+    }
+    return place;
+}
+
+void copy_small_title(char (&title)[kSmallTitleChars + 1], const char* text)
+{
+    std::snprintf(title, sizeof title, "%s", text != nullptr ? text : "");
+}
+
+}  // namespace
+
+int SmallCardTitleFits(HDC hdc, const RECT* rect, const char* text)
+{
+    if (hdc == nullptr || rect == nullptr || rect->right <= rect->left || rect->bottom <= rect->top) return 0;
+    char title[kSmallTitleChars + 1];
+    copy_small_title(title, text);
+    const int saved = SaveDC(hdc);
+    const bool fits = place_small_title(hdc, rect, title).fits;
+    RestoreDC(hdc, saved);
+    return fits ? 1 : 0;
+}
+
+void DrawSmallCardTitle(HDC hdc, const RECT* rect, const char* text, int colour_mode, int transparent)
+{
+    if (hdc == nullptr || rect == nullptr) return;
+    char title[kSmallTitleChars + 1];
+    copy_small_title(title, text);
+    const int saved = SaveDC(hdc);
     const COLORREF colour = colour_mode == 0 ? g_smallCardTitleColor
                             : colour_mode == 2 ? g_smallCardTitleAltColor
                                                : g_smallCardTitleFallbackColor;
-    // The card's border, drawn over the title, is its outermost column of pixels: on a small card two units are
-    // less than a pixel, and the title starts a pixel in so that the border leaves its first letter whole. A
-    // title longer than the card is drawn whole in a smaller cut of the font, its shadow ending before the
-    // right border, rather than cut at the card's edge.
-    int left = 2;
-    while (device_x(hdc, left) < device_x(hdc, 0) + 1) ++left;
-    const int shadow_left = left + 3;
-    if (g_smallCardTitleFont != nullptr)
-        select_font_fitting(hdc, g_smallCardTitleFont, title, device_x(hdc, 200) - 1 - device_x(hdc, shadow_left));
+    const SmallTitlePlace place = place_small_title(hdc, rect, title);
+    const int left = place.left, shadow_left = place.shadow_left;
     SetTextAlign(hdc, TA_LEFT | TA_TOP);
     if (transparent) {
         SetBkMode(hdc, TRANSPARENT);

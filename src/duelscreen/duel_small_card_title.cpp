@@ -73,18 +73,24 @@ void draw_small_card_title_within(HDC dc, const RECT* rect, const char* title, i
         DrawSmallCardTitle(dc, &whole, title, colour_mode, transparent);
         return;
     }
-    // The whole card is drawn smaller about its top left corner, which draws the title smaller in proportion;
-    // the title is then lowered to keep the middle of its line where the full-size line's middle was.
-    const int w = whole.right - whole.left, h = whole.bottom - whole.top;
-    int per_mille = static_cast<int>(1000LL * (right - whole.left) / (full.right - whole.left));
-    RECT scaled = whole;
+    // The library fits a title to its card by itself, in smaller cuts of its font: given a card that ends where
+    // the room ends, of the card's own height (the font's size is taken on the height), it fits the title to
+    // the room. Only a name too long for the library's smallest cut has the whole card drawn smaller, about its
+    // top left corner, its line's middle kept where the full-size line's middle was.
+    RECT room = whole;
+    room.right = std::max<LONG>(whole.left + 1, right);
+    const int h = whole.bottom - whole.top;
+    if (SmallCardTitleFits(dc, &room, title)) {
+        DrawSmallCardTitle(dc, &room, title, colour_mode, transparent);
+        return;
+    }
+    int per_mille = 1000;
+    RECT scaled = room;
     for (; per_mille >= kSmallestPerMille; per_mille = per_mille * kShrinkPerMille / 1000) {
-        scaled.right = whole.left + w * per_mille / 1000;
         scaled.bottom = whole.top + h * per_mille / 1000;
-        if (title_extent(dc, scaled, title).right <= right) break;
+        if (SmallCardTitleFits(dc, &scaled, title)) break;
     }
     per_mille = std::max(per_mille, kSmallestPerMille);
-    scaled.right = whole.left + w * per_mille / 1000;
     scaled.bottom = whole.top + h * per_mille / 1000;
     const int lower = (full.height - title_extent(dc, scaled, title).height) / 2;
     OffsetRect(&scaled, 0, std::max(lower, 0));
