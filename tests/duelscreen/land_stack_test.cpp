@@ -13,19 +13,17 @@
 #include <vector>
 
 #include "art/drawcardlib_main.h"
-#include "board_kit.h"
+#include "drawn_board_kit.h"
 #include "duel/duel_mana.h"
 #include "duelscreen/duel_card_window.h"
 #include "duelscreen/duel_requests.h"
-#include "screen_shot_kit.h"
 
 namespace {
 
+using boardkit::kInPlay;
+using boardkit::kTapped;
 using boardkit::put;
 using boardkit::row_of_kind;
-
-constexpr uint32_t kInPlay = 0x2;
-constexpr uint32_t kTapped = 0x10;
 
 // The n-th land row that gives mana.
 int mana_land(int n)
@@ -37,20 +35,14 @@ int mana_land(int n)
     return -1;
 }
 
-class LandStack : public boardkit::BoardScreen {
+class LandStack : public boardkit::DrawnBoardScreen {
 protected:
-    void SetUp() override
-    {
-        boardkit::BoardScreen::SetUp();
-        ASSERT_EQ(valdrenne_win32_sdl_compositor_init(duelkit::VideoEnvironment::renderer()), 1);
-    }
     void TearDown() override
     {
         duelkit::ScriptedPump::remove();
         for (int32_t& amount : g_mana_charge) amount = 0;
         g_duel_modal_action_active = 0;
-        valdrenne_win32_sdl_compositor_shutdown();
-        boardkit::BoardScreen::TearDown();
+        boardkit::DrawnBoardScreen::TearDown();
     }
 
     // n lands of the player in slots 0 to n-1, of two kinds in turn when `two_kinds`, the tapped ones by the mask's
