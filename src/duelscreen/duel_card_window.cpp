@@ -364,6 +364,7 @@ HWND card_window_reached_by_click(HWND window)
         return window;
     const std::vector<HWND> stack = stack_of(window);
     const auto at = std::find(stack.begin(), stack.end(), window);
+    if (at == stack.end()) return window;
     std::vector<HWND> order(at + 1, stack.end());
     order.insert(order.end(), std::make_reverse_iterator(at), stack.rend());
     for (HWND candidate : order) {
