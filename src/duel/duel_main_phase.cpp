@@ -132,6 +132,28 @@ void show_refusal(const char* text)
     duel_screen()->set_duel_prompt_text("");
 }
 
+// Whether any creature of the defender stands blocking.
+bool blocks_declared(int defender)
+{
+    for (int c = 0; c < g_active_cards_count[defender]; ++c)
+        if (is_in_play(defender, c) && (global_card_instances[defender][c].state & STATE_BLOCKING)) return true;
+    return false;
+}
+
+// The person sees the computer's blocks before any damage is dealt, whatever the stops say: without a question
+// here a blocked attack went from the declaration to the dead in one go, and the blocks were never on the screen.
+// The stop asks as the other stops do; a one-off stop the person had set further on is kept unless the answer sets
+// another.
+void show_blocks_before_damage(int player)
+{
+    const int stop_player = g_stop_phase_player, stop_phase = g_stop_phase;
+    prompt_player_for_stop_action(player, duel_text_line(DUEL_UI_STRINGS_FILE, "PROMPT_STOPANYWAY", 9));
+    if (g_stop_phase_player == -1 && g_stop_phase == -1) {
+        g_stop_phase_player = stop_player;
+        g_stop_phase = stop_phase;
+    }
+}
+
 bool land_played()
 {
     return (g_land_can_be_played & TURN_LAND_PLAYED) != 0;
@@ -703,7 +725,11 @@ int main_phase(int player, int mode, int* out_flag)
             break;
         }
 
-        case Step::BlockersWindow:
+        case Step::BlockersWindow: {
+            // The window asks the person only where a stop and something to do meet: whether it did, the blocks
+            // standing on the screen, is what the stop after it needs to know.
+            const int skipped_before = g_phase_was_skipped;
+            g_phase_was_skipped = 0;
             for (int round = 0; round < WINDOW_REPEATS; ++round) {
                 if (!duel_in_simulation()) {
                     TENTATIVE_reassess_all_cards(0, 0);
@@ -715,6 +741,10 @@ int main_phase(int player, int mode, int* out_flag)
                 if (allow_response(WINDOW_KIND_RESPONSE, PHASE_AFTER_BLOCKS, fe_phase_text(9), PHASE_AFTER_BLOCKS) == 0)
                     break;
             }
+            const bool asked_in_window = g_phase_was_skipped != 0;
+            g_phase_was_skipped |= skipped_before;
+            if (human && !duel_in_simulation() && !asked_in_window && blocks_declared(1 - player))
+                show_blocks_before_damage(player);
             resolve_combat_damage(player);
             g_land_can_be_played |= TURN_COMBAT_DAMAGE_DEALT;
             g_response_processing_flags = 1;
@@ -727,6 +757,7 @@ int main_phase(int player, int mode, int* out_flag)
             if (check_duel_finished()) return 1;
             step = Step::AfterCombat;
             break;
+        }
 
         case Step::AfterCombat:
             if (human && !duel_in_simulation()) {

@@ -1,6 +1,8 @@
 #include "duelscreen/duel_attack_layout.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include "art/cardartlib_main.h"
 #include "art/mana_symbols.h"
@@ -10,6 +12,7 @@
 #include "duelscreen/duel_ui_support.h"
 #include "duelscreen/duel_attack_window.h"
 #include "duelscreen/duel_card_row_window.h"
+#include "duelscreen/duel_displayed_state.h"
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_prompt_window.h"
 #include "duelscreen/duel_screen_windows.h"
@@ -155,61 +158,123 @@ void paint_strip(HWND strip)
     ValdrenneEndPaint(strip, &ps);
 }
 
-bool zero_sized(HWND window)
-{
-    RECT rect{};
-    ValdrenneGetWindowRect(window, &rect);
-    return rect.right == rect.left || rect.bottom == rect.top;
-}
-
-}  // namespace
-
-HWND attack_sword_shield_strip(HWND attack)
-{
-    HWND owner = attack != nullptr ? GetParent(attack) : nullptr;
-    return owner != nullptr ? FindWindowExA(owner, nullptr, "AttackSwordShield", nullptr) : nullptr;
-}
-
-HWND attack_minimised_bar(HWND attack)
-{
-    return card_row_minimised_bar(attack, "AttackMinimized");
-}
-
-void layout_attack_phase_window(HWND attack)
-{
-    if (attack == nullptr || !IsWindow(attack)) return;
-    DuelScreenWindows& w = g_duel_windows;
-    const int W = g_showlist_smallcard_width, H = g_showlist_smallcard_height, T = g_duel_selected_card_window;
-    HWND scroll = card_row_scroll_bar(attack);
-    const int p = scroll != nullptr ? static_cast<int>(SendMessageA(scroll, SBM_GETPOS, 0, 0)) : 0;
-    int turn = -1, phase = -1;
-    get_current_duel_selection(&turn, &phase);
-    const int attackers = is_attack_phase_window_enabled();
-    if (!(phase >= 21 && phase <= 29 && attackers != 0 && !(turn == 1 && attack_group_count(attack) == 0))) {
-        hide_combat(attack, scroll);
-        return;
+// What the attack window and its strip would cover at a place, in the order it matters to the player: the creatures
+// left out of the combat, which the player must see (the computer's) or reach (its own); then the player's other
+// cards and hand, which a payment or a spell during the combat may want; then the computer's.
+struct Cover {
+    long creatures = 0, own = 0, others = 0;
+    int distance = 0;
+    bool operator<(const Cover& o) const
+    {
+        if (creatures != o.creatures) return creatures < o.creatures;
+        if (own != o.own) return own < o.own;
+        if (others != o.others) return others < o.others;
+        return distance < o.distance;
     }
-    const int S = scroll_bar_height();
-    const DWORD style = static_cast<DWORD>(GetWindowLongA(attack, GWL_STYLE));
-    RECT frame{0, 0, 0, 0};
-    AdjustWindowRect(&frame, style, FALSE);
-    const int frame_width = frame.right - frame.left, frame_height = frame.bottom - frame.top;
-    RECT territory{};
-    ValdrenneGetWindowRect(w.territory[0], &territory);
-    const int strip_width = W / 3;
-    const int most_width = static_cast<int>(territory.right - territory.left) - strip_width;
+};
 
-    // The window stands above the prompt's band, which stays where the layout put it: only the window's
-    // bottom margin and border may lie under the strip, never a card. Where the rows and the stack steps
-    // reserved above them do not fit that room, the steps no card needs go first, then those it does.
-    RECT band{};
+struct Obstacle {
+    RECT rect;
+    int kind;  // 0 a creature, 1 the player's, 2 the computer's
+};
+
+long overlap(const RECT& a, const RECT& b)
+{
+    const long w = std::min(a.right, b.right) - std::max(a.left, b.left);
+    const long h = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+std::vector<Obstacle> combat_obstacles()
+{
+    std::vector<Obstacle> found;
+    const DuelScreenWindows& w = g_duel_windows;
+    for (int side = 0; side < 2; ++side) {
+        HWND hand = w.hand[side];
+        RECT r{};
+        if (hand != nullptr && IsWindowVisible(hand) && ValdrenneGetWindowRect(hand, &r)) found.push_back({r, side + 1});
+        if (w.territory[side] == nullptr) continue;
+        // The cards in the combat are hidden in their territory: what shows there is out of it.
+        for (HWND card = GetTopWindow(w.territory[side]); card != nullptr; card = ValdrenneGetWindow(card, GW_HWNDNEXT)) {
+            if (!IsWindowVisible(card) || !ValdrenneGetWindowRect(card, &r) || r.right <= r.left) continue;
+            const int player = GetWindowLongA(card, 0), slot = GetWindowLongA(card, 4);
+            const bool creature = slot >= 0 && (get_displayed_card_type(player, slot) & 0x2) != 0;
+            found.push_back({r, creature ? 0 : side + 1});
+        }
+    }
+    return found;
+}
+
+// Where the strip and the window (together `width` x `height`) stand: the place of the layout's rule, above the prompt's
+// band at the territories' left, when it covers no creature out of the combat; otherwise the place that covers the
+// least, in the order of `Cover`, along the band's upper side or, where the window fits there, its lower side, and
+// nearest the rule's place.
+struct Placement {
+    POINT at;
+    Cover cover;
+};
+
+Placement combat_place(int width, int height, int above_y)
+{
+    const DuelScreenWindows& w = g_duel_windows;
+    RECT board{}, band{}, screen{};
+    ValdrenneGetWindowRect(w.territory[0], &board);
+    if (w.territory[1] != nullptr) {
+        RECT upper{};
+        ValdrenneGetWindowRect(w.territory[1], &upper);
+        board.top = std::min(board.top, upper.top);
+    }
     get_duel_prompt_band(&band);
-    const int bottom_limit = band.bottom > band.top
-                                 ? std::min(static_cast<int>(band.top) + kMarginY + static_cast<int>(frame.bottom),
-                                            static_cast<int>(band.bottom))
-                                 : static_cast<int>(territory.top);
-    const int room = bottom_limit - 5 - frame_height - (2 * H + S + 2 * kScrollGap + 2 * kMarginY);
-    const bool human_turn = turn == 0;
+    ValdrenneGetWindowRect(w.main, &screen);
+    std::vector<int> rows{above_y};
+    if (band.bottom > band.top && band.bottom + height <= screen.bottom) rows.push_back(band.bottom);
+    const std::vector<Obstacle> obstacles = combat_obstacles();
+    const int lowest_x = board.left, highest_x = std::max<int>(board.left, board.right - width);
+    std::vector<int> columns{lowest_x, highest_x};
+    for (const Obstacle& o : obstacles)
+        for (int x : {static_cast<int>(o.rect.right), static_cast<int>(o.rect.left) - width})
+            columns.push_back(std::clamp(x, lowest_x, highest_x));
+    POINT best{lowest_x, above_y};
+    Cover least;
+    bool first = true;
+    for (int y : rows)
+        for (int x : columns) {
+            const RECT place{x, y, x + width, y + height};
+            Cover cover;
+            cover.distance = std::abs(x - lowest_x) + std::abs(y - above_y);
+            for (const Obstacle& o : obstacles)
+                (o.kind == 0 ? cover.creatures : o.kind == 1 ? cover.own : cover.others) += overlap(place, o.rect);
+            if (first || cover < least) {
+                least = cover;
+                best = POINT{x, y};
+                first = false;
+            }
+        }
+    return Placement{best, least};
+}
+
+// What the layout of the rows needs to know, and what it gives: the window's size for its content.
+struct CombatGeometry {
+    HWND attack, scroll;
+    int W, H, T, S, p;
+    bool human_turn;
+    int most_width, frame_width;
+    DWORD style;
+};
+
+struct Arranged {
+    int window_width = 0, window_height = 0, wanted_client_width = 0;
+};
+
+// Places the cards of the groups in their two rows with the scroll bar between them, for the room left above the rows
+// for the steps of fanned cards and attachments, and answers the window's size.
+Arranged arrange_combat_cards(const CombatGeometry& geometry, int room)
+{
+    HWND attack = geometry.attack, scroll = geometry.scroll;
+    const int W = geometry.W, H = geometry.H, T = geometry.T, S = geometry.S, p = geometry.p;
+    const bool human_turn = geometry.human_turn;
+    const int most_width = geometry.most_width, frame_width = geometry.frame_width;
+    const DWORD style = geometry.style;
     // Fanned in steps when the room above both rows holds the steps; otherwise the cards of a group stand side by
     // side, each title whole beside the next, and the window grows wide (the scroll bar takes what does not fit).
     const bool stepped = (deepest(attack, true, true) + deepest(attack, false, true)) * T <= room;
@@ -274,16 +339,102 @@ void layout_attack_phase_window(HWND attack)
         }
         x = std::max(last[0], last[1]) + W + G;
     }
+
     RECT wanted{-p, 0, right + kMarginX, y2 + H + kMarginY};
     if (wanted.right - wanted.left < W + 2 * kMarginX) wanted.right = wanted.left + W + 2 * kMarginX;
-    const int wanted_client_width = wanted.right - wanted.left;
+    Arranged arranged;
+    arranged.wanted_client_width = wanted.right - wanted.left;
     AdjustWindowRect(&wanted, style, FALSE);
-    const int window_width = wanted.right - wanted.left, window_height = wanted.bottom - wanted.top;
+    arranged.window_width = wanted.right - wanted.left;
+    arranged.window_height = wanted.bottom - wanted.top;
+    return arranged;
+}
 
-    int y = bottom_limit - window_height;
+bool zero_sized(HWND window)
+{
+    RECT rect{};
+    ValdrenneGetWindowRect(window, &rect);
+    return rect.right == rect.left || rect.bottom == rect.top;
+}
+
+}  // namespace
+
+HWND attack_sword_shield_strip(HWND attack)
+{
+    HWND owner = attack != nullptr ? GetParent(attack) : nullptr;
+    return owner != nullptr ? FindWindowExA(owner, nullptr, "AttackSwordShield", nullptr) : nullptr;
+}
+
+HWND attack_minimised_bar(HWND attack)
+{
+    return card_row_minimised_bar(attack, "AttackMinimized");
+}
+
+void layout_attack_phase_window(HWND attack)
+{
+    if (attack == nullptr || !IsWindow(attack)) return;
+    DuelScreenWindows& w = g_duel_windows;
+    const int W = g_showlist_smallcard_width, H = g_showlist_smallcard_height, T = g_duel_selected_card_window;
+    HWND scroll = card_row_scroll_bar(attack);
+    const int p = scroll != nullptr ? static_cast<int>(SendMessageA(scroll, SBM_GETPOS, 0, 0)) : 0;
+    int turn = -1, phase = -1;
+    get_current_duel_selection(&turn, &phase);
+    const int attackers = is_attack_phase_window_enabled();
+    if (!(phase >= 21 && phase <= 29 && attackers != 0 && !(turn == 1 && attack_group_count(attack) == 0))) {
+        hide_combat(attack, scroll);
+        return;
+    }
+    const int S = scroll_bar_height();
+    const DWORD style = static_cast<DWORD>(GetWindowLongA(attack, GWL_STYLE));
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRect(&frame, style, FALSE);
+    const int frame_width = frame.right - frame.left, frame_height = frame.bottom - frame.top;
+    RECT territory{};
+    ValdrenneGetWindowRect(w.territory[0], &territory);
+    const int strip_width = W / 3;
+    const int most_width = static_cast<int>(territory.right - territory.left) - strip_width;
+
+    // The window stands above the prompt's band, which stays where the layout put it: only the window's
+    // bottom margin and border may lie under the strip, never a card. Where the rows and the stack steps
+    // reserved above them do not fit that room, the steps no card needs go first, then those it does.
+    RECT band{};
+    get_duel_prompt_band(&band);
+    const int bottom_limit = band.bottom > band.top
+                                 ? std::min(static_cast<int>(band.top) + kMarginY + static_cast<int>(frame.bottom),
+                                            static_cast<int>(band.bottom))
+                                 : static_cast<int>(territory.top);
+    const int room = bottom_limit - 5 - frame_height - (2 * H + S + 2 * kScrollGap + 2 * kMarginY);
+    const bool human_turn = turn == 0;
+    const CombatGeometry geometry{attack, scroll, W, H, T, S, p, human_turn, most_width, frame_width, style};
+    Arranged arranged = arrange_combat_cards(geometry, room);
+    int y = bottom_limit - arranged.window_height;
     if (y < 6) y = 5;
-    if (HWND strip = attack_sword_shield_strip(attack)) MoveWindow(strip, territory.left, y, strip_width, window_height, TRUE);
-    MoveWindow(attack, territory.left + strip_width, y, std::min(window_width, most_width), window_height, TRUE);
+    Placement place = combat_place(strip_width + std::min(arranged.window_width, most_width), arranged.window_height, y);
+    // Where the board leaves no room above the prompt's band that is clear of creatures, the window may stand below
+    // the band: lower by the steps no card needs, it fits there.
+    RECT screen{};
+    ValdrenneGetWindowRect(w.main, &screen);
+    const int room_below = static_cast<int>(screen.bottom - band.bottom) - frame_height -
+                           (2 * H + S + 2 * kScrollGap + 2 * kMarginY);
+    if (place.cover.creatures > 0 && band.bottom > band.top && room_below < room) {
+        const Arranged lower = arrange_combat_cards(geometry, room_below);
+        int lower_y = bottom_limit - lower.window_height;
+        if (lower_y < 6) lower_y = 5;
+        const Placement other =
+            combat_place(strip_width + std::min(lower.window_width, most_width), lower.window_height, lower_y);
+        if (other.cover.creatures < place.cover.creatures) {
+            arranged = lower;
+            place = other;
+        } else {
+            arranged = arrange_combat_cards(geometry, room);
+        }
+    }
+    const int window_width = arranged.window_width, window_height = arranged.window_height;
+    const int wanted_client_width = arranged.wanted_client_width;
+    const int shown_width = std::min(window_width, most_width);
+    const POINT at = place.at;
+    if (HWND strip = attack_sword_shield_strip(attack)) MoveWindow(strip, at.x, at.y, strip_width, window_height, TRUE);
+    MoveWindow(attack, at.x + strip_width, at.y, shown_width, window_height, TRUE);
     RECT client{};
     ValdrenneGetClientRect(attack, &client);
     if (scroll != nullptr) ValdrenneSetWindowPos(scroll, nullptr, 0, 0, client.right, S, SWP_NOMOVE | SWP_NOZORDER);

@@ -1,8 +1,11 @@
 #include "duelscreen/duel_card_window.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "art/cardartlib_main.h"
 #include "art/drawing.h"
@@ -101,11 +104,10 @@ void draw_face(HDC dc, const RECT& rect, int player)
     FrameRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 }
 
-// Composes an ordinary or activation card in the shared off-screen surface, so that the layers and the
-// quarter turn never show half done, and copies the square to the window once. Without the surface the
-// card is drawn straight onto the window (no turn).
+// Composes an ordinary or activation card in the shared off-screen surface, so that its layers never show half
+// done, and copies the square to the window once. Without the surface the card is drawn straight onto the window.
 template <class Compose>
-void compose_offscreen(HDC paint_dc, const RECT& client, bool turned, Compose compose)
+void compose_offscreen(HDC paint_dc, const RECT& client, Compose compose)
 {
     HDC off = g_shared_offscreen_dc;
     if (off == nullptr) {
@@ -114,10 +116,43 @@ void compose_offscreen(HDC paint_dc, const RECT& client, bool turned, Compose co
     }
     ApplyCardArtPaletteToDc(off);
     compose(off);
-    if (turned) {
-        GdiFlush();
-        rotate_dib_rect_clockwise(&g_duel_backbuffer_bmi.bmiHeader, g_shared_offscreen_bits, &client);
+    ValdrenneBitBlt(paint_dc, 0, 0, client.right, client.bottom, off, 0, 0, SRCCOPY);
+}
+
+// A tapped card lies on its side, but its name stays level along its top, over the strip that the next card of a
+// stack leaves in view (a stack step high): without it a column of tapped lands shows only the turned frames' edges
+// and the first letters of their names running down. The strip is the card's own title band, dimmed, so that the
+// column also shows which of its cards are tapped. Its top row holds the id tag; the body turns without it.
+void paint_tapped_card(HDC paint_dc, const RECT& client, int player, int card, bool show_tags)
+{
+    const bool highlighted = (get_displayed_card_display_flags(player, card) & 0x20000) != 0;
+    auto overlays = [&](HDC dc) {
+        draw_target_canttarget(dc, &client, is_displayed_card_targetted(player, card),
+                               is_displayed_card_untargetable(player, card));
+        draw_card_highlight_frame(dc, &client, highlighted);
+        draw_will_untap_overlay(dc, &client, get_displayed_card_untap_status(player, card));
+    };
+    HDC off = g_shared_offscreen_dc;
+    if (off == nullptr || g_shared_offscreen_bits == nullptr) {
+        draw_cardclass_small_card(paint_dc, &client, player, card, 0, 0);
+        overlays(paint_dc);
+        draw_id_tag(paint_dc, &client, player, card, show_tags);
+        return;
     }
+    ApplyCardArtPaletteToDc(off);
+    const int step = g_duel_selected_card_window > 0 ? g_duel_selected_card_window : client.right * 33 / 280;
+    const int rows = std::clamp(step, 0, static_cast<int>(client.bottom));
+    std::vector<uint32_t> band(static_cast<size_t>(client.right) * static_cast<size_t>(rows));
+    draw_cardclass_small_card_titled(off, &client, player, card, 0, 0, false);
+    GdiFlush();
+    save_dib_rows(&g_duel_backbuffer_bmi.bmiHeader, g_shared_offscreen_bits, &client, rows, band.data());
+    overlays(off);
+    GdiFlush();
+    rotate_dib_rect_clockwise(&g_duel_backbuffer_bmi.bmiHeader, g_shared_offscreen_bits, &client);
+    restore_dib_rows(&g_duel_backbuffer_bmi.bmiHeader, g_shared_offscreen_bits, &client, rows, band.data(), true);
+    draw_cardclass_small_card_name(off, &client, player, card);
+    draw_card_highlight_frame(off, &client, highlighted);
+    draw_id_tag(off, &client, player, card, show_tags);
     ValdrenneBitBlt(paint_dc, 0, 0, client.right, client.bottom, off, 0, 0, SRCCOPY);
 }
 
@@ -158,15 +193,16 @@ void paint_card_window(HWND window)
                     draw_id_tag(dc, &client, source[0], source[1], show_tags);
                 } else if (card_id == g_activation_display_internal_card_id) {
                     get_displayed_card_parent(source, player, card);
-                    compose_offscreen(dc, client, false, [&](HDC off) {
+                    compose_offscreen(dc, client, [&](HDC off) {
                         draw_activation_small_card(off, &client, card_id, player, card, source[0], source[1]);
                         draw_target_canttarget(off, &client, is_displayed_card_targetted(player, card),
                                                is_displayed_card_untargetable(player, card));
                         draw_id_tag(off, &client, source[0], source[1], show_tags);
                     });
+                } else if ((get_displayed_card_ui_flags(player, card) & 0x2) != 0) {
+                    paint_tapped_card(dc, client, player, card, show_tags);
                 } else {
-                    const bool tapped = (get_displayed_card_ui_flags(player, card) & 0x2) != 0;
-                    compose_offscreen(dc, client, tapped, [&](HDC off) {
+                    compose_offscreen(dc, client, [&](HDC off) {
                         draw_cardclass_small_card(off, &client, player, card, 0, 0);
                         draw_target_canttarget(off, &client, is_displayed_card_targetted(player, card),
                                                is_displayed_card_untargetable(player, card));
@@ -273,6 +309,75 @@ bool dragged_in_territory(HWND window, POINT press)
     return false;
 }
 
+// A card in play that can give mana now: a mana source, in play, untapped, not summoning sick (the live record).
+bool ready_mana_source(int player, int card)
+{
+    if (player < 0 || player >= DUEL_PLAYERS || card < 0 || card >= DUEL_INSTANCE_SLOTS) return false;
+    const CardInstance& live = global_card_instances[player][card];
+    if (live.internal_card_id < 0 || live.internal_card_id >= CARD_TABLE_ROWS) return false;
+    return (global_cards_data[live.internal_card_id].flags & 0x1000) != 0 && (live.state & 0x20012) == 0x2;
+}
+
+bool mana_being_charged()
+{
+    for (int amount : g_mana_charge)
+        if (amount != 0) return true;
+    return false;
+}
+
+// The card windows of a territory that lie over or under this one, and over or under those, and so on: the column
+// of lands a card belongs to. In z-order, the topmost first.
+std::vector<HWND> stack_of(HWND window)
+{
+    std::vector<HWND> siblings;
+    for (HWND w = GetTopWindow(GetParent(window)); w != nullptr; w = ValdrenneGetWindow(w, GW_HWNDNEXT))
+        if (IsWindowVisible(w) && SendMessageA(w, CARD_MSG_CARD_ID, 0, 0) >= 0) siblings.push_back(w);
+    std::vector<bool> member(siblings.size(), false);
+    for (size_t i = 0; i < siblings.size(); ++i) member[i] = siblings[i] == window;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (size_t i = 0; i < siblings.size(); ++i) {
+            if (member[i]) continue;
+            RECT r{}, m{};
+            ValdrenneGetWindowRect(siblings[i], &r);
+            for (size_t j = 0; j < siblings.size() && !member[i]; ++j)
+                if (member[j] && ValdrenneGetWindowRect(siblings[j], &m) && r.left < m.right && m.left < r.right &&
+                    r.top < m.bottom && m.top < r.bottom)
+                    member[i] = grew = true;
+        }
+    }
+    std::vector<HWND> stack;
+    for (size_t i = 0; i < siblings.size(); ++i)
+        if (member[i]) stack.push_back(siblings[i]);
+    return stack;
+}
+
+// The card a click on this window reaches. It is the card the player sees there, save while a payment asks for mana
+// and that card is a tapped mana source of a territory's stack: the click then taps the next untapped one of the
+// stack, beneath it first, so that clicks on a column's picture pay from it card after card.
+HWND card_window_reached_by_click(HWND window)
+{
+    if (parent_of(window).kind != Parent::Territory || !mana_being_charged()) return window;
+    int pair[2];
+    card_window_pair(window, pair);
+    if (pair[0] < 0 || pair[0] >= DUEL_PLAYERS || pair[1] < 0 || pair[1] >= DUEL_INSTANCE_SLOTS) return window;
+    const CardInstance& live = global_card_instances[pair[0]][pair[1]];
+    if (live.internal_card_id < 0 || live.internal_card_id >= CARD_TABLE_ROWS ||
+        !(global_cards_data[live.internal_card_id].flags & 0x1000) || !(live.state & 0x10))
+        return window;
+    const std::vector<HWND> stack = stack_of(window);
+    const auto at = std::find(stack.begin(), stack.end(), window);
+    if (at == stack.end()) return window;
+    std::vector<HWND> order(at + 1, stack.end());
+    order.insert(order.end(), std::make_reverse_iterator(at), stack.rend());
+    for (HWND candidate : order) {
+        int other[2];
+        card_window_pair(candidate, other);
+        if (ready_mana_source(other[0], other[1]) && card_window_matches_action_request(candidate)) return candidate;
+    }
+    return window;
+}
+
 void left_button_down(HWND window, LPARAM lparam)
 {
     if (g_pending_double_click_card == window) g_pending_double_click_card = nullptr;
@@ -292,9 +397,10 @@ void left_button_down(HWND window, LPARAM lparam)
     if (!IsWindow(window)) return;
     if (parent_of(window).kind == Parent::Territory && dragged_in_territory(window, press)) return;
     if (!IsWindow(window) || !released || !g_duel_modal_action_active) return;
-    if (!card_window_matches_action_request(window)) return;
+    HWND reached = card_window_reached_by_click(window);
+    if (!card_window_matches_action_request(reached)) return;
     g_recorded_action_player = double_click ? 1 : 0;
-    post_card_action_selection(window);
+    post_card_action_selection(reached);
 }
 
 void left_button_up(HWND window)
@@ -303,9 +409,10 @@ void left_button_up(HWND window)
     g_pending_double_click_card = nullptr;
     if (GetCapture() != window) return;
     ValdrenneReleaseCapture();
-    if (g_duel_modal_action_active && card_double_click_posts_selection(window)) {
+    HWND reached = card_window_reached_by_click(window);
+    if (g_duel_modal_action_active && card_double_click_posts_selection(reached)) {
         g_recorded_action_player = 1;
-        post_card_action_selection(window);
+        post_card_action_selection(reached);
     }
 }
 
@@ -477,9 +584,7 @@ int card_window_matches_action_request(HWND window)
 int card_double_click_posts_selection(HWND window)
 {
     if (!card_window_matches_action_request(window)) return 0;
-    bool charging = false;
-    for (int amount : g_mana_charge) charging |= amount != 0;
-    if (!charging) return g_duel_action_request_copy.type_mask != -1 ? 1 : 0;
+    if (!mana_being_charged()) return g_duel_action_request_copy.type_mask != -1 ? 1 : 0;
     int pair[2];
     card_window_pair(window, pair);
     if (g_stack_size > 0 && g_stack_size <= DUEL_STACK_ENTRIES) {
@@ -491,12 +596,7 @@ int card_double_click_posts_selection(HWND window)
             if (source.player == pair[0] && source.card == pair[1]) return 1;
         }
     }
-    if (pair[0] < 0 || pair[0] >= DUEL_PLAYERS || pair[1] < 0 || pair[1] >= DUEL_INSTANCE_SLOTS) return 0;
-    const CardInstance& live = global_card_instances[pair[0]][pair[1]];
-    if (live.internal_card_id < 0 || live.internal_card_id >= CARD_TABLE_ROWS) return 0;
-    // A mana source ready to tap: in play, untapped, not summoning sick.
-    const bool source = (global_cards_data[live.internal_card_id].flags & 0x1000) != 0;
-    return source && (live.state & 0x20012) == 0x2 ? 1 : 0;
+    return ready_mana_source(pair[0], pair[1]) ? 1 : 0;
 }
 
 void post_card_action_selection(HWND window)
@@ -534,7 +634,7 @@ LRESULT wndproc_TOLVAGAME_CardClass(HWND window, UINT message, WPARAM wparam, LP
     case WM_LBUTTONDOWN: left_button_down(window, lparam); return 0;
     case WM_LBUTTONUP: left_button_up(window); return 0;
     case WM_LBUTTONDBLCLK:
-        if (g_duel_modal_action_active && card_double_click_posts_selection(window)) {
+        if (g_duel_modal_action_active && card_double_click_posts_selection(card_window_reached_by_click(window))) {
             g_pending_double_click_card = window;
             ValdrenneSetCapture(window);
         }

@@ -1,5 +1,6 @@
 #include "duelscreen/duel_dib_rotate.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -15,6 +16,29 @@ uint8_t* pixel_at(void* bits, int bits_per_pixel, int width, int x, int y)
 {
     return static_cast<uint8_t*>(bits) + static_cast<size_t>(y) * stride_of(bits_per_pixel, width) +
            static_cast<size_t>(x) * static_cast<size_t>(bits_per_pixel / 8);
+}
+
+// The rows of the rectangle's top that lie inside the bitmap, as a clipped rectangle; empty for a bad header.
+RECT top_rows(const BITMAPINFOHEADER* header, const RECT* rect, int rows)
+{
+    RECT clipped{0, 0, 0, 0};
+    if (header == nullptr || rect == nullptr || rows <= 0) return clipped;
+    const int bpp = header->biBitCount;
+    if (bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return clipped;
+    clipped.left = std::max<LONG>(rect->left, 0);
+    clipped.top = std::max<LONG>(rect->top, 0);
+    clipped.right = std::min<LONG>(rect->right, header->biWidth);
+    clipped.bottom = std::min<LONG>({rect->bottom, rect->top + rows, static_cast<LONG>(std::abs(header->biHeight))});
+    if (clipped.right < clipped.left || clipped.bottom < clipped.top) clipped = RECT{0, 0, 0, 0};
+    return clipped;
+}
+
+uint32_t dimmed_pixel(uint32_t value, int bits_per_pixel)
+{
+    if (bits_per_pixel != 24 && bits_per_pixel != 32) return value;
+    uint32_t out = value & 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8) out |= ((((value >> shift) & 0xFFu) * 5 / 8) << shift);
+    return out;
 }
 
 }  // namespace
@@ -80,4 +104,29 @@ void rotate_dib_rect_clockwise(const BITMAPINFOHEADER* header, void* bits, const
         --x1;
         --y1;
     }
+}
+
+void save_dib_rows(const BITMAPINFOHEADER* header, const void* bits, const RECT* rect, int rows, uint32_t* saved)
+{
+    if (bits == nullptr || saved == nullptr) return;
+    const RECT r = top_rows(header, rect, rows);
+    const int width = rect->right - rect->left;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            saved[(y - rect->top) * width + (x - rect->left)] =
+                get_dib_pixel(bits, header->biBitCount, header->biWidth, x, y);
+}
+
+void restore_dib_rows(const BITMAPINFOHEADER* header, void* bits, const RECT* rect, int rows, const uint32_t* saved,
+                      bool dimmed)
+{
+    if (bits == nullptr || saved == nullptr) return;
+    const RECT r = top_rows(header, rect, rows);
+    const int width = rect->right - rect->left;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            const uint32_t value = saved[(y - rect->top) * width + (x - rect->left)];
+            set_dib_pixel(bits, header->biBitCount, header->biWidth, x, y,
+                          dimmed ? dimmed_pixel(value, header->biBitCount) : value);
+        }
 }

@@ -18,3 +18,10 @@ void set_dib_pixel(void* bits, int bits_per_pixel, int width, int x, int y, uint
 // null pointer, a rectangle narrower than 2 pixels, a rectangle that is not square (a ring walk of one side
 // only would leave it) or one that does not lie inside the bitmap.
 void rotate_dib_rect_clockwise(const BITMAPINFOHEADER* header, void* bits, const RECT* rect);
+
+// The top rows of a rectangle: copied out into `saved` (width x rows values, row by row) and put back, each colour
+// byte of a 24- or 32-bit pixel at five eighths when dimmed (other depths are put back as they were). Rows that do
+// not lie inside the bitmap are neither read nor written; `saved` must hold width x rows values.
+void save_dib_rows(const BITMAPINFOHEADER* header, const void* bits, const RECT* rect, int rows, uint32_t* saved);
+void restore_dib_rows(const BITMAPINFOHEADER* header, void* bits, const RECT* rect, int rows, const uint32_t* saved,
+                      bool dimmed);

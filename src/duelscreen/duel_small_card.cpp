@@ -532,21 +532,47 @@ void draw_card_debug_id_tag(HDC dc, const RECT* r, int player, int card)
 
 // ---- whole cards -------------------------------------------------------------------------------------------------
 
-void draw_cardclass_small_card(HDC dc, const RECT* r, int player, int card, int activation_title, int upkeep_title)
+namespace {
+
+// The record an ordinary card is drawn from: its database record, framed in the colour it has in the duel, with
+// the activation or the upkeep title in place of its name.
+bool ordinary_card_record(int player, int card, int activation_title, int upkeep_title, RawCardRecord* record)
 {
-    if (dc == nullptr || r == nullptr) return;
     const int card_id = get_displayed_card_id(player, card);
-    if (card_id == -1) return;
-    RawCardRecord record{};
-    if (!copy_database_record(card_id, &record)) return;
+    if (card_id == -1 || !copy_database_record(card_id, record)) return false;
     // A card whose colour changed in the duel is framed in its new colour.
-    record.frame_color = small_card_frame_color(get_displayed_card_color_flags(player, card), record.frame_color);
+    record->frame_color = small_card_frame_color(get_displayed_card_color_flags(player, card), record->frame_color);
     if (activation_title || upkeep_title) {
         const char* title = g_ui_card_titles[activation_title ? 2 : 3];
-        record.name = title;
-        record.second_name = title;
-        record.frame_color = -1;
+        record->name = title;
+        record->second_name = title;
+        record->frame_color = -1;
     }
+    return true;
+}
+
+}  // namespace
+
+void draw_cardclass_small_card(HDC dc, const RECT* r, int player, int card, int activation_title, int upkeep_title)
+{
+    draw_cardclass_small_card_titled(dc, r, player, card, activation_title, upkeep_title, true);
+}
+
+void draw_cardclass_small_card_name(HDC dc, const RECT* r, int player, int card)
+{
+    RawCardRecord record{};
+    if (dc == nullptr || r == nullptr || !ordinary_card_record(player, card, 0, 0, &record)) return;
+    draw_small_card_title_within(dc, r, record.second_name, title_mode(player, card), title_transparency(player, card),
+                                 small_card_title_right(r, player, card));
+}
+
+void draw_cardclass_small_card_titled(HDC dc, const RECT* r, int player, int card, int activation_title,
+                                      int upkeep_title, bool titled)
+{
+    if (dc == nullptr || r == nullptr) return;
+    RawCardRecord record{};
+    if (!ordinary_card_record(player, card, activation_title, upkeep_title, &record)) return;
+    const int card_id = get_displayed_card_id(player, card);
     draw_small_card_without_title(dc, r, &record, art_version_of(card_id, player, card), 1);
     draw_manastripes(dc, r, player, card);
     const int type = get_displayed_card_type(player, card);
@@ -574,8 +600,9 @@ void draw_cardclass_small_card(HDC dc, const RECT* r, int player, int card, int 
     int c[5] = {0, 0, 0, 0, 0};
     get_displayed_card_standard_counters(player, card, &c[0], &c[1], &c[2], &c[3], &c[4]);
     draw_standard_counters(dc, &counters, c[0], c[1], c[2], c[3], c[4]);
-    draw_small_card_title_within(dc, r, record.second_name, title_mode(player, card), title_transparency(player, card),
-                                 small_card_title_right(r, player, card));
+    if (titled)
+        draw_small_card_title_within(dc, r, record.second_name, title_mode(player, card),
+                                     title_transparency(player, card), small_card_title_right(r, player, card));
     if (player == 0 && (get_displayed_card_state(player, card) & 0x40000) && global_pen_palette_5d != nullptr) {
         const int saved = SaveDC(dc);
         ValdrenneSelectObject(dc, global_pen_palette_5d);

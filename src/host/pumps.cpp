@@ -19,6 +19,7 @@
 #include "win32/clock.h"
 #include "win32/gdi_compat.h"
 #include "win32/winbase_compat.h"
+#include "win32/winmenu_compat.h"
 #include "win32/winuser_compat.h"
 #include "win32/winuser_focus.h"
 #include "win32/winuser_imgui_bridge.h"
@@ -237,8 +238,14 @@ int32_t pump_valdrenne_win32_ui(int32_t)
 
 void forward_deckbuilder_keyboard_event(const SDL_Event* event)
 {
+    if (event == nullptr) return;
+    // An open popup menu takes the keyboard (Escape closes it): the key must not also answer the prompt or a dialog.
+    if (event->type == SDL_EVENT_KEY_DOWN || event->type == SDL_EVENT_KEY_UP || event->type == SDL_EVENT_TEXT_INPUT) {
+        const int32_t key = event->type == SDL_EVENT_TEXT_INPUT ? -1 : forward_key_virtual_code(event->key.key);
+        if (valdrenne_win32_popup_takes_key(key, event->type == SDL_EVENT_KEY_DOWN ? 1 : 0)) return;
+    }
     HWND focus = ValdrenneGetFocus();
-    if (focus == nullptr || event == nullptr) return;
+    if (focus == nullptr) return;
     char class_name[32] = "";
     GetClassNameA(focus, class_name, sizeof class_name);
     if (strcasecmp(class_name, "EDIT") == 0 || strcasecmp(class_name, "LISTBOX") == 0 ||

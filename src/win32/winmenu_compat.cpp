@@ -289,3 +289,10 @@ void valdrenne_win32_dismiss_popup()
 {
     close_active_popup();
 }
+
+int valdrenne_win32_popup_takes_key(int virtual_key, int down)
+{
+    if (g_active_popup == nullptr) return 0;
+    if (down && virtual_key == VK_ESCAPE) close_active_popup();
+    return 1;
+}

@@ -56,3 +56,9 @@ int valdrenne_win32_menu_item(HMENU menu, int index, UINT* flags, UINT_PTR* id, 
 void valdrenne_win32_choose_menu_item(UINT_PTR id);
 // Closes the popup without a choice; also called by the layer reset.
 void valdrenne_win32_dismiss_popup();
+
+// ---- for the keyboard forwarders ----
+// While a popup is open the keyboard is the menu's, as it is Win32's menu loop's: a press of Escape (virtual key
+// 0x1B) closes it without a choice, and no key or typed character reaches a window meanwhile. Answers 1 when an open
+// popup took the key (the caller forwards nothing), 0 when no popup is open.
+int valdrenne_win32_popup_takes_key(int virtual_key, int down);

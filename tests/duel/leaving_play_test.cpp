@@ -2,6 +2,8 @@
 // effects, control auras, the multiblock pseudo-cards, dynamic rows and life gain.
 #include "scripted_cards.h"
 
+#include "duel/duel_turn.h"
+
 using namespace duelfx;
 
 namespace {

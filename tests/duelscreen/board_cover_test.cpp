@@ -12,12 +12,12 @@
 
 namespace {
 
+using boardkit::kAttacking;
+using boardkit::kInPlay;
+using boardkit::kTapped;
 using boardkit::put;
 using boardkit::row_of_kind;
 
-constexpr uint32_t kInPlay = 0x2;
-constexpr uint32_t kTapped = 0x10;
-constexpr uint32_t kAttacking = 0x4;
 constexpr int kHandSlot = 60;  // the hands' cards lie past every permanent's slot
 
 enum class Mix { Lands, Creatures, Mixed };

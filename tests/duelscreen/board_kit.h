@@ -31,6 +31,11 @@
 
 namespace boardkit {
 
+// Bits of a card's state word the boards are made of.
+constexpr uint32_t kInPlay = 0x2;
+constexpr uint32_t kAttacking = 0x4;
+constexpr uint32_t kTapped = 0x10;
+
 inline bool is_card_window(HWND window)
 {
     char name[64] = "";

@@ -208,12 +208,10 @@ TEST_F(CardTitles, EveryNameShowsWholeInsideItsCardClearOfItsTag)
                     EXPECT_EQ(s.ink.tag_draws, 0);
                 }
                 // On the screen: where the name's letters went, the card window is what shows, and the letters'
-                // light ink is there. A turned card's band runs down its right edge.
+                // light ink is there. A turned card's name is written level over its own band, as an upright one's.
                 RECT where{};
                 ValdrenneGetWindowRect(s.window, &where);
                 RECT ink = s.ink.name;
-                if (s.turned) ink = RECT{card.right - s.ink.name.bottom, s.ink.name.left, card.right - s.ink.name.top,
-                                         s.ink.name.right};
                 OffsetRect(&ink, where.left, where.top);
                 int light = 0;
                 for (int y = ink.top; y < ink.bottom; ++y)

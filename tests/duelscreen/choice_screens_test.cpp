@@ -7,6 +7,7 @@
 #include <SDL3/SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "duel/duel.h"
+#include "duel/duel_entry.h"
 #include "duelscreen/duel_big_card_choice.h"
 #include "duelscreen/duel_coin_flip_dialogs.h"
 #include "duelscreen/duel_text_choice.h"
@@ -369,6 +371,49 @@ TEST_F(ChoiceScreensTest, TheAnimatedCoinTossShowsTheCaptionOverTheTurningCoin)
     auto gold = [](SDL_Color c) { return c.r > 190 && c.g > 140 && c.b < 120; };
     EXPECT_GT(shot.count(dialog, gold), 150) << "the coin is in the movie";
     EXPECT_GT(shot.count(caption, light_ink), 20) << "the caption is written";
+}
+
+// The toss at the start of a duel gives the player nothing to call: its caption, the shipped line the duel's start
+// writes on it, says that a click goes on, stands whole on the dialog, and a click on the coin does go on.
+TEST_F(ChoiceScreensTest, TheDuelsCoinTossSaysThatAClickGoesOnAndAClickDoes)
+{
+    g_duel_interface_options.show_coin_flips = 1;
+    g_starting_player_was_random = 0;
+    Frame shot;
+    RECT dialog{}, caption{};
+    std::string written;
+    int toss_frames = 0, frames_after_click = -1;
+    bool kept = false;
+    frames(6, &shot, [&](int n) {
+        if (item(COIN_TOSS_CAPTION) != nullptr) {
+            ++toss_frames;
+            if (frames_after_click >= 0) ++frames_after_click;
+            if (n != 6) return;
+            dialog = screen_rect(valdrenne_win32_active_dialog());
+            caption = screen_rect(item(COIN_TOSS_CAPTION));
+            written = openkit::text_of(COIN_TOSS_CAPTION);
+            click((dialog.left + dialog.right) / 2, (dialog.top + dialog.bottom) / 2);
+            frames_after_click = 0;
+        } else if (HWND ok = item(IDOK); ok != nullptr && !kept) {
+            const RECT r = screen_rect(ok);
+            click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            kept = true;
+        }
+    });
+    int starting = -1, mulligan = -1, other = -1;
+    ASSERT_EQ(run_duel_coin_flip_dialogs(&starting, &mulligan, 0, 1, -1, -1, 0, 0, 0, &other), 1);
+    ASSERT_FALSE(shot.rgba.empty());
+    shotkit::save(duelshot::Picture{shot.rgba, 1024, 768}, "coin_toss_duel_start.png");
+    EXPECT_EQ(written, openkit::line_of("DIALOG_STARTCOINFLIP", 0)) << "the duel's start writes its own line";
+    std::string lower = written;
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    EXPECT_NE(lower.find("click"), std::string::npos) << "\"" << written << "\" does not say that a click goes on";
+    EXPECT_GT(shot.count(caption, light_ink), 20) << "the caption is written";
+    EXPECT_TRUE(caption.left >= dialog.left && caption.right <= dialog.right && caption.top >= dialog.top &&
+                caption.bottom <= dialog.bottom)
+        << "the caption stands on the dialog";
+    EXPECT_GE(frames_after_click, 0);
+    EXPECT_LE(frames_after_click, 4) << "the click ended the toss (" << toss_frames << " frames in all)";
 }
 
 TEST_F(ChoiceScreensTest, TheTextChoiceShowsItsCardAndOptionsAndTakesTheKeys)

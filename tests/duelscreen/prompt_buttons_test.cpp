@@ -25,7 +25,7 @@
 
 #include "art/drawcardlib_main.h"
 #include "cards/card_registry.h"
-#include "dialog_drive_kit.h"
+#include "played_duel_kit.h"
 #include "duel/duel_card_state.h"
 #include "duel/duel_main_phase.h"
 #include "duel/duel_main_phase_combat_damage.h"
@@ -41,9 +41,15 @@
 
 namespace {
 
-constexpr int kHuman = 0;
-constexpr int kComputer = 1;
-constexpr uint32_t kFrameMs = 16;
+using playkit::click;
+using playkit::click_window;
+using playkit::in_hand;
+using playkit::instance;
+using playkit::kComputer;
+using playkit::kHuman;
+using playkit::row_has_type;
+using playkit::card_window_of;
+
 constexpr long kFrameBudget = 30000;
 // A question still open this long after the person's click was not taken.
 constexpr int kFramesBeforeGivingUp = 240;
@@ -55,10 +61,6 @@ constexpr int kVeteranId = 382;     // two-mana creature that bands
 constexpr int kPikeguardId = 359;   // one-mana creature that bands
 constexpr int kDryadId = 142, kHunterId = 95;  // the computer's two-mana creatures
 
-const char kFamilies[] =
-    "host,text,cards,card_palette,card_art,card_frames,card_overlays,duel_fonts,duel_windows,duel_board_art,"
-    "duel_combat_pictures,duel_dialog_pictures,duel_dialogs";
-
 std::string line_of(const char* section, int n)
 {
     return duel_text_line(DUEL_UI_STRINGS_FILE, section, n);
@@ -66,94 +68,10 @@ std::string line_of(const char* section, int n)
 
 // ---- what the person sees -------------------------------------------------------------------------------------
 
-const CardInstance& instance(int player, int card)
-{
-    return global_card_instances[player][card];
-}
-
-bool row_has_type(int player, int card, int type)
-{
-    const int row = instance(player, card).internal_card_id;
-    return row >= 0 && row < CARD_TABLE_ROWS && (global_cards_data[row].type & type) != 0;
-}
-
 int card_id_of(int player, int card)
 {
     const int row = instance(player, card).internal_card_id;
     return row >= 0 && row < CARD_TABLE_ROWS ? global_cards_data[row].card_id : -1;
-}
-
-bool in_hand(int player, int card)
-{
-    const CardInstance& i = instance(player, card);
-    return i.internal_card_id != -1 && !(i.state & (STATE_IN_PLAY | STATE_ON_STACK));
-}
-
-bool is_card_window(HWND window)
-{
-    char name[64] = "";
-    GetClassNameA(window, name, sizeof name);
-    return std::string(name) == "TOLVAGAME_CardClass";
-}
-
-BOOL find_card_window(HWND window, LPARAM value)
-{
-    auto* wanted = reinterpret_cast<std::pair<int*, HWND>*>(value);
-    if (!is_card_window(window) || !IsWindowVisible(window)) return TRUE;
-    int pair[2] = {-1, -1};
-    card_window_pair(window, pair);
-    if (pair[0] == wanted->first[0] && pair[1] == wanted->first[1]) {
-        wanted->second = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND card_window_of(int player, int card)
-{
-    int pair[2] = {player, card};
-    std::pair<int*, HWND> wanted{pair, nullptr};
-    for (HWND zone : {g_duel_windows.hand[0], g_duel_windows.territory[0], g_duel_windows.territory[1],
-                      g_duel_windows.attack, g_duel_windows.spell_chain})
-        if (zone != nullptr && wanted.second == nullptr)
-            EnumChildWindows(zone, find_card_window, reinterpret_cast<LPARAM>(&wanted));
-    return wanted.second;
-}
-
-// A point of the window that a click reaches (not under another window lying over it).
-bool clickable_point(HWND window, POINT* out)
-{
-    RECT r{};
-    if (window == nullptr || !IsWindowVisible(window) || !ValdrenneGetWindowRect(window, &r)) return false;
-    const int w = r.right - r.left;
-    for (int y = r.top + 3; y < r.bottom - 1; y += 3)
-        for (int x : {r.left + w / 2, r.left + w / 4, r.left + 3 * w / 4}) {
-            const POINT p{x, y};
-            if (WindowFromPoint(p) == window) {
-                *out = p;
-                return true;
-            }
-        }
-    return false;
-}
-
-// ---- the person's hand on the mouse -----------------------------------------------------------------------------
-
-// A left click as the mouse makes it: the move, the press and the release arrive together.
-void click(POINT p)
-{
-    const float x = static_cast<float>(p.x), y = static_cast<float>(p.y);
-    dialogkit::feed(dialogkit::mouse_event(SDL_EVENT_MOUSE_MOTION, x, y));
-    dialogkit::feed(dialogkit::mouse_event(SDL_EVENT_MOUSE_BUTTON_DOWN, x, y, true));
-    dialogkit::feed(dialogkit::mouse_event(SDL_EVENT_MOUSE_BUTTON_UP, x, y, false));
-}
-
-bool click_window(HWND window)
-{
-    POINT p{};
-    if (!clickable_point(window, &p)) return false;
-    click(p);
-    return true;
 }
 
 // ---- reading a button's caption --------------------------------------------------------------------------------
@@ -319,7 +237,7 @@ Kind kind_of(const std::string& text)
     if (text == line_of("PROMPT_CHOOSEBLOCKERS", 1)) return Kind::BlockedAttacker;
     for (int n : {0, 1})
         if (text == line_of("PROMPT_UNTAP", n)) return Kind::Untap;
-    for (int n = 0; n < 9; ++n)
+    for (int n = 0; n < 10; ++n)
         if (text == line_of("PROMPT_STOPANYWAY", n)) return Kind::Stop;
     for (int n = 0; n < 3; ++n)
         if (fills(text, line_of("PROMPT_FASTEFFECTS", n))) return Kind::Response;
@@ -333,32 +251,7 @@ Kind kind_of(const std::string& text)
 // ---- the computer's side: its lands, up to three creatures, one attacker a turn --------------------------------
 
 struct ComputerSide {
-    static int main_phase_action(void*, int player)
-    {
-        int lands = 0;
-        for (int c = 0; c < g_active_cards_count[player]; ++c)
-            if (is_in_play(player, c) && row_has_type(player, c, CARD_TYPE_LAND) &&
-                !(instance(player, c).state & STATE_TAPPED))
-                ++lands;
-        for (int c = 0; c < g_active_cards_count[player]; ++c) {
-            if (!in_hand(player, c)) continue;
-            const CardData& row = global_cards_data[instance(player, c).internal_card_id];
-            if (row.type & CARD_TYPE_LAND) {
-                if (!(g_land_can_be_played & TURN_LAND_PLAYED)) return c;
-            } else if ((row.type & CARD_TYPE_CREATURE) && row.colored_cost + row.generic_cost <= lands &&
-                       creatures(player) < 3) {
-                return c;
-            }
-        }
-        return -1;
-    }
-    static int creatures(int player)
-    {
-        int n = 0;
-        for (int c = 0; c < g_active_cards_count[player]; ++c)
-            n += is_in_play(player, c) && row_has_type(player, c, CARD_TYPE_CREATURE) ? 1 : 0;
-        return n;
-    }
+    static int main_phase_action(void*, int player) { return playkit::land_or_creature(player, 3); }
     // One attacker a turn: the person is asked to block without being run over.
     static int attackers(void*, int player)
     {
@@ -414,10 +307,9 @@ struct Outcome {
     std::function<std::string()> verify;  // empty when the duel did what was promised
 };
 
-struct Person {
+struct Person : playkit::PersonLog {
     std::string done_word, cancel_word;  // the dialogs' own buttons
     std::vector<std::string> labels;     // the prompt's two captions, as shipped
-    std::string log;
     std::vector<std::string> failures;
     std::set<Kind> checked;
     std::vector<Outcome> outcomes;
@@ -432,19 +324,7 @@ struct Person {
     int payment_stage = 0;                // 1: a land was tapped for the checked payment
     int pending_block_attacker = -1;
     bool blocked_once = false;
-    HWND open_dialog = nullptr;
-    int dialog_frames = 0;
-
-    void note(const char* format, ...) __attribute__((format(printf, 2, 3)))
-    {
-        char text[400];
-        va_list args;
-        va_start(args, format);
-        std::vsnprintf(text, sizeof text, format, args);
-        va_end(args);
-        log += text;
-        log += '\n';
-    }
+    playkit::DialogAnswers dialogs;
 
     void fail(const std::string& what)
     {
@@ -931,38 +811,6 @@ struct Person {
         }
     }
 
-    // The opening's dialogs and any other: the toss clicked away, "Play first", the hand kept, else OK.
-    bool answer_dialog()
-    {
-        HWND dialog = valdrenne_win32_active_dialog();
-        if (dialog == nullptr) {
-            dialog_frames = 0;
-            return false;
-        }
-        if (dialog != open_dialog) {
-            open_dialog = dialog;
-            dialog_frames = 0;
-        }
-        if (++dialog_frames != 4) {
-            if (dialog_frames > 4 + kFramesBeforeGivingUp) dialog_frames = 0;
-            return true;
-        }
-        for (int id : {PLAY_OR_DRAW_PLAY, IDOK})
-            if (HWND b = ValdrenneGetDlgItem(dialog, id); b != nullptr && IsWindowVisible(b) && click_window(b)) return true;
-        RECT r{};
-        ValdrenneGetWindowRect(dialog, &r);
-        for (int y = r.top + 2; y < r.bottom; y += 4)
-            for (int x = r.left + 2; x < r.right; x += 4) {
-                HWND hit = WindowFromPoint(POINT{x, y});
-                if (hit != dialog && GetParent(hit) == dialog) {
-                    click(POINT{x, y});
-                    return true;
-                }
-            }
-        click(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-        return true;
-    }
-
     bool all_checked(const std::vector<Kind>& kinds) const
     {
         for (Kind k : kinds)
@@ -993,7 +841,7 @@ struct Person {
             closed = true;
             return;
         }
-        if (answer_dialog()) return;
+        if (dialogs.answer()) return;
         if (!g_duel_modal_action_active) return;
         if (g_duel_request_count != seen_request) {
             seen_request = g_duel_request_count;
@@ -1012,57 +860,9 @@ struct Person {
     }
 };
 
-Person* g_person = nullptr;
-
-int32_t person_pump(int32_t)
-{
-    valdrenne_clock_advance(kFrameMs);
-    valdrenne_win32_runtime_tick();
-    if (g_person != nullptr) g_person->look();
-    dialogkit::frame();
-    return 1;
-}
-
-void load_deck(int list, const std::vector<std::pair<int, int>>& cards)
-{
-    for (int i = 0; i < DUEL_DECK_LIST_PAIRS; ++i) {
-        g_initial_library[list][i][0] = -1;
-        g_initial_library[list][i][1] = 0;
-    }
-    int pairs = 0;
-    for (const auto& [id, count] : cards) {
-        g_initial_library[list][pairs][0] = id;
-        g_initial_library[list][pairs++][1] = count;
-    }
-}
-
-class PromptButtons : public ::testing::Test {
+class PromptButtons : public playkit::PlayedDuel {
 protected:
-    vtest::TempDir user_;
-    vtest::ScopedEnv user_folder_{"VALDRENNE_USER_DATA_DIR", user_.path().c_str()};
-    vtest::ScopedEnv seed_{"VALDRENNE_SEED", "11"};
-    vtest::ScopedVirtualClock clock_{1000, 1};
-    vtest::TempDir data_;
-
-    void SetUp() override
-    {
-        std::string log;
-        ASSERT_TRUE(vtest::generate_data(data_.path(), kFamilies, -1, &log)) << log;
-        valdrenne_win32_reset();
-        ASSERT_TRUE(duelshot::use_data_folder(data_.path().c_str()));
-        ASSERT_EQ(valdrenne_win32_sdl_compositor_init(dialogkit::VideoEnvironment::renderer()), 1);
-        ASSERT_EQ(valdrenne_win32_imgui_init(dialogkit::VideoEnvironment::window(), dialogkit::VideoEnvironment::renderer()), 1);
-    }
-    void TearDown() override
-    {
-        duel_set_computer_side_chooser(nullptr);
-        valdrenne_win32_set_pump_proc(nullptr);
-        g_person = nullptr;
-        valdrenne_win32_imgui_shutdown();
-        valdrenne_win32_sdl_compositor_shutdown();
-        duelshot::release_data_folder();
-        valdrenne_win32_reset();
-    }
+    PromptButtons() : playkit::PlayedDuel("11") {}
 };
 
 TEST_F(PromptButtons, EveryButtonATextNamesIsShownAndDoesWhatTheTextAndItsCaptionSay)
@@ -1077,29 +877,14 @@ TEST_F(PromptButtons, EveryButtonATextNamesIsShownAndDoesWhatTheTextAndItsCaptio
     person.wanted = {Kind::Main,    Kind::Attackers, Kind::BandMate, Kind::Blockers, Kind::Damage,  Kind::Payment,
                      Kind::Target,  Kind::Untap,     Kind::Stop,     Kind::Response, Kind::Discard};
 
-    bind_card_behaviours();
-    InitializeDuelUiGlobalIds();
-    duel_register_dialog_resources();
-    g_valdrenne_difficulty = 0;
-    g_selected_wizard_color = 0;
-    g_opponent_initial_library_index = 1;
-    g_duel_human_deck_source = 0;
-    g_preset_starting_player = 0;
-    g_ante_from_deck_lists = 0;
-    g_duel_interface_options.layout = 1;
-    g_duel_interface_options.show_coin_flips = 0;
-    set_default_phase_stops(&g_duel_phase_stop_settings);
-    load_deck(0, {{kMeadowId, 17}, {kOathId, 6}, {kVeteranId, 10}, {kPikeguardId, 7}});
-    load_deck(1, {{kGroveId, 18}, {kDryadId, 11}, {kHunterId, 11}});
+    playkit::prepare_duel();
+    playkit::load_deck(0, {{kMeadowId, 17}, {kOathId, 6}, {kVeteranId, 10}, {kPikeguardId, 7}});
+    playkit::load_deck(1, {{kGroveId, 18}, {kDryadId, 11}, {kHunterId, 11}});
     const ComputerSideChooser computer{&ComputerSide::main_phase_action, &ComputerSide::attackers, &ComputerSide::blockers,
                                        nullptr};
     duel_set_computer_side_chooser(&computer);
 
-    g_person = &person;
-    valdrenne_win32_set_pump_proc(person_pump);
-    RunDuelEngineThreadProc(-1);
-    valdrenne_win32_set_pump_proc(nullptr);
-    g_person = nullptr;
+    playkit::play([&person] { person.look(); });
     person.look_at_outcomes();
 
     // What the person read and did, kept beside the other test pictures and logs.

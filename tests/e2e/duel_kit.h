@@ -1,10 +1,10 @@
 // A roaming creature's duel played in a real window with the mouse alone, as a person who knows only the board's
-// look plays it: the coin called, the opening's buttons, in each of the player's main phases a land clicked from the
-// hand and then each green card tried until a creature comes into play, paid for by clicking untapped lands; every
-// other question answered with the prompt's own button (Done, or Cancel: no blockers, no target, no payment), a
-// discard answered with a card of the hand. The deal changes with the creature met (its deck is drawn from the same
-// generator before the player's library), so the runner adapts to the hand it gets and passes turns until it has a
-// land and a creature to play.
+// look plays it: the coin toss clicked away, the opening's buttons, in each of the player's main phases a land clicked
+// from the hand and then each green card tried until a creature comes into play, paid for by clicking untapped lands;
+// every other question answered with the prompt's own button (Done, or Cancel: no blockers, no target, no payment), a
+// discard answered with a card of the hand; the territory's menu a duel is conceded from is first closed with Escape.
+// The deal changes with the creature met (its deck is drawn from the same generator before the player's library), so
+// the runner adapts to the hand it gets and passes turns until it has a land and a creature to play.
 #pragma once
 
 #include <algorithm>
@@ -39,6 +39,10 @@ inline bool white_ink(const Rgb& c)
 {
     return c[0] > 200 && c[1] > 200 && c[2] > 200;
 }
+
+// The body of the territory's menu, which opens from its button at the lower right of the computer's territory (the
+// button itself, lit under the pointer, left out).
+constexpr int kMenuX0 = 700, kMenuY0 = 392, kMenuX1 = 1015, kMenuY1 = 590;
 
 // The prompt strip between the territories, and its buttons: Done at its left end while the player may act or
 // pass, Cancel a little to the right while a question may be declined (a payment, a target, the blockers).
@@ -378,11 +382,28 @@ private:
         }
     }
 
-    // The territory's menu, More, Concede the duel.
+    // The territory's menu, More, Concede the duel. The menu is first closed with Escape, as a player who opened it
+    // and thought again closes it, and opened again.
     void concede(const Frame& f)
     {
         g_.keep(f, "concede");
+        g_.move(1004, 364);
+        pause_ms(300);
+        const Frame before = g_.grab();
         g_.click(1004, 364);
+        const Frame open = changed(g_, before, kMenuX0, kMenuY0, kMenuX1, kMenuY1, 5000, 4000);
+        if (open.difference(before, kMenuX0, kMenuY0, kMenuX1, kMenuY1) > 5000) {
+            g_.key("Escape");
+            const auto closed = [&](const Frame& n) {
+                return n.difference(before, kMenuX0, kMenuY0, kMenuX1, kMenuY1) < 300;
+            };
+            const Frame after = until(g_, closed, 4000);
+            if (!closed(after))
+                ADD_FAILURE() << "Escape did not close the territory's menu; screenshot: " << g_.keep(after, "menu after Escape");
+            g_.click(1004, 364);
+        } else {
+            g_.keep(open, "menu not opened");
+        }
         pause_ms(700);
         g_.move(760, 571);
         pause_ms(700);

@@ -27,6 +27,7 @@
 #include "../../tools/valdrenne_duelshot/duel_screen_run.h"
 #include "duel/duel_main_phase_combat_damage.h"
 #include "duel/duel_queries.h"
+#include "duel/duel_texts.h"
 #include "duel/duel_turn.h"
 #include "duelscreen/duel_card_window.h"
 #include "duelscreen/duel_coin_flip_dialogs.h"
@@ -293,9 +294,10 @@ struct Person {
     int damage_assigned = 0;
     int menu_go_ons = 0;
     int given_up = 0;
+    int blocks_seen = 0;
     bool budget_spent = false;
     std::string log;
-    Shot opening, combat, ending, opening_hand;
+    Shot opening, combat, ending, opening_hand, blocked;
     RECT opening_hand_dialog{};
     int hands_kept = 0, plays_first = 0, tosses_clicked = 0, other_dialogs = 0;
     HWND open_dialog = nullptr;
@@ -512,6 +514,12 @@ struct Person {
         const ActionRequest& r = g_duel_action_request_copy;
         note("question %d: turn %d player %d phase %d flags %d type %x colour %x zone %x \"%s\"", questions, turn,
              g_current_player, g_current_phase, r.prompt_flags, r.type_mask, r.color_mask, r.zone_mask, r.prompt_text);
+        // The computer's blocks of the person's attack stand in the attack window until the person goes on.
+        if (std::strcmp(r.prompt_text, duel_text_line(DUEL_UI_STRINGS_FILE, "PROMPT_STOPANYWAY", 9)) == 0) {
+            if (++blocks_seen == 1) blocked = shoot("blocks");
+            go_on();
+            return;
+        }
         const bool blocking = g_current_phase == PHASE_DECLARE_BLOCKERS && g_current_player == kComputer;
         if (blocking) {
             if (!declare_block()) go_on();
@@ -785,10 +793,11 @@ TEST_F(WholeDuel, PlayedWithTheMouseAloneToAResult)
     EXPECT_GT(person.blocks, 0);
     EXPECT_GT(person.targets, 0);
     EXPECT_GT(person.menu_go_ons, 0) << "combat was reached from the phase bar's menu";
+    EXPECT_GT(person.blocks_seen, 0) << "the computer's blocks were shown before damage";
 
     for (const auto& [shot, name] : {std::pair{&person.opening_hand, "opening-hand dialog"},
                                      std::pair{&person.opening, "opening"}, std::pair{&person.combat, "combat"},
-                                     std::pair{&person.ending, "ending"}}) {
+                                     std::pair{&person.ending, "ending"}, std::pair{&person.blocked, "blocks"}}) {
         if (shot->asked()) shot->picture = load_picture(shot->path);
         EXPECT_TRUE(shot->taken()) << "no picture of the " << name;
     }
@@ -810,6 +819,13 @@ TEST_F(WholeDuel, PlayedWithTheMouseAloneToAResult)
         for (const RECT& area : {person.combat.territory[0], person.combat.territory[1], person.combat.attack})
             EXPECT_GT(cards_drawn_on_bare_ground(person.opening, person.combat, area), 0)
                 << "no card drawn in the window at " << area.left << "," << area.top;
+    }
+    if (person.opening.taken() && person.blocked.taken()) {
+        // The person's attack as the computer blocked it: the attacker and its blocker in the attack window, drawn over
+        // ground that the opening picture showed bare.
+        EXPECT_GE(person.blocked.attackers_shown, 2);
+        EXPECT_GE(cards_drawn_on_bare_ground(person.opening, person.blocked, person.blocked.attack), 2)
+            << "the attack window shows the attacker and its blocker";
     }
     if (person.opening.taken() && person.ending.taken()) {
         // The end: the loser's life window shows its last total, redrawn from the one it showed at the start.

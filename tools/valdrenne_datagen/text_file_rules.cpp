@@ -119,7 +119,7 @@ std::vector<TextSectionRule> build_rules()
         {UI, UI, "PROMPT_CAST1", 2, "0:s 1:sd"},
         {UI, UI, "PROMPT_TAP1", 3, "0:s 1-2:sd"},
         {UI, UI, "PROMPT_PROC1", 1, "0:s"},
-        {UI, UI, "PROMPT_STOPANYWAY", 9, ""},
+        {UI, UI, "PROMPT_STOPANYWAY", 10, ""},
         {UI, UI, "PROMPT_DRAWACARD", 3, ""},
         {UI, UI, "PROMPT_DISCARDACARD", 5, ""},
         {UI, UI, "PROMPT_GRABMANA_DUALUSE", 1, ""},

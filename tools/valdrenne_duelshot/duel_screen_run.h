@@ -252,9 +252,10 @@ inline int32_t scripted_pump(int32_t)
     return 1;
 }
 
-// Plays the scripted duel: the human green, the computer red, the human starting. The compositor must be
-// started on the renderer; the caller sets the clock, the seed and the fonts.
-inline void play(Run& run)
+// The settings of a duel started outside the adventure: the card behaviours and the duel's dialogs bound, the human
+// in the first seat playing first against the computer's easiest side, no ante from the deck lists, the default
+// stops.
+inline void prepare_duel_outside_adventure()
 {
     bind_card_behaviours();
     InitializeDuelUiGlobalIds();
@@ -266,6 +267,13 @@ inline void play(Run& run)
     g_preset_starting_player = 0;
     g_ante_from_deck_lists = 0;
     set_default_phase_stops(&g_duel_phase_stop_settings);
+}
+
+// Plays the scripted duel: the human green, the computer red, the human starting. The compositor must be
+// started on the renderer; the caller sets the clock, the seed and the fonts.
+inline void play(Run& run)
+{
+    prepare_duel_outside_adventure();
     load_colour_deck(0, 3);
     load_colour_deck(1, 4);
     run.first_count = g_duel_request_count;
