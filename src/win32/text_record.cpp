@@ -30,6 +30,7 @@ struct Mask {
     std::vector<uint8_t> laid;     // 1 where the text's ink was put, whatever covered it since
     std::vector<uint8_t> code;     // 0: not ink now; else the contrast of the ink with what was under it, times 10
     std::vector<uint32_t> expect;  // the raw pixel the text left, where code is not 0
+    std::vector<COLORREF> ground;  // what lay under the ink when it was drawn (its own shadow left out)
 
     int width() const { return box.right - box.left; }
     int height() const { return box.bottom - box.top; }
@@ -42,6 +43,7 @@ struct Mask {
         laid.assign(n, 0);
         code.assign(n, 0);
         expect.assign(n, 0);
+        ground.assign(n, 0);
     }
     int laid_count() const
     {
@@ -216,18 +218,27 @@ double showing(const Record& r, const GdiBitmap* b)
 // Before a new text is drawn over the ones the bitmap holds: a text whose ink no longer shows is gone; the same
 // text in the same place is the new one drawn again over itself; the same text a pixel or two away in another
 // colour was its shadow (the new one's background now), and in the same colour the other half of a bold stroke.
-Mask settle_under(Record& fresh, const GdiBitmap* b)
-{
+// What a text drawn now finds of itself under it: its own earlier drawing in its colour, and its shadow.
+struct Under {
     Mask self;
+    Mask shadow;
+};
+
+Under settle_under(Record& fresh, const GdiBitmap* b)
+{
+    Under found;
     std::vector<Record>* records = records_of(b);
-    if (records == nullptr) return self;
+    if (records == nullptr) return found;
     for (size_t k = 0; k < records->size();) {
         Record& old = (*records)[k];
         if (!meet(old.mask.box, fresh.ink)) {
             ++k;
             continue;
         }
-        if (showing(old, b) < 0.5) {
+        // The same text in the same place keeps its claim while a quarter of it shows: its own shadow, drawn
+        // again first, covers the rest.
+        const bool same_place = old.text == fresh.text && old.ink.left == fresh.ink.left && old.ink.top == fresh.ink.top;
+        if (showing(old, b) < (same_place ? 0.25 : 0.5)) {
             records->erase(records->begin() + (long)k);
             continue;
         }
@@ -235,20 +246,23 @@ Mask settle_under(Record& fresh, const GdiBitmap* b)
             const long dx = fresh.ink.left - old.ink.left, dy = fresh.ink.top - old.ink.top;
             if (dx == 0 && dy == 0) {
                 fresh.twice += old.twice + 1;
-                if (old.colour == fresh.colour) self = std::move(old.mask);
+                (old.colour == fresh.colour ? found.self : found.shadow) = std::move(old.mask);
                 records->erase(records->begin() + (long)k);
                 continue;
             }
-            if (std::labs(dx) <= 2 && std::labs(dy) <= 2) {
+            // A shadow lies below and right of its text; a text above and left of this one in another colour is
+            // the one this is a shadow for, drawn before it (a text drawn again each frame over its old self).
+            const bool shadow = old.colour != fresh.colour && dx <= 0 && dy <= 0;
+            if (std::labs(dx) <= 2 && std::labs(dy) <= 2 && (old.colour == fresh.colour || shadow)) {
                 fresh.twice += old.twice;
-                if (old.colour == fresh.colour) self = std::move(old.mask);
+                (shadow ? found.shadow : found.self) = std::move(old.mask);
                 records->erase(records->begin() + (long)k);
                 continue;
             }
         }
         ++k;
     }
-    return self;
+    return found;
 }
 
 void clear_words_if(const GdiBitmap* b)
@@ -272,8 +286,12 @@ void begin_text(DeviceContext* dc, std::string text, const RECT& ink, const uint
     r.row = row;
     const RECT drawable = cut(cut(ink, limit), writable(dc));
     r.mask.reset(drawable);
-    // The text drawn again where it stands: what lies under it is what lay under the first drawing.
-    const Mask before = settle_under(r, b);
+    // The text drawn again where it stands lies on what lay under its first drawing. Its own shadow, drawn first,
+    // lies under part of its ink: there the ink is measured against the ground under the shadow. A shadow one
+    // pixel off outlines only two sides of a stroke; light letters on a light picture stay hard to read with it
+    // (and under dark letters on a light page it is part of their dark shape, not their ground).
+    const Under before = settle_under(r, b);
+    auto in = [](const Mask& m, int x, int y) { return m.holds(x, y) && m.laid[m.at(x, y)] != 0; };
     int outside = 0;
     for (int y = ink.top; y < ink.bottom; ++y)
         for (int x = ink.left; x < ink.right; ++x) {
@@ -285,12 +303,19 @@ void begin_text(DeviceContext* dc, std::string text, const RECT& ink, const uint
             }
             const size_t i = r.mask.at(x, y);
             r.mask.laid[i] = 1;
-            if (before.holds(x, y) && before.code[before.at(x, y)] != 0) {
-                r.mask.code[i] = before.code[before.at(x, y)];
+            if (in(before.self, x, y)) {
+                r.mask.ground[i] = before.self.ground[before.self.at(x, y)];
+                r.mask.code[i] = contrast_code(r.colour, r.mask.ground[i]);
                 continue;
             }
-            const COLORREF under = read_pixel_color(dc, x, y);
-            r.mask.code[i] = contrast_code(r.colour, under == CLR_INVALID ? 0 : under);
+            COLORREF under = read_pixel_color(dc, x, y);
+            if (under == CLR_INVALID) under = 0;
+            r.mask.ground[i] = under;
+            r.mask.code[i] = contrast_code(r.colour, under);
+            if (in(before.shadow, x, y)) {
+                r.mask.ground[i] = before.shadow.ground[before.shadow.at(x, y)];
+                r.mask.code[i] = contrast_code(r.colour, r.mask.ground[i]);
+            }
         }
     r.cut = outside > 0;
     s.pending = true;

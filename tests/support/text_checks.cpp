@@ -50,7 +50,8 @@ bool declared_for(const std::vector<DeclaredOverlap>& declared, const TextSeen& 
     for (const DeclaredOverlap& d : declared) {
         auto holds = [](const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; };
         if (b == nullptr) {
-            if (d.other.empty() && holds(a.text, d.text)) return true;
+            const bool under = d.over.right > d.over.left && meet(a.ink, d.over);
+            if (d.other.empty() && (under || (d.over.right <= d.over.left && holds(a.text, d.text)))) return true;
             continue;
         }
         if (d.other.empty()) continue;
@@ -102,11 +103,14 @@ double lowest_contrast(const TextSeen& t, RECT* where)
     for (const TextInkPixel& p : t.pixels)
         if (p.seen) stretches[(p.x - t.ink.left) / height].push_back(p.contrast);
     double lowest = 21.0;
+    auto median = [](std::vector<uint8_t>& codes) {
+        std::nth_element(codes.begin(), codes.begin() + (long)(codes.size() / 2), codes.end());
+        return codes[codes.size() / 2] / 10.0;
+    };
     for (auto& [k, codes] : stretches) {
         // A stretch of a few pixels (the tail of a letter) is judged with its neighbour.
         if (codes.size() < 6) continue;
-        std::nth_element(codes.begin(), codes.begin() + (long)(codes.size() / 2), codes.end());
-        const double r = codes[codes.size() / 2] / 10.0;
+        const double r = median(codes);
         if (r < lowest) {
             lowest = r;
             if (where != nullptr)
@@ -203,7 +207,7 @@ std::vector<Fault> check_shown(const std::string& screen, const std::vector<Text
     std::vector<Fault> faults;
     for (const std::string& m : meant) {
         bool found = false;
-        for (const std::string& r : readable) found |= r.find(m) != std::string::npos;
+        for (const std::string& r : readable) found |= r == m;
         if (!found) faults.push_back(Fault{kMissing, m, screen + ": \"" + m + "\" " + kMissing + ": no text shows it whole"});
     }
     return faults;

@@ -33,12 +33,13 @@ constexpr const char* kDrawnTwice = "drawn twice";
 constexpr const char* kHidden = "partly hidden";
 constexpr const char* kMissing = "missing";
 
-// A text meant to overlap another, or to lie partly under a picture (`other` empty): both named by a part of
-// their string.
+// A text meant to overlap another (both named by a part of their string), or to lie partly under a picture drawn
+// over it (`other` empty): the text named, or every text whose ink meets the rectangle `over` (screen pixels).
 struct DeclaredOverlap {
     std::string text;
     std::string other;
     std::string reason;
+    RECT over{0, 0, 0, 0};
 };
 
 struct Rules {
@@ -51,8 +52,8 @@ struct Rules {
 std::vector<Fault> check_texts(const std::string& screen, const std::vector<TextSeen>& texts,
                                const std::vector<DeclaredOverlap>& declared = {}, const Rules& rules = Rules());
 
-// Each text the screen means to show, found whole among the texts (a text is found inside a longer one, and in the
-// words of one line joined by blanks).
+// Each text the screen means to show, found whole among the texts: a text of that string, or the words of one line
+// joined by blanks.
 std::vector<Fault> check_shown(const std::string& screen, const std::vector<TextSeen>& texts,
                                const std::vector<std::string>& meant);
 
