@@ -106,7 +106,7 @@ void flush(Run* run, const ImTextureData* tex, const ImVec2& origin)
         *run = Run{};
         return;
     }
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;  // the quads' box
     for (const Quad& q : run->quads) {
         x0 = std::min(x0, q.p0.x);
         y0 = std::min(y0, q.p0.y);
@@ -136,10 +136,33 @@ void flush(Run* run, const ImTextureData* tex, const ImVec2& origin)
                 c = std::max(c, atlas_alpha(tex, tx, ty));
             }
     }
+    // The quads carry a margin of bare atlas round each glyph, and the smoothing a faint fringe: the ink is where
+    // the coverage is a quarter or more.
+    int left = w, top = h, right = 0, bottom = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (t.coverage[(size_t)y * (size_t)w + (size_t)x] >= 64) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x + 1);
+                bottom = std::max(bottom, y + 1);
+            }
+    if (right <= left) {
+        *run = Run{};
+        return;
+    }
+    std::vector<uint8_t> ink((size_t)(right - left) * (size_t)(bottom - top));
+    for (int y = top; y < bottom; ++y)
+        std::copy(t.coverage.begin() + (long)((size_t)y * (size_t)w + (size_t)left),
+                  t.coverage.begin() + (long)((size_t)y * (size_t)w + (size_t)right),
+                  ink.begin() + (long)((size_t)(y - top) * (size_t)(right - left)));
+    t.coverage = std::move(ink);
+    t.ink = RECT{t.ink.left + left, t.ink.top + top, t.ink.left + right, t.ink.top + bottom};
     t.colour = run->col;
     t.clip = RECT{(LONG)std::floor(run->clip.x - origin.x), (LONG)std::floor(run->clip.y - origin.y),
                   (LONG)std::ceil(run->clip.z - origin.x), (LONG)std::ceil(run->clip.w - origin.y)};
-    t.cut = run->cut || x0 < run->clip.x || y0 < run->clip.y || x1 > run->clip.z || y1 > run->clip.w;
+    t.cut = run->cut || t.ink.left < t.clip.left || t.ink.top < t.clip.top || t.ink.right > t.clip.right ||
+            t.ink.bottom > t.clip.bottom;
     // Trailing blanks are not drawn, and a label that is only blanks is nothing to read.
     while (!t.text.empty() && t.text.back() == ' ') t.text.pop_back();
     if (!t.text.empty()) valdrenne_text_record_frame_text(&t);

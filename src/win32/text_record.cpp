@@ -14,6 +14,7 @@
 
 #include "win32/gdi_internal.h"
 #include "win32/winuser_compat.h"
+#include "win32/winuser_geometry.h"
 
 GdiTextObserver g_text_observer = nullptr;
 static void* g_text_observer_user = nullptr;
@@ -525,24 +526,23 @@ void snapshot_screen_text(const FrameItem& item, const std::vector<FrameItem>& f
     t.given = s.clip;
     t.cut = s.cut;
     t.twice = item.twice;
-    // The window it belongs to: the last window picture drawn under its middle.
+    // The window it belongs to: the window under its middle (a caption's strip is its window's, though the
+    // window's picture is drawn below it), else the last window picture drawn under it.
     const int cx = (s.ink.left + s.ink.right) / 2, cy = (s.ink.top + s.ink.bottom) / 2;
-    HWND window = nullptr;
+    HWND window = WindowFromPoint(POINT{cx, cy});
     RECT window_rect{0, 0, frame.width, frame.height};
-    for (const FrameItem& p : frame_items) {
-        if (p.is_text || p.order > item.order) continue;
-        const RECT shown = cut(p.screen, p.clip);
-        if (cx >= shown.left && cx < shown.right && cy >= shown.top && cy < shown.bottom) {
-            window = p.window;
-            window_rect = shown;
+    if (window == nullptr || window == ValdrenneGetDesktopWindow()) {
+        window = nullptr;
+        for (const FrameItem& p : frame_items) {
+            if (p.is_text || p.order > item.order) continue;
+            const RECT shown = cut(p.screen, p.clip);
+            if (cx >= shown.left && cx < shown.right && cy >= shown.top && cy < shown.bottom) window = p.window;
         }
     }
     t.window = root_of(window);
     t.window_name = window_name(t.window);
-    if (t.window != nullptr && t.window != window) {
-        for (const FrameItem& p : frame_items)
-            if (!p.is_text && p.window == t.window) window_rect = cut(p.screen, p.clip);
-    }
+    RECT bounds{};
+    if (t.window != nullptr && ValdrenneGetWindowRect(t.window, &bounds)) window_rect = cut(bounds, window_rect);
     t.window_rect = window_rect;
     const int w = s.ink.right - s.ink.left, h = s.ink.bottom - s.ink.top;
     if (w <= 0 || h <= 0 || (int)s.coverage.size() < w * h) return;
@@ -930,11 +930,18 @@ int valdrenne_text_record_snapshot(const TextRecordFrame* frame, std::vector<Tex
     }
     if (frame->rgba == nullptr || frame->width <= 0 || frame->height <= 0) return 0;
     const std::vector<FrameItem>& items = g_text_record->frame;
-    for (const FrameItem& item : items) {
-        if (item.is_text)
+    for (size_t k = 0; k < items.size(); ++k) {
+        const FrameItem& item = items[k];
+        if (item.is_text) {
             snapshot_screen_text(item, items, *frame, out);
-        else
-            snapshot_placement(item, *frame, out);
+            continue;
+        }
+        // A picture drawn again later in the frame in the same place (a modal dialog above the other windows) is
+        // seen once, as the later one.
+        bool again = false;
+        for (size_t j = k + 1; j < items.size() && !again; ++j)
+            again = !items[j].is_text && items[j].bitmap == item.bitmap && std::memcmp(&items[j].screen, &item.screen, sizeof(RECT)) == 0;
+        if (!again) snapshot_placement(item, *frame, out);
     }
     return 1;
 }

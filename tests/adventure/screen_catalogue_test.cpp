@@ -556,17 +556,6 @@ TEST_P(AdventureCatalogueOcr, Reads)
     if (!skip.empty()) GTEST_SKIP() << skip;
 }
 
-}  // namespace
-
-namespace catalogue {
-void PrintTo(const Screen& screen, std::ostream* out)
-{
-    *out << screen.name;
-}
-}  // namespace catalogue
-
-namespace {
-
 std::string screen_name(const ::testing::TestParamInfo<catalogue::Screen>& info)
 {
     return info.param.name;

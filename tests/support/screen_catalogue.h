@@ -21,6 +21,7 @@
 #pragma once
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,12 @@ struct Screen {
     std::vector<textcheck::DeclaredOverlap> declared = {};
     std::vector<OcrLimit> ocr_limits = {};
 };
+
+// The row's name where the test framework prints a row.
+inline void PrintTo(const Screen& screen, std::ostream* out)
+{
+    *out << screen.name;
+}
 
 // Takes the snapshot of a frame: the adventure's screen DC (its pixels are the frame), or the pixels of a
 // composited frame (RGBA, `pitch` bytes a row).

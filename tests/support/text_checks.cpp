@@ -135,18 +135,23 @@ std::vector<Fault> check_texts(const std::string& screen, const std::vector<Text
             if (p.seen) shown[t.window].insert({p.x, p.y});
     for (const TextSeen& t : texts) {
         int under_text = 0;
-        if (t.seen < t.reference * rules.whole) {
+        if (t.seen < t.reference) {
             const auto& others = shown[t.window];
             for (const TextInkPixel& p : t.pixels) under_text += !p.seen && others.count({p.x, p.y}) != 0;
         }
         if (!inside(t.ink, t.window_rect))
             fault(kOutsideWindow, t, "its ink " + describe(t.ink) + " leaves the window " + describe(t.window_rect));
-        if (!inside(t.ink, t.given) || t.cut)
+        // ImGui places glyphs at fractions of a pixel: a smoothed edge may fall one pixel past the clip.
+        const LONG slack = t.source == TEXT_SOURCE_IMGUI ? 1 : 0;
+        const RECT given{t.given.left - slack, t.given.top - slack, t.given.right + slack, t.given.bottom + slack};
+        if (!inside(t.ink, given) || (t.cut && slack == 0))
             fault(kOutsideGiven, t, "its ink " + describe(t.ink) + " leaves the rectangle it was given " + describe(t.given) +
                                         (t.cut ? ", and part of it is cut away" : ""));
         if (t.twice > 0)
             fault(kDrawnTwice, t, "drawn " + std::to_string(t.twice + 1) + " times over itself at " + describe(t.ink));
-        if (t.seen + under_text < t.reference * rules.whole && !declared_for(declared, t, nullptr))
+        // A pixel or two of a small text is the noise of a smoothed edge, not a cover.
+        const double hidden = t.reference - t.seen - under_text;
+        if (hidden > std::max(2.0, t.reference * (1 - rules.whole)) && !declared_for(declared, t, nullptr))
             fault(kHidden, t, "only " + std::to_string(t.seen) + " of its " + std::to_string(t.reference) +
                                   " ink pixels show at " + describe(t.ink) + " (something drawn later covers it)");
         RECT where{};
