@@ -78,15 +78,16 @@ int32_t saturated(int64_t v)
 
 // Tells the record (and the draw log) about a rendering about to be blended at device (x, y), and where
 // draw_text_surface stops it; text_record_text_drawn follows the blend.
-void record_text(DeviceContext* dc, const char* text, size_t length, SDL_Surface* rendered, int64_t x, int64_t y,
-                 int64_t right_limit, int64_t bottom_limit, const RECT* given)
+void record_text(DeviceContext* dc, GdiFont* font, const char* text, size_t length, SDL_Surface* rendered, int64_t x,
+                 int64_t y, int64_t right_limit, int64_t bottom_limit, const RECT* given)
 {
     SurfaceHolder converted(rendered->format == SDL_PIXELFORMAT_ARGB8888
                                 ? nullptr
                                 : SDL_ConvertSurface(rendered, SDL_PIXELFORMAT_ARGB8888));
     SDL_Surface* s = converted.surface != nullptr ? converted.surface : rendered;
     if (s->format != SDL_PIXELFORMAT_ARGB8888 || (SDL_MUSTLOCK(s) && !SDL_LockSurface(s))) return;
-    text_record_text(dc, text, length, s->pixels, s->pitch, s->w, s->h, x, y, right_limit, bottom_limit, given);
+    text_record_text(dc, text, length, s->pixels, s->pitch, s->w, s->h, x, y, right_limit, bottom_limit, given,
+                     TTF_GetFontHeight(font->ttf));
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
 }
 
@@ -124,7 +125,7 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length)
         dy -= h;
     const bool recorded = text_record_wanted();
     if (recorded)
-        record_text(dc, text, (size_t)n, rendered.surface, dx, dy, dc->bitmap->width, dc->bitmap->height, nullptr);
+        record_text(dc, font, text, (size_t)n, rendered.surface, dx, dy, dc->bitmap->width, dc->bitmap->height, nullptr);
     draw_text_surface(dc, rendered.surface, dx, dy, dc->bitmap->width, dc->bitmap->height);
     if (recorded) text_record_text_drawn(dc);
     return 1;
@@ -200,7 +201,7 @@ int DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format)
     if (recorded) {
         // The rectangle it was given, as far as the DC lets anything be drawn.
         RECT given{saturated(left), saturated(top), saturated(right), saturated(bottom)};
-        record_text(dc, display.data(), display.size(), s, sx, sy, right, bottom, &given);
+        record_text(dc, font, display.data(), display.size(), s, sx, sy, right, bottom, &given);
     }
     draw_text_surface(dc, s, sx, sy, right, bottom);
 

@@ -159,6 +159,7 @@ void flush(Run* run, const ImTextureData* tex, const ImVec2& origin)
     t.coverage = std::move(ink);
     t.ink = RECT{t.ink.left + left, t.ink.top + top, t.ink.left + right, t.ink.top + bottom};
     t.colour = run->col;
+    t.line_height = (int)std::lround(run->baked->Size * run->scale);
     t.clip = RECT{(LONG)std::floor(run->clip.x - origin.x), (LONG)std::floor(run->clip.y - origin.y),
                   (LONG)std::ceil(run->clip.z - origin.x), (LONG)std::ceil(run->clip.w - origin.y)};
     t.cut = run->cut || t.ink.left < t.clip.left || t.ink.top < t.clip.top || t.ink.right > t.clip.right ||

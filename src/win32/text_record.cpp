@@ -63,6 +63,7 @@ struct Record {
     RECT ink{};    // the whole ink, on this bitmap
     RECT given{};  // the rectangle it was given, on this bitmap
     int row = 0;   // device top of the drawn line (words of one line share it)
+    double line_height = 0;  // the font's line, in this bitmap's pixels
     int line = 0, word = 0;
     int twice = 0;
     int cut = 0;
@@ -251,10 +252,12 @@ Under settle_under(Record& fresh, const GdiBitmap* b)
                 records->erase(records->begin() + (long)k);
                 continue;
             }
-            // A shadow lies below and right of its text; a text above and left of this one in another colour is
-            // the one this is a shadow for, drawn before it (a text drawn again each frame over its old self).
+            // A shadow lies below and right of its text, up to three pixels off, more under a large text; a text above
+            // and left of this one in another colour is the one this is a shadow for, drawn before it (a text drawn
+            // again each frame over its old self).
             const bool shadow = old.colour != fresh.colour && dx <= 0 && dy <= 0;
-            if (std::labs(dx) <= 2 && std::labs(dy) <= 2 && (old.colour == fresh.colour || shadow)) {
+            const long reach = std::max<long>(3, (fresh.ink.bottom - fresh.ink.top) / 10);
+            if (std::labs(dx) <= reach && std::labs(dy) <= reach && (old.colour == fresh.colour || shadow)) {
                 fresh.twice += old.twice;
                 (shadow ? found.shadow : found.self) = std::move(old.mask);
                 records->erase(records->begin() + (long)k);
@@ -273,7 +276,7 @@ void clear_words_if(const GdiBitmap* b)
 
 // A text about to be drawn: its mask from the coverage, with the contrast against the pixels under it now.
 void begin_text(DeviceContext* dc, std::string text, const RECT& ink, const uint8_t* coverage, int stride,
-                COLORREF colour, const RECT& given, const RECT& limit, int row, int source)
+                COLORREF colour, const RECT& given, const RECT& limit, int row, double line_height, int source)
 {
     TextRecordState& s = *g_text_record;
     const GdiBitmap* b = dc->bitmap;
@@ -285,6 +288,7 @@ void begin_text(DeviceContext* dc, std::string text, const RECT& ink, const uint
     r.ink = ink;
     r.given = given;
     r.row = row;
+    r.line_height = line_height;
     const RECT drawable = cut(cut(ink, limit), writable(dc));
     r.mask.reset(drawable);
     // The text drawn again where it stands lies on what lay under its first drawing. Its own shadow, drawn first,
@@ -430,6 +434,7 @@ TextSeen seen_of(const Record& r)
     t.reference = r.mask.laid_count();
     t.twice = r.twice;
     t.cut = r.cut;
+    t.line_height = (int)std::lround(r.line_height);
     return t;
 }
 
@@ -483,6 +488,7 @@ void snapshot_placement(const FrameItem& p, const TextRecordFrame& frame, std::v
     HWND root = root_of(p.window);
     for (const Record& r : *records) {
         TextSeen t = seen_of(r);
+        t.line_height = (int)std::lround(r.line_height * fy);
         t.window = root;
         t.window_name = window_name(root);
         t.window_rect = shown;
@@ -521,6 +527,7 @@ void snapshot_screen_text(const FrameItem& item, const std::vector<FrameItem>& f
     TextSeen t;
     t.text = s.text;
     t.source = TEXT_SOURCE_IMGUI;
+    t.line_height = s.line_height;
     t.colour = RGB(s.colour & 0xFF, (s.colour >> 8) & 0xFF, (s.colour >> 16) & 0xFF);
     t.ink = s.ink;
     t.given = s.clip;
@@ -625,7 +632,8 @@ int valdrenne_text_record_active()
 // ---- the layer's hooks --------------------------------------------------------------------------------------------
 
 void text_record_text(DeviceContext* dc, const char* text, size_t length, const void* argb, int pitch, int width,
-                      int height, int64_t x, int64_t y, int64_t right_limit, int64_t bottom_limit, const RECT* given)
+                      int height, int64_t x, int64_t y, int64_t right_limit, int64_t bottom_limit, const RECT* given,
+                      int line_height)
 {
     // The box of the covered pixels.
     RECT box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
@@ -671,7 +679,7 @@ void text_record_text(DeviceContext* dc, const char* text, size_t length, const 
             coverage[(size_t)(sy - box.top) * (size_t)(ink.right - ink.left) + (size_t)(sx - box.left)] =
                 rows[(size_t)pitch * (size_t)sy + 4 * (size_t)sx + 3];
     begin_text(dc, utf8_of(text, length), ink, coverage.data(), ink.right - ink.left,
-               valdrenne_dc_resolve_color(dc, dc->text_color), wanted, limit, clamp_long(y), TEXT_SOURCE_GDI);
+               valdrenne_dc_resolve_color(dc, dc->text_color), wanted, limit, clamp_long(y), line_height, TEXT_SOURCE_GDI);
 }
 
 void text_record_text_drawn(DeviceContext* dc)
@@ -741,6 +749,7 @@ void text_record_copied(DeviceContext* dst, const DeviceContext* src, const Text
             copy.twice = r.twice;
             copy.cut = r.cut;
             copy.row = r.row;
+            copy.line_height = r.line_height * (double)c->m / (double)c->sh;
             copy.ink = carry(r.ink);
             copy.given = cut(carry(cut(r.given, sampled)), written);
             RECT box = cut(carry(r.mask.box), written);
@@ -838,7 +847,8 @@ void valdrenne_text_record_glyphs(HDC dc, const char* text, int length, const RE
         return;
     const RECT wanted = given != nullptr ? *given : writable(dc);
     begin_text(dc, utf8_of(text, length < 0 ? std::strlen(text) : (size_t)length), *ink, coverage, stride,
-               valdrenne_dc_resolve_color(dc, colour), wanted, writable(dc), ink->top, TEXT_SOURCE_GLYPHS);
+               valdrenne_dc_resolve_color(dc, colour), wanted, writable(dc), ink->top, ink->bottom - ink->top,
+               TEXT_SOURCE_GLYPHS);
 }
 
 void valdrenne_text_record_glyphs_drawn(HDC dc)

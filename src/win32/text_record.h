@@ -69,11 +69,12 @@ void valdrenne_text_record_frame_place(HWND window, HDC dc, const RECT* source, 
 // its colour (0xAABBGGRR, ImGui's packing), the rectangle it was clipped to and whether the clip cut it.
 struct TextRecordScreenText {
     std::string text;
-    RECT ink;
+    RECT ink{};
     std::vector<uint8_t> coverage;  // (ink.right - ink.left) x (ink.bottom - ink.top)
-    uint32_t colour;
-    RECT clip;
-    int cut;
+    uint32_t colour = 0;
+    RECT clip{};
+    int cut = 0;
+    int line_height = 0;  // the font's line, in pixels
 };
 void valdrenne_text_record_frame_text(const TextRecordScreenText* text);
 
@@ -109,6 +110,7 @@ struct TextSeen {
     int seen = 0;          // of those, the ones the frame shows
     int twice = 0;         // times drawn again in one place over itself
     int cut = 0;           // a copy or a clip cut part of it away
+    int line_height = 0;   // the font's line on the screen, in pixels
     std::vector<TextInkPixel> pixels;
 };
 
@@ -127,7 +129,8 @@ inline bool text_record_wanted()
 // A TrueType rendering about to be blended into the DC: the text as displayed, its coverage (ARGB8888 surface's
 // alpha) at device (x, y), the limits draw_text_surface stops at. text_record_text_drawn follows the blend.
 void text_record_text(DeviceContext* dc, const char* text, size_t length, const void* argb, int pitch, int width,
-                      int height, int64_t x, int64_t y, int64_t right_limit, int64_t bottom_limit, const RECT* given);
+                      int height, int64_t x, int64_t y, int64_t right_limit, int64_t bottom_limit, const RECT* given,
+                      int line_height);
 void text_record_text_drawn(DeviceContext* dc);
 // A copy the layer made: the destination pixels [left, left + n) x [top, top + m), cut to [j0, j1) x [i0, i1)
 // of those, sample the source at sx + sw * j / n (mirrored when asked), likewise down.

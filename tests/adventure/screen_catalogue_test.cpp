@@ -526,7 +526,7 @@ const std::vector<catalogue::Screen>& screens()
     return table;
 }
 
-class AdventureCatalogue : public ScreenStateTest, public ::testing::WithParamInterface<catalogue::Screen> {
+class AdventureScreens : public ScreenStateTest {
 protected:
     void SetUp() override
     {
@@ -541,27 +541,6 @@ protected:
     }
 };
 
-using AdventureCatalogueRecord = AdventureCatalogue;
-using AdventureCatalogueOcr = AdventureCatalogue;
-
-TEST_P(AdventureCatalogueRecord, Reads)
-{
-    const std::string skip = catalogue::run_record_test("adventure", GetParam());
-    if (!skip.empty()) GTEST_SKIP() << skip;
-}
-
-TEST_P(AdventureCatalogueOcr, Reads)
-{
-    const std::string skip = catalogue::run_ocr_test("adventure", GetParam());
-    if (!skip.empty()) GTEST_SKIP() << skip;
-}
-
-std::string screen_name(const ::testing::TestParamInfo<catalogue::Screen>& info)
-{
-    return info.param.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Catalogue, AdventureCatalogueRecord, ::testing::ValuesIn(screens()), screen_name);
-INSTANTIATE_TEST_SUITE_P(Catalogue, AdventureCatalogueOcr, ::testing::ValuesIn(screens()), screen_name);
+VALDRENNE_SCREEN_CATALOGUE(AdventureCatalogue, AdventureScreens, "adventure", screens());
 
 }  // namespace

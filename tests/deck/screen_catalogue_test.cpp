@@ -49,29 +49,6 @@ std::vector<catalogue::Screen> screens()
     return table;
 }
 
-using DeckCatalogue = DeckDialogTest;
-
-class DeckCatalogueRecord : public DeckCatalogue, public ::testing::WithParamInterface<catalogue::Screen> {};
-class DeckCatalogueOcr : public DeckCatalogue, public ::testing::WithParamInterface<catalogue::Screen> {};
-
-TEST_P(DeckCatalogueRecord, Reads)
-{
-    const std::string skip = catalogue::run_record_test("deck", GetParam());
-    if (!skip.empty()) GTEST_SKIP() << skip;
-}
-
-TEST_P(DeckCatalogueOcr, Reads)
-{
-    const std::string skip = catalogue::run_ocr_test("deck", GetParam());
-    if (!skip.empty()) GTEST_SKIP() << skip;
-}
-
-std::string screen_name(const ::testing::TestParamInfo<catalogue::Screen>& info)
-{
-    return info.param.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Catalogue, DeckCatalogueRecord, ::testing::ValuesIn(screens()), screen_name);
-INSTANTIATE_TEST_SUITE_P(Catalogue, DeckCatalogueOcr, ::testing::ValuesIn(screens()), screen_name);
+VALDRENNE_SCREEN_CATALOGUE(DeckCatalogue, DeckDialogTest, "deck", screens());
 
 }  // namespace

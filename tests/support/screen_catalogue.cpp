@@ -89,6 +89,14 @@ const std::vector<KnownFault>& known_faults()
         {"adventure_found_card", 0, kOcr, "You find a card", "yellow on light parchment"},
         // src/art/drawing.cpp: a card's title drawn in outline at its small size runs its letters together.
         {"adventure_bribe", 0, kOcr, "Glassmere", "a card's outlined title"},
+        // src/art/drawing.cpp (or the card windows that call it): a small card's title is drawn twice over itself.
+        {"duel_board", 0, textcheck::kDrawnTwice, "Cragrunner Goat", "a small card's title drawn twice"},
+        {"duel_ante_view", 0, textcheck::kDrawnTwice, "Cragrunner Goat", "a small card's title drawn twice"},
+        // src/duelscreen: the green mana pool's count on its plate (2.8:1).
+        {"duel_board", 0, textcheck::kContrast, "0", "the green mana count on its plate"},
+        // src/duelscreen: the mana burn dialog's dark text on its fiery picture (1.6:1).
+        {"duel_mana_burn", 0, textcheck::kContrast, "Mana Burn", "dark text on the fire"},
+        {"duel_mana_burn", 0, textcheck::kContrast, "burns for", "dark text on the fire"},
     };
     return faults;
 }
@@ -227,12 +235,13 @@ Reading read_with_ocr(const std::string& screen, const Look& look, const std::ve
     }
     for (const ocr::TextReading& t : readings) {
         const std::string& text = t.text->text;
-        const int height = t.text->ink.bottom - t.text->ink.top;
+        const int height = t.text->line_height > 0 ? t.text->line_height : t.text->ink.bottom - t.text->ink.top;
         const std::string what = screen + ": \"" + text + "\" at " + textcheck::describe(t.text->ink);
         if (t.joined.empty() && t.missing.empty()) continue;
         const std::vector<std::string> words = ocr::comparable_words(text);
-        if (t.unread && height < kSmallestReadHeight) {
-            r.left_to_record.push_back(what + ", " + std::to_string(height) + " pixels high");
+        if (height < kSmallestReadHeight) {
+            r.left_to_record.push_back(what + ", a font of " + std::to_string(height) + "-pixel lines (OCR read \"" +
+                                       t.read + "\")");
             continue;
         }
         // A character standing alone (a count beside an amulet) is no line to tesseract: often not read at all.

@@ -20,6 +20,8 @@
 // its row can go.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <ostream>
 #include <string>
@@ -107,7 +109,32 @@ std::string run_record_test(const std::string& folder, const Screen& screen, con
 // Runs one row as the folder's OCR test does: empty when the test stands; else the reason to skip.
 std::string run_ocr_test(const std::string& folder, const Screen& screen, const std::function<void()>& before = {});
 
-// Text sizes below this many pixels of ink height are read by the record alone when OCR cannot read them.
-constexpr int kSmallestReadHeight = 9;
+// The name of a row's tests.
+inline std::string row_name(const ::testing::TestParamInfo<Screen>& info)
+{
+    return info.param.name;
+}
+
+// A folder's two tests over its table: `<Prefix>Record.Reads/<name>` and `<Prefix>Ocr.Reads/<name>` (instantiated
+// as Catalogue/...), each on the fixture Base, which sets up what the rows' reaching functions need.
+#define VALDRENNE_SCREEN_CATALOGUE(Prefix, Base, folder, rows)                                                  \
+    class Prefix##Record : public Base, public ::testing::WithParamInterface<catalogue::Screen> {};              \
+    class Prefix##Ocr : public Base, public ::testing::WithParamInterface<catalogue::Screen> {};                 \
+    TEST_P(Prefix##Record, Reads)                                                                               \
+    {                                                                                                           \
+        const std::string skip = catalogue::run_record_test(folder, GetParam());                                \
+        if (!skip.empty()) GTEST_SKIP() << skip;                                                                \
+    }                                                                                                           \
+    TEST_P(Prefix##Ocr, Reads)                                                                                  \
+    {                                                                                                           \
+        const std::string skip = catalogue::run_ocr_test(folder, GetParam());                                   \
+        if (!skip.empty()) GTEST_SKIP() << skip;                                                                \
+    }                                                                                                           \
+    INSTANTIATE_TEST_SUITE_P(Catalogue, Prefix##Record, ::testing::ValuesIn(rows), catalogue::row_name);        \
+    INSTANTIATE_TEST_SUITE_P(Catalogue, Prefix##Ocr, ::testing::ValuesIn(rows), catalogue::row_name)
+
+// Fonts whose lines are fewer pixels high than this are read by the record alone when OCR misreads them: tesseract
+// does not read letters a few pixels high even at twice their size.
+constexpr int kSmallestReadHeight = 12;
 
 }  // namespace catalogue

@@ -224,6 +224,7 @@ std::string describe(const std::vector<TextSeen>& texts)
     for (const TextSeen& t : texts) {
         out << "  " << quoted(t) << " ink " << describe(t.ink) << " given " << describe(t.given) << " seen " << t.seen << "/"
             << t.reference << " contrast " << ratio(lowest_contrast(t));
+        if (t.line_height != 0) out << " lines of " << t.line_height;
         if (t.line != 0) out << " line " << t.line << " word " << t.word;
         if (t.twice != 0) out << " twice " << t.twice;
         out << "\n";
