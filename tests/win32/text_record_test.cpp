@@ -264,6 +264,21 @@ TEST_F(TextRecord, EachFramesCopyReplacesTheLast)
     EXPECT_TRUE(textcheck::check_texts("frames", texts).empty());
 }
 
+// A page drawn anew each frame (cleared, its text drawn again) and copied to the screen: the screen shows the text
+// once, the last frame's, not one for every frame whose copy looked the same.
+TEST_F(TextRecord, APageRedrawnEachFrameShowsItsTextOnce)
+{
+    Scene scene;
+    TestDc page(160, 100, 8, page_table());
+    for (int frame = 0; frame < 3; ++frame) {
+        write_on_page(page, 20, 30, "Map");
+        StretchBlt(scene.screen(), 0, 0, 320, 200, page.dc, 0, 0, 160, 100, SRCCOPY);
+    }
+    const std::vector<TextSeen> texts = scene.seen();
+    ASSERT_EQ(texts.size(), 1u) << textcheck::describe(texts);
+    EXPECT_TRUE(textcheck::check_texts("frames", texts).empty());
+}
+
 // Pixels written behind the layer's back (a sprite's rows on a page) hide what they cover: a text whose ink they
 // replaced does not travel with the next copy.
 TEST_F(TextRecord, PixelsWrittenBehindTheLayersBackHideTheText)
