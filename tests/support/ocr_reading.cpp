@@ -104,11 +104,7 @@ int edit_distance(const std::string& a, const std::string& b)
 std::string unavailable()
 {
     if (vtest::find_program("tesseract").empty()) return "tesseract is not installed (Debian's tesseract-ocr)";
-#ifdef VALDRENNE_TEST_SANITIZED
-    return "the sanitizer pass leaves the reading to the plain pass";
-#else
     return "";
-#endif
 }
 
 TextReading compare(const TextSeen& text, const std::vector<std::string>& read)

@@ -116,7 +116,14 @@ inline std::string row_name(const ::testing::TestParamInfo<Screen>& info)
 }
 
 // A folder's two tests over its table: `<Prefix>Record.Reads/<name>` and `<Prefix>Ocr.Reads/<name>` (instantiated
-// as Catalogue/...), each on the fixture Base, which sets up what the rows' reaching functions need.
+// as Catalogue/...), each on the fixture Base, which sets up what the rows' reaching functions need. The sanitizer
+// pass has the Record tests only: OCR reads the plain pass's pictures.
+#ifdef VALDRENNE_TEST_SANITIZED
+#define VALDRENNE_SCREEN_CATALOGUE_OCR(Prefix, rows) GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Prefix##Ocr)
+#else
+#define VALDRENNE_SCREEN_CATALOGUE_OCR(Prefix, rows)                                                            \
+    INSTANTIATE_TEST_SUITE_P(Catalogue, Prefix##Ocr, ::testing::ValuesIn(rows), catalogue::row_name)
+#endif
 #define VALDRENNE_SCREEN_CATALOGUE(Prefix, Base, folder, rows)                                                  \
     class Prefix##Record : public Base, public ::testing::WithParamInterface<catalogue::Screen> {};              \
     class Prefix##Ocr : public Base, public ::testing::WithParamInterface<catalogue::Screen> {};                 \
@@ -131,7 +138,7 @@ inline std::string row_name(const ::testing::TestParamInfo<Screen>& info)
         if (!skip.empty()) GTEST_SKIP() << skip;                                                                \
     }                                                                                                           \
     INSTANTIATE_TEST_SUITE_P(Catalogue, Prefix##Record, ::testing::ValuesIn(rows), catalogue::row_name);        \
-    INSTANTIATE_TEST_SUITE_P(Catalogue, Prefix##Ocr, ::testing::ValuesIn(rows), catalogue::row_name)
+    VALDRENNE_SCREEN_CATALOGUE_OCR(Prefix, rows)
 
 // Fonts whose lines are fewer pixels high than this are read by the record alone when OCR misreads them: tesseract
 // does not read letters a few pixels high even at twice their size.
