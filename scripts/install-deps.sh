@@ -16,6 +16,7 @@ debian_packages=(
   libegl-dev libgl-dev libdecor-0-dev libfreetype-dev libharfbuzz-dev libpng-dev libwebp-dev libjpeg-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-dejavu-extra xvfb xdotool clang libclang-rt-14-dev
+  tesseract-ocr tesseract-ocr-eng
 )
 
 have_all_packages() {

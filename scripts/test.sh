@@ -58,8 +58,9 @@ if [ "${CI:-}" = "true" ]; then
   mkdir -p "$root/build-sanitize"
   cp "$root/build/valdrenne_datagen" "$root/build-sanitize/plain_datagen"
   # A CI machine's disk may be small: the plain pass is done with, so its programs make room for the
-  # sanitizer pass, whose programs are twice the size.
-  rm -rf "$root/build"
+  # sanitizer pass, whose programs are twice the size. The pictures its tests left (the screens' catalogue among
+  # them) stay in build/test-artifacts.
+  find "$root/build" -mindepth 1 -maxdepth 1 ! -name test-artifacts -exec rm -rf {} +
   export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
   export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"

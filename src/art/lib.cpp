@@ -11,6 +11,7 @@
 #include "art/gfx_palette.h"
 #include "win32/assert.h"
 #include "win32/gdi_compat.h"
+#include "win32/text_record.h"
 
 // The graphics system reads these, so they live here; the host's frame and the adventure's entry set them.
 HDC global_main_hdc = nullptr;
@@ -333,6 +334,8 @@ void BlitGraphicsRect(const PageBounds* source, int sx, int sy, int width, int h
         } else {
             for (int i = 0; i < height; ++i) copy_row(i);
         }
+        const RECT copied{dx, dy, dx + width, dy + height};
+        valdrenne_text_record_copy(dst->dc, &copied, src->dc, sx, sy);
         return;
     }
     if (src->dc == nullptr || dst->dc == nullptr) return;
@@ -366,6 +369,8 @@ void WriteGraphicsScanline(const uint8_t* source, int n, int x, int y, int lengt
         if (from >= to) return;
         std::memcpy(page->pixels + static_cast<size_t>(y) * stride_of(page) + x + from, source + from,
                     static_cast<size_t>(to - from));
+        const RECT written{x + from, y, x + to, y + 1};
+        valdrenne_text_record_cover(page->dc, &written);
         return;
     }
     if (page->dc == nullptr || g_scanline_bitmap_info == nullptr) return;

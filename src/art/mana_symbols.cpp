@@ -7,6 +7,7 @@
 #include "art/drawcardlib_main.h"
 #include "art/palette.h"
 #include "win32/gdi_compat.h"
+#include "win32/text_record.h"
 
 namespace {
 
@@ -284,6 +285,7 @@ int DrawManaText(HDC hdc, const RECT* rect, const char* text, int draw)
         const int length = static_cast<int>(p - start);
         const int width = text_width(hdc, start, length);
         if (x + width > right) new_line(line);
+        valdrenne_text_record_word(hdc);
         if (render_text) TextOutA(hdc, x, y, start, length);
         x += width;
     }

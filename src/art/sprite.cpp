@@ -12,6 +12,7 @@
 
 #include "art/page_access.h"
 #include "win32/file_io.h"
+#include "win32/text_record.h"
 
 uint8_t* g_sprite_blob_base = nullptr;
 uint8_t* g_sprite_blob_cursor = nullptr;
@@ -77,6 +78,23 @@ Target target_of(const PageBounds* bounds)
     return t;
 }
 
+// Tells the record of drawn text which pixels of a page's row a run wrote over: all of a solid run, the
+// stretches of non-zero pixels of any other.
+void cover_run(GraphicsPage* page, int x, int y, const uint8_t* pixels, int n, bool whole)
+{
+    for (int i = 0; i < n;) {
+        if (!whole && pixels[i] == 0) {
+            ++i;
+            continue;
+        }
+        int end = i + 1;
+        while (end < n && (whole || pixels[end] != 0)) ++end;
+        const RECT written{x + i, y, x + end, y + 1};
+        valdrenne_text_record_cover(page->dc, &written);
+        i = end;
+    }
+}
+
 // Writes n pixels at (x, y): a solid run whole, any other only its non-zero pixels.
 void put_run(const Target& t, int x, int y, const uint8_t* pixels, int n, bool whole)
 {
@@ -93,6 +111,7 @@ void put_run(const Target& t, int x, int y, const uint8_t* pixels, int n, bool w
                 if (pixels[i] != 0) row[x + i] = pixels[i];
             }
         }
+        if (valdrenne_text_record_active()) cover_run(t.memory, x, y, pixels, n, whole);
         return;
     }
     if (whole) {

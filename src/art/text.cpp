@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "win32/file_io.h"
 #include "win32/gdi_compat.h"
+#include "win32/text_record.h"
 
 FontSlot g_font_slots[FONT_SLOT_COUNT];
 int32_t g_loaded_font_count = 0;
@@ -111,6 +113,43 @@ void read_metrics(HFONT font, TEXTMETRICA* metrics)
     if (dc == nullptr) return;
     with_font(dc, font, [&] { return GetTextMetricsA(dc, metrics); });
     ValdrenneReleaseDC(nullptr, dc);
+}
+
+// Tells the record of drawn text which pixels a line of bitmap glyphs is about to ink (the 1 bits of each
+// character's blit, as wide as its advance) and the bounds it was given.
+void record_bitmap_glyphs(const FontSlot& s, const PageBounds* bounds, HDC dc, int x, int y, const char* text, int n,
+                          COLORREF colour)
+{
+    int width = 0;
+    for (int i = 0; i < n; ++i) width += bitmap_advance(s, static_cast<unsigned char>(text[i]));
+    if (width <= 0 || s.size == 0 || s.glyph_bits == nullptr) return;
+    const int height = s.size;
+    const long row_bytes = static_cast<long>(s.last - s.first + 1) * s.glyph_width;
+    const long stride = row_bytes + row_bytes % 2;
+    std::vector<uint8_t> coverage(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    int left = width, top = height, right = 0, bottom = 0;
+    int cx = 0;
+    for (int i = 0; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const int advance = bitmap_advance(s, c);
+        if (c >= s.first && c <= s.last)
+            for (int row = 0; row < height; ++row)
+                for (int col = 0; col < advance; ++col) {
+                    const long bit = static_cast<long>(c - s.first) * s.glyph_width * 8 + col;
+                    if (bit >= row_bytes * 8 || ((s.glyph_bits[row * stride + bit / 8] >> (7 - bit % 8)) & 1) == 0) continue;
+                    coverage[static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(cx + col)] = 255;
+                    left = std::min(left, cx + col);
+                    right = std::max(right, cx + col + 1);
+                    top = std::min(top, row);
+                    bottom = std::max(bottom, row + 1);
+                }
+        cx += advance;
+    }
+    if (right <= left) return;
+    const RECT ink{x + left, y + top, x + right, y + bottom};
+    const RECT given{bounds->clip_left, bounds->clip_top, bounds->clip_right, bounds->clip_bottom};
+    valdrenne_text_record_glyphs(dc, text, n, &ink, coverage.data() + static_cast<size_t>(top) * static_cast<size_t>(width) + left,
+                                 width, colour, &given);
 }
 
 }  // namespace
@@ -367,6 +406,8 @@ int DrawTextLine(const PageBounds* bounds, int x, int y, const char* text)
         with_font(dc, s->font, [&] {
             SetTextColor(dc, PALETTEINDEX(colour));
             SetBkMode(dc, TRANSPARENT);
+            const RECT given{bounds->clip_left, bounds->clip_top, bounds->clip_right, bounds->clip_bottom};
+            valdrenne_text_record_given(dc, &given);
             return TextOutA(dc, x, y - s->line_extra, text, static_cast<int>(std::strlen(text)));
         });
         GdiFlush();
@@ -385,6 +426,8 @@ int DrawTextLine(const PageBounds* bounds, int x, int y, const char* text)
         {s->inverted_glyphs, PALETTEINDEX(0), PALETTEINDEX(255), SRCAND},
         {s->glyphs, PALETTEINDEX(0), PALETTEINDEX(colour), SRCPAINT},
     };
+    const bool recorded = valdrenne_text_record_active() != 0;
+    if (recorded) record_bitmap_glyphs(*s, bounds, dc, x, y, text, n, PALETTEINDEX(colour));
     for (const auto& pass : passes) {
         HGDIOBJ previous = ValdrenneSelectObject(s->glyph_dc, pass.bitmap);
         SetTextColor(dc, pass.text);
@@ -400,6 +443,7 @@ int DrawTextLine(const PageBounds* bounds, int x, int y, const char* text)
         }
         if (previous != nullptr) ValdrenneSelectObject(s->glyph_dc, previous);
     }
+    if (recorded) valdrenne_text_record_glyphs_drawn(dc);
     return n;
 }
 

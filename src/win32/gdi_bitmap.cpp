@@ -1,4 +1,5 @@
 // Bitmaps and DIB sections, pixel reading and writing, the block transfers and the bridges to SDL pixels.
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +8,7 @@
 
 #include "win32/gdi_compat.h"
 #include "win32/gdi_internal.h"
+#include "win32/text_record.h"
 
 // The largest pixel buffer a bitmap may own; a request above it (or with sizes that overflow) fails as if
 // memory had run out.
@@ -56,6 +58,7 @@ void gdi_free_bitmap(GdiBitmap* bitmap)
     if (bitmap == nullptr) return;
     // A screen DC whose own bitmap a caller deleted has nothing left to delete with it.
     if (bitmap->owner != nullptr && bitmap->owner->own_bitmap == bitmap) bitmap->owner->own_bitmap = nullptr;
+    if (g_text_record != nullptr) text_record_forget_bitmap(bitmap);
     gdi_unregister(bitmap);
     if (bitmap->owns_pixels) std::free(bitmap->pixels);
     std::free(bitmap);
@@ -252,6 +255,7 @@ BOOL gdi_set_pixel(DeviceContext* dc, int32_t x, int32_t y, COLORREF color)
 {
     GdiBitmap* bitmap = dc->bitmap;
     if (bitmap == nullptr || bitmap->pixels == nullptr || !gdi_bitmap_holds(bitmap, x, y)) return FALSE;
+    if (g_text_record != nullptr) text_record_covered(dc, x, y, (int64_t)x + 1, (int64_t)y + 1);
     uint8_t* p = gdi_pixel_address(bitmap, x, y);
     switch (bitmap->bits_per_pixel) {
     case 24:
@@ -331,6 +335,22 @@ static void clip_leading_edge(int64_t* start, int64_t* other_start, int64_t* len
     *start = 0;
 }
 
+// A copy carries the texts of its source along and covers those it writes over; the masking passes of a
+// bitmap font's glyphs (SRCAND, SRCPAINT) are the text being drawn, not a copy.
+static void record_blit(DeviceContext* dst, const DeviceContext* src, int64_t dx, int64_t dy, int64_t w, int64_t h,
+                        int64_t sx, int64_t sy, DWORD rop, bool clipped)
+{
+    if (g_text_record == nullptr || rop != SRCCOPY) return;
+    TextRecordCopy copy{dx, dy, w, h, 0, 0, sx, sy, w, h, 0, w, 0, h};
+    if (clipped && dst->clip_on) {
+        copy.j0 = std::max<int64_t>(0, dst->clip_left - dx);
+        copy.j1 = std::min<int64_t>(w, dst->clip_right - dx);
+        copy.i0 = std::max<int64_t>(0, dst->clip_top - dy);
+        copy.i1 = std::min<int64_t>(h, dst->clip_bottom - dy);
+    }
+    text_record_copied(dst, src, &copy);
+}
+
 BOOL ValdrenneBitBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy, DWORD rop)
 {
     if (!gdi_live_dc(dst) || !gdi_live_dc(src) || dst->bitmap == nullptr || width <= 0 || height <= 0 ||
@@ -356,6 +376,7 @@ BOOL ValdrenneBitBlt(HDC dst, int x, int y, int width, int height, HDC src, int 
             combine_row(gdi_pixel_address(d, (int32_t)dx, (int32_t)(dy + row)),
                         gdi_pixel_address(s, (int32_t)ssx, (int32_t)(ssy + row)), (int32_t)w, rop);
         }
+        record_blit(dst, src, dx, dy, w, h, ssx, ssy, rop, false);
         return TRUE;
     }
 
@@ -371,6 +392,7 @@ BOOL ValdrenneBitBlt(HDC dst, int x, int y, int width, int height, HDC src, int 
             for (int64_t col = 0; col < w; ++col, in += source.bytes, out += out_bytes)
                 if (gdi_clip_admits(dst, (int32_t)(dx + col), ty)) colour_pixel(out, out_bytes, source, in, write_rop);
         }
+        record_blit(dst, src, dx, dy, w, h, ssx, ssy, rop, true);
         return TRUE;
     }
 
@@ -384,6 +406,7 @@ BOOL ValdrenneBitBlt(HDC dst, int x, int y, int width, int height, HDC src, int 
     for (int64_t row = 0; row < h; ++row)
         for (int64_t col = 0; col < w; ++col)
             write_pixel_color(dst, (int32_t)(dx + col), (int32_t)(dy + row), colors[row * w + col], write_rop);
+    record_blit(dst, src, dx, dy, w, h, ssx, ssy, rop, true);
     return TRUE;
 }
 
@@ -418,6 +441,17 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, i
         if (dst->clip_bottom - top < i_end) i_end = dst->clip_bottom - top;
     }
     if (j_begin >= j_end || i_begin >= i_end) return TRUE;
+    // Whichever path writes the pixels, the texts go where the samples do.
+    struct Recorded {
+        DeviceContext* dst;
+        const DeviceContext* src;
+        TextRecordCopy copy;
+        DWORD rop;
+        ~Recorded()
+        {
+            if (g_text_record != nullptr && rop == SRCCOPY) text_record_copied(dst, src, &copy);
+        }
+    } recorded{dst, src, {left, top, n, m, mirror_x, mirror_y, sx, sy, swidth, sheight, j_begin, j_end, i_begin, i_end}, rop};
     std::vector<int32_t> source_x((size_t)(j_end - j_begin));
     for (int64_t j = j_begin; j < j_end; ++j) {
         int64_t jj = mirror_x ? n - 1 - j : j;
@@ -502,6 +536,7 @@ int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int, int,
     if (w > dib_width) w = dib_width;  // never read past the end of a source row
     const auto* src = static_cast<const uint8_t*>(bits);
     if (bitmap->pixels == nullptr) return (int)height;
+    if (g_text_record != nullptr) text_record_covered(dc, x, y, (int64_t)x + w, (int64_t)y + rows);
 
     if (h.biBitCount == 8) {
         if (bitmap->bits_per_pixel == 8) {
@@ -585,6 +620,7 @@ int valdrenne_dc_blit_argb8888(HDC dc, const void* pixels, int pitch, int width,
     int32_t rows = height < bitmap->height ? height : bitmap->height;
     int32_t cols = width < bitmap->width ? width : bitmap->width;
     const auto* src = static_cast<const uint8_t*>(pixels);
+    if (g_text_record != nullptr) text_record_covered(dc, 0, 0, cols, rows);
     if (bitmap->bits_per_pixel == 24 || bitmap->bits_per_pixel == 32) {
         int bytes = bitmap->bits_per_pixel / 8;
         for (int32_t yy = 0; yy < rows; ++yy) {

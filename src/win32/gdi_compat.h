@@ -329,20 +329,4 @@ BOOL GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics);
 BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length);
 int DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format);
 
-// An observer of drawn text, for tests that check that a text is drawn whole: TextOutA and DrawTextA (not its
-// DT_CALCRECT measuring) report each text they draw with the device rectangles of its rendering (the font's line
-// boxes, wrapped lines included: a wrapped rendering is as wide as its wrapping width) and of the pixels that
-// rendering covers, and the device rectangle outside which nothing of it reaches the pixels (the DrawTextA
-// rectangle's right and bottom edge, the DC's clip and its bitmap). Ink outside the limit is cut. Unset (the
-// default) costs one pointer test per call.
-struct GdiDrawnText {
-    HDC dc;
-    const char* text;  // Windows-1252, as displayed (DrawTextA's '&' markers taken out), `length` bytes
-    int length;
-    RECT drawn;
-    RECT ink;  // empty (all 0) for a rendering that covers no pixel
-    RECT limit;
-};
-typedef void (*GdiTextObserver)(const GdiDrawnText* drawn, void* user);
-// Sets the observer (NULL removes it); answers the previous one.
-GdiTextObserver valdrenne_set_gdi_text_observer(GdiTextObserver observer, void* user);
+// The record of drawn text (win32/text_record.h) follows every text these two draw.

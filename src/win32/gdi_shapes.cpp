@@ -8,6 +8,7 @@
 
 #include "win32/gdi_compat.h"
 #include "win32/gdi_internal.h"
+#include "win32/text_record.h"
 
 // ---- brushes and pens -------------------------------------------------------------------------------------
 template <class T>
@@ -83,6 +84,7 @@ static void fill_solid(HDC dc, int64_t l, int64_t t, int64_t r, int64_t b, COLOR
     if (r > bitmap->width) r = bitmap->width;
     if (b > bitmap->height) b = bitmap->height;
     if (l >= r || t >= b || bitmap->pixels == nullptr) return;
+    if (g_text_record != nullptr) text_record_covered(dc, l, t, r, b);
     if (bitmap->bits_per_pixel == 8) {
         uint8_t index = (uint8_t)color_to_index(dc, color);
         for (int64_t y = t; y < b; ++y)

@@ -12,6 +12,7 @@
 
 #include "win32/gdi_compat.h"
 #include "win32/gdi_internal.h"
+#include "win32/text_record.h"
 
 namespace {
 
@@ -75,58 +76,19 @@ int32_t saturated(int64_t v)
     return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : (int32_t)v;
 }
 
-GdiTextObserver g_text_observer = nullptr;
-void* g_text_observer_user = nullptr;
-
-// The box of the rendering's covered pixels, relative to its corner; empty when it covers none.
-RECT ink_box(SDL_Surface* rendered)
+// Tells the record (and the draw log) about a rendering about to be blended at device (x, y), and where
+// draw_text_surface stops it; text_record_text_drawn follows the blend.
+void record_text(DeviceContext* dc, GdiFont* font, const char* text, size_t length, SDL_Surface* rendered, int64_t x,
+                 int64_t y, int64_t right_limit, int64_t bottom_limit, const RECT* given)
 {
-    RECT box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
     SurfaceHolder converted(rendered->format == SDL_PIXELFORMAT_ARGB8888
                                 ? nullptr
                                 : SDL_ConvertSurface(rendered, SDL_PIXELFORMAT_ARGB8888));
     SDL_Surface* s = converted.surface != nullptr ? converted.surface : rendered;
-    if (s->format != SDL_PIXELFORMAT_ARGB8888 || (SDL_MUSTLOCK(s) && !SDL_LockSurface(s))) return RECT{0, 0, 0, 0};
-    for (int sy = 0; sy < s->h; ++sy) {
-        const auto* row = static_cast<const uint8_t*>(s->pixels) + (size_t)s->pitch * (size_t)sy;
-        for (int sx = 0; sx < s->w; ++sx) {
-            uint32_t v;
-            std::memcpy(&v, row + 4 * (size_t)sx, sizeof v);
-            if ((v >> 24) == 0) continue;
-            box.left = std::min<LONG>(box.left, sx);
-            box.top = std::min<LONG>(box.top, sy);
-            box.right = std::max<LONG>(box.right, sx + 1);
-            box.bottom = std::max<LONG>(box.bottom, sy + 1);
-        }
-    }
+    if (s->format != SDL_PIXELFORMAT_ARGB8888 || (SDL_MUSTLOCK(s) && !SDL_LockSurface(s))) return;
+    text_record_text(dc, text, length, s->pixels, s->pitch, s->w, s->h, x, y, right_limit, bottom_limit, given,
+                     TTF_GetFontHeight(font->ttf));
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    return box.right > box.left ? box : RECT{0, 0, 0, 0};
-}
-
-// Tells the observer where a rendering went at device (x, y), and where draw_text_surface stops it.
-void report_drawn_text(DeviceContext* dc, const char* text, size_t length, SDL_Surface* rendered, int64_t x, int64_t y,
-                       int64_t right_limit, int64_t bottom_limit)
-{
-    const int w = rendered->w, h = rendered->h;
-    int64_t left = 0, top = 0;
-    int64_t right = std::min<int64_t>(right_limit, dc->bitmap->width);
-    int64_t bottom = std::min<int64_t>(bottom_limit, dc->bitmap->height);
-    if (dc->clip_on) {
-        left = std::max<int64_t>(left, dc->clip_left);
-        top = std::max<int64_t>(top, dc->clip_top);
-        right = std::min<int64_t>(right, dc->clip_right);
-        bottom = std::min<int64_t>(bottom, dc->clip_bottom);
-    }
-    GdiDrawnText drawn{};
-    drawn.dc = dc;
-    drawn.text = text;
-    drawn.length = (int)std::min<size_t>(length, INT32_MAX);
-    drawn.drawn = RECT{saturated(x), saturated(y), saturated(x + w), saturated(y + h)};
-    const RECT ink = ink_box(rendered);
-    if (ink.right > ink.left)
-        drawn.ink = RECT{saturated(x + ink.left), saturated(y + ink.top), saturated(x + ink.right), saturated(y + ink.bottom)};
-    drawn.limit = RECT{saturated(left), saturated(top), saturated(right), saturated(bottom)};
-    g_text_observer(&drawn, g_text_observer_user);
 }
 
 SDL_Surface* render_line(GdiFont* font, const std::string& utf8)
@@ -161,9 +123,11 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length)
         dy -= TTF_GetFontAscent(font->ttf);
     else if (dc->text_align & TA_BOTTOM)
         dy -= h;
+    const bool recorded = text_record_wanted();
+    if (recorded)
+        record_text(dc, font, text, (size_t)n, rendered.surface, dx, dy, dc->bitmap->width, dc->bitmap->height, nullptr);
     draw_text_surface(dc, rendered.surface, dx, dy, dc->bitmap->width, dc->bitmap->height);
-    if (g_text_observer != nullptr)
-        report_drawn_text(dc, text, (size_t)n, rendered.surface, dx, dy, dc->bitmap->width, dc->bitmap->height);
+    if (recorded) text_record_text_drawn(dc);
     return 1;
 }
 
@@ -233,8 +197,13 @@ int DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format)
         sy = top + (bottom - top - s->h) / 2;
     else if (single && (format & DT_BOTTOM))
         sy = bottom - s->h;
+    const bool recorded = text_record_wanted();
+    if (recorded) {
+        // The rectangle it was given, as far as the DC lets anything be drawn.
+        RECT given{saturated(left), saturated(top), saturated(right), saturated(bottom)};
+        record_text(dc, font, display.data(), display.size(), s, sx, sy, right, bottom, &given);
+    }
     draw_text_surface(dc, s, sx, sy, right, bottom);
-    if (g_text_observer != nullptr) report_drawn_text(dc, display.data(), display.size(), s, sx, sy, right, bottom);
 
     if (prefix_width > 0) {
         COLORREF ink = dc->bitmap->bits_per_pixel >= 24 ? text_rgb(dc) : dc->text_color;
@@ -245,13 +214,6 @@ int DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format)
             if (column >= 0) write_pixel_color(dc, (int32_t)column, (int32_t)row, ink, SRCCOPY);
         }
     }
+    if (recorded) text_record_text_drawn(dc);
     return gdi_logical_size(s->h, fy);
-}
-
-GdiTextObserver valdrenne_set_gdi_text_observer(GdiTextObserver observer, void* user)
-{
-    const GdiTextObserver previous = g_text_observer;
-    g_text_observer = observer;
-    g_text_observer_user = user;
-    return previous;
 }

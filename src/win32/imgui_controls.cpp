@@ -35,6 +35,11 @@ constexpr uint32_t kCoinPlate = 0xFF502030u;
 constexpr uint32_t kBorderedFill = 0xFF464CA2u;
 constexpr uint32_t kBorderedOutline = 0xFFB8C6E1u;
 constexpr uint32_t kBorderedText = 0xFFF7F8F2u;
+// The faces of a dialog's push buttons under their black captions: opaque, so that a dark picture behind the dialog
+// does not darken them (the style's own faces are see-through) and the caption keeps well over 3:1 of contrast.
+constexpr uint32_t kDialogButton = 0xFFD09A8Cu;
+constexpr uint32_t kDialogButtonHovered = 0xFFE0B0A2u;
+constexpr uint32_t kDialogButtonActive = 0xFFB88474u;
 
 // The caption text of the duel's coin-flip dialog, centred on its dialog.
 constexpr int kCoinFlipCaptionId = 1051;
@@ -753,7 +758,12 @@ void draw_builtin_control(HWND window)
     const int font = dialog_font_index_for_control(window);
     if (font >= 0) ImGui::PushFont(g_dialog_fonts[font].font, static_cast<float>(g_dialog_fonts[font].size));
     const bool dialog_text = has_dialog_ancestor(window);
-    if (dialog_text) ImGui::PushStyleColor(ImGuiCol_Text, kBlack);
+    if (dialog_text) {
+        ImGui::PushStyleColor(ImGuiCol_Text, kBlack);
+        ImGui::PushStyleColor(ImGuiCol_Button, kDialogButton);
+        ImGui::PushStyleColor(ImGuiCol_ButtonHovered, kDialogButtonHovered);
+        ImGui::PushStyleColor(ImGuiCol_ButtonActive, kDialogButtonActive);
+    }
 
     if (strcasecmp(class_name, "BUTTON") == 0)
         draw_button(c);
@@ -768,7 +778,7 @@ void draw_builtin_control(HWND window)
     else if (strcasecmp(class_name, "msctls_updown32") == 0)
         draw_up_down(c);
 
-    if (dialog_text) ImGui::PopStyleColor();
+    if (dialog_text) ImGui::PopStyleColor(4);
     if (font >= 0) ImGui::PopFont();
     ImGui::PopID();
 }

@@ -17,6 +17,7 @@
 #include "win32/gdi_compat.h"
 #include "win32/imgui_controls.h"
 #include "win32/imgui_text.h"
+#include "win32/imgui_text_record.h"
 #include "win32/windialog_compat.h"
 #include "win32/winmenu_compat.h"
 #include "win32/winuser_compat.h"
@@ -696,6 +697,7 @@ void valdrenne_win32_imgui_render(SDL_Renderer* renderer)
     ImGui::SetCurrentContext(g_context);
     ImGui::Render();
     g_frame_open = false;
+    record_imgui_frame(ImGui::GetDrawData());
     if (g_shutdown_pending) {
         shut_down_now();
         return;

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "win32/gdi_compat.h"
+#include "win32/text_record.h"
 #include "win32/windialog_compat.h"
 #include "win32/winmenu_compat.h"
 #include "win32/winuser_compat.h"
@@ -183,11 +184,15 @@ void walk(HWND from, CompositorVisitor visitor, void* user)
 
 void update_only(HWND, SDL_Texture*, const RECT*, int, int, void*) {}
 
-void render_texture(HWND, SDL_Texture* texture, const RECT* rect, int, int, void* user)
+void render_texture(HWND window, SDL_Texture* texture, const RECT* rect, int width, int height, void* user)
 {
     SDL_FRect target{static_cast<float>(rect->left), static_cast<float>(rect->top),
                      static_cast<float>(rect->right - rect->left), static_cast<float>(rect->bottom - rect->top)};
     SDL_RenderTexture(static_cast<SDL_Renderer*>(user), texture, nullptr, &target);
+    if (g_text_record != nullptr) {
+        const RECT whole{0, 0, width, height};
+        valdrenne_text_record_frame_place(window, valdrenne_window_backing_dc(window), &whole, rect, rect);
+    }
 }
 
 // ---- mouse translation ----------------------------------------------------------------------------------------
@@ -360,7 +365,16 @@ void valdrenne_win32_sdl_compositor_update()
 void valdrenne_win32_sdl_compositor_present(SDL_Renderer* renderer)
 {
     if (renderer == nullptr) return;
+    valdrenne_text_record_frame_begin();
     walk(nullptr, render_texture, renderer);
+}
+
+HWND valdrenne_win32_sdl_compositor_window_of_texture(const SDL_Texture* texture)
+{
+    if (texture == nullptr) return nullptr;
+    for (WindowTexture* entry = g_textures; entry != nullptr; entry = entry->next)
+        if (entry->texture == texture) return entry->window;
+    return nullptr;
 }
 
 void valdrenne_win32_sdl_compositor_visit_all(CompositorVisitor visitor, void* user)

@@ -37,6 +37,8 @@ void valdrenne_win32_sdl_compositor_visit_subtree(HWND window, CompositorVisitor
 SDL_Texture* valdrenne_win32_sdl_compositor_texture(HWND window, int* width, int* height);
 // The same for a built-in control, refreshed from its backing device context (owner-drawn buttons).
 SDL_Texture* valdrenne_win32_sdl_compositor_control_texture(HWND window, int* width, int* height);
+// The window whose texture this is; NULL for any other texture.
+HWND valdrenne_win32_sdl_compositor_window_of_texture(const SDL_Texture* texture);
 // Releases the window's texture and entry; nothing when it has none. The window layer calls it when a window is
 // destroyed.
 void valdrenne_win32_sdl_compositor_forget_window(HWND window);

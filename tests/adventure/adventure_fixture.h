@@ -277,6 +277,22 @@ protected:
     }
 };
 
+// Cities (and castle towns) the player has visited, the first n of the world, with every tile of the map known: the
+// map's, the city table's and the journal's rows.
+inline std::vector<int> visit_cities(int n)
+{
+    std::vector<int> towns;
+    for (int i = 0; i < WORLD_TOWN_SLOTS && static_cast<int>(towns.size()) < n; ++i) {
+        TownSlot& t = g_town_slots[i];
+        if (t.kind < 2) continue;
+        t.flags |= 0x02;
+        towns.push_back(i);
+    }
+    for (int y = 0; y < WORLD_TILES; ++y)
+        for (int x = 0; x < WORLD_TILES; ++x) SetWorldMapPixelFlags(0x80, x, y);
+    return towns;
+}
+
 // Sets a developer switch ("InstaWinDuels", "DisableSieges", ...) in the registry file of the test's user-data folder.
 inline void set_developer_switch(const char* name, const char* value)
 {

@@ -69,20 +69,6 @@ protected:
         g_reveal_all_world_info = 0;
         AdventureTest::TearDown();
     }
-    // Towns the player knows: the first n cities and castle towns, visited, their tiles known.
-    std::vector<int> visit_cities(int n)
-    {
-        std::vector<int> towns;
-        for (int i = 0; i < WORLD_TOWN_SLOTS && static_cast<int>(towns.size()) < n; ++i) {
-            TownSlot& t = g_town_slots[i];
-            if (t.kind < 2) continue;
-            t.flags |= 0x02;
-            towns.push_back(i);
-        }
-        for (int y = 0; y < WORLD_TILES; ++y)
-            for (int x = 0; x < WORLD_TILES; ++x) SetWorldMapPixelFlags(0x80, x, y);
-        return towns;
-    }
 };
 
 // ---- the world map -------------------------------------------------------------------------------------------------

@@ -4,11 +4,7 @@
 // price tags, the card browser, the town's left column and backdrop border, the name entry's Done button and the
 // world-magic panel after a town. Every text must lie inside the screen and its panel, show all of its glyphs and
 // stand out from the pixels around it by at least 3:1 (legibility_kit.h).
-#define ADVTEST_FAMILIES                                                                                               \
-    "host,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,text,adventure_texts,sounds,"        \
-    "dungeon_sprites,creature_pictures,creature_sprites,creature_decks,cards,card_palette,card_frames,card_overlays,"  \
-    "duel_fonts"
-#include "location_kit.h"
+#include "screen_state_kit.h"
 
 #include <cstring>
 #include <functional>
@@ -109,54 +105,12 @@ void PrintTo(const ScreenCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class Screens : public LocationTest, public ::testing::WithParamInterface<ScreenCase> {
+class Screens : public ScreenStateTest, public ::testing::WithParamInterface<ScreenCase> {
 protected:
-    static void SetUpTestSuite()
-    {
-        LocationTest::SetUpTestSuite();
-        // The cards the screens show are drawn from the card database as the program loads it.
-        global_available_slots = read_db_guts("CARDS.DAT");
-        ASSERT_GT(global_available_slots, 0);
-        LoadRarityCsv("RARITY.CSV");
-        CopyRawCardNamesAndRarities();
-        InitCardArtGdiResources();
-    }
-    static void TearDownTestSuite()
-    {
-        DrawCardLib_Shutdown();
-        CardArtLib_Shutdown();
-        ShutdownCardArtGdiResources();
-    }
     void SetUp() override
     {
-        LocationTest::SetUp();
-        make_portrait();
-        InitializeMainMenuAndWorldMagicChoiceControls();
-        g_lair_or_monster_slots[7].creature_type = -1;  // no siege army: the quest panel shows only what a case sets
-        g_world_magic_bitmap = 0x554;                      // the five amulet magics
-        for (int c = 0; c < 5; ++c) g_amulet_inventory[c] = c + 1;
-        RefreshAdventureInterfaceLayout();
+        ScreenStateTest::SetUp();
         DrawAdventureInterfaceLayout(1);
-    }
-    void TearDown() override
-    {
-        g_world_magic_bitmap = 0;
-        LocationTest::TearDown();
-    }
-    // The player's portrait as the new game builds it from the editor's picture.
-    static void make_portrait()
-    {
-        if (g_face_preview_sprite_group[0] != nullptr) return;
-        GraphicsPage* previous = g_graphics_pages[4];
-        g_graphics_pages[4] = nullptr;
-        CreateGraphicsPage(4, 276, 170, 8);
-        ClearGraphicsPageWithPaletteColor(4, 60);
-        PageBounds b{4, 0, 0, 276, 170, 1, 15, 4, 0};
-        FillGraphicsRect(&b, 30, 30, 80, 100, 120);
-        FillGraphicsRect(&b, 50, 60, 40, 20, 200);
-        BuildVisageriePortraitSprites(&b);
-        FreeGraphicsPage(4);
-        g_graphics_pages[4] = previous;
     }
 
     // ---- the world screen -------------------------------------------------------------------------------------------

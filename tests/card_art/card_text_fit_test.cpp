@@ -24,6 +24,7 @@
 #include "data/global_strings.h"
 #include "win32/asset_manager.h"
 #include "win32/gdi_compat.h"
+#include "win32/text_record.h"
 
 namespace {
 

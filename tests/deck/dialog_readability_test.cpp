@@ -5,122 +5,22 @@
 // release arriving in one batch.
 #include <gtest/gtest.h>
 
-#include <SDL3/SDL.h>
 #include <imgui.h>
 
-#include <cstdio>
-#include <cstring>
-#include <functional>
-#include <memory>
+#include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "data/card_db.h"
-#include "deck/deck_model.h"
-#include "deck/deck_text.h"
-#include "deck/deckdll.h"
-#include "deck/deckfile.h"
-#include "deck/dialog_resources.h"
-#include "deck/drag_overlay.h"
-#include "deck/filtermenus.h"
+#include "deck_dialog_kit.h"
 #include "support/screen_measures.h"
-#include "support/test_support.h"
-#include "win32/gdi_compat.h"
 #include "win32/imgui_controls.h"
 #include "win32/imgui_text.h"
-#include "win32/windialog_compat.h"
-#include "win32/winuser_compat.h"
-#include "win32/winuser_geometry.h"
-#include "win32/winuser_imgui_bridge.h"
-#include "win32/winuser_pump.h"
-#include "win32/winuser_runtime.h"
 
 namespace {
 
-const std::string& shipped_data()
-{
-    static std::unique_ptr<vtest::TempDir> folder;
-    static std::string path;
-    if (!folder) {
-        folder = std::make_unique<vtest::TempDir>();
-        std::string log;
-        path = vtest::generate_data(folder->path(), "host,cards,text,playdecks", -1, &log) ? folder->path() : "";
-        EXPECT_FALSE(path.empty()) << log;
-    }
-    return path;
-}
-
-std::string shipped_line(const char* section, int line)
-{
-    char text[DECK_TEXT_LINE_BYTES] = "";
-    deckdll_text_line("menus", section, line, text, sizeof text);
-    return text;
-}
-
-// ---- the frames: events handed to the bridge, then a frame drawn as the deck builder's pump draws it ----------
-
-SDL_Window* g_window = nullptr;
-SDL_Renderer* g_renderer = nullptr;
-std::vector<SDL_Event> g_events;            // handed to the bridge before the next frame, all at once
-std::function<void(HWND)> g_on_frame;       // runs inside each frame while a dialog is open
-std::function<void()> g_after_render;       // runs once the frame is drawn, before it is shown
-int g_frames = 0;                           // frames since the dialog opened
-std::string g_shot_name;                    // a screenshot taken once the frame is drawn
-constexpr int kFrameLimit = 60;
-
-void save_screen(const std::string& name)
-{
-    SDL_Surface* shot = SDL_RenderReadPixels(g_renderer, nullptr);
-    if (shot == nullptr) return;
-    SDL_Surface* rgba = SDL_ConvertSurface(shot, SDL_PIXELFORMAT_ABGR8888);
-    SDL_DestroySurface(shot);
-    if (rgba == nullptr) return;
-    vtest::save_rgba_png(vtest::artifact_dir() + "/deck_dialog_" + name + ".png",
-                         static_cast<const uint32_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch);
-    SDL_DestroySurface(rgba);
-}
-
-int32_t pump(int32_t)
-{
-    for (const SDL_Event& e : g_events) valdrenne_win32_imgui_process_event(g_renderer, &e);
-    g_events.clear();
-    SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(g_renderer);
-    const int framed = valdrenne_win32_imgui_begin_frame();
-    valdrenne_win32_imgui_present(g_renderer);
-    HWND dialog = valdrenne_win32_active_dialog();
-    if (framed) {
-        valdrenne_deck_imgui_interaction_present();
-        if (dialog != nullptr && g_on_frame) g_on_frame(dialog);
-    }
-    valdrenne_win32_imgui_render(g_renderer);
-    if (g_after_render) g_after_render();
-    if (!g_shot_name.empty()) save_screen(g_shot_name);
-    g_shot_name.clear();
-    SDL_RenderPresent(g_renderer);
-    if (dialog != nullptr && ++g_frames > kFrameLimit) ValdrenneEndDialog(dialog, 0);  // the test fails, and does not hang
-    return 1;
-}
-
-SDL_Event mouse_event(SDL_EventType type, float x, float y)
-{
-    SDL_Event e;
-    SDL_zero(e);
-    e.type = type;
-    if (type == SDL_EVENT_MOUSE_MOTION) {
-        e.motion.windowID = SDL_GetWindowID(g_window);
-        e.motion.x = x;
-        e.motion.y = y;
-    } else {
-        e.button.windowID = SDL_GetWindowID(g_window);
-        e.button.x = x;
-        e.button.y = y;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.down = type == SDL_EVENT_MOUSE_BUTTON_DOWN;
-        e.button.clicks = 1;
-    }
-    return e;
-}
+using namespace deckdialogs;
 
 // ---- what the player reads ----------------------------------------------------------------------------------------
 
@@ -261,95 +161,7 @@ HWND button_named(HWND dialog, const std::string& caption)
     return nullptr;
 }
 
-// ---- the dialogs ---------------------------------------------------------------------------------------------------
-
-struct DialogCase {
-    const char* name;
-    std::function<int()> open;  // the deck builder's own call that opens the dialog and answers its result
-    const char* close_section;  // the shipped text of the button that closes it
-    int close_line;
-    int closed_answer;          // what the call answers then; -1 when it answers nothing of it
-};
-
-const std::vector<DialogCase>& dialogs()
-{
-    static const std::vector<DialogCase> cases = {
-        {"copies_to_move", [] { return show_dialog_askx("NUMBERTOMOVE", 2); }, "OKCANCEL", 2, 0},
-        {"copies_to_sell", [] { return show_dialog_askx("NUMBERTOSELL", 2); }, "OKCANCEL", 2, 0},
-        {"cost_filter", [] { return filter_command(nullptr, 19); }, "OKCANCEL", 2, -1},
-        {"power_filter", [] { return filter_command(nullptr, 23); }, "OKCANCEL", 2, -1},
-        {"toughness_filter", [] { return filter_command(nullptr, 26); }, "OKCANCEL", 2, -1},
-        {"artists", [] { return show_dialog_filter_subtype(0); }, "OKCANCEL", 2, 0},
-        {"creature_types", [] { return show_dialog_filter_subtype(1); }, "OKCANCEL", 2, 0},
-        {"deck_information", [] { return show_dialog_deckinfo(); }, "OKCANCEL", 2, 0},
-        {"statistics", [] { return show_dialog_stats(); }, "OKCANCEL", 1, 0},
-        {"extra_cards", [] { return show_dialog_infobox(); }, "EXTRACARDSDIALOG", 4, 0},
-        {"colours_to_move", [] { return show_dialog_groupmove(1); }, "OKCANCEL", 2, 0},
-        {"load_deck", [] { return show_dialog_loaddeck(); }, "OKCANCEL", 2, 0},
-    };
-    return cases;
-}
-
-class DeckDialogReadability : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        root_ = shipped_data();
-        ASSERT_FALSE(root_.empty());
-        valdrenne_win32_reset();
-        old_font_root_ = valdrenne_default_font_root();
-        valdrenne_set_default_font_root(root_.c_str());
-        ASSERT_TRUE(SDL_InitSubSystem(SDL_INIT_VIDEO)) << SDL_GetError();
-        ASSERT_TRUE(SDL_CreateWindowAndRenderer("deck dialogs", 1024, 768, 0, &g_window, &g_renderer)) << SDL_GetError();
-        SDL_SetRenderLogicalPresentation(g_renderer, 1024, 768, SDL_LOGICAL_PRESENTATION_LETTERBOX);
-        ASSERT_EQ(valdrenne_win32_imgui_init(g_window, g_renderer), 1);
-        for (const DialogFont& font : g_dialog_fonts) ASSERT_NE(font.font, nullptr) << font.face << " " << font.size;
-
-        std::snprintf(deckdll_base_directory, sizeof deckdll_base_directory, "%s", root_.c_str());
-        std::snprintf(deckdll_playdeck_path, sizeof deckdll_playdeck_path, "%s\\PlayDeck", root_.c_str());
-        std::snprintf(deckdll_global_duelart_path, sizeof deckdll_global_duelart_path, "%s\\DUELART", root_.c_str());
-        global_available_slots = read_db_guts((root_ + "/CARDS.DAT").c_str());
-        ASSERT_GT(global_available_slots, 900);
-        deck_register_dialog_resources();
-        valdrenne_win32_set_pump_proc(pump);
-        deckdll_global_main_hwnd = nullptr;
-        global_filters = deck_initial_filters();
-
-        // A new deck as the main window names it, dated with the longest date its format gives, a few cards, and
-        // one card over the copy limit.
-        std::memset(&global_deckinfo, 0, sizeof global_deckinfo);
-        std::snprintf(global_deckinfo.name, sizeof global_deckinfo.name, "%s", shipped_line("NEWDECK", 1).c_str());
-        std::snprintf(global_deckinfo.date, sizeof global_deckinfo.date, "September 30, 2025");
-        global_deckinfo.face = 1;
-        std::memset(&global_edited_deck, 0, sizeof global_edited_deck);
-        for (int land : {239, 164}) ASSERT_TRUE(insert_cards_into_deck(land, 20, &global_edited_deck));
-        global_excessive_cards[0] = ExcessCardEntry{239, 2, global_raw_cards_storage[239].name};
-        global_excessive_cards[1] = ExcessCardEntry{-1, 0, nullptr};
-        global_dlg_parameter = 0x3F;
-        g_events.clear();
-        g_on_frame = nullptr;
-        g_frames = 0;
-    }
-    void TearDown() override
-    {
-        g_on_frame = nullptr;
-        g_after_render = nullptr;
-        g_events.clear();
-        valdrenne_win32_set_pump_proc(nullptr);
-        valdrenne_deck_imgui_interaction_shutdown();
-        valdrenne_win32_imgui_shutdown();
-        valdrenne_win32_reset();
-        SDL_DestroyRenderer(g_renderer);
-        SDL_DestroyWindow(g_window);
-        g_renderer = nullptr;
-        g_window = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        valdrenne_set_default_font_root(old_font_root_.c_str());
-    }
-
-    std::string root_;
-    std::string old_font_root_;
-};
+using DeckDialogReadability = DeckDialogTest;
 
 TEST_F(DeckDialogReadability, EveryCaptionLabelButtonCheckBoxAndFilledEditShowsItsWholeText)
 {
@@ -484,7 +296,7 @@ TEST_F(DeckDialogReadability, EveryCheckBoxAndItsCheckStandOutFromTheDialog)
             if (phase == 3) ValdrenneShowWindow(control, SW_HIDE);
             wait = 2;
         };
-        g_after_render = [&] {
+        g_after_frame = [&] {
             if (wait == 0 || --wait > 0 || phase < 0) return;
             frames[phase] = read_frame();
             if (phase < 3) return;
@@ -507,7 +319,7 @@ TEST_F(DeckDialogReadability, EveryCheckBoxAndItsCheckStandOutFromTheDialog)
         };
         c.open();
         g_on_frame = nullptr;
-        g_after_render = nullptr;
+        g_after_frame = nullptr;
     }
     EXPECT_GE(boxes_read, 6) << "the group move's six colour boxes at least";
 }

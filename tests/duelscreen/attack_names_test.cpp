@@ -27,6 +27,7 @@
 #include "generated_screen_kit.h"
 #include "video_kit.h"
 #include "win32/gdi_compat.h"
+#include "win32/text_record.h"
 #include "win32/winbase_compat.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "duelscreen/duel_full_card_view.h"
 #include "duelscreen_kit.h"
 #include "win32/gdi_compat.h"
+#include "win32/text_record.h"
 #include "zone_kit.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "duelscreen/duel_small_card.h"
 #include "screen_shot_kit.h"
 #include "win32/gdi_compat.h"
+#include "win32/text_record.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "duelscreen/duel_text_choice.h"
 #include "duel_dialog_kit.h"
 #include "win32/gdi_compat.h"
+#include "win32/text_record.h"
 
 namespace {
 

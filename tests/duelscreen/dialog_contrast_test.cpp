@@ -198,48 +198,10 @@ class DialogContrast : public dialogkit::DuelDialogFixture {};
 
 TEST_F(DialogContrast, EveryTextOfTheDuelsDialogsStandsOutFromWhatLiesBehindIt)
 {
-    const int row = put_creature();
-    const int target[2] = {1, 0};
-    int x = 7, targets = 1, damage = 0;
-    const int list[3] = {global_cards_data[row].card_id, global_cards_data[row].card_id, global_cards_data[row].card_id};
-    g_duel_displayed.ante_count[1] = 2;
-    for (int k = 0; k < 2; ++k) g_duel_displayed.ante[1][k] = row;
-    PlayOrDrawBlock play_or_draw{};
-    OpeningHandBlock opening{};
-    struct Case {
-        const char* name;
-        std::function<void()> open;
-    };
-    const Case cases[] = {
-        {"colour choice", [] { choose_a_color_dialog(0, "Choose the colour of the ward.", 1, 5, 0x3E); }},
-        {"word change", [&] { choose_card_332_colors_dialog(0, target, "Shift the Hue", 0x800, 0); }},
-        {"land word change", [&] { choose_card_332_colors_dialog(0, target, "Shift the Land", 0, 1); }},
-        {"number entry", [] { prompt_for_life_total(0, "How much life do you pay?", 5); }},
-        {"mana burn", [] { show_mana_burn_dialog(1, 3); }},
-        {"duel options",
-         [] { DialogBoxParamA(nullptr, DUEL_OPTIONS_DIALOG_ID, nullptr, dlgproc_duel_interface_options, 0); }},
-        {"damage split", [&] { choose_card_159_options_dialog(0, row, 7, 4, &x, &targets, &damage); }},
-        {"coin toss", [] { show_coin_flip_dialog(0, "Call the coin toss!", 1); }},
-        {"play or draw",
-         [&] {
-             play_or_draw = PlayOrDrawBlock{0, 1, -1};
-             DialogBoxParamA(nullptr, PLAY_OR_DRAW_DIALOG, main, dlgproc_duel_coin_flip,
-                             reinterpret_cast<LPARAM>(&play_or_draw));
-         }},
-        {"ante view", [&] { DialogBoxParamA(nullptr, 235, main, dlgproc_ViewAntes, 0); }},
-        {"card list", [&] { show_cardlist(list, nullptr, nullptr, 3, "Cards of the graveyard", 0, "Done"); }},
-        {"opening hand",
-         [&] {
-             opening = OpeningHandBlock{0, 4, 3, 1, 2, 0, 0, 0};
-             DialogBoxParamA(nullptr, OPENING_HAND_DIALOG, main, dlgproc_duel_redraw_ante,
-                             reinterpret_cast<LPARAM>(&opening));
-         }},
-    };
-    for (const Case& c : cases) {
+    for (const DuelDialog& c : duel_dialogs()) {
         std::vector<Reading> readings;
         bool opened = false;
-        std::string picture = std::string("duel_dialog_contrast_") + c.name + ".png";
-        std::replace(picture.begin(), picture.end(), ' ', '_');
+        const std::string picture = std::string("duel_dialog_contrast_") + c.name + ".png";
         Script::start({dialogkit::idle, dialogkit::idle, dialogkit::idle,
                        [&] {
                            HWND dialog = valdrenne_win32_active_dialog();

@@ -45,6 +45,7 @@
 #include "duelscreen/duel_window_support.h"
 #include "win32/font_faces.h"
 #include "win32/gdi_compat.h"
+#include "win32/text_record.h"
 #include "win32/imgui_controls.h"
 #include "win32/imgui_text.h"
 

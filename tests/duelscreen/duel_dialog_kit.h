@@ -7,13 +7,23 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "data/carddata.h"
 #include "dialog_drive_kit.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_screen_iface.h"
+#include "duelscreen/duel_ante_view.h"
+#include "duelscreen/duel_card_list_dialog.h"
+#include "duelscreen/duel_coin_flip_dialogs.h"
+#include "duelscreen/duel_colour_dialogs.h"
+#include "duelscreen/duel_damage_split_dialog.h"
 #include "duelscreen/duel_displayed_state.h"
+#include "duelscreen/duel_number_dialogs.h"
+#include "duelscreen/duel_options_dialog.h"
 #include "duelscreen/duel_screen_table.h"
 
 namespace dialogkit {
@@ -104,6 +114,55 @@ protected:
         r.toughness = global_cards_data[row].toughness;
         r.display_id = static_cast<uint32_t>(global_cards_data[row].card_id);
         if (g_active_cards_count[player] <= slot) g_active_cards_count[player] = slot + 1;
+    }
+
+    // One of the duel's dialogs, opened as the duel opens it.
+    struct DuelDialog {
+        const char* name;
+        std::function<void()> open;
+    };
+    // The duel's dialogs, over a creature of the computer in play with two cards in its ante.
+    std::vector<DuelDialog> duel_dialogs()
+    {
+        const int row = put_creature();
+        g_duel_displayed.ante_count[1] = 2;
+        for (int k = 0; k < 2; ++k) g_duel_displayed.ante[1][k] = row;
+        struct Held {
+            int target[2] = {1, 0};
+            int x = 7, targets = 1, damage = 0;
+            int list[3];
+            PlayOrDrawBlock play_or_draw{};
+            OpeningHandBlock opening{};
+        };
+        auto held = std::make_shared<Held>();
+        for (int& card : held->list) card = global_cards_data[row].card_id;
+        HWND owner = main;
+        return {
+            {"colour_choice", [] { choose_a_color_dialog(0, "Choose the colour of the ward.", 1, 5, 0x3E); }},
+            {"word_change", [held] { choose_card_332_colors_dialog(0, held->target, "Shift the Hue", 0x800, 0); }},
+            {"land_word_change", [held] { choose_card_332_colors_dialog(0, held->target, "Shift the Land", 0, 1); }},
+            {"number_entry", [] { prompt_for_life_total(0, "How much life do you pay?", 5); }},
+            {"mana_burn", [] { show_mana_burn_dialog(1, 3); }},
+            {"duel_options",
+             [] { DialogBoxParamA(nullptr, DUEL_OPTIONS_DIALOG_ID, nullptr, dlgproc_duel_interface_options, 0); }},
+            {"damage_split",
+             [held, row] { choose_card_159_options_dialog(0, row, 7, 4, &held->x, &held->targets, &held->damage); }},
+            {"coin_toss", [] { show_coin_flip_dialog(0, "Call the coin toss!", 1); }},
+            {"play_or_draw",
+             [held, owner] {
+                 held->play_or_draw = PlayOrDrawBlock{0, 1, -1};
+                 DialogBoxParamA(nullptr, PLAY_OR_DRAW_DIALOG, owner, dlgproc_duel_coin_flip,
+                                 reinterpret_cast<LPARAM>(&held->play_or_draw));
+             }},
+            {"ante_view", [owner] { DialogBoxParamA(nullptr, 235, owner, dlgproc_ViewAntes, 0); }},
+            {"card_list", [held] { show_cardlist(held->list, nullptr, nullptr, 3, "Cards of the graveyard", 0, "Done"); }},
+            {"opening_hand",
+             [held, owner] {
+                 held->opening = OpeningHandBlock{0, 4, 3, 1, 2, 0, 0, 0};
+                 DialogBoxParamA(nullptr, OPENING_HAND_DIALOG, owner, dlgproc_duel_redraw_ante,
+                                 reinterpret_cast<LPARAM>(&held->opening));
+             }},
+        };
     }
 };
 

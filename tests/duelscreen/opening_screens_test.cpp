@@ -32,6 +32,7 @@
 #include "dialog_drive_kit.h"
 #include "opening_kit.h"
 #include "win32/gdi_compat.h"
+#include "win32/text_record.h"
 #include "win32/winuser_imgui_bridge.h"
 
 namespace {

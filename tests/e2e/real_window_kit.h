@@ -42,14 +42,7 @@ namespace realwindow {
 using vtest::Rgb;
 using Clock = std::chrono::steady_clock;
 
-inline std::string find_program(const char* name)
-{
-    for (const char* folder : {"/usr/bin", "/usr/local/bin", "/bin"}) {
-        const std::string path = std::string(folder) + "/" + name;
-        if (access(path.c_str(), X_OK) == 0) return path;
-    }
-    return "";
-}
+using vtest::find_program;
 
 inline void pause_ms(int ms)
 {

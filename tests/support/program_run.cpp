@@ -16,6 +16,15 @@
 
 namespace vtest {
 
+std::string find_program(const char* name)
+{
+    for (const char* folder : {"/usr/bin", "/usr/local/bin", "/bin"}) {
+        const std::string path = std::string(folder) + "/" + name;
+        if (access(path.c_str(), X_OK) == 0) return path;
+    }
+    return "";
+}
+
 ProgramRun run_program(const std::string& program, const std::vector<std::string>& args, const Environment& environment,
                        const std::string& cwd, int timeout_seconds)
 {

@@ -26,6 +26,9 @@ using Environment = std::vector<std::pair<std::string, std::string>>;
 ProgramRun run_program(const std::string& program, const std::vector<std::string>& args, const Environment& environment,
                        const std::string& cwd, int timeout_seconds = 120);
 
+// The path of an installed program (/usr/bin, /usr/local/bin or /bin); empty when it is not installed.
+std::string find_program(const char* name);
+
 using Rgb = std::array<int, 3>;
 
 // A PNG read back as RGBA pixels.

@@ -20,10 +20,12 @@
 
 #include "message_log.h"
 #include "support/test_support.h"
+#include "support/text_checks.h"
 #include "win32/font_faces.h"
 #include "win32/gdi_compat.h"
 #include "win32/imgui_controls.h"
 #include "win32/imgui_text.h"
+#include "win32/text_record.h"
 #include "win32/wincontrols_compat.h"
 #include "win32/windialog_compat.h"
 #include "win32/winmenu_compat.h"
@@ -186,6 +188,19 @@ public:
                                  surface_->w, surface_->h, surface_->pitch);
     }
     ~Screenshot() { SDL_DestroySurface(surface_); }
+    // The texts the record of drawn text sees in this frame.
+    std::vector<TextSeen> texts() const
+    {
+        std::vector<TextSeen> out;
+        if (surface_ == nullptr) return out;
+        TextRecordFrame frame;
+        frame.rgba = static_cast<const uint8_t*>(surface_->pixels);
+        frame.width = surface_->w;
+        frame.height = surface_->h;
+        frame.pitch = surface_->pitch;
+        valdrenne_text_record_snapshot(&frame, &out);
+        return out;
+    }
     Screenshot(const Screenshot&) = delete;
     Screenshot& operator=(const Screenshot&) = delete;
 
@@ -1481,6 +1496,66 @@ TEST_F(BridgeTest, NestedPumpsAndShutdownFromInsideAFrame)
     frames(2);
     click(450, 110);
     EXPECT_EQ(take_commands().size(), 1u);
+}
+
+// ---- the record of drawn text ---------------------------------------------------------------------------------------
+
+// A frame's labels are read back from what ImGui draws, each on its control and in its colour, and the texts of a
+// window's own picture land where the picture is shown; a window drawn over a text hides it, wholly or in part.
+TEST_F(BridgeTest, TheRecordReadsTheFramesLabelsAndTheTextsOfWindowPictures)
+{
+    struct RecordOn {
+        RecordOn() { valdrenne_text_record_start(); }
+        ~RecordOn() { valdrenne_text_record_stop(); }
+    } record_on;
+    HWND accept = control("BUTTON", "&Accept the task", BS_PUSHBUTTON, 100, 100, 160, 30, parent_, 9);
+    ASSERT_NE(accept, nullptr);
+    frames(2);
+    HDC picture = valdrenne_window_backing_dc(parent_);
+    ASSERT_NE(picture, nullptr);
+    SetBkMode(picture, TRANSPARENT);
+    SetTextColor(picture, RGB(240, 230, 200));
+    TextOutA(picture, 300, 300, "Your Journey", -1);
+    valdrenne_window_content_changed(parent_);
+
+    auto find = [](const std::vector<TextSeen>& texts, const std::string& text) -> const TextSeen* {
+        for (const TextSeen& t : texts)
+            if (t.text == text) return &t;
+        return nullptr;
+    };
+    {
+        const std::vector<TextSeen> texts = Screenshot("record_labels.png").texts();
+        const TextSeen* label = find(texts, "Accept the task");
+        ASSERT_NE(label, nullptr) << textcheck::describe(texts);
+        EXPECT_EQ(label->source, TEXT_SOURCE_IMGUI);
+        EXPECT_EQ(label->window, parent_);
+        EXPECT_GE(label->ink.left, 100);
+        EXPECT_LE(label->ink.right, 260);
+        EXPECT_GE(label->ink.top, 100);
+        EXPECT_LE(label->ink.bottom, 130);
+        const TextSeen* journey = find(texts, "Your Journey");
+        ASSERT_NE(journey, nullptr) << textcheck::describe(texts);
+        EXPECT_EQ(journey->source, TEXT_SOURCE_GDI);
+        EXPECT_GE(journey->ink.left, 300);
+        EXPECT_LE(journey->ink.left, 302);
+        EXPECT_EQ(journey->seen, journey->reference);
+        EXPECT_TRUE(textcheck::check_texts("labels", texts).empty())
+            << textcheck::check_texts("labels", texts)[0].message;
+    }
+    // A window over the right half of the text: the rest shows, and the check says what hides.
+    HWND cover = msglog::create("Cover", WS_POPUP | WS_VISIBLE, nullptr, 340, 290, 200, 40);
+    ASSERT_NE(cover, nullptr);
+    {
+        const std::vector<TextSeen> texts = Screenshot("record_half_hidden.png").texts();
+        const TextSeen* journey = find(texts, "Your Journey");
+        ASSERT_NE(journey, nullptr) << textcheck::describe(texts);
+        EXPECT_LT(journey->seen, journey->reference * 3 / 4);
+        bool hidden = false;
+        for (const textcheck::Fault& f : textcheck::check_texts("half hidden", texts)) hidden |= f.kind == textcheck::kHidden;
+        EXPECT_TRUE(hidden);
+    }
+    MoveWindow(cover, 280, 290, 300, 40, TRUE);
+    EXPECT_EQ(find(Screenshot().texts(), "Your Journey"), nullptr) << "wholly under the window above it";
 }
 
 }  // namespace

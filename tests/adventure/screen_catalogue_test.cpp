@@ -1,0 +1,546 @@
+// The adventure's screens in the catalogue (support/screen_catalogue.h): each reached in the program's own code on a
+// generated world with the shipped texts and pictures and a player of the longest name, and read by the record of
+// drawn text (the Record tests) and by OCR (the Ocr tests). A row's reach sets the game's state, scripts the keys
+// and clicks a player gives, and looks at the screen while it shows.
+#include "screen_state_kit.h"
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "adventure/adventureStats.h"
+#include "adventure/adventure_debug_menu.h"
+#include "adventure/adventure_text_files.h"
+#include "adventure/cityInfoScreen.h"
+#include "adventure/dungeonCluesScreen.h"
+#include "adventure/lair_events.h"
+#include "adventure/loadsave_menu.h"
+#include "adventure/mapScreen.h"
+#include "adventure/name_entry.h"
+#include "adventure/screen_kit.h"
+#include "adventure/visit_screen.h"
+#include "adventure/world_lair_monster_encounter.h"
+#include "adventure/world_panels.h"
+#include "support/screen_catalogue.h"
+
+namespace {
+
+using namespace loctest;
+using catalogue::Visit;
+
+constexpr int32_t kTab = 0x0F09;
+
+// Looks at the screen while it shows, in the pump that takes this step, with the texts it is meant to show.
+void look(Visit& v, std::vector<std::string> meant = {})
+{
+    script().call([&v, meant] {
+        v.look = catalogue::look_at_screen_dc(global_main_hdc);
+        v.meant.insert(v.meant.end(), meant.begin(), meant.end());
+    });
+}
+
+// The location kit's helpers, for the rows' reaching functions.
+struct Kit : LocationTest {
+    using LocationTest::click_design;
+    using LocationTest::settle;
+    using LocationTest::town_of_kind;
+};
+
+// A 640 x 480 design rectangle on the screen.
+RECT design(int x, int y, int w, int h)
+{
+    return RECT{S(x), S(y), S(x + w), S(y + h)};
+}
+
+// The captions of a table of the button file.
+std::vector<std::string> captions(const char* table, std::initializer_list<int> rows)
+{
+    std::vector<std::string> out;
+    for (int k : rows) out.push_back(ScreenKitButtonText(table, k));
+    return out;
+}
+
+// A journal of a player some weeks on: towns visited and helped, creatures beaten and lost to.
+void fill_journal(const std::vector<int>& cities)
+{
+    g_journal_entry_count = 0;
+    for (size_t k = 0; k < cities.size(); ++k) {
+        const TownSlot& t = g_town_slots[cities[k]];
+        g_world_player_x = t.tile_x * 32 + 16;
+        g_world_player_y = t.tile_y * 32 + 16;
+        AddJournalEntry(1, cities[k] | (k % 2 ? 0x80 : 0));
+        AddJournalEntry(2, static_cast<int>(3 + k) | (k % 3 ? 0x80 : 0));
+    }
+}
+
+// ---- the menus before a game ------------------------------------------------------------------------------------------
+
+void opening_menu(Visit& v)
+{
+    script().wait(3);
+    look(v, captions("openingMenu", {0, 1, 2, 4}));
+    script().key(kEscape);
+    RunOpeningMenu();
+}
+
+void difficulty_menu(Visit& v)
+{
+    script().wait(3);
+    std::vector<std::string> meant = captions("diffCaption", {0});
+    for (int k = 0; k < 4; ++k) meant.push_back(g_adv_difficultylevels[k]);
+    look(v, meant);
+    script().key(kEscape);
+    RunDifficultyMenu();
+}
+
+void colour_menu(Visit& v)
+{
+    script().wait(3);
+    std::vector<std::string> meant = captions("colorCaption", {0});
+    for (const std::string& c : captions("colorMenuColors", {0, 1, 2, 3, 4})) meant.push_back(c);
+    look(v, meant);
+    script().key(kEscape);
+    RunColorMenu();
+}
+
+void name_entry(Visit& v)
+{
+    char name[NAME_ENTRY_BUFFER_BYTES];
+    std::snprintf(name, sizeof name, "%s", catalogue::kLongestName);
+    script().wait(5);
+    look(v, {catalogue::kLongestName});
+    script().key(kReturn);
+    RunNameEntryDialog(name);
+}
+
+// ---- the world and its information screens ------------------------------------------------------------------------------
+
+void world(Visit& v)
+{
+    script().wait(4);
+    look(v);
+    script().call([] { g_adventure_world_exit_requested = 1; });
+    RunAdventureFrameLoop();
+}
+
+// A wise man's task running: the quest panel shows its picture and lines.
+void run_a_task()
+{
+    for (int i = 0; i < WORLD_TOWN_SLOTS; ++i)
+        if (g_town_slots[i].kind >= 2 && g_town_slots[i].holder_colour == 0) {
+            g_current_quest_destination = i;
+            break;
+        }
+    g_current_quest_type = 2;
+    g_current_quest_color = 3;
+    g_current_quest_deadline = g_quest_restock_timer + 40;
+}
+
+// The world one step on with a task running: the figure walks a step east, the status strip is drawn again.
+void world_after_step(Visit& v)
+{
+    run_a_task();
+    script().wait(4);
+    for (int k = 0; k < 3; ++k) {
+        script().key(0x4D00);  // Right
+        script().wait(30);
+    }
+    look(v, {"1", "2", "3", "4", "5"});
+    script().call([] { g_adventure_world_exit_requested = 1; });
+    RunAdventureFrameLoop();
+    g_current_quest_destination = -1;
+}
+
+void map_view(Visit& v, int32_t key)
+{
+    visit_cities(128);
+    script().wait(2);
+    if (key != 0) {
+        script().key(key);
+        script().wait(2);
+    }
+    look(v);
+    script().key('d');
+    ShowWorldMapScreen(MAP_VIEW_NAMES);
+}
+
+void cities(Visit& v)
+{
+    const std::vector<int> towns = visit_cities(10);
+    script().wait(2);
+    std::vector<std::string> meant = captions("cityInfo", {0, 1, 2, 3, 4, 5});
+    meant.push_back(BuildTownDisplayName(towns[0]));
+    look(v, meant);
+    script().key(kEscape);
+    ShowCityInfoScreen();
+}
+
+void statistics(Visit& v)
+{
+    fill_journal(visit_cities(6));
+    script().wait(3);
+    look(v, {catalogue::kLongestName, AdvLine(g_adv_stats, 0)});
+    // The name belongs on the plaque under the portrait.
+    v.within.push_back({catalogue::kLongestName, RECT{44, 300, 297, 357}, "the plaque under the portrait"});
+    script().key('d');
+    RunAdventureStatsMenu();
+}
+
+void journal(Visit& v)
+{
+    fill_journal(visit_cities(6));
+    script().wait(2);
+    script().key('j');
+    script().wait(3);
+    look(v);
+    script().key(kReturn);  // the first key leaves the journal
+    script().wait(2);
+    script().key('d');
+    RunAdventureStatsMenu();
+}
+
+void quest_panel(Visit& v)
+{
+    int city = -1;
+    for (int i = 0; i < WORLD_TOWN_SLOTS && city < 0; ++i)
+        if (g_town_slots[i].kind >= 2 && g_town_slots[i].holder_colour == 0) city = i;
+    g_current_quest_destination = city;
+    g_current_quest_type = 2;
+    g_current_quest_color = 3;
+    g_current_quest_deadline = g_quest_restock_timer + 40;
+    RefreshAdventureInterfaceLayout();
+    DrawAdventureInterfaceLayout(1);
+    DrawAdventureQuestStatusPanel(1);
+    v.look = catalogue::look_at_screen_dc(global_main_hdc);
+    // The panel's lines stand inside its wooden picture, clear of its edges.
+    v.within.push_back({"They wait for you", RECT{619, 527, 910, 707}, "the quest panel's picture, two pixels in"});
+    g_current_quest_destination = -1;
+}
+
+// ---- towns ------------------------------------------------------------------------------------------------------------------
+
+void town(Visit& v)
+{
+    const int city = Kit::town_of_kind(2);
+    Kit::settle();
+    look(v, {BuildTownDisplayName(city), g_adv_cityscreen_buttons[0]});
+    script().key(kEscape);
+    VisitTownSlot(city);
+}
+
+void shop(Visit& v)
+{
+    const int city = Kit::town_of_kind(2);
+    g_town_hint_pair_index = -1;
+    Kit::settle();
+    Kit::click_design(84, 48, 170, 93);  // buy cards
+    Kit::settle();
+    look(v, {AdvLine(g_adv_visit_citybuy, 0)});
+    script().click(S(320), S(291));  // Done
+    Kit::settle();
+    script().key(kEscape);
+    VisitTownSlot(city);
+}
+
+// ---- towns' services --------------------------------------------------------------------------------------------------------
+
+// The town's middle icon is the wise man's when a quest waits there.
+int wise_man_town()
+{
+    const int village = Kit::town_of_kind(1);
+    int city = -1;
+    for (int i = 0; i < WORLD_TOWN_SLOTS && city < 0; ++i)
+        if ((g_town_slots[i].kind == 2 || g_town_slots[i].kind == 3) && g_town_slots[i].holder_colour == 0) city = i;
+    g_last_town_services_town_index = village;
+    g_pending_quest_type = 2;
+    g_pending_quest_destination = city;
+    g_pending_quest_color = 3;
+    g_town_slots[village].quest_stamp = -1000;
+    for (int& a : g_amulet_inventory) a = 0;
+    return village;
+}
+
+void wise_man_town_screen(Visit& v)
+{
+    const int village = wise_man_town();
+    Kit::settle();
+    look(v);
+    script().key(kEscape);
+    VisitTownSlot(village);
+}
+
+void wise_man(Visit& v)
+{
+    const int village = wise_man_town();
+    Kit::settle();
+    Kit::click_design(234, 141, 170, 93);  // the wise man
+    Kit::settle();
+    look(v);
+    script().key(kEscape);
+    Kit::settle();
+    script().key(kEscape);
+    VisitTownSlot(village);
+}
+
+// The shop of a city as a press on its first card shows it: the question over the shop, the pointer still down;
+// then the steps `then` scripts. The card's place is known once the shop shows, so the steps after it are scripted
+// from there, in order.
+void open_shop_and_press(int city, std::function<void()> then)
+{
+    g_town_hint_pair_index = -1;
+    Kit::settle();
+    Kit::click_design(84, 48, 170, 93);  // buy cards
+    Kit::settle();
+    script().call([city, then] {
+        const int n = std::max(1, std::min(TownOfferCount(city), TOWN_SHOP_PLACES));
+        const int j = 244 / n;
+        const int centre = j / 2 + 41, x = std::clamp(centre - 23, 0, 320 - 48);
+        script().down(ScaleUiCoordinateFrom320(x + 24), ScaleUiY240(68 + (g_town_shop_card_ids[0] & 7) + 24));
+        script().wait(30);
+        then();
+    });
+}
+
+// Done, then out of the town.
+void leave_shop_and_town()
+{
+    script().click(S(320), S(291));
+    Kit::settle();
+    script().key(kEscape);
+}
+
+// A purchase made with the wise man's task running: the shop as it shows after the purchase.
+void shop_after_purchase(Visit& v)
+{
+    const int city = Kit::town_of_kind(2);
+    g_current_quest_destination = Kit::town_of_kind(1);
+    g_current_quest_type = 2;
+    g_current_quest_color = 3;
+    g_current_quest_deadline = g_quest_restock_timer + 40;
+    open_shop_and_press(city, [&v] {
+        script().up(1024 / 2 - S(4) - 89 / 2, S(52) + S(271) + S(8) + 35 / 2);  // let go over Yes
+        script().wait(60);
+        look(v, {AdvLine(g_adv_visit_citybuy, 0)});
+        leave_shop_and_town();
+    });
+    // The quest's lines belong in the quest panel below the world's view.
+    v.within.push_back({"They wait for you", design(380, 328, 260, 152), "the quest panel"});
+    VisitTownSlot(city);
+    g_current_quest_destination = -1;
+}
+
+// The question a press on a card of the shop asks (buy it for its price).
+void shop_question(Visit& v)
+{
+    const int city = Kit::town_of_kind(2);
+    // The answers belong in the question's box.
+    for (const char* answer : {"Yes", "No"}) v.within.push_back({answer, design(220, 52, 197, 271), "the question's box", true});
+    open_shop_and_press(city, [&v] {
+        look(v);
+        script().up(1024 / 2 + S(4) + 89 / 2, S(52) + S(271) + S(8) + 35 / 2);  // let go over No: nothing is bought
+        script().wait(60);
+        leave_shop_and_town();
+    });
+    VisitTownSlot(city);
+}
+
+// ---- lairs ---------------------------------------------------------------------------------------------------------------
+
+// The lair's backdrop dissolves in and holds for a moment before anything waits for the player.
+constexpr int kBackdropPumps = 3000;
+
+void found_card(Visit& v)
+{
+    g_monster_timer = 4;  // not a phase of events: the lair gives a card
+    script().wait(kBackdropPumps);
+    look(v);
+    script().key(kReturn);
+    RunLairExplorationEvent(1);
+}
+
+void lair_trader(Visit& v, bool trader)
+{
+    g_debug_lair_event_type = 12;
+    Gold = 200;
+    script().wait(kBackdropPumps);
+    if (!trader) look(v);
+    script().key(kReturn);  // the lair's name
+    script().wait(5);
+    if (trader) look(v);
+    script().key(kEscape);
+    for (int k = 0; k < 4; ++k) {
+        script().wait(20);
+        script().key(kReturn);
+    }
+    RunLairExplorationEvent(2);
+    script().reset();
+    g_debug_lair_event_type = -1;
+}
+
+void riddle(Visit& v)
+{
+    g_valdrenne_difficulty = 0;
+    script().wait(5);
+    look(v);
+    script().key(kReturn);  // the first card
+    script().wait(5);
+    script().key(kReturn);  // the card's view
+    RunCardRiddleChallenge();
+}
+
+// ---- an encounter and its outcome ------------------------------------------------------------------------------------------
+
+int ordinary_creature()
+{
+    for (int t = 1; t < WORLD_CREATURE_TYPES; ++t)
+        if (g_valdrenne_monster_definitions[t].kind == 3) return t;
+    return -1;
+}
+
+void encounter(Visit& v, int result, int looks_after)
+{
+    const int type = ordinary_creature();
+    g_monster_timer = 4;
+    g_lair_or_monster_slots[0] = LairMonsterSlot{type, g_world_player_x + 8, g_world_player_y, 1, 0, 0, {}, 0};
+    g_duel_result = result;
+    for (int k = 0; k < 8; ++k) {
+        script().wait(300);
+        if (k == looks_after) look(v);
+        script().key(kReturn);
+    }
+    script().set_idle_limit(2000);
+    RunWorldLairMonsterEncounter(0, 1);
+    script().reset();
+}
+
+void bribe(Visit& v)
+{
+    const int type = ordinary_creature();
+    g_monster_timer = 4;
+    Gold = 500;
+    g_lair_or_monster_slots[0] = LairMonsterSlot{type, g_world_player_x + 8, g_world_player_y, 1, 0, 0, {}, 0};
+    script().wait(300);
+    script().keys({kDown});  // the second choice: the bribe
+    script().wait(10);
+    look(v);
+    script().key(kReturn);
+    for (int k = 0; k < 4; ++k) {
+        script().wait(300);
+        script().key(kReturn);
+    }
+    script().set_idle_limit(2000);
+    RunWorldLairMonsterEncounter(0, 1);
+    script().reset();
+}
+
+// ---- dungeons' clues ----------------------------------------------------------------------------------------------------------
+
+void clues(Visit& v)
+{
+    for (int k = 0; k < 3; ++k) {
+        CastleDungeonSlot& s = g_castle_dungeon_slots[k];
+        s.clue_bits = 0x02 | 0x04;
+        s.nearest_city = Kit::town_of_kind(2);
+    }
+    script().wait(5);
+    look(v);
+    script().key(' ');
+    ShowDungeonCluesScreen();
+}
+
+void clue_detail(Visit& v)
+{
+    g_defeated_wizards_bitmap = (1 << 2) | (1 << 4);
+    CastleDungeonSlot& castle = g_castle_dungeon_slots[1];
+    castle.clue_bits = 0x02 | 0x04;
+    castle.rules = 0x03;
+    script().wait(5);
+    look(v);
+    script().key(' ');
+    ShowDungeonClueDetailScreen(1);
+}
+
+// ---- saving and loading ---------------------------------------------------------------------------------------------------------
+
+void save_menu(Visit& v)
+{
+    script().wait(3);
+    look(v);
+    script().key(kEscape);
+    RunLoadSaveMenu(1);
+}
+
+void load_menu(Visit& v)
+{
+    g_loadsave_skip_esc = 1;  // the cancel button, and Escape, as the opening menu's load offers them
+    // Two saved games, one described as long as the description's field takes.
+    const std::string user = AdventureEnvironment::user_path();
+    vtest::write_file(user + "/tolva4.map", "x");
+    vtest::write_file(user + "/tolva9.map", "x");
+    vtest::write_file(user + "/saveDescs", std::string("By the river\n\n\n\n\n") + catalogue::kLongestName + "\n\n\n\n\n");
+    script().wait(3);
+    look(v);
+    script().key(kEscape);
+    RunLoadSaveMenu(0);
+    g_loadsave_skip_esc = 0;
+}
+
+const std::vector<catalogue::Screen>& screens()
+{
+    static const std::vector<catalogue::Screen> table = {
+        {"opening_menu", opening_menu},
+        {"difficulty_menu", difficulty_menu},
+        {"colour_menu", colour_menu},
+        {"name_entry", name_entry},
+        {"world", world},
+        {"world_after_step", world_after_step},
+        {"map_names", [](Visit& v) { map_view(v, 0); }},
+        {"map_trade", [](Visit& v) { map_view(v, 'i'); }},
+        {"map_plain", [](Visit& v) { map_view(v, 'p'); }},
+        {"cities", cities},
+        {"statistics", statistics},
+        {"journal", journal},
+        {"quest_panel", quest_panel},
+        {"town", town},
+        {"shop", shop, {}, {{"gold", "the tag's hole stands beside the figure and reads as a letter"}}},
+        {"shop_question", shop_question,
+         {{"", "", "the question's box lies over the shop's card row, whose names it hides in part", design(220, 52, 197, 271)}},
+         {{"gold", "the tag's hole stands beside the figure and reads as a letter"}}},
+        {"shop_after_purchase", shop_after_purchase, {}, {{"gold", "the tag's hole stands beside the figure and reads as a letter"}}},
+        {"wise_man_town", wise_man_town_screen},
+        {"wise_man", wise_man},
+        {"found_card", found_card},
+        {"lair", [](Visit& v) { lair_trader(v, false); }},
+        {"trader", [](Visit& v) { lair_trader(v, true); }},
+        {"riddle", riddle},
+        {"encounter", [](Visit& v) { encounter(v, 1, 0); }},
+        {"bribe", bribe},
+        {"victory", [](Visit& v) { encounter(v, 1, 1); }},
+        {"defeat", [](Visit& v) { encounter(v, 0, 1); }},
+        {"dungeon_clues", clues},
+        {"dungeon_clue", clue_detail},
+        {"save", save_menu, {}, {{"a game", "a one-letter word on the patterned shelf reads into the next"}}},
+        {"load", load_menu, {}, {{"a game", "a one-letter word on the patterned shelf reads into the next"}}},
+    };
+    return table;
+}
+
+class AdventureScreens : public ScreenStateTest {
+protected:
+    void SetUp() override
+    {
+        ScreenStateTest::SetUp();
+        std::snprintf(g_player_name, sizeof g_player_name, "%s", catalogue::kLongestName);
+        g_reveal_all_world_info = 0;
+    }
+    void TearDown() override
+    {
+        g_reveal_all_world_info = 0;
+        ScreenStateTest::TearDown();
+    }
+};
+
+VALDRENNE_SCREEN_CATALOGUE(AdventureCatalogue, AdventureScreens, "adventure", screens());
+
+}  // namespace

@@ -1,0 +1,72 @@
+// The state the tests of whole adventure screens start from: the location kit's generated world and texts, with the
+// card database and card drawing loaded (the shop's and the rewards' cards), the player's portrait made as a new
+// game makes it, the five amulet magics owned with one to five amulets, and no siege army.
+#pragma once
+
+#define ADVTEST_FAMILIES                                                                                               \
+    "host,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,text,adventure_texts,sounds,"        \
+    "dungeon_sprites,creature_pictures,creature_sprites,creature_decks,cards,card_palette,card_frames,card_overlays,"  \
+    "duel_fonts"
+#include "location_kit.h"
+
+#include "adventure/portrait_sprites.h"
+#include "adventure/world_magic_panel.h"
+#include "art/cardartlib_main.h"
+#include "art/drawcardlib_main.h"
+#include "art/opt57_valdrenne_core.h"
+#include "data/card_db.h"
+#include "data/rarity.h"
+
+namespace loctest {
+
+class ScreenStateTest : public LocationTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        LocationTest::SetUpTestSuite();
+        // The cards the screens show are drawn from the card database as the program loads it.
+        global_available_slots = read_db_guts("CARDS.DAT");
+        ASSERT_GT(global_available_slots, 0);
+        LoadRarityCsv("RARITY.CSV");
+        CopyRawCardNamesAndRarities();
+        InitCardArtGdiResources();
+    }
+    static void TearDownTestSuite()
+    {
+        DrawCardLib_Shutdown();
+        CardArtLib_Shutdown();
+        ShutdownCardArtGdiResources();
+    }
+    void SetUp() override
+    {
+        LocationTest::SetUp();
+        make_portrait();
+        InitializeMainMenuAndWorldMagicChoiceControls();
+        g_lair_or_monster_slots[7].creature_type = -1;  // no siege army: the quest panel shows only what a case sets
+        g_world_magic_bitmap = 0x554;                      // the five amulet magics
+        for (int c = 0; c < 5; ++c) g_amulet_inventory[c] = c + 1;
+        RefreshAdventureInterfaceLayout();
+    }
+    void TearDown() override
+    {
+        g_world_magic_bitmap = 0;
+        LocationTest::TearDown();
+    }
+    // The player's portrait as the new game builds it from the editor's picture.
+    static void make_portrait()
+    {
+        if (g_face_preview_sprite_group[0] != nullptr) return;
+        GraphicsPage* previous = g_graphics_pages[4];
+        g_graphics_pages[4] = nullptr;
+        CreateGraphicsPage(4, 276, 170, 8);
+        ClearGraphicsPageWithPaletteColor(4, 60);
+        PageBounds b{4, 0, 0, 276, 170, 1, 15, 4, 0};
+        FillGraphicsRect(&b, 30, 30, 80, 100, 120);
+        FillGraphicsRect(&b, 50, 60, 40, 20, 200);
+        BuildVisageriePortraitSprites(&b);
+        FreeGraphicsPage(4);
+        g_graphics_pages[4] = previous;
+    }
+};
+
+}  // namespace loctest

@@ -1,0 +1,316 @@
+#include "support/screen_catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+#include "support/ocr_reading.h"
+#include "support/test_support.h"
+
+namespace catalogue {
+
+namespace {
+
+// A fault the catalogue finds that another change mends: the screen, the issue's item, the kind of fault and a part
+// of the text it names. Those found make their screen's test skip; remove the row once the mend is in.
+struct KnownFault {
+    const char* screen;
+    int item;  // of issue 62; 0 for a fault the catalogue found that no item names
+    const char* kind;
+    const char* text;
+    const char* what;
+};
+
+const std::vector<KnownFault>& known_faults()
+{
+    static const std::vector<KnownFault> faults = {
+        // ---- items of issue 62 that other changes mend -------------------------------------------------------------
+        // 7: a purchase with a task running draws a second quest panel over the shop.
+        {"adventure_shop_after_purchase", 7, textcheck::kOutsideGiven, "They wait for you", "a second quest panel"},
+        // 8: the wise man's task is white and yellow over the bright moon, its second line on its first.
+        {"adventure_wise_man", 8, textcheck::kContrast, "Travel", "the task's text over the moon"},
+        {"adventure_wise_man", 8, textcheck::kContrast, "They will give", "the task's text over the moon"},
+        {"adventure_wise_man", 8, textcheck::kContrast, "I accept the task", "the task's answer over the moon"},
+        {"adventure_wise_man", 8, textcheck::kOverlap, "They will give", "the task's second line on its first"},
+        {"adventure_wise_man", 8, kOcr, "", "the task's text over the moon"},
+        // 9: the longest name runs past both ends of the statistics plaque.
+        {"adventure_statistics", 9, textcheck::kContrast, kLongestName, "the name off its plaque"},
+        {"adventure_statistics", 9, textcheck::kOutsideGiven, kLongestName, "the name off its plaque"},
+        // 10: the fifth amulet and its count vanish under the quest's picture, drawn again at each step.
+        {"adventure_world_after_step", 10, textcheck::kMissing, "5", "the fifth amulet's count under the quest picture"},
+        // 11: the shop's Yes and No below the question's box, over the status strip.
+        {"adventure_shop_question", 11, textcheck::kOutsideGiven, "Yes", "Yes outside the question's box"},
+        {"adventure_shop_question", 11, textcheck::kOutsideGiven, "No", "No outside the question's box"},
+        // 13: the Cities title across the frame's gold line; the town's label planks' seams through the labels; the
+        // quest panel's small text at its edge; the map's Trade Info labels over the towns' pictures; the journal's
+        // line over the map.
+        {"adventure_cities", 13, kOcr, "Cities You Have Visited", "the title across the frame's gold line"},
+        {"adventure_town", 13, kOcr, "cards", "a plank's seam between the words"},
+        {"adventure_town", 13, kOcr, "amulet", "a plank's seam between the words"},
+        {"adventure_wise_man_town", 13, kOcr, "cards", "a plank's seam between the words"},
+        {"adventure_wise_man_town", 13, kOcr, "wise man", "a plank's seam through the label"},
+        {"adventure_quest_panel", 13, textcheck::kOutsideGiven, "They wait for you", "the quest panel's text at its edge"},
+        {"adventure_quest_panel", 13, kOcr, "a red land", "the quest panel's small text"},
+        {"adventure_map_trade", 13, kOcr, "", "Trade Info's labels over the towns' pictures"},
+        {"adventure_journal", 13, kOcr, "You visited", "the journal's line over the map"},
+        // ---- found by the catalogue, in files other changes own: reported, not mended here ----------------------------
+        // src/adventure/mapScreen.cpp: the towns' and castles' pictures are drawn after the names, over the names of
+        // their neighbours; yellow names over the light land stand 2.7:1.
+        {"adventure_map_names", 0, textcheck::kHidden, "", "town pictures over the map's names"},
+        {"adventure_map_names", 0, textcheck::kContrast, "", "yellow names over light land"},
+        {"adventure_map_trade", 0, textcheck::kHidden, "", "town pictures over the map's names"},
+        {"adventure_map_trade", 0, textcheck::kContrast, "", "yellow names over light land"},
+        {"adventure_journal", 0, textcheck::kHidden, "", "town pictures over the journal map's names"},
+        {"adventure_journal", 0, textcheck::kContrast, "", "yellow names over light land"},
+        // src/adventure/cityInfoScreen.cpp: white and yellow rows on the rows' light plates (2.5:1 and 1.9:1).
+        {"adventure_cities", 0, textcheck::kContrast, "", "light rows on light plates"},
+        // src/adventure/adventureStats.cpp: the ledger's light counts on the parchment (1.4:1), the creatures' light
+        // names past their pictures onto the parchment.
+        {"adventure_statistics", 0, textcheck::kContrast, "0", "light counts on the parchment"},
+        {"adventure_statistics", 0, textcheck::kContrast, "4/2", "light counts on the parchment"},
+        {"adventure_statistics", 0, kOcr, "/", "light counts on the parchment"},
+        {"adventure_statistics", 0, kOcr, "Boar", "a creature's name past its picture"},
+        {"adventure_statistics", 0, textcheck::kContrast, "Marsh Hag", "a creature's name past its picture"},
+        {"adventure_statistics", 0, textcheck::kContrast, "Thornback Boar", "a creature's name past its picture"},
+        {"adventure_statistics", 0, textcheck::kContrast, "Gravel Giant", "a creature's name past its picture"},
+        {"adventure_statistics", 0, textcheck::kContrast, "Salt Wraith", "a creature's name past its picture"},
+        {"adventure_statistics", 0, kOcr, "Giant", "a creature's name past its picture"},
+        // src/adventure/dungeonCluesScreen.cpp: a dungeon's long line runs out of its column, past the list.
+        {"adventure_dungeon_clues", 0, textcheck::kOutsideGiven, "below Castle of", "a clue line past the list"},
+        {"adventure_dungeon_clues", 0, kOcr, "below Castle of", "a clue line past the list"},
+        // src/adventure/loadsave_menu.cpp: the load list greys its empty slots to 2:1.
+        {"adventure_load", 0, textcheck::kContrast, "Empty", "the load list's empty slots in grey"},
+        // the lair's found card: yellow on the light parchment (1.5:1).
+        {"adventure_found_card", 0, textcheck::kContrast, "You find a card", "yellow on light parchment"},
+        {"adventure_found_card", 0, kOcr, "You find a card", "yellow on light parchment"},
+        // src/art/drawing.cpp: a card's title drawn in outline at its small size runs its letters together.
+        {"adventure_bribe", 0, kOcr, "Glassmere", "a card's outlined title"},
+        // src/art/drawing.cpp (or the card windows that call it): a small card's title is drawn twice over itself.
+        {"duel_board", 0, textcheck::kDrawnTwice, "Cragrunner Goat", "a small card's title drawn twice"},
+        {"duel_ante_view", 0, textcheck::kDrawnTwice, "Cragrunner Goat", "a small card's title drawn twice"},
+        // src/duelscreen: the green mana pool's count on its plate (2.8:1).
+        {"duel_board", 0, textcheck::kContrast, "0", "the green mana count on its plate"},
+        // src/duelscreen: the mana burn dialog's dark text on its fiery picture (1.6:1).
+        {"duel_mana_burn", 0, textcheck::kContrast, "Mana Burn", "dark text on the fire"},
+        {"duel_mana_burn", 0, textcheck::kContrast, "burns for", "dark text on the fire"},
+    };
+    return faults;
+}
+
+std::string item_name(const KnownFault& k)
+{
+    return k.item > 0 ? "issue 62 item " + std::to_string(k.item) : std::string("a fault found by the catalogue");
+}
+
+bool is_known(const std::string& screen, const textcheck::Fault& f, const KnownFault** which)
+{
+    for (const KnownFault& k : known_faults())
+        if (screen == k.screen && f.kind == k.kind && f.text.find(k.text) != std::string::npos) {
+            *which = &k;
+            return true;
+        }
+    return false;
+}
+
+std::string folder_path()
+{
+    const std::string dir = vtest::artifact_dir() + "/catalogue";
+    mkdir(dir.c_str(), 0755);
+    return dir;
+}
+
+}  // namespace
+
+Look look_at_screen_dc(HDC screen)
+{
+    Look look;
+    int stride = 0;
+    const uint8_t* bgra = valdrenne_dc_pixels(screen, &stride);
+    if (bgra == nullptr) return look;
+    look.width = screen->bitmap->width;
+    look.height = screen->bitmap->height;
+    look.rgba.resize(static_cast<size_t>(look.width) * static_cast<size_t>(look.height) * 4);
+    for (int y = 0; y < look.height; ++y)
+        for (int x = 0; x < look.width; ++x) {
+            const uint8_t* p = bgra + static_cast<size_t>(y) * static_cast<size_t>(stride) + 4 * static_cast<size_t>(x);
+            uint8_t* q = &look.rgba[(static_cast<size_t>(y) * static_cast<size_t>(look.width) + static_cast<size_t>(x)) * 4];
+            q[0] = p[2];
+            q[1] = p[1];
+            q[2] = p[0];
+            q[3] = 255;
+        }
+    TextRecordFrame frame;
+    frame.screen = screen;
+    look.taken = valdrenne_text_record_snapshot(&frame, &look.texts) == 1;
+    return look;
+}
+
+Look look_at_frame(const uint8_t* rgba, int width, int height, int pitch)
+{
+    Look look;
+    look.width = width;
+    look.height = height;
+    look.rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    for (int y = 0; y < height; ++y)
+        std::copy(rgba + static_cast<size_t>(y) * static_cast<size_t>(pitch),
+                  rgba + static_cast<size_t>(y) * static_cast<size_t>(pitch) + 4 * static_cast<size_t>(width),
+                  look.rgba.begin() + static_cast<long>(static_cast<size_t>(y) * static_cast<size_t>(width) * 4));
+    TextRecordFrame frame;
+    frame.rgba = look.rgba.data();
+    frame.width = width;
+    frame.height = height;
+    frame.pitch = width * 4;
+    look.taken = valdrenne_text_record_snapshot(&frame, &look.texts) == 1;
+    return look;
+}
+
+void keep(const std::string& folder, const std::string& name, const Look& look)
+{
+    const std::string base = folder_path() + "/" + folder + "_" + name;
+    if (!look.rgba.empty())
+        vtest::save_rgba_png(base + ".png", reinterpret_cast<const uint32_t*>(look.rgba.data()), look.width, look.height,
+                             look.width * 4);
+    std::ofstream out(base + ".txt");
+    out << textcheck::describe(look.texts);
+}
+
+namespace {
+
+// The faults found on a screen, the known ones (of the kind given, or of the record's kinds) set apart.
+Verdict sort_out(const std::string& screen, const std::vector<textcheck::Fault>& found, const char* only_kind)
+{
+    Verdict v;
+    std::vector<const KnownFault*> seen;
+    for (const textcheck::Fault& f : found) {
+        const KnownFault* k = nullptr;
+        if (is_known(screen, f, &k)) {
+            v.known.push_back(item_name(*k) + " (" + k->what + "): " + f.message);
+            seen.push_back(k);
+        } else {
+            v.faults.push_back(f);
+        }
+    }
+    for (const KnownFault& k : known_faults()) {
+        const bool ours = only_kind != nullptr ? std::string(k.kind) == only_kind : std::string(k.kind) != kOcr;
+        if (ours && screen == k.screen && std::find(seen.begin(), seen.end(), &k) == seen.end())
+            v.gone.push_back(item_name(k) + " (" + k.what + ") no longer shows on " + screen +
+                             ": remove its row from known_faults()");
+    }
+    return v;
+}
+
+}  // namespace
+
+Verdict judge(const std::string& screen, const Visit& visit, const std::vector<textcheck::DeclaredOverlap>& declared)
+{
+    std::vector<textcheck::Fault> found = textcheck::check_texts(screen, visit.look.texts, declared);
+    for (textcheck::Fault& f : textcheck::check_shown(screen, visit.look.texts, visit.meant)) found.push_back(f);
+    for (const Within& w : visit.within)
+        for (const TextSeen& t : visit.look.texts) {
+            const bool inside = t.ink.left >= w.rect.left && t.ink.top >= w.rect.top && t.ink.right <= w.rect.right &&
+                                t.ink.bottom <= w.rect.bottom;
+            const bool named = w.whole ? t.text == w.text : t.text.find(w.text) != std::string::npos;
+            if (!named || inside) continue;
+            found.push_back(textcheck::Fault{textcheck::kOutsideGiven, t.text,
+                                             screen + ": \"" + t.text + "\" " + textcheck::kOutsideGiven + ": its ink " +
+                                                 textcheck::describe(t.ink) + " leaves " + w.what + " " +
+                                                 textcheck::describe(w.rect)});
+        }
+    return sort_out(screen, found, nullptr);
+}
+
+Reading read_with_ocr(const std::string& screen, const Look& look, const std::vector<OcrLimit>& limits)
+{
+    Reading r;
+    std::vector<ocr::TextReading> readings;
+    std::string error;
+    if (!ocr::read_texts(look.rgba, look.width, look.height, look.texts, &readings, &error,
+                         folder_path() + "/" + screen + "_ocr.png")) {
+        r.faults.push_back(textcheck::Fault{kOcr, "", screen + ": " + error});
+        return r;
+    }
+    for (const ocr::TextReading& t : readings) {
+        const std::string& text = t.text->text;
+        const int height = t.text->line_height > 0 ? t.text->line_height : t.text->ink.bottom - t.text->ink.top;
+        const std::string what = screen + ": \"" + text + "\" at " + textcheck::describe(t.text->ink);
+        if (t.joined.empty() && t.missing.empty()) continue;
+        const std::vector<std::string> words = ocr::comparable_words(text);
+        if (height < kSmallestReadHeight) {
+            r.left_to_record.push_back(what + ", a font of " + std::to_string(height) + "-pixel lines (OCR read \"" +
+                                       t.read + "\")");
+            continue;
+        }
+        // A character standing alone (a count beside an amulet) is no line to tesseract: often not read at all.
+        if (t.unread && words.size() == 1 && words[0].size() == 1) {
+            r.left_to_record.push_back(what + ", a single character");
+            continue;
+        }
+        const OcrLimit* limit = nullptr;
+        for (const OcrLimit& l : limits)
+            if (text.find(l.text) != std::string::npos) limit = &l;
+        if (limit != nullptr) {
+            r.left_to_record.push_back(what + ", " + limit->reason + " (OCR read \"" + t.read + "\")");
+            continue;
+        }
+        for (const std::string& j : t.joined) r.faults.push_back(textcheck::Fault{kOcr, text, what + ": two words read as one: " + j});
+        if (t.missing.empty()) continue;
+        std::string missing;
+        for (const std::string& m : t.missing) missing += (missing.empty() ? "" : ", ") + m;
+        r.faults.push_back(textcheck::Fault{kOcr, text, what + ": OCR does not find " + missing + " (it read there: \"" + t.read + "\")"});
+    }
+    return r;
+}
+
+std::string run_record_test(const std::string& folder, const Screen& screen, const std::function<void()>& before)
+{
+    valdrenne_text_record_start();
+    Visit visit;
+    if (before) before();
+    screen.reach(visit);
+    valdrenne_text_record_stop();
+    keep(folder, screen.name, visit.look);
+    if (!visit.look.taken) {
+        ADD_FAILURE() << screen.name << ": the screen was not reached";
+        return "";
+    }
+    if (visit.look.texts.empty()) ADD_FAILURE() << screen.name << ": the record saw no text on the screen";
+    const Verdict v = judge(folder + "_" + screen.name, visit, screen.declared);
+    for (const textcheck::Fault& f : v.faults) ADD_FAILURE() << f.message;
+    for (const std::string& g : v.gone) std::printf("%s\n", g.c_str());
+    if (!v.faults.empty()) std::printf("the texts of %s:\n%s", screen.name, textcheck::describe(visit.look.texts).c_str());
+    if (v.known.empty() || !v.faults.empty()) return "";
+    std::string message = "known faults, mended elsewhere:";
+    for (const std::string& k : v.known) message += "\n  " + k;
+    return message;
+}
+
+std::string run_ocr_test(const std::string& folder, const Screen& screen, const std::function<void()>& before)
+{
+    const std::string why = ocr::unavailable();
+    if (!why.empty()) return why;
+    valdrenne_text_record_start();
+    Visit visit;
+    if (before) before();
+    screen.reach(visit);
+    valdrenne_text_record_stop();
+    if (!visit.look.taken) {
+        ADD_FAILURE() << screen.name << ": the screen was not reached";
+        return "";
+    }
+    const std::string name = folder + "_" + screen.name;
+    const Reading r = read_with_ocr(name, visit.look, screen.ocr_limits);
+    for (const std::string& s : r.left_to_record) std::printf("left to the record: %s\n", s.c_str());
+    const Verdict v = sort_out(name, r.faults, kOcr);
+    for (const textcheck::Fault& f : v.faults) ADD_FAILURE() << f.message;
+    for (const std::string& g : v.gone) std::printf("%s\n", g.c_str());
+    if (v.known.empty() || !v.faults.empty()) return "";
+    std::string message = "known faults, mended elsewhere or reported:";
+    for (const std::string& k : v.known) message += "\n  " + k;
+    return message;
+}
+
+}  // namespace catalogue

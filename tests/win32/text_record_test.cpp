@@ -1,0 +1,337 @@
+// The record of drawn text and the checks on it, one small scene per fault: each scene draws what a screen might
+// (texts, a picture, a copy to the screen, a fill over them) on a 32-bit screen DC and on an 8-bit page, and the
+// checks must name exactly the faults the scene holds; the same scene without its fault passes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "gdi_test_kit.h"
+#include "support/text_checks.h"
+#include "win32/text_record.h"
+
+namespace {
+
+using gdikit::TestDc;
+
+constexpr COLORREF kNight = RGB(20, 24, 40);
+constexpr COLORREF kPaper = RGB(250, 250, 245);
+constexpr COLORREF kInk = RGB(240, 230, 200);
+
+// A 320 x 200 screen in the night colour, with the default GUI font, drawn on while the record runs.
+class Scene {
+public:
+    Scene() : screen_(valdrenne_create_screen_dc(320, 200))
+    {
+        fill(screen_, RECT{0, 0, 320, 200}, kNight);
+        SetBkMode(screen_, TRANSPARENT);
+        SetTextColor(screen_, kInk);
+    }
+    ~Scene() { valdrenne_destroy_screen_dc(screen_); }
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    HDC screen() const { return screen_; }
+    static void fill(HDC dc, RECT r, COLORREF c)
+    {
+        HBRUSH brush = ValdrenneCreateSolidBrush(c);
+        ValdrenneFillRect(dc, &r, brush);
+        ValdrenneDeleteObject(brush);
+    }
+    static int width_of(HDC dc, const char* text)
+    {
+        SIZE size{};
+        ValdrenneGetTextExtentPoint32A(dc, text, -1, &size);
+        return size.cx;
+    }
+    std::vector<TextSeen> seen() const
+    {
+        TextRecordFrame frame;
+        frame.screen = screen_;
+        std::vector<TextSeen> texts;
+        EXPECT_EQ(valdrenne_text_record_snapshot(&frame, &texts), 1);
+        return texts;
+    }
+
+private:
+    HDC screen_;
+};
+
+// One scene: what it draws, and the kinds of fault the checks must find in it (none for a sound scene).
+struct SceneCase {
+    const char* name;
+    std::function<void(Scene&)> draw;
+    std::set<std::string> faults;
+    std::vector<std::string> meant = {};
+};
+
+void PrintTo(const SceneCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+// A 160 x 100 8-bit page with a small palette: black, the night, paper and the ink.
+std::vector<RGBQUAD> page_table()
+{
+    std::vector<RGBQUAD> table(4);
+    const COLORREF colours[4] = {RGB(0, 0, 0), kNight, kPaper, kInk};
+    for (int i = 0; i < 4; ++i) table[i] = RGBQUAD{GetBValue(colours[i]), GetGValue(colours[i]), GetRValue(colours[i]), 0};
+    return table;
+}
+
+// The page in the night colour with one text in the ink.
+void write_on_page(TestDc& page, int x, int y, const char* text)
+{
+    Scene::fill(page.dc, RECT{0, 0, 160, 100}, kNight);
+    SetBkMode(page.dc, TRANSPARENT);
+    SetTextColor(page.dc, kInk);
+    TextOutA(page.dc, x, y, text, -1);
+}
+
+void words(HDC dc, int x, int y, const std::vector<const char*>& list, int gap)
+{
+    for (const char* w : list) {
+        valdrenne_text_record_word(dc);
+        TextOutA(dc, x, y, w, -1);
+        x += Scene::width_of(dc, w) + gap;
+    }
+}
+
+const std::vector<SceneCase>& scenes()
+{
+    static const std::vector<SceneCase> cases = {
+        {"TwoLabelsApart",
+         [](Scene& s) {
+             TextOutA(s.screen(), 10, 10, "Gold", -1);
+             TextOutA(s.screen(), 10, 40, "Food", -1);
+         },
+         {},
+         {"Gold", "Food"}},
+        {"ACaptionWiderThanItsButton",
+         [](Scene& s) {
+             RECT button{120, 20, 170, 44};
+             DrawTextA(s.screen(), "Continue the journey", -1, &button, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+         },
+         {textcheck::kOutsideGiven}},
+        {"ATextRunningOffTheScreen",
+         [](Scene& s) { TextOutA(s.screen(), 280, 10, "Journey", -1); },
+         {textcheck::kOutsideWindow, textcheck::kOutsideGiven}},
+        {"TwoLinesOneOverTheOther",
+         [](Scene& s) {
+             TextOutA(s.screen(), 10, 10, "Return by day 76", -1);
+             TextOutA(s.screen(), 14, 18, "to Longwood", -1);
+         },
+         {textcheck::kOverlap}},
+        {"WordsWithTheirBlanks",
+         [](Scene& s) { words(s.screen(), 10, 60, {"Deals", "two", "damage"}, Scene::width_of(s.screen(), " ")); },
+         {},
+         {"Deals two damage"}},
+        {"WordsRunTogether",
+         [](Scene& s) { words(s.screen(), 10, 60, {"Deals", "two", "damage"}, -1); },
+         {textcheck::kTouchingWords}},
+        {"ALightTextHalfOverABrightPicture",
+         [](Scene& s) {
+             Scene::fill(s.screen(), RECT{60, 0, 320, 200}, kPaper);  // the moon
+             TextOutA(s.screen(), 10, 80, "you a red amulet", -1);
+         },
+         {textcheck::kContrast}},
+        {"ALightTextWithItsShadowOnTheNight",
+         [](Scene& s) {
+             SetTextColor(s.screen(), RGB(0, 0, 0));
+             TextOutA(s.screen(), 11, 81, "Wise man", -1);
+             SetTextColor(s.screen(), kInk);
+             TextOutA(s.screen(), 10, 80, "Wise man", -1);
+         },
+         {},
+         {"Wise man"}},
+        {"ATextDrawnTwiceInOnePlace",
+         [](Scene& s) {
+             TextOutA(s.screen(), 10, 10, "Your Journey", -1);
+             TextOutA(s.screen(), 10, 10, "Your Journey", -1);
+         },
+         {textcheck::kDrawnTwice}},
+        {"ATextRedrawnOverItsClearedPanel",
+         [](Scene& s) {
+             TextOutA(s.screen(), 10, 10, "Your Journey", -1);
+             Scene::fill(s.screen(), RECT{0, 0, 160, 40}, kNight);
+             TextOutA(s.screen(), 10, 10, "Your Journey", -1);
+         },
+         {},
+         {"Your Journey"}},
+        {"APageStretchedOntoTheScreen",
+         [](Scene& s) {
+             TestDc page(160, 100, 8, page_table());
+             write_on_page(page, 8, 8, "Cities");
+             StretchBlt(s.screen(), 0, 0, 320, 200, page.dc, 0, 0, 160, 100, SRCCOPY);
+         },
+         {},
+         {"Cities"}},
+        {"APageHalfCopiedOntoTheScreen",
+         [](Scene& s) {
+             TestDc page(160, 100, 8, page_table());
+             write_on_page(page, 8, 8, "Cities");
+             const int half = 8 + Scene::width_of(page.dc, "Cities") / 2;
+             ValdrenneBitBlt(s.screen(), 0, 0, half, 100, page.dc, 0, 0, SRCCOPY);
+         },
+         {textcheck::kOutsideGiven}},
+        {"ALabelHalfUnderALaterButton",
+         [](Scene& s) {
+             TextOutA(s.screen(), 10, 150, "Life", -1);
+             Scene::fill(s.screen(), RECT{10 + Scene::width_of(s.screen(), "Life") / 2, 140, 120, 190}, kPaper);
+         },
+         {textcheck::kHidden}},
+        {"ALabelWhollyUnderALaterPanel",
+         [](Scene& s) {
+             TextOutA(s.screen(), 10, 150, "Life", -1);
+             Scene::fill(s.screen(), RECT{0, 140, 120, 190}, kPaper);
+         },
+         {textcheck::kMissing},
+         {"Life"}},
+    };
+    return cases;
+}
+
+class RecordedScene : public ::testing::TestWithParam<SceneCase> {
+protected:
+    void SetUp() override { valdrenne_text_record_start(); }
+    void TearDown() override { valdrenne_text_record_stop(); }
+};
+
+TEST_P(RecordedScene, ChecksFindExactlyItsFaults)
+{
+    const SceneCase& c = GetParam();
+    Scene scene;
+    c.draw(scene);
+    const std::vector<TextSeen> texts = scene.seen();
+    std::vector<textcheck::Fault> faults = textcheck::check_texts(c.name, texts);
+    for (textcheck::Fault& f : textcheck::check_shown(c.name, texts, c.meant)) faults.push_back(f);
+    std::set<std::string> kinds;
+    std::string messages;
+    for (const textcheck::Fault& f : faults) {
+        kinds.insert(f.kind);
+        messages += f.message + "\n";
+    }
+    EXPECT_EQ(kinds, c.faults) << messages << textcheck::describe(texts);
+}
+
+INSTANTIATE_TEST_SUITE_P(TextRecord, RecordedScene, ::testing::ValuesIn(scenes()),
+                         [](const ::testing::TestParamInfo<SceneCase>& info) { return std::string(info.param.name); });
+
+class TextRecord : public ::testing::Test {
+protected:
+    void SetUp() override { valdrenne_text_record_start(); }
+    void TearDown() override { valdrenne_text_record_stop(); }
+};
+
+// A stretched copy carries the text where its pixels went, at the copy's scale, and keeps the page's contrast.
+TEST_F(TextRecord, AStretchedTextLiesWhereItsPixelsWentAtTheCopysScale)
+{
+    Scene scene;
+    TestDc page(160, 100, 8, page_table());
+    write_on_page(page, 20, 30, "Map");
+    StretchBlt(scene.screen(), 0, 0, 320, 200, page.dc, 0, 0, 160, 100, SRCCOPY);
+    const std::vector<TextSeen> texts = scene.seen();
+    ASSERT_EQ(texts.size(), 1u) << textcheck::describe(texts);
+    const TextSeen& t = texts[0];
+    EXPECT_EQ(t.text, "Map");
+    EXPECT_GE(t.ink.left, 40);
+    EXPECT_LE(t.ink.left, 44);
+    EXPECT_GE(t.ink.top, 60);
+    EXPECT_EQ(t.seen, t.reference);
+    EXPECT_GT(t.reference, 40) << "about four screen pixels for each pixel of the page's ink";
+    // Each ink pixel of the screen shows the ink's colour.
+    int stride = 0;
+    const uint8_t* pixels = valdrenne_dc_pixels(scene.screen(), &stride);
+    for (const TextInkPixel& p : t.pixels) {
+        const uint8_t* px = pixels + (size_t)p.y * (size_t)stride + 4 * (size_t)p.x;
+        EXPECT_EQ(RGB(px[2], px[1], px[0]), kInk) << p.x << ", " << p.y;
+    }
+    EXPECT_GT(textcheck::lowest_contrast(t), 10.0);
+}
+
+// The page keeps its own text after the copy: a second copy a frame later replaces the first, it does not add to it.
+TEST_F(TextRecord, EachFramesCopyReplacesTheLast)
+{
+    Scene scene;
+    TestDc page(160, 100, 8, page_table());
+    write_on_page(page, 20, 30, "Map");
+    for (int frame = 0; frame < 3; ++frame) StretchBlt(scene.screen(), 0, 0, 320, 200, page.dc, 0, 0, 160, 100, SRCCOPY);
+    const std::vector<TextSeen> texts = scene.seen();
+    ASSERT_EQ(texts.size(), 1u) << textcheck::describe(texts);
+    EXPECT_TRUE(textcheck::check_texts("frames", texts).empty());
+}
+
+// A page drawn anew each frame (cleared, its text drawn again) and copied to the screen: the screen shows the text
+// once, the last frame's, not one for every frame whose copy looked the same.
+TEST_F(TextRecord, APageRedrawnEachFrameShowsItsTextOnce)
+{
+    Scene scene;
+    TestDc page(160, 100, 8, page_table());
+    for (int frame = 0; frame < 3; ++frame) {
+        write_on_page(page, 20, 30, "Map");
+        StretchBlt(scene.screen(), 0, 0, 320, 200, page.dc, 0, 0, 160, 100, SRCCOPY);
+    }
+    const std::vector<TextSeen> texts = scene.seen();
+    ASSERT_EQ(texts.size(), 1u) << textcheck::describe(texts);
+    EXPECT_TRUE(textcheck::check_texts("frames", texts).empty());
+}
+
+// Pixels written behind the layer's back (a sprite's rows on a page) hide what they cover: a text whose ink they
+// replaced does not travel with the next copy.
+TEST_F(TextRecord, PixelsWrittenBehindTheLayersBackHideTheText)
+{
+    Scene scene;
+    TestDc page(160, 100, 8, page_table());
+    write_on_page(page, 20, 30, "Map");
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 160; ++x) page.set_index(x, y, 1);
+    StretchBlt(scene.screen(), 0, 0, 320, 200, page.dc, 0, 0, 160, 100, SRCCOPY);
+    EXPECT_TRUE(scene.seen().empty());
+}
+
+// A freed bitmap takes its texts with it: a new bitmap at the same address starts blank.
+TEST_F(TextRecord, AFreedPageForgetsItsTexts)
+{
+    Scene scene;
+    {
+        TestDc page(160, 100, 8, page_table());
+        SetTextColor(page.dc, kInk);
+        TextOutA(page.dc, 20, 30, "Map", -1);
+    }
+    TestDc page(160, 100, 8, page_table());
+    StretchBlt(scene.screen(), 0, 0, 320, 200, page.dc, 0, 0, 160, 100, SRCCOPY);
+    EXPECT_TRUE(scene.seen().empty());
+}
+
+// Words drawn one by one on one row make one line, numbered in the order they were drawn; the next row starts another.
+TEST_F(TextRecord, WordsOfOneRowMakeOneLine)
+{
+    Scene scene;
+    words(scene.screen(), 10, 20, {"Tap", "to", "draw"}, 4);
+    words(scene.screen(), 10, 40, {"a", "card"}, 4);
+    const std::vector<TextSeen> texts = scene.seen();
+    ASSERT_EQ(texts.size(), 5u);
+    EXPECT_EQ(texts[0].line, texts[2].line);
+    EXPECT_EQ(texts[2].word, 2);
+    EXPECT_NE(texts[3].line, texts[0].line);
+    EXPECT_EQ(texts[3].word, 0);
+    EXPECT_TRUE(textcheck::check_shown("words", texts, {"Tap to draw", "a card"}).empty());
+}
+
+// Off, the record holds nothing and the snapshot answers 0.
+TEST(TextRecordOff, NothingIsKept)
+{
+    valdrenne_text_record_stop();
+    Scene scene;
+    TextOutA(scene.screen(), 10, 10, "Gold", -1);
+    std::vector<TextSeen> texts;
+    TextRecordFrame frame;
+    frame.screen = scene.screen();
+    EXPECT_EQ(valdrenne_text_record_snapshot(&frame, &texts), 0);
+    EXPECT_TRUE(texts.empty());
+}
+
+}  // namespace
