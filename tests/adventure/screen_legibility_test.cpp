@@ -29,6 +29,7 @@
 #include "adventure/world_lair_monster_encounter.h"
 #include "adventure/world_magic_panel.h"
 #include "adventure/world_panels.h"
+#include "adventure/world_view.h"
 #include "art/cardartlib_main.h"
 #include "art/drawcardlib_main.h"
 #include "art/opt57_valdrenne_core.h"
@@ -95,8 +96,44 @@ double alike(const Shot& a, const Shot& b, const Rect& r)
     return all > 0 ? static_cast<double>(same) / all : 0.0;
 }
 
+bool overlaps(const Rect& a, const Rect& b)
+{
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+// The words of a text, split at blanks and line breaks.
+std::vector<std::string> words_of(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : text + " ") {
+        if (c == ' ' || c == '\n') {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    return words;
+}
+
 // The caption ink the generator paints labels into the adventure's pictures with.
 const Rgb kCaptionInk{242, 232, 212};
+
+// The frame piece the world view and the visit screens set on their picture's bottom edge, right of the middle, is
+// part of the frame: nothing explains an alert there, so it carries no red tag (a player reads red as a warning).
+void no_alert_tag(Findings& f, const Shot& shot, const std::string& screen)
+{
+    int red = 0;
+    const Rect around = design(370, 300, 80, 30);
+    for (int y = around.y0; y < around.y1; ++y)
+        for (int x = around.x0; x < around.x1; ++x) {
+            const Rgb c = shot.at(x, y);
+            red += c.r > 140 && c.g < 70 && c.b < 70 ? 1 : 0;
+        }
+    ++f.texts;
+    f.fault(red > 5, screen + ": a red tag of " + std::to_string(red) + " pixels stands on the picture's bottom edge");
+}
 
 // One screen of the table: how a player reaches it and what is read on it, and how many texts at least are looked at.
 struct ScreenCase {
@@ -208,6 +245,29 @@ protected:
         g_mouse_x = g_mouse_y = 0;
     }
 
+    // Every word of the quest panel's message in the panel's body font, whole, inside the panel's picture and clear
+    // of its edges, of the white amulet's count and of the day clock, and tall enough to read.
+    static void panel_words(Findings& f, const Shot& shot, const std::string& said)
+    {
+        int r[4];
+        GetAdventureQuestPanelRect(r);
+        const Rect picture{r[0], r[1], r[0] + r[2], r[1] + r[3]};
+        const Rect inner{picture.x0 + S(4), picture.y0 + S(4), picture.x1 - S(4), picture.y1 - S(4)};
+        const Look count = legibility::find_drawn_text(shot, std::to_string(g_amulet_inventory[4]), 4, g_world_ui_stats_color_index,
+                                                       Rect{picture.x0, picture.y0, picture.x0 + S(70), picture.y1});
+        f.text(count, picture, "the white amulet's count on the panel");
+        const Rect clock = design(570, 349, 36, 36);
+        for (const std::string& word : words_of(said)) {
+            const Look look = legibility::find_drawn_text(shot, word, 1, 255, picture);
+            f.text(look, inner, "the panel's word \"" + word + "\"");
+            f.fault(look.found && overlaps(look.box, count.box), "the panel's word \"" + word + "\" covers the amulet's count");
+            f.fault(look.found && overlaps(look.box, clock), "the panel's word \"" + word + "\" lies under the day clock");
+        }
+        // The body font's capitals: a player reads them at 10 pixels and more.
+        const int capital = legibility::glyphs_of("H", 1).h;
+        f.fault(capital < 10, "the panel's capitals are " + std::to_string(capital) + " pixels high");
+    }
+
     static void play_first_panel(Findings& f)
     {
         // What the play-first reward leaves for the next duel (the creature's reward, and the dungeons' reward 0).
@@ -218,16 +278,69 @@ protected:
         const std::string said = g_ui_message_buffer;
         f.fault(said.find("first") == std::string::npos || said.find("card in play") != std::string::npos,
                 "the panel does not say that the player plays first: " + said);
-        const Rect panel = design(380, 328, 260, 152);
-        // Each line of the panel as it is drawn, whole (the heading and the bonus share a line).
-        size_t at = 0;
-        while (at < said.size()) {
-            const size_t end = std::min(said.find('\n', at), said.size());
-            const std::string line = said.substr(at, end - at);
-            if (line.find_first_not_of(' ') != std::string::npos) f.drawn(shot, line, 2, 255, panel, panel, "a line of the panel");
-            at = end + 1;
-        }
+        panel_words(f, shot, said);
         g_next_duel_card_id = -1;
+    }
+
+
+    // ---- the world screen on a new day ----------------------------------------------------------------------------
+    // A travel day forces the world's frame, which draws the status strip and the quest panel again but not the
+    // amulet row: the white amulet and its count, at the panel's left end, must stay, with and without a task.
+    static void world_screen_on_a_new_day(Findings& f)
+    {
+        const int town = town_of_kind(2);
+        ASSERT_GE(town, 0);
+        for (const bool task : {false, true}) {
+            const std::string when = task ? "with a task running" : "with no task";
+            g_current_quest_destination = task ? town : -1;
+            g_current_quest_type = 2;
+            g_current_quest_color = 3;
+            g_current_quest_deadline = g_quest_restock_timer + 40;
+            RefreshAdventureInterfaceLayout();
+            DrawAdventureInterfaceLayout(1);
+            const Shot whole = legibility::take_screen();
+            g_adventure_ui_layout_dirty = 0;
+            RenderAdventureWorldScene(g_world_player_x, g_world_player_y, 1);
+            const Shot day = legibility::take_screen();
+            save_screen(task ? "legible-new-day-task.png" : "legible-new-day.png");
+            no_alert_tag(f, day, "the world view");
+            const Rect row = design(64, 376, 380, 48);
+            const double share = alike(whole, day, row);
+            f.fault(share < 0.99, when + ": the amulet row shows " + std::to_string(share) + " of what the whole redraw showed");
+            f.drawn(day, std::to_string(g_amulet_inventory[4]), 4, g_world_ui_stats_color_index, design(425 - 30, 385, 60, 30),
+                    design(0, 328, 640, 152), "the white amulet's count " + when);
+            // The world magics' seats below the panel stay as the whole redraw left them.
+            f.fault(alike(whole, day, design(380, 427, 240, 48)) < 0.99, when + ": the panel covers the world magics' seats below it");
+        }
+        g_current_quest_destination = -1;
+    }
+
+    // ---- the quest panel with a task running --------------------------------------------------------------------
+    static void quest_panel_with_a_task(Findings& f)
+    {
+        // The town with the longest name, a siege near it and a bonus for the next duel: a long message.
+        int town = -1;
+        size_t longest = 0;
+        for (int i = 0; i < WORLD_TOWN_SLOTS; ++i) {
+            if (g_town_slots[i].kind != 2 && g_town_slots[i].kind != 3) continue;
+            const size_t n = std::strlen(BuildTownDisplayName(i));
+            if (n > longest) longest = n, town = i;
+        }
+        ASSERT_GE(town, 0);
+        g_current_quest_destination = town;
+        g_current_quest_type = 2;
+        g_current_quest_color = 3;
+        g_current_quest_deadline = g_quest_restock_timer + 40;
+        g_current_quest_data = -1;
+        g_next_duel_life_delta = 2;
+        DrawAdventureInterfaceLayout(1);
+        const Shot shot = legibility::take_screen();
+        save_screen("legible-quest-panel.png");
+        const std::string said = g_ui_message_buffer;
+        f.fault(said.find(BuildTownDisplayName(town)) == std::string::npos, "the panel does not name the task's town: " + said);
+        panel_words(f, shot, said);
+        g_next_duel_life_delta = 0;
+        g_current_quest_destination = -1;
     }
 
     // ---- the statistics screen --------------------------------------------------------------------------------------
@@ -367,6 +480,7 @@ protected:
             const Shot shot = legibility::take_screen();
             save_screen("legible-town.png");
             border_whole(shot, "the town");
+            no_alert_tag(f, shot, "the town");
             // The fourth button of the left column shows the portrait, as on the world screen.
             const Rect button = design(3, 236, 57, 54);
             const double share = alike(world, shot, button);
@@ -389,6 +503,7 @@ protected:
             const Shot shot = legibility::take_screen();
             save_screen("legible-shop.png");
             border_whole(shot, "the shop");
+            no_alert_tag(f, shot, "the shop");
             const Rect backdrop = design(64, 48, 512, 280);
             f.drawn(shot, AdvLine(g_adv_visit_citybuy, 0), 1, 27, design(200, 40, 240, 50), backdrop, "the shop's title");
             const int n = std::min(TownOfferCount(town), TOWN_SHOP_PLACES);
@@ -425,6 +540,79 @@ protected:
         });
         script().key(kReturn);
         VisitTownSlot(town);
+    }
+
+
+    // ---- the shop with a task running: a purchase, and the question before it -------------------------------------
+    // The question's Yes and No stand inside its box, off the status strip; after the purchase the shop's row shows
+    // its other cards and tags as before, with no second quest panel drawn into the shop's picture.
+    static void shop_purchase_with_a_task(Findings& f)
+    {
+        const int town = town_of_kind(2);
+        ASSERT_GE(town, 0);
+        int other = -1;
+        for (int i = 0; i < WORLD_TOWN_SLOTS && other < 0; ++i)
+            if (i != town && g_town_slots[i].kind >= 2 && g_town_slots[i].kind <= 3) other = i;
+        ASSERT_GE(other, 0);
+        g_current_quest_destination = other;
+        g_current_quest_type = 2;
+        g_current_quest_color = 3;
+        g_current_quest_deadline = g_quest_restock_timer + 40;
+        g_current_quest_giver_town_index = town;
+        RefreshAdventureInterfaceLayout();
+        DrawAdventureInterfaceLayout(1);
+        static Shot before;
+        static int n = 0;
+        script().wait(400);
+        script().call([&] { g_town_hint_pair_index = -1; });
+        click_design(84, 48, 170, 93);  // buy cards
+        script().wait(300);
+        script().call([&f, town] {
+            before = legibility::take_screen();
+            n = std::min(TownOfferCount(town), TOWN_SHOP_PLACES);
+            // Press on the first place's card: the question comes up.
+            const int j = 244 / n, x = std::clamp(j / 2 + 41 - 23, 0, 320 - 48);
+            script().down(ScaleUiCoordinateFrom320(x + 24), ScaleUiY240(68 + (g_town_shop_card_ids[0] & 7) + 24));
+            script().wait(30);
+            script().call([&f] {
+                const Shot shot = legibility::take_screen();
+                save_screen("legible-shop-question.png");
+                const Rect box = design(220, 52, 197, 271);
+                const Rect screen{0, 0, 1024, 768};
+                Look yes = legibility::find_drawn_text(shot, "Yes", 1, 27, screen);
+                Look no = legibility::find_drawn_text(shot, "No", 1, 27, screen);
+                f.text(yes, box, "the question's \"Yes\"");
+                f.text(no, box, "the question's \"No\"");
+                // The status strip under the shop is as the shop left it: nothing of the question lies on it.
+                const double strip = alike(before, shot, design(0, 328, 640, 60));
+                f.fault(strip < 0.999, "the question covers the status strip (" + std::to_string(strip) + " of it shows)");
+                const int x = yes.found ? (yes.box.x0 + yes.box.x1) / 2 : 0, y = yes.found ? (yes.box.y0 + yes.box.y1) / 2 : 0;
+                script().up(x, y);  // let go over Yes: the card is bought
+                script().wait(60);
+                script().call([&f] {
+                    const Shot after = legibility::take_screen();
+                    save_screen("legible-shop-after-purchase.png");
+                    f.fault(g_town_shop_card_ids[0] != -1, "the first place's card was not bought");
+                    // The places right of the sold one are as they were: tags, prices and cards.
+                    const double row = alike(before, after, Rect{S(320), S(48), S(576), S(160)});
+                    f.fault(row < 0.99, "the shop's right half changed after the purchase (" + std::to_string(row) + " alike)");
+                    for (int k = 1; k < n; ++k) {
+                        if (g_town_shop_card_ids[k] < 0) continue;
+                        char price[64];
+                        std::snprintf(price, sizeof price, AdvLine(g_adv_visit_citybuy, 1), g_town_shop_card_prices[k]);
+                        const int j = 244 / n, jitter = g_town_shop_card_ids[k] & 7;
+                        const Rect tag{ScaleUiCoordinateFrom320(j * k + 44), ScaleUiY240(52 + jitter), ScaleUiCoordinateFrom320(j * k + 40 + j),
+                                       ScaleUiY240(64 + jitter)};
+                        f.drawn(after, price, 1, 27, Rect{tag.x0 - 8, tag.y0 - 8, tag.x1 + 8, tag.y1 + 8}, tag, "a price tag after the purchase");
+                    }
+                    script().click(S(320), S(291));  // Done
+                    script().wait(300);
+                    script().key(kEscape);  // leave the town
+                });
+            });
+        });
+        VisitTownSlot(town);
+        g_current_quest_destination = -1;
     }
 
     static void card_browser(Findings& f)
@@ -480,11 +668,14 @@ public:
     {
         return {
             {"WorldScreenFiguresAndAmuletCounts", world_screen, 13},
+            {"WorldScreenOnANewDayWithAndWithoutATask", world_screen_on_a_new_day, 4},
+            {"QuestPanelWithATaskRunning", quest_panel_with_a_task, 6},
             {"MenuButtonUnderAndAwayFromThePointer", menu_button, 2},
             {"QuestPanelAfterThePlayFirstReward", play_first_panel, 1},
             {"StatisticsLedgerAndTabs", statistics_screen, 17},
             {"PreDuelBoardsChoiceAndAnteCard", preduel_screen, 9},
-            {"TownHintShopAndWorldMagicPanel", town_shop_and_world_magic, 10},
+            {"TownHintShopAndWorldMagicPanel", town_shop_and_world_magic, 12},
+            {"ShopQuestionAndPurchaseWithATaskRunning", shop_purchase_with_a_task, 3},
             {"CardBrowser", card_browser, 10},
             {"NameEntryDoneButton", name_entry, 1},
         };

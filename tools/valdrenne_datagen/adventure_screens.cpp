@@ -305,9 +305,10 @@ void interface_frame(Canvas& c)
         const char* caption;
     } figures[4] = {{88 + 18, "Gold"}, {88 + 96, "Food"}, {88 + 171, "Life"}, {88 + 268, "Deck"}};
     for (const auto& f : figures) c.text(f.caption, f.x, 338, 11, kCaptionInk, 1, true, true, 1, {20, 12, 6});
-    for (int k = 0; k < 5; ++k) c.ellipse(98 + 81 * k, 400, 24, 20, Rgb{60, 42, 26});
+    // The white amulet's seat is the quest panel's left end.
+    for (int k = 0; k < 4; ++k) c.ellipse(98 + 81 * k, 400, 24, 20, Rgb{60, 42, 26});
     for (int k = 0; k < 7; ++k) c.bevel(22 + 91 * k, 427, 48, 48, {70, 50, 32}, 1, true);
-    c.bevel(385, 340, 237, 116, {60, 42, 26}, 2, true);
+    c.bevel(403, 329, 219, 97, {60, 42, 26}, 2, true);
     // The world view fills (64, 47)-(576, 328); a banner above it and a column right of it frame it.
     wood_panel(c, 64, 0, 576, 47, 2);
     wood_panel(c, 576, 0, 64, 328, 2);
