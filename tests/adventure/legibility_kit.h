@@ -85,6 +85,7 @@ inline double contrast_ratio(Rgb a, Rgb b)
 struct Look {
     bool found = false;
     Rect box;                 // the bounding box of its ink
+    Rect strokes;             // the box of every pixel its letters touch, smoothed edges included (drawn texts)
     int glyph_pixels = 0;     // ink pixels the text has when drawn alone (0 for painted texts)
     int seen_pixels = 0;      // of those, the ones the screen shows in the ink colour
     double contrast = 0.0;    // ink against the median luminance of the pixels around the ink
@@ -144,6 +145,7 @@ struct Glyphs {
     int w = 0, h = 0;
     std::vector<std::pair<int, int>> ink;     // fully inked
     std::vector<std::pair<int, int>> stroke;  // touched by the letters at all
+    Rect touched;                             // every pixel the letters touch, relative to the fully inked box
 };
 
 inline Glyphs glyphs_of(const std::string& text, int font_slot)
@@ -197,6 +199,16 @@ inline Glyphs glyphs_of(const std::string& text, int font_slot)
         }
     g.w = std::max(0, x1 - x0);
     g.h = std::max(0, y1 - y0);
+    int tx0 = width, ty0 = height, tx1 = 0, ty1 = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (touched[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] != 0) {
+                tx0 = std::min(tx0, x);
+                ty0 = std::min(ty0, y);
+                tx1 = std::max(tx1, x + 1);
+                ty1 = std::max(ty1, y + 1);
+            }
+    if (tx1 > tx0) g.touched = {tx0 - x0, ty0 - y0, tx1 - x0, ty1 - y0};
     return g;
 }
 
@@ -268,6 +280,7 @@ inline Look find_drawn_text(const Shot& shot, const std::string& text, int font_
     look.found = true;
     look.seen_pixels = best_seen;
     look.box = {best_x, best_y, best_x + g.w, best_y + g.h};
+    look.strokes = {best_x + g.touched.x0, best_y + g.touched.y0, best_x + g.touched.x1, best_y + g.touched.y1};
     std::vector<uint8_t> mask(static_cast<size_t>(shot.w) * static_cast<size_t>(shot.h), 0);
     for (const auto& [gx, gy] : g.ink) mask[static_cast<size_t>(best_y + gy) * static_cast<size_t>(shot.w) + static_cast<size_t>(best_x + gx)] = 1;
     measure_contrast(shot, mask, look.box, ink, &look);

@@ -543,6 +543,85 @@ protected:
     }
 
 
+    // ---- the wise man's task ------------------------------------------------------------------------------------
+    // The offer of a journey and its answers, then the day by which it must be done: every line whole and clear on
+    // the room's picture, the lines apart from each other, and the deadline not sending the player back to a town
+    // the journey leads away from.
+    static void menu_lines(Findings& f, const Shot& shot, const std::string& text, int selected, const std::string& what)
+    {
+        const Rect backdrop = design(64, 48, 512, 280);
+        const int slot = g_page0_window_bounds.font_slot;
+        Look previous;
+        int option = -1;
+        size_t at = 0;
+        while (at < text.size()) {
+            const size_t end = std::min(text.find('\n', at), text.size());
+            const std::string line = text.substr(at, end - at);
+            at = end + 1;
+            if (line.find_first_not_of(' ') == std::string::npos) continue;
+            const bool is_option = line[0] == ' ' || line[0] == '_';
+            option += is_option ? 1 : 0;
+            const int ink = is_option && option == selected ? g_text_menu_color_selected : g_text_menu_color_normal;
+            const Look look = legibility::find_drawn_text(shot, line, slot, ink, backdrop);
+            f.text(look, backdrop, what + " \"" + line + "\"");
+            // Each word against what lies behind it: part of a line can stand on a bright patch of the picture.
+            if (look.found)
+                for (const std::string& word : words_of(line))
+                    f.drawn(shot, word, slot, ink, Rect{look.box.x0 - 3, look.box.y0 - 3, look.box.x1 + 3, look.box.y1 + 3}, backdrop,
+                            what + " \"" + line + "\", its word");
+            // A clean row at least between the smoothed strokes of one line and the next.
+            if (previous.found && look.found)
+                f.fault(look.strokes.y0 <= previous.strokes.y1, what + " \"" + line + "\" touches the line above it (" +
+                                                                     std::to_string(look.strokes.y0 - previous.strokes.y1) + " rows apart)");
+            previous = look;
+        }
+    }
+
+    static void wise_man_task(Findings& f)
+    {
+        const int village = town_of_kind(1);
+        ASSERT_GE(village, 0);
+        // The city with the longest name: it stands in the offer's first line.
+        int city = -1;
+        size_t longest = 0;
+        for (int i = 0; i < WORLD_TOWN_SLOTS; ++i) {
+            const TownSlot& t = g_town_slots[i];
+            if ((t.kind != 2 && t.kind != 3) || t.holder_colour != 0) continue;
+            const size_t n = std::strlen(BuildTownDisplayName(i));
+            if (n > longest) longest = n, city = i;
+        }
+        ASSERT_GE(city, 0);
+        g_last_town_services_town_index = village;
+        g_pending_quest_type = 2;
+        g_pending_quest_destination = city;
+        g_pending_quest_color = 4;
+        g_town_slots[village].quest_stamp = -1000;
+        script().wait(400);
+        click_design(234, 141, 170, 93);  // the wise man
+        script().wait(300);
+        script().call([&] {
+            const Shot shot = legibility::take_screen();
+            save_screen("legible-wiseman-offer.png");
+            menu_lines(f, shot, g_ui_message_buffer, 0, "the offer's line");
+        });
+        script().key(kReturn);  // the task is taken
+        script().wait(50);
+        script().call([&] {
+            const Shot shot = legibility::take_screen();
+            save_screen("legible-wiseman-deadline.png");
+            const std::string said = g_ui_message_buffer;
+            menu_lines(f, shot, said, -1, "the deadline's line");
+            f.fault(said.find(std::to_string(g_current_quest_deadline)) == std::string::npos, "the deadline's day is not named: " + said);
+            f.fault(said.find("return") != std::string::npos, "a journey's deadline tells the player to return: " + said);
+        });
+        script().key(kReturn);
+        script().wait(300);
+        script().key(kEscape);  // leave the village
+        VisitTownSlot(village);
+        f.fault(g_current_quest_destination != city, "the task was not taken");
+        g_current_quest_destination = -1;
+    }
+
     // ---- the shop with a task running: a purchase, and the question before it -------------------------------------
     // The question's Yes and No stand inside its box, off the status strip; after the purchase the shop's row shows
     // its other cards and tags as before, with no second quest panel drawn into the shop's picture.
@@ -676,6 +755,7 @@ public:
             {"PreDuelBoardsChoiceAndAnteCard", preduel_screen, 9},
             {"TownHintShopAndWorldMagicPanel", town_shop_and_world_magic, 12},
             {"ShopQuestionAndPurchaseWithATaskRunning", shop_purchase_with_a_task, 3},
+            {"WiseMansTaskAndItsDeadline", wise_man_task, 5},
             {"CardBrowser", card_browser, 10},
             {"NameEntryDoneButton", name_entry, 1},
         };

@@ -183,12 +183,16 @@ void news(Canvas& c, uint32_t seed)
 
 void wise_man(Canvas& c, uint32_t seed)
 {
+    // The wise man's words are written light over the left two thirds of his room (the offer and its answers from
+    // the top left, the advice from the bottom left): that part stays dark, and the moon in its window and the
+    // candle stand behind him on the right.
     c.rect(0, 0, c.w, c.h, [&](double u, double v) { return mix({70, 50, 35}, {20, 14, 10}, std::hypot(u - 0.3, v - 0.4)); });
-    c.ellipse(c.w * 0.3, c.h * 0.35, 60, 60, Rgb{255, 200, 110});
+    c.bevel(c.w * 0.84, c.h * 0.08, 64, 64, {40, 34, 50}, 3, true);
+    c.ellipse(c.w * 0.84 + 32, c.h * 0.08 + 30, 20, 20, Rgb{255, 200, 110});
     FigureLook look{Figure::MaleWizard, {90, 70, 110}, {70, 50, 90}, c.h * 0.9};
-    figure(c, c.w * 0.62, c.h * 1.05, look, 1, 0);
-    c.rect(c.w * 0.1, c.h * 0.55, 30, 50, Rgb{230, 225, 205});
-    c.ellipse(c.w * 0.1 + 15, c.h * 0.53, 6, 11, Rgb{255, 210, 80});
+    figure(c, c.w * 0.8, c.h * 1.05, look, 1, 0);
+    c.rect(c.w * 0.93, c.h * 0.62, 24, 40, Rgb{230, 225, 205});
+    c.ellipse(c.w * 0.93 + 12, c.h * 0.6, 5, 9, Rgb{255, 210, 80});
     (void)seed;
 }
 
