@@ -67,6 +67,9 @@ MenuControl g_journal_menu_controls[3] = {
 namespace {
 
 constexpr int kGridRowBase = 128;  // page 2's scratch rows start here
+// The plate of the difficulty and the name under the portrait, and the smallest size a long name is fitted down to.
+constexpr int kNamePlateWidth = 190, kNamePlateMargin = 5;
+constexpr int kSmallestNameSize = 10;
 constexpr uint32_t kJournalTint = 0x003F3F3F;
 
 int S(int v)
@@ -194,6 +197,14 @@ int thumb_height()
     return g_thumb != nullptr ? g_stats_menu_controls[3].width * g_thumb->height / 14 : S(18);
 }
 
+bool grid_has_records()
+{
+    if (g_reveal_all_world_info) return true;
+    for (int type = 1; type < STATS_CREATURE_TYPES; ++type)
+        if (g_stats_journal_counts.wins[type] + g_stats_journal_counts.losses[type] > 0) return true;
+    return false;
+}
+
 void draw_thumb(int centre)
 {
     const MenuControl& track = g_stats_menu_controls[3];
@@ -240,8 +251,12 @@ void draw_screen()
     pair(183, 312, g_deck_active_card_count, g_deck_total_card_count);
     for (int c = 0; c < 5; ++c) number(41 + 37 * c, 353, g_amulet_inventory[c]);
     const int difficulty = g_valdrenne_difficulty >= 0 && g_valdrenne_difficulty <= 3 ? g_valdrenne_difficulty : 0;
-    centred(&one, 28, 105, 198, g_adv_difficultylevels[difficulty] != nullptr ? g_adv_difficultylevels[difficulty] : "");
-    centred(&one, 28, 105, 214, g_player_name);
+    // The plate under the portrait spans the ledger's column, x 10 to 200: the longest name a player can give is
+    // fitted between its ends.
+    const int plate = S(kNamePlateWidth - 2 * kNamePlateMargin);
+    ScreenKitCentredTextFitted(&one, g_adv_difficultylevels[difficulty] != nullptr ? g_adv_difficultylevels[difficulty] : "", S(105),
+                               S(198), 28, plate, kSmallestNameSize);
+    ScreenKitCentredTextFitted(&one, g_player_name, S(105), S(214), 28, plate, kSmallestNameSize);
     centred(&one, 28, 270, 364, stats_line(0));
     for (int c = 1; c <= 5; ++c)
         if (wizard_defeated(c) && g_emblems[c - 1] != nullptr)
@@ -276,8 +291,11 @@ void draw_screen()
     g_sheet_cell_h = w == 640 ? 64 : w == 800 ? 80 : 102;
     if (sheet != nullptr) LoadPcxIntoPageNoPalette(1, sheet);
     RenderStatsCreatureGridPage(g_stats_grid_page);
-    draw_thumb(track_top() + thumb_height() / 2 +
-               g_stats_grid_page * (track_height() - thumb_height()) / (STATS_GRID_PAGES - 1));
+    // Until a creature has been fought the grid holds nothing to page through: no track stands beside it then.
+    const bool pages = grid_has_records();
+    g_stats_menu_controls[3].state = pages ? 0 : MENU_CONTROL_DISABLED;
+    if (pages)
+        draw_thumb(track_top() + thumb_height() / 2 + g_stats_grid_page * (track_height() - thumb_height()) / (STATS_GRID_PAGES - 1));
 }
 
 void play_stats_sound(const MenuControl* control)

@@ -106,6 +106,16 @@ void ScreenKitCentredText(PageBounds* bounds, const char* text, int x, int y, in
     DrawTextLine(bounds, x - w / 2, y - line / 2, text);
 }
 
+void ScreenKitCentredTextFitted(PageBounds* bounds, const char* text, int x, int y, int colour, int max_width, int min_size)
+{
+    if (bounds == nullptr || text == nullptr) return;
+    const int slot = bounds->font_slot;
+    const int kept = GetFontStyleSize(slot);
+    for (int size = kept; size > min_size && MeasureMultilineTextWidth(bounds, text) > max_width;) SetFontStyleSize(slot, --size);
+    ScreenKitCentredText(bounds, text, x, y, colour);
+    SetFontStyleSize(slot, kept);
+}
+
 void ScreenKitWaitForRelease()
 {
     ClearInputAndWaitForMouseRelease();

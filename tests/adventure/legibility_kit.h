@@ -287,6 +287,30 @@ inline Look find_drawn_text(const Shot& shot, const std::string& text, int font_
     return look;
 }
 
+// A text whose font the screen may have made smaller to fit its place: looked for at the slot's size and then at
+// each smaller size down to the smallest, the first size at which all of its glyphs show. The size is put back;
+// *size (when given) is the size it was found at, 0 when none.
+inline Look find_fitted_text(const Shot& shot, const std::string& text, int font_slot, int ink_index, const Rect& search,
+                             int smallest, int* size = nullptr)
+{
+    const int kept = GetFontStyleSize(font_slot);
+    Look best;
+    if (size != nullptr) *size = 0;
+    for (int s = kept; s >= smallest; --s) {
+        SetFontStyleSize(font_slot, s);
+        const Look look = find_drawn_text(shot, text, font_slot, ink_index, search);
+        if (!look.found) continue;
+        if (!best.found || look.seen_fraction() > best.seen_fraction()) best = look;
+        if (look.seen_fraction() >= 0.97) {
+            if (size != nullptr) *size = s;
+            best = look;
+            break;
+        }
+    }
+    SetFontStyleSize(font_slot, kept);
+    return best;
+}
+
 // The checks every text of a screen must pass: found, inside the screen and its panel, whole (for drawn texts),
 // and at least 3:1 against its surroundings. Answers what failed, empty when it reads well.
 inline std::string reads_well(const Look& look, const Rect& panel, const std::string& what)

@@ -382,6 +382,48 @@ protected:
         f.fault(first_tab.find("Wizard") == std::string::npos, "the tab that opens the wizards' standings reads \"" + first_tab + "\"");
     }
 
+    // ---- the statistics screen with the longest names and no duel yet -----------------------------------------------
+    // The plate under the portrait holds the longest name a player can give, whole and between its ends, at a size
+    // still read easily; before any duel the grid of creatures is empty and no bare track stands beside it.
+    static void statistics_with_a_long_name(Findings& f)
+    {
+        static const char* const kNames[] = {"Maximilian Wolfgang Hawke", "MARGUERITE WOLLSTONECRAFT"};
+        static size_t name = 0;
+        for (name = 0; name < 2; ++name) {
+            ASSERT_EQ(std::strlen(kNames[name]), 25u);
+            std::snprintf(g_player_name, sizeof g_player_name, "%s", kNames[name]);
+            script().wait(3);
+            script().call([&] {
+                const Shot shot = legibility::take_screen();
+                save_screen(name == 0 ? "legible-statistics-name.png" : "legible-statistics-wide-name.png");
+                const Rect plate = design(10, 189, 190, 34);
+                int size = 0;
+                const Look look = legibility::find_fitted_text(shot, kNames[name], 4, 28, design(0, 180, 210, 50), 6, &size);
+                f.text(look, plate, std::string("the name \"") + kNames[name] + "\"");
+                const int capital = size > 0 ? [&] {
+                    const int kept = GetFontStyleSize(4);
+                    SetFontStyleSize(4, size);
+                    const int h = legibility::glyphs_of("H", 4).h;
+                    SetFontStyleSize(4, kept);
+                    return h;
+                }()
+                                             : 0;
+                f.fault(capital < 9, std::string("the name \"") + kNames[name] + "\" is written with capitals of " +
+                                         std::to_string(capital) + " pixels");
+                // The grid's column of the track: the parchment, not a black bar.
+                const Rect track = design(227, 43, 14, 150);
+                int dark = 0;
+                for (int y = track.y0; y < track.y1; ++y)
+                    for (int x = track.x0; x < track.x1; ++x) dark += legibility::luminance(shot.at(x, y)) < 0.02 ? 1 : 0;
+                ++f.texts;
+                f.fault(dark * 20 > (track.x1 - track.x0) * (track.y1 - track.y0),
+                        "a bare black track of " + std::to_string(dark) + " pixels stands beside the empty grid");
+            });
+            script().key('d');
+            RunAdventureStatsMenu();
+        }
+    }
+
     // ---- the pre-duel screen ----------------------------------------------------------------------------------------
     static void preduel_screen(Findings& f)
     {
@@ -752,6 +794,7 @@ public:
             {"MenuButtonUnderAndAwayFromThePointer", menu_button, 2},
             {"QuestPanelAfterThePlayFirstReward", play_first_panel, 1},
             {"StatisticsLedgerAndTabs", statistics_screen, 17},
+            {"StatisticsWithTheLongestNamesAndNoDuelYet", statistics_with_a_long_name, 4},
             {"PreDuelBoardsChoiceAndAnteCard", preduel_screen, 9},
             {"TownHintShopAndWorldMagicPanel", town_shop_and_world_magic, 12},
             {"ShopQuestionAndPurchaseWithATaskRunning", shop_purchase_with_a_task, 3},
