@@ -21,6 +21,8 @@
 #include "adventure/adventure_input.h"
 #include "adventure/card_browser.h"
 #include "adventure/card_shop.h"
+#include "adventure/cityInfoScreen.h"
+#include "adventure/mapScreen.h"
 #include "adventure/name_entry.h"
 #include "adventure/portrait_sprites.h"
 #include "adventure/screen_kit.h"
@@ -133,6 +135,26 @@ void no_alert_tag(Findings& f, const Shot& shot, const std::string& screen)
         }
     ++f.texts;
     f.fault(red > 5, screen + ": a red tag of " + std::to_string(red) + " pixels stands on the picture's bottom edge");
+}
+
+
+// A label on the town's planks: whole and clear, and the plank under it one piece: a row of the plank just above the
+// letters has no seam (a pixel standing out from the row's own colour) between the label's ends.
+void plank_label(Findings& f, const Shot& shot, const std::string& label, int slot, const Rect& search)
+{
+    const Look look = legibility::find_drawn_text(shot, label, slot, 255, search);
+    f.text(look, search, "the town's label \"" + label + "\"");
+    if (!look.found) return;
+    const int y = look.strokes.y0 - 2;
+    std::vector<Rgb> row;
+    for (int x = look.strokes.x0 - 4; x < look.strokes.x1 + 4; ++x) row.push_back(shot.at(x, y));
+    std::vector<Rgb> sorted = row;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end(),
+                     [](Rgb a, Rgb b) { return legibility::luminance(a) < legibility::luminance(b); });
+    const Rgb plank = sorted[sorted.size() / 2];
+    int seams = 0;
+    for (const Rgb c : row) seams += std::abs(c.r - plank.r) > 40 || std::abs(c.g - plank.g) > 40 || std::abs(c.b - plank.b) > 40 ? 1 : 0;
+    f.fault(seams > 0, "the town's label \"" + label + "\" stands on a plank with " + std::to_string(seams) + " seam pixels");
 }
 
 // One screen of the table: how a player reaches it and what is read on it, and how many texts at least are looked at.
@@ -343,6 +365,68 @@ protected:
         g_current_quest_destination = -1;
     }
 
+    // ---- the city information screen ----------------------------------------------------------------------------
+    // The title and the amulet counts stand above the frame's gold line; the column headings on their bar and every
+    // text of the rows (a friendly city, cities held by the red and the black wizard, the others) read against the
+    // row's ground.
+    static void city_information(Findings& f)
+    {
+        int n = 0;
+        for (int i = 0; i < WORLD_TOWN_SLOTS && n < 9; ++i) {
+            TownSlot& t = g_town_slots[i];
+            if (t.kind != 2 && t.kind != 3) continue;
+            t.flags |= 0x02;
+            if (n == 1) t.flags |= 0x01;
+            if (n == 2) t.holder_colour = 4;
+            if (n == 3) t.holder_colour = 1;  // written in black
+            ++n;
+        }
+        ASSERT_EQ(n, 9);
+        script().wait(2);
+        script().call([&] {
+            const Shot shot = legibility::take_screen();
+            save_screen("legible-city-info.png");
+            const Rect screen{0, 0, 1024, 768};
+            // The frame's top edge: the first gold row down the middle of the band between the amulets and Done.
+            int frame_top = 0;
+            for (int y = S(20); y < S(90) && frame_top == 0; ++y) {
+                const Rgb c = shot.at(S(470), y);
+                if (c.r > 200 && c.g > 160 && c.b < 130) frame_top = y;
+            }
+            ++f.texts;
+            f.fault(frame_top == 0, "no gold line of the frame found above the headings");
+            const Look title = legibility::find_drawn_text(shot, ScreenKitButtonText("cityInfo", 0), 7, 200, design(20, 20, 300, 40));
+            f.text(title, screen, "the title");
+            f.fault(title.found && frame_top != 0 && title.strokes.y1 > frame_top,
+                    "the title " + legibility::describe(title.strokes) + " crosses the frame's gold line at row " + std::to_string(frame_top));
+            for (int c = 0; c < 5; ++c) {
+                const Look count = legibility::find_drawn_text(shot, std::to_string(g_amulet_inventory[c]), 4, 254,
+                                                               design(204 + 42 * c - 15, 30, 30, 25));
+                f.text(count, screen, "amulet count " + std::to_string(c + 1));
+                f.fault(count.found && frame_top != 0 && count.strokes.y1 > frame_top, "amulet count " + std::to_string(c + 1) +
+                                                                                            " crosses the frame's gold line");
+            }
+            static const int kHeadingX[6] = {105, 84, 179, 304, 460, 575};
+            for (int i = 1; i < 6; ++i)
+                f.drawn(shot, ScreenKitButtonText("cityInfo", i), 7, 200, design(kHeadingX[i] - 60, 56, 120, 26), screen, "a heading");
+            const std::vector<int32_t> towns = BuildCityInfoTownList();
+            for (int k = 0; k < CITY_INFO_ROWS && k < static_cast<int>(towns.size()); ++k) {
+                const int town = towns[static_cast<size_t>(k)];
+                const Rect row{(48 * 1024 + 512) / 640, S(82) + k * S(42), (48 * 1024 + 512) / 640 + S(561), S(82) + (k + 1) * S(42)};
+                const int ink = CityInfoLabelColour(town);
+                char first[128], second[128];
+                SplitMapTooltipTextIntoTwoLines(BuildTownDisplayName(town), first, second, sizeof first);
+                const std::string where = " in row " + std::to_string(k);
+                f.drawn(shot, first, 1, ink, row, row, "the town's name" + where);
+                if (second[0] != '\0') f.drawn(shot, second, 1, ink, row, row, "the town's name" + where);
+                f.drawn(shot, GetTownCardDescription(town), 1, ink, row, row, "the wanted cards" + where);
+                if ((g_town_slots[town].flags & 0x01) != 0) f.drawn(shot, "X", 1, ink, row, row, "the friendly mark" + where);
+            }
+        });
+        script().key('d');
+        ShowCityInfoScreen();
+    }
+
     // ---- the statistics screen --------------------------------------------------------------------------------------
     static void statistics_screen(Findings& f)
     {
@@ -528,6 +612,12 @@ protected:
             const double share = alike(world, shot, button);
             f.fault(share < 0.95, "the town's fourth left button differs from the world screen's portrait button (" +
                                       std::to_string(share) + " alike)");
+            // The five icons' labels on their planks under the icons.
+            for (int k = 0; k < 5; ++k) {
+                const MenuControl& icon = g_town_icon_menu_controls[k];
+                const Rect under{icon.x - S(60), icon.y + icon.height / 2, icon.x + icon.width + S(60), icon.y + icon.height / 2 + S(40)};
+                plank_label(f, shot, g_town_button_labels[icon.aux], g_page0_window_bounds.font_slot, under);
+            }
             g_town_hint_pair_index = 0;
             g_town_hint_offer_slot_index = 0;
         });
@@ -793,10 +883,11 @@ public:
             {"QuestPanelWithATaskRunning", quest_panel_with_a_task, 6},
             {"MenuButtonUnderAndAwayFromThePointer", menu_button, 2},
             {"QuestPanelAfterThePlayFirstReward", play_first_panel, 1},
+            {"CityInformationTitleHeadingsAndRows", city_information, 30},
             {"StatisticsLedgerAndTabs", statistics_screen, 17},
             {"StatisticsWithTheLongestNamesAndNoDuelYet", statistics_with_a_long_name, 4},
             {"PreDuelBoardsChoiceAndAnteCard", preduel_screen, 9},
-            {"TownHintShopAndWorldMagicPanel", town_shop_and_world_magic, 12},
+            {"TownHintShopAndWorldMagicPanel", town_shop_and_world_magic, 17},
             {"ShopQuestionAndPurchaseWithATaskRunning", shop_purchase_with_a_task, 3},
             {"WiseMansTaskAndItsDeadline", wise_man_task, 5},
             {"CardBrowser", card_browser, 10},

@@ -564,14 +564,20 @@ const std::vector<PictureRecipe>& pictures()
         {"mapback.pic", 640, 480, [](Canvas& c) { sea_map(c, 12); }},
         {"mapbttns.pic", 270, 450, map_buttons},
         {"cityinfo.pic", 640, 480, [](Canvas& c) {
-             parchment_room(c, 13, {70, 50, 35});
+             // The title (centred on y 40) and the amulet counts (y 42) are written light on the room's dark wall,
+             // above the table's frame, whose top edge lies below them at y 48.
+             wood_panel(c, 0, 0, c.w, c.h, 13);
+             c.rect(0, 0, c.w, c.h, [&](double u, double v) { return mix(shade({70, 50, 35}, 0.9), shade({70, 50, 35}, 0.5), std::hypot(u - 0.5, v - 0.5)); });
+             parchment(c, 32, 48, 576, 408, 13);
+             ornate_frame(c, 32, 48, 576, 408, 6);
              c.rect(40, 56, 560, 26, Rgb{120, 60, 40});
              // The amulets of the five colours beside the counts the screen writes at (204 + 42 k, 42).
              for (int k = 0; k < 5; ++k) c.ball(190 + 42 * k, 42, 5, 6, wizard_colour(k + 1));
          }},
+        // A row's ground: the names, wants and magics are written in the towns' label colours, which are light.
         {"cinfopce.pic", 564, 46, [](Canvas& c) {
              c.fill({40, 30, 22});
-             c.bevel(0, 2, 561, 42, {190, 170, 130}, 2);
+             c.bevel(0, 2, 561, 42, {84, 62, 42}, 2);
          }},
         {"infobar.pic", 224, 224, info_bar},
         {"clueback.pic", 640, 480, [](Canvas& c) {

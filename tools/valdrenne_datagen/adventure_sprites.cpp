@@ -125,7 +125,11 @@ Cells icon_frames()
             for (int x = 0; x < frame.w; ++x)
                 if (frame.opaque(x, y) && frame.at(x, y).r == 0 && frame.at(x, y).g == 0 && frame.at(x, y).b == 0) frame.clear(x, y);
         Canvas middle(64, 26), left(16, 26), right(16, 26);
-        middle.bevel(0, 0, 64, 26, shade(band, 0.45), 1);
+        // The middle piece is laid side by side under a label as long as it needs: it has edges along its top and
+        // bottom only, so that its joins draw no line through the letters.
+        middle.rect(0, 0, 64, 26, shade(band, 0.45));
+        middle.rect(0, 1, 64, 1, shade(band, 0.65));
+        middle.rect(0, 24, 64, 1, shade(band, 0.25));
         middle.rect(0, 0, 64, 1, band);
         middle.rect(0, 25, 64, 1, band);
         left.bevel(0, 0, 16, 26, shade(band, 0.45), 1);
@@ -341,7 +345,10 @@ Cells map_icons()
     for (int k = 0; k < 21; ++k) {
         Canvas c(24, 24);
         if (k < 8) {
-            c.ellipse(12, 12, 11, 11, wizard_colour(k % 5 + 1));
+            // The land colours' rings stand on dark rows and on the map's terrain: a pale rim keeps the black one in
+            // sight there.
+            c.ellipse(12, 12, 12, 12, Rgb{196, 184, 160});
+            c.ellipse(12, 12, 10.5, 10.5, wizard_colour(k % 5 + 1));
             c.ellipse(12, 12, 7, 7, Rgb{40, 30, 20});
         } else if (k < 18) {
             c.polygon({{12, 0}, {15, 9}, {24, 12}, {15, 15}, {12, 24}, {9, 15}, {0, 12}, {9, 9}}, Rgb{200, 170, 100});
