@@ -70,7 +70,8 @@ constexpr int kGridRowBase = 128;  // page 2's scratch rows start here
 // The plate of the difficulty and the name under the portrait, and the smallest size a long name is fitted down to.
 constexpr int kNamePlateWidth = 190, kNamePlateMargin = 5;
 constexpr int kSmallestNameSize = 10;
-constexpr uint32_t kJournalTint = 0x003F3F3F;
+// The smallest size a long journal line is fitted down to on its plate.
+constexpr int kSmallestJournalSize = 10;
 
 int S(int v)
 {
@@ -616,17 +617,14 @@ void SelectStatsJournalEntry(int n)
     ScreenKitCopy(1, 0, 0, global_screen_width, global_screen_height, 0, 0, 0);
     const JournalEntry& e = g_journal_entries[line];
     MapTileScreenPoint(e.tile_x, e.tile_y, &g_marker_x, &g_marker_y);
-    PageBounds two = ScreenKitPage(2, g_page0_window_bounds.font_slot);
-    const int w = MeasureMultilineTextWidth(&two, text.c_str());
-    const int h = GetFontLineHeight(two.font_slot);
-    const int bx = g_marker_x - w / 2 - 2, by = g_marker_y - 2;
-    ScreenKitCopy(1, bx, by, w + 2, h + 2, 2, 0, 160);
-    ScreenKitDimBox(&two, 2, 162, w, h, kJournalTint, 1);
-    two.text_colour = 0;
-    DrawTextLine(&two, 1, 161, text.c_str());
-    two.text_colour = 255;
-    DrawTextLine(&two, 1, 160, text.c_str());
-    ScreenKitCopy(2, 0, 160, w + 2, h + 2, 0, bx, by);
+    // The line stands on the plate above the map, the marker blinking at its place: written at the place it would
+    // cover the names of the towns around it.
+    int plate[4];
+    GetMapJournalPlateRect(plate);
+    PageBounds screen = ScreenKitPage(0, g_page0_window_bounds.font_slot);
+    const int margin = S(4);
+    ScreenKitTextInBox(&screen, text.c_str(), plate[0] + margin, plate[1] + S(2), plate[2] - 2 * margin, plate[3] - S(4), 255,
+                       kSmallestJournalSize);
     g_marker_phase = -1;
     g_stats_journal_line = line;
 }

@@ -38,5 +38,9 @@ void ScreenKitCentredText(PageBounds* bounds, const char* text, int x, int y, in
 // most max_width wide: a name the player typed fills its plate rather than running past its ends. The font's size
 // is put back afterwards.
 void ScreenKitCentredTextFitted(PageBounds* bounds, const char* text, int x, int y, int colour, int max_width, int min_size);
+// A text wrapped to the width of the box (x, y, w, h) at word breaks and its line breaks, in the bounds' font made
+// smaller, down to min_size, until its lines fit the box's height; each line centred, the block centred in the box,
+// shadowed in colour 0. The font's size is put back afterwards.
+void ScreenKitTextInBox(PageBounds* bounds, const char* text, int x, int y, int w, int h, int colour, int min_size);
 // Waits until no mouse button is held (pumping) and empties the key queue.
 void ScreenKitWaitForRelease();

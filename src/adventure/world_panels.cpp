@@ -1,6 +1,5 @@
 #include "adventure/world_panels.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -8,7 +7,7 @@
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_text_files.h"
 #include "adventure/adventure_ui.h"
-#include "adventure/hintText.h"
+#include "adventure/screen_kit.h"
 #include "adventure/valdrenne.h"
 #include "adventure/world_interface.h"
 #include "adventure/world_magic_panel.h"
@@ -246,43 +245,6 @@ void draw_panel_picture(const EncodedSprite* picture, int clip_x = 0, int clip_y
                               picture);
 }
 
-// The message wrapped to the text's width, in the panel's font made as large as lets every line in.
-void draw_panel_text(const char* message)
-{
-    const int width = S(kTextRight) - S(kTextLeft), height = S(kTextBottom) - S(kTextTop);
-    const int32_t saved_font = g_page0_window_bounds.font_slot;
-    const int saved_size = GetFontStyleSize(kTextFontSlot);
-    g_page0_window_bounds.font_slot = kTextFontSlot;
-    static char wrapped[UI_MESSAGE_BUFFER_BYTES];
-    int lines = 0;
-    for (int size = saved_size;; --size) {
-        SetFontStyleSize(kTextFontSlot, size);
-        WrapTextToWidthForPopup(message, wrapped, sizeof wrapped, width);
-        // Blank lines at the end (the bonus's closing breaks) take no room.
-        size_t used = std::strlen(wrapped);
-        while (used > 0 && (wrapped[used - 1] == '\n' || wrapped[used - 1] == ' ')) wrapped[--used] = '\0';
-        lines = 1 + static_cast<int>(std::count(wrapped, wrapped + used, '\n'));
-        if (lines * GetFontLineHeight(kTextFontSlot) <= height || size <= kSmallestTextSize) break;
-    }
-    PageBounds screen = screen_page(kTextFontSlot);
-    const int step = GetFontLineHeight(kTextFontSlot);
-    const int top = S(kTextTop) + (height - lines * step) / 2;
-    const int centre = (S(kTextLeft) + S(kTextRight)) / 2;
-    const char* line = wrapped;
-    for (int k = 0; k < lines && line != nullptr; ++k) {
-        const char* end = std::strchr(line, '\n');
-        const std::string text(line, end != nullptr ? static_cast<size_t>(end - line) : std::strlen(line));
-        const int w = MeasureTextSpanWidth(&screen, text.c_str(), static_cast<int>(text.size()));
-        screen.text_colour = 0;
-        DrawTextLine(&screen, centre - w / 2 + 1, top + k * step + 1, text.c_str());
-        screen.text_colour = 255;
-        DrawTextLine(&screen, centre - w / 2, top + k * step, text.c_str());
-        line = end != nullptr ? end + 1 : nullptr;
-    }
-    SetFontStyleSize(kTextFontSlot, saved_size);
-    g_page0_window_bounds.font_slot = saved_font;
-}
-
 }  // namespace
 
 void GetAdventureQuestPanelRect(int* rect)
@@ -405,7 +367,10 @@ void DrawAdventureQuestStatusPanel(int draw)
             checked_format_append(text, size, line_of(g_adv_queststatus, 26, line), std::array<FormatArg, 1>{format_arg(name)});
         }
     }
-    draw_panel_text(text);
+    // The message wrapped to the text's width, in the panel's font made as large as lets every line in.
+    PageBounds body = screen_page(kTextFontSlot);
+    ScreenKitTextInBox(&body, text, S(kTextLeft), S(kTextTop), S(kTextRight) - S(kTextLeft), S(kTextBottom) - S(kTextTop), 255,
+                       kSmallestTextSize);
     if (quest) {
         DrawQuestDeadlineClock();
         if (g_quest_restock_timer >= g_current_quest_deadline) {

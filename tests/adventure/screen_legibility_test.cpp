@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "adventure/adventureStats.h"
+#include "adventure/adventure_debug_menu.h"
 #include "adventure/adventure_card_drawing.h"
 #include "adventure/adventure_input.h"
 #include "adventure/card_browser.h"
@@ -425,6 +426,144 @@ protected:
         });
         script().key('d');
         ShowCityInfoScreen();
+    }
+
+    // ---- the world map's views and the journal --------------------------------------------------------------------
+    // With every place revealed (the most labels a map can carry): each label line whole and clear, inside the
+    // screen and off the panels over the map, off every town's picture, and apart from every other label; the journal's
+    // line on its plate above the map, no label under it.
+    struct MapLine {
+        std::string text;
+        int colour;
+        int town;
+        bool unique;
+    };
+
+    static std::vector<MapLine> map_lines(int view)
+    {
+        std::vector<MapLine> lines;
+        std::vector<std::string> seen;
+        auto add = [&](const std::string& text, int colour, int town) {
+            if (text.empty()) return;
+            lines.push_back({text, colour, town, true});
+            seen.push_back(text);
+        };
+        for (int town = 0; town < WORLD_TOWN_SLOTS; ++town) {
+            const TownSlot& t = g_town_slots[town];
+            if (t.kind < 2) continue;
+            int sx = 0, sy = 0;
+            MapTileScreenPoint(t.tile_x, t.tile_y, &sx, &sy);
+            if (sx < 0 || sx > 1024 - 8 || sy < 0 || sy > 768 - 8) continue;
+            const int colour = MapTownLabelColour(town);
+            char first[128], second[128];
+            SplitMapTooltipTextIntoTwoLines(FormatWorldLocationName(town), first, second, sizeof first);
+            if (view != MAP_VIEW_TRADE || t.kind == 4) {
+                add(first, colour, town);
+                add(second, colour, town);
+            }
+            if (view != MAP_VIEW_TRADE) continue;
+            add(GetPluralCardClassNameFromColorMask(t.wanted), colour, town);
+            for (int k = 0; k < WORLD_MAGIC_COUNT && town != 0; ++k)
+                if (Scards[k].town == town && g_adv_worldmagic_names[k] != nullptr) add(g_adv_worldmagic_names[k], colour, town);
+        }
+        for (MapLine& l : lines) l.unique = std::count(seen.begin(), seen.end(), l.text) == 1;
+        return lines;
+    }
+
+    static std::vector<Rect> town_pictures()
+    {
+        std::vector<Rect> pictures;
+        for (int y = 0; y < WORLD_TILES; ++y)
+            for (int x = 0; x < WORLD_TILES; ++x) {
+                if ((GetWorldMapPixelFlags(x, y) & 0x10) == 0) continue;
+                int sx = 0, sy = 0;
+                MapTileScreenPoint(x, y, &sx, &sy);
+                if (sx < 0 || sx > 1024 - 8 || sy < 0 || sy > 768 - 8) continue;
+                int r[4];
+                MapTownPictureRect(x, y, r);
+                pictures.push_back(Rect{r[0], r[1], r[0] + r[2], r[1] + r[3]});
+            }
+        return pictures;
+    }
+
+    static void map_labels(Findings& f, const Shot& shot, int view, const std::vector<Rect>& panels, const std::string& what)
+    {
+        const Rect screen{0, 0, 1024, 768};
+        const std::vector<Rect> pictures = town_pictures();
+        std::vector<std::pair<Rect, std::string>> found;
+        for (const MapLine& line : map_lines(view)) {
+            const TownSlot& t = g_town_slots[line.town];
+            int sx = 0, sy = 0;
+            MapTileScreenPoint(t.tile_x, t.tile_y, &sx, &sy);
+            const Rect near{std::max(0, sx - S(150)), std::max(0, sy - S(80)), std::min(1024, sx + S(150)), std::min(768, sy + S(80))};
+            const Look look = legibility::find_drawn_text(shot, line.text, 1, line.colour, near);
+            const std::string name = what + " label \"" + line.text + "\"";
+            f.text(look, screen, name);
+            if (!look.found) continue;
+            for (const Rect& p : panels) f.fault(overlaps(look.strokes, p), name + " lies under a panel " + legibility::describe(p));
+            for (const Rect& p : pictures)
+                f.fault(overlaps(look.box, p), name + " " + legibility::describe(look.box) + " covers a town's picture " + legibility::describe(p));
+            if (!line.unique) continue;
+            for (const auto& [box, other] : found)
+                f.fault(overlaps(Rect{look.strokes.x0 - 1, look.strokes.y0, look.strokes.x1 + 1, look.strokes.y1}, box),
+                        name + " runs into \"" + other + "\"");
+            found.emplace_back(look.strokes, line.text);
+        }
+    }
+
+    static void world_map_and_journal(Findings& f)
+    {
+        g_reveal_all_world_info = 1;
+        const std::vector<Rect> map_panels{design(0, 0, 640, 33), design(0, 133, 43, 233)};
+        script().wait(3);
+        script().call([&] {
+            const Shot shot = legibility::take_screen();
+            save_screen("legible-map-names.png");
+            map_labels(f, shot, MAP_VIEW_NAMES, map_panels, "the names view's");
+        });
+        click_design(148, 5, 94, 28);  // Trade Info, in the right view slot
+        script().wait(3);
+        script().call([&] {
+            const Shot shot = legibility::take_screen();
+            save_screen("legible-map-trade.png");
+            map_labels(f, shot, MAP_VIEW_TRADE, map_panels, "the trade view's");
+        });
+        script().key('d');
+        ShowWorldMapScreen(MAP_VIEW_NAMES);
+
+        // The journal: a visit to a city and a castle's treasure, its longest kind of line.
+        int city = -1;
+        for (int i = 0; i < WORLD_TOWN_SLOTS && city < 0; ++i)
+            if (g_town_slots[i].kind == 2 || g_town_slots[i].kind == 3) city = i;
+        ASSERT_GE(city, 0);
+        g_journal_entry_count = 0;
+        std::memset(g_journal_entries, 0, sizeof g_journal_entries);
+        g_journal_entries[0] = JournalEntry{4, 0x80 | 3, g_town_slots[city].tile_x, g_town_slots[city].tile_y};
+        g_journal_entries[1] = JournalEntry{1, city, g_town_slots[city].tile_x, g_town_slots[city].tile_y};
+        g_journal_entry_count = 2;
+        for (int line = 0; line < 2; ++line) {
+            script().wait(3);
+            script().call([&f, line] {
+                const Shot shot = legibility::take_screen();
+                save_screen(line == 0 ? "legible-journal.png" : "legible-journal-2.png");
+                int r[4];
+                GetMapJournalPlateRect(r);
+                const Rect plate{r[0], r[1], r[0] + r[2], r[1] + r[3]};
+                const std::string text = BuildJournalEntryText(line);
+                int size = 0;
+                // The plate may break a long line in two: its words, each whole on the plate.
+                for (const std::string& word : words_of(text)) {
+                    const Look look = legibility::find_fitted_text(shot, word, g_page0_window_bounds.font_slot, 255, plate, 9, &size);
+                    f.text(look, plate, "the journal's word \"" + word + "\"");
+                }
+                map_labels(f, shot, MAP_VIEW_JOURNAL, {plate, design(499, 5, 94, 28), design(0, 110, 21, 279)}, "the journal's");
+            });
+            script().key(0x5000);  // Down: the next line
+            script().wait(1);
+        }
+        script().key('d');
+        RunStatsWorldMapJournalMenu();
+        g_reveal_all_world_info = 0;
     }
 
     // ---- the statistics screen --------------------------------------------------------------------------------------
@@ -884,6 +1023,7 @@ public:
             {"MenuButtonUnderAndAwayFromThePointer", menu_button, 2},
             {"QuestPanelAfterThePlayFirstReward", play_first_panel, 1},
             {"CityInformationTitleHeadingsAndRows", city_information, 30},
+            {"WorldMapNamesTradeAndJournal", world_map_and_journal, 100},
             {"StatisticsLedgerAndTabs", statistics_screen, 17},
             {"StatisticsWithTheLongestNamesAndNoDuelYet", statistics_with_a_long_name, 4},
             {"PreDuelBoardsChoiceAndAnteCard", preduel_screen, 9},
