@@ -22,6 +22,8 @@
 #include "adventure/adventure_input.h"
 #include "adventure/card_browser.h"
 #include "adventure/card_shop.h"
+#include "adventure/dungeonCluesScreen.h"
+#include "adventure/encounter_rewards.h"
 #include "adventure/cityInfoScreen.h"
 #include "adventure/mapScreen.h"
 #include "adventure/name_entry.h"
@@ -566,6 +568,44 @@ protected:
         g_reveal_all_world_info = 0;
     }
 
+    // ---- the plaque of a place's treasure after a won duel ----------------------------------------------------------
+    // The place whose clue is offered for the cards, with the three cards of the longest names the catalogue has:
+    // every word of the plaque whole and clear between its edges.
+    static void reward_plaque(Findings& f)
+    {
+        const int longest[3] = {FindCardIndexByCsvid(728), FindCardIndexByCsvid(733), FindCardIndexByCsvid(807)};
+        for (const int card : longest) ASSERT_GE(card, 0);
+        for (int slot = 0; slot < WORLD_CASTLE_DUNGEON_SLOTS; ++slot) g_castle_dungeon_slots[slot].reward_cards[0] = -1;
+        CastleDungeonSlot& place = g_castle_dungeon_slots[5];
+        for (int k = 0; k < 3; ++k) place.reward_cards[k] = longest[k];
+        place.clue_bits = 0;
+        place.rules = 0x01;
+        int type = -1;
+        for (int t = 1; t < WORLD_CREATURE_TYPES && type < 0; ++t)
+            if (g_valdrenne_monster_definitions[t].kind >= 0 && g_valdrenne_monster_definitions[t].kind <= 10) type = t;
+        ASSERT_GT(type, 0);
+        script().wait(20);
+        script().call([&] {
+            const Shot shot = legibility::take_screen();
+            save_screen("legible-reward-plaque.png");
+            int r[4];
+            EncounterRewardPlaqueRect(r);
+            const Rect plaque{r[0], r[1], r[0] + r[2], r[1] + r[3]};
+            std::string said = std::string(GetDungeonName(5)) + " ";
+            for (const int card : longest) said += std::string(global_cards_data[card].short_name) + ", ";
+            said += AdvLine(g_adv_encounter_postduel, 1);
+            // The place's name and its cards in one colour, its rules in another.
+            for (const std::string& word : words_of(said)) {
+                Look look = legibility::find_fitted_text(shot, word, 1, 202, plaque, 10);
+                if (!look.found || look.seen_fraction() < 0.97) look = legibility::find_fitted_text(shot, word, 1, 200, plaque, 10);
+                f.text(look, Rect{plaque.x0 + S(8), plaque.y0 + S(8), plaque.x1 - S(8), plaque.y1 - S(8)},
+                       "the plaque's word \"" + word + "\"");
+            }
+        });
+        script().key(kReturn);  // the cards
+        SettleEncounterRewards(type, 1, 0, false);
+    }
+
     // ---- the statistics screen --------------------------------------------------------------------------------------
     static void statistics_screen(Findings& f)
     {
@@ -1024,6 +1064,7 @@ public:
             {"QuestPanelAfterThePlayFirstReward", play_first_panel, 1},
             {"CityInformationTitleHeadingsAndRows", city_information, 30},
             {"WorldMapNamesTradeAndJournal", world_map_and_journal, 100},
+            {"RewardPlaqueWithTheLongestCardNames", reward_plaque, 15},
             {"StatisticsLedgerAndTabs", statistics_screen, 17},
             {"StatisticsWithTheLongestNamesAndNoDuelYet", statistics_with_a_long_name, 4},
             {"PreDuelBoardsChoiceAndAnteCard", preduel_screen, 9},
