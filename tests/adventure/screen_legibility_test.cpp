@@ -752,6 +752,47 @@ protected:
         g_current_quest_destination = -1;
     }
 
+    // ---- the defeat's screen ------------------------------------------------------------------------------------------
+    // A duel against a roaming creature lost: the screen of each lost ante card says what happened and how to go on,
+    // both whole and clear on the defeat's picture; a click goes on.
+    static void defeat_screen(Findings& f)
+    {
+        int type = -1;
+        for (int t = 1; t < WORLD_CREATURE_TYPES && type < 0; ++t)
+            if (g_valdrenne_monster_definitions[t].kind >= 0 && g_valdrenne_monster_definitions[t].kind <= 10) type = t;
+        ASSERT_GT(type, 0);
+        g_lair_or_monster_slots[0] = LairMonsterSlot{type, g_world_player_x + 8, g_world_player_y, 1, 0, 0, {}, 0};
+        g_duel_result = 0;
+        static int screens = 0;
+        screens = 0;
+        static std::function<void()> look;
+        look = [&f, type] {
+            // Each lost card's screen in turn, until the encounter has ended.
+            if (g_duels_fought == 0 || screens >= 3) return;
+            script().wait(30);
+            script().call([&f, type] {
+                const Shot shot = legibility::take_screen();
+                save_screen("legible-defeat.png");
+                const Rect screen{0, 0, 1024, 768};
+                char heading[256];
+                std::snprintf(heading, sizeof heading, AdvLine(g_adv_encounter_postduel, 32), BuildCreatureNameWithArticle(type));
+                f.drawn(shot, heading, 4, 255, design(0, 0, 640, 80), screen, "the defeat's heading");
+                f.drawn(shot, AdvLine(g_adv_encounter_postduel, 33), 4, 255, design(0, 420, 640, 60), screen, "the defeat's way on");
+                ++screens;
+            });
+            script().click(S(500), S(300));  // a click anywhere goes on
+            script().wait(5);
+            script().call(look);
+        };
+        script().wait(300);
+        script().key(kReturn);  // the fight, lost
+        script().wait(5);
+        script().call(look);
+        RunWorldLairMonsterEncounter(0, 1);
+        script().reset();
+        f.fault(screens == 0, "no defeat screen was shown");
+    }
+
     // ---- towns, the shop, the card browser --------------------------------------------------------------------------
     static void town_shop_and_world_magic(Findings& f)
     {
@@ -1068,6 +1109,7 @@ public:
             {"StatisticsLedgerAndTabs", statistics_screen, 17},
             {"StatisticsWithTheLongestNamesAndNoDuelYet", statistics_with_a_long_name, 4},
             {"PreDuelBoardsChoiceAndAnteCard", preduel_screen, 9},
+            {"DefeatSaysWhatHappenedAndTheWayOn", defeat_screen, 2},
             {"TownHintShopAndWorldMagicPanel", town_shop_and_world_magic, 17},
             {"ShopQuestionAndPurchaseWithATaskRunning", shop_purchase_with_a_task, 3},
             {"WiseMansTaskAndItsDeadline", wise_man_task, 5},
