@@ -47,6 +47,46 @@ void draw_shadowed_text(HDC hdc, const char* text, RECT rect, UINT format)
     DrawTextA(hdc, text, -1, &rect, format);
 }
 
+// The name stops left of the casting cost: one longer than the room left there is written in a smaller size of the
+// title's font, where it ran under the cost's symbols.
+void draw_title(HDC hdc, const RawCardRecord* record, UINT format)
+{
+    RECT rect = kTitleRect;
+    if (record->kind_code != 0 && record->kind_code != 5 && record->kind_code != 8) {
+        uint8_t cost[9];
+        CardRecordCostBytes(record->cost, record->cost_byte8, cost);
+        char text[2600];
+        BuildCostString(cost, text, sizeof text);
+        int symbols = 0;
+        for (const char* p = text; *p != '\0' && GetNextManaSymbol(&p) != 0;) ++symbols;
+        if (symbols > 0) rect.right = std::min(rect.right, kCostRect.right - (kCostRect.bottom - kCostRect.top) * symbols - 3);
+    }
+    HFONT smaller = nullptr;
+    LOGFONTA font{};
+    SIZE extent{};
+    // The shadow falls a unit to the right of the letters.
+    const int room = rect.right - rect.left - 1;
+    if (g_bigCardTitleFont != nullptr && record->name != nullptr && room > 0 &&
+        valdrenne_GetObjectA(g_bigCardTitleFont, sizeof font, &font) > 0) {
+        ValdrenneSelectObject(hdc, g_bigCardTitleFont);
+        // Hinting keeps a smaller size from narrowing the name in proportion: a few tries, each from the last width.
+        for (int tries = 0; tries < 6 && ValdrenneGetTextExtentPoint32A(hdc, record->name, -1, &extent) && extent.cx > room; ++tries) {
+            const int height = font.lfHeight * room / extent.cx;
+            font.lfHeight = height == font.lfHeight ? height - (height > 0 ? 1 : -1) : height;
+            HFONT next = CreateFontIndirectA(&font);
+            if (next == nullptr) break;
+            ValdrenneSelectObject(hdc, next);
+            if (smaller != nullptr) ValdrenneDeleteObject(smaller);
+            smaller = next;
+        }
+    }
+    draw_shadowed_text(hdc, record->name, rect, format);
+    if (smaller != nullptr) {
+        ValdrenneSelectObject(hdc, g_bigCardTitleFont);
+        ValdrenneDeleteObject(smaller);
+    }
+}
+
 void remove_all(char* text, const char* marker)
 {
     const size_t n = std::strlen(marker);
@@ -296,8 +336,7 @@ int DrawFullCard(HDC hdc, const RECT* rect, const RawCardRecord* record, int art
     // 3-6. Title, power and toughness, type line, artist line.
     SetBkMode(hdc, TRANSPARENT);
     const UINT line = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
-    if (g_bigCardTitleFont != nullptr) ValdrenneSelectObject(hdc, g_bigCardTitleFont);
-    draw_shadowed_text(hdc, record->name, kTitleRect, line | DT_LEFT);
+    draw_title(hdc, record, line | DT_LEFT);
     char text[160];
     FormatPowerToughness(record->power, record->toughness, text, sizeof text);
     if (text[0] != '\0' && g_bigCardPowerToughnessFont != nullptr) {
