@@ -181,15 +181,17 @@ inline Glyphs glyphs_of(const std::string& text, int font_slot)
             }
         FreeGraphicsPage(page);
     }
-    int x0 = width, y0 = height, x1 = 0, y1 = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if (inked[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] != 0) {
-                x0 = std::min(x0, x);
-                y0 = std::min(y0, y);
-                x1 = std::max(x1, x + 1);
-                y1 = std::max(y1, y + 1);
-            }
+    // The box of the pixels a mask marks; empty when it marks none.
+    auto box_of = [&](const std::vector<uint8_t>& mask) {
+        Rect box{width, height, 0, 0};
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (mask[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] != 0)
+                    box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x + 1), std::max(box.y1, y + 1)};
+        return box;
+    };
+    const Rect inked_box = box_of(inked), touched_box = box_of(touched);
+    const int x0 = inked_box.x0, y0 = inked_box.y0, x1 = inked_box.x1, y1 = inked_box.y1;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
         {
@@ -199,16 +201,7 @@ inline Glyphs glyphs_of(const std::string& text, int font_slot)
         }
     g.w = std::max(0, x1 - x0);
     g.h = std::max(0, y1 - y0);
-    int tx0 = width, ty0 = height, tx1 = 0, ty1 = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if (touched[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] != 0) {
-                tx0 = std::min(tx0, x);
-                ty0 = std::min(ty0, y);
-                tx1 = std::max(tx1, x + 1);
-                ty1 = std::max(ty1, y + 1);
-            }
-    if (tx1 > tx0) g.touched = {tx0 - x0, ty0 - y0, tx1 - x0, ty1 - y0};
+    if (!touched_box.empty()) g.touched = {touched_box.x0 - x0, touched_box.y0 - y0, touched_box.x1 - x0, touched_box.y1 - y0};
     return g;
 }
 

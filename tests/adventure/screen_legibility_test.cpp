@@ -163,6 +163,29 @@ void plank_label(Findings& f, const Shot& shot, const std::string& label, int sl
     f.fault(seams > 0, "the town's label \"" + label + "\" stands on a plank with " + std::to_string(seams) + " seam pixels");
 }
 
+// The price tags of the shop's places from first on: each price whole on its tag.
+void price_tags(Findings& f, const Shot& shot, int town, int first, const std::string& what)
+{
+    const int n = std::min(TownOfferCount(town), TOWN_SHOP_PLACES);
+    for (int k = first; k < n; ++k) {
+        if (g_town_shop_card_ids[k] < 0) continue;
+        char price[64];
+        std::snprintf(price, sizeof price, AdvLine(g_adv_visit_citybuy, 1), g_town_shop_card_prices[k]);
+        const int j = 244 / n, jitter = g_town_shop_card_ids[k] & 7;
+        const Rect tag{ScaleUiCoordinateFrom320(j * k + 44), ScaleUiY240(52 + jitter), ScaleUiCoordinateFrom320(j * k + 40 + j),
+                       ScaleUiY240(64 + jitter)};
+        f.drawn(shot, price, 1, 27, Rect{tag.x0 - 8, tag.y0 - 8, tag.x1 + 8, tag.y1 + 8}, tag, what);
+    }
+}
+
+// The first creature type that roams the world and fights duels.
+int roaming_creature_type()
+{
+    for (int t = 1; t < WORLD_CREATURE_TYPES; ++t)
+        if (g_valdrenne_monster_definitions[t].kind >= 0 && g_valdrenne_monster_definitions[t].kind <= 10) return t;
+    return -1;
+}
+
 // One screen of the table: how a player reaches it and what is read on it, and how many texts at least are looked at.
 struct ScreenCase {
     const char* name;
@@ -583,9 +606,7 @@ protected:
         for (int k = 0; k < 3; ++k) place.reward_cards[k] = longest[k];
         place.clue_bits = 0;
         place.rules = 0x01;
-        int type = -1;
-        for (int t = 1; t < WORLD_CREATURE_TYPES && type < 0; ++t)
-            if (g_valdrenne_monster_definitions[t].kind >= 0 && g_valdrenne_monster_definitions[t].kind <= 10) type = t;
+        const int type = roaming_creature_type();
         ASSERT_GT(type, 0);
         script().wait(20);
         script().call([&] {
@@ -761,9 +782,7 @@ protected:
     // ---- the pre-duel screen ----------------------------------------------------------------------------------------
     static void preduel_screen(Findings& f)
     {
-        int type = -1;
-        for (int t = 1; t < WORLD_CREATURE_TYPES && type < 0; ++t)
-            if (g_valdrenne_monster_definitions[t].kind >= 0 && g_valdrenne_monster_definitions[t].kind <= 10) type = t;
+        const int type = roaming_creature_type();
         ASSERT_GT(type, 0);
         // A quest running, so that the fifth board has its text.
         const int town = town_of_kind(2);
@@ -828,9 +847,7 @@ protected:
     // both whole and clear on the defeat's picture; a click goes on.
     static void defeat_screen(Findings& f)
     {
-        int type = -1;
-        for (int t = 1; t < WORLD_CREATURE_TYPES && type < 0; ++t)
-            if (g_valdrenne_monster_definitions[t].kind >= 0 && g_valdrenne_monster_definitions[t].kind <= 10) type = t;
+        const int type = roaming_creature_type();
         ASSERT_GT(type, 0);
         g_lair_or_monster_slots[0] = LairMonsterSlot{type, g_world_player_x + 8, g_world_player_y, 1, 0, 0, {}, 0};
         g_duel_result = 0;
@@ -929,16 +946,7 @@ protected:
             no_alert_tag(f, shot, "the shop");
             const Rect backdrop = design(64, 48, 512, 280);
             f.drawn(shot, AdvLine(g_adv_visit_citybuy, 0), 1, 27, design(200, 40, 240, 50), backdrop, "the shop's title");
-            const int n = std::min(TownOfferCount(town), TOWN_SHOP_PLACES);
-            for (int k = 0; k < n; ++k) {
-                if (g_town_shop_card_ids[k] < 0) continue;
-                char price[64];
-                std::snprintf(price, sizeof price, AdvLine(g_adv_visit_citybuy, 1), g_town_shop_card_prices[k]);
-                const int j = 244 / n, jitter = g_town_shop_card_ids[k] & 7;
-                const Rect tag{ScaleUiCoordinateFrom320(j * k + 44), ScaleUiY240(52 + jitter), ScaleUiCoordinateFrom320(j * k + 40 + j),
-                               ScaleUiY240(64 + jitter)};
-                f.drawn(shot, price, 1, 27, Rect{tag.x0 - 8, tag.y0 - 8, tag.x1 + 8, tag.y1 + 8}, tag, "a price tag");
-            }
+            price_tags(f, shot, town, 0, "a price tag");
             // The shop's sign painted into its backdrop: whole, and nothing of the screen's own drawn over it.
             f.painted(shot, Rgb{240, 210, 120}, backdrop, backdrop, "the shop's painted sign", 200);
         });
@@ -1064,19 +1072,18 @@ protected:
         RefreshAdventureInterfaceLayout();
         DrawAdventureInterfaceLayout(1);
         static Shot before;
-        static int n = 0;
         script().wait(400);
         script().call([&] { g_town_hint_pair_index = -1; });
         click_design(84, 48, 170, 93);  // buy cards
         script().wait(300);
         script().call([&f, town] {
             before = legibility::take_screen();
-            n = std::min(TownOfferCount(town), TOWN_SHOP_PLACES);
+            const int n = std::min(TownOfferCount(town), TOWN_SHOP_PLACES);
             // Press on the first place's card: the question comes up.
             const int j = 244 / n, x = std::clamp(j / 2 + 41 - 23, 0, 320 - 48);
             script().down(ScaleUiCoordinateFrom320(x + 24), ScaleUiY240(68 + (g_town_shop_card_ids[0] & 7) + 24));
             script().wait(30);
-            script().call([&f] {
+            script().call([&f, town] {
                 const Shot shot = legibility::take_screen();
                 save_screen("legible-shop-question.png");
                 const Rect box = design(220, 52, 197, 271);
@@ -1091,22 +1098,14 @@ protected:
                 const int x = yes.found ? (yes.box.x0 + yes.box.x1) / 2 : 0, y = yes.found ? (yes.box.y0 + yes.box.y1) / 2 : 0;
                 script().up(x, y);  // let go over Yes: the card is bought
                 script().wait(60);
-                script().call([&f] {
+                script().call([&f, town] {
                     const Shot after = legibility::take_screen();
                     save_screen("legible-shop-after-purchase.png");
                     f.fault(g_town_shop_card_ids[0] != -1, "the first place's card was not bought");
                     // The places right of the sold one are as they were: tags, prices and cards.
                     const double row = alike(before, after, Rect{S(320), S(48), S(576), S(160)});
                     f.fault(row < 0.99, "the shop's right half changed after the purchase (" + std::to_string(row) + " alike)");
-                    for (int k = 1; k < n; ++k) {
-                        if (g_town_shop_card_ids[k] < 0) continue;
-                        char price[64];
-                        std::snprintf(price, sizeof price, AdvLine(g_adv_visit_citybuy, 1), g_town_shop_card_prices[k]);
-                        const int j = 244 / n, jitter = g_town_shop_card_ids[k] & 7;
-                        const Rect tag{ScaleUiCoordinateFrom320(j * k + 44), ScaleUiY240(52 + jitter), ScaleUiCoordinateFrom320(j * k + 40 + j),
-                                       ScaleUiY240(64 + jitter)};
-                        f.drawn(after, price, 1, 27, Rect{tag.x0 - 8, tag.y0 - 8, tag.x1 + 8, tag.y1 + 8}, tag, "a price tag after the purchase");
-                    }
+                    price_tags(f, after, town, 1, "a price tag after the purchase");
                     script().click(S(320), S(291));  // Done
                     script().wait(300);
                     script().key(kEscape);  // leave the town
