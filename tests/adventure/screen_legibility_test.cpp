@@ -1106,6 +1106,10 @@ protected:
                     const double row = alike(before, after, Rect{S(320), S(48), S(576), S(160)});
                     f.fault(row < 0.99, "the shop's right half changed after the purchase (" + std::to_string(row) + " alike)");
                     price_tags(f, after, town, 1, "a price tag after the purchase");
+                    // The pointer let go over Yes rests on Done now: its caption reads on the hovered face.
+                    const Rect done{(1024 - S(89)) / 2, S(274), (1024 + S(89)) / 2, S(274) + S(35)};
+                    f.text(legibility::find_painted_ink(after, done, legibility::palette_rgb(26), 20), done,
+                           "the Done caption under the pointer");
                     script().click(S(320), S(291));  // Done
                     script().wait(300);
                     script().key(kEscape);  // leave the town
@@ -1182,7 +1186,7 @@ public:
             {"PreDuelBoardsChoiceAndAnteCard", preduel_screen, 9},
             {"DefeatSaysWhatHappenedAndTheWayOn", defeat_screen, 2},
             {"TownHintShopAndWorldMagicPanel", town_shop_and_world_magic, 17},
-            {"ShopQuestionAndPurchaseWithATaskRunning", shop_purchase_with_a_task, 3},
+            {"ShopQuestionAndPurchaseWithATaskRunning", shop_purchase_with_a_task, 4},
             {"WiseMansTaskAndItsDeadline", wise_man_task, 5},
             {"CardBrowser", card_browser, 10},
             {"NameEntryDoneButton", name_entry, 1},

@@ -599,7 +599,18 @@ const std::vector<PictureRecipe>& pictures()
              c.rect(0, 0, 640, 480, [](double u, double v) { return shade({40, 100, 60}, 1.0 - 0.4 * std::hypot(u - 0.5, v - 0.5)); });
              ornate_frame(c, 0, 0, 640, 480, 12);
          }},
-        {"smBuybttn.pic", 272, 37, [](Canvas& c) { c.fill({40, 30, 22}); faces(c, 1, 1, 89, 35, 90); }},
+        // The shop's Yes, No and Done: captioned light on the normal face and mid gold on the hovered and pressed
+        // ones, which are therefore the darker faces, the hovered one edged in gold.
+        {"smBuybttn.pic", 272, 37, [](Canvas& c) {
+             c.fill({40, 30, 22});
+             const Rgb looks[3] = {{96, 70, 44}, {46, 33, 21}, {46, 33, 21}};
+             for (int look = 0; look < 3; ++look) {
+                 Canvas face(89, 35);
+                 button(face, 0, 0, 89, 35, look == 2 ? 2 : 0, "", looks[look]);
+                 if (look == 1) face.frame(2, 2, 85, 31, 1, kGold);
+                 c.paste(face, 1 + 90 * look, 1);
+             }
+         }},
         {"buycards.pic", 512, 280, [](Canvas& c) { shop(c, 16); }},
         {"tradscrn.pic", 640, 480, card_browser_backdrop},
         // The browser's Done faces: the captions the program writes on them are mid and light browns.
