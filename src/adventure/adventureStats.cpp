@@ -622,6 +622,7 @@ void SelectStatsJournalEntry(int n)
     int plate[4];
     GetMapJournalPlateRect(plate);
     PageBounds screen = ScreenKitPage(0, g_page0_window_bounds.font_slot);
+    if (g_map_summary_panel_sprite != nullptr) DrawEncodedImageResampled(&screen, plate[0], plate[1], plate[2], plate[3], g_map_summary_panel_sprite);
     const int margin = S(4);
     ScreenKitTextInBox(&screen, text.c_str(), plate[0] + margin, plate[1] + S(2), plate[2] - 2 * margin, plate[3] - S(4), 255,
                        kSmallestJournalSize);

@@ -342,11 +342,9 @@ void draw_view(int view)
     g_dim_table_built = false;
     draw_terrain_and_roads(&one);
     draw_locations(&one, view);
-    // The plate above the map carries the journal's line; the map's own views leave the map there.
+    // The journal sets its plate above the map when it has a line to show there; the map's own views leave the map
+    // there, and no label of the journal's view stands where the plate goes.
     if (view == MAP_VIEW_JOURNAL) {
-        if (g_map_summary_panel_sprite != nullptr)
-            DrawEncodedImageResampled(&one, S(kSummaryPanelX), S(kSummaryPanelY), S(g_map_summary_panel_sprite->width),
-                                      S(g_map_summary_panel_sprite->height), g_map_summary_panel_sprite);
         ScreenKitCopy(1, 0, 0, global_screen_width, global_screen_height, 0, 0, 0);
         return;
     }

@@ -566,6 +566,20 @@ protected:
         ASSERT_GE(city, 0);
         g_journal_entry_count = 0;
         std::memset(g_journal_entries, 0, sizeof g_journal_entries);
+        // An empty journal has no line to show: no bare plate stands over its map.
+        script().wait(3);
+        script().call([&f] {
+            const Shot shot = legibility::take_screen();
+            int r[4];
+            GetMapJournalPlateRect(r);
+            int dark = 0;
+            for (int y = r[1]; y < r[1] + r[3]; ++y)
+                for (int x = r[0]; x < r[0] + r[2]; ++x) dark += legibility::luminance(shot.at(x, y)) < 0.05 ? 1 : 0;
+            ++f.texts;
+            f.fault(dark * 2 > r[2] * r[3], "an empty journal shows a bare plate of " + std::to_string(dark) + " dark pixels");
+        });
+        script().key('d');
+        RunStatsWorldMapJournalMenu();
         g_journal_entries[0] = JournalEntry{4, 0x80 | 3, g_town_slots[city].tile_x, g_town_slots[city].tile_y};
         g_journal_entries[1] = JournalEntry{1, city, g_town_slots[city].tile_x, g_town_slots[city].tile_y};
         g_journal_entry_count = 2;
