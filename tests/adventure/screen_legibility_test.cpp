@@ -598,7 +598,9 @@ protected:
                     const Look look = legibility::find_fitted_text(shot, word, g_page0_window_bounds.font_slot, 255, plate, 9, &size);
                     f.text(look, plate, "the journal's word \"" + word + "\"");
                 }
-                map_labels(f, shot, MAP_VIEW_JOURNAL, {plate, design(499, 5, 94, 28), design(0, 110, 21, 279)}, "the journal's");
+                // The map under the lines is the same for both: its labels are looked at once.
+                if (line == 0)
+                    map_labels(f, shot, MAP_VIEW_JOURNAL, {plate, design(499, 5, 94, 28), design(0, 110, 21, 279)}, "the journal's");
             });
             script().key(0x5000);  // Down: the next line
             script().wait(1);
