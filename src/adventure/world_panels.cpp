@@ -274,10 +274,10 @@ void DrawAdventureInterfaceLayout(int full)
         g_page0_window_bounds.font_slot = 1;
         return;
     }
-    // The amulet row: the amulets of colours 1-5 and how many the player holds (the white one the quest panel
-    // draws as well, on its left end).
+    // The amulet row: the amulets of colours 1-4 and how many the player holds. The white one stands on the quest
+    // panel's left end, which has just drawn it: drawn again over itself, its count's soft edges darken.
     g_page0_window_bounds.font_slot = 4;
-    for (int c = 0; c < 5; ++c) draw_amulet(c);
+    for (int c = 0; c < 4; ++c) draw_amulet(c);
     // The owned world magics in their seats.
     const PageBounds screen = screen_page(0);
     for (int i = 0; i < WORLD_MAGIC_COUNT; ++i) {

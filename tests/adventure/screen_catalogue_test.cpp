@@ -53,6 +53,25 @@ RECT design(int x, int y, int w, int h)
     return RECT{S(x), S(y), S(x + w), S(y + h)};
 }
 
+// The quest panel's picture on the screen, `inset` pixels in from its edges.
+RECT quest_panel_rect(int inset)
+{
+    int r[4];
+    GetAdventureQuestPanelRect(r);
+    return RECT{r[0] + inset, r[1] + inset, r[0] + r[2] - inset, r[1] + r[3] - inset};
+}
+
+// Lets go of the pointer over a caption where the screen `seen` shows it, as a player aims at the word he reads.
+void release_over(const catalogue::Look& seen, const char* caption)
+{
+    const TextSeen* t = catalogue::find_text(seen, caption);
+    if (t == nullptr) {
+        ADD_FAILURE() << "no \"" << caption << "\" shows to let go over";
+        return;
+    }
+    script().up((t->ink.left + t->ink.right) / 2, (t->ink.top + t->ink.bottom) / 2);
+}
+
 // The captions of a table of the button file.
 std::vector<std::string> captions(const char* table, std::initializer_list<int> rows)
 {
@@ -181,8 +200,8 @@ void statistics(Visit& v)
     fill_journal(visit_cities(6));
     script().wait(3);
     look(v, {catalogue::kLongestName, AdvLine(g_adv_stats, 0)});
-    // The name belongs on the plaque under the portrait.
-    v.within.push_back({catalogue::kLongestName, RECT{44, 300, 297, 357}, "the plaque under the portrait"});
+    // The name belongs on the plate under the portrait, which spans the ledger's column.
+    v.within.push_back({catalogue::kLongestName, design(10, 189, 190, 34), "the plate under the portrait"});
     script().key('d');
     RunAdventureStatsMenu();
 }
@@ -214,7 +233,7 @@ void quest_panel(Visit& v)
     DrawAdventureQuestStatusPanel(1);
     v.look = catalogue::look_at_screen_dc(global_main_hdc);
     // The panel's lines stand inside its wooden picture, clear of its edges.
-    v.within.push_back({"They wait for you", RECT{619, 527, 910, 707}, "the quest panel's picture, two pixels in"});
+    v.within.push_back({"They wait for you", quest_panel_rect(2), "the quest panel's picture, two pixels in"});
     g_current_quest_destination = -1;
 }
 
@@ -319,13 +338,15 @@ void shop_after_purchase(Visit& v)
     g_current_quest_color = 3;
     g_current_quest_deadline = g_quest_restock_timer + 40;
     open_shop_and_press(city, [&v] {
-        script().up(1024 / 2 - S(4) - 89 / 2, S(52) + S(271) + S(8) + 35 / 2);  // let go over Yes
-        script().wait(60);
-        look(v, {AdvLine(g_adv_visit_citybuy, 0)});
-        leave_shop_and_town();
+        script().call([&v] {
+            release_over(catalogue::look_at_screen_dc(global_main_hdc), "Yes");
+            script().wait(60);
+            look(v, {AdvLine(g_adv_visit_citybuy, 0)});
+            leave_shop_and_town();
+        });
     });
     // The quest's lines belong in the quest panel below the world's view.
-    v.within.push_back({"They wait for you", design(380, 328, 260, 152), "the quest panel"});
+    v.within.push_back({"They wait for you", quest_panel_rect(0), "the quest panel"});
     VisitTownSlot(city);
     g_current_quest_destination = -1;
 }
@@ -338,9 +359,11 @@ void shop_question(Visit& v)
     for (const char* answer : {"Yes", "No"}) v.within.push_back({answer, design(220, 52, 197, 271), "the question's box", true});
     open_shop_and_press(city, [&v] {
         look(v);
-        script().up(1024 / 2 + S(4) + 89 / 2, S(52) + S(271) + S(8) + 35 / 2);  // let go over No: nothing is bought
-        script().wait(60);
-        leave_shop_and_town();
+        script().call([&v] {
+            release_over(v.look, "No");  // nothing is bought
+            script().wait(60);
+            leave_shop_and_town();
+        });
     });
     VisitTownSlot(city);
 }

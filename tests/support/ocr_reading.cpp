@@ -257,8 +257,12 @@ bool read_texts(const std::vector<uint8_t>& rgba, int width, int height, const s
         const int left = std::stoi(fields[6]), top = std::stoi(fields[7]), h = std::stoi(fields[9]);
         const int middle = top + h / 2;
         for (size_t k = 0; k < places.size(); ++k)
-            if (middle >= places[k].top && middle < places[k].top + places[k].height)
+            if (middle >= places[k].top && middle < places[k].top + places[k].height) {
+                // A capital I standing alone ("I accept") comes back as a bar, which has no letter to compare: it is
+                // the letter l, which the comparison takes for an i as it does a 1.
+                if (fields[11] == "|") read[k].push_back({left, "l"});
                 for (const std::string& w : comparable_words(fields[11])) read[k].push_back({left, w});
+            }
     }
     for (size_t k = 0; k < places.size(); ++k) {
         std::sort(read[k].begin(), read[k].end());

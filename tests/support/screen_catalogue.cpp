@@ -16,7 +16,8 @@ namespace catalogue {
 namespace {
 
 // A fault the catalogue finds that another change mends: the screen, the issue's item, the kind of fault and a part
-// of the text it names. Those found make their screen's test skip; remove the row once the mend is in.
+// of the text it names. Those found make their screen's test skip; once the mend is in, the test fails until the row
+// is removed.
 struct KnownFault {
     const char* screen;
     int item;  // of issue 62; 0 for a fault the catalogue found that no item names
@@ -28,46 +29,10 @@ struct KnownFault {
 const std::vector<KnownFault>& known_faults()
 {
     static const std::vector<KnownFault> faults = {
-        // ---- items of issue 62 that other changes mend -------------------------------------------------------------
-        // 7: a purchase with a task running draws a second quest panel over the shop.
-        {"adventure_shop_after_purchase", 7, textcheck::kOutsideGiven, "They wait for you", "a second quest panel"},
-        // 8: the wise man's task is white and yellow over the bright moon, its second line on its first.
-        {"adventure_wise_man", 8, textcheck::kContrast, "Travel", "the task's text over the moon"},
-        {"adventure_wise_man", 8, textcheck::kContrast, "They will give", "the task's text over the moon"},
-        {"adventure_wise_man", 8, textcheck::kContrast, "I accept the task", "the task's answer over the moon"},
-        {"adventure_wise_man", 8, textcheck::kOverlap, "They will give", "the task's second line on its first"},
-        {"adventure_wise_man", 8, kOcr, "", "the task's text over the moon"},
-        // 9: the longest name runs past both ends of the statistics plaque.
-        {"adventure_statistics", 9, textcheck::kContrast, kLongestName, "the name off its plaque"},
-        {"adventure_statistics", 9, textcheck::kOutsideGiven, kLongestName, "the name off its plaque"},
-        // 10: the fifth amulet and its count vanish under the quest's picture, drawn again at each step.
-        {"adventure_world_after_step", 10, textcheck::kMissing, "5", "the fifth amulet's count under the quest picture"},
-        // 11: the shop's Yes and No below the question's box, over the status strip.
-        {"adventure_shop_question", 11, textcheck::kOutsideGiven, "Yes", "Yes outside the question's box"},
-        {"adventure_shop_question", 11, textcheck::kOutsideGiven, "No", "No outside the question's box"},
-        // 13: the Cities title across the frame's gold line; the town's label planks' seams through the labels; the
-        // quest panel's small text at its edge; the map's Trade Info labels over the towns' pictures; the journal's
-        // line over the map.
-        {"adventure_cities", 13, kOcr, "Cities You Have Visited", "the title across the frame's gold line"},
-        {"adventure_town", 13, kOcr, "cards", "a plank's seam between the words"},
-        {"adventure_town", 13, kOcr, "amulet", "a plank's seam between the words"},
-        {"adventure_wise_man_town", 13, kOcr, "cards", "a plank's seam between the words"},
-        {"adventure_wise_man_town", 13, kOcr, "wise man", "a plank's seam through the label"},
-        {"adventure_quest_panel", 13, textcheck::kOutsideGiven, "They wait for you", "the quest panel's text at its edge"},
-        {"adventure_quest_panel", 13, kOcr, "a red land", "the quest panel's small text"},
-        {"adventure_map_trade", 13, kOcr, "", "Trade Info's labels over the towns' pictures"},
-        {"adventure_journal", 13, kOcr, "You visited", "the journal's line over the map"},
+        // ---- items of issue 62 that still show ----------------------------------------------------------------------
+        // 9: the longest name fits its plate, but its lower half lies on the plate's darker burnt rim (2.8:1).
+        {"adventure_statistics", 9, textcheck::kContrast, kLongestName, "the name's lower half on the plate's burnt rim"},
         // ---- found by the catalogue, in files other changes own: reported, not mended here ----------------------------
-        // src/adventure/mapScreen.cpp: the towns' and castles' pictures are drawn after the names, over the names of
-        // their neighbours; yellow names over the light land stand 2.7:1.
-        {"adventure_map_names", 0, textcheck::kHidden, "", "town pictures over the map's names"},
-        {"adventure_map_names", 0, textcheck::kContrast, "", "yellow names over light land"},
-        {"adventure_map_trade", 0, textcheck::kHidden, "", "town pictures over the map's names"},
-        {"adventure_map_trade", 0, textcheck::kContrast, "", "yellow names over light land"},
-        {"adventure_journal", 0, textcheck::kHidden, "", "town pictures over the journal map's names"},
-        {"adventure_journal", 0, textcheck::kContrast, "", "yellow names over light land"},
-        // src/adventure/cityInfoScreen.cpp: white and yellow rows on the rows' light plates (2.5:1 and 1.9:1).
-        {"adventure_cities", 0, textcheck::kContrast, "", "light rows on light plates"},
         // src/adventure/adventureStats.cpp: the ledger's light counts on the parchment (1.4:1), the creatures' light
         // names past their pictures onto the parchment.
         {"adventure_statistics", 0, textcheck::kContrast, "0", "light counts on the parchment"},
@@ -89,8 +54,8 @@ const std::vector<KnownFault>& known_faults()
         {"adventure_found_card", 0, kOcr, "You find a card", "yellow on light parchment"},
         // src/art/drawing.cpp: a card's title drawn in outline at its small size runs its letters together.
         {"adventure_bribe", 0, kOcr, "Glassmere", "a card's outlined title"},
-        // src/art/drawing.cpp (or the card windows that call it): a small card's title is drawn twice over itself.
-        {"duel_board", 0, textcheck::kDrawnTwice, "Cragrunner Goat", "a small card's title drawn twice"},
+        // src/art/drawing.cpp (or the card windows that call it): a small card's title in the ante's fan is drawn twice
+        // over itself.
         {"duel_ante_view", 0, textcheck::kDrawnTwice, "Cragrunner Goat", "a small card's title drawn twice"},
         // src/duelscreen: the green mana pool's count on its plate (2.8:1).
         {"duel_board", 0, textcheck::kContrast, "0", "the green mana count on its plate"},
@@ -166,6 +131,13 @@ Look look_at_frame(const uint8_t* rgba, int width, int height, int pitch)
     frame.pitch = width * 4;
     look.taken = valdrenne_text_record_snapshot(&frame, &look.texts) == 1;
     return look;
+}
+
+const TextSeen* find_text(const Look& look, const std::string& text)
+{
+    for (const TextSeen& t : look.texts)
+        if (t.text == text) return &t;
+    return nullptr;
 }
 
 void keep(const std::string& folder, const std::string& name, const Look& look)
@@ -280,7 +252,8 @@ std::string run_record_test(const std::string& folder, const Screen& screen, con
     if (visit.look.texts.empty()) ADD_FAILURE() << screen.name << ": the record saw no text on the screen";
     const Verdict v = judge(folder + "_" + screen.name, visit, screen.declared);
     for (const textcheck::Fault& f : v.faults) ADD_FAILURE() << f.message;
-    for (const std::string& g : v.gone) std::printf("%s\n", g.c_str());
+    // A row whose fault no longer shows would hide the fault should it come back: it must go.
+    for (const std::string& g : v.gone) ADD_FAILURE() << g;
     if (!v.faults.empty()) std::printf("the texts of %s:\n%s", screen.name, textcheck::describe(visit.look.texts).c_str());
     if (v.known.empty() || !v.faults.empty()) return "";
     std::string message = "known faults, mended elsewhere:";
@@ -306,7 +279,8 @@ std::string run_ocr_test(const std::string& folder, const Screen& screen, const 
     for (const std::string& s : r.left_to_record) std::printf("left to the record: %s\n", s.c_str());
     const Verdict v = sort_out(name, r.faults, kOcr);
     for (const textcheck::Fault& f : v.faults) ADD_FAILURE() << f.message;
-    for (const std::string& g : v.gone) std::printf("%s\n", g.c_str());
+    // A row whose fault no longer shows would hide the fault should it come back: it must go.
+    for (const std::string& g : v.gone) ADD_FAILURE() << g;
     if (v.known.empty() || !v.faults.empty()) return "";
     std::string message = "known faults, mended elsewhere or reported:";
     for (const std::string& k : v.known) message += "\n  " + k;

@@ -16,8 +16,8 @@
 // Every screen's screenshot and record go to <build>/test-artifacts/catalogue/<folder>_<name>.png and .txt. The
 // faults the catalogue knows of (an issue's item another change mends) are listed once, in known_faults() of
 // screen_catalogue.cpp, with the screen, the item and the kind and text of the fault: those faults make the test
-// skip with what it found; any other fault fails it. When a known fault no longer shows, the test says so, so that
-// its row can go.
+// skip with what it found; any other fault fails it. A known fault that no longer shows fails the test too, until
+// its row goes: a row left behind would hide the fault should it come back.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -82,6 +82,10 @@ inline void PrintTo(const Screen& screen, std::ostream* out)
 // composited frame (RGBA, `pitch` bytes a row).
 Look look_at_screen_dc(HDC screen);
 Look look_at_frame(const uint8_t* rgba, int width, int height, int pitch);
+
+// The text of a look whose whole string is `text` (the first drawn), or null: where a player sees a caption to
+// aim at.
+const TextSeen* find_text(const Look& look, const std::string& text);
 
 // Saves the screenshot and the record of a screen under the artifacts (folder_name.png, .txt).
 void keep(const std::string& folder, const std::string& name, const Look& look);
