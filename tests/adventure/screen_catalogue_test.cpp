@@ -53,12 +53,12 @@ RECT design(int x, int y, int w, int h)
     return RECT{S(x), S(y), S(x + w), S(y + h)};
 }
 
-// The quest panel's picture on the screen, `inset` pixels in from its edges.
-RECT quest_panel_rect(int inset)
+// The quest panel's picture on the screen.
+RECT quest_panel_rect()
 {
     int r[4];
     GetAdventureQuestPanelRect(r);
-    return RECT{r[0] + inset, r[1] + inset, r[0] + r[2] - inset, r[1] + r[3] - inset};
+    return RECT{r[0], r[1], r[0] + r[2], r[1] + r[3]};
 }
 
 // Lets go of the pointer over a caption where the screen `seen` shows it, as a player aims at the word he reads.
@@ -232,8 +232,10 @@ void quest_panel(Visit& v)
     DrawAdventureInterfaceLayout(1);
     DrawAdventureQuestStatusPanel(1);
     v.look = catalogue::look_at_screen_dc(global_main_hdc);
-    // The panel's lines stand inside its wooden picture, clear of its edges.
-    v.within.push_back({"They wait for you", quest_panel_rect(2), "the quest panel's picture, two pixels in"});
+    // The panel's lines stand inside its picture's dark field, right of the white amulet on its left end and left of
+    // the day clock on its right.
+    for (const char* line : {"They wait for you", "a red land"})
+        v.within.push_back({line, design(446, 334, 118, 87), "the quest panel's field between the amulet and the clock"});
     g_current_quest_destination = -1;
 }
 
@@ -346,7 +348,7 @@ void shop_after_purchase(Visit& v)
         });
     });
     // The quest's lines belong in the quest panel below the world's view.
-    v.within.push_back({"They wait for you", quest_panel_rect(0), "the quest panel"});
+    v.within.push_back({"They wait for you", quest_panel_rect(), "the quest panel"});
     VisitTownSlot(city);
     g_current_quest_destination = -1;
 }
