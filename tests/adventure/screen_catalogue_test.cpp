@@ -22,6 +22,7 @@
 #include "adventure/visit_screen.h"
 #include "adventure/world_lair_monster_encounter.h"
 #include "adventure/world_panels.h"
+#include "data/checked_format.h"
 #include "support/screen_catalogue.h"
 
 namespace {
@@ -429,9 +430,16 @@ void encounter(Visit& v, int result, int looks_after)
     g_monster_timer = 4;
     g_lair_or_monster_slots[0] = LairMonsterSlot{type, g_world_player_x + 8, g_world_player_y, 1, 0, 0, {}, 0};
     g_duel_result = result;
+    // A defeat's screen says what happened and how to go on.
+    std::vector<std::string> meant;
+    if (result == 0 && looks_after > 0) {
+        char lost[256];
+        checked_sprintf(lost, sizeof lost, AdvLine(g_adv_encounter_postduel, 32), BuildCreatureNameWithArticle(type));
+        meant = {lost, AdvLine(g_adv_encounter_postduel, 33)};
+    }
     for (int k = 0; k < 8; ++k) {
         script().wait(300);
-        if (k == looks_after) look(v);
+        if (k == looks_after) look(v, meant);
         script().key(kReturn);
     }
     script().set_idle_limit(2000);
