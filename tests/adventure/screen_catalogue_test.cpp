@@ -14,6 +14,7 @@
 #include "adventure/adventure_text_files.h"
 #include "adventure/cityInfoScreen.h"
 #include "adventure/dungeonCluesScreen.h"
+#include "adventure/encounter_rewards.h"
 #include "adventure/lair_events.h"
 #include "adventure/loadsave_menu.h"
 #include "adventure/mapScreen.h"
@@ -436,6 +437,16 @@ void encounter(Visit& v, int result, int looks_after)
         char lost[256];
         checked_sprintf(lost, sizeof lost, AdvLine(g_adv_encounter_postduel, 32), BuildCreatureNameWithArticle(type));
         meant = {lost, AdvLine(g_adv_encounter_postduel, 33)};
+    }
+    // A victory's offer of a place's clue for the cards: the place's name and its cards stand on the plaque under it.
+    if (result == 1 && looks_after > 0) {
+        int r[4];
+        EncounterRewardPlaqueRect(r);
+        const RECT plaque{r[0], r[1], r[0] + r[2], r[1] + r[3]};
+        for (int k = 0; k < WORLD_CASTLE_DUNGEON_SLOTS; ++k)
+            for (int card : g_castle_dungeon_slots[k].reward_cards)
+                if (card >= 0 && card < CARD_TABLE_ROWS)
+                    v.within.push_back({global_cards_data[card].short_name, plaque, "the plaque of the place's cards"});
     }
     for (int k = 0; k < 8; ++k) {
         script().wait(300);
