@@ -14,6 +14,7 @@
 #include "adventure/adventure_text_files.h"
 #include "adventure/cityInfoScreen.h"
 #include "adventure/dungeonCluesScreen.h"
+#include "adventure/encounter_rewards.h"
 #include "adventure/lair_events.h"
 #include "adventure/loadsave_menu.h"
 #include "adventure/mapScreen.h"
@@ -22,6 +23,7 @@
 #include "adventure/visit_screen.h"
 #include "adventure/world_lair_monster_encounter.h"
 #include "adventure/world_panels.h"
+#include "data/checked_format.h"
 #include "support/screen_catalogue.h"
 
 namespace {
@@ -53,12 +55,12 @@ RECT design(int x, int y, int w, int h)
     return RECT{S(x), S(y), S(x + w), S(y + h)};
 }
 
-// The quest panel's picture on the screen, `inset` pixels in from its edges.
-RECT quest_panel_rect(int inset)
+// The quest panel's picture on the screen.
+RECT quest_panel_rect()
 {
     int r[4];
     GetAdventureQuestPanelRect(r);
-    return RECT{r[0] + inset, r[1] + inset, r[0] + r[2] - inset, r[1] + r[3] - inset};
+    return RECT{r[0], r[1], r[0] + r[2], r[1] + r[3]};
 }
 
 // Lets go of the pointer over a caption where the screen `seen` shows it, as a player aims at the word he reads.
@@ -232,8 +234,10 @@ void quest_panel(Visit& v)
     DrawAdventureInterfaceLayout(1);
     DrawAdventureQuestStatusPanel(1);
     v.look = catalogue::look_at_screen_dc(global_main_hdc);
-    // The panel's lines stand inside its wooden picture, clear of its edges.
-    v.within.push_back({"They wait for you", quest_panel_rect(2), "the quest panel's picture, two pixels in"});
+    // The panel's lines stand inside its picture's dark field, right of the white amulet on its left end and left of
+    // the day clock on its right.
+    for (const char* line : {"They wait for you", "a red land"})
+        v.within.push_back({line, design(446, 334, 118, 87), "the quest panel's field between the amulet and the clock"});
     g_current_quest_destination = -1;
 }
 
@@ -346,7 +350,7 @@ void shop_after_purchase(Visit& v)
         });
     });
     // The quest's lines belong in the quest panel below the world's view.
-    v.within.push_back({"They wait for you", quest_panel_rect(0), "the quest panel"});
+    v.within.push_back({"They wait for you", quest_panel_rect(), "the quest panel"});
     VisitTownSlot(city);
     g_current_quest_destination = -1;
 }
@@ -427,9 +431,26 @@ void encounter(Visit& v, int result, int looks_after)
     g_monster_timer = 4;
     g_lair_or_monster_slots[0] = LairMonsterSlot{type, g_world_player_x + 8, g_world_player_y, 1, 0, 0, {}, 0};
     g_duel_result = result;
+    // A defeat's screen says what happened and how to go on.
+    std::vector<std::string> meant;
+    if (result == 0 && looks_after > 0) {
+        char lost[256];
+        checked_sprintf(lost, sizeof lost, AdvLine(g_adv_encounter_postduel, 32), BuildCreatureNameWithArticle(type));
+        meant = {lost, AdvLine(g_adv_encounter_postduel, 33)};
+    }
+    // A victory's offer of a place's clue for the cards: the place's name and its cards stand on the plaque under it.
+    if (result == 1 && looks_after > 0) {
+        int r[4];
+        EncounterRewardPlaqueRect(r);
+        const RECT plaque{r[0], r[1], r[0] + r[2], r[1] + r[3]};
+        for (int k = 0; k < WORLD_CASTLE_DUNGEON_SLOTS; ++k)
+            for (int card : g_castle_dungeon_slots[k].reward_cards)
+                if (card >= 0 && card < CARD_TABLE_ROWS)
+                    v.within.push_back({global_cards_data[card].short_name, plaque, "the plaque of the place's cards"});
+    }
     for (int k = 0; k < 8; ++k) {
         script().wait(300);
-        if (k == looks_after) look(v);
+        if (k == looks_after) look(v, meant);
         script().key(kReturn);
     }
     script().set_idle_limit(2000);

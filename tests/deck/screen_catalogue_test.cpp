@@ -16,6 +16,15 @@ namespace {
 using namespace deckdialogs;
 using catalogue::Visit;
 
+// The captions the dialogs are meant to carry where one dialog serves two commands: the caption says which way the
+// cards go.
+std::vector<std::string> meant_captions(const std::string& name)
+{
+    if (name == "colours_to_move") return {shipped_line("GROUPMOVE", 8)};
+    if (name == "colours_to_set_aside") return {shipped_line("GROUPMOVE", 9)};
+    return {};
+}
+
 // Opens the dialog, looks at its second frame (the first lays its controls out) and closes it.
 void dialog(Visit& v, const DialogCase& c)
 {
@@ -37,6 +46,7 @@ void dialog(Visit& v, const DialogCase& c)
         if (HWND d = valdrenne_win32_active_dialog()) PostMessageA(d, WM_COMMAND, IDCANCEL, 0);
     };
     v.meant.push_back(shipped_line(c.close_section, c.close_line));
+    for (const std::string& caption : meant_captions(c.name)) v.meant.push_back(caption);
     c.open();
     g_on_frame = nullptr;
     g_after_frame = nullptr;
@@ -46,6 +56,9 @@ std::vector<catalogue::Screen> screens()
 {
     std::vector<catalogue::Screen> table;
     for (const DialogCase& c : dialogs()) table.push_back({c.name, [&c](Visit& v) { dialog(v, c); }});
+    // The group move's other way, which opens the same dialog.
+    static const DialogCase set_aside{"colours_to_set_aside", [] { return show_dialog_groupmove(0); }, "OKCANCEL", 2, 0};
+    table.push_back({set_aside.name, [](Visit& v) { dialog(v, set_aside); }});
     return table;
 }
 

@@ -29,29 +29,21 @@ struct KnownFault {
 const std::vector<KnownFault>& known_faults()
 {
     static const std::vector<KnownFault> faults = {
-        // ---- items of issue 62 that still show ----------------------------------------------------------------------
-        // 9: the longest name fits its plate, but its lower half lies on the plate's darker burnt rim (2.8:1).
-        {"adventure_statistics", 9, textcheck::kContrast, kLongestName, "the name's lower half on the plate's burnt rim"},
         // ---- found by the catalogue, in files other changes own: reported, not mended here ----------------------------
         // src/adventure/adventureStats.cpp: the ledger's light counts on the parchment (1.4:1), the creatures' light
         // names past their pictures onto the parchment.
         {"adventure_statistics", 0, textcheck::kContrast, "0", "light counts on the parchment"},
         {"adventure_statistics", 0, textcheck::kContrast, "4/2", "light counts on the parchment"},
-        {"adventure_statistics", 0, kOcr, "/", "light counts on the parchment"},
-        {"adventure_statistics", 0, kOcr, "Boar", "a creature's name past its picture"},
         {"adventure_statistics", 0, textcheck::kContrast, "Marsh Hag", "a creature's name past its picture"},
         {"adventure_statistics", 0, textcheck::kContrast, "Thornback Boar", "a creature's name past its picture"},
         {"adventure_statistics", 0, textcheck::kContrast, "Gravel Giant", "a creature's name past its picture"},
         {"adventure_statistics", 0, textcheck::kContrast, "Salt Wraith", "a creature's name past its picture"},
-        {"adventure_statistics", 0, kOcr, "Giant", "a creature's name past its picture"},
         // src/adventure/dungeonCluesScreen.cpp: a dungeon's long line runs out of its column, past the list.
         {"adventure_dungeon_clues", 0, textcheck::kOutsideGiven, "below Castle of", "a clue line past the list"},
-        {"adventure_dungeon_clues", 0, kOcr, "below Castle of", "a clue line past the list"},
         // src/adventure/loadsave_menu.cpp: the load list greys its empty slots to 2:1.
         {"adventure_load", 0, textcheck::kContrast, "Empty", "the load list's empty slots in grey"},
         // the lair's found card: yellow on the light parchment (1.5:1).
         {"adventure_found_card", 0, textcheck::kContrast, "You find a card", "yellow on light parchment"},
-        {"adventure_found_card", 0, kOcr, "You find a card", "yellow on light parchment"},
         // src/art/drawing.cpp: a card's title drawn in outline at its small size runs its letters together.
         {"adventure_bribe", 0, kOcr, "Glassmere", "a card's outlined title"},
         // src/art/drawing.cpp (or the card windows that call it): a small card's title in the ante's fan is drawn twice
@@ -161,6 +153,7 @@ Verdict sort_out(const std::string& screen, const std::vector<textcheck::Fault>&
         const KnownFault* k = nullptr;
         if (is_known(screen, f, &k)) {
             v.known.push_back(item_name(*k) + " (" + k->what + "): " + f.message);
+            v.known_texts.push_back(f.text);
             seen.push_back(k);
         } else {
             v.faults.push_back(f);
@@ -277,7 +270,20 @@ std::string run_ocr_test(const std::string& folder, const Screen& screen, const 
     const std::string name = folder + "_" + screen.name;
     const Reading r = read_with_ocr(name, visit.look, screen.ocr_limits);
     for (const std::string& s : r.left_to_record) std::printf("left to the record: %s\n", s.c_str());
-    const Verdict v = sort_out(name, r.faults, kOcr);
+    // A text the record knows a fault of (its contrast, a picture over part of it) is misread for that fault: OCR's
+    // misreading is the same fault, not another. Which of such a text's words tesseract gets wrong changes with
+    // whatever else the screen holds, so it is not listed apart.
+    const Verdict record = judge(name, visit, screen.declared);
+    std::vector<textcheck::Fault> unexplained;
+    std::vector<std::string> explained;
+    for (const textcheck::Fault& f : r.faults) {
+        if (std::find(record.known_texts.begin(), record.known_texts.end(), f.text) == record.known_texts.end())
+            unexplained.push_back(f);
+        else
+            explained.push_back("the record's known fault of the text: " + f.message);
+    }
+    Verdict v = sort_out(name, unexplained, kOcr);
+    v.known.insert(v.known.end(), explained.begin(), explained.end());
     for (const textcheck::Fault& f : v.faults) ADD_FAILURE() << f.message;
     // A row whose fault no longer shows would hide the fault should it come back: it must go.
     for (const std::string& g : v.gone) ADD_FAILURE() << g;

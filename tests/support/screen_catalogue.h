@@ -95,10 +95,12 @@ struct Verdict {
     std::vector<textcheck::Fault> faults;  // not known: each fails the test
     std::vector<std::string> known;        // known faults found, with their issue item
     std::vector<std::string> gone;         // known faults that no longer show
+    std::vector<std::string> known_texts;  // the texts of the known faults found
 };
 Verdict judge(const std::string& screen, const Visit& visit, const std::vector<textcheck::DeclaredOverlap>& declared);
 
-// The OCR side: the texts OCR could not find as written (faults of the kind "OCR"); the texts OCR cannot read at all
+// The OCR side (a text the record knows a fault of is misread for that fault, and set apart with it): the texts OCR
+// could not find as written (faults of the kind "OCR"); the texts OCR cannot read at all
 // in a small font, a lone character, or by a screen's own limits, set apart for the record alone to judge.
 constexpr const char* kOcr = "OCR";
 struct Reading {

@@ -223,11 +223,12 @@ inline void castle(Canvas& c, double x, double foot, double width, int colour, b
 
 // ---- panels and buttons ------------------------------------------------------------------------------------------
 
-inline void parchment(Canvas& c, double x, double y, double w, double h, uint32_t seed)
+// A sheet of parchment whose rim darkens over `rim` units in from its edges.
+inline void parchment(Canvas& c, double x, double y, double w, double h, uint32_t seed, double rim = 8)
 {
     c.rect(x, y, w, h, [&](double u, double v) {
         const double edge = std::min({u, v, 1 - u, 1 - v}) * std::min(w, h);
-        const double burn = edge < 8 ? 0.75 + 0.03 * edge : 1.0;
+        const double burn = edge < rim ? 0.75 + 0.24 * edge / rim : 1.0;
         return shade(kParchment, burn * (0.95 + 0.1 * art_smooth(u * w / 40.0, v * h / 30.0, seed)));
     });
 }

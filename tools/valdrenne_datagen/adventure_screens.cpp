@@ -535,8 +535,9 @@ const std::vector<PictureRecipe>& pictures()
              c.bevel(30, 8, 156, 186, {100, 70, 40}, 4);
              // The plates that carry the difficulty and the name under the portrait, and the journey's counters:
              // their captions are dark ink, which the wood would swallow. The name's plate spans the ledger's
-             // column (10 to 200), room for the longest name a player can give.
-             parchment(c, 10, 189, 190, 34, 14);
+             // column (10 to 200), room for the longest name a player can give. Its two lines fill its height, so
+             // its rim is thin: a wide one darkened the name's lower half to under 3:1 against its ink.
+             parchment(c, 10, 189, 190, 34, 14, 2);
              parchment(c, 10, 377, 188, 75, 15);
              // The ledger's figures are written by the program (gold and food at y 258, friendly cities and the deck
              // at y 312, the amulets of the five colours at y 353); their captions and the amulets' colours stand
