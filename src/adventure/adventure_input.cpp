@@ -1,11 +1,13 @@
 #include "adventure/adventure_input.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "adventure/adventureStats.h"
 #include "adventure/adventure_debug_menu.h"
 #include "adventure/adventure_save.h"
+#include "adventure/adventure_text_files.h"
 #include "adventure/cityInfoScreen.h"
 #include "adventure/dungeonCluesScreen.h"
 #include "adventure/mapScreen.h"
@@ -103,6 +105,15 @@ void run_save_command()
     const int slot = RunSaveMenuAndSelectSlot();
     if (slot != -1) SaveGameToSlot(slot);
     reload_adventure_palette();
+    RefreshAdventureInterfaceLayout();
+}
+
+// An amulet whose power found nothing to act on says so, since the amulet may be gone all the same.
+void say_amulet_found_nothing(const char* text)
+{
+    g_page0_window_bounds.font_slot = 4;
+    std::snprintf(g_ui_message_buffer, sizeof g_ui_message_buffer, "%s\n", text);
+    RunTextMenuAtScaled(g_ui_message_buffer, 100, 80);
     RefreshAdventureInterfaceLayout();
 }
 
@@ -450,6 +461,8 @@ void UseWorldAmulet(int colour)
             FreeOpeningMenuSpriteWorkEntries(nearest, nearest + 8);
             AddJournalEntry(18, m.creature_type << 16 | 4);
             m.creature_type = -1;
+        } else {
+            say_amulet_found_nothing(g_adv_worldmagic_nothing[0]);
         }
         break;
     }
@@ -459,6 +472,8 @@ void UseWorldAmulet(int colour)
             g_world_player_x = (army.x & 0xFFE0) | 16;
             g_world_player_y = (army.y & 0xFFFF) | 31;
             AddJournalEntry(18, 5);
+        } else {
+            say_amulet_found_nothing(g_adv_worldmagic_nothing[1]);
         }
         g_world_scene_reveal_effect_pending = 1;
         break;

@@ -50,6 +50,7 @@ char g_adv_cityname_village[112];
 char g_adv_cityname_castle[100];
 char g_adv_cityname_manacastle[6][100];
 char g_adv_worldmagic_title[32];
+char g_adv_worldmagic_nothing[2][100];
 char g_adv_wizardnames[6][50];
 char g_adv_directions[4][25];
 char g_adv_quest_spell_format[32];
@@ -227,6 +228,7 @@ int LoadAdvStringsFile(const char* name)
     }
     count = section_lines(name, "WORLDMAGIC");
     copy_field(g_adv_worldmagic_title, sizeof g_adv_worldmagic_title, count > 0 ? g_text_lines[0] : "");
+    copy_lines_into(&g_adv_worldmagic_nothing[0][0], sizeof g_adv_worldmagic_nothing[0], 0, 1, 2, count);
     {
         Pool p = pool_of(g_pool_worldmagic);
         ok &= pooled(name, "WORLDMAGIC_NAMES", g_adv_worldmagic_names, 12, p);

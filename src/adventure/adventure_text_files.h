@@ -73,6 +73,10 @@ extern char g_adv_cityname_village[112];
 extern char g_adv_cityname_castle[100];
 extern char g_adv_cityname_manacastle[6][100];  // 1-5 the mana castles, 0 the castle text
 extern char g_adv_worldmagic_title[32];
+// WORLDMAGIC lines 1-2: what the red and the white amulet say when there is nothing for them to act on (no
+// creature roams, no army besieges); the amulet may be used up all the same, so the player must hear why
+// nothing happened.
+extern char g_adv_worldmagic_nothing[2][100];
 extern char g_adv_wizardnames[6][50];           // 1-5 by colour, 0 ""
 extern char g_adv_directions[4][25];
 extern char g_adv_quest_spell_format[32];       // SPELLNAMES line 0

@@ -65,6 +65,9 @@ int S(int v)
     return ScaleUiCoordinate(v);
 }
 
+// The smallest size the intro panel's line may shrink to so that it stays one line.
+constexpr int kSmallestIntroTextSize = 10;
+
 const char* dungeon_text(int n)
 {
     return AdvTextLine(g_adv_dungeon, n);
@@ -487,7 +490,11 @@ void DrawCastleDungeonBoard(int, int intro, int slot)
         DrawAdventureCardSized(card, 122, 41, 75, 112, 1, "");
         char text[256];
         checked_sprintf(text, sizeof text, dungeon_text(14), AdventureCardName(card));
-        DrawUiScaledCenteredText(text, 118, 32, 27);
+        // The line stands on the dark cave just above the panel, clear of the bonus line over it: inside the
+        // panel a long card name ran it over the frame onto the board, and the panel's light mat under it
+        // left it unreadable.
+        PageBounds zero = ScreenKitPage(0, g_page0_window_bounds.font_slot);
+        ScreenKitTextInBox(&zero, text, S(100), S(52 - 14), S(440), S(14), 27, kSmallestIntroTextSize);
     }
     if (intro) {
         ScreenKitCopy(0, 0, 0, global_screen_width, global_screen_height, 1, 0, 0);

@@ -342,14 +342,19 @@ TEST_F(InfoScreens, RecordColoursFollowTheWinsAndLosses)
 TEST_F(InfoScreens, TheJournalCountsItsEntriesAndNamesEachKind)
 {
     const int city = visit_cities(1)[0];
+    // A creature as a sentence names it: its article and a blank, or its name alone (a wizard has no article).
+    const auto named = [](int type) {
+        const MonsterDefinition& d = g_valdrenne_monster_definitions[type];
+        return (d.article[0] != '\0' ? std::string(d.article) + " " : std::string()) + d.name;
+    };
     const struct {
         int kind, data;
         std::string expected;
     } entries[] = {
         {1, 0x80 | city, "You helped the people of " + std::string(BuildTownDisplayName(city)) + "."},
         {1, city, "You visited " + std::string(BuildTownDisplayName(city)) + "."},
-        {2, 0x80 | 5, "You defeated " + std::string(g_valdrenne_monster_definitions[5].article) + " " + g_valdrenne_monster_definitions[5].name + "."},
-        {2, 7, "You were beaten by " + std::string(g_valdrenne_monster_definitions[7].article) + " " + g_valdrenne_monster_definitions[7].name + "."},
+        {2, 0x80 | 5, "You defeated " + named(5) + "."},
+        {2, 7, "You were beaten by " + named(7) + "."},
         {5, 3, ""},  // lair events 0-4 have no line
         {7, city, std::string(BuildTownDisplayName(city)) + " was set free."},
         {16, 1, ""},

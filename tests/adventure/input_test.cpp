@@ -301,6 +301,9 @@ TEST_F(Amulets, RedRemovesTheNearestRoamingCreatureTheLowerSlotOnATie)
 TEST_F(Amulets, WhiteMovesThePlayerToTheSiegeArmyWhenThereIsOne)
 {
     own(5, 9);
+    // No army: the amulet says it found nothing; its word first empties the key queue, then takes Enter.
+    script().wait(1);
+    script().key(kEnter);
     UseWorldAmulet(5);
     EXPECT_EQ(g_world_player_x, 1296);
     EXPECT_EQ(g_world_scene_reveal_effect_pending, 1);

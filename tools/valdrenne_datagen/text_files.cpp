@@ -172,7 +172,7 @@ std::vector<std::string> split_files(const char* files)
     return out;
 }
 
-// The deck builder's lists that other content already holds.
+// The lists of "Menus.txt" that other content already holds.
 bool generated_lines(const std::string& section, const std::function<ContentFile*(const std::string&)>& load,
                      std::vector<std::string>* lines)
 {
@@ -188,6 +188,18 @@ bool generated_lines(const std::string& section, const std::function<ContentFile
         const auto found = ui->find("HUNTING_SUBTYPENAMES");
         if (found == ui->end()) return fail("the creature-type list needs HUNTING_SUBTYPENAMES of UIStrings.txt");
         // Code 0 names no creature type: item i of the list is code i + 1.
+        const std::vector<std::string>& names = found->second.lines;
+        if (names.size() > 1) lines->assign(names.begin() + 1, names.end());
+        return true;
+    }
+    if (section == "DECKFACES") {
+        // The duel screen names an adventure opponent from this list and the adventure from its own creature
+        // names: one list, so that a creature (a wizard above all) has one name on both screens.
+        ContentFile* adventure = load("AdvStrings.txt");
+        if (adventure == nullptr) return false;
+        const auto found = adventure->find("CREATURENAMES");
+        if (found == adventure->end()) return fail("the opponents' list needs CREATURENAMES of AdvStrings.txt");
+        // Row 0 is the lair, no opponent: entry i of the list is creature type i + 1.
         const std::vector<std::string>& names = found->second.lines;
         if (names.size() > 1) lines->assign(names.begin() + 1, names.end());
         return true;
@@ -318,7 +330,7 @@ int text_file_longest_line(const std::string& file)
 
 bool is_generated_section(const std::string& content, const std::string& section)
 {
-    return content == "Menus.txt" && (section == "ARTISTNAMES" || section == "CREATURENAMES");
+    return content == "Menus.txt" && (section == "ARTISTNAMES" || section == "CREATURENAMES" || section == "DECKFACES");
 }
 
 DATAGEN_FAMILY("text", 5, write_text_files);

@@ -1,0 +1,128 @@
+// The screens that show the texts telling the player what the game does, in the catalogue (support/screen_catalogue.h):
+// an amulet that found nothing to act on, a wizard's castle bidding the player enter under the longest wizard's
+// name, and a dungeon's opening panel with the foes' starting card and the next duel's bonus over the board. Each is
+// reached in the program's own code on a generated world with the shipped texts, and read by the record of drawn
+// text and by OCR.
+#include "screen_state_kit.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "adventure/adventure_input.h"
+#include "adventure/adventure_text_files.h"
+#include "adventure/dungeonEncounter.h"
+#include "adventure/name_entry.h"
+#include "adventure/valdrenne.h"
+#include "adventure/visitLocation.h"
+#include "adventure/visit_screen.h"
+#include "adventure/world_records.h"
+#include "data/checked_format.h"
+#include "support/screen_catalogue.h"
+
+namespace {
+
+using namespace loctest;
+using catalogue::Visit;
+
+void look(Visit& v, std::vector<std::string> meant = {})
+{
+    script().call([&v, meant] {
+        v.look = catalogue::look_at_screen_dc(global_main_hdc);
+        v.meant.insert(v.meant.end(), meant.begin(), meant.end());
+    });
+}
+
+struct Kit : LocationTest {
+    using LocationTest::settle;
+    using LocationTest::town_of_kind;
+};
+
+// The red amulet used on the world screen with no creature roaming: its word stands over the world's frame.
+void amulet_nothing(Visit& v)
+{
+    for (int s = 0; s < 6; ++s) g_lair_or_monster_slots[s].creature_type = -1;
+    // The frame alone: the amulet row's and the quest panel's white amulet count, drawn at one place, is the
+    // world screen's own fault and its row's.
+    RefreshAdventureInterfaceLayout();
+    script().wait(2);
+    look(v, {g_adv_worldmagic_nothing[0]});
+    script().key(kReturn);
+    UseWorldAmulet(4);
+}
+
+// A wizard's castle town, the one whose wizard has the longest name when the world has it.
+void castle_invite(Visit& v)
+{
+    int castle = -1, wizard = 0;
+    size_t longest = 0;
+    for (int i = 0; i < WORLD_TOWN_SLOTS; ++i) {
+        const TownSlot& t = g_town_slots[i];
+        if (t.kind != 4) continue;
+        const int mask = GetWorldTileMagicMask(GetWorldTileType(t.tile_x, t.tile_y));
+        for (int c = 1; c <= 5; ++c)
+            if (mask == 1 << c && std::strlen(g_adv_wizardnames[c]) > longest) {
+                longest = std::strlen(g_adv_wizardnames[c]);
+                castle = i;
+                wizard = c;
+            }
+    }
+    ASSERT_GE(castle, 0) << "the generated world has a wizard's castle";
+    Kit::settle();
+    char bidding[256];
+    checked_sprintf(bidding, sizeof bidding, AdvLine(g_adv_visit, IsWizardColorFeminine(wizard) ? 10 : 11), g_adv_wizardnames[wizard]);
+    look(v, {bidding});
+    script().key(kEscape);  // turn back
+    VisitTownSlot(castle);
+}
+
+// A dungeon whose foes begin with a card in play, entered with a life bonus waiting for the next duel.
+void dungeon_intro(Visit& v)
+{
+    const int slot = 5;
+    CastleDungeonSlot& s = g_castle_dungeon_slots[slot];
+    // The longest name among the starting cards the generated world gave its places.
+    int card = -1;
+    for (const CastleDungeonSlot& place : g_castle_dungeon_slots) {
+        const int row = place.opening_card != -1 ? FindCardIndexByCsvid(place.opening_card) : -1;
+        if (row >= 0 && (card < 0 || std::strlen(global_cards_data[row].short_name) > std::strlen(global_cards_data[card].short_name))) card = row;
+    }
+    ASSERT_GE(card, 0) << "the generated world gives some place a starting card";
+    s.opening_card = global_cards_data[card].card_id;
+    g_next_duel_card_id = 3;
+    g_next_duel_life_delta = 0;
+    script().wait(3);
+    char foes[256];
+    checked_sprintf(foes, sizeof foes, AdvTextLine(g_adv_dungeon, 14), global_cards_data[card].short_name);
+    look(v, {foes});
+    // The foes' card line stands on the cave between the bonus line and the panel, clear of the panel's frame.
+    v.within.push_back({foes, RECT{S(100), S(38), S(540), S(52)}, "the cave between the bonus line and the panel"});
+    script().key(kReturn);  // the intro waits for a key
+    script().wait(3);
+    script().key(kEscape);  // leave the board
+    RunCastleDungeonBoard(slot);
+    g_next_duel_card_id = -1;
+}
+
+const std::vector<catalogue::Screen>& screens()
+{
+    static const std::vector<catalogue::Screen> table = {
+        {"amulet_nothing", amulet_nothing},
+        {"castle_invite", castle_invite},
+        {"dungeon_intro", dungeon_intro},
+    };
+    return table;
+}
+
+class ToldTextScreens : public ScreenStateTest {
+protected:
+    void SetUp() override
+    {
+        ScreenStateTest::SetUp();
+        std::snprintf(g_player_name, sizeof g_player_name, "%s", catalogue::kLongestName);
+    }
+};
+
+VALDRENNE_SCREEN_CATALOGUE(ToldTextCatalogue, ToldTextScreens, "adventure", screens());
+
+}  // namespace
