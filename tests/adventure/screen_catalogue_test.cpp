@@ -12,6 +12,7 @@
 #include "adventure/adventureStats.h"
 #include "adventure/adventure_debug_menu.h"
 #include "adventure/adventure_text_files.h"
+#include "adventure/castle_endgame.h"
 #include "adventure/cityInfoScreen.h"
 #include "adventure/dungeonCluesScreen.h"
 #include "adventure/lair_events.h"
@@ -21,6 +22,7 @@
 #include "adventure/screen_kit.h"
 #include "adventure/visit_screen.h"
 #include "adventure/world_lair_monster_encounter.h"
+#include "adventure/world_lair_monster_slots.h"
 #include "adventure/world_panels.h"
 #include "support/screen_catalogue.h"
 
@@ -486,6 +488,119 @@ void load_menu(Visit& v)
     g_loadsave_skip_esc = 0;
 }
 
+// ---- sieges and the end of the game ------------------------------------------------------------------------------------
+
+// The end of the program, as the rows see it: the game's end leaves by it instead of ending the test program.
+struct EndOfProgram {
+    int status;
+};
+
+// Runs the steps of an ending up to the end of the program, and puts back what the program's end let go of.
+void until_the_end(const std::function<void()>& run)
+{
+    SetEndgameExitFunction([](int status) { throw EndOfProgram{status}; });
+    int status = -1;
+    try {
+        run();
+    } catch (const EndOfProgram& end) {
+        status = end.status;
+    }
+    SetEndgameExitFunction(nullptr);
+    script().reset();
+    g_adventure_world_exit_requested = 0;
+    EXPECT_NE(status, -1) << "the ending ends the program";
+}
+
+// A wizard's army at a free city with the wizard holding one town fewer than it takes to win (`short_by` more
+// when the siege is not the last one).
+void siege_at_a_city(int colour, int short_by)
+{
+    for (TownSlot& t : g_town_slots)
+        if (t.holder_colour == colour) t.holder_colour = 0;
+    const int city = Kit::town_of_kind(2);
+    for (int i = 0, held = 0; i < WORLD_TOWN_SLOTS && held < WizardTownLimit() - 1 - short_by; ++i) {
+        TownSlot& t = g_town_slots[i];
+        if (i == city || t.kind != 1 || t.holder_colour != 0) continue;
+        t.holder_colour = static_cast<uint8_t>(colour);
+        ++held;
+    }
+    const TownSlot& target = g_town_slots[city];
+    g_lair_or_monster_slots[7] = LairMonsterSlot{ordinary_creature(), target.tile_x * 32 + 16, target.tile_y * 32 + 16, colour, 0, 0, {}, 0};
+}
+
+// The news that a wizard took a town, with towns still to take.
+void siege_news(Visit& v)
+{
+    const int colour = 4;
+    siege_at_a_city(colour, 1);
+    script().wait(300);
+    look(v, {AdvLine(g_adv_newsflash, 0)});
+    script().key(kReturn);
+    script().set_idle_limit(2000);
+    ResolveWizardTownSiege();
+    script().reset();
+}
+
+// The wizard takes the last town it needs: the news, then the game is lost.
+void game_lost(Visit& v)
+{
+    const int colour = 4;
+    siege_at_a_city(colour, 0);
+    script().wait(300);
+    script().key(kReturn);  // the news
+    script().wait(300);
+    look(v, {AdvLine(g_adv_questfailed, 1), AdvLine(g_adv_questfailed, 5), AdvLine(g_adv_questfailed, 6)});
+    script().key(kReturn);
+    script().set_idle_limit(2000);
+    until_the_end(ResolveWizardTownSiege);
+}
+
+// Once the screen shows a text holding `text` (looked for every few pumps, a bounded number of times), runs `then`
+// in that pump: the steps of a screen that comes after waits of the program's own are scripted from there.
+void when_shown(const std::string& text, std::function<void(const catalogue::Look&)> then, int tries = 300)
+{
+    script().wait(20);
+    script().call([text, then, tries] {
+        catalogue::Look look = catalogue::look_at_screen_dc(global_main_hdc);
+        bool shown = false;
+        for (const TextSeen& t : look.texts) shown |= t.text.find(text) != std::string::npos;
+        if (shown || tries == 0)
+            then(look);
+        else
+            when_shown(text, then, tries - 1);
+    });
+}
+
+// The end of the game after the last wizard's fall, with the final duel's result: its screens in turn, each
+// waited for by a text it shows and left with Return, the screen `at` looked at, then the statistics left.
+void the_end(Visit& v, int result, size_t at, std::vector<std::string> meant)
+{
+    g_defeated_wizards_bitmap = 62;
+    g_duel_result = result;
+    // What each screen shows: the fall, the score before the duel, and the screen after it.
+    const std::vector<std::string> marks = {AdvLine(g_adv_castlewin, 6), AdvLine(g_adv_castlewin, 8),
+                                            result == 1 ? AdvLine(g_adv_castlewin, 10) : AdvLine(g_adv_castlewin, 11)};
+    std::function<void(size_t)> step = [&v, &step, marks, at, meant](size_t k) {
+        if (k == marks.size()) {
+            script().wait(200);
+            script().key('d');  // the statistics' done
+            return;
+        }
+        when_shown(marks[k], [&v, &step, k, at, meant](const catalogue::Look& look) {
+            if (k == at) {
+                v.look = look;
+                v.meant.insert(v.meant.end(), meant.begin(), meant.end());
+            }
+            script().key(kReturn);
+            step(k + 1);
+        });
+    };
+    step(0);
+    script().set_idle_limit(3000);
+    until_the_end([] { RunEndOfGame(5); });
+    g_defeated_wizards_bitmap = 0;
+}
+
 const std::vector<catalogue::Screen>& screens()
 {
     static const std::vector<catalogue::Screen> table = {
@@ -522,6 +637,13 @@ const std::vector<catalogue::Screen>& screens()
         {"dungeon_clue", clue_detail},
         {"save", save_menu, {}, {{"a game", "a one-letter word on the patterned shelf reads into the next"}}},
         {"load", load_menu, {}, {{"a game", "a one-letter word on the patterned shelf reads into the next"}}},
+        // ---- sieges and the end of the game
+        {"siege_news", siege_news},
+        {"game_lost", game_lost},
+        {"last_wizard", [](Visit& v) { the_end(v, 1, 0, {AdvLine(g_adv_castlewin, 6)}); }},
+        {"endgame_score", [](Visit& v) { the_end(v, 1, 1, {AdvLine(g_adv_castlewin, 8)}); }},
+        {"final_score", [](Visit& v) { the_end(v, 1, 2, {AdvLine(g_adv_castlewin, 10)}); }},
+        {"final_duel_lost", [](Visit& v) { the_end(v, 0, 2, {AdvLine(g_adv_castlewin, 11), AdvLine(g_adv_encounter_postduel, 33)}); }},
     };
     return table;
 }
