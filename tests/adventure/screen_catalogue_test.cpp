@@ -15,6 +15,8 @@
 #include "adventure/castle_endgame.h"
 #include "adventure/cityInfoScreen.h"
 #include "adventure/dungeonCluesScreen.h"
+#include "adventure/dungeonEncounter.h"
+#include "adventure/dungeon_maze.h"
 #include "adventure/lair_events.h"
 #include "adventure/loadsave_menu.h"
 #include "adventure/mapScreen.h"
@@ -24,6 +26,7 @@
 #include "adventure/world_lair_monster_encounter.h"
 #include "adventure/world_lair_monster_slots.h"
 #include "adventure/world_panels.h"
+#include "data/checked_format.h"
 #include "support/screen_catalogue.h"
 
 namespace {
@@ -601,6 +604,87 @@ void the_end(Visit& v, int result, size_t at, std::vector<std::string> meant)
     g_defeated_wizards_bitmap = 0;
 }
 
+// Looks at the screen in the pump that takes this step, with the texts `meant` answers then.
+void catalogue_look(Visit& v, std::function<std::vector<std::string>()> meant)
+{
+    script().call([&v, meant] {
+        v.look = catalogue::look_at_screen_dc(global_main_hdc);
+        const std::vector<std::string> texts = meant();
+        v.meant.insert(v.meant.end(), texts.begin(), texts.end());
+    });
+}
+
+// ---- castles' and dungeons' boards --------------------------------------------------------------------------------------
+
+// A board entered (castle slot 0, or dungeon slot 5) and looked at: its intro (event -1), or the screen an event
+// shows once the figure steps north onto it, which the program shows with `mark` (the intro is left with Return,
+// then the cell north of the entrance is opened with the event and the figure sent onto it), or with `after` the
+// board once that screen is left; the screen left with Return, the board with Escape. `meant` answers, at the
+// look, the texts the screen is meant to show.
+void board(Visit& v, int slot, int event, const std::string& mark,
+           std::function<std::vector<std::string>()> meant = [] { return std::vector<std::string>{}; }, bool after = false)
+{
+    g_duel_result = 1;
+    g_castle_dungeon_slots[slot].clue_bits = 6;
+    script().wait(300);
+    if (event < 0) {
+        look(v, meant());
+    } else {
+        script().call([event] {
+            g_dungeon_grid[g_dungeon_player_x][g_dungeon_player_y - 1] = DUNGEON_CELL_OPEN | DUNGEON_CELL_REVEALED | event << 4;
+        });
+    }
+    script().key(kReturn);  // the intro
+    if (event >= 0) {
+        script().wait(100);
+        script().key(0x4700);  // north
+        when_shown(mark, [&v, meant, after](const catalogue::Look& look) {
+            if (after) {
+                script().key(kReturn);
+                script().wait(300);
+                catalogue_look(v, meant);
+            } else {
+                v.look = look;
+                const std::vector<std::string> texts = meant();
+                v.meant.insert(v.meant.end(), texts.begin(), texts.end());
+            }
+            for (int k = 0; k < 4; ++k) {
+                script().key(kReturn);
+                script().wait(300);
+            }
+            script().key(kEscape);
+        });
+    } else {
+        script().wait(300);
+        script().key(kEscape);
+    }
+    script().set_idle_limit(3000);
+    EnterCastleDungeon(slot);
+    script().reset();
+}
+
+// The treasure of gold and amulets, with the whole line it is meant to read: the amulets found, a list.
+void treasure_gold(Visit& v)
+{
+    for (int& c : g_castle_dungeon_slots[5].reward_cards) c = -1;
+    static int gold;
+    static int amulets[5];
+    gold = Gold;
+    std::copy(std::begin(g_amulet_inventory), std::end(g_amulet_inventory), amulets);
+    board(v, 5, DUNGEON_EVENT_TREASURE, "gold", [] {
+        std::string list;
+        for (int c = 1; c <= 5; ++c) {
+            if (g_amulet_inventory[c - 1] == amulets[c - 1]) continue;
+            char item[64];
+            checked_sprintf(item, sizeof item, AdvLine(g_adv_dungeon, 5 + c), 1);
+            list += (list.empty() ? "" : ",") + std::string(item);
+        }
+        char line[256];
+        checked_sprintf(line, sizeof line, AdvLine(g_adv_dungeon, list.empty() ? 4 : 5), Gold - gold, list.c_str());
+        return std::vector<std::string>{line};
+    });
+}
+
 const std::vector<catalogue::Screen>& screens()
 {
     static const std::vector<catalogue::Screen> table = {
@@ -644,6 +728,24 @@ const std::vector<catalogue::Screen>& screens()
         {"endgame_score", [](Visit& v) { the_end(v, 1, 1, {AdvLine(g_adv_castlewin, 8)}); }},
         {"final_score", [](Visit& v) { the_end(v, 1, 2, {AdvLine(g_adv_castlewin, 10)}); }},
         {"final_duel_lost", [](Visit& v) { the_end(v, 0, 2, {AdvLine(g_adv_castlewin, 11), AdvLine(g_adv_encounter_postduel, 33)}); }},
+        // ---- castles' and dungeons' boards
+        {"castle_intro", [](Visit& v) { board(v, 0, -1, ""); }},
+        {"dungeon_intro", [](Visit& v) { board(v, 5, -1, ""); }},
+        {"castle_creature", [](Visit& v) { board(v, 0, DUNGEON_EVENT_CREATURE_FIRST, "awaits"); }},
+        {"dungeon_creature", [](Visit& v) { board(v, 5, DUNGEON_EVENT_CREATURE_FIRST, "awaits"); }},
+        {"dice", [](Visit& v) { board(v, 5, DUNGEON_EVENT_DICE, "You find"); }},
+        {"dice_bonus", [](Visit& v) {
+             // The bonus line stands under the board's title banner, whose lower edge is at y 42.
+             v.within.push_back({"in the next duel", RECT{0, 45, 1024, 768}, "under the title's banner"});
+             board(v, 5, DUNGEON_EVENT_DICE, "You find", [] { return std::vector<std::string>{}; }, true);
+         }},
+        {"treasure_gold", treasure_gold},
+        {"treasure_card", [](Visit& v) {
+             // The line stands above the chest (its lid's top at y 423) and right of the card (whose right edge is
+             // at x 347).
+             v.within.push_back({AdvLine(g_adv_dungeon, 3), RECT{350, 0, 1024, 420}, "above the chest, right of the card"});
+             board(v, 5, DUNGEON_EVENT_TREASURE, AdvLine(g_adv_dungeon, 3), [] { return std::vector<std::string>{AdvLine(g_adv_dungeon, 3)}; });
+         }},
     };
     return table;
 }
