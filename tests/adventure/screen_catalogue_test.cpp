@@ -544,6 +544,22 @@ void siege_news(Visit& v)
     script().reset();
 }
 
+// The quest panel while a wizard's army marches on a town, with a task running and a bonus for the next duel: the
+// panel's lines with the white amulet and its count.
+void siege_panel(Visit& v)
+{
+    siege_at_a_city(4, 1);
+    run_a_task();
+    g_next_duel_life_delta = 2;
+    RefreshAdventureInterfaceLayout();
+    DrawAdventureInterfaceLayout(1);
+    DrawAdventureQuestStatusPanel(1);
+    v.look = catalogue::look_at_screen_dc(global_main_hdc);
+    g_current_quest_destination = -1;
+    g_next_duel_life_delta = 0;
+    g_lair_or_monster_slots[7].creature_type = -1;
+}
+
 // The wizard takes the last town it needs: the news, then the game is lost.
 void game_lost(Visit& v)
 {
@@ -558,20 +574,31 @@ void game_lost(Visit& v)
     until_the_end(ResolveWizardTownSiege);
 }
 
-// Once the screen shows a text holding `text` (looked for every few pumps, a bounded number of times), runs `then`
-// in that pump: the steps of a screen that comes after waits of the program's own are scripted from there.
-void when_shown(const std::string& text, std::function<void(const catalogue::Look&)> then, int tries = 300)
+// Whether the look shows a text holding `text`.
+bool shows(const catalogue::Look& look, const std::string& text)
+{
+    for (const TextSeen& t : look.texts)
+        if (t.text.find(text) != std::string::npos) return true;
+    return false;
+}
+
+// Once the screen is as `ready` wants it (looked at every few pumps, a bounded number of times), runs `then` in that
+// pump: the steps of a screen that comes after waits of the program's own are scripted from there.
+void when(std::function<bool(const catalogue::Look&)> ready, std::function<void(const catalogue::Look&)> then, int tries = 300)
 {
     script().wait(20);
-    script().call([text, then, tries] {
+    script().call([ready, then, tries] {
         catalogue::Look look = catalogue::look_at_screen_dc(global_main_hdc);
-        bool shown = false;
-        for (const TextSeen& t : look.texts) shown |= t.text.find(text) != std::string::npos;
-        if (shown || tries == 0)
+        if (ready(look) || tries == 0)
             then(look);
         else
-            when_shown(text, then, tries - 1);
+            when(ready, then, tries - 1);
     });
+}
+
+void when_shown(const std::string& text, std::function<void(const catalogue::Look&)> then)
+{
+    when([text](const catalogue::Look& look) { return shows(look, text); }, then);
 }
 
 // The end of the game after the last wizard's fall, with the final duel's result: its screens in turn, each
@@ -612,6 +639,79 @@ void catalogue_look(Visit& v, std::function<std::vector<std::string>()> meant)
         const std::vector<std::string> texts = meant();
         v.meant.insert(v.meant.end(), texts.begin(), texts.end());
     });
+}
+
+// A lair's event that asks a question (the amulet's glow 16, the spirit's price 17), looked at while it asks.
+void lair_question(Visit& v, int event)
+{
+    g_debug_lair_event_type = event;
+    script().wait(kBackdropPumps);
+    script().key(kReturn);  // the lair's name
+    script().wait(5);
+    look(v);
+    script().key(kReturn);  // the first answer: keep or refuse
+    for (int k = 0; k < 4; ++k) {
+        script().wait(20);
+        script().key(kReturn);
+    }
+    RunLairExplorationEvent(2);
+    script().reset();
+    g_debug_lair_event_type = -1;
+}
+
+// The question's answers stand in the dialog's frame, whose blue-grey edge runs beside them (the browser's picture
+// there is road, wall and grass).
+void expect_framed(const catalogue::Look& look, const std::string& answer)
+{
+    const TextSeen* seen = nullptr;
+    for (const TextSeen& t : look.texts)
+        if (t.text.find(answer) != std::string::npos) seen = &t;
+    ASSERT_NE(seen, nullptr) << answer;
+    const int y = (seen->ink.top + seen->ink.bottom) / 2;
+    int blue = 0;
+    for (int x = std::max(0, static_cast<int>(seen->ink.left) - S(24)); x < seen->ink.left; ++x) {
+        const uint8_t* p = &look.rgba[(static_cast<size_t>(y) * look.width + x) * 4];
+        blue += p[2] > p[0] + 20 && p[2] > 100;
+    }
+    EXPECT_GT(blue, 0) << "no frame's edge left of \"" << answer << "\" on the picture";
+}
+
+// The three cards a beaten wizard gives (the black wizard's castle, slot 0): the browser of its colour, or the
+// question that confirms a card; each card is picked by a click on the first line of the list, then on the picture.
+void wizard_reward(Visit& v, bool question)
+{
+    g_defeated_wizards_bitmap = 0;
+    // The browser and its question for each card still to choose, told apart by the count in the title.
+    std::function<void(int)> pick = [&v, &pick, question](int left) {
+        if (left == 0) return;
+        char title[64];
+        checked_sprintf(title, sizeof title, AdvLine(g_adv_castlewin, 4), left);
+        const std::string browser = title;
+        when([browser](const catalogue::Look& look) { return shows(look, browser) && !shows(look, "Take this card"); },
+             [&v, &pick, question, left, browser](const catalogue::Look& look) {
+                 if (!question && left == 3) v.look = look;
+                 script().click(S(60), S(153) + GetFontLineHeight(1) / 2);
+                 script().wait(60);
+                 script().click(S(320), S(200));
+                 when([browser](const catalogue::Look& asked) { return shows(asked, browser) && shows(asked, "Take this card"); },
+                      [&v, &pick, question, left](const catalogue::Look& asked) {
+                          if (question && left == 3) {
+                              v.look = asked;
+                              expect_framed(asked, "Take this card");
+                          }
+                          script().key(kReturn);
+                          pick(left - 1);
+                      });
+             });
+    };
+    when_shown(std::string(AdvLine(g_adv_castlewin, 3)).substr(0, 13), [&pick](const catalogue::Look&) {
+        script().key(kReturn);
+        pick(3);
+    });
+    script().set_idle_limit(3000);
+    HandleDefeatedWizardCastle(0);
+    script().reset();
+    g_defeated_wizards_bitmap = 0;
 }
 
 // ---- castles' and dungeons' boards --------------------------------------------------------------------------------------
@@ -723,11 +823,16 @@ const std::vector<catalogue::Screen>& screens()
         {"load", load_menu, {}, {{"a game", "a one-letter word on the patterned shelf reads into the next"}}},
         // ---- sieges and the end of the game
         {"siege_news", siege_news},
+        {"siege_panel", siege_panel},
         {"game_lost", game_lost},
         {"last_wizard", [](Visit& v) { the_end(v, 1, 0, {AdvLine(g_adv_castlewin, 6)}); }},
         {"endgame_score", [](Visit& v) { the_end(v, 1, 1, {AdvLine(g_adv_castlewin, 8)}); }},
         {"final_score", [](Visit& v) { the_end(v, 1, 2, {AdvLine(g_adv_castlewin, 10)}); }},
         {"final_duel_lost", [](Visit& v) { the_end(v, 0, 2, {AdvLine(g_adv_castlewin, 11), AdvLine(g_adv_encounter_postduel, 33)}); }},
+        {"lair_amulet", [](Visit& v) { lair_question(v, 16); }},
+        {"lair_spirit", [](Visit& v) { lair_question(v, 17); }},
+        {"wizard_reward", [](Visit& v) { wizard_reward(v, false); }},
+        {"wizard_reward_question", [](Visit& v) { wizard_reward(v, true); }},
         // ---- castles' and dungeons' boards
         {"castle_intro", [](Visit& v) { board(v, 0, -1, ""); }},
         {"dungeon_intro", [](Visit& v) { board(v, 5, -1, ""); }},
