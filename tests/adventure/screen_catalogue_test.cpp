@@ -714,6 +714,20 @@ void wizard_reward(Visit& v, bool question)
     g_defeated_wizards_bitmap = 0;
 }
 
+// The gate of a wizard's castle in the world: the wizard's words and the way in, in their box inside the view's
+// frame (the view's picture spans (102, 77)-(921, 525)).
+void castle_gate(Visit& v)
+{
+    const int castle = Kit::town_of_kind(4);
+    ASSERT_GE(castle, 0);
+    for (const char* part : {"The castle of", "enter", "Turn back", "Enter the castle"})
+        v.within.push_back({part, RECT{104, 77, 919, 525}, "the view inside its frame"});
+    script().wait(300);
+    look(v);
+    script().key(kEscape);
+    VisitTownSlot(castle);
+}
+
 // ---- castles' and dungeons' boards --------------------------------------------------------------------------------------
 
 // A board entered (castle slot 0, or dungeon slot 5) and looked at: its intro (event -1), or the screen an event
@@ -833,6 +847,7 @@ const std::vector<catalogue::Screen>& screens()
         {"lair_spirit", [](Visit& v) { lair_question(v, 17); }},
         {"wizard_reward", [](Visit& v) { wizard_reward(v, false); }},
         {"wizard_reward_question", [](Visit& v) { wizard_reward(v, true); }},
+        {"castle_gate", castle_gate},
         // ---- castles' and dungeons' boards
         {"castle_intro", [](Visit& v) { board(v, 0, -1, ""); }},
         {"dungeon_intro", [](Visit& v) { board(v, 5, -1, ""); }},
