@@ -218,19 +218,24 @@ int BuildCardBrowserList(int colour_filter, int type_row, int caller_colour_mask
     return n;
 }
 
+int RunFramedQuestionOverBrowser(const char* text, int x, int y)
+{
+    // The browsers' callers set an empty frame for their screens; a question without one floated on the picture.
+    const DialogFrameFunction frame = g_town_dialog_callback;
+    g_town_dialog_callback = DrawTiledDialogBoxFrame;
+    const int answer = RunTextMenuAt(text, x, y);
+    g_town_dialog_callback = frame;
+    return answer;
+}
+
 int AskCardBrowserChoice(const char* options)
 {
     char text[512];
     std::snprintf(text, sizeof text, "%s\n", options != nullptr ? options : "");
-    // The question stands in the dialog's frame whatever frame the caller set for its browser: without one its
-    // answers floated on the browser's picture.
-    const DialogFrameFunction frame = g_town_dialog_callback;
-    g_town_dialog_callback = DrawTiledDialogBoxFrame;
     int answer;
     do {
-        answer = RunTextMenuAt(text, S(244) + 10, S(348) + 10);
+        answer = RunFramedQuestionOverBrowser(text, S(244) + 10, S(348) + 10);
     } while (answer < 0);
-    g_town_dialog_callback = frame;
     return answer;
 }
 

@@ -728,6 +728,38 @@ void castle_gate(Visit& v)
     VisitTownSlot(castle);
 }
 
+// A lair's trade of any card for amulets (event 18): the question that asks the price of the card picked in the
+// browser (the first line of its list, then its picture), looked at while it asks; then the browser's Done.
+void lair_trade_question(Visit& v)
+{
+    g_debug_lair_event_type = 18;
+    const std::string browser = AdvLine(g_adv_buyanycard, 5);
+    script().wait(kBackdropPumps);
+    script().key(kReturn);  // the lair's name
+    when([browser](const catalogue::Look& look) { return shows(look, browser) && !shows(look, "Choose another"); },
+         [&v, browser](const catalogue::Look&) {
+             script().click(S(60), S(153) + GetFontLineHeight(1) / 2);
+             script().wait(60);
+             script().click(S(320), S(200));
+             when([](const catalogue::Look& look) { return shows(look, "Choose another"); },
+                  [&v](const catalogue::Look& asked) {
+                      v.look = asked;
+                      expect_framed(asked, "Choose another");
+                      script().key(kEscape);  // no answer: the browser again
+                      script().wait(200);
+                      script().key('d');      // its Done
+                      for (int k = 0; k < 4; ++k) {
+                          script().wait(100);
+                          script().key(kReturn);
+                      }
+                  });
+         });
+    script().set_idle_limit(3000);
+    RunLairExplorationEvent(2);
+    script().reset();
+    g_debug_lair_event_type = -1;
+}
+
 // ---- castles' and dungeons' boards --------------------------------------------------------------------------------------
 
 // A board entered (castle slot 0, or dungeon slot 5) and looked at: its intro (event -1), or the screen an event
@@ -847,6 +879,7 @@ const std::vector<catalogue::Screen>& screens()
         {"lair_spirit", [](Visit& v) { lair_question(v, 17); }},
         {"wizard_reward", [](Visit& v) { wizard_reward(v, false); }},
         {"wizard_reward_question", [](Visit& v) { wizard_reward(v, true); }},
+        {"lair_trade_question", lair_trade_question},
         {"castle_gate", castle_gate},
         // ---- castles' and dungeons' boards
         {"castle_intro", [](Visit& v) { board(v, 0, -1, ""); }},
