@@ -168,15 +168,12 @@ void RunEndOfGame(int colour)
     g_opponent_starting_card_id_1 = FindCardIndexByCsvid(17);
     g_opponent_starting_card_id_2 = FindCardIndexByCsvid(29);
     const int result = RunDuelEngine(nullptr, type);
-    // The duel screen leaves its own palette: the adventure's pictures need theirs back, or they show dark and
-    // their texts unreadable.
-    EnsureAdvfac64Loaded(1);
-    LoadPcxPalette("advfac64.pic", PALETTE_TARGET_APPLY);
 
     if (result == 1) {
         AddJournalEntry(2, 183);
         fade_out();
         ClearGraphicsPageWithPaletteColor(0, 0);
+        EnsureAdvfac64Loaded(1);
         PlayStatWinMovie("qzvend.avi", (global_screen_width - 560) / 2, (global_screen_height - 420) / 2);
         BringWindowToTop(g_main_window_hwnd);
         ValdrenneSetFocus(g_main_window_hwnd);
@@ -196,7 +193,8 @@ void RunEndOfGame(int colour)
         WaitForInputEventUnlessBlocked();
     } else {
         // A final duel lost or left undecided ends the game as well: nothing is left to win in the world, and the
-        // screen says so before the statistics close the game.
+        // screen says so before the statistics close the game (the picture and the duel's result alone said
+        // nothing of the game's end).
         ShowFullScreenPicture("losedul2.pic", 0);
         ShowDefeatNotice(type);
         const int32_t font = g_page0_window_bounds.font_slot;
