@@ -364,6 +364,18 @@ void found_card(Visit& v)
     RunLairExplorationEvent(1);
 }
 
+// Runs the lair event the script is set for, its last texts closed with Return.
+void run_lair_event_to_its_end()
+{
+    for (int k = 0; k < 4; ++k) {
+        script().wait(20);
+        script().key(kReturn);
+    }
+    RunLairExplorationEvent(2);
+    script().reset();
+    g_debug_lair_event_type = -1;
+}
+
 void lair_trader(Visit& v, bool trader)
 {
     g_debug_lair_event_type = 12;
@@ -374,13 +386,7 @@ void lair_trader(Visit& v, bool trader)
     script().wait(5);
     if (trader) look(v);
     script().key(kEscape);
-    for (int k = 0; k < 4; ++k) {
-        script().wait(20);
-        script().key(kReturn);
-    }
-    RunLairExplorationEvent(2);
-    script().reset();
-    g_debug_lair_event_type = -1;
+    run_lair_event_to_its_end();
 }
 
 void riddle(Visit& v)
@@ -650,13 +656,7 @@ void lair_question(Visit& v, int event)
     script().wait(5);
     look(v);
     script().key(kReturn);  // the first answer: keep or refuse
-    for (int k = 0; k < 4; ++k) {
-        script().wait(20);
-        script().key(kReturn);
-    }
-    RunLairExplorationEvent(2);
-    script().reset();
-    g_debug_lair_event_type = -1;
+    run_lair_event_to_its_end();
 }
 
 // The question's answers stand in the dialog's frame, whose blue-grey edge runs beside them (the browser's picture
