@@ -109,26 +109,23 @@ struct View {
     int per_column;
 };
 
-void restore_areas(bool all)
+// The ground of every text the pass draws: a text drawn again over itself thickens its shadow and its edges.
+void restore_areas()
 {
     auto restore = [](int x, int y, int w, int h, int dx) { ScreenKitCopy(1, S(x), S(y), S(w), S(h), 0, S(dx), S(y)); };
-    if (all) {
-        restore(13, 140, 179, 306, 13);
-        restore(13, 140, 179, 306, 448);
-        restore(180, 447, 280, 29, 180);
-        restore(233, 344, 212, 104, 233);
-        restore(475, 16, 124, 94, 475);
-        restore(45, 16, 124, 94, 45);
-        restore(228, 39, 184, 25, 228);
-    }
+    restore(13, 140, 179, 306, 13);
+    restore(13, 140, 179, 306, 448);
+    restore(180, 447, 280, 29, 180);
+    restore(233, 344, 212, 104, 233);
+    restore(475, 16, 124, 94, 475);
+    restore(45, 16, 124, 94, 45);
+    restore(228, 39, 184, 25, 228);
     restore(232, 343, 210, 102, 232);
 }
 
-void draw_pass(const char* title, View& v, bool all)
+void draw_pass(const char* title, View& v)
 {
-    // Every text is drawn again on its own ground: drawn again over itself its shadow and its edges thicken.
-    (void)all;
-    restore_areas(true);
+    restore_areas();
     PageBounds big = ScreenKitPage(0, 4);
     DrawFormattedTextShadowedCentered(&big, 22, S(320), S(52), "%s", title != nullptr ? title : "");
     for (int row = 0; row < 6; ++row) {
@@ -148,9 +145,9 @@ void draw_pass(const char* title, View& v, bool all)
     // Two pixels between the lines, in a smaller cut of the font where the two columns would not hold the list so:
     // at the font's own line height a name's descenders met the capitals of the name under it.
     const int size = GetFontStyleSize(1);
-    const int floor = size > 4 ? size * 3 / 4 : size;
+    const int smallest = size > 4 ? size * 3 / 4 : size;
     auto step = [] { return (GetFontLineHeight(1) > 0 ? GetFontLineHeight(1) : 12) + 2; };
-    for (int cut = size; v.count > 2 * (S(286) / step()) && cut > floor;)
+    for (int cut = size; v.count > 2 * (S(286) / step()) && cut > smallest;)
         if (SetFontStyleSize(1, --cut) == 0) break;
     v.line_height = step();
     v.per_column = S(286) / v.line_height;
@@ -305,10 +302,8 @@ int RunCardBrowser(const char* title, int colour_mask, int type, int keep, int d
         return answer;
     };
 
-    bool all = true;
     for (;;) {
-        draw_pass(title, v, all);
-        all = false;
+        draw_pass(title, v);
         ShowMouseCursorNested();
         for (;;) {
             UpdateMouseSnapshot();
@@ -335,11 +330,9 @@ int RunCardBrowser(const char* title, int colour_mask, int type, int keep, int d
             if (x < 172 && (colour_mask == 0 || colour_mask == (1 << row)) && row != g_card_browser_color_filter) {
                 g_card_browser_color_filter = row;
                 g_card_browser_hover_card = -1;
-                all = true;
             } else if (x > 470 && row != g_card_browser_type_filter) {
                 g_card_browser_type_filter = row;
                 g_card_browser_hover_card = -1;
-                all = true;
             }
             continue;
         }
@@ -349,7 +342,6 @@ int RunCardBrowser(const char* title, int colour_mask, int type, int keep, int d
             const int index = column * v.per_column + line;
             if (line >= 0 && line < v.per_column && index >= 0 && index < v.count && v.list[index] != g_card_browser_hover_card) {
                 g_card_browser_hover_card = v.list[index];
-                all = true;
             }
         }
     }
