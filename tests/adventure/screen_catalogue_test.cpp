@@ -659,6 +659,23 @@ void lair_question(Visit& v, int event)
     run_lair_event_to_its_end();
 }
 
+// The longest run of a shipped format's words without a conversion: what every text formatted from it shows.
+std::string fixed_part(const char* format)
+{
+    std::string best, run;
+    for (const char* p = format; ; ++p) {
+        if (*p == '%' || *p == '\0' || *p == '\n') {
+            if (run.size() > best.size()) best = run;
+            run.clear();
+            if (*p == '\0') break;
+            if (*p == '%' && p[1] != '\0') ++p;
+            continue;
+        }
+        run += *p;
+    }
+    return best;
+}
+
 // The question's answers stand in the dialog's frame, whose blue-grey edge runs beside them (the browser's picture
 // there is road, wall and grass).
 void expect_framed(const catalogue::Look& look, const std::string& answer)
@@ -681,23 +698,25 @@ void expect_framed(const catalogue::Look& look, const std::string& answer)
 void wizard_reward(Visit& v, bool question)
 {
     g_defeated_wizards_bitmap = 0;
+    static std::string take;
+    take = fixed_part(AdvLine(g_adv_castlewin, 5));
     // The browser and its question for each card still to choose, told apart by the count in the title.
     std::function<void(int)> pick = [&v, &pick, question](int left) {
         if (left == 0) return;
         char title[64];
         checked_sprintf(title, sizeof title, AdvLine(g_adv_castlewin, 4), left);
         const std::string browser = title;
-        when([browser](const catalogue::Look& look) { return shows(look, browser) && !shows(look, "Take this card"); },
+        when([browser](const catalogue::Look& look) { return shows(look, browser) && !shows(look, take); },
              [&v, &pick, question, left, browser](const catalogue::Look& look) {
                  if (!question && left == 3) v.look = look;
                  script().click(S(60), S(153) + GetFontLineHeight(1) / 2);
                  script().wait(60);
                  script().click(S(320), S(200));
-                 when([browser](const catalogue::Look& asked) { return shows(asked, browser) && shows(asked, "Take this card"); },
+                 when([browser](const catalogue::Look& asked) { return shows(asked, browser) && shows(asked, take); },
                       [&v, &pick, question, left](const catalogue::Look& asked) {
                           if (question && left == 3) {
                               v.look = asked;
-                              expect_framed(asked, "Take this card");
+                              expect_framed(asked, take);
                           }
                           script().key(kReturn);
                           pick(left - 1);
@@ -734,17 +753,19 @@ void lair_trade_question(Visit& v)
 {
     g_debug_lair_event_type = 18;
     const std::string browser = AdvLine(g_adv_buyanycard, 5);
+    static std::string another;
+    another = fixed_part(AdvLine(g_adv_buyanycard, 3));
     script().wait(kBackdropPumps);
     script().key(kReturn);  // the lair's name
-    when([browser](const catalogue::Look& look) { return shows(look, browser) && !shows(look, "Choose another"); },
+    when([browser](const catalogue::Look& look) { return shows(look, browser) && !shows(look, another); },
          [&v, browser](const catalogue::Look&) {
              script().click(S(60), S(153) + GetFontLineHeight(1) / 2);
              script().wait(60);
              script().click(S(320), S(200));
-             when([](const catalogue::Look& look) { return shows(look, "Choose another"); },
+             when([](const catalogue::Look& look) { return shows(look, another); },
                   [&v](const catalogue::Look& asked) {
                       v.look = asked;
-                      expect_framed(asked, "Choose another");
+                      expect_framed(asked, another);
                       script().key(kEscape);  // no answer: the browser again
                       script().wait(200);
                       script().key('d');      // its Done
@@ -817,7 +838,7 @@ void treasure_gold(Visit& v)
     static int amulets[5];
     gold = Gold;
     std::copy(std::begin(g_amulet_inventory), std::end(g_amulet_inventory), amulets);
-    board(v, 5, DUNGEON_EVENT_TREASURE, "gold", [] {
+    board(v, 5, DUNGEON_EVENT_TREASURE, fixed_part(AdvLine(g_adv_dungeon, 4)), [] {
         std::string list;
         for (int c = 1; c <= 5; ++c) {
             if (g_amulet_inventory[c - 1] == amulets[c - 1]) continue;
@@ -884,13 +905,13 @@ const std::vector<catalogue::Screen>& screens()
         // ---- castles' and dungeons' boards
         {"castle_intro", [](Visit& v) { board(v, 0, -1, ""); }},
         {"dungeon_intro", [](Visit& v) { board(v, 5, -1, ""); }},
-        {"castle_creature", [](Visit& v) { board(v, 0, DUNGEON_EVENT_CREATURE_FIRST, "awaits"); }},
-        {"dungeon_creature", [](Visit& v) { board(v, 5, DUNGEON_EVENT_CREATURE_FIRST, "awaits"); }},
-        {"dice", [](Visit& v) { board(v, 5, DUNGEON_EVENT_DICE, "You find"); }},
+        {"castle_creature", [](Visit& v) { board(v, 0, DUNGEON_EVENT_CREATURE_FIRST, fixed_part(AdvLine(g_adv_dungeon, 15))); }},
+        {"dungeon_creature", [](Visit& v) { board(v, 5, DUNGEON_EVENT_CREATURE_FIRST, fixed_part(AdvLine(g_adv_dungeon, 16))); }},
+        {"dice", [](Visit& v) { board(v, 5, DUNGEON_EVENT_DICE, fixed_part(AdvLine(g_adv_dungeon, 0))); }},
         {"dice_bonus", [](Visit& v) {
              // The bonus line stands under the board's title banner, whose lower edge is at y 42.
              v.within.push_back({"in the next duel", RECT{0, 45, 1024, 768}, "under the title's banner"});
-             board(v, 5, DUNGEON_EVENT_DICE, "You find", [] { return std::vector<std::string>{}; }, true);
+             board(v, 5, DUNGEON_EVENT_DICE, fixed_part(AdvLine(g_adv_dungeon, 0)), [] { return std::vector<std::string>{}; }, true);
          }},
         {"treasure_gold", treasure_gold},
         {"treasure_card", [](Visit& v) {
