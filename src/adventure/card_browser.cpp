@@ -37,6 +37,8 @@ MenuControl g_card_browser_done_button = {
 namespace {
 
 constexpr int kListCapacity = CARD_FIXED_ROWS;
+// The adventure palette's stone grey: the colour rows the caller rules out.
+constexpr int kRuledOutInk = 174;
 
 EncodedSprite* g_done_faces[3];
 uint8_t* g_done_faces_blob = nullptr;
@@ -107,28 +109,29 @@ struct View {
     int per_column;
 };
 
-void restore_areas(bool all)
+// The ground of every text the pass draws: a text drawn again over itself thickens its shadow and its edges.
+void restore_areas()
 {
     auto restore = [](int x, int y, int w, int h, int dx) { ScreenKitCopy(1, S(x), S(y), S(w), S(h), 0, S(dx), S(y)); };
-    if (all) {
-        restore(13, 140, 179, 306, 13);
-        restore(13, 140, 179, 306, 448);
-        restore(180, 447, 280, 29, 180);
-        restore(233, 344, 212, 104, 233);
-        restore(475, 16, 124, 94, 475);
-        restore(228, 39, 184, 25, 228);
-    }
+    restore(13, 140, 179, 306, 13);
+    restore(13, 140, 179, 306, 448);
+    restore(180, 447, 280, 29, 180);
+    restore(233, 344, 212, 104, 233);
+    restore(475, 16, 124, 94, 475);
+    restore(45, 16, 124, 94, 45);
+    restore(228, 39, 184, 25, 228);
     restore(232, 343, 210, 102, 232);
 }
 
-void draw_pass(const char* title, View& v, bool all)
+void draw_pass(const char* title, View& v)
 {
-    restore_areas(all);
+    restore_areas();
     PageBounds big = ScreenKitPage(0, 4);
     DrawFormattedTextShadowedCentered(&big, 22, S(320), S(52), "%s", title != nullptr ? title : "");
     for (int row = 0; row < 6; ++row) {
         const int y = v.column_top + row * v.line_height_big + v.line_height_big / 2;
-        const int colour_ink = row == g_card_browser_color_filter ? 27 : v.caller_mask != 0 ? 0 : 98;
+        // A colour the caller rules out is greyed, not black: black on the dark panel could not be read.
+        const int colour_ink = row == g_card_browser_color_filter ? 27 : v.caller_mask != 0 ? kRuledOutInk : 98;
         DrawFormattedTextShadowedCentered(&big, colour_ink, S(107), y, "%s", browse_text(row));
         DrawFormattedTextShadowedCentered(&big, row == g_card_browser_type_filter ? 27 : 98, S(533), y, "%s", type_label(row));
     }
@@ -139,6 +142,15 @@ void draw_pass(const char* title, View& v, bool all)
     v.count = BuildCardBrowserList(g_card_browser_color_filter, g_card_browser_type_filter, v.caller_mask, v.fixed_mask, v.list,
                                    kListCapacity);
     if (g_card_browser_hover_card == -1 && v.count > 0) g_card_browser_hover_card = v.list[0];
+    // Two pixels between the lines, in a smaller cut of the font where the two columns would not hold the list so:
+    // at the font's own line height a name's descenders met the capitals of the name under it.
+    const int size = GetFontStyleSize(1);
+    const int smallest = size > 4 ? size * 3 / 4 : size;
+    auto step = [] { return (GetFontLineHeight(1) > 0 ? GetFontLineHeight(1) : 12) + 2; };
+    for (int cut = size; v.count > 2 * (S(286) / step()) && cut > smallest;)
+        if (SetFontStyleSize(1, --cut) == 0) break;
+    v.line_height = step();
+    v.per_column = S(286) / v.line_height;
     for (int i = 0; i < v.count; ++i) {
         const int card = v.list[i];
         const int column = i < v.per_column ? 0 : 1;
@@ -155,9 +167,12 @@ void draw_pass(const char* title, View& v, bool all)
             ink = 27;
         else if (GetRemainingAllowedCardCopies(card) < 1)
             ink = 3;
-        DrawFormattedTextShadowedCentered(&small, ink, S(column == 0 ? 102 : 537), S(153) + line * v.line_height + v.line_height / 2,
+        // Without a shadow: on the dark panel a name reads without one, and its shadow's extra row met the name
+        // under it.
+        DrawFormattedTextNoShadowCentered(&small, ink, S(column == 0 ? 102 : 537), S(153) + line * v.line_height + v.line_height / 2,
                                           "%s", name);
     }
+    if (GetFontStyleSize(1) != size) SetFontStyleSize(1, size);
     if (g_card_browser_hover_card != -1) {
         g_card_browser_selected_card = g_card_browser_hover_card;
         DrawAdventureCardSized(g_card_browser_selected_card, 123, 51, 75, 112, 1, "");
@@ -200,13 +215,23 @@ int BuildCardBrowserList(int colour_filter, int type_row, int caller_colour_mask
     return n;
 }
 
+int RunFramedQuestionOverBrowser(const char* text, int x, int y)
+{
+    // The browsers' callers set an empty frame for their screens; a question without one floated on the picture.
+    const DialogFrameFunction frame = g_town_dialog_callback;
+    g_town_dialog_callback = DrawTiledDialogBoxFrame;
+    const int answer = RunTextMenuAt(text, x, y);
+    g_town_dialog_callback = frame;
+    return answer;
+}
+
 int AskCardBrowserChoice(const char* options)
 {
     char text[512];
     std::snprintf(text, sizeof text, "%s\n", options != nullptr ? options : "");
     int answer;
     do {
-        answer = RunTextMenuAt(text, S(244) + 10, S(348) + 10);
+        answer = RunFramedQuestionOverBrowser(text, S(244) + 10, S(348) + 10);
     } while (answer < 0);
     return answer;
 }
@@ -277,10 +302,8 @@ int RunCardBrowser(const char* title, int colour_mask, int type, int keep, int d
         return answer;
     };
 
-    bool all = true;
     for (;;) {
-        draw_pass(title, v, all);
-        all = false;
+        draw_pass(title, v);
         ShowMouseCursorNested();
         for (;;) {
             UpdateMouseSnapshot();
@@ -307,11 +330,9 @@ int RunCardBrowser(const char* title, int colour_mask, int type, int keep, int d
             if (x < 172 && (colour_mask == 0 || colour_mask == (1 << row)) && row != g_card_browser_color_filter) {
                 g_card_browser_color_filter = row;
                 g_card_browser_hover_card = -1;
-                all = true;
             } else if (x > 470 && row != g_card_browser_type_filter) {
                 g_card_browser_type_filter = row;
                 g_card_browser_hover_card = -1;
-                all = true;
             }
             continue;
         }
@@ -321,7 +342,6 @@ int RunCardBrowser(const char* title, int colour_mask, int type, int keep, int d
             const int index = column * v.per_column + line;
             if (line >= 0 && line < v.per_column && index >= 0 && index < v.count && v.list[index] != g_card_browser_hover_card) {
                 g_card_browser_hover_card = v.list[index];
-                all = true;
             }
         }
     }

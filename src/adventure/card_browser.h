@@ -31,6 +31,9 @@ int BuildCardBrowserList(int colour_filter, int type_row, int caller_colour_mask
 // The sort: the short names of two internal card ids (given as pointers to int) by the locale's collation.
 int CompareCardNamesForQsort(const void* a, const void* b);
 
+// A question over the browser's picture, in the dialog's frame whatever frame the caller set for its browser (the
+// text menu's answer).
+int RunFramedQuestionOverBrowser(const char* text, int x, int y);
 // Asks whether to take the card the browser answered: the options text at the browser's foot until an option is
 // chosen (Escape asks again); answers the option, 0 the first ("take it").
 int AskCardBrowserChoice(const char* options);

@@ -16,6 +16,7 @@
 #include "adventure/adventure_ui.h"
 #include "adventure/card_browser.h"
 #include "adventure/dungeonEncounter.h"
+#include "adventure/hintText.h"
 #include "adventure/statwin.h"
 #include "adventure/valdrenne.h"
 #include "adventure/visit_screen.h"
@@ -43,6 +44,9 @@ const int32_t g_castle_defeat_music_ids[5] = {7, 21, 28, 35, 14};
 
 namespace {
 
+// The adventure palette's darkest brown.
+constexpr int kSkyInk = 237;
+
 constexpr const char* kCastleMusic[6] = {"x:sound\\bcastle.wav", "x:sound\\ucastle.wav", "x:sound\\gcastle.wav",
                                          "x:sound\\rcastle.wav", "x:sound\\wcastle.wav", "x:sound\\wingame.wav"};
 
@@ -68,9 +72,24 @@ void start_music(int slot_music_index, int track)
     g_world_location_music_active = 1;
 }
 
-void draw_centred(int colour, int x, int y, const char* text)
+// A line centred on the screen that is wider than the screen's middle runs off both edges: the font is made smaller
+// until the longest line fits, and a text that still does not fit is wrapped.
+void draw_centred(int colour, int x, int y, const char* text, bool shadow = true)
 {
-    DrawTextAt(&g_page0_window_bounds, colour, x, y, "%s", text);
+    PageBounds& bounds = g_page0_window_bounds;
+    const int slot = bounds.font_slot;
+    const int size = GetFontStyleSize(slot);
+    const int width = ScaleUiCoordinate(600);
+    int fitted = size;
+    while (fitted > ScaleUiCoordinate(12) && MeasureMultilineTextWidth(&bounds, text) > width)
+        if (SetFontStyleSize(slot, --fitted) == 0) break;
+    char wrapped[1024];
+    if (MeasureMultilineTextWidth(&bounds, text) > width) text = WrapTextToWidthForPopup(text, wrapped, sizeof wrapped, width);
+    if (shadow)
+        DrawTextAt(&bounds, colour, x, y, "%s", text);
+    else
+        DrawFormattedTextCenteredNoShadow(&bounds, colour, x, y, "%s", text);
+    if (fitted != size) SetFontStyleSize(slot, size);
 }
 
 void fade_out()
@@ -114,7 +133,9 @@ void choose_reward_cards(int colour)
     g_town_dialog_callback = frame;
 }
 
-void run_final_sequence(int colour)
+}  // namespace
+
+void RunEndOfGame(int colour)
 {
     statwin_prefetch_quilmar_defeat_media();
     DelayUiTicks(60);
@@ -164,12 +185,22 @@ void run_final_sequence(int colour)
         TransitionPcxToScreenRandomTiles("wingame.pic", tile, tile);
         checked_sprintf(text, sizeof text, castlewin(9), final_score);
         std::snprintf(text + std::strlen(text), sizeof text - std::strlen(text), "\n%s", castlewin(10));
-        draw_centred(216, 320, 129, text);
+        // Dark ink in the large font in the sky above the sun: light letters vanish into its rays.
+        const int32_t font = g_page0_window_bounds.font_slot;
+        g_page0_window_bounds.font_slot = 5;
+        draw_centred(kSkyInk, 320, 70, text, false);
+        g_page0_window_bounds.font_slot = font;
         WaitForInputEventUnlessBlocked();
     } else {
-        // A final duel lost or left undecided ends the game as well: nothing is left to win in the world.
+        // A final duel lost or left undecided ends the game as well: nothing is left to win in the world, and the
+        // screen says so before the statistics close the game (the picture and the duel's result alone said
+        // nothing of the game's end).
         ShowFullScreenPicture("losedul2.pic", 0);
         ShowDefeatNotice(type);
+        const int32_t font = g_page0_window_bounds.font_slot;
+        g_page0_window_bounds.font_slot = 5;
+        draw_centred(254, 320, 240, castlewin(11));
+        g_page0_window_bounds.font_slot = font;
         WaitForInputEventUnlessBlocked();
     }
     fade_out();
@@ -179,10 +210,14 @@ void run_final_sequence(int colour)
     g_adventure_world_exit_requested = 1;
     UnloadStatWinDllExports();
     ShutdownSharedStartup();
-    g_exit(255);
+    EndAdventureProgram(255);
 }
 
-}  // namespace
+void EndAdventureProgram(int status)
+{
+    g_exit(status);
+    std::exit(status);
+}
 
 void SetEndgameExitFunction(EndgameExitFunction exit_function)
 {
@@ -268,6 +303,5 @@ int HandleDefeatedWizardCastle(int slot)
         fade_out();
         return 0;
     }
-    run_final_sequence(colour);
-    return 0;
+    RunEndOfGame(colour);
 }

@@ -19,6 +19,11 @@ void TransitionPcxToScreenRandomTiles(const char* picture, int tile_width, int t
 void TransitionPcxToScreenRandomTiles8(const char* picture);
 // The creature number of the journal line of a castle slot's wizard (7, 21, 28, 35, 14).
 extern const int32_t g_castle_defeat_music_ids[5];
+// The end of the game once the last wizard (of the colour) is down: the score, the last deck building, the final
+// duel and what follows it, the statistics, and the end of the program.
+[[noreturn]] void RunEndOfGame(int colour);
+// Ends the program with the status through the exit function below.
+[[noreturn]] void EndAdventureProgram(int status);
 // How the program ends when the game is over; a test may put in its own (it must not return).
 using EndgameExitFunction = void (*)(int status);
 void SetEndgameExitFunction(EndgameExitFunction exit_function);

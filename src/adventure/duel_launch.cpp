@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_sound.h"
@@ -11,6 +12,7 @@
 #include "adventure/adventure_text_files.h"
 #include "adventure/adventure_ui.h"
 #include "adventure/adventureListPicker.h"
+#include "adventure/castle_endgame.h"
 #include "adventure/creature_decks.h"
 #include "adventure/screen_kit.h"
 #include "adventure/valdrenne.h"
@@ -217,20 +219,27 @@ void ShowGameOverScreenAndExit(const char* text, int size_small_screens, int siz
 {
     AnimatePaletteToColor(nullptr, g_default_palette_fade_steps);
     LoadPcxIntoPage(1, "uth-qlv.pic");
-    PageBounds one = ScreenKitPage(1, 5);
-    const bool small = global_screen_width == 640 || global_screen_width == 800;
-    SetFontStyleSize(5, S(small ? size_small_screens : size_other));
-    const int y = 480 - 7 * GetFontLineHeight(5) * 480 / (global_screen_height > 0 ? global_screen_height : 480);
-    DrawTextAt(&one, 234, 320, y, "%s", text != nullptr ? text : "");
-    const PageBounds screen = ScreenKitPage(0, 1);
+    const PageBounds one = ScreenKitPage(1, 5);
+    PageBounds screen = ScreenKitPage(0, 5);
     StretchBlitGraphicsRect(&one, 0, 0, 640, 480, &screen, 0, 0, global_screen_width, global_screen_height);
+    const bool small = global_screen_width == 640 || global_screen_width == 800;
+    const int size = GetFontStyleSize(5);
+    SetFontStyleSize(5, S(small ? size_small_screens : size_other));
+    // The text goes onto the screen over the stretched picture, in design units: drawn into the picture's page it
+    // was placed for the screen's size and fell outside the 640 x 480 that is copied. It stands in the dark sky
+    // above the ruin, where the ruin and the broken poles do not cross it.
+    std::string shown = text != nullptr ? text : "";
+    if (!shown.empty() && shown.back() != '\n') shown += '\n';
+    shown += AdvLine(g_adv_questfailed, 6);
+    DrawTextAt(&screen, 234, 320, 150, "%s", shown.c_str());
+    SetFontStyleSize(5, size);
     ClearInputAndWaitForMouseRelease();
     WaitForInputEvent();
     AnimatePaletteToColor(nullptr, g_default_palette_fade_steps);
     g_adventure_world_exit_requested = 1;
     UnloadStatWinDllExports();
     ShutdownSharedStartup();
-    std::exit(0);
+    EndAdventureProgram(0);
 }
 
 // ---- shared services of the duel-giving locations --------------------------------------------------------------------

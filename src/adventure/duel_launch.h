@@ -32,9 +32,9 @@ void InstallDuelEncounterWorld();
 // 0 while the card pool holds a card of the active deck that is not a basic land; otherwise the game-over screen
 // ("QUESTFAILED" lines 0, 1, 4 and 5 over "uth-qlv.pic"), then the process ends with status 0.
 int ExitIfNoUsableDeckCards();
-// The game-over picture with text (centred, 7 lines above the bottom, colour 234, in font slot 5 of the size
-// given in design units for 640- and 800-wide screens, other_size otherwise), a wait for input, the fade, and the
-// end of the process with status 0.
+// The game-over picture with the text and the line that says a key ends the game (centred in its sky, colour 234,
+// in font slot 5 of the size given in design units for 640- and 800-wide screens, other_size otherwise), a wait
+// for input, the fade, and the end of the process with status 0.
 [[noreturn]] void ShowGameOverScreenAndExit(const char* text, int size_small_screens, int size_other);
 
 // The creature's name plate and framed portrait ("faces\NNN.pic"), centred on screen x with the plate's top at y

@@ -328,7 +328,8 @@ void run_treasure(int slot, int x, int y)
         ShowFullScreenPicture("vorselbk.pic", 8);
         AddJournalEntry(19, card | 0x10000);
         DrawAdventureCardSized(card, 34, 83, 75, 112, 1, "");
-        DrawUiScaledCenteredText(dungeon_text(3), 144, 147, 27);
+        // Centred above the chest, clear of the card beside it: across the chest's lid it was hard to read.
+        DrawUiScaledCenteredText(dungeon_text(3), 160, 125, 27);
         WaitForInputEventUnlessBlocked();
         DrawCastleDungeonBoard(0, 0, slot);
         AddCardToDeckSorted(card | CARD_POOL_OUTSIDE_DECK);
@@ -342,6 +343,8 @@ void run_treasure(int slot, int x, int y)
         for (int c = 1; c <= 5; ++c) {
             if (internal_rand(2) != 1) continue;
             ++g_amulet_inventory[c - 1];
+            // The amulets found are a list: "1 black amulet, 1 white amulet", not one run of words.
+            if (any) std::strncat(list, ",", sizeof list - std::strlen(list) - 1);
             const size_t used = std::strlen(list);
             checked_sprintf(list + used, sizeof list - used, dungeon_text(5 + c), 1);
             any = true;
@@ -480,7 +483,10 @@ void DrawCastleDungeonBoard(int, int intro, int slot)
         char bonus[256] = "";
         AppendDungeonRewardDescription(bonus, sizeof bonus);
         bounds.font_slot = 1;
-        DrawFormattedTextShadowedCentered(&bounds, 208, S(320), 48, "%s", bonus);
+        // Under the title's banner with a gap: at a fixed row its letters touched the banner's lower edge.
+        const EncodedSprite* banner = banner_sprite(2);
+        const int below = 1 + (banner != nullptr ? banner->height : 40) + S(4);
+        DrawFormattedTextShadowedCentered(&bounds, 208, S(320), below + GetFontLineHeight(1) / 2, "%s", bonus);
     }
     draw_cells(&bounds);
     const CastleDungeonSlot& s = g_castle_dungeon_slots[slot];

@@ -418,7 +418,7 @@ int BuyAnyCardFromTown(int payment, int town)
         const size_t used = std::strlen(g_ui_message_buffer);
         std::snprintf(g_ui_message_buffer + used, sizeof g_ui_message_buffer - used, "\n%s\n",
                       buyany_text(affordable ? 3 : 4));
-        const int answer = RunTextMenuAt(g_ui_message_buffer, S(234), S(352));
+        const int answer = RunFramedQuestionOverBrowser(g_ui_message_buffer, S(234), S(352));
         if (!affordable || answer != 0) continue;
         if (payment == BUY_ANY_PAY_GOLD) {
             Gold -= cost.gold;

@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "adventure/adventureStats.h"
 #include "adventure/adventure_input.h"
@@ -18,6 +21,7 @@
 #include "adventure/duel_launch.h"
 #include "adventure/encounter_screens.h"
 #include "adventure/encounter_utilities.h"
+#include "adventure/hintText.h"
 #include "adventure/screen_kit.h"
 #include "adventure/valdrenne.h"
 #include "adventure/world_interface.h"
@@ -42,6 +46,8 @@ namespace {
 
 constexpr int kRoamingSlots = 6;
 constexpr int kArmySlot = 7;
+// The adventure palette's darkest brown: ink on the news paper.
+constexpr int kNewsInk = 237;
 constexpr int kRingDraws = 256;
 constexpr int kNewsSoundSlot = 151;
 
@@ -309,7 +315,26 @@ void show_news(const std::string& text)
     PlaySoundEffectOnChannel("x:sound\\newsflash.wav", kNewsSoundSlot, 100, 100, 0);
     AnimateVisitBackdropZoomIn("newsback.pic");
     PageBounds screen = ScreenKitPage(0, 5);
-    DrawTextAt(&screen, 190, 320, 247, "%s", text.c_str());
+    // The news is written in dark ink on the paper, one line in each gap between its ruled lines (design y 134 and
+    // every 28 below it; up to five lines stay above the seal in the corner): light letters vanished into the
+    // cream, and the world's large font ran over the frame and across the rules.
+    const int size = GetFontStyleSize(5);
+    SetFontStyleSize(5, ScaleUiCoordinate(12));
+    g_page0_window_bounds.font_slot = 5;
+    char wrapped[1024];
+    WrapTextToWidthForPopup(text.c_str(), wrapped, sizeof wrapped, ScaleUiCoordinate(400));
+    std::vector<std::string> lines;
+    for (const char* p = wrapped; *p != '\0';) {
+        const char* end = std::strchr(p, '\n');
+        lines.emplace_back(p, end != nullptr ? static_cast<size_t>(end - p) : std::strlen(p));
+        p = end != nullptr ? end + 1 : p + std::strlen(p);
+    }
+    constexpr int kGaps = 6;
+    const int first = std::max(0, (kGaps - static_cast<int>(lines.size())) / 2);
+    for (size_t k = 0; k < lines.size(); ++k)
+        if (!lines[k].empty())
+            DrawFormattedTextCenteredNoShadow(&screen, kNewsInk, 320, 134 + 28 * (first + static_cast<int>(k)), "%s", lines[k].c_str());
+    SetFontStyleSize(5, size);
     g_page0_window_bounds.font_slot = 1;
     WaitForInputEvent();
 }

@@ -12,8 +12,11 @@
 #include "adventure/adventureStats.h"
 #include "adventure/adventure_debug_menu.h"
 #include "adventure/adventure_text_files.h"
+#include "adventure/castle_endgame.h"
 #include "adventure/cityInfoScreen.h"
 #include "adventure/dungeonCluesScreen.h"
+#include "adventure/dungeonEncounter.h"
+#include "adventure/dungeon_maze.h"
 #include "adventure/encounter_rewards.h"
 #include "adventure/lair_events.h"
 #include "adventure/loadsave_menu.h"
@@ -22,6 +25,7 @@
 #include "adventure/screen_kit.h"
 #include "adventure/visit_screen.h"
 #include "adventure/world_lair_monster_encounter.h"
+#include "adventure/world_lair_monster_slots.h"
 #include "adventure/world_panels.h"
 #include "data/checked_format.h"
 #include "support/screen_catalogue.h"
@@ -386,6 +390,18 @@ void found_card(Visit& v)
     RunLairExplorationEvent(1);
 }
 
+// Runs the lair event the script is set for, its last texts closed with Return.
+void run_lair_event_to_its_end()
+{
+    for (int k = 0; k < 4; ++k) {
+        script().wait(20);
+        script().key(kReturn);
+    }
+    RunLairExplorationEvent(2);
+    script().reset();
+    g_debug_lair_event_type = -1;
+}
+
 void lair_trader(Visit& v, bool trader)
 {
     g_debug_lair_event_type = 12;
@@ -396,13 +412,7 @@ void lair_trader(Visit& v, bool trader)
     script().wait(5);
     if (trader) look(v);
     script().key(kEscape);
-    for (int k = 0; k < 4; ++k) {
-        script().wait(20);
-        script().key(kReturn);
-    }
-    RunLairExplorationEvent(2);
-    script().reset();
-    g_debug_lair_event_type = -1;
+    run_lair_event_to_its_end();
 }
 
 void riddle(Visit& v)
@@ -530,6 +540,361 @@ void load_menu(Visit& v)
     g_loadsave_skip_esc = 0;
 }
 
+// ---- sieges and the end of the game ------------------------------------------------------------------------------------
+
+// The end of the program, as the rows see it: the game's end leaves by it instead of ending the test program.
+struct EndOfProgram {
+    int status;
+};
+
+// Runs the steps of an ending up to the end of the program, and puts back what the program's end let go of.
+void until_the_end(const std::function<void()>& run)
+{
+    SetEndgameExitFunction([](int status) { throw EndOfProgram{status}; });
+    int status = -1;
+    try {
+        run();
+    } catch (const EndOfProgram& end) {
+        status = end.status;
+    }
+    SetEndgameExitFunction(nullptr);
+    script().reset();
+    g_adventure_world_exit_requested = 0;
+    EXPECT_NE(status, -1) << "the ending ends the program";
+}
+
+// A wizard's army at a free city with the wizard holding one town fewer than it takes to win (`short_by` more
+// when the siege is not the last one).
+void siege_at_a_city(int colour, int short_by)
+{
+    for (TownSlot& t : g_town_slots)
+        if (t.holder_colour == colour) t.holder_colour = 0;
+    const int city = Kit::town_of_kind(2);
+    for (int i = 0, held = 0; i < WORLD_TOWN_SLOTS && held < WizardTownLimit() - 1 - short_by; ++i) {
+        TownSlot& t = g_town_slots[i];
+        if (i == city || t.kind != 1 || t.holder_colour != 0) continue;
+        t.holder_colour = static_cast<uint8_t>(colour);
+        ++held;
+    }
+    const TownSlot& target = g_town_slots[city];
+    g_lair_or_monster_slots[7] = LairMonsterSlot{ordinary_creature(), target.tile_x * 32 + 16, target.tile_y * 32 + 16, colour, 0, 0, {}, 0};
+}
+
+// The news that a wizard took a town, with towns still to take.
+void siege_news(Visit& v)
+{
+    const int colour = 4;
+    siege_at_a_city(colour, 1);
+    script().wait(300);
+    look(v, {AdvLine(g_adv_newsflash, 0)});
+    script().key(kReturn);
+    script().set_idle_limit(2000);
+    ResolveWizardTownSiege();
+    script().reset();
+}
+
+// The quest panel while a wizard's army marches on a town, with a task running and a bonus for the next duel: the
+// panel's lines with the white amulet and its count.
+void siege_panel(Visit& v)
+{
+    siege_at_a_city(4, 1);
+    run_a_task();
+    g_next_duel_life_delta = 2;
+    RefreshAdventureInterfaceLayout();
+    DrawAdventureInterfaceLayout(1);
+    DrawAdventureQuestStatusPanel(1);
+    v.look = catalogue::look_at_screen_dc(global_main_hdc);
+    g_current_quest_destination = -1;
+    g_next_duel_life_delta = 0;
+    g_lair_or_monster_slots[7].creature_type = -1;
+}
+
+// The wizard takes the last town it needs: the news, then the game is lost.
+void game_lost(Visit& v)
+{
+    const int colour = 4;
+    siege_at_a_city(colour, 0);
+    script().wait(300);
+    script().key(kReturn);  // the news
+    script().wait(300);
+    look(v, {AdvLine(g_adv_questfailed, 1), AdvLine(g_adv_questfailed, 5), AdvLine(g_adv_questfailed, 6)});
+    script().key(kReturn);
+    script().set_idle_limit(2000);
+    until_the_end(ResolveWizardTownSiege);
+}
+
+// Whether the look shows a text holding `text`.
+bool shows(const catalogue::Look& look, const std::string& text)
+{
+    for (const TextSeen& t : look.texts)
+        if (t.text.find(text) != std::string::npos) return true;
+    return false;
+}
+
+// Once the screen is as `ready` wants it (looked at every few pumps, a bounded number of times), runs `then` in that
+// pump: the steps of a screen that comes after waits of the program's own are scripted from there.
+void when(std::function<bool(const catalogue::Look&)> ready, std::function<void(const catalogue::Look&)> then, int tries = 300)
+{
+    script().wait(20);
+    script().call([ready, then, tries] {
+        catalogue::Look look = catalogue::look_at_screen_dc(global_main_hdc);
+        if (ready(look) || tries == 0)
+            then(look);
+        else
+            when(ready, then, tries - 1);
+    });
+}
+
+void when_shown(const std::string& text, std::function<void(const catalogue::Look&)> then)
+{
+    when([text](const catalogue::Look& look) { return shows(look, text); }, then);
+}
+
+// The end of the game after the last wizard's fall, with the final duel's result: its screens in turn, each
+// waited for by a text it shows and left with Return, the screen `at` looked at, then the statistics left.
+void the_end(Visit& v, int result, size_t at, std::vector<std::string> meant)
+{
+    g_defeated_wizards_bitmap = 62;
+    g_duel_result = result;
+    // What each screen shows: the fall, the score before the duel, and the screen after it.
+    const std::vector<std::string> marks = {AdvLine(g_adv_castlewin, 6), AdvLine(g_adv_castlewin, 8),
+                                            result == 1 ? AdvLine(g_adv_castlewin, 10) : AdvLine(g_adv_castlewin, 11)};
+    std::function<void(size_t)> step = [&v, &step, marks, at, meant](size_t k) {
+        if (k == marks.size()) {
+            script().wait(200);
+            script().key('d');  // the statistics' done
+            return;
+        }
+        when_shown(marks[k], [&v, &step, k, at, meant](const catalogue::Look& look) {
+            if (k == at) {
+                v.look = look;
+                v.meant.insert(v.meant.end(), meant.begin(), meant.end());
+            }
+            script().key(kReturn);
+            step(k + 1);
+        });
+    };
+    step(0);
+    script().set_idle_limit(3000);
+    until_the_end([] { RunEndOfGame(5); });
+    g_defeated_wizards_bitmap = 0;
+}
+
+// Looks at the screen in the pump that takes this step, with the texts `meant` answers then.
+void catalogue_look(Visit& v, std::function<std::vector<std::string>()> meant)
+{
+    script().call([&v, meant] {
+        v.look = catalogue::look_at_screen_dc(global_main_hdc);
+        const std::vector<std::string> texts = meant();
+        v.meant.insert(v.meant.end(), texts.begin(), texts.end());
+    });
+}
+
+// A lair's event that asks a question (the amulet's glow 16, the spirit's price 17), looked at while it asks.
+void lair_question(Visit& v, int event)
+{
+    g_debug_lair_event_type = event;
+    script().wait(kBackdropPumps);
+    script().key(kReturn);  // the lair's name
+    script().wait(5);
+    look(v);
+    script().key(kReturn);  // the first answer: keep or refuse
+    run_lair_event_to_its_end();
+}
+
+// The longest run of a shipped format's words without a conversion: what every text formatted from it shows.
+std::string fixed_part(const char* format)
+{
+    std::string best, run;
+    for (const char* p = format; ; ++p) {
+        if (*p == '%' || *p == '\0' || *p == '\n') {
+            if (run.size() > best.size()) best = run;
+            run.clear();
+            if (*p == '\0') break;
+            if (*p == '%' && p[1] != '\0') ++p;
+            continue;
+        }
+        run += *p;
+    }
+    return best;
+}
+
+// The question's answers stand in the dialog's frame, whose blue-grey edge runs beside them (the browser's picture
+// there is road, wall and grass).
+void expect_framed(const catalogue::Look& look, const std::string& answer)
+{
+    const TextSeen* seen = nullptr;
+    for (const TextSeen& t : look.texts)
+        if (t.text.find(answer) != std::string::npos) seen = &t;
+    ASSERT_NE(seen, nullptr) << answer;
+    const int y = (seen->ink.top + seen->ink.bottom) / 2;
+    int blue = 0;
+    for (int x = std::max(0, static_cast<int>(seen->ink.left) - S(24)); x < seen->ink.left; ++x) {
+        const uint8_t* p = &look.rgba[(static_cast<size_t>(y) * look.width + x) * 4];
+        blue += p[2] > p[0] + 20 && p[2] > 100;
+    }
+    EXPECT_GT(blue, 0) << "no frame's edge left of \"" << answer << "\" on the picture";
+}
+
+// The three cards a beaten wizard gives (the black wizard's castle, slot 0): the browser of its colour, or the
+// question that confirms a card; each card is picked by a click on the first line of the list, then on the picture.
+void wizard_reward(Visit& v, bool question)
+{
+    g_defeated_wizards_bitmap = 0;
+    static std::string take;
+    take = fixed_part(AdvLine(g_adv_castlewin, 5));
+    // The browser and its question for each card still to choose, told apart by the count in the title.
+    std::function<void(int)> pick = [&v, &pick, question](int left) {
+        if (left == 0) return;
+        char title[64];
+        checked_sprintf(title, sizeof title, AdvLine(g_adv_castlewin, 4), left);
+        const std::string browser = title;
+        when([browser](const catalogue::Look& look) { return shows(look, browser) && !shows(look, take); },
+             [&v, &pick, question, left, browser](const catalogue::Look& look) {
+                 if (!question && left == 3) v.look = look;
+                 script().click(S(60), S(153) + GetFontLineHeight(1) / 2);
+                 script().wait(60);
+                 script().click(S(320), S(200));
+                 when([browser](const catalogue::Look& asked) { return shows(asked, browser) && shows(asked, take); },
+                      [&v, &pick, question, left](const catalogue::Look& asked) {
+                          if (question && left == 3) {
+                              v.look = asked;
+                              expect_framed(asked, take);
+                          }
+                          script().key(kReturn);
+                          pick(left - 1);
+                      });
+             });
+    };
+    when_shown(std::string(AdvLine(g_adv_castlewin, 3)).substr(0, 13), [&pick](const catalogue::Look&) {
+        script().key(kReturn);
+        pick(3);
+    });
+    script().set_idle_limit(3000);
+    HandleDefeatedWizardCastle(0);
+    script().reset();
+    g_defeated_wizards_bitmap = 0;
+}
+
+// The gate of a wizard's castle in the world: the wizard's words and the way in, in their box inside the view's
+// frame (the view's picture spans (102, 77)-(921, 525)).
+void castle_gate(Visit& v)
+{
+    const int castle = Kit::town_of_kind(4);
+    ASSERT_GE(castle, 0);
+    for (const char* part : {"The castle of", "enter", "Turn back", "Enter the castle"})
+        v.within.push_back({part, RECT{104, 77, 919, 525}, "the view inside its frame"});
+    script().wait(300);
+    look(v);
+    script().key(kEscape);
+    VisitTownSlot(castle);
+}
+
+// A lair's trade of any card for amulets (event 18): the question that asks the price of the card picked in the
+// browser (the first line of its list, then its picture), looked at while it asks; then the browser's Done.
+void lair_trade_question(Visit& v)
+{
+    g_debug_lair_event_type = 18;
+    const std::string browser = AdvLine(g_adv_buyanycard, 5);
+    static std::string another;
+    another = fixed_part(AdvLine(g_adv_buyanycard, 3));
+    script().wait(kBackdropPumps);
+    script().key(kReturn);  // the lair's name
+    when([browser](const catalogue::Look& look) { return shows(look, browser) && !shows(look, another); },
+         [&v, browser](const catalogue::Look&) {
+             script().click(S(60), S(153) + GetFontLineHeight(1) / 2);
+             script().wait(60);
+             script().click(S(320), S(200));
+             when([](const catalogue::Look& look) { return shows(look, another); },
+                  [&v](const catalogue::Look& asked) {
+                      v.look = asked;
+                      expect_framed(asked, another);
+                      script().key(kEscape);  // no answer: the browser again
+                      script().wait(200);
+                      script().key('d');      // its Done
+                      for (int k = 0; k < 4; ++k) {
+                          script().wait(100);
+                          script().key(kReturn);
+                      }
+                  });
+         });
+    script().set_idle_limit(3000);
+    RunLairExplorationEvent(2);
+    script().reset();
+    g_debug_lair_event_type = -1;
+}
+
+// ---- castles' and dungeons' boards --------------------------------------------------------------------------------------
+
+// A board entered (castle slot 0, or dungeon slot 5) and looked at: its intro (event -1), or the screen an event
+// shows once the figure steps north onto it, which the program shows with `mark` (the intro is left with Return,
+// then the cell north of the entrance is opened with the event and the figure sent onto it), or with `after` the
+// board once that screen is left; the screen left with Return, the board with Escape. `meant` answers, at the
+// look, the texts the screen is meant to show.
+void board(Visit& v, int slot, int event, const std::string& mark,
+           std::function<std::vector<std::string>()> meant = [] { return std::vector<std::string>{}; }, bool after = false)
+{
+    g_duel_result = 1;
+    g_castle_dungeon_slots[slot].clue_bits = 6;
+    script().wait(300);
+    if (event < 0) {
+        look(v, meant());
+    } else {
+        script().call([event] {
+            g_dungeon_grid[g_dungeon_player_x][g_dungeon_player_y - 1] = DUNGEON_CELL_OPEN | DUNGEON_CELL_REVEALED | event << 4;
+        });
+    }
+    script().key(kReturn);  // the intro
+    if (event >= 0) {
+        script().wait(100);
+        script().key(0x4700);  // north
+        when_shown(mark, [&v, meant, after](const catalogue::Look& look) {
+            if (after) {
+                script().key(kReturn);
+                script().wait(300);
+                catalogue_look(v, meant);
+            } else {
+                v.look = look;
+                const std::vector<std::string> texts = meant();
+                v.meant.insert(v.meant.end(), texts.begin(), texts.end());
+            }
+            for (int k = 0; k < 4; ++k) {
+                script().key(kReturn);
+                script().wait(300);
+            }
+            script().key(kEscape);
+        });
+    } else {
+        script().wait(300);
+        script().key(kEscape);
+    }
+    script().set_idle_limit(3000);
+    EnterCastleDungeon(slot);
+    script().reset();
+}
+
+// The treasure of gold and amulets, with the whole line it is meant to read: the amulets found, a list.
+void treasure_gold(Visit& v)
+{
+    for (int& c : g_castle_dungeon_slots[5].reward_cards) c = -1;
+    static int gold;
+    static int amulets[5];
+    gold = Gold;
+    std::copy(std::begin(g_amulet_inventory), std::end(g_amulet_inventory), amulets);
+    board(v, 5, DUNGEON_EVENT_TREASURE, fixed_part(AdvLine(g_adv_dungeon, 4)), [] {
+        std::string list;
+        for (int c = 1; c <= 5; ++c) {
+            if (g_amulet_inventory[c - 1] == amulets[c - 1]) continue;
+            char item[64];
+            checked_sprintf(item, sizeof item, AdvLine(g_adv_dungeon, 5 + c), 1);
+            list += (list.empty() ? "" : ",") + std::string(item);
+        }
+        char line[256];
+        checked_sprintf(line, sizeof line, AdvLine(g_adv_dungeon, list.empty() ? 4 : 5), Gold - gold, list.c_str());
+        return std::vector<std::string>{line};
+    });
+}
+
 const std::vector<catalogue::Screen>& screens()
 {
     static const std::vector<catalogue::Screen> table = {
@@ -566,6 +931,38 @@ const std::vector<catalogue::Screen>& screens()
         {"dungeon_clue", clue_detail},
         {"save", save_menu, {}, {{"a game", "a one-letter word on the patterned shelf reads into the next"}}},
         {"load", load_menu, {}, {{"a game", "a one-letter word on the patterned shelf reads into the next"}}},
+        // ---- sieges and the end of the game
+        {"siege_news", siege_news},
+        {"siege_panel", siege_panel},
+        {"game_lost", game_lost},
+        {"last_wizard", [](Visit& v) { the_end(v, 1, 0, {AdvLine(g_adv_castlewin, 6)}); }},
+        {"endgame_score", [](Visit& v) { the_end(v, 1, 1, {AdvLine(g_adv_castlewin, 8)}); }},
+        {"final_score", [](Visit& v) { the_end(v, 1, 2, {AdvLine(g_adv_castlewin, 10)}); }},
+        {"final_duel_lost", [](Visit& v) { the_end(v, 0, 2, {AdvLine(g_adv_castlewin, 11), AdvLine(g_adv_encounter_postduel, 33)}); }},
+        {"lair_amulet", [](Visit& v) { lair_question(v, 16); }},
+        {"lair_spirit", [](Visit& v) { lair_question(v, 17); }},
+        {"wizard_reward", [](Visit& v) { wizard_reward(v, false); }},
+        {"wizard_reward_question", [](Visit& v) { wizard_reward(v, true); }},
+        {"lair_trade_question", lair_trade_question},
+        {"castle_gate", castle_gate},
+        // ---- castles' and dungeons' boards
+        {"castle_intro", [](Visit& v) { board(v, 0, -1, ""); }},
+        {"dungeon_intro", [](Visit& v) { board(v, 5, -1, ""); }},
+        {"castle_creature", [](Visit& v) { board(v, 0, DUNGEON_EVENT_CREATURE_FIRST, fixed_part(AdvLine(g_adv_dungeon, 15))); }},
+        {"dungeon_creature", [](Visit& v) { board(v, 5, DUNGEON_EVENT_CREATURE_FIRST, fixed_part(AdvLine(g_adv_dungeon, 16))); }},
+        {"dice", [](Visit& v) { board(v, 5, DUNGEON_EVENT_DICE, fixed_part(AdvLine(g_adv_dungeon, 0))); }},
+        {"dice_bonus", [](Visit& v) {
+             // The bonus line stands under the board's title banner, whose lower edge is at y 42.
+             v.within.push_back({"in the next duel", RECT{0, 45, 1024, 768}, "under the title's banner"});
+             board(v, 5, DUNGEON_EVENT_DICE, fixed_part(AdvLine(g_adv_dungeon, 0)), [] { return std::vector<std::string>{}; }, true);
+         }},
+        {"treasure_gold", treasure_gold},
+        {"treasure_card", [](Visit& v) {
+             // The line stands above the chest (its lid's top at y 423) and right of the card (whose right edge is
+             // at x 347).
+             v.within.push_back({AdvLine(g_adv_dungeon, 3), RECT{350, 0, 1024, 420}, "above the chest, right of the card"});
+             board(v, 5, DUNGEON_EVENT_TREASURE, AdvLine(g_adv_dungeon, 3), [] { return std::vector<std::string>{AdvLine(g_adv_dungeon, 3)}; });
+         }},
     };
     return table;
 }
