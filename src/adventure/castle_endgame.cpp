@@ -179,7 +179,8 @@ void run_final_sequence(int colour)
     g_adventure_world_exit_requested = 1;
     UnloadStatWinDllExports();
     ShutdownSharedStartup();
-    g_exit(255);
+    // The game's end is a normal end: status 0, not the status of a fatal assertion.
+    g_exit(0);
 }
 
 }  // namespace

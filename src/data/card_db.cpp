@@ -126,6 +126,10 @@ void card_db_set_error(const char* format, ...)
     va_start(args, format);
     std::vsnprintf(g_last_error, sizeof g_last_error, format, args);
     va_end(args);
+    // The card files are opened by game-logic paths ("<folder>\\CARDS.DAT"); the report writes the path as this
+    // system does.
+    for (char* c = g_last_error; *c != '\0'; ++c)
+        if (*c == '\\') *c = '/';
     std::fprintf(stderr, "%s\n", g_last_error);
 }
 

@@ -111,12 +111,12 @@ TEST_P(DamagedData, TheProgramStopsNamingTheFileAndWhatIsWrong)
 
 // The card files: the shared start-up stops the game instead of letting it go on with no cards anywhere.
 const Case kCardFiles[] = {
-    {"LEGACY.CSV", Damage::Empty, 0, "The card effect file LEGACY.CSV could not be read.\nLEGACY.CSV is damaged."},
-    {"LEGACY.CSV", Damage::Half, 0, "LEGACY.CSV is damaged."},
-    {"LEGACY.CSV", Damage::Deleted, 0, "LEGACY.CSV is missing from the data folder."},
-    {"RARITY.CSV", Damage::Empty, 0, "The card file RARITY.CSV could not be read.\nRARITY.CSV is damaged."},
-    {"RARITY.CSV", Damage::Half, 0, "RARITY.CSV is damaged."},
-    {"RARITY.CSV", Damage::Deleted, 0, "RARITY.CSV is missing from the data folder."},
+    {"LEGACY.CSV", Damage::Empty, 1, "The card effect file LEGACY.CSV could not be read.\nLEGACY.CSV is damaged."},
+    {"LEGACY.CSV", Damage::Half, 1, "LEGACY.CSV is damaged."},
+    {"LEGACY.CSV", Damage::Deleted, 1, "LEGACY.CSV is missing from the data folder."},
+    {"RARITY.CSV", Damage::Empty, 1, "The card file RARITY.CSV could not be read.\nRARITY.CSV is damaged."},
+    {"RARITY.CSV", Damage::Half, 1, "RARITY.CSV is damaged."},
+    {"RARITY.CSV", Damage::Deleted, 1, "RARITY.CSV is missing from the data folder."},
 };
 INSTANTIATE_TEST_SUITE_P(CardFiles, DamagedData, ::testing::ValuesIn(kCardFiles));
 
@@ -157,12 +157,12 @@ INSTANTIATE_TEST_SUITE_P(Palettes, DamagedData, ::testing::ValuesIn(kPalettes));
 
 // The texts: a file or section that is not there would leave the screens blank.
 const Case kTexts[] = {
-    {"AdvStrings.txt", Damage::Empty, 0, "AdvStrings.txt is damaged (its section PLAYERNAMES cannot be read)"},
-    {"AdvStrings.txt", Damage::Half, 0, "AdvStrings.txt is damaged (its section "},
-    {"AdvStrings.txt", Damage::Deleted, 0, "AdvStrings.txt is missing from the data folder"},
-    {"UIStrings.txt", Damage::Half, 0, "UIStrings.txt is damaged (its section "},
-    {"UIStrings.txt", Damage::Deleted, 0, "UIStrings.txt is missing from the data folder"},
-    {"AdvBlocks.txt", Damage::Empty, 0, "Couldn't load the strings from the AdvBlocks.txt file"},
+    {"AdvStrings.txt", Damage::Empty, 1, "AdvStrings.txt is damaged (its section PLAYERNAMES cannot be read)"},
+    {"AdvStrings.txt", Damage::Half, 1, "AdvStrings.txt is damaged (its section "},
+    {"AdvStrings.txt", Damage::Deleted, 1, "AdvStrings.txt is missing from the data folder"},
+    {"UIStrings.txt", Damage::Half, 1, "UIStrings.txt is damaged (its section "},
+    {"UIStrings.txt", Damage::Deleted, 1, "UIStrings.txt is missing from the data folder"},
+    {"AdvBlocks.txt", Damage::Empty, 1, "Couldn't load the strings from the AdvBlocks.txt file"},
     {"advButtons.txt", Damage::Deleted, 1, "Couldn't open the button captions file advButtons.txt"},
 };
 INSTANTIATE_TEST_SUITE_P(Texts, DamagedData, ::testing::ValuesIn(kTexts));
