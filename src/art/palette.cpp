@@ -87,6 +87,9 @@ void report_line(const char* path, int line_number, const char* reason)
 {
     char text[512];
     std::snprintf(text, sizeof text, "%s: palette line %d skipped: %s\n", path, line_number, reason);
+    // The path as this system writes it, whatever the game logic opened it by.
+    for (char* c = text; *c != '\0'; ++c)
+        if (*c == '\\') *c = '/';
     OutputDebugStringA(text);
     ++g_paletteSkippedLines;
 }

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "art/cardartlib_main.h"
 #include "art/palette.h"
@@ -202,7 +203,14 @@ int setup_shared_startup()
     LoadDuelInterfaceRegistryOptions();
     g_shared_startup_completed = 1;
     InitializeCriticalSection(&g_card_render_lock);
-    if (!ok) std::fprintf(stderr, "valdrenne: the shared start-up failed:\n%s", g_shared_startup_error_text);
+    if (!ok) {
+        // The report names the files by the paths they were opened with; the error output writes them as this
+        // system writes paths.
+        std::string shown = g_shared_startup_error_text;
+        for (char& c : shown)
+            if (c == '\\') c = '/';
+        std::fprintf(stderr, "valdrenne: the shared start-up failed:\n%s", shown.c_str());
+    }
     return ok;
 }
 

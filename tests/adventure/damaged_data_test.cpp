@@ -101,6 +101,8 @@ TEST_P(DamagedData, TheProgramStopsNamingTheFileAndWhatIsWrong)
     const ProgramRun run = programkit::run_script(scratch_, script, {}, false, folder.file("data"));
     EXPECT_EQ(run.status, c.status) << run.err;
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    // Every report names its files as this system writes paths, with one kind of slash.
+    EXPECT_EQ(run.err.find('\\'), std::string::npos) << run.err;
     const size_t at = run.err.find(c.says);
     if (at != std::string::npos) {
         const std::string line = run.err.substr(run.err.rfind('\n', at) + 1, run.err.find('\n', at) - run.err.rfind('\n', at) - 1);
@@ -124,6 +126,9 @@ INSTANTIATE_TEST_SUITE_P(CardFiles, DamagedData, ::testing::ValuesIn(kCardFiles)
 // the file as the folder holds it, not with a line that names the folder in two kinds of slash.
 const Case kLibraryFiles[] = {
     {"CARDS.DAT", Damage::Empty, 1, "start-up failed: card art library: CARDS.DAT is damaged."},
+    // Whole enough for the card art library, its records' texts point outside the file: the first report, the deck
+    // library's, says the file is there and damaged.
+    {"CARDS.DAT", Damage::Flipped, 1, "deck: fatal: WinMain: Couldn't read the card database: CARDS.DAT is damaged"},
     {"CARDS.DAT", Damage::Half, 1, "CARDS.DAT is damaged."},
     {"CARDS.DAT", Damage::Deleted, 1, "start-up failed: card drawing library: CARDS.DAT is missing from the data folder."},
     // A font that is not checked when it is added is opened only when a text is drawn, which then comes out blank.
@@ -177,6 +182,9 @@ const Case kPictures[] = {
     {"begin.spr", Damage::Deleted, 255, "Missing Sprite File begin.spr"},
     {"dbox.spr", Damage::Half, 255, "Damaged Sprite File dbox.spr"},
     {"fonts.cv", Damage::Half, 255, "Damaged font collection fonts.cv"},
+    // A file of a sub-folder is named with the folder, as this system writes paths.
+    {"spr1024/cstline1.spr", Damage::Deleted, 255, "Missing Sprite File spr1024/cstline1.spr"},
+    {"spr1024/cstline1.spr", Damage::Half, 255, "Damaged Sprite File spr1024/cstline1.spr"},
 };
 INSTANTIATE_TEST_SUITE_P(Pictures, DamagedData, ::testing::ValuesIn(kPictures));
 
@@ -200,6 +208,7 @@ TEST_P(DamagedDuelData, TheDuelGoesOnWithoutTheFileAndSaysWhichOneIsWrong)
     const ProgramRun run = vtest::run_program(vtest::build_dir() + "/valdrenne_duelshot",
                                               {"--data", folder.file("data"), "--out", shot}, {}, scratch_.path());
     ASSERT_EQ(run.status, c.status) << run.err << run.out;
+    EXPECT_EQ(run.err.find('\\'), std::string::npos) << "one kind of slash: " << run.err;
     const size_t at = run.err.find(c.says);
     ASSERT_NE(at, std::string::npos) << run.err;
     const std::string line = run.err.substr(run.err.rfind('\n', at) + 1, run.err.find('\n', at) - run.err.rfind('\n', at) - 1);
@@ -243,5 +252,23 @@ const Case kDuelPictures[] = {
     {"DuelArt/HAND_GREEN.pic", Damage::Half, 0, "DuelArt/HAND_GREEN.pic is damaged; the duel draws nothing in its place"},
 };
 INSTANTIATE_TEST_SUITE_P(DuelPictures, DamagedDuelData, ::testing::ValuesIn(kDuelPictures));
+
+// A card frame picture: the cards of its colour are drawn without it, and it is named once. The board's green cards
+// show it; every colour's frame goes through the same load.
+const Case kCardFrames[] = {
+    {"CardArt/CARDBK_Green.pic", Damage::Empty, 0, "CardArt/CARDBK_Green.pic is damaged; its cards are drawn without their frame"},
+    {"CardArt/CARDBK_Green.pic", Damage::Half, 0, "CardArt/CARDBK_Green.pic is damaged; its cards are drawn without their frame"},
+    {"CardArt/CARDBK_Green.pic", Damage::Deleted, 0, "CardArt/CARDBK_Green.pic is missing from the data folder; its cards are drawn without their frame"},
+};
+INSTANTIATE_TEST_SUITE_P(CardFrames, DamagedDuelData, ::testing::ValuesIn(kCardFrames));
+
+// The duel's font settings: a font entry that cannot be read is drawn in a default font, and the file is named once.
+const Case kDuelSettings[] = {
+    {"DuelArt/Duel.dat", Damage::Empty, 0, "DuelArt/Duel.dat is damaged (its font BigCardTitle cannot be read); the duel draws its texts in a default font"},
+    {"DuelArt/Duel.dat", Damage::Half, 0, "DuelArt/Duel.dat is damaged (its font "},
+    {"DuelArt/Duel.dat", Damage::Flipped, 0, "DuelArt/Duel.dat is damaged (its font "},
+    {"DuelArt/Duel.dat", Damage::Deleted, 0, "DuelArt/Duel.dat is missing from the data folder; the duel draws its texts in a default font"},
+};
+INSTANTIATE_TEST_SUITE_P(DuelSettings, DamagedDuelData, ::testing::ValuesIn(kDuelSettings));
 
 }  // namespace
