@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -26,6 +25,7 @@
 #include "data/savegame_files.h"
 #include "duel/duel_globals.h"
 #include "win32/cheat_options.h"
+#include "win32/data_file_message.h"
 #include "win32/file_io.h"
 #include "win32/gdi_compat.h"
 #include "win32/winuser_focus.h"
@@ -112,8 +112,7 @@ std::string fit_path_to_message(const char* heading, const std::string& file, in
 void show_file_message(const char* heading, const std::string& file)
 {
     constexpr int kX = 100;
-    std::string shown = file;
-    std::replace(shown.begin(), shown.end(), '\\', '/');
+    const std::string shown = valdrenne_forward_slashes(file);
     std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, "%s%s\n", heading,
                   fit_path_to_message(heading, shown, kX).c_str());
     RunTextMenuAtScaled(g_ui_message_buffer, kX, 80);

@@ -79,10 +79,7 @@ void note_failed_file(const char* name)
 // The paths are built the system's way, with backslashes; a report writes them with one kind of slash.
 std::string with_slashes(const char* path)
 {
-    std::string text = path;
-    for (char& c : text)
-        if (c == '\\') c = '/';
-    return text;
+    return valdrenne_forward_slashes(path);
 }
 
 void report_missing(const char* what, const char* path)

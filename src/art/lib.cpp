@@ -10,6 +10,7 @@
 
 #include "art/gfx_palette.h"
 #include "win32/assert.h"
+#include "win32/data_file_message.h"
 #include "win32/gdi_compat.h"
 #include "win32/text_record.h"
 
@@ -40,8 +41,7 @@ void GraphicsFatalAssert(const char* source, int line, const char* format, ...)
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    for (char* c = text; *c != '\0'; ++c)
-        if (*c == '\\') *c = '/';
+    valdrenne_forward_slashes(text);
     report_fatal(source, line, "%s", text);
     std::exit(255);  // not reached: the fatal report ends the process
 }

@@ -11,6 +11,7 @@
 
 #include "data/card_catalogue.h"
 #include "data/carddata.h"
+#include "win32/data_file_message.h"
 #include "win32/file_io.h"
 
 RawCardRecord global_raw_cards_storage[CARD_DB_MAX_RECORDS];
@@ -128,8 +129,7 @@ void card_db_set_error(const char* format, ...)
     va_end(args);
     // The card files are opened by game-logic paths ("<folder>\\CARDS.DAT"); the report writes the path as this
     // system does.
-    for (char* c = g_last_error; *c != '\0'; ++c)
-        if (*c == '\\') *c = '/';
+    valdrenne_forward_slashes(g_last_error);
     std::fprintf(stderr, "%s\n", g_last_error);
 }
 

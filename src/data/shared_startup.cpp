@@ -17,6 +17,7 @@
 #include "data/rarity.h"
 #include "data/startup_hooks.h"
 #include "data/valdrenne_global_strings.h"
+#include "win32/data_file_message.h"
 #include "win32/file_io.h"
 #include "win32/gdi_compat.h"
 #include "win32/legacy_io.h"
@@ -206,10 +207,8 @@ int setup_shared_startup()
     if (!ok) {
         // The report names the files by the paths they were opened with; the error output writes them as this
         // system writes paths.
-        std::string shown = g_shared_startup_error_text;
-        for (char& c : shown)
-            if (c == '\\') c = '/';
-        std::fprintf(stderr, "valdrenne: the shared start-up failed:\n%s", shown.c_str());
+        std::fprintf(stderr, "valdrenne: the shared start-up failed:\n%s",
+                     valdrenne_forward_slashes(std::string(g_shared_startup_error_text)).c_str());
     }
     return ok;
 }

@@ -163,9 +163,8 @@ void set_path(char* out, const char* folder, const char* leaf)
 // "Menus.txt is missing from the data folder" for a file at the top of the data folder (folder nullptr).
 std::string file_failure(const char* folder, const char* name)
 {
-    std::string path = std::string(folder != nullptr ? folder : deckdll_base_directory) + "/" + name;
-    for (char& c : path)
-        if (c == '\\') c = '/';
+    const std::string path =
+        valdrenne_forward_slashes(std::string(folder != nullptr ? folder : deckdll_base_directory) + "/" + name);
     // The file as the folder holds it, in whatever letter case.
     char found[DECKDLL_PATH_BYTES + 300];
     std::string shown = name;

@@ -182,6 +182,10 @@ const Case kPictures[] = {
     {"begin.spr", Damage::Deleted, 255, "Missing Sprite File begin.spr"},
     {"dbox.spr", Damage::Half, 255, "Damaged Sprite File dbox.spr"},
     {"fonts.cv", Damage::Half, 255, "Damaged font collection fonts.cv"},
+    // The portrait editor's pictures: one cut short or with a run turned by a flipped byte would be drawn in part.
+    {"FaceArt/Facebk0New.pcx", Damage::Half, 255, "Damaged File FaceArt/Facebk0New.pcx"},
+    {"FaceArt/Facebk0New.pcx", Damage::Flipped, 255, "Damaged File FaceArt/Facebk0New.pcx"},
+    {"FaceArt/wandera.pcx", Damage::Half, 255, "Damaged File FaceArt/wandera.pcx"},
     // A file of a sub-folder is named with the folder, as this system writes paths.
     {"spr1024/cstline1.spr", Damage::Deleted, 255, "Missing Sprite File spr1024/cstline1.spr"},
     {"spr1024/cstline1.spr", Damage::Half, 255, "Damaged Sprite File spr1024/cstline1.spr"},
