@@ -97,16 +97,22 @@ std::string fit_path_to_message(const char* heading, const std::string& file, in
         for (const char c : text) w += GetFontCharWidth(slot, static_cast<unsigned char>(c));
         return w;
     };
-    // The box's frame takes 16 pixels beyond its longest line; a little more keeps it off the screen's edge.
-    const int room = global_screen_width - x * global_screen_width / 320 - 24 - width(heading);
+    // The box's frame takes 16 pixels beyond its longest line and its corners a few more; a margin keeps them off
+    // the screen's edge.
+    const int room = global_screen_width - x * global_screen_width / 320 - 48 - width(heading);
     if (width(file) <= room) return file;
     static const std::string kCut = "...";
-    const size_t name = file.find_last_of('/') == std::string::npos ? 0 : file.find_last_of('/');
-    std::string head = file.substr(0, name), tail = file.substr(name);
-    // The file's name stays whole; the folders give way from their middle.
-    while (!head.empty() && width(head + kCut + tail) > room) head.erase(head.size() / 2, 1);
-    while (tail.size() > 1 && width(head + kCut + tail) > room) tail.erase(0, 1);
-    return head + kCut + tail;
+    // The name and the slash before it stay whole; the folders before them are kept from both ends, shortened in
+    // turn, the cut between.
+    const size_t slash = file.find_last_of('/');
+    const size_t folders = slash == std::string::npos ? 0 : slash;
+    size_t left = (folders + 1) / 2, right = folders / 2;
+    const auto shown = [&] { return file.substr(0, left) + kCut + file.substr(folders - right); };
+    while (left + right > 0 && width(shown()) > room) {
+        if (left >= right) --left;
+        else --right;
+    }
+    return shown();
 }
 
 void show_file_message(const char* heading, const std::string& file)

@@ -351,9 +351,9 @@ std::string save_through_menu(const char* text, bool fails)
     if (fails) {
         script().call([] {
             said = g_ui_message_buffer;
-            // The box lies on the screen, however long the path it names.
+            // The box and its frame lie on the screen, however long the path it names.
             EXPECT_GE(g_text_menu_left, 0);
-            EXPECT_LE(g_text_menu_right, global_screen_width) << said;
+            EXPECT_LE(g_text_menu_right + 8, global_screen_width) << said;
         });
     }
     script().key(kEnter);
@@ -401,7 +401,10 @@ TEST_F(SaveLoad, AFailedSaveKeepsTheSlotsDescriptionAndNamesTheFileThatFailed)
         EXPECT_NE(said.find("/tolva4.map\n"), std::string::npos) << said;
         EXPECT_EQ(said.find('\\'), std::string::npos) << said;
         if (c.folder_length > 0) {
-            EXPECT_NE(said.find("..."), std::string::npos) << "cut in the middle: " << said;
+            // Cut in the middle: the folder's start, the cut, the last folder's end and the name.
+            EXPECT_NE(said.find("..."), std::string::npos) << said;
+            EXPECT_EQ(said.rfind("File Error: " + user.substr(0, 20), 0), 0u) << said;
+            EXPECT_NE(said.find("saves/tolva4.map"), std::string::npos) << said;
         }
     }
     setenv("VALDRENNE_USER_DATA_DIR", base.c_str(), 1);
