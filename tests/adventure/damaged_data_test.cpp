@@ -262,6 +262,7 @@ INSTANTIATE_TEST_SUITE_P(DuelPictures, DamagedDuelData, ::testing::ValuesIn(kDue
 const Case kCardFrames[] = {
     {"CardArt/CARDBK_Green.pic", Damage::Empty, 0, "CardArt/CARDBK_Green.pic is damaged; its cards are drawn without their frame"},
     {"CardArt/CARDBK_Green.pic", Damage::Half, 0, "CardArt/CARDBK_Green.pic is damaged; its cards are drawn without their frame"},
+    {"CardArt/CARDBK_Green.pic", Damage::Flipped, 0, "CardArt/CARDBK_Green.pic is damaged; its cards are drawn without their frame"},
     {"CardArt/CARDBK_Green.pic", Damage::Deleted, 0, "CardArt/CARDBK_Green.pic is missing from the data folder; its cards are drawn without their frame"},
 };
 INSTANTIATE_TEST_SUITE_P(CardFrames, DamagedDuelData, ::testing::ValuesIn(kCardFrames));
