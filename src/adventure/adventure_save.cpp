@@ -21,9 +21,11 @@
 #include "art/page_access.h"
 #include "art/palette.h"
 #include "art/rpbits.h"
+#include "art/text.h"
 #include "data/savegame_files.h"
 #include "duel/duel_globals.h"
 #include "win32/cheat_options.h"
+#include "win32/data_file_message.h"
 #include "win32/file_io.h"
 #include "win32/gdi_compat.h"
 #include "win32/winuser_focus.h"
@@ -84,10 +86,42 @@ void copy_into_page(GraphicsPage* page, const std::vector<uint8_t>& pixels, int 
     }
 }
 
+// The message box starts a third of the way across the screen: a path as long as a user folder can make it is
+// cut in its middle, where the folders the player recognises least are, so that the box ends inside the screen and
+// still shows where the path starts and the file's own name.
+std::string fit_path_to_message(const char* heading, const std::string& file, int x)
+{
+    const int slot = g_page0_window_bounds.font_slot;
+    const auto width = [slot](const std::string& text) {
+        int w = 0;
+        for (const char c : text) w += GetFontCharWidth(slot, static_cast<unsigned char>(c));
+        return w;
+    };
+    // The box's frame takes 16 pixels beyond its longest line and its corners a few more; a margin keeps them off
+    // the screen's edge.
+    const int room = global_screen_width - x * global_screen_width / 320 - 48 - width(heading);
+    if (width(file) <= room) return file;
+    static const std::string kCut = "...";
+    // The name and the slash before it stay whole; the folders before them are kept from both ends, shortened in
+    // turn, the cut between.
+    const size_t slash = file.find_last_of('/');
+    const size_t folders = slash == std::string::npos ? 0 : slash;
+    size_t left = (folders + 1) / 2, right = folders / 2;
+    const auto shown = [&] { return file.substr(0, left) + kCut + file.substr(folders - right); };
+    while (left + right > 0 && width(shown()) > room) {
+        if (left >= right) --left;
+        else --right;
+    }
+    return shown();
+}
+
 void show_file_message(const char* heading, const std::string& file)
 {
-    std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, "%s%s\n", heading, file.c_str());
-    RunTextMenuAtScaled(g_ui_message_buffer, 100, 80);
+    constexpr int kX = 100;
+    const std::string shown = valdrenne_forward_slashes(file);
+    std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, "%s%s\n", heading,
+                  fit_path_to_message(heading, shown, kX).c_str());
+    RunTextMenuAtScaled(g_ui_message_buffer, kX, 80);
 }
 
 // The loaded portrait on the portrait page (made when there is none), its sprites built from it; the page is kept
@@ -171,9 +205,13 @@ int SaveGameToPath(const char* path)
     if (!BuildSaveGameFiles(path, &files)) return 0;
     global_saveload_loading = 0;
     if (!save_write_files_replacing(files.data(), static_cast<int>(files.size()))) {
-        std::fprintf(stderr, "valdrenne: the game was not saved to %s (error %d); the previous save is kept\n",
-                     save_file_open_path(files.front().path.c_str()).c_str(), g_save_errno);
-        show_file_message("File Error: ", save_file_open_path(files.front().path.c_str()));
+        // The file that could not be written is the one the player can do something about (a folder in its way, a
+        // file that cannot be replaced), whichever of the save's files it is.
+        const int failed = g_save_failed_file >= 0 && g_save_failed_file < static_cast<int>(files.size()) ? g_save_failed_file : 0;
+        const std::string file = save_file_open_path(files[static_cast<size_t>(failed)].path.c_str());
+        std::fprintf(stderr, "valdrenne: the game was not saved: %s could not be written (error %d); the previous save is kept\n",
+                     file.c_str(), g_save_errno);
+        show_file_message("File Error: ", file);
         return 0;
     }
     // A save without a portrait leaves no older portrait of the slot beside it to be loaded with it.
@@ -219,6 +257,7 @@ int SaveGameToSlot(int slot)
     save_set_slot_path(slot, "SVE");
     std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, " \n ... save in progress.\n");
     const int saved = SaveGameToPath(g_save_file_path);
+    SettleLoadSaveDescription(slot, saved);
     if (saved) {
         std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, " Game has been saved.\n");
     } else {

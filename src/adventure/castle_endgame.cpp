@@ -210,7 +210,8 @@ void RunEndOfGame(int colour)
     g_adventure_world_exit_requested = 1;
     UnloadStatWinDllExports();
     ShutdownSharedStartup();
-    EndAdventureProgram(255);
+    // The game's end is a normal end: status 0, not the status of a fatal assertion.
+    EndAdventureProgram(0);
 }
 
 void EndAdventureProgram(int status)

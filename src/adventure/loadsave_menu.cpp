@@ -40,6 +40,10 @@ MenuControl g_loadsave_menu_controls[LOADSAVE_SLOTS + 1] = {
 
 namespace {
 
+// The slot whose new description waits for its save (-1 none), and the description it had.
+int g_loadsave_pending_slot = -1;
+char g_loadsave_pending_old[LOADSAVE_DESCRIPTION_BYTES];
+
 constexpr int kMaxLength = LOADSAVE_DESCRIPTION_BYTES - 1;
 constexpr int kButtonWidth = 360;
 constexpr int kButtonHeight = 26;
@@ -185,7 +189,9 @@ int edit_description(int index)
         // The text as shown is what is kept: a description too wide for its button was cut while drawing it.
         std::memcpy(text, g_loadsave_slot_descriptions[index], sizeof text);
         CommitLoadSaveDescription(LOADSAVE_FIRST_SLOT + index, text);
-        WriteLoadSaveDescriptions();
+        // Written only once the save is: a save that fails leaves the slot's old game, listed under its old name.
+        g_loadsave_pending_slot = LOADSAVE_FIRST_SLOT + index;
+        std::memcpy(g_loadsave_pending_old, old, sizeof old);
     } else {
         std::memcpy(g_loadsave_slot_descriptions[index], old, sizeof old);
     }
@@ -277,6 +283,19 @@ void CommitLoadSaveDescription(int slot, const char* text)
         std::snprintf(description, LOADSAVE_DESCRIPTION_BYTES, "Save Slot %d", slot - 3);
     else if (text != description)
         std::snprintf(description, LOADSAVE_DESCRIPTION_BYTES, "%s", text);
+}
+
+void SettleLoadSaveDescription(int slot, int saved)
+{
+    const int pending = g_loadsave_pending_slot;
+    g_loadsave_pending_slot = -1;
+    if (pending < LOADSAVE_FIRST_SLOT || pending >= LOADSAVE_FIRST_SLOT + LOADSAVE_SLOTS) return;
+    if (pending == slot && saved) {
+        WriteLoadSaveDescriptions();
+        return;
+    }
+    std::memcpy(g_loadsave_slot_descriptions[pending - LOADSAVE_FIRST_SLOT], g_loadsave_pending_old,
+                sizeof g_loadsave_pending_old);
 }
 
 int ReadLoadSaveDescriptions()

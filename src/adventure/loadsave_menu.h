@@ -42,6 +42,9 @@ const char* LoadSaveEmptySlotText();
 int ApplyLoadSaveDescriptionKey(char* text, int key);
 // The description a commit stores: the text, or "Save Slot n" (n = slot - 3) when it is empty.
 void CommitLoadSaveDescription(int slot, const char* text);
+// The description typed in the save menu waits for the save into its slot: saved, it is written to "saveDescs";
+// otherwise (or for another slot) the old description comes back.
+void SettleLoadSaveDescription(int slot, int saved);
 // Reads "saveDescs" into the descriptions (missing lines empty). 1 when the file was there.
 int ReadLoadSaveDescriptions();
 // Writes the ten descriptions to "saveDescs", replacing it whole. 1 when written.

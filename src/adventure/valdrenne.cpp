@@ -90,21 +90,29 @@ int S(int v)
     return ScaleUiCoordinate(v);
 }
 
-// A start-up step that fails ends the adventure with status 0 after a message box; the same line goes to the
+// The title of the boxes that stop the start-up: the program's own, as its window has.
+constexpr char kStartUpBoxTitle[] = "Tolva: Valdrenne";
+
+// Set by a start-up step that failed: the adventure then ends with status 1, however far it had come, as a shell
+// that started it is promised.
+bool g_start_up_failed = false;
+
+// A start-up step that fails ends the adventure with status 1 after a message box; the same line goes to the
 // error output, where a run without a screen (whose message boxes show nothing) still says what went wrong.
 int start_up_failure(const char* text)
 {
     std::fprintf(stderr, "valdrenne: %s\n", text);
-    ValdrenneMessageBoxA(nullptr, text, nullptr, 0x1010);
-    return 0;
+    ValdrenneMessageBoxA(nullptr, text, kStartUpBoxTitle, 0x1010);
+    g_start_up_failed = true;
+    g_adventure_world_exit_requested = 1;
+    return 1;
 }
 
 // The button-caption file holds every menu's texts: without it, or without its Done caption, the adventure stops
-// here with a message naming it rather than later on a missing table.
+// here with a message naming it rather than later on a missing table. Answers 0, the worker's failure.
 int button_captions_failure(const char* text)
 {
-    std::fprintf(stderr, "valdrenne: %s\n", text);
-    ValdrenneMessageBoxA(nullptr, text, nullptr, 0x1010);
+    start_up_failure(text);
     return 0;
 }
 
@@ -464,6 +472,7 @@ void RunAdventureFrameLoop()
 int WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show)
 {
     g_shared_startup_lock_initialized = 0;
+    g_start_up_failed = false;
     if (HWND running = FindWindowA(kMainClassName, nullptr)) {
         ValdrenneShowWindow(running, SW_RESTORE);
         ValdrenneSetForegroundWindow(running);
@@ -575,7 +584,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show)
     SetSystemPaletteUse(desktop, 1);
     RealizePalette(desktop);
     ValdrenneReleaseDC(nullptr, desktop);
-    return static_cast<int>(message.wParam);
+    return g_start_up_failed ? 1 : static_cast<int>(message.wParam);
 }
 
 int AdventureWorkerThread()

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "art/palette.h"
 #include "art/pic.h"
 #include "data/card_db.h"
+#include "win32/data_file_message.h"
 #include "win32/file_io.h"
 #include "win32/gdi_compat.h"
 #include "win32/winbase_compat.h"
@@ -77,10 +79,7 @@ void note_failed_file(const char* name)
 // The paths are built the system's way, with backslashes; a report writes them with one kind of slash.
 std::string with_slashes(const char* path)
 {
-    std::string text = path;
-    for (char& c : text)
-        if (c == '\\') c = '/';
-    return text;
+    return valdrenne_forward_slashes(path);
 }
 
 void report_missing(const char* what, const char* path)
@@ -344,8 +343,40 @@ HFONT CardFontAtHeight(HFONT font, int height)
     return sized;
 }
 
+namespace {
+
+// A font entry of the duel's settings file that is missing or not a number falls back to a default size and face:
+// the text comes out in another font, so the file is named once for the run.
+void check_duel_font_entry(const char* name)
+{
+    static bool reported = false;
+    if (reported) return;
+    constexpr char kAbsent[] = "\x01";
+    bool whole = true;
+    for (const char* field : {"size", "bold", "font"}) {
+        char key[96];
+        char value[LF_FACESIZE + 8];
+        std::snprintf(key, sizeof key, "%s%s", field, name);
+        GetPrivateProfileStringA(kFontsSection, key, kAbsent, value, sizeof value, global_dual_dat_filename);
+        if (std::strcmp(value, kAbsent) == 0 || value[0] == '\0') whole = false;
+        if (field[0] != 'f')
+            for (const char* c = value; *c != '\0'; ++c)
+                if (*c < '0' || *c > '9') whole = false;
+    }
+    if (whole) return;
+    reported = true;
+    const std::string path = with_slashes(global_dual_dat_filename);
+    const std::string state = valdrenne_data_file_state(path.c_str());
+    const std::string which = state == "is damaged" ? std::string(" (its font ") + name + " cannot be read)" : "";
+    std::fprintf(stderr, "valdrenne: DuelArt/Duel.dat %s%s; the duel draws its texts in a default font\n",
+                 state.c_str(), which.c_str());
+}
+
+}  // namespace
+
 LOGFONTA* LoadFontFromIni(const char* name, int italic)
 {
+    check_duel_font_entry(name != nullptr ? name : "");
     global_temp_font = LOGFONTA{};
     global_temp_font.lfWeight = FW_NORMAL;
     char key[96];
@@ -408,5 +439,15 @@ int LoadCardBackground(CardBackground* background)
     char path[kDrawCardLibFolderBytes + 48];
     std::snprintf(path, sizeof path, "%s\\%s.pic", global_cardart_directory, background->name);
     background->picture = load_pic(path);
+    if (background->picture == nullptr) {
+        // Asked again at every card of its kind: the frame is named once for the run, as the folder holds it.
+        static std::set<std::string> reported;
+        if (reported.insert(background->name).second) {
+            const std::string file = std::string(background->name) + ".pic";
+            std::fprintf(stderr, "valdrenne: %s %s; its cards are drawn without their frame\n",
+                         valdrenne_data_file_shown_name(global_cardart_directory, file.c_str()).c_str(),
+                         valdrenne_data_file_state(with_slashes(path).c_str()));
+        }
+    }
     return background->picture != nullptr ? 1 : 0;
 }

@@ -52,6 +52,20 @@ int load_pic_stream(int page, int x, int y, const char* path, void* palette_targ
     return ok;
 }
 
+// After every row of the picture was decoded: a whole file's runs end exactly where its palette starts (the marker
+// 12 and 768 bytes of a 256-colour file), or at its end. A cut file runs out before that; a flipped byte turns a
+// literal into a run or a run's length into another, and the rows end elsewhere.
+bool pcx_body_ends_where_it_should()
+{
+    if (gPcxInFile == nullptr) return false;
+    const long at = std::ftell(gPcxInFile);
+    if (at < 0 || std::feof(gPcxInFile) || std::fseek(gPcxInFile, 0, SEEK_END) != 0) return false;
+    const long size = std::ftell(gPcxInFile);
+    if (gPcxHeader.planes != 1 || gPcxHeader.bits_per_pixel != 8) return at <= size;
+    if (at != size - 769 || std::fseek(gPcxInFile, at, SEEK_SET) != 0) return false;
+    return std::fgetc(gPcxInFile) == 12;
+}
+
 int load_pcx(int page, int x, int y, const char* path, void* palette_target)
 {
     std::snprintf(gPcxPath, sizeof(gPcxPath), "%s", path);
@@ -80,6 +94,7 @@ int load_pcx(int page, int x, int y, const char* path, void* palette_target)
     } else {
         PcxReadHeaderAndPalette(nullptr);
     }
+    bool whole = true;
     if (page >= 0) {
         int width = std::min(global_pcxw_image_width, PCX_SCANLINE_BUFFER_BYTES);
         int rows = rows_to_decode(page, y, global_pcxw_image_height);
@@ -87,11 +102,15 @@ int load_pcx(int page, int x, int y, const char* path, void* palette_target)
             PcxReadScanlineRle(gPcxScanlineBuffer, PCX_SCANLINE_BUFFER_BYTES);
             WriteGraphicsScanline(gPcxScanlineBuffer, page, x, y + i, width);
         }
+        if (rows == global_pcxw_image_height) whole = pcx_body_ends_where_it_should();
     } else {
         global_pcxw_image_height = 0;
     }
     valdrenne_fclose(gPcxInFile);
     gPcxInFile = nullptr;
+    // A picture cut short or garbled would be drawn in part or as noise: it is reported as a damaged picture of the
+    // other kind is, naming the file.
+    if (!whole) GraphicsFatalAssert("Fileio", __LINE__, "Damaged File %s\r\n", path);
     return 1;
 }
 

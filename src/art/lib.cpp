@@ -10,6 +10,7 @@
 
 #include "art/gfx_palette.h"
 #include "win32/assert.h"
+#include "win32/data_file_message.h"
 #include "win32/gdi_compat.h"
 #include "win32/text_record.h"
 
@@ -19,12 +20,29 @@ int32_t global_screen_width = 1024;
 int32_t global_screen_height = 768;
 
 // The graphics library's fatal report is the program's: assertion log, message box, status 255.
-void GraphicsFatalAssert(const char* source, int line, const char* format, ...)
+namespace {
+
+void report_fatal(const char* source, int line, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
     valdrenne_assert_report_va(1, source, line, format, args);
     va_end(args);
+}
+
+}  // namespace
+
+void GraphicsFatalAssert(const char* source, int line, const char* format, ...)
+{
+    // The files these reports name were opened by their game-logic names ("faces\\002.pic"); the player reads them
+    // as this system writes paths.
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    valdrenne_forward_slashes(text);
+    report_fatal(source, line, "%s", text);
     std::exit(255);  // not reached: the fatal report ends the process
 }
 // -------------------------------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "win32/data_file_message.h"
 #include "win32/file_io.h"
 #include "win32/buttonclass.h"
 #include "win32/gdi_compat.h"
@@ -87,6 +88,8 @@ void report_line(const char* path, int line_number, const char* reason)
 {
     char text[512];
     std::snprintf(text, sizeof text, "%s: palette line %d skipped: %s\n", path, line_number, reason);
+    // The path as this system writes it, whatever the game logic opened it by.
+    valdrenne_forward_slashes(text);
     OutputDebugStringA(text);
     ++g_paletteSkippedLines;
 }

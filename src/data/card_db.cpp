@@ -11,6 +11,7 @@
 
 #include "data/card_catalogue.h"
 #include "data/carddata.h"
+#include "win32/data_file_message.h"
 #include "win32/file_io.h"
 
 RawCardRecord global_raw_cards_storage[CARD_DB_MAX_RECORDS];
@@ -126,6 +127,9 @@ void card_db_set_error(const char* format, ...)
     va_start(args, format);
     std::vsnprintf(g_last_error, sizeof g_last_error, format, args);
     va_end(args);
+    // The card files are opened by game-logic paths ("<folder>\\CARDS.DAT"); the report writes the path as this
+    // system does.
+    valdrenne_forward_slashes(g_last_error);
     std::fprintf(stderr, "%s\n", g_last_error);
 }
 

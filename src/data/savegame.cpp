@@ -19,6 +19,7 @@
 int global_saveload_loading = 0;
 int g_save_file_fd = -1;
 int g_save_errno = 0;
+int g_save_failed_file = -1;
 std::vector<uint8_t>* g_save_image = nullptr;
 size_t g_save_image_cursor = 0;
 SaveWriteHook g_save_write_hook = nullptr;
@@ -352,7 +353,9 @@ int save_write_files_replacing(const SaveFileBytes* files, int count)
     std::vector<FileReplacement> replacements;
     std::vector<int> descriptors;
     replacements.reserve(static_cast<size_t>(count > 0 ? count : 0));
-    auto abandon = [&](int error, size_t first) {
+    g_save_failed_file = -1;
+    auto abandon = [&](int error, size_t first, size_t failed) {
+        g_save_failed_file = static_cast<int>(failed);
         for (int fd : descriptors) ::close(fd);
         for (size_t i = first; i < replacements.size(); ++i) valdrenne_replacement_discard(&replacements[i]);
         g_save_errno = error != 0 ? error : 1;
@@ -366,11 +369,12 @@ int save_write_files_replacing(const SaveFileBytes* files, int count)
         if (fd < 0) {
             const int error = errno;
             replacements.pop_back();
-            return abandon(error, 0);
+            return abandon(error, 0, static_cast<size_t>(i));
         }
         descriptors.push_back(fd);
         g_save_errno = 0;
-        if (!write_save_data(fd, files[i].bytes.data(), static_cast<int>(files[i].bytes.size()))) return abandon(g_save_errno, 0);
+        if (!write_save_data(fd, files[i].bytes.data(), static_cast<int>(files[i].bytes.size())))
+            return abandon(g_save_errno, 0, static_cast<size_t>(i));
     }
     for (size_t i = 0; i < descriptors.size(); ++i) {
         const bool synced = ::fsync(descriptors[i]) == 0;
@@ -379,7 +383,7 @@ int save_write_files_replacing(const SaveFileBytes* files, int count)
         descriptors[i] = -1;
         if (!synced || !closed) {
             descriptors.erase(descriptors.begin(), descriptors.begin() + static_cast<long>(i) + 1);
-            return abandon(synced ? errno : error, 0);
+            return abandon(synced ? errno : error, 0, i);
         }
     }
     descriptors.clear();
@@ -394,7 +398,7 @@ int save_write_files_replacing(const SaveFileBytes* files, int count)
         if (!keep_old_file(replacements[i], &kept[i])) {
             const int error = errno;
             drop_kept();
-            return abandon(error, 0);
+            return abandon(error, 0, i);
         }
     }
     for (size_t i = 0; i < replacements.size(); ++i) {
@@ -407,7 +411,7 @@ int save_write_files_replacing(const SaveFileBytes* files, int count)
                 else if (valdrenne_replacement_rename(kept[j].path.c_str(), replacements[j].target) != 0) kept[j].kept = false;
             }
             drop_kept();
-            return abandon(error, i + 1);
+            return abandon(error, i + 1, i);
         }
     }
     drop_kept();

@@ -34,6 +34,9 @@ extern int global_saveload_loading;
 extern int g_save_file_fd;
 // The system error number of the last failed write (28 the disk is full, 13 access denied); 0 before a save.
 extern int g_save_errno;
+// The index of the file that save_write_files_replacing could not write or put in place (-1 none): the player is
+// told that file, not the first of the save.
+extern int g_save_failed_file;
 // When set, the items move through this memory instead of the descriptor: appended while writing, taken from
 // g_save_image_cursor on while reading. Every saver and loader of the program uses it; the descriptor path
 // remains for callers that move a block straight through an open file.

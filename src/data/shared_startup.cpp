@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "art/cardartlib_main.h"
 #include "art/palette.h"
@@ -16,6 +17,7 @@
 #include "data/rarity.h"
 #include "data/startup_hooks.h"
 #include "data/valdrenne_global_strings.h"
+#include "win32/data_file_message.h"
 #include "win32/file_io.h"
 #include "win32/gdi_compat.h"
 #include "win32/legacy_io.h"
@@ -202,7 +204,12 @@ int setup_shared_startup()
     LoadDuelInterfaceRegistryOptions();
     g_shared_startup_completed = 1;
     InitializeCriticalSection(&g_card_render_lock);
-    if (!ok) std::fprintf(stderr, "valdrenne: the shared start-up failed:\n%s", g_shared_startup_error_text);
+    if (!ok) {
+        // The report names the files by the paths they were opened with; the error output writes them as this
+        // system writes paths.
+        std::fprintf(stderr, "valdrenne: the shared start-up failed:\n%s",
+                     valdrenne_forward_slashes(std::string(g_shared_startup_error_text)).c_str());
+    }
     return ok;
 }
 

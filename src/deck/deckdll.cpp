@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "art/cardartlib_main.h"
 #include "art/palette.h"
@@ -15,6 +16,7 @@
 #include "deck/deck_text.h"
 #include "deck/deck_windows.h"
 #include "win32/buttonclass.h"
+#include "win32/data_file_message.h"
 #include "win32/file_io.h"
 #include "win32/gdi_compat.h"
 #include "win32/legacy_io.h"
@@ -157,16 +159,66 @@ void set_path(char* out, const char* folder, const char* leaf)
     valdrenne_copy_cut(out + used, DECKDLL_PATH_BYTES - used, leaf);
 }
 
-int load_pictures()
+// The file a failed check stopped on, as a message names it to the player: "DBART/Land.pic is damaged", or
+// "Menus.txt is missing from the data folder" for a file at the top of the data folder (folder nullptr).
+std::string file_failure(const char* folder, const char* name)
+{
+    const std::string path =
+        valdrenne_forward_slashes(std::string(folder != nullptr ? folder : deckdll_base_directory) + "/" + name);
+    // The file as the folder holds it, in whatever letter case.
+    char found[DECKDLL_PATH_BYTES + 300];
+    std::string shown = name;
+    if (valdrenne_resolve_existing_path(path.c_str(), found, sizeof found) && std::strrchr(found, '/') != nullptr)
+        shown = std::strrchr(found, '/') + 1;
+    if (folder != nullptr) shown = valdrenne_data_file_shown_name(folder, shown.c_str());
+    return shown + " " + valdrenne_data_file_state(path.c_str());
+}
+
+// The picture that could not be read is named: the player can put that one file back.
+int load_pictures(std::string* failure)
 {
     for (int i = 0; i < DECKDLL_PICTURES; ++i) {
         char path[DECKDLL_PATH_BYTES + 32];
         std::snprintf(path, sizeof path, "%s\\%s", global_dbart_path, deckdll_picture_names[i]);
         deckdll_pictures[i] = load_pic(path);
         if (deckdll_pictures[i] == nullptr && !deckdll_picture_optional(i)) {
+            *failure = file_failure(global_dbart_path, deckdll_picture_names[i]);
             free_pictures();
             return 0;
         }
+    }
+    return 1;
+}
+
+// Every section of the captions file the deck builder reads: one that cannot be read would leave its buttons and
+// titles blank, so the visit stops naming the file instead.
+constexpr const char* kMenusSections[] = {
+    "DECKFACES",     "NEWDECK",          "GOLDTITLE",       "MAINMENU_STANDALONE", "MAINMENU_GAUNTLET",
+    "MAINMENU_ADVENTURE", "DECKINFO",    "STATS",           "EXIT",                "DECKNUMBERS",
+    "SAVE",          "DECKBUILDER",      "VIEWONLY",        "DECKLOADERROR",       "NAMEYOURDECK",
+    "TOOFEWCARDS",   "TOOMANYCARDS",     "DECKEXISTS",      "SAVED",               "DECKSAVEERROR",
+    "OKCANCEL",      "TITLEDIALOG",      "GROUPMOVE",       "EXTRACARDSDIALOG",    "LOADDECKDIALOG",
+    "STATSDIALOG",   "NUMBERTOMOVE",     "NUMBERTOSELL",    "PRICE",               "SELLCARD",
+    "FULLCARD",      "DECKCLEAR_RESTORE", "DECKSURFACE_STANDALONE", "DECKSURFACE_GAUNTLET", "DECKSURFACE_ADVENTURE",
+    "FILTERDIALOGTITLE", "LONGLIST",     "POWERTOUGHNESSCC", "FILTERS",            "LAND",
+    "ARTIFACT",      "CREATURE",         "ENCHANTMENT",     "CASTCOST",            "POWER",
+    "TOUGHNESS",     "ABILITY",          "RARITY",          "ARTIST",
+};
+
+int check_menus_text(std::string* failure)
+{
+    for (const char* section : kMenusSections) {
+        // A section with no lines, or with lines that are all blank, draws as nothing as well.
+        const int lines = deckdll_load_text("menus", section);
+        bool blank = lines >= 1;
+        for (int i = 0; i < lines && blank; ++i)
+            for (const char* c = text_lines[i]; *c != '\0'; ++c)
+                if (*c != ' ' && *c != '\t') blank = false;
+        if (lines >= 1 && !blank) continue;
+        *failure = file_failure(nullptr, "Menus.txt");
+        if (failure->find("is damaged") != std::string::npos)
+            *failure += std::string(" (its section ") + section + " cannot be read)";
+        return 0;
     }
     return 1;
 }
@@ -376,7 +428,10 @@ int DllMain(HINSTANCE instance, DWORD reason, LPVOID)
     char path[DECKDLL_PATH_BYTES + 16];
     std::snprintf(path, sizeof path, "%s\\CARDS.DAT", deckdll_base_directory);
     global_available_slots = read_db_guts(path);
-    if (global_available_slots == 0) deckdll_report_start_failure("WinMain: Couldn't find CARDS.DAT");
+    // Whether the file is gone or there but unreadable is what the player can act on.
+    if (global_available_slots == 0)
+        deckdll_report_start_failure(
+            ("WinMain: Couldn't read the card database: " + file_failure(nullptr, "CARDS.DAT")).c_str());
     InitCommonControls();
     if (!deck_register_window_classes(instance)) deckdll_report_start_failure("WinMain: Couldn't register the classes");
     return 1;
@@ -434,8 +489,10 @@ int DeckBuilderMain(HWND parent, int flags, int mode)
         ValdrenneSelectObject(global_hdc, global_hbmp);
     }
 
-    if (!InitCardArtGdiResources() || !load_pictures()) {
-        deckdll_report_start_failure("WinMain: Couldn't load deck builder bitmaps");
+    std::string failure;
+    if (!InitCardArtGdiResources() || !load_pictures(&failure)) {
+        deckdll_report_start_failure(
+            ("WinMain: Couldn't load deck builder bitmaps" + (failure.empty() ? "" : ": " + failure)).c_str());
         free_visit_resources();
         return 0;
     }
@@ -453,9 +510,21 @@ int DeckBuilderMain(HWND parent, int flags, int mode)
         free_visit_resources();
         return 0;
     }
+    if (!check_menus_text(&failure)) {
+        deckdll_report_start_failure(("WinMain: Couldn't load the deck builder's texts: " + failure).c_str());
+        free_visit_resources();
+        return 0;
+    }
     char csv[DECKDLL_PATH_BYTES + 32];
     std::snprintf(csv, sizeof csv, "%s\\DeckBuilder.csv", deckdll_base_directory);
-    ReadDeckbuilderCsv(csv, global_origrarities);
+    // Without the card sets of this file the set filter passes no card, and the player's whole collection would be
+    // listed as empty.
+    if (!ReadDeckbuilderCsv(csv, global_origrarities)) {
+        deckdll_report_start_failure(
+            ("WinMain: Couldn't read the card sets: " + file_failure(nullptr, "DeckBuilder.csv")).c_str());
+        free_visit_resources();
+        return 0;
+    }
 
     if (deckdll_host_launched() && deckdll_begin_hook != nullptr) deckdll_begin_hook();
 
@@ -567,8 +636,8 @@ void fatal_err(const char* text, HWND window)
 void deckdll_report_start_failure(const char* text)
 {
     const char* shown = text != nullptr ? text : "";
-    std::printf("deck: fatal: %s\n", shown);
-    std::fflush(stdout);
+    // On the error output with the program's other reports, where a run without a screen still says it.
+    std::fprintf(stderr, "deck: fatal: %s\n", shown);
     ValdrenneMessageBoxA(nullptr, shown, "", MB_ICONSTOP | MB_SYSTEMMODAL);
 }
 

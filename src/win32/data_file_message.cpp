@@ -4,12 +4,24 @@
 
 std::string valdrenne_data_file_shown_name(const char* folder, const char* name)
 {
-    std::string shown = folder != nullptr ? folder : "";
-    for (char& c : shown)
-        if (c == '\\') c = '/';
+    std::string shown = valdrenne_forward_slashes(folder != nullptr ? folder : "");
     while (!shown.empty() && shown.back() == '/') shown.pop_back();
     const size_t last = shown.rfind('/');
     return (last == std::string::npos ? shown : shown.substr(last + 1)) + "/" + (name != nullptr ? name : "");
+}
+
+void valdrenne_forward_slashes(char* text)
+{
+    if (text == nullptr) return;
+    for (char* c = text; *c != '\0'; ++c)
+        if (*c == '\\') *c = '/';
+}
+
+std::string valdrenne_forward_slashes(std::string text)
+{
+    for (char& c : text)
+        if (c == '\\') c = '/';
+    return text;
 }
 
 const char* valdrenne_data_file_state(const char* path)

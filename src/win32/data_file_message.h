@@ -5,6 +5,9 @@
 
 // The folder's own name and the file, in slashes ("CardArt/SmallArt.cat"), whatever the folder's full path.
 std::string valdrenne_data_file_shown_name(const char* folder, const char* name);
+// Every backslash of a path the game logic built turned into this system's slash, for a report a player reads.
+void valdrenne_forward_slashes(char* text);
+std::string valdrenne_forward_slashes(std::string text);
 // "is damaged" when the file is there in any letter case (found but not readable), else "is missing from the data
 // folder".
 const char* valdrenne_data_file_state(const char* path);

@@ -76,8 +76,9 @@ static int read_font_box(const std::vector<uint8_t>& file, uint32_t* units_per_e
     return 0;
 }
 
-// Whether every character of Windows-1252 that the font has can be drawn: its glyph loads, and its outline keeps
-// within the box the font gives as the bounds of all its glyphs (a pixel or two more for rounding and hinting). A
+// Whether every character of Windows-1252 that the font has can be drawn: its glyph loads, its outline keeps
+// within the box the font gives as the bounds of all its glyphs (a pixel or two more for rounding and hinting), and
+// it advances the pen by a width of its kind. A
 // byte flipped in an outline moves a point far out of it or makes the glyph fail to load. Table checksums are not
 // looked at: fonts that are sound otherwise often carry wrong ones. Glyphs of other scripts are never drawn by the
 // game and are not looked at.
@@ -97,6 +98,9 @@ static int font_draws_its_text(TTF_Font* ttf, const std::vector<uint8_t>& file)
         int left = 0, right = 0, bottom = 0, top = 0, advance = 0;
         if (!TTF_GetGlyphMetrics(ttf, code_point, &left, &right, &bottom, &top, &advance)) return 0;
         if (left < min_x || right > max_x || bottom < min_y || top > max_y) return 0;
+        // A letter with ink moves the pen on by about its own width: one that does not move it (or moves it far
+        // beyond every glyph's box) has its width damaged, and a text of it draws on itself or off its place.
+        if (right > left && (advance <= 0 || advance > 2 * (max_x - min_x))) return 0;
     }
     return 1;
 }

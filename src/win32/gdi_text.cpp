@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "win32/gdi_compat.h"
@@ -111,7 +112,12 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length)
     prepare_font_for_dc(font, dc);
     SurfaceHolder rendered(utf8.empty() ? nullptr : render_line(font, utf8));
     if (rendered.surface == nullptr) {
-        SDL_Log("gdi: TTF_RenderText_Blended failed for \"%.*s\": %s", n, text, SDL_GetError());
+        // Said once for each font file, by the file's name: the player can put that file back, and a screen
+        // redrawn many times a second would otherwise repeat it without end.
+        static std::set<std::string> reported;
+        if (reported.insert(font->file_name).second)
+            SDL_Log("gdi: the font file %s could not draw \"%.*s\" (%s); its texts are left out", font->file_name, n,
+                    text, SDL_GetError());
         return 0;
     }
     int w = rendered.surface->w, h = rendered.surface->h;

@@ -215,7 +215,7 @@ TEST_F(Castle, TheLastWizardsFallEndsTheGameWithTheFinalDuelAndItsScore)
         status = end.status;
     }
     script().reset();
-    EXPECT_EQ(status, 255) << "the program ends after the statistics";
+    EXPECT_EQ(status, 0) << "the program ends after the statistics, as a normal end does";
     EXPECT_TRUE(Robot::get().at_final_screen);
     EXPECT_EQ(g_defeated_wizards_bitmap & 62, 62);
     EXPECT_EQ(g_adventure_world_exit_requested, 1);

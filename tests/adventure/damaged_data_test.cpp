@@ -101,6 +101,8 @@ TEST_P(DamagedData, TheProgramStopsNamingTheFileAndWhatIsWrong)
     const ProgramRun run = programkit::run_script(scratch_, script, {}, false, folder.file("data"));
     EXPECT_EQ(run.status, c.status) << run.err;
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    // Every report names its files as this system writes paths, with one kind of slash.
+    EXPECT_EQ(run.err.find('\\'), std::string::npos) << run.err;
     const size_t at = run.err.find(c.says);
     if (at != std::string::npos) {
         const std::string line = run.err.substr(run.err.rfind('\n', at) + 1, run.err.find('\n', at) - run.err.rfind('\n', at) - 1);
@@ -111,12 +113,12 @@ TEST_P(DamagedData, TheProgramStopsNamingTheFileAndWhatIsWrong)
 
 // The card files: the shared start-up stops the game instead of letting it go on with no cards anywhere.
 const Case kCardFiles[] = {
-    {"LEGACY.CSV", Damage::Empty, 0, "The card effect file LEGACY.CSV could not be read.\nLEGACY.CSV is damaged."},
-    {"LEGACY.CSV", Damage::Half, 0, "LEGACY.CSV is damaged."},
-    {"LEGACY.CSV", Damage::Deleted, 0, "LEGACY.CSV is missing from the data folder."},
-    {"RARITY.CSV", Damage::Empty, 0, "The card file RARITY.CSV could not be read.\nRARITY.CSV is damaged."},
-    {"RARITY.CSV", Damage::Half, 0, "RARITY.CSV is damaged."},
-    {"RARITY.CSV", Damage::Deleted, 0, "RARITY.CSV is missing from the data folder."},
+    {"LEGACY.CSV", Damage::Empty, 1, "The card effect file LEGACY.CSV could not be read.\nLEGACY.CSV is damaged."},
+    {"LEGACY.CSV", Damage::Half, 1, "LEGACY.CSV is damaged."},
+    {"LEGACY.CSV", Damage::Deleted, 1, "LEGACY.CSV is missing from the data folder."},
+    {"RARITY.CSV", Damage::Empty, 1, "The card file RARITY.CSV could not be read.\nRARITY.CSV is damaged."},
+    {"RARITY.CSV", Damage::Half, 1, "RARITY.CSV is damaged."},
+    {"RARITY.CSV", Damage::Deleted, 1, "RARITY.CSV is missing from the data folder."},
 };
 INSTANTIATE_TEST_SUITE_P(CardFiles, DamagedData, ::testing::ValuesIn(kCardFiles));
 
@@ -124,6 +126,9 @@ INSTANTIATE_TEST_SUITE_P(CardFiles, DamagedData, ::testing::ValuesIn(kCardFiles)
 // the file as the folder holds it, not with a line that names the folder in two kinds of slash.
 const Case kLibraryFiles[] = {
     {"CARDS.DAT", Damage::Empty, 1, "start-up failed: card art library: CARDS.DAT is damaged."},
+    // Whole enough for the card art library, its records' texts point outside the file: the first report, the deck
+    // library's, says the file is there and damaged.
+    {"CARDS.DAT", Damage::Flipped, 1, "deck: fatal: WinMain: Couldn't read the card database: CARDS.DAT is damaged"},
     {"CARDS.DAT", Damage::Half, 1, "CARDS.DAT is damaged."},
     {"CARDS.DAT", Damage::Deleted, 1, "start-up failed: card drawing library: CARDS.DAT is missing from the data folder."},
     // A font that is not checked when it is added is opened only when a text is drawn, which then comes out blank.
@@ -157,12 +162,12 @@ INSTANTIATE_TEST_SUITE_P(Palettes, DamagedData, ::testing::ValuesIn(kPalettes));
 
 // The texts: a file or section that is not there would leave the screens blank.
 const Case kTexts[] = {
-    {"AdvStrings.txt", Damage::Empty, 0, "AdvStrings.txt is damaged (its section PLAYERNAMES cannot be read)"},
-    {"AdvStrings.txt", Damage::Half, 0, "AdvStrings.txt is damaged (its section "},
-    {"AdvStrings.txt", Damage::Deleted, 0, "AdvStrings.txt is missing from the data folder"},
-    {"UIStrings.txt", Damage::Half, 0, "UIStrings.txt is damaged (its section "},
-    {"UIStrings.txt", Damage::Deleted, 0, "UIStrings.txt is missing from the data folder"},
-    {"AdvBlocks.txt", Damage::Empty, 0, "Couldn't load the strings from the AdvBlocks.txt file"},
+    {"AdvStrings.txt", Damage::Empty, 1, "AdvStrings.txt is damaged (its section PLAYERNAMES cannot be read)"},
+    {"AdvStrings.txt", Damage::Half, 1, "AdvStrings.txt is damaged (its section "},
+    {"AdvStrings.txt", Damage::Deleted, 1, "AdvStrings.txt is missing from the data folder"},
+    {"UIStrings.txt", Damage::Half, 1, "UIStrings.txt is damaged (its section "},
+    {"UIStrings.txt", Damage::Deleted, 1, "UIStrings.txt is missing from the data folder"},
+    {"AdvBlocks.txt", Damage::Empty, 1, "Couldn't load the strings from the AdvBlocks.txt file"},
     {"advButtons.txt", Damage::Deleted, 1, "Couldn't open the button captions file advButtons.txt"},
 };
 INSTANTIATE_TEST_SUITE_P(Texts, DamagedData, ::testing::ValuesIn(kTexts));
@@ -177,6 +182,13 @@ const Case kPictures[] = {
     {"begin.spr", Damage::Deleted, 255, "Missing Sprite File begin.spr"},
     {"dbox.spr", Damage::Half, 255, "Damaged Sprite File dbox.spr"},
     {"fonts.cv", Damage::Half, 255, "Damaged font collection fonts.cv"},
+    // The portrait editor's pictures: one cut short or with a run turned by a flipped byte would be drawn in part.
+    {"FaceArt/Facebk0New.pcx", Damage::Half, 255, "Damaged File FaceArt/Facebk0New.pcx"},
+    {"FaceArt/Facebk0New.pcx", Damage::Flipped, 255, "Damaged File FaceArt/Facebk0New.pcx"},
+    {"FaceArt/wandera.pcx", Damage::Half, 255, "Damaged File FaceArt/wandera.pcx"},
+    // A file of a sub-folder is named with the folder, as this system writes paths.
+    {"spr1024/cstline1.spr", Damage::Deleted, 255, "Missing Sprite File spr1024/cstline1.spr"},
+    {"spr1024/cstline1.spr", Damage::Half, 255, "Damaged Sprite File spr1024/cstline1.spr"},
 };
 INSTANTIATE_TEST_SUITE_P(Pictures, DamagedData, ::testing::ValuesIn(kPictures));
 
@@ -200,6 +212,7 @@ TEST_P(DamagedDuelData, TheDuelGoesOnWithoutTheFileAndSaysWhichOneIsWrong)
     const ProgramRun run = vtest::run_program(vtest::build_dir() + "/valdrenne_duelshot",
                                               {"--data", folder.file("data"), "--out", shot}, {}, scratch_.path());
     ASSERT_EQ(run.status, c.status) << run.err << run.out;
+    EXPECT_EQ(run.err.find('\\'), std::string::npos) << "one kind of slash: " << run.err;
     const size_t at = run.err.find(c.says);
     ASSERT_NE(at, std::string::npos) << run.err;
     const std::string line = run.err.substr(run.err.rfind('\n', at) + 1, run.err.find('\n', at) - run.err.rfind('\n', at) - 1);
@@ -243,5 +256,24 @@ const Case kDuelPictures[] = {
     {"DuelArt/HAND_GREEN.pic", Damage::Half, 0, "DuelArt/HAND_GREEN.pic is damaged; the duel draws nothing in its place"},
 };
 INSTANTIATE_TEST_SUITE_P(DuelPictures, DamagedDuelData, ::testing::ValuesIn(kDuelPictures));
+
+// A card frame picture: the cards of its colour are drawn without it, and it is named once. The board's green cards
+// show it; every colour's frame goes through the same load.
+const Case kCardFrames[] = {
+    {"CardArt/CARDBK_Green.pic", Damage::Empty, 0, "CardArt/CARDBK_Green.pic is damaged; its cards are drawn without their frame"},
+    {"CardArt/CARDBK_Green.pic", Damage::Half, 0, "CardArt/CARDBK_Green.pic is damaged; its cards are drawn without their frame"},
+    {"CardArt/CARDBK_Green.pic", Damage::Flipped, 0, "CardArt/CARDBK_Green.pic is damaged; its cards are drawn without their frame"},
+    {"CardArt/CARDBK_Green.pic", Damage::Deleted, 0, "CardArt/CARDBK_Green.pic is missing from the data folder; its cards are drawn without their frame"},
+};
+INSTANTIATE_TEST_SUITE_P(CardFrames, DamagedDuelData, ::testing::ValuesIn(kCardFrames));
+
+// The duel's font settings: a font entry that cannot be read is drawn in a default font, and the file is named once.
+const Case kDuelSettings[] = {
+    {"DuelArt/Duel.dat", Damage::Empty, 0, "DuelArt/Duel.dat is damaged (its font BigCardTitle cannot be read); the duel draws its texts in a default font"},
+    {"DuelArt/Duel.dat", Damage::Half, 0, "DuelArt/Duel.dat is damaged (its font "},
+    {"DuelArt/Duel.dat", Damage::Flipped, 0, "DuelArt/Duel.dat is damaged (its font "},
+    {"DuelArt/Duel.dat", Damage::Deleted, 0, "DuelArt/Duel.dat is missing from the data folder; the duel draws its texts in a default font"},
+};
+INSTANTIATE_TEST_SUITE_P(DuelSettings, DamagedDuelData, ::testing::ValuesIn(kDuelSettings));
 
 }  // namespace

@@ -5,12 +5,16 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "adventure/adventure_save.h"
 #include "adventure/adventure_save_variables.h"
+#include "adventure/adventure_ui.h"
+#include "adventure/loadsave_menu.h"
 #include "adventure/name_entry.h"
 #include "adventure/portrait_sprites.h"
 #include "adventure/world_generation.h"
@@ -319,6 +323,91 @@ TEST_F(SaveLoad, AFailedSaveFromTheSlotSaysWhyAndKeepsThePreviousFiles)
         EXPECT_EQ(std::string(g_ui_message_buffer), " Game NOT saved.\n Disk Full.\n Press key to continue.\n") << f.what;
         EXPECT_EQ(vtest::read_file(user_file("tolva7.sve")), old_game) << f.what;
     }
+}
+
+// The save menu's slot rows on the 1024-wide screen.
+int slot_row_x()
+{
+    return ScaleUiCoordinate(44 + 180);
+}
+int slot_row_y(int i)
+{
+    return ScaleUiCoordinate(85 + 30 * i + 13);
+}
+
+// Saves the game into slot 4 through the save menu, typing text after the slot's description; what the failed
+// save's file message said, "" when there was none.
+std::string save_through_menu(const char* text, bool fails)
+{
+    script().wait(2);
+    script().click(slot_row_x(), slot_row_y(0));
+    script().wait(2);
+    script().text(text);
+    script().key(kEnter);
+    EXPECT_EQ(RunSaveMenuAndSelectSlot(), 4);
+    static std::string said;
+    said.clear();
+    script().wait(1);
+    if (fails) {
+        script().call([] {
+            said = g_ui_message_buffer;
+            // The box and its frame lie on the screen, however long the path it names.
+            EXPECT_GE(g_text_menu_left, 0);
+            EXPECT_LE(g_text_menu_right + 8, global_screen_width) << said;
+        });
+    }
+    script().key(kEnter);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(SaveGameToSlot(4), fails ? 0 : 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    if (fails) {
+        EXPECT_NE(err.find("tolva4.map could not be written"), std::string::npos) << err;
+    }
+    return said;
+}
+
+// A save that fails leaves the slot's old game whole, so the slot keeps the old game's description; the message
+// names the file that could not be written (here the map, which a folder of the same name blocks), and a path as
+// long as a deep user folder makes is cut in its middle to keep the box on the screen.
+TEST_F(SaveLoad, AFailedSaveKeepsTheSlotsDescriptionAndNamesTheFileThatFailed)
+{
+    const struct {
+        const char* what;
+        int folder_length;  // of the user folder below the fixture's, 0 the fixture's own
+    } cases[] = {{"the fixture's user folder", 0}, {"a user folder of 200 characters", 200}};
+    const std::string base = AdventureEnvironment::user_path();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string user = base;
+        while (static_cast<int>(user.size()) < c.folder_length) user += "/deep-folder-of-saves";
+        std::filesystem::create_directories(user);
+        setenv("VALDRENNE_USER_DATA_DIR", user.c_str(), 1);
+        std::remove((user + "/saveDescs").c_str());
+        make_game(41);
+        EXPECT_EQ(save_through_menu("Old", false), "");
+        const std::string old_descriptions = vtest::read_file(user + "/saveDescs");
+        ASSERT_NE(old_descriptions.find("Old\n"), std::string::npos) << old_descriptions;
+        const std::string old_game = vtest::read_file(user + "/tolva4.sve");
+
+        make_game(42);
+        ASSERT_EQ(::mkdir((user + "/tolva4.map.tmp").c_str(), 0700), 0);
+        const std::string said = save_through_menu("New", true);
+        ::rmdir((user + "/tolva4.map.tmp").c_str());
+        EXPECT_EQ(vtest::read_file(user + "/saveDescs"), old_descriptions) << "the old game keeps its name";
+        EXPECT_STREQ(g_loadsave_slot_descriptions[0], "Old");
+        EXPECT_EQ(vtest::read_file(user + "/tolva4.sve"), old_game);
+        // The map, the file that failed, by the name the system gives it, with the start of its folder.
+        EXPECT_EQ(said.rfind("File Error: " + user.substr(0, 12), 0), 0u) << said;
+        EXPECT_NE(said.find("/tolva4.map\n"), std::string::npos) << said;
+        EXPECT_EQ(said.find('\\'), std::string::npos) << said;
+        if (c.folder_length > 0) {
+            // Cut in the middle: the folder's start, the cut, the last folder's end and the name.
+            EXPECT_NE(said.find("..."), std::string::npos) << said;
+            EXPECT_EQ(said.rfind("File Error: " + user.substr(0, 20), 0), 0u) << said;
+            EXPECT_NE(said.find("saves/tolva4.map"), std::string::npos) << said;
+        }
+    }
+    setenv("VALDRENNE_USER_DATA_DIR", base.c_str(), 1);
 }
 
 TEST_F(SaveLoad, SlotTwelveIsTheDigitCAndADuelWritesAndReadsNoMap)

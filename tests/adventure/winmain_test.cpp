@@ -4,9 +4,11 @@
 #include "adventure_fixture.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "adventure/adventure_text_files.h"
+#include "win32/winbase_compat.h"
 #include "win32/winuser_compat.h"
 #include "win32/winuser_focus.h"
 #include "win32/winuser_geometry.h"
@@ -113,9 +115,16 @@ TEST_F(Entry, MissingStartUpFilesEndTheEntryWithTheirMessage)
         int status;
         const char* message;
     } cases[] = {
-        {"AdvBlocks.txt", 0, "Couldn't load the strings from the AdvBlocks.txt file"},
+        {"AdvBlocks.txt", 1, "Couldn't load the strings from the AdvBlocks.txt file"},
         {"advButtons.txt", 1, "advButtons.txt"},
     };
+    // The box a player sees carries the program's name, as its window does.
+    static std::vector<std::string> titles;
+    titles.clear();
+    valdrenne_set_message_box_presenter([](const SDL_MessageBoxData* box, int*) {
+        titles.push_back(box->title != nullptr ? box->title : "");
+        return false;
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         const std::string path = data + "/" + c.file, aside = path + ".aside";
@@ -129,11 +138,14 @@ TEST_F(Entry, MissingStartUpFilesEndTheEntryWithTheirMessage)
         take_back_button_captions();
         EXPECT_EQ(status, c.status);
         EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_EQ(titles, std::vector<std::string>{"Tolva: Valdrenne"});
+        titles.clear();
         EXPECT_EQ(FindWindowA("ValdrenneMainClass", nullptr), nullptr);
         valdrenne_win32_reset();
         global_main_hdc = screen_dc_;
         if (GraphicsPage* page = g_graphics_pages[0]) page->dc = screen_dc_;
     }
+    valdrenne_set_message_box_presenter(nullptr);
     // The strings file loads again for the tests that follow.
     EXPECT_EQ(LoadAdvBlocksFile("AdvBlocks.txt"), 1);
 }

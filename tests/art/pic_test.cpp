@@ -399,4 +399,31 @@ TEST_F(PictureFilesDeathTest, EmptiedOrCutPicturesAreFatalNamingTheFile)
                 "Damaged File .*empty.pic");
 }
 
+// A PCX picture cut short, or with a run made longer or shorter by a damaged byte, would be drawn in part or shifted:
+// its rows end elsewhere than where its palette starts, and it is fatal as a damaged picture of the other kind is.
+TEST_F(PictureFilesDeathTest, CutOrGarbledPcxPicturesAreFatalNamingTheFile)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Rows of runs of one colour: every run is a count byte and a value.
+    Bytes pixels(40 * 30);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(20 + (i / 40) * 3 + (i % 40) / 10);
+    const std::string whole = as_string(pcx_bytes(pixels, 40, 30, colours_ramp(5)));
+    const size_t first_run = whole.find_first_of(std::string("\xCA", 1), 128);
+    ASSERT_NE(first_run, std::string::npos) << "a run of ten";
+    std::string shorter = whole, literal = whole;
+    shorter[first_run] = static_cast<char>(0xC6);  // a run of six where ten were
+    literal[first_run] = 0x12;                      // the count read as a pixel of its own
+    dir.write("whole.pcx", whole);
+    dir.write("half.pcx", whole.substr(0, whole.size() / 2));
+    dir.write("shorter.pcx", shorter);
+    dir.write("literal.pcx", literal);
+    LoadPcxIntoPageNoPalette(1, dir.file("whole.pcx").c_str());
+    EXPECT_EQ(at(1, 39, 29), pixels[29 * 40 + 39]);
+    for (const char* name : {"half.pcx", "shorter.pcx", "literal.pcx"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EXIT(LoadPcxIntoPageNoPalette(1, dir.file(name).c_str()), ::testing::ExitedWithCode(255),
+                    std::string("Damaged File .*") + name);
+    }
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 // visit needs, a visit that cannot start, and the cue-card timer.
 #include "deck_fixture.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "data/card_pool_hooks.h"
@@ -257,7 +259,7 @@ TEST_F(FailedVisit, MissingPicturesEndTheVisitBeforeTheHostIsTold)
     register_exports({});
     EXPECT_EQ(DeckBuilderMain(nullptr, DECK_RUN_HOST, DECK_MODE_EDIT), 0);
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0], "WinMain: Couldn't load deck builder bitmaps");
+    EXPECT_EQ(boxes()[0], "WinMain: Couldn't load deck builder bitmaps: DBART/Artifact.pic is missing from the data folder");
     EXPECT_EQ(g_begins + g_ends, 0);
     EXPECT_EQ(g_pool[0], CardTypeFromID(kFen) | 1 << 16);
     EXPECT_FALSE(quit_posted());
@@ -367,6 +369,68 @@ TEST_F(Visit, SmallCardPicturesThatCannotBeLoadedEndTheVisitAtTheFontStep)
     for (HBITMAP picture : deckdll_pictures) EXPECT_EQ(picture, nullptr);
     for (HBRUSH brush : global_create_brush) EXPECT_EQ(brush, nullptr);
     EXPECT_EQ(global_smallcard_pt_font, nullptr);
+}
+
+// A file the visit reads at its start that is missing or damaged stops the visit with a box naming the file and
+// what is wrong with it, instead of a deck builder with blank captions, an empty collection or a box that names
+// no file. Each file is damaged in the generated folder and put back after its case.
+TEST_F(Visit, ADamagedFileOfTheVisitStopsItNamingTheFile)
+{
+    enum class Damage { Empty, Spaces, Flipped, Half, Deleted };
+    const struct {
+        const char* file;
+        Damage damage;
+        const char* box;
+    } cases[] = {
+        {"Menus.txt", Damage::Deleted, "WinMain: Couldn't load the deck builder's texts: Menus.txt is missing from the data folder"},
+        {"Menus.txt", Damage::Empty, "WinMain: Couldn't load the deck builder's texts: Menus.txt is damaged (its section DECKFACES cannot be read)"},
+        {"Menus.txt", Damage::Spaces, "WinMain: Couldn't load the deck builder's texts: Menus.txt is damaged (its section DECKFACES cannot be read)"},
+        {"Menus.txt", Damage::Flipped, "WinMain: Couldn't load the deck builder's texts: Menus.txt is damaged (its section "},
+        {"DBART/Land.pic", Damage::Half, "WinMain: Couldn't load deck builder bitmaps: DBART/Land.pic is damaged"},
+        {"DBART/dektile4.pic", Damage::Deleted, "WinMain: Couldn't load deck builder bitmaps: DBART/dektile4.pic is missing from the data folder"},
+        {"DeckBuilder.csv", Damage::Empty, "WinMain: Couldn't read the card sets: DeckBuilder.csv is damaged"},
+        {"DeckBuilder.csv", Damage::Deleted, "WinMain: Couldn't read the card sets: DeckBuilder.csv is missing from the data folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.file << " damage " << static_cast<int>(c.damage));
+        const std::string path = root_ + "/" + c.file;
+        const std::string bytes = vtest::read_file(path);
+        ASSERT_FALSE(bytes.empty());
+        std::string damaged = bytes;
+        switch (c.damage) {
+        case Damage::Empty: damaged.clear(); break;
+        case Damage::Spaces: damaged.assign(bytes.size(), ' '); break;
+        case Damage::Half: damaged.resize(bytes.size() / 2); break;
+        case Damage::Flipped:
+            // Across the whole file, so that the section marks and line counts are hit as well as the captions: a
+            // letter turned inside a caption cannot be told from a caption written so, and is drawn as it is.
+            for (size_t i = 0; i < bytes.size(); i += std::max<size_t>(1, bytes.size() / 50))
+                damaged[i] = static_cast<char>(damaged[i] ^ 0xA5);
+            break;
+        case Damage::Deleted: break;
+        }
+        if (c.damage == Damage::Deleted) std::remove(path.c_str());
+        else vtest::write_file(path, damaged);
+        boxes().clear();
+        const int visited = DeckBuilderMain(nullptr, DECK_RUN_STANDALONE, DECK_MODE_EDIT);
+        vtest::write_file(path, bytes);
+        EXPECT_EQ(visited, 0);
+        EXPECT_EQ(g_main_windows_seen, 0);
+        ASSERT_EQ(boxes().size(), 1u);
+        EXPECT_EQ(boxes()[0].rfind(c.box, 0), 0u) << boxes()[0];
+        for (HBITMAP picture : deckdll_pictures) EXPECT_EQ(picture, nullptr);
+        for (HBRUSH brush : global_create_brush) EXPECT_EQ(brush, nullptr);
+    }
+    // The card database is read when the module is attached: the first box says what is wrong with it.
+    const std::string cards = vtest::read_file(root_ + "/CARDS.DAT");
+    vtest::write_file(root_ + "/CARDS.DAT", cards.substr(0, cards.size() / 2));
+    boxes().clear();
+    DllMain(reinterpret_cast<HINSTANCE>(1), 1, nullptr);
+    vtest::write_file(root_ + "/CARDS.DAT", cards);
+    ASSERT_FALSE(boxes().empty());
+    EXPECT_EQ(boxes()[0], "WinMain: Couldn't read the card database: CARDS.DAT is damaged");
+    ASSERT_EQ(DllMain(reinterpret_cast<HINSTANCE>(1), 1, nullptr), 1);
+    EXPECT_GT(global_available_slots, 900);
 }
 
 // ---- the cue-card timer ------------------------------------------------------------------------------------------------------------

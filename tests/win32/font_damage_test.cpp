@@ -28,8 +28,8 @@ size_t table(const std::string& f, const char* tag)
     return 0;
 }
 
-// The glyph of a character (the Windows Unicode cmap, format 4) and where its outline starts in the file.
-size_t glyph_of(const std::string& f, uint32_t character)
+// The glyph number of a character (the Windows Unicode cmap, format 4).
+uint32_t glyph_number(const std::string& f, uint32_t character)
 {
     const size_t cmap = table(f, "cmap");
     size_t sub = 0;
@@ -47,6 +47,13 @@ size_t glyph_of(const std::string& f, uint32_t character)
         break;
     }
     EXPECT_NE(glyph, 0u);
+    return glyph;
+}
+
+// Where the outline of a character's glyph starts in the file.
+size_t glyph_of(const std::string& f, uint32_t character)
+{
+    const uint32_t glyph = glyph_number(f, character);
     const bool long_offsets = be16(f, table(f, "head") + 50) != 0;
     const size_t loca = table(f, "loca");
     const size_t offset = long_offsets ? be32(f, loca + 4 * glyph) : 2 * (size_t)be16(f, loca + 2 * glyph);
@@ -93,6 +100,22 @@ TEST(FontDamage, AFontWhoseLettersCannotBeDrawnIsRefused)
         const size_t head = table(f, "head");
         put16(f, head + 42, be16(f, head + 38) + 1);  // yMax just above yMin
         cases.push_back({"glyphs outside the font's bounds", f, 0});
+    }
+    {
+        // The advance of G made 0: the letters after it are drawn over it, and a text of such letters has no
+        // width to be drawn in at all.
+        std::string f = whole;
+        const uint32_t g = glyph_number(whole, 'G');
+        EXPECT_LT(g, be16(f, table(f, "hhea") + 34)) << "G has an advance of its own";
+        put16(f, table(f, "hmtx") + 4 * g, 0);
+        cases.push_back({"a letter that does not advance", f, 0});
+    }
+    {
+        // Its advance made as wide as the font is tall many times over: the text after it runs off its place.
+        std::string f = whole;
+        const uint32_t g = glyph_number(whole, 'G');
+        put16(f, table(f, "hmtx") + 4 * g, 0x7FFF);
+        cases.push_back({"a letter that advances far past its outline", f, 0});
     }
     {
         // A glyph of another script: the game's text never reaches it.
