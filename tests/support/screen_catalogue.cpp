@@ -32,8 +32,6 @@ const std::vector<KnownFault>& known_faults()
         // ---- found by the catalogue, in files other changes own: reported, not mended here ----------------------------
         // src/adventure/dungeonCluesScreen.cpp: a dungeon's long line runs out of its column, past the list.
         {"adventure_dungeon_clues", 0, textcheck::kOutsideGiven, "below Castle of", "a clue line past the list"},
-        // src/adventure/loadsave_menu.cpp: the load list greys its empty slots to 2:1.
-        {"adventure_load", 0, textcheck::kContrast, "Empty", "the load list's empty slots in grey"},
         // the lair's found card: yellow on the light parchment (1.5:1).
         {"adventure_found_card", 0, textcheck::kContrast, "You find a card", "yellow on light parchment"},
         // src/art/drawing.cpp: a card's title drawn in outline at its small size runs its letters together.
