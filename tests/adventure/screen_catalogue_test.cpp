@@ -495,6 +495,14 @@ void clues(Visit& v)
         s.clue_bits = 0x02 | 0x04;
         s.nearest_city = Kit::town_of_kind(2);
     }
+    // Each castle's name and its mana castle's stand in its column: the left column's up to the right column's
+    // icons, the right column's up to the list's right edge.
+    for (int k = 0; k < 3; ++k) {
+        const RECT column = k % 2 == 0 ? design(148, 74, 347 - 148, 370) : design(411, 74, 600 - 411, 370);
+        const std::string castle = g_adv_cityname_manacastle[k + 1];
+        v.within.push_back({GetDungeonName(k), column, "its column of the list"});
+        v.within.push_back({castle.substr(castle.rfind(' ') + 1), column, "its column of the list"});
+    }
     script().wait(5);
     look(v);
     script().key(' ');

@@ -30,8 +30,6 @@ const std::vector<KnownFault>& known_faults()
 {
     static const std::vector<KnownFault> faults = {
         // ---- found by the catalogue, in files other changes own: reported, not mended here ----------------------------
-        // src/adventure/dungeonCluesScreen.cpp: a dungeon's long line runs out of its column, past the list.
-        {"adventure_dungeon_clues", 0, textcheck::kOutsideGiven, "below Castle of", "a clue line past the list"},
         // src/art/drawing.cpp: a card's title drawn in outline at its small size runs its letters together.
         {"adventure_bribe", 0, kOcr, "Glassmere", "a card's outlined title"},
         // src/art/drawing.cpp (or the card windows that call it): a small card's title in the ante's fan is drawn twice
