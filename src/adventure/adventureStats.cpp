@@ -70,6 +70,12 @@ constexpr int kGridRowBase = 128;  // page 2's scratch rows start here
 // The plate of the difficulty and the name under the portrait, and the smallest size a long name is fitted down to.
 constexpr int kNamePlateWidth = 190, kNamePlateMargin = 5;
 constexpr int kSmallestNameSize = 10;
+// The ledger's counts that stand on the parchment: the light count colour (183) is for the wood, and on the
+// parchment it reads at 1.4:1.
+constexpr int kParchmentInk = STATS_RECORD_EVEN;
+// A creature's name is drawn on its picture's dark ground in the light text colour, fitted inside the picture
+// (the grid's records take the parchment right of it), down to this size.
+constexpr int kSmallestCreatureNameSize = 7;
 // The smallest size a long journal line is fitted down to on its plate.
 constexpr int kSmallestJournalSize = 10;
 
@@ -238,19 +244,20 @@ void draw_screen()
 
     PageBounds one = ScreenKitPage(1, 4);
     char text[64];
-    auto number = [&](int x, int y, int value) {
+    // Light counts on the wood, dark ones on the parchment.
+    auto number = [&](int x, int y, int value, int colour) {
         std::snprintf(text, sizeof text, "%d", value);
-        centred(&one, 183, x, y, text);
+        centred(&one, colour, x, y, text);
     };
-    auto pair = [&](int x, int y, int a, int b) {
+    auto pair = [&](int x, int y, int a, int b, int colour) {
         std::snprintf(text, sizeof text, "%d/%d", a, b);
-        centred(&one, 183, x, y, text);
+        centred(&one, colour, x, y, text);
     };
-    number(79, 258, Gold);
-    number(183, 258, g_food);
-    number(79, 312, CountDuelPoolEligibleTowns());
-    pair(183, 312, g_deck_active_card_count, g_deck_total_card_count);
-    for (int c = 0; c < 5; ++c) number(41 + 37 * c, 353, g_amulet_inventory[c]);
+    number(79, 258, Gold, 183);
+    number(183, 258, g_food, 183);
+    number(79, 312, CountDuelPoolEligibleTowns(), 183);
+    pair(183, 312, g_deck_active_card_count, g_deck_total_card_count, 183);
+    for (int c = 0; c < 5; ++c) number(41 + 37 * c, 353, g_amulet_inventory[c], 183);
     const int difficulty = g_valdrenne_difficulty >= 0 && g_valdrenne_difficulty <= 3 ? g_valdrenne_difficulty : 0;
     // The plate under the portrait spans the ledger's column, x 10 to 200: the longest name a player can give is
     // fitted between its ends.
@@ -265,20 +272,20 @@ void draw_screen()
     centred(&one, 28, 280, 235, stats_line(1));
     const StatsJournalCounts& n = g_stats_journal_counts;
     left(&one, 28, 20, 388, stats_line(2));
-    number(178, 388, n.armies_beaten);
+    number(178, 388, n.armies_beaten, kParchmentInk);
     left(&one, 28, 20, 406, stats_line(3));
-    number(178, 406, n.towns_freed);
+    number(178, 406, n.towns_freed, kParchmentInk);
     left(&one, 28, 20, 424, stats_line(4));
-    pair(178, 424, n.quests_completed, n.quests_failed);
+    pair(178, 424, n.quests_completed, n.quests_failed, kParchmentInk);
     left(&one, 28, 20, 442, stats_line(5));
-    pair(178, 442, n.total_wins, n.total_losses);
+    pair(178, 442, n.total_wins, n.total_losses, kParchmentInk);
     left(&one, 28, 233, 410, stats_line(6));
     for (int j = 0; j < 5; ++j) {
         std::snprintf(text, sizeof text, "%d", g_castle_dungeon_slots[j].entries + 1);
-        left(&one, 183, 357 + 57 * j, 410, text);
+        left(&one, kParchmentInk, 357 + 57 * j, 410, text);
     }
     left(&one, 28, 233, 448, stats_line(7));
-    number(417, 448, n.treasures_found);
+    number(417, 448, n.treasures_found, kParchmentInk);
     centred(&one, 28, 432, 54, stats_line(8));
     place_world_magic_buttons();
 
@@ -412,13 +419,13 @@ int StatsRecordColour(int wins, int losses)
     const int total = std::max(wins + losses, 1);
     const int percent = 100 * wins / total;
     if (wins >= losses) {
-        if (wins - losses >= 6 && percent >= 75) return 246;
-        if (wins + losses >= 5 && percent >= 61) return 244;
-        return 183;
+        if (wins - losses >= 6 && percent >= 75) return STATS_RECORD_STRONG_WIN;
+        if (wins + losses >= 5 && percent >= 61) return STATS_RECORD_WIN;
+        return STATS_RECORD_EVEN;
     }
-    if (losses - wins >= 6 && percent <= 25) return 191;
-    if (wins + losses >= 5 && percent <= 40) return 188;
-    return 183;
+    if (losses - wins >= 6 && percent <= 25) return STATS_RECORD_STRONG_LOSS;
+    if (wins + losses >= 5 && percent <= 40) return STATS_RECORD_LOSS;
+    return STATS_RECORD_EVEN;
 }
 
 std::string BuildJournalEntryText(int n)
@@ -482,7 +489,8 @@ void RenderStatsCreatureGridPage(int page)
             two.font_slot = 4;
             ScreenKitCentredText(&two, record, S(124 * j + 94), S(64 * i - 3 + 32) + kGridRowBase, StatsRecordColour(wins, losses));
             two.font_slot = 1;
-            ScreenKitCentredText(&two, GetCreatureName(type), S(124 * j + 62), S(64 * i + 54) + kGridRowBase, 183);
+            ScreenKitCentredTextFitted(&two, GetCreatureName(type), S(124 * j) + (w - 2) / 2, S(64 * i + 54) + kGridRowBase, 183,
+                                       w - 2 - S(4), kSmallestCreatureNameSize);
         }
     }
     ScreenKitCopy(2, 0, kGridRowBase, S(3 * 124 - 2), S(2 * 64 - 2), 0, S(246), S(67));

@@ -53,7 +53,15 @@ void RebuildStatsJournalCounts();
 int StatsJournalLineCount();
 // Grid page p (0-17) drawn into page 2's scratch rows and shown.
 void RenderStatsCreatureGridPage(int page);
-// The colour of a creature record of W wins and L losses.
+// The colour of a creature record of W wins and L losses. The records stand on the parchment beside the creatures'
+// pictures, so the verdicts are dark inks: greens for wins, reds for losses, brown for an even record.
+enum {
+    STATS_RECORD_STRONG_WIN = 39,
+    STATS_RECORD_WIN = 42,
+    STATS_RECORD_EVEN = 24,
+    STATS_RECORD_LOSS = 78,
+    STATS_RECORD_STRONG_LOSS = 75,
+};
 int StatsRecordColour(int wins, int losses);
 // The text of journal entry n ("" for a kind without text).
 std::string BuildJournalEntryText(int n);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "adventure/adventure_card_drawing.h"
 #include "adventure/adventure_input.h"
@@ -32,6 +33,9 @@ namespace {
 
 constexpr int kListTop = 74, kListBottom = 444;
 constexpr int kRowHeight = 62;
+// Room for an entry's name: the left column's up to the right column's icons, the right column's up to the list's
+// right edge, each less a small gap.
+constexpr int kLeftNameWidth = 347 - 148 - 4, kRightNameWidth = 600 - 411 - 6;
 constexpr int kClueWidth = 190;  // 320-wide units
 
 int S(int v)
@@ -181,7 +185,40 @@ void draw_entry_name(const ListEntry* entries, int n, int top, int index, int co
     const std::string name = list_name(entries[index].slot);
     const int x = S(k % 2 == 0 ? 148 : 411);
     const int y = S(105 + kRowHeight * (k / 2));
-    DrawFormattedTextNoShadow(&target, colour, x, y - GetFontLineHeight(1) / 2, "%s", name.c_str());
+    // A castle's name with its mana castle's can be wider than its column (it would run over the right column's
+    // icons, or past the list's right edge): it is wrapped at blanks, the lines left-aligned and centred together
+    // on the row.
+    const int width = S(k % 2 == 0 ? kLeftNameWidth : kRightNameWidth);
+    const auto fits = [&](const std::string& t) { return MeasureTextSpanWidth(&target, t.c_str(), static_cast<int>(t.size())) <= width; };
+    std::vector<std::string> lines;
+    std::string line;
+    size_t at = 0;
+    // The name and its place read best split at the comma between them.
+    const size_t comma = name.find(", ");
+    if (!fits(name) && comma != std::string::npos && fits(name.substr(0, comma + 1)) && fits(name.substr(comma + 2))) {
+        lines.push_back(name.substr(0, comma + 1));
+        at = comma + 2;
+    }
+    while (at < name.size()) {
+        const size_t blank = name.find(' ', at);
+        const size_t end = blank == std::string::npos ? name.size() : blank;
+        const std::string longer = line.empty() ? name.substr(at, end - at) : line + " " + name.substr(at, end - at);
+        if (!line.empty() && !fits(longer)) {
+            lines.push_back(line);
+            line = name.substr(at, end - at);
+        } else {
+            line = longer;
+        }
+        at = end == name.size() ? end : end + 1;
+    }
+    if (!line.empty() || lines.empty()) lines.push_back(line);
+    // A little leading, so that one line's descenders do not meet the next line's capitals.
+    const int height = GetFontLineHeight(1) + S(2);
+    int line_top = y - height * static_cast<int>(lines.size()) / 2;
+    for (const std::string& l : lines) {
+        DrawFormattedTextNoShadow(&target, colour, x, line_top, "%s", l.c_str());
+        line_top += height;
+    }
 }
 
 void draw_list_page(const ListEntry* entries, int n, int top)

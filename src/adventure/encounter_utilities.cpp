@@ -10,6 +10,7 @@
 #include "adventure/world_interface.h"
 #include "adventure/world_panels.h"
 #include "adventure/world_records.h"
+#include "art/opt57_valdrenne_core.h"
 #include "art/sprite.h"
 #include "art/text.h"
 #include "data/carddata.h"
@@ -27,6 +28,7 @@ namespace {
 
 // The window the duel screen shows a single card in.
 constexpr UINT kPreviewShowCard = 1025;
+constexpr int kDarkPlate = 237;  // a dark brown of the adventure palette
 
 int S(int v)
 {
@@ -136,7 +138,17 @@ void show_card_image_dialog(int internal_card_id, int colour, const char* captio
     PageBounds text = ScreenKitPage(0, 4);
     const int y = S(82) - GetFontLineHeight(4) - 2;
     const char* words = caption != nullptr ? caption : "";
-    const int x = global_screen_width / 2 - MeasureMultilineTextWidth(&text, words) / 2;
+    const int width = MeasureMultilineTextWidth(&text, words);
+    const int x = global_screen_width / 2 - width / 2;
+    // The caption's light colours (yellow, cream, orange) stand on the frame's light parchment at 1.5:1: they are
+    // drawn on the dark caption banner the adventure's card captions use, a dark plate when it is not loaded.
+    if (words[0] != '\0') {
+        const int line = GetFontLineHeight(4);
+        if (g_endtop_banner_sprite != nullptr)
+            DrawEncodedImageResampled(&screen, x - 10, y - 3, width + 20, line + 6, g_endtop_banner_sprite);
+        else
+            FillGraphicsRect(&screen, x - 10, y - 3, width + 20, line + 6, kDarkPlate);
+    }
     DrawFormattedTextNoShadow(&text, 0, x, y, "%s", words);
     DrawFormattedTextNoShadow(&text, colour, x, y - 1, "%s", words);
     ShowMouseCursorNested();

@@ -47,6 +47,7 @@ char g_loadsave_pending_old[LOADSAVE_DESCRIPTION_BYTES];
 constexpr int kMaxLength = LOADSAVE_DESCRIPTION_BYTES - 1;
 constexpr int kButtonWidth = 360;
 constexpr int kButtonHeight = 26;
+constexpr int kEmptySlotGrey = 17;  // the lightest shade of the palette's grey ramp
 
 enum Piece {
     kTopCentre, kTopLeft, kTopRight, kBottomLeft, kBottomRight, kTopEdge, kRightEdge, kBottomEdge, kLeftEdge,
@@ -354,7 +355,9 @@ void DrawLoadSaveButton(const PageBounds* bounds, EncodedSprite* const* looks, i
     const int margin = look == 2 ? 8 : 10;
     size_t length = std::strlen(text);
     while (length > 0 && MeasureMultilineTextWidth(&target, text) > w - 2 * margin) text[--length] = '\0';
-    const int colour = look == 3 ? 240 : look == 0 ? 37 : 103;
+    // An empty slot's text is greyed, but it is still read on the slot's brown: the light grey of the palette's
+    // grey ramp (4:1 there) rather than its middle grey (2:1).
+    const int colour = look == 3 ? kEmptySlotGrey : look == 0 ? 37 : 103;
     const int line = GetFontLineHeight(font_slot);
     const int y = h / 2 - line / 2 + (look == 2 ? 2 : 0);
     target.text_colour = colour;

@@ -1,5 +1,6 @@
 #include "adventure/name_entry.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -122,6 +123,23 @@ void GetNameEntryDoneButtonRect(int* rect)
     rect[3] = h;
 }
 
+void GetNameEntryCaretRect(const char* name, int cursor, int* rect)
+{
+    // The caret stands after the characters before it as the panel's font draws them: a fixed 8 pixels a character
+    // put it over the last letters of a long name in a proportional font. Blanks typed past the end (Right, Tab)
+    // are not in the name yet and keep 8 pixels each.
+    const PageBounds one = page_one();
+    const int length = static_cast<int>(std::strlen(name));
+    const int before = std::clamp(cursor, 0, length);
+    const int past = std::clamp(cursor, 0, NAME_ENTRY_MAX_LENGTH) > length ? std::clamp(cursor, 0, NAME_ENTRY_MAX_LENGTH) - length : 0;
+    // The name is drawn centred on the panel, and the panel centred on the screen.
+    const int left = (global_screen_width - kPanelW) / 2 + kPanelW / 2 - MeasureTextSpanWidth(&one, name, length) / 2;
+    rect[0] = left + MeasureTextSpanWidth(&one, name, before) + 8 * past;
+    rect[1] = S(300) + 48 + 5;
+    rect[2] = 8;
+    rect[3] = 2;
+}
+
 int ApplyNameEntryKey(char* name, int key, int max)
 {
     int length = static_cast<int>(std::strlen(name));
@@ -215,7 +233,6 @@ int RunNameEntryDialog(char* name)
             answer = 0;
             break;
         }
-        const int before = MeasureTextSpanWidth(&one, name, static_cast<int>(std::strlen(name)));
         while (answer == 1 && HasQueuedKeyInput()) {
             const int key = PopQueuedKeyInput();
             if (key == 0x1C0D || key == 0x0D) {
@@ -228,7 +245,11 @@ int RunNameEntryDialog(char* name)
                 draw_done_button();
             }
         }
-        if (answer == 1) DrawBlinkingNameCaret(kNameInk, S(320) - before / 2, S(300) + 48, g_name_entry_cursor);
+        if (answer == 1) {
+            int caret[4];
+            GetNameEntryCaretRect(name, g_name_entry_cursor, caret);
+            DrawBlinkingNameCaret(kNameInk, caret[0], caret[1] - 5, 0);
+        }
     }
     return answer;
 }

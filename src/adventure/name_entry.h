@@ -33,3 +33,5 @@ void DrawBlinkingNameCaret(int colour, int x, int y, int cursor);
 void DrawBlinkingNameCaretOn(const PageBounds* bounds, int colour, int x, int y, int cursor);
 // The Done button's rectangle on the screen: x, y, width, height.
 void GetNameEntryDoneButtonRect(int* rect);
+// The screen rectangle (x, y, w, h) of the name entry's caret at character `cursor` of `name`.
+void GetNameEntryCaretRect(const char* name, int cursor, int* rect);

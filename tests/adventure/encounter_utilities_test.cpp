@@ -112,6 +112,34 @@ TEST_F(EncounterServices, TheStatusTextFollowsTheQuest)
     EXPECT_EQ(status(), "");
 }
 
+// A creature quest is given by the town that wants the creature beaten: a village rewards it with amulets of the
+// quest's colour, a city with a card it describes. The panel names the reward the wise man promised.
+TEST_F(EncounterServices, TheStatusTextNamesTheRewardTheWiseManPromised)
+{
+    const struct {
+        int kind;
+        int colour;
+    } cases[] = {{1, 2}, {1, 5}, {2, 2}, {3, 4}};
+    for (const auto& c : cases) {
+        TownSlot& town = g_town_slots[7];
+        std::memset(&town, 0, sizeof town);
+        town.kind = c.kind;
+        town.tile_x = g_world_player_x / 32 + 4;
+        town.tile_y = g_world_player_y / 32 + 4;
+        g_current_quest_destination = 7;
+        g_current_quest_type = -3;
+        g_current_quest_color = c.colour;
+        const std::string reward = c.kind < 2 ? std::string(g_adv_amuletnames[c.colour]) : GetTownCardDescription(7);
+        ASSERT_FALSE(reward.empty());
+        const std::string text = status();
+        EXPECT_EQ(text.rfind(reward, 0), 0u) << "a town of kind " << c.kind << ", colour " << c.colour << ": the panel reads \""
+                                             << text << "\", the wise man promised " << reward;
+        if (c.kind < 2) {
+            EXPECT_EQ(text.find("card"), std::string::npos) << "a village gives no card: " << text;
+        }
+    }
+}
+
 TEST_F(EncounterServices, TheVictoryLogStopsWhenFull)
 {
     AppendDuelVictoryLogEntry(3, 2);

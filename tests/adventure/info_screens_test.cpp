@@ -335,7 +335,9 @@ TEST_F(InfoScreens, RecordColoursFollowTheWinsAndLosses)
 {
     const struct {
         int w, l, colour;
-    } cases[] = {{5, 0, 244}, {6, 0, 246}, {4, 0, 183}, {0, 6, 191}, {1, 4, 188}, {0, 0, 183}, {3, 3, 183}, {1, 2, 183}};
+    } cases[] = {{5, 0, STATS_RECORD_WIN},  {6, 0, STATS_RECORD_STRONG_WIN},  {4, 0, STATS_RECORD_EVEN},
+                 {0, 6, STATS_RECORD_STRONG_LOSS}, {1, 4, STATS_RECORD_LOSS}, {0, 0, STATS_RECORD_EVEN},
+                 {3, 3, STATS_RECORD_EVEN}, {1, 2, STATS_RECORD_EVEN}};
     for (const auto& c : cases) EXPECT_EQ(StatsRecordColour(c.w, c.l), c.colour) << c.w << "/" << c.l;
 }
 

@@ -5,6 +5,7 @@
 
 #include "adventure/name_entry.h"
 #include "adventure_fixture.h"
+#include "support/screen_catalogue.h"
 
 namespace {
 
@@ -92,6 +93,40 @@ TEST_F(NameEntry, EscapeLeavesAndTheDoneButtonAccepts)
     script().wait(3);
     EXPECT_EQ(RunNameEntryDialog(name), 0);
     EXPECT_STREQ(name, "Arlen");
+}
+
+// The caret of a long name in the panel's proportional font: after its last letter, not over it, and before a letter
+// inside the name when the caret is moved back; measured against the ink of the name as the screen shows it.
+TEST_F(NameEntry, TheCaretStandsWhereTheDrawnNameEnds)
+{
+    const char* const kName = "Bartholomew Quillfeathers";  // 25 characters, the longest a name takes
+    ASSERT_EQ(std::strlen(kName), static_cast<size_t>(NAME_ENTRY_MAX_LENGTH));
+    char name[64];
+    std::snprintf(name, sizeof name, "%s", kName);
+    catalogue::Look seen;
+    valdrenne_text_record_start();
+    script().wait(3);
+    script().call([&seen] { seen = catalogue::look_at_screen_dc(global_main_hdc); });
+    script().key(0x1C0D);
+    EXPECT_EQ(RunNameEntryDialog(name), 0);
+    valdrenne_text_record_stop();
+    const TextSeen* shown = catalogue::find_text(seen, kName);
+    ASSERT_NE(shown, nullptr) << "the name is drawn on the panel";
+    int end[4], inside[4], past[4];
+    GetNameEntryCaretRect(kName, NAME_ENTRY_MAX_LENGTH, end);
+    EXPECT_GE(end[0], shown->ink.right) << "the caret at the end stands after the last letter, ink ends at " << shown->ink.right;
+    EXPECT_LE(end[0], shown->ink.right + 4) << "and right after it";
+    GetNameEntryCaretRect(kName, 0, inside);
+    EXPECT_LE(inside[0], shown->ink.left) << "the caret at 0 stands before the first letter";
+    // Two characters back ("rs" after it): inside the name's ink, by the measured width of the last two letters.
+    GetNameEntryCaretRect(kName, NAME_ENTRY_MAX_LENGTH - 2, inside);
+    EXPECT_GT(inside[0], shown->ink.left);
+    EXPECT_LT(inside[0], end[0] - 8) << "two letters of this font are wider than one fixed cell";
+    // A blank typed past the end with Right keeps a cell of its own.
+    GetNameEntryCaretRect("Bo", 3, past);
+    int bo[4];
+    GetNameEntryCaretRect("Bo", 2, bo);
+    EXPECT_EQ(past[0] - bo[0], 8);
 }
 
 TEST_F(NameEntry, TheFlowTakesTheNameOverThePedestalAndSetsTheFigure)

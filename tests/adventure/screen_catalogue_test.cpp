@@ -208,6 +208,14 @@ void statistics(Visit& v)
     look(v, {catalogue::kLongestName, AdvLine(g_adv_stats, 0)});
     // The name belongs on the plate under the portrait, which spans the ledger's column.
     v.within.push_back({catalogue::kLongestName, design(10, 189, 190, 34), "the plate under the portrait"});
+    // The grid's first page: each creature fought has its name on its picture (its record takes the parchment right
+    // of it).
+    const int cell_w = 128, cell_h = 102;  // the 1024-wide creature sheet's cells
+    for (int type = 1; type <= 6; ++type) {
+        const int i = (type - 1) / 3, j = (type - 1) % 3;
+        const int x = S(246) + S(124 * j), y = S(67) + S(64 * i);
+        v.within.push_back({GetCreatureName(type), RECT{x, y, x + cell_w - 2, y + cell_h - S(3) - 2}, "its picture", true});
+    }
     script().key('d');
     RunAdventureStatsMenu();
 }
@@ -496,6 +504,14 @@ void clues(Visit& v)
         CastleDungeonSlot& s = g_castle_dungeon_slots[k];
         s.clue_bits = 0x02 | 0x04;
         s.nearest_city = Kit::town_of_kind(2);
+    }
+    // Each castle's name and its mana castle's stand in its column: the left column's up to the right column's
+    // icons, the right column's up to the list's right edge.
+    for (int k = 0; k < 3; ++k) {
+        const RECT column = k % 2 == 0 ? design(148, 74, 347 - 148, 370) : design(411, 74, 600 - 411, 370);
+        const std::string castle = g_adv_cityname_manacastle[k + 1];
+        v.within.push_back({GetDungeonName(k), column, "its column of the list"});
+        v.within.push_back({castle.substr(castle.rfind(' ') + 1), column, "its column of the list"});
     }
     script().wait(5);
     look(v);

@@ -30,20 +30,6 @@ const std::vector<KnownFault>& known_faults()
 {
     static const std::vector<KnownFault> faults = {
         // ---- found by the catalogue, in files other changes own: reported, not mended here ----------------------------
-        // src/adventure/adventureStats.cpp: the ledger's light counts on the parchment (1.4:1), the creatures' light
-        // names past their pictures onto the parchment.
-        {"adventure_statistics", 0, textcheck::kContrast, "0", "light counts on the parchment"},
-        {"adventure_statistics", 0, textcheck::kContrast, "4/2", "light counts on the parchment"},
-        {"adventure_statistics", 0, textcheck::kContrast, "Marsh Hag", "a creature's name past its picture"},
-        {"adventure_statistics", 0, textcheck::kContrast, "Thornback Boar", "a creature's name past its picture"},
-        {"adventure_statistics", 0, textcheck::kContrast, "Gravel Giant", "a creature's name past its picture"},
-        {"adventure_statistics", 0, textcheck::kContrast, "Salt Wraith", "a creature's name past its picture"},
-        // src/adventure/dungeonCluesScreen.cpp: a dungeon's long line runs out of its column, past the list.
-        {"adventure_dungeon_clues", 0, textcheck::kOutsideGiven, "below Castle of", "a clue line past the list"},
-        // src/adventure/loadsave_menu.cpp: the load list greys its empty slots to 2:1.
-        {"adventure_load", 0, textcheck::kContrast, "Empty", "the load list's empty slots in grey"},
-        // the lair's found card: yellow on the light parchment (1.5:1).
-        {"adventure_found_card", 0, textcheck::kContrast, "You find a card", "yellow on light parchment"},
         // src/art/drawing.cpp: a card's title drawn in outline at its small size runs its letters together.
         {"adventure_bribe", 0, kOcr, "Glassmere", "a card's outlined title"},
         // src/art/drawing.cpp (or the card windows that call it): a small card's title in the ante's fan is drawn twice
