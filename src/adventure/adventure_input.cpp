@@ -212,12 +212,23 @@ void ClearQueuedKeyInput()
 
 void ClearInputAndWaitForMouseRelease()
 {
-    if (g_legacy_mouse_active) {
-        do {
-            PumpOpeningMenuWait();
-        } while (g_mouse_button_mask_snapshot != 0);
-    }
+    // What the screen before left is dropped: the keys typed and the buttons released up to now, and the release of
+    // a button still held. Input given after that belongs to the screen that follows, which the pumps here may
+    // already present: pumping on until a snapshot came out empty ate a click or key that came meanwhile. So no pump
+    // runs unless a button is held, and the pumps stop at the pump that brings its release.
     ClearQueuedKeyInput();
+    if (!g_legacy_mouse_active) return;
+    ConsumeMouseButtonReleaseMask();
+    const int32_t held = g_mouse_button_down_mask;
+    int32_t released = 0;
+    while ((held & ~released) != 0) {
+        RunAdventureHostPump();
+        // A button pressed again in the pump that released it is held anew: that press is the next screen's.
+        released |= g_mouse_button_released_mask & held;
+        g_mouse_button_released_mask &= ~held;
+        ClearQueuedKeyInput();
+    }
+    g_mouse_button_mask_snapshot = 0;
 }
 
 void UpdateMouseSnapshot()

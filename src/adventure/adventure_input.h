@@ -55,7 +55,8 @@ int32_t PeekQueuedKeyInput();
 // -1 when the queue is empty, else 0.
 int IsKeyInputQueueEmpty();
 void ClearQueuedKeyInput();
-// While the mouse is used, pumps until no button is held or released; then drops every queued key.
+// Drops what the screen before left: the queued keys, the buttons released so far, and, pumping only while a button
+// pressed before is held, its release and the keys of those pumps. Input that comes later reaches the next screen.
 void ClearInputAndWaitForMouseRelease();
 // One host pump, then the snapshot.
 void UpdateMouseSnapshot();

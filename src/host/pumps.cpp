@@ -141,8 +141,11 @@ void begin_imgui_mode(const char* title, const char* failure, uint8_t* active, P
     valdrenne_win32_set_pump_proc(pump);
 }
 
+void take_back_adventure_mouse();
+
 void end_imgui_mode(uint8_t* active, void (*before_bridge_shutdown)())
 {
+    take_back_adventure_mouse();
     *active = 0;
     valdrenne_win32_set_pump_proc(pump_valdrenne_win32_ui);
     valdrenne_win32_clear_quit_message();
@@ -161,6 +164,23 @@ void end_imgui_mode(uint8_t* active, void (*before_bridge_shutdown)())
 // click (a touchpad tap, or a loaded machine that delivers both events together), so the release waits for the next
 // pump and every screen meets the click as it meets a slow one: held for a frame, then released.
 static int32_t g_release_after_this_frame = 0;
+
+namespace {
+
+// While another screen's pump runs (the duel, the deck builder, the portrait editor) the mouse's events go to it, and
+// the adventure's words keep what they held when it left: a button down whose release that screen took, or a release
+// waiting for the pump that never came. Left so, the adventure waits for a release already given, and eats the next
+// click as that release. They start again from the buttons held now; a button still held is released to the
+// adventure, whose wait drops that release.
+void take_back_adventure_mouse()
+{
+    g_release_after_this_frame = 0;
+    g_mouse_button_released_mask = 0;
+    const SDL_MouseButtonFlags buttons = SDL_GetMouseState(nullptr, nullptr);
+    g_mouse_button_down_mask = ((buttons & SDL_BUTTON_LMASK) != 0 ? 1 : 0) | ((buttons & SDL_BUTTON_RMASK) != 0 ? 2 : 0);
+}
+
+}  // namespace
 
 void valdrenne_host_pump()
 {
@@ -380,6 +400,7 @@ int32_t valdrenne_host_run_visagerie(const char* root)
     const int result = VisagerieWinMain(reinterpret_cast<HINSTANCE>(1), nullptr, command_line, 5);
 
     g_visagerie_host_active = 0;
+    take_back_adventure_mouse();
     valdrenne_win32_set_pump_proc(nullptr);
     valdrenne_win32_sdl_compositor_shutdown();
     ShutdownGraphicsSystem();

@@ -5,7 +5,9 @@
 
 #include <cmath>
 
+#include "adventure/adventure_save.h"
 #include "adventure/adventure_text_files.h"
+#include "adventure/world_interface.h"
 #include "adventure/world_page.h"
 #include "art/opt57_valdrenne_only.h"
 #include "duel/duel_globals.h"
@@ -342,6 +344,110 @@ TEST_F(Input, WaitingAnswersTheClickOrTheKeyAndDropsTheRest)
     script().up(100, 100);
     EXPECT_EQ(WaitForInputEvent(), 1);
     EXPECT_EQ(g_mouse_button_down_mask, 0) << "it waits for the release";
+}
+
+// What a screen leaves when the next one comes: nothing, the button that closed it still held (its release comes with
+// the first pump), a release already counted, a key typed before, the right button held.
+struct Leftover {
+    const char* name;
+    int32_t held;
+    int32_t released;
+    int32_t key;
+};
+constexpr Leftover kLeftovers[] = {
+    {"nothing", 0, 0, 0},
+    {"the closing click's button held", 1, 0, 0},
+    {"a release already counted", 0, 1, 0},
+    {"a key typed before", 0, 0, 'x'},
+    {"the right button held", 2, 0, 0},
+};
+
+void leave(const Leftover& l)
+{
+    g_mouse_button_down_mask = l.held;
+    g_mouse_button_released_mask = l.released;
+    if (l.key != 0) PushQueuedKeyInput(l.key);
+    // A held button is let go in the first pump, which is also the first to show the next screen.
+    if (l.held != 0) script().up(500, 400, l.held);
+}
+
+TEST_F(Input, TheWaitDropsWhatTheScreenBeforeLeftAndNothingGivenAfter)
+{
+    for (const Leftover& l : kLeftovers) {
+        for (const bool click : {true, false}) {
+            SCOPED_TRACE(std::string(l.name) + (click ? ", then a click" : ", then a key"));
+            reset_adventure_state();
+            leave(l);
+            if (click)
+                script().click(600, 300);
+            else
+                script().key('k');
+            ClearInputAndWaitForMouseRelease();
+            EXPECT_EQ(script().pumps(), l.held != 0 ? 1 : 0) << "pumps only until the held button's release";
+            EXPECT_FALSE(HasQueuedKeyInput()) << "the key typed before is dropped";
+            // The next screen's first look.
+            UpdateMouseSnapshot();
+            if (click) {
+                EXPECT_EQ(g_mouse_button_mask_snapshot, 1) << "the click given after reaches the next screen";
+                EXPECT_EQ(g_mouse_x_snapshot, 600);
+                EXPECT_FALSE(HasQueuedKeyInput());
+            } else {
+                EXPECT_EQ(g_mouse_button_mask_snapshot, 0) << "the held button's release is not a click";
+                EXPECT_EQ(PeekQueuedKeyInput(), 'k') << "the key given after reaches the next screen";
+            }
+            EXPECT_TRUE(script().finished());
+        }
+    }
+}
+
+TEST_F(Input, AClickOrKeyGivenWhenTheWorldOrAMenuShowsAgainReachesIt)
+{
+    // Each route shows its screen and clears what the screen before left; the input comes with the first pump after
+    // the clear, and the screen's own reading must meet it.
+    const struct {
+        const char* route;
+        const char* input;
+        std::function<void()> show;  // to the screen, as the program comes back to it
+        std::function<void()> give;  // the input, pump by pump
+        std::function<void()> read;  // the screen's reading of it
+        int32_t key;                 // the key its reading leaves queued
+    } cases[] = {
+        {"the world after the deck builder", "a click on the command menu's button, then Q",
+         [] { RestoreAdventureUiPaletteAndFocus(); },
+         [] {
+             script().click(995, 27);
+             script().wait(1);
+             script().key('q');
+             script().key(kEnter);
+         },
+         [] { EXPECT_EQ(QueuePendingMenuActionInput(), 1); }, 'Q'},
+        {"the world after the deck builder", "the Right arrow", [] { RestoreAdventureUiPaletteAndFocus(); },
+         [] { script().key(0x4D00); }, [] { EXPECT_EQ(QueuePendingMenuActionInput(), 1); }, 0x4D00},
+        {"the world after a panel command's screen", "the deck command's hot key",
+         [] {
+             g_pending_ui_action_code = 0;
+             ClearInputAndWaitForMouseRelease();
+         },
+         [] { script().key(0x3B00); }, [] { EXPECT_EQ(QueuePendingMenuActionInput(), 1); }, 0x3B00},
+        {"the command menu opened by a press", "Q and Enter", [] {},
+         [] {
+             script().key('q');
+             script().key(kEnter);
+         },
+         [] { EXPECT_EQ(RunRightClickMenuAndQueueInput(), 3); }, 'Q'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.route) + ": " + c.input);
+        reset_adventure_state();
+        RefreshAdventureInterfaceLayout();
+        leave(kLeftovers[1]);
+        c.give();
+        c.show();
+        c.read();
+        EXPECT_EQ(PeekQueuedKeyInput(), c.key);
+        EXPECT_TRUE(script().finished()) << "input was left unread";
+        ClearQueuedKeyInput();
+    }
 }
 
 }  // namespace

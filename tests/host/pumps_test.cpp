@@ -473,6 +473,37 @@ TEST_F(PumpTest, ModeSwitchesInstallTheirPumpAndGoBackToTheAdventure)
     }
 }
 
+// The click that opens the duel or the deck builder is pressed in the adventure and let go in the other screen's pump.
+// Back in the adventure nothing is held: its wait for the release pumps nothing, and the next click is the screen's,
+// not the release of one long given.
+TEST_F(PumpTest, BackFromAModeTheAdventureHoldsNoButtonTheModeLetGo)
+{
+    const int32_t mouse_active = g_legacy_mouse_active;
+    g_legacy_mouse_active = -1;
+    for (const ModeSwitch& mode : kModeSwitches) {
+        SCOPED_TRACE(mode.title);
+        hostkit::reset_input_state();
+        valdrenne_win32_set_pump_proc(pump_valdrenne_win32_ui);
+        hostkit::push({button_event(200, 300, SDL_BUTTON_LEFT, true)});
+        valdrenne_host_pump();
+        ASSERT_EQ(g_mouse_button_down_mask, 1);
+        mode.begin();
+        hostkit::push({button_event(200, 300, SDL_BUTTON_LEFT, false)});
+        mode.pump(0);
+        mode.end();
+        EXPECT_EQ(g_mouse_button_down_mask, 0) << "the button the mode let go";
+        EXPECT_EQ(g_mouse_button_released_mask, 0);
+
+        hostkit::push({button_event(600, 40, SDL_BUTTON_LEFT, true), button_event(600, 40, SDL_BUTTON_LEFT, false)});
+        ClearInputAndWaitForMouseRelease();
+        EXPECT_TRUE(SDL_HasEvents(SDL_EVENT_MOUSE_BUTTON_DOWN, SDL_EVENT_MOUSE_BUTTON_UP)) << "the wait took the next click";
+        UpdateMouseSnapshot();
+        EXPECT_EQ(g_mouse_button_mask_snapshot, 1) << "the click reaches the adventure's screen";
+        EXPECT_EQ(g_mouse_x_snapshot, 600);
+    }
+    g_legacy_mouse_active = mouse_active;
+}
+
 TEST_F(PumpTest, ModeThatCannotStartItsBridgeKeepsThePreviousPump)
 {
     for (const ModeSwitch& mode : kModeSwitches) {
