@@ -44,8 +44,6 @@ const std::vector<KnownFault>& known_faults()
         {"adventure_load", 0, textcheck::kContrast, "Empty", "the load list's empty slots in grey"},
         // the lair's found card: yellow on the light parchment (1.5:1).
         {"adventure_found_card", 0, textcheck::kContrast, "You find a card", "yellow on light parchment"},
-        // src/art/drawing.cpp: a card's title drawn in outline at its small size runs its letters together.
-        {"adventure_bribe", 0, kOcr, "Glassmere", "a card's outlined title"},
         // src/art/drawing.cpp (or the card windows that call it): a small card's title in the ante's fan is drawn twice
         // over itself.
         {"duel_ante_view", 0, textcheck::kDrawnTwice, "Cragrunner Goat", "a small card's title drawn twice"},
@@ -207,6 +205,13 @@ Reading read_with_ocr(const std::string& screen, const Look& look, const std::ve
         if (height < kSmallestReadHeight) {
             r.left_to_record.push_back(what + ", a font of " + std::to_string(height) + "-pixel lines (OCR read \"" +
                                        t.read + "\")");
+            continue;
+        }
+        // A text partly hidden is no longer whole for anyone to read: whether anything may lie over it is the
+        // record's to judge (an overlap the screen does not declare fails there).
+        if (t.text->seen < t.text->reference * 0.97) {
+            r.left_to_record.push_back(what + ", partly hidden (" + std::to_string(t.text->seen) + " of " +
+                                       std::to_string(t.text->reference) + " ink pixels show)");
             continue;
         }
         // A character standing alone (a count beside an amulet) is no line to tesseract: often not read at all.
