@@ -24,6 +24,7 @@
 #include "adventure/world_lair_monster_encounter.h"
 #include "adventure/world_panels.h"
 #include "data/checked_format.h"
+#include "data/valdrenne_global_strings.h"
 #include "support/screen_catalogue.h"
 
 namespace {
@@ -590,6 +591,7 @@ const std::vector<catalogue::Screen>& screens()
         {"lost_card_long_flavour_1", [](Visit& v) { lost_card(v, "Brinemaw Leviathan"); }},
         {"lost_card_long_flavour_2", [](Visit& v) { lost_card(v, "Undertow Fetters"); }},
         {"lost_card_long_flavour_3", [](Visit& v) { lost_card(v, "Quickening Spur"); }},
+        {"lost_card_artifact", [](Visit& v) { lost_card(v, "Moss Lantern"); }},
         {"lost_card_long_title", [](Visit& v) { lost_card(v, "Breaking Note of the Crag-Holds"); }, {},
          {{"The dwarves", "the flavour's italic letters lean into each other, and tesseract reads none of them"}}},
         {"dungeon_clues", clues},
@@ -609,6 +611,9 @@ protected:
         const std::string root = AdventureEnvironment::data_path();
         ASSERT_EQ(CardArtLib_InitializeFromRoot(root.c_str()), 1);
         ASSERT_EQ(DrawCardLib_InitializeFromRoot(root.c_str()), 1);
+        // The duel's texts, the full card's artist line among them.
+        load_global_ui_strings("UIStrings.txt");
+        ASSERT_NE(g_ui_artist_line[0], '\0');
     }
     void SetUp() override
     {

@@ -115,12 +115,25 @@ constexpr RECT kTitleStrip{13, 15, 291, 80};
 // The big card's title, under the card carried over the selling place.
 constexpr RECT kBigCardTitle{13, 100, 291, 124};
 
+// The title strip's line that begins with `start` (the gold, the price) is meant to show whole: a line a card
+// carried over it hides entirely is not in the snapshot at all.
+void meant_line(Visit& v, const std::string& start)
+{
+    for (const TextSeen& t : v.look.texts)
+        if (t.text.rfind(start, 0) == 0) {
+            v.meant.push_back(t.text);
+            return;
+        }
+    ADD_FAILURE() << "no line beginning \"" << start << "\" shows on the title strip";
+}
+
 void still_builder(Visit& v, const std::string& before_record, const std::string& after_record)
 {
     v.meant.push_back("Drop card here to sell");
     v.within.push_back({"Gold: ", kTitleStrip, "the title strip"});
     v.within.push_back({"Drop card here to sell", kTitleStrip, "the title strip", true});
     builder(v, "wait 20\n" + before_record + "move 700 300\nwait 3\nrecord\n" + after_record + kLeave);
+    meant_line(v, "Gold: ");
 }
 
 std::vector<catalogue::Screen> builder_screens()
@@ -134,6 +147,8 @@ std::vector<catalogue::Screen> builder_screens()
              builder(v, std::string("wait 20\ndown 80 670\nwait 2\nmove 300 500\nwait 2\nmove 400 200\nwait 2\n"
                                     "move 150 45\nwait 3\nrecord\nmove 700 300\nwait 2\nup 700 300\nwait 10\n") +
                             kLeave);
+             meant_line(v, "Gold: ");
+             meant_line(v, "Sell for ");
          },
          {{"", "", "the card carried over the selling place lies over the big card's title", kBigCardTitle}}},
     };
