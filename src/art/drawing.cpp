@@ -21,7 +21,9 @@ constexpr int kSmallTitleChars = 111;
 // Text rectangles of the full card, logical units.
 constexpr RECT kTitleRect{10, 5, 188, 21};
 constexpr RECT kBottomLineRect{12, 276, 188, 292};
-constexpr RECT kTypeLineRect{12, 168, 186, 179};
+// The type line's box is as high as the type bar inside its top rim, so that a descender stands on the bar
+// within the box; it is centred where the line always stood.
+constexpr RECT kTypeLineRect{12, 167, 186, 180};
 constexpr RECT kCostRect{12, 8, 190, 20};
 constexpr RECT kSetRect{12, 169, 186, 180};
 constexpr RECT kPictureRect{21, 25, 181, 164};

@@ -1,6 +1,8 @@
 #include "host/input_script.h"
 
 #include "win32/clock.h"
+#include "win32/text_record.h"
+#include "win32/text_record_file.h"
 
 #include <SDL3/SDL.h>
 #include <SDL3_image/SDL_image.h>
@@ -16,7 +18,7 @@
 
 namespace {
 
-enum class StepKind { Key, KeyDown, KeyUp, Text, Move, Click, Down, Up, Wheel, Wait, Screenshot, Quit, Close };
+enum class StepKind { Key, KeyDown, KeyUp, Text, Move, Click, Down, Up, Wheel, Wait, Screenshot, Record, Quit, Close };
 
 struct ScriptStep {
     StepKind kind;
@@ -40,6 +42,7 @@ struct ScriptState {
     SDL_Keymod held_modifiers = SDL_KMOD_NONE;
     bool screenshot_pending = false;
     std::string screenshot_path;
+    std::string record_path;  // the text record of the next frame presented goes there, its screenshot beside it
 };
 
 ScriptState g_script;
@@ -140,6 +143,11 @@ bool parse_step(const std::string& line, int number, ScriptStep* step, const cha
         step->kind = StepKind::Screenshot;
         step->text = rest;
         return true;
+    }
+    if (command == "record") {
+        step->kind = StepKind::Record;
+        step->text = rest;
+        return !rest.empty();
     }
     if (command == "quit" || command == "close") {
         step->kind = command == "quit" ? StepKind::Quit : StepKind::Close;
@@ -275,6 +283,9 @@ void push_step(SDL_Renderer* renderer, const ScriptStep& step)
             g_script.screenshot_pending = true;
         break;
     }
+    case StepKind::Record:
+        g_script.record_path = step.text;
+        break;
     case StepKind::Quit:
         event.type = SDL_EVENT_QUIT;
         SDL_PushEvent(&event);
@@ -306,6 +317,11 @@ int valdrenne_input_script_load_text(const char* text, char* error, size_t error
         }
         steps.push_back(std::move(step));
     }
+    // The record of drawn text runs from the first frame on only for a script that asks for it: texts drawn
+    // before it starts are not known.
+    bool records = false;
+    for (const ScriptStep& step : steps) records |= step.kind == StepKind::Record;
+    if (records) valdrenne_text_record_start();
     g_script.steps = std::move(steps);
     g_script.next = 0;
     g_script.waiting = 0;
@@ -386,8 +402,36 @@ void valdrenne_input_script_frame(SDL_Renderer* renderer)
     push_step(renderer, g_script.steps[g_script.next++]);
 }
 
+namespace {
+
+// The frame's pixels and the texts the record says it shows, written to the record's file and its screenshot.
+void write_record(SDL_Renderer* renderer)
+{
+    const std::string path = g_script.record_path;
+    g_script.record_path.clear();
+    SDL_Surface* shot = SDL_RenderReadPixels(renderer, nullptr);
+    SDL_Surface* rgba = shot != nullptr ? SDL_ConvertSurface(shot, SDL_PIXELFORMAT_RGBA32) : nullptr;
+    std::vector<TextSeen> texts;
+    if (rgba != nullptr) {
+        TextRecordFrame frame;
+        frame.rgba = static_cast<const uint8_t*>(rgba->pixels);
+        frame.width = rgba->w;
+        frame.height = rgba->h;
+        frame.pitch = rgba->pitch;
+        valdrenne_text_record_snapshot(&frame, &texts);
+    }
+    if (rgba == nullptr || !IMG_SavePNG(rgba, (path + ".png").c_str()) ||
+        !valdrenne_text_record_write_file(path.c_str(), texts))
+        std::fprintf(stderr, "valdrenne: cannot write the text record %s: %s\n", path.c_str(), SDL_GetError());
+    if (rgba != nullptr) SDL_DestroySurface(rgba);
+    if (shot != nullptr) SDL_DestroySurface(shot);
+}
+
+}  // namespace
+
 void valdrenne_input_script_capture(SDL_Renderer* renderer)
 {
+    if (!g_script.record_path.empty() && renderer != nullptr) write_record(renderer);
     if (!g_script.screenshot_pending || renderer == nullptr) return;
     g_script.screenshot_pending = false;
     SDL_Surface* shot = SDL_RenderReadPixels(renderer, nullptr);

@@ -23,6 +23,9 @@
 //   wheel X Y DY        a wheel step of DY (positive away from the player) with the mouse at (X, Y)
 //   wait N              N frames without input (at least 1)
 //   screenshot [PATH]   the next frame a pump presents is written as a PNG to PATH or to VALDRENNE_SCREENSHOT
+//   record PATH         the texts the next frame a pump presents shows, as the record of drawn text knows them,
+//                       are written to PATH (text_record_file.h) and the frame as a PNG to PATH.png; a script
+//                       with such a step keeps the record from its start
 //   quit                SDL's quit event;  close  the window's close request
 #pragma once
 

@@ -28,6 +28,7 @@
 #include "adventure/world_lair_monster_slots.h"
 #include "adventure/world_panels.h"
 #include "data/checked_format.h"
+#include "data/valdrenne_global_strings.h"
 #include "support/screen_catalogue.h"
 
 namespace {
@@ -474,6 +475,31 @@ void encounter(Visit& v, int result, int looks_after)
     script().set_idle_limit(2000);
     RunWorldLairMonsterEncounter(0, 1);
     script().reset();
+}
+
+// The card row of the database whose card is named `name`, or -1.
+int card_named(const char* name)
+{
+    for (int card = 0; card < CARD_TABLE_ROWS; ++card) {
+        const int id = global_cards_data[card].card_id;
+        if (id >= 0 && id < global_available_slots && std::strcmp(global_raw_cards_storage[id].name, name) == 0) return card;
+    }
+    return -1;
+}
+
+// A defeat that takes the one card of the pool, shown as a full card (the longest flavour texts and the longest
+// title of the shipped cards): its title is meant to show whole, and its flavour as many whole sentences as the
+// card's box holds under the rules, none of them cut by the box's edge.
+void lost_card(Visit& v, const char* name)
+{
+    const int card = card_named(name);
+    ASSERT_GE(card, 0) << name;
+    for (int32_t& e : deck) e = -1;
+    AddCardToDeckSorted(card);
+    RecountDeckCardTotals();
+    const RawCardRecord& record = global_raw_cards_storage[global_cards_data[card].card_id];
+    v.meant.push_back(record.name);
+    encounter(v, 0, 1);
 }
 
 void bribe(Visit& v)
@@ -943,6 +969,12 @@ const std::vector<catalogue::Screen>& screens()
         {"bribe", bribe},
         {"victory", [](Visit& v) { encounter(v, 1, 1); }},
         {"defeat", [](Visit& v) { encounter(v, 0, 1); }},
+        {"lost_card_long_flavour_1", [](Visit& v) { lost_card(v, "Brinemaw Leviathan"); }},
+        {"lost_card_long_flavour_2", [](Visit& v) { lost_card(v, "Undertow Fetters"); }},
+        {"lost_card_long_flavour_3", [](Visit& v) { lost_card(v, "Quickening Spur"); }},
+        {"lost_card_artifact", [](Visit& v) { lost_card(v, "Moss Lantern"); }},
+        {"lost_card_long_title", [](Visit& v) { lost_card(v, "Breaking Note of the Crag-Holds"); }, {},
+         {{"The dwarves", "the flavour's italic letters lean into each other, and tesseract reads none of them"}}},
         {"dungeon_clues", clues},
         {"dungeon_clue", clue_detail},
         {"save", save_menu, {}, {{"a game", "a one-letter word on the patterned shelf reads into the next"}}},
@@ -985,6 +1017,17 @@ const std::vector<catalogue::Screen>& screens()
 
 class AdventureScreens : public ScreenStateTest {
 protected:
+    // The cards are drawn with the card libraries' fonts, frames and backgrounds, as the program starts them.
+    static void SetUpTestSuite()
+    {
+        ScreenStateTest::SetUpTestSuite();
+        const std::string root = AdventureEnvironment::data_path();
+        ASSERT_EQ(CardArtLib_InitializeFromRoot(root.c_str()), 1);
+        ASSERT_EQ(DrawCardLib_InitializeFromRoot(root.c_str()), 1);
+        // The duel's texts, the full card's artist line among them.
+        load_global_ui_strings("UIStrings.txt");
+        ASSERT_NE(g_ui_artist_line[0], '\0');
+    }
     void SetUp() override
     {
         ScreenStateTest::SetUp();

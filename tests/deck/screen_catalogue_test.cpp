@@ -1,14 +1,18 @@
-// The deck builder's dialogs in the catalogue (support/screen_catalogue.h): each opened through the deck builder's
-// own call on the shipped texts, drawn by the ImGui bridge as a visit draws it with a deck named as long as a name
-// may be, and read by the record of drawn text (the Record tests) and by OCR (the Ocr tests).
+// The deck builder in the catalogue (support/screen_catalogue.h): its dialogs, each opened through the deck
+// builder's own call on the shipped texts, drawn by the ImGui bridge as a visit draws it with a deck named as long
+// as a name may be; and its main window, its menu, a card carried over the selling place, run as the adventure
+// opens a shop's visit in the deck builder's own program, driven by a scripted player, whose record of drawn text
+// is written where the script asks. Each read by the record (the Record tests) and by OCR (the Ocr tests).
 #include <gtest/gtest.h>
 
 #include <SDL3/SDL.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "deck_dialog_kit.h"
+#include "support/program_run.h"
 #include "support/screen_catalogue.h"
 
 namespace {
@@ -63,5 +67,95 @@ std::vector<catalogue::Screen> screens()
 }
 
 VALDRENNE_SCREEN_CATALOGUE(DeckCatalogue, DeckDialogTest, "deck", screens());
+
+// ---- the main window, in the deck builder's program ---------------------------------------------------------------
+
+const std::string& builder_data()
+{
+    static const std::unique_ptr<vtest::TempDir> data = [] {
+        auto dir = std::make_unique<vtest::TempDir>();
+        std::string log;
+        EXPECT_TRUE(vtest::generate_data(dir->path(), "host,cards,card_palette,card_frames,card_overlays,duel_fonts,text,"
+                                                      "deck_pictures,playdecks",
+                                         -1, &log))
+            << log;
+        return dir;
+    }();
+    static const std::string path = data->path();
+    return path;
+}
+
+// Runs the deck builder as a shop's visit opens it (the selling place shown) with the script, in which "record"
+// stands for the step that writes the record, and looks at what it wrote.
+void builder(Visit& v, const std::string& script)
+{
+    vtest::TempDir scratch;
+    const std::string record = scratch.file("record");
+    std::string text = script;
+    text.replace(text.find("record"), 6, "record " + record);
+    scratch.write("script.txt", text);
+    const vtest::Environment environment = {{"VALDRENNE_INPUT_SCRIPT", scratch.file("script.txt")},
+                                            {"VALDRENNE_FRAME_BUDGET", "3000"},
+                                            {"VALDRENNE_FRAME_MS", "16"},
+                                            {"VALDRENNE_USER_DATA_DIR", scratch.path()},
+                                            {"SDL_VIDEODRIVER", "dummy"},
+                                            {"SDL_RENDER_DRIVER", "software"},
+                                            {"SDL_AUDIODRIVER", "dummy"}};
+    const vtest::ProgramRun run = vtest::run_program(vtest::build_dir() + "/valdrenne_deckrun",
+                                                     {builder_data(), "--mode", "3"}, environment, scratch.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    v.look = catalogue::look_at_recorded(record);
+}
+
+// Leaves the deck builder once the look is taken: the carried card back onto the deck surface, nothing sold.
+constexpr const char* kLeave = "move 700 300\nwait 2\nkey Escape\nwait 30\n";
+
+// The title strip above the big card, where the gold and the selling place's hint stand.
+constexpr RECT kTitleStrip{13, 15, 291, 80};
+// The big card's title, under the card carried over the selling place.
+constexpr RECT kBigCardTitle{13, 100, 291, 124};
+
+// The title strip's line that begins with `start` (the gold, the price) is meant to show whole: a line a card
+// carried over it hides entirely is not in the snapshot at all.
+void meant_line(Visit& v, const std::string& start)
+{
+    for (const TextSeen& t : v.look.texts)
+        if (t.text.rfind(start, 0) == 0) {
+            v.meant.push_back(t.text);
+            return;
+        }
+    ADD_FAILURE() << "no line beginning \"" << start << "\" shows on the title strip";
+}
+
+void still_builder(Visit& v, const std::string& before_record, const std::string& after_record)
+{
+    v.meant.push_back("Drop card here to sell");
+    v.within.push_back({"Gold: ", kTitleStrip, "the title strip"});
+    v.within.push_back({"Drop card here to sell", kTitleStrip, "the title strip", true});
+    builder(v, "wait 20\n" + before_record + "move 700 300\nwait 3\nrecord\n" + after_record + kLeave);
+    meant_line(v, "Gold: ");
+}
+
+std::vector<catalogue::Screen> builder_screens()
+{
+    return {
+        {"builder", [](Visit& v) { still_builder(v, "", ""); }},
+        {"builder_menu", [](Visit& v) { still_builder(v, "click 1003 20\nwait 5\n", "key Escape\nwait 5\n"); }},
+        {"builder_card_over_sell",
+         [](Visit& v) {
+             v.within.push_back({"Sell for ", kTitleStrip, "the title strip"});
+             builder(v, std::string("wait 20\ndown 80 670\nwait 2\nmove 300 500\nwait 2\nmove 400 200\nwait 2\n"
+                                    "move 150 45\nwait 3\nrecord\nmove 700 300\nwait 2\nup 700 300\nwait 10\n") +
+                            kLeave);
+             meant_line(v, "Gold: ");
+             meant_line(v, "Sell for ");
+         },
+         {{"", "", "the card carried over the selling place lies over the big card's title", kBigCardTitle}}},
+    };
+}
+
+class DeckBuilderScreens : public ::testing::Test {};
+
+VALDRENNE_SCREEN_CATALOGUE(DeckBuilderCatalogue, DeckBuilderScreens, "deck", builder_screens());
 
 }  // namespace

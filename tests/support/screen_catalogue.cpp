@@ -1,5 +1,8 @@
 #include "support/screen_catalogue.h"
 
+#include <SDL3/SDL.h>
+#include <SDL3_image/SDL_image.h>
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -10,6 +13,7 @@
 
 #include "support/ocr_reading.h"
 #include "support/test_support.h"
+#include "win32/text_record_file.h"
 
 namespace catalogue {
 
@@ -30,11 +34,17 @@ const std::vector<KnownFault>& known_faults()
 {
     static const std::vector<KnownFault> faults = {
         // ---- found by the catalogue, in files other changes own: reported, not mended here ----------------------------
-        // src/art/drawing.cpp: a card's title drawn in outline at its small size runs its letters together.
-        {"adventure_bribe", 0, kOcr, "Glassmere", "a card's outlined title"},
         // src/art/drawing.cpp (or the card windows that call it): a small card's title in the ante's fan is drawn twice
         // over itself.
         {"duel_ante_view", 0, textcheck::kDrawnTwice, "Cragrunner Goat", "a small card's title drawn twice"},
+        // src/deck/card_windows.cpp: the deck surface's yellow count of copies on a light card's frame (2.7:1).
+        {"deck_builder", 0, textcheck::kContrast, "2", "a yellow count on a light card's frame"},
+        {"deck_builder_menu", 0, textcheck::kContrast, "2", "a yellow count on a light card's frame"},
+        {"deck_builder_card_over_sell", 0, textcheck::kContrast, "2", "a yellow count on a light card's frame"},
+        // src/art/drawing.cpp: the big card's bottom line, white with a dark shadow, on a white card's light ground
+        // (1.6:1).
+        {"deck_builder_card_over_sell", 0, textcheck::kContrast, "Illus. ", "white on a white card's light ground"},
+        {"deck_builder_card_over_sell", 0, textcheck::kContrast, "3/3", "white on a white card's light ground"},
         // src/duelscreen: the green mana pool's count on its plate (2.8:1).
         {"duel_board", 0, textcheck::kContrast, "0", "the green mana count on its plate"},
         // src/duelscreen: the mana burn dialog's dark text on its fiery picture (1.6:1).
@@ -92,22 +102,49 @@ Look look_at_screen_dc(HDC screen)
     return look;
 }
 
+namespace {
+
+// RGBA rows of `pitch` bytes packed four bytes a pixel.
+std::vector<uint8_t> packed(const uint8_t* rgba, int width, int height, int pitch)
+{
+    std::vector<uint8_t> out(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    for (int y = 0; y < height; ++y)
+        std::copy(rgba + static_cast<size_t>(y) * static_cast<size_t>(pitch),
+                  rgba + static_cast<size_t>(y) * static_cast<size_t>(pitch) + 4 * static_cast<size_t>(width),
+                  out.begin() + static_cast<long>(static_cast<size_t>(y) * static_cast<size_t>(width) * 4));
+    return out;
+}
+
+}  // namespace
+
 Look look_at_frame(const uint8_t* rgba, int width, int height, int pitch)
 {
     Look look;
     look.width = width;
     look.height = height;
-    look.rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    for (int y = 0; y < height; ++y)
-        std::copy(rgba + static_cast<size_t>(y) * static_cast<size_t>(pitch),
-                  rgba + static_cast<size_t>(y) * static_cast<size_t>(pitch) + 4 * static_cast<size_t>(width),
-                  look.rgba.begin() + static_cast<long>(static_cast<size_t>(y) * static_cast<size_t>(width) * 4));
+    look.rgba = packed(rgba, width, height, pitch);
     TextRecordFrame frame;
     frame.rgba = look.rgba.data();
     frame.width = width;
     frame.height = height;
     frame.pitch = width * 4;
     look.taken = valdrenne_text_record_snapshot(&frame, &look.texts) == 1;
+    return look;
+}
+
+Look look_at_recorded(const std::string& path)
+{
+    Look look;
+    SDL_Surface* read = IMG_Load((path + ".png").c_str());
+    SDL_Surface* rgba = read != nullptr ? SDL_ConvertSurface(read, SDL_PIXELFORMAT_RGBA32) : nullptr;
+    if (rgba != nullptr && valdrenne_text_record_read_file(path.c_str(), &look.texts) == 1) {
+        look.width = rgba->w;
+        look.height = rgba->h;
+        look.rgba = packed(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch);
+        look.taken = true;
+    }
+    SDL_DestroySurface(rgba);
+    SDL_DestroySurface(read);
     return look;
 }
 
@@ -193,6 +230,13 @@ Reading read_with_ocr(const std::string& screen, const Look& look, const std::ve
         if (height < kSmallestReadHeight) {
             r.left_to_record.push_back(what + ", a font of " + std::to_string(height) + "-pixel lines (OCR read \"" +
                                        t.read + "\")");
+            continue;
+        }
+        // A text partly hidden is no longer whole for anyone to read: whether anything may lie over it is the
+        // record's to judge (an overlap the screen does not declare fails there).
+        if (t.text->seen < t.text->reference * 0.97) {
+            r.left_to_record.push_back(what + ", partly hidden (" + std::to_string(t.text->seen) + " of " +
+                                       std::to_string(t.text->reference) + " ink pixels show)");
             continue;
         }
         // A character standing alone (a count beside an amulet) is no line to tesseract: often not read at all.

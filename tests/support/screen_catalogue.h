@@ -82,6 +82,9 @@ inline void PrintTo(const Screen& screen, std::ostream* out)
 // composited frame (RGBA, `pitch` bytes a row).
 Look look_at_screen_dc(HDC screen);
 Look look_at_frame(const uint8_t* rgba, int width, int height, int pitch);
+// The snapshot a program run as a child took at a script's "record PATH" step (host/input_script.h): the texts
+// it wrote to `path` over the frame it wrote to path.png. Not taken when either cannot be read.
+Look look_at_recorded(const std::string& path);
 
 // The text of a look whose whole string is `text` (the first drawn), or null: where a player sees a caption to
 // aim at.
