@@ -67,7 +67,11 @@ MenuControl g_journal_menu_controls[3] = {
 namespace {
 
 constexpr int kGridRowBase = 128;  // page 2's scratch rows start here
-constexpr uint32_t kJournalTint = 0x003F3F3F;
+// The plate of the difficulty and the name under the portrait, and the smallest size a long name is fitted down to.
+constexpr int kNamePlateWidth = 190, kNamePlateMargin = 5;
+constexpr int kSmallestNameSize = 10;
+// The smallest size a long journal line is fitted down to on its plate.
+constexpr int kSmallestJournalSize = 10;
 
 int S(int v)
 {
@@ -194,6 +198,14 @@ int thumb_height()
     return g_thumb != nullptr ? g_stats_menu_controls[3].width * g_thumb->height / 14 : S(18);
 }
 
+bool grid_has_records()
+{
+    if (g_reveal_all_world_info) return true;
+    for (int type = 1; type < STATS_CREATURE_TYPES; ++type)
+        if (g_stats_journal_counts.wins[type] + g_stats_journal_counts.losses[type] > 0) return true;
+    return false;
+}
+
 void draw_thumb(int centre)
 {
     const MenuControl& track = g_stats_menu_controls[3];
@@ -240,8 +252,12 @@ void draw_screen()
     pair(183, 312, g_deck_active_card_count, g_deck_total_card_count);
     for (int c = 0; c < 5; ++c) number(41 + 37 * c, 353, g_amulet_inventory[c]);
     const int difficulty = g_valdrenne_difficulty >= 0 && g_valdrenne_difficulty <= 3 ? g_valdrenne_difficulty : 0;
-    centred(&one, 28, 105, 198, g_adv_difficultylevels[difficulty] != nullptr ? g_adv_difficultylevels[difficulty] : "");
-    centred(&one, 28, 105, 214, g_player_name);
+    // The plate under the portrait spans the ledger's column, x 10 to 200: the longest name a player can give is
+    // fitted between its ends.
+    const int plate = S(kNamePlateWidth - 2 * kNamePlateMargin);
+    ScreenKitCentredTextFitted(&one, g_adv_difficultylevels[difficulty] != nullptr ? g_adv_difficultylevels[difficulty] : "", S(105),
+                               S(198), 28, plate, kSmallestNameSize);
+    ScreenKitCentredTextFitted(&one, g_player_name, S(105), S(214), 28, plate, kSmallestNameSize);
     centred(&one, 28, 270, 364, stats_line(0));
     for (int c = 1; c <= 5; ++c)
         if (wizard_defeated(c) && g_emblems[c - 1] != nullptr)
@@ -276,8 +292,11 @@ void draw_screen()
     g_sheet_cell_h = w == 640 ? 64 : w == 800 ? 80 : 102;
     if (sheet != nullptr) LoadPcxIntoPageNoPalette(1, sheet);
     RenderStatsCreatureGridPage(g_stats_grid_page);
-    draw_thumb(track_top() + thumb_height() / 2 +
-               g_stats_grid_page * (track_height() - thumb_height()) / (STATS_GRID_PAGES - 1));
+    // Until a creature has been fought the grid holds nothing to page through: no track stands beside it then.
+    const bool pages = grid_has_records();
+    g_stats_menu_controls[3].state = pages ? 0 : MENU_CONTROL_DISABLED;
+    if (pages)
+        draw_thumb(track_top() + thumb_height() / 2 + g_stats_grid_page * (track_height() - thumb_height()) / (STATS_GRID_PAGES - 1));
 }
 
 void play_stats_sound(const MenuControl* control)
@@ -598,17 +617,15 @@ void SelectStatsJournalEntry(int n)
     ScreenKitCopy(1, 0, 0, global_screen_width, global_screen_height, 0, 0, 0);
     const JournalEntry& e = g_journal_entries[line];
     MapTileScreenPoint(e.tile_x, e.tile_y, &g_marker_x, &g_marker_y);
-    PageBounds two = ScreenKitPage(2, g_page0_window_bounds.font_slot);
-    const int w = MeasureMultilineTextWidth(&two, text.c_str());
-    const int h = GetFontLineHeight(two.font_slot);
-    const int bx = g_marker_x - w / 2 - 2, by = g_marker_y - 2;
-    ScreenKitCopy(1, bx, by, w + 2, h + 2, 2, 0, 160);
-    ScreenKitDimBox(&two, 2, 162, w, h, kJournalTint, 1);
-    two.text_colour = 0;
-    DrawTextLine(&two, 1, 161, text.c_str());
-    two.text_colour = 255;
-    DrawTextLine(&two, 1, 160, text.c_str());
-    ScreenKitCopy(2, 0, 160, w + 2, h + 2, 0, bx, by);
+    // The line stands on the plate above the map, the marker blinking at its place: written at the place it would
+    // cover the names of the towns around it.
+    int plate[4];
+    GetMapJournalPlateRect(plate);
+    PageBounds screen = ScreenKitPage(0, g_page0_window_bounds.font_slot);
+    if (g_map_summary_panel_sprite != nullptr) DrawEncodedImageResampled(&screen, plate[0], plate[1], plate[2], plate[3], g_map_summary_panel_sprite);
+    const int margin = S(4);
+    ScreenKitTextInBox(&screen, text.c_str(), plate[0] + margin, plate[1] + S(2), plate[2] - 2 * margin, plate[3] - S(4), 255,
+                       kSmallestJournalSize);
     g_marker_phase = -1;
     g_stats_journal_line = line;
 }

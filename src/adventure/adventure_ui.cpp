@@ -180,7 +180,7 @@ void lay_out_menu(const char* text)
         if (is_option_marker(text[offset]) || next_line_is_option(text, offset))
             y += line_height + 8;
         else
-            y += line_height;
+            y += line_height + TextMenuLineLeading();
     }
     const int box_width = g_text_menu_max_line_width + 16;
     if (g_text_menu_left == -1) g_text_menu_left = 160 - box_width / 2;
@@ -215,6 +215,11 @@ int ScaleUiCoordinate(int v)
 }
 
 // ---- text menus ---------------------------------------------------------------------------------------------------
+
+int TextMenuLineLeading()
+{
+    return ScaleUiCoordinate(2);
+}
 
 void DrawTextMenu(const char* text, int selected)
 {

@@ -68,6 +68,10 @@ extern DialogFrameFunction g_town_dialog_callback;
 extern EncodedSprite* g_dialog_box_sprite_bank[DIALOG_BOX_SPRITE_ENTRIES];
 extern int32_t g_dialog_box_sprite_count;
 
+// The rows left between two lines of text that follow each other without an option between them (a caption's
+// lines, an option's continuation, a page of advice): a font's line height alone lets a descender of one line
+// touch the capitals of the next.
+int TextMenuLineLeading();
 // All answer the chosen option 0 .. n - 1, or -1 (Escape, a click off the options of a menu of fewer than two
 // options, the abort flag). The text is only read.
 // The box's top-left at screen (x, y); x -1 centres the box on 160.

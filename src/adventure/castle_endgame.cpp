@@ -169,6 +169,7 @@ void run_final_sequence(int colour)
     } else {
         // A final duel lost or left undecided ends the game as well: nothing is left to win in the world.
         ShowFullScreenPicture("losedul2.pic", 0);
+        ShowDefeatNotice(type);
         WaitForInputEventUnlessBlocked();
     }
     fade_out();

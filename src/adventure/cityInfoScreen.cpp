@@ -39,6 +39,9 @@ int32_t g_city_info_top = 0;
 
 namespace {
 
+// Half-way to a warm white (0x00BBGGRR): the box behind a dark label on the rows' dark ground.
+constexpr uint32_t kLightBoxTint = 0x00E6F0F8;
+
 int S(int v)
 {
     return ScreenKitScale(v);
@@ -153,6 +156,23 @@ void draw_controls()
     set_scroll_states();
 }
 
+// The rows' ground is dark, for the light label colours; the towns of the black and the white wizard are written
+// in black and in dark grey, and each of their texts gets a light box of its own.
+bool dark_label(int colour)
+{
+    return colour == 0 || colour == 3;
+}
+
+void row_text(PageBounds* one, const char* text, int x, int y, int colour)
+{
+    if (text == nullptr || text[0] == '\0') return;
+    if (dark_label(colour)) {
+        const int w = MeasureMultilineTextWidth(one, text), line = GetFontLineHeight(one->font_slot);
+        ScreenKitDimBox(one, x - w / 2, y - line / 2, w, line, kLightBoxTint, 1);
+    }
+    ScreenKitCentredText(one, text, x, y, colour);
+}
+
 // A blank line after the name's two lines, the block centred on y, as a table row shows it.
 void draw_name(PageBounds* one, int town, int x, int y, int colour)
 {
@@ -162,8 +182,8 @@ void draw_name(PageBounds* one, int town, int x, int y, int colour)
     const int line = GetFontLineHeight(one->font_slot);
     const int lines = second[0] != '\0' ? 3 : 2;
     const int top = y - lines * line / 2;
-    ScreenKitCentredText(one, first, x, top + line / 2, colour);
-    if (second[0] != '\0') ScreenKitCentredText(one, second, x, top + line + line / 2, colour);
+    row_text(one, first, x, top + line / 2, colour);
+    if (second[0] != '\0') row_text(one, second, x, top + line + line / 2, colour);
 }
 
 }  // namespace
@@ -206,7 +226,7 @@ void DrawCityInfoTownRow(void*, int town, int x, int y)
     const TownSlot& t = g_town_slots[town];
     const int colour = CityInfoLabelColour(town);
     draw_name(&one, town, S(x + 42), y, colour);
-    if ((t.flags & 0x01) != 0) ScreenKitCentredText(&one, "X", S(x + 524), y, colour);
+    if ((t.flags & 0x01) != 0) row_text(&one, "X", S(x + 524), y, colour);
     const int mask = GetWorldTileMagicMask(GetWorldTileType(t.tile_x, t.tile_y));
     const EncodedSprite* first = g_ttsprite_alt_sprite_entries[0];
     if (first != nullptr) {
@@ -221,12 +241,12 @@ void DrawCityInfoTownRow(void*, int town, int x, int y)
             left += w + 5;
         }
     }
-    ScreenKitCentredText(&one, GetTownCardDescription(town), S(x + 255), y, colour);
+    row_text(&one, GetTownCardDescription(town), S(x + 255), y, colour);
     if (town != 0) {
         std::string magics;
         for (int k = 0; k < WORLD_MAGIC_COUNT; ++k)
             if (Scards[k].town == town && g_adv_worldmagic_names[k] != nullptr) magics += g_adv_worldmagic_names[k];
-        ScreenKitCentredText(&one, magics.c_str(), S(x + 412), y, colour);
+        row_text(&one, magics.c_str(), S(x + 412), y, colour);
     }
 }
 

@@ -619,6 +619,7 @@ int RunDungeonMonsterDuel(int slot, int row, int boss)
             if (card == -1) continue;
             ShowFullScreenPicture("losedul2.pic", 0);
             DrawAdventureCard(card, 33 + 98 * i + internal_rand(S(10)), 80 + internal_rand(S(10)), 1, dungeon_text(19));
+            ShowDefeatNotice(type);
             WaitForInputEventUnlessBlocked();
             RemoveCardFromDeckById(card);
         }

@@ -45,16 +45,12 @@ constexpr int kCardDraws = 999;
 // The card browser is asked this often for the free card before the reward lapses.
 constexpr int kBrowserAsks = 8;
 constexpr int kTeleportDraws = 4096;
+// The smallest size the plaque's lines are fitted down to.
+constexpr int kSmallestPlaqueSize = 10;
 
 int S(int v)
 {
     return ScaleUiCoordinate(v);
-}
-
-void draw_320_text(int font_slot, int colour, int x, int y, const char* text)
-{
-    PageBounds screen = ScreenKitPage(0, font_slot);
-    DrawFormattedTextNoShadow(&screen, colour, x * global_screen_width / 320, y * global_screen_height / 240, "%s", text);
 }
 
 int card_rarity(int card)
@@ -131,18 +127,23 @@ void give_cards_or_clue(int creature_type, const int* cards, int n)
         return;
     }
     const CastleDungeonSlot& place = g_castle_dungeon_slots[hint];
+    // The plaque under the choice, a little taller than its picture, so that the names of the place's three cards find
+    // room on two lines between its edges: on one line the longest names ran past its right edge.
     LoadPcxIntoPageNoPalette(1, "endplak.pic");
     const PageBounds one = ScreenKitPage(1, 1);
-    const PageBounds screen = ScreenKitPage(0, 1);
-    StretchBlitGraphicsRect(&one, 0, 0, 296, 54, &screen, S(52), S(405), S(296), S(54));
-    draw_320_text(1, 202, 100, 206, GetDungeonName(hint));
+    PageBounds screen = ScreenKitPage(0, 1);
+    int r[4];
+    EncounterRewardPlaqueRect(r);
+    StretchBlitGraphicsRect(&one, 0, 0, 296, 54, &screen, r[0], r[1], r[2], r[3]);
+    const int line = GetFontLineHeight(1), x = r[0] + S(12), w = r[2] - 2 * S(12), top = r[1] + S(13);
+    ScreenKitTextInBox(&screen, GetDungeonName(hint), x, top, w, line, 202, kSmallestPlaqueSize);
     std::string rewards;
     for (int card : place.reward_cards)
         if (card != -1) rewards += (rewards.empty() ? "" : ", ") + std::string(card_name(card));
-    draw_320_text(1, 202, 100, 212, rewards.c_str());
+    ScreenKitTextInBox(&screen, rewards.c_str(), x, top + line, w, 2 * line, 202, kSmallestPlaqueSize);
     int rule_bits = 0;
     for (int bit = 0x1; bit <= 0x8; bit <<= 1) rule_bits += (place.rules & bit) != 0;
-    if (rule_bits <= 2) draw_320_text(1, 200, 100, 219, AdvLine(g_adv_encounter_postduel, rule_bits));
+    if (rule_bits <= 2) ScreenKitTextInBox(&screen, AdvLine(g_adv_encounter_postduel, rule_bits), x, top + 3 * line, w, line, 200, kSmallestPlaqueSize);
     RandomlyClearDungeonRuleFlag();
     const std::string text = EncounterLine(AdvLine(g_adv_encounter_postduel, IsCreatureTypeFeminine(creature_type) ? 3 : 4),
                                   EncounterCreature(creature_type).name) +
@@ -170,6 +171,14 @@ void give_amulet(int wizard_colour)
 }
 
 }  // namespace
+
+void EncounterRewardPlaqueRect(int* rect)
+{
+    rect[0] = S(52);
+    rect[1] = S(397);
+    rect[2] = S(52 + 296) - S(52);
+    rect[3] = S(397 + 68) - S(397);
+}
 
 int EncounterRewardCardX(int k, int n)
 {

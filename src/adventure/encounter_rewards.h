@@ -12,6 +12,9 @@ void SettleEncounterRewards(int creature_type, int wizard_colour, int reward_lev
 // The cards for the budget R (internal card ids, the opponent's first three ante cards in their places); answers
 // their number, at most max_cards.
 int PickEncounterRewardCards(int reward_level, int wizard_colour, int* cards, int max_cards);
+// The plaque that names the castle or dungeon whose clue is offered instead of the cards, with its cards and its rules
+// (x, y, width, height in screen pixels).
+void EncounterRewardPlaqueRect(int* rect);
 // The x of card k of n on the reward screen (320 x 240 units).
 int EncounterRewardCardX(int k, int n);
 // Applies the special rewards of the flags in their order and answers the flags applied (the last three are one of).

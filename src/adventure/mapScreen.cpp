@@ -1,14 +1,17 @@
 #include "adventure/mapScreen.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_save.h"
 #include "adventure/adventure_text_files.h"
 #include "adventure/adventure_ui.h"
 #include "adventure/cityInfoScreen.h"
+#include "adventure/map_labels.h"
 #include "adventure/openingMenu.h"
 #include "adventure/screen_kit.h"
 #include "adventure/valdrenne.h"
@@ -50,8 +53,9 @@ constexpr int kTerrainSize = 14;
 // y - x: the rows run along y - x and the columns along x + y, on the map as in the world view.
 constexpr int kKnownSumFirst = -6, kKnownSumLast = 7, kKnownDifferenceFirst = -7, kKnownDifferenceLast = 7;
 
-constexpr uint32_t kNameTint = 0x004F4F4F;   // RGB (79, 79, 79)
-constexpr uint32_t kTradeTint = 0x003F3F3F;  // RGB (63, 63, 63)
+constexpr uint32_t kNameTint = 0x00100F0F;   // RGB (15, 15, 16)
+constexpr uint32_t kTradeTint = 0x00180E0A;  // RGB (10, 14, 24)
+constexpr uint32_t kLightLabelTint = 0x00E6F0F8;
 constexpr int kRoadColour = 210;
 
 int S(int v)
@@ -61,6 +65,7 @@ int S(int v)
 
 int g_map_view = MAP_VIEW_NAMES;
 bool g_dim_table_built = false;
+uint32_t g_dim_table_tint = 0;
 
 // Which controls stand in the left and the right view slot in a view: the buttons of the other two views.
 void view_button_slots(int view, int* left, int* right)
@@ -87,50 +92,137 @@ void place_view_buttons(int view)
     }
 }
 
-// A label line on page 1: its box dimmed towards the tint, then the text, top at y and centred on x.
-void draw_label(PageBounds* one, const char* text, int x, int y, int colour, uint32_t tint)
+// A town's label: its rows from the top, each a line of text on a box dimmed towards its tint or a row of the
+// land's colour marks, all centred on the label's middle.
+struct LabelRow {
+    std::string text;
+    int colour = 0;
+    uint32_t tint = 0;
+    int marks[5] = {};
+    int mark_count = 0;
+};
+struct TownLabel {
+    int town = -1;
+    std::vector<LabelRow> rows;
+};
+
+int text_row_height(const PageBounds* one)
 {
-    if (text == nullptr || text[0] == '\0') return;
-    const int w = MeasureMultilineTextWidth(one, text);
-    const int line = GetFontLineHeight(one->font_slot);
-    ScreenKitDimBox(one, x - w / 2, y, w, line, tint, g_dim_table_built ? 0 : 1);
-    g_dim_table_built = true;
-    one->text_colour = 0;
-    DrawTextLine(one, x - w / 2, y + 1, text);
-    one->text_colour = colour;
-    DrawTextLine(one, x - w / 2, y, text);
+    return GetFontLineHeight(one->font_slot) + 2;
 }
 
-void draw_name_label(PageBounds* one, int town, int x, int y, uint32_t tint)
+// The land's colour marks stand in the row of the cards the town wants, left of its text, a line high each.
+int mark_size(const PageBounds* one)
+{
+    return GetFontLineHeight(one->font_slot);
+}
+
+int row_height(const PageBounds* one, const LabelRow&)
+{
+    return text_row_height(one);
+}
+
+int marks_width(const PageBounds* one, const LabelRow& row)
+{
+    return row.mark_count > 0 ? row.mark_count * mark_size(one) + 2 : 0;
+}
+
+int row_width(PageBounds* one, const LabelRow& row)
+{
+    return marks_width(one, row) + (row.text.empty() ? 0 : MeasureMultilineTextWidth(one, row.text.c_str()) + 4);
+}
+
+void add_text_row(TownLabel* label, const char* text, int colour, uint32_t tint)
+{
+    if (text == nullptr || text[0] == '\0') return;
+    LabelRow row;
+    row.text = text;
+    row.colour = colour;
+    row.tint = tint;
+    label->rows.push_back(row);
+}
+
+void add_name_rows(TownLabel* label, int town, uint32_t tint)
 {
     char first[128], second[128];
     SplitMapTooltipTextIntoTwoLines(FormatWorldLocationName(town), first, second, sizeof first);
-    const int colour = MapTownLabelColour(town);
-    draw_label(one, first, x, y, colour, tint);
-    draw_label(one, second, x, y + GetFontStyleSize(one->font_slot), colour, tint);
+    add_text_row(label, first, MapTownLabelColour(town), tint);
+    add_text_row(label, second, MapTownLabelColour(town), tint);
 }
 
-void draw_trade_label(PageBounds* one, int town, int x, int y)
+// The trade view's label: a castle town's name, the cards the town wants after its land's colours as the wizards'
+// colour marks (black rightmost), then the world magics sold there.
+void add_trade_rows(TownLabel* label, int town)
 {
     const TownSlot& t = g_town_slots[town];
+    if (t.kind == 4) add_name_rows(label, town, kNameTint);
+    LabelRow wants;
+    wants.text = GetPluralCardClassNameFromColorMask(t.wanted);
+    wants.colour = MapTownLabelColour(town);
+    wants.tint = kTradeTint;
     const int mask = GetWorldTileMagicMask(GetWorldTileType(t.tile_x, t.tile_y));
-    // The land's colours as the wizards' colour marks, black rightmost.
-    int colours[5], n = 0;
     for (int c = 5; c >= 1; --c)
-        if ((mask & (1 << c)) != 0) colours[n++] = c;
-    const EncodedSprite* first = g_ttsprite_alt_sprite_entries[0];
-    const int w = first != nullptr ? first->width : 0;
-    for (int i = 0; i < n; ++i)
-        if (const EncodedSprite* mark = g_ttsprite_alt_sprite_entries[colours[i] - 1])
-            DrawEncodedImageUnscaledClipped(one, x - n * w / 2 + i * w, y + 12, mark);
-    draw_label(one, GetPluralCardClassNameFromColorMask(t.wanted), x, y, MapTownLabelColour(town), kTradeTint);
+        if ((mask & (1 << c)) != 0) wants.marks[wants.mark_count++] = c;
+    if (!wants.text.empty() || wants.mark_count > 0) label->rows.push_back(wants);
     if (town == 0) return;
-    int line = 1;
-    for (int k = 0; k < WORLD_MAGIC_COUNT; ++k) {
-        if (Scards[k].town != town) continue;
-        draw_label(one, g_adv_worldmagic_names[k], x, y + line * GetFontStyleSize(one->font_slot), MapTownLabelColour(town), kTradeTint);
-        ++line;
+    for (int k = 0; k < WORLD_MAGIC_COUNT; ++k)
+        if (Scards[k].town == town) add_text_row(label, g_adv_worldmagic_names[k], MapTownLabelColour(town), kTradeTint);
+}
+
+// A label's box: the map under a light label darkened three quarters of the way to the label's tint, so that the
+// yellow and white names read on the sand and the snow as on the forests; the map under a dark label (the towns
+// the black and the white wizard hold) lightened half-way to a warm white.
+void dim_box(PageBounds* one, int x, int y, int w, int h, int colour, uint32_t tint)
+{
+    const bool dark = colour == 0 || colour == 3;
+    const uint32_t used = dark ? kLightLabelTint : tint;
+    for (int pass = 0; pass < (dark ? 1 : 2); ++pass) {
+        ScreenKitDimBox(one, x, y, w, h, used, g_dim_table_built && g_dim_table_tint == used ? 0 : 1);
+        g_dim_table_built = true;
+        g_dim_table_tint = used;
     }
+}
+
+void draw_label(PageBounds* one, const TownLabel& label, const MapLabelBox& box)
+{
+    const int centre = box.x + box.w / 2;
+    int y = box.y;
+    for (const LabelRow& row : label.rows) {
+        int left = centre - row_width(one, row) / 2;
+        const int size = mark_size(one);
+        for (int i = 0; i < row.mark_count; ++i)
+            if (const EncodedSprite* mark = g_ttsprite_alt_sprite_entries[row.marks[i] - 1])
+                DrawEncodedImageResampled(one, left + i * size, y + 1, size, size, mark);
+        left += marks_width(one, row);
+        if (!row.text.empty()) {
+            const int w = MeasureMultilineTextWidth(one, row.text.c_str());
+            dim_box(one, left + 2, y + 2, w, GetFontLineHeight(one->font_slot), row.colour, row.tint);
+            one->text_colour = 0;
+            DrawTextLine(one, left + 2, y + 3, row.text.c_str());
+            one->text_colour = row.colour;
+            DrawTextLine(one, left + 2, y + 2, row.text.c_str());
+        }
+        y += row_height(one, row);
+    }
+}
+
+// The picture of a town on the map, around its tile's point.
+MapLabelBox town_picture(int sx, int sy)
+{
+    return MapLabelBox{sx - S(7), sy - S(18), S(13), S(20)};
+}
+
+// The part of a drawn picture its sprite's opaque pixels fill: labels may stand on the rest.
+MapLabelBox visible_part(const EncodedSprite* sprite, const MapLabelBox& drawn)
+{
+    if (sprite == nullptr || sprite->width <= 0 || sprite->height <= 0 || sprite->row_count <= 0) return drawn;
+    int min_x = 0, end_x = sprite->width;
+    GetEncodedImageSpanXExtents(sprite, &min_x, &end_x);
+    if (end_x <= min_x) return drawn;
+    const int x0 = drawn.x + min_x * drawn.w / sprite->width, x1 = drawn.x + (end_x * drawn.w + sprite->width - 1) / sprite->width;
+    const int y0 = drawn.y + sprite->first_row * drawn.h / sprite->height;
+    const int y1 = drawn.y + ((sprite->first_row + sprite->row_count) * drawn.h + sprite->height - 1) / sprite->height;
+    return MapLabelBox{x0, y0, x1 - x0, y1 - y0};
 }
 
 bool tile_known(int x, int y)
@@ -186,9 +278,23 @@ void draw_terrain_and_roads(PageBounds* one)
     }
 }
 
+// What lies over the map in a view: the buttons' row and the amulet panel, or in the journal its plate, its exit
+// button and its track.
+std::vector<MapLabelBox> panels_over_the_map(int view)
+{
+    auto design_box = [](int x, int y, int w, int h) { return MapLabelBox{S(x), S(y), S(x + w) - S(x), S(y + h) - S(y)}; };
+    if (view == MAP_VIEW_JOURNAL)
+        return {design_box(kSummaryPanelX, kSummaryPanelY, kSummaryPanelW, kSummaryPanelH), design_box(499, 5, 94, 28),
+                design_box(0, 110, 21, 279)};
+    return {design_box(0, 0, 640, kButtonRowBottom), design_box(kAmuletPanelX, kAmuletPanelY, kAmuletPanelW, kAmuletPanelH)};
+}
+
 void draw_locations(PageBounds* one, int view)
 {
     const int w = global_screen_width, h = global_screen_height;
+    std::vector<MapLabelBox> obstacles = panels_over_the_map(view);
+    std::vector<TownLabel> labels;
+    std::vector<MapLabelRequest> requests;
     for (int y = 0; y < WORLD_TILES; ++y) {
         for (int x = 0; x < WORLD_TILES; ++x) {
             const int flags = GetWorldMapPixelFlags(x, y);
@@ -199,20 +305,31 @@ void draw_locations(PageBounds* one, int view)
             const int kind = town >= 0 ? g_town_slots[town].kind : -1;
             if (tile_known(x, y)) {
                 const int sprite = kind == 1 ? 0 : kind == 4 || kind == 5 ? 2 : 1;
-                if (const EncodedSprite* marker = g_ttsprite_aux_sprite_entries[sprite])
-                    DrawEncodedImageResampled(one, sx - S(7), sy - S(18), S(13), S(20), marker);
-                if (kind >= 2) {
-                    if (view == MAP_VIEW_NAMES || view == MAP_VIEW_JOURNAL)
-                        draw_name_label(one, town, sx, sy, kNameTint);
-                    else if (view == MAP_VIEW_TRADE) {
-                        draw_trade_label(one, town, sx, sy);
-                        if (kind == 4) draw_name_label(one, town, sx, sy - 2 * GetFontStyleSize(one->font_slot), kNameTint);
+                MapLabelBox picture = town_picture(sx, sy);
+                if (const EncodedSprite* marker = g_ttsprite_aux_sprite_entries[sprite]) {
+                    DrawEncodedImageResampled(one, picture.x, picture.y, picture.w, picture.h, marker);
+                    picture = visible_part(marker, picture);
+                }
+                obstacles.push_back(picture);
+                TownLabel label;
+                label.town = town;
+                if (kind >= 2 && (view == MAP_VIEW_NAMES || view == MAP_VIEW_JOURNAL)) add_name_rows(&label, town, kNameTint);
+                if (kind >= 2 && view == MAP_VIEW_TRADE) add_trade_rows(&label, town);
+                if (!label.rows.empty()) {
+                    int lw = 0, lh = 0;
+                    for (const LabelRow& row : label.rows) {
+                        lw = std::max(lw, row_width(one, row));
+                        lh += row_height(one, row);
                     }
+                    labels.push_back(label);
+                    requests.push_back(MapLabelRequest{picture, lw, lh});
                 }
             }
             if (g_reveal_all_world_info && (flags & 0x40) != 0) FillGraphicsRect(one, sx + 1, sy + 1, 2, 2, 246);
         }
     }
+    const std::vector<MapLabelBox> boxes = PlaceMapLabels(requests, obstacles, MapLabelBox{0, 0, w, h});
+    for (size_t i = 0; i < labels.size(); ++i) draw_label(one, labels[i], boxes[i]);
 }
 
 void draw_view(int view)
@@ -225,9 +342,8 @@ void draw_view(int view)
     g_dim_table_built = false;
     draw_terrain_and_roads(&one);
     draw_locations(&one, view);
-    if (g_map_summary_panel_sprite != nullptr)
-        DrawEncodedImageResampled(&one, S(kSummaryPanelX), S(kSummaryPanelY), S(g_map_summary_panel_sprite->width),
-                                  S(g_map_summary_panel_sprite->height), g_map_summary_panel_sprite);
+    // The journal sets its plate above the map when it has a line to show there; the map's own views leave the map
+    // there, and no label of the journal's view stands where the plate goes.
     if (view == MAP_VIEW_JOURNAL) {
         ScreenKitCopy(1, 0, 0, global_screen_width, global_screen_height, 0, 0, 0);
         return;
@@ -334,6 +450,27 @@ int MapScreenShowsWorldViewAround(int tile_x, int tile_y)
     if (overlaps(x, y, w, h, kAmuletPanelX, kAmuletPanelY, kAmuletPanelW, kAmuletPanelH)) return 0;
     if (overlaps(x, y, w, h, kSummaryPanelX, kSummaryPanelY, kSummaryPanelW, kSummaryPanelH)) return 0;
     return 1;
+}
+
+void MapTownPictureRect(int tile_x, int tile_y, int* rect)
+{
+    int sx = 0, sy = 0;
+    MapTileScreenPoint(tile_x, tile_y, &sx, &sy);
+    const int town = FindTownAtWorldCoordinates(tile_x, tile_y);
+    const int kind = town >= 0 ? g_town_slots[town].kind : -1;
+    const MapLabelBox box = visible_part(g_ttsprite_aux_sprite_entries[kind == 1 ? 0 : kind == 4 || kind == 5 ? 2 : 1], town_picture(sx, sy));
+    rect[0] = box.x;
+    rect[1] = box.y;
+    rect[2] = box.w;
+    rect[3] = box.h;
+}
+
+void GetMapJournalPlateRect(int* rect)
+{
+    rect[0] = S(kSummaryPanelX);
+    rect[1] = S(kSummaryPanelY);
+    rect[2] = S(kSummaryPanelX + kSummaryPanelW) - S(kSummaryPanelX);
+    rect[3] = S(kSummaryPanelY + kSummaryPanelH) - S(kSummaryPanelY);
 }
 
 void MapTileScreenPoint(int x, int y, int* sx, int* sy)

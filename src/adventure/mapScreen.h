@@ -38,6 +38,11 @@ void ConvertMapScreenToWorldTileCoords(int px, int py, int* x, int* y);
 // 1 when every tile the world view makes known around a figure on tile (x, y) is drawn on the map screen: on the
 // screen, below its buttons and clear of its amulet and summary panels. A new game starts on such a tile.
 int MapScreenShowsWorldViewAround(int tile_x, int tile_y);
+// Where the picture of the place on tile (x, y) shows on the map: the opaque part of its village, city or castle
+// picture (x, y, width, height in screen pixels).
+void MapTownPictureRect(int tile_x, int tile_y, int* rect);
+// The plate above the journal's map that carries the chosen line (x, y, width, height in screen pixels).
+void GetMapJournalPlateRect(int* rect);
 // The screen pixel of tile (x, y) on the map: the design point scaled, 64 design units lower.
 void MapTileScreenPoint(int x, int y, int* sx, int* sy);
 // A name split for a label: at the blank after the middle unless the one before it is strictly nearer; without a

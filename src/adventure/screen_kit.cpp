@@ -1,11 +1,14 @@
 #include "adventure/screen_kit.h"
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <string>
 
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_sound.h"
 #include "adventure/adventure_ui.h"
+#include "adventure/hintText.h"
 #include "adventure/iniFile.h"
 #include "adventure/openingMenu.h"
 #include "adventure/portrait_sprites.h"
@@ -104,6 +107,52 @@ void ScreenKitCentredText(PageBounds* bounds, const char* text, int x, int y, in
     }
     bounds->text_colour = colour;
     DrawTextLine(bounds, x - w / 2, y - line / 2, text);
+}
+
+void ScreenKitCentredTextFitted(PageBounds* bounds, const char* text, int x, int y, int colour, int max_width, int min_size)
+{
+    if (bounds == nullptr || text == nullptr) return;
+    const int slot = bounds->font_slot;
+    const int kept = GetFontStyleSize(slot);
+    for (int size = kept; size > min_size && MeasureMultilineTextWidth(bounds, text) > max_width;) SetFontStyleSize(slot, --size);
+    ScreenKitCentredText(bounds, text, x, y, colour);
+    SetFontStyleSize(slot, kept);
+}
+
+void ScreenKitTextInBox(PageBounds* bounds, const char* text, int x, int y, int w, int h, int colour, int min_size)
+{
+    if (bounds == nullptr || text == nullptr) return;
+    const int slot = bounds->font_slot;
+    const int kept = GetFontStyleSize(slot);
+    // The word wrap measures in page 0's font.
+    const int32_t page0_font = g_page0_window_bounds.font_slot;
+    g_page0_window_bounds.font_slot = slot;
+    static char wrapped[4096];
+    int lines = 0;
+    for (int size = kept;; --size) {
+        SetFontStyleSize(slot, size);
+        WrapTextToWidthForPopup(text, wrapped, sizeof wrapped, w);
+        // Line breaks at the end take no room.
+        size_t used = std::strlen(wrapped);
+        while (used > 0 && (wrapped[used - 1] == '\n' || wrapped[used - 1] == ' ')) wrapped[--used] = '\0';
+        lines = 1 + static_cast<int>(std::count(wrapped, wrapped + used, '\n'));
+        if (lines * GetFontLineHeight(slot) <= h || size <= min_size) break;
+    }
+    const int step = GetFontLineHeight(slot);
+    const int top = y + (h - lines * step) / 2;
+    const char* line = wrapped;
+    for (int k = 0; k < lines && line != nullptr; ++k) {
+        const char* end = std::strchr(line, '\n');
+        const std::string one(line, end != nullptr ? static_cast<size_t>(end - line) : std::strlen(line));
+        const int width = MeasureTextSpanWidth(bounds, one.c_str(), static_cast<int>(one.size()));
+        bounds->text_colour = 0;
+        DrawTextLine(bounds, x + (w - width) / 2 + 1, top + k * step + 1, one.c_str());
+        bounds->text_colour = colour;
+        DrawTextLine(bounds, x + (w - width) / 2, top + k * step, one.c_str());
+        line = end != nullptr ? end + 1 : nullptr;
+    }
+    SetFontStyleSize(slot, kept);
+    g_page0_window_bounds.font_slot = page0_font;
 }
 
 void ScreenKitWaitForRelease()

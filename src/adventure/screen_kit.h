@@ -34,5 +34,13 @@ void ScreenKitStretch(int from, int x, int y, int w, int h, int to, int dx, int 
 void ScreenKitDimBox(const PageBounds* bounds, int x, int y, int w, int h, uint32_t tint, int rebuild);
 // Text centred on (x, y) of the bounds' page with a one-pixel shadow in colour 0 below it when colour is not 0.
 void ScreenKitCentredText(PageBounds* bounds, const char* text, int x, int y, int colour);
+// Text centred like ScreenKitCentredText, in the bounds' font made smaller, down to min_size, until the text is at
+// most max_width wide: a name the player typed fills its plate rather than running past its ends. The font's size
+// is put back afterwards.
+void ScreenKitCentredTextFitted(PageBounds* bounds, const char* text, int x, int y, int colour, int max_width, int min_size);
+// A text wrapped to the width of the box (x, y, w, h) at word breaks and its line breaks, in the bounds' font made
+// smaller, down to min_size, until its lines fit the box's height; each line centred, the block centred in the box,
+// shadowed in colour 0. The font's size is put back afterwards.
+void ScreenKitTextInBox(PageBounds* bounds, const char* text, int x, int y, int w, int h, int colour, int min_size);
 // Waits until no mouse button is held (pumping) and empties the key queue.
 void ScreenKitWaitForRelease();

@@ -208,16 +208,17 @@ int RunBuyCardsConfirmPrompt(int card, int price)
     const int px = S(220), py = S(52), pw = S(197), ph = S(271);
     const int face_w = g_confirm_faces[0] != nullptr ? g_confirm_faces[0]->width : 89;
     const int face_h = g_confirm_faces[0] != nullptr ? g_confirm_faces[0]->height : 35;
-    const int buttons_y = py + ph + S(8);
+    // Yes and No stand inside the question's box, along its bottom edge under the card: below the box lies the
+    // status strip, whose captions and figures the player reads while choosing.
+    const int buttons_y = py + ph - S(9) - face_h;
     const int yes_x = global_screen_width / 2 - S(4) - face_w, no_x = global_screen_width / 2 + S(4);
-    // The panel and its buttons are drawn over what a scratch page keeps of the screen.
-    const int save_y = py, save_h = buttons_y + face_h - py;
-    const bool saved = CreateGraphicsPage(8, pw + 2 * face_w, save_h, 8) != nullptr;
-    const int save_x = yes_x < px ? yes_x : px, save_w = (no_x + face_w > px + pw ? no_x + face_w : px + pw) - save_x;
-    if (saved) ScreenKitCopy(0, save_x, save_y, save_w, save_h, 8, 0, 0);
+    // The box is drawn over what a scratch page keeps of the screen.
+    const bool saved = CreateGraphicsPage(8, pw, ph, 8) != nullptr;
+    if (saved) ScreenKitCopy(0, px, py, pw, ph, 8, 0, 0);
     PageBounds zero = ScreenKitPage(0, 1);
     if (const EncodedSprite* panel = buy_sprite(0)) DrawEncodedImageResampled(&zero, px, py, pw, ph, panel);
-    DrawAdventureCardSized(card, 122, 41, 75, 112, 1, "");
+    // The card a little smaller than the box's inside, so that the buttons find room under it.
+    DrawAdventureCardSized(card, 126, 41, 68, 102, 1, "");
     DrawTextAt(&zero, 27, 320, 71, "%s", text);
     int answer = 0;
     for (;;) {
@@ -250,7 +251,7 @@ int RunBuyCardsConfirmPrompt(int card, int price)
         }
     }
     if (saved) {
-        ScreenKitCopy(8, 0, 0, save_w, save_h, 0, save_x, save_y);
+        ScreenKitCopy(8, 0, 0, pw, ph, 0, px, py);
         FreeGraphicsPage(8);
     }
     return answer;

@@ -592,6 +592,7 @@ int RunTownHolderDuel(int town)
             if (card == -1) continue;
             ShowFullScreenPicture("losedul2.pic", 0);
             DrawAdventureCard(card, 23, 80, 1, visit_text(9));
+            ShowDefeatNotice(type);
             wait_input();
             for (int i = 0; i < CARD_POOL_ENTRIES; ++i) {
                 if (deck[i] != -1 && (deck[i] & 0xFFF) == card) {

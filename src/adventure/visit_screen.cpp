@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "adventure/adventure_input.h"
+#include "adventure/adventure_text_files.h"
 #include "adventure/adventure_ui.h"
 #include "adventure/world_interface.h"
 #include "adventure/world_panels.h"
@@ -16,6 +17,7 @@
 #include "art/opt57_valdrenne_ui_fx.h"
 #include "art/text.h"
 #include "data/carddata.h"
+#include "data/checked_format.h"
 #include "duel/duel_support.h"
 #include "win32/clock.h"
 #include "win32/winbase_compat.h"
@@ -89,6 +91,17 @@ void ShowFullScreenPicture(const char* picture, int reveal_tile)
                                          reveal_tile, one->dc);
     else
         ScreenKitCopy(1, 0, 0, global_screen_width, global_screen_height, 0, 0, 0);
+}
+
+void ShowDefeatNotice(int creature_type)
+{
+    PageBounds screen = ScreenKitPage(0, 4);
+    if (creature_type >= 0) {
+        char line[256];
+        checked_sprintf(line, sizeof line, AdvLine(g_adv_encounter_postduel, 32), BuildCreatureNameWithArticle(creature_type));
+        DrawTextAt(&screen, 255, 320, 36, "%s", line);
+    }
+    DrawTextAt(&screen, 255, 320, 452, "%s", AdvLine(g_adv_encounter_postduel, 33));
 }
 
 int ScaleUiY240(int y)

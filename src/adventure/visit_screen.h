@@ -26,6 +26,9 @@
 // A 640 x 480 picture loaded at the bottom of page 1 (row screen height - 480) and stretched over the screen in page
 // 1; with reveal the screen then dissolves to it in tiles of tile x tile pixels, otherwise it is copied at once.
 void ShowFullScreenPicture(const char* picture, int reveal_tile);
+// On a defeat's picture: what happened at its top (the duel lost against the creature of that type; nothing more for
+// a type below 0), and at its bottom that a click or a key goes on. The caller waits.
+void ShowDefeatNotice(int creature_type);
 // y in 320 x 240 units to screen pixels (x: ScaleUiCoordinateFrom320 of the world panels).
 int ScaleUiY240(int y);
 

@@ -102,7 +102,7 @@ void zoom_wise_man()
 void show_page(const char* text, int lines)
 {
     PageBounds zero = ScreenKitPage(0, 1);
-    const int line_height = GetFontLineHeight(1);
+    const int line_height = GetFontLineHeight(1) + TextMenuLineLeading();
     const int top = ScaleUiCoordinate(316) - lines * line_height;
     int y = top;
     const char* p = text;

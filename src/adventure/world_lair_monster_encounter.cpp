@@ -197,10 +197,13 @@ void leave_to_black()
     ClearGraphicsPageWithPaletteColor(0, 0);
 }
 
-void lose_ante_card(int card, const char* caption)
+// A card of the ante lost, on the defeat's picture that says what happened (the duel lost against the creature, or
+// nothing more for a failed riddle, type -1) and how to go on.
+void lose_ante_card(int card, const char* caption, int creature_type)
 {
     ShowEncounterBackground("losedul2.pic");
     DrawAdventureCard(card, 23, 80, 1, caption);
+    ShowDefeatNotice(creature_type);
     WaitForInputEvent();
     RemoveCardFromDeckById(card);
 }
@@ -404,6 +407,7 @@ int after_no_winner(const Encounter& e)
     const int lh = GetFontLineHeight(1) * 480 / global_screen_height;
     DrawTextAt(&screen, 202, 320, 300, "%s", EncounterLine(AdvLine(g_adv_encounter_postduel, IsCreatureTypeFeminine(e.type) ? 28 : 29), EncounterCreature(e.type).name).c_str());
     DrawTextAt(&screen, 202, 320, 300 + 4 * lh, "%s", AdvLine(g_adv_encounter_postduel, 30));
+    ShowDefeatNotice(-1);
     WaitForInputEvent();
     return -1;
 }
@@ -413,8 +417,17 @@ int after_loss(const Encounter& e)
     PlayDuelMusic(DUEL_MUSIC_LOST);
     ShowEncounterBackground("losedul2.pic");
     AddJournalEntry(2, e.type);
+    bool shown = false;
     for (int j = 0; j < 3; ++j)
-        if (global_ante_cards[0][j] != -1) lose_ante_card(global_ante_cards[0][j], AdvLine(g_adv_encounter_postduel, 27));
+        if (global_ante_cards[0][j] != -1) {
+            lose_ante_card(global_ante_cards[0][j], AdvLine(g_adv_encounter_postduel, 27), e.type);
+            shown = true;
+        }
+    // Without an ante the defeat still has its screen: a loss the player never saw would read as a win.
+    if (!shown) {
+        ShowDefeatNotice(e.type);
+        WaitForInputEvent();
+    }
     return 0;
 }
 
@@ -628,7 +641,7 @@ int RunWorldLairMonsterEncounter(int slot, int wizard_colour)
                     DelayUiTicks(30);
                 } else {
                     PlayDuelMusic(DUEL_MUSIC_LOST);
-                    lose_ante_card(global_ante_cards[0][0], AdvLine(g_adv_encounter_preduel, 40));
+                    lose_ante_card(global_ante_cards[0][0], AdvLine(g_adv_encounter_preduel, 40), -1);
                 }
                 leave_to_black();
                 clean_up();

@@ -7,6 +7,7 @@
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_text_files.h"
 #include "adventure/adventure_ui.h"
+#include "adventure/screen_kit.h"
 #include "adventure/valdrenne.h"
 #include "adventure/world_interface.h"
 #include "adventure/world_magic_panel.h"
@@ -180,20 +181,92 @@ int ScaleUiCoordinateFrom320(int v)
 
 // ---- panels -------------------------------------------------------------------------------------------------------------
 
+namespace {
+
+// The panels are drawn straight onto the screen from the clean copy of the bottom panel that page 3 keeps: page 1
+// holds the picture of whatever screen is open (a town's backdrop, the shop's), and a panel composed there would
+// turn up in that picture the next time the screen restores itself from it.
+PageBounds screen_page(int font_slot)
+{
+    return PageBounds{0, 0, 0, global_screen_width, global_screen_height, 1, 15, 4, font_slot};
+}
+
+// A part of the bottom panel, design units from the panel's top-left corner, back from its clean copy.
+void restore_bottom_panel(int x, int y, int w, int h)
+{
+    const PageBounds three = bounds_on(3, 0), screen = screen_page(0);
+    BlitGraphicsRect(&three, S(x), S(y), S(x + w) - S(x), S(y + h) - S(y), &screen, S(x), S(328 + y));
+}
+
+constexpr int kAmuletRowY = 400;
+constexpr int kAmuletX[5] = {78, 161, 240, 320, 403};
+constexpr int kAmuletCountX[5] = {100, 183, 262, 342, 425};
+
+// Amulet c (0 black .. 4 white) and how many the player holds, at its place in the amulet row.
+void draw_amulet(int c)
+{
+    static const int kAmuletSprites[5] = {2, 1, 4, 3, 0};
+    const EncodedSprite* first = g_world_magic_avatar_sprites[0];
+    if (first == nullptr) return;
+    const int w = first->width, h = first->height;
+    PageBounds screen = screen_page(4);
+    if (const EncodedSprite* amulet = g_world_magic_avatar_sprites[kAmuletSprites[c]])
+        DrawEncodedImageResampled(&screen, S(kAmuletX[c]), S(kAmuletRowY) - h / 2, w, h, amulet);
+    // The count stands on its own design spot: the amulet magics' medallions begin a few units to its right.
+    DrawFormattedTextShadowedCentered(&screen, g_world_ui_stats_color_index, S(kAmuletCountX[c]), S(kAmuletRowY), "%d",
+                                      g_amulet_inventory[c]);
+}
+
+// The quest panel's picture lies between the status strip's row and the seats of the world magics below it
+// (y 427), from the white amulet's seat at its left end (right of the white amulet magic's medallion, which ends
+// at x 403) to the frame's right column: the panel is drawn again on days when the rest of the bottom panel is
+// not, so it must cover nothing but its own picture and that amulet.
+constexpr int kPanelX = 403, kPanelY = 329, kPanelW = 219, kPanelH = 97;
+// The day clock of a running quest, at the panel's right end.
+constexpr int kClockX = 570, kClockY = 349;
+// The text: right of the white amulet, left of the clock, a few units in from the picture's edges.
+constexpr int kTextLeft = 446, kTextRight = 564, kTextTop = 334, kTextBottom = 421;
+// The text's font and the smallest size it is fitted down to when a long message would not fit its lines.
+constexpr int kTextFontSlot = 1;
+constexpr int kSmallestTextSize = 11;
+
+// The panel's picture, or the part of it inside the clip rectangle (screen pixels).
+void draw_panel_picture(const EncodedSprite* picture, int clip_x = 0, int clip_y = 0, int clip_w = 0, int clip_h = 0)
+{
+    if (picture == nullptr) return;
+    PageBounds target = screen_page(0);
+    if (clip_w > 0 && clip_h > 0) {
+        target.clip_left = clip_x;
+        target.clip_top = clip_y;
+        target.clip_right = clip_x + clip_w;
+        target.clip_bottom = clip_y + clip_h;
+    }
+    DrawEncodedImageResampled(&target, S(kPanelX), S(kPanelY), S(kPanelX + kPanelW) - S(kPanelX), S(kPanelY + kPanelH) - S(kPanelY),
+                              picture);
+}
+
+}  // namespace
+
+void GetAdventureQuestPanelRect(int* rect)
+{
+    rect[0] = S(kPanelX);
+    rect[1] = S(kPanelY);
+    rect[2] = S(kPanelX + kPanelW) - S(kPanelX);
+    rect[3] = S(kPanelY + kPanelH) - S(kPanelY);
+}
+
 void DrawAdventureInterfaceLayout(int full)
 {
-    const PageBounds three = bounds_on(3, 4);
-    PageBounds one = bounds_on(1, 4);
-    const PageBounds screen{0, 0, 0, global_screen_width, global_screen_height, 1, 15, 4, 4};
     g_page0_window_bounds.font_slot = 4;
-    // The status strip: its background from the kept panel, the four numbers, then onto the screen.
-    BlitGraphicsRect(&three, S(88), S(19), S(294), S(19), &one, 0, 0);
-    DrawFormattedTextShadowedCentered(&one, g_world_ui_stats_color_index, S(18), S(10), "%d", Gold);
-    DrawFormattedTextShadowedCentered(&one, g_world_ui_stats_color_index, S(96), S(10), "%d", g_food);
-    DrawFormattedTextShadowedCentered(&one, g_world_ui_stats_color_index, S(171), S(10), "%d", CountDuelPoolEligibleTowns());
-    DrawFormattedTextShadowedCentered(&one, g_world_ui_stats_color_index, S(268), S(10), "%d/%d", g_deck_active_card_count,
-                                      g_deck_total_card_count);
-    BlitGraphicsRect(&one, 0, 0, S(294), S(19), &screen, S(88), S(347));
+    // The status strip: its background from the kept panel, then the four numbers.
+    restore_bottom_panel(88, 19, 294, 19);
+    PageBounds strip = screen_page(4);
+    DrawFormattedTextShadowedCentered(&strip, g_world_ui_stats_color_index, S(88) + S(18), S(347) + S(10), "%d", Gold);
+    DrawFormattedTextShadowedCentered(&strip, g_world_ui_stats_color_index, S(88) + S(96), S(347) + S(10), "%d", g_food);
+    DrawFormattedTextShadowedCentered(&strip, g_world_ui_stats_color_index, S(88) + S(171), S(347) + S(10), "%d",
+                                      CountDuelPoolEligibleTowns());
+    DrawFormattedTextShadowedCentered(&strip, g_world_ui_stats_color_index, S(88) + S(268), S(347) + S(10), "%d/%d",
+                                      g_deck_active_card_count, g_deck_total_card_count);
     g_page0_window_bounds.font_slot = 2;
     DrawAdventureQuestStatusPanel(1);
     DrawAdventureRightClickMenuButton();
@@ -201,23 +274,12 @@ void DrawAdventureInterfaceLayout(int full)
         g_page0_window_bounds.font_slot = 1;
         return;
     }
-    // The amulet row: the amulets of colours 1-5 and how many the player holds.
+    // The amulet row: the amulets of colours 1-5 and how many the player holds (the white one the quest panel
+    // draws as well, on its left end).
     g_page0_window_bounds.font_slot = 4;
-    static const int kAmuletSprites[5] = {2, 1, 4, 3, 0};
-    static const int kAmuletX[5] = {78, 161, 240, 320, 403};
-    static const int kCountX[5] = {100, 183, 262, 342, 425};
-    const EncodedSprite* first = g_world_magic_avatar_sprites[0];
-    if (first != nullptr) {
-        const int w = first->width, h = first->height;
-        for (int c = 0; c < 5; ++c) {
-            const EncodedSprite* amulet = g_world_magic_avatar_sprites[kAmuletSprites[c]];
-            if (amulet != nullptr) DrawEncodedImageResampled(&screen, S(kAmuletX[c]), S(400) - h / 2, w, h, amulet);
-            // The count stands on its own design spot: the amulet magics' medallions begin a few units to its right.
-            DrawFormattedTextShadowedCentered(&g_page0_window_bounds, g_world_ui_stats_color_index, S(kCountX[c]), S(400), "%d",
-                                              g_amulet_inventory[c]);
-        }
-    }
+    for (int c = 0; c < 5; ++c) draw_amulet(c);
     // The owned world magics in their seats.
+    const PageBounds screen = screen_page(0);
     for (int i = 0; i < WORLD_MAGIC_COUNT; ++i) {
         if ((g_world_magic_bitmap & (1 << i)) == 0) continue;
         const int32_t* r = g_world_magic_icon_rects[i];
@@ -235,23 +297,19 @@ void DrawAdventureInterfaceLayout(int full)
 void DrawAdventureQuestStatusPanel(int draw)
 {
     if (!draw) return;
-    const PageBounds screen{0, 0, 0, global_screen_width, global_screen_height, 1, 15, 4, 2};
     const bool quest = g_current_quest_destination >= 0 && g_current_quest_destination < WORLD_TOWN_SLOTS;
     const bool siege = g_lair_or_monster_slots[7].creature_type != -1;
+    restore_bottom_panel(kPanelX, kPanelY - 328, kPanelW, kPanelH);
     if (!quest && !siege && g_next_duel_life_delta == 0 && g_next_duel_card_id == -1) {
-        if (const EncodedSprite* idle = g_questnew_sprite_entries[0])
-            DrawEncodedImageResampled(&screen, S(385), S(340), S(237), S(116), idle);
+        draw_panel_picture(g_questnew_sprite_entries[0]);
+        draw_amulet(4);
         return;
     }
     g_world_ui_cached_next_duel_card_id = g_next_duel_card_id;
     g_world_ui_cached_next_duel_life_delta = g_next_duel_life_delta;
     g_world_ui_cached_siege_entry_type = g_lair_or_monster_slots[7].creature_type;
-    const PageBounds three = bounds_on(3, 2);
-    PageBounds one = bounds_on(1, 2);
-    BlitGraphicsRect(&three, S(380), 0, S(640) - S(380), S(480) - S(328), &one, S(380), 0);
-    // The panel is drawn to the screen's scale, as the idle picture is, so that the centred text stays on it.
-    if (const EncodedSprite* panel = g_questnew_sprite_entries[1])
-        DrawEncodedImageResampled(&one, S(385), 0, S(panel->width), S(panel->height), panel);
+    draw_panel_picture(g_questnew_sprite_entries[1]);
+    draw_amulet(4);
     char* text = g_ui_message_buffer;
     const size_t size = UI_MESSAGE_BUFFER_BYTES;
     text[0] = '\0';
@@ -309,8 +367,10 @@ void DrawAdventureQuestStatusPanel(int draw)
             checked_format_append(text, size, line_of(g_adv_queststatus, 26, line), std::array<FormatArg, 1>{format_arg(name)});
         }
     }
-    DrawFormattedTextShadowedCentered(&one, 255, S(512), S(65), "%s", text);
-    BlitGraphicsRect(&one, S(380), 0, S(640) - S(380), S(480) - S(328), &screen, S(380), S(328));
+    // The message wrapped to the text's width, in the panel's font made as large as lets every line in.
+    PageBounds body = screen_page(kTextFontSlot);
+    ScreenKitTextInBox(&body, text, S(kTextLeft), S(kTextTop), S(kTextRight) - S(kTextLeft), S(kTextBottom) - S(kTextTop), 255,
+                       kSmallestTextSize);
     if (quest) {
         DrawQuestDeadlineClock();
         if (g_quest_restock_timer >= g_current_quest_deadline) {
@@ -332,20 +392,18 @@ void DrawAdventureQuestStatusPanel(int draw)
 void DrawQuestDeadlineClock()
 {
     if (g_current_quest_destination < 0) return;
-    const PageBounds three = bounds_on(3, 2);
-    const PageBounds one = bounds_on(1, 2);
-    const PageBounds screen{0, 0, 0, global_screen_width, global_screen_height, 1, 15, 4, 2};
-    BlitGraphicsRect(&three, S(570), 0, S(640) - S(570), S(480) - S(328), &one, S(570), 0);
     const EncodedSprite* clock = g_clocknew_sprite_entries[g_monster_timer & 7];
     if (clock == nullptr) clock = g_clocknew_sprite_entries[0];
-    if (clock != nullptr) {
-        const int days_left = g_current_quest_deadline - g_quest_restock_timer;
-        DrawEncodedImageResampled(&one, S(570), S(21), clock->width, clock->height, clock);
-        const int day = days_left / 16 + 1;
-        if (day >= 0 && day < 16 && g_daysnew_sprite_entries[day] != nullptr)
-            DrawEncodedImageResampled(&one, S(570), S(21), clock->width, clock->height, g_daysnew_sprite_entries[day]);
-    }
-    BlitGraphicsRect(&one, S(570), 0, S(640) - S(570), S(480) - S(328), &screen, S(570), S(328));
+    if (clock == nullptr) return;
+    // The clock's ground: the quest panel's picture under it, drawn again inside the clock's rectangle only.
+    const int x = S(kClockX), y = S(kClockY);
+    draw_panel_picture(g_questnew_sprite_entries[1], x, y, clock->width, clock->height);
+    const int days_left = g_current_quest_deadline - g_quest_restock_timer;
+    const PageBounds screen = screen_page(0);
+    DrawEncodedImageResampled(&screen, x, y, clock->width, clock->height, clock);
+    const int day = days_left / 16 + 1;
+    if (day >= 0 && day < 16 && g_daysnew_sprite_entries[day] != nullptr)
+        DrawEncodedImageResampled(&screen, x, y, clock->width, clock->height, g_daysnew_sprite_entries[day]);
 }
 
 void DrawAdventureRightClickMenuButton()

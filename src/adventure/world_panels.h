@@ -46,6 +46,8 @@ int ScaleUiCoordinateFrom320(int v);
 void DrawAdventureInterfaceLayout(int full);
 // Composes and shows the quest panel and fails a quest whose deadline has come; nothing when draw is 0.
 void DrawAdventureQuestStatusPanel(int draw);
+// The quest panel's picture on the screen (x, y, width, height in pixels); the white amulet's seat is its left end.
+void GetAdventureQuestPanelRect(int* rect);
 // The day clock of a running quest.
 void DrawQuestDeadlineClock();
 // The command menu button in the top-right corner of the view.

@@ -412,11 +412,13 @@ TEST_F(InfoScreens, TheJournalStepsThroughItsLinesSkippingThoseWithoutText)
     script().call([&] {
         shown.push_back(g_stats_journal_line);
         save_screen("journal.png");
-        // The label's light text on its dimmed box at the town's marker.
-        int x = 0, y = 0;
-        MapTileScreenPoint(g_town_slots[city].tile_x, g_town_slots[city].tile_y, &x, &y);
-        EXPECT_GT(count_pixels(x - 150, y - 4, x + 150, y + 24, [](Rgb c) { return c.r > 230 && c.g > 230 && c.b > 230; }), 20)
-            << "the label of the first line";
+        // The line's light text on the plate above the map.
+        int plate[4];
+        GetMapJournalPlateRect(plate);
+        EXPECT_GT(count_pixels(plate[0], plate[1], plate[0] + plate[2], plate[1] + plate[3],
+                               [](Rgb c) { return c.r > 230 && c.g > 230 && c.b > 230; }),
+                  20)
+            << "the first line on its plate";
     });
     script().key(0x5000);
     script().wait(1);

@@ -85,6 +85,7 @@ inline double contrast_ratio(Rgb a, Rgb b)
 struct Look {
     bool found = false;
     Rect box;                 // the bounding box of its ink
+    Rect strokes;             // the box of every pixel its letters touch, smoothed edges included (drawn texts)
     int glyph_pixels = 0;     // ink pixels the text has when drawn alone (0 for painted texts)
     int seen_pixels = 0;      // of those, the ones the screen shows in the ink colour
     double contrast = 0.0;    // ink against the median luminance of the pixels around the ink
@@ -144,6 +145,7 @@ struct Glyphs {
     int w = 0, h = 0;
     std::vector<std::pair<int, int>> ink;     // fully inked
     std::vector<std::pair<int, int>> stroke;  // touched by the letters at all
+    Rect touched;                             // every pixel the letters touch, relative to the fully inked box
 };
 
 inline Glyphs glyphs_of(const std::string& text, int font_slot)
@@ -179,15 +181,17 @@ inline Glyphs glyphs_of(const std::string& text, int font_slot)
             }
         FreeGraphicsPage(page);
     }
-    int x0 = width, y0 = height, x1 = 0, y1 = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if (inked[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] != 0) {
-                x0 = std::min(x0, x);
-                y0 = std::min(y0, y);
-                x1 = std::max(x1, x + 1);
-                y1 = std::max(y1, y + 1);
-            }
+    // The box of the pixels a mask marks; empty when it marks none.
+    auto box_of = [&](const std::vector<uint8_t>& mask) {
+        Rect box{width, height, 0, 0};
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (mask[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] != 0)
+                    box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x + 1), std::max(box.y1, y + 1)};
+        return box;
+    };
+    const Rect inked_box = box_of(inked), touched_box = box_of(touched);
+    const int x0 = inked_box.x0, y0 = inked_box.y0, x1 = inked_box.x1, y1 = inked_box.y1;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
         {
@@ -197,6 +201,7 @@ inline Glyphs glyphs_of(const std::string& text, int font_slot)
         }
     g.w = std::max(0, x1 - x0);
     g.h = std::max(0, y1 - y0);
+    if (!touched_box.empty()) g.touched = {touched_box.x0 - x0, touched_box.y0 - y0, touched_box.x1 - x0, touched_box.y1 - y0};
     return g;
 }
 
@@ -268,10 +273,35 @@ inline Look find_drawn_text(const Shot& shot, const std::string& text, int font_
     look.found = true;
     look.seen_pixels = best_seen;
     look.box = {best_x, best_y, best_x + g.w, best_y + g.h};
+    look.strokes = {best_x + g.touched.x0, best_y + g.touched.y0, best_x + g.touched.x1, best_y + g.touched.y1};
     std::vector<uint8_t> mask(static_cast<size_t>(shot.w) * static_cast<size_t>(shot.h), 0);
     for (const auto& [gx, gy] : g.ink) mask[static_cast<size_t>(best_y + gy) * static_cast<size_t>(shot.w) + static_cast<size_t>(best_x + gx)] = 1;
     measure_contrast(shot, mask, look.box, ink, &look);
     return look;
+}
+
+// A text whose font the screen may have made smaller to fit its place: looked for at the slot's size and then at
+// each smaller size down to the smallest, the first size at which all of its glyphs show. The size is put back;
+// *size (when given) is the size it was found at, 0 when none.
+inline Look find_fitted_text(const Shot& shot, const std::string& text, int font_slot, int ink_index, const Rect& search,
+                             int smallest, int* size = nullptr)
+{
+    const int kept = GetFontStyleSize(font_slot);
+    Look best;
+    if (size != nullptr) *size = 0;
+    for (int s = kept; s >= smallest; --s) {
+        SetFontStyleSize(font_slot, s);
+        const Look look = find_drawn_text(shot, text, font_slot, ink_index, search);
+        if (!look.found) continue;
+        if (!best.found || look.seen_fraction() > best.seen_fraction()) best = look;
+        if (look.seen_fraction() >= 0.97) {
+            if (size != nullptr) *size = s;
+            best = look;
+            break;
+        }
+    }
+    SetFontStyleSize(font_slot, kept);
+    return best;
 }
 
 // The checks every text of a screen must pass: found, inside the screen and its panel, whole (for drawn texts),

@@ -13,10 +13,15 @@
 #include <vector>
 
 #include "adventure/adventureStats.h"
+#include "adventure/adventure_debug_menu.h"
 #include "adventure/adventure_card_drawing.h"
 #include "adventure/adventure_input.h"
 #include "adventure/card_browser.h"
 #include "adventure/card_shop.h"
+#include "adventure/dungeonCluesScreen.h"
+#include "adventure/encounter_rewards.h"
+#include "adventure/cityInfoScreen.h"
+#include "adventure/mapScreen.h"
 #include "adventure/name_entry.h"
 #include "adventure/portrait_sprites.h"
 #include "adventure/screen_kit.h"
@@ -25,8 +30,12 @@
 #include "adventure/world_lair_monster_encounter.h"
 #include "adventure/world_magic_panel.h"
 #include "adventure/world_panels.h"
+#include "adventure/world_view.h"
 #include "art/cardartlib_main.h"
 #include "art/drawcardlib_main.h"
+#include "art/mana_symbols.h"
+#include "art/drawing.h"
+#include "data/valdrenne_global_strings.h"
 #include "art/opt57_valdrenne_core.h"
 #include "data/card_db.h"
 #include "data/rarity.h"
@@ -91,8 +100,87 @@ double alike(const Shot& a, const Shot& b, const Rect& r)
     return all > 0 ? static_cast<double>(same) / all : 0.0;
 }
 
+bool overlaps(const Rect& a, const Rect& b)
+{
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+// The words of a text, split at blanks and line breaks.
+std::vector<std::string> words_of(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : text + " ") {
+        if (c == ' ' || c == '\n') {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    return words;
+}
+
 // The caption ink the generator paints labels into the adventure's pictures with.
 const Rgb kCaptionInk{242, 232, 212};
+
+// The frame piece the world view and the visit screens set on their picture's bottom edge, right of the middle, is
+// part of the frame: nothing explains an alert there, so it carries no red tag (a player reads red as a warning).
+void no_alert_tag(Findings& f, const Shot& shot, const std::string& screen)
+{
+    int red = 0;
+    const Rect around = design(370, 300, 80, 30);
+    for (int y = around.y0; y < around.y1; ++y)
+        for (int x = around.x0; x < around.x1; ++x) {
+            const Rgb c = shot.at(x, y);
+            red += c.r > 140 && c.g < 70 && c.b < 70 ? 1 : 0;
+        }
+    ++f.texts;
+    f.fault(red > 5, screen + ": a red tag of " + std::to_string(red) + " pixels stands on the picture's bottom edge");
+}
+
+
+// A label on the town's planks: whole and clear, and the plank under it one piece: a row of the plank just above the
+// letters has no seam (a pixel standing out from the row's own colour) between the label's ends.
+void plank_label(Findings& f, const Shot& shot, const std::string& label, int slot, const Rect& search)
+{
+    const Look look = legibility::find_drawn_text(shot, label, slot, 255, search);
+    f.text(look, search, "the town's label \"" + label + "\"");
+    if (!look.found) return;
+    const int y = look.strokes.y0 - 2;
+    std::vector<Rgb> row;
+    for (int x = look.strokes.x0 - 4; x < look.strokes.x1 + 4; ++x) row.push_back(shot.at(x, y));
+    std::vector<Rgb> sorted = row;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end(),
+                     [](Rgb a, Rgb b) { return legibility::luminance(a) < legibility::luminance(b); });
+    const Rgb plank = sorted[sorted.size() / 2];
+    int seams = 0;
+    for (const Rgb c : row) seams += std::abs(c.r - plank.r) > 40 || std::abs(c.g - plank.g) > 40 || std::abs(c.b - plank.b) > 40 ? 1 : 0;
+    f.fault(seams > 0, "the town's label \"" + label + "\" stands on a plank with " + std::to_string(seams) + " seam pixels");
+}
+
+// The price tags of the shop's places from first on: each price whole on its tag.
+void price_tags(Findings& f, const Shot& shot, int town, int first, const std::string& what)
+{
+    const int n = std::min(TownOfferCount(town), TOWN_SHOP_PLACES);
+    for (int k = first; k < n; ++k) {
+        if (g_town_shop_card_ids[k] < 0) continue;
+        char price[64];
+        std::snprintf(price, sizeof price, AdvLine(g_adv_visit_citybuy, 1), g_town_shop_card_prices[k]);
+        const int j = 244 / n, jitter = g_town_shop_card_ids[k] & 7;
+        const Rect tag{ScaleUiCoordinateFrom320(j * k + 44), ScaleUiY240(52 + jitter), ScaleUiCoordinateFrom320(j * k + 40 + j),
+                       ScaleUiY240(64 + jitter)};
+        f.drawn(shot, price, 1, 27, Rect{tag.x0 - 8, tag.y0 - 8, tag.x1 + 8, tag.y1 + 8}, tag, what);
+    }
+}
+
+// The first creature type that roams the world and fights duels.
+int roaming_creature_type()
+{
+    for (int t = 1; t < WORLD_CREATURE_TYPES; ++t)
+        if (g_valdrenne_monster_definitions[t].kind >= 0 && g_valdrenne_monster_definitions[t].kind <= 10) return t;
+    return -1;
+}
 
 // One screen of the table: how a player reaches it and what is read on it, and how many texts at least are looked at.
 struct ScreenCase {
@@ -162,6 +250,29 @@ protected:
         g_mouse_x = g_mouse_y = 0;
     }
 
+    // Every word of the quest panel's message in the panel's body font, whole, inside the panel's picture and clear
+    // of its edges, of the white amulet's count and of the day clock, and tall enough to read.
+    static void panel_words(Findings& f, const Shot& shot, const std::string& said)
+    {
+        int r[4];
+        GetAdventureQuestPanelRect(r);
+        const Rect picture{r[0], r[1], r[0] + r[2], r[1] + r[3]};
+        const Rect inner{picture.x0 + S(4), picture.y0 + S(4), picture.x1 - S(4), picture.y1 - S(4)};
+        const Look count = legibility::find_drawn_text(shot, std::to_string(g_amulet_inventory[4]), 4, g_world_ui_stats_color_index,
+                                                       Rect{picture.x0, picture.y0, picture.x0 + S(70), picture.y1});
+        f.text(count, picture, "the white amulet's count on the panel");
+        const Rect clock = design(570, 349, 36, 36);
+        for (const std::string& word : words_of(said)) {
+            const Look look = legibility::find_drawn_text(shot, word, 1, 255, picture);
+            f.text(look, inner, "the panel's word \"" + word + "\"");
+            f.fault(look.found && overlaps(look.box, count.box), "the panel's word \"" + word + "\" covers the amulet's count");
+            f.fault(look.found && overlaps(look.box, clock), "the panel's word \"" + word + "\" lies under the day clock");
+        }
+        // The body font's capitals: a player reads them at 10 pixels and more.
+        const int capital = legibility::glyphs_of("H", 1).h;
+        f.fault(capital < 10, "the panel's capitals are " + std::to_string(capital) + " pixels high");
+    }
+
     static void play_first_panel(Findings& f)
     {
         // What the play-first reward leaves for the next duel (the creature's reward, and the dungeons' reward 0).
@@ -172,16 +283,389 @@ protected:
         const std::string said = g_ui_message_buffer;
         f.fault(said.find("first") == std::string::npos || said.find("card in play") != std::string::npos,
                 "the panel does not say that the player plays first: " + said);
-        const Rect panel = design(380, 328, 260, 152);
-        // Each line of the panel as it is drawn, whole (the heading and the bonus share a line).
-        size_t at = 0;
-        while (at < said.size()) {
-            const size_t end = std::min(said.find('\n', at), said.size());
-            const std::string line = said.substr(at, end - at);
-            if (line.find_first_not_of(' ') != std::string::npos) f.drawn(shot, line, 2, 255, panel, panel, "a line of the panel");
-            at = end + 1;
-        }
+        panel_words(f, shot, said);
         g_next_duel_card_id = -1;
+    }
+
+
+    // ---- the world screen on a new day ----------------------------------------------------------------------------
+    // A travel day forces the world's frame, which draws the status strip and the quest panel again but not the
+    // amulet row: the white amulet and its count, at the panel's left end, must stay, with and without a task.
+    static void world_screen_on_a_new_day(Findings& f)
+    {
+        const int town = town_of_kind(2);
+        ASSERT_GE(town, 0);
+        for (const bool task : {false, true}) {
+            const std::string when = task ? "with a task running" : "with no task";
+            g_current_quest_destination = task ? town : -1;
+            g_current_quest_type = 2;
+            g_current_quest_color = 3;
+            g_current_quest_deadline = g_quest_restock_timer + 40;
+            RefreshAdventureInterfaceLayout();
+            DrawAdventureInterfaceLayout(1);
+            const Shot whole = legibility::take_screen();
+            g_adventure_ui_layout_dirty = 0;
+            RenderAdventureWorldScene(g_world_player_x, g_world_player_y, 1);
+            const Shot day = legibility::take_screen();
+            save_screen(task ? "legible-new-day-task.png" : "legible-new-day.png");
+            no_alert_tag(f, day, "the world view");
+            const Rect row = design(64, 376, 380, 48);
+            const double share = alike(whole, day, row);
+            f.fault(share < 0.99, when + ": the amulet row shows " + std::to_string(share) + " of what the whole redraw showed");
+            f.drawn(day, std::to_string(g_amulet_inventory[4]), 4, g_world_ui_stats_color_index, design(425 - 30, 385, 60, 30),
+                    design(0, 328, 640, 152), "the white amulet's count " + when);
+            // The world magics' seats below the panel stay as the whole redraw left them.
+            f.fault(alike(whole, day, design(380, 427, 240, 48)) < 0.99, when + ": the panel covers the world magics' seats below it");
+        }
+        g_current_quest_destination = -1;
+    }
+
+    // ---- the quest panel with a task running --------------------------------------------------------------------
+    static void quest_panel_with_a_task(Findings& f)
+    {
+        // The town with the longest name, a siege near it and a bonus for the next duel: a long message.
+        int town = -1;
+        size_t longest = 0;
+        for (int i = 0; i < WORLD_TOWN_SLOTS; ++i) {
+            if (g_town_slots[i].kind != 2 && g_town_slots[i].kind != 3) continue;
+            const size_t n = std::strlen(BuildTownDisplayName(i));
+            if (n > longest) longest = n, town = i;
+        }
+        ASSERT_GE(town, 0);
+        g_current_quest_destination = town;
+        g_current_quest_type = 2;
+        g_current_quest_color = 3;
+        g_current_quest_deadline = g_quest_restock_timer + 40;
+        g_current_quest_data = -1;
+        g_next_duel_life_delta = 2;
+        DrawAdventureInterfaceLayout(1);
+        const Shot shot = legibility::take_screen();
+        save_screen("legible-quest-panel.png");
+        const std::string said = g_ui_message_buffer;
+        f.fault(said.find(BuildTownDisplayName(town)) == std::string::npos, "the panel does not name the task's town: " + said);
+        panel_words(f, shot, said);
+        g_next_duel_life_delta = 0;
+        g_current_quest_destination = -1;
+    }
+
+    // ---- the city information screen ----------------------------------------------------------------------------
+    // The title and the amulet counts stand above the frame's gold line; the column headings on their bar and every
+    // text of the rows (a friendly city, cities held by the red and the black wizard, the others) read against the
+    // row's ground.
+    static void city_information(Findings& f)
+    {
+        int n = 0;
+        for (int i = 0; i < WORLD_TOWN_SLOTS && n < 9; ++i) {
+            TownSlot& t = g_town_slots[i];
+            if (t.kind != 2 && t.kind != 3) continue;
+            t.flags |= 0x02;
+            if (n == 1) t.flags |= 0x01;
+            if (n == 2) t.holder_colour = 4;
+            if (n == 3) t.holder_colour = 1;  // written in black
+            ++n;
+        }
+        ASSERT_EQ(n, 9);
+        script().wait(2);
+        script().call([&] {
+            const Shot shot = legibility::take_screen();
+            save_screen("legible-city-info.png");
+            const Rect screen{0, 0, 1024, 768};
+            // The frame's top edge: the first gold row down the middle of the band between the amulets and Done.
+            int frame_top = 0;
+            for (int y = S(20); y < S(90) && frame_top == 0; ++y) {
+                const Rgb c = shot.at(S(470), y);
+                if (c.r > 200 && c.g > 160 && c.b < 130) frame_top = y;
+            }
+            ++f.texts;
+            f.fault(frame_top == 0, "no gold line of the frame found above the headings");
+            const Look title = legibility::find_drawn_text(shot, ScreenKitButtonText("cityInfo", 0), 7, 200, design(20, 20, 300, 40));
+            f.text(title, screen, "the title");
+            f.fault(title.found && frame_top != 0 && title.strokes.y1 > frame_top,
+                    "the title " + legibility::describe(title.strokes) + " crosses the frame's gold line at row " + std::to_string(frame_top));
+            for (int c = 0; c < 5; ++c) {
+                const Look count = legibility::find_drawn_text(shot, std::to_string(g_amulet_inventory[c]), 4, 254,
+                                                               design(204 + 42 * c - 15, 30, 30, 25));
+                f.text(count, screen, "amulet count " + std::to_string(c + 1));
+                f.fault(count.found && frame_top != 0 && count.strokes.y1 > frame_top, "amulet count " + std::to_string(c + 1) +
+                                                                                            " crosses the frame's gold line");
+            }
+            static const int kHeadingX[6] = {105, 84, 179, 304, 460, 575};
+            for (int i = 1; i < 6; ++i)
+                f.drawn(shot, ScreenKitButtonText("cityInfo", i), 7, 200, design(kHeadingX[i] - 60, 56, 120, 26), screen, "a heading");
+            const std::vector<int32_t> towns = BuildCityInfoTownList();
+            for (int k = 0; k < CITY_INFO_ROWS && k < static_cast<int>(towns.size()); ++k) {
+                const int town = towns[static_cast<size_t>(k)];
+                const Rect row{(48 * 1024 + 512) / 640, S(82) + k * S(42), (48 * 1024 + 512) / 640 + S(561), S(82) + (k + 1) * S(42)};
+                const int ink = CityInfoLabelColour(town);
+                char first[128], second[128];
+                SplitMapTooltipTextIntoTwoLines(BuildTownDisplayName(town), first, second, sizeof first);
+                const std::string where = " in row " + std::to_string(k);
+                f.drawn(shot, first, 1, ink, row, row, "the town's name" + where);
+                if (second[0] != '\0') f.drawn(shot, second, 1, ink, row, row, "the town's name" + where);
+                f.drawn(shot, GetTownCardDescription(town), 1, ink, row, row, "the wanted cards" + where);
+                if ((g_town_slots[town].flags & 0x01) != 0) f.drawn(shot, "X", 1, ink, row, row, "the friendly mark" + where);
+            }
+        });
+        script().key('d');
+        ShowCityInfoScreen();
+    }
+
+    // ---- the world map's views and the journal --------------------------------------------------------------------
+    // With every place revealed (the most labels a map can carry): each label line whole and clear, inside the
+    // screen and off the panels over the map, off every town's picture, and apart from every other label; the journal's
+    // line on its plate above the map, no label under it.
+    struct MapLine {
+        std::string text;
+        int colour;
+        int town;
+        bool unique;
+    };
+
+    static std::vector<MapLine> map_lines(int view)
+    {
+        std::vector<MapLine> lines;
+        std::vector<std::string> seen;
+        auto add = [&](const std::string& text, int colour, int town) {
+            if (text.empty()) return;
+            lines.push_back({text, colour, town, true});
+            seen.push_back(text);
+        };
+        for (int town = 0; town < WORLD_TOWN_SLOTS; ++town) {
+            const TownSlot& t = g_town_slots[town];
+            if (t.kind < 2) continue;
+            int sx = 0, sy = 0;
+            MapTileScreenPoint(t.tile_x, t.tile_y, &sx, &sy);
+            if (sx < 0 || sx > 1024 - 8 || sy < 0 || sy > 768 - 8) continue;
+            const int colour = MapTownLabelColour(town);
+            char first[128], second[128];
+            SplitMapTooltipTextIntoTwoLines(FormatWorldLocationName(town), first, second, sizeof first);
+            if (view != MAP_VIEW_TRADE || t.kind == 4) {
+                add(first, colour, town);
+                add(second, colour, town);
+            }
+            if (view != MAP_VIEW_TRADE) continue;
+            add(GetPluralCardClassNameFromColorMask(t.wanted), colour, town);
+            for (int k = 0; k < WORLD_MAGIC_COUNT && town != 0; ++k)
+                if (Scards[k].town == town && g_adv_worldmagic_names[k] != nullptr) add(g_adv_worldmagic_names[k], colour, town);
+        }
+        for (MapLine& l : lines) l.unique = std::count(seen.begin(), seen.end(), l.text) == 1;
+        return lines;
+    }
+
+    static std::vector<Rect> town_pictures()
+    {
+        std::vector<Rect> pictures;
+        for (int y = 0; y < WORLD_TILES; ++y)
+            for (int x = 0; x < WORLD_TILES; ++x) {
+                if ((GetWorldMapPixelFlags(x, y) & 0x10) == 0) continue;
+                int sx = 0, sy = 0;
+                MapTileScreenPoint(x, y, &sx, &sy);
+                if (sx < 0 || sx > 1024 - 8 || sy < 0 || sy > 768 - 8) continue;
+                int r[4];
+                MapTownPictureRect(x, y, r);
+                pictures.push_back(Rect{r[0], r[1], r[0] + r[2], r[1] + r[3]});
+            }
+        return pictures;
+    }
+
+    static void map_labels(Findings& f, const Shot& shot, int view, const std::vector<Rect>& panels, const std::string& what)
+    {
+        const Rect screen{0, 0, 1024, 768};
+        const std::vector<Rect> pictures = town_pictures();
+        std::vector<std::pair<Rect, std::string>> found;
+        for (const MapLine& line : map_lines(view)) {
+            const TownSlot& t = g_town_slots[line.town];
+            int sx = 0, sy = 0;
+            MapTileScreenPoint(t.tile_x, t.tile_y, &sx, &sy);
+            const Rect near{std::max(0, sx - S(150)), std::max(0, sy - S(80)), std::min(1024, sx + S(150)), std::min(768, sy + S(80))};
+            const Look look = legibility::find_drawn_text(shot, line.text, 1, line.colour, near);
+            const std::string name = what + " label \"" + line.text + "\"";
+            f.text(look, screen, name);
+            if (!look.found) continue;
+            for (const Rect& p : panels) f.fault(overlaps(look.strokes, p), name + " lies under a panel " + legibility::describe(p));
+            for (const Rect& p : pictures)
+                f.fault(overlaps(look.box, p), name + " " + legibility::describe(look.box) + " covers a town's picture " + legibility::describe(p));
+            if (!line.unique) continue;
+            for (const auto& [box, other] : found)
+                f.fault(overlaps(Rect{look.strokes.x0 - 1, look.strokes.y0, look.strokes.x1 + 1, look.strokes.y1}, box),
+                        name + " runs into \"" + other + "\"");
+            found.emplace_back(look.strokes, line.text);
+        }
+    }
+
+    static void world_map_and_journal(Findings& f)
+    {
+        g_reveal_all_world_info = 1;
+        const std::vector<Rect> map_panels{design(0, 0, 640, 33), design(0, 133, 43, 233)};
+        script().wait(3);
+        script().call([&] {
+            const Shot shot = legibility::take_screen();
+            save_screen("legible-map-names.png");
+            map_labels(f, shot, MAP_VIEW_NAMES, map_panels, "the names view's");
+        });
+        click_design(148, 5, 94, 28);  // Trade Info, in the right view slot
+        script().wait(3);
+        script().call([&] {
+            const Shot shot = legibility::take_screen();
+            save_screen("legible-map-trade.png");
+            map_labels(f, shot, MAP_VIEW_TRADE, map_panels, "the trade view's");
+        });
+        script().key('d');
+        ShowWorldMapScreen(MAP_VIEW_NAMES);
+
+        // The journal: a visit to a city and a castle's treasure, its longest kind of line.
+        int city = -1;
+        for (int i = 0; i < WORLD_TOWN_SLOTS && city < 0; ++i)
+            if (g_town_slots[i].kind == 2 || g_town_slots[i].kind == 3) city = i;
+        ASSERT_GE(city, 0);
+        g_journal_entry_count = 0;
+        std::memset(g_journal_entries, 0, sizeof g_journal_entries);
+        // An empty journal has no line to show: no bare plate stands over its map.
+        script().wait(3);
+        script().call([&f] {
+            const Shot shot = legibility::take_screen();
+            int r[4];
+            GetMapJournalPlateRect(r);
+            int dark = 0;
+            for (int y = r[1]; y < r[1] + r[3]; ++y)
+                for (int x = r[0]; x < r[0] + r[2]; ++x) dark += legibility::luminance(shot.at(x, y)) < 0.05 ? 1 : 0;
+            ++f.texts;
+            f.fault(dark * 2 > r[2] * r[3], "an empty journal shows a bare plate of " + std::to_string(dark) + " dark pixels");
+        });
+        script().key('d');
+        RunStatsWorldMapJournalMenu();
+        g_journal_entries[0] = JournalEntry{4, 0x80 | 3, g_town_slots[city].tile_x, g_town_slots[city].tile_y};
+        g_journal_entries[1] = JournalEntry{1, city, g_town_slots[city].tile_x, g_town_slots[city].tile_y};
+        g_journal_entry_count = 2;
+        for (int line = 0; line < 2; ++line) {
+            script().wait(3);
+            script().call([&f, line] {
+                const Shot shot = legibility::take_screen();
+                save_screen(line == 0 ? "legible-journal.png" : "legible-journal-2.png");
+                int r[4];
+                GetMapJournalPlateRect(r);
+                const Rect plate{r[0], r[1], r[0] + r[2], r[1] + r[3]};
+                const std::string text = BuildJournalEntryText(line);
+                int size = 0;
+                // The plate may break a long line in two: its words, each whole on the plate.
+                for (const std::string& word : words_of(text)) {
+                    const Look look = legibility::find_fitted_text(shot, word, g_page0_window_bounds.font_slot, 255, plate, 9, &size);
+                    f.text(look, plate, "the journal's word \"" + word + "\"");
+                }
+                // The map under the lines is the same for both: its labels are looked at once.
+                if (line == 0)
+                    map_labels(f, shot, MAP_VIEW_JOURNAL, {plate, design(499, 5, 94, 28), design(0, 110, 21, 279)}, "the journal's");
+            });
+            script().key(0x5000);  // Down: the next line
+            script().wait(1);
+        }
+        script().key('d');
+        RunStatsWorldMapJournalMenu();
+        g_reveal_all_world_info = 0;
+    }
+
+    // ---- the plaque of a place's treasure after a won duel ----------------------------------------------------------
+    // The place whose clue is offered for the cards, with the three cards of the longest names the catalogue has:
+    // every word of the plaque whole and clear between its edges.
+    static void reward_plaque(Findings& f)
+    {
+        const int longest[3] = {FindCardIndexByCsvid(728), FindCardIndexByCsvid(733), FindCardIndexByCsvid(807)};
+        for (const int card : longest) ASSERT_GE(card, 0);
+        for (int slot = 0; slot < WORLD_CASTLE_DUNGEON_SLOTS; ++slot) g_castle_dungeon_slots[slot].reward_cards[0] = -1;
+        CastleDungeonSlot& place = g_castle_dungeon_slots[5];
+        for (int k = 0; k < 3; ++k) place.reward_cards[k] = longest[k];
+        place.clue_bits = 0;
+        place.rules = 0x01;
+        const int type = roaming_creature_type();
+        ASSERT_GT(type, 0);
+        script().wait(20);
+        script().call([&] {
+            const Shot shot = legibility::take_screen();
+            save_screen("legible-reward-plaque.png");
+            int r[4];
+            EncounterRewardPlaqueRect(r);
+            const Rect plaque{r[0], r[1], r[0] + r[2], r[1] + r[3]};
+            std::string said = std::string(GetDungeonName(5)) + " ";
+            for (const int card : longest) said += std::string(global_cards_data[card].short_name) + ", ";
+            said += AdvLine(g_adv_encounter_postduel, 1);
+            // The place's name and its cards in one colour, its rules in another.
+            for (const std::string& word : words_of(said)) {
+                Look look = legibility::find_fitted_text(shot, word, 1, 202, plaque, 10);
+                if (!look.found || look.seen_fraction() < 0.97) look = legibility::find_fitted_text(shot, word, 1, 200, plaque, 10);
+                f.text(look, Rect{plaque.x0 + S(8), plaque.y0 + S(8), plaque.x1 - S(8), plaque.y1 - S(8)},
+                       "the plaque's word \"" + word + "\"");
+            }
+        });
+        script().key(kReturn);  // the cards
+        SettleEncounterRewards(type, 1, 0, false);
+    }
+
+    // ---- long card titles ------------------------------------------------------------------------------------------
+    // A card as the adventure's screens draw it whole (the shop's question, the rewards, the browser's view): the
+    // title of every card with a long name stops left of its casting cost instead of running under its symbols.
+    static void long_card_titles(Findings& f)
+    {
+        const PageBounds page{0, 0, 0, 1024, 768, 1, 15, 4, 0};
+        // The card drawing as the program starts it, with the card frames, their palette and the mana symbols.
+        const std::string root = advtest::AdventureEnvironment::data_path();
+        ASSERT_EQ(CardArtLib_InitializeFromRoot(root.c_str()), 1);
+        ASSERT_EQ(DrawCardLib_InitializeFromRoot(root.c_str()), 1);
+        int looked = 0;
+        for (int card = 0; card < CARD_TABLE_ROWS; ++card) {
+            const int id = global_cards_data[card].card_id;
+            if (id <= 0 || id >= global_available_slots) continue;
+            const RawCardRecord& r = global_raw_cards_storage[id];
+            if (r.name == nullptr || std::strlen(r.name) < 24 || r.kind_code == 0 || r.kind_code == 5 || r.kind_code == 8) continue;
+            uint8_t cost[9];
+            CardRecordCostBytes(r.cost, r.cost_byte8, cost);
+            char text[256];
+            BuildCostString(cost, text, sizeof text);
+            int symbols = 0;
+            for (const char* p = text; *p != '\0' && GetNextManaSymbol(&p) != 0;) ++symbols;
+            if (symbols == 0) continue;
+            // The card as the adventure draws it, and the same card without its name: what differs is the title.
+            int rect[4];
+            AdventureCardScreenRect(10, 10, 80, 112, 1, rect);
+            const RECT face{rect[0], rect[1], rect[2], rect[3]};
+            std::vector<Rgb> nameless;
+            for (const bool named : {false, true}) {
+                FillGraphicsRect(&page, 0, 0, 1024, 768, 0);
+                RawCardRecord drawn = r;
+                if (!named) drawn.name = "";
+                DrawFullCard(global_main_hdc, &face, &drawn, 0, 1, 0, g_ui_artist_line);
+                if (!named)
+                    for (int y = rect[1]; y < rect[3]; ++y)
+                        for (int x = rect[0]; x < rect[2]; ++x) nameless.push_back(advtest::screen_pixel(x, y));
+            }
+            // The card's face is 200 x 300 units mapped onto its rectangle as the card drawing maps it: its cost ends
+            // 190 units across, each symbol 12 units wide.
+            const int saved = SaveDC(global_main_hdc);
+            SetMapMode(global_main_hdc, MM_ISOTROPIC);
+            SetWindowExtEx(global_main_hdc, 200, 300, nullptr);
+            SetViewportExtEx(global_main_hdc, rect[2] - rect[0], rect[3] - rect[1], nullptr);
+            SetWindowOrgEx(global_main_hdc, 100, 150, nullptr);
+            SetViewportOrgEx(global_main_hdc, (rect[0] + rect[2]) / 2, (rect[1] + rect[3]) / 2, nullptr);
+            POINT edge{190 - 12 * symbols, 0};
+            LPtoDP(global_main_hdc, &edge, 1);
+            RestoreDC(global_main_hdc, saved);
+            const int cost_left = edge.x;
+            int under = 0;
+            for (int y = rect[1]; y < rect[3]; ++y)
+                for (int x = cost_left; x < rect[2]; ++x)
+                    under += legibility::same(advtest::screen_pixel(x, y),
+                                              nameless[static_cast<size_t>(y - rect[1]) * static_cast<size_t>(rect[2] - rect[0]) +
+                                                       static_cast<size_t>(x - rect[0])])
+                                 ? 0
+                                 : 1;
+            if (under > 0) save_screen("legible-long-title.png");
+            ++looked;
+            ++f.texts;
+            f.fault(under > 0, std::string("the title \"") + r.name + "\" runs under its casting cost (" + std::to_string(under) +
+                                   " pixels of it there)");
+        }
+        f.fault(looked < 5, "only " + std::to_string(looked) + " cards with long names were looked at");
+        DrawCardLib_Shutdown();
+        CardArtLib_Shutdown();
     }
 
     // ---- the statistics screen --------------------------------------------------------------------------------------
@@ -223,12 +707,52 @@ protected:
         f.fault(first_tab.find("Wizard") == std::string::npos, "the tab that opens the wizards' standings reads \"" + first_tab + "\"");
     }
 
+    // ---- the statistics screen with the longest names and no duel yet -----------------------------------------------
+    // The plate under the portrait holds the longest name a player can give, whole and between its ends, at a size
+    // still read easily; before any duel the grid of creatures is empty and no bare track stands beside it.
+    static void statistics_with_a_long_name(Findings& f)
+    {
+        static const char* const kNames[] = {"Maximilian Wolfgang Hawke", "MARGUERITE WOLLSTONECRAFT"};
+        static size_t name = 0;
+        for (name = 0; name < 2; ++name) {
+            ASSERT_EQ(std::strlen(kNames[name]), 25u);
+            std::snprintf(g_player_name, sizeof g_player_name, "%s", kNames[name]);
+            script().wait(3);
+            script().call([&] {
+                const Shot shot = legibility::take_screen();
+                save_screen(name == 0 ? "legible-statistics-name.png" : "legible-statistics-wide-name.png");
+                const Rect plate = design(10, 189, 190, 34);
+                int size = 0;
+                const Look look = legibility::find_fitted_text(shot, kNames[name], 4, 28, design(0, 180, 210, 50), 6, &size);
+                f.text(look, plate, std::string("the name \"") + kNames[name] + "\"");
+                const int capital = size > 0 ? [&] {
+                    const int kept = GetFontStyleSize(4);
+                    SetFontStyleSize(4, size);
+                    const int h = legibility::glyphs_of("H", 4).h;
+                    SetFontStyleSize(4, kept);
+                    return h;
+                }()
+                                             : 0;
+                f.fault(capital < 9, std::string("the name \"") + kNames[name] + "\" is written with capitals of " +
+                                         std::to_string(capital) + " pixels");
+                // The grid's column of the track: the parchment, not a black bar.
+                const Rect track = design(227, 43, 14, 150);
+                int dark = 0;
+                for (int y = track.y0; y < track.y1; ++y)
+                    for (int x = track.x0; x < track.x1; ++x) dark += legibility::luminance(shot.at(x, y)) < 0.02 ? 1 : 0;
+                ++f.texts;
+                f.fault(dark * 20 > (track.x1 - track.x0) * (track.y1 - track.y0),
+                        "a bare black track of " + std::to_string(dark) + " pixels stands beside the empty grid");
+            });
+            script().key('d');
+            RunAdventureStatsMenu();
+        }
+    }
+
     // ---- the pre-duel screen ----------------------------------------------------------------------------------------
     static void preduel_screen(Findings& f)
     {
-        int type = -1;
-        for (int t = 1; t < WORLD_CREATURE_TYPES && type < 0; ++t)
-            if (g_valdrenne_monster_definitions[t].kind >= 0 && g_valdrenne_monster_definitions[t].kind <= 10) type = t;
+        const int type = roaming_creature_type();
         ASSERT_GT(type, 0);
         // A quest running, so that the fifth board has its text.
         const int town = town_of_kind(2);
@@ -288,6 +812,45 @@ protected:
         g_current_quest_destination = -1;
     }
 
+    // ---- the defeat's screen ------------------------------------------------------------------------------------------
+    // A duel against a roaming creature lost: the screen of each lost ante card says what happened and how to go on,
+    // both whole and clear on the defeat's picture; a click goes on.
+    static void defeat_screen(Findings& f)
+    {
+        const int type = roaming_creature_type();
+        ASSERT_GT(type, 0);
+        g_lair_or_monster_slots[0] = LairMonsterSlot{type, g_world_player_x + 8, g_world_player_y, 1, 0, 0, {}, 0};
+        g_duel_result = 0;
+        static int screens = 0;
+        screens = 0;
+        static std::function<void()> look;
+        look = [&f, type] {
+            // Each lost card's screen in turn, until the encounter has ended.
+            if (g_duels_fought == 0 || screens >= 3) return;
+            script().wait(30);
+            script().call([&f, type] {
+                const Shot shot = legibility::take_screen();
+                save_screen("legible-defeat.png");
+                const Rect screen{0, 0, 1024, 768};
+                char heading[256];
+                std::snprintf(heading, sizeof heading, AdvLine(g_adv_encounter_postduel, 32), BuildCreatureNameWithArticle(type));
+                f.drawn(shot, heading, 4, 255, design(0, 0, 640, 80), screen, "the defeat's heading");
+                f.drawn(shot, AdvLine(g_adv_encounter_postduel, 33), 4, 255, design(0, 420, 640, 60), screen, "the defeat's way on");
+                ++screens;
+            });
+            script().click(S(500), S(300));  // a click anywhere goes on
+            script().wait(5);
+            script().call(look);
+        };
+        script().wait(300);
+        script().key(kReturn);  // the fight, lost
+        script().wait(5);
+        script().call(look);
+        RunWorldLairMonsterEncounter(0, 1);
+        script().reset();
+        f.fault(screens == 0, "no defeat screen was shown");
+    }
+
     // ---- towns, the shop, the card browser --------------------------------------------------------------------------
     static void town_shop_and_world_magic(Findings& f)
     {
@@ -321,11 +884,18 @@ protected:
             const Shot shot = legibility::take_screen();
             save_screen("legible-town.png");
             border_whole(shot, "the town");
+            no_alert_tag(f, shot, "the town");
             // The fourth button of the left column shows the portrait, as on the world screen.
             const Rect button = design(3, 236, 57, 54);
             const double share = alike(world, shot, button);
             f.fault(share < 0.95, "the town's fourth left button differs from the world screen's portrait button (" +
                                       std::to_string(share) + " alike)");
+            // The five icons' labels on their planks under the icons.
+            for (int k = 0; k < 5; ++k) {
+                const MenuControl& icon = g_town_icon_menu_controls[k];
+                const Rect under{icon.x - S(60), icon.y + icon.height / 2, icon.x + icon.width + S(60), icon.y + icon.height / 2 + S(40)};
+                plank_label(f, shot, g_town_button_labels[icon.aux], g_page0_window_bounds.font_slot, under);
+            }
             g_town_hint_pair_index = 0;
             g_town_hint_offer_slot_index = 0;
         });
@@ -343,18 +913,10 @@ protected:
             const Shot shot = legibility::take_screen();
             save_screen("legible-shop.png");
             border_whole(shot, "the shop");
+            no_alert_tag(f, shot, "the shop");
             const Rect backdrop = design(64, 48, 512, 280);
             f.drawn(shot, AdvLine(g_adv_visit_citybuy, 0), 1, 27, design(200, 40, 240, 50), backdrop, "the shop's title");
-            const int n = std::min(TownOfferCount(town), TOWN_SHOP_PLACES);
-            for (int k = 0; k < n; ++k) {
-                if (g_town_shop_card_ids[k] < 0) continue;
-                char price[64];
-                std::snprintf(price, sizeof price, AdvLine(g_adv_visit_citybuy, 1), g_town_shop_card_prices[k]);
-                const int j = 244 / n, jitter = g_town_shop_card_ids[k] & 7;
-                const Rect tag{ScaleUiCoordinateFrom320(j * k + 44), ScaleUiY240(52 + jitter), ScaleUiCoordinateFrom320(j * k + 40 + j),
-                               ScaleUiY240(64 + jitter)};
-                f.drawn(shot, price, 1, 27, Rect{tag.x0 - 8, tag.y0 - 8, tag.x1 + 8, tag.y1 + 8}, tag, "a price tag");
-            }
+            price_tags(f, shot, town, 0, "a price tag");
             // The shop's sign painted into its backdrop: whole, and nothing of the screen's own drawn over it.
             f.painted(shot, Rgb{240, 210, 120}, backdrop, backdrop, "the shop's painted sign", 200);
         });
@@ -379,6 +941,153 @@ protected:
         });
         script().key(kReturn);
         VisitTownSlot(town);
+    }
+
+
+    // ---- the wise man's task ------------------------------------------------------------------------------------
+    // The offer of a journey and its answers, then the day by which it must be done: every line whole and clear on
+    // the room's picture, the lines apart from each other, and the deadline not sending the player back to a town
+    // the journey leads away from.
+    static void menu_lines(Findings& f, const Shot& shot, const std::string& text, int selected, const std::string& what)
+    {
+        const Rect backdrop = design(64, 48, 512, 280);
+        const int slot = g_page0_window_bounds.font_slot;
+        Look previous;
+        int option = -1;
+        size_t at = 0;
+        while (at < text.size()) {
+            const size_t end = std::min(text.find('\n', at), text.size());
+            const std::string line = text.substr(at, end - at);
+            at = end + 1;
+            if (line.find_first_not_of(' ') == std::string::npos) continue;
+            const bool is_option = line[0] == ' ' || line[0] == '_';
+            option += is_option ? 1 : 0;
+            const int ink = is_option && option == selected ? g_text_menu_color_selected : g_text_menu_color_normal;
+            const Look look = legibility::find_drawn_text(shot, line, slot, ink, backdrop);
+            f.text(look, backdrop, what + " \"" + line + "\"");
+            // Each word against what lies behind it: part of a line can stand on a bright patch of the picture.
+            if (look.found)
+                for (const std::string& word : words_of(line))
+                    f.drawn(shot, word, slot, ink, Rect{look.box.x0 - 3, look.box.y0 - 3, look.box.x1 + 3, look.box.y1 + 3}, backdrop,
+                            what + " \"" + line + "\", its word");
+            // A clean row at least between the smoothed strokes of one line and the next.
+            if (previous.found && look.found)
+                f.fault(look.strokes.y0 <= previous.strokes.y1, what + " \"" + line + "\" touches the line above it (" +
+                                                                     std::to_string(look.strokes.y0 - previous.strokes.y1) + " rows apart)");
+            previous = look;
+        }
+    }
+
+    static void wise_man_task(Findings& f)
+    {
+        const int village = town_of_kind(1);
+        ASSERT_GE(village, 0);
+        // The city with the longest name: it stands in the offer's first line.
+        int city = -1;
+        size_t longest = 0;
+        for (int i = 0; i < WORLD_TOWN_SLOTS; ++i) {
+            const TownSlot& t = g_town_slots[i];
+            if ((t.kind != 2 && t.kind != 3) || t.holder_colour != 0) continue;
+            const size_t n = std::strlen(BuildTownDisplayName(i));
+            if (n > longest) longest = n, city = i;
+        }
+        ASSERT_GE(city, 0);
+        g_last_town_services_town_index = village;
+        g_pending_quest_type = 2;
+        g_pending_quest_destination = city;
+        g_pending_quest_color = 4;
+        g_town_slots[village].quest_stamp = -1000;
+        script().wait(400);
+        click_design(234, 141, 170, 93);  // the wise man
+        script().wait(300);
+        script().call([&] {
+            const Shot shot = legibility::take_screen();
+            save_screen("legible-wiseman-offer.png");
+            menu_lines(f, shot, g_ui_message_buffer, 0, "the offer's line");
+        });
+        script().key(kReturn);  // the task is taken
+        script().wait(50);
+        script().call([&] {
+            const Shot shot = legibility::take_screen();
+            save_screen("legible-wiseman-deadline.png");
+            const std::string said = g_ui_message_buffer;
+            menu_lines(f, shot, said, -1, "the deadline's line");
+            f.fault(said.find(std::to_string(g_current_quest_deadline)) == std::string::npos, "the deadline's day is not named: " + said);
+            f.fault(said.find("return") != std::string::npos, "a journey's deadline tells the player to return: " + said);
+        });
+        script().key(kReturn);
+        script().wait(300);
+        script().key(kEscape);  // leave the village
+        VisitTownSlot(village);
+        f.fault(g_current_quest_destination != city, "the task was not taken");
+        g_current_quest_destination = -1;
+    }
+
+    // ---- the shop with a task running: a purchase, and the question before it -------------------------------------
+    // The question's Yes and No stand inside its box, off the status strip; after the purchase the shop's row shows
+    // its other cards and tags as before, with no second quest panel drawn into the shop's picture.
+    static void shop_purchase_with_a_task(Findings& f)
+    {
+        const int town = town_of_kind(2);
+        ASSERT_GE(town, 0);
+        int other = -1;
+        for (int i = 0; i < WORLD_TOWN_SLOTS && other < 0; ++i)
+            if (i != town && g_town_slots[i].kind >= 2 && g_town_slots[i].kind <= 3) other = i;
+        ASSERT_GE(other, 0);
+        g_current_quest_destination = other;
+        g_current_quest_type = 2;
+        g_current_quest_color = 3;
+        g_current_quest_deadline = g_quest_restock_timer + 40;
+        g_current_quest_giver_town_index = town;
+        RefreshAdventureInterfaceLayout();
+        DrawAdventureInterfaceLayout(1);
+        static Shot before;
+        script().wait(400);
+        script().call([&] { g_town_hint_pair_index = -1; });
+        click_design(84, 48, 170, 93);  // buy cards
+        script().wait(300);
+        script().call([&f, town] {
+            before = legibility::take_screen();
+            const int n = std::min(TownOfferCount(town), TOWN_SHOP_PLACES);
+            // Press on the first place's card: the question comes up.
+            const int j = 244 / n, x = std::clamp(j / 2 + 41 - 23, 0, 320 - 48);
+            script().down(ScaleUiCoordinateFrom320(x + 24), ScaleUiY240(68 + (g_town_shop_card_ids[0] & 7) + 24));
+            script().wait(30);
+            script().call([&f, town] {
+                const Shot shot = legibility::take_screen();
+                save_screen("legible-shop-question.png");
+                const Rect box = design(220, 52, 197, 271);
+                const Rect screen{0, 0, 1024, 768};
+                Look yes = legibility::find_drawn_text(shot, "Yes", 1, 27, screen);
+                Look no = legibility::find_drawn_text(shot, "No", 1, 27, screen);
+                f.text(yes, box, "the question's \"Yes\"");
+                f.text(no, box, "the question's \"No\"");
+                // The status strip under the shop is as the shop left it: nothing of the question lies on it.
+                const double strip = alike(before, shot, design(0, 328, 640, 60));
+                f.fault(strip < 0.999, "the question covers the status strip (" + std::to_string(strip) + " of it shows)");
+                const int x = yes.found ? (yes.box.x0 + yes.box.x1) / 2 : 0, y = yes.found ? (yes.box.y0 + yes.box.y1) / 2 : 0;
+                script().up(x, y);  // let go over Yes: the card is bought
+                script().wait(60);
+                script().call([&f, town] {
+                    const Shot after = legibility::take_screen();
+                    save_screen("legible-shop-after-purchase.png");
+                    f.fault(g_town_shop_card_ids[0] != -1, "the first place's card was not bought");
+                    // The places right of the sold one are as they were: tags, prices and cards.
+                    const double row = alike(before, after, Rect{S(320), S(48), S(576), S(160)});
+                    f.fault(row < 0.99, "the shop's right half changed after the purchase (" + std::to_string(row) + " alike)");
+                    price_tags(f, after, town, 1, "a price tag after the purchase");
+                    // The pointer let go over Yes rests on Done now: its caption reads on the hovered face.
+                    const Rect done{(1024 - S(89)) / 2, S(274), (1024 + S(89)) / 2, S(274) + S(35)};
+                    f.text(legibility::find_painted_ink(after, done, legibility::palette_rgb(26), 20), done,
+                           "the Done caption under the pointer");
+                    script().click(S(320), S(291));  // Done
+                    script().wait(300);
+                    script().key(kEscape);  // leave the town
+                });
+            });
+        });
+        VisitTownSlot(town);
+        g_current_quest_destination = -1;
     }
 
     static void card_browser(Findings& f)
@@ -434,11 +1143,21 @@ public:
     {
         return {
             {"WorldScreenFiguresAndAmuletCounts", world_screen, 13},
+            {"WorldScreenOnANewDayWithAndWithoutATask", world_screen_on_a_new_day, 4},
+            {"QuestPanelWithATaskRunning", quest_panel_with_a_task, 6},
             {"MenuButtonUnderAndAwayFromThePointer", menu_button, 2},
             {"QuestPanelAfterThePlayFirstReward", play_first_panel, 1},
+            {"CityInformationTitleHeadingsAndRows", city_information, 30},
+            {"WorldMapNamesTradeAndJournal", world_map_and_journal, 100},
+            {"RewardPlaqueWithTheLongestCardNames", reward_plaque, 15},
+            {"LongCardTitlesStopBeforeTheirCost", long_card_titles, 5},
             {"StatisticsLedgerAndTabs", statistics_screen, 17},
+            {"StatisticsWithTheLongestNamesAndNoDuelYet", statistics_with_a_long_name, 4},
             {"PreDuelBoardsChoiceAndAnteCard", preduel_screen, 9},
-            {"TownHintShopAndWorldMagicPanel", town_shop_and_world_magic, 10},
+            {"DefeatSaysWhatHappenedAndTheWayOn", defeat_screen, 2},
+            {"TownHintShopAndWorldMagicPanel", town_shop_and_world_magic, 17},
+            {"ShopQuestionAndPurchaseWithATaskRunning", shop_purchase_with_a_task, 4},
+            {"WiseMansTaskAndItsDeadline", wise_man_task, 5},
             {"CardBrowser", card_browser, 10},
             {"NameEntryDoneButton", name_entry, 1},
         };

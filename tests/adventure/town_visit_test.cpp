@@ -67,7 +67,8 @@ TEST_F(Town, BuyingInACitysShopPaysMovesTheCardIntoThePoolAndEmptiesItsPlace)
         price = g_town_shop_card_prices[0];
         const int centre = j / 2 + 41, x = std::clamp(centre - 23, 0, 320 - 48);
         const int px = ScaleUiCoordinateFrom320(x + 24), py = ScaleUiY240(68 + (bought & 7) + 24);
-        const int yes_x = 1024 / 2 - S(4) - 89 / 2, yes_y = S(52) + S(271) + S(8) + 35 / 2;
+        // Yes stands inside the question's box, along its bottom edge left of the middle.
+        const int yes_x = 1024 / 2 - S(4) - 89 / 2, yes_y = S(52) + S(271) - S(9) - 35 / 2;
         script().down(px, py);
         script().wait(30);
         script().call([] { save_screen("town-buy-prompt.png"); });

@@ -70,10 +70,11 @@ TEST_F(WholeGame, WalksToATownBuysACardSavesClosesAndLoads)
     const Frame shop = g->wait_for("card shop settled", card_shop);
     g->keep(shop, "shop");
     g->click(230, 310);
-    const Frame asked = g->wait_for("the question to buy", [&](const Frame& f) { return f.difference(shop, 420, 532, 600, 558) > 1500; });
+    // The question's Yes and No stand inside its box, along the box's bottom edge.
+    const Frame asked = g->wait_for("the question to buy", [&](const Frame& f) { return f.difference(shop, 420, 468, 600, 500) > 1500; });
     ASSERT_FALSE(asked.empty());
     g->keep(asked, "buy question");
-    g->click(460, 545);
+    g->click(460, 484);
     const Frame bought = g->wait_for("the gold paid", [&](const Frame& f) { return card_shop(f) && !same_status(f, shop); });
     ASSERT_FALSE(bought.empty());
     g->keep(bought, "bought");

@@ -183,12 +183,16 @@ void news(Canvas& c, uint32_t seed)
 
 void wise_man(Canvas& c, uint32_t seed)
 {
+    // The wise man's words are written light over the left two thirds of his room (the offer and its answers from
+    // the top left, the advice from the bottom left): that part stays dark, and the moon in its window and the
+    // candle stand behind him on the right.
     c.rect(0, 0, c.w, c.h, [&](double u, double v) { return mix({70, 50, 35}, {20, 14, 10}, std::hypot(u - 0.3, v - 0.4)); });
-    c.ellipse(c.w * 0.3, c.h * 0.35, 60, 60, Rgb{255, 200, 110});
+    c.bevel(c.w * 0.84, c.h * 0.08, 64, 64, {40, 34, 50}, 3, true);
+    c.ellipse(c.w * 0.84 + 32, c.h * 0.08 + 30, 20, 20, Rgb{255, 200, 110});
     FigureLook look{Figure::MaleWizard, {90, 70, 110}, {70, 50, 90}, c.h * 0.9};
-    figure(c, c.w * 0.62, c.h * 1.05, look, 1, 0);
-    c.rect(c.w * 0.1, c.h * 0.55, 30, 50, Rgb{230, 225, 205});
-    c.ellipse(c.w * 0.1 + 15, c.h * 0.53, 6, 11, Rgb{255, 210, 80});
+    figure(c, c.w * 0.8, c.h * 1.05, look, 1, 0);
+    c.rect(c.w * 0.93, c.h * 0.62, 24, 40, Rgb{230, 225, 205});
+    c.ellipse(c.w * 0.93 + 12, c.h * 0.6, 5, 9, Rgb{255, 210, 80});
     (void)seed;
 }
 
@@ -305,9 +309,10 @@ void interface_frame(Canvas& c)
         const char* caption;
     } figures[4] = {{88 + 18, "Gold"}, {88 + 96, "Food"}, {88 + 171, "Life"}, {88 + 268, "Deck"}};
     for (const auto& f : figures) c.text(f.caption, f.x, 338, 11, kCaptionInk, 1, true, true, 1, {20, 12, 6});
-    for (int k = 0; k < 5; ++k) c.ellipse(98 + 81 * k, 400, 24, 20, Rgb{60, 42, 26});
+    // The white amulet's seat is the quest panel's left end.
+    for (int k = 0; k < 4; ++k) c.ellipse(98 + 81 * k, 400, 24, 20, Rgb{60, 42, 26});
     for (int k = 0; k < 7; ++k) c.bevel(22 + 91 * k, 427, 48, 48, {70, 50, 32}, 1, true);
-    c.bevel(385, 340, 237, 116, {60, 42, 26}, 2, true);
+    c.bevel(403, 329, 219, 97, {60, 42, 26}, 2, true);
     // The world view fills (64, 47)-(576, 328); a banner above it and a column right of it frame it.
     wood_panel(c, 64, 0, 576, 47, 2);
     wood_panel(c, 576, 0, 64, 328, 2);
@@ -529,8 +534,9 @@ const std::vector<PictureRecipe>& pictures()
              parchment(c, 200, 20, 420, 440, 10);
              c.bevel(30, 8, 156, 186, {100, 70, 40}, 4);
              // The plates that carry the difficulty and the name under the portrait, and the journey's counters:
-             // their captions are dark ink, which the wood would swallow.
-             parchment(c, 26, 189, 158, 34, 14);
+             // their captions are dark ink, which the wood would swallow. The name's plate spans the ledger's
+             // column (10 to 200), room for the longest name a player can give.
+             parchment(c, 10, 189, 190, 34, 14);
              parchment(c, 10, 377, 188, 75, 15);
              // The ledger's figures are written by the program (gold and food at y 258, friendly cities and the deck
              // at y 312, the amulets of the five colours at y 353); their captions and the amulets' colours stand
@@ -558,14 +564,20 @@ const std::vector<PictureRecipe>& pictures()
         {"mapback.pic", 640, 480, [](Canvas& c) { sea_map(c, 12); }},
         {"mapbttns.pic", 270, 450, map_buttons},
         {"cityinfo.pic", 640, 480, [](Canvas& c) {
-             parchment_room(c, 13, {70, 50, 35});
+             // The title (centred on y 40) and the amulet counts (y 42) are written light on the room's dark wall,
+             // above the table's frame, whose top edge lies below them at y 48.
+             wood_panel(c, 0, 0, c.w, c.h, 13);
+             c.rect(0, 0, c.w, c.h, [&](double u, double v) { return mix(shade({70, 50, 35}, 0.9), shade({70, 50, 35}, 0.5), std::hypot(u - 0.5, v - 0.5)); });
+             parchment(c, 32, 48, 576, 408, 13);
+             ornate_frame(c, 32, 48, 576, 408, 6);
              c.rect(40, 56, 560, 26, Rgb{120, 60, 40});
              // The amulets of the five colours beside the counts the screen writes at (204 + 42 k, 42).
              for (int k = 0; k < 5; ++k) c.ball(190 + 42 * k, 42, 5, 6, wizard_colour(k + 1));
          }},
+        // A row's ground: the names, wants and magics are written in the towns' label colours, which are light.
         {"cinfopce.pic", 564, 46, [](Canvas& c) {
              c.fill({40, 30, 22});
-             c.bevel(0, 2, 561, 42, {190, 170, 130}, 2);
+             c.bevel(0, 2, 561, 42, {84, 62, 42}, 2);
          }},
         {"infobar.pic", 224, 224, info_bar},
         {"clueback.pic", 640, 480, [](Canvas& c) {
@@ -587,7 +599,18 @@ const std::vector<PictureRecipe>& pictures()
              c.rect(0, 0, 640, 480, [](double u, double v) { return shade({40, 100, 60}, 1.0 - 0.4 * std::hypot(u - 0.5, v - 0.5)); });
              ornate_frame(c, 0, 0, 640, 480, 12);
          }},
-        {"smBuybttn.pic", 272, 37, [](Canvas& c) { c.fill({40, 30, 22}); faces(c, 1, 1, 89, 35, 90); }},
+        // The shop's Yes, No and Done: captioned light on the normal face and mid gold on the hovered and pressed
+        // ones, which are therefore the darker faces, the hovered one edged in gold.
+        {"smBuybttn.pic", 272, 37, [](Canvas& c) {
+             c.fill({40, 30, 22});
+             const Rgb looks[3] = {{96, 70, 44}, {46, 33, 21}, {46, 33, 21}};
+             for (int look = 0; look < 3; ++look) {
+                 Canvas face(89, 35);
+                 button(face, 0, 0, 89, 35, look == 2 ? 2 : 0, "", looks[look]);
+                 if (look == 1) face.frame(2, 2, 85, 31, 1, kGold);
+                 c.paste(face, 1 + 90 * look, 1);
+             }
+         }},
         {"buycards.pic", 512, 280, [](Canvas& c) { shop(c, 16); }},
         {"tradscrn.pic", 640, 480, card_browser_backdrop},
         // The browser's Done faces: the captions the program writes on them are mid and light browns.

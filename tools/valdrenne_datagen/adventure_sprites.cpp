@@ -125,7 +125,11 @@ Cells icon_frames()
             for (int x = 0; x < frame.w; ++x)
                 if (frame.opaque(x, y) && frame.at(x, y).r == 0 && frame.at(x, y).g == 0 && frame.at(x, y).b == 0) frame.clear(x, y);
         Canvas middle(64, 26), left(16, 26), right(16, 26);
-        middle.bevel(0, 0, 64, 26, shade(band, 0.45), 1);
+        // The middle piece is laid side by side under a label as long as it needs: it has edges along its top and
+        // bottom only, so that its joins draw no line through the letters.
+        middle.rect(0, 0, 64, 26, shade(band, 0.45));
+        middle.rect(0, 1, 64, 1, shade(band, 0.65));
+        middle.rect(0, 24, 64, 1, shade(band, 0.25));
         middle.rect(0, 0, 64, 1, band);
         middle.rect(0, 25, 64, 1, band);
         left.bevel(0, 0, 16, 26, shade(band, 0.45), 1);
@@ -341,7 +345,10 @@ Cells map_icons()
     for (int k = 0; k < 21; ++k) {
         Canvas c(24, 24);
         if (k < 8) {
-            c.ellipse(12, 12, 11, 11, wizard_colour(k % 5 + 1));
+            // The land colours' rings stand on dark rows and on the map's terrain: a pale rim keeps the black one in
+            // sight there.
+            c.ellipse(12, 12, 12, 12, Rgb{196, 184, 160});
+            c.ellipse(12, 12, 10.5, 10.5, wizard_colour(k % 5 + 1));
             c.ellipse(12, 12, 7, 7, Rgb{40, 30, 20});
         } else if (k < 18) {
             c.polygon({{12, 0}, {15, 9}, {24, 12}, {15, 15}, {12, 24}, {9, 15}, {0, 12}, {9, 9}}, Rgb{200, 170, 100});
@@ -358,29 +365,34 @@ Cells map_icons()
 Cells quest_panels()
 {
     Cells cells;
-    // 0: the idle picture, a rolled map and a quill; 1: the panel's ground; 2: the news seal; 3: a spare.
-    // The world screen draws the white amulet and its light count on the panel's left end (18 and 40 units in, 60
-    // down): that end is a dark seat, the map lies right of it.
-    Canvas idle(237, 116);
-    wood_panel(idle, 0, 0, 237, 116, 9);
-    idle.ellipse(30, 60, 26, 22, Rgb{60, 42, 26});
-    parchment(idle, 62, 6, 171, 104, 9);
-    idle.line(80, 90, 120, 40, 4, {120, 70, 40});
-    idle.line(120, 40, 170, 70, 4, {120, 70, 40});
-    idle.polygon({{190, 20}, {210, 90}, {200, 92}}, Rgb{240, 240, 235});
+    // 0: the idle picture, a rolled map and a quill; 1: the panel's ground; 2: the frame's clasp; 3: a spare.
+    // The world screen draws both panels at (403, 329), 219 x 97 units, between the status strip and the seats of
+    // the world magics below, right of the white amulet magic's medallion, and the white amulet with its light
+    // count on their left end (0 and 22 units in, 71 down): that end is a dark seat, the map and the quest's text
+    // lie right of it.
+    Canvas idle(219, 97);
+    wood_panel(idle, 0, 0, 219, 97, 9);
+    idle.ellipse(20, 71, 19, 20, Rgb{60, 42, 26});
+    parchment(idle, 44, 6, 171, 85, 9);
+    idle.line(62, 76, 102, 34, 4, {120, 70, 40});
+    idle.line(102, 34, 152, 60, 4, {120, 70, 40});
+    idle.polygon({{172, 16}, {192, 76}, {182, 78}}, Rgb{240, 240, 235});
     add(&cells, std::move(idle));
-    Canvas panel(237, 116);
-    wood_panel(panel, 0, 0, 237, 116, 4);
-    panel.frame(0, 0, 237, 116, 3, {90, 60, 30});
+    // The quest's lines are written light with a dark shadow: the ground is dark wood.
+    Canvas panel(219, 97);
+    wood_panel(panel, 0, 0, 219, 97, 4);
+    panel.rect(38, 5, 176, 87, Rgb{44, 30, 18});
+    panel.ellipse(20, 71, 19, 20, Rgb{60, 42, 26});
+    panel.frame(0, 0, 219, 97, 3, {90, 60, 30});
     add(&cells, std::move(panel));
-    // The quest-news marker: a ribbon with a seal, low enough that where the world view and the visit screens
-    // set it on their picture's bottom edge it stays above the frame's gold border.
-    Canvas seal(48, 16);
-    seal.polygon({{0, 3}, {48, 3}, {43, 8}, {48, 13}, {0, 13}, {5, 8}}, Rgb{120, 30, 30});
-    seal.frame(6, 4, 36, 8, 1, kGold);
-    seal.ball(24, 8, 7, 7, {170, 30, 30});
-    seal.text("!", 24, 8, 11, {255, 220, 120}, 1, true, true);
-    add(&cells, std::move(seal));
+    // A brass clasp where the world view and the visit screens set it on their picture's bottom edge, low enough
+    // that it stays above the frame's gold border: part of the frame, it carries no sign a player would read as news.
+    Canvas clasp(48, 16);
+    clasp.rect(0, 4, 48, 8, Rgb{110, 80, 40});
+    clasp.frame(0, 4, 48, 8, 1, {70, 50, 26});
+    clasp.ball(8, 8, 3, 3, kGold);
+    clasp.ball(40, 8, 3, 3, kGold);
+    add(&cells, std::move(clasp));
     Canvas spare(48, 48);
     spare.ball(24, 24, 22, 22, {60, 90, 160});
     add(&cells, std::move(spare));
