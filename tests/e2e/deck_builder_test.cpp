@@ -153,8 +153,7 @@ TEST_F(DeckBuilder, TheWorldsDeckBuilderOnlyShowsTheDeckAndATownsMovesCards)
 
     // The world's deck command (the top button of the left column) opens the deck only to be looked at.
     ASSERT_TRUE(click_until(*g, 48, 157, "the world's deck builder", deck_builder_screen));
-    pause_ms(500);
-    const Frame shown = g->wait_for("the world's deck builder settled", deck_builder_screen);
+    const Frame shown = g->wait_settled("the world's deck builder settled", deck_builder_screen);
     ASSERT_FALSE(shown.empty());
     g->keep(shown, "world deck builder");
     // A press on a card and a move with the button still down: the deck builder already says why nothing moves,
@@ -200,17 +199,17 @@ TEST_F(DeckBuilder, TheWorldsDeckBuilderOnlyShowsTheDeckAndATownsMovesCards)
     ASSERT_FALSE(back.empty()) << "leaving the world's deck builder did not go straight back to the world";
     g->keep(back, "world after the deck");
 
-    // A town's deck builder, from the town's commands.
-    walk_to_town(*g);
-    if (HasFatalFailure()) return;
-    const Frame town = g->wait_for("town settled", town_screen);
-    ASSERT_FALSE(town.empty());
-    g->click(995, 27);
-    ASSERT_FALSE(g->wait_for("the town's commands", [&](const Frame& f) { return f.difference(town, 130, 100, 370, 420) > 20000; }).empty());
-    g->click(230, 234);  // Deck
+    // A town's deck builder, from the town's commands: the game saved, the same game loaded from a slot that stands
+    // the player on the nearest town's tile, one key into the town.
+    ASSERT_FALSE(save_in_slot(*g, 0, "Start").empty());
+    const PreparedSave prepared = prepare_town_save(user_, 4, 5, false, "At the gate");
+    ASSERT_TRUE(prepared.fault.empty()) << prepared.fault;
+    ASSERT_TRUE(load_slot(*g, 1));
+    ASSERT_FALSE(enter_town(*g).empty());
+    ASSERT_FALSE(open_commands(*g, "deck").empty());
+    g->click(kCommandX, kDeckY);
     ASSERT_FALSE(g->wait_for("the town's deck builder", deck_builder_screen).empty());
-    pause_ms(500);
-    const Frame deck = g->wait_for("the town's deck builder settled", deck_builder_screen);
+    const Frame deck = g->wait_settled("the town's deck builder settled", deck_builder_screen);
     g->keep(deck, "town deck builder");
 
     // Out of the deck into the strip, and a card of the strip back into the deck.
@@ -268,8 +267,7 @@ TEST_F(DeckBuilder, TheWorldsDeckBuilderOnlyShowsTheDeckAndATownsMovesCards)
     g->click(kStatsX, kStatsY);
     const Frame stats = g->wait_for("the statistics dialog", [&](const Frame& f) { return f.difference(first_deck, 320, 230, 700, 500) > 30000; });
     ASSERT_FALSE(stats.empty());
-    pause_ms(500);
-    const Frame table = g->grab();
+    const Frame table = g->wait_settled("the statistics dialog settled", [&](const Frame& f) { return f.difference(first_deck, 320, 230, 700, 500) > 30000; });
     g->keep(table, "statistics");
     read_statistics(table);
 }

@@ -106,6 +106,10 @@ private:
     Display* display_ = nullptr;
 };
 
+class Frame;
+// Names the screen a frame shows, for a step that did not come (the screens' kit installs it).
+inline std::string (*g_screen_namer)(const Frame&) = nullptr;
+
 // What the X server shows in the program's 1024 x 768 frame.
 class Frame {
 public:
@@ -243,9 +247,23 @@ public:
         }
         const std::string path = keep(frame, step);
         ADD_FAILURE() << "step \"" << step << "\" did not come within " << seconds << " s"
-                      << (running() ? "" : " (the program has ended)") << "; screenshot: " << path
+                      << (running() ? "" : " (the program has ended)")
+                      << (g_screen_namer != nullptr ? "; the screen shows " + g_screen_namer(frame) : std::string()) << "; screenshot: " << path
                       << "; the program's errors: " << err_path_;
         return Frame();
+    }
+
+    // Waits until the screen passes the test and shows the same in two grabs in a row: a screen drawn in parts (the
+    // deck builder's cards, a dialog over it) is whole. The frame, or an empty one as wait_for answers.
+    Frame wait_settled(const std::string& step, const std::function<bool(const Frame&)>& test, int seconds = 60)
+    {
+        Frame last;
+        const Frame settled = wait_for(step, [&](const Frame& f) {
+            const bool same = !last.empty() && f.difference(last, 0, 0, f.width(), f.height()) == 0;
+            last = f;
+            return same && test(f);
+        }, seconds);
+        return settled;
     }
 
     // Keeps a frame as a PNG beside the run's output; its path.
