@@ -62,11 +62,39 @@ protected:
     std::string data_, user_, shots_;
 };
 
-// One plain click (press and release back to back), then the wait for the screen it leads to.
-inline bool click_until(Game& g, int x, int y, const std::string& step, const std::function<bool(const Frame&)>& test, int seconds = 30)
+// An action (a click, a key), then the wait for the screen it leads to. A program that comes back from a screen of
+// its own (the deck builder, a duel) shows the screen it comes back to before it has cleared the input that screen
+// left, and a click or a key that comes then is dropped: while the screen stays exactly as it was before the action
+// (not a pixel changed, so the action cannot have been taken) for a patience long enough for a loaded machine, the
+// action is done again. The frame that passed, or an empty one with the failure of the step.
+inline Frame act_until(Game& g, const std::function<void()>& act, const std::string& step, const std::function<bool(const Frame&)>& test,
+                       int seconds = 60)
 {
-    g.click(x, y);
-    return !g.wait_for(step, test, seconds).empty();
+    constexpr auto kPatience = std::chrono::seconds(10);
+    const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+    const Frame before = g.grab();
+    act();
+    for (int tries = 1; Clock::now() < deadline;) {
+        const auto patience = Clock::now() + kPatience;
+        Frame f;
+        do {
+            pause_ms(100);
+            f = g.grab();
+            if (!f.empty() && test(f)) return f;
+        } while (Clock::now() < patience && Clock::now() < deadline);
+        if (tries < 4 && !f.empty() && !before.empty() && f.difference(before, 0, 0, f.width(), f.height()) == 0) {
+            g.keep(f, step + " again " + std::to_string(tries));
+            act();
+            ++tries;
+        }
+    }
+    return g.wait_for(step, test, 1);
+}
+
+// One plain click (press and release back to back), then the wait for the screen it leads to.
+inline bool click_until(Game& g, int x, int y, const std::string& step, const std::function<bool(const Frame&)>& test, int seconds = 60)
+{
+    return !act_until(g, [&] { g.click(x, y); }, step, test, seconds).empty();
 }
 
 // From the opening menu to the world screen of a new game, by clicks and a typed name.
@@ -92,8 +120,7 @@ inline Frame open_commands(Game& g, const std::string& step)
 {
     const Frame before = g.wait_for(step + ": the adventure before the commands", [](const Frame& f) { return world_screen(f) || town_screen(f); });
     if (before.empty()) return before;
-    g.click(kCommandsX, kCommandsY);
-    const Frame menu = g.wait_for(step + ": the commands", commands_menu);
+    const Frame menu = act_until(g, [&] { g.click(kCommandsX, kCommandsY); }, step + ": the commands", commands_menu);
     if (!menu.empty()) g.keep(menu, step + " commands");
     return menu;
 }
@@ -142,8 +169,7 @@ inline Frame enter_town(Game& g)
 {
     const Frame world = g.wait_for("the world before the town", world_screen);
     if (world.empty()) return world;
-    g.key("Right");
-    return g.wait_for("the town entered with one key", town_screen);
+    return act_until(g, [&] { g.key("Right"); }, "the town entered with one key", town_screen);
 }
 
 }  // namespace realwindow

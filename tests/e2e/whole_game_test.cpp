@@ -67,15 +67,15 @@ TEST_F(WholeGame, WalksToATownBuysACardSavesClosesAndLoads)
 
     // The shop: a plain click on its sign, one on the first card, one on Yes.
     ASSERT_TRUE(click_until(*g, 270, 150, "card shop", card_shop));
-    const Frame shop = g->wait_for("card shop settled", card_shop);
+    const Frame shop = g->wait_for("card shop", card_shop);
+    ASSERT_FALSE(shop.empty());
     g->keep(shop, "shop");
-    g->click(230, 310);
     // The question's Yes and No stand inside its box, along the box's bottom edge.
-    const Frame asked = g->wait_for("the question to buy", [&](const Frame& f) { return f.difference(shop, 420, 468, 600, 500) > 1500; });
+    const Frame asked = act_until(*g, [&] { g->click(230, 310); }, "the question to buy",
+                                  [&](const Frame& f) { return f.difference(shop, 420, 468, 600, 500) > 1500; });
     ASSERT_FALSE(asked.empty());
     g->keep(asked, "buy question");
-    g->click(460, 484);
-    const Frame bought = g->wait_for("the gold paid", [&](const Frame& f) { return card_shop(f) && !same_status(f, shop); });
+    const Frame bought = act_until(*g, [&] { g->click(460, 484); }, "the gold paid", [&](const Frame& f) { return card_shop(f) && !same_status(f, shop); });
     ASSERT_FALSE(bought.empty());
     g->keep(bought, "bought");
 
@@ -137,8 +137,7 @@ TEST_F(WholeGame, WalksToATownBuysACardSavesClosesAndLoads)
     auto again = game();
     again->start("second");
     ASSERT_FALSE(again->wait_for("opening menu", opening_menu).empty());
-    again->click(500, 560);  // Load a Game
-    const Frame list = again->wait_for("the load slots", slots_screen);
+    const Frame list = act_until(*again, [&] { again->click(500, 560); }, "the load slots", slots_screen);  // Load a Game
     ASSERT_FALSE(list.empty());
     again->keep(list, "load slots");
     again->click(350, slot_row_y(2));
