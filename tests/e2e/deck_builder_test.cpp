@@ -45,6 +45,24 @@ bool message_box(const Frame& f)
 }
 constexpr int kMessageOkX = 510, kMessageOkY = 295;
 
+// OK on the message box, which is a window of its own: it takes a click only on the button it saw the pointer come
+// onto, so the pointer comes onto OK from beside it before each click. A click the box has not taken (it still
+// stands a while later) is given again. True once the box is gone.
+bool answer_message(Game& g)
+{
+    for (int tries = 0; tries < 4; ++tries) {
+        g.move(kMessageOkX + 70, kMessageOkY);
+        g.move(kMessageOkX, kMessageOkY);
+        g.click(kMessageOkX, kMessageOkY);
+        const auto deadline = Clock::now() + std::chrono::seconds(20);
+        while (Clock::now() < deadline) {
+            if (!message_box(g.grab())) return true;
+            pause_ms(100);
+        }
+    }
+    return !g.wait_for("the message answered", [](const Frame& f) { return !message_box(f); }, 1).empty();
+}
+
 // A press, a move in eight steps and a release, as a hand drags.
 void drag(Game& g, int x0, int y0, int x1, int y1)
 {
@@ -168,26 +186,29 @@ TEST_F(DeckBuilder, TheWorldsDeckBuilderOnlyShowsTheDeckAndATownsMovesCards)
     EXPECT_LT(held.difference(shown, kRodArtX + 200 - 90, kRodArtY + 304 - 60, kRodArtX + 200 + 60, kRodArtY + 304 + 60), 100)
         << "a picture of the card follows the mouse where the deck is only shown";
     ASSERT_FALSE(refused.empty());
-    g->click(kMessageOkX, kMessageOkY);
-    ASSERT_FALSE(g->wait_for("the message answered", [](const Frame& f) { return deck_builder_screen(f) && !message_box(f); }).empty());
+    ASSERT_TRUE(answer_message(*g));
+    ASSERT_FALSE(g->wait_for("the deck builder after the message", [](const Frame& f) { return deck_builder_screen(f) && !message_box(f); }).empty());
     // A double click on a card is refused alike: the card stays in the deck and the strip of cards outside it
     // stays empty.
     g->move(kRodArtX, kRodArtY);
     g->xdotool({"click", "--repeat", "2", "--delay", "60", "1"});
     ASSERT_FALSE(g->wait_for("the word why a double click moves nothing", message_box, 20).empty());
-    // Each click of the two is answered (the second may come as the first is answered): OK until the screen has
-    // stayed clear of the message for a second and a half.
+    // Each click of the two may be answered (the second may come as the first is answered): each message is answered
+    // and waited out before the next look, for an OK sent to a box already gone lands on the deck under it; the deck
+    // builder standing two seconds without one ends the answers.
     Frame after_double;
-    const auto settle_deadline = Clock::now() + std::chrono::seconds(30);
-    for (int clear = 0; clear < 3 && Clock::now() < settle_deadline;) {
+    int answered = 0;
+    Stillness still;
+    const auto answers_deadline = Clock::now() + std::chrono::seconds(120);
+    while (Clock::now() < answers_deadline) {
         after_double = g->grab();
         if (message_box(after_double)) {
-            g->click(kMessageOkX, kMessageOkY);
-            clear = 0;
-        } else {
-            ++clear;
+            ASSERT_LE(++answered, 3) << "more messages than the double click's two presses and a late OK; screenshot: " << g->keep(after_double, "double click");
+            ASSERT_TRUE(answer_message(*g));
+            continue;
         }
-        pause_ms(500);
+        if (deck_builder_screen(after_double) && still.ms(after_double) >= 2000) break;
+        pause_ms(100);
     }
     ASSERT_TRUE(deck_builder_screen(after_double) && !message_box(after_double)) << "the messages were not answered; screenshot: "
                                                                                   << g->keep(after_double, "double click");

@@ -184,6 +184,7 @@ inline std::string screen_name(const Frame& f)
     if (deck_builder_screen(f)) return "the deck builder";
     if (slots_screen(f)) return "the save or load slots";
     if (commands_menu(f)) return "the commands";
+    if (question_box(f)) return "a question over the world or a town";
     if (card_shop(f)) return "a town's card shop";
     if (town_screen(f)) return "a town";
     if (world_screen(f)) return "the world";
@@ -410,36 +411,45 @@ private:
     }
 
     // The territory's menu, More, Concede the duel. The menu is first closed with Escape, as a player who opened it
-    // and thought again closes it, and opened again; each click waits for the menu it opens.
+    // and thought again closes it, and opened again; each click waits for the menu it opens, and a board that goes
+    // meanwhile (a concession taken late on a loaded machine) ends the attempt before a key reaches the adventure.
     void concede(const Frame& f)
     {
         ++concede_tries_;
         g_.keep(f, "concede");
         g_.move(1004, 364);
         const Frame before = g_.grab();
-        const auto open = [&](const Frame& n) { return n.difference(before, kMenuX0, kMenuY0, kMenuX1, kMenuY1) > 5000; };
+        const auto opened = [&](const Frame& n) { return !duel_screen(n) || n.difference(before, kMenuX0, kMenuY0, kMenuX1, kMenuY1) > 5000; };
         g_.click(1004, 364);
-        Frame menu = until(g_, open, 10000);
-        if (open(menu)) {
+        Frame menu = until(g_, opened, 30000);
+        if (!duel_screen(menu)) return;
+        if (opened(menu)) {
             g_.key("Escape");
-            const auto closed = [&](const Frame& n) { return n.difference(before, kMenuX0, kMenuY0, kMenuX1, kMenuY1) < 300; };
-            const Frame after = until(g_, closed, 10000);
+            // The menu's own pixels gone back to the board's, whatever else of the board moved meanwhile.
+            const int drawn = menu.difference(before, kMenuX0, kMenuY0, kMenuX1, kMenuY1);
+            const auto closed = [&](const Frame& n) {
+                return !duel_screen(n) || n.difference(before, kMenuX0, kMenuY0, kMenuX1, kMenuY1) < drawn / 4;
+            };
+            const Frame after = until(g_, closed, 30000);
+            if (!duel_screen(after)) return;
             if (!closed(after))
                 ADD_FAILURE() << "Escape did not close the territory's menu; screenshot: " << g_.keep(after, "menu after Escape");
             g_.click(1004, 364);
-            menu = until(g_, open, 10000);
+            menu = until(g_, opened, 30000);
+            if (!duel_screen(menu)) return;
         }
-        if (!open(menu)) {
+        if (!opened(menu)) {
             g_.keep(menu, "menu not opened");
             return;
         }
         // More opens its list to the left, under the pointer's row.
         g_.move(760, 571);
-        const Frame more = until(g_, [&](const Frame& n) { return n.difference(menu, 540, 545, 700, 600) > 800; }, 10000);
+        const Frame more = until(g_, [&](const Frame& n) { return n.difference(menu, 540, 545, 700, 600) > 800; }, 30000);
         if (more.difference(menu, 540, 545, 700, 600) <= 800) g_.keep(more, "more not opened");
         g_.click(635, 571);
         played_.conceded = true;
-        changed(g_, f, 0, 0, 1024, 768, 20000, 10000);
+        // The board goes once the concession is taken; only a board still there after a long while is conceded again.
+        until(g_, [](const Frame& n) { return !duel_screen(n); }, 120000);
     }
 
     Game& g_;

@@ -282,11 +282,28 @@ public:
     {
         static const std::string program = find_program("xdotool");
         const pid_t pid = spawn(program, args, {{"DISPLAY", server_.name()}});
-        const int status = wait_program(pid, 30);
+        const int status = wait_program(pid, 120);
         if (status == -1) stop_program(pid);
-        EXPECT_EQ(status, 0) << "xdotool did not run: " << args.front();
+        std::string command;
+        for (const std::string& a : args) command += " " + a;
+        EXPECT_EQ(status, 0) << "xdotool did not run:" << command;
     }
-    void move(int x, int y) const { xdotool({"mousemove", "--sync", std::to_string(origin_x_ + x), std::to_string(origin_y_ + y)}); }
+    // The pointer moved, and the server seen to hold it there before anything else is sent. (xdotool's own wait
+    // for the move can wait for ever when the pointer cannot move, as when the window confines it.)
+    void move(int x, int y) const
+    {
+        xdotool({"mousemove", std::to_string(origin_x_ + x), std::to_string(origin_y_ + y)});
+        Display* d = server_.display();
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        for (;;) {
+            Window root, child;
+            int root_x = -1, root_y = -1, window_x = 0, window_y = 0;
+            unsigned int mask = 0;
+            XQueryPointer(d, DefaultRootWindow(d), &root, &child, &root_x, &root_y, &window_x, &window_y, &mask);
+            if ((root_x == origin_x_ + x && root_y == origin_y_ + y) || Clock::now() > deadline) break;
+            pause_ms(20);
+        }
+    }
     void click(int x, int y, int button = 1) const
     {
         move(x, y);

@@ -90,11 +90,20 @@ inline bool world_ground(const Rgb& c)
 {
     return (c[1] > c[0] && c[1] > c[2]) || (c[2] > c[0] + 60 && c[2] > c[1] + 20) || (c[0] > 170 && c[1] > 140 && c[0] > c[2] + 50);
 }
+// A question in its navy box over the world or a town (leave the adventure, a lair's offer).
+inline bool question_box(const Frame& f)
+{
+    return f.count(110, 80, 910, 520, [](const Rgb& c) {
+               return (std::abs(c[0] - 15) <= 4 && std::abs(c[1] - 27) <= 4 && std::abs(c[2] - 51) <= 4) ||
+                      (std::abs(c[0] - 33) <= 4 && std::abs(c[1] - 38) <= 4 && std::abs(c[2] - 53) <= 4);
+           }) > 8000;
+}
 // The world: neither a town nor the shop in the frame, and the view holds the world's ground (a shore's water and
 // sand as much as a forest), not the black of a dissolve between screens.
 inline bool world_screen(const Frame& f)
 {
-    return adventure_frame(f) && !town_screen(f) && !card_shop(f) && f.count(110, 80, 910, 520, world_ground) > area(110, 80, 910, 520) / 4 &&
+    return adventure_frame(f) && !town_screen(f) && !card_shop(f) && !question_box(f) &&
+           f.count(110, 80, 910, 520, world_ground) > area(110, 80, 910, 520) / 4 &&
            f.count(110, 80, 910, 520, [](const Rgb& c) { return c[0] + c[1] + c[2] < 12; }) < area(110, 80, 910, 520) / 50;
 }
 // The commands of the world or a town: the dark wooden panel of the menu over the left of the view.
