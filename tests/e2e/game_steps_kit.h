@@ -136,12 +136,13 @@ inline Frame save_in_slot(Game& g, int row, const std::string& name)
 {
     const Frame commands = open_commands(g, "save " + name);
     if (commands.empty()) return commands;
-    g.click(kCommandX, kSaveY);
-    const Frame slots = g.wait_for("the save slots", slots_screen);
+    const Frame slots = act_until(g, [&] { g.click(kCommandX, kSaveY); }, "the save slots", slots_screen);
     if (slots.empty()) return slots;
     g.keep(slots, "save slots");
-    g.click(350, slot_row_y(row));  // the slot, which asks for the save's name
-    if (g.wait_for("the slot's name field", [&](const Frame& f) { return f.difference(slots, 75, 140 + 48 * row, 640, 175 + 48 * row) > 3000; }).empty())
+    // The slot, which asks for the save's name.
+    if (act_until(g, [&] { g.click(350, slot_row_y(row)); }, "the slot's name field",
+                  [&](const Frame& f) { return f.difference(slots, 75, 140 + 48 * row, 640, 175 + 48 * row) > 3000; })
+            .empty())
         return Frame();
     g.type(name);
     g.key("Return");
@@ -150,18 +151,16 @@ inline Frame save_in_slot(Game& g, int row, const std::string& name)
     return saved;
 }
 
-// Opens the load slots from the commands and clicks the slot of the row; the caller waits for what the loaded game
-// shows. False when a step did not come.
+// Opens the load slots from the commands and clicks the slot of the row until the slots go; the caller waits for
+// what the loaded game shows. False when a step did not come.
 inline bool load_slot(Game& g, int row)
 {
     const Frame commands = open_commands(g, "load");
     if (commands.empty()) return false;
-    g.click(kCommandX, kLoadY);
-    const Frame slots = g.wait_for("the load slots", slots_screen);
+    const Frame slots = act_until(g, [&] { g.click(kCommandX, kLoadY); }, "the load slots", slots_screen);
     if (slots.empty()) return false;
     g.keep(slots, "load slots");
-    g.click(350, slot_row_y(row));
-    return true;
+    return !act_until(g, [&] { g.click(350, slot_row_y(row)); }, "the slot loaded", [](const Frame& f) { return !slots_screen(f); }).empty();
 }
 
 // The town a prepared save stands the player on, a few units short of its entrance: one press of Right walks in.

@@ -41,6 +41,7 @@ inline bool still_world(const std::string& user)
 struct PreparedSave {
     std::string fault;       // empty when the save was written
     int town = -1;           // the town slot whose tile the player stands on
+    int tile_x = -1, tile_y = -1;  // its tile
     int creature_type = -1;  // the creature beside the player, -1 none
     int colour = 0;          // the wizard it serves
 };
@@ -123,6 +124,8 @@ inline PreparedSave prepare_town_save(const std::string& user, int from, int to,
         return made;
     }
     const TownSlot& town = towns[made.town];
+    made.tile_x = town.tile_x;
+    made.tile_y = town.tile_y;
     *x = town.tile_x * 32 + 2;
     *y = town.tile_y * 32 + 2;
     for (int i = 0; i < 6; ++i) slots[i].creature_type = -1;
@@ -161,6 +164,17 @@ inline PreparedSave prepare_town_save(const std::string& user, int from, int to,
     for (const std::string& line : lines) text += line + "\n";
     vtest::write_file(user + "/saveDescs", text);
     return made;
+}
+
+// The tile the player stands on in the program's save of a slot, as "x,y"; empty when the slot holds no whole save.
+inline std::string saved_tile(const std::string& user, int slot)
+{
+    std::string game = vtest::read_file(user + "/tolva" + "0123456789abcd"[slot] + ".sve");
+    if (game.size() != SAVE_BLOCK_V1_BYTES) return "";
+    const int32_t* x = prepared::item<int32_t>(game, SAVE_VAR_PLAYER_X);
+    const int32_t* y = prepared::item<int32_t>(game, SAVE_VAR_PLAYER_Y);
+    if (x == nullptr || y == nullptr) return "";
+    return std::to_string(*x / 32) + "," + std::to_string(*y / 32);
 }
 
 }  // namespace realwindow

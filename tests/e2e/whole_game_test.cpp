@@ -132,6 +132,8 @@ TEST_F(WholeGame, WalksToATownBuysACardSavesClosesAndLoads)
     for (const char* extension : {"sve", "map", "fce"})
         EXPECT_TRUE(std::filesystem::is_regular_file(user_ + "/tolva6." + extension)) << "tolva6." << extension;
     EXPECT_NE(vtest::read_file(user_ + "/saveDescs").find("Shop day"), std::string::npos) << "the slot's name";
+    // The one key led into the town whose tile the prepared save stood the player on, not into one further on.
+    EXPECT_EQ(saved_tile(user_, 6), std::to_string(prepared.tile_x) + "," + std::to_string(prepared.tile_y)) << "the town saved in";
 
     // A second run loads the slot: the same gold, food, life and deck on the status strip.
     auto again = game();
@@ -140,8 +142,7 @@ TEST_F(WholeGame, WalksToATownBuysACardSavesClosesAndLoads)
     const Frame list = act_until(*again, [&] { again->click(500, 560); }, "the load slots", slots_screen);  // Load a Game
     ASSERT_FALSE(list.empty());
     again->keep(list, "load slots");
-    again->click(350, slot_row_y(2));
-    const Frame loaded = again->wait_for("the loaded town", town_screen);
+    const Frame loaded = act_until(*again, [&] { again->click(350, slot_row_y(2)); }, "the loaded town", town_screen);
     ASSERT_FALSE(loaded.empty());
     again->keep(loaded, "loaded");
     EXPECT_TRUE(same_status(loaded, saved)) << "the loaded game's status strip differs from the saved one";
