@@ -45,6 +45,24 @@ bool message_box(const Frame& f)
 }
 constexpr int kMessageOkX = 510, kMessageOkY = 295;
 
+// OK on the message box, which is a window of its own: it takes a click only on the button it saw the pointer come
+// onto, so the pointer comes onto OK from beside it before each click. A click the box has not taken (it still
+// stands a while later) is given again. True once the box is gone.
+bool answer_message(Game& g)
+{
+    for (int tries = 0; tries < 4; ++tries) {
+        g.move(kMessageOkX + 70, kMessageOkY);
+        g.move(kMessageOkX, kMessageOkY);
+        g.click(kMessageOkX, kMessageOkY);
+        const auto deadline = Clock::now() + std::chrono::seconds(20);
+        while (Clock::now() < deadline) {
+            if (!message_box(g.grab())) return true;
+            pause_ms(100);
+        }
+    }
+    return !g.wait_for("the message answered", [](const Frame& f) { return !message_box(f); }, 1).empty();
+}
+
 // A press, a move in eight steps and a release, as a hand drags.
 void drag(Game& g, int x0, int y0, int x1, int y1)
 {
@@ -153,8 +171,7 @@ TEST_F(DeckBuilder, TheWorldsDeckBuilderOnlyShowsTheDeckAndATownsMovesCards)
 
     // The world's deck command (the top button of the left column) opens the deck only to be looked at.
     ASSERT_TRUE(click_until(*g, 48, 157, "the world's deck builder", deck_builder_screen));
-    pause_ms(500);
-    const Frame shown = g->wait_for("the world's deck builder settled", deck_builder_screen);
+    const Frame shown = g->wait_settled("the world's deck builder settled", deck_builder_screen);
     ASSERT_FALSE(shown.empty());
     g->keep(shown, "world deck builder");
     // A press on a card and a move with the button still down: the deck builder already says why nothing moves,
@@ -169,26 +186,29 @@ TEST_F(DeckBuilder, TheWorldsDeckBuilderOnlyShowsTheDeckAndATownsMovesCards)
     EXPECT_LT(held.difference(shown, kRodArtX + 200 - 90, kRodArtY + 304 - 60, kRodArtX + 200 + 60, kRodArtY + 304 + 60), 100)
         << "a picture of the card follows the mouse where the deck is only shown";
     ASSERT_FALSE(refused.empty());
-    g->click(kMessageOkX, kMessageOkY);
-    ASSERT_FALSE(g->wait_for("the message answered", [](const Frame& f) { return deck_builder_screen(f) && !message_box(f); }).empty());
+    ASSERT_TRUE(answer_message(*g));
+    ASSERT_FALSE(g->wait_for("the deck builder after the message", [](const Frame& f) { return deck_builder_screen(f) && !message_box(f); }).empty());
     // A double click on a card is refused alike: the card stays in the deck and the strip of cards outside it
     // stays empty.
     g->move(kRodArtX, kRodArtY);
     g->xdotool({"click", "--repeat", "2", "--delay", "60", "1"});
     ASSERT_FALSE(g->wait_for("the word why a double click moves nothing", message_box, 20).empty());
-    // Each click of the two is answered (the second may come as the first is answered): OK until the screen has
-    // stayed clear of the message for a second and a half.
+    // Each click of the two may be answered (the second may come as the first is answered): each message is answered
+    // and waited out before the next look, for an OK sent to a box already gone lands on the deck under it; the deck
+    // builder standing two seconds without one ends the answers.
     Frame after_double;
-    const auto settle_deadline = Clock::now() + std::chrono::seconds(30);
-    for (int clear = 0; clear < 3 && Clock::now() < settle_deadline;) {
+    int answered = 0;
+    Stillness still;
+    const auto answers_deadline = Clock::now() + std::chrono::seconds(120);
+    while (Clock::now() < answers_deadline) {
         after_double = g->grab();
         if (message_box(after_double)) {
-            g->click(kMessageOkX, kMessageOkY);
-            clear = 0;
-        } else {
-            ++clear;
+            ASSERT_LE(++answered, 3) << "more messages than the double click's two presses and a late OK; screenshot: " << g->keep(after_double, "double click");
+            ASSERT_TRUE(answer_message(*g));
+            continue;
         }
-        pause_ms(500);
+        if (deck_builder_screen(after_double) && still.ms(after_double) >= 2000) break;
+        pause_ms(100);
     }
     ASSERT_TRUE(deck_builder_screen(after_double) && !message_box(after_double)) << "the messages were not answered; screenshot: "
                                                                                   << g->keep(after_double, "double click");
@@ -200,17 +220,17 @@ TEST_F(DeckBuilder, TheWorldsDeckBuilderOnlyShowsTheDeckAndATownsMovesCards)
     ASSERT_FALSE(back.empty()) << "leaving the world's deck builder did not go straight back to the world";
     g->keep(back, "world after the deck");
 
-    // A town's deck builder, from the town's commands.
-    walk_to_town(*g);
-    if (HasFatalFailure()) return;
-    const Frame town = g->wait_for("town settled", town_screen);
-    ASSERT_FALSE(town.empty());
-    g->click(995, 27);
-    ASSERT_FALSE(g->wait_for("the town's commands", [&](const Frame& f) { return f.difference(town, 130, 100, 370, 420) > 20000; }).empty());
-    g->click(230, 234);  // Deck
+    // A town's deck builder, from the town's commands: the game saved, the same game loaded from a slot that stands
+    // the player on the nearest town's tile, one key into the town.
+    ASSERT_FALSE(save_in_slot(*g, 0, "Start").empty());
+    const PreparedSave prepared = prepare_town_save(user_, 4, 5, false, "At the gate");
+    ASSERT_TRUE(prepared.fault.empty()) << prepared.fault;
+    ASSERT_TRUE(load_slot(*g, 1));
+    ASSERT_FALSE(enter_town(*g).empty());
+    ASSERT_FALSE(open_commands(*g, "deck").empty());
+    g->click(kCommandX, kDeckY);
     ASSERT_FALSE(g->wait_for("the town's deck builder", deck_builder_screen).empty());
-    pause_ms(500);
-    const Frame deck = g->wait_for("the town's deck builder settled", deck_builder_screen);
+    const Frame deck = g->wait_settled("the town's deck builder settled", deck_builder_screen);
     g->keep(deck, "town deck builder");
 
     // Out of the deck into the strip, and a card of the strip back into the deck.
@@ -268,8 +288,7 @@ TEST_F(DeckBuilder, TheWorldsDeckBuilderOnlyShowsTheDeckAndATownsMovesCards)
     g->click(kStatsX, kStatsY);
     const Frame stats = g->wait_for("the statistics dialog", [&](const Frame& f) { return f.difference(first_deck, 320, 230, 700, 500) > 30000; });
     ASSERT_FALSE(stats.empty());
-    pause_ms(500);
-    const Frame table = g->grab();
+    const Frame table = g->wait_settled("the statistics dialog settled", [&](const Frame& f) { return f.difference(first_deck, 320, 230, 700, 500) > 30000; });
     g->keep(table, "statistics");
     read_statistics(table);
 }

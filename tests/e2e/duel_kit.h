@@ -3,8 +3,8 @@
 // from the hand and then each green card tried until a creature comes into play, paid for by clicking untapped lands;
 // every other question answered with the prompt's own button (Done, or Cancel: no blockers, no target, no payment), a
 // discard answered with a card of the hand; the territory's menu a duel is conceded from is first closed with Escape.
-// The deal changes with the creature met (its deck is drawn from the same generator before the player's library), so
-// the runner adapts to the hand it gets and passes turns until it has a land and a creature to play.
+// The duel seeds the program's generator afresh from the run's seed, so the same creature on the same seed deals the
+// same hands; the runner still reads the hand it gets and passes turns until it has a land and a creature to play.
 #pragma once
 
 #include <algorithm>
@@ -85,6 +85,14 @@ inline bool players_end_phase(const Frame& f)
     return players_phase_lit(f, 686);
 }
 
+// The duel's end: the result's line over a dark screen and, at the bottom, the line that asks for a click or a key
+// (the ante's card and the result's picture between them).
+inline bool duel_end_screen(const Frame& f)
+{
+    return f.count(0, 0, 1024, 40, [](const Rgb& c) { return c[0] + c[1] + c[2] < 200; }) > 1024 * 40 * 9 / 10 &&
+           f.count(360, 712, 660, 735, white_ink) > 300 && f.count(300, 45, 720, 70, white_ink) > 300;
+}
+
 // The coin to call, and the opening's golden buttons (play first, the opening hand's Play): the first button found
 // from the top, or false.
 inline bool coin_shown(const Frame& f)
@@ -160,6 +168,31 @@ inline bool untapped_land(const Frame& f, Tried& tried, int* x, int* y)
     return false;
 }
 
+// Every screen a run meets, by name, for a step that met another than it waited for.
+inline std::string screen_name(const Frame& f)
+{
+    if (f.empty()) return "nothing (the window is gone)";
+    if (opening_menu(f)) return "the opening menu";
+    if (difficulty_menu(f)) return "the difficulty menu";
+    if (colour_menu(f)) return "the colour menu";
+    if (portrait_editor(f)) return "the portrait editor";
+    if (name_entry(f)) return "the name entry";
+    if (encounter_screen(f)) return "a creature's encounter";
+    if (coin_shown(f)) return "the duel's coin toss";
+    if (duel_end_screen(f)) return "a duel's end";
+    if (duel_screen(f)) return "a duel's board";
+    if (deck_builder_screen(f)) return "the deck builder";
+    if (slots_screen(f)) return "the save or load slots";
+    if (commands_menu(f)) return "the commands";
+    if (question_box(f)) return "a question over the world or a town";
+    if (card_shop(f)) return "a town's card shop";
+    if (town_screen(f)) return "a town";
+    if (world_screen(f)) return "the world";
+    if (adventure_frame(f)) return "the adventure's frame with a panel, a question or a dissolve over its view (a lair, a found card, a question)";
+    return "a screen the run does not know (a menu, a message or a dissolve between screens)";
+}
+inline const bool kScreenNamerInstalled = (g_screen_namer = screen_name, true);
+
 // What a duel showed.
 struct Played {
     bool land = false;      // a land clicked from the hand came into the territory
@@ -198,23 +231,20 @@ class Runner {
 public:
     explicit Runner(Game& g) : g_(g) {}
 
-    // Plays from the encounter's screen until the adventure's frame comes back; once a land and a creature are in,
-    // the turns are passed for concede_after seconds more (the computer's attacks and the blockers' question come
-    // up), and a duel with no natural end by then is conceded from the territory's menu, as it is a minute before
-    // the bound when the deal gave no land or no creature. A step that does not come within the bound fails with a
-    // kept screenshot.
-    Played play(int seconds = 270, int concede_after = 40)
-    {
-        return run(seconds, concede_after, false);
-    }
+    // Plays from the encounter's screen until the adventure's frame comes back: the duel is conceded from the
+    // territory's menu at the first question after a land and a creature came in by clicks, or at the start of the
+    // player's fourth turn when the deal gave no land or no creature to play, so that the computer plays as few turns
+    // as it can. The bound only catches a hung program: every step waits on what the screen shows.
+    Played play(int seconds = 600) { return run(seconds, false); }
     // The duel only passed through: conceded at the first question.
-    Played concede_at_once(int seconds = 150) { return run(seconds, 0, true); }
+    Played concede_at_once(int seconds = 300) { return run(seconds, true); }
 
 private:
-    Played run(int seconds, int concede_after, bool at_once)
+    static constexpr int kTurnsBeforeConceding = 4;
+
+    Played run(int seconds, bool at_once)
     {
-        const auto start = Clock::now(), deadline = start + std::chrono::seconds(seconds);
-        auto last_action = Clock::now();
+        const auto deadline = Clock::now() + std::chrono::seconds(seconds);
         Frame f, board;
         Stillness still;
         bool seen = false;
@@ -237,12 +267,21 @@ private:
                 until(g_, [](const Frame& n) { return !encounter_screen(n); }, 10000);
                 continue;
             }
+            if (seen && duel_end_screen(f)) {
+                // The result and the ante: a click goes on (one that comes before the picture is done is taken
+                // again).
+                g_.keep(f, "duel's end");
+                g_.click(500, 400);
+                until(g_, [](const Frame& n) { return !duel_end_screen(n); }, 5000);
+                continue;
+            }
             if (!duel_screen(f)) {
-                // The duel's end (the ante's picture) goes on with a click once it stands.
-                if (seen && standing > 1500) {
-                    g_.keep(f, "duel's end");
-                    g_.click(500, 400);
-                    changed(g_, f, 0, 0, 1024, 768, 1000, 5000);
+                // Before the board, the screen must be the encounter's; between the board and the result, a dissolve.
+                if (standing > 30000) {
+                    played_.last_board = g_.keep(f, seen ? "after the board" : "not a duel");
+                    ADD_FAILURE() << (seen ? "the duel's end was expected" : "the duel's encounter was expected") << ", the screen shows "
+                                  << screen_name(f) << "; screenshot: " << played_.last_board;
+                    return played_;
                 }
                 pause_ms(100);
                 continue;
@@ -255,13 +294,11 @@ private:
             if (coin_shown(f)) {
                 g_.click(483, 415);
                 until(g_, [](const Frame& n) { return !coin_shown(n); }, 10000);
-                last_action = Clock::now();
                 continue;
             }
             if (golden_button(f, &x, &y)) {
                 g_.click(x, y);
                 changed(g_, f, 300, 150, 900, 650, 3000, 10000);
-                last_action = Clock::now();
                 continue;
             }
             // The prompt and the phase bar are drawn apart: act on a board that stood still a moment, so that a
@@ -270,14 +307,14 @@ private:
             const Frame again = g_.grab();
             if (again.difference(f, 258, 0, 300, 768) + again.difference(f, 300, 368, 960, 398) > 0) continue;
             const bool main = players_main_phase(f);
-            if (main && !was_main_) acted_ = false;
+            if (main && !was_main_) {
+                acted_ = false;
+                ++turns_;
+            }
             was_main_ = main;
             if (done_button(f)) {
-                const bool want = !played_.land || !played_.creature;
-                // A deal that gives no land or no creature in time ends the same way, and the next duel tries again.
-                const auto spent = Clock::now() - start;
-                if (!played_.conceded && (at_once || (!want && Clock::now() - both_in_ > std::chrono::seconds(concede_after)) ||
-                                          spent > std::chrono::seconds(seconds - 60))) {
+                const bool both = played_.land && played_.creature;
+                if (concede_tries_ < 3 && (at_once || both || turns_ >= kTurnsBeforeConceding)) {
                     concede(f);
                 } else if (main && !acted_) {
                     acted_ = true;
@@ -285,12 +322,10 @@ private:
                 } else {
                     answer(f, kDoneX);
                 }
-                last_action = Clock::now();
                 continue;
             }
             if (cancel_button(f)) {
                 answer(f, kCancelX);  // no blockers, no target
-                last_action = Clock::now();
                 continue;
             }
             // A question without buttons at the end of the player's turn: the discard of a full hand takes the
@@ -299,18 +334,13 @@ private:
                 g_.keep(f, "discard");
                 g_.click(kHandRowX, kHandRowTop);
                 changed(g_, f, 870, 405, 1015, 665, 300, 5000);
-                last_action = Clock::now();
                 continue;
-            }
-            if (Clock::now() - last_action > std::chrono::seconds(30)) {
-                // The computer's turn takes its time; a board that stands this long is kept to look at.
-                g_.keep(f, "duel waiting " + std::to_string(++waits_));
-                last_action = Clock::now();
             }
             pause_ms(100);
         }
         played_.last_board = g_.keep(f, "duel");
-        ADD_FAILURE() << "the duel did not end within " << seconds << " s; screenshot: " << played_.last_board;
+        ADD_FAILURE() << "the duel did not end within " << seconds << " s (the program hung?); the screen shows " << screen_name(f)
+                      << "; screenshot: " << played_.last_board;
         return played_;
     }
 
@@ -325,7 +355,6 @@ private:
     // The land and the creature played by clicks come into the territory: its wood and its green grow.
     void note_what_came_in(const Frame& f)
     {
-        const bool both = played_.land && played_.creature;
         if (land_wood_before_ >= 0 && territory_land_wood(f) > land_wood_before_ + 600) {
             played_.land = true;
             land_wood_before_ = -1;
@@ -336,7 +365,6 @@ private:
             green_before_ = -1;
             g_.keep(f, "creature played");
         }
-        if (!both && played_.land && played_.creature) both_in_ = Clock::now();
     }
 
     // In the player's main phase: the first land of the hand, then while no creature is in, each green card in turn
@@ -383,95 +411,53 @@ private:
     }
 
     // The territory's menu, More, Concede the duel. The menu is first closed with Escape, as a player who opened it
-    // and thought again closes it, and opened again.
+    // and thought again closes it, and opened again; each click waits for the menu it opens, and a board that goes
+    // meanwhile (a concession taken late on a loaded machine) ends the attempt before a key reaches the adventure.
     void concede(const Frame& f)
     {
+        ++concede_tries_;
         g_.keep(f, "concede");
         g_.move(1004, 364);
-        pause_ms(300);
         const Frame before = g_.grab();
+        const auto opened = [&](const Frame& n) { return !duel_screen(n) || n.difference(before, kMenuX0, kMenuY0, kMenuX1, kMenuY1) > 5000; };
         g_.click(1004, 364);
-        const Frame open = changed(g_, before, kMenuX0, kMenuY0, kMenuX1, kMenuY1, 5000, 4000);
-        if (open.difference(before, kMenuX0, kMenuY0, kMenuX1, kMenuY1) > 5000) {
+        Frame menu = until(g_, opened, 30000);
+        if (!duel_screen(menu)) return;
+        if (opened(menu)) {
             g_.key("Escape");
+            // The menu's own pixels gone back to the board's, whatever else of the board moved meanwhile.
+            const int drawn = menu.difference(before, kMenuX0, kMenuY0, kMenuX1, kMenuY1);
             const auto closed = [&](const Frame& n) {
-                return n.difference(before, kMenuX0, kMenuY0, kMenuX1, kMenuY1) < 300;
+                return !duel_screen(n) || n.difference(before, kMenuX0, kMenuY0, kMenuX1, kMenuY1) < drawn / 4;
             };
-            const Frame after = until(g_, closed, 4000);
+            const Frame after = until(g_, closed, 30000);
+            if (!duel_screen(after)) return;
             if (!closed(after))
                 ADD_FAILURE() << "Escape did not close the territory's menu; screenshot: " << g_.keep(after, "menu after Escape");
             g_.click(1004, 364);
-        } else {
-            g_.keep(open, "menu not opened");
+            menu = until(g_, opened, 30000);
+            if (!duel_screen(menu)) return;
         }
-        pause_ms(700);
+        if (!opened(menu)) {
+            g_.keep(menu, "menu not opened");
+            return;
+        }
+        // More opens its list to the left, under the pointer's row.
         g_.move(760, 571);
-        pause_ms(700);
+        const Frame more = until(g_, [&](const Frame& n) { return n.difference(menu, 540, 545, 700, 600) > 800; }, 30000);
+        if (more.difference(menu, 540, 545, 700, 600) <= 800) g_.keep(more, "more not opened");
         g_.click(635, 571);
         played_.conceded = true;
-        changed(g_, f, 0, 0, 1024, 768, 20000, 8000);
+        // The board goes once the concession is taken; only a board still there after a long while is conceded again.
+        until(g_, [](const Frame& n) { return !duel_screen(n); }, 120000);
     }
 
     Game& g_;
     Played played_;
     bool was_main_ = false, acted_ = false;
-    Clock::time_point both_in_;
-    int land_wood_before_ = -1, green_before_ = -1, waits_ = 0;
+    int turns_ = 0, concede_tries_ = 0;
+    int land_wood_before_ = -1, green_before_ = -1;
     static inline int duels_ = 0;
 };
-
-// Creatures come up on a ring around the player, anywhere but on a town, and steer toward the player over the
-// ground of their colours while the player travels. Legs of a walk that drifts away from where it starts, on new
-// ground of other colours, then spirals out, until one meets the player; a place walked into on the way (a lair's
-// events, a found card) or a question over the world is left, and a town entered is left again. Ends at the
-// meeting, a roaming creature's encounter or a lair's duel; the last frame of the world, with its status strip,
-// before it.
-inline Frame meet_a_creature(Game& g, int seconds = 300)
-{
-    struct Leg {
-        const char* key;
-        int ms;
-    };
-    static const Leg drift[4] = {{"Right", 3000}, {"Down", 2000}, {"Left", 1500}, {"Up", 1500}};
-    static const char* const sides[4] = {"Right", "Down", "Left", "Up"};
-    const auto deadline = Clock::now() + std::chrono::seconds(seconds);
-    // A drift that has brought no creature in a while (it can keep along a shore or a ridge, where the creatures of
-    // the ground around cannot come) turns into a square spiral from where it stands, ever longer legs to new ground.
-    const auto drift_until = Clock::now() + std::chrono::seconds(seconds * 2 / 5);
-    Frame f, world;
-    Stillness still;
-    for (unsigned leg = 0, turn = 0; Clock::now() < deadline;) {
-        f = g.grab();
-        if (encounter_screen(f) || duel_screen(f)) return world;
-        if (town_screen(f)) {
-            g.click(760, 440);  // Leave town
-            until(g, [](const Frame& n) { return !town_screen(n); }, 5000);
-            continue;
-        }
-        if (!world_screen(f)) {
-            leave_what_stands(g, f, still);
-            pause_ms(100);
-            continue;
-        }
-        world = f;
-        Leg l = drift[leg++ % 4];
-        if (Clock::now() > drift_until) {
-            l = {sides[turn % 4], std::min(9000, 1500 * static_cast<int>(turn / 2 + 1))};
-            ++turn;
-        }
-        g.key_down(l.key);
-        const auto end = Clock::now() + std::chrono::milliseconds(l.ms);
-        while (Clock::now() < end && world_screen(f = g.grab())) {
-            world = f;
-            // The view does not follow the walk: a question or a panel over the world takes the keys.
-            if (still.ms(f) >= 2000) break;
-            pause_ms(100);
-        }
-        g.key_up(l.key);
-        leave_what_stands(g, f, still);
-    }
-    ADD_FAILURE() << "no creature met the player within " << seconds << " s; screenshot: " << g.keep(f, "meet a creature");
-    return Frame();
-}
 
 }  // namespace realwindow::duel

@@ -1,16 +1,16 @@
 // The steps of a game in a real window that more than one run takes: the data folder and the program started on
-// a seed, a new game through the menus to the world, the walk to a town.
+// a seed, a new game through the menus to the world, a save and a load through the commands, a town entered with
+// one key from a prepared save.
 #pragma once
 
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "duel_kit.h"
+#include "prepared_save.h"
 
 namespace realwindow {
 
@@ -49,6 +49,7 @@ protected:
         ASSERT_TRUE(vtest::generate_data(data_, families, -1, &log)) << log;
         user_ = scratch_.file("user");
         mkdir(user_.c_str(), 0755);
+        ASSERT_TRUE(still_world(user_)) << "the player's registry was not written";
         shots_ = vtest::artifact_dir();
     }
     std::unique_ptr<Game> game(const std::string& seed = "7")
@@ -61,11 +62,39 @@ protected:
     std::string data_, user_, shots_;
 };
 
-// One plain click (press and release back to back), then the wait for the screen it leads to.
-inline bool click_until(Game& g, int x, int y, const std::string& step, const std::function<bool(const Frame&)>& test, int seconds = 30)
+// An action (a click, a key), then the wait for the screen it leads to. A program that comes back from a screen of
+// its own (the deck builder, a duel) shows the screen it comes back to before it has cleared the input that screen
+// left, and a click or a key that comes then is dropped: while the screen stays exactly as it was before the action
+// (not a pixel changed, so the action cannot have been taken) for a patience long enough for a loaded machine, the
+// action is done again. The frame that passed, or an empty one with the failure of the step.
+inline Frame act_until(Game& g, const std::function<void()>& act, const std::string& step, const std::function<bool(const Frame&)>& test,
+                       int seconds = 60)
 {
-    g.click(x, y);
-    return !g.wait_for(step, test, seconds).empty();
+    constexpr auto kPatience = std::chrono::seconds(10);
+    const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+    const Frame before = g.grab();
+    act();
+    for (int tries = 1; Clock::now() < deadline;) {
+        const auto patience = Clock::now() + kPatience;
+        Frame f;
+        do {
+            pause_ms(100);
+            f = g.grab();
+            if (!f.empty() && test(f)) return f;
+        } while (Clock::now() < patience && Clock::now() < deadline);
+        if (tries < 4 && !f.empty() && !before.empty() && f.difference(before, 0, 0, f.width(), f.height()) == 0) {
+            g.keep(f, step + " again " + std::to_string(tries));
+            act();
+            ++tries;
+        }
+    }
+    return g.wait_for(step, test, 1);
+}
+
+// One plain click (press and release back to back), then the wait for the screen it leads to.
+inline bool click_until(Game& g, int x, int y, const std::string& step, const std::function<bool(const Frame&)>& test, int seconds = 60)
+{
+    return !act_until(g, [&] { g.click(x, y); }, step, test, seconds).empty();
 }
 
 // From the opening menu to the world screen of a new game, by clicks and a typed name.
@@ -84,97 +113,62 @@ inline void start_new_game(Game& g)
     ASSERT_TRUE(click_until(g, 511, 609, "the new game's world", world_screen, 60));
 }
 
-// Where the figure's feet stand on the world view.
-constexpr int kFigureX = 553, kFigureY = 300;
-
-// Walks with held arrow keys toward the nearest town's houses until the town's screen shows, as a person steers: the
-// keys held change as the town moves across the view. A roaming creature that stops the walk is met by the handler
-// (by default its duel is conceded at the first question), a place walked into or a question over the world is left,
-// and the walk goes on.
-using Encounter = std::function<void(Game&, const Frame& last_world)>;
-inline void walk_to_town(Game& g, const Encounter& on_encounter = nullptr)
+// The commands of the world or a town: the menu button at the top right, one plain click.
+constexpr int kCommandsX = 995, kCommandsY = 27;
+constexpr int kCommandX = 230, kSaveY = 148, kLoadY = 178, kDeckY = 234;
+inline Frame open_commands(Game& g, const std::string& step)
 {
-    std::vector<std::string> held, last_seen = {"Left", "Up"};
-    unsigned probe = 0;
-    const auto hold = [&](const std::vector<std::string>& wanted) {
-        for (const std::string& k : held)
-            if (std::find(wanted.begin(), wanted.end(), k) == wanted.end()) g.key_up(k);
-        for (const std::string& k : wanted)
-            if (std::find(held.begin(), held.end(), k) == held.end()) g.key_down(k);
-        held = wanted;
-    };
-    auto deadline = Clock::now() + std::chrono::seconds(120);
-    Frame f, world;
-    Stillness still;
-    while (Clock::now() < deadline) {
-        f = g.grab();
-        if (town_screen(f)) {
-            hold({});
-            return;
-        }
-        if (encounter_screen(f)) {
-            hold({});
-            // The duel's time is not the walk's.
-            const auto met = Clock::now();
-            if (on_encounter)
-                on_encounter(g, world);
-            else
-                EXPECT_TRUE(duel::Runner(g).concede_at_once().ended);
-            deadline += Clock::now() - met;
-            continue;
-        }
-        if (!world_screen(f)) {
-            if (still.ms(f) > 1000) hold({});
-            leave_what_stands(g, f, still);
-            pause_ms(100);
-            continue;
-        }
-        world = f;
-        if (still.ms(f) >= 2000) {
-            // The view does not follow the held keys: a question or a panel over the world takes them.
-            hold({});
-            leave_what_stands(g, f, still);
-            continue;
-        }
-        long sx = 0, sy = 0, n = 0;
-        for (int y = 80; y < 485; ++y)
-            for (int x = 110; x < 915; ++x) {
-                if (x > 515 && x < 595 && y > 215 && y < 315) continue;
-                if (town_wall(f.at(x, y))) {
-                    sx += x;
-                    sy += y;
-                    ++n;
-                }
-            }
-        std::vector<std::string> wanted;
-        if (n < 150) {
-            // Out of sight (a dissolve, a creature in front): on toward where the town was last seen, at first to the
-            // screen's left, where the start's town lies on this seed.
-            wanted = last_seen;
-        } else {
-            const long dx = sx / n - kFigureX, dy = sy / n + 15 - kFigureY;
-            // The world is drawn at an angle: each arrow walks along a diagonal of the screen and two held arrows
-            // walk straight across it. From the screen's east, a step of 45 degrees at a time (y grows downwards):
-            static const std::vector<std::string> toward[8] = {{"Right", "Down"}, {"Down"}, {"Down", "Left"}, {"Left"},
-                                                               {"Left", "Up"},    {"Up"},   {"Up", "Right"},  {"Right"}};
-            const double turn = std::atan2(static_cast<double>(dy), static_cast<double>(dx)) / (std::acos(-1.0) / 4);
-            wanted = toward[(static_cast<int>(std::lround(turn)) + 8) % 8];
-            last_seen = wanted;
-            if (std::labs(dx) < 50 && std::labs(dy) < 35) {
-                // Beside the houses, which the figure partly hides: a person tries each way in turn, a short walk
-                // each, until one leads in.
-                static const std::vector<std::string> ways[8] = {{"Up"},   {"Up", "Right"},   {"Right"}, {"Down", "Right"},
-                                                                 {"Down"}, {"Down", "Left"}, {"Left"},  {"Up", "Left"}};
-                hold(ways[probe++ % 8]);
-                pause_ms(350);
-                continue;
-            }
-        }
-        hold(wanted);
-        pause_ms(120);
-    }
-    hold({});
-    ADD_FAILURE() << "the walk did not reach a town within 120 s; screenshot: " << g.keep(f, "walk to town");
+    const Frame before = g.wait_for(step + ": the adventure before the commands", [](const Frame& f) { return world_screen(f) || town_screen(f); });
+    if (before.empty()) return before;
+    const Frame menu = act_until(g, [&] { g.click(kCommandsX, kCommandsY); }, step + ": the commands", commands_menu);
+    if (!menu.empty()) g.keep(menu, step + " commands");
+    return menu;
+}
+// The save and load slots, one a row from slot 4 down.
+inline int slot_row_y(int row)
+{
+    return 156 + 48 * row;
+}
+
+// Saves the game from the commands into the slot of the row with the name typed; the frame of the adventure after
+// the save, or an empty one.
+inline Frame save_in_slot(Game& g, int row, const std::string& name)
+{
+    const Frame commands = open_commands(g, "save " + name);
+    if (commands.empty()) return commands;
+    const Frame slots = act_until(g, [&] { g.click(kCommandX, kSaveY); }, "the save slots", slots_screen);
+    if (slots.empty()) return slots;
+    g.keep(slots, "save slots");
+    // The slot, which asks for the save's name.
+    if (act_until(g, [&] { g.click(350, slot_row_y(row)); }, "the slot's name field",
+                  [&](const Frame& f) { return f.difference(slots, 75, 140 + 48 * row, 640, 175 + 48 * row) > 3000; })
+            .empty())
+        return Frame();
+    g.type(name);
+    g.key("Return");
+    const Frame saved = g.wait_for("back after the save", [](const Frame& f) { return world_screen(f) || town_screen(f); });
+    if (!saved.empty()) g.keep(saved, "saved " + name);
+    return saved;
+}
+
+// Opens the load slots from the commands and clicks the slot of the row until the slots go; the caller waits for
+// what the loaded game shows. False when a step did not come.
+inline bool load_slot(Game& g, int row)
+{
+    const Frame commands = open_commands(g, "load");
+    if (commands.empty()) return false;
+    const Frame slots = act_until(g, [&] { g.click(kCommandX, kLoadY); }, "the load slots", slots_screen);
+    if (slots.empty()) return false;
+    g.keep(slots, "load slots");
+    return !act_until(g, [&] { g.click(350, slot_row_y(row)); }, "the slot loaded", [](const Frame& f) { return !slots_screen(f); }).empty();
+}
+
+// The town a prepared save stands the player on, a few units short of its entrance: one press of Right walks in.
+inline Frame enter_town(Game& g)
+{
+    const Frame world = g.wait_for("the world before the town", world_screen);
+    if (world.empty()) return world;
+    return act_until(g, [&] { g.key("Right"); }, "the town entered with one key", town_screen);
 }
 
 }  // namespace realwindow

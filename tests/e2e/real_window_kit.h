@@ -4,10 +4,7 @@
 // with a generous bound; a step that does not come keeps a screenshot and names it in the failure.
 #pragma once
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,8 +32,6 @@
 #undef None
 #undef Bool
 
-extern char** environ;
-
 namespace realwindow {
 
 using vtest::Rgb;
@@ -49,61 +44,21 @@ inline void pause_ms(int ms)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-// Starts a program with the environment changes (an empty value unsets); its output goes to the files given.
+// Starts a program with the environment changes (an empty value unsets); its output goes to the files given. The
+// program dies with the test.
 inline pid_t spawn(const std::string& program, const std::vector<std::string>& args, const vtest::Environment& changes,
                    const std::string& out_path = "/dev/null", const std::string& err_path = "/dev/null",
                    int pass_fd = -1)
 {
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry = *e;
-        bool replaced = false;
-        for (const auto& change : changes)
-            if (entry.compare(0, change.first.size() + 1, change.first + "=") == 0) replaced = true;
-        if (!replaced) env.push_back(entry);
-    }
-    for (const auto& change : changes)
-        if (!change.second.empty()) env.push_back(change.first + "=" + change.second);
-    std::vector<char*> envp, argv;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> all = {program};
-    all.insert(all.end(), args.begin(), args.end());
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (pass_fd >= 0) posix_spawn_file_actions_adddup2(&actions, pass_fd, 3);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
+    vtest::ChildFiles files;
+    files.out = out_path;
+    files.err = err_path;
+    files.pass_fd = pass_fd;
+    return vtest::start_program(program, args, changes, files);
 }
 
-// Waits up to the bound for the child; its exit status, or -1 when it did not end (or ended by a signal).
-inline int wait_child(pid_t pid, int seconds)
-{
-    const auto deadline = Clock::now() + std::chrono::seconds(seconds);
-    for (;;) {
-        int status = 0;
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        if (done < 0 || Clock::now() > deadline) return -1;
-        pause_ms(20);
-    }
-}
-
-inline void stop_child(pid_t pid)
-{
-    if (pid <= 0) return;
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-}
+using vtest::stop_program;
+using vtest::wait_program;
 
 // An Xvfb of the test's own; the server picks a free display and writes its number when it is ready.
 class XServer {
@@ -135,7 +90,7 @@ public:
         if (display_ != nullptr) XCloseDisplay(display_);
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
-            if (wait_child(pid_, 10) == -1) stop_child(pid_);
+            if (wait_program(pid_, 10) == -1) stop_program(pid_);
         }
     }
     XServer(const XServer&) = delete;
@@ -150,6 +105,10 @@ private:
     std::string name_;
     Display* display_ = nullptr;
 };
+
+class Frame;
+// Names the screen a frame shows, for a step that did not come (the screens' kit installs it).
+inline std::string (*g_screen_namer)(const Frame&) = nullptr;
 
 // What the X server shows in the program's 1024 x 768 frame.
 class Frame {
@@ -208,13 +167,15 @@ public:
         : server_(server), data_(std::move(data)), user_(std::move(user_folder)), shots_(std::move(shots)), extra_(std::move(extra))
     {
     }
-    ~Game() { stop_child(pid_); }
+    ~Game() { stop_program(pid_); }
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    // Starts the program and waits for its window.
-    void start(const std::string& run_name)
+    // Starts the program (or another of the build's programs with a window of the same size, with its arguments in
+    // place of the data folder) and waits for its window.
+    void start(const std::string& run_name, const std::string& program = "valdrenne", std::vector<std::string> args = {})
     {
+        if (args.empty()) args = {data_};
         run_ = run_name;
         vtest::Environment environment = {{"DISPLAY", server_.name()},      {"SDL_VIDEODRIVER", "x11"},
                                           {"WAYLAND_DISPLAY", ""},          {"SDL_AUDIODRIVER", "dummy"},
@@ -229,7 +190,8 @@ public:
         environment.emplace_back("ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + ":detect_leaks=0");
         for (const auto& e : extra_) environment.push_back(e);
         err_path_ = shots_ + "/" + run_ + ".err";
-        pid_ = spawn(vtest::build_dir() + "/valdrenne", {data_}, environment, shots_ + "/" + run_ + ".out", err_path_);
+        out_path_ = shots_ + "/" + run_ + ".out";
+        pid_ = spawn(vtest::build_dir() + "/" + program, args, environment, out_path_, err_path_);
         ASSERT_GT(pid_, 0) << "the program did not start";
         const auto deadline = Clock::now() + std::chrono::seconds(60);
         while ((window_ = find_window()) == 0 && Clock::now() < deadline) pause_ms(50);
@@ -285,9 +247,23 @@ public:
         }
         const std::string path = keep(frame, step);
         ADD_FAILURE() << "step \"" << step << "\" did not come within " << seconds << " s"
-                      << (running() ? "" : " (the program has ended)") << "; screenshot: " << path
+                      << (running() ? "" : " (the program has ended)")
+                      << (g_screen_namer != nullptr ? "; the screen shows " + g_screen_namer(frame) : std::string()) << "; screenshot: " << path
                       << "; the program's errors: " << err_path_;
         return Frame();
+    }
+
+    // Waits until the screen passes the test and shows the same in two grabs in a row: a screen drawn in parts (the
+    // deck builder's cards, a dialog over it) is whole. The frame, or an empty one as wait_for answers.
+    Frame wait_settled(const std::string& step, const std::function<bool(const Frame&)>& test, int seconds = 60)
+    {
+        Frame last;
+        const Frame settled = wait_for(step, [&](const Frame& f) {
+            const bool same = !last.empty() && f.difference(last, 0, 0, f.width(), f.height()) == 0;
+            last = f;
+            return same && test(f);
+        }, seconds);
+        return settled;
     }
 
     // Keeps a frame as a PNG beside the run's output; its path.
@@ -306,9 +282,28 @@ public:
     {
         static const std::string program = find_program("xdotool");
         const pid_t pid = spawn(program, args, {{"DISPLAY", server_.name()}});
-        EXPECT_EQ(wait_child(pid, 30), 0) << "xdotool did not run: " << args.front();
+        const int status = wait_program(pid, 120);
+        if (status == -1) stop_program(pid);
+        std::string command;
+        for (const std::string& a : args) command += " " + a;
+        EXPECT_EQ(status, 0) << "xdotool did not run:" << command;
     }
-    void move(int x, int y) const { xdotool({"mousemove", "--sync", std::to_string(origin_x_ + x), std::to_string(origin_y_ + y)}); }
+    // The pointer moved, and the server seen to hold it there before anything else is sent. (xdotool's own wait
+    // for the move can wait for ever when the pointer cannot move, as when the window confines it.)
+    void move(int x, int y) const
+    {
+        xdotool({"mousemove", std::to_string(origin_x_ + x), std::to_string(origin_y_ + y)});
+        Display* d = server_.display();
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        for (;;) {
+            Window root, child;
+            int root_x = -1, root_y = -1, window_x = 0, window_y = 0;
+            unsigned int mask = 0;
+            XQueryPointer(d, DefaultRootWindow(d), &root, &child, &root_x, &root_y, &window_x, &window_y, &mask);
+            if ((root_x == origin_x_ + x && root_y == origin_y_ + y) || Clock::now() > deadline) break;
+            pause_ms(20);
+        }
+    }
     void click(int x, int y, int button = 1) const
     {
         move(x, y);
@@ -337,24 +332,27 @@ public:
         XFlush(d);
     }
 
-    bool running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
-    // The exit status once the program ends within the bound; -1 when it did not.
+    // A look that finds the program ended collects it and keeps its status for wait_exit.
+    bool running() const
+    {
+        if (pid_ <= 0) return false;
+        int status = 0;
+        const pid_t done = waitpid(pid_, &status, WNOHANG);
+        if (done == 0) return true;
+        ended_status_ = done == pid_ && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        pid_ = -1;
+        return false;
+    }
+    // The exit status once the program ends within the bound; -1 when it did not (or ended by a signal).
     int wait_exit(int seconds)
     {
-        const int status = wait_child(pid_, seconds);
+        if (pid_ <= 0) return ended_status_;
+        const int status = wait_program(pid_, seconds);
         if (status != -1) pid_ = -1;
         return status;
     }
-    std::string errors() const
-    {
-        std::string text;
-        if (FILE* f = std::fopen(err_path_.c_str(), "r")) {
-            char buffer[4096];
-            for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
-            std::fclose(f);
-        }
-        return text;
-    }
+    std::string errors() const { return vtest::read_file(err_path_); }
+    std::string output() const { return vtest::read_file(out_path_); }
 
 private:
     static int shift(unsigned long mask)
@@ -398,8 +396,9 @@ private:
     const XServer& server_;
     std::string data_, user_, shots_, run_;
     vtest::Environment extra_;
-    std::string err_path_;
-    pid_t pid_ = -1;
+    std::string err_path_, out_path_;
+    mutable pid_t pid_ = -1;
+    mutable int ended_status_ = -1;
     Window window_ = 0;
     int origin_x_ = 0, origin_y_ = 0;
 };

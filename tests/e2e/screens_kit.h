@@ -1,6 +1,6 @@
 // How the real-window runs tell the program's screens apart by what a person sees on them, and the places they
 // click: the opening menus, the portrait editor and the name entry, the world and a town with its card shop, the
-// encounter's choice, and the screens that wait for an answer the walks do not know.
+// encounter's choice, the commands, the save and load slots and the deck builder.
 #pragma once
 
 #include <chrono>
@@ -90,17 +90,35 @@ inline bool world_ground(const Rgb& c)
 {
     return (c[1] > c[0] && c[1] > c[2]) || (c[2] > c[0] + 60 && c[2] > c[1] + 20) || (c[0] > 170 && c[1] > 140 && c[0] > c[2] + 50);
 }
+// A question in its navy box over the world or a town (leave the adventure, a lair's offer).
+inline bool question_box(const Frame& f)
+{
+    return f.count(110, 80, 910, 520, [](const Rgb& c) {
+               return (std::abs(c[0] - 15) <= 4 && std::abs(c[1] - 27) <= 4 && std::abs(c[2] - 51) <= 4) ||
+                      (std::abs(c[0] - 33) <= 4 && std::abs(c[1] - 38) <= 4 && std::abs(c[2] - 53) <= 4);
+           }) > 8000;
+}
 // The world: neither a town nor the shop in the frame, and the view holds the world's ground (a shore's water and
 // sand as much as a forest), not the black of a dissolve between screens.
 inline bool world_screen(const Frame& f)
 {
-    return adventure_frame(f) && !town_screen(f) && !card_shop(f) && f.count(110, 80, 910, 520, world_ground) > area(110, 80, 910, 520) / 4 &&
+    return adventure_frame(f) && !town_screen(f) && !card_shop(f) && !question_box(f) &&
+           f.count(110, 80, 910, 520, world_ground) > area(110, 80, 910, 520) / 4 &&
            f.count(110, 80, 910, 520, [](const Rgb& c) { return c[0] + c[1] + c[2] < 12; }) < area(110, 80, 910, 520) / 50;
 }
-// The plaster of a town's houses on the world view, a colour no other ground, plant or place of the world has.
-inline bool town_wall(const Rgb& c)
+// The commands of the world or a town: the dark wooden panel of the menu over the left of the view.
+inline bool commands_menu(const Frame& f)
 {
-    return std::abs(c[0] - 216) <= 4 && std::abs(c[1] - 201) <= 4 && std::abs(c[2] - 158) <= 4;
+    return f.count(120, 100, 370, 440, [](const Rgb& c) {
+               return (std::abs(c[0] - 60) <= 3 && std::abs(c[1] - 45) <= 3 && std::abs(c[2] - 33) <= 3) ||
+                      (std::abs(c[0] - 57) <= 3 && std::abs(c[1] - 38) <= 3 && std::abs(c[2] - 21) <= 3);
+           }) > area(120, 100, 370, 440) / 2;
+}
+// The save and load slots: ten wooden shelves down the left of the bookcase.
+inline bool slots_screen(const Frame& f)
+{
+    return f.count(400, 140, 640, 600, [](const Rgb& c) { return std::abs(c[0] - 113) <= 3 && std::abs(c[1] - 85) <= 3 && std::abs(c[2] - 62) <= 3; }) >
+           area(400, 140, 640, 600) * 2 / 3;
 }
 // The encounter's choice: the wooden "You", creature's name and "Your foe" boards over the cloth, whose colour is
 // the creature's.
@@ -127,26 +145,6 @@ private:
     Frame last_;
     Clock::time_point since_ = Clock::now();
 };
-
-// A screen that waits for the player's answer and that the walks do not know (a lair's events, a found card, a
-// riddle, a hint panel, the card browser of a lair's trader, a question over the world): once it has stood still two
-// seconds, Escape declines or leaves it, as a player who wants to walk on answers each of them. The world itself,
-// standing still where the figure cannot walk on, asks whether to quit the adventure, and the next Escape declines
-// that too.
-inline bool leave_what_stands(Game& g, const Frame& f, Stillness& still)
-{
-    if (still.ms(f) < 2000) return false;
-    static int left = 0;
-    g.keep(f, "left with Escape " + std::to_string(++left));
-    g.key("Escape");
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
-    while (Clock::now() < deadline) {
-        pause_ms(100);
-        const Frame now = g.grab();
-        if (!now.empty() && now.difference(f, 0, 0, 1024, 768) > 0) break;
-    }
-    return true;
-}
 
 // The deck builder at 1024 x 768: the tan row of its buttons under the deck surface and the black frame of its
 // large card on the left.

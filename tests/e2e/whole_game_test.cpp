@@ -1,11 +1,11 @@
 // A whole game in a real window, played only with real X input from outside the program: a new game through the
-// menus, the portrait editor and a typed name; a walk with held arrow keys to a town; a card bought with plain
-// clicks (press and release back to back); the town's deck builder, the card dragged into the deck; a roaming
-// creature's duel played with the mouse to its end, a land and a creature played by clicks and the rest passed with
-// the prompt's buttons (a creature that stops the walk to the town is played the same way; one is waited for out of
-// the town when none came); a save in a slot; the window closed as a window manager closes it; a second run that
-// loads the slot. Each step waits on what the screen shows and checks it as a person would, and by the player's
-// files.
+// menus, the portrait editor and a typed name; a save in a slot; the same game loaded from another slot that the
+// test wrote from it, where a roaming creature stands beside the player on a town's tile; the creature's duel played
+// with the mouse, a land and a creature played by clicks and the duel conceded; one key into the town; a card bought
+// with plain clicks (press and release back to back); the town's deck builder, the card dragged into the deck; a
+// save in a slot; the window closed as a window manager closes it; a second run that loads the slot. Each step starts
+// where the one before left the game and waits on what the screen shows, checked as a person would, and by the
+// player's files.
 #include <cstdio>
 #include <filesystem>
 
@@ -28,65 +28,61 @@ bool same_deck(const Frame& a, const Frame& b)
     return a.difference(b, 500, 558, 610, 586) == 0;
 }
 
-// The duels of a run, and what each showed.
-struct Duels {
-    std::vector<duel::Played> played;
-    bool land_and_creature() const
-    {
-        for (const duel::Played& p : played)
-            if (p.land && p.creature) return true;
-        return false;
-    }
-    // Plays the duel of the creature met, and checks its end on the status strip.
-    void play(Game& g, const Frame& last_world)
-    {
-        const duel::Played p = duel::Runner(g).play();
-        played.push_back(p);
-        std::printf("duel %zu: land %s, creature %s, %s\n", played.size(), p.land ? "played" : "not played",
-                    p.creature ? "played" : "not played", !p.ended ? "no end" : p.conceded ? "conceded" : "played out");
-        if (!p.ended) return;
-        const Frame back = g.wait_for("the adventure after the duel", [](const Frame& f) { return world_screen(f) || town_screen(f); });
-        if (!back.empty() && !last_world.empty()) {
-            EXPECT_FALSE(same_deck(back, last_world)) << "the duel's end took or gave no ante card; screenshots: "
-                                                      << g.keep(last_world, "before the duel") << ", " << g.keep(back, "after the duel");
-        }
-    }
-};
-
 TEST_F(WholeGame, WalksToATownBuysACardSavesClosesAndLoads)
 {
     auto g = game();
     g->start("first");
     start_new_game(*g);
     if (HasFatalFailure()) return;
-    Duels duels;
-    walk_to_town(*g, [&](Game& game, const Frame& last_world) { duels.play(game, last_world); });
-    Frame town = g->wait_for("town", town_screen);
+    // The new game saved in the first slot, with real clicks and a typed name.
+    const Frame started = save_in_slot(*g, 0, "Start");
+    ASSERT_FALSE(started.empty());
+    ASSERT_TRUE(world_screen(started)) << "the new game's save did not come back to the world; it shows " << duel::screen_name(started);
+
+    // The second slot: the same game, the player on the nearest town's tile and a roaming creature beside him.
+    const PreparedSave prepared = prepare_town_save(user_, 4, 5, true, "At the gate");
+    ASSERT_TRUE(prepared.fault.empty()) << prepared.fault;
+    std::printf("prepared: town %d, creature type %d of colour %d\n", prepared.town, prepared.creature_type, prepared.colour);
+    ASSERT_TRUE(load_slot(*g, 1));
+
+    // The creature meets the player as the loaded game starts: its encounter, then its duel.
+    const Frame met = g->wait_for("the creature's encounter", [](const Frame& f) { return encounter_screen(f) || duel::duel_screen(f); });
+    ASSERT_FALSE(met.empty());
+    const duel::Played p = duel::Runner(*g).play();
+    std::printf("duel: land %s, creature %s, %s\n", p.land ? "played" : "not played", p.creature ? "played" : "not played",
+                !p.ended ? "no end" : p.conceded ? "conceded" : "played out");
+    ASSERT_TRUE(p.ended) << "the duel did not come to its end";
+    EXPECT_TRUE(p.land && p.creature) << "the duel ended without a land and a creature played by clicks; the board: " << p.last_board;
+    const Frame back = g->wait_for("the world after the duel", world_screen);
+    ASSERT_FALSE(back.empty());
+    EXPECT_FALSE(same_deck(back, started)) << "the duel's end took or gave no ante card; screenshots: " << g->keep(started, "before the duel")
+                                           << ", " << g->keep(back, "after the duel");
+
+    // One key into the town whose tile the player stands on.
+    Frame town = enter_town(*g);
+    ASSERT_FALSE(town.empty());
+    town = g->wait_for("town", town_screen);
     ASSERT_FALSE(town.empty());
     g->keep(town, "town");
 
     // The shop: a plain click on its sign, one on the first card, one on Yes.
     ASSERT_TRUE(click_until(*g, 270, 150, "card shop", card_shop));
-    const Frame shop = g->wait_for("card shop settled", card_shop);
+    const Frame shop = g->wait_for("card shop", card_shop);
+    ASSERT_FALSE(shop.empty());
     g->keep(shop, "shop");
-    g->click(230, 310);
     // The question's Yes and No stand inside its box, along the box's bottom edge.
-    const Frame asked = g->wait_for("the question to buy", [&](const Frame& f) { return f.difference(shop, 420, 468, 600, 500) > 1500; });
+    const Frame asked = act_until(*g, [&] { g->click(230, 310); }, "the question to buy",
+                                  [&](const Frame& f) { return f.difference(shop, 420, 468, 600, 500) > 1500; });
     ASSERT_FALSE(asked.empty());
     g->keep(asked, "buy question");
-    g->click(460, 484);
-    const Frame bought = g->wait_for("the gold paid", [&](const Frame& f) { return card_shop(f) && !same_status(f, shop); });
+    const Frame bought = act_until(*g, [&] { g->click(460, 484); }, "the gold paid", [&](const Frame& f) { return card_shop(f) && !same_status(f, shop); });
     ASSERT_FALSE(bought.empty());
     g->keep(bought, "bought");
 
     // Back in the town, the menu button at the top right opens the commands with one plain click.
     ASSERT_TRUE(click_until(*g, 511, 465, "town after the shop", town_screen));
-    const Frame before_menu = g->wait_for("town settled", town_screen);
-    g->click(995, 27);
-    const Frame menu = g->wait_for("the town's commands", [&](const Frame& f) { return f.difference(before_menu, 130, 100, 370, 420) > 20000; });
-    ASSERT_FALSE(menu.empty());
-    g->keep(menu, "commands");
-    g->click(230, 234);  // Deck
+    ASSERT_FALSE(open_commands(*g, "deck").empty());
+    g->click(kCommandX, kDeckY);
     // The town's deck builder: the bought card waits alone in the pool strip under the deck; a drag puts it in.
     const auto deck_builder = [](const Frame& f) {
         return f.count(15, 600, 147, 735, [](const Rgb& c) { return c[0] + c[1] + c[2] > 150; }) > area(15, 600, 147, 735) / 2 &&
@@ -117,42 +113,13 @@ TEST_F(WholeGame, WalksToATownBuysACardSavesClosesAndLoads)
     }
     ASSERT_FALSE(g->wait_for("town settled after the deck", town_screen).empty());
 
-    // Out of the town, the player waits for a roaming creature and plays its duel, until one duel has had a land and
-    // a creature played (the deal may hold neither before the computer wins).
-    for (int tries = 0; tries < 2 && !duels.land_and_creature(); ++tries) {
-        const Frame last_world = duel::meet_a_creature(*g);
-        if (HasFailure()) return;
-        duels.play(*g, last_world);
-        if (HasFailure()) return;
-    }
-    ASSERT_FALSE(duels.played.empty());
-    if (!duels.land_and_creature()) {
-        std::string shots;
-        for (const duel::Played& p : duels.played) shots += " " + p.last_board;
-        ADD_FAILURE() << duels.played.size() << " duel(s) played without a land and a creature played by clicks; the boards:" << shots;
-    }
-    for (const duel::Played& p : duels.played) EXPECT_TRUE(p.ended) << "a duel did not come to its end";
-
-    // The duel may have met the player on a town's doorstep: the adventure goes on in the world or in that town.
-    const auto world_or_town = [](const Frame& f) { return world_screen(f) || town_screen(f); };
-    const Frame back = g->wait_for("the adventure after the duels", world_or_town, 60);
-    ASSERT_FALSE(back.empty());
-    g->click(995, 27);
-    const Frame commands = g->wait_for("the commands", [&](const Frame& f) { return f.difference(back, 130, 100, 370, 420) > 20000; });
-    ASSERT_FALSE(commands.empty());
-    g->keep(commands, "commands after the duel");
-    g->click(230, 148);  // Save the game
-    const Frame slots = g->wait_for("the save slots", [&](const Frame& f) { return f.difference(commands, 110, 80, 910, 520) > 20000; });
-    g->keep(slots, "slots");
-    g->click(350, 156);  // the first slot, which asks for the save's name
-    ASSERT_FALSE(g->wait_for("the slot's name field", [&](const Frame& f) { return f.difference(slots, 75, 140, 640, 175) > 3000; }).empty());
-    g->type("Shop day");
-    g->key("Return");
-    const Frame saved = g->wait_for("back after the save", world_or_town, 30);
+    // The game saved from the town's commands in the third slot: the town stays as it was, the strip too.
+    const Frame before_save = g->wait_for("town settled after the deck", town_screen);
+    ASSERT_FALSE(before_save.empty());
+    const Frame saved = save_in_slot(*g, 2, "Shop day");
     ASSERT_FALSE(saved.empty());
-    g->keep(saved, "saved");
-    // The world's clock stands while the commands are open: the strip as they showed it.
-    EXPECT_TRUE(same_status(saved, commands)) << "the save left gold, food, life and the deck as they were";
+    EXPECT_TRUE(town_screen(saved)) << "the save left the town; the screen shows " << duel::screen_name(saved);
+    EXPECT_TRUE(same_status(saved, before_save)) << "the save left gold, food, life and the deck as they were";
 
     // The window's close button ends the program cleanly.
     g->close_window();
@@ -160,23 +127,22 @@ TEST_F(WholeGame, WalksToATownBuysACardSavesClosesAndLoads)
     const int status = g->wait_exit(30);
     if (status != 0) g->keep(closing, "closing");
     ASSERT_EQ(status, 0) << "the close button did not end the program; " << g->errors();
-    // The first row's three files (the slots' files are numbered from 4; tolva3 is the game's own save) and the
+    // The third row's three files (the slots' files are numbered from 4; tolva3 is the game's own save) and the
     // name the player gave it.
     for (const char* extension : {"sve", "map", "fce"})
-        EXPECT_TRUE(std::filesystem::is_regular_file(user_ + "/tolva4." + extension)) << "tolva4." << extension;
+        EXPECT_TRUE(std::filesystem::is_regular_file(user_ + "/tolva6." + extension)) << "tolva6." << extension;
     EXPECT_NE(vtest::read_file(user_ + "/saveDescs").find("Shop day"), std::string::npos) << "the slot's name";
+    // The one key led into the town whose tile the prepared save stood the player on, not into one further on.
+    EXPECT_EQ(saved_tile(user_, 6), std::to_string(prepared.tile_x) + "," + std::to_string(prepared.tile_y)) << "the town saved in";
 
     // A second run loads the slot: the same gold, food, life and deck on the status strip.
     auto again = game();
     again->start("second");
     ASSERT_FALSE(again->wait_for("opening menu", opening_menu).empty());
-    const Frame opening = again->grab();
-    again->click(500, 560);  // Load a Game
-    const Frame list = again->wait_for("the load slots", [&](const Frame& f) { return f.difference(opening, 0, 0, 1024, 768) > 200000; });
+    const Frame list = act_until(*again, [&] { again->click(500, 560); }, "the load slots", slots_screen);  // Load a Game
     ASSERT_FALSE(list.empty());
     again->keep(list, "load slots");
-    again->click(350, 156);
-    const Frame loaded = again->wait_for("the loaded game", world_or_town, 60);
+    const Frame loaded = act_until(*again, [&] { again->click(350, slot_row_y(2)); }, "the loaded town", town_screen);
     ASSERT_FALSE(loaded.empty());
     again->keep(loaded, "loaded");
     EXPECT_TRUE(same_status(loaded, saved)) << "the loaded game's status strip differs from the saved one";

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,8 @@
 #include <thread>
 
 #include "support/test_support.h"
+
+extern char** environ;
 
 namespace vtest {
 
@@ -25,46 +28,94 @@ std::string find_program(const char* name)
     return "";
 }
 
+pid_t start_program(const std::string& program, const std::vector<std::string>& args, const Environment& environment,
+                    const ChildFiles& files)
+{
+    // Everything the child needs is made before the fork: between fork and exec only async-signal-safe calls.
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        bool changed = false;
+        for (const auto& change : environment)
+            if (entry.compare(0, change.first.size() + 1, change.first + "=") == 0) changed = true;
+        if (!changed) env.push_back(entry);
+    }
+    for (const auto& [name, value] : environment)
+        if (!value.empty()) env.push_back(name + "=" + value);
+    std::vector<char*> envp, argv;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> all = {program};
+    all.insert(all.end(), args.begin(), args.end());
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    const pid_t parent = getpid();
+    const pid_t child = fork();
+    if (child != 0) return child;
+    // SIGKILL, not a signal the child may turn into a quit event of its own and then hang on.
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(89);
+    if (!files.cwd.empty() && chdir(files.cwd.c_str()) != 0) _exit(90);
+    const int in = open("/dev/null", O_RDONLY);
+    const int out = open(files.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = open(files.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(91);
+    if (files.pass_fd >= 0 && dup2(files.pass_fd, 3) < 0) _exit(91);
+    execve(program.c_str(), argv.data(), envp.data());
+    _exit(92);
+}
+
+int wait_program(pid_t pid, int seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+        int status = 0;
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (done < 0 || std::chrono::steady_clock::now() > deadline) return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+void stop_program(pid_t pid)
+{
+    if (pid <= 0) return;
+    // SDL turns SIGTERM into a quit event, which a stuck run never reads.
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
 ProgramRun run_program(const std::string& program, const std::vector<std::string>& args, const Environment& environment,
                        const std::string& cwd, int timeout_seconds)
 {
     TempDir scratch;
-    const std::string out_path = scratch.file("stdout");
-    const std::string err_path = scratch.file("stderr");
-    pid_t child = fork();
-    if (child == 0) {
-        if (chdir(cwd.c_str()) != 0) _exit(90);
-        int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(91);
-        for (const auto& [name, value] : environment) {
-            if (value.empty())
-                unsetenv(name.c_str());
-            else
-                setenv(name.c_str(), value.c_str(), 1);
-        }
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(92);
-    }
+    ChildFiles files;
+    files.cwd = cwd;
+    files.out = scratch.file("stdout");
+    files.err = scratch.file("stderr");
     ProgramRun run;
-    int status = 0;
+    const pid_t child = start_program(program, args, environment, files);
+    if (child < 0) {
+        ADD_FAILURE() << program << " did not start";
+        return run;
+    }
+    // The program's own end is what is waited for; the bound only turns a hung run into a failure with its output.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
-    while (waitpid(child, &status, WNOHANG) == 0) {
+    int status = 0;
+    pid_t done = 0;
+    while ((done = waitpid(child, &status, WNOHANG)) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
-            kill(child, SIGKILL);  // SDL turns SIGTERM into a quit event; this run is stuck
+            kill(child, SIGKILL);
             waitpid(child, &status, 0);
-            ADD_FAILURE() << program << " did not end";
+            ADD_FAILURE() << program << " did not end within " << timeout_seconds << " s";
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
-    run.out = read_file(out_path);
-    run.err = read_file(err_path);
+    if (done == child && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    run.out = read_file(files.out);
+    run.err = read_file(files.err);
     return run;
 }
 

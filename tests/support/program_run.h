@@ -3,6 +3,7 @@
 #pragma once
 
 #include <SDL3/SDL_surface.h>
+#include <sys/types.h>
 
 #include <array>
 #include <functional>
@@ -20,6 +21,25 @@ struct ProgramRun {
 
 // Changes to the environment: an empty value unsets the variable.
 using Environment = std::vector<std::pair<std::string, std::string>>;
+
+// Where a started child reads and writes: its folder (empty: the test's own), its output and errors, and a descriptor
+// of the test's (-1 for none) that the child finds as its descriptor 3.
+struct ChildFiles {
+    std::string cwd;
+    std::string out = "/dev/null";
+    std::string err = "/dev/null";
+    int pass_fd = -1;
+};
+
+// Starts a child process with the arguments and environment changes, its input /dev/null, and returns its process id
+// (-1 when it could not start). The child dies with the test's thread that started it, however that ends: a test
+// killed at its time limit leaves no program, tool or X server running on to slow the rest of the suite.
+pid_t start_program(const std::string& program, const std::vector<std::string>& args, const Environment& environment,
+                    const ChildFiles& files = {});
+// Waits up to the bound for the child to end: its exit status, or -1 when it did not end in time or ended by a signal.
+int wait_program(pid_t pid, int seconds);
+// Kills the child and collects it; nothing for pid -1 or a child already collected.
+void stop_program(pid_t pid);
 
 // Starts the program with the arguments and environment changes in folder cwd and waits for it; a run still going
 // after timeout_seconds is killed and fails the calling test.

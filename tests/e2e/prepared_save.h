@@ -1,0 +1,180 @@
+// The saves a real-window run starts its steps from, so that no step depends on where a walk led on a loaded
+// machine. The program writes a save of the run's own game (a slot saved with real clicks); from its files this
+// writes another slot of the same game with the player standing on the nearest town's tile, a few units short of
+// the spot where the town is entered, so that one arrow key leads in; and, when asked, a roaming creature beside the
+// player, so that the loaded game meets it at once. The records move through the program's own save layout, so a
+// change of the layout moves them too. The world's own spawning and sieges are switched off with the program's
+// developer options in the player's registry: nothing else comes to the player between two checked steps.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "adventure/world_records.h"
+#include "art/rpbits.h"
+#include "data/savegame.h"
+#include "support/test_support.h"
+#include "win32/cheat_options.h"
+#include "win32/winreg_compat.h"
+
+namespace realwindow {
+
+// No roaming creature comes up and no army marches while the run plays: the only creature met is the one a
+// prepared save stands beside the player. Lairs still come up on the ring around the player, but they stand still,
+// and each walk of a run is a few units on a town's tile.
+inline bool still_world(const std::string& user)
+{
+    vtest::ScopedEnv folder("VALDRENNE_USER_DATA_DIR", user.c_str());
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, VALDRENNE_CHEAT_OPTIONS_KEY, 0, nullptr, 0, 0xF003F, nullptr, &key, nullptr) != 0) return false;
+    bool written = true;
+    for (const char* name : {"DisableMonsterSpawns", "DisableSieges"})
+        written = RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>("1"), 2) == 0 && written;
+    ValdrenneRegCloseKey(key);
+    return written;
+}
+
+// What a prepared save holds, for the run's log and its checks.
+struct PreparedSave {
+    std::string fault;       // empty when the save was written
+    int town = -1;           // the town slot whose tile the player stands on
+    int tile_x = -1, tile_y = -1;  // its tile
+    int creature_type = -1;  // the creature beside the player, -1 none
+    int colour = 0;          // the wizard it serves
+};
+
+namespace prepared {
+
+// The whole-game block's item of a variable, as the program stores it.
+template <class Record>
+Record* item(std::string& game, SaveVariable variable)
+{
+    const int index = save_layout_find(g_save_block_v1, variable);
+    if (index < 0) return nullptr;
+    const size_t offset = save_layout_offset(g_save_block_v1, index);
+    if (offset + static_cast<size_t>(save_variable_size(variable)) > game.size()) return nullptr;
+    return reinterpret_cast<Record*>(game.data() + offset);
+}
+
+// The creature of the fewest tier that may serve a colour of the tile and meets the player plainly: one that walks
+// as most do, has a world picture and no encounter of its own (a bargain, a riddle) before the duel.
+inline int plain_creature(int tile_mask, int* colour)
+{
+    int best = -1;
+    for (int type = 1; type < WORLD_CREATURE_TYPES; ++type) {
+        const MonsterDefinition& d = g_valdrenne_monster_definitions[type];
+        const int colours = static_cast<uint8_t>(d.colours) & 0x3E;
+        if (d.tier <= 0 || d.tier >= 100 || type % 7 == 0 || (colours & tile_mask) == 0) continue;
+        if (d.movement_flags != 0 || d.encounter_flags != 0 || d.opening_card != 0) continue;
+        if (best < 0 || d.tier < g_valdrenne_monster_definitions[best].tier) best = type;
+    }
+    if (best < 0) return -1;
+    const int both = static_cast<uint8_t>(g_valdrenne_monster_definitions[best].colours) & tile_mask;
+    *colour = 1;
+    while (*colour <= 5 && (both & (1 << *colour)) == 0) ++*colour;
+    return best;
+}
+
+}  // namespace prepared
+
+// Writes slot `to` (4-13) from the program's save in slot `from`: the player on the nearest town's tile, 14 units
+// up and left of its middle (an arrow Right walks down and right into the town within a few steps, never off the
+// tile), every roaming slot emptied, and with a creature a plain creature of the tile's colours six units from the
+// player, within reach at the loaded game's first frame. The slot's line of saveDescs takes the description.
+inline PreparedSave prepare_town_save(const std::string& user, int from, int to, bool creature, const std::string& description)
+{
+    PreparedSave made;
+    const auto file = [&](int slot, const char* extension) { return user + "/tolva" + "0123456789abcd"[slot] + "." + extension; };
+    std::string game = vtest::read_file(file(from, "sve"));
+    const std::string map = vtest::read_file(file(from, "map")), face = vtest::read_file(file(from, "fce"));
+    if (game.size() != SAVE_BLOCK_V1_BYTES || map.empty()) {
+        made.fault = "slot " + std::to_string(from) + " holds no whole save (" + std::to_string(game.size()) + " bytes)";
+        return made;
+    }
+    std::vector<uint8_t> page;
+    int width = 0, height = 0;
+    if (DecodeRpBitsPicture(reinterpret_cast<const uint8_t*>(map.data()), map.size(), &page, &width, &height, nullptr, 320u * 200u) != 1 ||
+        width < WORLD_TILES || height < WORLD_TILES) {
+        made.fault = "the save's world map does not decode";
+        return made;
+    }
+    int32_t* x = prepared::item<int32_t>(game, SAVE_VAR_PLAYER_X);
+    int32_t* y = prepared::item<int32_t>(game, SAVE_VAR_PLAYER_Y);
+    TownSlot* towns = prepared::item<TownSlot>(game, SAVE_VAR_TOWN_SLOTS);
+    LairMonsterSlot* slots = prepared::item<LairMonsterSlot>(game, SAVE_VAR_CREATURE_SLOTS);
+    if (x == nullptr || y == nullptr || towns == nullptr || slots == nullptr) {
+        made.fault = "the save layout lacks the player's place, the towns or the creatures";
+        return made;
+    }
+    // The nearest town, by tiles from the player.
+    long nearest = -1;
+    for (int t = 0; t < WORLD_TOWN_SLOTS; ++t) {
+        if (towns[t].kind < 1 || towns[t].tile_x < 0 || towns[t].tile_y < 0) continue;
+        const long dx = towns[t].tile_x - *x / 32, dy = towns[t].tile_y - *y / 32, d = dx * dx + dy * dy;
+        if (nearest < 0 || d < nearest) {
+            nearest = d;
+            made.town = t;
+        }
+    }
+    if (made.town < 0) {
+        made.fault = "the save holds no town";
+        return made;
+    }
+    const TownSlot& town = towns[made.town];
+    made.tile_x = town.tile_x;
+    made.tile_y = town.tile_y;
+    *x = town.tile_x * 32 + 2;
+    *y = town.tile_y * 32 + 2;
+    for (int i = 0; i < 6; ++i) slots[i].creature_type = -1;
+    if (creature) {
+        const int tile = page[static_cast<size_t>(town.tile_y * width + town.tile_x)];
+        made.creature_type = prepared::plain_creature(GetWorldTileMagicMask(tile & 0x0F), &made.colour);
+        if (made.creature_type < 0) {
+            made.fault = "no plain creature serves the colours of the town's tile";
+            return made;
+        }
+        LairMonsterSlot& met = slots[0];
+        met.creature_type = made.creature_type;
+        met.x = *x + 4;
+        met.y = *y + 4;
+        met.colour = made.colour;
+        met.heading = 0;
+        met.steps = 0;
+        met.spawn_stamp = 0;
+    }
+    vtest::write_file(file(to, "sve"), game);
+    vtest::write_file(file(to, "map"), map);
+    if (!face.empty()) vtest::write_file(file(to, "fce"), face);
+    // One description a line, slot 4 first.
+    std::vector<std::string> lines;
+    const std::string descriptions = vtest::read_file(user + "/saveDescs");
+    size_t start = 0;
+    while (start < descriptions.size()) {
+        const size_t end = descriptions.find('\n', start);
+        lines.push_back(descriptions.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    if (lines.size() < 10) lines.resize(10);
+    lines[static_cast<size_t>(to - 4)] = description;
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    vtest::write_file(user + "/saveDescs", text);
+    return made;
+}
+
+// The tile the player stands on in the program's save of a slot, as "x,y"; empty when the slot holds no whole save.
+inline std::string saved_tile(const std::string& user, int slot)
+{
+    std::string game = vtest::read_file(user + "/tolva" + "0123456789abcd"[slot] + ".sve");
+    if (game.size() != SAVE_BLOCK_V1_BYTES) return "";
+    const int32_t* x = prepared::item<int32_t>(game, SAVE_VAR_PLAYER_X);
+    const int32_t* y = prepared::item<int32_t>(game, SAVE_VAR_PLAYER_Y);
+    if (x == nullptr || y == nullptr) return "";
+    return std::to_string(*x / 32) + "," + std::to_string(*y / 32);
+}
+
+}  // namespace realwindow
