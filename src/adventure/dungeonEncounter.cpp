@@ -65,7 +65,7 @@ int S(int v)
     return ScaleUiCoordinate(v);
 }
 
-// The smallest size the intro panel's line may shrink to so that it stays one line.
+// The smallest size the intro's line of the foes' card may shrink to inside its box.
 constexpr int kSmallestIntroTextSize = 10;
 
 const char* dungeon_text(int n)
@@ -473,6 +473,13 @@ void AppendDungeonRewardDescription(char* out, int size)
     }
 }
 
+DungeonIntroLineBox GetDungeonIntroLineBox()
+{
+    // The panel stands at 220 across from 52 down; the box keeps a margin from the screen's edge and the frame, and
+    // is one line high, so that a long card's name makes the line smaller rather than break it.
+    return {S(8), S(56), S(214), S(70)};
+}
+
 void DrawCastleDungeonBoard(int, int intro, int slot)
 {
     const int target = intro ? 0 : 1;
@@ -496,11 +503,12 @@ void DrawCastleDungeonBoard(int, int intro, int slot)
         DrawAdventureCardSized(card, 122, 41, 75, 112, 1, "");
         char text[256];
         checked_sprintf(text, sizeof text, dungeon_text(14), AdventureCardName(card));
-        // The line stands on the dark cave just above the panel, clear of the bonus line over it: inside the
-        // panel a long card name ran it over the frame onto the board, and the panel's light mat under it
-        // left it unreadable.
+        // The line stands on the dark cave left of the panel: inside the panel a long card name ran it over the
+        // frame onto the board, on the panel's light mat it could not be read, and above the panel it met the
+        // dice's bonus line under the title.
         PageBounds zero = ScreenKitPage(0, g_page0_window_bounds.font_slot);
-        ScreenKitTextInBox(&zero, text, S(100), S(52 - 14), S(440), S(14), 27, kSmallestIntroTextSize);
+        const DungeonIntroLineBox box = GetDungeonIntroLineBox();
+        ScreenKitTextInBox(&zero, text, box.left, box.top, box.right - box.left, box.bottom - box.top, 27, kSmallestIntroTextSize);
     }
     if (intro) {
         ScreenKitCopy(0, 0, 0, global_screen_width, global_screen_height, 1, 0, 0);

@@ -22,6 +22,11 @@ void EnterCastleDungeon(int slot);
 int RunCastleDungeonBoard(int slot);
 // Draws the board (reserved is always 0): into page 1 and then page 0, or straight on page 0 with the intro panel.
 void DrawCastleDungeonBoard(int reserved, int intro, int slot);
+// Where the intro's line of the foes' starting card is fitted, in screen pixels: the cave left of the card's panel.
+struct DungeonIntroLineBox {
+    int left, top, right, bottom;
+};
+DungeonIntroLineBox GetDungeonIntroLineBox();
 // A held mouse button becomes a move key (or Escape on the exit cell): 0 after queueing Escape, else 1.
 int QueueDungeonMouseNavigationInput(int mouse_x, int mouse_y);
 // The walk of the figure: half a step (4 frames) or a whole one (8 frames) in walk direction 1, 3, 5 or 7.

@@ -937,6 +937,10 @@ void treasure_gold(Visit& v)
     });
 }
 
+// A full card's flavour drawn small: its italic letters lean into each other and tesseract reads none of them, while
+// a player reads it; the record judges it.
+constexpr const char* kItalicFlavour = "a full card's small italic flavour, which tesseract does not read";
+
 const std::vector<catalogue::Screen>& screens()
 {
     static const std::vector<catalogue::Screen> table = {
@@ -989,13 +993,13 @@ const std::vector<catalogue::Screen>& screens()
         {"final_duel_lost", [](Visit& v) { the_end(v, 0, 2, {AdvLine(g_adv_castlewin, 11), AdvLine(g_adv_encounter_postduel, 33)}); }},
         {"lair_amulet", [](Visit& v) { lair_question(v, 16); }},
         {"lair_spirit", [](Visit& v) { lair_question(v, 17); }},
-        {"wizard_reward", [](Visit& v) { wizard_reward(v, false); }},
-        {"wizard_reward_question", [](Visit& v) { wizard_reward(v, true); }},
-        {"lair_trade_question", lair_trade_question},
+        {"wizard_reward", [](Visit& v) { wizard_reward(v, false); }, {}, {{"It walked out of the pyre", kItalicFlavour}}},
+        {"wizard_reward_question", [](Visit& v) { wizard_reward(v, true); }, {}, {{"It walked out of the pyre", kItalicFlavour}}},
+        {"lair_trade_question", lair_trade_question, {}, {{"It walked out of the pyre", kItalicFlavour}}},
         {"castle_gate", castle_gate},
         // ---- castles' and dungeons' boards
-        {"castle_intro", [](Visit& v) { board(v, 0, -1, ""); }},
-        {"dungeon_intro", [](Visit& v) { board(v, 5, -1, ""); }},
+        {"castle_intro", [](Visit& v) { board(v, 0, -1, ""); }, {}, {{"The gate-wardens of Ashmere", kItalicFlavour}}},
+        {"dungeon_intro", [](Visit& v) { board(v, 5, -1, ""); }, {}, {{"Whole meadows grow", kItalicFlavour}}},
         {"castle_creature", [](Visit& v) { board(v, 0, DUNGEON_EVENT_CREATURE_FIRST, fixed_part(AdvLine(g_adv_dungeon, 15))); }},
         {"dungeon_creature", [](Visit& v) { board(v, 5, DUNGEON_EVENT_CREATURE_FIRST, fixed_part(AdvLine(g_adv_dungeon, 16))); }},
         {"dice", [](Visit& v) { board(v, 5, DUNGEON_EVENT_DICE, fixed_part(AdvLine(g_adv_dungeon, 0))); }},

@@ -95,8 +95,9 @@ void dungeon_intro(Visit& v)
     char foes[256];
     checked_sprintf(foes, sizeof foes, AdvTextLine(g_adv_dungeon, 14), global_cards_data[card].short_name);
     look(v, {foes});
-    // The foes' card line stands on the cave between the bonus line and the panel, clear of the panel's frame.
-    v.within.push_back({foes, RECT{S(100), S(38), S(540), S(52)}, "the cave between the bonus line and the panel"});
+    // The foes' card line stands on the cave left of the panel, clear of the panel's frame and of the bonus line.
+    const DungeonIntroLineBox box = GetDungeonIntroLineBox();
+    v.within.push_back({foes, RECT{box.left, box.top, box.right, box.bottom}, "the cave left of the panel"});
     script().key(kReturn);  // the intro waits for a key
     script().wait(3);
     script().key(kEscape);  // leave the board
@@ -109,7 +110,7 @@ const std::vector<catalogue::Screen>& screens()
     static const std::vector<catalogue::Screen> table = {
         {"amulet_nothing", amulet_nothing},
         {"castle_invite", castle_invite},
-        {"dungeon_intro", dungeon_intro},
+        {"dungeon_intro_longest_card", dungeon_intro},
     };
     return table;
 }

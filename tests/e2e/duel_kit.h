@@ -233,14 +233,14 @@ public:
 
     // Plays from the encounter's screen until the adventure's frame comes back: the duel is conceded from the
     // territory's menu at the first question after a land and a creature came in by clicks, or at the start of the
-    // player's fourth turn when the deal gave no land or no creature to play, so that the computer plays as few turns
+    // player's sixth turn when the deal gave no land or no creature to play, so that the computer plays as few turns
     // as it can. The bound only catches a hung program: every step waits on what the screen shows.
     Played play(int seconds = 600) { return run(seconds, false); }
     // The duel only passed through: conceded at the first question.
     Played concede_at_once(int seconds = 300) { return run(seconds, true); }
 
 private:
-    static constexpr int kTurnsBeforeConceding = 4;
+    static constexpr int kTurnsBeforeConceding = 6;
 
     Played run(int seconds, bool at_once)
     {

@@ -132,10 +132,11 @@ inline int slot_row_y(int row)
 
 // Saves the game from the commands into the slot of the row with the name typed; the frame of the adventure after
 // the save, or an empty one.
-inline Frame save_in_slot(Game& g, int row, const std::string& name)
+inline Frame save_in_slot(Game& g, int row, const std::string& name, Frame* commands_shown = nullptr)
 {
     const Frame commands = open_commands(g, "save " + name);
     if (commands.empty()) return commands;
+    if (commands_shown != nullptr) *commands_shown = commands;
     const Frame slots = act_until(g, [&] { g.click(kCommandX, kSaveY); }, "the save slots", slots_screen);
     if (slots.empty()) return slots;
     g.keep(slots, "save slots");

@@ -116,10 +116,13 @@ TEST_F(WholeGame, WalksToATownBuysACardSavesClosesAndLoads)
     // The game saved from the town's commands in the third slot: the town stays as it was, the strip too.
     const Frame before_save = g->wait_for("town settled after the deck", town_screen);
     ASSERT_FALSE(before_save.empty());
-    const Frame saved = save_in_slot(*g, 2, "Shop day");
+    Frame commands;
+    const Frame saved = save_in_slot(*g, 2, "Shop day", &commands);
     ASSERT_FALSE(saved.empty());
     EXPECT_TRUE(town_screen(saved)) << "the save left the town; the screen shows " << duel::screen_name(saved);
-    EXPECT_TRUE(same_status(saved, before_save)) << "the save left gold, food, life and the deck as they were";
+    // The strip as the commands showed it: the town back from the deck builder may show its strip a moment before
+    // the strip is drawn anew, and the world's clock stands while the commands are open.
+    EXPECT_TRUE(same_status(saved, commands)) << "the save left gold, food, life and the deck as they were";
 
     // The window's close button ends the program cleanly.
     g->close_window();
