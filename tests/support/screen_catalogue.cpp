@@ -49,11 +49,6 @@ const std::vector<KnownFault>& known_faults()
         // src/art/drawing.cpp (or the card windows that call it): a small card's title in the ante's fan is drawn twice
         // over itself.
         {"duel_ante_view", 0, textcheck::kDrawnTwice, "Cragrunner Goat", "a small card's title drawn twice"},
-        // src/duelscreen: the green mana pool's count on its plate (2.8:1).
-        {"duel_board", 0, textcheck::kContrast, "0", "the green mana count on its plate"},
-        // src/duelscreen: the mana burn dialog's dark text on its fiery picture (1.6:1).
-        {"duel_mana_burn", 0, textcheck::kContrast, "Mana Burn", "dark text on the fire"},
-        {"duel_mana_burn", 0, textcheck::kContrast, "burns for", "dark text on the fire"},
     };
     return faults;
 }
