@@ -44,11 +44,9 @@ const std::vector<KnownFault>& known_faults()
         {"adventure_load", 0, textcheck::kContrast, "Empty", "the load list's empty slots in grey"},
         // the lair's found card: yellow on the light parchment (1.5:1).
         {"adventure_found_card", 0, textcheck::kContrast, "You find a card", "yellow on light parchment"},
-        // src/art/drawing.cpp: a card's title drawn in outline at its small size runs its letters together.
+        // The adventure's catalogue draws its cards without starting the card drawing as the program does (white faces,
+        // no frames): the title's white letters stand on white with only their shadow to show them.
         {"adventure_bribe", 0, kOcr, "Glassmere", "a card's outlined title"},
-        // src/art/drawing.cpp (or the card windows that call it): a small card's title in the ante's fan is drawn twice
-        // over itself.
-        {"duel_ante_view", 0, textcheck::kDrawnTwice, "Cragrunner Goat", "a small card's title drawn twice"},
     };
     return faults;
 }
