@@ -42,19 +42,6 @@ void fill_stock(HDC hdc, const RECT& rect, int stock)
     ValdrenneFillRect(hdc, &rect, static_cast<HBRUSH>(GetStockObject(stock)));
 }
 
-// Every text of the full card but the rules and flavour: once in the shadow colour a unit down and right,
-// then in the title colour in place.
-void draw_shadowed_text(HDC hdc, const char* text, RECT rect, UINT format)
-{
-    if (text == nullptr || text[0] == '\0') return;
-    RECT shadow = rect;
-    OffsetRect(&shadow, 1, 1);
-    SetTextColor(hdc, g_cardTextShadowColor);
-    DrawTextA(hdc, text, -1, &shadow, format);
-    SetTextColor(hdc, g_cardTitleTextColor);
-    DrawTextA(hdc, text, -1, &rect, format);
-}
-
 void remove_all(char* text, const char* marker)
 {
     const size_t n = std::strlen(marker);
@@ -88,6 +75,36 @@ int device_y(HDC hdc, int y)
     POINT point{0, y};
     LPtoDP(hdc, &point, 1);
     return point.y;
+}
+
+// The fewest logical units (at least one) that make a whole pixel across and down under the DC's mapping.
+int units_of_a_pixel_x(HDC hdc)
+{
+    int units = 1;
+    while (units < 100 && device_x(hdc, 100 * units) - device_x(hdc, 0) < 100) ++units;
+    return units;
+}
+
+int units_of_a_pixel_y(HDC hdc)
+{
+    int units = 1;
+    while (units < 100 && device_y(hdc, 100 * units) - device_y(hdc, 0) < 100) ++units;
+    return units;
+}
+
+// Every text of the full card but the rules and flavour: once in the shadow colour down and right, then in the
+// title colour in place. The shadow lies a unit off, or as many units as make a pixel on a card drawn smaller
+// than its 200 x 300 units: a unit rounds to no pixel there, and the shadow would lie under the text itself,
+// its dark edges blurring the letters instead of setting them off.
+void draw_shadowed_text(HDC hdc, const char* text, RECT rect, UINT format)
+{
+    if (text == nullptr || text[0] == '\0') return;
+    RECT shadow = rect;
+    OffsetRect(&shadow, units_of_a_pixel_x(hdc), units_of_a_pixel_y(hdc));
+    SetTextColor(hdc, g_cardTextShadowColor);
+    DrawTextA(hdc, text, -1, &shadow, format);
+    SetTextColor(hdc, g_cardTitleTextColor);
+    DrawTextA(hdc, text, -1, &rect, format);
 }
 
 // Whether a rendering `height` logical units high whose top is at the logical y ends above the logical

@@ -34,9 +34,6 @@ const std::vector<KnownFault>& known_faults()
 {
     static const std::vector<KnownFault> faults = {
         // ---- found by the catalogue, in files other changes own: reported, not mended here ----------------------------
-        // src/art/drawing.cpp (or the card windows that call it): a small card's title in the ante's fan is drawn twice
-        // over itself.
-        {"duel_ante_view", 0, textcheck::kDrawnTwice, "Cragrunner Goat", "a small card's title drawn twice"},
         // src/deck/card_windows.cpp: the deck surface's yellow count of copies on a light card's frame (2.7:1).
         {"deck_builder", 0, textcheck::kContrast, "2", "a yellow count on a light card's frame"},
         {"deck_builder_menu", 0, textcheck::kContrast, "2", "a yellow count on a light card's frame"},
@@ -45,11 +42,6 @@ const std::vector<KnownFault>& known_faults()
         // (1.6:1).
         {"deck_builder_card_over_sell", 0, textcheck::kContrast, "Illus. ", "white on a white card's light ground"},
         {"deck_builder_card_over_sell", 0, textcheck::kContrast, "3/3", "white on a white card's light ground"},
-        // src/duelscreen: the green mana pool's count on its plate (2.8:1).
-        {"duel_board", 0, textcheck::kContrast, "0", "the green mana count on its plate"},
-        // src/duelscreen: the mana burn dialog's dark text on its fiery picture (1.6:1).
-        {"duel_mana_burn", 0, textcheck::kContrast, "Mana Burn", "dark text on the fire"},
-        {"duel_mana_burn", 0, textcheck::kContrast, "burns for", "dark text on the fire"},
     };
     return faults;
 }

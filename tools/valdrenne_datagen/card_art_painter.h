@@ -192,7 +192,7 @@ inline std::array<PaletteColour, 256> duel_palette_colours()
     set(26, 96, 80, 60);       // button face
     set(30, 196, 40, 30);      // red
     set(31, 255, 214, 40);     // highlighted card frame
-    set(38, 40, 150, 60);      // green
+    set(38, 20, 110, 40);      // green mana, dark enough for its light plate
     set(47, 140, 36, 36);      // id tag of the computer's cards
     set(49, 225, 225, 235);    // small-card title, fallback
     set(64, 240, 230, 200);    // button text

@@ -11,6 +11,7 @@
 // - "WINBK_ChangeText.pic": the word change, a scribe's desk with a blank page where the card is shown;
 // - "WINBK_Card159.pic": the damage split, dark tooled leather under its pale labels, with a card-sized
 //   niche at its left and bolts of fire along its edge.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -119,15 +120,16 @@ Canvas number_picture(uint32_t seed)
 
 Canvas mana_burn_picture(uint32_t seed)
 {
-    // A bright blaze, so that the notice's grey text and its black shadow stand out.
+    // A bright blaze under the whole of the notice's text, which reaches almost to the picture's edges: the grey
+    // letters need a light ground to stand out (3:1 at the least), so the fire darkens only in a narrow rim.
     const int w = 310, h = 144;
     Canvas c(w, h);
     c.shade([&](float x, float y) {
         const float n = canvas::fractal_noise(x, y, 18.0f, seed);
-        const float d = std::hypot((x - w / 2.0f) / w, (y - h / 2.0f) / h) * 1.8f;
         const float flicker = 0.5f + 0.5f * std::sin(x * 0.08f + 6.0f * n - y * 0.05f);
-        const Rgb blaze = canvas::mix(canvas::rgb(250, 196, 96), canvas::rgb(236, 138, 50), 0.5f * flicker);
-        return canvas::mix(blaze, canvas::rgb(170, 50, 20), canvas::clamp01(d * d + 0.2f * n));
+        const Rgb blaze = canvas::mix(canvas::rgb(255, 232, 150), canvas::rgb(248, 190, 100), flicker);
+        const float edge = std::min(std::min(x, w - x), std::min(y, h - y));
+        return canvas::mix(blaze, canvas::rgb(170, 50, 20), canvas::clamp01(1.0f - (edge - 2.0f) / 6.0f));
     });
     // Sparks rising, and a charred rim.
     for (int i = 0; i < 40; ++i) {
