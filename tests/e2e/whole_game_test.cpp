@@ -27,6 +27,11 @@ bool same_deck(const Frame& a, const Frame& b)
 {
     return a.difference(b, 500, 558, 610, 586) == 0;
 }
+// The two woods of the deck builder's pool strip, which a card lying there hides.
+bool pool_wood(const Rgb& c)
+{
+    return duel::near(c, 88, 62, 37, 6) || duel::near(c, 72, 50, 29, 6);
+}
 
 TEST_F(WholeGame, WalksToATownBuysACardSavesClosesAndLoads)
 {
@@ -83,9 +88,10 @@ TEST_F(WholeGame, WalksToATownBuysACardSavesClosesAndLoads)
     ASSERT_TRUE(click_until(*g, 511, 465, "town after the shop", town_screen));
     ASSERT_FALSE(open_commands(*g, "deck").empty());
     g->click(kCommandX, kDeckY);
-    // The town's deck builder: the bought card waits alone in the pool strip under the deck; a drag puts it in.
+    // The town's deck builder: the bought card waits alone in the pool strip under the deck (whatever its colours,
+    // it hides the strip's wood); a drag puts it in.
     const auto deck_builder = [](const Frame& f) {
-        return f.count(15, 600, 147, 735, [](const Rgb& c) { return c[0] + c[1] + c[2] > 150; }) > area(15, 600, 147, 735) / 2 &&
+        return f.count(15, 600, 147, 735, [](const Rgb& c) { return !pool_wood(c); }) > area(15, 600, 147, 735) / 2 &&
                f.count(305, 527, 1015, 548, [](const Rgb& c) { return c[0] > c[2] + 30; }) > area(305, 527, 1015, 548) / 2;
     };
     const Frame deck = g->wait_for("the town's deck builder", deck_builder);
@@ -96,7 +102,8 @@ TEST_F(WholeGame, WalksToATownBuysACardSavesClosesAndLoads)
     for (int step = 1; step <= 8; ++step) g->move(80 + (700 - 80) * step / 8, 660 + (300 - 660) * step / 8);
     g->release();
     const Frame dragged = g->wait_for("the card in the deck", [&](const Frame& f) {
-        return f.difference(deck, 305, 527, 543, 548) > 30 && f.count(15, 600, 147, 735, [](const Rgb& c) { return c[0] + c[1] + c[2] > 500; }) < 500;
+        return f.difference(deck, 305, 527, 543, 548) > 30 &&
+               f.count(15, 600, 147, 735, [](const Rgb& c) { return !pool_wood(c); }) < area(15, 600, 147, 735) / 10;
     });
     ASSERT_FALSE(dragged.empty());
     g->keep(dragged, "dragged");
