@@ -26,6 +26,7 @@
 #include "deck/dialog_resources.h"
 #include "deck/drag_overlay.h"
 #include "deck/filtermenus.h"
+#include "deck_dialog_data.h"
 #include "support/test_support.h"
 #include "win32/gdi_compat.h"
 #include "win32/windialog_compat.h"
@@ -169,16 +170,9 @@ protected:
         ASSERT_EQ(valdrenne_win32_imgui_init(g_window, g_renderer), 1);
         for (const DialogFont& font : g_dialog_fonts) ASSERT_NE(font.font, nullptr) << font.face << " " << font.size;
 
-        std::snprintf(deckdll_base_directory, sizeof deckdll_base_directory, "%s", root_.c_str());
         std::snprintf(deckdll_playdeck_path, sizeof deckdll_playdeck_path, "%s\\PlayDeck", root_.c_str());
         std::snprintf(deckdll_global_duelart_path, sizeof deckdll_global_duelart_path, "%s\\DUELART", root_.c_str());
-        global_available_slots = read_db_guts((root_ + "/CARDS.DAT").c_str());
-        ASSERT_GT(global_available_slots, 900);
-        // The dialogs' pictures in the card art's palette, as a visit draws them.
-        ASSERT_EQ(CardArtLib_InitializeFromRoot(root_.c_str()), 1);
-        ASSERT_EQ(SetupDuelPalette(), 1);
-        deckdll_pictures[27] = load_pic((root_ + "/DBART/statbak1.pic").c_str());
-        deck_register_dialog_resources();
+        ASSERT_NO_FATAL_FAILURE(start_dialog_data(root_));
         valdrenne_win32_set_pump_proc(pump);
         deckdll_global_main_hwnd = nullptr;
         global_filters = deck_initial_filters();
@@ -206,10 +200,7 @@ protected:
         valdrenne_win32_set_pump_proc(nullptr);
         valdrenne_deck_imgui_interaction_shutdown();
         valdrenne_win32_imgui_shutdown();
-        if (deckdll_pictures[27] != nullptr) ValdrenneDeleteObject(deckdll_pictures[27]);
-        deckdll_pictures[27] = nullptr;
-        DestroyCardArtPalette();
-        CardArtLib_Shutdown();
+        stop_dialog_data();
         valdrenne_win32_reset();
         SDL_DestroyRenderer(g_renderer);
         SDL_DestroyWindow(g_window);

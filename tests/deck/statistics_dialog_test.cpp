@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "deck_dialog_data.h"
 #include "art/cardartlib_main.h"
 #include "art/palette.h"
 #include "art/pic.h"
@@ -88,15 +89,7 @@ protected:
         valdrenne_win32_reset();
         old_font_root_ = valdrenne_default_font_root();
         valdrenne_set_default_font_root(root_.c_str());
-        std::snprintf(deckdll_base_directory, sizeof deckdll_base_directory, "%s", root_.c_str());
-        global_available_slots = read_db_guts((root_ + "/CARDS.DAT").c_str());
-        ASSERT_GT(global_available_slots, 900);
-        // The stone tile in the card-art palette, as a visit draws it.
-        ASSERT_EQ(CardArtLib_InitializeFromRoot(root_.c_str()), 1);
-        ASSERT_EQ(SetupDuelPalette(), 1);
-        deckdll_pictures[27] = load_pic((root_ + "/DBART/statbak1.pic").c_str());
-        ASSERT_NE(deckdll_pictures[27], nullptr);
-        deck_register_dialog_resources();
+        ASSERT_NO_FATAL_FAILURE(deckdialogs::start_dialog_data(root_));
         valdrenne_win32_set_pump_proc(play_dialog);
         deckdll_global_main_hwnd = nullptr;
         g_seen = nullptr;
@@ -108,10 +101,7 @@ protected:
     {
         g_player = nullptr;
         valdrenne_win32_set_pump_proc(nullptr);
-        if (deckdll_pictures[27] != nullptr) ValdrenneDeleteObject(deckdll_pictures[27]);
-        deckdll_pictures[27] = nullptr;
-        DestroyCardArtPalette();
-        CardArtLib_Shutdown();
+        deckdialogs::stop_dialog_data();
         valdrenne_win32_reset();
         valdrenne_set_default_font_root(old_font_root_.c_str());
     }
