@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "imgui_screen_kit.h"
 #include "message_log.h"
 #include "support/test_support.h"
 #include "support/text_checks.h"
@@ -44,39 +45,16 @@ SDL_Window* g_test_window = nullptr;
 SDL_Renderer* g_test_renderer = nullptr;
 
 // The dialog face's file is stored in lower case: the bridge must find it through the file layer.
-class BridgeEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        fonts_ = std::make_unique<vtest::TempDir>();
-        for (const FontFileStandIn& f : g_font_file_stand_ins) {
-            std::string name = f.file;
-            if (name == kFontFileDialog)
-                for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            fonts_->write(name, vtest::read_file(vtest::font_dir() + "/" + f.dejavu));
-        }
-        valdrenne_set_default_font_root(fonts_->path().c_str());
-        ASSERT_TRUE(SDL_InitSubSystem(SDL_INIT_VIDEO)) << SDL_GetError();
-        ASSERT_TRUE(SDL_CreateWindowAndRenderer("bridge test", 1024, 768, 0, &g_test_window, &g_test_renderer))
-            << SDL_GetError();
-        SDL_SetRenderLogicalPresentation(g_test_renderer, 1024, 768, SDL_LOGICAL_PRESENTATION_LETTERBOX);
-    }
-    void TearDown() override
-    {
-        valdrenne_win32_imgui_shutdown();
-        valdrenne_win32_reset();
-        SDL_DestroyRenderer(g_test_renderer);
-        SDL_DestroyWindow(g_test_window);
-        SDL_Quit();
-        fonts_.reset();
-    }
-    static std::string font_folder() { return fonts_ ? fonts_->path() : ""; }
+std::string stored_font_name(const std::string& file)
+{
+    std::string name = file;
+    if (name == kFontFileDialog)
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
 
-private:
-    static inline std::unique_ptr<vtest::TempDir> fonts_;
-};
-
-::testing::Environment* const g_environment = vtest::add_file_environment(new BridgeEnvironment, __FILE__);
+::testing::Environment* const g_environment = vtest::add_file_environment(
+    new vtest::ImGuiScreen("bridge test", &g_test_window, &g_test_renderer, stored_font_name), __FILE__);
 
 // ---- events and frames ----------------------------------------------------------------------------------------
 
@@ -271,7 +249,7 @@ protected:
     void SetUp() override
     {
         msglog::WindowTest::SetUp();
-        valdrenne_set_default_font_root(BridgeEnvironment::font_folder().c_str());
+        valdrenne_set_default_font_root(vtest::ImGuiScreen::fonts().c_str());
         ASSERT_EQ(valdrenne_win32_imgui_init(g_test_window, g_test_renderer), 1);
         // A parent that records what it is sent; plain controls live in it.
         parent_ = msglog::create("Parent", WS_POPUP | WS_VISIBLE, nullptr, 0, 0, 1024, 768);

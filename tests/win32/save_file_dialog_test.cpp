@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "imgui_screen_kit.h"
 #include "support/test_support.h"
 #include "win32/font_faces.h"
 #include "win32/gdi_compat.h"
@@ -34,32 +35,8 @@ namespace savedialogtest {
 SDL_Window* g_window = nullptr;
 SDL_Renderer* g_renderer = nullptr;
 
-class Screen : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        fonts_ = std::make_unique<vtest::TempDir>();
-        for (const FontFileStandIn& f : g_font_file_stand_ins)
-            fonts_->write(f.file, vtest::read_file(vtest::font_dir() + "/" + f.dejavu));
-        ASSERT_TRUE(SDL_InitSubSystem(SDL_INIT_VIDEO)) << SDL_GetError();
-        ASSERT_TRUE(SDL_CreateWindowAndRenderer("save question", 1024, 768, 0, &g_window, &g_renderer)) << SDL_GetError();
-        SDL_SetRenderLogicalPresentation(g_renderer, 1024, 768, SDL_LOGICAL_PRESENTATION_LETTERBOX);
-    }
-    void TearDown() override
-    {
-        valdrenne_win32_imgui_shutdown();
-        valdrenne_win32_reset();
-        SDL_DestroyRenderer(g_renderer);
-        SDL_DestroyWindow(g_window);
-        SDL_Quit();
-        fonts_.reset();
-    }
-    static std::string fonts() { return fonts_ ? fonts_->path() : ""; }
-
-private:
-    static inline std::unique_ptr<vtest::TempDir> fonts_;
-};
-::testing::Environment* const g_screen = vtest::add_file_environment(new Screen, __FILE__);
+::testing::Environment* const g_screen =
+    vtest::add_file_environment(new vtest::ImGuiScreen("save question", &g_window, &g_renderer), __FILE__);
 
 // ---- input as the duel's pump hands it on: every event to the bridge; a key also to the window with the focus,
 // unless that is an edit field, which hears Escape only (the bridge edits its text itself) ----
@@ -249,7 +226,7 @@ protected:
     void SetUp() override
     {
         valdrenne_win32_reset();
-        valdrenne_set_default_font_root(Screen::fonts().c_str());
+        valdrenne_set_default_font_root(vtest::ImGuiScreen::fonts().c_str());
         ASSERT_EQ(valdrenne_win32_imgui_init(g_window, g_renderer), 1);
         owner_ = ValdrenneCreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr, nullptr,
                                           nullptr, nullptr);
