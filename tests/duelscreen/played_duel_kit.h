@@ -24,6 +24,7 @@
 #include "duel/duel_turn.h"
 #include "duelscreen/duel_card_window.h"
 #include "duelscreen/duel_coin_flip_dialogs.h"
+#include "support/window_points.h"
 
 namespace playkit {
 
@@ -72,22 +73,7 @@ inline HWND card_window_of(int player, int card)
     return wanted.second;
 }
 
-// A point of the window that a click reaches (not under another window lying over it).
-inline bool clickable_point(HWND window, POINT* out)
-{
-    RECT r{};
-    if (window == nullptr || !IsWindowVisible(window) || !ValdrenneGetWindowRect(window, &r)) return false;
-    const int w = r.right - r.left;
-    for (int y = r.top + 3; y < r.bottom - 1; y += 3)
-        for (int x : {r.left + w / 2, r.left + w / 4, r.left + 3 * w / 4}) {
-            const POINT p{x, y};
-            if (WindowFromPoint(p) == window) {
-                *out = p;
-                return true;
-            }
-        }
-    return false;
-}
+using vtest::clickable_point;
 
 inline void click(POINT p)
 {

@@ -36,6 +36,7 @@
 #include "host/pumps.h"
 #include "host_test_kit.h"
 #include "support/test_support.h"
+#include "support/window_points.h"
 #include "win32/clock.h"
 #include "win32/windialog_compat.h"
 
@@ -91,24 +92,7 @@ HWND card_window_of(int player, int card)
     return nullptr;
 }
 
-// A point of the window that a click reaches (not under a card lying over it), in frame coordinates; false when
-// none of the tried points does.
-bool clickable_point(HWND window, POINT* out)
-{
-    RECT r{};
-    if (window == nullptr || !ValdrenneGetWindowRect(window, &r)) return false;
-    // Cards in a hand or a stack overlap: the strip of each that shows may be a few pixels high.
-    const int w = r.right - r.left;
-    for (int y = r.top + 3; y < r.bottom - 1; y += 3)
-        for (int x : {r.left + w / 2, r.left + w / 4, r.left + 3 * w / 4}) {
-            const POINT p{x, y};
-            if (WindowFromPoint(p) == window) {
-                *out = p;
-                return true;
-            }
-        }
-    return false;
-}
+using vtest::clickable_point;
 
 const CardInstance& instance(int player, int card)
 {
