@@ -62,33 +62,21 @@ protected:
     std::string data_, user_, shots_;
 };
 
-// An action (a click, a key), then the wait for the screen it leads to. A program that comes back from a screen of
-// its own (the deck builder, a duel) shows the screen it comes back to before it has cleared the input that screen
-// left, and a click or a key that comes then is dropped: while the screen stays exactly as it was before the action
-// (not a pixel changed, so the action cannot have been taken) for a patience long enough for a loaded machine, the
-// action is done again. The frame that passed, or an empty one with the failure of the step.
+// An action (a click, a key), then the wait for the screen it leads to. The action is given once, as a player gives
+// it: a screen that still stands exactly as before the action (not a pixel changed) fails the step as lost input.
+// The frame that passed, or an empty one with the failure of the step.
 inline Frame act_until(Game& g, const std::function<void()>& act, const std::string& step, const std::function<bool(const Frame&)>& test,
                        int seconds = 60)
 {
-    constexpr auto kPatience = std::chrono::seconds(10);
-    const auto deadline = Clock::now() + std::chrono::seconds(seconds);
     const Frame before = g.grab();
     act();
-    for (int tries = 1; Clock::now() < deadline;) {
-        const auto patience = Clock::now() + kPatience;
-        Frame f;
-        do {
-            pause_ms(100);
-            f = g.grab();
-            if (!f.empty() && test(f)) return f;
-        } while (Clock::now() < patience && Clock::now() < deadline);
-        if (tries < 4 && !f.empty() && !before.empty() && f.difference(before, 0, 0, f.width(), f.height()) == 0) {
-            g.keep(f, step + " again " + std::to_string(tries));
-            act();
-            ++tries;
-        }
+    const Frame after = g.wait_for(step, test, seconds);
+    if (after.empty()) {
+        const Frame now = g.grab();
+        EXPECT_FALSE(!now.empty() && !before.empty() && now.difference(before, 0, 0, now.width(), now.height()) == 0)
+            << "the screen stands exactly as it stood before the action of \"" << step << "\": the program lost the click or key";
     }
-    return g.wait_for(step, test, 1);
+    return after;
 }
 
 // One plain click (press and release back to back), then the wait for the screen it leads to.
