@@ -671,10 +671,32 @@ protected:
     // ---- the statistics screen --------------------------------------------------------------------------------------
     static void statistics_screen(Findings& f)
     {
+        // Every world magic owned, so that each of the twelve buttons stands where the player can meet it.
+        const int magics = g_world_magic_bitmap;
+        g_world_magic_bitmap = 0xfff;
         script().wait(3);
         script().call([&] {
             const Shot shot = legibility::take_screen();
             save_screen("legible-statistics.png");
+            // The world magics' buttons stand on the journey's parchment: just outside each corner of a button, where
+            // no other button is, the ground is the light parchment, not the dark wood of the frame.
+            std::vector<Rect> buttons;
+            for (int k = 0; k < 12; ++k) {
+                const MenuControl& c = g_stats_menu_controls[10 + k];
+                buttons.push_back(Rect{c.x, c.y, c.x + c.width, c.y + c.height});
+            }
+            const int margin = design(0, 0, 3, 3).x1;
+            for (const Rect& b : buttons)
+                for (const int x : {b.x0 - margin, b.x1 - 1 + margin})
+                    for (const int y : {b.y0 - margin, b.y1 - 1 + margin}) {
+                        bool on_button = false;
+                        for (const Rect& o : buttons) on_button |= x >= o.x0 && x < o.x1 && y >= o.y0 && y < o.y1;
+                        if (on_button) continue;
+                        ++f.texts;
+                        f.fault(x < 0 || x >= shot.w || y < 0 || y >= shot.h || legibility::luminance(shot.at(x, y)) < 0.45,
+                                "a world magic's button at " + std::to_string(b.x0) + ", " + std::to_string(b.y0) +
+                                    " reaches past the parchment (" + std::to_string(x) + ", " + std::to_string(y) + ")");
+                    }
             const Rect ledger = design(0, 230, 200, 140);  // the wood column left of the journey's parchment
             const struct {
                 int x, y;
@@ -702,6 +724,7 @@ protected:
         });
         script().key('d');
         RunAdventureStatsMenu();
+        g_world_magic_bitmap = magics;
         // The first tab opens the wizards' standings, so its caption names them.
         const std::string first_tab = ScreenKitButtonText("statText", 0);
         f.fault(first_tab.find("Wizard") == std::string::npos, "the tab that opens the wizards' standings reads \"" + first_tab + "\"");

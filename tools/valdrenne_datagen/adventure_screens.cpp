@@ -531,7 +531,8 @@ const std::vector<PictureRecipe>& pictures()
         // Statistics, journal, map, city information, clues.
         {"statbak.pic", 640, 480, [](Canvas& c) {
              wood_panel(c, 0, 0, 640, 480, 10);
-             parchment(c, 200, 20, 420, 440, 10);
+             // The journey's parchment reaches past the last world magic's button, whose right edge is at 628.
+             parchment(c, 200, 20, 434, 440, 10);
              c.bevel(30, 8, 156, 186, {100, 70, 40}, 4);
              // The plates that carry the difficulty and the name under the portrait, and the journey's counters:
              // their captions are dark ink, which the wood would swallow. The name's plate spans the ledger's
