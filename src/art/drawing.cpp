@@ -2,6 +2,7 @@
 #include "art/drawing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -95,17 +96,30 @@ int units_of_a_pixel_y(HDC hdc)
 // Every text of the full card but the rules and flavour: once in the shadow colour down and right, then in the
 // title colour in place. The shadow lies a unit off, or as many units as make a pixel on a card drawn smaller
 // than its 200 x 300 units: a unit rounds to no pixel there, and the shadow would lie under the text itself,
-// its dark edges blurring the letters instead of setting them off.
+// its dark edges blurring the letters instead of setting them off. On a ground the light title colour does not
+// stand out from (a white card's bottom band), the two colours change places: dark letters, a light shadow.
 void draw_shadowed_text(HDC hdc, const char* text, RECT rect, UINT format)
 {
     if (text == nullptr || text[0] == '\0') return;
+    const bool dark_ink = InkReadableOnGround(hdc, &rect, g_cardTitleTextColor, g_cardTextShadowColor) != g_cardTitleTextColor;
     RECT shadow = rect;
     OffsetRect(&shadow, units_of_a_pixel_x(hdc), units_of_a_pixel_y(hdc));
-    SetTextColor(hdc, g_cardTextShadowColor);
+    SetTextColor(hdc, dark_ink ? g_cardTitleTextColor : g_cardTextShadowColor);
     DrawTextA(hdc, text, -1, &shadow, format);
-    SetTextColor(hdc, g_cardTitleTextColor);
+    SetTextColor(hdc, dark_ink ? g_cardTextShadowColor : g_cardTitleTextColor);
     DrawTextA(hdc, text, -1, &rect, format);
 }
+
+double relative_luminance(COLORREF rgb)
+{
+    auto channel = [](int v) {
+        const double c = v / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(GetRValue(rgb)) + 0.7152 * channel(GetGValue(rgb)) + 0.0722 * channel(GetBValue(rgb));
+}
+
+double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
 
 // Whether a rendering `height` logical units high whose top is at the logical y ends above the logical
 // `bottom` in device pixels. Its height comes back rounded to the DC's units: in pixels it may be up to half a
@@ -675,4 +689,29 @@ void DrawSmallCard(HDC hdc, const RECT* rect, const RawCardRecord* record, int a
         DrawBigArt(hdc, &picture, card, art_version);
     }
     RestoreDC(hdc, saved);
+}
+
+COLORREF InkReadableOnGround(HDC hdc, const RECT* logical, COLORREF ink, COLORREF other)
+{
+    if (hdc == nullptr || logical == nullptr) return ink;
+    POINT corners[2] = {{logical->left, logical->top}, {logical->right, logical->bottom}};
+    LPtoDP(hdc, corners, 2);
+    const int x0 = std::min(corners[0].x, corners[1].x), x1 = std::max(corners[0].x, corners[1].x);
+    const int y0 = std::min(corners[0].y, corners[1].y), y1 = std::max(corners[0].y, corners[1].y);
+    constexpr int kAcross = 16, kDown = 4;
+    double sum = 0;
+    int read = 0;
+    for (int i = 0; i < kAcross; ++i)
+        for (int j = 0; j < kDown; ++j) {
+            const COLORREF ground = GetPixel(hdc, x0 + (x1 - x0) * (2 * i + 1) / (2 * kAcross), y0 + (y1 - y0) * (2 * j + 1) / (2 * kDown));
+            if (ground == CLR_INVALID) continue;
+            sum += relative_luminance(ground);
+            ++read;
+        }
+    if (read == 0) return ink;
+    const double ground = sum / read;
+    const DeviceContext* dc = hdc;
+    const double a = relative_luminance(valdrenne_dc_resolve_color(dc, ink));
+    const double b = relative_luminance(valdrenne_dc_resolve_color(dc, other));
+    return contrast(b, ground) > contrast(a, ground) ? other : ink;
 }

@@ -69,3 +69,7 @@ void StripWordMarks(const char* rules, char* out, size_t out_size);
 // The artist line: the format with its first "%s" replaced by the artist's name ("%%" is one "%"; any other
 // conversion is copied as it stands, so a format from a data file is never interpreted).
 void FormatArtistLine(const char* format, const char* artist, char* out, size_t out_size);
+// Of two inks, the one that stands out more from what the DC already holds under the logical rectangle (the mean
+// of a grid of its pixels, by relative luminance): a line of text laid on a card's background sits on a band the
+// picture chose, light on some cards and dark on others. `ink` for a DC whose pixels cannot be read, and on a tie.
+COLORREF InkReadableOnGround(HDC hdc, const RECT* logical, COLORREF ink, COLORREF other);

@@ -1,5 +1,6 @@
 // The deck builder's class registration and the windows that show single cards and texts: the small card of
 // the deck surface, the full card, the cue card and the title strip.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -298,10 +299,19 @@ void deck_draw_count_badge(HDC dc, const RECT& rect, int count, HFONT font, COLO
     SetBkMode(dc, TRANSPARENT);
     if (font != nullptr) ValdrenneSelectObject(dc, font);
     SetTextAlign(dc, TA_LEFT | TA_TOP);
+    // The count stands on the card's frame, light on some colours, mid-toned or dark on others: its digits are
+    // ringed with the shadow's colour a pixel wide, besides the shadow down and right, so that they stand out from
+    // any frame.
+    const int unit_x = std::max(1, (200 + (rect.right - rect.left) - 1) / std::max(1, static_cast<int>(rect.right - rect.left)));
+    const int unit_y = std::max(1, (280 + (rect.bottom - rect.top) - 1) / std::max(1, static_cast<int>(rect.bottom - rect.top)));
+    const int left = 200 - 16 * length;
     SetTextColor(dc, shadow);
-    TextOutA(dc, 203 - 16 * length, 3, text, length);
+    TextOutA(dc, left + 3, 3, text, length);
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (dx != 0 || dy != 0) TextOutA(dc, left + dx * unit_x, dy * unit_y, text, length);
     SetTextColor(dc, digits);
-    TextOutA(dc, 200 - 16 * length, 0, text, length);
+    TextOutA(dc, left, 0, text, length);
     RestoreDC(dc, saved);
 }
 

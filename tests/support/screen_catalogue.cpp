@@ -33,15 +33,6 @@ struct KnownFault {
 const std::vector<KnownFault>& known_faults()
 {
     static const std::vector<KnownFault> faults = {
-        // ---- found by the catalogue, in files other changes own: reported, not mended here ----------------------------
-        // src/deck/card_windows.cpp: the deck surface's yellow count of copies on a light card's frame (2.7:1).
-        {"deck_builder", 0, textcheck::kContrast, "2", "a yellow count on a light card's frame"},
-        {"deck_builder_menu", 0, textcheck::kContrast, "2", "a yellow count on a light card's frame"},
-        {"deck_builder_card_over_sell", 0, textcheck::kContrast, "2", "a yellow count on a light card's frame"},
-        // src/art/drawing.cpp: the big card's bottom line, white with a dark shadow, on a white card's light ground
-        // (1.6:1).
-        {"deck_builder_card_over_sell", 0, textcheck::kContrast, "Illus. ", "white on a white card's light ground"},
-        {"deck_builder_card_over_sell", 0, textcheck::kContrast, "3/3", "white on a white card's light ground"},
     };
     return faults;
 }
