@@ -135,7 +135,10 @@ void GetNameEntryCaretRect(const char* name, int cursor, int* rect)
     // The name is drawn centred on the panel, and the panel centred on the screen.
     const int left = (global_screen_width - kPanelW) / 2 + kPanelW / 2 - MeasureTextSpanWidth(&one, name, length) / 2;
     rect[0] = left + MeasureTextSpanWidth(&one, name, before) + 8 * past;
-    rect[1] = S(300) + 48 + 5;
+    // Under the name, at the foot of its line: a caret at the place the fixed design put it, the middle of a
+    // line of this taller font, read as a hyphen typed after the name. The name's line is centred 56 rows into
+    // the panel.
+    rect[1] = S(300) + 56 + GetFontLineHeight(one.font_slot) / 2 + 1;
     rect[2] = 8;
     rect[3] = 2;
 }

@@ -116,6 +116,9 @@ TEST_F(NameEntry, TheCaretStandsWhereTheDrawnNameEnds)
     GetNameEntryCaretRect(kName, NAME_ENTRY_MAX_LENGTH, end);
     EXPECT_GE(end[0], shown->ink.right) << "the caret at the end stands after the last letter, ink ends at " << shown->ink.right;
     EXPECT_LE(end[0], shown->ink.right + 4) << "and right after it";
+    // At the foot of the line, not across the middle of the letters, where it reads as a hyphen typed after the name.
+    EXPECT_GE(end[1], shown->ink.bottom - 2) << "the caret stands under the name's line, whose ink ends at " << shown->ink.bottom;
+    EXPECT_LE(end[1], shown->ink.bottom + 6) << "and right under it";
     GetNameEntryCaretRect(kName, 0, inside);
     EXPECT_LE(inside[0], shown->ink.left) << "the caret at 0 stands before the first letter";
     // Two characters back ("rs" after it): inside the name's ink, by the measured width of the last two letters.
