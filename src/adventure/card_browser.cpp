@@ -1,5 +1,6 @@
 #include "adventure/card_browser.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +36,11 @@ MenuControl g_card_browser_done_button = {
     0, 0, {nullptr, nullptr, nullptr, nullptr}};
 
 namespace {
+
+// The Done button's faces: cut 27 rows high from row 1 of "tradbut1.pic", which is loaded into the top-left of page
+// 1 (the page the screen's areas are restored from) and, with its rim, covers its first 29 rows.
+constexpr int kDoneFaceHeight = 27;
+constexpr int kDoneFacesRows = 1 + kDoneFaceHeight + 1;
 
 constexpr int kListCapacity = CARD_FIXED_ROWS;
 // The adventure palette's stone grey: the colour rows the caller rules out.
@@ -74,7 +80,7 @@ void cut_done_faces()
 {
     free_done_faces();
     static const FaceCaption kCaptions[3] = {{50, 13, 26, 11}, {148, 13, 25, 11}, {246, 13, 25, 9}};
-    g_done_faces_blob = CutCaptionedButtonFaces("tradbut1.pic", 97, 27, 98, kCaptions, g_done_text_table_entry, g_done_faces, nullptr);
+    g_done_faces_blob = CutCaptionedButtonFaces("tradbut1.pic", 97, kDoneFaceHeight, 98, kCaptions, g_done_text_table_entry, g_done_faces, nullptr);
 }
 
 // The type row's label: the colourless column turns rows 2-5 into the artifact rarities.
@@ -118,7 +124,10 @@ void restore_areas()
     restore(180, 447, 280, 29, 180);
     restore(233, 344, 212, 104, 233);
     restore(475, 16, 124, 94, 475);
-    restore(45, 16, 124, 94, 45);
+    // The colours' column, below the rows of page 1 that the Done button's faces were loaded into: those rows hold
+    // the faces, not the backdrop, and the text the restore clears lies well below them.
+    const int top = std::max(S(16), kDoneFacesRows);
+    ScreenKitCopy(1, S(45), top, S(124), S(16) + S(94) - top, 0, S(45), top);
     restore(228, 39, 184, 25, 228);
     restore(232, 343, 210, 102, 232);
 }

@@ -1120,6 +1120,14 @@ protected:
             const Shot shot = legibility::take_screen();
             save_screen("legible-browser.png");
             const Rect screen{0, 0, 1024, 768};
+            // The sky above the colours' panel is the backdrop's: the page the screen restores its columns from holds
+            // the Done button's faces in its top rows, and they must not come back over the sky as a dark bar.
+            const Rect sky = design(45, 16, 124, 9);
+            int dark = 0;
+            for (int y = sky.y0; y < sky.y1; ++y)
+                for (int x = sky.x0; x < sky.x1; ++x) dark += legibility::luminance(shot.at(x, y)) < 0.08 ? 1 : 0;
+            ++f.texts;
+            f.fault(dark > 0, std::to_string(dark) + " dark pixels of the Done button's faces stand over the sky above the colours");
             f.drawn(shot, AdvLine(g_adv_buyanycard, 5), 4, 22, design(200, 35, 240, 35), screen, "the title");
             for (int row = 0; row < 6; ++row) {
                 f.drawn(shot, AdvLine(g_adv_browse, row), 4, row == g_card_browser_color_filter ? 27 : 98, design(20, 20, 180, 100),
