@@ -6,6 +6,8 @@
 // stand out from the pixels around it by at least 3:1 (legibility_kit.h).
 #include "screen_state_kit.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <ostream>
@@ -1138,8 +1140,29 @@ protected:
             f.text(legibility::find_painted_ink(shot, design(270, 0, 100, 40), legibility::palette_rgb(26), 24), design(260, 0, 120, 40),
                    "the Done button's caption");
         });
+        // The card shown taken for amulets of any colour: the question names no colour of amulet, for the player pays
+        // with whichever he holds.
+        script().click(S(320), S(200));
+        script().wait(20);
+        script().call([&] {
+            std::string question = g_ui_message_buffer;
+            std::transform(question.begin(), question.end(), question.begin(), [](unsigned char c) { return std::tolower(c); });
+            ++f.texts;
+            f.fault(question.find("amulet") == std::string::npos, "the question \"" + std::string(g_ui_message_buffer) + "\" names no amulets");
+            for (int row = 0; row < 6; ++row) {
+                std::string colour = AdvLine(g_adv_browse, row);
+                std::transform(colour.begin(), colour.end(), colour.begin(), [](unsigned char c) { return std::tolower(c); });
+                f.fault(question.find(colour + " amulet") != std::string::npos,
+                        "the question \"" + std::string(g_ui_message_buffer) + "\" asks for " + colour + " amulets of a player who pays with any");
+            }
+        });
+        script().key(kEscape);  // choose another
+        script().wait(20);
         script().click(S(320), S(18));
-        BuyAnyCardFromTown(-1, -1);
+        const int amulets[5] = {g_amulet_inventory[0], g_amulet_inventory[1], g_amulet_inventory[2], g_amulet_inventory[3], g_amulet_inventory[4]};
+        for (int c = 0; c < 5; ++c) g_amulet_inventory[c] = 3;
+        BuyAnyCardFromTown(BUY_ANY_PAY_ANY_AMULET, -1);
+        for (int c = 0; c < 5; ++c) g_amulet_inventory[c] = amulets[c];
     }
 
     // ---- the name entry ---------------------------------------------------------------------------------------------
