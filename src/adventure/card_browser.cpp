@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_sound.h"
@@ -188,6 +189,29 @@ void draw_pass(const char* title, View& v)
     }
 }
 
+// Puts the kept backdrop back into page 1 and copies the part that had changed (the question's frame) to the screen.
+void put_back_backdrop(GraphicsPage* page, const std::vector<uint8_t>& clean)
+{
+    const size_t stride = clean.size() / static_cast<size_t>(page->height);
+    const int bytes_per_pixel = std::max(1, page->bits_per_pixel / 8);
+    int x0 = page->width, y0 = page->height, x1 = -1, y1 = -1;
+    for (int row = 0; row < page->height; ++row) {
+        const uint8_t* now = page->pixels + stride * static_cast<size_t>(row);
+        const uint8_t* was = clean.data() + stride * static_cast<size_t>(row);
+        const size_t used = static_cast<size_t>(page->width) * static_cast<size_t>(bytes_per_pixel);
+        if (std::memcmp(now, was, used) == 0) continue;
+        size_t first = 0, last = used - 1;
+        while (now[first] == was[first]) ++first;
+        while (now[last] == was[last]) --last;
+        x0 = std::min(x0, static_cast<int>(first) / bytes_per_pixel);
+        x1 = std::max(x1, static_cast<int>(last) / bytes_per_pixel);
+        y0 = std::min(y0, row);
+        y1 = row;
+    }
+    std::memcpy(page->pixels, clean.data(), clean.size());
+    if (x1 >= x0 && y1 >= y0) ScreenKitCopy(1, x0, y0, x1 - x0 + 1, y1 - y0 + 1, 0, x0, y0);
+}
+
 }  // namespace
 
 int CompareCardNamesForQsort(const void* a, const void* b)
@@ -227,10 +251,20 @@ int BuildCardBrowserList(int colour_filter, int type_row, int caller_colour_mask
 int RunFramedQuestionOverBrowser(const char* text, int x, int y)
 {
     // The browsers' callers set an empty frame for their screens; a question without one floated on the picture.
+    // The frame is drawn into page 1, the clean backdrop the browser restores its areas from: the backdrop is
+    // kept and put back when the question is answered, and the screen where the frame stood with it, or the
+    // frame would stay on the browser and come back with every restore.
+    GraphicsPage* backdrop = g_graphics_pages[1];
+    std::vector<uint8_t> clean;
+    if (backdrop != nullptr && backdrop->pixels != nullptr && backdrop->byte_size > 0)
+        clean.assign(backdrop->pixels, backdrop->pixels + backdrop->byte_size);
     const DialogFrameFunction frame = g_town_dialog_callback;
     g_town_dialog_callback = DrawTiledDialogBoxFrame;
     const int answer = RunTextMenuAt(text, x, y);
     g_town_dialog_callback = frame;
+    if (!clean.empty() && g_graphics_pages[1] == backdrop && backdrop->pixels != nullptr && backdrop->height > 0 &&
+        static_cast<size_t>(backdrop->byte_size) == clean.size())
+        put_back_backdrop(backdrop, clean);
     return answer;
 }
 

@@ -1117,9 +1117,11 @@ protected:
 
     static void card_browser(Findings& f)
     {
+        static Shot first;
         script().wait(200);
         script().call([&] {
             const Shot shot = legibility::take_screen();
+            first = shot;
             save_screen("legible-browser.png");
             const Rect screen{0, 0, 1024, 768};
             // The sky above the colours' panel is the backdrop's: the page the screen restores its columns from holds
@@ -1158,6 +1160,14 @@ protected:
         });
         script().key(kEscape);  // choose another
         script().wait(20);
+        // The question gone, the browser stands as it stood before it: nothing of the question's frame is left.
+        script().call([&] {
+            const Shot after = legibility::take_screen();
+            ++f.texts;
+            const double share = alike(first, after, design(180, 320, 300, 125));
+            if (share < 0.995) save_screen("legible-browser-after-question.png");
+            f.fault(share < 0.995, "the question's frame stays on the browser after it was answered (" + std::to_string(share) + " alike)");
+        });
         script().click(S(320), S(18));
         const int amulets[5] = {g_amulet_inventory[0], g_amulet_inventory[1], g_amulet_inventory[2], g_amulet_inventory[3], g_amulet_inventory[4]};
         for (int c = 0; c < 5; ++c) g_amulet_inventory[c] = 3;
