@@ -60,6 +60,49 @@ protected:
     }
 };
 
+// ---- creatures ----------------------------------------------------------------------------------------------------
+
+// A roaming creature is drawn, and heard, as the kind its body file names (a knight, a wyrm, a sorceress); its name
+// names that kind, not another: a word of the name that belongs to one kind's family must belong to the body's.
+TEST_F(ShippedTexts, EachCreaturesNameNamesTheKindItIsDrawnAs)
+{
+    struct Family {
+        const char* body;  // the part of the body file's name that gives the kind
+        std::vector<std::string> words;
+    };
+    const std::vector<Family> families = {
+        {"FWZ", {"witch", "priestess", "dryad", "dancer", "hag"}},
+        {"SFR", {"sorceress"}},
+        {"MWZ", {"warlock", "cleric", "conjurer", "druid", "mage", "sorcerer"}},
+        {"KHT", {"knight", "paladin"}},
+        {"LRD", {"lord", "baron", "marshal", "admiral", "warlord", "duke"}},
+        {"AMG", {"lich", "oracle", "sage", "elder"}},
+        {"WRM", {"wyrm", "serpent", "drake", "kraken", "naga"}},
+        {"WG", {"harpy", "griffin", "roc", "phoenix"}},
+        {"TRL", {"troll", "giant", "ogre", "cyclops", "colossus"}},
+        {"TSK", {"boar", "behemoth"}},
+        {"APE", {"ape", "gremlin"}},
+        {"CEN", {"centaur"}},
+        {"FNG", {"lurker", "ooze"}},
+        {"DJN", {"djinn"}},
+        {"DG_", {"dragon"}},
+    };
+    int looked = 0;
+    for (int type = 1; type < WORLD_CREATURE_TYPES; ++type) {
+        const char* body = CreatureBodySpriteFile(type);
+        if (body == nullptr) continue;
+        const std::string name = g_valdrenne_monster_definitions[type].name;
+        ++looked;
+        for (const Family& f : families) {
+            const bool drawn_so = std::string(body).find(f.body) != std::string::npos || (std::string(f.body) == "TRL" && std::string(body) == "TROLL");
+            for (const std::string& word : f.words)
+                EXPECT_FALSE(has_word(name, word) && !drawn_so)
+                    << "creature " << type << " \"" << name << "\" is named a " << word << " but drawn and heard from " << body;
+        }
+    }
+    EXPECT_GT(looked, 40);
+}
+
 // ---- directions ---------------------------------------------------------------------------------------------------
 
 // A direction word names each way the place lies off the axis and never the opposite way (y grows to the south).
