@@ -69,7 +69,12 @@ struct Reading {
     std::string what;
     int ink = 0;
     double stroke_contrast = 0;  // the contrast that the strokes' share of the ink reaches
+    // The strongest contrast, against the ground under the ink, of the picture within kRing pixels around the ink:
+    // a line of the dialog's frame drawn that near the letters makes the text seem to touch it.
+    double ring_contrast = 0;
 };
+
+constexpr int kRing = 4;
 
 // The text's ink over the rectangle: the pixels that changed when the text went. Where they fill their box, the
 // text stood on a plate of its own that went with it: the plate's colour (the commonest among them) lies behind
@@ -106,6 +111,20 @@ Reading compare(const Shot& with, const Shot& without, const RECT& area, const s
         for (const Pixel& p : changed)
             if (differ(p.shown, plate)) glyphs.push_back({p.shown, plate});
         changed = glyphs;
+    }
+    {
+        // The ground under the ink, its middle colour by luminance; then the ring around the ink's box as the frame
+        // without the text shows it.
+        std::vector<std::array<int, 3>> ground;
+        for (const Pixel& p : changed) ground.push_back(p.behind);
+        std::nth_element(ground.begin(), ground.begin() + static_cast<long>(ground.size() / 2), ground.end(),
+                         [](const auto& a, const auto& b) { return luminance(a) < luminance(b); });
+        const std::array<int, 3> middle = ground[ground.size() / 2];
+        for (int y = std::max<int>(box.top - kRing, 0); y < std::min<int>(box.bottom + kRing, without.height); ++y)
+            for (int x = std::max<int>(box.left - kRing, 0); x < std::min<int>(box.right + kRing, without.width); ++x) {
+                if (x >= box.left && x < box.right && y >= box.top && y < box.bottom) continue;
+                reading.ring_contrast = std::max(reading.ring_contrast, contrast(without.at(x, y), middle));
+            }
     }
     std::vector<double> contrasts;
     for (const Pixel& p : changed) contrasts.push_back(contrast(p.shown, p.behind));
@@ -216,9 +235,14 @@ TEST_F(DialogContrast, EveryTextOfTheDuelsDialogsStandsOutFromWhatLiesBehindIt)
         EXPECT_TRUE(opened) << c.name << " opened";
         EXPECT_FALSE(readings.empty()) << c.name << " shows texts";
         for (const Reading& r : readings) {
-            std::printf("%-16s %-60s ink %5d contrast %.2f\n", c.name, r.what.c_str(), r.ink, r.stroke_contrast);
+            std::printf("%-16s %-60s ink %5d contrast %.2f ring %.2f\n", c.name, r.what.c_str(), r.ink, r.stroke_contrast, r.ring_contrast);
             EXPECT_GT(r.ink, 10) << c.name << ": " << r.what << " is drawn";
             EXPECT_GE(r.stroke_contrast, kLeastContrast) << c.name << ": " << r.what;
+            // The opening dialogs' lines stand on bare parchment, clear of its gilt borders and the stamped coin.
+            if ((std::string(c.name) == "play_or_draw" || std::string(c.name) == "opening_hand") && r.what.find("(STATIC") != std::string::npos) {
+                EXPECT_LT(r.ring_contrast, 1.6) << c.name << ": " << r.what << " has a line of the dialog's picture within " << kRing
+                                                << " pixels of its letters";
+            }
         }
     }
 }

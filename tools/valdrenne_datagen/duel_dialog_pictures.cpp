@@ -45,7 +45,8 @@ bool write(const DatagenContext& ctx, canvas::PaletteMapper& mapper, const std::
     return datagen_write(ctx, "DuelArt/" + name, bytes);
 }
 
-// Old paper: warm, lighter in the middle, darker and mottled toward the edges, under a gilt double border.
+// Old paper: warm, lighter in the middle, darker and mottled toward the edges, under a gilt border. The dialogs'
+// lines start about 16 pixels (8 here) in from the edge: a second, inner border line there ran along their letters.
 Canvas parchment(int w, int h, uint32_t seed)
 {
     Canvas c(w, h);
@@ -56,7 +57,6 @@ Canvas parchment(int w, int h, uint32_t seed)
         return canvas::mix(dark, light, canvas::clamp01(0.25f + 0.55f * canvas::clamp01(edge) + 0.3f * (n - 0.5f)));
     });
     c.stroke(box(3, 3, w - 3.0f, h - 3.0f, 5), 3.0f, ramp(kGoldRamp, 0.45f));
-    c.stroke(box(8, 8, w - 8.0f, h - 8.0f, 4), 1.0f, ramp(kGoldRamp, 0.3f));
     return c;
 }
 
@@ -81,11 +81,11 @@ Canvas start_duel_2(uint32_t seed)
 {
     const int w = 146, h = 178;
     Canvas c = parchment(w, h, seed);
-    // A coin stamped into the paper above the headline.
-    const float cx = w / 2.0f, cy = 15;
-    c.fill(circle(cx, cy, 9), ramp(kGoldRamp, 0.62f));
-    c.stroke(circle(cx, cy, 9), 1.5f, ramp(kGoldRamp, 0.3f));
-    c.stroke(circle(cx, cy, 6), 1.0f, ramp(kGoldRamp, 0.4f));
+    // A coin stamped into the paper at its head, clear of the headline under it.
+    const float cx = w / 2.0f, cy = 12;
+    c.fill(circle(cx, cy, 7), ramp(kGoldRamp, 0.62f));
+    c.stroke(circle(cx, cy, 7), 1.5f, ramp(kGoldRamp, 0.3f));
+    c.stroke(circle(cx, cy, 4.5f), 1.0f, ramp(kGoldRamp, 0.4f));
     return c;
 }
 
