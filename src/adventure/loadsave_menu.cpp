@@ -368,7 +368,9 @@ void DrawLoadSaveButton(const PageBounds* bounds, EncodedSprite* const* looks, i
                                                                       : static_cast<int>(length));
         // One character cell per blank typed past the end of the text.
         const int past = g_loadsave_cursor_index > static_cast<int>(length) ? g_loadsave_cursor_index - static_cast<int>(length) : 0;
-        DrawBlinkingNameCaretOn(bounds, colour, margin + caret_x + 8 * past, y + line / 2 - 4, 0);
+        // At the foot of the line (the caret is drawn 5 rows under the y it is given): across the letters' middle
+        // it read as a dash typed after the text.
+        DrawBlinkingNameCaretOn(bounds, colour, margin + caret_x + 8 * past, std::min(y + GetFontStyleSize(font_slot) - 3, h - 8), 0);
     }
 }
 

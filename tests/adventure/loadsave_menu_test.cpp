@@ -1,8 +1,10 @@
 // The load and save menu: slots without a game are shown empty and cannot be loaded but can be saved into, the
 // description editor's keys, the descriptions kept in "saveDescs", Escape in the editor and in the list, and the
 // screen as a player sees it.
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_text_files.h"
@@ -135,6 +137,65 @@ TEST_F(LoadSaveMenu, EscapeInTheEditorKeepsTheOldDescriptionAndEscapeInTheListCa
     script().key(kEscape);
     EXPECT_EQ(RunLoadSaveMenu(1), -1);
     EXPECT_EQ(descriptions_file(), "By the river\n\n\n\n\nBefore the castle\n\n\n\n\n");
+}
+
+// The editor's caret stands under the description's line, at its foot: across the middle of the letters it read as
+// a dash typed after the text. A frame is taken after each of a few moves of the caret along the text: the pixels
+// that change between them are the caret's, the others the text's.
+TEST_F(LoadSaveMenu, TheDescriptionsCaretStandsUnderItsLine)
+{
+    const int x0 = slot_x() - ScaleUiCoordinate(180), x1 = slot_x() + ScaleUiCoordinate(180);
+    const int y0 = slot_y(2) - ScaleUiCoordinate(13), y1 = slot_y(2) + ScaleUiCoordinate(13);
+    std::vector<std::vector<Rgb>> frames;
+    const auto take = [&] {
+        script().wait(1);
+        script().call([&] {
+            std::vector<Rgb> f;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) f.push_back(screen_pixel(x, y));
+            frames.push_back(f);
+        });
+    };
+    script().wait(2);
+    script().click(slot_x(), slot_y(2));
+    script().wait(2);
+    script().text("Mill");
+    take();
+    for (int key : {0x4B00, 0x4B00, 0x4700, 0x4F00}) {  // left, left, home, end
+        script().key(key);
+        take();
+    }
+    script().key(kEscape);
+    script().key(kEscape);
+    EXPECT_EQ(RunLoadSaveMenu(1), -1);
+    ASSERT_EQ(frames.size(), 5u);
+    const int w = x1 - x0;
+    auto same = [](Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+    int caret_top = y1;
+    std::vector<bool> caret(frames[0].size(), false);
+    for (size_t k = 1; k < frames.size(); ++k)
+        for (size_t i = 0; i < frames[0].size(); ++i)
+            if (!same(frames[k - 1][i], frames[k][i])) {
+                caret[i] = true;
+                caret_top = std::min(caret_top, y0 + static_cast<int>(i) / w);
+            }
+    ASSERT_LT(caret_top, y1) << "the caret moves in the edited slot";
+    // The caret's colour, which is the text's: the lighter of a changed pixel's two looks.
+    Rgb ink{0, 0, 0};
+    for (size_t k = 1; k < frames.size() && ink.r + ink.g + ink.b == 0; ++k)
+        for (size_t i = 0; i < frames[0].size(); ++i)
+            if (!same(frames[k - 1][i], frames[k][i])) {
+                const Rgb a = frames[k - 1][i], b = frames[k][i];
+                ink = a.r + a.g + a.b > b.r + b.g + b.b ? a : b;
+                break;
+            }
+    // The text's ink: the pixels of that colour that no move of the caret changed.
+    int ink_bottom = -1;
+    for (size_t i = 0; i < frames[0].size(); ++i)
+        if (!caret[i] && same(frames[0][i], ink)) ink_bottom = std::max(ink_bottom, y0 + static_cast<int>(i) / w);
+    ASSERT_GE(ink_bottom, 0) << "the typed text";
+    EXPECT_GE(caret_top, ink_bottom - 1) << "the caret stands at the foot of the line, whose ink ends on row " << ink_bottom;
+    EXPECT_LE(caret_top, ink_bottom + 6) << "and right under it";
 }
 
 TEST_F(LoadSaveMenu, TheEditorsKeysMoveTheCaretAndEditTheText)
