@@ -2,7 +2,6 @@
 #include "art/drawing.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +11,7 @@
 #include "art/drawcardlib_main.h"
 #include "art/mana_symbols.h"
 #include "data/card_db.h"
+#include "win32/colour_contrast.h"
 #include "win32/gdi_compat.h"
 
 namespace {
@@ -109,17 +109,6 @@ void draw_shadowed_text(HDC hdc, const char* text, RECT rect, UINT format)
     SetTextColor(hdc, dark_ink ? g_cardTextShadowColor : g_cardTitleTextColor);
     DrawTextA(hdc, text, -1, &rect, format);
 }
-
-double relative_luminance(COLORREF rgb)
-{
-    auto channel = [](int v) {
-        const double c = v / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(GetRValue(rgb)) + 0.7152 * channel(GetGValue(rgb)) + 0.0722 * channel(GetBValue(rgb));
-}
-
-double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
 
 // Whether a rendering `height` logical units high whose top is at the logical y ends above the logical
 // `bottom` in device pixels. Its height comes back rounded to the DC's units: in pixels it may be up to half a
@@ -705,13 +694,13 @@ COLORREF InkReadableOnGround(HDC hdc, const RECT* logical, COLORREF ink, COLORRE
         for (int j = 0; j < kDown; ++j) {
             const COLORREF ground = GetPixel(hdc, x0 + (x1 - x0) * (2 * i + 1) / (2 * kAcross), y0 + (y1 - y0) * (2 * j + 1) / (2 * kDown));
             if (ground == CLR_INVALID) continue;
-            sum += relative_luminance(ground);
+            sum += valdrenne_relative_luminance(ground);
             ++read;
         }
     if (read == 0) return ink;
     const double ground = sum / read;
     const DeviceContext* dc = hdc;
-    const double a = relative_luminance(valdrenne_dc_resolve_color(dc, ink));
-    const double b = relative_luminance(valdrenne_dc_resolve_color(dc, other));
-    return contrast(b, ground) > contrast(a, ground) ? other : ink;
+    const double a = valdrenne_relative_luminance(valdrenne_dc_resolve_color(dc, ink));
+    const double b = valdrenne_relative_luminance(valdrenne_dc_resolve_color(dc, other));
+    return valdrenne_luminance_contrast(b, ground) > valdrenne_luminance_contrast(a, ground) ? other : ink;
 }

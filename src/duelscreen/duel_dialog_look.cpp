@@ -10,6 +10,7 @@
 #include "art/shared_resources.h"
 #include "duelscreen/duel_prompt_window.h"
 #include "duelscreen/duel_window_support.h"
+#include "win32/colour_contrast.h"
 #include "win32/buttonclass.h"
 #include "win32/gdi_compat.h"
 #include "win32/imgui_controls.h"
@@ -62,18 +63,7 @@ void erase_duel_dialog_background(HWND dialog, HDC dc, HBITMAP picture, int fall
 namespace {
 
 // The contrast ratio of two colours as the readability rules measure it, from their relative luminances.
-double contrast_ratio(COLORREF a, COLORREF b)
-{
-    auto luminance = [](COLORREF c) {
-        auto channel = [](int v) {
-            const double s = v / 255.0;
-            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) + 0.0722 * channel(GetBValue(c));
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+double contrast_ratio(COLORREF a, COLORREF b) { return valdrenne_contrast_ratio(a, b); }
 
 // 3:1 for the letters' solid strokes, with room for a caption's thin strokes that the font blends into the face.
 constexpr double kReadableContrast = 3.5;

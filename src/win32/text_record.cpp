@@ -12,6 +12,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "win32/colour_contrast.h"
 #include "win32/gdi_internal.h"
 #include "win32/winuser_compat.h"
 #include "win32/winuser_geometry.h"
@@ -166,19 +167,11 @@ COLORREF rgb_of_raw(uint32_t raw)
     return RGB((raw >> 16) & 0xFF, (raw >> 8) & 0xFF, raw & 0xFF);
 }
 
-double luminance(COLORREF c)
-{
-    auto channel = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) + 0.0722 * channel(GetBValue(c));
-}
+double luminance(COLORREF c) { return valdrenne_relative_luminance(c); }
 
 uint8_t contrast_code(COLORREF a, COLORREF b)
 {
-    const double la = luminance(a), lb = luminance(b);
-    const double ratio = (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    const double ratio = valdrenne_contrast_ratio(a, b);
     return (uint8_t)std::clamp<long>(std::lround(ratio * 10), 10, 210);
 }
 
