@@ -394,6 +394,12 @@ void RunRandomCreatureAnteDuel(int tier, int n)
             AddCardToDeckSorted(cards[i] | CARD_POOL_OUTSIDE_DECK);
         }
         menu(monsterlair_text(5), 64, 150);
+    } else {
+        // A lost or conceded duel says so before the world comes back: the player antes nothing and loses nothing,
+        // but a return without a word reads as if the duel had never been.
+        ShowFullScreenPicture("losedul2.pic", 0);
+        ShowDefeatNotice(type);
+        WaitForInputEventUnlessBlocked();
     }
     sound_stop(ADVENTURE_SOUND_MUSIC_SLOT);
 }

@@ -101,6 +101,12 @@ void ShowDefeatNotice(int creature_type)
         checked_sprintf(line, sizeof line, AdvLine(g_adv_encounter_postduel, 32), BuildCreatureNameWithArticle(creature_type));
         DrawTextAt(&screen, 255, 320, 36, "%s", line);
     }
+    ShowGoOnHint();
+}
+
+void ShowGoOnHint()
+{
+    PageBounds screen = ScreenKitPage(0, 4);
     DrawTextAt(&screen, 255, 320, 452, "%s", AdvLine(g_adv_encounter_postduel, 33));
 }
 
