@@ -18,6 +18,7 @@
 #include "adventure/adventure_ui.h"
 #include "adventure/openingMenu.h"
 #include "adventure/valdrenne.h"
+#include "adventure/visit_screen.h"
 #include "adventure/world_records.h"
 #include "art/fileio.h"
 #include "art/gfx_palette.h"
@@ -126,7 +127,7 @@ void say_amulet_word(const char* word, bool spent)
     }
     if (g_ui_message_buffer[0] == '\0') return;
     RunTextMenuAtScaled(g_ui_message_buffer, 100, 80);
-    RefreshAdventureInterfaceLayout();
+    RedrawAdventureInterface();
 }
 
 void open_deck_builder(int mode)
@@ -463,7 +464,9 @@ void UseWorldAmulet(int colour)
             say_amulet_word(word, spent);
             g_world_player_x = x * 32 + 16;
             g_world_player_y = y * 32 + 16;
-            RefreshAdventureInterfaceLayout();
+            // The strip and the amulets drawn again at once: a town under the new place opens in this very frame,
+            // over the frame the refresh left bare.
+            RedrawAdventureInterface();
             g_world_scene_reveal_effect_pending = 1;
             break;
         }
@@ -506,6 +509,7 @@ void UseWorldAmulet(int colour)
             g_world_player_x = (army.x & 0xFFE0) | 16;
             g_world_player_y = (army.y & 0xFFFF) | 31;
             AddJournalEntry(18, 5);
+            RedrawAdventureInterface();
         } else {
             say_amulet_word(g_adv_worldmagic_nothing[1], spent);
         }

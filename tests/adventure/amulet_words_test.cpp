@@ -135,6 +135,10 @@ TEST_F(AmuletWords, EachAmuletSaysWhatItDidOrThatItFoundNothingAndThatItWasUsedU
         EXPECT_EQ(g_amulet_inventory[c.colour - 1], before - 1) << c.what;
         shown_over_the_world(heard, c.word(), c.what);
         EXPECT_NE(catalogue::find_text(heard.look, g_adv_worldmagic_spent), nullptr) << c.what << ": the use took the amulet without a word";
+        // What follows in the same frame (a town at the new place opens at once) stands over the strip as it is.
+        const catalogue::Look after = catalogue::look_at_screen_dc(global_main_hdc);
+        const TextSeen* gold = catalogue::find_text(after, "1234");
+        EXPECT_TRUE(gold != nullptr && gold->seen == gold->reference) << c.what << ": the strip is bare after the use";
         // The next use starts from the world screen as the frame loop draws it.
         g_world_scene_reveal_effect_pending = 0;
         RenderAdventureWorldScene(g_world_player_x, g_world_player_y, 1);
