@@ -181,14 +181,32 @@ StatwinWords standings_words()
 
 // The texts the record sees in the frame about to be presented: the last frame's, once the window closes.
 std::vector<TextSeen> g_frame_texts;
+Window* g_read_window = nullptr;
+
+// Starts the record of drawn text and reads each frame of the window as it is presented; a key comes after the
+// frame named.
+void read_words_of_each_frame(Window& w, int key_after)
+{
+    g_read_window = &w;
+    valdrenne_text_record_start();
+    g_frame_texts.clear();
+    Window::key_after = key_after;
+    statwin_set_frame_hooks(Window::send_key_after, [](SDL_Renderer* renderer) {
+        SDL_FlushRenderer(renderer);
+        ++Window::frames;
+        const Window& shown = *g_read_window;
+        const TextRecordFrame frame{nullptr, static_cast<const uint8_t*>(shown.surface->pixels), shown.width, shown.height,
+                                    shown.surface->pitch};
+        g_frame_texts.clear();
+        valdrenne_text_record_snapshot(&frame, &g_frame_texts);
+    });
+}
 
 // The standings say whose each place is and what its bar, skulls and symbol count, and how to go on: every word
 // within the window, apart from every other, whole.
 TEST(Statwin, TheStandingsNameEachWizardAndSayWhatItsFiguresCount)
 {
     Window w(1024, 768);
-    static Window* shown = nullptr;
-    shown = &w;
     statwin_set_words(standings_words());
     StatwinData data{};
     const int strength[5] = {30, 17, 8, 24, 0}, wins[5] = {0, 13, 22, 6, 0}, towns[5] = {0, 2, 4, 1, 0};
@@ -197,17 +215,7 @@ TEST(Statwin, TheStandingsNameEachWizardAndSayWhatItsFiguresCount)
         data.wins[d] = wins[d];
         data.towns[d] = static_cast<uint8_t>(towns[d]);
     }
-    valdrenne_text_record_start();
-    g_frame_texts.clear();
-    Window::key_after = 2;
-    statwin_set_frame_hooks(Window::send_key_after, [](SDL_Renderer* renderer) {
-        SDL_FlushRenderer(renderer);
-        ++Window::frames;
-        const TextRecordFrame frame{nullptr, static_cast<const uint8_t*>(shown->surface->pixels), shown->width, shown->height,
-                                    shown->surface->pitch};
-        g_frame_texts.clear();
-        valdrenne_text_record_snapshot(&frame, &g_frame_texts);
-    });
+    read_words_of_each_frame(w, 2);
     statwin_show(&data, 0);
     valdrenne_text_record_stop();
     w.save("statwin-standings-words.png");
@@ -286,24 +294,12 @@ TEST(Statwin, NoBarCoversAWizardsFigure)
 TEST(Statwin, TheBeatenWizardsRoomSaysHowToGoOn)
 {
     Window w(1024, 768);
-    static Window* shown = nullptr;
-    shown = &w;
     statwin_set_words(standings_words());
     StatwinData data{};
     for (int d = 0; d < 5; ++d) data.strength[d] = 20;
     data.strength[3] = 0;
     data.event_colour = 3;  // green, beaten
-    valdrenne_text_record_start();
-    g_frame_texts.clear();
-    Window::key_after = 3;
-    statwin_set_frame_hooks(Window::send_key_after, [](SDL_Renderer* renderer) {
-        SDL_FlushRenderer(renderer);
-        ++Window::frames;
-        const TextRecordFrame frame{nullptr, static_cast<const uint8_t*>(shown->surface->pixels), shown->width, shown->height,
-                                    shown->surface->pitch};
-        g_frame_texts.clear();
-        valdrenne_text_record_snapshot(&frame, &g_frame_texts);
-    });
+    read_words_of_each_frame(w, 3);
     statwin_show(&data, 1);
     valdrenne_text_record_stop();
     w.save("statwin-room-words.png");
