@@ -298,7 +298,8 @@ int HandleDefeatedWizardCastle(int slot)
     char text[256];
     checked_sprintf(text, sizeof text, castlewin(3), g_adv_colorcards[colour]);
     draw_centred(254, 320, 200, text);
-    ShowGoOnHint();
+    // Under the words: the hall's foot holds the card browser's strip of gold and amulets.
+    ShowGoOnHint(240);
     WaitForInputEventUnlessBlocked();
 
     choose_reward_cards(colour);
