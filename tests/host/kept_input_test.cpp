@@ -22,17 +22,8 @@ using hostkit::Posted;
 
 namespace {
 
-struct Mode {
-    const char* name;
-    void (*begin)();
-    void (*end)();
-    PumpProc pump;
-};
-
-const Mode kModes[] = {
-    {"the duel", valdrenne_host_begin_duel, valdrenne_host_end_duel, pump_duel_ui},
-    {"the deck builder", valdrenne_host_begin_deckbuilder, valdrenne_host_end_deckbuilder, pump_deckbuilder_ui},
-};
+using Mode = hostkit::ImGuiMode;
+using hostkit::kImGuiModes;
 
 // When the input is given: in the poll of the frame that first shows the screen, or in one batch once it has shown
 // for a few frames.
@@ -97,7 +88,7 @@ void frame(const Mode& mode)
 
 TEST_F(KeptInputInAMode, AWindowOfTheBoardHearsTheClickPressThenReleaseAndTheKey)
 {
-    for (const Mode& mode : kModes) {
+    for (const Mode& mode : kImGuiModes) {
         for (const Given when : {Given::AsItOpens, Given::OnceShown}) {
             SCOPED_TRACE(std::string(mode.name) + ": " + moment(when));
             hostkit::reset_input_state();
@@ -184,7 +175,7 @@ INT_PTR ending_procedure(HWND dialog, UINT message, WPARAM wparam, LPARAM)
 TEST_F(KeptInputInAMode, ADialogsButtonAndKeysAnswerIt)
 {
     ASSERT_EQ(valdrenne_win32_register_dialog_factory(kDialogId, make_dialog), 1);
-    for (const Mode& mode : kModes) {
+    for (const Mode& mode : kImGuiModes) {
         for (const Given when : {Given::AsItOpens, Given::OnceShown}) {
             for (const bool with_click : {true, false}) {
                 SCOPED_TRACE(std::string(mode.name) + ": " + (with_click ? "a click on OK " : "Escape ") + moment(when));
