@@ -762,6 +762,27 @@ int RunAdventureStatsMenu()
 
 // ---- the stats window's feed ---------------------------------------------------------------------------------------------
 
+namespace {
+
+// The window's words from the game's texts: the wizards' names, the standings' labels and legend, how to go on.
+void hand_words_to_stats_window()
+{
+    StatwinWords words;
+    for (int colour = 1; colour <= 5; ++colour) {
+        const int i = MapWizardColorToDisplayIndex(colour);
+        if (i >= 0 && i < 5) words.names[i] = g_adv_wizardnames[colour];
+    }
+    words.strength = ScreenKitButtonText("wizardPower", 0);
+    words.wins = ScreenKitButtonText("wizardPower", 1);
+    words.towns = ScreenKitButtonText("wizardPower", 2);
+    words.legend[0] = ScreenKitButtonText("wizardPower", 3);
+    words.legend[1] = ScreenKitButtonText("wizardPower", 4);
+    words.go_on = AdvLine(g_adv_encounter_postduel, 33);
+    statwin_set_words(words);
+}
+
+}  // namespace
+
 void ShowStatsWindow(int mode, int value)
 {
     AnimatePaletteToColor(nullptr, g_default_palette_fade_steps);
@@ -802,6 +823,7 @@ void ShowStatsWindow(int mode, int value)
         }
         return;
     }
+    hand_words_to_stats_window();
     statwin_show(&g_statwin_data, show);
     ValdrenneSetForegroundWindow(g_main_window_hwnd);
     ValdrenneSetFocus(g_main_window_hwnd);

@@ -18,10 +18,12 @@
 #include "adventure/adventure_ui.h"
 #include "adventure/openingMenu.h"
 #include "adventure/valdrenne.h"
+#include "adventure/visit_screen.h"
 #include "adventure/world_records.h"
 #include "art/fileio.h"
 #include "art/gfx_palette.h"
 #include "art/opt57_valdrenne_only.h"
+#include "data/checked_format.h"
 #include "data/global_strings.h"
 #include "deck/deckdll.h"
 #include "duel/duel_globals.h"
@@ -191,13 +193,24 @@ void run_save_command()
     RefreshAdventureInterfaceLayout();
 }
 
-// An amulet whose power found nothing to act on says so, since the amulet may be gone all the same.
-void say_amulet_found_nothing(const char* text)
+// What an amulet did, or that it found nothing to act on, and whether it was used up doing it: only the journal
+// told what it did, and its count dropped on the strip without a word. The word stands over the world as it is
+// now (the view and the strip with the new count), not over the bare frame a refresh leaves until the next frame
+// draws the view again.
+void say_amulet_word(const char* word, bool spent)
 {
+    RenderAdventureWorldScene(g_world_player_x, g_world_player_y, 1);
     g_page0_window_bounds.font_slot = 4;
-    std::snprintf(g_ui_message_buffer, sizeof g_ui_message_buffer, "%s\n", text);
+    g_ui_message_buffer[0] = '\0';
+    if (word != nullptr && word[0] != '\0')
+        std::snprintf(g_ui_message_buffer, sizeof g_ui_message_buffer, "%s\n", word);
+    if (spent) {
+        const size_t used = std::strlen(g_ui_message_buffer);
+        std::snprintf(g_ui_message_buffer + used, sizeof g_ui_message_buffer - used, "%s\n", g_adv_worldmagic_spent);
+    }
+    if (g_ui_message_buffer[0] == '\0') return;
     RunTextMenuAtScaled(g_ui_message_buffer, 100, 80);
-    RefreshAdventureInterfaceLayout();
+    RedrawAdventureInterface();
 }
 
 void open_deck_builder(int mode)
@@ -552,15 +565,18 @@ void UseWorldAmulet(int colour)
 {
     if (colour < 1 || colour > 5) return;
     if (g_amulet_inventory[colour - 1] == 0 || !(g_world_magic_bitmap & (1 << (2 * colour)))) return;
-    if (internal_rand(4 - g_valdrenne_difficulty) == 0) {
+    const bool spent = internal_rand(4 - g_valdrenne_difficulty) == 0;
+    if (spent) {
         g_amulet_inventory[colour - 1] -= 1;
         RefreshAdventureInterfaceLayout();
     }
+    char word[160];
     switch (colour) {
     case 1:
         open_deck_builder(1);
         ClearGraphicsPageWithPaletteColor(0, 7);
         RefreshAdventureInterfaceLayout();
+        say_amulet_word("", spent);
         break;
     case 2: {
         for (int attempt = 0; attempt < kTeleportDrawLimit; ++attempt) {
@@ -568,9 +584,14 @@ void UseWorldAmulet(int colour)
             const int y = internal_rand(WORLD_TILES);
             if (GetWorldTileType(x, y) == 0) continue;
             AddJournalEntry(18, 2);
+            // Said before the journey: the new place then dissolves in behind the word's box.
+            checked_sprintf(word, sizeof word, g_adv_worldmagic_done[0], BuildTownDisplayName(FindNearestTownIndex(x, y)));
+            say_amulet_word(word, spent);
             g_world_player_x = x * 32 + 16;
             g_world_player_y = y * 32 + 16;
-            RefreshAdventureInterfaceLayout();
+            // The strip and the amulets drawn again at once: a town under the new place opens in this very frame,
+            // over the frame the refresh left bare.
+            RedrawAdventureInterface();
             g_world_scene_reveal_effect_pending = 1;
             break;
         }
@@ -579,6 +600,7 @@ void UseWorldAmulet(int colour)
     case 3:
         Scards[6].countdown = 150;
         AddJournalEntry(18, 3);
+        say_amulet_word(g_adv_worldmagic_done[1], spent);
         break;
     case 4: {
         int nearest = -1;
@@ -596,20 +618,25 @@ void UseWorldAmulet(int colour)
             LairMonsterSlot& m = g_lair_or_monster_slots[nearest];
             FreeOpeningMenuSpriteWorkEntries(nearest, nearest + 8);
             AddJournalEntry(18, m.creature_type << 16 | 4);
+            checked_sprintf(word, sizeof word, g_adv_worldmagic_done[2], BuildCreatureNameWithArticle(m.creature_type));
             m.creature_type = -1;
+            say_amulet_word(word, spent);
         } else {
-            say_amulet_found_nothing(g_adv_worldmagic_nothing[0]);
+            say_amulet_word(g_adv_worldmagic_nothing[0], spent);
         }
         break;
     }
     case 5: {
         const LairMonsterSlot& army = g_lair_or_monster_slots[7];
         if (army.creature_type != -1) {
+            checked_sprintf(word, sizeof word, g_adv_worldmagic_done[3], BuildTownDisplayName(FindNearestTownIndex(army.x >> 5, army.y >> 5)));
+            say_amulet_word(word, spent);
             g_world_player_x = (army.x & 0xFFE0) | 16;
             g_world_player_y = (army.y & 0xFFFF) | 31;
             AddJournalEntry(18, 5);
+            RedrawAdventureInterface();
         } else {
-            say_amulet_found_nothing(g_adv_worldmagic_nothing[1]);
+            say_amulet_word(g_adv_worldmagic_nothing[1], spent);
         }
         g_world_scene_reveal_effect_pending = 1;
         break;

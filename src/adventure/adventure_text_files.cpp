@@ -51,6 +51,8 @@ char g_adv_cityname_castle[100];
 char g_adv_cityname_manacastle[6][100];
 char g_adv_worldmagic_title[32];
 char g_adv_worldmagic_nothing[2][100];
+char g_adv_worldmagic_done[4][100];
+char g_adv_worldmagic_spent[100];
 char g_adv_wizardnames[6][50];
 char g_adv_directions[4][25];
 char g_adv_quest_spell_format[32];
@@ -229,6 +231,8 @@ int LoadAdvStringsFile(const char* name)
     count = section_lines(name, "WORLDMAGIC");
     copy_field(g_adv_worldmagic_title, sizeof g_adv_worldmagic_title, count > 0 ? g_text_lines[0] : "");
     copy_lines_into(&g_adv_worldmagic_nothing[0][0], sizeof g_adv_worldmagic_nothing[0], 0, 1, 2, count);
+    copy_lines_into(&g_adv_worldmagic_done[0][0], sizeof g_adv_worldmagic_done[0], 0, 3, 4, count);
+    copy_field(g_adv_worldmagic_spent, sizeof g_adv_worldmagic_spent, count > 7 ? g_text_lines[7] : "");
     {
         Pool p = pool_of(g_pool_worldmagic);
         ok &= pooled(name, "WORLDMAGIC_NAMES", g_adv_worldmagic_names, 12, p);

@@ -77,6 +77,11 @@ extern char g_adv_worldmagic_title[32];
 // creature roams, no army besieges); the amulet may be used up all the same, so the player must hear why
 // nothing happened.
 extern char g_adv_worldmagic_nothing[2][100];
+// WORLDMAGIC lines 3-6: what the blue, green, red and white amulet did (the blue one names the town nearest to
+// where it carried the player, the red one the creature it drove off, the white one the besieged town); line 7:
+// that the amulet was used up doing it. Only the journal kept these otherwise.
+extern char g_adv_worldmagic_done[4][100];
+extern char g_adv_worldmagic_spent[100];
 extern char g_adv_wizardnames[6][50];           // 1-5 by colour, 0 ""
 extern char g_adv_directions[4][25];
 extern char g_adv_quest_spell_format[32];       // SPELLNAMES line 0

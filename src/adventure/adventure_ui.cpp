@@ -64,62 +64,80 @@ bool is_option_marker(char c)
     return c == ' ' || c == '_';
 }
 
+// A rectangle of a page's picture kept aside, to be put back as it was.
+class KeptArea {
+public:
+    KeptArea(int page, int x, int y, int width, int height)
+    {
+        const GraphicsPage* p = page >= 0 && page < GRAPHICS_PAGE_COUNT ? g_graphics_pages[page] : nullptr;
+        if (p == nullptr || p->dc == nullptr) return;
+        left_ = std::max(x, 0);
+        top_ = std::max(y, 0);
+        width_ = std::min(x + width, p->width) - left_;
+        height_ = std::min(y + height, p->height) - top_;
+        if (width_ <= 0 || height_ <= 0) return;
+        page_ = page;
+        dc_ = ValdrenneCreateCompatibleDC(p->dc);
+        bitmap_ = ValdrenneCreateCompatibleBitmap(p->dc, width_, height_);
+        if (dc_ == nullptr || bitmap_ == nullptr) {
+            release();
+            return;
+        }
+        previous_ = ValdrenneSelectObject(dc_, bitmap_);
+        ValdrenneBitBlt(dc_, 0, 0, width_, height_, p->dc, left_, top_, SRCCOPY);
+    }
+    ~KeptArea() { release(); }
+    KeptArea(const KeptArea&) = delete;
+    KeptArea& operator=(const KeptArea&) = delete;
+    void put_back() const { put_back(left_, top_, width_, height_); }
+    // The part of the kept rectangle that lies in (x, y, width, height).
+    void put_back(int x, int y, int width, int height) const
+    {
+        const GraphicsPage* p = page_ >= 0 ? g_graphics_pages[page_] : nullptr;
+        if (p == nullptr || p->dc == nullptr || dc_ == nullptr) return;
+        const int left = std::max(x, left_), top = std::max(y, top_);
+        const int right = std::min(x + width, left_ + width_), bottom = std::min(y + height, top_ + height_);
+        if (right > left && bottom > top) ValdrenneBitBlt(p->dc, left, top, right - left, bottom - top, dc_, left - left_, top - top_, SRCCOPY);
+    }
+
+private:
+    void release()
+    {
+        if (dc_ != nullptr) {
+            if (previous_ != nullptr) ValdrenneSelectObject(dc_, previous_);
+            ValdrenneDeleteDC(dc_);
+        }
+        if (bitmap_ != nullptr) ValdrenneDeleteObject(bitmap_);
+        dc_ = nullptr;
+        bitmap_ = nullptr;
+        page_ = -1;
+    }
+    int page_ = -1, left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ previous_ = nullptr;
+};
+
 // The box's background as it was right after its frame was drawn, so that an option redrawn in another colour is
 // drawn on clean ground rather than over its previous glyphs.
-struct MenuBackground {
-    HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ previous = nullptr;
-    int x = 0, y = 0, width = 0, height = 0;
-};
-MenuBackground g_menu_background;
+// A plain pointer: nothing is left to destroy at the program's exit, after the window layer is gone.
+KeptArea* g_menu_background = nullptr;
 
 void release_menu_background()
 {
-    MenuBackground& b = g_menu_background;
-    if (b.dc != nullptr) {
-        ValdrenneSelectObject(b.dc, b.previous);
-        ValdrenneDeleteDC(b.dc);
-    }
-    if (b.bitmap != nullptr) ValdrenneDeleteObject(b.bitmap);
-    b = MenuBackground{};
-}
-
-HDC screen_dc()
-{
-    GraphicsPage* page = g_graphics_pages[0];
-    return page != nullptr ? page->dc : nullptr;
+    delete g_menu_background;
+    g_menu_background = nullptr;
 }
 
 void keep_menu_background(int x, int y, int width, int height)
 {
     release_menu_background();
-    HDC screen = screen_dc();
-    if (screen == nullptr || width <= 0 || height <= 0) return;
-    MenuBackground& b = g_menu_background;
-    b.dc = ValdrenneCreateCompatibleDC(screen);
-    b.bitmap = ValdrenneCreateCompatibleBitmap(screen, width, height);
-    if (b.dc == nullptr || b.bitmap == nullptr) {
-        release_menu_background();
-        return;
-    }
-    b.previous = ValdrenneSelectObject(b.dc, b.bitmap);
-    ValdrenneBitBlt(b.dc, 0, 0, width, height, screen, x, y, SRCCOPY);
-    b.x = x;
-    b.y = y;
-    b.width = width;
-    b.height = height;
+    g_menu_background = new KeptArea(0, x, y, width, height);
 }
 
 void restore_menu_background(int x, int y, int width, int height)
 {
-    const MenuBackground& b = g_menu_background;
-    HDC screen = screen_dc();
-    if (b.dc == nullptr || screen == nullptr) return;
-    const int left = std::max(x, b.x), top = std::max(y, b.y);
-    const int right = std::min(x + width, b.x + b.width), bottom = std::min(y + height, b.y + b.height);
-    if (right <= left || bottom <= top) return;
-    ValdrenneBitBlt(screen, left, top, right - left, bottom - top, b.dc, left - b.x, top - b.y, SRCCOPY);
+    if (g_menu_background != nullptr) g_menu_background->put_back(x, y, width, height);
 }
 
 // The line that starts at offset, without its "\n", into out (cut to the buffer).
@@ -138,6 +156,13 @@ bool next_line_is_option(const char* text, int offset)
 {
     const char* end = std::strchr(text + offset, '\n');
     return end != nullptr && is_option_marker(end[1]);
+}
+
+// The rows a laid-out line takes: an option's line, and a line an option follows, are spaced for the option's
+// highlight; the lines of a caption by the font's line and the leading.
+int menu_line_step(const char* text, int offset, int line_height)
+{
+    return is_option_marker(text[offset]) || next_line_is_option(text, offset) ? line_height + 8 : line_height + TextMenuLineLeading();
 }
 
 void lay_out_menu(const char* text)
@@ -176,11 +201,7 @@ void lay_out_menu(const char* text)
     int y = g_text_menu_top + 10;
     for (int j = 0; j < g_text_menu_line_count; ++j) {
         g_text_menu_line_y[j] = y;
-        const int offset = g_text_menu_line_offsets[j];
-        if (is_option_marker(text[offset]) || next_line_is_option(text, offset))
-            y += line_height + 8;
-        else
-            y += line_height + TextMenuLineLeading();
+        y += menu_line_step(text, g_text_menu_line_offsets[j], line_height);
     }
     const int box_width = g_text_menu_max_line_width + 16;
     if (g_text_menu_left == -1) g_text_menu_left = 160 - box_width / 2;
@@ -337,6 +358,46 @@ int RunTextMenuAtScaled(const char* text, int x, int y)
     g_text_menu_left = x * global_screen_width / 320;
     g_text_menu_top = (y & ~1) * global_screen_height / 200 + (y & 1);
     return RunTextMenuCore(text, 1);
+}
+
+void MeasureTextMenuBox(const char* text, int* width, int* height)
+{
+    const char* t = text != nullptr ? text : "";
+    const int slot = page0_font_slot();
+    const int line_height = GetFontLineHeight(slot);
+    int widest = 0, line_width = 0, y = 10, lines = 0, offset = 0;
+    for (int pos = 0; t[pos] != '\0'; ++pos) {
+        if (t[pos] != '\n') {
+            line_width += GetFontCharWidth(slot, static_cast<unsigned char>(t[pos]));
+            continue;
+        }
+        widest = std::max(widest, line_width);
+        line_width = 0;
+        if (lines++ < TEXT_MENU_MAX_LINES) y += menu_line_step(t, offset, line_height);
+        offset = pos + 1;
+    }
+    if (width != nullptr) *width = widest + 16;
+    if (height != nullptr) *height = y + 4;
+}
+
+int AskTextMenuOverScreen(const char* text, int x, int y)
+{
+    int left = x * global_screen_width / 320;
+    int top = (y & ~1) * global_screen_height / 200 + (y & 1);
+    int width = 0, height = 0;
+    MeasureTextMenuBox(text, &width, &height);
+    // The frame's tiles reach up to a little over twenty pixels past the box, and are composed in page 1 before
+    // they reach the screen: the frame ends above the view's lower edge, and both pages are kept around the box
+    // and put back once the question is answered.
+    constexpr int kFrameReach = 24, kFrameMargin = 32;
+    const int floor = ScaleUiCoordinate(328) - kFrameReach;
+    if (top + height > floor) top = std::max(ScaleUiCoordinate(48) + kFrameReach, floor - height);
+    const KeptArea screen(0, left - kFrameMargin, top - kFrameMargin, width + 2 * kFrameMargin, height + 2 * kFrameMargin);
+    const KeptArea scratch(1, left - kFrameMargin, top - kFrameMargin, width + 2 * kFrameMargin, height + 2 * kFrameMargin);
+    const int answer = RunTextMenuAt(text, left, top);
+    scratch.put_back();
+    screen.put_back();
+    return answer;
 }
 
 int RunTextMenuAtWithCancel(const char* text, int x, int y)

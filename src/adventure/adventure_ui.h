@@ -78,6 +78,13 @@ int TextMenuLineLeading();
 int RunTextMenuAt(const char* text, int x, int y);
 // (x, y) in 320 x 200 units: left = x * width / 320, top = (y & ~1) * height / 200 + (y & 1).
 int RunTextMenuAtScaled(const char* text, int x, int y);
+// The box a text menu of this text takes in page 0's font (its lines' widest and 16, its lines' rows and the
+// margins), before the screen's height limits its lines.
+void MeasureTextMenuBox(const char* text, int* width, int* height);
+// A question asked over a screen that stays, at (x, y) of 320 x 200 units as RunTextMenuAtScaled: its box is raised
+// as far as needed to end above the world view's lower edge (the status strip and the amulets below stay in
+// sight), and the screen under it (with the scratch page its frame is composed on) is put back once it is answered.
+int AskTextMenuOverScreen(const char* text, int x, int y);
 // The text with a " Cancel" option appended (a line break put in between when the text lacks its last one); the
 // Cancel option answers -1. A text too long for the 4096-byte buffer is cut at its last whole line.
 int RunTextMenuAtWithCancel(const char* text, int x, int y);

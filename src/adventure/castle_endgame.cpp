@@ -144,12 +144,14 @@ void RunEndOfGame(int colour)
     g_page0_window_bounds.font_slot = 5;
     draw_centred(99, 320, 256, castlewin(6));
     g_page0_window_bounds.font_slot = font;
+    ShowGoOnHint();
     WaitForInputEventUnlessBlocked();
     const int score = CalculateDungeonEndgameScore();
     char text[512];
     checked_sprintf(text, sizeof text, castlewin(7), score > 0 ? score : 0);
     std::snprintf(text + std::strlen(text), sizeof text - std::strlen(text), "\n%s", castlewin(8));
     draw_centred(99, 320, 350, text);
+    ShowGoOnHint();
     WaitForInputEventUnlessBlocked();
     fade_out();
 
@@ -190,6 +192,7 @@ void RunEndOfGame(int colour)
         g_page0_window_bounds.font_slot = 5;
         draw_centred(kSkyInk, 320, 70, text, false);
         g_page0_window_bounds.font_slot = font;
+        ShowGoOnHint();
         WaitForInputEventUnlessBlocked();
     } else {
         // A final duel lost or left undecided ends the game as well: nothing is left to win in the world, and the
@@ -295,6 +298,8 @@ int HandleDefeatedWizardCastle(int slot)
     char text[256];
     checked_sprintf(text, sizeof text, castlewin(3), g_adv_colorcards[colour]);
     draw_centred(254, 320, 200, text);
+    // Under the words: the hall's foot holds the card browser's strip of gold and amulets.
+    ShowGoOnHint(240);
     WaitForInputEventUnlessBlocked();
 
     choose_reward_cards(colour);

@@ -39,6 +39,7 @@
 #include "win32/cheat_options.h"
 #include "win32/file_io.h"
 #include "win32/magsnd_sdl_adapter.h"
+#include "win32/rng.h"
 #include "win32/winuser_compat.h"
 #include "win32/winuser_focus.h"
 #include "win32/winuser_geometry.h"
@@ -190,7 +191,14 @@ int RunDuelEngine(void*, int creature_type)
     char portrait[VALDRENNE_PATH_BUFFER + 16];
     std::snprintf(portrait, sizeof portrait, "%s/face.pic", valdrenne_user_data_root());
     duel_screen_set_player_portrait(portrait);
+    // A seeded run gives each duel a seed drawn from the run's own generator: every duel took the run's seed as it
+    // stood and dealt the same opening hands as the last.
+    if (valdrenne_seed_override(nullptr)) {
+        const uint32_t seed = static_cast<uint32_t>(valdrenne_rand()) << 15 ^ static_cast<uint32_t>(valdrenne_rand());
+        duel_set_next_seed(&seed);
+    }
     const int screen_result = runner(creature_type);
+    duel_set_next_seed(nullptr);
     duel_screen_set_player_portrait(nullptr);
     if (topmost) ValdrenneSetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     put_duel_state_back();

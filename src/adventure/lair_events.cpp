@@ -72,12 +72,13 @@ void append_newline(char* text, size_t size)
     }
 }
 
+// A question over the lair: its box stays above the status strip, and leaves nothing behind for the next one.
 int menu(const char* text, int x, int y)
 {
     char buffer[2048];
     std::snprintf(buffer, sizeof buffer, "%s", text);
     append_newline(buffer, sizeof buffer);
-    return RunTextMenuAtScaled(buffer, x, y);
+    return AskTextMenuOverScreen(buffer, x, y);
 }
 
 void copy(char* out, size_t size, const char* text)
@@ -184,10 +185,12 @@ void buy_amulets()
             checked_sprintf(text + used, sizeof text - used, lair_text(5), g_adv_amuletnames[c], g_amulet_inventory[c - 1]);
             append_newline(text, sizeof text);
         }
-        const int option = RunTextMenuAtScaled(text, 90, 100);
+        // The gold it asks for stays in sight on the strip below, and the strip follows each purchase.
+        const int option = AskTextMenuOverScreen(text, 90, 100);
         if (option <= 0 || option > 5) break;
         Gold -= 200;
         ++g_amulet_inventory[option - 1];
+        DrawAdventureInterfaceLayout(1);
     }
 }
 
@@ -300,14 +303,14 @@ int RunCardRiddleChallenge()
         if (kind <= 2) {
             checked_sprintf(text, sizeof text, riddle_text(kind), name);
             std::strncat(text, "\n?\n 0\n 1\n 2\n 3\n 4\n 5\n 6\n 7\n 8+\n", sizeof text - std::strlen(text) - 1);
-            const int answer = RunTextMenuAtScaled(text, 80, 100);
+            const int answer = AskTextMenuOverScreen(text, 80, 100);
             right = answer == RiddleDirectAnswer(card, kind);
         } else {
             checked_sprintf(text, sizeof text, riddle_text(3), name);
             append_newline(text, sizeof text);
             std::strncat(text, riddle_text(4), sizeof text - std::strlen(text) - 1);
             append_newline(text, sizeof text);
-            const int answer = RunTextMenuAtScaled(text, 80, 100);
+            const int answer = AskTextMenuOverScreen(text, 80, 100);
             right = answer >= 0 && answer < 31 && (global_cards_data[card].abilities & (1u << answer)) != 0;
         }
     } else {
@@ -344,7 +347,7 @@ int RunCardRiddleChallenge()
             const size_t used = std::strlen(text);
             std::snprintf(text + used, sizeof text - used, " %s.\n", AdventureCardName(choices[k]));
         }
-        const int answer = RunTextMenuAtScaled(text, 80, 100);
+        const int answer = AskTextMenuOverScreen(text, 80, 100);
         right = answer == place;
     }
     show_card(card, right ? 206 : 188, riddle_text(right ? 5 : wrong_caption));
@@ -393,7 +396,14 @@ void RunRandomCreatureAnteDuel(int tier, int n)
                               g_adv_browse[rarity + 12 < 17 ? rarity + 12 : 16]);
             AddCardToDeckSorted(cards[i] | CARD_POOL_OUTSIDE_DECK);
         }
-        menu(monsterlair_text(5), 64, 150);
+        std::snprintf(text, sizeof text, "%s\n", monsterlair_text(5));
+        RunTextMenuAtScaled(text, 64, 150);
+    } else {
+        // A lost or conceded duel says so before the world comes back: the player antes nothing and loses nothing,
+        // but a return without a word reads as if the duel had never been.
+        ShowFullScreenPicture("losedul2.pic", 0);
+        ShowDefeatNotice(type);
+        WaitForInputEventUnlessBlocked();
     }
     sound_stop(ADVENTURE_SOUND_MUSIC_SLOT);
 }

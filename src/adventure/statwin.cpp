@@ -4,13 +4,18 @@
 #include <SDL3_image/SDL_image.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "adventure/statwin_text.h"
 #include "win32/asset_manager.h"
 #include "win32/clock.h"
 #include "win32/file_io.h"
 #include "win32/magsnd_sdl_adapter.h"
 #include "win32/sdl.h"
+#include "win32/text_record.h"
 
 const char* const g_statwin_texture_names[STATWIN_TEXTURES] = {
     "WIZBG.PNG",    "WHT-SPRT.PNG", "RED-SPRT.PNG", "BLU-SPRT.PNG", "GRN-SPRT.PNG", "BLK-SPRT.PNG", "S-WWIZY.PNG",
@@ -45,6 +50,19 @@ constexpr Rect kPieces[5][5] = {
     {{32, 15, 14, 16}, {4, 12, 14, 16}, {8, 5, 14, 13}, {8, 28, 16, 14}, {24, 28, 16, 15}},
     {{29, 8, 19, 19}, {0, 14, 17, 20}, {12, 0, 19, 21}, {0, 33, 26, 14}, {23, 29, 20, 16}},
 };
+// Where each standing wizard's words stand, left and right edge (relative to the background): the part of its place
+// its figure takes, clear of the strength bars beside it.
+constexpr int kColumn[5][2] = {{272, 370}, {392, 508}, {20, 138}, {160, 264}, {530, 620}};
+// The words' faces, in pixels, and the gaps that part them from the scene and from each other.
+constexpr int kWordSize = 13;
+constexpr int kWordGap = 6;
+constexpr SDL_Color kNameInk{250, 222, 140, 255};
+constexpr SDL_Color kFigureInk{232, 232, 232, 255};
+constexpr SDL_Color kLegendInk{205, 205, 205, 255};
+constexpr SDL_Color kGoOnInk{255, 255, 255, 255};
+
+StatwinWords g_words;
+
 constexpr const char* kRooms[5] = {"ROOM-WHT.PNG", "ROOM-RED.PNG", "ROOM-BLU.PNG", "ROOM-GRN.PNG", "ROOM-BLK.PNG"};
 constexpr const char* kAnimations[5] = {"BUBBLES.WEBP", "FIRE.WEBP", "WATER.WEBP", "VINE.WEBP", "SMOKE.WEBP"};
 constexpr int kAnimationAt[5][2] = {{140, 0}, {160, 0}, {212, 48}, {136, 12}, {200, 0}};
@@ -56,6 +74,7 @@ struct Scene {
     SDL_Texture* overlay = nullptr;
     int overlay_x = 0, overlay_y = 0;
     bool overlay_relative = false;
+    const StatwinWriter* words = nullptr;
 };
 
 SDL_IOStream* open_media(const char* name)
@@ -105,13 +124,72 @@ void draw_texture(SDL_Texture* texture, float x, float y, float w, float h)
     SDL_RenderTexture(g_renderer, texture, nullptr, &to);
 }
 
+// The output's size, the background's and the background's top-left on the output.
+struct Frame {
+    int ow = 640, oh = 480;
+    float bw = 640, bh = 480;
+    int ox = 0, oy = 0;
+};
+
+Frame frame_of(const Scene& scene)
+{
+    Frame f;
+    output_size(&f.ow, &f.oh);
+    if (scene.background != nullptr) SDL_GetTextureSize(scene.background, &f.bw, &f.bh);
+    f.ox = (f.ow - static_cast<int>(f.bw)) / 2;
+    f.oy = (f.oh - static_cast<int>(f.bh)) / 2;
+    return f;
+}
+
+// The line that says how to go on, under the scene (over its foot when the output has no room below it).
+void write_go_on(StatwinWriter& writer, const Frame& f, int y)
+{
+    const int lh = writer.line_height();
+    writer.add(g_words.go_on, false, f.ow / 2.0f, static_cast<float>(std::min(y, f.oh - lh - 4)), kGoOnInk);
+}
+
+// The standings' words: each standing wizard's name over its place, its figures, the legend and how to go on under
+// the hall. The hall itself holds no word but its title: names and figures in it covered the figures and bars.
+void write_standings(StatwinWriter& writer, const Frame& f, const StatwinData& data)
+{
+    const int lh = writer.line_height();
+    const std::string* labels[3] = {&g_words.strength, &g_words.wins, &g_words.towns};
+    std::vector<std::string> legend;
+    for (const std::string& line : g_words.legend)
+        for (const std::string& part : writer.wrap(line, false, f.ow - 40)) legend.push_back(part);
+    // Below the hall: three figure lines, the legend after a gap, how to go on after another.
+    const int below = 3 * lh + kWordGap + static_cast<int>(legend.size()) * lh + kWordGap + lh;
+    const int top = std::max(0, std::min(f.oy + static_cast<int>(f.bh) + kWordGap, f.oh - below - 4));
+    for (int d = 0; d < 5; ++d) {
+        if (data.strength[d] == 0) continue;
+        const float centre = f.ox + (kColumn[d][0] + kColumn[d][1]) / 2.0f;
+        const int width = kColumn[d][1] - kColumn[d][0];
+        const std::vector<std::string> name = writer.wrap(g_words.names[d], true, width);
+        int y = std::max(2, f.oy - kWordGap - static_cast<int>(name.size()) * lh);
+        for (const std::string& line : name) {
+            writer.add(line, true, centre, static_cast<float>(y), kNameInk);
+            y += lh;
+        }
+        const int figures[3] = {data.strength[d], data.wins[d], data.towns[d] & 0x1F};
+        for (int k = 0; k < 3; ++k)
+            if (!labels[k]->empty())
+                writer.add(*labels[k] + " " + std::to_string(figures[k]), false, centre, static_cast<float>(top + k * lh), kFigureInk);
+    }
+    int y = top + 3 * lh + kWordGap;
+    for (const std::string& line : legend) {
+        writer.add(line, false, f.ow / 2.0f, static_cast<float>(y), kLegendInk);
+        y += lh;
+    }
+    write_go_on(writer, f, y + kWordGap);
+}
+
 void render_scene(const Scene& scene)
 {
-    int ow = 640, oh = 480;
-    output_size(&ow, &oh);
-    float bw = 640, bh = 480;
-    if (scene.background != nullptr) SDL_GetTextureSize(scene.background, &bw, &bh);
-    const int ox = (ow - static_cast<int>(bw)) / 2, oy = (oh - static_cast<int>(bh)) / 2;
+    const Frame f = frame_of(scene);
+    const int ow = f.ow, oh = f.oh;
+    const float bw = f.bw, bh = f.bh;
+    const int ox = f.ox, oy = f.oy;
+    if (valdrenne_text_record_active()) valdrenne_text_record_frame_begin();
     SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
     SDL_RenderClear(g_renderer);
     draw_texture(scene.background, static_cast<float>(ox), static_cast<float>(oy), bw, bh);
@@ -162,6 +240,7 @@ void render_scene(const Scene& scene)
         const int y = scene.overlay_y + (scene.overlay_relative ? oy : 0);
         draw_texture(scene.overlay, static_cast<float>(x), static_cast<float>(y), w, h);
     }
+    if (scene.words != nullptr) scene.words->draw(ow, oh);
     if (g_before_present != nullptr) g_before_present(g_renderer);
     SDL_RenderPresent(g_renderer);
 }
@@ -304,6 +383,15 @@ int StatwinManaPieces(int towns)
     return n < 5 ? n : 5;
 }
 
+void StatwinFigurePlace(int display_index, int* place)
+{
+    const Rect r = display_index >= 0 && display_index < 5 ? kFigure[display_index] : Rect{0, 0, 0, 0};
+    place[0] = r.x;
+    place[1] = r.y;
+    place[2] = r.w;
+    place[3] = r.h;
+}
+
 int StatwinDisplayIndexOfColour(int colour)
 {
     static const int kIndex[6] = {-1, 4, 2, 3, 1, 0};
@@ -324,6 +412,16 @@ int StatwinMovieFileName(const char* name, char* out, int size)
 }
 
 // ---- entries ------------------------------------------------------------------------------------------------------------
+
+void statwin_set_words(const StatwinWords& words)
+{
+    g_words = words;
+}
+
+const StatwinWords& statwin_words()
+{
+    return g_words;
+}
 
 void statwin_set_renderer(SDL_Renderer* renderer)
 {
@@ -358,12 +456,17 @@ void statwin_show(const StatwinData* data, int type)
         return;
     }
     const int c = g_kept.event_colour <= 4 ? g_kept.event_colour : 0;
+    StatwinWriter writer(g_renderer, kWordSize);
     if (type == 1 && g_kept.strength[c] == 0) {
         Scene scene;
         scene.background = load_texture(kRooms[c]);
         scene.overlay_x = kAnimationAt[c][0];
         scene.overlay_y = kAnimationAt[c][1];
         scene.overlay_relative = true;
+        // The room waits for the player once its animation has played: it says so from the start.
+        const Frame f = frame_of(scene);
+        write_go_on(writer, f, f.oy + static_cast<int>(f.bh) + 2 * kWordGap);
+        scene.words = &writer;
         if (run_animation(kAnimations[c], scene) != 2) wait_on_scene(scene);
         if (scene.background != nullptr) SDL_DestroyTexture(scene.background);
     } else {
@@ -371,6 +474,8 @@ void statwin_show(const StatwinData* data, int type)
         scene.background = table[0];
         scene.table = table;
         scene.data = &g_kept;
+        write_standings(writer, frame_of(scene), g_kept);
+        scene.words = &writer;
         play_sound("STATSCRN.WAV", STATWIN_MUSIC_SLOT, true);
         wait_on_scene(scene);
         stop_sound(STATWIN_MUSIC_SLOT);

@@ -12,6 +12,7 @@
 #include <SDL3/SDL_render.h>
 
 #include <cstdint>
+#include <string>
 #include <type_traits>
 
 #define STATWIN_FOLDER "Statwin_SDL"
@@ -37,6 +38,18 @@ static_assert(std::is_trivially_copyable_v<StatwinData> && sizeof(StatwinData) =
 // The table's entries: 0 the background, 1-5 figures, 6-10 bar backs, 11-15 bar fills, 16-20 mana symbols, 21-27
 // skulls (1, 2, 3, 4, 5, 8 and 12).
 extern const char* const g_statwin_texture_names[STATWIN_TEXTURES];
+
+// The words the window writes: each standing wizard's name (by display index) above its place, its three figures
+// under it (each label followed by its number: strength left, duels won against its creatures, towns held), the
+// legend's lines under the standings, and under every scene what a click or a key does. Empty words are left out.
+struct StatwinWords {
+    std::string names[5];
+    std::string strength, wins, towns;
+    std::string legend[2];
+    std::string go_on;
+};
+void statwin_set_words(const StatwinWords& words);
+const StatwinWords& statwin_words();
 
 void statwin_set_renderer(SDL_Renderer* renderer);
 using StatwinFrameHook = void (*)(SDL_Renderer* renderer);
@@ -65,5 +78,7 @@ int StatwinBarCut(int bar_height, int strength);
 int StatwinSkullEntry(int wins);
 int StatwinManaPieces(int towns);
 int StatwinMovieFileName(const char* name, char* out, int size);
+// A standing wizard's figure's place on the background (x, y, width, height), by display index.
+void StatwinFigurePlace(int display_index, int* place);
 // The display index of a wizard colour 1-5 (4, 2, 3, 1, 0).
 int StatwinDisplayIndexOfColour(int colour);

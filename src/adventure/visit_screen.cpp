@@ -101,7 +101,18 @@ void ShowDefeatNotice(int creature_type)
         checked_sprintf(line, sizeof line, AdvLine(g_adv_encounter_postduel, 32), BuildCreatureNameWithArticle(creature_type));
         DrawTextAt(&screen, 255, 320, 36, "%s", line);
     }
-    DrawTextAt(&screen, 255, 320, 452, "%s", AdvLine(g_adv_encounter_postduel, 33));
+    ShowGoOnHint();
+}
+
+void ShowGoOnHint(int y)
+{
+    PageBounds screen = ScreenKitPage(0, 4);
+    const char* text = AdvLine(g_adv_encounter_postduel, 33);
+    // On a dark plate of its own: the pictures it stands on are as often light at their foot as dark.
+    const int w = MeasureTextSpanWidth(&screen, text, static_cast<int>(std::strlen(text))) + ScaleUiCoordinate(16);
+    const int h = GetFontLineHeight(screen.font_slot) + ScaleUiCoordinate(6);
+    FillGraphicsRect(&screen, ScaleUiCoordinate(320) - w / 2, ScaleUiCoordinate(y) - h / 2, w, h, 0);
+    DrawTextAt(&screen, 255, 320, y, "%s", text);
 }
 
 int ScaleUiY240(int y)

@@ -29,6 +29,9 @@ void ShowFullScreenPicture(const char* picture, int reveal_tile);
 // On a defeat's picture: what happened at its top (the duel lost against the creature of that type; nothing more for
 // a type below 0), and at its bottom that a click or a key goes on. The caller waits.
 void ShowDefeatNotice(int creature_type);
+// On a full-screen picture that waits for the player, centred at design y (its foot by default): that a click or a
+// key goes on. The caller waits.
+void ShowGoOnHint(int y = 452);
 // y in 320 x 240 units to screen pixels (x: ScaleUiCoordinateFrom320 of the world panels).
 int ScaleUiY240(int y);
 

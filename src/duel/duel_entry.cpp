@@ -454,6 +454,9 @@ bool player_alive(int player)
     return g_life[player] >= 1 && g_poison_counters[player] < 10;
 }
 
+bool g_next_duel_seed_given = false;
+uint32_t g_next_duel_seed = 0;
+
 int duel_body(void*)
 {
     return play_duel(nullptr, g_duel_creature_type);
@@ -463,9 +466,14 @@ int duel_body(void*)
 
 // ---- entry ------------------------------------------------------------------------------------------------------
 
-int start_duel_thread(void*)
+void seed_duel_generator()
 {
-    valdrenne_srand_default(ValdrenneGetTickCount());
+    if (g_next_duel_seed_given) {
+        valdrenne_srand(g_next_duel_seed);
+        g_next_duel_seed_given = false;
+    } else {
+        valdrenne_srand_default(ValdrenneGetTickCount());
+    }
     int counter = 0;
     int bound = valdrenne_rand() % 50000;
     while (counter < bound) {
@@ -473,6 +481,17 @@ int start_duel_thread(void*)
         ++counter;
         bound = valdrenne_rand() % 50000;
     }
+}
+
+void duel_set_next_seed(const uint32_t* seed)
+{
+    g_next_duel_seed_given = seed != nullptr;
+    g_next_duel_seed = seed != nullptr ? *seed : 0;
+}
+
+int start_duel_thread(void*)
+{
+    seed_duel_generator();
     InitializeDuelUiGlobalIds();
     const int result = duel_call_with_exit_point(duel_body, nullptr);
     // The exit also carries 2 ("neither can go on"), which the launch does not know: nobody won.

@@ -41,6 +41,13 @@ constexpr int OPENING_HAND_ALL_LANDS = 2;
 // exit point and plays the duel. Answers 1 the human won, 0 lost, -1 nobody won; a result from the exit that
 // the launch does not define (2, "neither can go on") is answered as -1. The pointer is ignored.
 int start_duel_thread(void* pointer);
+// The generator as a duel starts it: the next duel's own seed when one was given, else VALDRENNE_SEED or the tick
+// count; then a random number of draws, so that duels seeded a tick apart do not open alike.
+void seed_duel_generator();
+// A seed for the next duel only, in place of VALDRENNE_SEED or the tick count (NULL takes a pending one back): a
+// seeded run of the adventure draws each duel's seed from the run, so that its duels differ from each other while
+// the run stays reproducible.
+void duel_set_next_seed(const uint32_t* seed);
 // The whole duel; the pointer is ignored.
 int play_duel(void* pointer, int creature_type);
 // Puts the engine's per-duel rules state to its start values (life totals and zones are left alone).

@@ -15,6 +15,8 @@
 #include "adventure/world_travel.h"
 #include "adventure/world_view.h"
 #include "duel/duel_events.h"
+#include "support/screen_catalogue.h"
+#include "win32/text_record.h"
 
 namespace {
 
@@ -42,6 +44,9 @@ public:
     bool at_final_screen = false;
     bool board_seen = false;
     int moves = 0;
+    // The screens after the wizard's fall that waited for the player (by the text that names each), and whether
+    // each said that a click or a key goes on: seen while the record of drawn text runs.
+    std::vector<std::pair<std::string, bool>> waits;
 
 private:
     static void step()
@@ -76,6 +81,7 @@ private:
         if (++r.idle_ < 40) return;
         r.idle_ = 0;
         r.toggle_ = !r.toggle_;
+        if (won && valdrenne_text_record_active()) r.look_at_wait();
         if (r.at_final_screen) {
             // The score and then the statistics screen, which 'd' (its done button) leaves; a click could open one
             // of its pages instead.
@@ -97,6 +103,21 @@ private:
         if (cell.first > g_dungeon_player_x) return 0x4900;
         if (cell.first < g_dungeon_player_x) return 0x4F00;
         return 0x5100;
+    }
+    void look_at_wait()
+    {
+        const catalogue::Look look = catalogue::look_at_screen_dc(global_main_hdc);
+        const std::string go_on = AdvLine(g_adv_encounter_postduel, 33);
+        const std::string chosen = AdvTextLine(g_adv_castlewin, 3);
+        const std::vector<std::string> screens = {chosen.substr(0, chosen.find('%')), AdvTextLine(g_adv_castlewin, 6),
+                                                  AdvTextLine(g_adv_castlewin, 8), AdvTextLine(g_adv_castlewin, 10)};
+        bool hint = false;
+        for (const TextSeen& t : look.texts) hint |= t.text == go_on && t.seen > t.reference / 2;
+        for (const std::string& screen : screens) {
+            bool shown = false;
+            for (const TextSeen& t : look.texts) shown |= t.seen > 0 && t.text.find(screen) != std::string::npos;
+            if (shown && std::find(waits.begin(), waits.end(), std::make_pair(screen, hint)) == waits.end()) waits.emplace_back(screen, hint);
+        }
     }
     // The shortest way from the figure to the wizard's cell over open cells.
     void plan()
@@ -153,6 +174,16 @@ protected:
         script().reset();
         LocationTest::TearDown();
     }
+    // Each screen after the wizard's fall that waited for a click said that a click or a key goes on.
+    static void expect_every_wait_says_how_to_go_on(size_t screens)
+    {
+        std::vector<std::string> seen;
+        for (const auto& [screen, hint] : Robot::get().waits) {
+            EXPECT_TRUE(hint) << "\"" << screen << "\" waits for a click and does not say so";
+            if (std::find(seen.begin(), seen.end(), screen) == seen.end()) seen.push_back(screen);
+        }
+        EXPECT_EQ(seen.size(), screens) << "the screens that wait after the wizard's fall";
+    }
     static int colour_cards_in_pool(int colour)
     {
         int n = 0;
@@ -176,8 +207,11 @@ TEST_F(Castle, ARobotWalksTheCastleToItsWizardWhoFallsAndGivesThreeCards)
         rarities.push_back(global_cards_data[row].rarity);
     }
     Robot::get().start();
+    valdrenne_text_record_start();
     EnterCastleDungeon(slot);
+    valdrenne_text_record_stop();
     script().reset();
+    expect_every_wait_says_how_to_go_on(1);
     EXPECT_TRUE(Robot::get().board_seen) << "the walk took at least four steps";
     EXPECT_NE(g_defeated_wizards_bitmap & (1 << castle.colour), 0) << "the wizard is defeated";
     EXPECT_EQ(g_town_slots[town].kind, 5) << "its castle town greets the player from now on";
@@ -208,13 +242,17 @@ TEST_F(Castle, TheLastWizardsFallEndsTheGameWithTheFinalDuelAndItsScore)
     for (int i = 0; i < 10; ++i) g_duel_victory_log[i] = static_cast<uint8_t>(0x10 | 3);
     g_duel_victory_log[10] = 0;
     Robot::get().start();
+    valdrenne_text_record_start();
     int status = -1;
     try {
         HandleDefeatedWizardCastle(slot);
     } catch (const EndOfProgram& end) {
         status = end.status;
     }
+    valdrenne_text_record_stop();
     script().reset();
+    // The beaten wizard's hall, the last wizard's fall, the score before the final duel and the won ending.
+    expect_every_wait_says_how_to_go_on(4);
     EXPECT_EQ(status, 0) << "the program ends after the statistics, as a normal end does";
     EXPECT_TRUE(Robot::get().at_final_screen);
     EXPECT_EQ(g_defeated_wizards_bitmap & 62, 62);

@@ -18,7 +18,9 @@
 #include "duelscreen/duel_face_window.h"
 #include "duelscreen/duel_main_window.h"
 #include "art/rpbits.h"
+#include "support/test_support.h"
 #include "win32/gdi_compat.h"
+#include "win32/rng.h"
 
 namespace {
 
@@ -161,6 +163,45 @@ TEST_F(DuelLaunch, TheDuelUsesTheAdventuresPoolOrderAndCursor)
     EXPECT_EQ(g_cursor_visibility_depth, depth + 1);
     duel_hide_mouse_cursor_nested();
     EXPECT_EQ(g_cursor_visibility_depth, depth);
+}
+
+// What the duels of a seeded run open with: the generator as the duel seeds it, read as its first shuffle reads it.
+std::vector<std::vector<int>> g_openings;
+int opening_duel(int)
+{
+    seed_duel_generator();
+    std::vector<int> draws;
+    for (int k = 0; k < 7; ++k) draws.push_back(valdrenne_rand());
+    g_openings.push_back(draws);
+    g_duel_exit_code = 1;
+    return 1;
+}
+
+// With VALDRENNE_SEED set, one duel after another opens differently, and the same run from the same seed opens its
+// duels as before.
+TEST_F(DuelLaunch, ASeededRunsDuelsDifferFromEachOtherAndTheRunRepeats)
+{
+    vtest::ScopedEnv seed("VALDRENNE_SEED", "271828");
+    SetDuelScreenRunner(opening_duel);
+    std::vector<std::vector<int>> runs[2];
+    for (auto& run : runs) {
+        g_openings.clear();
+        valdrenne_srand_default(1);  // as the program starts a seeded run
+        for (int duel = 0; duel < 3; ++duel) {
+            EXPECT_EQ(RunDuelEngine(nullptr, 5), 1);
+            for (int k = 0; k < 50; ++k) (void)valdrenne_rand();  // the world between two duels
+        }
+        run = g_openings;
+    }
+    ASSERT_EQ(runs[0].size(), 3u);
+    EXPECT_NE(runs[0][0], runs[0][1]) << "the second duel opens as the first";
+    EXPECT_NE(runs[0][1], runs[0][2]) << "the third duel opens as the second";
+    EXPECT_EQ(runs[0], runs[1]) << "the same seed plays the run again alike";
+    // A duel outside the adventure (the tools, the duel's own tests) still opens as the seed alone says.
+    g_openings.clear();
+    opening_duel(0);
+    opening_duel(0);
+    EXPECT_EQ(g_openings[0], g_openings[1]);
 }
 
 TEST(CardPool, RemovingACardTakesItsFirstEntryWhateverItsFlags)

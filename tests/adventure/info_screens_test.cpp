@@ -10,6 +10,7 @@
 #include "adventure/cityInfoScreen.h"
 #include "adventure/mapScreen.h"
 #include "adventure/new_game.h"
+#include "adventure/screen_kit.h"
 #include "adventure/world_generation.h"
 #include "adventure/world_interface.h"
 #include "adventure/world_page.h"
@@ -558,6 +559,26 @@ TEST_F(InfoScreens, TheStatsWindowFeedWeighsEachWizardAndRecordsItsEvents)
     EXPECT_EQ(statwin_last_show_type(), 1);
     EXPECT_EQ(g_statwin_data.event_colour, 3) << "green's display index";
     EXPECT_NE(g_defeated_wizards_bitmap & (1 << 3), 0);
+}
+
+// The window writes the game's words: each wizard's name over its own place, the labels of its figures and the
+// legend from the button file, and the line every screen that waits gives.
+TEST_F(InfoScreens, TheStatsWindowIsHandedTheGamesWords)
+{
+    statwin_set_words(StatwinWords{});
+    ShowStatsWindow(0, -1);
+    const StatwinWords& w = statwin_words();
+    for (int colour = 1; colour <= 5; ++colour) {
+        ASSERT_NE(g_adv_wizardnames[colour][0], '\0');
+        EXPECT_EQ(w.names[MapWizardColorToDisplayIndex(colour)], g_adv_wizardnames[colour]) << "colour " << colour;
+    }
+    const std::string labels[5] = {w.strength, w.wins, w.towns, w.legend[0], w.legend[1]};
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_FALSE(labels[k].empty()) << "entry " << k << " of the standings' words";
+        EXPECT_EQ(labels[k], ScreenKitButtonText("wizardPower", k));
+    }
+    EXPECT_NE(w.legend[0].find("30"), std::string::npos) << "the legend says where the bar is full";
+    EXPECT_EQ(w.go_on, AdvLine(g_adv_encounter_postduel, 33));
 }
 
 TEST_F(InfoScreens, TheDeckAnalysisWeighsCreaturesEnchantmentsAndArtifacts)

@@ -239,6 +239,19 @@ protected:
         g_world_scene_reveal_effect_pending = 0;
         valdrenne_srand(11);
     }
+    void TearDown() override
+    {
+        script().reset();
+        AdventureTest::TearDown();
+    }
+    // Each use says what the amulet did and whether it was used up, and waits for a key: Return closes every word.
+    static void close_every_word()
+    {
+        script().call([] {
+            PushQueuedKeyInput(kEnter);
+            close_every_word();
+        });
+    }
     static void own(int colour, int amulets)
     {
         g_amulet_inventory[colour - 1] = amulets;
@@ -269,6 +282,7 @@ TEST_F(Amulets, NothingHappensWithoutTheAmuletOrItsWorldMagic)
 
 TEST_F(Amulets, AtTheHardestDifficultyEveryUseTakesAnAmulet)
 {
+    close_every_word();
     g_valdrenne_difficulty = 3;
     own(3, 4);
     for (int i = 0; i < 4; ++i) UseWorldAmulet(3);
@@ -283,6 +297,7 @@ TEST_F(Amulets, AtTheHardestDifficultyEveryUseTakesAnAmulet)
 
 TEST_F(Amulets, BlueTeleportsToLandAndStaysWhenThereIsNone)
 {
+    close_every_word();
     own(2, 3);
     land_everywhere(0);
     UseWorldAmulet(2);
@@ -296,6 +311,7 @@ TEST_F(Amulets, BlueTeleportsToLandAndStaysWhenThereIsNone)
 
 TEST_F(Amulets, RedRemovesTheNearestRoamingCreatureTheLowerSlotOnATie)
 {
+    close_every_word();
     own(4, 9);
     g_lair_or_monster_slots[0] = LairMonsterSlot{0, 1300, 820, 1, 0, 0, {}, 0};   // a lair: never a target
     g_lair_or_monster_slots[2] = LairMonsterSlot{7, 1396, 816, 1, 0, 0, {}, 0};   // 100 units east
@@ -312,10 +328,8 @@ TEST_F(Amulets, RedRemovesTheNearestRoamingCreatureTheLowerSlotOnATie)
 
 TEST_F(Amulets, WhiteMovesThePlayerToTheSiegeArmyWhenThereIsOne)
 {
+    close_every_word();
     own(5, 9);
-    // No army: the amulet says it found nothing; its word first empties the key queue, then takes Enter.
-    script().wait(1);
-    script().key(kEnter);
     UseWorldAmulet(5);
     EXPECT_EQ(g_world_player_x, 1296);
     EXPECT_EQ(g_world_scene_reveal_effect_pending, 1);

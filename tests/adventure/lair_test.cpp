@@ -7,6 +7,8 @@
 #include "adventure/adventure_debug_menu.h"
 #include "adventure/lair_events.h"
 #include "data/card_csv.h"
+#include "support/screen_catalogue.h"
+#include "win32/text_record.h"
 
 namespace {
 
@@ -130,6 +132,32 @@ TEST_F(Lair, BadLuckHalvesEveryAmuletCountRoundingUp)
         halved = true;
     }
     EXPECT_TRUE(halved) << "some seed brings the bad luck";
+}
+
+// The beast's ante duel lost (or conceded): the screen says so and waits, before the world comes back.
+TEST_F(Lair, ALostAnteDuelSaysSoBeforeTheWorldComesBack)
+{
+    g_duel_result = 0;
+    const std::vector<int32_t> pool(std::begin(deck), std::end(deck));
+    catalogue::Look seen;
+    valdrenne_text_record_start();
+    script().wait(5);
+    script().keys({kDown});  // wake it and duel
+    script().key(kReturn);
+    script().wait(5);
+    script().call([&seen] { seen = catalogue::look_at_screen_dc(global_main_hdc); });
+    script().key(kReturn);
+    RunRandomCreatureAnteDuel(8, 2);
+    valdrenne_text_record_stop();
+    EXPECT_EQ(g_duels_fought, 1);
+    ASSERT_TRUE(seen.taken) << "the lost duel went back to the world without a word";
+    const std::string lost = AdvLine(g_adv_encounter_postduel, 32);
+    const std::string said = lost.substr(0, lost.find('%'));
+    bool told = false;
+    for (const TextSeen& t : seen.texts) told |= t.text.rfind(said, 0) == 0 && t.seen > 0;
+    EXPECT_TRUE(told) << "no \"" << said << "...\" on the screen";
+    EXPECT_NE(catalogue::find_text(seen, AdvLine(g_adv_encounter_postduel, 33)), nullptr) << "how to go on";
+    EXPECT_EQ(std::vector<int32_t>(std::begin(deck), std::end(deck)), pool) << "the player anted nothing and lost nothing";
 }
 
 TEST_F(Lair, TheRiddleAsksAboutPropertiesTheCardHas)

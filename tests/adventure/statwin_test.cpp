@@ -5,16 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <SDL3/SDL.h>
+#include <SDL3_image/SDL_image.h>
 
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "adventure/statwin.h"
 #include "support/test_support.h"
 #include "win32/asset_manager.h"
 #include "win32/clock.h"
+#include "win32/text_record.h"
 
 namespace {
 
@@ -24,7 +27,7 @@ public:
     {
         data_ = std::make_unique<vtest::TempDir>();
         std::string log;
-        ASSERT_TRUE(vtest::generate_data(data_->path(), "statwin_pictures,movies", -1, &log)) << log;
+        ASSERT_TRUE(vtest::generate_data(data_->path(), "host,statwin_pictures,movies", -1, &log)) << log;
         valdrenne_assets_set_root(data_->path().c_str());
         valdrenne_clock_set_virtual(1000, 0);
         ASSERT_TRUE(SDL_Init(SDL_INIT_EVENTS));
@@ -52,26 +55,30 @@ struct Window {
     static inline int frames_after_key = 0;
     static inline bool key_sent = false;
 
-    Window()
+    int width, height;
+    explicit Window(int w = 640, int h = 480) : width(w), height(h)
     {
-        surface = SDL_CreateSurface(640, 480, SDL_PIXELFORMAT_RGBA32);
+        surface = SDL_CreateSurface(w, h, SDL_PIXELFORMAT_RGBA32);
         renderer = SDL_CreateSoftwareRenderer(surface);
         statwin_set_renderer(renderer);
         frames = frames_after_key = 0;
         key_sent = false;
         statwin_set_frame_hooks(
-            [](SDL_Renderer*) {
-                if (frames >= key_after && !key_sent) {
-                    SDL_Event e{};
-                    e.type = SDL_EVENT_KEY_DOWN;
-                    SDL_PushEvent(&e);
-                    key_sent = true;
-                }
-            },
+            send_key_after,
             [](SDL_Renderer*) {
                 ++frames;
                 if (key_sent) ++frames_after_key;
             });
+    }
+    // Presses a key before the frame after the one the test names.
+    static void send_key_after(SDL_Renderer*)
+    {
+        if (frames >= key_after && !key_sent) {
+            SDL_Event e{};
+            e.type = SDL_EVENT_KEY_DOWN;
+            SDL_PushEvent(&e);
+            key_sent = true;
+        }
     }
     ~Window()
     {
@@ -102,7 +109,7 @@ struct Window {
     }
     void save(const char* name) const
     {
-        vtest::save_rgba_png(vtest::artifact_dir() + "/" + name, static_cast<const uint32_t*>(surface->pixels), 640, 480,
+        vtest::save_rgba_png(vtest::artifact_dir() + "/" + name, static_cast<const uint32_t*>(surface->pixels), width, height,
                              surface->pitch);
     }
 };
@@ -125,12 +132,13 @@ TEST(Statwin, TheStandingsShowEachStandingWizardsBarSkullsAndManaPieces)
     statwin_show(&data, 0);
     w.save("statwin-standings.png");
     EXPECT_GE(Window::frames, 1);
-    // White's bar at (330, 86) 60 x 252: its fill, a red tube, fills the lower half only.
-    const int upper = w.count(340, 90, 380, 205, red_fill), lower = w.count(340, 215, 380, 334, red_fill);
-    EXPECT_GT(lower, 40 * 100 / 3) << "the lower half is filled";
+    // White's bar at (330, 86) 60 x 252, its tube along the place's right edge (x 372 to 390): its fill, a red tube,
+    // fills the lower half only.
+    const int upper = w.count(372, 90, 390, 205, red_fill), lower = w.count(372, 215, 390, 334, red_fill);
+    EXPECT_GT(lower, 12 * 100 / 2) << "the lower half is filled";
     EXPECT_EQ(upper, 0) << "the upper half is empty";
-    // Red's bar at full strength is red from top to bottom.
-    EXPECT_GT(w.count(478, 90, 518, 200, red_fill), 40 * 110 / 3);
+    // Red's bar at full strength (its tube at x 510 to 528) is red from top to bottom.
+    EXPECT_GT(w.count(510, 90, 528, 200, red_fill), 12 * 110 / 2);
     // Black's place (516, 48) 124 x 300 shows the hall only: neither figure nor bar.
     EXPECT_EQ(w.count(584, 20, 636, 330, red_fill), 0);
     // White's skull band (260, 240) 120 x 240 holds bone-white skulls.
@@ -151,6 +159,155 @@ TEST(Statwin, AKeyDuringTheDefeatAnimationClosesTheWindowAtOnce)
     EXPECT_LE(Window::frames_after_key, 0);
     // The red room: banners of the wizard's red on its walls.
     EXPECT_GT(w.count(120, 60, 170, 220, [](int r, int g, int b) { return r > 150 && g < 80 && b < 80; }), 50 * 160 / 2);
+}
+
+// ---- the window's words, on the program's 1024 x 768 output ------------------------------------------------------------
+
+// The names as long as the game's, so that some must take two lines over their places.
+StatwinWords standings_words()
+{
+    StatwinWords w;
+    const char* names[5] = {"Seraphon the Dawn-Lord", "Pyrra the Ember-Queen", "Thalassa, Queen of the Deep", "Oswin the Thorn-King",
+                            "Morvane the Dusk-Lord"};
+    for (int d = 0; d < 5; ++d) w.names[d] = names[d];
+    w.strength = "Strength";
+    w.wins = "Duels won";
+    w.towns = "Towns held";
+    w.legend[0] = "The red bar is the strength a wizard has left: it is full at 30.";
+    w.legend[1] = "Each skull is a duel you won against the wizard's creatures; each piece of its symbol, a town the wizard holds.";
+    w.go_on = "Click or press a key to go on.";
+    return w;
+}
+
+// The texts the record sees in the frame about to be presented: the last frame's, once the window closes.
+std::vector<TextSeen> g_frame_texts;
+Window* g_read_window = nullptr;
+
+// Starts the record of drawn text and reads each frame of the window as it is presented; a key comes after the
+// frame named.
+void read_words_of_each_frame(Window& w, int key_after)
+{
+    g_read_window = &w;
+    valdrenne_text_record_start();
+    g_frame_texts.clear();
+    Window::key_after = key_after;
+    statwin_set_frame_hooks(Window::send_key_after, [](SDL_Renderer* renderer) {
+        SDL_FlushRenderer(renderer);
+        ++Window::frames;
+        const Window& shown = *g_read_window;
+        const TextRecordFrame frame{nullptr, static_cast<const uint8_t*>(shown.surface->pixels), shown.width, shown.height,
+                                    shown.surface->pitch};
+        g_frame_texts.clear();
+        valdrenne_text_record_snapshot(&frame, &g_frame_texts);
+    });
+}
+
+// The standings say whose each place is and what its bar, skulls and symbol count, and how to go on: every word
+// within the window, apart from every other, whole.
+TEST(Statwin, TheStandingsNameEachWizardAndSayWhatItsFiguresCount)
+{
+    Window w(1024, 768);
+    statwin_set_words(standings_words());
+    StatwinData data{};
+    const int strength[5] = {30, 17, 8, 24, 0}, wins[5] = {0, 13, 22, 6, 0}, towns[5] = {0, 2, 4, 1, 0};
+    for (int d = 0; d < 5; ++d) {
+        data.strength[d] = strength[d];
+        data.wins[d] = wins[d];
+        data.towns[d] = static_cast<uint8_t>(towns[d]);
+    }
+    read_words_of_each_frame(w, 2);
+    statwin_show(&data, 0);
+    valdrenne_text_record_stop();
+    w.save("statwin-standings-words.png");
+    const auto seen = [](const std::string& text) -> const TextSeen* {
+        for (const TextSeen& t : g_frame_texts)
+            if (t.text == text) return &t;
+        return nullptr;
+    };
+    std::vector<std::string> meant = {"Strength 30", "Strength 17", "Strength 8", "Strength 24", "Duels won 13", "Duels won 22",
+                                      "Towns held 4", "Towns held 1", standings_words().legend[0], standings_words().go_on};
+    // A name is written whole, over as many lines as its place needs.
+    for (int d = 0; d < 4; ++d) {
+        std::string joined;
+        for (const TextSeen& t : g_frame_texts)
+            if (standings_words().names[d].find(t.text) != std::string::npos && t.text.size() > 3) joined += (joined.empty() ? "" : " ") + t.text;
+        EXPECT_EQ(joined, standings_words().names[d]) << "the name over place " << d;
+    }
+    for (const std::string& text : meant) {
+        const TextSeen* t = seen(text);
+        ASSERT_NE(t, nullptr) << "\"" << text << "\" is not written";
+        EXPECT_EQ(t->seen, t->reference) << "\"" << text << "\" is covered";
+        EXPECT_EQ(t->cut, 0) << "\"" << text << "\" is cut";
+        EXPECT_TRUE(t->ink.left >= 0 && t->ink.top >= 0 && t->ink.right <= 1024 && t->ink.bottom <= 768) << "\"" << text << "\" leaves the window";
+    }
+    for (const TextSeen& t : g_frame_texts)
+        EXPECT_EQ(t.text.find("Morvane"), std::string::npos) << "the beaten wizard's place stays empty, and so does its name";
+    for (size_t i = 0; i < g_frame_texts.size(); ++i)
+        for (size_t j = i + 1; j < g_frame_texts.size(); ++j) {
+            const RECT& a = g_frame_texts[i].ink;
+            const RECT& b = g_frame_texts[j].ink;
+            EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+                << "\"" << g_frame_texts[i].text << "\" and \"" << g_frame_texts[j].text << "\" overlap";
+        }
+}
+
+// No strength bar stands over a wizard's figure: every pixel the figure's picture paints shows in the frame.
+TEST(Statwin, NoBarCoversAWizardsFigure)
+{
+    Window w(1024, 768);
+    statwin_set_words(StatwinWords{});
+    StatwinData data{};
+    for (int d = 0; d < 5; ++d) data.strength[d] = 30;  // every bar full
+    Window::key_after = 1;
+    statwin_show(&data, 0);
+    w.save("statwin-figures.png");
+    const int ox = (1024 - 640) / 2, oy = (768 - 480) / 2;
+    static const char* const kFigures[5] = {"WHT-SPRT.PNG", "RED-SPRT.PNG", "BLU-SPRT.PNG", "GRN-SPRT.PNG", "BLK-SPRT.PNG"};
+    for (int d = 0; d < 5; ++d) {
+        char path[1024];
+        ASSERT_TRUE(valdrenne_assets_join_path(path, sizeof path, (std::string("statwin_sdl/") + kFigures[d]).c_str()));
+        SDL_Surface* loaded = IMG_Load(path);
+        ASSERT_NE(loaded, nullptr) << path;
+        SDL_Surface* figure = SDL_ConvertSurface(loaded, SDL_PIXELFORMAT_RGBA32);
+        SDL_DestroySurface(loaded);
+        int place[4];
+        StatwinFigurePlace(d, place);
+        ASSERT_EQ(figure->w, place[2]);
+        ASSERT_EQ(figure->h, place[3]);
+        int painted = 0, hidden = 0;
+        for (int y = 0; y < figure->h; ++y)
+            for (int x = 0; x < figure->w; ++x) {
+                const uint8_t* p = static_cast<const uint8_t*>(figure->pixels) + static_cast<size_t>(y) * figure->pitch + 4 * x;
+                if (p[3] != 255) continue;
+                ++painted;
+                int r, g, b;
+                w.pixel(ox + place[0] + x, oy + place[1] + y, &r, &g, &b);
+                hidden += std::abs(r - p[0]) + std::abs(g - p[1]) + std::abs(b - p[2]) > 6;
+            }
+        SDL_DestroySurface(figure);
+        EXPECT_GT(painted, 4000) << kFigures[d];
+        EXPECT_EQ(hidden, 0) << kFigures[d] << ": pixels of the figure under a bar";
+    }
+}
+
+// The beaten wizard's room waits for the player once its animation has played: it says how to go on from the start.
+TEST(Statwin, TheBeatenWizardsRoomSaysHowToGoOn)
+{
+    Window w(1024, 768);
+    statwin_set_words(standings_words());
+    StatwinData data{};
+    for (int d = 0; d < 5; ++d) data.strength[d] = 20;
+    data.strength[3] = 0;
+    data.event_colour = 3;  // green, beaten
+    read_words_of_each_frame(w, 3);
+    statwin_show(&data, 1);
+    valdrenne_text_record_stop();
+    w.save("statwin-room-words.png");
+    ASSERT_EQ(g_frame_texts.size(), 1u) << "how to go on, and nothing else";
+    const TextSeen& t = g_frame_texts[0];
+    EXPECT_EQ(t.text, standings_words().go_on);
+    EXPECT_EQ(t.seen, t.reference);
+    EXPECT_GE(t.ink.top, (768 + 480) / 2) << "under the room";
 }
 
 // The key that closes the window is the window's, with the letter it typed; a click given after it is the next

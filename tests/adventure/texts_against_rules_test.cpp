@@ -235,6 +235,14 @@ TEST_F(ShippedTexts, EachWorldMagicsExplanationSaysWhatItDoes)
         {11, {"five", "towns"}, [] { return owning_changes(11, [] { return WizardTownLimit(); }); }},
     };
     ASSERT_EQ(rules.size(), static_cast<size_t>(WORLD_MAGIC_COUNT));
+    // Each amulet's use says what it did and waits for a key: Return closes every word.
+    std::function<void()> close_every_word = [&close_every_word] {
+        script().call([&close_every_word] {
+            PushQueuedKeyInput(kEnter);
+            close_every_word();
+        });
+    };
+    close_every_word();
     for (const MagicRule& rule : rules) {
         const std::string explain = AdvLine(g_adv_worldmagic_explains, rule.magic);
         for (const char* word : rule.words)
@@ -258,6 +266,7 @@ TEST_F(ShippedTexts, EachWorldMagicsExplanationSaysWhatItDoes)
     for (int k = 0; k < WORLD_MAGIC_COUNT; ++k) names.push_back(AdvLine(g_adv_worldmagic_names, k));
     std::sort(names.begin(), names.end());
     EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+    script().reset();
 }
 
 // A red amulet with no creature roaming and a white one with no army besieging say so: the amulet may be used up.

@@ -3,8 +3,8 @@
 // from the hand and then each green card tried until a creature comes into play, paid for by clicking untapped lands;
 // every other question answered with the prompt's own button (Done, or Cancel: no blockers, no target, no payment), a
 // discard answered with a card of the hand; the territory's menu a duel is conceded from is first closed with Escape.
-// The duel seeds the program's generator afresh from the run's seed, so the same creature on the same seed deals the
-// same hands; the runner still reads the hand it gets and passes turns until it has a land and a creature to play.
+// Each duel's seed is drawn from the run's generator, so the same run on the same seed deals the same hands; the
+// runner still reads the hand it gets and passes turns until it has a land and a creature to play.
 #pragma once
 
 #include <algorithm>

@@ -39,7 +39,7 @@ const std::vector<ButtonTableRule>& button_table_rules()
     static const std::vector<ButtonTableRule> rules = {
         {"done", 1},         {"openingMenu", 5},  {"diffCaption", 1}, {"diffs", 4},
         {"colorCaption", 1}, {"colorMenuColors", 5}, {"colorMenuFlavor", 5}, {"statText", 3},
-        {"mapButtons", 5},   {"cityInfo", 6},     {"dunClues", 2},
+        {"mapButtons", 5},   {"cityInfo", 6},     {"dunClues", 2},  {"wizardPower", 5},
     };
     return rules;
 }

@@ -23,6 +23,13 @@ constexpr const char* kSprite[5] = {"WHT", "RED", "BLU", "GRN", "BLK"};
 constexpr const char* kMana[5] = {"W", "R", "U", "G", "B"};
 constexpr int kFigureW[5] = {104, 136, 160, 104, 124};
 constexpr int kBar[5][2] = {{60, 252}, {60, 260}, {80, 300}, {60, 300}, {60, 324}};
+// The places overlap: a bar's place lies over its own figure's place and over its neighbour's. Each bar's tube runs
+// along its place's outer edge, in a gap between two figures, and each figure stands in the part of its place that
+// no tube crosses (a figure 190 high reaches 38 left of its centre line and 52 right, its staff's knob included).
+constexpr double kFigureHeight = 190;
+constexpr int kFigureCentre[5] = {42, 67, 72, 45, 52};  // in the figure's own picture
+constexpr int kTubeLeft[5] = {45, 45, 3, 3, 45};       // in the bar's own picture
+constexpr int kTubeWidth = 12;
 constexpr int kSkullBand[5][2] = {{260, 120}, {380, 140}, {0, 140}, {140, 120}, {520, 120}};
 
 bool write_png(const DatagenContext& ctx, const std::string& name, const Canvas& c)
@@ -79,8 +86,9 @@ Canvas wizard_figure(int d)
     Canvas c(kFigureW[d], 300);
     const int colour = kColourOf[d];
     const bool feminine = colour == 2 || colour == 4;
-    const FigureLook look{feminine ? Figure::Sorceress : Figure::MaleWizard, wizard_colour(colour), shade(wizard_colour(colour), 1.4), 250};
-    figure(c, c.w / 2.0, 296, look, 0, 0);
+    const FigureLook look{feminine ? Figure::Sorceress : Figure::MaleWizard, wizard_colour(colour), shade(wizard_colour(colour), 1.4),
+                          kFigureHeight};
+    figure(c, kFigureCentre[d], 296, look, 0, 0);
     return c;
 }
 
@@ -88,7 +96,7 @@ Canvas bar(int d, bool fill)
 {
     const int w = kBar[d][0], h = kBar[d][1];
     Canvas c(w, h);
-    const double x = w * 0.3, bw = w * 0.4;
+    const double x = kTubeLeft[d], bw = kTubeWidth;
     if (!fill) {
         c.rect(x - 3, 0, bw + 6, h, Rgb{120, 100, 50});
         c.rect(x, 3, bw, h - 6, Rgb{30, 26, 24});

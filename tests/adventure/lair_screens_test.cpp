@@ -1,0 +1,184 @@
+// The lair's questions as a player sees them: the amulet trader's offer and a riddle leave the status strip below the
+// view in sight (its gold, food, life and deck figures whole), a riddle answered leaves nothing of its box under the
+// card it shows, and a question that follows another stands on the lair alone, with nothing of the first one's frame
+// or words beside it.
+#include "screen_state_kit.h"
+
+#include <string>
+#include <vector>
+
+#include "adventure/adventure_debug_menu.h"
+#include "adventure/lair_events.h"
+#include "adventure/world_panels.h"
+#include "adventure/visit_screen.h"
+#include "data/card_csv.h"
+#include "support/screen_catalogue.h"
+#include "win32/text_record.h"
+
+namespace {
+
+using namespace loctest;
+
+// The lair's backdrop dissolves in and holds for a moment before anything waits for the player.
+constexpr int kBackdropPumps = 3000;
+constexpr int kColour = 3;  // a green lair: its backdrop and the names of its cards
+
+std::vector<uint8_t> screen_rgb()
+{
+    std::vector<uint8_t> rgb;
+    rgb.reserve(1024u * 768u * 3u);
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x) {
+            const Rgb c = screen_pixel(x, y);
+            rgb.insert(rgb.end(), {static_cast<uint8_t>(c.r), static_cast<uint8_t>(c.g), static_cast<uint8_t>(c.b)});
+        }
+    return rgb;
+}
+
+// The rectangle a text menu's box and its frame's tiles cover, as the menu laid it out.
+RECT menu_reach()
+{
+    const int last = g_text_menu_line_count - 1;
+    const int bottom = last >= 0 ? g_text_menu_line_y[last] + g_text_menu_line_height + 12 : g_text_menu_top;
+    return RECT{g_text_menu_left - 24, g_text_menu_top - 24, g_text_menu_right + 24, bottom + 24};
+}
+
+class LairScreens : public ScreenStateTest {
+protected:
+    void SetUp() override
+    {
+        ScreenStateTest::SetUp();
+        valdrenne_text_record_start();
+        Gold = 1234;
+        g_food = 57;
+        // A card a spirit can ask for: the pool's commons do not tempt it.
+        for (int card = 20; card < 400; ++card)
+            if (GetCardRarity(card) >= 2 && GetCardAvailabilityMask(card) != 0) {
+                AddCardToDeckSorted(card);
+                break;
+            }
+        RecountDeckCardTotals();
+        RefreshAdventureInterfaceLayout();
+        DrawAdventureInterfaceLayout(1);
+    }
+    void TearDown() override
+    {
+        valdrenne_text_record_stop();
+        g_debug_lair_event_type = -1;
+        script().reset();
+        ScreenStateTest::TearDown();
+    }
+    // The status strip's four figures are on the screen, each whole.
+    static void strip_in_sight(const catalogue::Look& look, const char* what)
+    {
+        char deck_figure[32];
+        std::snprintf(deck_figure, sizeof deck_figure, "%d/%d", g_deck_active_card_count, g_deck_total_card_count);
+        const std::string figures[4] = {"1234", "57", std::to_string(CountDuelPoolEligibleTowns()), deck_figure};
+        for (const std::string& figure : figures) {
+            const TextSeen* t = catalogue::find_text(look, figure);
+            ASSERT_NE(t, nullptr) << what << ": the strip's figure " << figure << " is not drawn";
+            EXPECT_EQ(t->seen, t->reference) << what << ": the strip's figure " << figure << " is covered";
+        }
+    }
+    // The words a menu's box shows in a look.
+    static std::vector<std::string> words_in(const catalogue::Look& look, const RECT& box)
+    {
+        std::vector<std::string> words;
+        for (const TextSeen& t : look.texts)
+            if (t.seen > 0 && t.ink.left >= box.left && t.ink.right <= box.right && t.ink.top >= box.top && t.ink.bottom <= box.bottom)
+                words.push_back(t.text);
+        return words;
+    }
+};
+
+TEST_F(LairScreens, TheTradersOfferLeavesTheStripInSight)
+{
+    g_debug_lair_event_type = 12;
+    catalogue::Look offer;
+    script().wait(kBackdropPumps);
+    script().key(kReturn);  // the lair's name
+    script().wait(5);
+    script().call([&offer] { offer = catalogue::look_at_screen_dc(global_main_hdc); });
+    script().key(kEscape);  // nothing, thank you
+    script().wait(20);
+    script().key(kReturn);  // the bonus card's wait, when there is one
+    RunLairExplorationEvent(kColour);
+    ASSERT_TRUE(offer.taken);
+    strip_in_sight(offer, "the trader's offer");
+}
+
+TEST_F(LairScreens, ARiddleLeavesTheStripInSightAndNothingOfItsBoxUnderTheCard)
+{
+    g_debug_lair_event_type = 14;
+    catalogue::Look question, card;
+    RECT box{};
+    script().wait(kBackdropPumps);
+    script().key(kReturn);  // the lair's name
+    script().wait(5);
+    script().call([&question, &box] {
+        question = catalogue::look_at_screen_dc(global_main_hdc);
+        box = menu_reach();
+    });
+    script().key(kReturn);  // the first answer
+    script().wait(5);
+    script().call([&card] { card = catalogue::look_at_screen_dc(global_main_hdc); });
+    for (int k = 0; k < 3; ++k) {
+        script().key(kReturn);  // the card, then the prize's wait, when there is one
+        script().wait(20);
+    }
+    RunLairExplorationEvent(kColour);
+    ASSERT_TRUE(question.taken && card.taken);
+    strip_in_sight(question, "the riddle");
+    const std::vector<std::string> asked = words_in(question, box);
+    ASSERT_GE(asked.size(), 2u) << "the riddle's question and its answers";
+    for (const std::string& word : asked) {
+        const TextSeen* left = catalogue::find_text(card, word);
+        EXPECT_TRUE(left == nullptr || left->seen == 0) << "\"" << word << "\" of the answered riddle still shows beside its card";
+    }
+}
+
+TEST_F(LairScreens, AQuestionAfterAnotherStandsOnTheLairAlone)
+{
+    // The lair as it stands before any question.
+    script().wait(kBackdropPumps);
+    ShowLairBackdropTransition("0281.pic");
+    script().reset();
+    const std::vector<uint8_t> lair = screen_rgb();
+
+    g_debug_lair_event_type = 17;
+    catalogue::Look first, spirit;
+    std::vector<uint8_t> asked;
+    RECT reach{};
+    script().wait(kBackdropPumps);
+    script().call([&first] { first = catalogue::look_at_screen_dc(global_main_hdc); });
+    script().key(kReturn);  // the lair's name
+    script().wait(5);
+    script().call([&spirit, &asked, &reach] {
+        spirit = catalogue::look_at_screen_dc(global_main_hdc);
+        asked = screen_rgb();
+        reach = menu_reach();
+    });
+    script().key(kEscape);  // refuse
+    script().wait(20);
+    script().key(kReturn);
+    RunLairExplorationEvent(kColour);
+    ASSERT_TRUE(first.taken) << "the lair's name";
+    ASSERT_TRUE(spirit.taken) << "the spirit's question";
+    // The first question's words are gone.
+    for (const TextSeen& t : first.texts) {
+        if (t.text.rfind("You enter", 0) != 0) continue;
+        const TextSeen* left = catalogue::find_text(spirit, t.text);
+        EXPECT_TRUE(left == nullptr || left->seen == 0) << "\"" << t.text << "\" shows beside the spirit's question";
+    }
+    // Outside the spirit's box the view shows the lair as it stood before the first question.
+    int changed = 0;
+    for (int y = S(48); y < S(328); ++y)
+        for (int x = S(64); x < S(576); ++x) {
+            if (x >= reach.left && x < reach.right && y >= reach.top && y < reach.bottom) continue;
+            const size_t at = (static_cast<size_t>(y) * 1024 + x) * 3;
+            changed += asked[at] != lair[at] || asked[at + 1] != lair[at + 1] || asked[at + 2] != lair[at + 2];
+        }
+    EXPECT_EQ(changed, 0) << "pixels of the lair left changed beside the spirit's question";
+}
+
+}  // namespace
