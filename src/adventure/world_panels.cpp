@@ -209,6 +209,10 @@ void draw_amulet(int c)
     const EncodedSprite* first = g_world_magic_avatar_sprites[0];
     if (first == nullptr) return;
     const int w = first->width, h = first->height;
+    // The amulet's seat is put back first: the interface is drawn whole again over itself (a card bought, food, a
+    // town's screen left), and a count drawn over itself darkened its soft edges. The white amulet stands on the quest
+    // panel, whose picture its caller has just drawn.
+    if (c < 4) restore_bottom_panel(kAmuletX[c], kAmuletRowY - 328 - 12, kAmuletCountX[c] + 10 - kAmuletX[c], 24);
     PageBounds screen = screen_page(4);
     if (const EncodedSprite* amulet = g_world_magic_avatar_sprites[kAmuletSprites[c]])
         DrawEncodedImageResampled(&screen, S(kAmuletX[c]), S(kAmuletRowY) - h / 2, w, h, amulet);

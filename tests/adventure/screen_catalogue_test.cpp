@@ -2,7 +2,7 @@
 // generated world with the shipped texts and pictures and a player of the longest name, and read by the record of
 // drawn text (the Record tests) and by OCR (the Ocr tests). A row's reach sets the game's state, scripts the keys
 // and clicks a player gives, and looks at the screen while it shows.
-#include "screen_state_kit.h"
+#include "catalogue_kit.h"
 
 #include <cstring>
 #include <functional>
@@ -33,32 +33,7 @@
 
 namespace {
 
-using namespace loctest;
-using catalogue::Visit;
-
-constexpr int32_t kTab = 0x0F09;
-
-// Looks at the screen while it shows, in the pump that takes this step, with the texts it is meant to show.
-void look(Visit& v, std::vector<std::string> meant = {})
-{
-    script().call([&v, meant] {
-        v.look = catalogue::look_at_screen_dc(global_main_hdc);
-        v.meant.insert(v.meant.end(), meant.begin(), meant.end());
-    });
-}
-
-// The location kit's helpers, for the rows' reaching functions.
-struct Kit : LocationTest {
-    using LocationTest::click_design;
-    using LocationTest::settle;
-    using LocationTest::town_of_kind;
-};
-
-// A 640 x 480 design rectangle on the screen.
-RECT design(int x, int y, int w, int h)
-{
-    return RECT{S(x), S(y), S(x + w), S(y + h)};
-}
+using namespace catkit;
 
 // The quest panel's picture on the screen.
 RECT quest_panel_rect()
@@ -66,25 +41,6 @@ RECT quest_panel_rect()
     int r[4];
     GetAdventureQuestPanelRect(r);
     return RECT{r[0], r[1], r[0] + r[2], r[1] + r[3]};
-}
-
-// Lets go of the pointer over a caption where the screen `seen` shows it, as a player aims at the word he reads.
-void release_over(const catalogue::Look& seen, const char* caption)
-{
-    const TextSeen* t = catalogue::find_text(seen, caption);
-    if (t == nullptr) {
-        ADD_FAILURE() << "no \"" << caption << "\" shows to let go over";
-        return;
-    }
-    script().up((t->ink.left + t->ink.right) / 2, (t->ink.top + t->ink.bottom) / 2);
-}
-
-// The captions of a table of the button file.
-std::vector<std::string> captions(const char* table, std::initializer_list<int> rows)
-{
-    std::vector<std::string> out;
-    for (int k : rows) out.push_back(ScreenKitButtonText(table, k));
-    return out;
 }
 
 // A journal of a player some weeks on: towns visited and helped, creatures beaten and lost to.
@@ -148,19 +104,6 @@ void world(Visit& v)
     look(v);
     script().call([] { g_adventure_world_exit_requested = 1; });
     RunAdventureFrameLoop();
-}
-
-// A wise man's task running: the quest panel shows its picture and lines.
-void run_a_task()
-{
-    for (int i = 0; i < WORLD_TOWN_SLOTS; ++i)
-        if (g_town_slots[i].kind >= 2 && g_town_slots[i].holder_colour == 0) {
-            g_current_quest_destination = i;
-            break;
-        }
-    g_current_quest_type = 2;
-    g_current_quest_color = 3;
-    g_current_quest_deadline = g_quest_restock_timer + 40;
 }
 
 // The world one step on with a task running: the figure walks a step east, the status strip is drawn again.
@@ -262,6 +205,7 @@ void town(Visit& v)
     Kit::settle();
     look(v, {BuildTownDisplayName(city), g_adv_cityscreen_buttons[0]});
     script().key(kEscape);
+    on_the_world();
     VisitTownSlot(city);
 }
 
@@ -276,6 +220,7 @@ void shop(Visit& v)
     script().click(S(320), S(291));  // Done
     Kit::settle();
     script().key(kEscape);
+    on_the_world();
     VisitTownSlot(city);
 }
 
@@ -303,6 +248,7 @@ void wise_man_town_screen(Visit& v)
     Kit::settle();
     look(v);
     script().key(kEscape);
+    on_the_world();
     VisitTownSlot(village);
 }
 
@@ -316,6 +262,7 @@ void wise_man(Visit& v)
     script().key(kEscape);
     Kit::settle();
     script().key(kEscape);
+    on_the_world();
     VisitTownSlot(village);
 }
 
@@ -364,6 +311,7 @@ void shop_after_purchase(Visit& v)
     });
     // The quest's lines belong in the quest panel below the world's view.
     v.within.push_back({"They wait for you", quest_panel_rect(), "the quest panel"});
+    on_the_world();
     VisitTownSlot(city);
     g_current_quest_destination = -1;
 }
@@ -382,13 +330,11 @@ void shop_question(Visit& v)
             leave_shop_and_town();
         });
     });
+    on_the_world();
     VisitTownSlot(city);
 }
 
 // ---- lairs ---------------------------------------------------------------------------------------------------------------
-
-// The lair's backdrop dissolves in and holds for a moment before anything waits for the player.
-constexpr int kBackdropPumps = 3000;
 
 void found_card(Visit& v)
 {
@@ -396,19 +342,8 @@ void found_card(Visit& v)
     script().wait(kBackdropPumps);
     look(v);
     script().key(kReturn);
+    on_the_world();
     RunLairExplorationEvent(1);
-}
-
-// Runs the lair event the script is set for, its last texts closed with Return.
-void run_lair_event_to_its_end()
-{
-    for (int k = 0; k < 4; ++k) {
-        script().wait(20);
-        script().key(kReturn);
-    }
-    RunLairExplorationEvent(2);
-    script().reset();
-    g_debug_lair_event_type = -1;
 }
 
 void lair_trader(Visit& v, bool trader)
@@ -424,58 +359,22 @@ void lair_trader(Visit& v, bool trader)
     run_lair_event_to_its_end();
 }
 
+// A lair's riddle (event 6) of five cards to choose from, as the easiest level asks it.
 void riddle(Visit& v)
 {
     g_valdrenne_difficulty = 0;
+    g_debug_lair_event_type = 6;
+    script().wait(kBackdropPumps);
+    script().key(kReturn);  // the lair's name
     script().wait(5);
     look(v);
     script().key(kReturn);  // the first card
     script().wait(5);
     script().key(kReturn);  // the card's view
-    RunCardRiddleChallenge();
+    run_lair_event_to_its_end();
 }
 
 // ---- an encounter and its outcome ------------------------------------------------------------------------------------------
-
-int ordinary_creature()
-{
-    for (int t = 1; t < WORLD_CREATURE_TYPES; ++t)
-        if (g_valdrenne_monster_definitions[t].kind == 3) return t;
-    return -1;
-}
-
-void encounter(Visit& v, int result, int looks_after)
-{
-    const int type = ordinary_creature();
-    g_monster_timer = 4;
-    g_lair_or_monster_slots[0] = LairMonsterSlot{type, g_world_player_x + 8, g_world_player_y, 1, 0, 0, {}, 0};
-    g_duel_result = result;
-    // A defeat's screen says what happened and how to go on.
-    std::vector<std::string> meant;
-    if (result == 0 && looks_after > 0) {
-        char lost[256];
-        checked_sprintf(lost, sizeof lost, AdvLine(g_adv_encounter_postduel, 32), BuildCreatureNameWithArticle(type));
-        meant = {lost, AdvLine(g_adv_encounter_postduel, 33)};
-    }
-    // A victory's offer of a place's clue for the cards: the place's name and its cards stand on the plaque under it.
-    if (result == 1 && looks_after > 0) {
-        int r[4];
-        EncounterRewardPlaqueRect(r);
-        const RECT plaque{r[0], r[1], r[0] + r[2], r[1] + r[3]};
-        for (int k = 0; k < WORLD_CASTLE_DUNGEON_SLOTS; ++k)
-            for (int card : g_castle_dungeon_slots[k].reward_cards)
-                if (card >= 0 && card < CARD_TABLE_ROWS)
-                    v.within.push_back({global_cards_data[card].short_name, plaque, "the plaque of the place's cards"});
-    }
-    for (int k = 0; k < 8; ++k) {
-        script().wait(300);
-        if (k == looks_after) look(v, meant);
-        script().key(kReturn);
-    }
-    script().set_idle_limit(2000);
-    RunWorldLairMonsterEncounter(0, 1);
-    script().reset();
-}
 
 // The card row of the database whose card is named `name`, or -1.
 int card_named(const char* name)
@@ -665,33 +564,6 @@ void game_lost(Visit& v)
     until_the_end(ResolveWizardTownSiege);
 }
 
-// Whether the look shows a text holding `text`.
-bool shows(const catalogue::Look& look, const std::string& text)
-{
-    for (const TextSeen& t : look.texts)
-        if (t.text.find(text) != std::string::npos) return true;
-    return false;
-}
-
-// Once the screen is as `ready` wants it (looked at every few pumps, a bounded number of times), runs `then` in that
-// pump: the steps of a screen that comes after waits of the program's own are scripted from there.
-void when(std::function<bool(const catalogue::Look&)> ready, std::function<void(const catalogue::Look&)> then, int tries = 300)
-{
-    script().wait(20);
-    script().call([ready, then, tries] {
-        catalogue::Look look = catalogue::look_at_screen_dc(global_main_hdc);
-        if (ready(look) || tries == 0)
-            then(look);
-        else
-            when(ready, then, tries - 1);
-    });
-}
-
-void when_shown(const std::string& text, std::function<void(const catalogue::Look&)> then)
-{
-    when([text](const catalogue::Look& look) { return shows(look, text); }, then);
-}
-
 // The end of the game after the last wizard's fall, with the final duel's result: its screens in turn, each
 // waited for by a text it shows and left with Return, the screen `at` looked at, then the statistics left.
 void the_end(Visit& v, int result, size_t at, std::vector<std::string> meant)
@@ -722,16 +594,6 @@ void the_end(Visit& v, int result, size_t at, std::vector<std::string> meant)
     g_defeated_wizards_bitmap = 0;
 }
 
-// Looks at the screen in the pump that takes this step, with the texts `meant` answers then.
-void catalogue_look(Visit& v, std::function<std::vector<std::string>()> meant)
-{
-    script().call([&v, meant] {
-        v.look = catalogue::look_at_screen_dc(global_main_hdc);
-        const std::vector<std::string> texts = meant();
-        v.meant.insert(v.meant.end(), texts.begin(), texts.end());
-    });
-}
-
 // A lair's event that asks a question (the amulet's glow 16, the spirit's price 17), looked at while it asks.
 void lair_question(Visit& v, int event)
 {
@@ -742,23 +604,6 @@ void lair_question(Visit& v, int event)
     look(v);
     script().key(kReturn);  // the first answer: keep or refuse
     run_lair_event_to_its_end();
-}
-
-// The longest run of a shipped format's words without a conversion: what every text formatted from it shows.
-std::string fixed_part(const char* format)
-{
-    std::string best, run;
-    for (const char* p = format; ; ++p) {
-        if (*p == '%' || *p == '\0' || *p == '\n') {
-            if (run.size() > best.size()) best = run;
-            run.clear();
-            if (*p == '\0') break;
-            if (*p == '%' && p[1] != '\0') ++p;
-            continue;
-        }
-        run += *p;
-    }
-    return best;
 }
 
 // The question's answers stand in the dialog's frame, whose blue-grey edge runs beside them (the browser's picture
@@ -778,22 +623,39 @@ void expect_framed(const catalogue::Look& look, const std::string& answer)
     EXPECT_GT(blue, 0) << "no frame's edge left of \"" << answer << "\" on the picture";
 }
 
-// The three cards a beaten wizard gives (the black wizard's castle, slot 0): the browser of its colour, or the
-// question that confirms a card; each card is picked by a click on the first line of the list, then on the picture.
-void wizard_reward(Visit& v, bool question)
+// The screens of a beaten wizard's fall (the black wizard's castle, slot 0): the fall itself, with the towns the
+// wizard held set free; then the three cards the wizard gives, the browser of its colour and the question that
+// confirms a card, each card picked by a click on the first line of the list, then on the picture.
+enum class Fall { Fallen, Browser, Question };
+
+void wizard_reward(Visit& v, Fall at)
 {
+    const bool question = at == Fall::Question;
     g_defeated_wizards_bitmap = 0;
+    if (at == Fall::Fallen) {
+        char fallen[256];
+        checked_sprintf(fallen, sizeof fallen, AdvLine(g_adv_castlewin, IsWizardColorFeminine(1) ? 0 : 1), g_adv_wizardnames[1]);
+        v.meant.push_back(fallen);
+        // Two cities of the black wizard's, freed by the fall.
+        for (int i = 0, held = 0; i < WORLD_TOWN_SLOTS && held < 2; ++i) {
+            TownSlot& t = g_town_slots[i];
+            if (t.kind < 2 || t.kind > 3 || t.holder_colour != 0) continue;
+            t.holder_colour = 1;
+            v.meant.push_back(BuildTownDisplayName(i) + std::string(AdvLine(g_adv_castlewin, 2)));
+            ++held;
+        }
+    }
     static std::string take;
     take = fixed_part(AdvLine(g_adv_castlewin, 5));
     // The browser and its question for each card still to choose, told apart by the count in the title.
-    std::function<void(int)> pick = [&v, &pick, question](int left) {
+    std::function<void(int)> pick = [&v, &pick, question, at](int left) {
         if (left == 0) return;
         char title[64];
         checked_sprintf(title, sizeof title, AdvLine(g_adv_castlewin, 4), left);
         const std::string browser = title;
         when([browser](const catalogue::Look& look) { return shows(look, browser) && !shows(look, take); },
-             [&v, &pick, question, left, browser](const catalogue::Look& look) {
-                 if (!question && left == 3) v.look = look;
+             [&v, &pick, question, at, left, browser](const catalogue::Look& look) {
+                 if (at == Fall::Browser && left == 3) v.look = look;
                  script().click(S(60), S(153) + GetFontLineHeight(1) / 2);
                  script().wait(60);
                  script().click(S(320), S(200));
@@ -808,7 +670,8 @@ void wizard_reward(Visit& v, bool question)
                       });
              });
     };
-    when_shown(std::string(AdvLine(g_adv_castlewin, 3)).substr(0, 13), [&pick](const catalogue::Look&) {
+    when_shown(std::string(AdvLine(g_adv_castlewin, 3)).substr(0, 13), [&v, &pick, at](const catalogue::Look& look) {
+        if (at == Fall::Fallen) v.look = look;
         script().key(kReturn);
         pick(3);
     });
@@ -829,6 +692,7 @@ void castle_gate(Visit& v)
     script().wait(300);
     look(v);
     script().key(kEscape);
+    on_the_world();
     VisitTownSlot(castle);
 }
 
@@ -861,6 +725,7 @@ void lair_trade_question(Visit& v)
                   });
          });
     script().set_idle_limit(3000);
+    on_the_world();
     RunLairExplorationEvent(2);
     script().reset();
     g_debug_lair_event_type = -1;
@@ -872,11 +737,12 @@ void lair_trade_question(Visit& v)
 // shows once the figure steps north onto it, which the program shows with `mark` (the intro is left with Return,
 // then the cell north of the entrance is opened with the event and the figure sent onto it), or with `after` the
 // board once that screen is left; the screen left with Return, the board with Escape. `meant` answers, at the
-// look, the texts the screen is meant to show.
+// look, the texts the screen is meant to show; a duel the event starts ends with `result`.
 void board(Visit& v, int slot, int event, const std::string& mark,
-           std::function<std::vector<std::string>()> meant = [] { return std::vector<std::string>{}; }, bool after = false)
+           std::function<std::vector<std::string>()> meant = [] { return std::vector<std::string>{}; }, bool after = false,
+           int result = 1)
 {
-    g_duel_result = 1;
+    g_duel_result = result;
     g_castle_dungeon_slots[slot].clue_bits = 6;
     script().wait(300);
     if (event < 0) {
@@ -937,9 +803,78 @@ void treasure_gold(Visit& v)
     });
 }
 
-// A full card's flavour drawn small: its italic letters lean into each other and tesseract reads none of them, while
-// a player reads it; the record judges it.
-constexpr const char* kItalicFlavour = "a full card's small italic flavour, which tesseract does not read";
+// Two dice met one after the other, both of them giving life (every card of the deck is a land or a spell that
+// cannot start a duel in play): the board's line of the next duel's bonus counts the life of both.
+void dice_twice(Visit& v)
+{
+    for (int32_t& e : deck)
+        if (e != -1 && (global_cards_data[e & 0xFFF].type & 0x42) != 0) e |= CARD_POOL_OUTSIDE_DECK;
+    RecountDeckCardTotals();
+    g_duel_result = 1;
+    g_castle_dungeon_slots[5].clue_bits = 6;
+    static int first_life, first_y;
+    const std::string mark = fixed_part(AdvLine(g_adv_dungeon, 0));
+    script().wait(300);
+    script().call([] {
+        for (int k = 1; k <= 2; ++k)
+            g_dungeon_grid[g_dungeon_player_x][g_dungeon_player_y - k] =
+                DUNGEON_CELL_OPEN | DUNGEON_CELL_REVEALED | DUNGEON_EVENT_DICE << 4;
+    });
+    script().key(kReturn);  // the intro
+    script().wait(100);
+    script().key(0x4700);  // north, onto the first die
+    // Each die adds its life before its message shows; the figure steps onto the die's cell once the message is
+    // answered, and a key given while it walks is not taken.
+    when([mark](const catalogue::Look& look) { return shows(look, mark) && g_dungeon_life_reward_delta > 0; },
+         [&v, mark](const catalogue::Look&) {
+             first_life = g_dungeon_life_reward_delta;
+             first_y = g_dungeon_player_y;
+             script().key(kReturn);
+             when([](const catalogue::Look&) { return g_dungeon_player_y == first_y - 1; },
+                  [&v, mark](const catalogue::Look&) {
+                      script().wait(100);
+                      script().key(0x4700);  // onto the second
+                      when([mark](const catalogue::Look& look) { return shows(look, mark) && g_dungeon_life_reward_delta > first_life; },
+                           [&v](const catalogue::Look&) {
+                               script().key(kReturn);
+                               when([](const catalogue::Look&) { return g_dungeon_player_y == first_y - 2; },
+                                    [&v](const catalogue::Look&) {
+                                        script().wait(100);
+                                        catalogue_look(v, [] {
+                                            char line[128];
+                                            checked_sprintf(line, sizeof line, AdvLine(g_adv_dungeon, 1), g_dungeon_life_reward_delta,
+                                                            CountDuelPoolEligibleTowns() + g_dungeon_life_reward_delta +
+                                                                g_next_duel_life_delta);
+                                            return std::vector<std::string>{line};
+                                        });
+                                        script().key(kEscape);
+                                    });
+                           });
+                  });
+         });
+    script().set_idle_limit(3000);
+    EnterCastleDungeon(5);
+    script().reset();
+}
+
+// A place's page with all three of its clues known, its rules and the card its guardian starts with (the longest
+// such card's name of the world): the guardian, the rules, the way there and its land in a framed window beside
+// the lines.
+void dungeon_clue_whole(Visit& v)
+{
+    CastleDungeonSlot& place = g_castle_dungeon_slots[5];
+    place.clue_bits = 0x07;
+    place.rules = 0x03;
+    const int card = longest_opening_card();
+    ASSERT_GE(card, 0);
+    place.opening_card = global_cards_data[card].card_id;
+    place.nearest_city = Kit::town_of_kind(2);
+    script().wait(5);
+    look(v);
+    script().key(' ');
+    ShowDungeonClueDetailScreen(5);
+}
+
 
 const std::vector<catalogue::Screen>& screens()
 {
@@ -977,6 +912,8 @@ const std::vector<catalogue::Screen>& screens()
         {"lost_card_long_flavour_2", [](Visit& v) { lost_card(v, "Undertow Fetters"); }},
         {"lost_card_long_flavour_3", [](Visit& v) { lost_card(v, "Quickening Spur"); }},
         {"lost_card_artifact", [](Visit& v) { lost_card(v, "Moss Lantern"); }},
+        {"lost_card_title_meets_cost", [](Visit& v) { lost_card(v, "Shard of the First Dawn"); }, {},
+         {{"A splinter of the light", kItalicFlavour}}},
         {"lost_card_long_title", [](Visit& v) { lost_card(v, "Breaking Note of the Crag-Holds"); }, {},
          {{"The dwarves", "the flavour's italic letters lean into each other, and tesseract reads none of them"}}},
         {"dungeon_clues", clues},
@@ -993,8 +930,9 @@ const std::vector<catalogue::Screen>& screens()
         {"final_duel_lost", [](Visit& v) { the_end(v, 0, 2, {AdvLine(g_adv_castlewin, 11), AdvLine(g_adv_encounter_postduel, 33)}); }},
         {"lair_amulet", [](Visit& v) { lair_question(v, 16); }},
         {"lair_spirit", [](Visit& v) { lair_question(v, 17); }},
-        {"wizard_reward", [](Visit& v) { wizard_reward(v, false); }, {}, {{"It walked out of the pyre", kItalicFlavour}}},
-        {"wizard_reward_question", [](Visit& v) { wizard_reward(v, true); }, {}, {{"It walked out of the pyre", kItalicFlavour}}},
+        {"wizard_fallen", [](Visit& v) { wizard_reward(v, Fall::Fallen); }},
+        {"wizard_reward", [](Visit& v) { wizard_reward(v, Fall::Browser); }, {}, {{"It walked out of the pyre", kItalicFlavour}}},
+        {"wizard_reward_question", [](Visit& v) { wizard_reward(v, Fall::Question); }, {}, {{"It walked out of the pyre", kItalicFlavour}}},
         {"lair_trade_question", lair_trade_question, {}, {{"It walked out of the pyre", kItalicFlavour}}},
         {"castle_gate", castle_gate},
         // ---- castles' and dungeons' boards
@@ -1008,6 +946,19 @@ const std::vector<catalogue::Screen>& screens()
              v.within.push_back({"in the next duel", RECT{0, 45, 1024, 768}, "under the title's banner"});
              board(v, 5, DUNGEON_EVENT_DICE, fixed_part(AdvLine(g_adv_dungeon, 0)), [] { return std::vector<std::string>{}; }, true);
          }},
+        {"castle_riddle", [](Visit& v) {
+             // The hardest level asks most riddles directly: which number a card has.
+             g_valdrenne_difficulty = 3;
+             board(v, 0, DUNGEON_EVENT_RIDDLE, "?");
+         }},
+        {"castle_wizard", [](Visit& v) {
+             // The wizard at the castle's heart: who the duel is against and what its side starts with; nobody wins
+             // the duel, and the board is left.
+             board(v, 0, DUNGEON_EVENT_WIZARD, fixed_part(AdvLine(g_adv_dungeon, 15)), [] { return std::vector<std::string>{}; },
+                   false, -1);
+         }},
+        {"dice_twice", dice_twice},
+        {"dungeon_clue_whole", dungeon_clue_whole, {fan("the place's cards", {{160, 126}, {201, 122}, {242, 126}})}},
         {"treasure_gold", treasure_gold},
         {"treasure_card", [](Visit& v) {
              // The line stands above the chest (its lid's top at y 423) and right of the card (whose right edge is
@@ -1019,31 +970,7 @@ const std::vector<catalogue::Screen>& screens()
     return table;
 }
 
-class AdventureScreens : public ScreenStateTest {
-protected:
-    // The cards are drawn with the card libraries' fonts, frames and backgrounds, as the program starts them.
-    static void SetUpTestSuite()
-    {
-        ScreenStateTest::SetUpTestSuite();
-        const std::string root = AdventureEnvironment::data_path();
-        ASSERT_EQ(CardArtLib_InitializeFromRoot(root.c_str()), 1);
-        ASSERT_EQ(DrawCardLib_InitializeFromRoot(root.c_str()), 1);
-        // The duel's texts, the full card's artist line among them.
-        load_global_ui_strings("UIStrings.txt");
-        ASSERT_NE(g_ui_artist_line[0], '\0');
-    }
-    void SetUp() override
-    {
-        ScreenStateTest::SetUp();
-        std::snprintf(g_player_name, sizeof g_player_name, "%s", catalogue::kLongestName);
-        g_reveal_all_world_info = 0;
-    }
-    void TearDown() override
-    {
-        g_reveal_all_world_info = 0;
-        ScreenStateTest::TearDown();
-    }
-};
+class AdventureScreens : public CatalogueScreens {};
 
 VALDRENNE_SCREEN_CATALOGUE(AdventureCatalogue, AdventureScreens, "adventure", screens());
 

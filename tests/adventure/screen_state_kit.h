@@ -6,7 +6,7 @@
 #define ADVTEST_FAMILIES                                                                                               \
     "host,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,text,adventure_texts,sounds,"        \
     "dungeon_sprites,creature_pictures,creature_sprites,creature_decks,cards,card_palette,card_frames,card_overlays,"  \
-    "duel_fonts,card_art"
+    "duel_fonts,card_art,statwin_pictures"
 #include "location_kit.h"
 
 #include "adventure/portrait_sprites.h"
