@@ -230,7 +230,11 @@ int run_offer(Encounter& e)
     else
         text += EncounterLine(AdvLine(g_adv_encounter_preduel, 23), amulets, AdvLine(g_adv_encounter_preduel, (amulets == 1 ? 24 : 29) + amulet));
     text += std::string("\n") + AdvLine(g_adv_encounter_preduel, 34) + "\n";
-    int answer = RunTextMenuAt(text.c_str(), S(128), S(192));
+    // The offer takes the place of the choices just answered: drawn over them, their box and a line of theirs stayed
+    // around it, and it covered the player's ante card.
+    draw_preduel_screen(e);
+    draw_ante_cards(e);
+    int answer = RunTextMenuAt(text.c_str(), CenteredTextMenuLeft(text.c_str()), choice_menu_top());
 
     if (answer == 0 && offer == 0) {
         LoadCreatureDuelDeck(e.type, 0, 0, -1);
