@@ -309,8 +309,19 @@ void update_slot(int i)
     if (moved && slot.creature_type > 0 && d <= 79 && internal_rand(d) <= 3) roaming_sound(slot, d);
 }
 
-// The army's banner text: the first line of the news and the line of the event, formatted.
-void show_news(const std::string& text)
+int towns_held(int colour)
+{
+    int n = 0;
+    for (const TownSlot& town : g_town_slots)
+        if (town.kind != -1 && town.holder_colour == colour) ++n;
+    return n;
+}
+
+}  // namespace
+
+// ---- the news ---------------------------------------------------------------------------------------------------------
+
+void ShowWizardNews(const char* text)
 {
     PlaySoundEffectOnChannel("x:sound\\newsflash.wav", kNewsSoundSlot, 100, 100, 0);
     AnimateVisitBackdropZoomIn("newsback.pic");
@@ -322,7 +333,7 @@ void show_news(const std::string& text)
     SetFontStyleSize(5, ScaleUiCoordinate(12));
     g_page0_window_bounds.font_slot = 5;
     char wrapped[1024];
-    WrapTextToWidthForPopup(text.c_str(), wrapped, sizeof wrapped, ScaleUiCoordinate(400));
+    WrapTextToWidthForPopup(text != nullptr ? text : "", wrapped, sizeof wrapped, ScaleUiCoordinate(400));
     std::vector<std::string> lines;
     for (const char* p = wrapped; *p != '\0';) {
         const char* end = std::strchr(p, '\n');
@@ -338,16 +349,6 @@ void show_news(const std::string& text)
     g_page0_window_bounds.font_slot = 1;
     WaitForInputEvent();
 }
-
-int towns_held(int colour)
-{
-    int n = 0;
-    for (const TownSlot& town : g_town_slots)
-        if (town.kind != -1 && town.holder_colour == colour) ++n;
-    return n;
-}
-
-}  // namespace
 
 // ---- the rules -------------------------------------------------------------------------------------------------------
 
@@ -517,8 +518,9 @@ void StartWizardTownSiege()
     char army_name[128], town_name[128];
     std::snprintf(army_name, sizeof army_name, "%s", BuildCreatureNameWithArticle(army.creature_type));
     std::snprintf(town_name, sizeof town_name, "%s", BuildTownDisplayName(target));
-    show_news(std::string(AdvLine(g_adv_newsflash, 0)) + "\n" +
-              EncounterLine(AdvLine(g_adv_newsflash, 1), g_adv_wizardnames[attacker], army_name, town_name));
+    ShowWizardNews((std::string(AdvLine(g_adv_newsflash, 0)) + "\n" +
+                    EncounterLine(AdvLine(g_adv_newsflash, 1), g_adv_wizardnames[attacker], army_name, town_name))
+                       .c_str());
     RefreshAdventureInterfaceLayout();
     g_siege_indicator = 1;
 }
@@ -550,7 +552,7 @@ void ResolveWizardTownSiege()
         text += std::string("\n") + AdvLine(g_adv_newsflash, 10);
     }
     g_wizard_siege_count += 1;
-    show_news(text);
+    ShowWizardNews(text.c_str());
     FreeOpeningMenuSpriteWorkEntries(kArmySlot, kArmySlot + 8);
     army.creature_type = -1;
     ShowStatsWindow(3, colour);
