@@ -108,6 +108,8 @@ struct TextRecordState {
     // a rectangle announced for the next text of a DC (device coordinates)
     HDC given_dc = nullptr;
     RECT given{};
+    // the boxes the texts of a DC are meant to stand in (device coordinates), innermost last
+    std::unordered_map<HDC, std::vector<RECT>> boxes;
     std::vector<FrameItem> frame;
     uint64_t frame_serial = 0;
 };
@@ -260,6 +262,15 @@ Under settle_under(Record& fresh, const GdiBitmap* b)
         ++k;
     }
     return found;
+}
+
+// The rectangle a text of the DC was meant to stand in: the box its screen set round it (the panel, where the
+// call's rectangle is where its lines are laid out), else the one its call gave.
+RECT boxed(HDC dc, const RECT& given)
+{
+    const auto found = g_text_record->boxes.find(dc);
+    if (found == g_text_record->boxes.end() || found->second.empty()) return given;
+    return found->second.back();
 }
 
 void clear_words_if(const GdiBitmap* b)
@@ -662,6 +673,7 @@ void text_record_text(DeviceContext* dc, const char* text, size_t length, const 
     RECT wanted = given != nullptr ? *given : writable(dc);
     if (given == nullptr && s.given_dc == (HDC)dc) wanted = s.given;
     s.given_dc = nullptr;
+    wanted = boxed(dc, wanted);
     if (!inked) {
         if (s.word_dc == (HDC)dc) s.word_dc = nullptr;
         return;
@@ -838,10 +850,103 @@ void valdrenne_text_record_glyphs(HDC dc, const char* text, int length, const RE
     if (g_text_record == nullptr || !gdi_live_dc(dc) || dc->bitmap == nullptr || ink == nullptr || coverage == nullptr ||
         text == nullptr || ink->right <= ink->left || ink->bottom <= ink->top)
         return;
-    const RECT wanted = given != nullptr ? *given : writable(dc);
+    const RECT wanted = boxed(dc, given != nullptr ? *given : writable(dc));
     begin_text(dc, utf8_of(text, length < 0 ? std::strlen(text) : (size_t)length), *ink, coverage, stride,
                valdrenne_dc_resolve_color(dc, colour), wanted, writable(dc), ink->top, ink->bottom - ink->top,
                TEXT_SOURCE_GLYPHS);
+}
+
+void valdrenne_text_record_box_push(HDC dc, const RECT* rect)
+{
+    if (g_text_record == nullptr || !gdi_live_dc(dc) || rect == nullptr) return;
+    const RECT device{gdi_map_x(dc, rect->left), gdi_map_y(dc, rect->top), gdi_map_x(dc, rect->right),
+                      gdi_map_y(dc, rect->bottom)};
+    g_text_record->boxes[dc].push_back(device);
+}
+
+void valdrenne_text_record_box_pop(HDC dc)
+{
+    if (g_text_record == nullptr) return;
+    const auto found = g_text_record->boxes.find(dc);
+    if (found == g_text_record->boxes.end()) return;
+    if (!found->second.empty()) found->second.pop_back();
+    if (found->second.empty()) g_text_record->boxes.erase(found);
+}
+
+void valdrenne_text_record_picture(HDC dc, const char* text, const RECT* box, COLORREF ink, int tolerance,
+                                   const RECT* given, int line_height)
+{
+    if (g_text_record == nullptr || !gdi_live_dc(dc) || dc->bitmap == nullptr || text == nullptr || box == nullptr) return;
+    const GdiBitmap* b = dc->bitmap;
+    auto device = [&](const RECT& r) {
+        return RECT{gdi_map_x(dc, r.left), gdi_map_y(dc, r.top), gdi_map_x(dc, r.right), gdi_map_y(dc, r.bottom)};
+    };
+    const RECT area = cut(device(*box), bitmap_rect(b));
+    if (area.right <= area.left || area.bottom <= area.top) return;
+    const COLORREF colour = valdrenne_dc_resolve_color(dc, ink) & 0xFFFFFF;
+    const int w = area.right - area.left, h = area.bottom - area.top;
+    std::vector<COLORREF> pixels((size_t)w * (size_t)h);
+    std::vector<uint8_t> is_ink((size_t)w * (size_t)h, 0);
+    RECT inked{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            const size_t i = (size_t)(y - area.top) * (size_t)w + (size_t)(x - area.left);
+            COLORREF c = read_pixel_color(dc, x, y);
+            if (c == CLR_INVALID) c = 0;
+            pixels[i] = c;
+            if (channel_distance(c, colour) > tolerance) continue;
+            is_ink[i] = 1;
+            inked = RECT{std::min<LONG>(inked.left, x), std::min<LONG>(inked.top, y), std::max<LONG>(inked.right, x + 1),
+                         std::max<LONG>(inked.bottom, y + 1)};
+        }
+    if (inked.right <= inked.left) return;
+    Record r;
+    r.id = r.origin = g_text_record->next_id++;
+    r.text = utf8_of(text, std::strlen(text));
+    r.colour = colour;
+    r.source = TEXT_SOURCE_PICTURE;
+    r.ink = inked;
+    r.given = boxed(dc, given != nullptr ? device(*given) : device(*box));
+    r.row = inked.top;
+    r.line_height = line_height > 0 ? (double)(gdi_map_y(dc, line_height) - gdi_map_y(dc, 0)) : (double)h;
+    r.mask.reset(inked);
+    // What lies under the ink: the box's other pixels, band by band as wide as the box is high, the median by
+    // lightness of those, so that the blend at a letter's edge weighs no more than the face around it.
+    const int band = std::max(4, h);
+    for (int b0 = area.left; b0 < area.right; b0 += band) {
+        std::vector<std::pair<double, COLORREF>> bare;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = b0; x < std::min<LONG>(b0 + band, area.right); ++x) {
+                const size_t i = (size_t)(y - area.top) * (size_t)w + (size_t)(x - area.left);
+                if (is_ink[i] == 0) bare.emplace_back(luminance(pixels[i]), pixels[i]);
+            }
+        COLORREF ground = 0;
+        if (!bare.empty()) {
+            std::nth_element(bare.begin(), bare.begin() + (long)(bare.size() / 2), bare.end(),
+                             [](const auto& p, const auto& q) { return p.first < q.first; });
+            ground = bare[bare.size() / 2].second;
+        }
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = b0; x < std::min<LONG>(b0 + band, area.right); ++x) {
+                const size_t i = (size_t)(y - area.top) * (size_t)w + (size_t)(x - area.left);
+                if (is_ink[i] == 0) continue;
+                const size_t at = r.mask.at(x, y);
+                r.mask.laid[at] = 1;
+                r.mask.code[at] = contrast_code(pixels[i], ground);
+                r.mask.expect[at] = raw_pixel(b, x, y);
+                r.mask.ground[at] = ground;
+            }
+    }
+    // The picture drawn again where it stood (a button each frame) is the same caption, not a second one.
+    if (std::vector<Record>* records = records_of(b))
+        for (size_t k = 0; k < records->size();) {
+            const Record& old = (*records)[k];
+            if (old.text == r.text && std::memcmp(&old.ink, &r.ink, sizeof(RECT)) == 0)
+                records->erase(records->begin() + (long)k);
+            else
+                ++k;
+        }
+    keep(b, std::move(r));
 }
 
 void valdrenne_text_record_glyphs_drawn(HDC dc)

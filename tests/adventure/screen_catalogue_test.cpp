@@ -1036,11 +1036,13 @@ protected:
     {
         ScreenStateTest::SetUp();
         std::snprintf(g_player_name, sizeof g_player_name, "%s", catalogue::kLongestName);
+        catalogue::set_clean_page([] { catalogue::fill_clean(global_main_hdc); });
         g_reveal_all_world_info = 0;
     }
     void TearDown() override
     {
         g_reveal_all_world_info = 0;
+        catalogue::set_clean_page(nullptr);
         ScreenStateTest::TearDown();
     }
 };

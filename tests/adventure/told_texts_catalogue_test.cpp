@@ -121,6 +121,12 @@ protected:
     {
         ScreenStateTest::SetUp();
         std::snprintf(g_player_name, sizeof g_player_name, "%s", catalogue::kLongestName);
+        catalogue::set_clean_page([] { catalogue::fill_clean(global_main_hdc); });
+    }
+    void TearDown() override
+    {
+        catalogue::set_clean_page(nullptr);
+        ScreenStateTest::TearDown();
     }
 };
 
