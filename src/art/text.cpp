@@ -447,7 +447,8 @@ int DrawTextLine(const PageBounds* bounds, int x, int y, const char* text)
     return n;
 }
 
-PageTextBox::PageTextBox(const PageBounds* bounds, int x, int y, int width, int height) : dc_(page_dc(bounds))
+PageTextBox::PageTextBox(const PageBounds* bounds, int x, int y, int width, int height)
+    : dc_(width > 0 && height > 0 ? page_dc(bounds) : nullptr)
 {
     const RECT box{x, y, x + width, y + height};
     if (dc_ != nullptr) valdrenne_text_record_box_push(dc_, &box);

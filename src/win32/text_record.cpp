@@ -68,6 +68,10 @@ struct Record {
     int line = 0, word = 0;
     int twice = 0;
     int cut = 0;
+    // How much of the whole ink's box the bitmap received: a text copied in pieces (a dissolve's tiles, a panel's
+    // rows) is whole once its pieces cover the box, and a copy of part of it leaves it cut.
+    int64_t ink_area = 0;
+    int64_t covered = 0;
     Mask mask;
 };
 
@@ -136,6 +140,11 @@ RECT join(const RECT& a, const RECT& b)
     if (a.right <= a.left || a.bottom <= a.top) return b;
     if (b.right <= b.left || b.bottom <= b.top) return a;
     return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+int64_t area(const RECT& r)
+{
+    return r.right > r.left && r.bottom > r.top ? (int64_t)(r.right - r.left) * (r.bottom - r.top) : 0;
 }
 
 LONG clamp_long(int64_t v)
@@ -327,6 +336,7 @@ void begin_text(DeviceContext* dc, std::string text, const RECT& ink, const uint
             }
         }
     r.cut = outside > 0;
+    r.ink_area = r.covered = area(ink);
     s.pending = true;
     s.pending_surface = b;
     s.pending_record = std::move(r);
@@ -437,7 +447,7 @@ TextSeen seen_of(const Record& r)
     t.word = r.word;
     t.reference = r.mask.laid_count();
     t.twice = r.twice;
-    t.cut = r.cut;
+    t.cut = r.cut || r.covered < r.ink_area;
     t.line_height = (int)std::lround(r.line_height);
     return t;
 }
@@ -457,6 +467,7 @@ void snapshot_screen(const DeviceContext* screen, std::vector<TextSeen>* out)
         TextSeen t = seen_of(r);
         t.window_name = "screen";
         t.window_rect = bitmap_rect(b);
+        t.root_rect = t.window_rect;
         t.ink = r.ink;
         t.given = r.given;
         for (int y = r.mask.box.top; y < r.mask.box.bottom; ++y)
@@ -490,12 +501,16 @@ void snapshot_placement(const FrameItem& p, const TextRecordFrame& frame, std::v
     const double fx = (double)(p.screen.right - p.screen.left) / std::max<LONG>(1, p.source.right - p.source.left);
     const double fy = (double)(p.screen.bottom - p.screen.top) / std::max<LONG>(1, p.source.bottom - p.source.top);
     HWND root = root_of(p.window);
+    RECT root_rect{0, 0, frame.width, frame.height};
+    RECT bounds{};
+    if (root != nullptr && ValdrenneGetWindowRect(root, &bounds)) root_rect = cut(bounds, root_rect);
     for (const Record& r : *records) {
         TextSeen t = seen_of(r);
         t.line_height = (int)std::lround(r.line_height * fy);
         t.window = root;
         t.window_name = window_name(root);
         t.window_rect = shown;
+        t.root_rect = root_rect;
         t.ink = place_rect(p, r.ink);
         t.given = cut(place_rect(p, r.given), shown);
         for (int y = r.mask.box.top; y < r.mask.box.bottom; ++y)
@@ -555,6 +570,7 @@ void snapshot_screen_text(const FrameItem& item, const std::vector<FrameItem>& f
     RECT bounds{};
     if (t.window != nullptr && ValdrenneGetWindowRect(t.window, &bounds)) window_rect = cut(bounds, window_rect);
     t.window_rect = window_rect;
+    t.root_rect = window_rect;
     const int w = s.ink.right - s.ink.left, h = s.ink.bottom - s.ink.top;
     if (w <= 0 || h <= 0 || (int)s.coverage.size() < w * h) return;
     const RECT screen{0, 0, frame.width, frame.height};
@@ -752,11 +768,15 @@ void text_record_copied(DeviceContext* dst, const DeviceContext* src, const Text
             copy.line = r.line;
             copy.word = r.word;
             copy.twice = r.twice;
-            copy.cut = r.cut;
+            // A text the source holds only in part stays cut wherever it is copied.
+            copy.cut = r.cut || r.covered < r.ink_area;
             copy.row = r.row;
             copy.line_height = r.line_height * (double)c->m / (double)c->sh;
             copy.ink = carry(r.ink);
-            copy.given = cut(carry(cut(r.given, sampled)), written);
+            // The rectangle it was meant for goes with it whole: what the copy leaves out of the text is its cut.
+            copy.given = carry(r.given);
+            copy.ink_area = area(copy.ink);
+            copy.covered = area(cut(copy.ink, written));
             RECT box = cut(carry(r.mask.box), written);
             copy.mask.reset(box);
             int kept = 0;
@@ -812,6 +832,7 @@ void text_record_copied(DeviceContext* dst, const DeviceContext* src, const Text
                 }
         same->mask = std::move(merged);
         same->given = join(same->given, r.given);
+        same->covered += r.covered;
     }
 }
 

@@ -129,7 +129,8 @@ struct TextSeen {
     COLORREF colour = 0;   // RGB
     HWND window = nullptr;  // the top-level window it belongs to; NULL for the adventure's screen
     std::string window_name;
-    RECT window_rect{};    // where that window shows on the screen
+    RECT window_rect{};    // where that window shows on the screen (a child window's own place)
+    RECT root_rect{};      // where the top-level window it belongs to shows on the screen
     RECT ink{};            // the whole ink as drawn, on the screen (cut parts included)
     RECT given{};          // the rectangle it was given, on the screen
     int line = 0, word = 0;  // words drawn one by one: their line (from 1) and place in it (from 0)

@@ -48,10 +48,11 @@ void look(Visit& v, std::vector<std::string> meant = {})
 }
 
 // The location kit's helpers, for the rows' reaching functions.
-struct Kit : LocationTest {
+struct Kit : ScreenStateTest {
     using LocationTest::click_design;
     using LocationTest::settle;
     using LocationTest::town_of_kind;
+    using ScreenStateTest::world_behind;
 };
 
 // A 640 x 480 design rectangle on the screen.
@@ -130,10 +131,23 @@ void colour_menu(Visit& v)
     RunColorMenu();
 }
 
+// The pedestal a new game shows the player's portrait on before it asks the name, drawn as the program's start-up
+// draws it (the black wizard's).
+void pedestal_behind()
+{
+    const int w = global_screen_width, h = global_screen_height;
+    LoadPcxResource(1, w - 640, h - 480, "prdblk.pic", nullptr);
+    const PageBounds back{1, 0, 0, w, h, 1, 15, 4, 0};
+    StretchBlitGraphicsRect(&back, w - 640, h - 480, 640, 480, &back, 0, 0, w, h);
+    const PageBounds screen{0, 0, 0, w, h, 1, 15, 4, 0};
+    BlitGraphicsRect(&back, 0, 0, w, h, &screen, 0, 0);
+}
+
 void name_entry(Visit& v)
 {
     char name[NAME_ENTRY_BUFFER_BYTES];
     std::snprintf(name, sizeof name, "%s", catalogue::kLongestName);
+    pedestal_behind();
     script().wait(5);
     look(v, {catalogue::kLongestName});
     script().key(kReturn);
@@ -142,8 +156,10 @@ void name_entry(Visit& v)
 
 // ---- the world and its information screens ------------------------------------------------------------------------------
 
+// The world as a game enters it: the frame laid out, then the frame loop.
 void world(Visit& v)
 {
+    RefreshAdventureInterfaceLayout();
     script().wait(4);
     look(v);
     script().call([] { g_adventure_world_exit_requested = 1; });
@@ -167,6 +183,7 @@ void run_a_task()
 void world_after_step(Visit& v)
 {
     run_a_task();
+    RefreshAdventureInterfaceLayout();
     script().wait(4);
     for (int k = 0; k < 3; ++k) {
         script().key(0x4D00);  // Right
@@ -243,7 +260,7 @@ void quest_panel(Visit& v)
     g_current_quest_type = 2;
     g_current_quest_color = 3;
     g_current_quest_deadline = g_quest_restock_timer + 40;
-    RefreshAdventureInterfaceLayout();
+    Kit::world_behind();
     DrawAdventureInterfaceLayout(1);
     DrawAdventureQuestStatusPanel(1);
     v.look = catalogue::look_at_screen_dc(global_main_hdc);
@@ -259,6 +276,7 @@ void quest_panel(Visit& v)
 void town(Visit& v)
 {
     const int city = Kit::town_of_kind(2);
+    Kit::world_behind();
     Kit::settle();
     look(v, {BuildTownDisplayName(city), g_adv_cityscreen_buttons[0]});
     script().key(kEscape);
@@ -269,6 +287,7 @@ void shop(Visit& v)
 {
     const int city = Kit::town_of_kind(2);
     g_town_hint_pair_index = -1;
+    Kit::world_behind();
     Kit::settle();
     Kit::click_design(84, 48, 170, 93);  // buy cards
     Kit::settle();
@@ -300,6 +319,7 @@ int wise_man_town()
 void wise_man_town_screen(Visit& v)
 {
     const int village = wise_man_town();
+    Kit::world_behind();
     Kit::settle();
     look(v);
     script().key(kEscape);
@@ -309,6 +329,7 @@ void wise_man_town_screen(Visit& v)
 void wise_man(Visit& v)
 {
     const int village = wise_man_town();
+    Kit::world_behind();
     Kit::settle();
     Kit::click_design(234, 141, 170, 93);  // the wise man
     Kit::settle();
@@ -325,6 +346,7 @@ void wise_man(Visit& v)
 void open_shop_and_press(int city, std::function<void()> then)
 {
     g_town_hint_pair_index = -1;
+    Kit::world_behind();
     Kit::settle();
     Kit::click_design(84, 48, 170, 93);  // buy cards
     Kit::settle();
@@ -393,6 +415,7 @@ constexpr int kBackdropPumps = 3000;
 void found_card(Visit& v)
 {
     g_monster_timer = 4;  // not a phase of events: the lair gives a card
+    Kit::world_behind();
     script().wait(kBackdropPumps);
     look(v);
     script().key(kReturn);
@@ -415,6 +438,7 @@ void lair_trader(Visit& v, bool trader)
 {
     g_debug_lair_event_type = 12;
     Gold = 200;
+    Kit::world_behind();
     script().wait(kBackdropPumps);
     if (!trader) look(v);
     script().key(kReturn);  // the lair's name
@@ -427,6 +451,7 @@ void lair_trader(Visit& v, bool trader)
 void riddle(Visit& v)
 {
     g_valdrenne_difficulty = 0;
+    Kit::world_behind();
     script().wait(5);
     look(v);
     script().key(kReturn);  // the first card
@@ -450,6 +475,7 @@ void encounter(Visit& v, int result, int looks_after)
     g_monster_timer = 4;
     g_lair_or_monster_slots[0] = LairMonsterSlot{type, g_world_player_x + 8, g_world_player_y, 1, 0, 0, {}, 0};
     g_duel_result = result;
+    Kit::world_behind();
     // A defeat's screen says what happened and how to go on.
     std::vector<std::string> meant;
     if (result == 0 && looks_after > 0) {
@@ -508,6 +534,7 @@ void bribe(Visit& v)
     g_monster_timer = 4;
     Gold = 500;
     g_lair_or_monster_slots[0] = LairMonsterSlot{type, g_world_player_x + 8, g_world_player_y, 1, 0, 0, {}, 0};
+    Kit::world_behind();
     script().wait(300);
     script().keys({kDown});  // the second choice: the bribe
     script().wait(10);
@@ -620,6 +647,7 @@ void siege_at_a_city(int colour, int short_by)
     }
     const TownSlot& target = g_town_slots[city];
     g_lair_or_monster_slots[7] = LairMonsterSlot{ordinary_creature(), target.tile_x * 32 + 16, target.tile_y * 32 + 16, colour, 0, 0, {}, 0};
+    Kit::world_behind();
 }
 
 // The news that a wizard took a town, with towns still to take.
@@ -642,7 +670,7 @@ void siege_panel(Visit& v)
     siege_at_a_city(4, 1);
     run_a_task();
     g_next_duel_life_delta = 2;
-    RefreshAdventureInterfaceLayout();
+    Kit::world_behind();
     DrawAdventureInterfaceLayout(1);
     DrawAdventureQuestStatusPanel(1);
     v.look = catalogue::look_at_screen_dc(global_main_hdc);
@@ -698,6 +726,7 @@ void the_end(Visit& v, int result, size_t at, std::vector<std::string> meant)
 {
     g_defeated_wizards_bitmap = 62;
     g_duel_result = result;
+    Kit::world_behind();
     // What each screen shows: the fall, the score before the duel, and the screen after it.
     const std::vector<std::string> marks = {AdvLine(g_adv_castlewin, 6), AdvLine(g_adv_castlewin, 8),
                                             result == 1 ? AdvLine(g_adv_castlewin, 10) : AdvLine(g_adv_castlewin, 11)};
@@ -736,6 +765,7 @@ void catalogue_look(Visit& v, std::function<std::vector<std::string>()> meant)
 void lair_question(Visit& v, int event)
 {
     g_debug_lair_event_type = event;
+    Kit::world_behind();
     script().wait(kBackdropPumps);
     script().key(kReturn);  // the lair's name
     script().wait(5);
@@ -783,6 +813,7 @@ void expect_framed(const catalogue::Look& look, const std::string& answer)
 void wizard_reward(Visit& v, bool question)
 {
     g_defeated_wizards_bitmap = 0;
+    Kit::world_behind();
     static std::string take;
     take = fixed_part(AdvLine(g_adv_castlewin, 5));
     // The browser and its question for each card still to choose, told apart by the count in the title.
@@ -824,6 +855,7 @@ void castle_gate(Visit& v)
 {
     const int castle = Kit::town_of_kind(4);
     ASSERT_GE(castle, 0);
+    Kit::world_behind();
     for (const char* part : {"The castle of", "enter", "Turn back", "Enter the castle"})
         v.within.push_back({part, RECT{104, 77, 919, 525}, "the view inside its frame"});
     script().wait(300);
@@ -837,6 +869,7 @@ void castle_gate(Visit& v)
 void lair_trade_question(Visit& v)
 {
     g_debug_lair_event_type = 18;
+    Kit::world_behind();
     const std::string browser = AdvLine(g_adv_buyanycard, 5);
     static std::string another;
     another = fixed_part(AdvLine(g_adv_buyanycard, 3));
@@ -878,6 +911,7 @@ void board(Visit& v, int slot, int event, const std::string& mark,
 {
     g_duel_result = 1;
     g_castle_dungeon_slots[slot].clue_bits = 6;
+    Kit::world_behind();
     script().wait(300);
     if (event < 0) {
         look(v, meant());
@@ -1025,12 +1059,7 @@ protected:
     static void SetUpTestSuite()
     {
         ScreenStateTest::SetUpTestSuite();
-        const std::string root = AdventureEnvironment::data_path();
-        ASSERT_EQ(CardArtLib_InitializeFromRoot(root.c_str()), 1);
-        ASSERT_EQ(DrawCardLib_InitializeFromRoot(root.c_str()), 1);
-        // The duel's texts, the full card's artist line among them.
-        load_global_ui_strings("UIStrings.txt");
-        ASSERT_NE(g_ui_artist_line[0], '\0');
+        start_card_drawing();
     }
     void SetUp() override
     {

@@ -33,9 +33,10 @@ void look(Visit& v, std::vector<std::string> meant = {})
     });
 }
 
-struct Kit : LocationTest {
+struct Kit : ScreenStateTest {
     using LocationTest::settle;
     using LocationTest::town_of_kind;
+    using ScreenStateTest::world_behind;
 };
 
 // The red amulet used on the world screen with no creature roaming: its word stands over the world's frame.
@@ -44,7 +45,7 @@ void amulet_nothing(Visit& v)
     for (int s = 0; s < 6; ++s) g_lair_or_monster_slots[s].creature_type = -1;
     // The frame alone: the amulet row's and the quest panel's white amulet count, drawn at one place, is the
     // world screen's own fault and its row's.
-    RefreshAdventureInterfaceLayout();
+    Kit::world_behind();
     script().wait(2);
     look(v, {g_adv_worldmagic_nothing[0]});
     script().key(kReturn);
@@ -68,6 +69,7 @@ void castle_invite(Visit& v)
             }
     }
     ASSERT_GE(castle, 0) << "the generated world has a wizard's castle";
+    Kit::world_behind();
     Kit::settle();
     char bidding[256];
     checked_sprintf(bidding, sizeof bidding, AdvLine(g_adv_visit, IsWizardColorFeminine(wizard) ? 10 : 11), g_adv_wizardnames[wizard]);
@@ -91,6 +93,7 @@ void dungeon_intro(Visit& v)
     s.opening_card = global_cards_data[card].card_id;
     g_next_duel_card_id = 3;
     g_next_duel_life_delta = 0;
+    Kit::world_behind();
     script().wait(3);
     char foes[256];
     checked_sprintf(foes, sizeof foes, AdvTextLine(g_adv_dungeon, 14), global_cards_data[card].short_name);
@@ -117,6 +120,12 @@ const std::vector<catalogue::Screen>& screens()
 
 class ToldTextScreens : public ScreenStateTest {
 protected:
+    // The dungeon's card is drawn as the program draws it, with the card libraries.
+    static void SetUpTestSuite()
+    {
+        ScreenStateTest::SetUpTestSuite();
+        start_card_drawing();
+    }
     void SetUp() override
     {
         ScreenStateTest::SetUp();

@@ -274,7 +274,7 @@ std::vector<Fault> check_rectangles(const std::string& screen, const std::vector
 {
     std::vector<Fault> faults;
     for (const TextSeen& t : texts) {
-        if (!inside(t.window_rect, t.given) || std::find(boxed.begin(), boxed.end(), &t) != boxed.end()) continue;
+        if (!inside(t.root_rect, t.given) || std::find(boxed.begin(), boxed.end(), &t) != boxed.end()) continue;
         bool declared = false;
         for (const Anywhere& a : anywhere) declared |= t.text.find(a.text) != std::string::npos;
         if (declared) continue;
