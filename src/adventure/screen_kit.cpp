@@ -122,6 +122,7 @@ void ScreenKitCentredTextFitted(PageBounds* bounds, const char* text, int x, int
 void ScreenKitTextInBox(PageBounds* bounds, const char* text, int x, int y, int w, int h, int colour, int min_size)
 {
     if (bounds == nullptr || text == nullptr) return;
+    const PageTextBox box(bounds, x, y, w, h);
     const int slot = bounds->font_slot;
     const int kept = GetFontStyleSize(slot);
     // The word wrap measures in page 0's font.
@@ -153,6 +154,15 @@ void ScreenKitTextInBox(PageBounds* bounds, const char* text, int x, int y, int 
     }
     SetFontStyleSize(slot, kept);
     g_page0_window_bounds.font_slot = page0_font;
+}
+
+void ScreenKitPictureCaption(const PageBounds* bounds, const char* text, int x, int y, int w, int h, PictureCaption look)
+{
+    if (text == nullptr || text[0] == '\0') return;
+    const COLORREF ink = look == PictureCaption::Lit        ? RGB(255, 225, 110)
+                         : look == PictureCaption::Disabled ? RGB(150, 150, 150)
+                                                            : RGB(245, 235, 210);
+    RecordPagePictureText(bounds, text, x, y, w, h, ink, 40);
 }
 
 void ScreenKitWaitForRelease()

@@ -42,5 +42,11 @@ void ScreenKitCentredTextFitted(PageBounds* bounds, const char* text, int x, int
 // smaller, down to min_size, until its lines fit the box's height; each line centred, the block centred in the box,
 // shadowed in colour 0. The font's size is put back afterwards.
 void ScreenKitTextInBox(PageBounds* bounds, const char* text, int x, int y, int w, int h, int colour, int min_size);
+// Tells the record of drawn text (art/text.h) the caption a picture just drawn on the bounds' page shows in its
+// rectangle (x, y, w, h): a button's face, a label of a frame. The shipped pictures write their captions pale on
+// the buttons' wood, golden on a face under the pointer (lit) and grey on a disabled one.
+enum class PictureCaption { Plain, Lit, Disabled };
+void ScreenKitPictureCaption(const PageBounds* bounds, const char* text, int x, int y, int w, int h,
+                             PictureCaption look = PictureCaption::Plain);
 // Waits until no mouse button is held (pumping) and empties the key queue.
 void ScreenKitWaitForRelease();

@@ -1,7 +1,6 @@
 // The kit of the adventure's rows in the screens' catalogue (support/screen_catalogue.h): the fixture every row
-// starts from (the screen-state kit's generated world, the card libraries loaded as the program starts them, the
-// duel's texts, a player of the longest name), the world screen a place is entered from, and the helpers a row's
-// reaching function scripts with: a look at the screen in the pump that shows it, a wait for what the screen
+// starts from (the screen-state kit's generated world, the card drawing started as the program starts it, a player
+// of the longest name, the clean page), and the helpers a row's reaching function scripts with: a look at the screen in the pump that shows it, a wait for what the screen
 // shows, the captions of the button file, and the roads into an encounter and a lair's event.
 #pragma once
 
@@ -54,10 +53,11 @@ inline void catalogue_look(Visit& v, std::function<std::vector<std::string>()> m
 }
 
 // The location kit's helpers, for the rows' reaching functions.
-struct Kit : LocationTest {
+struct Kit : ScreenStateTest {
     using LocationTest::click_design;
     using LocationTest::settle;
     using LocationTest::town_of_kind;
+    using ScreenStateTest::world_behind;
 };
 
 // A full card's flavour drawn small: its italic letters lean into each other and tesseract reads none of them, while
@@ -134,15 +134,6 @@ inline std::vector<std::string> captions(const char* table, std::initializer_lis
     return out;
 }
 
-// The world screen as the frame loop leaves it when the player steps into a place or opens a command: the view
-// around the figure, the status strip with the game's figures, the amulets and the quest panel, under whatever the
-// next screen draws over it. Called once the row has set the state the strip shows.
-inline void on_the_world()
-{
-    RefreshAdventureInterfaceLayout();
-    RenderAdventureWorldScene(g_world_player_x, g_world_player_y, 1);
-}
-
 // A wise man's task running: the quest panel shows its picture and lines.
 inline void run_a_task()
 {
@@ -194,7 +185,6 @@ inline void run_lair_event_to_its_end()
         script().wait(20);
         script().key(kReturn);
     }
-    on_the_world();
     RunLairExplorationEvent(2);
     script().reset();
     g_debug_lair_event_type = -1;
@@ -215,7 +205,7 @@ inline int ordinary_creature()
 inline void meet(Visit& v, int slot, int result, int looks_after, std::vector<std::string> meant = {})
 {
     g_duel_result = result;
-    on_the_world();
+    Kit::world_behind();
     for (int k = 0; k < 8; ++k) {
         script().wait(300);
         if (k == looks_after) look(v, meant);
@@ -257,26 +247,22 @@ inline void encounter(Visit& v, int result, int looks_after)
 
 class CatalogueScreens : public ScreenStateTest {
 protected:
-    // The cards are drawn with the card libraries' fonts, frames and backgrounds, as the program starts them.
     static void SetUpTestSuite()
     {
         ScreenStateTest::SetUpTestSuite();
-        const std::string root = AdventureEnvironment::data_path();
-        ASSERT_EQ(CardArtLib_InitializeFromRoot(root.c_str()), 1);
-        ASSERT_EQ(DrawCardLib_InitializeFromRoot(root.c_str()), 1);
-        // The duel's texts, the full card's artist line among them.
-        load_global_ui_strings("UIStrings.txt");
-        ASSERT_NE(g_ui_artist_line[0], '\0');
+        start_card_drawing();
     }
     void SetUp() override
     {
         ScreenStateTest::SetUp();
         std::snprintf(g_player_name, sizeof g_player_name, "%s", catalogue::kLongestName);
+        catalogue::set_clean_page([] { catalogue::fill_clean(global_main_hdc); });
         g_reveal_all_world_info = 0;
     }
     void TearDown() override
     {
         g_reveal_all_world_info = 0;
+        catalogue::set_clean_page(nullptr);
         ScreenStateTest::TearDown();
     }
 };

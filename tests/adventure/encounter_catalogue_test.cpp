@@ -78,7 +78,7 @@ void bow(Visit& v, bool offer)
 {
     beaten(5);
     creature_here();
-    on_the_world();
+    Kit::world_behind();
     script().wait(300);
     if (!offer) look(v, {AdvLine(g_adv_encounter_preduel, 12)});
     script().key(kReturn);  // hear what it offers
@@ -99,6 +99,7 @@ void bow(Visit& v, bool offer)
 void lair(Visit& v, int event, int pumps = 5, int32_t leave = kReturn)
 {
     g_debug_lair_event_type = event;
+    Kit::world_behind();
     script().wait(kBackdropPumps);
     script().key(kReturn);  // the lair's name
     script().wait(pumps);

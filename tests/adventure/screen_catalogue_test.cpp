@@ -86,10 +86,23 @@ void colour_menu(Visit& v)
     RunColorMenu();
 }
 
+// The pedestal a new game shows the player's portrait on before it asks the name, drawn as the program's start-up
+// draws it (the black wizard's).
+void pedestal_behind()
+{
+    const int w = global_screen_width, h = global_screen_height;
+    LoadPcxResource(1, w - 640, h - 480, "prdblk.pic", nullptr);
+    const PageBounds back{1, 0, 0, w, h, 1, 15, 4, 0};
+    StretchBlitGraphicsRect(&back, w - 640, h - 480, 640, 480, &back, 0, 0, w, h);
+    const PageBounds screen{0, 0, 0, w, h, 1, 15, 4, 0};
+    BlitGraphicsRect(&back, 0, 0, w, h, &screen, 0, 0);
+}
+
 void name_entry(Visit& v)
 {
     char name[NAME_ENTRY_BUFFER_BYTES];
     std::snprintf(name, sizeof name, "%s", catalogue::kLongestName);
+    pedestal_behind();
     script().wait(5);
     look(v, {catalogue::kLongestName});
     script().key(kReturn);
@@ -98,8 +111,10 @@ void name_entry(Visit& v)
 
 // ---- the world and its information screens ------------------------------------------------------------------------------
 
+// The world as a game enters it: the frame laid out, then the frame loop.
 void world(Visit& v)
 {
+    RefreshAdventureInterfaceLayout();
     script().wait(4);
     look(v);
     script().call([] { g_adventure_world_exit_requested = 1; });
@@ -110,6 +125,7 @@ void world(Visit& v)
 void world_after_step(Visit& v)
 {
     run_a_task();
+    RefreshAdventureInterfaceLayout();
     script().wait(4);
     for (int k = 0; k < 3; ++k) {
         script().key(0x4D00);  // Right
@@ -186,7 +202,7 @@ void quest_panel(Visit& v)
     g_current_quest_type = 2;
     g_current_quest_color = 3;
     g_current_quest_deadline = g_quest_restock_timer + 40;
-    RefreshAdventureInterfaceLayout();
+    Kit::world_behind();
     DrawAdventureInterfaceLayout(1);
     DrawAdventureQuestStatusPanel(1);
     v.look = catalogue::look_at_screen_dc(global_main_hdc);
@@ -202,10 +218,10 @@ void quest_panel(Visit& v)
 void town(Visit& v)
 {
     const int city = Kit::town_of_kind(2);
+    Kit::world_behind();
     Kit::settle();
     look(v, {BuildTownDisplayName(city), g_adv_cityscreen_buttons[0]});
     script().key(kEscape);
-    on_the_world();
     VisitTownSlot(city);
 }
 
@@ -213,6 +229,7 @@ void shop(Visit& v)
 {
     const int city = Kit::town_of_kind(2);
     g_town_hint_pair_index = -1;
+    Kit::world_behind();
     Kit::settle();
     Kit::click_design(84, 48, 170, 93);  // buy cards
     Kit::settle();
@@ -220,7 +237,6 @@ void shop(Visit& v)
     script().click(S(320), S(291));  // Done
     Kit::settle();
     script().key(kEscape);
-    on_the_world();
     VisitTownSlot(city);
 }
 
@@ -245,16 +261,17 @@ int wise_man_town()
 void wise_man_town_screen(Visit& v)
 {
     const int village = wise_man_town();
+    Kit::world_behind();
     Kit::settle();
     look(v);
     script().key(kEscape);
-    on_the_world();
     VisitTownSlot(village);
 }
 
 void wise_man(Visit& v)
 {
     const int village = wise_man_town();
+    Kit::world_behind();
     Kit::settle();
     Kit::click_design(234, 141, 170, 93);  // the wise man
     Kit::settle();
@@ -262,7 +279,6 @@ void wise_man(Visit& v)
     script().key(kEscape);
     Kit::settle();
     script().key(kEscape);
-    on_the_world();
     VisitTownSlot(village);
 }
 
@@ -272,6 +288,7 @@ void wise_man(Visit& v)
 void open_shop_and_press(int city, std::function<void()> then)
 {
     g_town_hint_pair_index = -1;
+    Kit::world_behind();
     Kit::settle();
     Kit::click_design(84, 48, 170, 93);  // buy cards
     Kit::settle();
@@ -311,7 +328,6 @@ void shop_after_purchase(Visit& v)
     });
     // The quest's lines belong in the quest panel below the world's view.
     v.within.push_back({"They wait for you", quest_panel_rect(), "the quest panel"});
-    on_the_world();
     VisitTownSlot(city);
     g_current_quest_destination = -1;
 }
@@ -330,7 +346,6 @@ void shop_question(Visit& v)
             leave_shop_and_town();
         });
     });
-    on_the_world();
     VisitTownSlot(city);
 }
 
@@ -339,10 +354,10 @@ void shop_question(Visit& v)
 void found_card(Visit& v)
 {
     g_monster_timer = 4;  // not a phase of events: the lair gives a card
+    Kit::world_behind();
     script().wait(kBackdropPumps);
     look(v);
     script().key(kReturn);
-    on_the_world();
     RunLairExplorationEvent(1);
 }
 
@@ -350,6 +365,7 @@ void lair_trader(Visit& v, bool trader)
 {
     g_debug_lair_event_type = 12;
     Gold = 200;
+    Kit::world_behind();
     script().wait(kBackdropPumps);
     if (!trader) look(v);
     script().key(kReturn);  // the lair's name
@@ -364,6 +380,7 @@ void riddle(Visit& v)
 {
     g_valdrenne_difficulty = 0;
     g_debug_lair_event_type = 6;
+    Kit::world_behind();
     script().wait(kBackdropPumps);
     script().key(kReturn);  // the lair's name
     script().wait(5);
@@ -407,6 +424,7 @@ void bribe(Visit& v)
     g_monster_timer = 4;
     Gold = 500;
     g_lair_or_monster_slots[0] = LairMonsterSlot{type, g_world_player_x + 8, g_world_player_y, 1, 0, 0, {}, 0};
+    Kit::world_behind();
     script().wait(300);
     script().keys({kDown});  // the second choice: the bribe
     script().wait(10);
@@ -519,6 +537,7 @@ void siege_at_a_city(int colour, int short_by)
     }
     const TownSlot& target = g_town_slots[city];
     g_lair_or_monster_slots[7] = LairMonsterSlot{ordinary_creature(), target.tile_x * 32 + 16, target.tile_y * 32 + 16, colour, 0, 0, {}, 0};
+    Kit::world_behind();
 }
 
 // The news that a wizard took a town, with towns still to take.
@@ -541,7 +560,7 @@ void siege_panel(Visit& v)
     siege_at_a_city(4, 1);
     run_a_task();
     g_next_duel_life_delta = 2;
-    RefreshAdventureInterfaceLayout();
+    Kit::world_behind();
     DrawAdventureInterfaceLayout(1);
     DrawAdventureQuestStatusPanel(1);
     v.look = catalogue::look_at_screen_dc(global_main_hdc);
@@ -570,6 +589,7 @@ void the_end(Visit& v, int result, size_t at, std::vector<std::string> meant)
 {
     g_defeated_wizards_bitmap = 62;
     g_duel_result = result;
+    Kit::world_behind();
     // What each screen shows: the fall, the score before the duel, and the screen after it.
     const std::vector<std::string> marks = {AdvLine(g_adv_castlewin, 6), AdvLine(g_adv_castlewin, 8),
                                             result == 1 ? AdvLine(g_adv_castlewin, 10) : AdvLine(g_adv_castlewin, 11)};
@@ -598,6 +618,7 @@ void the_end(Visit& v, int result, size_t at, std::vector<std::string> meant)
 void lair_question(Visit& v, int event)
 {
     g_debug_lair_event_type = event;
+    Kit::world_behind();
     script().wait(kBackdropPumps);
     script().key(kReturn);  // the lair's name
     script().wait(5);
@@ -645,6 +666,7 @@ void wizard_reward(Visit& v, Fall at)
             ++held;
         }
     }
+    Kit::world_behind();
     static std::string take;
     take = fixed_part(AdvLine(g_adv_castlewin, 5));
     // The browser and its question for each card still to choose, told apart by the count in the title.
@@ -687,12 +709,12 @@ void castle_gate(Visit& v)
 {
     const int castle = Kit::town_of_kind(4);
     ASSERT_GE(castle, 0);
+    Kit::world_behind();
     for (const char* part : {"The castle of", "enter", "Turn back", "Enter the castle"})
         v.within.push_back({part, RECT{104, 77, 919, 525}, "the view inside its frame"});
     script().wait(300);
     look(v);
     script().key(kEscape);
-    on_the_world();
     VisitTownSlot(castle);
 }
 
@@ -701,6 +723,7 @@ void castle_gate(Visit& v)
 void lair_trade_question(Visit& v)
 {
     g_debug_lair_event_type = 18;
+    Kit::world_behind();
     const std::string browser = AdvLine(g_adv_buyanycard, 5);
     static std::string another;
     another = fixed_part(AdvLine(g_adv_buyanycard, 3));
@@ -725,7 +748,6 @@ void lair_trade_question(Visit& v)
                   });
          });
     script().set_idle_limit(3000);
-    on_the_world();
     RunLairExplorationEvent(2);
     script().reset();
     g_debug_lair_event_type = -1;
@@ -744,6 +766,7 @@ void board(Visit& v, int slot, int event, const std::string& mark,
 {
     g_duel_result = result;
     g_castle_dungeon_slots[slot].clue_bits = 6;
+    Kit::world_behind();
     script().wait(300);
     if (event < 0) {
         look(v, meant());

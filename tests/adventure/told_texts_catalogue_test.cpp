@@ -30,7 +30,7 @@ void amulet_nothing(Visit& v)
     for (int s = 0; s < 6; ++s) g_lair_or_monster_slots[s].creature_type = -1;
     // The frame alone: the amulet row's and the quest panel's white amulet count, drawn at one place, is the
     // world screen's own fault and its row's.
-    RefreshAdventureInterfaceLayout();
+    Kit::world_behind();
     script().wait(2);
     look(v, {g_adv_worldmagic_nothing[0]});
     script().key(kReturn);
@@ -54,12 +54,12 @@ void castle_invite(Visit& v)
             }
     }
     ASSERT_GE(castle, 0) << "the generated world has a wizard's castle";
+    Kit::world_behind();
     Kit::settle();
     char bidding[256];
     checked_sprintf(bidding, sizeof bidding, AdvLine(g_adv_visit, IsWizardColorFeminine(wizard) ? 10 : 11), g_adv_wizardnames[wizard]);
     look(v, {bidding});
     script().key(kEscape);  // turn back
-    on_the_world();
     VisitTownSlot(castle);
 }
 
@@ -74,6 +74,7 @@ void dungeon_intro(Visit& v)
     s.opening_card = global_cards_data[card].card_id;
     g_next_duel_card_id = 3;
     g_next_duel_life_delta = 0;
+    Kit::world_behind();
     script().wait(3);
     char foes[256];
     checked_sprintf(foes, sizeof foes, AdvTextLine(g_adv_dungeon, 14), global_cards_data[card].short_name);

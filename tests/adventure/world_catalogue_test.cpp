@@ -60,7 +60,7 @@ std::vector<std::string> commands()
 
 void commands_menu(Visit& v)
 {
-    on_the_world();
+    Kit::world_behind();
     const std::vector<std::string> meant = commands();
     open_commands([&v, meant] {
         look(v, meant);
@@ -125,7 +125,7 @@ void power_of_the_wizards(Visit& v)
 {
     for (int c = 1; c <= 5; ++c) v.meant.push_back(g_adv_wizardnames[c]);
     StatsWindow window(v);
-    on_the_world();
+    Kit::world_behind();
     open_commands([] {
         const size_t options = commands().size() - 1;
         for (size_t k = 1; k < options; ++k) script().keys({kDown});
@@ -159,7 +159,7 @@ void quest_too_late(Visit& v)
 {
     run_a_task();
     g_current_quest_giver_town_index = Kit::town_of_kind(1);
-    on_the_world();
+    Kit::world_behind();
     g_current_quest_deadline = g_quest_restock_timer;
     g_world_scene_force_redraw = 1;
     char late[256];
@@ -175,7 +175,7 @@ void quest_too_late(Visit& v)
 void army_sent(Visit& v)
 {
     g_siege_indicator = 0;
-    on_the_world();
+    Kit::world_behind();
     script().wait(300);
     look(v, {AdvLine(g_adv_newsflash, 0)});
     script().key(kReturn);
@@ -212,7 +212,7 @@ void in_a_city(std::function<void(int)> then)
     Kit::settle();
     then(city);
     script().key(kEscape);
-    on_the_world();
+    Kit::world_behind();
     VisitTownSlot(city);
 }
 
@@ -270,7 +270,7 @@ void quest_handed_in(Visit& v)
     script().key(kReturn);
     Kit::settle();
     script().key(kEscape);
-    on_the_world();
+    Kit::world_behind();
     VisitTownSlot(city);
 }
 
@@ -286,7 +286,7 @@ void world_magic_too_dear(Visit& v)
     Kit::settle();
     look(v, {g_adv_worldmagic_names[kMagic]});
     script().key(kReturn);
-    on_the_world();
+    Kit::world_behind();
     VisitTownSlot(city);
     Scards[kMagic].town = 0;
 }
