@@ -93,7 +93,7 @@ void ScreenKitStretch(int from, int x, int y, int w, int h, int to, int dx, int 
 
 void ScreenKitDimBox(const PageBounds* bounds, int x, int y, int w, int h, uint32_t tint, int rebuild)
 {
-    ApplyPortraitTintMap(bounds, x - 2, y - 2, w + 4, h + 2, tint, rebuild);
+    ApplyPortraitTintMap(bounds, x - 2, y - 2, w + 4, h + 5, tint, rebuild);
 }
 
 void ScreenKitCentredText(PageBounds* bounds, const char* text, int x, int y, int colour)

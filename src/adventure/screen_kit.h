@@ -29,8 +29,9 @@ int ScreenKitSelectWithSound(MenuControl* control);
 void ScreenKitEndEncodeSession();
 void ScreenKitCopy(int from, int x, int y, int w, int h, int to, int dx, int dy);
 void ScreenKitStretch(int from, int x, int y, int w, int h, int to, int dx, int dy, int dw, int dh);
-// The label's box (2 pixels left of and above the text, its width + 4 wide and height + 2 high) on the bounds' page
-// dimmed half-way towards the tint (0x00BBGGRR); rebuild 1 makes the colour table for this tint.
+// The label's box (2 pixels round the text: its width + 4 wide and height + 5 high, since a smoothed descender and
+// the shadow reach a row past the font's line) on the bounds' page dimmed half-way towards the tint (0x00BBGGRR); rebuild 1 makes the colour
+// table for this tint.
 void ScreenKitDimBox(const PageBounds* bounds, int x, int y, int w, int h, uint32_t tint, int rebuild);
 // Text centred on (x, y) of the bounds' page with a one-pixel shadow in colour 0 below it when colour is not 0.
 void ScreenKitCentredText(PageBounds* bounds, const char* text, int x, int y, int colour);

@@ -245,6 +245,7 @@ void draw_town_title(int town)
     PageBounds zero = ScreenKitPage(0, 4);
     char name[128];
     std::snprintf(name, sizeof name, "%s", BuildTownDisplayName(town));
+    const PageTextBox view = VisitViewTextBox(&zero);
     DrawFormattedTextShadowedCentered(&zero, g_town_slots[town].kind == 1 ? 254 : 224, global_screen_width / 2,
                                       global_screen_height * 28 / 240, "%s", name);
 }

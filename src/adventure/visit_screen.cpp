@@ -134,6 +134,18 @@ uint8_t* CutCaptionedButtonFaces(const char* picture, int w, int h, int step, co
     return DetachSpriteEncodeSession();
 }
 
+PageTextBox VisitViewTextBox(const PageBounds* bounds)
+{
+    int x, y, w, h;
+    backdrop_rect(&x, &y, &w, &h);
+    return PageTextBox(bounds, x, y, w, h);
+}
+
+void RecordFaceCaption(const PageBounds* bounds, const char* text, const FaceCaption& caption, int x, int y, int w, int h)
+{
+    if (text != nullptr && text[0] != '\0') RecordPagePictureText(bounds, text, x, y, w, h, PALETTEINDEX(caption.colour), 24);
+}
+
 void RedrawAdventureInterface()
 {
     RefreshAdventureInterfaceLayout();
@@ -268,6 +280,7 @@ void DrawTownMenuIconWithTooltip(int x, int y, int icon, int state, const char* 
     }
     if (const EncodedSprite* cap = frame_piece(2)) DrawEncodedImageResampled(&zero, left - 8, top, cap->width, height, cap);
     if (const EncodedSprite* cap = frame_piece(3)) DrawEncodedImageResampled(&zero, x + width / 2, top, cap->width, height, cap);
+    const PageTextBox plank(&zero, left, top, width, height);
     DrawFormattedTextShadowedCentered(&zero, 255, x, top + height / 2, "%s", label);
 }
 

@@ -269,6 +269,17 @@ void GetAdventureQuestPanelRect(int* rect)
     rect[3] = S(kPanelY + kPanelH) - S(kPanelY);
 }
 
+void RecordInterfaceFrameCaptions(const PageBounds* page)
+{
+    // The frame picture writes the name on the banner above the view, and over each of the strip's figures its
+    // caption, in its stretch of the strip, between the panel's top edge and the strip.
+    RecordPagePictureText(page, "Valdrenne", S(64), 0, S(576) - S(64), S(47), RGB(230, 200, 120), 40);
+    static const char* const kCaptions[4] = {"Gold", "Food", "Life", "Deck"};
+    for (int k = 0; k < 4; ++k)
+        RecordPagePictureText(page, kCaptions[k], S(kStripCells[k]), S(329), S(kStripCells[k + 1]) - S(kStripCells[k]),
+                              S(347) - S(329), RGB(242, 232, 212), 40);
+}
+
 void DrawAdventureInterfaceLayout(int full)
 {
     g_page0_window_bounds.font_slot = 4;

@@ -11,7 +11,9 @@
 // 7 pixels is the 5 x 7 matrix, the smallest grid in which every capital and figure keeps a shape of its own; at
 // 1024 x 768 on a 15- to 17-inch screen a pixel is about 0.3 mm, so such a letter stands 2.1-2.3 mm high, about 12
 // minutes of arc at an arm's length, where a player still tells a 3 from an 8 and a C from a G. Letters a row
-// shorter lose a stroke (an e reads as a c, a 5 as a 6).
+// shorter lose a stroke (an e reads as a c, a 5 as a 6). The height is measured on the rows a letter covers at
+// least half: the round top and foot of a smoothed 7-pixel letter (a 6, an O) cover less than half of their rows,
+// so such a letter measures 6, and 6 is the least the check lets pass.
 //
 // A screen may declare a text that is meant to overlap another (or to lie partly under a picture), with the
 // reason; nothing else is excused.
@@ -59,7 +61,7 @@ struct Rules {
     int min_word_gap = 1;        // columns without ink between two words of one line
     double whole = 0.97;         // the share of a text's ink that must show
     int margin = 2;              // pixels between a text's ink and each edge of the rectangle it was given
-    int min_glyph_height = 7;    // rows from a capital's or a figure's top to the baseline
+    int min_glyph_height = 6;    // rows a capital or a figure covers at least half, from its top to the baseline
     int min_line_gap = 1;        // clean rows between a line and the line above it
 };
 
