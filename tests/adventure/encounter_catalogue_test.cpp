@@ -108,6 +108,20 @@ void lair(Visit& v, int event, int pumps = 5, int32_t leave = kReturn)
     run_lair_event_to_its_end();
 }
 
+// A lair's message drawn the shortest way, to compare with what the way through the lair's name left: the world as
+// the row began (the gold and amulets the fixture gives), the lair's backdrop over it, then the message's box alone.
+void lair_message_fresh(Visit& v, int line)
+{
+    Gold = 2000;
+    for (int c = 0; c < 5; ++c) g_amulet_inventory[c] = c + 1;
+    Kit::world_behind();
+    ShowLairBackdropTransition("0873.pic");  // the backdrop of the lairs of the rows' colour
+    script().wait(5);
+    look(v);
+    script().key(kReturn);
+    RunTextMenuAtScaled((std::string(AdvTextLine(g_adv_lair, line)) + "\n").c_str(), 90, 100);
+}
+
 // The cards a sleeping beast guards (n of them), fanned as the lair draws them.
 textcheck::DeclaredOverlap guarded(int n)
 {
@@ -129,13 +143,13 @@ const std::vector<catalogue::Screen>& screens()
         // A place's clue, shown on the place's page: left with its Done's key.
         {"lair_clue", [](Visit& v) { lair(v, 5, 300, ' '); }, {fan("the place's cards", {{160, 126}, {201, 122}, {242, 126}})},
          {{"The cups move", kItalicFlavour}}},
-        {"lair_chest", [](Visit& v) { lair(v, 7); }},
+        {.name = "lair_chest", .reach = [](Visit& v) { lair(v, 7); }, .fresh = [](Visit& v) { lair_message_fresh(v, 1); }},
         // The sleeping beasts, each over the cards it guards: let sleep.
         {"lair_beast", [](Visit& v) { lair(v, 9); }},
         {"lair_terrible_beast", [](Visit& v) { lair(v, 10); }, {guarded(4)}},
         {"lair_great_beast", [](Visit& v) { lair(v, 11); }},
         {"lair_ancient_beast", [](Visit& v) { lair(v, 13); }, {guarded(3)}},
-        {"lair_blessing", [](Visit& v) { lair(v, 15); }},
+        {.name = "lair_blessing", .reach = [](Visit& v) { lair(v, 15); }, .fresh = [](Visit& v) { lair_message_fresh(v, 6); }},
     };
     return table;
 }

@@ -7,6 +7,7 @@
 
 #include <SDL3/SDL.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,6 +114,8 @@ void builder(Visit& v, const std::string& script, const std::vector<std::string>
 // Leaves the deck builder once the look is taken: the carried card back onto the deck surface, nothing sold.
 constexpr const char* kLeave = "move 700 300\nwait 2\nkey Escape\nwait 30\n";
 
+// Where a dialog of the deck builder stands over the main window: in the middle of the screen.
+constexpr RECT kDialogBox{346, 247, 678, 521};
 // The title strip above the big card, where the gold and the selling place's hint stand.
 constexpr RECT kTitleStrip{13, 15, 291, 80};
 // The big card's title, under the card carried over the selling place.
@@ -192,9 +195,15 @@ std::vector<catalogue::Screen> builder_screens()
         {"builder_copy_limit",
          [](Visit& v) {
              builder(v, "wait 20\nkey Escape\nwait 10\nrecord\nkey Return\nwait 30\n", {"--mode", "1", "--spell-copies", "5"});
-         }},
+         },
+         {{"", "", "the list is a dialog over the deck's piles, whose names it hides in part", kDialogBox}}},
     };
-    for (const FilterMenu& m : kFilterMenus) table.push_back({m.name, [&m](Visit& v) { filter_menu(v, m); }});
+    for (const FilterMenu& m : kFilterMenus) {
+        // The menu opens at the pointer, over the card strip below the bar (turned left of it near the screen's edge).
+        const int x = filter_button_centre(m.button);
+        const RECT under{std::max(0, x - 220), 578, std::min(1024, x + 260), 768};
+        table.push_back({m.name, [&m](Visit& v) { filter_menu(v, m); }, {{"", "", "the open menu lies over the card strip", under}}});
+    }
     return table;
 }
 
