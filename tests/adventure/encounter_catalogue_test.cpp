@@ -115,10 +115,10 @@ void lair_message_fresh(Visit& v, int line)
     Gold = 2000;
     for (int c = 0; c < 5; ++c) g_amulet_inventory[c] = c + 1;
     Kit::world_behind();
-    ShowLairBackdropTransition("0873.pic");  // the backdrop of the lairs of the rows' colour
-    script().wait(5);
+    script().wait(kBackdropPumps);
     look(v);
     script().key(kReturn);
+    ShowLairBackdropTransition("0873.pic");  // the backdrop of the lairs of the rows' colour
     RunTextMenuAtScaled((std::string(AdvTextLine(g_adv_lair, line)) + "\n").c_str(), 90, 100);
 }
 
