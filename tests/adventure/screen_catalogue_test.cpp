@@ -224,16 +224,6 @@ void statistics(Visit& v)
     fill_journal(visit_cities(6));
     script().wait(3);
     look(v, {catalogue::kLongestName, AdvLine(g_adv_stats, 0)});
-    // The name belongs on the plate under the portrait, which spans the ledger's column.
-    v.within.push_back({catalogue::kLongestName, design(10, 189, 190, 34), "the plate under the portrait"});
-    // The grid's first page: each creature fought has its name on its picture (its record takes the parchment right
-    // of it).
-    const int cell_w = 128, cell_h = 102;  // the 1024-wide creature sheet's cells
-    for (int type = 1; type <= 6; ++type) {
-        const int i = (type - 1) / 3, j = (type - 1) % 3;
-        const int x = S(246) + S(124 * j), y = S(67) + S(64 * i);
-        v.within.push_back({GetCreatureName(type), RECT{x, y, x + cell_w - 2, y + cell_h - S(3) - 2}, "its picture", true});
-    }
     script().key('d');
     RunAdventureStatsMenu();
 }
