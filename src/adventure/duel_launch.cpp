@@ -261,7 +261,10 @@ void DrawCreaturePortrait(int creature_type, int x, int y, int dimmed, int revea
     const int plate_w = S(kPlateW), plate_h = S(kPlateH);
     if (plate != nullptr) DrawEncodedImageResampled(&target, x - plate_w / 2, y, plate_w, plate_h, plate);
     const char* name = creature_name(creature_type);
-    DrawFormattedTextNoShadowCentered(&target, dimmed ? 174 : 230, x, y + plate_h / 2, "%s", name);
+    {
+        const PageTextBox box(&target, x - plate_w / 2, y, plate_w, plate_h);
+        DrawFormattedTextNoShadowCentered(&target, dimmed ? 174 : 230, x, y + plate_h / 2, "%s", name);
+    }
     g_page0_window_bounds.font_slot = 1;
 
     // The frame into the page's bottom-right corner, the portrait into the frame's opening.

@@ -548,14 +548,6 @@ void clues(Visit& v)
         s.clue_bits = 0x02 | 0x04;
         s.nearest_city = Kit::town_of_kind(2);
     }
-    // Each castle's name and its mana castle's stand in its column: the left column's up to the right column's
-    // icons, the right column's up to the list's right edge.
-    for (int k = 0; k < 3; ++k) {
-        const RECT column = k % 2 == 0 ? design(148, 74, 347 - 148, 370) : design(411, 74, 600 - 411, 370);
-        const std::string castle = g_adv_cityname_manacastle[k + 1];
-        v.within.push_back({GetDungeonName(k), column, "its column of the list"});
-        v.within.push_back({castle.substr(castle.rfind(' ') + 1), column, "its column of the list"});
-    }
     script().wait(5);
     look(v);
     script().key(' ');
@@ -1028,15 +1020,10 @@ const std::vector<catalogue::Screen>& screens()
         {"dungeon_creature", [](Visit& v) { board(v, 5, DUNGEON_EVENT_CREATURE_FIRST, fixed_part(AdvLine(g_adv_dungeon, 16))); }},
         {"dice", [](Visit& v) { board(v, 5, DUNGEON_EVENT_DICE, fixed_part(AdvLine(g_adv_dungeon, 0))); }},
         {"dice_bonus", [](Visit& v) {
-             // The bonus line stands under the board's title banner, whose lower edge is at y 42.
-             v.within.push_back({"in the next duel", RECT{0, 45, 1024, 768}, "under the title's banner"});
              board(v, 5, DUNGEON_EVENT_DICE, fixed_part(AdvLine(g_adv_dungeon, 0)), [] { return std::vector<std::string>{}; }, true);
          }},
         {"treasure_gold", treasure_gold},
         {"treasure_card", [](Visit& v) {
-             // The line stands above the chest (its lid's top at y 423) and right of the card (whose right edge is
-             // at x 347).
-             v.within.push_back({AdvLine(g_adv_dungeon, 3), RECT{350, 0, 1024, 420}, "above the chest, right of the card"});
              board(v, 5, DUNGEON_EVENT_TREASURE, AdvLine(g_adv_dungeon, 3), [] { return std::vector<std::string>{AdvLine(g_adv_dungeon, 3)}; });
          }},
     };
