@@ -231,6 +231,8 @@ void ShowGameOverScreenAndExit(const char* text, int size_small_screens, int siz
     std::string shown = text != nullptr ? text : "";
     if (!shown.empty() && shown.back() != '\n') shown += '\n';
     shown += AdvLine(g_adv_questfailed, 6);
+    // The sky above the ruin and its poles (design y 0-260).
+    const PageTextBox sky(&screen, S(16), 0, S(624) - S(16), S(260));
     DrawTextAt(&screen, 234, 320, 150, "%s", shown.c_str());
     SetFontStyleSize(5, size);
     ClearInputAndWaitForMouseRelease();

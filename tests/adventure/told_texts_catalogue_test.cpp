@@ -113,7 +113,8 @@ const std::vector<catalogue::Screen>& screens()
     static const std::vector<catalogue::Screen> table = {
         {"amulet_nothing", amulet_nothing},
         {"castle_invite", castle_invite},
-        {"dungeon_intro_longest_card", dungeon_intro},
+        {"dungeon_intro_longest_card", dungeon_intro, {},
+         {{"The gate-wardens of Ashmere", "a full card's small italic flavour, which tesseract does not read"}}},
     };
     return table;
 }
