@@ -112,8 +112,9 @@ struct TextRecordState {
     // a rectangle announced for the next text of a DC (device coordinates)
     HDC given_dc = nullptr;
     RECT given{};
-    // the boxes the texts of a DC are meant to stand in (device coordinates), innermost last
-    std::unordered_map<HDC, std::vector<RECT>> boxes;
+    // the boxes the texts of a DC are meant to stand in (device coordinates), innermost last, each with whether it
+    // holds against the boxes pushed inside it
+    std::unordered_map<HDC, std::vector<std::pair<RECT, bool>>> boxes;
     std::vector<FrameItem> frame;
     uint64_t frame_serial = 0;
 };
@@ -279,7 +280,9 @@ RECT boxed(HDC dc, const RECT& given)
 {
     const auto found = g_text_record->boxes.find(dc);
     if (found == g_text_record->boxes.end() || found->second.empty()) return given;
-    return found->second.back();
+    for (const auto& [box, holds] : found->second)
+        if (holds) return box;
+    return found->second.back().first;
 }
 
 void clear_words_if(const GdiBitmap* b)
@@ -877,12 +880,12 @@ void valdrenne_text_record_glyphs(HDC dc, const char* text, int length, const RE
                TEXT_SOURCE_GLYPHS);
 }
 
-void valdrenne_text_record_box_push(HDC dc, const RECT* rect)
+void valdrenne_text_record_box_push(HDC dc, const RECT* rect, int holds)
 {
     if (g_text_record == nullptr || !gdi_live_dc(dc) || rect == nullptr) return;
     const RECT device{gdi_map_x(dc, rect->left), gdi_map_y(dc, rect->top), gdi_map_x(dc, rect->right),
                       gdi_map_y(dc, rect->bottom)};
-    g_text_record->boxes[dc].push_back(device);
+    g_text_record->boxes[dc].emplace_back(device, holds != 0);
 }
 
 void valdrenne_text_record_box_pop(HDC dc)
