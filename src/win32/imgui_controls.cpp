@@ -693,7 +693,10 @@ void draw_static_text(const char* text, const RECT* rect, uint32_t style, uint32
     const ImVec2 max = at(static_cast<float>(rect->right), static_cast<float>(rect->bottom));
     const float line_height = ImGui::GetTextLineHeight();
     ImDrawList* list = ImGui::GetWindowDrawList();
-    ImGui::PushClipRect(min, max, true);
+    // A borderless static has no edge a player sees: its letters may come up to its rectangle, so the clip (which
+    // the record of drawn text takes for the rectangle the text stands in) reaches the record's margin round it.
+    constexpr float kUnseenEdge = 2.0f;
+    ImGui::PushClipRect(ImVec2(min.x - kUnseenEdge, min.y - kUnseenEdge), ImVec2(max.x + kUnseenEdge, max.y + kUnseenEdge), true);
     try {
         const std::vector<StaticTextLine> lines =
             layout_static_text(text, style, max.x - min.x, max.y - min.y, line_height, measure_with_imgui, nullptr);

@@ -140,6 +140,9 @@ struct TextSeen {
     int twice = 0;         // times drawn again in one place over itself
     int cut = 0;           // a copy or a clip cut part of it away
     int line_height = 0;   // the font's line on the screen, in pixels
+    // The rows from the top of its tallest letters to the row most of its columns end on (its baseline, a
+    // descender's few columns aside), over the pixels its letters cover at least half; 0 when not measured.
+    int letter_rows = 0;
     std::vector<TextInkPixel> pixels;
 };
 
