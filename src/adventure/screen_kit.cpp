@@ -121,6 +121,8 @@ void ScreenKitCentredTextFitted(PageBounds* bounds, const char* text, int x, int
 
 void ScreenKitTextInBox(PageBounds* bounds, const char* text, int x, int y, int w, int h, int colour, int min_size)
 {
+    // Two pixels between lines: at the font's own line a descender met the capitals of the next line.
+    constexpr int kLeading = 2;
     if (bounds == nullptr || text == nullptr) return;
     const PageTextBox box(bounds, x, y, w, h);
     const int slot = bounds->font_slot;
@@ -137,10 +139,10 @@ void ScreenKitTextInBox(PageBounds* bounds, const char* text, int x, int y, int 
         size_t used = std::strlen(wrapped);
         while (used > 0 && (wrapped[used - 1] == '\n' || wrapped[used - 1] == ' ')) wrapped[--used] = '\0';
         lines = 1 + static_cast<int>(std::count(wrapped, wrapped + used, '\n'));
-        if (lines * GetFontLineHeight(slot) <= h || size <= min_size) break;
+        if (lines * (GetFontLineHeight(slot) + kLeading) - kLeading <= h || size <= min_size) break;
     }
-    const int step = GetFontLineHeight(slot);
-    const int top = y + (h - lines * step) / 2;
+    const int step = GetFontLineHeight(slot) + kLeading;
+    const int top = y + (h - (lines * step - kLeading)) / 2;
     const char* line = wrapped;
     for (int k = 0; k < lines && line != nullptr; ++k) {
         const char* end = std::strchr(line, '\n');

@@ -40,8 +40,8 @@ void ScreenKitCentredText(PageBounds* bounds, const char* text, int x, int y, in
 // is put back afterwards.
 void ScreenKitCentredTextFitted(PageBounds* bounds, const char* text, int x, int y, int colour, int max_width, int min_size);
 // A text wrapped to the width of the box (x, y, w, h) at word breaks and its line breaks, in the bounds' font made
-// smaller, down to min_size, until its lines fit the box's height; each line centred, the block centred in the box,
-// shadowed in colour 0. The font's size is put back afterwards.
+// smaller, down to min_size, until its lines (two pixels apart) fit the box's height; each line centred, the block
+// centred in the box, shadowed in colour 0. The font's size is put back afterwards.
 void ScreenKitTextInBox(PageBounds* bounds, const char* text, int x, int y, int w, int h, int colour, int min_size);
 // Tells the record of drawn text (art/text.h) the caption a picture just drawn on the bounds' page shows in its
 // rectangle (x, y, w, h): a button's face, a label of a frame. The shipped pictures write their captions pale on

@@ -142,9 +142,11 @@ void draw_buy_frame(int n)
         checked_sprintf(price, sizeof price, citybuy_text(1), g_town_shop_card_prices[k]);
         const int tag_x = ScaleUiCoordinateFrom320(p.left), tag_w = ScaleUiCoordinateFrom320(p.left + p.width - 4) - tag_x;
         const int field_x = tag_x + tag_w * kTagHoleEighty / 80;
-        const PageTextBox field(&zero, field_x, ScaleUiY240(52 + p.jitter), tag_x + tag_w - field_x,
-                                ScaleUiY240(64 + p.jitter) - ScaleUiY240(52 + p.jitter));
-        DrawFormattedTextShadowedCentered(&zero, 27, ScaleUiCoordinateFrom320(p.centre), ScaleUiY240(56 + p.jitter), "%s", price);
+        {
+            const PageTextBox field(&zero, field_x, ScaleUiY240(52 + p.jitter), tag_x + tag_w - field_x,
+                                    ScaleUiY240(64 + p.jitter) - ScaleUiY240(52 + p.jitter));
+            DrawFormattedTextShadowedCentered(&zero, 27, ScaleUiCoordinateFrom320(p.centre), ScaleUiY240(56 + p.jitter), "%s", price);
+        }
         DrawAdventureCard(card, card_left(p), 68 + p.jitter, 0, "");
     }
 }

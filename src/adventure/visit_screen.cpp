@@ -96,11 +96,14 @@ void ShowFullScreenPicture(const char* picture, int reveal_tile)
 void ShowDefeatNotice(int creature_type)
 {
     PageBounds screen = ScreenKitPage(0, 4);
+    // What happened across the top of the picture, the way on across its foot (design bands 72 and 60 high).
     if (creature_type >= 0) {
         char line[256];
         checked_sprintf(line, sizeof line, AdvLine(g_adv_encounter_postduel, 32), BuildCreatureNameWithArticle(creature_type));
+        const PageTextBox top(&screen, 0, 0, global_screen_width, S(72));
         DrawTextAt(&screen, 255, 320, 36, "%s", line);
     }
+    const PageTextBox foot(&screen, 0, S(420), global_screen_width, S(60));
     DrawTextAt(&screen, 255, 320, 452, "%s", AdvLine(g_adv_encounter_postduel, 33));
 }
 

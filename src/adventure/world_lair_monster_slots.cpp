@@ -341,10 +341,17 @@ void ShowWizardNews(const char* text)
         p = end != nullptr ? end + 1 : p + std::strlen(p);
     }
     constexpr int kGaps = 6;
+    // The paper spans x 105-535 of the view; its heading is the picture's, in its brown ink above the first rule.
+    const int paper_left = ScaleUiCoordinate(105), paper_w = ScaleUiCoordinate(535) - paper_left;
+    RecordPagePictureText(&screen, "News of the Realm", paper_left, ScaleUiCoordinate(76), paper_w, ScaleUiCoordinate(44),
+                          RGB(90, 50, 30), 40);
     const int first = std::max(0, (kGaps - static_cast<int>(lines.size())) / 2);
     for (size_t k = 0; k < lines.size(); ++k)
-        if (!lines[k].empty())
-            DrawFormattedTextCenteredNoShadow(&screen, kNewsInk, 320, 134 + 28 * (first + static_cast<int>(k)), "%s", lines[k].c_str());
+        if (!lines[k].empty()) {
+            const int gap = first + static_cast<int>(k);
+            const PageTextBox box(&screen, paper_left, ScaleUiCoordinate(120 + 28 * gap), paper_w, ScaleUiCoordinate(28));
+            DrawFormattedTextCenteredNoShadow(&screen, kNewsInk, 320, 134 + 28 * gap, "%s", lines[k].c_str());
+        }
     SetFontStyleSize(5, size);
     g_page0_window_bounds.font_slot = 1;
     WaitForInputEvent();

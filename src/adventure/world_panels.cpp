@@ -226,6 +226,13 @@ void draw_amulet(int c)
     // The count stands on its own design spot: the amulet magics' medallions begin a few units to its right, the
     // white amulet's count is followed by the quest panel's text.
     const int right = c < 4 ? S(kMedallionX[c + 1]) : S(kQuestTextLeft);
+    // The count's spot comes back clean from the kept panel first (the white amulet's lies on the quest panel,
+    // which has just drawn it): drawn again over itself, a count's smoothed edges darken into a blot.
+    if (c < 4) {
+        const PageBounds three = bounds_on(3, 0), target = screen_page(0);
+        BlitGraphicsRect(&three, S(kAmuletX[c]) + w, S(kMedallionY) - S(328), right - S(kAmuletX[c]) - w, S(kMedallionH), &target,
+                         S(kAmuletX[c]) + w, S(kMedallionY));
+    }
     const PageTextBox box(&screen, S(kAmuletX[c]) + w, S(kMedallionY), right - S(kAmuletX[c]) - w, S(kMedallionH));
     DrawFormattedTextShadowedCentered(&screen, g_world_ui_stats_color_index, S(kAmuletCountX[c]), S(kAmuletRowY), "%d",
                                       g_amulet_inventory[c]);

@@ -487,8 +487,9 @@ SmallTitlePlace place_small_title(HDC hdc, const RECT* rect, const char* title)
     SetViewportExtEx(hdc, rect->right - rect->left, rect->bottom - rect->top, nullptr);
     SetWindowOrgEx(hdc, 0, 0, nullptr);
     SetViewportOrgEx(hdc, rect->left, rect->top, nullptr);
+    // Two pixels in from the card's edge: at one the letters touched it.
     SmallTitlePlace place;
-    while (device_x(hdc, place.left) < device_x(hdc, 0) + 1) ++place.left;
+    while (device_x(hdc, place.left) < device_x(hdc, 0) + 2) ++place.left;
     place.shadow_left = place.left + 3;
     if (g_smallCardTitleFont != nullptr) {
         const int room = device_x(hdc, 200) - 1 - device_x(hdc, place.shadow_left);

@@ -447,11 +447,11 @@ int DrawTextLine(const PageBounds* bounds, int x, int y, const char* text)
     return n;
 }
 
-PageTextBox::PageTextBox(const PageBounds* bounds, int x, int y, int width, int height)
+PageTextBox::PageTextBox(const PageBounds* bounds, int x, int y, int width, int height, bool holds)
     : dc_(width > 0 && height > 0 ? page_dc(bounds) : nullptr)
 {
     const RECT box{x, y, x + width, y + height};
-    if (dc_ != nullptr) valdrenne_text_record_box_push(dc_, &box);
+    if (dc_ != nullptr) valdrenne_text_record_box_push(dc_, &box, holds ? 1 : 0);
 }
 
 PageTextBox::~PageTextBox()

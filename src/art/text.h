@@ -102,10 +102,11 @@ int DrawTextFormattedVa(PageBounds* bounds, int colour, int shadow, int design_u
 // ---- what the record of drawn text is told (win32/text_record.h; each does nothing while the record is off) -----
 // The rectangle (page pixels) the texts drawn on the bounds' page are meant to stand in, for the life of the
 // object: the panel, field, plaque or tag a screen writes into, where the bounds span the whole page. An empty box
-// is none.
+// is none. A box that holds keeps its texts though the helpers drawing them set boxes of their own inside it (a
+// plaque whose lines are laid out one box a line).
 class PageTextBox {
 public:
-    PageTextBox(const PageBounds* bounds, int x, int y, int width, int height);
+    PageTextBox(const PageBounds* bounds, int x, int y, int width, int height, bool holds = false);
     ~PageTextBox();
     PageTextBox(const PageTextBox&) = delete;
     PageTextBox& operator=(const PageTextBox&) = delete;

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <unordered_map>
 
@@ -112,8 +113,9 @@ struct TextRecordState {
     // a rectangle announced for the next text of a DC (device coordinates)
     HDC given_dc = nullptr;
     RECT given{};
-    // the boxes the texts of a DC are meant to stand in (device coordinates), innermost last
-    std::unordered_map<HDC, std::vector<RECT>> boxes;
+    // the boxes the texts of a DC are meant to stand in (device coordinates), innermost last, each with whether it
+    // holds against the boxes pushed inside it
+    std::unordered_map<HDC, std::vector<std::pair<RECT, bool>>> boxes;
     std::vector<FrameItem> frame;
     uint64_t frame_serial = 0;
 };
@@ -279,7 +281,9 @@ RECT boxed(HDC dc, const RECT& given)
 {
     const auto found = g_text_record->boxes.find(dc);
     if (found == g_text_record->boxes.end() || found->second.empty()) return given;
-    return found->second.back();
+    for (const auto& [box, holds] : found->second)
+        if (holds) return box;
+    return found->second.back().first;
 }
 
 void clear_words_if(const GdiBitmap* b)
@@ -437,6 +441,37 @@ int channel_distance(COLORREF a, COLORREF b)
                      std::abs(GetBValue(a) - GetBValue(b))});
 }
 
+// The rows from the top of a text's letters to its baseline (the row most of its columns end on, among the lower
+// rows: a T's or a 7's bar ends high, a descender's tail low and in a few columns only).
+int letter_rows(const std::vector<std::pair<int, int>>& points)
+{
+    if (points.empty()) return 0;
+    std::unordered_map<int, int> lowest;  // column: its lowest row
+    int top = INT_MAX, bottom = INT_MIN;
+    for (const auto& [x, y] : points) {
+        auto [at, fresh] = lowest.emplace(x, y);
+        if (!fresh) at->second = std::max(at->second, y);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    std::map<int, int> ending;
+    for (const auto& [x, y] : lowest)
+        if ((y - top) * 5 >= (bottom - top) * 2) ++ending[y];
+    int baseline = bottom, most = 0;
+    for (const auto& [y, n] : ending)
+        if (n > most) most = n, baseline = y;
+    return baseline - top + 1;
+}
+
+int letter_rows_of(const Mask& m)
+{
+    std::vector<std::pair<int, int>> points;
+    for (int y = m.box.top; y < m.box.bottom; ++y)
+        for (int x = m.box.left; x < m.box.right; ++x)
+            if (m.laid[m.at(x, y)] != 0) points.emplace_back(x, y);
+    return letter_rows(points);
+}
+
 TextSeen seen_of(const Record& r)
 {
     TextSeen t;
@@ -449,6 +484,7 @@ TextSeen seen_of(const Record& r)
     t.twice = r.twice;
     t.cut = r.cut || r.covered < r.ink_area;
     t.line_height = (int)std::lround(r.line_height);
+    t.letter_rows = letter_rows_of(r.mask);
     return t;
 }
 
@@ -507,6 +543,7 @@ void snapshot_placement(const FrameItem& p, const TextRecordFrame& frame, std::v
     for (const Record& r : *records) {
         TextSeen t = seen_of(r);
         t.line_height = (int)std::lround(r.line_height * fy);
+        t.letter_rows = (int)std::lround(t.letter_rows * fy);
         t.window = root;
         t.window_name = window_name(root);
         t.window_rect = shown;
@@ -573,6 +610,11 @@ void snapshot_screen_text(const FrameItem& item, const std::vector<FrameItem>& f
     t.root_rect = window_rect;
     const int w = s.ink.right - s.ink.left, h = s.ink.bottom - s.ink.top;
     if (w <= 0 || h <= 0 || (int)s.coverage.size() < w * h) return;
+    std::vector<std::pair<int, int>> letters;
+    for (int y = s.ink.top; y < s.ink.bottom; ++y)
+        for (int x = s.ink.left; x < s.ink.right; ++x)
+            if (s.coverage[(size_t)(y - s.ink.top) * (size_t)w + (size_t)(x - s.ink.left)] >= kInk) letters.emplace_back(x, y);
+    t.letter_rows = letter_rows(letters);
     const RECT screen{0, 0, frame.width, frame.height};
     const double alpha = ((s.colour >> 24) & 0xFF) / 255.0;
     const int band = std::max(4, h);
@@ -877,12 +919,12 @@ void valdrenne_text_record_glyphs(HDC dc, const char* text, int length, const RE
                TEXT_SOURCE_GLYPHS);
 }
 
-void valdrenne_text_record_box_push(HDC dc, const RECT* rect)
+void valdrenne_text_record_box_push(HDC dc, const RECT* rect, int holds)
 {
     if (g_text_record == nullptr || !gdi_live_dc(dc) || rect == nullptr) return;
     const RECT device{gdi_map_x(dc, rect->left), gdi_map_y(dc, rect->top), gdi_map_x(dc, rect->right),
                       gdi_map_y(dc, rect->bottom)};
-    g_text_record->boxes[dc].push_back(device);
+    g_text_record->boxes[dc].emplace_back(device, holds != 0);
 }
 
 void valdrenne_text_record_box_pop(HDC dc)

@@ -50,9 +50,10 @@ void valdrenne_text_record_given(HDC dc, const RECT* rect);
 // The rectangle (logical coordinates of the DC) every text drawn on the DC is meant to stand in, from the push to
 // its pop: the panel, field, plaque or tag a screen writes its texts into, where the drawing calls say no more than
 // the page or the clip, or lay a line out in a rectangle of its own inside the panel: a text drawn meanwhile is
-// given this box (what its call's rectangle cuts away is still cut). Boxes nest; the innermost holds. TextRecordBox
-// pushes and pops one for a C++ scope.
-void valdrenne_text_record_box_push(HDC dc, const RECT* rect);
+// given this box (what its call's rectangle cuts away is still cut). Boxes nest; the innermost holds, unless an
+// outer one was pushed to hold (`holds`: a panel whose lines a helper lays out in boxes of its own, one a line).
+// TextRecordBox pushes and pops one for a C++ scope.
+void valdrenne_text_record_box_push(HDC dc, const RECT* rect, int holds = 0);
 void valdrenne_text_record_box_pop(HDC dc);
 // A text a picture shows (a caption painted into a button's face or a frame, the figure on a mana symbol), drawn
 // already into the DC's rectangle `box` (logical coordinates): its words are the caller's to tell, since only the
@@ -139,6 +140,9 @@ struct TextSeen {
     int twice = 0;         // times drawn again in one place over itself
     int cut = 0;           // a copy or a clip cut part of it away
     int line_height = 0;   // the font's line on the screen, in pixels
+    // The rows from the top of its tallest letters to the row most of its columns end on (its baseline, a
+    // descender's few columns aside), over the pixels its letters cover at least half; 0 when not measured.
+    int letter_rows = 0;
     std::vector<TextInkPixel> pixels;
 };
 

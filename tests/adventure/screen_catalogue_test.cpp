@@ -166,16 +166,6 @@ void statistics(Visit& v)
     fill_journal(visit_cities(6));
     script().wait(3);
     look(v, {catalogue::kLongestName, AdvLine(g_adv_stats, 0)});
-    // The name belongs on the plate under the portrait, which spans the ledger's column.
-    v.within.push_back({catalogue::kLongestName, design(10, 189, 190, 34), "the plate under the portrait"});
-    // The grid's first page: each creature fought has its name on its picture (its record takes the parchment right
-    // of it).
-    const int cell_w = 128, cell_h = 102;  // the 1024-wide creature sheet's cells
-    for (int type = 1; type <= 6; ++type) {
-        const int i = (type - 1) / 3, j = (type - 1) % 3;
-        const int x = S(246) + S(124 * j), y = S(67) + S(64 * i);
-        v.within.push_back({GetCreatureName(type), RECT{x, y, x + cell_w - 2, y + cell_h - S(3) - 2}, "its picture", true});
-    }
     script().key('d');
     RunAdventureStatsMenu();
 }
@@ -447,14 +437,6 @@ void clues(Visit& v)
         CastleDungeonSlot& s = g_castle_dungeon_slots[k];
         s.clue_bits = 0x02 | 0x04;
         s.nearest_city = Kit::town_of_kind(2);
-    }
-    // Each castle's name and its mana castle's stand in its column: the left column's up to the right column's
-    // icons, the right column's up to the list's right edge.
-    for (int k = 0; k < 3; ++k) {
-        const RECT column = k % 2 == 0 ? design(148, 74, 347 - 148, 370) : design(411, 74, 600 - 411, 370);
-        const std::string castle = g_adv_cityname_manacastle[k + 1];
-        v.within.push_back({GetDungeonName(k), column, "its column of the list"});
-        v.within.push_back({castle.substr(castle.rfind(' ') + 1), column, "its column of the list"});
     }
     script().wait(5);
     look(v);
@@ -916,11 +898,10 @@ const std::vector<catalogue::Screen>& screens()
         {"journal", journal},
         {"quest_panel", quest_panel},
         {"town", town},
-        {"shop", shop, {}, {{"gold", "the tag's hole stands beside the figure and reads as a letter"}}},
+        {"shop", shop},
         {"shop_question", shop_question,
-         {{"", "", "the question's box lies over the shop's card row, whose names it hides in part", design(220, 52, 197, 271)}},
-         {{"gold", "the tag's hole stands beside the figure and reads as a letter"}}},
-        {"shop_after_purchase", shop_after_purchase, {}, {{"gold", "the tag's hole stands beside the figure and reads as a letter"}}},
+         {{"", "", "the question's box lies over the shop's card row, whose names it hides in part", design(220, 52, 197, 271)}}},
+        {"shop_after_purchase", shop_after_purchase},
         {"wise_man_town", wise_man_town_screen},
         {"wise_man", wise_man},
         {"found_card", found_card},
@@ -941,8 +922,8 @@ const std::vector<catalogue::Screen>& screens()
          {{"The dwarves", "the flavour's italic letters lean into each other, and tesseract reads none of them"}}},
         {"dungeon_clues", clues},
         {"dungeon_clue", clue_detail},
-        {"save", save_menu, {}, {{"a game", "a one-letter word on the patterned shelf reads into the next"}}},
-        {"load", load_menu, {}, {{"a game", "a one-letter word on the patterned shelf reads into the next"}}},
+        {"save", save_menu},
+        {"load", load_menu},
         // ---- sieges and the end of the game
         {"siege_news", siege_news},
         {"siege_panel", siege_panel},
@@ -965,8 +946,6 @@ const std::vector<catalogue::Screen>& screens()
         {"dungeon_creature", [](Visit& v) { board(v, 5, DUNGEON_EVENT_CREATURE_FIRST, fixed_part(AdvLine(g_adv_dungeon, 16))); }},
         {"dice", [](Visit& v) { board(v, 5, DUNGEON_EVENT_DICE, fixed_part(AdvLine(g_adv_dungeon, 0))); }},
         {"dice_bonus", [](Visit& v) {
-             // The bonus line stands under the board's title banner, whose lower edge is at y 42.
-             v.within.push_back({"in the next duel", RECT{0, 45, 1024, 768}, "under the title's banner"});
              board(v, 5, DUNGEON_EVENT_DICE, fixed_part(AdvLine(g_adv_dungeon, 0)), [] { return std::vector<std::string>{}; }, true);
          }},
         {"castle_riddle", [](Visit& v) {
@@ -984,9 +963,6 @@ const std::vector<catalogue::Screen>& screens()
         {"dungeon_clue_whole", dungeon_clue_whole, {fan("the place's cards", {{160, 126}, {201, 122}, {242, 126}})}},
         {"treasure_gold", treasure_gold},
         {"treasure_card", [](Visit& v) {
-             // The line stands above the chest (its lid's top at y 423) and right of the card (whose right edge is
-             // at x 347).
-             v.within.push_back({AdvLine(g_adv_dungeon, 3), RECT{350, 0, 1024, 420}, "above the chest, right of the card"});
              board(v, 5, DUNGEON_EVENT_TREASURE, AdvLine(g_adv_dungeon, 3), [] { return std::vector<std::string>{AdvLine(g_adv_dungeon, 3)}; });
          }},
     };

@@ -179,7 +179,8 @@ inline std::string row_name(const ::testing::TestParamInfo<Screen>& info)
     INSTANTIATE_TEST_SUITE_P(Catalogue, Prefix, ::testing::ValuesIn(rows), catalogue::row_name)
 
 // Fonts whose lines are fewer pixels high than this are read by the record alone when OCR misreads them: tesseract
-// does not read letters a few pixels high even at twice their size (the record's height check judges them).
-constexpr int kSmallestReadHeight = 12;
+// does not read letters a few pixels high even at twice their size, nor a lone short word of a card's 12-pixel
+// rules (the record's height check judges them).
+constexpr int kSmallestReadHeight = 13;
 
 }  // namespace catalogue

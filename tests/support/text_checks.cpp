@@ -247,26 +247,9 @@ std::vector<Fault> check_texts(const std::string& screen, const std::vector<Text
 
 int glyph_height(const TextSeen& t)
 {
-    // Capitals, figures and the letters that reach as high.
-    if (t.text.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789bdfhklt") == std::string::npos || t.pixels.empty())
-        return 0;
-    std::map<int, int> lowest;  // column: its lowest ink row
-    int top = INT32_MAX, bottom = INT32_MIN;
-    for (const TextInkPixel& p : t.pixels) {
-        auto [at, fresh] = lowest.emplace(p.x, p.y);
-        if (!fresh) at->second = std::max<int>(at->second, p.y);
-        top = std::min<int>(top, p.y);
-        bottom = std::max<int>(bottom, p.y);
-    }
-    // The row most columns end on, among the lower rows: a T's or a 7's bar ends high, a descender's tail low and
-    // in a few columns only.
-    std::map<int, int> ending;  // row: the columns that end on it
-    for (const auto& [x, y] : lowest)
-        if ((y - top) * 5 >= (bottom - top) * 2) ++ending[y];
-    int baseline = bottom, most = 0;
-    for (const auto& [y, n] : ending)
-        if (n > most) most = n, baseline = y;
-    return baseline - top + 1;
+    // Capitals, figures and the letters that reach as high: a text of none has only a small letter's top to show.
+    if (t.text.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789bdfhklt") == std::string::npos) return 0;
+    return t.letter_rows;
 }
 
 std::vector<Fault> check_rectangles(const std::string& screen, const std::vector<TextSeen>& texts,

@@ -65,9 +65,8 @@ struct Rules {
     int min_line_gap = 1;        // clean rows between a line and the line above it
 };
 
-// The height of a text's capitals and figures as they show: the rows from its ink's top to its baseline (the row
-// most of its columns end on, a descender's few columns aside); 0 for a text with no capital, figure or tall
-// letter to measure by (its top would be a small letter's).
+// The height of a text's capitals and figures as drawn (the record's letter rows); 0 for a text with no capital,
+// figure or tall letter to measure by (its top would be a small letter's).
 int glyph_height(const TextSeen& text);
 
 // The faults of one screen's texts.
