@@ -145,6 +145,7 @@ void quest_town_at_the_edge(Visit& v)
     // A point (d, d) world units from a place shows it 6.4 d pixels left of the view's middle.
     g_world_player_x = town.tile_x * 32 + 16 + 76;
     g_world_player_y = town.tile_y * 32 + 16 + 76;
+    RefreshAdventureInterfaceLayout();  // the frame round the view, as a game entering the world draws it
     script().wait(4);
     script().key(0x5000);  // a step south-east, away from the town
     script().wait(30);
