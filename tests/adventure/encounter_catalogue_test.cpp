@@ -140,8 +140,12 @@ const std::vector<catalogue::Screen>& screens()
         {"encounter_riddle", riddle_offered},
         {"encounter_bow", [](Visit& v) { bow(v, false); }},
         {"encounter_offer", [](Visit& v) { bow(v, true); }},
-        // A place's clue, shown on the place's page: left with its Done's key.
-        {"lair_clue", [](Visit& v) { lair(v, 5, 300, ' '); }, {fan("the place's cards", {{160, 126}, {201, 122}, {242, 126}})},
+        // A place's clue, shown on the place's page: left with its Done's key. The second card's title runs on under
+        // the third card, a few rows above the third's title: the rows its hidden end shares with that title are the
+        // fan's, not a line on top of another.
+        {"lair_clue", [](Visit& v) { lair(v, 5, 300, ' '); },
+         {fan("the place's cards", {{160, 126}, {201, 122}, {242, 126}}),
+          {"Wager of the Empty Hand", "Swindler's Exchange", "the titles of two fanned cards, the first's end under the next card"}},
          {{"The cups move", kItalicFlavour}}},
         {.name = "lair_chest", .reach = [](Visit& v) { lair(v, 7); }, .fresh = [](Visit& v) { lair_message_fresh(v, 1); }},
         // The sleeping beasts, each over the cards it guards: let sleep.
