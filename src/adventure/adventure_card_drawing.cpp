@@ -33,6 +33,7 @@ void draw_caption(const char* caption, const int* rect)
     const int centre = (rect[0] + rect[2]) / 2;
     if (g_endtop_banner_sprite != nullptr)
         DrawEncodedImageResampled(&screen, centre - width / 2 - 10, rect[1] - 24, width + 20, 20, g_endtop_banner_sprite);
+    const PageTextBox banner(&screen, centre - width / 2 - 10, rect[1] - 24, width + 20, 20);
     DrawFormattedTextNoShadowCentered(&screen, 255, centre, rect[1] - 20 + GetFontLineHeight(1) / 2, "%s", caption);
 }
 

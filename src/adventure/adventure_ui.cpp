@@ -223,6 +223,8 @@ void draw_menu_line(const char* text, int line, int colour, bool clear_first)
     const int x = g_text_menu_left + 10;
     const int y = g_text_menu_line_y[line];
     if (clear_first) restore_menu_background(x - 2, y - 2, g_text_menu_right - x + 2, g_text_menu_line_height + 6);
+    const MenuBackground& b = g_menu_background;
+    const PageTextBox box(&g_page0_window_bounds, b.x, b.y, b.width, b.height);
     DrawTextLineClamped(buffer, x, y, colour);
 }
 

@@ -239,6 +239,8 @@ void ShowGameOverScreenAndExit(const char* text, int size_small_screens, int siz
     std::string shown = text != nullptr ? text : "";
     if (!shown.empty() && shown.back() != '\n') shown += '\n';
     shown += AdvLine(g_adv_questfailed, 6);
+    // The sky above the ruin and its poles (design y 0-260).
+    const PageTextBox sky(&screen, S(16), 0, S(624) - S(16), S(260));
     DrawTextAt(&screen, 234, 320, 150, "%s", shown.c_str());
     SetFontStyleSize(5, size);
     ClearInputAndWaitForMouseRelease();
@@ -269,7 +271,10 @@ void DrawCreaturePortrait(int creature_type, int x, int y, int dimmed, int revea
     const int plate_w = S(kPlateW), plate_h = S(kPlateH);
     if (plate != nullptr) DrawEncodedImageResampled(&target, x - plate_w / 2, y, plate_w, plate_h, plate);
     const char* name = creature_name(creature_type);
-    DrawFormattedTextNoShadowCentered(&target, dimmed ? 174 : 230, x, y + plate_h / 2, "%s", name);
+    {
+        const PageTextBox box(&target, x - plate_w / 2, y, plate_w, plate_h);
+        DrawFormattedTextNoShadowCentered(&target, dimmed ? 174 : 230, x, y + plate_h / 2, "%s", name);
+    }
     g_page0_window_bounds.font_slot = 1;
 
     // The frame into the page's bottom-right corner, the portrait into the frame's opening.

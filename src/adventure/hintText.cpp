@@ -229,7 +229,21 @@ void ShowTownHintTextPopup(int n)
     if (const EncodedSprite* panel = panels.at(0)) DrawEncodedImageUiScaled(&zero, 220, 52, panel, 197, 271);
     char wrapped[HINT_POPUP_TEXT_BYTES + 64];
     WrapTextToWidthForPopup(message, wrapped, sizeof wrapped, ScaleUiCoordinate(133));
-    DrawTextAt(&zero, 254, 320, 188, "%s", wrapped);
+    // The lines a few rows apart, as a text menu's caption is set: at the font's own step a descender touched the
+    // capitals of the line below.
+    int lines = 0;
+    for (const char* p = wrapped; *p != '\0'; ++lines) {
+        const char* end = std::strchr(p, '\n');
+        p = end != nullptr ? end + 1 : p + std::strlen(p);
+    }
+    const int step = GetFontLineHeight(zero.font_slot) + TextMenuLineLeading();
+    int y = ScaleUiCoordinate(188) - lines * step / 2 + step / 2;
+    for (char* p = wrapped; *p != '\0'; y += step) {
+        char* end = std::strchr(p, '\n');
+        if (end != nullptr) *end = '\0';
+        DrawFormattedTextShadowedCentered(&zero, 254, ScaleUiCoordinate(320), y, "%s", p);
+        p = end != nullptr ? end + 1 : p + std::strlen(p);
+    }
     WaitForInputEventUnlessBlocked();
     panels.release();
 }

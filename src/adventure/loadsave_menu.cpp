@@ -449,7 +449,11 @@ int RunLoadSaveMenu(int save)
 
     DrawLoadSaveFrame(&screen, 28, 69, 392, 329);
     std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, "%s", g_adv_loadsave[save ? 0 : 1] != nullptr ? g_adv_loadsave[save ? 0 : 1] : "");
-    DrawFormattedTextShadowedCentered(&screen, 255, S(224), S(52), "%s", g_ui_message_buffer);
+    {
+        // Above the frame, as wide as it.
+        const PageTextBox box(&screen, S(28), 0, S(28 + 392) - S(28), S(69));
+        DrawFormattedTextShadowedCentered(&screen, 255, S(224), S(52), "%s", g_ui_message_buffer);
+    }
 
     ReadLoadSaveDescriptions();
     for (int i = 0; i < LOADSAVE_SLOTS; ++i) {

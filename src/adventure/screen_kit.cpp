@@ -93,7 +93,7 @@ void ScreenKitStretch(int from, int x, int y, int w, int h, int to, int dx, int 
 
 void ScreenKitDimBox(const PageBounds* bounds, int x, int y, int w, int h, uint32_t tint, int rebuild)
 {
-    ApplyPortraitTintMap(bounds, x - 2, y - 2, w + 4, h + 2, tint, rebuild);
+    ApplyPortraitTintMap(bounds, x - 2, y - 2, w + 4, h + 5, tint, rebuild);
 }
 
 void ScreenKitCentredText(PageBounds* bounds, const char* text, int x, int y, int colour)
@@ -121,7 +121,10 @@ void ScreenKitCentredTextFitted(PageBounds* bounds, const char* text, int x, int
 
 void ScreenKitTextInBox(PageBounds* bounds, const char* text, int x, int y, int w, int h, int colour, int min_size)
 {
+    // Two pixels between lines: at the font's own line a descender met the capitals of the next line.
+    constexpr int kLeading = 2;
     if (bounds == nullptr || text == nullptr) return;
+    const PageTextBox box(bounds, x, y, w, h);
     const int slot = bounds->font_slot;
     const int kept = GetFontStyleSize(slot);
     // The word wrap measures in page 0's font.
@@ -136,10 +139,10 @@ void ScreenKitTextInBox(PageBounds* bounds, const char* text, int x, int y, int 
         size_t used = std::strlen(wrapped);
         while (used > 0 && (wrapped[used - 1] == '\n' || wrapped[used - 1] == ' ')) wrapped[--used] = '\0';
         lines = 1 + static_cast<int>(std::count(wrapped, wrapped + used, '\n'));
-        if (lines * GetFontLineHeight(slot) <= h || size <= min_size) break;
+        if (lines * (GetFontLineHeight(slot) + kLeading) - kLeading <= h || size <= min_size) break;
     }
-    const int step = GetFontLineHeight(slot);
-    const int top = y + (h - lines * step) / 2;
+    const int step = GetFontLineHeight(slot) + kLeading;
+    const int top = y + (h - (lines * step - kLeading)) / 2;
     const char* line = wrapped;
     for (int k = 0; k < lines && line != nullptr; ++k) {
         const char* end = std::strchr(line, '\n');
@@ -153,6 +156,15 @@ void ScreenKitTextInBox(PageBounds* bounds, const char* text, int x, int y, int 
     }
     SetFontStyleSize(slot, kept);
     g_page0_window_bounds.font_slot = page0_font;
+}
+
+void ScreenKitPictureCaption(const PageBounds* bounds, const char* text, int x, int y, int w, int h, PictureCaption look)
+{
+    if (text == nullptr || text[0] == '\0') return;
+    const COLORREF ink = look == PictureCaption::Lit        ? RGB(255, 225, 110)
+                         : look == PictureCaption::Disabled ? RGB(150, 150, 150)
+                                                            : RGB(245, 235, 210);
+    RecordPagePictureText(bounds, text, x, y, w, h, ink, 40);
 }
 
 void ScreenKitWaitForRelease()

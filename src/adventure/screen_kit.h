@@ -29,8 +29,9 @@ int ScreenKitSelectWithSound(MenuControl* control);
 void ScreenKitEndEncodeSession();
 void ScreenKitCopy(int from, int x, int y, int w, int h, int to, int dx, int dy);
 void ScreenKitStretch(int from, int x, int y, int w, int h, int to, int dx, int dy, int dw, int dh);
-// The label's box (2 pixels left of and above the text, its width + 4 wide and height + 2 high) on the bounds' page
-// dimmed half-way towards the tint (0x00BBGGRR); rebuild 1 makes the colour table for this tint.
+// The label's box (2 pixels round the text: its width + 4 wide and height + 5 high, since a smoothed descender and
+// the shadow reach a row past the font's line) on the bounds' page dimmed half-way towards the tint (0x00BBGGRR); rebuild 1 makes the colour
+// table for this tint.
 void ScreenKitDimBox(const PageBounds* bounds, int x, int y, int w, int h, uint32_t tint, int rebuild);
 // Text centred on (x, y) of the bounds' page with a one-pixel shadow in colour 0 below it when colour is not 0.
 void ScreenKitCentredText(PageBounds* bounds, const char* text, int x, int y, int colour);
@@ -39,8 +40,14 @@ void ScreenKitCentredText(PageBounds* bounds, const char* text, int x, int y, in
 // is put back afterwards.
 void ScreenKitCentredTextFitted(PageBounds* bounds, const char* text, int x, int y, int colour, int max_width, int min_size);
 // A text wrapped to the width of the box (x, y, w, h) at word breaks and its line breaks, in the bounds' font made
-// smaller, down to min_size, until its lines fit the box's height; each line centred, the block centred in the box,
-// shadowed in colour 0. The font's size is put back afterwards.
+// smaller, down to min_size, until its lines (two pixels apart) fit the box's height; each line centred, the block
+// centred in the box, shadowed in colour 0. The font's size is put back afterwards.
 void ScreenKitTextInBox(PageBounds* bounds, const char* text, int x, int y, int w, int h, int colour, int min_size);
+// Tells the record of drawn text (art/text.h) the caption a picture just drawn on the bounds' page shows in its
+// rectangle (x, y, w, h): a button's face, a label of a frame. The shipped pictures write their captions pale on
+// the buttons' wood, golden on a face under the pointer (lit) and grey on a disabled one.
+enum class PictureCaption { Plain, Lit, Disabled };
+void ScreenKitPictureCaption(const PageBounds* bounds, const char* text, int x, int y, int w, int h,
+                             PictureCaption look = PictureCaption::Plain);
 // Waits until no mouse button is held (pumping) and empties the key queue.
 void ScreenKitWaitForRelease();

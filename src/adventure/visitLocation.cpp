@@ -245,6 +245,7 @@ void draw_town_title(int town)
     PageBounds zero = ScreenKitPage(0, 4);
     char name[128];
     std::snprintf(name, sizeof name, "%s", BuildTownDisplayName(town));
+    const PageTextBox view = VisitViewTextBox(&zero);
     DrawFormattedTextShadowedCentered(&zero, g_town_slots[town].kind == 1 ? 254 : 224, global_screen_width / 2,
                                       global_screen_height * 28 / 240, "%s", name);
 }
@@ -699,8 +700,6 @@ void TriggerWizardSiegeNewsflash(int colour)
     ++g_wizard_siege_count;
     SetWorldMapPixelFlags(0x80, town.tile_x, town.tile_y);
 
-    PlaySoundEffectOnChannel("x:sound\\newsflash.wav", 151, 100, 100, 0);
-    AnimateVisitBackdropZoomIn("newsback.pic");
     char creature[128], name[128];
     std::snprintf(creature, sizeof creature, "%s", BuildCreatureNameWithArticle(type));
     std::snprintf(name, sizeof name, "%s", BuildTownDisplayName(target));
@@ -708,11 +707,11 @@ void TriggerWizardSiegeNewsflash(int colour)
     checked_sprintf(second, sizeof second, AdvTextLine(g_adv_newsflash, IsWizardColorFeminine(colour) ? 2 : 3),
                     wizard_name(colour), creature, name);
     std::snprintf(g_ui_message_buffer, sizeof g_ui_message_buffer, "%s\n%s", AdvTextLine(g_adv_newsflash, 0), second);
+    // Written as every army's news is, in dark ink between the page's rules: in the world's large font across the
+    // page's middle, the line ran past both edges of the screen, light on the pale paper.
     const int32_t font = g_page0_window_bounds.font_slot;
-    g_page0_window_bounds.font_slot = 5;
-    draw_centred(190, 320, 247, g_ui_message_buffer);
+    ShowWizardNews(g_ui_message_buffer);
     g_page0_window_bounds.font_slot = font;
-    wait_input();
     RedrawAdventureInterface();
     g_siege_indicator = 1;
 }

@@ -13,6 +13,7 @@
 #include "art/lib.h"
 #include "adventure/screen_kit.h"
 #include "art/sprite.h"
+#include "art/text.h"
 
 // The backdrop rectangle in 640 x 480 design units.
 #define VISIT_BACKDROP_X 64
@@ -61,6 +62,11 @@ struct FaceCaption {
 };
 uint8_t* CutCaptionedButtonFaces(const char* picture, int w, int h, int step, const FaceCaption* captions, const char* text,
                                  EncodedSprite** faces, EncodedSprite** blank);
+// The view's picture (the backdrop rectangle) as the box of the texts written on it, for the record of drawn text.
+PageTextBox VisitViewTextBox(const PageBounds* bounds);
+// Tells the record of drawn text (art/text.h) the caption of a face cut with that caption, just drawn on the
+// bounds' page in the rectangle (x, y, w, h).
+void RecordFaceCaption(const PageBounds* bounds, const char* text, const FaceCaption& caption, int x, int y, int w, int h);
 
 // ---- the backdrop ------------------------------------------------------------------------------------------------
 // Loads the picture into page 1 at row (screen height - 280), stretches its 512 x 280 into the backdrop rectangle of

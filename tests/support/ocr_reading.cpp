@@ -159,9 +159,15 @@ bool read_texts(const std::vector<uint8_t>& rgba, int width, int height, const s
     for (const TextSeen& t : texts) {
         if (comparable_words(t.text).empty()) continue;
         const int h = std::max<int>(1, t.ink.bottom - t.ink.top);
-        const RECT r{std::max<LONG>(0, t.ink.left - std::max(4, h / 2)), std::max<LONG>(0, t.ink.top - std::max(2, h / 6)),
-                     std::min<LONG>(width, t.ink.right + std::max(4, h / 2)),
-                     std::min<LONG>(height, t.ink.bottom + std::max(2, h / 6))};
+        // The text's place: its ink with a margin, but no further than the rectangle it stands in (a label's plank,
+        // a button's face), where a player's eye stops too: the busy picture round a small plank reads as letters.
+        const bool boxed = t.given.left <= t.ink.left && t.given.top <= t.ink.top && t.given.right >= t.ink.right &&
+                           t.given.bottom >= t.ink.bottom;
+        const RECT limit = boxed ? t.given : RECT{0, 0, width, height};
+        const RECT r{std::max<LONG>({0, limit.left, t.ink.left - std::max(4, h / 2)}),
+                     std::max<LONG>({0, limit.top, t.ink.top - std::max(2, h / 6)}),
+                     std::min<LONG>({width, limit.right, t.ink.right + std::max(4, h / 2)}),
+                     std::min<LONG>({height, limit.bottom, t.ink.bottom + std::max(2, h / 6)})};
         if (r.right <= r.left || r.bottom <= r.top) continue;
         // The ink as the screenshot shows it (a palette may have changed since the text was drawn): the median of
         // each channel over the pixels the record says show the text.

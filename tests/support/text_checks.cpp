@@ -1,6 +1,7 @@
 #include "support/text_checks.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -141,12 +142,24 @@ std::vector<Fault> check_texts(const std::string& screen, const std::vector<Text
         }
         if (!inside(t.ink, t.window_rect))
             fault(kOutsideWindow, t, "its ink " + describe(t.ink) + " leaves the window " + describe(t.window_rect));
+        // Where the letters are: the pixels the text covers at least half (a smoothed edge's faint pixels are the
+        // paper's as much as the letter's).
+        const RECT letters = pixel_box(t);
         // ImGui places glyphs at fractions of a pixel: a smoothed edge may fall one pixel past the clip.
         const LONG slack = t.source == TEXT_SOURCE_IMGUI ? 1 : 0;
         const RECT given{t.given.left - slack, t.given.top - slack, t.given.right + slack, t.given.bottom + slack};
+        const RECT kept{t.given.left + rules.margin, t.given.top + rules.margin, t.given.right - rules.margin,
+                        t.given.bottom - rules.margin};
         if (!inside(t.ink, given) || (t.cut && slack == 0))
             fault(kOutsideGiven, t, "its ink " + describe(t.ink) + " leaves the rectangle it was given " + describe(t.given) +
                                         (t.cut ? ", and part of it is cut away" : ""));
+        else if (letters.right > letters.left && !inside(letters, kept))
+            fault(kMargin, t, "its letters " + describe(letters) + " come nearer than " + std::to_string(rules.margin) +
+                                  " pixels to an edge of the rectangle it was given " + describe(t.given));
+        const int glyphs = glyph_height(t);
+        if (glyphs != 0 && glyphs < rules.min_glyph_height)
+            fault(kSmall, t, "its capitals and figures stand " + std::to_string(glyphs) + " pixels high at " +
+                                 describe(letters) + ", fewer than " + std::to_string(rules.min_glyph_height));
         if (t.twice > 0)
             fault(kDrawnTwice, t, "drawn " + std::to_string(t.twice + 1) + " times over itself at " + describe(t.ink));
         // A pixel or two of a small text is the noise of a smoothed edge, not a cover.
@@ -172,6 +185,46 @@ std::vector<Fault> check_texts(const std::string& screen, const std::vector<Text
             fault(kOverlap, b, "its ink " + describe(b.ink) + " meets the ink of " + quoted(a) + " " + describe(a.ink) +
                                    " at " + describe(where));
         }
+    // Lines one above the other: each line (the words of one, or a text) and the one above it that shares
+    // columns with it keep a clean row between them.
+    struct Row {
+        const TextSeen* text;  // the line's first word, or the text
+        RECT box;
+    };
+    std::vector<Row> rows;
+    std::map<int, size_t> row_of_line;
+    for (const TextSeen& t : texts) {
+        const RECT box = pixel_box(t);
+        if (box.right <= box.left) continue;
+        if (t.line == 0) {
+            rows.push_back(Row{&t, box});
+            continue;
+        }
+        const auto found = row_of_line.find(t.line);
+        if (found == row_of_line.end()) {
+            row_of_line[t.line] = rows.size();
+            rows.push_back(Row{&t, box});
+        } else {
+            RECT& r = rows[found->second].box;
+            r = RECT{std::min(r.left, box.left), std::min(r.top, box.top), std::max(r.right, box.right), std::max(r.bottom, box.bottom)};
+        }
+    }
+    for (const Row& below : rows)
+        for (const Row& above : rows) {
+            const TextSeen& a = *above.text;
+            const TextSeen& b = *below.text;
+            if (&a == &b || a.window != b.window) continue;
+            const RECT& ra = above.box;
+            const RECT& rb = below.box;
+            const bool shares_columns = ra.left < rb.right && rb.left < ra.right;
+            const bool is_above = ra.top < rb.top && (ra.top + ra.bottom) / 2 < rb.top;
+            if (!shares_columns || !is_above || rb.top - ra.bottom >= rules.min_line_gap) continue;
+            // Letters that meet are the overlap's to name.
+            if (inks_touch(a, b, nullptr) || declared_for(declared, a, &b)) continue;
+            fault(kLinesTouch, b, "its letters " + describe(rb) + " keep " + std::to_string(rb.top - ra.bottom) +
+                                      " clean rows below the letters of " + quoted(a) + " " + describe(ra) + ", fewer than " +
+                                      std::to_string(rules.min_line_gap));
+        }
     // Words of one line, in the order they stand.
     std::map<int, std::vector<const TextSeen*>> lines;
     for (const TextSeen& t : texts)
@@ -188,6 +241,30 @@ std::vector<Fault> check_texts(const std::string& screen, const std::vector<Text
                                              " keep " + std::to_string(gap) + " columns between them, fewer than " +
                                              std::to_string(rules.min_word_gap));
         }
+    }
+    return faults;
+}
+
+int glyph_height(const TextSeen& t)
+{
+    // Capitals, figures and the letters that reach as high: a text of none has only a small letter's top to show.
+    if (t.text.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789bdfhklt") == std::string::npos) return 0;
+    return t.letter_rows;
+}
+
+std::vector<Fault> check_rectangles(const std::string& screen, const std::vector<TextSeen>& texts,
+                                    const std::vector<Anywhere>& anywhere, const std::vector<const TextSeen*>& boxed)
+{
+    std::vector<Fault> faults;
+    for (const TextSeen& t : texts) {
+        if (!inside(t.root_rect, t.given) || std::find(boxed.begin(), boxed.end(), &t) != boxed.end()) continue;
+        bool declared = false;
+        for (const Anywhere& a : anywhere) declared |= t.text.find(a.text) != std::string::npos;
+        if (declared) continue;
+        faults.push_back(Fault{kNoRectangle, t.text,
+                               screen + ": " + quoted(t) + " " + kNoRectangle + ": it was given its whole window " +
+                                   describe(t.given) + ", so nothing tells whether it stands where it belongs (its ink " +
+                                   describe(t.ink) + ")"});
     }
     return faults;
 }
