@@ -75,8 +75,8 @@ const std::string& builder_data()
     static const std::unique_ptr<vtest::TempDir> data = [] {
         auto dir = std::make_unique<vtest::TempDir>();
         std::string log;
-        EXPECT_TRUE(vtest::generate_data(dir->path(), "host,cards,card_palette,card_frames,card_overlays,duel_fonts,text,"
-                                                      "deck_pictures,playdecks",
+        EXPECT_TRUE(vtest::generate_data(dir->path(), "host,cards,card_palette,card_art,card_frames,card_overlays,duel_fonts,"
+                                                      "text,deck_pictures,playdecks",
                                          -1, &log))
             << log;
         return dir;
