@@ -31,10 +31,13 @@ void draw_caption(const char* caption, const int* rect)
     PageBounds screen = ScreenKitPage(0, 1);
     const int width = MeasureTextSpanWidth(&screen, caption, static_cast<int>(std::strlen(caption)));
     const int centre = (rect[0] + rect[2]) / 2;
+    // The banner is as high as the font's line and 5 pixels more above and below, 4 pixels over the card: a fixed
+    // 20 pixels let a descender hang out of it.
+    const int height = GetFontLineHeight(1) + 10, top = rect[1] - 4 - height;
     if (g_endtop_banner_sprite != nullptr)
-        DrawEncodedImageResampled(&screen, centre - width / 2 - 10, rect[1] - 24, width + 20, 20, g_endtop_banner_sprite);
-    const PageTextBox banner(&screen, centre - width / 2 - 10, rect[1] - 24, width + 20, 20);
-    DrawFormattedTextNoShadowCentered(&screen, 255, centre, rect[1] - 20 + GetFontLineHeight(1) / 2, "%s", caption);
+        DrawEncodedImageResampled(&screen, centre - width / 2 - 10, top, width + 20, height, g_endtop_banner_sprite);
+    const PageTextBox banner(&screen, centre - width / 2 - 10, top, width + 20, height);
+    DrawFormattedTextNoShadowCentered(&screen, 255, centre, top + height / 2, "%s", caption);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ PageBounds g_page3_window_bounds{3, 0, 0, 640, 480, 1, 15, 4, 0};
 PageBounds g_page4_window_bounds{4, 0, 0, 640, 480, 1, 15, 4, 0};
 PageBounds g_page5_window_bounds{5, 0, 0, 640, 480, 1, 15, 4, 0};
 
+const char* g_text_menu_text = nullptr;
 int32_t g_text_menu_left = 0;
 int32_t g_text_menu_top = 0;
 int32_t g_text_menu_right = 0;
@@ -278,6 +279,7 @@ int RunTextMenuCore(const char* text, int clear_input)
 {
     if (text == nullptr) return -1;
     if (!g_text_menu_abort_requested && clear_input) ClearInputAndWaitForMouseRelease();
+    g_text_menu_text = text;
     g_text_menu_needs_layout = 1;
     g_text_menu_hovered_selection = -1;
     g_text_menu_line_height = GetFontLineHeight(page0_font_slot());
@@ -288,6 +290,7 @@ int RunTextMenuCore(const char* text, int clear_input)
         g_text_menu_abort_requested = 0;
         g_text_menu_needs_layout = 0;
         release_menu_background();
+        g_text_menu_text = nullptr;
         return -1;
     }
 
@@ -345,6 +348,7 @@ int RunTextMenuCore(const char* text, int clear_input)
     }
     g_text_menu_hovered_selection = -1;
     release_menu_background();
+    g_text_menu_text = nullptr;
     return s;
 }
 

@@ -450,8 +450,13 @@ int RunLoadSaveMenu(int save)
     DrawLoadSaveFrame(&screen, 28, 69, 392, 329);
     std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, "%s", g_adv_loadsave[save ? 0 : 1] != nullptr ? g_adv_loadsave[save ? 0 : 1] : "");
     {
-        // Above the frame, as wide as it.
-        const PageTextBox box(&screen, S(28), 0, S(28 + 392) - S(28), S(69));
+        // Above the frame, on a plate of the shadow's colour: on the shelf's bright spines the title's letters ran
+        // into the books behind them.
+        const int width = MeasureTextSpanWidth(&screen, g_ui_message_buffer, static_cast<int>(std::strlen(g_ui_message_buffer)));
+        const int line = GetFontLineHeight(4);
+        const int px = S(224) - width / 2 - 10, py = S(52) - line / 2 - 4, pw = width + 20, ph = line + 8;
+        FillGraphicsRect(&screen, px, py, pw, ph, 0);
+        const PageTextBox box(&screen, px, py, pw, ph);
         DrawFormattedTextShadowedCentered(&screen, 255, S(224), S(52), "%s", g_ui_message_buffer);
     }
 

@@ -111,10 +111,12 @@ struct TownLabel {
     std::vector<LabelRow> rows;
 };
 
-// A row's text and the dimmed box round it (ScreenKitDimBox).
+// A row's step: its text's line and two pixels. The dimmed box round the text reaches three rows further, under the
+// next row's box; a step as high as the box made the labels too tall to find a place clear of the towns' pictures on
+// a crowded map.
 int text_row_height(const PageBounds* one)
 {
-    return GetFontLineHeight(one->font_slot) + 5;
+    return GetFontLineHeight(one->font_slot) + 2;
 }
 
 // The land's colour marks stand in the row of the cards the town wants, left of its text, a line high each.

@@ -76,18 +76,45 @@ void show_panel()
     for (int y = 0; y < kPanelH; ++y) {
         const uint8_t* row = ArtPageRow(page, kCleanY + y);
         if (row == nullptr) continue;
+        // The field is copied whole: a smoothed letter's edge may take colour 0 there, and the name lost its pixels.
+        const bool field_row = y >= kNameField.top && y < kNameField.bottom;
+        auto shown = [&](int x) { return row[x] != 0 || (field_row && x >= kNameField.left && x < kNameField.right); };
         for (int x = 0; x < kPanelW;) {
-            while (x < kPanelW && row[x] == 0) ++x;
+            while (x < kPanelW && !shown(x)) ++x;
             const int start = x;
-            while (x < kPanelW && row[x] != 0) ++x;
+            while (x < kPanelW && shown(x)) ++x;
             if (x > start) BlitGraphicsRect(&one, start, kCleanY + y, x - start, 1, &screen, left + start, top + y);
         }
     }
 }
 
+// The name's font for the life of the object: the panel's font, made smaller (not below 12 pixels) until the name and
+// a caret after it keep 4 pixels from each end of the field; the longest name, of wide letters, ran past both.
+class NameFont {
+public:
+    NameFont(const PageBounds& one, const char* name) : slot_(one.font_slot), size_(GetFontStyleSize(slot_))
+    {
+        const int room = kNameField.right - kNameField.left - 2 * 4 - 8;
+        const int length = static_cast<int>(std::strlen(name));
+        for (int fitted = size_; fitted > 12 && MeasureTextSpanWidth(&one, name, length) > room;)
+            if (SetFontStyleSize(slot_, --fitted) == 0) break;
+    }
+    ~NameFont()
+    {
+        if (GetFontStyleSize(slot_) != size_) SetFontStyleSize(slot_, size_);
+    }
+    NameFont(const NameFont&) = delete;
+    NameFont& operator=(const NameFont&) = delete;
+
+private:
+    int slot_;
+    int size_;
+};
+
 void draw_name_on_panel(const char* name)
 {
     PageBounds one = page_one();
+    const NameFont font(one, name);
     const PageTextBox field(&one, kNameField.left, kCleanY + kNameField.top, kNameField.right - kNameField.left,
                             kNameField.bottom - kNameField.top);
     DrawFormattedTextNoShadowCentered(&one, kNameInk, 138, kCleanY + 56, "%s", name);
@@ -139,6 +166,7 @@ void GetNameEntryCaretRect(const char* name, int cursor, int* rect)
     // put it over the last letters of a long name in a proportional font. Blanks typed past the end (Right, Tab)
     // are not in the name yet and keep 8 pixels each.
     const PageBounds one = page_one();
+    const NameFont font(one, name);
     const int length = static_cast<int>(std::strlen(name));
     const int before = std::clamp(cursor, 0, length);
     const int past = std::clamp(cursor, 0, NAME_ENTRY_MAX_LENGTH) > length ? std::clamp(cursor, 0, NAME_ENTRY_MAX_LENGTH) - length : 0;

@@ -145,7 +145,9 @@ void draw_buy_frame(int n)
         {
             const PageTextBox field(&zero, field_x, ScaleUiY240(52 + p.jitter), tag_x + tag_w - field_x,
                                     ScaleUiY240(64 + p.jitter) - ScaleUiY240(52 + p.jitter));
-            DrawFormattedTextShadowedCentered(&zero, 27, ScaleUiCoordinateFrom320(p.centre), ScaleUiY240(56 + p.jitter), "%s", price);
+            // Centred on the field right of the string's hole: centred on the whole tag, the figures met the hole,
+            // which read as a letter before them.
+            DrawFormattedTextShadowedCentered(&zero, 27, (field_x + tag_x + tag_w) / 2, ScaleUiY240(56 + p.jitter), "%s", price);
         }
         DrawAdventureCard(card, card_left(p), 68 + p.jitter, 0, "");
     }

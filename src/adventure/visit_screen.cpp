@@ -194,6 +194,21 @@ void RestoreVisitBackdrop()
     ScreenKitCopy(1, x, y, w, h, 0, x, y);
 }
 
+std::vector<uint8_t> KeepVisitBackdrop()
+{
+    const GraphicsPage* page = g_graphics_pages[1];
+    if (page == nullptr || page->pixels == nullptr || page->byte_size <= 0) return {};
+    return std::vector<uint8_t>(page->pixels, page->pixels + page->byte_size);
+}
+
+void PutBackVisitBackdrop(const std::vector<uint8_t>& kept)
+{
+    GraphicsPage* page = g_graphics_pages[1];
+    if (page != nullptr && page->pixels != nullptr && !kept.empty() && static_cast<size_t>(page->byte_size) == kept.size())
+        std::memcpy(page->pixels, kept.data(), kept.size());
+    RestoreVisitBackdrop();
+}
+
 void LoadVisitBackdropAndCopyToPage0(const char* picture)
 {
     load_backdrop_into_page1(picture);

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "art/lib.h"
 #include "adventure/screen_kit.h"
@@ -81,6 +82,10 @@ void ShowWizardVisitBackdrop(const char* picture);
 void DrawVisitScreenOverlays(PageBounds* bounds);
 // Copies the backdrop rectangle from page 1 to page 0 (the clean backdrop over whatever a screen drew).
 void RestoreVisitBackdrop();
+// Page 1's pixels, kept while a screen draws through it (a menu's frame is composed there), and put back with the
+// backdrop copied onto the screen again.
+std::vector<uint8_t> KeepVisitBackdrop();
+void PutBackVisitBackdrop(const std::vector<uint8_t>& kept);
 
 // ---- the town's icons ------------------------------------------------------------------------------------------------
 // 1 while a services screen is first drawn: every icon shows its tooltip strip once.

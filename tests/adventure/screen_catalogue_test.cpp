@@ -351,6 +351,27 @@ void found_card(Visit& v)
     RunLairExplorationEvent(1);
 }
 
+// The colour of the lair the lair rows visit.
+constexpr int kLairColour = 2;
+
+// Looks at the menu of a lair of the colour, then draws the same state fresh in the same pump: the lair's view
+// loaded anew, and the menu alone where it stands, with its option lit as it was. The program's own view is put
+// back after.
+void look_at_lair_menu(Visit& v, int colour)
+{
+    script().call([&v, colour] {
+        v.look = catalogue::look_at_screen_dc(global_main_hdc);
+        const std::string text = g_text_menu_text != nullptr ? g_text_menu_text : "";
+        const std::vector<uint8_t> view = KeepVisitBackdrop();
+        LoadLairBackdrop(LairBackdropPicture(colour));
+        RestoreVisitBackdrop();
+        g_text_menu_needs_layout = 1;
+        DrawTextMenu(text.c_str(), g_text_menu_hovered_selection);
+        v.fresh = catalogue::look_at_screen_dc(global_main_hdc);
+        PutBackVisitBackdrop(view);
+    });
+}
+
 void lair_trader(Visit& v, bool trader)
 {
     g_debug_lair_event_type = 12;
@@ -360,7 +381,7 @@ void lair_trader(Visit& v, bool trader)
     if (!trader) look(v);
     script().key(kReturn);  // the lair's name
     script().wait(5);
-    if (trader) look(v);
+    if (trader) look_at_lair_menu(v, kLairColour);
     script().key(kEscape);
     run_lair_event_to_its_end();
 }
@@ -604,7 +625,7 @@ void lair_question(Visit& v, int event)
     script().wait(kBackdropPumps);
     script().key(kReturn);  // the lair's name
     script().wait(5);
-    look(v);
+    look_at_lair_menu(v, kLairColour);
     script().key(kReturn);  // the first answer: keep or refuse
     run_lair_event_to_its_end();
 }
@@ -730,7 +751,7 @@ void lair_trade_question(Visit& v)
                   });
          });
     script().set_idle_limit(3000);
-    RunLairExplorationEvent(2);
+    RunLairExplorationEvent(kLairColour);
     script().reset();
     g_debug_lair_event_type = -1;
 }

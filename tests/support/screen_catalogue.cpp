@@ -325,15 +325,13 @@ void run_row(const std::string& folder, const Screen& screen, bool ocr)
     if (visit.look.texts.empty()) ADD_FAILURE() << screen.name << ": the record saw no text on the screen";
     const std::string name = folder + "_" + screen.name;
     std::vector<textcheck::Fault> faults = judge(name, visit, screen);
-    Visit fresh;
-    if (screen.fresh) {
-        fresh = reach_screen(screen.fresh);
-        if (!fresh.look.rgba.empty())
-            vtest::save_rgba_png(folder_path() + "/" + name + "_fresh.png", reinterpret_cast<const uint32_t*>(fresh.look.rgba.data()),
-                                 fresh.look.width, fresh.look.height, fresh.look.width * 4);
-    }
-    for (textcheck::Fault& f : leftovers(name, visit.look, screen.fresh ? &fresh.look : nullptr, screen.changing))
-        faults.push_back(f);
+    Look fresh = visit.fresh;
+    if (!fresh.taken && screen.fresh) fresh = reach_screen(screen.fresh).look;
+    if (!fresh.rgba.empty())
+        vtest::save_rgba_png(folder_path() + "/" + name + "_fresh.png", reinterpret_cast<const uint32_t*>(fresh.rgba.data()),
+                             fresh.width, fresh.height, fresh.width * 4);
+    const bool drawn_fresh = visit.fresh.taken || screen.fresh;
+    for (textcheck::Fault& f : leftovers(name, visit.look, drawn_fresh ? &fresh : nullptr, screen.changing)) faults.push_back(f);
     if (ocr) {
         const std::string why = ocr::unavailable();
         if (why.empty()) {

@@ -35,10 +35,11 @@
 // A fresh drawing. Before a row is reached the folder's clean page (set_clean_page) fills the screen with a colour no
 // picture has: a pixel of it left at the look is a region the screen never drew, where a player sees whatever the
 // screen before it left. A row whose way passes other screens (a lair's name before its question, the shop before
-// its purchase) gives `fresh`: the same state drawn by the shortest way (the program's own drawing of that screen,
-// on a clean page), looked at as reach looks; the catalogue compares the two pictures, and each region of more than
-// a few pixels that differs is a leftover of the way there. A region that changes by itself (an animation) is
-// named in `changing`, with why.
+// its purchase) draws the same state fresh: either right after its look, in the same pump (the program's own
+// drawing of that screen over what it restores its view from: v.fresh), or by the shortest way there on a clean
+// page (`fresh`, reached and looked at as reach is). The catalogue compares the two pictures, and each region of
+// more than a few pixels that differs is a leftover of the way there. A region that changes by itself (an
+// animation) is named in `changing`, with why.
 //
 // Every screen's screenshot and record go to <build>/test-artifacts/catalogue/<folder>_<name>.png and .txt, the
 // fresh drawing to _fresh.png, the sheet OCR read to _ocr.png. The OCR half runs in the plain pass only.
@@ -81,6 +82,7 @@ struct Visit {
     Look look;
     std::vector<std::string> meant;  // shipped texts the screen is meant to show
     std::vector<Within> within;
+    Look fresh;  // the same state drawn fresh, when the row drew it at its look
 };
 
 // A text OCR cannot read on this screen although a player can, with why: the record alone judges it.
