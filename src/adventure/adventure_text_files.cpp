@@ -19,7 +19,7 @@ const char* g_adv_worldmagic_explains[12];
 const char* g_adv_logstrings[16];
 const char* g_adv_cardclassnames[9];
 const char* g_adv_cardclassnames_plural[9];
-const char* g_adv_cave_showclues[23];
+const char* g_adv_cave_showclues[24];
 const char* g_adv_encounter_preduel[48];
 const char* g_adv_encounter_postduel[34];
 const char* g_adv_visit[35];
@@ -270,7 +270,7 @@ int LoadAdvStringsFile(const char* name)
     copy_lines_into(&g_adv_colorcards[0][0], sizeof g_adv_colorcards[0], 0, 0, 6, count);
     {
         Pool p = pool_of(g_pool_cave_showclues);
-        ok &= pooled(name, "CAVE_SHOWCLUES", g_adv_cave_showclues, 23, p);
+        ok &= pooled(name, "CAVE_SHOWCLUES", g_adv_cave_showclues, 24, p);
     }
     {
         Pool p = pool_of(g_pool_encounters);

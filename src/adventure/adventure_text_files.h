@@ -27,7 +27,7 @@ extern const char* g_adv_worldmagic_explains[12];
 extern const char* g_adv_logstrings[16];
 extern const char* g_adv_cardclassnames[9];
 extern const char* g_adv_cardclassnames_plural[9];
-extern const char* g_adv_cave_showclues[23];
+extern const char* g_adv_cave_showclues[24];
 extern const char* g_adv_encounter_preduel[48];
 extern const char* g_adv_encounter_postduel[34];
 extern const char* g_adv_visit[35];

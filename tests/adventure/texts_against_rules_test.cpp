@@ -303,6 +303,26 @@ TEST_F(ShippedTexts, CastleAndDungeonIntrosGiveTheStartingCardToTheOpponent)
     }
 }
 
+// The clue screen's rules of a place, as a player reads them together: a loss ends every visit; a dungeon's life
+// carries from duel to duel, a castle's is restored after every duel, and no place is told both.
+TEST_F(ShippedTexts, APlacesLifeRulesDoNotContradictEachOther)
+{
+    const struct {
+        int rules;
+        const char* says;
+        const char* never;
+    } places[] = {{0x01, "carries", "restored"}, {0x03, "restored", "carries"}};
+    for (const auto& place : places) {
+        int lines[8];
+        const int n = CastleDungeonRuleLines(place.rules, -1, lines);
+        std::string shown;
+        for (int i = 0; i < n; ++i) shown += std::string(AdvLine(g_adv_cave_showclues, lines[i])) + " ";
+        EXPECT_TRUE(has_word(shown, "loss")) << std::hex << place.rules << ": " << shown;
+        EXPECT_TRUE(has_word(shown, place.says)) << std::hex << place.rules << ": " << shown;
+        EXPECT_FALSE(has_word(shown, place.never)) << std::hex << place.rules << ": " << shown;
+    }
+}
+
 // A castle's last duel is the wizard's own: the tier-20 creature of each colour is that wizard, by name, by
 // gender, and on the duel screen.
 TEST_F(ShippedTexts, TheWizardsDuelIsAnnouncedWithTheWizardsName)
@@ -359,17 +379,32 @@ TEST_F(ShippedTexts, EachWizardsNameCarriesTheGenderItsPronounsUse)
 
 TEST_F(ShippedTexts, TheDiceSayWhatTheNextDuelGets)
 {
-    // Three friendly cities, then a dice roll of 2 life: the second number is the next duel's whole life.
+    // Three friendly cities, then two dice of 1 and 2 life: the line tells the life of both and the next duel's whole
+    // life, as the board's duel counts it.
     for (int i : {4, 5, 6}) g_town_slots[i] = TownSlot{2, i, 1, 0, 0x01, 0, {}, {}, {}, 0, 0, 0, 0};
     g_next_duel_life_delta = 0;
-    g_dungeon_life_reward_delta = 2;
+    g_dungeon_life_reward_delta = 1 + 2;
     g_next_duel_card_id = 2;
     const int life = CountDuelPoolEligibleTowns() + g_next_duel_life_delta + g_dungeon_life_reward_delta;
-    char bonus[256] = "";
-    AppendDungeonRewardDescription(bonus, sizeof bonus);
-    EXPECT_NE(std::string(bonus).find("2 extra life"), std::string::npos) << bonus;
-    EXPECT_NE(std::string(bonus).find(std::to_string(life)), std::string::npos) << bonus;
-    EXPECT_FALSE(has_word(bonus, "more")) << "the second number is the whole life, not an addition: " << bonus;
+    ASSERT_EQ(life, 6);
+    int card = 6;  // a card the dice may put in play: an id from 6 on (1-5 are life bonuses)
+    while (card < CARD_TABLE_ROWS && AdventureCardName(card)[0] == '\0') ++card;
+    ASSERT_LT(card, CARD_TABLE_ROWS);
+    const struct {
+        int bonus;           // the last die: a life bonus, or a card the next duel starts with in play
+        const char* name;    // the card's name the line must hold
+    } dice[] = {{2, nullptr}, {card, AdventureCardName(card)}};
+    for (const auto& die : dice) {
+        g_next_duel_card_id = die.bonus;
+        char bonus[256] = "";
+        AppendDungeonRewardDescription(bonus, sizeof bonus);
+        EXPECT_TRUE(has_word(bonus, "3")) << "both dice's life: " << bonus;
+        EXPECT_NE(std::string(bonus).find("6"), std::string::npos) << "the next duel's whole life: " << bonus;
+        EXPECT_FALSE(has_word(bonus, "more")) << "the second number is the whole life, not an addition: " << bonus;
+        if (die.name != nullptr) {
+            EXPECT_NE(std::string(bonus).find(die.name), std::string::npos) << bonus;
+        }
+    }
     // A card the dice choose only starts the next duel in play: it is not found or kept.
     char message[512];
     checked_sprintf(message, sizeof message, AdvTextLine(g_adv_dungeon, 0), "Iron Gate");
@@ -378,9 +413,9 @@ TEST_F(ShippedTexts, TheDiceSayWhatTheNextDuelGets)
     EXPECT_TRUE(has_word(message, "next duel")) << "DUNGEON 0: " << message;
     // A bonus of 0 is the first turn (the next duel skips the coin toss).
     g_next_duel_card_id = 0;
-    bonus[0] = '\0';
-    AppendDungeonRewardDescription(bonus, sizeof bonus);
-    EXPECT_TRUE(has_word(bonus, "first")) << bonus;
+    char first[256] = "";
+    AppendDungeonRewardDescription(first, sizeof first);
+    EXPECT_TRUE(has_word(first, "first")) << first;
     g_next_duel_card_id = -1;
     g_dungeon_life_reward_delta = 0;
 }

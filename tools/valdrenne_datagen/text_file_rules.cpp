@@ -615,7 +615,8 @@ std::vector<TextSectionRule> build_rules()
         {ADV, ADV, "AMULETNAMES", 6, "0-5/24", 6},
         {ADV, ADV, "AMULETNAMES_PLURAL", 6, "0-5/24", 6},
         {ADV, ADV, "COLORCARDS", 6, "0-5/24", 6},
-        {ADV, ADV, "CAVE_SHOWCLUES", 23, "1:s 13:s 19:s 22:m2", 23},
+        // 17 the loss rule, 18 life restored after every duel, 23 life carried when it is not restored.
+        {ADV, ADV, "CAVE_SHOWCLUES", 24, "1:s 13:s 19:s 22:m2", 24},
         {ADV, ADV, "ENCOUNTER_PREDUEL", 48,
          "3-4:s 5-6:ss 7-8:s 9-10:ss 11:s 13:d 20:s 21:d 23:ds 38:ss 39:s 41-42:s 44:ss 45-46:s 47:ss", 48},
         // 32-33 the defeat screens' heading and their way on.

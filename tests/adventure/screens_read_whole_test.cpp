@@ -1,0 +1,95 @@
+// Adventure screens whose texts must read whole where a player meets them: each screen is reached in the program's
+// own code on a generated world with the shipped texts and pictures, the record of drawn text takes what the screen
+// shows, and the test checks that every text lies where it belongs (inside its field, tag or panel, clear of the
+// pictures beside it) and that nothing covers it.
+#include "screen_state_kit.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "adventure/adventure_text_files.h"
+#include "adventure/dungeonCluesScreen.h"
+#include "support/screen_catalogue.h"
+#include "support/text_checks.h"
+
+namespace {
+
+using namespace loctest;
+
+std::string describe(const RECT& r)
+{
+    return textcheck::describe(r);
+}
+
+// The texts of the screen as the code under test left it, taken while the screen waits for its input.
+class ReadWhole : public ScreenStateTest {
+protected:
+    void SetUp() override
+    {
+        ScreenStateTest::SetUp();
+        valdrenne_text_record_start();
+    }
+    void TearDown() override
+    {
+        valdrenne_text_record_stop();
+        ScreenStateTest::TearDown();
+    }
+    void look_now(catalogue::Look* look)
+    {
+        script().call([look] { *look = catalogue::look_at_screen_dc(global_main_hdc); });
+    }
+    // Every fault the record's checks find on the screen, one line each.
+    static std::string faults_of(const std::string& screen, const std::vector<TextSeen>& texts)
+    {
+        std::string out;
+        for (const textcheck::Fault& f : textcheck::check_texts(screen, texts)) out += f.message + "\n";
+        return out;
+    }
+    // The longest name of the opening cards the generated world gave its places.
+    static int longest_opening_card()
+    {
+        int card = -1;
+        for (const CastleDungeonSlot& place : g_castle_dungeon_slots) {
+            const int row = place.opening_card != -1 ? FindCardIndexByCsvid(place.opening_card) : -1;
+            if (row >= 0 && (card < 0 || std::strlen(global_cards_data[row].short_name) > std::strlen(global_cards_data[card].short_name)))
+                card = row;
+        }
+        return card;
+    }
+};
+
+// ---- the clue screen ----------------------------------------------------------------------------------------------
+
+// A dungeon with every clue known, its longest rules and the longest starting card: each line stands whole on the
+// dark panel, left of the framed view of the land around the place (drawn after the lines, it hid their ends).
+TEST_F(ReadWhole, TheClueLinesStandLeftOfTheLandsView)
+{
+    const int slot = 5;
+    CastleDungeonSlot& place = g_castle_dungeon_slots[slot];
+    const int card = longest_opening_card();
+    ASSERT_GE(card, 0);
+    place.clue_bits = 0x07;
+    place.rules = 0x01 | 0x10 | 0x40 | 0x80;
+    place.opening_card = global_cards_data[card].card_id;
+    catalogue::Look look;
+    script().wait(5);
+    look_now(&look);
+    script().key(' ');
+    ShowDungeonClueDetailScreen(slot);
+    ASSERT_FALSE(look.texts.empty());
+    catalogue::keep("adventure", "read_whole_clue_detail", look);
+    // The view's frame, as the screen draws it; the reward cards stand below it, fanned as the screen lays them.
+    const int view_left = S(244) + 10, view_bottom = S(12) + 10 + S(225) - 24;
+    std::vector<TextSeen> lines;
+    for (const TextSeen& t : look.texts)
+        if (t.ink.top < view_bottom) lines.push_back(t);
+    EXPECT_EQ(faults_of("clue detail", lines), "");
+    for (const TextSeen& t : lines) {
+        EXPECT_LT(t.ink.right, view_left) << "\"" << t.text << "\" ink " << describe(t.ink) << " runs under the land's view";
+    }
+    EXPECT_GE(lines.size(), 8u) << textcheck::describe(look.texts);
+}
+
+}  // namespace
