@@ -38,7 +38,7 @@ const char* g_adv_showdeck[3];
 const char* g_adv_loadsave[3];
 const char* g_adv_stats[9];
 const char* g_adv_analyze[17];
-const char* g_adv_riddle[17];
+const char* g_adv_riddle[18];
 const char* g_adv_lair[19];
 const char* g_adv_wiseman[19];
 const char* g_adv_citywiseman[13];

@@ -46,7 +46,7 @@ extern const char* g_adv_showdeck[3];
 extern const char* g_adv_loadsave[3];
 extern const char* g_adv_stats[9];
 extern const char* g_adv_analyze[17];
-extern const char* g_adv_riddle[17];
+extern const char* g_adv_riddle[18];
 extern const char* g_adv_lair[19];
 extern const char* g_adv_wiseman[19];
 extern const char* g_adv_citywiseman[13];

@@ -639,7 +639,8 @@ std::vector<TextSectionRule> build_rules()
         {ADV, ADV, "LOADSAVE", 3, "", 3},
         {ADV, ADV, "STATS", 9, "", 9},
         {ADV, ADV, "ANALYZE", 17, "", 17},
-        {ADV, ADV, "RIDDLE", 17, "0-3:s 7-8:d 9:dsd 11:s", 17},
+        // 17 the five cards' cost question of a card without a generic cost.
+        {ADV, ADV, "RIDDLE", 18, "0-3:s 7-8:d 9:dsd 11:s 17:ds", 18},
         {ADV, ADV, "LAIR", 19, "0:s 5:sd 8:ss 15:s", 19},
         {ADV, ADV, "WISEMAN", 19, "0:sss 1-4:ss 10:s", 19},
         {ADV, ADV, "CITYWISEMAN", 13, "1:ss 3:s 4:sss 5-8:s 9:ds 10:s 12:dd", 13},
