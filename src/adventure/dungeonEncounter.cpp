@@ -612,7 +612,8 @@ int RunDungeonMonsterDuel(int slot, int row, int boss)
     }
     if (s.opening_card != -1) {
         const size_t used = std::strlen(g_ui_message_buffer);
-        checked_sprintf(g_ui_message_buffer + used, sizeof g_ui_message_buffer - used, dungeon_text(18),
+        // Named, as the line of the first card names it: "it" called a wizard a thing.
+        checked_sprintf(g_ui_message_buffer + used, sizeof g_ui_message_buffer - used, dungeon_text(18), GetCreatureName(type),
                         AdventureCardName(FindCardIndexByCsvid(s.opening_card)));
         std::strncat(g_ui_message_buffer, "\n", sizeof g_ui_message_buffer - std::strlen(g_ui_message_buffer) - 1);
     }

@@ -119,7 +119,7 @@ void ScreenKitCentredTextFitted(PageBounds* bounds, const char* text, int x, int
     SetFontStyleSize(slot, kept);
 }
 
-void ScreenKitTextInBox(PageBounds* bounds, const char* text, int x, int y, int w, int h, int colour, int min_size)
+void ScreenKitTextInBox(PageBounds* bounds, const char* text, int x, int y, int w, int h, int colour, int min_size, int leading)
 {
     if (bounds == nullptr || text == nullptr) return;
     const int slot = bounds->font_slot;
@@ -136,10 +136,10 @@ void ScreenKitTextInBox(PageBounds* bounds, const char* text, int x, int y, int 
         size_t used = std::strlen(wrapped);
         while (used > 0 && (wrapped[used - 1] == '\n' || wrapped[used - 1] == ' ')) wrapped[--used] = '\0';
         lines = 1 + static_cast<int>(std::count(wrapped, wrapped + used, '\n'));
-        if (lines * GetFontLineHeight(slot) <= h || size <= min_size) break;
+        if (lines * (GetFontLineHeight(slot) + leading) - leading <= h || size <= min_size) break;
     }
-    const int step = GetFontLineHeight(slot);
-    const int top = y + (h - lines * step) / 2;
+    const int step = GetFontLineHeight(slot) + leading;
+    const int top = y + (h - (lines * step - leading)) / 2;
     const char* line = wrapped;
     for (int k = 0; k < lines && line != nullptr; ++k) {
         const char* end = std::strchr(line, '\n');

@@ -40,7 +40,8 @@ void ScreenKitCentredText(PageBounds* bounds, const char* text, int x, int y, in
 void ScreenKitCentredTextFitted(PageBounds* bounds, const char* text, int x, int y, int colour, int max_width, int min_size);
 // A text wrapped to the width of the box (x, y, w, h) at word breaks and its line breaks, in the bounds' font made
 // smaller, down to min_size, until its lines fit the box's height; each line centred, the block centred in the box,
-// shadowed in colour 0. The font's size is put back afterwards.
-void ScreenKitTextInBox(PageBounds* bounds, const char* text, int x, int y, int w, int h, int colour, int min_size);
+// shadowed in colour 0, `leading` pixels between the lines. The font's size is put back afterwards.
+void ScreenKitTextInBox(PageBounds* bounds, const char* text, int x, int y, int w, int h, int colour, int min_size,
+                        int leading = 0);
 // Waits until no mouse button is held (pumping) and empties the key queue.
 void ScreenKitWaitForRelease();

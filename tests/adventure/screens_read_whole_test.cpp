@@ -11,6 +11,7 @@
 
 #include "adventure/adventure_text_files.h"
 #include "adventure/dungeonCluesScreen.h"
+#include "adventure/world_panels.h"
 #include "support/screen_catalogue.h"
 #include "support/text_checks.h"
 
@@ -90,6 +91,56 @@ TEST_F(ReadWhole, TheClueLinesStandLeftOfTheLandsView)
         EXPECT_LT(t.ink.right, view_left) << "\"" << t.text << "\" ink " << describe(t.ink) << " runs under the land's view";
     }
     EXPECT_GE(lines.size(), 8u) << textcheck::describe(look.texts);
+}
+
+// ---- the quest panel ------------------------------------------------------------------------------------------------
+
+// A siege, a bonus for the next duel and a task at once: the panel's lines stand apart from each other and off the
+// edges of its dark field (they ran from its top edge to its bottom edge, touching each other).
+TEST_F(ReadWhole, TheQuestPanelsLinesStandApartInsideItsField)
+{
+    // The army's leader: the creature of the longest name among those with an article, as a siege may send.
+    int leader = -1;
+    for (int type = 1; type < WORLD_CREATURE_TYPES; ++type) {
+        const MonsterDefinition& d = g_valdrenne_monster_definitions[type];
+        if (d.article[0] != '\0' && d.tier > 0 && d.tier <= 16 && (leader < 0 || std::strlen(d.name) > std::strlen(g_valdrenne_monster_definitions[leader].name)))
+            leader = type;
+    }
+    ASSERT_GT(leader, 0);
+    const int city = town_of_kind(2);
+    ASSERT_GE(city, 0);
+    const TownSlot& target = g_town_slots[city];
+    g_lair_or_monster_slots[7] = LairMonsterSlot{leader, target.tile_x * 32 + 16, target.tile_y * 32 + 16, 4, 0, 0, {}, 0};
+    g_current_quest_destination = city;
+    g_current_quest_type = 2;
+    g_current_quest_color = 3;
+    g_current_quest_deadline = g_quest_restock_timer + 40;
+    g_next_duel_life_delta = 2;
+    RefreshAdventureInterfaceLayout();
+    DrawAdventureInterfaceLayout(1);
+    const catalogue::Look look = catalogue::look_at_screen_dc(global_main_hdc);
+    g_current_quest_destination = -1;
+    g_next_duel_life_delta = 0;
+    g_lair_or_monster_slots[7].creature_type = -1;
+    catalogue::keep("adventure", "read_whole_quest_panel", look);
+    // The panel's dark field, in the picture's design units; the lines keep 2 pixels off its top and bottom edges.
+    const RECT field{S(403 + 38), S(329 + 5), S(403 + 38 + 176), S(329 + 5 + 87)};
+    std::vector<TextSeen> lines;
+    for (const TextSeen& t : look.texts)
+        if (t.ink.left >= field.left && t.ink.right <= field.right && t.ink.top >= field.top - 4 && t.ink.bottom <= field.bottom + 4)
+            lines.push_back(t);
+    ASSERT_GE(lines.size(), 5u) << textcheck::describe(look.texts);
+    EXPECT_EQ(faults_of("quest panel", lines), "");
+    for (const TextSeen& t : lines) {
+        EXPECT_GE(t.ink.top, field.top + 2) << "\"" << t.text << "\" " << describe(t.ink) << " touches the field's top " << describe(field);
+        EXPECT_LE(t.ink.bottom, field.bottom - 2) << "\"" << t.text << "\" " << describe(t.ink) << " touches the field's bottom " << describe(field);
+    }
+    // Lines apart: a pixel row of paper between one line's ink and the next's.
+    std::vector<RECT> boxes;
+    for (const TextSeen& t : lines) boxes.push_back(t.ink);
+    std::sort(boxes.begin(), boxes.end(), [](const RECT& a, const RECT& b) { return a.top < b.top; });
+    for (size_t k = 1; k < boxes.size(); ++k)
+        EXPECT_GT(boxes[k].top, boxes[k - 1].bottom) << describe(boxes[k - 1]) << " and " << describe(boxes[k]) << " touch";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "adventure/adventure_text_files.h"
 #include "adventure/dungeonCluesScreen.h"
 #include "adventure/dungeonEncounter.h"
+#include "adventure/encounter_utilities.h"
 #include "adventure/new_game.h"
 #include "adventure/visitLocation.h"
 #include "adventure/visit_screen.h"
@@ -21,6 +22,7 @@
 #include "adventure/world_travel.h"
 #include "adventure_fixture.h"
 #include "data/checked_format.h"
+#include "data/global_strings.h"
 #include "duelscreen/duel_host.h"
 
 namespace {
@@ -289,10 +291,10 @@ TEST_F(ShippedTexts, CastleAndDungeonIntrosGiveTheStartingCardToTheOpponent)
 {
     for (int entry : {14, 17, 18}) {
         char text[512];
-        if (entry == 17)
-            checked_sprintf(text, sizeof text, AdvTextLine(g_adv_dungeon, entry), "Hill Cyclops", "Iron Gate");
-        else
+        if (entry == 14)
             checked_sprintf(text, sizeof text, AdvTextLine(g_adv_dungeon, entry), "Iron Gate");
+        else
+            checked_sprintf(text, sizeof text, AdvTextLine(g_adv_dungeon, entry), "Hill Cyclops", "Iron Gate");
         EXPECT_FALSE(has_word(text, "you") || has_word(text, "your")) << "DUNGEON " << entry << ": " << text;
         EXPECT_NE(lower(text).find("in play"), std::string::npos) << "DUNGEON " << entry << ": " << text;
     }
@@ -300,6 +302,52 @@ TEST_F(ShippedTexts, CastleAndDungeonIntrosGiveTheStartingCardToTheOpponent)
     for (int entry : {15, 16}) {
         for (const char* title : {"master", "keeper", "lord", "lady", "ruler"})
             EXPECT_FALSE(has_word(AdvTextLine(g_adv_dungeon, entry), title)) << "DUNGEON " << entry << ": " << AdvTextLine(g_adv_dungeon, entry);
+    }
+}
+
+// The board's duel names its foe in each line about the foe's cards, the wizard as much as a servant: "It begins
+// with ..." called a wizard a thing. A castle's intro says where the foe waits as the board's title and the clue list
+// name the place, a vault below the castle ("In this castle" under the title "The Sunken Vault").
+TEST_F(ShippedTexts, TheBoardsDuelIntroNamesItsFoeAndItsPlace)
+{
+    for (int colour = 1; colour <= 5; ++colour) {
+        const int wizard = PickRandomCreatureTypeForWizardTier(colour, 20);
+        ASSERT_GT(wizard, 0);
+        for (int entry : {17, 18}) {
+            char text[512];
+            checked_sprintf(text, sizeof text, AdvTextLine(g_adv_dungeon, entry), GetCreatureName(wizard), "Iron Gate");
+            EXPECT_NE(std::string(text).find(g_adv_wizardnames[colour]), std::string::npos) << "DUNGEON " << entry << ": " << text;
+            EXPECT_FALSE(has_word(text, "it") || has_word(text, "its")) << "DUNGEON " << entry << ": " << text;
+        }
+    }
+    ASSERT_GE(LoadTextSectionLines("AdvStrings.txt", "CAVELIST"), 1);
+    const std::string clue_list = g_text_lines[0];
+    ASSERT_TRUE(has_word(clue_list, "below")) << "the clue list names a castle's place as one below it: " << clue_list;
+    const std::string intro = AdvTextLine(g_adv_dungeon, 15);
+    EXPECT_TRUE(has_word(intro, "below")) << "DUNGEON 15: " << intro;
+    EXPECT_EQ(lower(intro).find("this castle"), std::string::npos) << "DUNGEON 15: " << intro;
+}
+
+// The siege's news and the quest panel name the army's leader with its article ("The army of Tide Witch" lacked it),
+// count the towns a wizard still needs in the right number ("Only 1 more towns"), and no wizard's name carries a
+// comma that a sentence around it would have to close ("The castle of Thalassa, Queen of the Deep rises").
+TEST_F(ShippedTexts, TheWizardsNewsReadsAsEnglish)
+{
+    int type = 1;
+    while (type < WORLD_CREATURE_TYPES && g_valdrenne_monster_definitions[type].article[0] == '\0') ++type;
+    ASSERT_LT(type, WORLD_CREATURE_TYPES);
+    g_town_slots[9] = TownSlot{2, 20, 20, 0, 0, 0, {}, {}, {}, 0, 0, 0, 0};
+    g_lair_or_monster_slots[7] = LairMonsterSlot{type, 20 * 32 + 16, 20 * 32 + 16, 2, 0, 0, {}, 0};
+    BuildQuestStatusMessage();
+    const std::string leader = BuildCreatureNameWithArticle(type);
+    EXPECT_NE(std::string(g_ui_message_buffer).find(leader), std::string::npos) << g_ui_message_buffer;
+    g_lair_or_monster_slots[7].creature_type = -1;
+    for (int colour = 1; colour <= 5; ++colour) {
+        EXPECT_EQ(std::string(g_adv_wizardnames[colour]).find(','), std::string::npos) << g_adv_wizardnames[colour];
+        const std::string one = SiegeTownsLeftLine(colour, 1), two = SiegeTownsLeftLine(colour, 2);
+        EXPECT_TRUE(has_word(one, "town") && !has_word(one, "towns")) << one;
+        EXPECT_NE(two.find("2"), std::string::npos) << two;
+        EXPECT_TRUE(has_word(two, "towns")) << two;
     }
 }
 

@@ -625,14 +625,15 @@ std::vector<TextSectionRule> build_rules()
          "2-5:s 8:s 10-11:s 13-14:s 18-23:s 26-27:s 28:ds 30:d 31:ss 32:ssd", 35},
         {ADV, ADV, "VISIT_CITYBUY", 4, "1-2:d", 4},
         {ADV, ADV, "CASTLEWIN", 12, "0-1:s 3:s 4:d 7:d 9:d", 12},
-        {ADV, ADV, "DUNGEON", 20, "0:s 1:dd 4-5:ds 6-10:d 11-12:s 14-16:s 17:ss 18:s", 20},
+        {ADV, ADV, "DUNGEON", 20, "0:s 1:dd 4-5:ds 6-10:d 11-12:s 14-16:s 17-18:ss", 20},
         // 0 a hint about two cards (inserts %1 and %2), 1 about one card.
         {ADV, ADV, "HINTTEXT", 2, "0:m2 1:s", 2},
         {ADV, ADV, "QUESTFAILED", 7, "2-3:s", 7},
         {ADV, ADV, "MONSTERLAIR", 6, "0-3:s", 6},
         {ADV, ADV, "BUYANYCARD", 6, "0:dss 1:dsds 2:dsd", 6},
         {ADV, ADV, "QUESTSTATUS", 26, "0:ss 2-3:d 11-17:s 18:ssd 24-25:s", 26},
-        {ADV, ADV, "NEWSFLASH", 11, "1-3:sss 4-5:ss 6-7:d", 11},
+        // 11-12 a wizard one town short of ruling the land (hers, his).
+        {ADV, ADV, "NEWSFLASH", 13, "1-3:sss 4-5:ss 6-7:d", 13},
         {ADV, ADV, "CITYCARDTEXT", 49, "", 49},
         {ADV, ADV, "BROWSE", 17, "", 17},
         {ADV, ADV, "SHOWDECK", 3, "", 3},
