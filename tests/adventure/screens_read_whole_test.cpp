@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "adventure/adventure_text_files.h"
+#include "adventure/card_browser.h"
 #include "adventure/dungeonCluesScreen.h"
 #include "adventure/world_panels.h"
 #include "support/screen_catalogue.h"
@@ -141,6 +142,38 @@ TEST_F(ReadWhole, TheQuestPanelsLinesStandApartInsideItsField)
     std::sort(boxes.begin(), boxes.end(), [](const RECT& a, const RECT& b) { return a.top < b.top; });
     for (size_t k = 1; k < boxes.size(); ++k)
         EXPECT_GT(boxes[k].top, boxes[k - 1].bottom) << describe(boxes[k - 1]) << " and " << describe(boxes[k]) << " touch";
+}
+
+// ---- the card browser -------------------------------------------------------------------------------------------------
+
+// A card the player owns shows how many copies beside its name, apart from it: "Fenmoor Thrall-1" read as a name.
+TEST_F(ReadWhole, TheCardBrowserShowsTheOwnedCountApartFromTheName)
+{
+    const int colour = 3;
+    int listed[2048];
+    const int n = BuildCardBrowserList(colour, 1, 1 << colour, 0, listed, 2048);
+    ASSERT_GT(n, 2);
+    for (int32_t& e : deck) e = -1;
+    const int owned = listed[1];
+    AddCardToDeckSorted(owned);
+    AddCardToDeckSorted(owned);
+    catalogue::Look look;
+    script().wait(5);
+    look_now(&look);
+    script().key(0x011B);  // Done
+    RunCardBrowser("Browse", 1 << colour, -1, 1, 1);
+    catalogue::keep("adventure", "read_whole_card_browser", look);
+    const std::string name = global_cards_data[owned].short_name;
+    const TextSeen* shown = nullptr;
+    for (const TextSeen& t : look.texts)
+        if (t.text.rfind(name, 0) == 0) shown = &t;
+    ASSERT_NE(shown, nullptr) << name << " is not listed:\n" << textcheck::describe(look.texts);
+    EXPECT_EQ(shown->text, name + " (2)") << "the count stands apart from the name";
+    // A card not owned shows its name alone.
+    const std::string other = global_cards_data[listed[0]].short_name;
+    bool alone = false;
+    for (const TextSeen& t : look.texts) alone |= t.text == other;
+    EXPECT_TRUE(alone) << other << ":\n" << textcheck::describe(look.texts);
 }
 
 }  // namespace
