@@ -530,6 +530,8 @@ std::vector<TextSectionRule> build_rules()
         {MENUS, MENUS, "NUMBERTOSELL", 1, "0/51"},
         {MENUS, MENUS, "PRICE", 1, "0:d"},
         {MENUS, MENUS, "SELLCARD", 1, "0:d"},
+        // The sale of a card the town pays nothing for, which is not made.
+        {MENUS, MENUS, "NOSALE", 1, ""},
         {MENUS, MENUS, "FULLCARD", 1, ""},
         {MENUS, MENUS, "DECKCLEAR_RESTORE", 2, ""},
         {MENUS, MENUS, "DECKSURFACE_STANDALONE", 10, ""},
