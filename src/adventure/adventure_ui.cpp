@@ -74,6 +74,12 @@ struct MenuBackground {
 };
 MenuBackground g_menu_background;
 
+// The columns a menu's box must keep within (RunTextMenuAtScaledWithin); right 0: anywhere.
+struct MenuFit {
+    int left = 0, right = 0;
+};
+MenuFit g_text_menu_fit;
+
 void release_menu_background()
 {
     MenuBackground& b = g_menu_background;
@@ -184,6 +190,8 @@ void lay_out_menu(const char* text)
     }
     const int box_width = g_text_menu_max_line_width + 16;
     if (g_text_menu_left == -1) g_text_menu_left = 160 - box_width / 2;
+    if (g_text_menu_fit.right > 0 && g_text_menu_left + box_width > g_text_menu_fit.right)
+        g_text_menu_left = std::max(g_text_menu_fit.left, g_text_menu_fit.right - box_width);
     g_text_menu_right = g_text_menu_left + box_width;
     g_text_menu_option_count = options;
     const size_t length = std::strlen(text);
@@ -337,6 +345,14 @@ int RunTextMenuAtScaled(const char* text, int x, int y)
     g_text_menu_left = x * global_screen_width / 320;
     g_text_menu_top = (y & ~1) * global_screen_height / 200 + (y & 1);
     return RunTextMenuCore(text, 1);
+}
+
+int RunTextMenuAtScaledWithin(const char* text, int x, int y, int left, int right)
+{
+    g_text_menu_fit = {left, right};
+    const int answer = RunTextMenuAtScaled(text, x, y);
+    g_text_menu_fit = {0, 0};
+    return answer;
 }
 
 int RunTextMenuAtWithCancel(const char* text, int x, int y)

@@ -78,6 +78,9 @@ int TextMenuLineLeading();
 int RunTextMenuAt(const char* text, int x, int y);
 // (x, y) in 320 x 200 units: left = x * width / 320, top = (y & ~1) * height / 200 + (y & 1).
 int RunTextMenuAtScaled(const char* text, int x, int y);
+// As RunTextMenuAtScaled, the box moved left as far as it must (not past `left`) for its right edge to stay at or
+// left of `right` (screen pixels): a box over a picture keeps inside it whatever the length of its lines.
+int RunTextMenuAtScaledWithin(const char* text, int x, int y, int left, int right);
 // The text with a " Cancel" option appended (a line break put in between when the text lacks its last one); the
 // Cancel option answers -1. A text too long for the 4096-byte buffer is cut at its last whole line.
 int RunTextMenuAtWithCancel(const char* text, int x, int y);

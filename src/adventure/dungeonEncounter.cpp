@@ -423,7 +423,10 @@ void leave_board(int slot, bool lost)
                         g_adv_wizardnames[colour]);
         std::strncat(g_ui_message_buffer, "\n", sizeof g_ui_message_buffer - std::strlen(g_ui_message_buffer) - 1);
         PlaySoundEffectOnChannel("x:sound\\dsummon.wav", ADVENTURE_SOUND_EFFECT_SLOT, 100, 100, 0);
-        show_menu_at(g_ui_message_buffer, 160, 120);
+        // Over the world's view, inside it: a wizard's long name ran the box out onto the frame.
+        const int margin = S(16);
+        RunTextMenuAtScaledWithin(g_ui_message_buffer, 160, 120, S(VISIT_BACKDROP_X) + margin,
+                                  S(VISIT_BACKDROP_X + VISIT_BACKDROP_W) - margin);
     }
     clear_bonuses();
     free_board_sprites();

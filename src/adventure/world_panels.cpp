@@ -259,6 +259,9 @@ void GetAdventureQuestPanelRect(int* rect)
 
 void DrawAdventureInterfaceLayout(int full)
 {
+    // The deck's counts as the pool holds them now: a screen that took a card (a lost ante) redraws the strip
+    // before the world's frame loop counts again, and showed the count from before.
+    RecountDeckCardTotals();
     g_page0_window_bounds.font_slot = 4;
     // The status strip: its background from the kept panel, then the four numbers.
     restore_bottom_panel(88, 19, 294, 19);

@@ -5,6 +5,7 @@
 #include "screen_state_kit.h"
 
 #include <algorithm>
+#include <functional>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +13,10 @@
 #include "adventure/adventure_text_files.h"
 #include "adventure/card_browser.h"
 #include "adventure/dungeonCluesScreen.h"
+#include "adventure/dungeonEncounter.h"
+#include "adventure/dungeon_maze.h"
+#include "adventure/visit_screen.h"
+#include "data/checked_format.h"
 #include "adventure/world_panels.h"
 #include "support/screen_catalogue.h"
 #include "support/text_checks.h"
@@ -48,6 +53,25 @@ protected:
         std::string out;
         for (const textcheck::Fault& f : textcheck::check_texts(screen, texts)) out += f.message + "\n";
         return out;
+    }
+    // Once the screen shows a text holding `text` (looked at every few pumps, a bounded number of times), runs
+    // `then` with that look in that pump.
+    // `press` (when not 0) is given every tenth look: the screens before it wait for a key.
+    static void when_shown(const std::string& text, std::function<void(const catalogue::Look&)> then, int32_t press = 0,
+                           int tries = 400)
+    {
+        script().wait(20);
+        script().call([text, then, press, tries] {
+            const catalogue::Look look = catalogue::look_at_screen_dc(global_main_hdc);
+            bool shown = false;
+            for (const TextSeen& t : look.texts) shown |= t.text.find(text) != std::string::npos;
+            if (shown || tries == 0) {
+                then(look);
+                return;
+            }
+            if (press != 0 && tries % 10 == 0) script().key(press);
+            when_shown(text, then, press, tries - 1);
+        });
     }
     // The longest name of the opening cards the generated world gave its places.
     static int longest_opening_card()
@@ -174,6 +198,58 @@ TEST_F(ReadWhole, TheCardBrowserShowsTheOwnedCountApartFromTheName)
     bool alone = false;
     for (const TextSeen& t : look.texts) alone |= t.text == other;
     EXPECT_TRUE(alone) << other << ":\n" << textcheck::describe(look.texts);
+}
+
+// ---- the castle's taunt ------------------------------------------------------------------------------------------------
+
+// A creature's duel lost in the castle of the wizard with the longest name: the wizard's taunt stands inside the
+// world's view (it ran out onto the frame), and the status strip behind it counts the pool without the card the duel
+// took (it showed the count from before the duel).
+TEST_F(ReadWhole, TheCastlesTauntStaysInsideTheViewOverAStripThatCountsThePoolAsItIs)
+{
+    int colour = 1;
+    for (int c = 2; c <= 5; ++c)
+        if (std::strlen(g_adv_wizardnames[c]) > std::strlen(g_adv_wizardnames[colour])) colour = c;
+    const int slot = colour - 1;
+    char taunt[256];
+    checked_sprintf(taunt, sizeof taunt, AdvTextLine(g_adv_dungeon, IsWizardColorFeminine(colour) ? 11 : 12), g_adv_wizardnames[colour]);
+    g_duel_result = 0;
+    g_castle_dungeon_slots[slot].clue_bits = 6;
+    catalogue::Look look;
+    int menu_left = 0, menu_right = 0, active = 0, total = 0;
+    script().wait(300);
+    script().call([] {
+        g_dungeon_grid[g_dungeon_player_x][g_dungeon_player_y - 1] = DUNGEON_CELL_OPEN | DUNGEON_CELL_REVEALED | DUNGEON_EVENT_CREATURE_FIRST << 4;
+    });
+    script().key(kReturn);  // the intro
+    script().wait(100);
+    script().key(0x4700);   // north, onto the creature
+    const std::string fixed = std::string(taunt).substr(std::strlen(g_adv_wizardnames[colour]));
+    when_shown(fixed, [&](const catalogue::Look& seen) {
+        look = seen;
+        menu_left = g_text_menu_left;
+        menu_right = g_text_menu_right;
+        RecountDeckCardTotals();
+        active = g_deck_active_card_count;
+        total = g_deck_total_card_count;
+        for (int k = 0; k < 4; ++k) {
+            script().key(kReturn);
+            script().wait(300);
+        }
+    }, kReturn);
+    script().set_idle_limit(3000);
+    EnterCastleDungeon(slot);
+    script().reset();
+    catalogue::keep("adventure", "read_whole_castle_taunt", look);
+    const TextSeen* shown = catalogue::find_text(look, taunt);
+    ASSERT_NE(shown, nullptr) << taunt << " is not shown:\n" << textcheck::describe(look.texts);
+    const RECT view{S(VISIT_BACKDROP_X), S(VISIT_BACKDROP_Y), S(VISIT_BACKDROP_X + VISIT_BACKDROP_W), S(VISIT_BACKDROP_Y + VISIT_BACKDROP_H)};
+    EXPECT_GE(menu_left, view.left) << "the taunt's box";
+    EXPECT_LE(menu_right, view.right) << "the taunt's box runs out of the view " << describe(view);
+    EXPECT_LE(shown->ink.right, view.right) << describe(shown->ink);
+    const std::string count = std::to_string(active) + "/" + std::to_string(total);
+    EXPECT_NE(catalogue::find_text(look, count), nullptr) << "the strip counts the pool as it is, " << count << ":\n"
+                                                          << textcheck::describe(look.texts);
 }
 
 }  // namespace
