@@ -18,6 +18,7 @@
 #include "adventure/visit_screen.h"
 #include "data/checked_format.h"
 #include "adventure/world_panels.h"
+#include "adventure/world_view.h"
 #include "support/screen_catalogue.h"
 #include "support/text_checks.h"
 
@@ -250,6 +251,46 @@ TEST_F(ReadWhole, TheCastlesTauntStaysInsideTheViewOverAStripThatCountsThePoolAs
     const std::string count = std::to_string(active) + "/" + std::to_string(total);
     EXPECT_NE(catalogue::find_text(look, count), nullptr) << "the strip counts the pool as it is, " << count << ":\n"
                                                           << textcheck::describe(look.texts);
+}
+
+// ---- the quest town's name on the world's view ---------------------------------------------------------------------
+
+// The player walks past the quest's town, the view scrolling: on every frame the town's name shows once, whole and
+// inside the view (it was cut where the cached terrain ended, "ronbury", and the scroll left a second copy behind).
+TEST_F(ReadWhole, TheQuestTownsNameReadsWholeAndOnceWhileTheViewScrolls)
+{
+    const int city = town_of_kind(2);
+    ASSERT_GE(city, 0);
+    g_current_quest_destination = city;
+    g_current_quest_type = 2;
+    g_current_quest_color = 3;
+    g_current_quest_deadline = g_quest_restock_timer + 40;
+    const std::string name = BuildQuestLocationName(city, city, g_current_quest_color);
+    const TownSlot& town = g_town_slots[city];
+    const RECT view{104, 76, 104 + 817, 76 + 448};  // the view on the 1024 x 768 screen
+    g_world_scroll_cache_ready = 0;
+    int frames_with_name = 0;
+    // From five tiles south-west of the town to five tiles north-east of it, across the view, in steps of 4 units.
+    for (int step = 0; step <= 80; ++step) {
+        const int x = (town.tile_x - 5) * 32 + 16 + step * 4, y = (town.tile_y + 5) * 32 + 16 - step * 4;
+        RenderAdventureWorldScene(x, y, 0);
+        if (step % 4 != 0) continue;
+        const catalogue::Look look = catalogue::look_at_screen_dc(global_main_hdc);
+        int copies = 0;
+        for (const TextSeen& t : look.texts) {
+            if (t.text != name) continue;
+            ++copies;
+            EXPECT_EQ(t.seen, t.reference) << "step " << step << ": \"" << name << "\" is not whole at " << describe(t.ink);
+            EXPECT_EQ(t.cut, 0) << "step " << step << ": \"" << name << "\" is cut at " << describe(t.ink);
+            EXPECT_TRUE(t.ink.left >= view.left && t.ink.right <= view.right && t.ink.top >= view.top && t.ink.bottom <= view.bottom)
+                << "step " << step << ": " << describe(t.ink) << " leaves the view " << describe(view);
+        }
+        EXPECT_LE(copies, 1) << "step " << step << ": the name is drawn " << copies << " times";
+        frames_with_name += copies > 0;
+        if (step == 40) catalogue::keep("adventure", "read_whole_quest_town_label", look);
+    }
+    EXPECT_GT(frames_with_name, 10) << "the name shows while the town is in view";
+    g_current_quest_destination = -1;
 }
 
 }  // namespace
