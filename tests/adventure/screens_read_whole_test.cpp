@@ -17,6 +17,7 @@
 #include "adventure/dungeon_maze.h"
 #include "adventure/visit_screen.h"
 #include "data/checked_format.h"
+#include "adventure/world_interface.h"
 #include "adventure/world_panels.h"
 #include "adventure/world_view.h"
 #include "support/screen_catalogue.h"
@@ -291,6 +292,35 @@ TEST_F(ReadWhole, TheQuestTownsNameReadsWholeAndOnceWhileTheViewScrolls)
     }
     EXPECT_GT(frames_with_name, 10) << "the name shows while the town is in view";
     g_current_quest_destination = -1;
+}
+
+// ---- the world's frame ------------------------------------------------------------------------------------------------
+
+// The view's frame pieces leave the view's picture as it is where the quest-news marker goes: an empty plank with two
+// studs stood on the bottom edge of every view and read as a sign that said nothing.
+TEST_F(ReadWhole, NoEmptyPlankStandsOnTheView)
+{
+    const auto view_pixels = [] {
+        g_world_scroll_cache_ready = 0;
+        RenderAdventureWorldScene(g_world_player_x, g_world_player_y, 1);
+        std::vector<uint32_t> pixels;
+        for (int y = 76; y < 76 + 448; ++y)
+            for (int x = 104; x < 104 + 817; ++x) {
+                const advtest::Rgb c = advtest::screen_pixel(x, y);
+                pixels.push_back(static_cast<uint32_t>(c.r << 16 | c.g << 8 | c.b));
+            }
+        return pixels;
+    };
+    g_current_quest_destination = -1;
+    const std::vector<uint32_t> with_marker = view_pixels();
+    EncodedSprite* const marker = g_questnew_sprite_entries[2];
+    ASSERT_NE(marker, nullptr) << "the marker is loaded and drawn";
+    g_questnew_sprite_entries[2] = nullptr;
+    const std::vector<uint32_t> without = view_pixels();
+    g_questnew_sprite_entries[2] = marker;
+    size_t differ = 0;
+    for (size_t i = 0; i < with_marker.size(); ++i) differ += with_marker[i] != without[i];
+    EXPECT_EQ(differ, 0u) << "pixels the marker draws over the view";
 }
 
 }  // namespace
