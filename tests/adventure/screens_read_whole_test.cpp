@@ -5,6 +5,7 @@
 #include "screen_state_kit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <cstring>
 #include <string>
@@ -15,6 +16,7 @@
 #include "adventure/dungeonCluesScreen.h"
 #include "adventure/dungeonEncounter.h"
 #include "adventure/dungeon_maze.h"
+#include "adventure/screen_kit.h"
 #include "adventure/visit_screen.h"
 #include "data/checked_format.h"
 #include "adventure/world_interface.h"
@@ -321,6 +323,46 @@ TEST_F(ReadWhole, NoEmptyPlankStandsOnTheView)
     size_t differ = 0;
     for (size_t i = 0; i < with_marker.size(); ++i) differ += with_marker[i] != without[i];
     EXPECT_EQ(differ, 0u) << "pixels the marker draws over the view";
+}
+
+// ---- the opening menu ------------------------------------------------------------------------------------------------
+
+// Without a saved game, loading and resuming are disabled: their words are dimmed with their grey buttons (they kept
+// the bright ink of the choices a player can make), and still read on the menu's wood.
+TEST_F(ReadWhole, TheOpeningMenusDisabledEntriesAreDimmed)
+{
+    catalogue::Look look;
+    int enabled[4] = {0, 0, 0, 0};
+    script().wait(3);
+    script().call([&] {
+        look = catalogue::look_at_screen_dc(global_main_hdc);
+        for (int row = 0; row < 4; ++row) enabled[row] = g_opening_menu_entry_enabled[row];
+    });
+    script().key(kEscape);
+    RunOpeningMenu();
+    catalogue::keep("adventure", "read_whole_opening_menu", look);
+    const auto luminance = [](COLORREF c) {
+        const auto channel = [](int v) {
+            const double x = v / 255.0;
+            return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) + 0.0722 * channel(GetBValue(c));
+    };
+    double brightest_enabled = 0;
+    std::vector<const TextSeen*> disabled;
+    for (int row = 0; row < 4; ++row) {
+        const TextSeen* t = catalogue::find_text(look, ScreenKitButtonText("openingMenu", row == 3 ? 4 : row));
+        ASSERT_NE(t, nullptr) << "row " << row << ":\n" << textcheck::describe(look.texts);
+        if (enabled[row])
+            brightest_enabled = std::max(brightest_enabled, luminance(t->colour));
+        else
+            disabled.push_back(t);
+    }
+    ASSERT_FALSE(disabled.empty()) << "no saved game: loading and resuming are disabled";
+    for (const TextSeen* t : disabled) {
+        EXPECT_LT(luminance(t->colour), 0.6 * brightest_enabled) << "\"" << t->text << "\" is as bright as a choice";
+        EXPECT_GE(textcheck::lowest_contrast(*t), 3.0) << "\"" << t->text << "\" still reads";
+    }
 }
 
 }  // namespace
