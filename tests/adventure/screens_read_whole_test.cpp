@@ -13,7 +13,10 @@
 
 #include "adventure/adventure_text_files.h"
 #include "adventure/card_browser.h"
+#include "adventure/castle_endgame.h"
 #include "adventure/dungeonCluesScreen.h"
+#include "adventure/encounter_screens.h"
+#include "adventure/duel_launch.h"
 #include "adventure/dungeonEncounter.h"
 #include "adventure/dungeon_maze.h"
 #include "adventure/screen_kit.h"
@@ -76,6 +79,17 @@ protected:
             if (press != 0 && tries % 10 == 0) script().key(press);
             when_shown(text, then, press, tries - 1);
         });
+    }
+    // The texts' lines, top to bottom, each a row of paper below the last one's letters; answers the pairs that touch.
+    static std::string lines_touching(const std::vector<TextSeen>& texts)
+    {
+        std::vector<RECT> boxes;
+        for (const TextSeen& t : texts) boxes.push_back(t.ink);
+        std::sort(boxes.begin(), boxes.end(), [](const RECT& a, const RECT& b) { return a.top < b.top; });
+        std::string out;
+        for (size_t k = 1; k < boxes.size(); ++k)
+            if (boxes[k].top <= boxes[k - 1].bottom) out += textcheck::describe(boxes[k - 1]) + " and " + textcheck::describe(boxes[k]) + " touch\n";
+        return out;
     }
     // The longest name of the opening cards the generated world gave its places.
     static int longest_opening_card()
@@ -363,6 +377,62 @@ TEST_F(ReadWhole, TheOpeningMenusDisabledEntriesAreDimmed)
         EXPECT_LT(luminance(t->colour), 0.6 * brightest_enabled) << "\"" << t->text << "\" is as bright as a choice";
         EXPECT_GE(textcheck::lowest_contrast(*t), 3.0) << "\"" << t->text << "\" still reads";
     }
+}
+
+// ---- a wizard's fall ----------------------------------------------------------------------------------------------------
+
+// The news that a wizard has fallen, with the towns it freed and the reward's line, stands out from the picture's
+// pale sky ("Seraphon the Dawn-Lord has fallen!" was white on it).
+TEST_F(ReadWhole, AWizardsFallReadsOnThePicturesSky)
+{
+    for (int colour = 1; colour <= 5; ++colour) {
+        SCOPED_TRACE(g_adv_wizardnames[colour]);
+        char news[512];
+        checked_sprintf(news, sizeof news, AdvTextLine(g_adv_castlewin, IsWizardColorFeminine(colour) ? 0 : 1), g_adv_wizardnames[colour]);
+        for (int town : {town_of_kind(2), town_of_kind(1)}) {
+            const size_t used = std::strlen(news);
+            std::snprintf(news + used, sizeof news - used, "\n%s%s", BuildTownDisplayName(town), AdvTextLine(g_adv_castlewin, 2));
+        }
+        char reward[256];
+        checked_sprintf(reward, sizeof reward, AdvTextLine(g_adv_castlewin, 3), g_adv_colorcards[colour]);
+        ShowFullScreenPicture("tradscrn.pic", 0);
+        DrawDefeatedWizardNews(news, reward);
+        const catalogue::Look look = catalogue::look_at_screen_dc(global_main_hdc);
+        if (colour == 5) catalogue::keep("adventure", "read_whole_wizard_fall", look);
+        ASSERT_GE(look.texts.size(), 4u) << textcheck::describe(look.texts);
+        EXPECT_EQ(faults_of("wizard's fall", look.texts), "");
+        EXPECT_EQ(lines_touching(look.texts), "");
+    }
+}
+
+// ---- the game lost ------------------------------------------------------------------------------------------------------
+
+// The lines of the game lost to the wizards stand apart, a row of the sky between one line's letters and the next's
+// (they were packed with no leading); and the wizard's fall reads the same way.
+TEST_F(ReadWhole, TheGameLostLinesStandApart)
+{
+    struct Ended {};
+    SetEndgameExitFunction([](int) { throw Ended{}; });
+    const int colour = 4;
+    const std::string lost = std::string(AdvLine(g_adv_questfailed, 1)) + "\n" +
+                             EncounterLine(AdvLine(g_adv_questfailed, IsWizardColorFeminine(colour) ? 2 : 3), g_adv_wizardnames[colour]) +
+                             "\n" + AdvLine(g_adv_questfailed, 5);
+    catalogue::Look look;
+    script().wait(300);
+    look_now(&look);
+    script().key(kReturn);
+    bool ended = false;
+    try {
+        ShowGameOverScreenAndExit(lost.c_str(), 16, 12);
+    } catch (const Ended&) {
+        ended = true;
+    }
+    SetEndgameExitFunction(nullptr);
+    EXPECT_TRUE(ended);
+    catalogue::keep("adventure", "read_whole_game_lost", look);
+    ASSERT_GE(look.texts.size(), 4u) << textcheck::describe(look.texts);
+    EXPECT_EQ(faults_of("game lost", look.texts), "");
+    EXPECT_EQ(lines_touching(look.texts), "");
 }
 
 }  // namespace
