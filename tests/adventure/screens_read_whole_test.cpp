@@ -19,6 +19,7 @@
 #include "adventure/duel_launch.h"
 #include "adventure/dungeonEncounter.h"
 #include "adventure/dungeon_maze.h"
+#include "adventure/mapScreen.h"
 #include "adventure/screen_kit.h"
 #include "adventure/visit_screen.h"
 #include "data/checked_format.h"
@@ -433,6 +434,35 @@ TEST_F(ReadWhole, TheGameLostLinesStandApart)
     ASSERT_GE(look.texts.size(), 4u) << textcheck::describe(look.texts);
     EXPECT_EQ(faults_of("game lost", look.texts), "");
     EXPECT_EQ(lines_touching(look.texts), "");
+}
+
+// ---- the player on the map --------------------------------------------------------------------------------------------
+
+// The player's mark on the world map is large enough to find (it was a dot of about 3 pixels): in either of its looks
+// it changes a square of some 7 design units around the player's tile from the map beneath it.
+TEST_F(ReadWhole, ThePlayersMarkOnTheMapIsLargeEnoughToFind)
+{
+    visit_cities(4);
+    int changed[2] = {-1, -1};
+    for (int look = 0; look < 2; ++look) {
+        script().wait(3 + 10 * look);
+        script().call([&changed, look] {
+            int r[4];
+            MapPlayerMarkRect(r);
+            int n = 0;
+            for (int y = r[1]; y < r[1] + r[3]; ++y)
+                for (int x = r[0]; x < r[0] + r[2]; ++x) {
+                    const advtest::Rgb c = advtest::screen_pixel(x, y);
+                    const PALETTEENTRY& under = g_palette_entries[ReadGraphicsPixel(1, x, y) & 0xFF];
+                    n += c.r != under.peRed || c.g != under.peGreen || c.b != under.peBlue;
+                }
+            changed[look] = n;
+        });
+    }
+    script().key('d');
+    ShowWorldMapScreen(MAP_VIEW_NAMES);
+    const int square = S(6) * S(6);
+    for (int look = 0; look < 2; ++look) EXPECT_GE(changed[look], square) << "look " << look << ": pixels the mark changes";
 }
 
 }  // namespace
