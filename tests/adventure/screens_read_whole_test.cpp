@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "adventure/adventure_card_drawing.h"
 #include "adventure/adventure_text_files.h"
 #include "adventure/card_browser.h"
 #include "adventure/castle_endgame.h"
@@ -463,6 +464,34 @@ TEST_F(ReadWhole, ThePlayersMarkOnTheMapIsLargeEnoughToFind)
     ShowWorldMapScreen(MAP_VIEW_NAMES);
     const int square = S(6) * S(6);
     for (int look = 0; look < 2; ++look) EXPECT_GE(changed[look], square) << "look " << look << ": pixels the mark changes";
+}
+
+// ---- a card's caption -------------------------------------------------------------------------------------------------
+
+// The caption over a lost ante card stands inside its banner, on the defeat's picture (a banner of a fixed 20 pixels
+// left the letters of the screen's font standing out of it).
+TEST_F(ReadWhole, ACardsCaptionStandsInsideItsBanner)
+{
+    ASSERT_NE(g_endtop_banner_sprite, nullptr);
+    const int card = longest_opening_card();
+    ASSERT_GE(card, 0);
+    const char* caption = AdvLine(g_adv_encounter_postduel, 27);
+    ShowEncounterBackground("losedul2.pic");
+    DrawAdventureCard(card, 23, 80, 1, caption);
+    const catalogue::Look look = catalogue::look_at_screen_dc(global_main_hdc);
+    catalogue::keep("adventure", "read_whole_card_caption", look);
+    const TextSeen* shown = catalogue::find_text(look, caption);
+    ASSERT_NE(shown, nullptr) << textcheck::describe(look.texts);
+    int card_rect[4], banner[4];
+    AdventureCardScreenRect(23, 80, 80, 112, 1, card_rect);
+    AdventureCardCaptionRect(caption, card_rect, banner);
+    const RECT inside{banner[0] + 1, banner[1] + 1, banner[2] - 1, banner[3] - 1};
+    EXPECT_TRUE(shown->ink.left >= inside.left && shown->ink.right <= inside.right && shown->ink.top >= inside.top &&
+                shown->ink.bottom <= inside.bottom)
+        << "\"" << caption << "\" ink " << describe(shown->ink) << " stands out of its banner " << describe(inside);
+    EXPECT_LE(banner[3], card_rect[1]) << "the banner stands above the card";
+    // Read on the banner as a player reads it: the record's checks (contrast, cut letters) find nothing.
+    EXPECT_EQ(faults_of("card caption", {*shown}), "");
 }
 
 }  // namespace
