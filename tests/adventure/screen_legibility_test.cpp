@@ -161,7 +161,8 @@ void plank_label(Findings& f, const Shot& shot, const std::string& label, int sl
     f.fault(seams > 0, "the town's label \"" + label + "\" stands on a plank with " + std::to_string(seams) + " seam pixels");
 }
 
-// The price tags of the shop's places from first on: each price whole on its tag.
+// The price tags of the shop's places from first on: each price whole on its tag's body, clear of the hole that
+// ends 16 of the tag picture's 80 units in (a price centred on the whole tag touched the hole with its first digit).
 void price_tags(Findings& f, const Shot& shot, int town, int first, const std::string& what)
 {
     const int n = std::min(TownOfferCount(town), TOWN_SHOP_PLACES);
@@ -172,7 +173,8 @@ void price_tags(Findings& f, const Shot& shot, int town, int first, const std::s
         const int j = 244 / n, jitter = g_town_shop_card_ids[k] & 7;
         const Rect tag{ScaleUiCoordinateFrom320(j * k + 44), ScaleUiY240(52 + jitter), ScaleUiCoordinateFrom320(j * k + 40 + j),
                        ScaleUiY240(64 + jitter)};
-        f.drawn(shot, price, 1, 27, Rect{tag.x0 - 8, tag.y0 - 8, tag.x1 + 8, tag.y1 + 8}, tag, what);
+        const Rect body{tag.x0 + (tag.x1 - tag.x0) * 16 / 80 + 4, tag.y0, tag.x1, tag.y1};
+        f.drawn(shot, price, 1, 27, Rect{tag.x0 - 8, tag.y0 - 8, tag.x1 + 8, tag.y1 + 8}, body, what);
     }
 }
 
@@ -942,8 +944,9 @@ protected:
             const Rect backdrop = design(64, 48, 512, 280);
             f.drawn(shot, AdvLine(g_adv_visit_citybuy, 0), 1, 27, design(200, 40, 240, 50), backdrop, "the shop's title");
             price_tags(f, shot, town, 0, "a price tag");
-            // The shop's sign painted into its backdrop: whole, and nothing of the screen's own drawn over it.
-            f.painted(shot, Rgb{240, 210, 120}, backdrop, backdrop, "the shop's painted sign", 200);
+            // The shop's sign painted into its backdrop's top left corner: whole, and nothing of the screen's own
+            // drawn over it (looked for on the sign alone: the tags' holes and the backdrop's gold edge share its ink).
+            f.painted(shot, Rgb{240, 210, 120}, design(64 + 14, 48 + 8, 142, 42), backdrop, "the shop's painted sign", 200);
         });
         script().click(S(320), S(291));  // Done
         script().wait(300);
