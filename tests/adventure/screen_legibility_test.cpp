@@ -976,9 +976,9 @@ protected:
     // The offer of a journey and its answers, then the day by which it must be done: every line whole and clear on
     // the room's picture, the lines apart from each other, and the deadline not sending the player back to a town
     // the journey leads away from.
-    static void menu_lines(Findings& f, const Shot& shot, const std::string& text, int selected, const std::string& what)
+    static void menu_lines(Findings& f, const Shot& shot, const std::string& text, int selected, const std::string& what,
+                           const Rect& backdrop = design(64, 48, 512, 280))
     {
-        const Rect backdrop = design(64, 48, 512, 280);
         const int slot = g_page0_window_bounds.font_slot;
         Look previous;
         int option = -1;
@@ -1031,7 +1031,8 @@ protected:
         script().call([&] {
             const Shot shot = legibility::take_screen();
             save_screen("legible-wiseman-offer.png");
-            menu_lines(f, shot, g_ui_message_buffer, 0, "the offer's line");
+            // The wise man's room: his words keep to its dark left two thirds, left of his staff.
+            menu_lines(f, shot, g_ui_message_buffer, 0, "the offer's line", design(64, 48, 512 * 2 / 3, 280));
         });
         script().key(kReturn);  // the task is taken
         script().wait(50);
@@ -1039,7 +1040,7 @@ protected:
             const Shot shot = legibility::take_screen();
             save_screen("legible-wiseman-deadline.png");
             const std::string said = g_ui_message_buffer;
-            menu_lines(f, shot, said, -1, "the deadline's line");
+            menu_lines(f, shot, said, -1, "the deadline's line", design(64, 48, 512 * 2 / 3, 280));
             f.fault(said.find(std::to_string(g_current_quest_deadline)) == std::string::npos, "the deadline's day is not named: " + said);
             f.fault(said.find("return") != std::string::npos, "a journey's deadline tells the player to return: " + said);
         });
