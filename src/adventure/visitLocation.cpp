@@ -174,9 +174,11 @@ void run_world_magic_offer(int town)
         DrawEncodedImageResampledFitBoxCentered(&zero, S(335), S(76), S(79), S(78), button);
     const int32_t font = g_page0_window_bounds.font_slot;
     g_page0_window_bounds.font_slot = 4;
-    draw_centred(123, 374, 75, visit_text(29));
     char line[256];
     const int line_height = GetFontLineHeight(4) * 480 / global_screen_height + 2;
+    // The title stands above the magic's box, clear of its border (centred on the box's top edge, the border ran
+    // through its letters).
+    draw_centred(123, 374, 76 - line_height / 2 - 2, visit_text(29));
     const int price_y = 200;
     draw_centred(64, 320, price_y - line_height, AdvTextLine(g_adv_worldmagic_names, k));
     checked_sprintf(line, sizeof line, visit_text(30), offer.price / 2);

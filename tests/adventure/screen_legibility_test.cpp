@@ -957,7 +957,8 @@ protected:
             save_screen("legible-world-magic.png");
             const Rect screen{0, 0, 1024, 768};
             const int k = 3;
-            f.drawn(shot, AdvLine(g_adv_visit, 29), 4, 123, design(300, 60, 150, 30), screen, "the panel's title");
+            // The title above the magic's box (its top edge 76 units down), clear of the box's border.
+            f.drawn(shot, AdvLine(g_adv_visit, 29), 4, 123, design(300, 40, 150, 50), design(300, 40, 150, 35), "the panel's title");
             f.drawn(shot, AdvLine(g_adv_worldmagic_names, k), 4, 64, design(200, 150, 240, 50), screen, "the magic's name");
             f.drawn(shot, AdvLine(g_adv_worldmagic_explains, k), 1, 123, design(40, 190, 560, 80), screen, "the explanation");
             // The seller's town, then how to go on: the panel closes on any key or click.
