@@ -327,9 +327,10 @@ void run_services_screen(int town)
     AddMenuControlsToContext(g_town_main_menu_controls, 4, level);
     AddMenuControlsToContext(g_town_icon_menu_controls, 5, level);
     BuildTownServicesLabels(town);
+    // The labels stay on while the screen waits: an icon drawn lit under the pointer, or back to normal, draws its
+    // label's plank over its ring again (drawn alone, the lit ring ran through the label's letters).
     g_town_menu_show_tooltips = 1;
     RenderCurrentMenuContextControls();
-    g_town_menu_show_tooltips = 0;
     g_town_menu_result_state = 0;
     while (g_town_menu_result_state == 0) {
         UpdateMouseSnapshot();
@@ -337,6 +338,7 @@ void run_services_screen(int town)
         const bool menu = (g_mouse_button_down_mask & 2) != 0 ||
                           ((g_mouse_button_down_mask & 1) != 0 && IsAdventureRightClickMenuButtonHit(g_mouse_x, g_mouse_y));
         if (menu) {
+            g_town_menu_show_tooltips = 0;
             run_town_command_menu(town);
             EndMenuContext();
             rebuild_after_command(town);
@@ -345,6 +347,7 @@ void run_services_screen(int town)
         }
         UpdateMenuControlSelection();
     }
+    g_town_menu_show_tooltips = 0;
     EndMenuContext();
 }
 

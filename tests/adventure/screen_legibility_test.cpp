@@ -926,6 +926,17 @@ protected:
             g_town_hint_pair_index = 0;
             g_town_hint_offer_slot_index = 0;
         });
+        // The pointer over an icon lights its ring: the label's plank stays drawn over the ring, whole (the lit ring
+        // was drawn alone and ran through the label's letters).
+        script().move(S(84 + 85), S(48 + 46));
+        script().wait(5);
+        script().call([&] {
+            const Shot shot = legibility::take_screen();
+            save_screen("legible-town-hover.png");
+            const MenuControl& icon = g_town_icon_menu_controls[3];
+            const Rect under{icon.x - S(60), icon.y + icon.height / 2, icon.x + icon.width + S(60), icon.y + icon.height / 2 + S(40)};
+            plank_label(f, shot, g_town_button_labels[icon.aux], g_page0_window_bounds.font_slot, under);
+        });
         click_design(84, 48, 170, 93);  // buy cards: the hint comes first
         script().wait(300);
         script().call([&] {
@@ -1224,7 +1235,7 @@ public:
             {"StatisticsWithTheLongestNamesAndNoDuelYet", statistics_with_a_long_name, 4},
             {"PreDuelBoardsChoiceAndAnteCard", preduel_screen, 9},
             {"DefeatSaysWhatHappenedAndTheWayOn", defeat_screen, 2},
-            {"TownHintShopAndWorldMagicPanel", town_shop_and_world_magic, 17},
+            {"TownHintShopAndWorldMagicPanel", town_shop_and_world_magic, 18},
             {"ShopQuestionAndPurchaseWithATaskRunning", shop_purchase_with_a_task, 4},
             {"WiseMansTaskAndItsDeadline", wise_man_task, 5},
             {"CardBrowser", card_browser, 10},
