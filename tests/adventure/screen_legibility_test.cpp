@@ -619,7 +619,7 @@ protected:
             const int id = global_cards_data[card].card_id;
             if (id <= 0 || id >= global_available_slots) continue;
             const RawCardRecord& r = global_raw_cards_storage[id];
-            if (r.name == nullptr || std::strlen(r.name) < 24 || r.kind_code == 0 || r.kind_code == 5 || r.kind_code == 8) continue;
+            if (r.name == nullptr || std::strlen(r.name) < 20 || r.kind_code == 0 || r.kind_code == 5 || r.kind_code == 8) continue;
             uint8_t cost[9];
             CardRecordCostBytes(r.cost, r.cost_byte8, cost);
             char text[256];
@@ -627,45 +627,48 @@ protected:
             int symbols = 0;
             for (const char* p = text; *p != '\0' && GetNextManaSymbol(&p) != 0;) ++symbols;
             if (symbols == 0) continue;
-            // The card as the adventure draws it, and the same card without its name: what differs is the title.
-            int rect[4];
-            AdventureCardScreenRect(10, 10, 80, 112, 1, rect);
-            const RECT face{rect[0], rect[1], rect[2], rect[3]};
-            std::vector<Rgb> nameless;
-            for (const bool named : {false, true}) {
-                FillGraphicsRect(&page, 0, 0, 1024, 768, 0);
-                RawCardRecord drawn = r;
-                if (!named) drawn.name = "";
-                DrawFullCard(global_main_hdc, &face, &drawn, 0, 1, 0, g_ui_artist_line);
-                if (!named)
-                    for (int y = rect[1]; y < rect[3]; ++y)
-                        for (int x = rect[0]; x < rect[2]; ++x) nameless.push_back(advtest::screen_pixel(x, y));
+            // The card at each size the adventure draws a full card (its screens, the card browser and the lair's
+            // panels, the shop's question), and the same card without its name: what differs is the title.
+            for (const auto& [w, h] : {std::pair{80, 112}, std::pair{75, 112}, std::pair{68, 102}}) {
+                int rect[4];
+                AdventureCardScreenRect(10, 10, w, h, 1, rect);
+                const RECT face{rect[0], rect[1], rect[2], rect[3]};
+                std::vector<Rgb> nameless;
+                for (const bool named : {false, true}) {
+                    FillGraphicsRect(&page, 0, 0, 1024, 768, 0);
+                    RawCardRecord drawn = r;
+                    if (!named) drawn.name = "";
+                    DrawFullCard(global_main_hdc, &face, &drawn, 0, 1, 0, g_ui_artist_line);
+                    if (!named)
+                        for (int y = rect[1]; y < rect[3]; ++y)
+                            for (int x = rect[0]; x < rect[2]; ++x) nameless.push_back(advtest::screen_pixel(x, y));
+                }
+                // The card's face is 200 x 300 units mapped onto its rectangle as the card drawing maps it: its cost
+                // ends 190 units across, each symbol 12 units wide.
+                const int saved = SaveDC(global_main_hdc);
+                SetMapMode(global_main_hdc, MM_ISOTROPIC);
+                SetWindowExtEx(global_main_hdc, 200, 300, nullptr);
+                SetViewportExtEx(global_main_hdc, rect[2] - rect[0], rect[3] - rect[1], nullptr);
+                SetWindowOrgEx(global_main_hdc, 100, 150, nullptr);
+                SetViewportOrgEx(global_main_hdc, (rect[0] + rect[2]) / 2, (rect[1] + rect[3]) / 2, nullptr);
+                POINT edge{190 - 12 * symbols, 0};
+                LPtoDP(global_main_hdc, &edge, 1);
+                RestoreDC(global_main_hdc, saved);
+                const int cost_left = edge.x;
+                int under = 0;
+                for (int y = rect[1]; y < rect[3]; ++y)
+                    for (int x = cost_left; x < rect[2]; ++x)
+                        under += legibility::same(advtest::screen_pixel(x, y),
+                                                  nameless[static_cast<size_t>(y - rect[1]) * static_cast<size_t>(rect[2] - rect[0]) +
+                                                           static_cast<size_t>(x - rect[0])])
+                                     ? 0
+                                     : 1;
+                if (under > 0) save_screen("legible-long-title.png");
+                ++looked;
+                ++f.texts;
+                f.fault(under > 0, std::string("the title \"") + r.name + "\" runs under its casting cost at " +
+                                       std::to_string(rect[2] - rect[0]) + " pixels wide (" + std::to_string(under) + " pixels of it there)");
             }
-            // The card's face is 200 x 300 units mapped onto its rectangle as the card drawing maps it: its cost ends
-            // 190 units across, each symbol 12 units wide.
-            const int saved = SaveDC(global_main_hdc);
-            SetMapMode(global_main_hdc, MM_ISOTROPIC);
-            SetWindowExtEx(global_main_hdc, 200, 300, nullptr);
-            SetViewportExtEx(global_main_hdc, rect[2] - rect[0], rect[3] - rect[1], nullptr);
-            SetWindowOrgEx(global_main_hdc, 100, 150, nullptr);
-            SetViewportOrgEx(global_main_hdc, (rect[0] + rect[2]) / 2, (rect[1] + rect[3]) / 2, nullptr);
-            POINT edge{190 - 12 * symbols, 0};
-            LPtoDP(global_main_hdc, &edge, 1);
-            RestoreDC(global_main_hdc, saved);
-            const int cost_left = edge.x;
-            int under = 0;
-            for (int y = rect[1]; y < rect[3]; ++y)
-                for (int x = cost_left; x < rect[2]; ++x)
-                    under += legibility::same(advtest::screen_pixel(x, y),
-                                              nameless[static_cast<size_t>(y - rect[1]) * static_cast<size_t>(rect[2] - rect[0]) +
-                                                       static_cast<size_t>(x - rect[0])])
-                                 ? 0
-                                 : 1;
-            if (under > 0) save_screen("legible-long-title.png");
-            ++looked;
-            ++f.texts;
-            f.fault(under > 0, std::string("the title \"") + r.name + "\" runs under its casting cost (" + std::to_string(under) +
-                                   " pixels of it there)");
         }
         f.fault(looked < 5, "only " + std::to_string(looked) + " cards with long names were looked at");
         DrawCardLib_Shutdown();
