@@ -40,18 +40,8 @@ std::string describe(const RECT& r)
 }
 
 // The texts of the screen as the code under test left it, taken while the screen waits for its input.
-class ReadWhole : public ScreenStateTest {
+class ReadWhole : public RecordedScreenTest {
 protected:
-    void SetUp() override
-    {
-        ScreenStateTest::SetUp();
-        valdrenne_text_record_start();
-    }
-    void TearDown() override
-    {
-        valdrenne_text_record_stop();
-        ScreenStateTest::TearDown();
-    }
     void look_now(catalogue::Look* look)
     {
         script().call([look] { *look = catalogue::look_at_screen_dc(global_main_hdc); });

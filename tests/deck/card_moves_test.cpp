@@ -182,6 +182,17 @@ protected:
         global_horzlist_mouse_pt = POINT{index * 100 + 50, 40};
         global_horzlist_mouse_pt_main = POINT{index * 100 + 50, 600};
     }
+    // Two copies of the card in the library, the selling mode on, one carried from the strip onto the title strip;
+    // answers what the press answered.
+    static int drop_a_library_copy_on_the_title(int card_id)
+    {
+        global_db_flags_2 = DECK_MODE_EDIT | DECK_MODE_SELL;
+        add_rows(card_id, 2, POOL_PLACE_LIBRARY, 0);
+        filter_cards_in_lists(global_listbox_hwnd, global_horzlist_hwnd);
+        press_on(card_id);
+        valdrenne_win32_set_system_drag_endpoint(40, 30);  // over the title strip
+        return handle_card_list_click_or_drag(global_horzlist_hwnd, 1, 0);
+    }
 };
 
 TEST_F(CardMoves, TheListsHoldTheLibraryInNameOrderAndFollowItsChanges)
@@ -359,12 +370,7 @@ TEST_F(NumberDialogMoves, AStackOfFourDroppedOnTheLibraryWithTwoAskedLeavesTwo)
 
 TEST_F(CardMoves, SellingFromTheLibraryPaysOncePerDrop)
 {
-    global_db_flags_2 = DECK_MODE_EDIT | DECK_MODE_SELL;
-    add_rows(kFen, 2, POOL_PLACE_LIBRARY, 0);
-    filter_cards_in_lists(global_listbox_hwnd, global_horzlist_hwnd);
-    press_on(kFen);
-    valdrenne_win32_set_system_drag_endpoint(40, 30);  // over the title strip
-    EXPECT_EQ(handle_card_list_click_or_drag(global_horzlist_hwnd, 1, 0), 1);
+    EXPECT_EQ(drop_a_library_copy_on_the_title(kFen), 1);
     EXPECT_EQ(g_gold, 107);
     EXPECT_EQ(global_deck_num_entries, 1);
     EXPECT_STREQ(global_deckinfo.name, "Gold: 107");
@@ -375,13 +381,8 @@ TEST_F(CardMoves, SellingFromTheLibraryPaysOncePerDrop)
 // only lose it. The words of the sale say so instead of "Sell for 0 gold".
 TEST_F(CardMoves, ACardTheTownPaysNothingForIsNotSold)
 {
-    global_db_flags_2 = DECK_MODE_EDIT | DECK_MODE_SELL;
     g_price = 0;
-    add_rows(kFen, 2, POOL_PLACE_LIBRARY, 0);
-    filter_cards_in_lists(global_listbox_hwnd, global_horzlist_hwnd);
-    press_on(kFen);
-    valdrenne_win32_set_system_drag_endpoint(40, 30);  // over the title strip
-    EXPECT_EQ(handle_card_list_click_or_drag(global_horzlist_hwnd, 1, 0), 1);
+    EXPECT_EQ(drop_a_library_copy_on_the_title(kFen), 1);
     EXPECT_EQ(g_gold, 100);
     EXPECT_EQ(global_deck_num_entries, 2);
     EXPECT_EQ(strip(), (std::vector<int>{kFen}));

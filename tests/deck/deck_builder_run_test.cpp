@@ -480,6 +480,15 @@ std::vector<int> title_ink_rows(const Screenshot& shot)
     return rows;
 }
 
+// The end of a carry over the title strip: the card taken back onto the deck surface (nothing is sold) and the deck
+// builder left.
+const char* const kBackOntoTheSurfaceAndLeave = "move 700 300\n"
+                                                "wait 2\n"
+                                                "up 700 300\n"
+                                                "wait 10\n"
+                                                "key Escape\n"
+                                                "wait 30\n";
+
 std::string profile(const std::vector<int>& rows)
 {
     std::string text;
@@ -510,13 +519,8 @@ TEST_F(DeckBuilderRun, TheTitleStripsGoldAndSellingHintStandApartAndTheCarriedCa
                                          "wait 2\n"
                                          "move 150 45\n"
                                          "wait 3\n"
-                                         "screenshot " + over + "\n"
-                                         "move 700 300\n"
-                                         "wait 2\n"
-                                         "up 700 300\n"  // back onto the deck surface: nothing is sold
-                                         "wait 10\n"
-                                         "key Escape\n"
-                                         "wait 30\n",
+                                         "screenshot " + over + "\n" +
+                                             kBackOntoTheSurfaceAndLeave,
                                          {"--mode", "3"});
     ASSERT_EQ(result.status, 0) << result.err;
     Screenshot a(still), b(away), c(over);
@@ -567,13 +571,8 @@ TEST_F(DeckBuilderRun, ACardCarriedOverTheTitleStripShowsWhatTheTownPays)
                                          "wait 2\n"
                                          "move 150 45\n"  // over the title strip
                                          "wait 3\n"
-                                         "record " + record + "\n"
-                                         "move 700 300\n"
-                                         "wait 2\n"
-                                         "up 700 300\n"  // back onto the deck surface: nothing is sold
-                                         "wait 10\n"
-                                         "key Escape\n"
-                                         "wait 30\n",
+                                         "record " + record + "\n" +
+                                             kBackOntoTheSurfaceAndLeave,
                                          {"--mode", "3"});
     ASSERT_EQ(result.status, 0) << result.err;
     const catalogue::Look look = catalogue::look_at_recorded(record);
