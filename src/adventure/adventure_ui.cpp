@@ -123,6 +123,12 @@ private:
 // A plain pointer: nothing is left to destroy at the program's exit, after the window layer is gone.
 KeptArea* g_menu_background = nullptr;
 
+// The columns a menu's box must keep within (RunTextMenuAtScaledWithin); right 0: anywhere.
+struct MenuFit {
+    int left = 0, right = 0;
+};
+MenuFit g_text_menu_fit;
+
 void release_menu_background()
 {
     delete g_menu_background;
@@ -205,6 +211,8 @@ void lay_out_menu(const char* text)
     }
     const int box_width = g_text_menu_max_line_width + 16;
     if (g_text_menu_left == -1) g_text_menu_left = 160 - box_width / 2;
+    if (g_text_menu_fit.right > 0 && g_text_menu_left + box_width > g_text_menu_fit.right)
+        g_text_menu_left = std::max(g_text_menu_fit.left, g_text_menu_fit.right - box_width);
     g_text_menu_right = g_text_menu_left + box_width;
     g_text_menu_option_count = options;
     const size_t length = std::strlen(text);
@@ -397,6 +405,14 @@ int AskTextMenuOverScreen(const char* text, int x, int y)
     const int answer = RunTextMenuAt(text, left, top);
     scratch.put_back();
     screen.put_back();
+    return answer;
+}
+
+int RunTextMenuAtScaledWithin(const char* text, int x, int y, int left, int right)
+{
+    g_text_menu_fit = {left, right};
+    const int answer = RunTextMenuAtScaled(text, x, y);
+    g_text_menu_fit = {0, 0};
     return answer;
 }
 

@@ -17,6 +17,7 @@
 #include "adventure/card_browser.h"
 #include "adventure/dungeonEncounter.h"
 #include "adventure/hintText.h"
+#include "adventure/screen_kit.h"
 #include "adventure/statwin.h"
 #include "adventure/valdrenne.h"
 #include "adventure/visit_screen.h"
@@ -85,10 +86,7 @@ void draw_centred(int colour, int x, int y, const char* text, bool shadow = true
         if (SetFontStyleSize(slot, --fitted) == 0) break;
     char wrapped[1024];
     if (MeasureMultilineTextWidth(&bounds, text) > width) text = WrapTextToWidthForPopup(text, wrapped, sizeof wrapped, width);
-    if (shadow)
-        DrawTextAt(&bounds, colour, x, y, "%s", text);
-    else
-        DrawFormattedTextCenteredNoShadow(&bounds, colour, x, y, "%s", text);
+    ScreenKitCentredLines(&bounds, text, x, y, colour, shadow, ScaleUiCoordinate(3));
     if (fitted != size) SetFontStyleSize(slot, size);
 }
 
@@ -217,6 +215,14 @@ void RunEndOfGame(int colour)
     EndAdventureProgram(0);
 }
 
+void DrawDefeatedWizardNews(const char* news, const char* reward)
+{
+    // Dark ink, as the final score's, without a light shadow: the picture's sky is pale, and white letters with a
+    // dark shadow vanished into it.
+    draw_centred(kSkyInk, 320, 114, news != nullptr ? news : "", false);
+    draw_centred(kSkyInk, 320, 200, reward != nullptr ? reward : "", false);
+}
+
 void EndAdventureProgram(int status)
 {
     g_exit(status);
@@ -284,7 +290,8 @@ int HandleDefeatedWizardCastle(int slot)
         const size_t used = std::strlen(g_ui_message_buffer);
         std::snprintf(g_ui_message_buffer + used, sizeof g_ui_message_buffer - used, "\n%s%s", BuildTownDisplayName(i), castlewin(2));
     }
-    draw_centred(254, 320, 114, g_ui_message_buffer);
+    char news[UI_MESSAGE_BUFFER_BYTES];
+    std::snprintf(news, sizeof news, "%s", g_ui_message_buffer);
 
     g_defeated_wizards_bitmap |= 1 << colour;
     const int town = FindTownAtWorldCoordinates(castle.tile_x, castle.tile_y);
@@ -297,7 +304,7 @@ int HandleDefeatedWizardCastle(int slot)
     }
     char text[256];
     checked_sprintf(text, sizeof text, castlewin(3), g_adv_colorcards[colour]);
-    draw_centred(254, 320, 200, text);
+    DrawDefeatedWizardNews(news, text);
     // Under the words: the hall's foot holds the card browser's strip of gold and amulets.
     ShowGoOnHint(240);
     WaitForInputEventUnlessBlocked();

@@ -239,7 +239,7 @@ void ShowGameOverScreenAndExit(const char* text, int size_small_screens, int siz
     std::string shown = text != nullptr ? text : "";
     if (!shown.empty() && shown.back() != '\n') shown += '\n';
     shown += AdvLine(g_adv_questfailed, 6);
-    DrawTextAt(&screen, 234, 320, 150, "%s", shown.c_str());
+    ScreenKitCentredLines(&screen, shown.c_str(), 320, 150, 234, true, S(4));
     SetFontStyleSize(5, size);
     ClearInputAndWaitForMouseRelease();
     WaitForInputEvent();

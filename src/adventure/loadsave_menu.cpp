@@ -48,6 +48,9 @@ constexpr int kMaxLength = LOADSAVE_DESCRIPTION_BYTES - 1;
 constexpr int kButtonWidth = 360;
 constexpr int kButtonHeight = 26;
 constexpr int kEmptySlotGrey = 17;  // the lightest shade of the palette's grey ramp
+// The title's plate: a dark brown of the adventure palette edged in black, a margin round the title's line.
+constexpr int kTitlePlate = 237, kTitlePlateEdge = 0;
+constexpr int kTitleMarginX = 12, kTitleMarginY = 4;
 
 enum Piece {
     kTopCentre, kTopLeft, kTopRight, kBottomLeft, kBottomRight, kTopEdge, kRightEdge, kBottomEdge, kLeftEdge,
@@ -209,6 +212,18 @@ void draw_list(bool offer_cancel)
             RenderAdvMenuControlDisabled(c);
     }
     if (offer_cancel) RenderAdvMenuControlNormally(&g_loadsave_menu_controls[LOADSAVE_SLOTS]);
+}
+
+// The title stands on a dark plate above the frame: on the picture's book spines its letters were lost in their
+// colours.
+void draw_title(PageBounds* screen, const char* title)
+{
+    const int w = MeasureTextSpanWidth(screen, title, static_cast<int>(std::strlen(title))) + 2 * kTitleMarginX;
+    const int h = GetFontLineHeight(screen->font_slot) + 2 * kTitleMarginY;
+    const int x = S(224) - w / 2, y = S(52) - h / 2;
+    FillGraphicsRect(screen, x - 1, y - 1, w + 2, h + 2, kTitlePlateEdge);
+    FillGraphicsRect(screen, x, y, w, h, kTitlePlate);
+    ScreenKitCentredText(screen, title, S(224), S(52), 255);
 }
 
 void leave_menu()
@@ -449,7 +464,7 @@ int RunLoadSaveMenu(int save)
 
     DrawLoadSaveFrame(&screen, 28, 69, 392, 329);
     std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, "%s", g_adv_loadsave[save ? 0 : 1] != nullptr ? g_adv_loadsave[save ? 0 : 1] : "");
-    DrawFormattedTextShadowedCentered(&screen, 255, S(224), S(52), "%s", g_ui_message_buffer);
+    draw_title(&screen, g_ui_message_buffer);
 
     ReadLoadSaveDescriptions();
     for (int i = 0; i < LOADSAVE_SLOTS; ++i) {

@@ -131,6 +131,25 @@ bool g_opening_menu_scaled = false;
 EncodedSprite* g_opening_sprites[SPRITE_FILE_MAX_ENTRIES];
 int g_opening_sprite_count = 0;
 
+// A disabled entry's ink: a muted grey that still reads on the menu's dark wood.
+constexpr PALETTEENTRY kDisabledEntryInk = {150, 138, 120, 0};
+
+// The index of the palette in force whose colour is nearest the given one.
+int palette_index_nearest(const PALETTEENTRY& want)
+{
+    int best = 0, best_distance = 1 << 30;
+    for (int i = 0; i < 256; ++i) {
+        const PALETTEENTRY& e = g_palette_entries[i];
+        const int dr = e.peRed - want.peRed, dg = e.peGreen - want.peGreen, db = e.peBlue - want.peBlue;
+        const int d = dr * dr + dg * dg + db * db;
+        if (d < best_distance) {
+            best_distance = d;
+            best = i;
+        }
+    }
+    return best;
+}
+
 const EncodedSprite* opening_icon(int look)
 {
     const int index = 14 + (look >= 1 && look <= 3 ? look : 0);
@@ -153,7 +172,10 @@ void DrawOpeningMenuEntry(int row, int look)
     DrawEncodedImageResampled(&one, e.x + f + shift, e.y + f + shift, g_opening_menu_icon_size,
                               g_opening_menu_icon_size, opening_icon(look));
     const int text_y = e.y + f + g_opening_menu_icon_size / 2 - GetFontStyleSize(6) / 2;
-    DrawFormattedTextShadowed(&one, 156, e.x + f + ScaleUiCoordinate(36), text_y, "%s", opening_text(row));
+    // A disabled entry's words are dimmed with its grey button: in the bright ink of the others they read as a
+    // choice the player can make.
+    const int ink = look == 3 ? palette_index_nearest(kDisabledEntryInk) : 156;
+    DrawFormattedTextShadowed(&one, ink, e.x + f + ScaleUiCoordinate(36), text_y, "%s", opening_text(row));
     copy_rect(1, e.x, e.y, strip_w, strip_h, 0, e.x, e.y);
 }
 

@@ -37,10 +37,15 @@ void ScreenKitCentredText(PageBounds* bounds, const char* text, int x, int y, in
 // Text centred like ScreenKitCentredText, in the bounds' font made smaller, down to min_size, until the text is at
 // most max_width wide: a name the player typed fills its plate rather than running past its ends. The font's size
 // is put back afterwards.
+// Lines of text each centred on design x (640 x 480 units), the block's middle at design y, one font line and
+// `leading` pixels apart, shadowed (colour 0, one pixel down and right) when asked: at the font's size alone the
+// lines of a message touched each other.
+void ScreenKitCentredLines(PageBounds* bounds, const char* text, int x, int y, int colour, bool shadow, int leading);
 void ScreenKitCentredTextFitted(PageBounds* bounds, const char* text, int x, int y, int colour, int max_width, int min_size);
 // A text wrapped to the width of the box (x, y, w, h) at word breaks and its line breaks, in the bounds' font made
 // smaller, down to min_size, until its lines fit the box's height; each line centred, the block centred in the box,
-// shadowed in colour 0. The font's size is put back afterwards.
-void ScreenKitTextInBox(PageBounds* bounds, const char* text, int x, int y, int w, int h, int colour, int min_size);
+// shadowed in colour 0, `leading` pixels between the lines. The font's size is put back afterwards.
+void ScreenKitTextInBox(PageBounds* bounds, const char* text, int x, int y, int w, int h, int colour, int min_size,
+                        int leading = 0);
 // Waits until no mouse button is held (pumping) and empties the key queue.
 void ScreenKitWaitForRelease();

@@ -38,6 +38,9 @@ MenuControl g_buy_cards_done_button_control = {
 
 namespace {
 
+// A price on a narrow tag is written smaller, down to this size, rather than over the tag's hole or edge.
+constexpr int kSmallestPriceSize = 10;
+
 // "BuyButtons.spr": 0 the preview panel, 1 the title panel, 2 the price tag.
 SpriteFileSet g_buy_sprites;
 // The Yes/No faces (normal, hovered, pressed) and the Done faces, cut in one encoding batch.
@@ -113,6 +116,21 @@ int card_left(const Place& p)
     return x < 0 ? 0 : x > 320 - 48 ? 320 - 48 : x;
 }
 
+}  // namespace
+
+void PriceTagBodyRect(int k, int n, int* rect)
+{
+    const Place p = place_of(k, n);
+    // The tag's picture is 80 units wide: its hole ends 16 units in, its gold edge begins 77 units in.
+    const int left = ScaleUiCoordinateFrom320(p.left), right = ScaleUiCoordinateFrom320(p.left + p.width - 4);
+    rect[0] = left + (right - left) * 18 / 80;
+    rect[1] = ScaleUiY240(52 + p.jitter);
+    rect[2] = left + (right - left) * 77 / 80;
+    rect[3] = ScaleUiY240(64 + p.jitter);
+}
+
+namespace {
+
 void draw_buy_frame(int n)
 {
     RestoreVisitBackdrop();
@@ -132,7 +150,10 @@ void draw_buy_frame(int n)
         DrawUiScaledSprite(&zero, p.left, 52 + p.jitter, p.width - 4, 12, buy_sprite(2));
         char price[64];
         checked_sprintf(price, sizeof price, citybuy_text(1), g_town_shop_card_prices[k]);
-        DrawFormattedTextShadowedCentered(&zero, 27, ScaleUiCoordinateFrom320(p.centre), ScaleUiY240(56 + p.jitter), "%s", price);
+        // Centred on the tag's body right of its hole (centred on the whole tag, the first digit touched the hole).
+        int body[4];
+        PriceTagBodyRect(k, n, body);
+        ScreenKitCentredTextFitted(&zero, price, (body[0] + body[2]) / 2, (body[1] + body[3]) / 2, 27, body[2] - body[0] - 4, kSmallestPriceSize);
         DrawAdventureCard(card, card_left(p), 68 + p.jitter, 0, "");
     }
 }

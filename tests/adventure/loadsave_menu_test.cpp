@@ -10,6 +10,8 @@
 #include "adventure/adventure_text_files.h"
 #include "adventure/loadsave_menu.h"
 #include "adventure_fixture.h"
+#include "support/screen_catalogue.h"
+#include "support/text_checks.h"
 
 namespace {
 
@@ -255,6 +257,42 @@ TEST_F(LoadSaveMenu, ADescriptionWiderThanItsButtonIsCutAndTheCutTextIsSaved)
     EXPECT_GT(kept.size(), 10u);
     EXPECT_EQ(kept.find_first_not_of('W'), std::string::npos);
     EXPECT_NE(descriptions_file().find("\n" + kept + "\n"), std::string::npos);
+}
+
+// The title stands on a plate of one colour, not on the picture's book spines: every pixel of a ring round its letters
+// is the plate's.
+TEST_F(LoadSaveMenu, TheTitleStandsOnAPlateNotOnTheBooks)
+{
+    g_loadsave_skip_esc = 1;  // the load screen offers its cancel button, and Escape leaves it
+    for (const int save : {0, 1}) {
+        const std::string title = g_adv_loadsave[save ? 0 : 1];
+        catalogue::Look look;
+        RECT ink{};
+        Rgb plate{};
+        int off = -1;
+        valdrenne_text_record_start();
+        script().wait(2);
+        script().call([&] {
+            look = catalogue::look_at_screen_dc(global_main_hdc);
+            const TextSeen* shown = catalogue::find_text(look, title);
+            if (shown == nullptr) return;
+            ink = shown->ink;
+            plate = screen_pixel(ink.left - 4, ink.top - 3);
+            off = 0;
+            for (int y = ink.top - 3; y <= ink.bottom + 2; ++y)
+                for (int x = ink.left - 4; x <= ink.right + 3; ++x) {
+                    if (x > ink.left - 3 && x < ink.right + 2 && y > ink.top - 2 && y < ink.bottom + 1) continue;
+                    const Rgb c = screen_pixel(x, y);
+                    off += c.r != plate.r || c.g != plate.g || c.b != plate.b ? 1 : 0;
+                }
+        });
+        script().key(kEscape);
+        EXPECT_EQ(RunLoadSaveMenu(save), -1);
+        valdrenne_text_record_stop();
+        ASSERT_GE(off, 0) << "\"" << title << "\" not shown: " << textcheck::describe(look.texts);
+        EXPECT_EQ(off, 0) << "\"" << title << "\" " << textcheck::describe(ink) << ": pixels round it that are not its plate's";
+        EXPECT_LT(plate.r + plate.g + plate.b, 3 * 80) << "a dark plate under the light title";
+    }
 }
 
 }  // namespace

@@ -53,13 +53,20 @@ TEST_F(Menus, TheOpeningMenuShowsItsRowsAndEscapeLeaves)
         const int y = kOpeningRowY[row];
         const int red = count_pixels(306, y - 16, 342, y + 16, reddish);
         const int grey = count_pixels(306, y - 16, 342, y + 16, greyish);
+        // Its text in light ink, or in a muted grey on a row that cannot be chosen.
+        const int light = count_pixels(360, y - 20, 730, y + 20, light_ink);
+        const int muted = count_pixels(360, y - 20, 730, y + 20, [](Rgb c) {
+            return std::abs(c.r - 150) < 25 && std::abs(c.g - 138) < 25 && std::abs(c.b - 120) < 25;
+        });
         if (g_opening_menu_entry_enabled[row]) {
             EXPECT_GT(red, 60) << "row " << row;
+            EXPECT_GT(light, 150) << "the text of row " << row;
         } else {
             EXPECT_GT(grey, 200) << "row " << row;
             EXPECT_EQ(red, 0) << "row " << row;
+            EXPECT_GT(muted, 150) << "the dimmed text of row " << row;
+            EXPECT_EQ(light, 0) << "the dimmed text of row " << row << " in a choice's bright ink";
         }
-        EXPECT_GT(count_pixels(360, y - 20, 730, y + 20, light_ink), 150) << "the text of row " << row;
     }
     // The version line at the foot, centred.
     EXPECT_GT(count_pixels(400, 735, 624, 768, [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }), 40);

@@ -15,6 +15,7 @@
 
 #include "data/card_db.h"
 #include "support/program_run.h"
+#include "support/screen_catalogue.h"
 #include "support/test_support.h"
 
 namespace {
@@ -479,6 +480,15 @@ std::vector<int> title_ink_rows(const Screenshot& shot)
     return rows;
 }
 
+// The end of a carry over the title strip: the card taken back onto the deck surface (nothing is sold) and the deck
+// builder left.
+const char* const kBackOntoTheSurfaceAndLeave = "move 700 300\n"
+                                                "wait 2\n"
+                                                "up 700 300\n"
+                                                "wait 10\n"
+                                                "key Escape\n"
+                                                "wait 30\n";
+
 std::string profile(const std::vector<int>& rows)
 {
     std::string text;
@@ -509,13 +519,8 @@ TEST_F(DeckBuilderRun, TheTitleStripsGoldAndSellingHintStandApartAndTheCarriedCa
                                          "wait 2\n"
                                          "move 150 45\n"
                                          "wait 3\n"
-                                         "screenshot " + over + "\n"
-                                         "move 700 300\n"
-                                         "wait 2\n"
-                                         "up 700 300\n"  // back onto the deck surface: nothing is sold
-                                         "wait 10\n"
-                                         "key Escape\n"
-                                         "wait 30\n",
+                                         "screenshot " + over + "\n" +
+                                             kBackOntoTheSurfaceAndLeave,
                                          {"--mode", "3"});
     ASSERT_EQ(result.status, 0) << result.err;
     Screenshot a(still), b(away), c(over);
@@ -550,6 +555,33 @@ TEST_F(DeckBuilderRun, TheTitleStripsGoldAndSellingHintStandApartAndTheCarriedCa
     EXPECT_GT(seen_over, seen_away * 9 / 10) << "the carried card leaves the price readable, "
                                               << profile(title_ink_rows(c));
     EXPECT_GT(differing(b, c, 60, 90, 300, 300), 2000) << "the card is carried over the full card view";
+}
+
+// The town the deck builder sells to prices each card: the hint over the title strip names a price the sale pays
+// ("Sell for 0 gold" was all a visit without a town could show).
+TEST_F(DeckBuilderRun, ACardCarriedOverTheTitleStripShowsWhatTheTownPays)
+{
+    const std::string record = scratch_.file("record");
+    const vtest::ProgramRun result = run("wait 20\n"
+                                         "down 80 670\n"  // the strip's first card
+                                         "wait 2\n"
+                                         "move 300 500\n"
+                                         "wait 2\n"
+                                         "move 400 200\n"
+                                         "wait 2\n"
+                                         "move 150 45\n"  // over the title strip
+                                         "wait 3\n"
+                                         "record " + record + "\n" +
+                                             kBackOntoTheSurfaceAndLeave,
+                                         {"--mode", "3"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const catalogue::Look look = catalogue::look_at_recorded(record);
+    ASSERT_TRUE(look.taken);
+    int price = -1;
+    for (const TextSeen& t : look.texts)
+        if (t.text.rfind("Sell for ", 0) == 0) price = std::atoi(t.text.c_str() + 9);
+    ASSERT_NE(price, -1) << textcheck::describe(look.texts);
+    EXPECT_GT(price, 0) << "the hint names the town's price";
 }
 
 // Escape while the deck surface's menu is open closes the menu and nothing else: the visit goes on with the

@@ -6,7 +6,7 @@
 //   valdrenne_deckrun ROOT [--standalone] [--difficulty N] [--mode N]
 //
 // The mode is the adventure's: 0 only shows the deck (the world's deck command), 1 edits it (the default), 3
-// edits and sells (a town).
+// edits and sells (a town: a city of no land of its own prices the cards).
 // The pool: the five basic lands (six of each) and twenty spells (two copies each) in deck 0, and thirty more
 // spells in the library. Every message box is answered with its first button (Yes or OK) and printed as
 //   message: <caption>: <text>
@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "adventure/card_shop.h"
 #include "adventure/world_records.h"
 #include "data/card_db.h"
 #include "data/card_pool_hooks.h"
@@ -151,6 +152,11 @@ int main(int argc, char** argv)
     SDL_StartTextInput(g_window);
     fill_pool();
     Gold = 250;
+    // Selling happens in a town, which prices each card: the visit of a town's deck builder has one, a city.
+    if ((mode & DECK_MODE_SELL) != 0) {
+        g_town_slots[0].kind = 2;
+        g_town_shop_cache_town_index = 0;
+    }
     int status = 0;
     if (standalone) {
         valdrenne_host_begin_deckbuilder();
