@@ -4,7 +4,11 @@
 // cards and ways to close, over a generated data folder.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +17,7 @@
 #include "cards/instants_shared_spells.h"
 #include "data/global_state.h"
 #include "data/savegame_files.h"
+#include "duelscreen/duel_save_notice.h"
 #include "data/valdrenne_global_strings.h"
 #include "duel/duel_card_state.h"
 #include "duel/duel_globals.h"
@@ -617,6 +622,68 @@ TEST_F(CommandTest, SavingFromTheDuelAsksForTheNameCopiesTheAutosaveAndSaysSo)
     SendMessageA(main, WM_COMMAND, 635, 0);
     ASSERT_EQ(g_boxes.size(), 1u);
     EXPECT_NE(g_boxes[0].find("could not be saved"), std::string::npos) << g_boxes[0];
+
+    valdrenne_set_message_box_presenter(nullptr);
+    g_duel_run_mode = kept_mode;
+    std::memcpy(global_savegame_path, kept_path, sizeof(kept_path));
+}
+
+// In a duel of the adventure (the only duel a player meets) the game is the adventure's to save: Ctrl+S and the
+// same command from a menu say so in one message, with when the adventure saved last, and offer no file; no file
+// is written.
+TEST_F(CommandTest, SavingInADuelOfTheAdventureSaysTheAdventureKeepsTheGameAndOffersNoFile)
+{
+    vtest::TempDir saves;
+    char kept_path[sizeof(global_savegame_path)];
+    std::memcpy(kept_path, global_savegame_path, sizeof(kept_path));
+    std::snprintf(global_savegame_path, sizeof(global_savegame_path), "%s", saves.path().c_str());
+    const int kept_mode = g_duel_run_mode;
+    g_duel_run_mode = 4;
+    valdrenne_set_message_box_presenter(record_box);
+    g_duel_cheats_state = 0;
+    g_boxes.clear();
+    std::vector<std::string> titles;
+    const auto no_dialog = [&] {
+        script([&titles](HWND dialog, int) {
+            char text[128] = "";
+            GetWindowTextA(dialog, text, sizeof text);
+            titles.push_back(text);
+            PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+            return true;
+        });
+    };
+
+    // No save yet.
+    no_dialog();
+    SendMessageA(main, WM_COMMAND, 635, 0);
+    EXPECT_TRUE(titles.empty()) << "a dialog was opened: " << titles.front();
+    ASSERT_EQ(g_boxes.size(), 1u) << "one message";
+    EXPECT_NE(g_boxes[0].find("keeps your game in its save slots"), std::string::npos) << g_boxes[0];
+    EXPECT_NE(g_boxes[0].find("has not saved it yet"), std::string::npos) << g_boxes[0];
+
+    // The adventure's autosave and a slot of its load and save screen: the newer one is told, by its time.
+    vtest::write_file(user_.file("tolva3.sve"), "autosave");
+    vtest::write_file(user_.file("tolva7.sve"), "slot 7");
+    const std::time_t now = std::time(nullptr);
+    const std::time_t newer = now - 3 * 24 * 3600;
+    struct timespec times[2] = {{newer - 3600, 0}, {newer - 3600, 0}};
+    utimensat(AT_FDCWD, user_.file("tolva3.sve").c_str(), times, 0);
+    times[0].tv_sec = times[1].tv_sec = newer;
+    utimensat(AT_FDCWD, user_.file("tolva7.sve").c_str(), times, 0);
+    EXPECT_EQ(newest_adventure_save_time(), newer);
+    std::tm at{};
+    localtime_r(&newer, &at);
+    char clock[16];
+    std::snprintf(clock, sizeof clock, "at %02d:%02d on %d ", at.tm_hour, at.tm_min, at.tm_mday);
+    g_boxes.clear();
+    no_dialog();
+    SendMessageA(main, WM_COMMAND, 635, 0);
+    EXPECT_TRUE(titles.empty());
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_NE(g_boxes[0].find(std::string("last saved it ") + clock), std::string::npos) << g_boxes[0];
+    // Saved today: the message says today.
+    EXPECT_NE(adventure_save_notice(now, now).find("last saved it today at "), std::string::npos);
+    EXPECT_FALSE(saves.exists(DUEL_SAVE_FILE_NAME)) << "nothing is written";
 
     valdrenne_set_message_box_presenter(nullptr);
     g_duel_run_mode = kept_mode;
