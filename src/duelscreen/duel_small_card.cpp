@@ -241,6 +241,16 @@ int get_card_special_counter_icon(int card_id)
 
 // ---- the marks ----------------------------------------------------------------------------------------------------
 
+int manastripes_right(const RECT* r, int player, int card)
+{
+    if (r == nullptr) return 0;
+    if (!id_tag_shown(player, card)) return r->right;
+    // The tag stands at the card's top right: the marks move left of it, where the two read apart.
+    RECT tag{};
+    get_id_tag_rect(&tag, r);
+    return tag.left - 4;
+}
+
 void draw_manastripes(HDC dc, const RECT* r, int player, int card)
 {
     if (dc == nullptr || r == nullptr || global_mana_stripes_pic == nullptr) return;
@@ -265,7 +275,7 @@ void draw_manastripes(HDC dc, const RECT* r, int player, int card)
     if (e <= 0 || f <= 0) return;
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, r->left, r->top, r->right, r->top + pct(height_of(*r), 15));
-    int x = r->right - e - 6 * h;
+    int x = manastripes_right(r, player, card) - e - 6 * h;
     const int y = r->top + 1;
     for (int i = 0; i < 7; ++i) {
         if (colours & (1 << i)) {

@@ -38,6 +38,8 @@ int small_card_frame_color(int colour_byte, int record_frame);
 void format_small_card_power_toughness(char* out, int out_size, int power, int toughness);
 
 void draw_manastripes(HDC dc, const RECT* rect, int player, int card);
+// The right end of the card's mana marks: the card's edge, or left of its tag when the tag is shown.
+int manastripes_right(const RECT* rect, int player, int card);
 void draw_powertoughness_on_smallcard(HDC dc, const RECT* rect, int power, int toughness);
 int draw_damage(HDC dc, const RECT* rect, int amount);
 // 0 when the strip is not one of a card's own counters (above 23, or -1) or the picture is missing.
