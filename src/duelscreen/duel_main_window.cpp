@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <initializer_list>
 
@@ -157,8 +156,7 @@ void pick_card_for(int player, bool into_play)
 void save_game_from_duel(HWND owner)
 {
     if (g_duel_run_mode == 4) {
-        const std::string notice = adventure_save_notice(newest_adventure_save_time(), std::time(nullptr));
-        ValdrenneMessageBoxA(owner, notice.c_str(), g_ui_title_save_game, MB_OK | MB_ICONINFORMATION);
+        show_adventure_save_notice(owner);
         return;
     }
     char file[VALDRENNE_PATH_BUFFER + 16];

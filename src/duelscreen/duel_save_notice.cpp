@@ -4,13 +4,59 @@
 
 #include <cstdio>
 
+#include "art/palette.h"
+#include "data/valdrenne_global_strings.h"
+#include "duelscreen/duel_dialog_look.h"
+#include "duelscreen/duel_screen_windows.h"
+#include "duelscreen/duel_window_support.h"
+#include "win32/buttonclass.h"
 #include "win32/file_io.h"
+#include "win32/gdi_compat.h"
+#include "win32/windialog_compat.h"
+#include "win32/winuser_compat.h"
 
 namespace {
 
 // The slot characters a slot file may carry: the resume menu's 0-9, the load and save screen's 4-13 and the
 // autosave's 3.
 constexpr const char kSlotCharacters[] = "0123456789abcdef";
+
+// The number entry's parchment and buttons: the question in 154 on the parchment, the captions 197 on the dark
+// green face (white, 191, while focused).
+constexpr int kBrush = 28, kLightPen = 114, kDarkPen = 202;
+constexpr int kFocusColour = 191, kCaptionColour = 197, kTextColour = 154;
+
+DuelDialogLook g_look;
+std::string g_text;
+
+void erase(HWND dialog, HDC dc)
+{
+    if (dc == nullptr) return;
+    RECT client{};
+    ValdrenneGetClientRect(dialog, &client);
+    DuelComposeSurface surface(client.right, client.bottom);
+    HDC target = surface.dc() != nullptr ? surface.dc() : dc;
+    erase_duel_dialog_background(dialog, target, g_look.picture, GRAY_BRUSH);
+    if (target != dc) ValdrenneBitBlt(dc, 0, 0, client.right, client.bottom, target, 0, 0, SRCCOPY);
+}
+
+void init(HWND dialog)
+{
+    make_duel_dialog_look(&g_look, "WINBK_QuestN.pic", kBrush, kLightPen, kDarkPen);
+    SetDlgItemTextA(dialog, IDOK, g_ui_button_ok);
+    SetDlgItemTextA(dialog, SAVE_NOTICE_TEXT, g_text.c_str());
+    // The message takes the lines it needs; OK and the dialog's foot move down below them.
+    grow_duel_dialog_control(dialog, SAVE_NOTICE_TEXT,
+                             duel_dialog_static_text_height(ValdrenneGetDlgItem(dialog, SAVE_NOTICE_TEXT)));
+    change_buttonclass_wndproc(dialog);
+    focus_duel_dialog_ok(dialog);
+}
+
+void end(HWND dialog)
+{
+    free_duel_dialog_look(&g_look);
+    ValdrenneEndDialog(dialog, IDOK);
+}
 
 const char* const kMonths[12] = {"January", "February", "March",     "April",   "May",      "June",
                                  "July",    "August",   "September", "October", "November", "December"};
@@ -48,4 +94,42 @@ std::string adventure_save_notice(std::time_t last, std::time_t now)
     }
     return "This duel is part of your adventure, which keeps your game in its save slots: the adventure " + when +
            ". A duel is not saved on its own; save your game from the adventure's menu once the duel is over.";
+}
+
+void show_adventure_save_notice(HWND owner)
+{
+    g_text = adventure_save_notice(newest_adventure_save_time(), std::time(nullptr));
+    DialogBoxParamA(nullptr, SAVE_NOTICE_DIALOG_ID, owner, dlgproc_save_notice, 0);
+    // Whatever ended the loop, the look goes with it.
+    free_duel_dialog_look(&g_look);
+}
+
+INT_PTR dlgproc_save_notice(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        init(dialog);
+        return 0;
+    case WM_ERASEBKGND:
+        erase(dialog, reinterpret_cast<HDC>(wparam));
+        return 1;
+    case WM_DRAWITEM:
+        return draw_duel_dialog_button(reinterpret_cast<const DRAWITEMSTRUCT*>(lparam), g_look,
+                                       PALETTEINDEX(kFocusColour), PALETTEINDEX(kCaptionColour));
+    case WM_CTLCOLORSTATIC: {
+        HDC dc = reinterpret_cast<HDC>(wparam);
+        ApplyCardArtPaletteToDc(dc);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, PALETTEINDEX(kTextColour));
+        return reinterpret_cast<INT_PTR>(GetStockObject(NULL_BRUSH));
+    }
+    case WM_COMMAND:
+        if (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL) {
+            end(dialog);
+            return 1;
+        }
+        return 0;
+    default:
+        return answer_common_duel_dialog_message(dialog, message, wparam, lparam);
+    }
 }

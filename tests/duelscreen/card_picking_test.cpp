@@ -629,8 +629,8 @@ TEST_F(CommandTest, SavingFromTheDuelAsksForTheNameCopiesTheAutosaveAndSaysSo)
 }
 
 // In a duel of the adventure (the only duel a player meets) the game is the adventure's to save: Ctrl+S and the
-// same command from a menu say so in one message, with when the adventure saved last, and offer no file; no file
-// is written.
+// same command from a menu say so in one notice of the duel's own, with when the adventure saved last, and offer no
+// file; Return closes the notice, and no file is written.
 TEST_F(CommandTest, SavingInADuelOfTheAdventureSaysTheAdventureKeepsTheGameAndOffersNoFile)
 {
     vtest::TempDir saves;
@@ -639,27 +639,33 @@ TEST_F(CommandTest, SavingInADuelOfTheAdventureSaysTheAdventureKeepsTheGameAndOf
     std::snprintf(global_savegame_path, sizeof(global_savegame_path), "%s", saves.path().c_str());
     const int kept_mode = g_duel_run_mode;
     g_duel_run_mode = 4;
-    valdrenne_set_message_box_presenter(record_box);
     g_duel_cheats_state = 0;
-    g_boxes.clear();
-    std::vector<std::string> titles;
-    const auto no_dialog = [&] {
-        script([&titles](HWND dialog, int) {
-            char text[128] = "";
-            GetWindowTextA(dialog, text, sizeof text);
-            titles.push_back(text);
-            PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    // What was shown: each dialog's notice, or the file question's title; closed with Return as a person does.
+    std::vector<std::string> notices, file_questions;
+    const auto read_and_close = [&] {
+        script([&](HWND dialog, int) {
+            char text[600] = "";
+            if (ValdrenneGetDlgItem(dialog, 1152) != nullptr) {
+                GetWindowTextA(dialog, text, sizeof text);
+                file_questions.push_back(text);
+                PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+                return true;
+            }
+            GetDlgItemTextA(dialog, SAVE_NOTICE_TEXT, text, sizeof text);
+            notices.push_back(text);
+            PostMessageA(dialog, WM_KEYDOWN, VK_RETURN, 0);
             return true;
         });
     };
 
     // No save yet.
-    no_dialog();
+    read_and_close();
     SendMessageA(main, WM_COMMAND, 635, 0);
-    EXPECT_TRUE(titles.empty()) << "a dialog was opened: " << titles.front();
-    ASSERT_EQ(g_boxes.size(), 1u) << "one message";
-    EXPECT_NE(g_boxes[0].find("keeps your game in its save slots"), std::string::npos) << g_boxes[0];
-    EXPECT_NE(g_boxes[0].find("has not saved it yet"), std::string::npos) << g_boxes[0];
+    EXPECT_FALSE(timed_out_) << "Return did not close the notice";
+    EXPECT_TRUE(file_questions.empty()) << "a file question was asked: " << file_questions.front();
+    ASSERT_EQ(notices.size(), 1u) << "one notice";
+    EXPECT_NE(notices[0].find("keeps your game in its save slots"), std::string::npos) << notices[0];
+    EXPECT_NE(notices[0].find("has not saved it yet"), std::string::npos) << notices[0];
 
     // The adventure's autosave and a slot of its load and save screen: the newer one is told, by its time.
     vtest::write_file(user_.file("tolva3.sve"), "autosave");
@@ -675,17 +681,17 @@ TEST_F(CommandTest, SavingInADuelOfTheAdventureSaysTheAdventureKeepsTheGameAndOf
     localtime_r(&newer, &at);
     char clock[16];
     std::snprintf(clock, sizeof clock, "at %02d:%02d on %d ", at.tm_hour, at.tm_min, at.tm_mday);
-    g_boxes.clear();
-    no_dialog();
+    notices.clear();
+    read_and_close();
     SendMessageA(main, WM_COMMAND, 635, 0);
-    EXPECT_TRUE(titles.empty());
-    ASSERT_EQ(g_boxes.size(), 1u);
-    EXPECT_NE(g_boxes[0].find(std::string("last saved it ") + clock), std::string::npos) << g_boxes[0];
-    // Saved today: the message says today.
+    EXPECT_FALSE(timed_out_);
+    EXPECT_TRUE(file_questions.empty());
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find(std::string("last saved it ") + clock), std::string::npos) << notices[0];
+    // Saved today: the notice says today.
     EXPECT_NE(adventure_save_notice(now, now).find("last saved it today at "), std::string::npos);
     EXPECT_FALSE(saves.exists(DUEL_SAVE_FILE_NAME)) << "nothing is written";
 
-    valdrenne_set_message_box_presenter(nullptr);
     g_duel_run_mode = kept_mode;
     std::memcpy(global_savegame_path, kept_path, sizeof(kept_path));
 }
