@@ -156,6 +156,25 @@ void paint_tapped_card(HDC paint_dc, const RECT& client, int player, int card, b
     ValdrenneBitBlt(paint_dc, 0, 0, client.right, client.bottom, off, 0, 0, SRCCOPY);
 }
 
+// Whether a card of the same window lying above this one covers the corner where its power and toughness stand (a
+// card of the hand's fan under the next one): the figures would show there only in slivers between the cards
+// above, so they are left out.
+bool figures_covered(HWND window)
+{
+    RECT own{};
+    ValdrenneGetWindowRect(window, &own);
+    const RECT corner{own.left + (own.right - own.left) * 6 / 10, own.top + (own.bottom - own.top) * 8 / 10, own.right,
+                      own.bottom};
+    for (HWND above = ValdrenneGetWindow(window, GW_HWNDPREV); above != nullptr;
+         above = ValdrenneGetWindow(above, GW_HWNDPREV)) {
+        if (!IsWindowVisible(above)) continue;
+        RECT r{};
+        ValdrenneGetWindowRect(above, &r);
+        if (r.left < corner.right && corner.left < r.right && r.top < corner.bottom && corner.top < r.bottom) return true;
+    }
+    return false;
+}
+
 void paint_card_window(HWND window)
 {
     if (SendMessageA(window, CARD_MSG_CHANGED, 0, 0) != 0) InvalidateRect(window, nullptr, FALSE);
@@ -202,8 +221,9 @@ void paint_card_window(HWND window)
                 } else if ((get_displayed_card_ui_flags(player, card) & 0x2) != 0) {
                     paint_tapped_card(dc, client, player, card, show_tags);
                 } else {
+                    const bool figures = parent_of(window).kind != Parent::Hand || !figures_covered(window);
                     compose_offscreen(dc, client, [&](HDC off) {
-                        draw_cardclass_small_card(off, &client, player, card, 0, 0);
+                        draw_cardclass_small_card(off, &client, player, card, 0, 0, figures);
                         draw_target_canttarget(off, &client, is_displayed_card_targetted(player, card),
                                                is_displayed_card_untargetable(player, card));
                         draw_card_highlight_frame(off, &client,

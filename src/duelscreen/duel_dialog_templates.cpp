@@ -162,8 +162,8 @@ const DuelDialogControl k246[] = {
 };
 // The save command's notice in a duel of the adventure: its message and OK.
 const DuelDialogControl k251[] = {
-    {0, 1251, 14, 11, 198, 64, 0},
-    {1, 1, 88, 82, 50, 14, BS_OWNERDRAW},
+    {0, 1251, 16, 13, 159, 60, 0},
+    {1, 1, 70, 80, 50, 14, BS_OWNERDRAW},
 };
 const DuelDialogControl k249[] = {
     {0, 1026, 1, 1, 62, 44, 0},

@@ -21,10 +21,10 @@ namespace {
 // autosave's 3.
 constexpr const char kSlotCharacters[] = "0123456789abcdef";
 
-// The number entry's parchment and buttons: the question in 154 on the parchment, the captions 197 on the dark
-// green face (white, 191, while focused).
-constexpr int kBrush = 28, kLightPen = 114, kDarkPen = 202;
-constexpr int kFocusColour = 191, kCaptionColour = 197, kTextColour = 154;
+// The duel options' parchment and buttons: the message in the options' dark text colour, the caption white (191)
+// while OK has the focus.
+constexpr int kBrush = 54, kLightPen = 186, kDarkPen = 22;
+constexpr int kFocusColour = 191, kCaptionColour = 1, kTextColour = 1;
 
 DuelDialogLook g_look;
 std::string g_text;
@@ -42,7 +42,7 @@ void erase(HWND dialog, HDC dc)
 
 void init(HWND dialog)
 {
-    make_duel_dialog_look(&g_look, "WINBK_QuestN.pic", kBrush, kLightPen, kDarkPen);
+    make_duel_dialog_look(&g_look, "WINBK_Options.pic", kBrush, kLightPen, kDarkPen);
     SetDlgItemTextA(dialog, IDOK, g_ui_button_ok);
     SetDlgItemTextA(dialog, SAVE_NOTICE_TEXT, g_text.c_str());
     // The message takes the lines it needs; OK and the dialog's foot move down below them.

@@ -333,8 +333,15 @@ void draw_powertoughness_on_smallcard(HDC dc, const RECT* r, int power, int toug
     if (global_smallcard_pt_font != nullptr) ValdrenneSelectObject(dc, global_smallcard_pt_font);
     SetTextAlign(dc, TA_RIGHT | TA_BOTTOM);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, global_palette_col_c9);
-    TextOutA(dc, 202, 282, text, -1);
+    // The figures stand on a dark plate of their own, light on dark whatever the card's picture holds at its
+    // corner (a white card's sky, the picture's own small print): on the picture itself they were lost on light
+    // grounds and ran into what the picture shows there.
+    SIZE extent{};
+    ValdrenneGetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &extent);
+    const RECT plate{198 - extent.cx - 8, 278 - extent.cy - 2, 200, 278};
+    HBRUSH ground = ValdrenneCreateSolidBrush(global_palette_col_c9);
+    ValdrenneFillRect(dc, &plate, ground);
+    ValdrenneDeleteObject(ground);
     SetTextColor(dc, global_palette_col_9e_a);
     TextOutA(dc, 198, 278, text, -1);
     RestoreDC(dc, saved);
@@ -563,9 +570,10 @@ bool ordinary_card_record(int player, int card, int activation_title, int upkeep
 
 }  // namespace
 
-void draw_cardclass_small_card(HDC dc, const RECT* r, int player, int card, int activation_title, int upkeep_title)
+void draw_cardclass_small_card(HDC dc, const RECT* r, int player, int card, int activation_title, int upkeep_title,
+                               bool with_power_toughness)
 {
-    draw_cardclass_small_card_titled(dc, r, player, card, activation_title, upkeep_title, true);
+    draw_cardclass_small_card_titled(dc, r, player, card, activation_title, upkeep_title, true, with_power_toughness);
 }
 
 void draw_cardclass_small_card_name(HDC dc, const RECT* r, int player, int card)
@@ -577,7 +585,7 @@ void draw_cardclass_small_card_name(HDC dc, const RECT* r, int player, int card)
 }
 
 void draw_cardclass_small_card_titled(HDC dc, const RECT* r, int player, int card, int activation_title,
-                                      int upkeep_title, bool titled)
+                                      int upkeep_title, bool titled, bool with_power_toughness)
 {
     if (dc == nullptr || r == nullptr) return;
     RawCardRecord record{};
@@ -587,7 +595,7 @@ void draw_cardclass_small_card_titled(HDC dc, const RECT* r, int player, int car
     draw_manastripes(dc, r, player, card);
     const int type = get_displayed_card_type(player, card);
     const int ui = get_displayed_card_ui_flags(player, card);
-    if (g_duel_interface_options.show_power_toughness_on_cards && (type & 0x2))
+    if (g_duel_interface_options.show_power_toughness_on_cards && (type & 0x2) && with_power_toughness)
         draw_powertoughness_on_smallcard(dc, r, get_displayed_card_power(player, card),
                                          get_displayed_card_toughness(player, card));
     if (((type & 0x2) || g_duel_interface_options.show_all_cards_summon_sickness) && (ui & 0x1))
