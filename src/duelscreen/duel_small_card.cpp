@@ -338,12 +338,15 @@ void draw_powertoughness_on_smallcard(HDC dc, const RECT* r, int power, int toug
     // grounds and ran into what the picture shows there.
     SIZE extent{};
     ValdrenneGetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &extent);
-    const RECT plate{198 - extent.cx - 8, 278 - extent.cy - 2, 200, 278};
+    // The figures keep a margin to the plate's right edge, the card's own: a last "1" against it read as part of
+    // the frame.
+    constexpr int kRight = 190;
+    const RECT plate{kRight - extent.cx - 8, 278 - extent.cy - 2, 200, 278};
     HBRUSH ground = ValdrenneCreateSolidBrush(global_palette_col_c9);
     ValdrenneFillRect(dc, &plate, ground);
     ValdrenneDeleteObject(ground);
     SetTextColor(dc, global_palette_col_9e_a);
-    TextOutA(dc, 198, 278, text, -1);
+    TextOutA(dc, kRight, 278, text, -1);
     RestoreDC(dc, saved);
 }
 

@@ -5,9 +5,9 @@
 // the board, the player's and the opponent's faces, the full card view showing a card whose rules name a generic
 // cost, the prompt strip with both buttons, the attack window, the spell chain, the territory's menu with its
 // submenu open, the big-card choice (the human's, the computer's, and the computer's announcement of an X spell),
-// card picking, the duel's end, the save notice, and each of the duel's dialogs opened over the board; every frame
-// drawn by the ImGui bridge as the duel's pump draws it, and read by the record of drawn text (the Record tests) and
-// by OCR (the Ocr tests).
+// card picking, a library a card searches, the graveyard's list, the duel's end, the save notice, and each of the
+// duel's dialogs opened over the board; every frame drawn by the ImGui bridge as the duel's pump draws it, and read
+// by the record of drawn text (the Record tests) and by OCR (the Ocr tests).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,16 +15,23 @@
 #include <string>
 #include <vector>
 
+#include "cards/card_support.h"
+#include "cards/instants_shared_spells.h"
 #include "data/card_db.h"
+#include "data/checked_format.h"
 #include "data/global_other.h"
+#include "data/global_strings.h"
 #include "data/savegame_files.h"
 #include "duel/duel.h"
+#include "duel/duel_card_state.h"
 #include "duel/duel_stack.h"
+#include "duel/duel_texts.h"
 #include "duel/duel_turn.h"
 #include "duel_dialog_kit.h"
 #include "duelscreen/duel_card_picking.h"
 #include "duelscreen/duel_face_window.h"
 #include "duelscreen/duel_full_card_view.h"
+#include "duelscreen/duel_graveyard_window.h"
 #include "duelscreen/duel_host.h"
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_main_window.h"
@@ -37,6 +44,10 @@
 namespace {
 
 using catalogue::Visit;
+
+// Where the list of the player's five graveyard cards lies on the board: from the graveyard's corner, a card's
+// width and four steps of 60% of it, in a 5-pixel frame.
+constexpr RECT kGraveyardList{64, 576, 64 + 64 + 4 * 38 + 10, 576 + 96 + 10};
 using dialogkit::Script;
 
 // The fixture of the test running, for the rows' reaching functions.
@@ -264,8 +275,8 @@ void spell_chain(Visit& v)
     look(v);
 }
 
-// The territory's menu, opened from its button while the duel waits for the player, its last entry's submenu open
-// under the pointer. Answers the look's "More" and "Concede" texts for the check of the submenu's side.
+// The territory's menu, opened by the territory's lower right corner (where its button stands) while the duel waits
+// for the player, its last entry's submenu open under the pointer.
 void territory_menu(Visit& v)
 {
     set_board();
@@ -273,6 +284,10 @@ void territory_menu(Visit& v)
     HWND territory = g_duel_windows.territory[0];
     RECT r{};
     ValdrenneGetClientRect(territory, &r);
+    // The player's second creature, which would lie under the menu, is not in play: the menu covers no text.
+    global_card_instances[0][11].internal_card_id = -1;
+    notify_duel_action(nullptr, 255);
+    frames(3);
     SendMessageA(territory, WM_RBUTTONDOWN, 0, MAKELPARAM(r.right - 20, r.bottom - 35));
     frames(3);
     look(v);
@@ -323,8 +338,9 @@ void computer_choice(Visit& v)
 void computer_casts(Visit& v)
 {
     modal(v, [] {
+        const FormatArg args[2] = {format_arg(g_duel_message_text), format_arg(1)};
         char text[300];
-        std::snprintf(text, sizeof text, "%s casts this spell with X=1.", g_duel_message_text);
+        checked_format(text, sizeof text, duel_text_line(DUEL_UI_STRINGS_FILE, "PROMPT_CAST1", 1), args);
         raw_do_dialog(1, 10, 0, 10, text, 0);
     });
 }
@@ -338,6 +354,40 @@ void card_picking(Visit& v)
         int picks[2] = {-1, -1};
         select_multiple_cards_from_card_list(0, cards, 0, nullptr, 5, prompts, 2, picks, 1, 2);
     });
+}
+
+// A card that searches the player's library shows the library to pick from, under the card's own prompt.
+void library_view(Visit& v)
+{
+    for (int i = 0; i < DUEL_ZONE_ENTRIES; ++i) global_library[0][i] = -1;
+    for (int i = 0; i < 12; ++i) global_library[0][i] = creature_row(i);
+    const int saved_active = g_duel_active;
+    g_duel_active = 1;
+    ASSERT_GT(load_card_prompt(CARD_PROMPTS_FILE, "CARD_307"), 0);
+    const std::string prompt = g_text_lines[0];
+    v.meant.push_back(prompt);
+    modal(v, [&prompt] {
+        show_deck(0, global_library[0], DUEL_ZONE_ENTRIES, prompt.c_str(), 1,
+                  duel_text_line(DUEL_UI_STRINGS_FILE, "BUTTONLABELS", 0));
+    });
+    g_duel_active = saved_active;
+    global_library[0][0] = -1;
+}
+
+// The player's graveyard, clicked: its five cards laid out over the board from the graveyard's place rightwards,
+// the newest first, until the next click (kGraveyardList).
+void graveyard_list(Visit& v)
+{
+    set_board();
+    for (int i = 0; i < 5; ++i) global_graveyard_slots[0][i] = creature_row(6 + i);
+    global_graveyard_slots[0][5] = -1;
+    notify_duel_action(nullptr, 255);
+    frames(3);
+    SendMessageA(g_duel_windows.graveyard[0], WM_LBUTTONDOWN, 0, MAKELPARAM(10, 10));
+    frames(3);
+    look(v);
+    SendMessageA(g_duel_windows.graveyard[0], GRAVEYARD_MSG_LIST, 0, 0);
+    global_graveyard_slots[0][0] = -1;
 }
 
 // The duel's end: the player won, and the next draws are shown.
@@ -397,6 +447,12 @@ std::vector<catalogue::Screen> screens()
         {"computer_choice", computer_choice},
         {"computer_casts", computer_casts},
         {"card_picking", card_picking},
+        {"library_view", library_view, {},
+         {{"2/2", "a small card's figures, 9 pixels high on their plate, read as \"z2z\" on this sheet"}}},
+        {"graveyard_list",
+         graveyard_list,
+         {{"0", "", "the mana counts lie under the graveyard's list until the next click", kGraveyardList}},
+         life_totals},
         {"duel_end", duel_end},
         {"save_notice", save_notice},
         {"coin_toss", coin_toss},
