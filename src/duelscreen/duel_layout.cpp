@@ -15,6 +15,7 @@
 #include "duelscreen/duel_ui_support.h"
 #include "duelscreen/duel_screen_windows.h"
 #include "duelscreen/duel_territory_window.h"
+#include "duelscreen/duel_window_support.h"
 #include "duelscreen/duel_spell_chain.h"
 #include "win32/winuser_compat.h"
 #include "win32/winuser_focus.h"
@@ -155,14 +156,6 @@ Area placement_area(HWND territory)
 bool g_refreshing[2] = {false, false};
 std::vector<HWND> g_refresh_placed[2];
 
-RECT client_rect_in(HWND territory, HWND window)
-{
-    RECT r{};
-    ValdrenneGetWindowRect(window, &r);
-    MapWindowPoints(nullptr, territory, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
-
 bool overlaps(const RECT& a, const RECT& b)
 {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
@@ -182,7 +175,7 @@ std::vector<RECT> standing_cards(HWND territory, const int* pair, bool creatures
             const int type = own[1] >= 0 ? get_displayed_card_type(own[0], own[1]) : 0;
             if (!(type & 2) || (type & 1)) return;
         }
-        rects.push_back(client_rect_in(territory, window));
+        rects.push_back(duel_window_rect_in(territory, window));
     };
     if (g_refreshing[side]) {
         for (HWND window : g_refresh_placed[side]) add(window);

@@ -552,17 +552,32 @@ bool record_box(const SDL_MessageBoxData* box, int* button)
     return true;
 }
 
+// A save folder of the test's own and the duel's run mode for one test, both put back at its end.
+struct SaveFolderForTheDuel {
+    vtest::TempDir folder;
+    char kept_path[sizeof(global_savegame_path)];
+    int kept_mode = g_duel_run_mode;
+    explicit SaveFolderForTheDuel(int mode)
+    {
+        std::memcpy(kept_path, global_savegame_path, sizeof(kept_path));
+        std::snprintf(global_savegame_path, sizeof(global_savegame_path), "%s", folder.path().c_str());
+        g_duel_run_mode = mode;
+    }
+    ~SaveFolderForTheDuel()
+    {
+        g_duel_run_mode = kept_mode;
+        std::memcpy(global_savegame_path, kept_path, sizeof(kept_path));
+    }
+    SaveFolderForTheDuel(const SaveFolderForTheDuel&) = delete;
+    SaveFolderForTheDuel& operator=(const SaveFolderForTheDuel&) = delete;
+};
+
 // Ctrl+S asks for the name under the shipped title, offering a save beside the autosave; OK copies the autosave
 // there and says so. A second save under that name is replaced only after a Yes; a save that cannot be made
 // is said too. No other file of the player's is touched.
 TEST_F(CommandTest, SavingFromTheDuelAsksForTheNameCopiesTheAutosaveAndSaysSo)
 {
-    vtest::TempDir saves;
-    char kept_path[sizeof(global_savegame_path)];
-    std::memcpy(kept_path, global_savegame_path, sizeof(kept_path));
-    std::snprintf(global_savegame_path, sizeof(global_savegame_path), "%s", saves.path().c_str());
-    const int kept_mode = g_duel_run_mode;
-    g_duel_run_mode = 1;
+    SaveFolderForTheDuel saves(1);
     char autosave[VALDRENNE_PATH_BUFFER + 16];
     autosave_file_name(1, 0, autosave, sizeof(autosave));
     const std::string game(3000, 'g');
@@ -596,9 +611,9 @@ TEST_F(CommandTest, SavingFromTheDuelAsksForTheNameCopiesTheAutosaveAndSaysSo)
     EXPECT_EQ(titles[0], g_ui_title_save_game);
     EXPECT_STRNE(g_ui_title_save_game, "");
     EXPECT_EQ(offered[0], DUEL_SAVE_FILE_NAME);
-    EXPECT_TRUE(saves.exists(DUEL_SAVE_FILE_NAME)) << "the save beside the autosave";
-    if (saves.exists(DUEL_SAVE_FILE_NAME)) {
-        EXPECT_EQ(saves.read(DUEL_SAVE_FILE_NAME), game);
+    EXPECT_TRUE(saves.folder.exists(DUEL_SAVE_FILE_NAME)) << "the save beside the autosave";
+    if (saves.folder.exists(DUEL_SAVE_FILE_NAME)) {
+        EXPECT_EQ(saves.folder.read(DUEL_SAVE_FILE_NAME), game);
     }
     EXPECT_EQ(g_boxes, (std::vector<std::string>{std::string("The duel was saved as ") + DUEL_SAVE_FILE_NAME + "."}));
     EXPECT_EQ(user_.read("face.pic"), "the portrait") << "the dialog's answer named no other file";
@@ -612,11 +627,11 @@ TEST_F(CommandTest, SavingFromTheDuelAsksForTheNameCopiesTheAutosaveAndSaysSo)
     EXPECT_FALSE(timed_out_);
     ASSERT_EQ(g_boxes.size(), 1u);
     EXPECT_NE(g_boxes[0].find("already exists"), std::string::npos) << g_boxes[0];
-    EXPECT_EQ(saves.read(DUEL_SAVE_FILE_NAME), game) << "the old save stays";
+    EXPECT_EQ(saves.folder.read(DUEL_SAVE_FILE_NAME), game) << "the old save stays";
 
     // Without an autosave to copy, the player is told the duel was not saved.
     std::remove(autosave);
-    std::remove(saves.file(DUEL_SAVE_FILE_NAME).c_str());
+    std::remove(saves.folder.file(DUEL_SAVE_FILE_NAME).c_str());
     g_boxes.clear();
     answer({IDOK});
     SendMessageA(main, WM_COMMAND, 635, 0);
@@ -624,8 +639,6 @@ TEST_F(CommandTest, SavingFromTheDuelAsksForTheNameCopiesTheAutosaveAndSaysSo)
     EXPECT_NE(g_boxes[0].find("could not be saved"), std::string::npos) << g_boxes[0];
 
     valdrenne_set_message_box_presenter(nullptr);
-    g_duel_run_mode = kept_mode;
-    std::memcpy(global_savegame_path, kept_path, sizeof(kept_path));
 }
 
 // In a duel of the adventure (the only duel a player meets) the game is the adventure's to save: Ctrl+S and the
@@ -633,12 +646,7 @@ TEST_F(CommandTest, SavingFromTheDuelAsksForTheNameCopiesTheAutosaveAndSaysSo)
 // file; Return closes the notice, and no file is written.
 TEST_F(CommandTest, SavingInADuelOfTheAdventureSaysTheAdventureKeepsTheGameAndOffersNoFile)
 {
-    vtest::TempDir saves;
-    char kept_path[sizeof(global_savegame_path)];
-    std::memcpy(kept_path, global_savegame_path, sizeof(kept_path));
-    std::snprintf(global_savegame_path, sizeof(global_savegame_path), "%s", saves.path().c_str());
-    const int kept_mode = g_duel_run_mode;
-    g_duel_run_mode = 4;
+    SaveFolderForTheDuel saves(4);
     g_duel_cheats_state = 0;
     // What was shown: each dialog's notice, or the file question's title; closed with Return as a person does.
     std::vector<std::string> notices, file_questions;
@@ -690,10 +698,8 @@ TEST_F(CommandTest, SavingInADuelOfTheAdventureSaysTheAdventureKeepsTheGameAndOf
     EXPECT_NE(notices[0].find(std::string("last saved it ") + clock), std::string::npos) << notices[0];
     // Saved today: the notice says today.
     EXPECT_NE(adventure_save_notice(now, now).find("last saved it today at "), std::string::npos);
-    EXPECT_FALSE(saves.exists(DUEL_SAVE_FILE_NAME)) << "nothing is written";
+    EXPECT_FALSE(saves.folder.exists(DUEL_SAVE_FILE_NAME)) << "nothing is written";
 
-    g_duel_run_mode = kept_mode;
-    std::memcpy(global_savegame_path, kept_path, sizeof(kept_path));
 }
 
 }  // namespace

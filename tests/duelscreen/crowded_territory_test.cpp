@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board_kit.h"
+#include "duelscreen/duel_window_support.h"
 
 namespace {
 
@@ -84,14 +85,6 @@ bool overlap(const RECT& a, const RECT& b)
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-RECT client_rect(HWND territory, HWND card)
-{
-    RECT r{};
-    ValdrenneGetWindowRect(card, &r);
-    MapWindowPoints(nullptr, territory, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
-
 int row_in(HWND card)
 {
     const int player = GetWindowLongA(card, 0), slot = GetWindowLongA(card, 4);
@@ -108,7 +101,7 @@ bool has_room(HWND territory)
     const int cw = g_showlist_smallcard_width, ch = g_showlist_smallcard_height;
     const int land_column = area.right - cw - 10 - 12;
     std::vector<RECT> standing;
-    for (HWND card : boardkit::shown_cards_of(territory)) standing.push_back(client_rect(territory, card));
+    for (HWND card : boardkit::shown_cards_of(territory)) standing.push_back(duel_window_rect_in(territory, card));
     for (int y = area.top + 6; y + ch <= area.bottom; ++y)
         for (int x = area.left; x + cw <= land_column; ++x) {
             const RECT r{x, y - 6, x + cw, y + ch};
@@ -131,7 +124,7 @@ std::string covered_by(HWND territory, int player, int slot)
     for (HWND card : boardkit::shown_cards_of(territory)) {
         if (card == arrived || row_in(card) < 0) continue;
         if (!creature && kind_of_row(row_in(card)) != Kind::Creature) continue;
-        if (overlap(client_rect(territory, arrived), client_rect(territory, card)))
+        if (overlap(duel_window_rect_in(territory, arrived), duel_window_rect_in(territory, card)))
             report += boardkit::describe_card(arrived) + " overlaps " + boardkit::describe_card(card) + "\n";
     }
     return report;
