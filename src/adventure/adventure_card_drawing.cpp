@@ -92,3 +92,15 @@ void DrawAdventureCard(int card, int x, int y, int full, const char* caption)
     const int size_w = full ? kFullWidth : kSmallSize, size_h = full ? kFullHeight : kSmallSize;
     DrawAdventureCardSized(card, x, y, size_w, size_h, full, caption);
 }
+
+int AdventureCaptionBannerWidth(const char* caption)
+{
+    PageBounds screen = ScreenKitPage(0, 1);
+    return MeasureTextSpanWidth(&screen, caption, static_cast<int>(std::strlen(caption))) + 20;
+}
+
+void DrawAdventureCaptionBanner(const char* caption, int centre, int foot)
+{
+    const int rect[4] = {centre, foot + 4, centre, foot + 4};
+    draw_caption(caption, rect);
+}

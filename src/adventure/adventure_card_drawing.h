@@ -20,3 +20,7 @@ void AdventureCardScreenRect(int x, int y, int width, int height, int full, int*
 // The screen rectangle of the banner a caption stands on above the card of that screen rectangle: the caption's
 // line with a margin all round.
 void AdventureCardCaptionRect(const char* caption, const int* card_rect, int* rect);
+// The width in screen pixels of the banner that carries `caption`, and the banner itself centred on x = centre with its
+// foot at y = foot (screen pixels), for a screen that places the captions of several cards itself.
+int AdventureCaptionBannerWidth(const char* caption);
+void DrawAdventureCaptionBanner(const char* caption, int centre, int foot);

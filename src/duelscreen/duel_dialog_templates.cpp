@@ -160,6 +160,11 @@ const DuelDialogControl k246[] = {
     {1, 1255, 8, 167, 50, 14, BS_OWNERDRAW},
     {1, 1256, 8, 184, 50, 14, BS_OWNERDRAW},
 };
+// The save command's notice in a duel of the adventure: its message and OK.
+const DuelDialogControl k251[] = {
+    {0, 1251, 16, 13, 159, 60, 0},
+    {1, 1, 70, 80, 50, 14, BS_OWNERDRAW},
+};
 const DuelDialogControl k249[] = {
     {0, 1026, 1, 1, 62, 44, 0},
 };
@@ -182,6 +187,7 @@ const DuelDialogTemplate kDialogs[] = {
     {244, 292, 356, nullptr, kPlain, kDialogFaceName, 19, CONTROLS(k244)},
     {246, 330, 491, nullptr, kPlain, kDialogFaceName, 23, CONTROLS(k246)},
     {249, 160, 125, nullptr, kPlain, kDialogFaceName, 30, CONTROLS(k249)},
+    {251, 465, 240, nullptr, kPlain, kDialogFaceName, 19, CONTROLS(k251)},
 };
 
 struct ControlText {

@@ -87,9 +87,15 @@ void draw_caption(HDC dc, const RECT& r, const char* name, bool top_left = false
     if (g_face_class.font != nullptr) ValdrenneSelectObject(dc, g_face_class.font);
     SetBkMode(dc, TRANSPARENT);
     SetTextAlign(dc, top_left ? TA_LEFT | TA_TOP : TA_CENTER | TA_BOTTOM);
+    const int length = static_cast<int>(std::strlen(name));
+    // The font follows the window's height; a name wider than the window is drawn in a smaller cut of it, so that
+    // the longest names keep inside their window.
+    SIZE extent{};
+    ValdrenneGetTextExtentPoint32A(dc, name, length, &extent);
+    const int room = rw - 8;
+    if (room > 0 && extent.cx > room) SetWindowExtEx(dc, rw, static_cast<int>(100LL * extent.cx / room) + 1, nullptr);
     POINT at = top_left ? POINT{r.left + 4, r.top + 2} : POINT{(r.left + r.right) / 2, r.bottom};
     DPtoLP(dc, &at, 1);
-    const int length = static_cast<int>(std::strlen(name));
     SetTextColor(dc, kNameShadow);
     TextOutA(dc, at.x + 1, at.y + 1, name, length);
     SetTextColor(dc, kNameColour);

@@ -69,7 +69,7 @@ std::vector<TextSectionRule> build_rules()
         {X1, CARDS, "PROMPT_GAINLIFE", 1, ""},
         {X2, CARDS, "PROMPT_TURNSEQUENCE", 4, ""},
         // The regeneration window names the card about to die (with the count of the others) or just played.
-        {UI, UI, "PROMPT_REGENERATION", 3, "0:s 1:sd 2:s"},
+        {UI, UI, "PROMPT_REGENERATION", 4, "0:s 1:sd 2:s 3:s"},
         // The hint under a card shown to the human that goes away by itself.
         {UI, UI, "PROMPT_CLICKTOGOON", 1, "0/99"},
         {UI, UI, "PROMPT_SPECIALFEPHASE", 16, ""},
