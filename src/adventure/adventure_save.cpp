@@ -153,7 +153,7 @@ bool default_face(std::vector<uint8_t>* pixels)
     int w = 0, h = 0;
     if (!DecodeRpBitsPicture(bytes.data(), bytes.size(), pixels, &w, &h, nullptr,
                              static_cast<size_t>(kPortraitWidth) * kPortraitHeight) ||
-        w != kPortraitWidth || h != kPortraitHeight)
+        !RpBits_EndsWhole() || w != kPortraitWidth || h != kPortraitHeight)
         return false;
     // The colours are brought over on a page of their own, out of the page table's slot the portrait page borrows.
     GraphicsPage* previous = g_graphics_pages[kPortraitPage];

@@ -330,7 +330,7 @@ TEST(FaceSetLoading, ACacheThatDoesNotReadWholeIsCutAgainFromThePictures)
         {"cut at 64 KiB, as a disk that filled while it was written leaves it", whole.substr(0, 65536)},
         {"the base face alone and the end mark", whole.substr(0, base_record) + end_mark},
         {"the last bytes cut", whole.substr(0, whole.size() - 4)},
-        {"bytes flipped across the middle third", flipped(whole.size() / 3, whole.size() * 2 / 3, whole.size() / 50)},
+        {"bytes flipped across the middle third", vtest::flip_middle_third(whole)},
         {"one pixel of the base face flipped", flipped(base_record / 2, base_record / 2 + 1, 1)},
     };
     const time_t now = std::time(nullptr);
