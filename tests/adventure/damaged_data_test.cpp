@@ -216,6 +216,8 @@ const Case kPictures[] = {
     {"begin.spr", Damage::Deleted, 255, "Missing Sprite File begin.spr"},
     {"BuyButtons.spr", Damage::Deleted, 255, "Missing Sprite File BuyButtons.spr"},
     {"dbox.spr", Damage::Half, 255, "Damaged Sprite File dbox.spr"},
+    // Flipped bytes inside a sprite's rows keep every size in the file right: only the rows' own structure tells.
+    {"amsprite.spr", Damage::Flipped, 255, "Damaged Sprite File amsprite.spr"},
     {"fonts.cv", Damage::Half, 255, "Damaged font collection fonts.cv"},
     // The portrait editor's pictures: one cut short or with a run turned by a flipped byte would be drawn in part.
     {"FaceArt/Facebk0New.pcx", Damage::Half, 255, "Damaged File FaceArt/Facebk0New.pcx"},
@@ -231,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, DamagedData, ::testing::ValuesIn(kPictures));
 // question on a folder with one of them damaged. The board is still drawn (never black) and the damaged file is
 // named on its line.
 constexpr char kDuelFamilies[] = "host,cards,text,card_palette,card_art,card_frames,card_overlays,duel_fonts,duel_windows,"
-                                 "duel_board_art,duel_dialog_pictures,duel_dialogs,duel_combat_pictures,movies";
+                                 "duel_board_art,duel_dialog_pictures,duel_dialogs,duel_combat_pictures,movies,creature_pictures";
 
 class DamagedDuelData : public ::testing::TestWithParam<Case> {
 protected:
@@ -301,6 +303,14 @@ const Case kCardFrames[] = {
     {"CardArt/CARDBK_Green.pic", Damage::Deleted, 0, "CardArt/CARDBK_Green.pic is missing from the data folder; its cards are drawn without their frame"},
 };
 INSTANTIATE_TEST_SUITE_P(CardFrames, DamagedDuelData, ::testing::ValuesIn(kCardFrames));
+
+// The faces folder's pictures: the face window is left empty rather than drawn with streaks, and the picture is
+// named once. A duel outside the adventure shows the default face in the player's window.
+const Case kDuelFaces[] = {
+    {"faces/default.pic", Damage::Flipped, 0, "faces/default.pic is damaged; the duel shows no portrait in its place"},
+    {"faces/default.pic", Damage::Half, 0, "faces/default.pic is damaged; the duel shows no portrait in its place"},
+};
+INSTANTIATE_TEST_SUITE_P(DuelFaces, DamagedDuelData, ::testing::ValuesIn(kDuelFaces));
 
 // The duel's font settings: a font entry that cannot be read is drawn in a default font, and the file is named once.
 const Case kDuelSettings[] = {
