@@ -94,21 +94,29 @@ void copy_into_page(GraphicsPage* page, const std::vector<uint8_t>& pixels, int 
     }
 }
 
+// The width of text in the message boxes' font.
+int message_text_width(const std::string& text)
+{
+    const int slot = g_page0_window_bounds.font_slot;
+    int w = 0;
+    for (const char c : text) w += GetFontCharWidth(slot, static_cast<unsigned char>(c));
+    return w;
+}
+
+// The room a line of a message box whose left edge is at x (in the 320-wide design) has: the box's frame takes 16
+// pixels beyond its longest line and its corners a few more; a margin keeps them off the screen's edge.
+int message_line_room(int x)
+{
+    return global_screen_width - x * global_screen_width / 320 - 48;
+}
+
 // The message box starts a third of the way across the screen: a path as long as a user folder can make it is
 // cut in its middle, where the folders the player recognises least are, so that the box ends inside the screen and
 // still shows where the path starts and the file's own name.
 std::string fit_path_to_message(const char* heading, const std::string& file, int x)
 {
-    const int slot = g_page0_window_bounds.font_slot;
-    const auto width = [slot](const std::string& text) {
-        int w = 0;
-        for (const char c : text) w += GetFontCharWidth(slot, static_cast<unsigned char>(c));
-        return w;
-    };
-    // The box's frame takes 16 pixels beyond its longest line and its corners a few more; a margin keeps them off
-    // the screen's edge.
-    const int room = global_screen_width - x * global_screen_width / 320 - 48 - width(heading);
-    if (width(file) <= room) return file;
+    const int room = message_line_room(x) - message_text_width(heading);
+    if (message_text_width(file) <= room) return file;
     static const std::string kCut = "...";
     // The name and the slash before it stay whole; the folders before them are kept from both ends, shortened in
     // turn, the cut between.
@@ -116,11 +124,35 @@ std::string fit_path_to_message(const char* heading, const std::string& file, in
     const size_t folders = slash == std::string::npos ? 0 : slash;
     size_t left = (folders + 1) / 2, right = folders / 2;
     const auto shown = [&] { return file.substr(0, left) + kCut + file.substr(folders - right); };
-    while (left + right > 0 && width(shown()) > room) {
+    while (left + right > 0 && message_text_width(shown()) > room) {
         if (left >= right) --left;
         else --right;
     }
     return shown();
+}
+
+// A sentence of a message box broken at its spaces into lines that each fit the box's room, each ended by a line
+// feed: in the large font a reason is wider than the screen left of the box, and ran off both its edges.
+std::string wrap_to_message(const std::string& sentence, int x)
+{
+    const int room = message_line_room(x);
+    std::string wrapped, line;
+    size_t at = 0;
+    while (at < sentence.size()) {
+        size_t end = sentence.find(' ', at);
+        if (end == std::string::npos) end = sentence.size();
+        const std::string word = sentence.substr(at, end - at);
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && message_text_width(longer) > room) {
+            wrapped += line + "\n";
+            line = word;
+        } else {
+            line = longer;
+        }
+        at = end + 1;
+    }
+    if (!line.empty()) wrapped += line + "\n";
+    return wrapped;
 }
 
 constexpr char kQuitSaveFailedHeading[] = "File Error: ";
@@ -137,8 +169,8 @@ void show_file_message(const char* heading, const std::string& file, const std::
 {
     constexpr int kX = 100;
     const std::string shown = valdrenne_forward_slashes(file);
-    std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, "%s%s\n%s\n", heading,
-                  fit_path_to_message(heading, shown, kX).c_str(), why.c_str());
+    std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, "%s%s\n%s", heading,
+                  fit_path_to_message(heading, shown, kX).c_str(), wrap_to_message(why, kX).c_str());
     RunTextMenuAtScaled(g_ui_message_buffer, kX, 80);
 }
 
@@ -387,10 +419,10 @@ int RunQuitQuestionAndSave(const char* question)
     // The failed save's own marks (its result bar) go too: the question stands alone on the screen.
     screen.restore();
     const std::string shown = valdrenne_forward_slashes(g_save_failed_path);
-    std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES,
-                  "%s%s\n%s\nThe journey since the last save is not kept.\nLeave anyway?\n No, keep travelling\n Yes, leave without saving\n",
+    std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, "%s%s\n%s%sLeave anyway?\n No, keep travelling\n Yes, leave without saving\n",
                   kQuitSaveFailedHeading, fit_path_to_message(kQuitSaveFailedHeading, shown, 100).c_str(),
-                  failure_line("The journey could not be saved", g_save_errno).c_str());
+                  wrap_to_message(failure_line("The journey could not be saved", g_save_errno), 100).c_str(),
+                  wrap_to_message("The journey since the last save is not kept.", 100).c_str());
     const int anyway = RunTextMenuAtScaled(g_ui_message_buffer, 100, 80) == 1 ? 1 : 0;
     screen.restore();
     return anyway;

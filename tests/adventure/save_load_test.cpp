@@ -589,6 +589,69 @@ TEST_F(SaveLoad, AQuitWhoseSaveFailsAsksWhetherToLeaveAnyway)
     EXPECT_NE(box.find("The game was not saved: no space is left on the disk."), std::string::npos) << box;
 }
 
+// The lines of a box's text joined by spaces, as a player reads them across the box's line breaks.
+std::string read_across_lines(std::string text)
+{
+    for (char& c : text)
+        if (c == '\n') c = ' ';
+    return text;
+}
+
+// In every font the page holds, a failed save's box and the quit's question after it lie on the screen and say the
+// whole reason: in the world's large font the reason was wider than the screen right of the box, and ran off both
+// of its edges.
+TEST_F(SaveLoad, AFailedSavesBoxLiesOnTheScreenInEveryFont)
+{
+    make_game(81);
+    g_fault_budget = 0;
+    g_fault_errno = ENOSPC;
+    int tried = 0;
+    for (int slot = 0; slot < FONT_SLOT_COUNT; ++slot) {
+        if (GetFontLineHeight(slot) <= 0) continue;
+        SCOPED_TRACE(slot);
+        ++tried;
+        g_page0_window_bounds.font_slot = slot;
+        std::string box, question;
+        int box_left = 0, box_right = 0, question_left = 0, question_right = 0;
+        script().wait(1);
+        script().call([&] {
+            box = g_ui_message_buffer;
+            box_left = g_text_menu_left;
+            box_right = g_text_menu_right;
+        });
+        script().key(kEnter);
+        // The quit question, yes; the question after the failed save, no.
+        script().wait(1);
+        script().keys({'y'});
+        script().key(kEnter);
+        script().wait(1);
+        script().call([&] {
+            question = g_ui_message_buffer;
+            question_left = g_text_menu_left;
+            question_right = g_text_menu_right;
+        });
+        script().keys({'n'});
+        script().key(kEnter);
+        g_save_write_hook = fault_after_budget;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(SaveGameToSlot(7), 0);
+        g_page0_window_bounds.font_slot = slot;
+        EXPECT_EQ(RunQuitQuestionAndSave(kQuitQuestion), 0) << "the player stays";
+        testing::internal::GetCapturedStderr();
+        g_save_write_hook = nullptr;
+        EXPECT_GE(box_left, 0);
+        EXPECT_LE(box_right + 8, global_screen_width) << box;
+        EXPECT_NE(read_across_lines(box).find(" The game was not saved: no space is left on the disk. "), std::string::npos) << box;
+        EXPECT_GE(question_left, 0);
+        EXPECT_LE(question_right + 8, global_screen_width) << question;
+        EXPECT_NE(read_across_lines(question).find(" The journey could not be saved: no space is left on the disk. The journey "
+                                                   "since the last save is not kept. Leave anyway? "),
+                  std::string::npos)
+            << question;
+    }
+    EXPECT_GE(tried, 4) << "the page's fonts are loaded";
+}
+
 TEST_F(SaveLoad, SlotTwelveIsTheDigitCAndADuelWritesAndReadsNoMap)
 {
     make_game(31);
