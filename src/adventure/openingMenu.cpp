@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "adventure/adventure_input.h"
+#include "adventure/adventure_save.h"
 #include "adventure/adventure_sound.h"
 #include "adventure/adventure_ui.h"
 #include "adventure/iniFile.h"
@@ -201,14 +202,11 @@ void draw_opening_menu()
     }
 }
 
-bool any_player_save_map()
+// A slot that lost one of its files is still a save: the load screen lists it and names the file it lacks.
+bool any_player_save()
 {
-    static const char kSlots[] = "456789abcd";
-    for (const char* slot = kSlots; *slot != '\0'; ++slot) {
-        char name[16];
-        std::snprintf(name, sizeof name, "tolva%c.map", *slot);
-        if (FileExists(name)) return true;
-    }
+    for (int slot = 4; slot <= 13; ++slot)
+        if (SaveSlotHoldsGame(slot)) return true;
     return false;
 }
 
@@ -373,8 +371,8 @@ int RunOpeningMenu()
                  kValdrenneVersionText);
 
     g_opening_menu_entry_enabled[0] = 1;
-    g_opening_menu_entry_enabled[1] = any_player_save_map() ? 1 : 0;
-    g_opening_menu_entry_enabled[2] = FileExists("tolva3.map");
+    g_opening_menu_entry_enabled[1] = any_player_save() ? 1 : 0;
+    g_opening_menu_entry_enabled[2] = SaveSlotHoldsGame(3);
     g_opening_menu_entry_enabled[3] = 1;
 
     g_opening_sprite_count = ReadSpriteEntryPointers(g_opening_sprites, "begin.spr");

@@ -292,10 +292,9 @@ void run_town_command_menu(int town)
     case 3: {
         const int lines = LoadTextSectionLines("ADVstrings.txt", "SHUTDOWN");
         std::snprintf(g_ui_message_buffer, sizeof g_ui_message_buffer, "%s", lines >= 1 ? g_text_lines[0] : "");
-        const bool quit = RunTextMenuAtScaled(g_ui_message_buffer, 100, 80) == 1;
-        if (quit) g_adventure_world_exit_requested = 1;
-        SaveGameToSlot(3);
+        const bool quit = RunQuitQuestionAndSave(g_ui_message_buffer) != 0;
         if (quit) {
+            g_adventure_world_exit_requested = 1;
             EndMenuContext();
             JumpToAdventureExitPoint();
         }

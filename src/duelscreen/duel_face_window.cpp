@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <set>
+#include <string>
 
 #include "art/cardartlib_main.h"
 #include "art/drawcardlib_main.h"
@@ -193,6 +195,18 @@ HBITMAP load_duel_portrait(const char* path)
     PaletteChunk block{};
     HBITMAP picture = load_portrait_picture(path, &block);
     remap_portrait(picture, block);
+    char found[VALDRENNE_PATH_BUFFER];
+    if (picture == nullptr && path != nullptr && valdrenne_resolve_existing_path(path, found, sizeof found)) {
+        // A portrait there but not whole would be drawn as streaks: it is left out, and named once for the run, by
+        // its folder and name as they are on the disk ("faces/002.pic").
+        static std::set<std::string> reported;
+        std::string shown = found;
+        const size_t name = shown.rfind('/');
+        const size_t folder = name == std::string::npos || name == 0 ? std::string::npos : shown.rfind('/', name - 1);
+        if (folder != std::string::npos) shown = shown.substr(folder + 1);
+        if (reported.insert(shown).second)
+            std::fprintf(stderr, "valdrenne: %s is damaged; the duel shows no portrait in its place\n", shown.c_str());
+    }
     return picture;
 }
 

@@ -24,7 +24,8 @@ class Menus : public AdventureTest {
 protected:
     void TearDown() override
     {
-        for (const char* name : {"tolva3.map", "tolvab.map"}) std::remove((AdventureEnvironment::user_path() + "/" + name).c_str());
+        for (const char* name : {"tolva3.map", "tolvab.map", "tolva3.fce", "tolva7.sve"})
+            std::remove((AdventureEnvironment::user_path() + "/" + name).c_str());
         AdventureTest::TearDown();
     }
     static void save_map(const char* name) { vtest::write_file(AdventureEnvironment::user_path() + "/" + name, "map"); }
@@ -97,6 +98,18 @@ TEST_F(Menus, TheContinueRowNeedsTheAutosaveMapAndTheLoadRowAPlayersSave)
     script().click(kOpeningRowX, kOpeningRowY[1]);
     EXPECT_EQ(RunOpeningMenu(), 1);
     EXPECT_EQ(g_opening_menu_entry_enabled[1], 1);
+}
+
+// A save that lost its map is still a save: the rows that load it stay open, and the load names the missing file.
+TEST_F(Menus, ASaveWithoutItsMapStillOpensTheRowsThatLoadIt)
+{
+    save_map("tolva3.fce");
+    save_map("tolva7.sve");
+    script().keys({'r'});
+    script().key(kEnter);
+    EXPECT_EQ(RunOpeningMenu(), 2);
+    EXPECT_EQ(g_opening_menu_entry_enabled[1], 1) << "slot 7's game file alone";
+    EXPECT_EQ(g_opening_menu_entry_enabled[2], 1) << "slot 3's portrait alone";
 }
 
 TEST_F(Menus, KeysAndClicksChooseInTheOpeningMenuAndTheRowsAreScaledOnce)

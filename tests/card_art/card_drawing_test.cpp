@@ -193,6 +193,48 @@ TEST_F(CardDrawing, EachMissingFileFailsTheStartWithALineNamingIt)
     ASSERT_EQ(DrawCardLib_InitializeFromRoot(folder_->path().c_str()), 1);
 }
 
+// Every card frame damaged the ways a data folder gets damaged (bytes flipped across its middle third, emptied, cut
+// to half, deleted) is refused: the cards of its frame are drawn without it rather than with streaks, and the frame
+// is named once, as the folder holds it. Bytes flipped inside a frame's codes were drawn, streaks and all, in silence.
+TEST_F(CardDrawing, EveryFrameDamagedTheWaysADataFolderIsDamagedIsRefusedAndNamed)
+{
+    for (CardBackground& frame : g_cardBackgrounds) {
+        SCOPED_TRACE(frame.name);
+        const std::string relative = std::string("CardArt/") + frame.name + ".pic";
+        const std::string whole = vtest::read_file(path(relative));
+        ASSERT_FALSE(whole.empty());
+        const struct {
+            const char* what;
+            std::string bytes;
+            bool remove;
+        } damages[] = {
+            {"bytes flipped", vtest::flip_middle_third(whole), false},
+            {"emptied", "", false},
+            {"cut to half", whole.substr(0, whole.size() / 2), false},
+            {"deleted", "", true},
+        };
+        for (const auto& d : damages) {
+            if (d.remove)
+                ASSERT_EQ(std::remove(path(relative).c_str()), 0);
+            else
+                vtest::write_file(path(relative), d.bytes);
+            DestroyAllCardBackgrounds();
+            testing::internal::CaptureStderr();
+            EXPECT_EQ(LoadCardBackground(&frame), 0) << d.what;
+            const std::string said = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(frame.picture, nullptr) << d.what;
+            // Said the first time, for the run.
+            if (&d == &damages[0]) {
+                EXPECT_EQ(said, "valdrenne: " + relative + " is damaged; its cards are drawn without their frame\n") << d.what;
+            }
+        }
+        vtest::write_file(path(relative), whole);
+        DestroyAllCardBackgrounds();
+        EXPECT_EQ(LoadCardBackground(&frame), 1) << "the frame whole again";
+    }
+    DestroyAllCardBackgrounds();
+}
+
 TEST_F(CardDrawing, BackgroundsByColourAndLandsBySetThenName)
 {
     const struct {
