@@ -170,8 +170,7 @@ TEST_F(DeckBuilder, TheWorldsDeckBuilderOnlyShowsTheDeckAndATownsMovesCards)
     if (HasFatalFailure()) return;
 
     // The world's deck command (the top button of the left column) opens the deck only to be looked at.
-    ASSERT_TRUE(click_until(*g, 48, 157, "the world's deck builder", deck_builder_screen));
-    const Frame shown = g->wait_settled("the world's deck builder settled", deck_builder_screen);
+    const Frame shown = act_until(*g, [&] { g->click(48, 157); }, "the world's deck builder", deck_builder_screen);
     ASSERT_FALSE(shown.empty());
     g->keep(shown, "world deck builder");
     // A press on a card and a move with the button still down: the deck builder already says why nothing moves,
@@ -229,8 +228,8 @@ TEST_F(DeckBuilder, TheWorldsDeckBuilderOnlyShowsTheDeckAndATownsMovesCards)
     ASSERT_FALSE(enter_town(*g).empty());
     ASSERT_FALSE(open_commands(*g, "deck").empty());
     g->click(kCommandX, kDeckY);
-    ASSERT_FALSE(g->wait_for("the town's deck builder", deck_builder_screen).empty());
-    const Frame deck = g->wait_settled("the town's deck builder settled", deck_builder_screen);
+    const Frame deck = g->wait_for("the town's deck builder", deck_builder_screen);
+    ASSERT_FALSE(deck.empty());
     g->keep(deck, "town deck builder");
 
     // Out of the deck into the strip, and a card of the strip back into the deck.
@@ -286,9 +285,8 @@ TEST_F(DeckBuilder, TheWorldsDeckBuilderOnlyShowsTheDeckAndATownsMovesCards)
 
     // The statistics dialog, read as a player reads it.
     g->click(kStatsX, kStatsY);
-    const Frame stats = g->wait_for("the statistics dialog", [&](const Frame& f) { return f.difference(first_deck, 320, 230, 700, 500) > 30000; });
-    ASSERT_FALSE(stats.empty());
-    const Frame table = g->wait_settled("the statistics dialog settled", [&](const Frame& f) { return f.difference(first_deck, 320, 230, 700, 500) > 30000; });
+    const Frame table = g->wait_for("the statistics dialog", [&](const Frame& f) { return f.difference(first_deck, 320, 230, 700, 500) > 30000; });
+    ASSERT_FALSE(table.empty());
     g->keep(table, "statistics");
     read_statistics(table);
 }

@@ -1,7 +1,8 @@
 // The program as a person meets it: its own X server (Xvfb on a display the server picks), the program in a real
 // window on SDL's X11 driver, input only as real X events sent from outside the process (xdotool, through the X
-// test extension), and what the window shows read back from the X server. A step waits on what the screen shows,
-// with a generous bound; a step that does not come keeps a screenshot and names it in the failure.
+// test extension), and what the window shows read back from the X server. A step waits until the screen shows what
+// it expects and has settled there, with a generous bound only against a hung program; a step that does not come
+// keeps a screenshot and names it in the failure.
 #pragma once
 
 #include <signal.h>
@@ -134,6 +135,8 @@ public:
             for (int x = x0; x < x1; ++x) n += test(at(x, y)) ? 1 : 0;
         return n;
     }
+    // The whole frame alike, pixel for pixel.
+    bool same(const Frame& other) const { return width_ == other.width_ && height_ == other.height_ && pixels_ == other.pixels_; }
     // Pixels of the rectangle that differ between two frames.
     int difference(const Frame& other, int x0, int y0, int x1, int y1) const
     {
@@ -233,16 +236,20 @@ public:
         return frame;
     }
 
-    // Waits until the screen passes the test, grabbing about ten times a second; on time out keeps the last frame
-    // as "<run>-<step>.png" and fails with its name. The frame that passed, or an empty one.
+    // Waits until the screen passes the test and has settled: two grabs in a row, a tenth of a second apart, show
+    // the same frame. A screen's opening animation (a zoom, a dissolve, a fade) and a screen drawn in parts change
+    // between any two grabs, so a step never acts on a middle frame that happens to look like the last one; each
+    // screen's test looks for what only its last frame shows, besides. On time out keeps the last frame as
+    // "<run>-<step>.png" and fails with its name. The frame that passed, or an empty one.
     Frame wait_for(const std::string& step, const std::function<bool(const Frame&)>& test, int seconds = 60)
     {
         const auto deadline = Clock::now() + std::chrono::seconds(seconds);
-        Frame frame;
+        Frame frame, last;
         for (;;) {
             frame = grab();
-            if (!frame.empty() && test(frame)) return frame;
+            if (!frame.empty() && frame.same(last) && test(frame)) return frame;
             if (Clock::now() > deadline || !running()) break;
+            last = std::move(frame);
             pause_ms(100);
         }
         const std::string path = keep(frame, step);
@@ -251,19 +258,6 @@ public:
                       << (g_screen_namer != nullptr ? "; the screen shows " + g_screen_namer(frame) : std::string()) << "; screenshot: " << path
                       << "; the program's errors: " << err_path_;
         return Frame();
-    }
-
-    // Waits until the screen passes the test and shows the same in two grabs in a row: a screen drawn in parts (the
-    // deck builder's cards, a dialog over it) is whole. The frame, or an empty one as wait_for answers.
-    Frame wait_settled(const std::string& step, const std::function<bool(const Frame&)>& test, int seconds = 60)
-    {
-        Frame last;
-        const Frame settled = wait_for(step, [&](const Frame& f) {
-            const bool same = !last.empty() && f.difference(last, 0, 0, f.width(), f.height()) == 0;
-            last = f;
-            return same && test(f);
-        }, seconds);
-        return settled;
     }
 
     // Keeps a frame as a PNG beside the run's output; its path.

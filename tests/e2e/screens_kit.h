@@ -70,11 +70,16 @@ inline bool adventure_frame(const Frame& f)
            f.count(0, 600, 100, 768, dark_wood) + f.count(0, 600, 100, 768, [](const Rgb& c) { return c[0] > c[2] + 30; }) >
                area(0, 600, 100, 768) / 2;
 }
-// A town's services: the sky over the houses in the view, lighter than the world's water.
+// A town's services: the sky over the houses in the view, lighter than the world's water, and the town's picture
+// reaching every corner of the view: its sky at the top, its grass at the bottom. The town zooms in from the middle
+// of the view, and its last middle frames, which show as much sky, leave the corners to the screen before.
 inline bool town_screen(const Frame& f)
 {
-    return adventure_frame(f) &&
-           f.count(110, 80, 910, 200, [](const Rgb& c) { return c[2] > c[0] + 40 && c[2] > 150 && c[0] > 90; }) > area(110, 80, 910, 200) / 3;
+    const auto sky = [](const Rgb& c) { return c[2] > c[0] + 40 && c[2] > 150 && c[0] > 90; };
+    const auto grass = [](const Rgb& c) { return c[1] > c[0] + 30 && c[1] > c[2] + 30; };
+    return adventure_frame(f) && f.count(110, 80, 910, 200, sky) > area(110, 80, 910, 200) / 3 &&
+           f.count(105, 79, 145, 99, sky) > area(105, 79, 145, 99) * 3 / 4 && f.count(878, 79, 918, 99, sky) > area(878, 79, 918, 99) * 3 / 4 &&
+           f.count(105, 502, 145, 522, grass) > area(105, 502, 145, 522) / 2 && f.count(878, 502, 918, 522, grass) > area(878, 502, 918, 522) / 2;
 }
 // The card shop: the dark red price tags over the cards.
 inline bool price_tag(const Rgb& c)
