@@ -1,6 +1,6 @@
 // The deck builder in a real window, driven only with real X input from outside the program, as a player meets it:
-// the world's deck builder only shows the deck (a press on a card is answered with a word why, and no card follows
-// the mouse); a town's deck builder moves a card out of the deck and back in with the mouse, asks how many copies
+// the world's deck builder only shows the deck (a press on a card, and each press of a double click, is answered with
+// a word why in a message box, and no card follows the mouse); a town's deck builder moves a card out of the deck and back in with the mouse, asks how many copies
 // a Shift-drag moves over the deck builder as it stood, takes the first drag after a deck button whose pointer
 // jumps straight to the strip, and shows a statistics table whose rows and columns are labelled in place.
 #include <algorithm>
@@ -33,34 +33,6 @@ bool same_count(const Frame& a, const Frame& b)
 bool same_strip(const Frame& a, const Frame& b)
 {
     return a.difference(b, 8, 600, 1016, 740) < area(8, 600, 1016, 740) / 200;
-}
-
-// The message box by which the deck builder answers a refused action: its dark grey face across the middle of
-// the screen, with a line of light text.
-bool message_box(const Frame& f)
-{
-    const auto face = [](const Rgb& c) { return std::abs(c[0] - 56) <= 4 && std::abs(c[1] - 54) <= 4 && std::abs(c[2] - 53) <= 4; };
-    return f.count(250, 228, 770, 318, face) > area(250, 228, 770, 318) * 3 / 5 &&
-           f.count(255, 238, 770, 258, [](const Rgb& c) { return c[0] + c[1] + c[2] > 400; }) > 200;
-}
-constexpr int kMessageOkX = 510, kMessageOkY = 295;
-
-// OK on the message box, which is a window of its own: it takes a click only on the button it saw the pointer come
-// onto, so the pointer comes onto OK from beside it before each click. A click the box has not taken (it still
-// stands a while later) is given again. True once the box is gone.
-bool answer_message(Game& g)
-{
-    for (int tries = 0; tries < 4; ++tries) {
-        g.move(kMessageOkX + 70, kMessageOkY);
-        g.move(kMessageOkX, kMessageOkY);
-        g.click(kMessageOkX, kMessageOkY);
-        const auto deadline = Clock::now() + std::chrono::seconds(20);
-        while (Clock::now() < deadline) {
-            if (!message_box(g.grab())) return true;
-            pause_ms(100);
-        }
-    }
-    return !g.wait_for("the message answered", [](const Frame& f) { return !message_box(f); }, 1).empty();
 }
 
 // A press, a move in eight steps and a release, as a hand drags.
@@ -173,49 +145,38 @@ TEST_F(DeckBuilder, TheWorldsDeckBuilderOnlyShowsTheDeckAndATownsMovesCards)
     const Frame shown = act_until(*g, [&] { g->click(48, 157); }, "the world's deck builder", deck_builder_screen);
     ASSERT_FALSE(shown.empty());
     g->keep(shown, "world deck builder");
-    // A press on a card and a move with the button still down: the deck builder already says why nothing moves,
-    // and no card follows the mouse.
+    // A press on a card and a move with the button still down: the deck builder already says why nothing moves, in
+    // a message box, and no card follows the mouse.
     g->move(kRodArtX, kRodArtY);
     g->press();
     for (int step = 1; step <= 8; ++step) g->move(kRodArtX + 25 * step, kRodArtY + 38 * step);
-    const Frame refused = g->wait_for("the word why the card stays, while the button is down", message_box, 15);
+    const MessageBox refused = wait_message_box(*g, "the word why the card stays, while the button is down");
     const Frame held = g->grab();
     g->release();
     g->keep(held, "world press held");
     EXPECT_LT(held.difference(shown, kRodArtX + 200 - 90, kRodArtY + 304 - 60, kRodArtX + 200 + 60, kRodArtY + 304 + 60), 100)
         << "a picture of the card follows the mouse where the deck is only shown";
-    ASSERT_FALSE(refused.empty());
-    ASSERT_TRUE(answer_message(*g));
-    ASSERT_FALSE(g->wait_for("the deck builder after the message", [](const Frame& f) { return deck_builder_screen(f) && !message_box(f); }).empty());
-    // A double click on a card is refused alike: the card stays in the deck and the strip of cards outside it
-    // stays empty.
+    ASSERT_NE(refused.window.id, 0u);
+    ASSERT_TRUE(answer_message_box(*g, refused));
+    ASSERT_FALSE(g->wait_for("the deck builder after the message", [&](const Frame& f) { return deck_builder_screen(f) && g->other_window().id == 0; }).empty());
+    // A double click on a card is refused alike, each of its two presses with its own message (the boxes stand off
+    // the card, so the second press reaches the deck builder while the first box is up and is answered once the box
+    // is gone): the card stays in the deck and the strip of cards outside it stays empty.
     g->move(kRodArtX, kRodArtY);
     g->xdotool({"click", "--repeat", "2", "--delay", "60", "1"});
-    ASSERT_FALSE(g->wait_for("the word why a double click moves nothing", message_box, 20).empty());
-    // Each click of the two may be answered (the second may come as the first is answered): each message is answered
-    // and waited out before the next look, for an OK sent to a box already gone lands on the deck under it; the deck
-    // builder standing two seconds without one ends the answers.
-    Frame after_double;
-    int answered = 0;
-    Stillness still;
-    const auto answers_deadline = Clock::now() + std::chrono::seconds(120);
-    while (Clock::now() < answers_deadline) {
-        after_double = g->grab();
-        if (message_box(after_double)) {
-            ASSERT_LE(++answered, 3) << "more messages than the double click's two presses and a late OK; screenshot: " << g->keep(after_double, "double click");
-            ASSERT_TRUE(answer_message(*g));
-            continue;
-        }
-        if (deck_builder_screen(after_double) && still.ms(after_double) >= 2000) break;
-        pause_ms(100);
+    for (const char* press : {"first", "second"}) {
+        const MessageBox why = wait_message_box(*g, std::string("the word why the double click's ") + press + " press moves nothing");
+        ASSERT_NE(why.window.id, 0u);
+        ASSERT_TRUE(answer_message_box(*g, why));
     }
-    ASSERT_TRUE(deck_builder_screen(after_double) && !message_box(after_double)) << "the messages were not answered; screenshot: "
-                                                                                  << g->keep(after_double, "double click");
+    const Frame after_double =
+        g->wait_for("the deck builder after the double click's messages", [&](const Frame& f) { return deck_builder_screen(f) && g->other_window().id == 0; });
+    ASSERT_FALSE(after_double.empty());
     EXPECT_TRUE(same_count(after_double, shown)) << "the deck's count changed where it is only shown";
     EXPECT_TRUE(same_strip(after_double, shown)) << "a card left the deck where it is only shown";
     // Leaving: the starter deck keeps within the copy limit, so nothing is set aside and the world comes back.
     g->click(kBackX, kBackY);
-    const Frame back = g->wait_for("back in the world", [&](const Frame& f) { return !message_box(f) && world_screen(f); });
+    const Frame back = g->wait_for("back in the world", world_screen);
     ASSERT_FALSE(back.empty()) << "leaving the world's deck builder did not go straight back to the world";
     g->keep(back, "world after the deck");
 

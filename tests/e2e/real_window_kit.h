@@ -13,6 +13,7 @@
 #include <SDL3_image/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -107,6 +108,12 @@ private:
     Display* display_ = nullptr;
 };
 
+// A top-level window on the server, its place in the program's frame.
+struct TopWindow {
+    unsigned long id = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
 class Frame;
 // Names the screen a frame shows, for a step that did not come (the screens' kit installs it).
 inline std::string (*g_screen_namer)(const Frame&) = nullptr;
@@ -199,6 +206,8 @@ public:
         const auto deadline = Clock::now() + std::chrono::seconds(60);
         while ((window_ = find_window()) == 0 && Clock::now() < deadline) pause_ms(50);
         ASSERT_NE(window_, 0u) << "no window of the program appeared within 60 s";
+        // The server reports each top-level window it takes off the screen (see unmapped).
+        XSelectInput(server_.display(), DefaultRootWindow(server_.display()), SubstructureNotifyMask);
         int x = 0, y = 0;
         Window child;
         XTranslateCoordinates(server_.display(), window_, DefaultRootWindow(server_.display()), 0, 0, &x, &y, &child);
@@ -326,6 +335,39 @@ public:
         XFlush(d);
     }
 
+    // The program's other top-level window that the X server shows now, as a message box is: a window of its own,
+    // which takes the clicks given inside it and none of the main window's (id 0 when there is none).
+    TopWindow other_window() const
+    {
+        Display* d = server_.display();
+        Window root, parent, *children = nullptr;
+        unsigned int n = 0;
+        TopWindow found;
+        if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n) == 0) return found;
+        // The list runs from the bottom of the stack up: the last one shown is on top.
+        for (unsigned int i = n; i-- > 0 && found.id == 0;) {
+            XWindowAttributes a;
+            if (children[i] == window_ || XGetWindowAttributes(d, children[i], &a) == 0 || a.map_state != IsViewable) continue;
+            found = TopWindow{children[i], a.x - origin_x_, a.y - origin_y_, a.width, a.height};
+        }
+        if (children != nullptr) XFree(children);
+        return found;
+    }
+    // How often the X server has taken the top-level window of this id off the screen since the program started. A
+    // window's id tells no window from the next: a message box is drawn by a process of its own, and the server gives
+    // the next box's process the ids the last one had, so the next box may stand under the same id a moment after the
+    // last one went.
+    int unmapped(unsigned long id)
+    {
+        Display* d = server_.display();
+        while (XPending(d) > 0) {
+            XEvent event;
+            XNextEvent(d, &event);
+            if (event.type == UnmapNotify) unmapped_.push_back(event.xunmap.window);
+        }
+        return static_cast<int>(std::count(unmapped_.begin(), unmapped_.end(), id));
+    }
+
     // A look that finds the program ended collects it and keeps its status for wait_exit.
     bool running() const
     {
@@ -391,6 +433,7 @@ private:
     std::string data_, user_, shots_, run_;
     vtest::Environment extra_;
     std::string err_path_, out_path_;
+    std::vector<unsigned long> unmapped_;
     mutable pid_t pid_ = -1;
     mutable int ended_status_ = -1;
     Window window_ = 0;

@@ -151,6 +151,22 @@ private:
     Clock::time_point since_ = Clock::now();
 };
 
+// A message box: a window of its own (drawn by a process of the program's own, apart from the main window's
+// frames), dark grey, its text over its buttons, each button framed and captioned in the text's light grey but for
+// the one the pointer is on, captioned in yellow.
+inline bool message_box_face(const Rgb& c)
+{
+    return std::abs(c[0] - 56) <= 2 && std::abs(c[1] - 54) <= 2 && std::abs(c[2] - 53) <= 2;
+}
+inline bool message_box_button_frame(const Rgb& c)
+{
+    return std::abs(c[0] - 140) <= 2 && std::abs(c[1] - 135) <= 2 && std::abs(c[2] - 129) <= 2;
+}
+inline bool message_box_lit_caption(const Rgb& c)
+{
+    return c[0] > 150 && c[1] > 150 && c[2] < 110;
+}
+
 // The deck builder at 1024 x 768: the tan row of its buttons under the deck surface and the black frame of its
 // large card on the left.
 inline bool deck_builder_screen(const Frame& f)
