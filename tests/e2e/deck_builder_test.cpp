@@ -183,7 +183,7 @@ TEST_F(DeckBuilder, TheWorldsDeckBuilderOnlyShowsTheDeckAndATownsMovesCards)
     // A town's deck builder, from the town's commands: the game saved, the same game loaded from a slot that stands
     // the player on the nearest town's tile, one key into the town.
     ASSERT_FALSE(save_in_slot(*g, 0, "Start").empty());
-    const PreparedSave prepared = prepare_town_save(user_, 4, 5, false, "At the gate");
+    const PreparedSave prepared = prepare_town_save(user_, 4, 5, Route{}, "At the gate");
     ASSERT_TRUE(prepared.fault.empty()) << prepared.fault;
     ASSERT_TRUE(load_slot(*g, 1));
     ASSERT_FALSE(enter_town(*g).empty());
