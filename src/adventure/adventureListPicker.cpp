@@ -117,7 +117,7 @@ bool confirm_card(int card, EncodedSprite* const* box_sprites, int box_sprite_co
             answer = key > 0 && key < 256 && std::strchr(g_adv_showlist[1], static_cast<char>(key)) != nullptr;
             break;
         }
-        DelayUiTicks(1);
+        UpdateMouseSnapshot();
     }
     if (!answer) {
         BlitGraphicsRect(&one, save_x, save_y, save_w, save_h, &screen, save_x, save_y);
@@ -187,6 +187,7 @@ int RunAdventureCardPicker(const int* entries, int count, const char* title, int
     int previewed = -1;
     bool previewed_any = false;
     int result = -1;
+    ClearInputAndWaitForMouseRelease();
     for (;;) {
         UpdateMouseSnapshot();
         g_mouse_x_snapshot = g_mouse_x_snapshot * 320 / global_screen_width;
@@ -198,6 +199,8 @@ int RunAdventureCardPicker(const int* entries, int count, const char* title, int
             DrawAdventureCard(previewed & 0xFFF, 8, 64, 1, nullptr);
         }
         const bool asked = g_mouse_button_mask_snapshot != 0 || HasQueuedKeyInput();
+        // A key acted on stays queued (the caller reads it after a look) but is this screen's: the box's wait drops it.
+        if (asked) MarkInputTaken();
         if (mode == 0) {
             if (asked) {
                 result = hovered != -1 ? icons[hovered].entry : -1;

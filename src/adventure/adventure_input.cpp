@@ -58,13 +58,96 @@ constexpr int32_t kKeyPageDown = 0x5100;
 // The blue amulet draws random tiles until one is land; a map without land must not hang it.
 constexpr int kTeleportDrawLimit = 4096;
 
-// The snapshot from the words the pump has just written.
+// ---- the record of presses ----------------------------------------------------------------------------------------
+
+struct RecordedButton {
+    int32_t button;  // 1 left, 2 right
+    int32_t down;
+    int32_t x, y;
+    uint32_t arrival;
+};
+
+RecordedButton g_recorded_buttons[ADVENTURE_RECORDED_BUTTON_EVENTS];
+int g_recorded_button_count = 0;
+// Presses refused on a full record, whose releases are refused with them.
+int32_t g_refused_presses = 0;
+// Where the pointer is now, and whether the screens' position was last set to a delivered event's instead.
+int32_t g_pointer_x = 0, g_pointer_y = 0;
+bool g_position_at_event = false;
+
+void remove_recorded(int index)
+{
+    for (int i = index + 1; i < g_recorded_button_count; ++i) g_recorded_buttons[i - 1] = g_recorded_buttons[i];
+    --g_recorded_button_count;
+}
+
+// The oldest recorded event becomes what the screens see; with none, their position comes back to the pointer's.
+void deliver_next_button_event()
+{
+    if (g_recorded_button_count == 0) {
+        if (g_position_at_event) {
+            g_mouse_x = g_pointer_x;
+            g_mouse_y = g_pointer_y;
+            g_position_at_event = false;
+        }
+        return;
+    }
+    const RecordedButton e = g_recorded_buttons[0];
+    remove_recorded(0);
+    if (e.down) {
+        g_mouse_button_down_mask |= e.button;
+    } else {
+        g_mouse_button_down_mask &= ~e.button;
+        g_mouse_button_released_mask |= e.button;
+    }
+    g_mouse_x = e.x;
+    g_mouse_y = e.y;
+    g_position_at_event = true;
+    MarkInputTaken();
+}
+
+// Drops from the record what the screen before was given: the presses that arrived up to the mark, with their
+// releases, and the releases of the buttons the screens see held (whose presses were delivered), which are let go.
+// A press of a button the screens see held means its release never came: that button counts as let go.
+void drop_recorded_input_of_the_screen_before()
+{
+    int32_t dropping = 0;  // presses dropped whose releases are still to come
+    int32_t kept = 0;      // presses kept whose releases are still to come
+    for (int i = 0; i < g_recorded_button_count;) {
+        const RecordedButton& e = g_recorded_buttons[i];
+        bool drop;
+        if (e.down) {
+            g_mouse_button_down_mask &= ~e.button;
+            drop = static_cast<int32_t>(e.arrival - g_input_taken_mark) <= 0;
+            if (drop)
+                dropping |= e.button;
+            else
+                kept |= e.button;
+        } else if ((kept & e.button) != 0) {
+            kept &= ~e.button;
+            drop = false;
+        } else {
+            // The release of a dropped press, of a delivered one, or of none the record knows.
+            dropping &= ~e.button;
+            g_mouse_button_down_mask &= ~e.button;
+            drop = true;
+        }
+        if (drop)
+            remove_recorded(i);
+        else
+            ++i;
+    }
+    g_refused_presses |= dropping;
+}
+
+// The snapshot from the words the pump has just written and the next recorded button event.
 void take_mouse_snapshot()
 {
     if (!g_legacy_mouse_active) {
         g_mouse_x_snapshot = g_mouse_y_snapshot = g_mouse_button_mask_snapshot = 0;
         return;
     }
+    deliver_next_button_event();
     g_mouse_button_mask_snapshot = ConsumeMouseButtonReleaseMask() | g_mouse_button_down_mask;
     g_mouse_x_snapshot = g_mouse_x;
     g_mouse_y_snapshot = g_mouse_y;
@@ -141,22 +224,68 @@ void RunAdventureHostPump()
         valdrenne_win32_pump(0);
 }
 
+// ---- the mouse ---------------------------------------------------------------------------------------------------------
+
+void RecordAdventureMouseMotion(int32_t x, int32_t y)
+{
+    g_pointer_x = g_mouse_x = x;
+    g_pointer_y = g_mouse_y = y;
+    g_position_at_event = false;
+}
+
+void RecordAdventureMouseButton(int32_t button, int down, int32_t x, int32_t y)
+{
+    RecordAdventureMouseMotion(x, y);
+    if (button != 1 && button != 2) return;
+    if (down) {
+        // A press of a button refused before: that press's release never came.
+        g_refused_presses &= ~button;
+    } else if ((g_refused_presses & button) != 0) {
+        g_refused_presses &= ~button;
+        return;
+    }
+    if (g_recorded_button_count == ADVENTURE_RECORDED_BUTTON_EVENTS) {
+        // A full record keeps the presses it has with their releases, and refuses a new press with its release.
+        if (down) {
+            g_refused_presses |= button;
+            return;
+        }
+        // Making room for a release of a press recorded or delivered: the oldest complete click goes.
+        for (int i = 0; i < g_recorded_button_count; ++i) {
+            if (!g_recorded_buttons[i].down) continue;
+            for (int j = i + 1; j < g_recorded_button_count; ++j) {
+                if (g_recorded_buttons[j].down || g_recorded_buttons[j].button != g_recorded_buttons[i].button) continue;
+                remove_recorded(j);
+                remove_recorded(i);
+                i = g_recorded_button_count;
+                break;
+            }
+        }
+        if (g_recorded_button_count == ADVENTURE_RECORDED_BUTTON_EVENTS) return;
+    }
+    g_recorded_buttons[g_recorded_button_count++] = RecordedButton{button, down != 0 ? 1 : 0, x, y, CountInputArrival()};
+}
+
+int PendingAdventureMouseButtonEvents()
+{
+    return g_recorded_button_count;
+}
+
+void ResetAdventureMouseRecord(int32_t held_buttons)
+{
+    g_recorded_button_count = 0;
+    g_refused_presses = 0;
+    g_position_at_event = false;
+    g_mouse_button_released_mask = 0;
+    g_mouse_button_down_mask = held_buttons & 3;
+    MarkInputTaken();
+}
+
 // ---- the key queue ---------------------------------------------------------------------------------------------------
 
 void PushQueuedKeyInput(int32_t code)
 {
-    int32_t count = g_key_input_queue_count;
-    if (count < 0) count = 0;
-    if (count > VALDRENNE_KEY_QUEUE_ENTRIES) count = VALDRENNE_KEY_QUEUE_ENTRIES;
-    if (count == VALDRENNE_KEY_QUEUE_ENTRIES) --count;
-    std::memmove(g_key_input_queue + 1, g_key_input_queue, static_cast<size_t>(count) * sizeof(int32_t));
-    g_key_input_queue[0] = code;
-    g_key_input_queue_count = count + 1;
-}
-
-void PushQueuedKeyInputs(const int32_t* codes, int32_t count)
-{
-    for (int32_t i = count - 1; i >= 0; --i) PushQueuedKeyInput(codes[i]);
+    InsertQueuedKeyInputAtFront(code);
 }
 
 int32_t NormalizeKeyCode(int32_t code)
@@ -207,26 +336,22 @@ int IsKeyInputQueueEmpty()
 
 void ClearQueuedKeyInput()
 {
-    while (HasQueuedKeyInput()) PopQueuedKeyInput();
+    DropAllQueuedKeyInput();
 }
 
 void ClearInputAndWaitForMouseRelease()
 {
-    // What the screen before left is dropped: the keys typed and the buttons released up to now, and the release of
-    // a button still held. Input given after that belongs to the screen that follows, which the pumps here may
-    // already present: pumping on until a snapshot came out empty ate a click or key that came meanwhile. So no pump
-    // runs unless a button is held, and the pumps stop at the pump that brings its release.
-    ClearQueuedKeyInput();
+    // What the screen before was given is dropped: the keys and clicks given up to the last input a screen took, and
+    // the release of a button whose press it took. Input given after that belongs to the screen that follows, even
+    // when it came while the screen before closed or this one opened, and so does what comes in the pumps here: they
+    // run only while a taken press's release has not come.
+    DropStaleQueuedKeyInput();
     if (!g_legacy_mouse_active) return;
     ConsumeMouseButtonReleaseMask();
-    const int32_t held = g_mouse_button_down_mask;
-    int32_t released = 0;
-    while ((held & ~released) != 0) {
+    drop_recorded_input_of_the_screen_before();
+    while (g_mouse_button_down_mask != 0) {
         RunAdventureHostPump();
-        // A button pressed again in the pump that released it is held anew: that press is the next screen's.
-        released |= g_mouse_button_released_mask & held;
-        g_mouse_button_released_mask &= ~held;
-        ClearQueuedKeyInput();
+        drop_recorded_input_of_the_screen_before();
     }
     g_mouse_button_mask_snapshot = 0;
 }
@@ -501,7 +626,7 @@ void UpdateAdventureWorldInputAndMovement()
     }
     if (!RunWorldTravelStep()) return;
     RecountDeckCardTotals();
-    ClearQueuedKeyInput();
+    DropStaleQueuedKeyInput();
 }
 
 void TickWorldMagicSlotTimers()

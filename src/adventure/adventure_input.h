@@ -26,8 +26,16 @@ void RunAdventureHostPump();
 // ---- the mouse -----------------------------------------------------------------------------------------------------
 // Positions are pixels of the 1024 x 768 frame; buttons 1 left, 2 right. g_mouse_button_released_mask is the
 // graphics library's.
+//
+// The pumps do not hand button events to the screens directly: they record each press and release, with where it
+// happened, and a screen meets them one at a time, in order, as it takes its snapshots. A press is held, for the
+// screens, from the snapshot that delivers it to the one that delivers its release, so a screen that acts while a
+// button is held and one that acts on the release both see every click: a press and release that came in one
+// poll, a click given while the screen still opened (a zoom, a dissolve, a fade: pumps that take no snapshot) or
+// while the screen before closed. ClearInputAndWaitForMouseRelease drops what was given to the screen before.
 extern int32_t g_mouse_x;
 extern int32_t g_mouse_y;
+// The buttons held as the screens see them (above), 1 left, 2 right.
 extern int32_t g_mouse_button_down_mask;
 // Taken by UpdateMouseSnapshot: the position, and the buttons released since the last snapshot OR those held.
 extern int32_t g_mouse_x_snapshot;
@@ -36,14 +44,24 @@ extern int32_t g_mouse_button_mask_snapshot;
 // Nonzero when the mouse is used (set at start-up); 0 keeps every snapshot at zero.
 extern int32_t g_legacy_mouse_active;
 
+// The most button events the record keeps; a press past them is refused with its release.
+#define ADVENTURE_RECORDED_BUTTON_EVENTS 64
+
+// The pointer moved to (x, y): the screens' position follows it at once (hover looks need no click).
+void RecordAdventureMouseMotion(int32_t x, int32_t y);
+// A button (1 left, 2 right) went down (down nonzero) or up at (x, y).
+void RecordAdventureMouseButton(int32_t button, int down, int32_t x, int32_t y);
+// Button events recorded and not yet delivered to a screen.
+int PendingAdventureMouseButtonEvents();
+// Forgets the record and sets what the screens see from the buttons held now, with every arrival so far counted as
+// taken: for the adventure coming back after another screen's pump (the duel, the deck builder, the portrait
+// editor) had the mouse.
+void ResetAdventureMouseRecord(int32_t held_buttons);
+
 // ---- the key queue -------------------------------------------------------------------------------------------------
 // Inserts the code at the front (read next), so a key pushed by a command is read before everything already
 // queued. On a full queue the key that would be read last falls off.
 void PushQueuedKeyInput(int32_t code);
-// Inserts the codes at the front as one block that is read in the order given: the keys of one pump are read as they
-// were typed (a loaded machine delivers several keys to one pump, and a name typed then must not come out reversed).
-// On a full queue the keys that would be read last fall off.
-void PushQueuedKeyInputs(const int32_t* codes, int32_t count);
 // Pops the next key, pumping (one PumpOpeningMenuWait per empty poll) until one arrives, and normalises it:
 // Escape 0x1B, Enter 0x0D, Tab 0x09, Shift+Tab 0x0F, Backspace 0x08; F1-F6, Insert, Delete and the cursor codes keep
 // their value.
@@ -54,11 +72,14 @@ int32_t NormalizeKeyCode(int32_t code);
 int32_t PeekQueuedKeyInput();
 // -1 when the queue is empty, else 0.
 int IsKeyInputQueueEmpty();
+// Drops every queued key.
 void ClearQueuedKeyInput();
-// Drops what the screen before left: the queued keys, the buttons released so far, and, pumping only while a button
-// pressed before is held, its release and the keys of those pumps. Input that comes later reaches the next screen.
+// Drops what the screen before left, and only that: the keys and the presses given up to the last key or click a
+// screen took (with the presses' releases), the repeats of a held key, a release already delivered, and the release
+// of a button whose press was delivered, pumping until it comes. A key or click given after that reaches the next
+// screen, even when it came before this call (while the screen before closed or this one opened).
 void ClearInputAndWaitForMouseRelease();
-// One host pump, then the snapshot.
+// One host pump, then the snapshot, which delivers the next recorded button event.
 void UpdateMouseSnapshot();
 // 0 at once while the computer opponent simulates. Otherwise pumps until a button shows in the snapshot or a key
 // is queued; answers the snapshot's buttons, or when there are none the next normalised key; then waits for the

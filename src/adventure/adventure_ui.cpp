@@ -527,8 +527,9 @@ int DelayUiTicks(int n)
     const int start = ui_tick_now();
     const int target = n / 2;
     int waited = 0;
+    // A delay takes no input: a click or key given meanwhile waits for the screen that reads input next.
     do {
-        PumpOpeningMenuWait();
+        RunAdventureHostPump();
         waited = ui_tick_now() - start;
     } while (waited < target);
     return waited;

@@ -130,7 +130,8 @@ int GetUiTickCount();
 // The ticks since the base; the base then moves to now.
 int ConsumeUiTickCount();
 // Pumps until n / 2 ticks have passed since the call (at least one pump); answers the ticks waited. A base moved
-// by another call meanwhile does not shorten the wait.
+// by another call meanwhile does not shorten the wait. The pumps take no snapshot: input given during the delay is
+// kept for the screen that reads input next.
 int DelayUiTicks(int n);
 // The multimedia timer's callback: services the sound library unless a service is already running.
 void UiTimerTickCallback(UINT id, UINT message, DWORD_PTR user, DWORD_PTR reserved_a, DWORD_PTR reserved_b);

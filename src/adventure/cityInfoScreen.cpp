@@ -321,10 +321,9 @@ void ShowCityInfoScreen()
         while (g_menu_selection_value == -1) {
             UpdateMouseSnapshot();
             UpdateMenuControlSelection();
-            if (g_menu_selection_value == -1 && HasQueuedKeyInput()) {
-                PopQueuedKeyInput();
-                break;
-            }
+            // A key waiting after the step took its own (two typed in one poll) is the next step's: the controls are
+            // drawn again and it is read, not dropped.
+            if (g_menu_selection_value == -1 && HasQueuedKeyInput()) break;
         }
         const int value = g_menu_selection_value;
         if (value == -1) continue;

@@ -550,7 +550,7 @@ void SetDungeonPassageHighlight(int direction, int half)
         ScreenKitCopy(1, S(x - 40), S(y - 96), S(80), S(112), 0, S(x - 40), S(y - 96));
         draw_player(&screen, x, y, f == 7 ? 0 : 1 + f % 4);
         DelayUiTicks(5);
-        ClearQueuedKeyInput();
+        DropStaleQueuedKeyInput();
         x += 4 * kDx[d];
         y += 2 * kDy[d];
     }

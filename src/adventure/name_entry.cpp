@@ -226,7 +226,7 @@ int RunNameEntryDialog(char* name)
     g_name_entry_cursor = static_cast<int32_t>(std::strlen(name));
     int answer = 1;
     while (answer == 1) {
-        DelayUiTicks(1);
+        UpdateMouseSnapshot();
         draw_done_button();
         int rect[4];
         GetNameEntryDoneButtonRect(rect);

@@ -98,6 +98,9 @@ int run_wait_loop(MenuControl* controls, int n, void (*draw)())
     ResetMenuContext(level);
     AddMenuControlsToContext(controls, n, level);
     if (draw != nullptr) draw();
+    // What the screen before left (the release of a click it took on its press: the portrait editor's) must not
+    // choose here.
+    ClearInputAndWaitForMouseRelease();
     while (g_menu_selection_value == -1) {
         UpdateMouseSnapshot();
         UpdateMenuControlSelection();

@@ -683,7 +683,8 @@ void RunAdventureWorldFrame()
     UpdateMenuControlSelection();
     g_monster_timer += 1;
     if (pending_command) ClearInputAndWaitForMouseRelease();
-    ClearQueuedKeyInput();
+    // One key a frame: the rest given up to it go (a held arrow's pile), what came later is the next frame's.
+    DropStaleQueuedKeyInput();
 }
 
 void JumpToAdventureRestartPoint()
@@ -712,19 +713,15 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
         QueueKeyInputFromMessage(static_cast<int32_t>(wparam), lparam);
         return DefWindowProcA(window, message, wparam, lparam);
     case WM_MOUSEMOVE:
-        g_mouse_x = static_cast<int32_t>(lparam & 0xFFFF);
-        g_mouse_y = static_cast<int32_t>((lparam >> 16) & 0xFFFF);
+        RecordAdventureMouseMotion(static_cast<int32_t>(lparam & 0xFFFF), static_cast<int32_t>((lparam >> 16) & 0xFFFF));
         return DefWindowProcA(window, message, wparam, lparam);
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-        g_mouse_button_down_mask = message == WM_LBUTTONDOWN ? 1 : 2;
-        g_mouse_x = static_cast<int32_t>(lparam & 0xFFFF);
-        g_mouse_y = static_cast<int32_t>((lparam >> 16) & 0xFFFF);
-        return DefWindowProcA(window, message, wparam, lparam);
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
-        g_mouse_button_released_mask |= message == WM_LBUTTONUP ? 1 : 2;
-        g_mouse_button_down_mask = 0;
+        RecordAdventureMouseButton(message == WM_LBUTTONDOWN || message == WM_LBUTTONUP ? 1 : 2,
+                                   message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN ? 1 : 0,
+                                   static_cast<int32_t>(lparam & 0xFFFF), static_cast<int32_t>((lparam >> 16) & 0xFFFF));
         return DefWindowProcA(window, message, wparam, lparam);
     default:
         if (message == kSoundNotification) {

@@ -269,7 +269,7 @@ void run_town_button_screen(bool clear_input, void (*screen)())
 void run_town_command_menu(int town)
 {
     const int answer = RunRightClickMenuAndQueueInput();
-    ClearQueuedKeyInput();
+    DropStaleQueuedKeyInput();
     switch (answer) {
     case 1: {
         const int slot = RunSaveMenuAndSelectSlot();

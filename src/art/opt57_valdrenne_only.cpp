@@ -8,6 +8,10 @@
 
 int32_t g_key_input_queue[VALDRENNE_KEY_QUEUE_ENTRIES];
 int32_t g_key_input_queue_count = 0;
+uint32_t g_input_arrival_count = 0;
+uint32_t g_input_taken_mark = 0;
+uint32_t g_key_input_arrival[VALDRENNE_KEY_QUEUE_ENTRIES];
+uint8_t g_key_input_repeat[VALDRENNE_KEY_QUEUE_ENTRIES];
 int32_t g_mouse_button_released_mask = 0;
 int32_t g_frontbuffer_direct_blit_enabled = 1;
 
@@ -19,16 +23,63 @@ int32_t queued()
     return std::clamp(g_key_input_queue_count, 0, VALDRENNE_KEY_QUEUE_ENTRIES);
 }
 
+void append(int32_t key, uint32_t arrival, int repeat)
+{
+    const int32_t count = queued();
+    if (count == VALDRENNE_KEY_QUEUE_ENTRIES) {
+        g_key_input_queue_count = count;
+        return;
+    }
+    g_key_input_queue[count] = key;
+    g_key_input_arrival[count] = arrival;
+    g_key_input_repeat[count] = repeat != 0 ? 1 : 0;
+    g_key_input_queue_count = count + 1;
+}
+
+void remove_at(int32_t index, int32_t count)
+{
+    const size_t after = static_cast<size_t>(count - index - 1);
+    std::memmove(g_key_input_queue + index, g_key_input_queue + index + 1, after * sizeof(int32_t));
+    std::memmove(g_key_input_arrival + index, g_key_input_arrival + index + 1, after * sizeof(uint32_t));
+    std::memmove(g_key_input_repeat + index, g_key_input_repeat + index + 1, after * sizeof(uint8_t));
+}
+
 }  // namespace
+
+uint32_t CountInputArrival()
+{
+    return ++g_input_arrival_count;
+}
+
+void MarkInputTaken()
+{
+    g_input_taken_mark = g_input_arrival_count;
+}
 
 void QueueKeyInputFromMessage(int32_t key, LPARAM info)
 {
-    const int32_t repeat = std::max<int32_t>(1, static_cast<int32_t>(info & 0xFFFF));
-    const int32_t count = queued();
-    const int32_t room = VALDRENNE_KEY_QUEUE_ENTRIES - count;
-    const int32_t n = std::min(repeat, room);
-    for (int32_t i = 0; i < n; ++i) g_key_input_queue[count + i] = key;
-    g_key_input_queue_count = count + std::max<int32_t>(n, 0);
+    const int32_t copies = std::max<int32_t>(1, static_cast<int32_t>(info & 0xFFFF));
+    const bool was_down = (info & (LPARAM{1} << 30)) != 0;
+    for (int32_t i = 0; i < copies && queued() < VALDRENNE_KEY_QUEUE_ENTRIES; ++i)
+        append(key, CountInputArrival(), was_down || i > 0);
+}
+
+void QueueArrivedKeyInput(int32_t key, int repeat)
+{
+    append(key, CountInputArrival(), repeat);
+}
+
+void InsertQueuedKeyInputAtFront(int32_t key)
+{
+    int32_t count = queued();
+    if (count == VALDRENNE_KEY_QUEUE_ENTRIES) --count;
+    std::memmove(g_key_input_queue + 1, g_key_input_queue, static_cast<size_t>(count) * sizeof(int32_t));
+    std::memmove(g_key_input_arrival + 1, g_key_input_arrival, static_cast<size_t>(count) * sizeof(uint32_t));
+    std::memmove(g_key_input_repeat + 1, g_key_input_repeat, static_cast<size_t>(count) * sizeof(uint8_t));
+    g_key_input_queue[0] = key;
+    g_key_input_arrival[0] = g_input_arrival_count;
+    g_key_input_repeat[0] = 0;
+    g_key_input_queue_count = count + 1;
 }
 
 int HasQueuedKeyInput()
@@ -44,9 +95,31 @@ int32_t PopQueuedKeyInput()
         return 0;
     }
     const int32_t key = g_key_input_queue[0];
-    std::memmove(g_key_input_queue, g_key_input_queue + 1, static_cast<size_t>(count - 1) * sizeof(int32_t));
+    remove_at(0, count);
     g_key_input_queue_count = count - 1;
+    MarkInputTaken();
     return key;
+}
+
+void DropAllQueuedKeyInput()
+{
+    g_key_input_queue_count = 0;
+}
+
+void DropStaleQueuedKeyInput()
+{
+    int32_t count = queued();
+    for (int32_t i = 0; i < count;) {
+        // Arrival numbers only grow; the difference reads them right across a wrap of the count.
+        const bool before_mark = static_cast<int32_t>(g_key_input_arrival[i] - g_input_taken_mark) <= 0;
+        if (before_mark || g_key_input_repeat[i] != 0) {
+            remove_at(i, count);
+            --count;
+        } else {
+            ++i;
+        }
+    }
+    g_key_input_queue_count = count;
 }
 
 int32_t ConsumeMouseButtonReleaseMask()

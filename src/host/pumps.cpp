@@ -83,15 +83,6 @@ void post_characters(HWND window, const std::string& text)
     for (unsigned char byte : text) PostMessageA(window, WM_CHAR, byte, 0);
 }
 
-void store_mouse_position(float window_x, float window_y)
-{
-    float x = window_x;
-    float y = window_y;
-    if (g_renderer != nullptr) SDL_RenderCoordinatesFromWindow(g_renderer, window_x, window_y, &x, &y);
-    g_mouse_x = static_cast<int32_t>(x);
-    g_mouse_y = static_cast<int32_t>(y);
-}
-
 int32_t adventure_button_bit(uint8_t button)
 {
     if (button == SDL_BUTTON_LEFT) return 1;
@@ -160,82 +151,72 @@ void end_imgui_mode(uint8_t* active, void (*before_bridge_shutdown)())
 
 // ---- adventure -------------------------------------------------------------------------------------------------
 
-// Buttons pressed and released within one poll: the screens that act while a button is held would never see such a
-// click (a touchpad tap, or a loaded machine that delivers both events together), so the release waits for the next
-// pump and every screen meets the click as it meets a slow one: held for a frame, then released.
-static int32_t g_release_after_this_frame = 0;
-
 namespace {
 
+// Whether the last key press was a held key's repeat: the typed text that follows it is one too.
+bool g_last_key_down_repeated = false;
+
+// The adventure's position of a window position.
+void frame_position(float window_x, float window_y, int32_t* x, int32_t* y)
+{
+    float fx = window_x;
+    float fy = window_y;
+    if (g_renderer != nullptr) SDL_RenderCoordinatesFromWindow(g_renderer, window_x, window_y, &fx, &fy);
+    *x = static_cast<int32_t>(fx);
+    *y = static_cast<int32_t>(fy);
+}
+
 // While another screen's pump runs (the duel, the deck builder, the portrait editor) the mouse's events go to it, and
-// the adventure's words keep what they held when it left: a button down whose release that screen took, or a release
-// waiting for the pump that never came. Left so, the adventure waits for a release already given, and eats the next
-// click as that release. They start again from the buttons held now; a button still held is released to the
-// adventure, whose wait drops that release.
+// the adventure's record keeps what it held when it left: a press whose release that screen took. Left so, the
+// adventure waits for a release already given, and eats the next click as that release. The record starts again
+// from the buttons held now; a button still held is released to the adventure, whose wait drops that release.
 void take_back_adventure_mouse()
 {
-    g_release_after_this_frame = 0;
-    g_mouse_button_released_mask = 0;
     const SDL_MouseButtonFlags buttons = SDL_GetMouseState(nullptr, nullptr);
-    g_mouse_button_down_mask = ((buttons & SDL_BUTTON_LMASK) != 0 ? 1 : 0) | ((buttons & SDL_BUTTON_RMASK) != 0 ? 2 : 0);
+    ResetAdventureMouseRecord(((buttons & SDL_BUTTON_LMASK) != 0 ? 1 : 0) | ((buttons & SDL_BUTTON_RMASK) != 0 ? 2 : 0));
 }
 
 }  // namespace
 
 void valdrenne_host_pump()
 {
-    g_mouse_button_down_mask &= ~g_release_after_this_frame;
-    g_mouse_button_released_mask |= g_release_after_this_frame;
-    g_release_after_this_frame = 0;
-    int32_t pressed_in_this_poll = 0;
-    // The keys of this poll, in the order they came; they join the queue together once the poll is done.
-    int32_t keys[VALDRENNE_KEY_QUEUE_ENTRIES];
-    int32_t key_count = 0;
-    const auto keep_key = [&](int32_t code) {
-        if (code != 0 && key_count < VALDRENNE_KEY_QUEUE_ENTRIES) keys[key_count++] = code;
+    const auto keep_key = [](int32_t code, bool repeat) {
+        if (code != 0) QueueArrivedKeyInput(code, repeat ? 1 : 0);
     };
     valdrenne_input_script_frame(g_renderer);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (is_quit_event(event)) std::exit(0);
+        int32_t x = 0;
+        int32_t y = 0;
         switch (event.type) {
         case SDL_EVENT_KEY_DOWN:
-            keep_key(adventure_key_down_code(event.key.key, event.key.mod));
+            g_last_key_down_repeated = event.key.repeat;
+            keep_key(adventure_key_down_code(event.key.key, event.key.mod), event.key.repeat);
             break;
         case SDL_EVENT_KEY_UP:
-            keep_key(adventure_key_up_code(event.key.key));
+            keep_key(adventure_key_up_code(event.key.key), false);
             break;
         case SDL_EVENT_TEXT_INPUT: {
             // One character per text event reaches the adventure, as its keyboard model has room for.
             std::string text = typed_text(event);
-            if (!text.empty()) keep_key(static_cast<unsigned char>(text[0]));
+            if (!text.empty()) keep_key(static_cast<unsigned char>(text[0]), g_last_key_down_repeated);
             break;
         }
         case SDL_EVENT_MOUSE_MOTION:
-            store_mouse_position(event.motion.x, event.motion.y);
+            frame_position(event.motion.x, event.motion.y, &x, &y);
+            RecordAdventureMouseMotion(x, y);
             break;
         case SDL_EVENT_MOUSE_BUTTON_DOWN:
-            store_mouse_position(event.button.x, event.button.y);
-            g_mouse_button_down_mask |= adventure_button_bit(event.button.button);
-            pressed_in_this_poll |= adventure_button_bit(event.button.button);
-            g_release_after_this_frame &= ~adventure_button_bit(event.button.button);
+        case SDL_EVENT_MOUSE_BUTTON_UP:
+            frame_position(event.button.x, event.button.y, &x, &y);
+            RecordAdventureMouseButton(adventure_button_bit(event.button.button),
+                                       event.type == SDL_EVENT_MOUSE_BUTTON_DOWN ? 1 : 0, x, y);
             break;
-        case SDL_EVENT_MOUSE_BUTTON_UP: {
-            const int32_t bit = adventure_button_bit(event.button.button);
-            store_mouse_position(event.button.x, event.button.y);
-            if ((pressed_in_this_poll & bit) != 0) {
-                g_release_after_this_frame |= bit;
-            } else {
-                g_mouse_button_released_mask |= bit;
-                g_mouse_button_down_mask &= ~bit;
-            }
-            break;
-        }
         default:
             break;
         }
     }
-    PushQueuedKeyInputs(keys, key_count);
     tick_timers_and_assets(true);
     const int32_t width = global_screen_width;
     const int32_t height = global_screen_height;

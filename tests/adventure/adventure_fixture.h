@@ -45,9 +45,9 @@ namespace advtest {
 
 // ---- scripted input -----------------------------------------------------------------------------------------------
 
-// One pump's worth of input.
+// One pump's worth of input, recorded as the host pump records SDL's events.
 struct Step {
-    std::vector<int32_t> keys;  // pushed in order, as the host pump pushes one batch (read newest first)
+    std::vector<int32_t> keys;  // queued in order, as the host pump queues the keys of one poll
     bool move = false;
     int x = 0, y = 0;
     int press = 0;    // buttons pressed in this pump (1 left, 2 right)
@@ -85,7 +85,7 @@ public:
     void move(int x, int y) { mouse(x, y, 0, 0); }
     void down(int x, int y, int button = 1) { mouse(x, y, button, 0); }
     void up(int x, int y, int button = 1) { mouse(x, y, 0, button); }
-    // Press and release in one pump, as a quick click reaches the host pump.
+    // Press and release in one pump, as a quick click (or a busy machine) hands them to the host pump.
     void click(int x, int y, int button = 1) { mouse(x, y, button, button); }
     // Runs the function during the pump that takes this step (the screen as the code under test left it).
     void call(std::function<void()> function)
@@ -110,15 +110,11 @@ public:
             const Step step = s.steps_.front();
             s.steps_.pop_front();
             if (step.call) step.call();
-            for (int32_t code : step.keys) PushQueuedKeyInput(code);
-            if (step.move) {
-                g_mouse_x = step.x;
-                g_mouse_y = step.y;
-            }
-            g_mouse_button_down_mask |= step.press;
-            if (step.release != 0) {
-                g_mouse_button_released_mask |= step.release;
-                g_mouse_button_down_mask &= ~step.release;
+            for (int32_t code : step.keys) QueueArrivedKeyInput(code, 0);
+            if (step.move) RecordAdventureMouseMotion(step.x, step.y);
+            for (const int32_t button : {1, 2}) {
+                if ((step.press & button) != 0) RecordAdventureMouseButton(button, 1, step.x, step.y);
+                if ((step.release & button) != 0) RecordAdventureMouseButton(button, 0, step.x, step.y);
             }
             return;
         }
@@ -129,7 +125,7 @@ public:
             s.reported_ = true;
         }
         if (s.idle_ > s.idle_limit_ + 20000) std::abort();
-        PushQueuedKeyInput(0x011B);
+        QueueArrivedKeyInput(0x011B, 0);
     }
 
 private:
@@ -252,9 +248,8 @@ inline void reset_adventure_state()
     script().reset();
     while (HasQueuedKeyInput()) PopQueuedKeyInput();
     g_key_input_queue_count = 0;
-    g_mouse_x = g_mouse_y = 0;
-    g_mouse_button_down_mask = 0;
-    g_mouse_button_released_mask = 0;
+    ResetAdventureMouseRecord(0);
+    RecordAdventureMouseMotion(0, 0);
     g_mouse_button_mask_snapshot = 0;
     while (g_menu_context_index > 0) EndMenuContext();
     g_menu_selection_value = -1;

@@ -88,7 +88,7 @@ TEST_F(FrameLoop, TheLoopRunsPacedFramesUntilTheQuitQuestionIsAnswered)
     g_world_player_y = 20 * 32 + 16;
     std::vector<uint64_t> pumps;
     for (int i = 0; i < 6; ++i) script().call([&] { pumps.push_back(valdrenne_clock_ms()); });
-    script().keys({'x', 0x4800});  // two keys in one frame: one acted on, the rest dropped
+    script().keys({0x4800, 'x'});  // two keys in one frame: the first acted on, the rest dropped
     script().call([&] { EXPECT_FALSE(HasQueuedKeyInput()) << "the frame emptied the queue"; });
     script().key(kEscape);
     script().wait(1);

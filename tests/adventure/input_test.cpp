@@ -61,12 +61,19 @@ TEST_F(Input, PushedKeysAreReadFirstAndAFullQueueNeverGrows)
     EXPECT_EQ(IsKeyInputQueueEmpty(), -1);
 }
 
-TEST_F(Input, TheKeysOfOnePumpAreReadNewestFirst)
+TEST_F(Input, KeysAreReadInTheOrderTheyWereTypedWithinAndAcrossPumps)
 {
-    script().keys({'a', 'b', 'c'});
-    EXPECT_EQ(PopNormalizedQueuedKeyInput(), 'c');
-    EXPECT_EQ(PopNormalizedQueuedKeyInput(), 'b');
+    script().keys({'a', 'b'});
+    script().key('c');
     EXPECT_EQ(PopNormalizedQueuedKeyInput(), 'a');
+    EXPECT_EQ(PopNormalizedQueuedKeyInput(), 'b');
+    EXPECT_EQ(PopNormalizedQueuedKeyInput(), 'c');
+    // Keys typed during an animation (pumps that read nothing) come out in order too.
+    script().key('x');
+    script().key('y');
+    for (int i = 0; i < 2; ++i) RunAdventureHostPump();
+    EXPECT_EQ(PopNormalizedQueuedKeyInput(), 'x');
+    EXPECT_EQ(PopNormalizedQueuedKeyInput(), 'y');
 }
 
 TEST_F(Input, AClickOnTheWorldViewGivesTheScreenDirectionInSectorsOf45Degrees)
@@ -126,6 +133,9 @@ TEST_F(Input, APanelCommandBecomesItsKeyWithoutAPump)
 TEST_F(Input, AWorldClickBecomesAMovementKeyAndAClickOutsideTheViewNothing)
 {
     script().click(512, 150);
+    EXPECT_EQ(QueuePendingMenuActionInput(), 1);
+    EXPECT_EQ(PopQueuedKeyInput(), 0x4800);
+    // The frame after the press meets its release, where the press was: the walk goes on the same way.
     EXPECT_EQ(QueuePendingMenuActionInput(), 1);
     EXPECT_EQ(PopQueuedKeyInput(), 0x4800);
     script().click(30, 300);
@@ -335,7 +345,7 @@ TEST_F(Input, WaitingAnswersTheClickOrTheKeyAndDropsTheRest)
     EXPECT_EQ(script().pumps(), 0);
 
     script().wait(3);
-    script().keys({'x', 0x011B});
+    script().keys({0x011B, 'x'});
     EXPECT_EQ(WaitForInputEvent(), 0x1B);
     EXPECT_FALSE(HasQueuedKeyInput()) << "the other key is dropped";
 

@@ -77,8 +77,8 @@ inline void reset_input_state()
     while (PopQueuedKeyInput() != 0) {
     }
     g_key_input_queue_count = 0;
-    g_mouse_x = g_mouse_y = 0;
-    g_mouse_button_down_mask = g_mouse_button_released_mask = 0;
+    ResetAdventureMouseRecord(0);
+    RecordAdventureMouseMotion(0, 0);
     global_main_hdc = nullptr;
     valdrenne_set_default_font_root(HostWindowEnvironment::font_folder().c_str());
 }

@@ -126,61 +126,115 @@ TEST_F(PumpTest, AdventureTextGivesTheFirstWindows1252Character)
     }
 }
 
-TEST_F(PumpTest, AdventureMouseGlobals)
+// What the adventure's screens see of the mouse, snapshot by snapshot: the buttons held, the snapshot's buttons and
+// its position.
+struct MouseSeen {
+    int32_t held;
+    int32_t snapshot;
+    int32_t x, y;
+};
+
+std::vector<MouseSeen> snapshots(int n)
+{
+    std::vector<MouseSeen> seen;
+    for (int i = 0; i < n; ++i) {
+        UpdateMouseSnapshot();
+        seen.push_back({g_mouse_button_down_mask, g_mouse_button_mask_snapshot, g_mouse_x_snapshot, g_mouse_y_snapshot});
+    }
+    return seen;
+}
+
+bool operator==(const MouseSeen& a, const MouseSeen& b)
+{
+    return a.held == b.held && a.snapshot == b.snapshot && a.x == b.x && a.y == b.y;
+}
+
+void PrintTo(const MouseSeen& m, std::ostream* out)
+{
+    *out << "{held " << m.held << ", snapshot " << m.snapshot << ", at " << m.x << "," << m.y << "}";
+}
+
+class AdventureMouse : public PumpTest {
+protected:
+    void SetUp() override
+    {
+        PumpTest::SetUp();
+        mouse_active_ = g_legacy_mouse_active;
+        g_legacy_mouse_active = -1;
+        valdrenne_win32_set_pump_proc(pump_valdrenne_win32_ui);
+    }
+    void TearDown() override
+    {
+        g_legacy_mouse_active = mouse_active_;
+        PumpTest::TearDown();
+    }
+
+private:
+    int32_t mouse_active_ = 0;
+};
+
+// The pointer is followed at once; a press or release is recorded with where it happened and reaches the screens
+// with their next snapshot, one event a snapshot, in the order they came, whatever polls brought them: a click of
+// one poll is seen held and then released, so the screens that act on a held button and those that act on the
+// release both meet it.
+TEST_F(AdventureMouse, TheScreensMeetEachRecordedPressAndReleaseInTurn)
 {
     hostkit::push({motion_event(10.7f, 20.2f)});
     valdrenne_host_pump();
     EXPECT_EQ(g_mouse_x, 10);
     EXPECT_EQ(g_mouse_y, 20);
 
-    hostkit::push({button_event(30, 40, SDL_BUTTON_LEFT, true), button_event(31, 41, SDL_BUTTON_RIGHT, true),
-                   button_event(32, 42, SDL_BUTTON_MIDDLE, true)});
+    hostkit::push({button_event(30, 40, SDL_BUTTON_LEFT, true), button_event(30, 40, SDL_BUTTON_LEFT, false),
+                   button_event(31, 41, SDL_BUTTON_RIGHT, true), button_event(32, 42, SDL_BUTTON_MIDDLE, true),
+                   motion_event(70, 80)});
     valdrenne_host_pump();
-    EXPECT_EQ(g_mouse_button_down_mask, 3);
+    EXPECT_EQ(g_mouse_button_down_mask, 0) << "nothing reaches the screens before they look";
     EXPECT_EQ(g_mouse_button_released_mask, 0);
-    EXPECT_EQ(g_mouse_x, 32);
-    EXPECT_EQ(g_mouse_y, 42);
-
-    hostkit::push({button_event(50, 60, SDL_BUTTON_LEFT, false), button_event(51, 61, SDL_BUTTON_MIDDLE, false)});
-    valdrenne_host_pump();
-    EXPECT_EQ(g_mouse_button_down_mask, 2);
-    EXPECT_EQ(g_mouse_button_released_mask, 1);
-    EXPECT_EQ(g_mouse_x, 51);
+    EXPECT_EQ(PendingAdventureMouseButtonEvents(), 3) << "the middle button is not the adventure's";
+    hostkit::push({button_event(90, 95, SDL_BUTTON_RIGHT, false)});
+    EXPECT_EQ(snapshots(5), (std::vector<MouseSeen>{{1, 1, 30, 40},
+                                                    {0, 1, 30, 40},
+                                                    {2, 2, 31, 41},
+                                                    {0, 2, 90, 95},
+                                                    {0, 0, 90, 95}}));
+    // Once every event is met, the screens' position is the pointer's again.
+    hostkit::push({motion_event(5, 6)});
+    EXPECT_EQ(snapshots(1), (std::vector<MouseSeen>{{0, 0, 5, 6}}));
 }
 
-// A press and its release in one poll (a tap, or a machine too busy to poll between them) leave the button held for
-// that frame, so screens that act while it is held see the click; the next pump releases it, so screens that act on
-// the release see it too.
-TEST_F(PumpTest, AdventureClickOfOnePollStaysHeldForOneFrame)
+// A slow click and a double click whose second press comes in the poll after the first click.
+TEST_F(AdventureMouse, SlowAndDoubleClicksReachTheScreensAsTheyCame)
 {
-    hostkit::reset_input_state();
-    hostkit::push({button_event(30, 40, SDL_BUTTON_LEFT, true), button_event(30, 40, SDL_BUTTON_LEFT, false)});
-    valdrenne_host_pump();
-    EXPECT_EQ(g_mouse_button_down_mask, 1) << "held for the frame of the click";
-    EXPECT_EQ(g_mouse_button_released_mask, 0);
-    EXPECT_EQ(g_mouse_x, 30);
-    valdrenne_host_pump();
-    EXPECT_EQ(g_mouse_button_down_mask, 0) << "let go on the next frame";
-    EXPECT_EQ(g_mouse_button_released_mask, 1) << "and released there, as a slow click is";
-    g_mouse_button_released_mask = 0;
-
-    // A press in one poll and its release in the next is a slow click: let go at once.
     hostkit::push({button_event(30, 40, SDL_BUTTON_RIGHT, true)});
-    valdrenne_host_pump();
-    EXPECT_EQ(g_mouse_button_down_mask, 2);
+    EXPECT_EQ(snapshots(2), (std::vector<MouseSeen>{{2, 2, 30, 40}, {2, 2, 30, 40}}));
     hostkit::push({button_event(30, 40, SDL_BUTTON_RIGHT, false)});
-    valdrenne_host_pump();
-    EXPECT_EQ(g_mouse_button_down_mask, 0);
+    EXPECT_EQ(snapshots(2), (std::vector<MouseSeen>{{0, 2, 30, 40}, {0, 0, 30, 40}}));
 
-    // A double click's second press right after the held frame holds again.
     hostkit::push({button_event(5, 6, SDL_BUTTON_LEFT, true), button_event(5, 6, SDL_BUTTON_LEFT, false)});
     valdrenne_host_pump();
     hostkit::push({button_event(5, 6, SDL_BUTTON_LEFT, true)});
     valdrenne_host_pump();
-    EXPECT_EQ(g_mouse_button_down_mask, 1);
     hostkit::push({button_event(5, 6, SDL_BUTTON_LEFT, false)});
-    valdrenne_host_pump();
-    EXPECT_EQ(g_mouse_button_down_mask, 0);
+    EXPECT_EQ(snapshots(5), (std::vector<MouseSeen>{{1, 1, 5, 6}, {0, 1, 5, 6}, {1, 1, 5, 6}, {0, 1, 5, 6}, {0, 0, 5, 6}}));
+}
+
+// A record that nobody reads (a screen without the mouse, a long animation clicked through) stays bounded: a press
+// past its room is refused with its release, and what it keeps stays whole clicks.
+TEST_F(AdventureMouse, AFullRecordRefusesAPressWithItsRelease)
+{
+    for (int i = 0; i < ADVENTURE_RECORDED_BUTTON_EVENTS / 2 + 3; ++i) {
+        hostkit::push({button_event(static_cast<float>(i), 1, SDL_BUTTON_LEFT, true),
+                       button_event(static_cast<float>(i), 1, SDL_BUTTON_LEFT, false)});
+        valdrenne_host_pump();
+    }
+    EXPECT_EQ(PendingAdventureMouseButtonEvents(), ADVENTURE_RECORDED_BUTTON_EVENTS);
+    std::vector<MouseSeen> seen = snapshots(ADVENTURE_RECORDED_BUTTON_EVENTS + 1);
+    for (size_t i = 0; i + 1 < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].held, i % 2 == 0 ? 1 : 0) << "event " << i;
+        EXPECT_EQ(seen[i].x, static_cast<int32_t>(i / 2)) << "event " << i;
+    }
+    EXPECT_EQ(seen.back().held, 0);
+    EXPECT_EQ(seen.back().snapshot, 0) << "no release of a refused press";
 }
 
 TEST_F(PumpTest, AdventurePumpAnswersOneAndLeavesOtherEventsAlone)
@@ -485,7 +539,7 @@ TEST_F(PumpTest, BackFromAModeTheAdventureHoldsNoButtonTheModeLetGo)
         hostkit::reset_input_state();
         valdrenne_win32_set_pump_proc(pump_valdrenne_win32_ui);
         hostkit::push({button_event(200, 300, SDL_BUTTON_LEFT, true)});
-        valdrenne_host_pump();
+        UpdateMouseSnapshot();
         ASSERT_EQ(g_mouse_button_down_mask, 1);
         mode.begin();
         hostkit::push({button_event(200, 300, SDL_BUTTON_LEFT, false)});

@@ -1,0 +1,614 @@
+// Every adventure screen with a loop answers a click and a key given early (while the screen before closed, or
+// during the screen's own opening frames: a zoom, a dissolve, a fade) and a click given in one batch once the screen
+// shows: each row reaches its screen in the program's own code, gives the input at one of those moments, finishes the
+// route once the screen took it, and checks what the screen did with it. An early input comes after the screen before
+// was done with its own, which it leaves behind as the program does (the release of the click that closed it, a key
+// typed for it): that must not reach the screen, the input given after it must.
+#include "screen_state_kit.h"
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "adventure/adventureStats.h"
+#include "adventure/card_browser.h"
+#include "adventure/cityInfoScreen.h"
+#include "adventure/dungeonCluesScreen.h"
+#include "adventure/dungeonEncounter.h"
+#include "adventure/hintText.h"
+#include "adventure/lair_events.h"
+#include "adventure/loadsave_menu.h"
+#include "adventure/mapScreen.h"
+#include "adventure/name_entry.h"
+#include "adventure/shop_screen.h"
+#include "adventure/world_lair_monster_encounter.h"
+#include "support/screen_catalogue.h"
+#include "win32/text_record.h"
+
+namespace {
+
+using namespace loctest;
+
+constexpr int32_t kUp = 0x4800;
+
+// ---- looking at the screen ------------------------------------------------------------------------------------------------
+
+bool screen_shows(const std::string& text)
+{
+    const catalogue::Look look = catalogue::look_at_screen_dc(global_main_hdc);
+    for (const TextSeen& t : look.texts)
+        if (t.text.find(text) != std::string::npos) return true;
+    return false;
+}
+
+// In the pump that takes this step: whether the screen shows the text, as a player reads it.
+void expect_shows(const std::string& text)
+{
+    script().call([text] { EXPECT_TRUE(screen_shows(text)) << "the screen shows \"" << text << "\""; });
+}
+
+// The centre of a control's screen rectangle.
+POINT centre_of(MenuControl& control)
+{
+    ScaleMenuControlOnce(&control);
+    return POINT{control.x + control.width / 2, control.y + control.height / 2};
+}
+
+// ---- the moments ------------------------------------------------------------------------------------------------------------
+
+// What waits for the screens: button events in the record and keys in the queue.
+struct Waiting {
+    int events, keys;
+    bool operator==(const Waiting&) const = default;
+};
+
+Waiting waiting()
+{
+    return Waiting{PendingAdventureMouseButtonEvents(), g_key_input_queue_count};
+}
+
+Waiting g_given;  // what waited once the input was given
+Waiting g_left;   // what of it the screen before left
+
+// The input given waits whole: none of it was met by a screen (what the screen before left may be gone).
+bool given_input_waits()
+{
+    const Waiting w = waiting();
+    return w == g_given || w == Waiting{g_given.events - g_left.events, g_given.keys - g_left.keys};
+}
+
+// Runs `then` in the first pump in which no button event waits in the record and no key in the queue: the screen has
+// taken what was given (or dropped it). Looked at once a pump, a bounded number of times.
+void once_taken(std::function<void()> then, int tries = 5000)
+{
+    script().call([then, tries] {
+        if ((PendingAdventureMouseButtonEvents() == 0 && !HasQueuedKeyInput()) || tries == 0) {
+            if (tries == 0) ADD_FAILURE() << "the input was never taken";
+            then();
+        } else {
+            once_taken(then, tries - 1);
+        }
+    });
+}
+
+// The screen before was done with its input (the mark). When the screen that follows starts with the wait that drops
+// what the screen before left, it is left something: a key typed for it, and the release of the click that closed it
+// still to come. They are that screen's, and must not reach the next one.
+void leave_the_screen_before(bool leaves)
+{
+    g_left = leaves ? Waiting{1, 1} : Waiting{0, 0};
+    if (leaves) QueueArrivedKeyInput('z', 0);
+    if (leaves) g_mouse_button_down_mask = 1;
+    MarkInputTaken();
+    if (leaves) RecordAdventureMouseButton(1, 0, 700, 500);
+}
+
+// ---- the table ----------------------------------------------------------------------------------------------------------------
+
+struct Row {
+    const char* screen;
+    std::function<void()> prepare;  // the game's state, before every run
+    // The steps that reach the screen from the one before when the screen is not called at once (the buy screen from
+    // the town's icon), then `then` once the screen before took them: the early input comes there.
+    std::function<void(std::function<void()> then)> lead_in;
+    std::function<int()> run;  // the program's code, to the route's end; answers what the route ended with
+    std::function<POINT()> click_at;
+    std::function<void()> after_click;  // the steps that finish the route once the screen took the click, if any
+    std::function<bool(int)> clicked;   // whether the route ended as the click leads
+    std::vector<int32_t> keys;          // typed in one batch
+    std::function<void()> after_keys;
+    std::function<bool(int)> keyed;
+    int settle;  // pumps after which the screen shows, opened and waiting
+    bool opens;  // frames that take no input (a zoom, a dissolve, a fade) come before the screen reads input
+    // The screen starts with the wait that drops what the screen before left (every screen but the world, which comes
+    // back after screens that drop it themselves).
+    bool drops_leftovers = true;
+    // Looks at the screen once it shows, before the keys settle it: where a click must aim is known from there.
+    std::function<void()> look = nullptr;
+};
+
+bool any(int)
+{
+    return true;
+}
+
+// ---- rows' state ------------------------------------------------------------------------------------------------------------
+
+bool g_menu_seen = false;
+
+struct Kit : LocationTest {
+    using LocationTest::click_design;
+    using LocationTest::settle;
+    using LocationTest::town_of_kind;
+};
+
+int city()
+{
+    return Kit::town_of_kind(2);
+}
+
+// A creature that fights as creatures do (no gift, no special rules of its kind).
+int ordinary_creature()
+{
+    for (int t = 1; t < WORLD_CREATURE_TYPES; ++t)
+        if (g_valdrenne_monster_definitions[t].kind == 3) return t;
+    return -1;
+}
+
+// A dungeon (no castle) of the world, open to the player.
+int a_dungeon()
+{
+    for (int slot = 5; slot < WORLD_CASTLE_DUNGEON_SLOTS; ++slot)
+        if (g_castle_dungeon_slots[slot].reward_cards[0] != -1) {
+            g_castle_dungeon_slots[slot].clue_bits = 6;
+            return slot;
+        }
+    ADD_FAILURE() << "the world holds no dungeon";
+    return 5;
+}
+
+// From the town's services to its buy screen.
+void to_the_shop(std::function<void()> then)
+{
+    Kit::settle();
+    Kit::click_design(84, 48, 170, 93);  // buy cards
+    once_taken(then);
+}
+
+// From the town's services to its buy screen and back with Done: the town zooms in again.
+void to_the_shop_and_back(std::function<void()> then)
+{
+    to_the_shop([then] {
+        Kit::settle();
+        script().click(S(320), S(291));  // Done
+        once_taken(then);
+    });
+}
+
+// The command menu shows; Escape closes it, and, once the town is built again, leaves the town.
+void town_command_menu_then_leave()
+{
+    script().wait(20);
+    expect_shows("Save the game");
+    script().call([] { g_menu_seen = true; });
+    script().key(kEscape);
+    Kit::settle();
+    script().key(kEscape);
+}
+
+// The world screen's frames until a step asks to stop; answers the walking direction.
+int run_world()
+{
+    g_adventure_world_exit_requested = 0;
+    for (int frame = 0; frame < 4000 && g_adventure_world_exit_requested == 0; ++frame) RunAdventureWorldFrame();
+    g_adventure_world_exit_requested = 0;
+    return g_world_move_dir_index;
+}
+
+void leave_world()
+{
+    script().wait(2);
+    script().call([] { g_adventure_world_exit_requested = 1; });
+}
+
+// Where a click aims that only a look at the screen finds (an option of a menu laid out from its text).
+POINT g_aim = {0, 0};
+
+// The middle of the shown text that starts with `start`.
+void aim_at_text(const std::string& start)
+{
+    const catalogue::Look look = catalogue::look_at_screen_dc(global_main_hdc);
+    for (const TextSeen& t : look.texts)
+        if (t.text.find(start) != std::string::npos) {
+            g_aim = POINT{(t.ink.left + t.ink.right) / 2, (t.ink.top + t.ink.bottom) / 2};
+            return;
+        }
+    ADD_FAILURE() << "no \"" << start << "\" shows to aim at";
+}
+
+// The start of a text line of the program's, up to its first conversion.
+std::string up_to_conversion(const char* line)
+{
+    const std::string text = line != nullptr ? line : "";
+    return text.substr(0, text.find('%'));
+}
+
+// The command menu's button at the top right, on the world and in a town.
+POINT commands_button()
+{
+    int r[4];
+    GetAdventureRightClickMenuButtonRect(r);
+    return POINT{r[0] + r[2] / 2, r[1] + r[3] / 2};
+}
+
+std::vector<Row> rows()
+{
+    return {
+        {.screen = "the world",
+         .prepare = [] { g_world_move_dir_index = 0; },
+         .lead_in = nullptr,
+         .run = run_world,
+         .click_at = commands_button,
+         .after_click =
+             [] {
+                 script().wait(20);
+                 expect_shows("Save the game");
+                 script().call([] { g_menu_seen = true; });
+                 script().key(kEscape);
+                 leave_world();
+             },
+         .clicked = [](int) { return g_menu_seen; },
+         .keys = {kUp},
+         .after_keys = leave_world,
+         .keyed = [](int dir) { return dir == 2; },
+         .settle = 5,
+         .opens = false,
+         .drops_leftovers = false},
+        {.screen = "the command menu",
+         .prepare = [] {},
+         .lead_in = nullptr,
+         .run = [] { return RunRightClickMenuAndQueueInput(); },
+         .click_at = [] { return g_aim; },
+         .after_click = nullptr,
+         .clicked = [](int answer) { return answer == 4; },
+         .keys = {'q', 0x1C0D},
+         .after_keys = nullptr,
+         .keyed = [](int answer) { return answer == 3; },
+         .settle = 5,
+         .opens = false,
+         .look = [] { aim_at_text("Deck"); }},
+        {.screen = "the town",
+         .prepare = [] {},
+         .lead_in = nullptr,
+         .run = [] { return VisitTownSlot(city()); },
+         .click_at = commands_button,
+         .after_click = town_command_menu_then_leave,
+         .clicked = [](int) { return g_menu_seen; },
+         .keys = {kEscape},
+         .after_keys = nullptr,
+         .keyed = any,
+         .settle = 300,
+         .opens = true},
+        {.screen = "the town's shop",
+         .prepare = [] { g_town_hint_pair_index = -1; },
+         .lead_in = to_the_shop,
+         .run = [] { return VisitTownSlot(city()); },
+         .click_at = [] { return POINT{S(320), S(291)}; },  // Done
+         .after_click =
+             [] {
+                 Kit::settle();
+                 script().key(kEscape);
+             },
+         .clicked = any,
+         .keys = {kEscape},
+         .after_keys =
+             [] {
+                 Kit::settle();
+                 script().key(kEscape);
+             },
+         .keyed = any,
+         .settle = 300,
+         .opens = false},
+        {.screen = "the town after its shop",
+         .prepare = [] { g_town_hint_pair_index = -1; },
+         .lead_in = to_the_shop_and_back,
+         .run = [] { return VisitTownSlot(city()); },
+         .click_at = commands_button,
+         .after_click = town_command_menu_then_leave,
+         .clicked = [](int) { return g_menu_seen; },
+         .keys = {kEscape},
+         .after_keys = nullptr,
+         .keyed = any,
+         .settle = 300,
+         .opens = true},
+        {.screen = "the name entry",
+         .prepare = [] { g_name_entry_buffer[0] = '\0'; },
+         .lead_in = nullptr,
+         .run = [] { return RunNameEntryDialog(g_name_entry_buffer); },
+         .click_at =
+             [] {
+                 int r[4];
+                 GetNameEntryDoneButtonRect(r);
+                 return POINT{r[0] + r[2] / 2, r[1] + r[3] / 2};
+             },
+         .after_click = nullptr,
+         .clicked = [](int answer) { return answer == 0 && g_name_entry_buffer[0] == '\0'; },
+         .keys = {'A', 'b', 0x1C0D},
+         .after_keys = nullptr,
+         .keyed = [](int answer) { return answer == 0 && std::strcmp(g_name_entry_buffer, "Ab") == 0; },
+         .settle = 5,
+         .opens = false},
+        {.screen = "the save menu",
+         .prepare = [] {},
+         .lead_in = nullptr,
+         .run = [] { return RunLoadSaveMenu(1); },
+         .click_at = [] { return centre_of(g_loadsave_menu_controls[2]); },
+         .after_click = [] { script().key(0x1C0D); },
+         .clicked = [](int slot) { return slot == LOADSAVE_FIRST_SLOT + 2; },
+         .keys = {kEscape},
+         .after_keys = nullptr,
+         .keyed = [](int slot) { return slot == -1; },
+         .settle = 5,
+         .opens = true},
+        {.screen = "the world map",
+         .prepare = [] { visit_cities(8); },
+         .lead_in = nullptr,
+         .run =
+             [] {
+                 ClearInputAndWaitForMouseRelease();  // as the world's command does before it
+                 ShowWorldMapScreen(MAP_VIEW_NAMES);
+                 return 0;
+             },
+         .click_at = [] { return POINT{g_map_menu_controls[4].x + g_map_menu_controls[4].width / 2,
+                                       g_map_menu_controls[4].y + g_map_menu_controls[4].height / 2}; },
+         .after_click = nullptr,
+         .clicked = any,
+         .keys = {'d'},
+         .after_keys = nullptr,
+         .keyed = any,
+         .settle = 5,
+         .opens = false},
+        {.screen = "the towns' table",
+         .prepare = [] { visit_cities(12); },
+         .lead_in = nullptr,
+         .run =
+             [] {
+                 ClearInputAndWaitForMouseRelease();  // as the world's command does before it
+                 ShowCityInfoScreen();
+                 return 0;
+             },
+         .click_at = [] { return centre_of(g_city_info_controls[4]); },
+         .after_click = nullptr,
+         .clicked = any,
+         .keys = {kEscape},
+         .after_keys = nullptr,
+         .keyed = any,
+         .settle = 5,
+         .opens = false},
+        {.screen = "the statistics",
+         .prepare = [] { visit_cities(4); },
+         .lead_in = nullptr,
+         .run = [] { return RunAdventureStatsMenu(); },
+         .click_at = [] { return centre_of(g_stats_menu_controls[2]); },
+         .after_click = nullptr,
+         .clicked = any,
+         .keys = {'d'},
+         .after_keys = nullptr,
+         .keyed = any,
+         .settle = 5,
+         .opens = true},
+        {.screen = "the card browser",
+         .prepare = [] {},
+         .lead_in = nullptr,
+         .run = [] { return RunCardBrowser("Cards", 0, -1, 1, 1); },
+         .click_at = [] { return centre_of(g_card_browser_done_button); },
+         .after_click = nullptr,
+         .clicked = [](int card) { return card == -1; },
+         .keys = {'d'},
+         .after_keys = nullptr,
+         .keyed = [](int card) { return card == -1; },
+         .settle = 5,
+         .opens = false},
+        {.screen = "the opening menu",
+         .prepare = [] {},
+         .lead_in = nullptr,
+         .run = [] { return RunOpeningMenu(); },
+         .click_at = [] { return centre_of(g_opening_menu_controls[3]); },  // leave
+         .after_click = nullptr,
+         .clicked = [](int answer) { return answer == 4; },
+         .keys = {kEscape},
+         .after_keys = nullptr,
+         .keyed = [](int answer) { return answer == 4; },
+         .settle = 5,
+         .opens = false},
+        {.screen = "the dungeons' clues",
+         .prepare = [] {},
+         .lead_in = nullptr,
+         .run =
+             [] {
+                 ClearInputAndWaitForMouseRelease();  // as the world's command does before it
+                 ShowDungeonCluesScreen();
+                 return 0;
+             },
+         .click_at = [] { return POINT{S(516 + 29), S(29 + 13)}; },  // done
+         .after_click = nullptr,
+         .clicked = any,
+         .keys = {'d'},
+         .after_keys = nullptr,
+         .keyed = any,
+         .settle = 5,
+         .opens = false},
+        {.screen = "a town's hint",
+         .prepare = [] {},
+         .lead_in = nullptr,
+         .run =
+             [] {
+                 ClearInputAndWaitForMouseRelease();  // as the shop does before it
+                 ShowTownHintTextPopup(0);
+                 return 0;
+             },
+         .click_at = [] { return POINT{512, 384}; },
+         .after_click = nullptr,
+         .clicked = any,
+         .keys = {0x1C0D},
+         .after_keys = nullptr,
+         .keyed = any,
+         .settle = 5,
+         .opens = false},
+        {.screen = "a lair",
+         .prepare =
+             [] {
+                 g_monster_timer = 4;  // not a phase of events: the lair gives a card
+                 for (int32_t& e : deck) e = -1;
+             },
+         .lead_in = nullptr,
+         .run = [] { return RunLairExplorationEvent(1); },
+         .click_at = [] { return POINT{512, 384}; },
+         .after_click = nullptr,
+         .clicked = any,
+         .keys = {0x1C0D},
+         .after_keys = nullptr,
+         .keyed = any,
+         .settle = 3000,
+         .opens = true},
+        {.screen = "a creature's challenge",
+         .prepare =
+             [] {
+                 Gold = 500;
+                 g_monster_timer = 4;
+                 g_lair_or_monster_slots[0] =
+                     LairMonsterSlot{ordinary_creature(), g_world_player_x + 8, g_world_player_y, 1, 0, 0, {}, 0};
+             },
+         .lead_in = nullptr,
+         .run = [] { return RunWorldLairMonsterEncounter(0, 1); },
+         .click_at = [] { return g_aim; },  // the bribe
+         .after_click = nullptr,
+         .clicked = [](int) { return Gold < 500 && g_duels_fought == 0; },
+         .keys = {0x5000, 0x1C0D},  // Down to the bribe, Enter
+         .after_keys = nullptr,
+         .keyed = [](int) { return Gold < 500 && g_duels_fought == 0; },
+         .settle = 300,
+         .opens = false,
+         .look = [] { aim_at_text(up_to_conversion(AdvLine(g_adv_encounter_preduel, 13))); }},
+        {.screen = "a dungeon",
+         .prepare = [] {},
+         .lead_in = nullptr,
+         .run =
+             [] {
+                 EnterCastleDungeon(a_dungeon());
+                 return 0;
+             },
+         .click_at = [] { return POINT{512, 384}; },
+         .after_click = [] { script().key(kEscape); },
+         .clicked = any,
+         .keys = {0x1C0D},
+         .after_keys = [] { script().key(kEscape); },
+         .keyed = any,
+         .settle = 300,
+         .opens = false},
+    };
+}
+
+// ---- the runs ----------------------------------------------------------------------------------------------------------------
+
+enum class Given { Early, Settled };
+
+class KeptInput : public ScreenStateTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        ScreenStateTest::SetUp();
+        valdrenne_text_record_start();
+    }
+    void TearDown() override
+    {
+        valdrenne_text_record_stop();
+        script().reset();
+        ScreenStateTest::TearDown();
+    }
+
+    // One run of the row: its input given at the moment, then the route to its end.
+    void run(const Row& r, bool click, Given when)
+    {
+        SCOPED_TRACE(std::string(r.screen) + (click ? ": a click" : ": keys") +
+                     (when == Given::Early ? " given early" : " given in one batch once it shows"));
+        reset_adventure_state();
+        g_left = Waiting{0, 0};
+        r.prepare();
+        g_menu_seen = false;
+        const POINT at = click ? r.click_at() : POINT{0, 0};
+        const std::vector<int32_t> keys = r.keys;
+        const auto give = [click, at, keys] {
+            if (click) {
+                RecordAdventureMouseButton(1, 1, at.x, at.y);
+                RecordAdventureMouseButton(1, 0, at.x, at.y);
+            } else {
+                for (int32_t k : keys) QueueArrivedKeyInput(k, 0);
+            }
+            g_given = waiting();
+        };
+        const std::function<void()> after = click ? r.after_click : r.after_keys;
+        const bool check_kept = when == Given::Early && r.opens;
+        const auto follow = [after, check_kept] {
+            // A pump later the screen has had a chance to take a snapshot: it has not, it still opens.
+            if (check_kept) {
+                script().wait(1);
+                script().call([] { EXPECT_TRUE(given_input_waits()) << "given during the screen's opening frames"; });
+            }
+            if (after) once_taken(after);
+        };
+        // An opening longer than the fixture's patience is no wait for input.
+        script().set_idle_limit(r.settle + 400);
+        if (r.lead_in) {
+            r.lead_in([when, give, follow, settle = r.settle] {
+                if (when == Given::Settled) script().wait(settle);
+                script().call(give);
+                follow();
+            });
+        } else if (when == Given::Early) {
+            leave_the_screen_before(r.drops_leftovers);
+            give();
+            follow();
+        } else {
+            script().wait(r.settle);
+            if (r.look && !click) script().call(r.look);
+            script().call(give);
+            follow();
+        }
+        const int answer = r.run();
+        EXPECT_TRUE(click ? r.clicked(answer) : r.keyed(answer)) << "the screen answered " << answer;
+        EXPECT_TRUE(script().finished()) << "the route went on after the screen's end";
+        script().reset();
+        script().set_idle_limit(400);
+    }
+};
+
+TEST_P(KeptInput, ClicksAndKeysGivenEarlyOrInOneBatchAreAnswered)
+{
+    const Row r = rows()[static_cast<size_t>(GetParam())];
+    // Keys first: a run lays the screen out, and some clicks aim at what it laid out.
+    run(r, false, Given::Early);
+    run(r, false, Given::Settled);
+    run(r, true, Given::Early);
+    run(r, true, Given::Settled);
+}
+
+std::string row_name(const ::testing::TestParamInfo<int>& info)
+{
+    std::string name;
+    bool upper = true;
+    for (const char* p = rows()[static_cast<size_t>(info.param)].screen; *p != '\0'; ++p) {
+        if (*p == ' ' || *p == '\'') {
+            upper = true;
+            continue;
+        }
+        name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*p))) : *p;
+        upper = false;
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, KeptInput, ::testing::Range(0, static_cast<int>(rows().size())), row_name);
+
+}  // namespace
