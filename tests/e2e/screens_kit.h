@@ -71,12 +71,17 @@ inline bool adventure_frame(const Frame& f)
            f.count(0, 600, 100, 768, dark_wood) + f.count(0, 600, 100, 768, [](const Rgb& c) { return c[0] > c[2] + 30; }) >
                area(0, 600, 100, 768) / 2;
 }
-// A town's services: the sky over the houses in the view, lighter than the world's water, and the town's picture
-// reaching every corner of the view: its sky at the top, its grass at the bottom. The town zooms in from the middle
-// of the view, and its last middle frames, which show as much sky, leave the corners to the screen before.
+// A town's sky, lighter than any water of the world.
+inline bool town_sky(const Rgb& c)
+{
+    return c[2] > c[0] + 40 && c[2] > 150 && c[0] > 90;
+}
+// A town's services: the sky over the houses in the view, and the town's picture reaching every corner of the view:
+// its sky at the top, its grass at the bottom. The town zooms in from the middle of the view, and its last middle
+// frames, which show as much sky, leave the corners to the screen before.
 inline bool town_screen(const Frame& f)
 {
-    const auto sky = [](const Rgb& c) { return c[2] > c[0] + 40 && c[2] > 150 && c[0] > 90; };
+    const auto sky = town_sky;
     const auto grass = [](const Rgb& c) { return c[1] > c[0] + 30 && c[1] > c[2] + 30; };
     return adventure_frame(f) && f.count(110, 80, 910, 200, sky) > area(110, 80, 910, 200) / 3 &&
            f.count(105, 79, 145, 99, sky) > area(105, 79, 145, 99) * 3 / 4 && f.count(878, 79, 918, 99, sky) > area(878, 79, 918, 99) * 3 / 4 &&
@@ -113,11 +118,12 @@ inline bool question_box(const Frame& f)
                       (std::abs(c[0] - 33) <= 4 && std::abs(c[1] - 38) <= 4 && std::abs(c[2] - 53) <= 4);
            }) > 8000;
 }
-// The world: neither a town nor the shop in the frame, and the view holds the world's ground (a shore's water and
-// sand as much as a forest), not the black of a dissolve between screens.
+// The world: neither a town (not even one that has only begun to zoom in: none of its sky in the view) nor the shop
+// in the frame, and the view holds the world's ground (a shore's water and sand as much as a forest), not the black
+// of a dissolve between screens.
 inline bool world_screen(const Frame& f)
 {
-    return adventure_frame(f) && !town_screen(f) && !card_shop(f) && !question_box(f) &&
+    return adventure_frame(f) && f.count(104, 78, 920, 522, town_sky) < 2000 && !card_shop(f) && !question_box(f) &&
            f.count(110, 80, 910, 520, world_ground) > area(110, 80, 910, 520) / 4 &&
            f.count(110, 80, 910, 520, [](const Rgb& c) { return c[0] + c[1] + c[2] < 12; }) < area(110, 80, 910, 520) / 50;
 }
