@@ -232,7 +232,7 @@ public:
     // territory's menu at the first question after a land and a creature came in by clicks, or at the start of the
     // player's sixth turn when the deal gave no land or no creature to play, so that the computer plays as few turns
     // as it can.
-    Played play(int seconds = 600) { return run(seconds); }
+    Played play(int seconds = 300) { return run(seconds); }
 
 private:
     static constexpr int kTurnsBeforeConceding = 6;
@@ -328,9 +328,10 @@ private:
             act(f);
         }
         played_.last_board = g_.keep(g_.grab(), "duel");
+        const auto [x, y] = g_.pointer();
         ADD_FAILURE() << "the duel did not end within " << seconds << " s (the program hung?)"
                       << (awaited_.empty() ? "" : "; the runner waited for " + awaited_) << "; the screen shows "
-                      << screen_name(g_.grab()) << "; screenshot: " << played_.last_board;
+                      << screen_name(g_.grab()) << " with the pointer at " << x << "," << y << "; screenshot: " << played_.last_board;
         return played_;
     }
 

@@ -296,16 +296,18 @@ public:
     void move(int x, int y) const
     {
         xdotool({"mousemove", std::to_string(origin_x_ + x), std::to_string(origin_y_ + y)});
-        Display* d = server_.display();
         const auto deadline = Clock::now() + std::chrono::seconds(10);
-        for (;;) {
-            Window root, child;
-            int root_x = -1, root_y = -1, window_x = 0, window_y = 0;
-            unsigned int mask = 0;
-            XQueryPointer(d, DefaultRootWindow(d), &root, &child, &root_x, &root_y, &window_x, &window_y, &mask);
-            if ((root_x == origin_x_ + x && root_y == origin_y_ + y) || Clock::now() > deadline) break;
-            pause_ms(20);
-        }
+        while (pointer() != std::make_pair(x, y) && Clock::now() < deadline) pause_ms(20);
+    }
+    // Where the pointer stands, in the program's frame.
+    std::pair<int, int> pointer() const
+    {
+        Display* d = server_.display();
+        Window root, child;
+        int root_x = -1, root_y = -1, window_x = 0, window_y = 0;
+        unsigned int mask = 0;
+        XQueryPointer(d, DefaultRootWindow(d), &root, &child, &root_x, &root_y, &window_x, &window_y, &mask);
+        return {root_x - origin_x_, root_y - origin_y_};
     }
     void click(int x, int y, int button = 1) const
     {
