@@ -166,6 +166,17 @@ void render_scene(const Scene& scene)
     SDL_RenderPresent(g_renderer);
 }
 
+// The text a key press typed comes as events right behind it: the key that closes the window is the window's, and
+// its letter must not reach the screen that follows as a key of its own (a 'd' that leaves this window would leave
+// the statistics under it too). What comes after it stays for that screen.
+void drop_text_of_the_key()
+{
+    SDL_Event next;
+    while (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_EVENT_FIRST, SDL_EVENT_LAST) == 1 &&
+           (next.type == SDL_EVENT_TEXT_INPUT || next.type == SDL_EVENT_TEXT_EDITING))
+        SDL_PeepEvents(&next, 1, SDL_GETEVENT, next.type, next.type);
+}
+
 // Input for the window: 1 a key press or a mouse button release ends it, 2 a quit request (put back), 0 nothing.
 int poll_input()
 {
@@ -176,7 +187,11 @@ int poll_input()
             SDL_PushEvent(&event);
             return 2;
         }
-        if (event.type == SDL_EVENT_KEY_DOWN || event.type == SDL_EVENT_MOUSE_BUTTON_UP) return 1;
+        if (event.type == SDL_EVENT_KEY_DOWN) {
+            drop_text_of_the_key();
+            return 1;
+        }
+        if (event.type == SDL_EVENT_MOUSE_BUTTON_UP) return 1;
     }
     return 0;
 }

@@ -16,9 +16,10 @@ extern uint8_t g_duel_host_active;
 extern uint8_t g_deckbuilder_host_active;
 extern uint8_t g_visagerie_host_active;
 
-// The adventure's pump: key codes into the adventure's key queue, the mouse into g_mouse_*, timers, the main
-// device context copied to the frame texture and presented, then a 1 ms sleep. The adventure's own input
-// routines call it directly.
+// The adventure's pump: key codes appended to the adventure's key queue in the order they came, the pointer's
+// moves and every button press and release into the adventure's record of presses (adventure/adventure_input.h),
+// timers, the main device context copied to the frame texture and presented, then a 1 ms sleep. The adventure's own
+// input routines call it directly.
 void valdrenne_host_pump();
 // The installed form of the adventure's pump: calls valdrenne_host_pump and answers 1 (wait is not used).
 int32_t pump_valdrenne_win32_ui(int32_t wait);

@@ -569,6 +569,10 @@ int valdrenne_win32_imgui_init(SDL_Window* window, SDL_Renderer* renderer)
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
+    // A press and its release that came in one poll (a quick click on a busy machine) must reach the widgets in
+    // two frames: in one, a button would see neither the press nor the click, and the deck builder's mouse would
+    // send neither message.
+    io.ConfigInputTrickleEventQueue = true;
     io.Fonts->AddFontDefault();
     load_dialog_fonts();
     g_renderer = renderer;

@@ -410,6 +410,23 @@ TEST_F(Input, TheWaitDropsWhatTheScreenBeforeLeftAndNothingGivenAfter)
     }
 }
 
+// A screen that takes a key (or a click) takes what was given up to then: the keys still queued from before it are
+// the screen's and go at the next screen's clear, with a held key's repeats; the keys pressed after it stay, in order.
+TEST_F(Input, AClearDropsTheKeysGivenBeforeTheLastTakeAndTheRepeatsOnly)
+{
+    QueueArrivedKeyInput('a', 0);
+    QueueArrivedKeyInput('b', 0);
+    EXPECT_EQ(PopQueuedKeyInput(), 'a');  // the screen takes 'a': 'b' was given while it showed
+    PushQueuedKeyInput('S');              // a key the screen's command puts in front
+    QueueArrivedKeyInput('c', 0);
+    QueueArrivedKeyInput('c', 1);  // the same key held
+    QueueArrivedKeyInput('d', 0);
+    DropStaleQueuedKeyInput();
+    std::vector<int32_t> kept;
+    while (HasQueuedKeyInput()) kept.push_back(PopQueuedKeyInput());
+    EXPECT_EQ(kept, (std::vector<int32_t>{'c', 'd'}));
+}
+
 TEST_F(Input, AClickOrKeyGivenWhenTheWorldOrAMenuShowsAgainReachesIt)
 {
     // Each route shows its screen and clears what the screen before left; the input comes with the first pump after

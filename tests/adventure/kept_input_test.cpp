@@ -186,6 +186,13 @@ void to_the_shop_and_back(std::function<void()> then)
     });
 }
 
+// Once the town is built again, Escape leaves it.
+void leave_town()
+{
+    Kit::settle();
+    script().key(kEscape);
+}
+
 // The command menu shows; Escape closes it, and, once the town is built again, leaves the town.
 void town_command_menu_then_leave()
 {
@@ -193,8 +200,7 @@ void town_command_menu_then_leave()
     expect_shows("Save the game");
     script().call([] { g_menu_seen = true; });
     script().key(kEscape);
-    Kit::settle();
-    script().key(kEscape);
+    leave_town();
 }
 
 // The world screen's frames until a step asks to stop; answers the walking direction.
@@ -295,18 +301,10 @@ std::vector<Row> rows()
          .lead_in = to_the_shop,
          .run = [] { return VisitTownSlot(city()); },
          .click_at = [] { return POINT{S(320), S(291)}; },  // Done
-         .after_click =
-             [] {
-                 Kit::settle();
-                 script().key(kEscape);
-             },
+         .after_click = leave_town,
          .clicked = any,
          .keys = {kEscape},
-         .after_keys =
-             [] {
-                 Kit::settle();
-                 script().key(kEscape);
-             },
+         .after_keys = leave_town,
          .keyed = any,
          .settle = 300,
          .opens = false},

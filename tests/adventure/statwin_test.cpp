@@ -153,6 +153,34 @@ TEST(Statwin, AKeyDuringTheDefeatAnimationClosesTheWindowAtOnce)
     EXPECT_GT(w.count(120, 60, 170, 220, [](int r, int g, int b) { return r > 150 && g < 80 && b < 80; }), 50 * 160 / 2);
 }
 
+// The key that closes the window is the window's, with the letter it typed; a click given after it is the next
+// screen's and stays queued.
+TEST(Statwin, TheClosingKeysLetterStaysWithTheWindowAndWhatCameAfterIsKept)
+{
+    Window w;
+    StatwinData data{};
+    for (int d = 0; d < 5; ++d) data.strength[d] = 20;
+    Window::key_after = 1000;  // no key from the hook: the test's own come first
+    SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
+    SDL_Event key{};
+    key.type = SDL_EVENT_KEY_DOWN;
+    key.key.key = SDLK_D;
+    key.key.down = true;
+    SDL_Event text{};
+    text.type = SDL_EVENT_TEXT_INPUT;
+    text.text.text = "d";
+    SDL_Event press{};
+    press.type = SDL_EVENT_MOUSE_BUTTON_DOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.down = true;
+    for (SDL_Event* e : {&key, &text, &press}) ASSERT_TRUE(SDL_PushEvent(e));
+    statwin_show(&data, 0);
+    EXPECT_FALSE(SDL_HasEvent(SDL_EVENT_TEXT_INPUT)) << "the letter of the key that closed the window";
+    EXPECT_TRUE(SDL_HasEvent(SDL_EVENT_MOUSE_BUTTON_DOWN)) << "the click given after it";
+    SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
+    Window::key_after = 1;
+}
+
 TEST(Statwin, TheWindowKeepsWhatItIsHandedAndCountsTheShowsEvenWithoutARenderer)
 {
     statwin_set_renderer(nullptr);

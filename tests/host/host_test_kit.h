@@ -15,6 +15,7 @@
 
 #include "adventure/adventure_input.h"
 #include "host/host_frame.h"
+#include "host/pumps.h"
 #include "host/input_script.h"
 #include "host/input_translate.h"
 #include "support/test_support.h"
@@ -154,6 +155,19 @@ inline void push(const std::vector<SDL_Event>& events)
 {
     for (SDL_Event e : events) ASSERT_TRUE(SDL_PushEvent(&e)) << SDL_GetError();
 }
+
+// ---- the modes that draw through the ImGui bridge ----
+struct ImGuiMode {
+    const char* name;
+    void (*begin)();
+    void (*end)();
+    PumpProc pump;
+};
+
+inline const ImGuiMode kImGuiModes[] = {
+    {"the duel", valdrenne_host_begin_duel, valdrenne_host_end_duel, pump_duel_ui},
+    {"the deck builder", valdrenne_host_begin_deckbuilder, valdrenne_host_end_deckbuilder, pump_deckbuilder_ui},
+};
 
 // ---- posted messages ----
 struct Posted {

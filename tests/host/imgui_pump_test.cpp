@@ -22,17 +22,8 @@ using hostkit::Posted;
 
 namespace {
 
-struct Mode {
-    const char* name;
-    void (*begin)();
-    void (*end)();
-    PumpProc pump;
-};
-
-const Mode kModes[] = {
-    {"duel", valdrenne_host_begin_duel, valdrenne_host_end_duel, pump_duel_ui},
-    {"deck builder", valdrenne_host_begin_deckbuilder, valdrenne_host_end_deckbuilder, pump_deckbuilder_ui},
-};
+using Mode = hostkit::ImGuiMode;
+using hostkit::kImGuiModes;
 
 class ImGuiPumpTest : public hostkit::HostTest {
 protected:
@@ -67,7 +58,7 @@ HWND board_with_button(HWND* button)
 
 TEST_F(ImGuiPumpTest, ScriptedClickReachesABuiltInButtonInBothModes)
 {
-    for (const Mode& mode : kModes) {
+    for (const Mode& mode : kImGuiModes) {
         SCOPED_TRACE(mode.name);
         hostkit::reset_input_state();
         mode.begin();
