@@ -3,10 +3,12 @@
 // shifted left by 8 for cursor keys (Home 0x4700, Up 0x4800, Page Up 0x4900, Left 0x4B00, Right 0x4D00, End 0x4F00,
 // Down 0x5000, Page Down 0x5100, Insert 0x5200, Delete 0x5300), both for Backspace 0x0E08, Tab 0x0F09 (Shift+Tab
 // 0x0F0F), Enter 0x1C0D and Escape 0x011B; two held arrows give the diagonals; F1 0x3B00 to F6 0x4000 come only from
-// the adventure's own command menu and panel buttons. The mouse is a few words the host's adventure pump writes.
+// the adventure's own command menu and panel buttons. The mouse is a record of presses the host's adventure pump
+// fills and a few words the screens read.
 //
-// This file owns the operations the adventure adds on top of the queue, the key normalisation, the mouse snapshot
-// every screen reads, the waits that pump until input arrives, the mapping of a click on the world view to a
+// This file owns the operations the adventure adds on top of the queue, the key normalisation, the record of presses
+// and the mouse snapshot every screen reads from it, the rule of what a screen's first wait drops, the waits that
+// pump until input arrives, the mapping of a click on the world view to a
 // movement key, the right-click command menu, and the world screen's command keys with the amulets and the
 // world-magic countdowns. The travel step that follows the key dispatch belongs to the world.
 #pragma once
