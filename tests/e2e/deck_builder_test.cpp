@@ -24,17 +24,6 @@ constexpr int kSurfaceX = 700, kSurfaceY = 300; // an empty place of the deck su
 constexpr int kStatsX = 424, kStatsY = 537;     // the statistics button, whose caption counts the deck
 constexpr int kBackX = 903, kBackY = 537;       // "Back to the adventure"
 
-// The region of the statistics button's caption ("Cards: 36").
-bool same_count(const Frame& a, const Frame& b)
-{
-    return a.difference(b, 305, 527, 543, 548) == 0;
-}
-// The strip of the cards outside the deck, as in another frame.
-bool same_strip(const Frame& a, const Frame& b)
-{
-    return a.difference(b, 8, 600, 1016, 740) < area(8, 600, 1016, 740) / 200;
-}
-
 // A press, a move in eight steps and a release, as a hand drags.
 void drag(Game& g, int x0, int y0, int x1, int y1)
 {
@@ -172,8 +161,8 @@ TEST_F(DeckBuilder, TheWorldsDeckBuilderOnlyShowsTheDeckAndATownsMovesCards)
     const Frame after_double =
         g->wait_for("the deck builder after the double click's messages", [&](const Frame& f) { return deck_builder_screen(f) && g->other_window().id == 0; });
     ASSERT_FALSE(after_double.empty());
-    EXPECT_TRUE(same_count(after_double, shown)) << "the deck's count changed where it is only shown";
-    EXPECT_TRUE(same_strip(after_double, shown)) << "a card left the deck where it is only shown";
+    EXPECT_TRUE(same_deck_count(after_double, shown)) << "the deck's count changed where it is only shown";
+    EXPECT_TRUE(same_deck_strip(after_double, shown)) << "a card left the deck where it is only shown";
     // Leaving: the starter deck keeps within the copy limit, so nothing is set aside and the world comes back.
     g->click(kBackX, kBackY);
     const Frame back = g->wait_for("back in the world", world_screen);
@@ -195,11 +184,11 @@ TEST_F(DeckBuilder, TheWorldsDeckBuilderOnlyShowsTheDeckAndATownsMovesCards)
 
     // Out of the deck into the strip, and a card of the strip back into the deck.
     drag(*g, kCentaurX, kCentaurY, kStripX, kStripY);
-    const Frame out = g->wait_for("the card out of the deck", [&](const Frame& f) { return !same_strip(f, deck) && !same_count(f, deck); });
+    const Frame out = g->wait_for("the card out of the deck", [&](const Frame& f) { return !same_deck_strip(f, deck) && !same_deck_count(f, deck); });
     ASSERT_FALSE(out.empty());
     g->keep(out, "card out");
     drag(*g, 80, kStripY, kSurfaceX, kSurfaceY);
-    const Frame in = g->wait_for("the card back in the deck", [&](const Frame& f) { return !same_strip(f, out) && same_count(f, deck); });
+    const Frame in = g->wait_for("the card back in the deck", [&](const Frame& f) { return !same_deck_strip(f, out) && same_deck_count(f, deck); });
     ASSERT_FALSE(in.empty());
     g->keep(in, "card in");
 
@@ -225,23 +214,23 @@ TEST_F(DeckBuilder, TheWorldsDeckBuilderOnlyShowsTheDeckAndATownsMovesCards)
     g->key("Escape");
     const Frame kept = g->wait_for("the question answered with Cancel", [&](const Frame& f) { return !asked(f); });
     ASSERT_FALSE(kept.empty());
-    EXPECT_TRUE(same_count(kept, in)) << "Cancel moved copies";
-    EXPECT_TRUE(same_strip(kept, in)) << "Cancel moved copies";
+    EXPECT_TRUE(same_deck_count(kept, in)) << "Cancel moved copies";
+    EXPECT_TRUE(same_deck_strip(kept, in)) << "Cancel moved copies";
 
     // The second deck, and at once a drag whose pointer jumps from the deck button straight onto the strip: the
     // first drag after the button is not lost.
     g->click(664, 537);  // Deck 2
-    const Frame second = g->wait_for("the second deck", [&](const Frame& f) { return !same_count(f, kept) && !same_strip(f, kept); });
+    const Frame second = g->wait_for("the second deck", [&](const Frame& f) { return !same_deck_count(f, kept) && !same_deck_strip(f, kept); });
     ASSERT_FALSE(second.empty());
     g->keep(second, "second deck");
     // The jump, the press, the move and the release in one batch from the button, as a quick hand sends them.
     g->xdotool({"mousemove_relative", "--", std::to_string(80 - 664), std::to_string(kStripY - 537), "mousedown", "1",
                 "mousemove_relative", "--", std::to_string(kSurfaceX - 80), std::to_string(kSurfaceY - kStripY), "mouseup", "1"});
-    const Frame first_card = g->wait_for("the first card of the second deck", [&](const Frame& f) { return !same_count(f, second); }, 20);
+    const Frame first_card = g->wait_for("the first card of the second deck", [&](const Frame& f) { return !same_deck_count(f, second); }, 20);
     ASSERT_FALSE(first_card.empty()) << "the first drag after the deck button was lost";
     g->keep(first_card, "second deck first card");
     g->click(584, 537);  // Deck 1
-    const Frame first_deck = g->wait_for("the first deck again", [&](const Frame& f) { return same_count(f, kept) && same_strip(f, kept); });
+    const Frame first_deck = g->wait_for("the first deck again", [&](const Frame& f) { return same_deck_count(f, kept) && same_deck_strip(f, kept); });
     ASSERT_FALSE(first_deck.empty());
 
     // The statistics dialog, read as a player reads it.

@@ -190,13 +190,13 @@ inline std::string screen_name(const Frame& f)
     if (colour_menu(f)) return "the colour menu";
     if (portrait_editor(f)) return "the portrait editor";
     if (name_entry(f)) return "the name entry";
+    if (set_aside_notice(f)) return "the deck builder's notice of the cards set aside";
+    if (deck_builder_screen(f)) return "the deck builder";
     if (encounter_screen(f)) return "a creature's encounter";
     if (coin_shown(f)) return "the duel's coin toss";
     if (spell_announcement(f)) return "the computer's spell announced over the duel's board";
     if (duel_end_screen(f)) return "a duel's end";
     if (duel_screen(f)) return "a duel's board";
-    if (set_aside_notice(f)) return "the deck builder's notice of the cards set aside";
-    if (deck_builder_screen(f)) return "the deck builder";
     if (slots_screen(f)) return "the save or load slots";
     if (commands_menu(f)) return "the commands";
     if (question_box(f)) return "a question over the world or a town";

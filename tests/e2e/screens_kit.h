@@ -174,6 +174,17 @@ inline bool deck_builder_screen(const Frame& f)
            f.count(10, 100, 16, 500, [](const Rgb& c) { return c[0] + c[1] + c[2] < 90; }) > area(10, 100, 16, 500) * 4 / 5;
 }
 
+// The deck builder's statistics button, whose caption counts the deck ("Cards: 36"), as in another frame.
+inline bool same_deck_count(const Frame& a, const Frame& b)
+{
+    return a.difference(b, 305, 527, 543, 548) == 0;
+}
+// The deck builder's strip of the cards outside the deck, as in another frame.
+inline bool same_deck_strip(const Frame& a, const Frame& b)
+{
+    return a.difference(b, 8, 600, 1016, 740) < area(8, 600, 1016, 740) / 200;
+}
+
 // The deck builder's notice of the cards over the limit that leaving sets aside: the deck builder's blue caption
 // bar over a parchment, the grey list of the cards ruled like a page, and OK and Cancel side by side under it.
 inline bool set_aside_notice(const Frame& f)
