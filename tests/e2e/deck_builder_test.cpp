@@ -196,7 +196,7 @@ TEST_F(DeckBuilder, TheWorldsDeckBuilderOnlyShowsTheDeckAndATownsMovesCards)
     g->key_down("shift");
     drag(*g, kGroveX, kGroveY, kStripX, kStripY);
     const auto asked = [&](const Frame& f) { return f.difference(in, 426, 322, 598, 445) > 8000; };
-    const Frame question = g->wait_for("the copies question", asked, 20);
+    const Frame question = g->wait_for("the copies question", asked);
     g->key_up("shift");
     ASSERT_FALSE(question.empty());
     g->keep(question, "shift drag question");
@@ -226,7 +226,7 @@ TEST_F(DeckBuilder, TheWorldsDeckBuilderOnlyShowsTheDeckAndATownsMovesCards)
     // The jump, the press, the move and the release in one batch from the button, as a quick hand sends them.
     g->xdotool({"mousemove_relative", "--", std::to_string(80 - 664), std::to_string(kStripY - 537), "mousedown", "1",
                 "mousemove_relative", "--", std::to_string(kSurfaceX - 80), std::to_string(kSurfaceY - kStripY), "mouseup", "1"});
-    const Frame first_card = g->wait_for("the first card of the second deck", [&](const Frame& f) { return !same_deck_count(f, second); }, 20);
+    const Frame first_card = g->wait_for("the first card of the second deck", [&](const Frame& f) { return !same_deck_count(f, second); });
     ASSERT_FALSE(first_card.empty()) << "the first drag after the deck button was lost";
     g->keep(first_card, "second deck first card");
     g->click(584, 537);  // Deck 1

@@ -42,7 +42,7 @@ protected:
     // program), and prints what it wrote back.
     static std::string exit_output(Game& g)
     {
-        const int status = g.wait_exit(120);
+        const int status = g.wait_exit(kHungSeconds);
         EXPECT_EQ(status, 0) << "the deck builder did not end the visit; " << g.errors();
         return g.output();
     }

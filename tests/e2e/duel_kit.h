@@ -220,8 +220,9 @@ struct Played {
 
 // Plays a duel as a person who knows only the board's look: every action is taken on a board that has settled (the
 // same in two grabs in a row: a question's prompt, its buttons and the phase bar all drawn) and shows a question the
-// runner knows, and every click is followed by a wait for what it leads to on the screen. The runs' bound only
-// catches a hung program; a screen that stands unknown for long ends the run naming it.
+// runner knows, and every click is followed by a wait for what it leads to on the screen. The run's bound only
+// catches a hung program: it ends the run once no new board has settled for that long, however long the whole duel
+// takes on a loaded machine; a screen that stands unknown for as long ends the run naming it.
 class Runner {
 public:
     // The creatures of the deal cost this much mana: one is cast once as many untapped lands stand in the territory
@@ -232,12 +233,10 @@ public:
     // territory's menu at the first question after a land and a creature came in by clicks, or at the start of the
     // player's sixth turn when the deal gave no land or no creature to play, so that the computer plays as few turns
     // as it can.
-    Played play(int seconds = 300) { return run(seconds); }
+    Played play() { return run(); }
 
 private:
     static constexpr int kTurnsBeforeConceding = 6;
-    // A settled screen the runner does not know, standing this long, is no step of a duel it can play.
-    static constexpr int kUnknownScreenSeconds = 30;
 
     // The next frame to act on: one that has settled, or the coin's, which spins until it is clicked. Empty once the
     // program has ended or the run's bound has passed.
@@ -249,7 +248,8 @@ private:
             if (f.empty() && !g_.running()) return f;
             if (!f.empty() && (f.same(last) || coin_shown(f))) return f;
             last = std::move(f);
-            pause_ms(100);
+            // A board that has stood since the last new one (the computer thinking) is looked at less often.
+            poll_pause(changed_);
         }
         return Frame();
     }
@@ -258,6 +258,7 @@ private:
     bool await(const std::string& what, const std::function<bool(const Frame&)>& test, Frame* seen = nullptr)
     {
         awaited_ = what;
+        const auto begun = Clock::now();
         while (Clock::now() < deadline_) {
             Frame f = g_.grab();
             if (!f.empty() && test(f)) {
@@ -266,7 +267,7 @@ private:
                 return true;
             }
             if (!g_.running()) break;
-            pause_ms(80);
+            poll_pause(begun);
         }
         return false;
     }
@@ -282,14 +283,18 @@ private:
         return Frame();
     }
 
-    Played run(int seconds)
+    Played run()
     {
-        deadline_ = Clock::now() + std::chrono::seconds(seconds);
-        Frame f, board;
+        changed_ = Clock::now();
+        deadline_ = changed_ + std::chrono::seconds(kHungSeconds);
+        Frame f, board, last;
         bool seen = false;
-        Frame unknown;
-        auto unknown_since = Clock::now();
         while (!(f = settled()).empty()) {
+            if (!f.same(last)) {
+                changed_ = Clock::now();
+                deadline_ = changed_ + std::chrono::seconds(kHungSeconds);
+                last = f;
+            }
             if (seen && adventure_frame(f)) {
                 played_.ended = true;
                 played_.last_board = g_.keep(board, "duel " + std::to_string(++duels_) + " last board");
@@ -308,19 +313,9 @@ private:
                 await("the duel's end gone", [](const Frame& n) { return !duel_end_screen(n); });
                 continue;
             }
-            if (!duel_screen(f) && !spell_announcement(f)) {
-                // Before the board, the encounter's screen; between the board and the result, the duel's end.
-                if (!f.same(unknown)) {
-                    unknown = f;
-                    unknown_since = Clock::now();
-                } else if (Clock::now() - unknown_since > std::chrono::seconds(kUnknownScreenSeconds)) {
-                    played_.last_board = g_.keep(f, seen ? "after the board" : "not a duel");
-                    ADD_FAILURE() << (seen ? "the duel's end was expected" : "the duel's encounter was expected") << ", the screen shows "
-                                  << screen_name(f) << "; screenshot: " << played_.last_board;
-                    return played_;
-                }
-                continue;
-            }
+            // The screens between the encounter and the board and between the board and the result: passed by (one
+            // that stands there until the bound is named in the failure).
+            if (!duel_screen(f) && !spell_announcement(f)) continue;
             if (!seen) g_.keep(f, "duel board");
             seen = true;
             board = f;
@@ -329,7 +324,7 @@ private:
         }
         played_.last_board = g_.keep(g_.grab(), "duel");
         const auto [x, y] = g_.pointer();
-        ADD_FAILURE() << "the duel did not end within " << seconds << " s (the program hung?)"
+        ADD_FAILURE() << "no new board of the duel settled within " << kHungSeconds << " s (the program hung?)"
                       << (awaited_.empty() ? "" : "; the runner waited for " + awaited_) << "; the screen shows "
                       << screen_name(g_.grab()) << " with the pointer at " << x << "," << y << "; screenshot: " << played_.last_board;
         return played_;
@@ -488,7 +483,7 @@ private:
     Game& g_;
     const int creature_cost_;
     Played played_;
-    Clock::time_point deadline_;
+    Clock::time_point changed_, deadline_;  // when a new board last settled; the bound from then
     std::string awaited_;
     bool was_main_ = false, acted_ = false;
     int turns_ = 0, concede_tries_ = 0;

@@ -66,7 +66,7 @@ protected:
 // it: a screen that still stands exactly as before the action (not a pixel changed) fails the step as lost input.
 // The frame that passed, or an empty one with the failure of the step.
 inline Frame act_until(Game& g, const std::function<void()>& act, const std::string& step, const std::function<bool(const Frame&)>& test,
-                       int seconds = 60)
+                       int seconds = kHungSeconds)
 {
     const Frame before = g.grab();
     act();
@@ -80,7 +80,7 @@ inline Frame act_until(Game& g, const std::function<void()>& act, const std::str
 }
 
 // One plain click (press and release back to back), then the wait for the screen it leads to.
-inline bool click_until(Game& g, int x, int y, const std::string& step, const std::function<bool(const Frame&)>& test, int seconds = 60)
+inline bool click_until(Game& g, int x, int y, const std::string& step, const std::function<bool(const Frame&)>& test, int seconds = kHungSeconds)
 {
     return !act_until(g, [&] { g.click(x, y); }, step, test, seconds).empty();
 }
@@ -93,7 +93,7 @@ struct MessageBox {
 
 // Waits until the program shows a message box and the box is drawn whole: its face fills it and its button stands
 // framed in it. The box, or one with id 0 and the step's failure.
-inline MessageBox wait_message_box(Game& g, const std::string& step, int seconds = 60)
+inline MessageBox wait_message_box(Game& g, const std::string& step, int seconds = kHungSeconds)
 {
     MessageBox box;
     const auto drawn = [&](const Frame& f) {
@@ -149,7 +149,7 @@ inline void start_new_game(Game& g)
     const Frame before = g.grab();
     g.type("Tamsin");
     ASSERT_FALSE(g.wait_for("the typed name", [&](const Frame& f) { return f.difference(before, 400, 524, 625, 552) > 150; }).empty());
-    ASSERT_TRUE(click_until(g, 511, 609, "the new game's world", world_screen, 60));
+    ASSERT_TRUE(click_until(g, 511, 609, "the new game's world", world_screen));
 }
 
 // The commands of the world or a town: the menu button at the top right, one plain click.

@@ -41,9 +41,23 @@ using Clock = std::chrono::steady_clock;
 
 using vtest::find_program;
 
+// How long a step may take before the run calls the program hung. A step takes well under a second on a quiet
+// machine and has taken a minute with every core busy many times over (the program's share of a core a tenth); only
+// a hung program comes near the bound, and the test's own time limit stands above it.
+constexpr int kHungSeconds = 300;
+
 inline void pause_ms(int ms)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+// The wait between two looks at the screen during a wait begun then: a tenth of a second at first, where most steps
+// come, then longer, so that a step a loaded machine makes slow does not cost a grab of the whole frame (and the X
+// server's copy of it) every tenth of a second for its whole length. A frame that stands over a longer gap is as
+// settled as one that stood over a shorter.
+inline void poll_pause(Clock::time_point begun)
+{
+    const auto waited = Clock::now() - begun;
+    pause_ms(waited < std::chrono::seconds(2) ? 100 : waited < std::chrono::seconds(10) ? 200 : 400);
 }
 
 // Starts a program with the environment changes (an empty value unsets); its output goes to the files given. The
@@ -133,6 +147,7 @@ public:
         return {static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255)};
     }
     void set(int x, int y, uint32_t rgb) { pixels_[static_cast<size_t>(y * width_ + x)] = rgb; }
+    uint32_t* row(int y) { return &pixels_[static_cast<size_t>(y * width_)]; }
     // Pixels of [x0, x1) x [y0, y1) that pass the test.
     template <class Test>
     int count(int x0, int y0, int x1, int y1, const Test& test) const
@@ -203,9 +218,10 @@ public:
         out_path_ = shots_ + "/" + run_ + ".out";
         pid_ = spawn(vtest::build_dir() + "/" + program, args, environment, out_path_, err_path_);
         ASSERT_GT(pid_, 0) << "the program did not start";
-        const auto deadline = Clock::now() + std::chrono::seconds(60);
-        while ((window_ = find_window()) == 0 && Clock::now() < deadline) pause_ms(50);
-        ASSERT_NE(window_, 0u) << "no window of the program appeared within 60 s";
+        const auto deadline = Clock::now() + std::chrono::seconds(kHungSeconds);
+        while ((window_ = find_window()) == 0 && Clock::now() < deadline && running()) pause_ms(50);
+        ASSERT_NE(window_, 0u) << "no window of the program appeared within " << kHungSeconds << " s"
+                               << (running() ? "" : " (the program has ended)") << "; the program's errors: " << err_path_;
         // The server reports each top-level window it takes off the screen (see unmapped).
         XSelectInput(server_.display(), DefaultRootWindow(server_.display()), SubstructureNotifyMask);
         int x = 0, y = 0;
@@ -225,10 +241,10 @@ public:
             image->green_mask == 0xFF00 && image->blue_mask == 0xFF) {
             // The X server's own layout, as Xvfb's 24-bit screen keeps it: read a row at a time, for the runs grab
             // ten frames a second through a whole duel.
-            std::vector<uint32_t> row(1024);
             for (int y = 0; y < 768; ++y) {
-                std::memcpy(row.data(), image->data + static_cast<size_t>(y) * static_cast<size_t>(image->bytes_per_line), row.size() * 4);
-                for (int x = 0; x < 1024; ++x) frame.set(x, y, row[static_cast<size_t>(x)] & 0xFFFFFF);
+                uint32_t* row = frame.row(y);
+                std::memcpy(row, image->data + static_cast<size_t>(y) * static_cast<size_t>(image->bytes_per_line), 1024 * 4);
+                for (int x = 0; x < 1024; ++x) row[x] &= 0xFFFFFF;
             }
             XDestroyImage(image);
             return frame;
@@ -250,16 +266,21 @@ public:
     // between any two grabs, so a step never acts on a middle frame that happens to look like the last one; each
     // screen's test looks for what only its last frame shows, besides. On time out keeps the last frame as
     // "<run>-<step>.png" and fails with its name. The frame that passed, or an empty one.
-    Frame wait_for(const std::string& step, const std::function<bool(const Frame&)>& test, int seconds = 60)
+    Frame wait_for(const std::string& step, const std::function<bool(const Frame&)>& test, int seconds = kHungSeconds)
     {
-        const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+        const auto begun = Clock::now();
+        const auto deadline = begun + std::chrono::seconds(seconds);
         Frame frame, last;
         for (;;) {
             frame = grab();
-            if (!frame.empty() && frame.same(last) && test(frame)) return frame;
+            if (!frame.empty() && frame.same(last) && test(frame)) {
+                // The run's log shows how long each step took: what a loaded machine costs, next to the bound.
+                std::printf("[%s] %s: %.1f s\n", run_.c_str(), step.c_str(), std::chrono::duration<double>(Clock::now() - begun).count());
+                return frame;
+            }
             if (Clock::now() > deadline || !running()) break;
             last = std::move(frame);
-            pause_ms(100);
+            poll_pause(begun);
         }
         const std::string path = keep(frame, step);
         ADD_FAILURE() << "step \"" << step << "\" did not come within " << seconds << " s"

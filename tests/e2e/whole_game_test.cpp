@@ -142,7 +142,7 @@ TEST_F(WholeGame, WalksToATownBuysACardSavesClosesAndLoads)
     // The window's close button ends the program cleanly.
     g->close_window();
     const Frame closing = g->grab();
-    const int status = g->wait_exit(30);
+    const int status = g->wait_exit(kHungSeconds);
     if (status != 0) g->keep(closing, "closing");
     ASSERT_EQ(status, 0) << "the close button did not end the program; " << g->errors();
     // The third row's three files (the slots' files are numbered from 4; tolva3 is the game's own save) and the
