@@ -13,11 +13,14 @@
 #include <fstream>
 
 #include "data/card_db.h"
+#include "support/deckrun_output.h"
 #include "support/program_run.h"
 #include "support/test_support.h"
 
 namespace {
 
+using vtest::PoolCard;
+using vtest::pool_of;
 using vtest::Rgb;
 using vtest::Screenshot;
 
@@ -37,24 +40,6 @@ const std::string& data_folder()
     return path;
 }
 
-struct PoolCard {
-    int in_deck = 0;
-    int in_library = 0;
-};
-
-std::map<int, PoolCard> pool_of(const std::string& out)
-{
-    std::map<int, PoolCard> cards;
-    std::istringstream lines(out);
-    std::string word;
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream fields(line);
-        int id = 0;
-        PoolCard card;
-        if (fields >> word && word == "card" && fields >> id >> card.in_deck >> card.in_library) cards[id] = card;
-    }
-    return cards;
-}
 
 bool light(const Rgb& c)
 {

@@ -5,35 +5,24 @@
 // shows once the input was taken, and the end of the visit is the program's own exit with the pool it wrote back.
 #include <map>
 #include <memory>
-#include <sstream>
 
 #include "game_steps_kit.h"
+#include "support/deckrun_output.h"
 
 namespace {
 
 using namespace realwindow;
+using vtest::PoolCard;
+using vtest::pool_of;
 
-class DeckRun : public ::testing::Test {
+// The deck builder needs only the families of the cards and its own pictures.
+class DeckRun : public RealWindowGame {
 protected:
-    void SetUp() override
-    {
-        if (find_program("Xvfb").empty() || find_program("xdotool").empty())
-            GTEST_SKIP() << "Xvfb and xdotool are needed (Debian packages xvfb and xdotool); the real-window run is skipped";
-        server_ = std::make_unique<XServer>();
-        ASSERT_TRUE(server_->ready()) << "Xvfb did not start";
-        data_ = scratch_.file("data");
-        std::string log;
-        ASSERT_TRUE(vtest::generate_data(data_,
-                                         "host,cards,card_palette,card_frames,card_overlays,duel_fonts,text,deck_pictures,playdecks",
-                                         -1, &log))
-            << log;
-        user_ = scratch_.file("user");
-        mkdir(user_.c_str(), 0755);
-    }
+    DeckRun() : RealWindowGame("host,cards,card_palette,card_frames,card_overlays,duel_fonts,text,deck_pictures,playdecks") {}
     // The deck builder's window, its first screen settled.
     std::unique_ptr<Game> open(const std::string& run, Frame* first)
     {
-        auto g = std::make_unique<Game>(*server_, data_, user_, vtest::artifact_dir());
+        auto g = game();
         g->start(run, "valdrenne_deckrun", {data_});
         if (!::testing::Test::HasFatalFailure()) *first = g->wait_for("the deck builder", deck_builder_screen);
         return g;
@@ -46,30 +35,8 @@ protected:
         EXPECT_EQ(status, 0) << "the deck builder did not end the visit; " << g.errors();
         return g.output();
     }
-
-    vtest::TempDir scratch_;
-    std::unique_ptr<XServer> server_;
-    std::string data_, user_;
 };
 
-// The pool as the run prints it: each card's copies in the deck and outside it.
-struct PoolCard {
-    int in_deck = 0;
-    int in_library = 0;
-};
-std::map<int, PoolCard> pool_of(const std::string& out)
-{
-    std::map<int, PoolCard> cards;
-    std::istringstream lines(out);
-    std::string word;
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream fields(line);
-        int id = 0;
-        PoolCard card;
-        if (fields >> word && word == "card" && fields >> id >> card.in_deck >> card.in_library) cards[id] = card;
-    }
-    return cards;
-}
 constexpr int kMeadow = 188;  // a basic land of the run's deck, six of it
 
 // A deck button clicked, and the pointer jumping from it straight onto a card with the press: the drag is not lost,

@@ -33,9 +33,11 @@ inline std::string all_families()
     return families;
 }
 
-// Each run has an X server of its own and a whole generated data folder; the program starts on a fixed seed.
+// Each run has an X server of its own and a whole generated data folder (or the families a run names); the program
+// starts on a fixed seed.
 class RealWindowGame : public ::testing::Test {
 protected:
+    explicit RealWindowGame(std::string families = "") : families_(std::move(families)) {}
     void SetUp() override
     {
         if (find_program("Xvfb").empty() || find_program("xdotool").empty())
@@ -44,7 +46,7 @@ protected:
         ASSERT_TRUE(server_->ready()) << "Xvfb did not start";
         data_ = scratch_.file("data");
         std::string log;
-        const std::string families = all_families();
+        const std::string families = families_.empty() ? all_families() : families_;
         ASSERT_FALSE(families.empty()) << "valdrenne_datagen --list named no families";
         ASSERT_TRUE(vtest::generate_data(data_, families, -1, &log)) << log;
         user_ = scratch_.file("user");
@@ -57,6 +59,7 @@ protected:
         return std::make_unique<Game>(*server_, data_, user_, shots_, vtest::Environment{{"VALDRENNE_SEED", seed}});
     }
 
+    const std::string families_;
     vtest::TempDir scratch_;
     std::unique_ptr<XServer> server_;
     std::string data_, user_, shots_;
