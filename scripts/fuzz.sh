@@ -18,12 +18,18 @@ if [ -z "$build_targets" ]; then
   echo "fuzz: no targets"
   exit 0
 fi
-[ -d "$root/tools/valdrenne_fuzz_corpus" ] && build_targets="$build_targets valdrenne_fuzz_corpus"
+# The corpus does not depend on how its tool was built: FUZZ_CORPUS_TOOL may name one built already (CI hands in
+# the plain pass's), else this build makes its own.
+corpus_tool="${FUZZ_CORPUS_TOOL:-}"
+if [ -z "$corpus_tool" ] || [ ! -x "$corpus_tool" ]; then
+  corpus_tool="$dir/valdrenne_fuzz_corpus"
+  [ -d "$root/tools/valdrenne_fuzz_corpus" ] && build_targets="$build_targets valdrenne_fuzz_corpus"
+fi
 # shellcheck disable=SC2086
 cmake --build "$dir" -j "$(nproc)" --target $build_targets
 mkdir -p "$dir/corpus"
-if [ -x "$dir/valdrenne_fuzz_corpus" ]; then
-  "$dir/valdrenne_fuzz_corpus" "$dir/corpus"
+if [ -x "$corpus_tool" ]; then
+  "$corpus_tool" "$dir/corpus"
 fi
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"

@@ -15,7 +15,7 @@ debian_packages=(
   libwayland-dev wayland-protocols libpulse-dev libasound2-dev libpipewire-0.3-dev libdrm-dev libgbm-dev
   libegl-dev libgl-dev libdecor-0-dev libfreetype-dev libharfbuzz-dev libpng-dev libwebp-dev libjpeg-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core fonts-dejavu-extra xvfb xdotool clang libclang-rt-14-dev
+  fonts-dejavu-core fonts-dejavu-extra xvfb xdotool clang libclang-rt-14-dev lld
   tesseract-ocr tesseract-ocr-eng
 )
 

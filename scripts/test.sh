@@ -55,8 +55,15 @@ finish
 if [ "${CI:-}" = "true" ]; then
   # The sanitizer pass's shared test data comes from the plain generator, which writes the same files several
   # times faster; the tests that run the generator themselves run the sanitized one.
-  mkdir -p "$root/build-sanitize"
+  mkdir -p "$root/build-sanitize/Testing/Temporary" "$root/build-fuzz"
   cp "$root/build/valdrenne_datagen" "$root/build-sanitize/plain_datagen"
+  # The same goes for the fuzz corpus: the plain pass's tool writes it, and the fuzz pass builds only its targets.
+  if [ -x "$root/build/valdrenne_fuzz_corpus" ]; then
+    cp "$root/build/valdrenne_fuzz_corpus" "$root/build-fuzz/plain_fuzz_corpus"
+  fi
+  # ctest starts the costliest tests first when it knows their times: the plain pass's times rank them the same
+  # way under the sanitizers, so the long tests start at once rather than run on alone at the end.
+  cp "$root/build/Testing/Temporary/CTestCostData.txt" "$root/build-sanitize/Testing/Temporary/" 2>/dev/null || true
   # A CI machine's disk may be small: the plain pass is done with, so its programs make room for the
   # sanitizer pass, whose programs are twice the size. The pictures its tests left (the screens' catalogue among
   # them) stay in build/test-artifacts.
@@ -70,12 +77,13 @@ if [ "${CI:-}" = "true" ]; then
   configure "$root/build-sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
     "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DVALDRENNE_SANITIZE=ON -DVALDRENNE_BENCH=OFF \
     "-DVALDRENNE_TEST_DATAGEN=$root/build-sanitize/plain_datagen"
-  cmake --build "$root/build-sanitize" -j "$jobs"
+  # The test programs and the tools they run, not the tools no test runs.
+  cmake --build "$root/build-sanitize" -j "$jobs" --target valdrenne_tests
   finish
   begin "sanitizer tests"
   run_tests "$root/build-sanitize"
   finish
   begin fuzz
-  FUZZ_SECONDS="${FUZZ_SECONDS:-10}" "$root/scripts/fuzz.sh"
+  FUZZ_SECONDS="${FUZZ_SECONDS:-10}" FUZZ_CORPUS_TOOL="$root/build-fuzz/plain_fuzz_corpus" "$root/scripts/fuzz.sh"
   finish
 fi

@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kFullWidth = 80, kFullHeight = 112, kSmallSize = 48;
 constexpr int kLowestFullCardY = 127;
+constexpr int kCaptionMargin = 3;
 
 const RawCardRecord* record_of_row(int card)
 {
@@ -26,18 +27,33 @@ const RawCardRecord* record_of_row(int card)
     return &global_raw_cards_storage[card_id];
 }
 
-void draw_caption(const char* caption, const int* rect)
+}  // namespace
+
+void AdventureCardCaptionRect(const char* caption, const int* card_rect, int* rect)
 {
     PageBounds screen = ScreenKitPage(0, 1);
     const int width = MeasureTextSpanWidth(&screen, caption, static_cast<int>(std::strlen(caption)));
-    const int centre = (rect[0] + rect[2]) / 2;
-    // The banner is as high as the font's line and 5 pixels more above and below, 4 pixels over the card: a fixed
-    // 20 pixels let a descender hang out of it.
-    const int height = GetFontLineHeight(1) + 10, top = rect[1] - 4 - height;
-    if (g_endtop_banner_sprite != nullptr)
-        DrawEncodedImageResampled(&screen, centre - width / 2 - 10, top, width + 20, height, g_endtop_banner_sprite);
-    const PageTextBox banner(&screen, centre - width / 2 - 10, top, width + 20, height);
-    DrawFormattedTextNoShadowCentered(&screen, 255, centre, top + height / 2, "%s", caption);
+    // The banner is as tall as the caption's line and a margin: a fixed 20 pixels left the letters of the taller
+    // screen font standing out of it.
+    const int height = GetFontLineHeight(screen.font_slot) + 2 * kCaptionMargin;
+    const int centre = (card_rect[0] + card_rect[2]) / 2;
+    rect[0] = centre - width / 2 - 10;
+    rect[1] = card_rect[1] - 4 - height;
+    rect[2] = centre + width - width / 2 + 10;
+    rect[3] = card_rect[1] - 4;
+}
+
+namespace {
+
+void draw_caption(const char* caption, const int* card_rect)
+{
+    PageBounds screen = ScreenKitPage(0, 1);
+    int r[4];
+    AdventureCardCaptionRect(caption, card_rect, r);
+    if (g_endtop_banner_sprite != nullptr) DrawEncodedImageResampled(&screen, r[0], r[1], r[2] - r[0], r[3] - r[1], g_endtop_banner_sprite);
+    const PageTextBox banner(&screen, r[0], r[1], r[2] - r[0], r[3] - r[1]);
+    screen.text_colour = 255;
+    DrawTextLine(&screen, r[0] + 10, r[1] + kCaptionMargin, caption);
 }
 
 }  // namespace
@@ -76,4 +92,16 @@ void DrawAdventureCard(int card, int x, int y, int full, const char* caption)
 {
     const int size_w = full ? kFullWidth : kSmallSize, size_h = full ? kFullHeight : kSmallSize;
     DrawAdventureCardSized(card, x, y, size_w, size_h, full, caption);
+}
+
+int AdventureCaptionBannerWidth(const char* caption)
+{
+    PageBounds screen = ScreenKitPage(0, 1);
+    return MeasureTextSpanWidth(&screen, caption, static_cast<int>(std::strlen(caption))) + 20;
+}
+
+void DrawAdventureCaptionBanner(const char* caption, int centre, int foot)
+{
+    const int rect[4] = {centre, foot + 4, centre, foot + 4};
+    draw_caption(caption, rect);
 }

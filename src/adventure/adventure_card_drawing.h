@@ -17,3 +17,10 @@ void DrawAdventureCardSized(int card, int x, int y, int width, int height, int f
 // The screen rectangle a card at (x, y) of that size in 320 x 240 units takes, with the full card's y rule:
 // {left, top, right, bottom}.
 void AdventureCardScreenRect(int x, int y, int width, int height, int full, int* rect);
+// The screen rectangle of the banner a caption stands on above the card of that screen rectangle: the caption's
+// line with a margin all round.
+void AdventureCardCaptionRect(const char* caption, const int* card_rect, int* rect);
+// The width in screen pixels of the banner that carries `caption`, and the banner itself centred on x = centre with its
+// foot at y = foot (screen pixels), for a screen that places the captions of several cards itself.
+int AdventureCaptionBannerWidth(const char* caption);
+void DrawAdventureCaptionBanner(const char* caption, int centre, int foot);

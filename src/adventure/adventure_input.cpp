@@ -165,11 +165,10 @@ void run_quit_question()
     g_page0_window_bounds.font_slot = 4;
     const int lines = LoadTextSectionLines("ADVstrings.txt", "SHUTDOWN");
     std::snprintf(g_ui_message_buffer, sizeof g_ui_message_buffer, "%s", lines >= 1 ? g_text_lines[0] : "");
-    if (RunTextMenuAtScaled(g_ui_message_buffer, 100, 80) == 1)
+    if (RunQuitQuestionAndSave(g_ui_message_buffer))
         g_adventure_world_exit_requested = 1;
     else
         RefreshAdventureInterfaceLayout();
-    SaveGameToSlot(3);
 }
 
 void run_load_command()

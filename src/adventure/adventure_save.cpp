@@ -9,6 +9,7 @@
 
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_save_variables.h"
+#include "adventure/adventure_sound.h"
 #include "adventure/statwin.h"
 #include "adventure/adventure_ui.h"
 #include "adventure/loadsave_menu.h"
@@ -24,9 +25,11 @@
 #include "art/text.h"
 #include "data/savegame_files.h"
 #include "duel/duel_globals.h"
+#include "duelscreen/duel_face_window.h"
 #include "win32/cheat_options.h"
 #include "win32/data_file_message.h"
 #include "win32/file_io.h"
+#include "win32/file_replace.h"
 #include "win32/gdi_compat.h"
 #include "win32/winuser_focus.h"
 
@@ -35,6 +38,11 @@ int32_t g_selected_save_slot_index = -1;
 int32_t g_advfac64_load_state = 0;
 
 namespace {
+
+// Set while the quit's own save runs: its failure is told by the quit's question, not by a box of its own.
+int g_save_failure_quiet = 0;
+// The file the last failed save could not write, as the file layer opens it.
+std::string g_save_failed_path;
 
 constexpr int kMapPictureWidth = 320;
 constexpr int kMapPictureHeight = 200;
@@ -86,21 +94,29 @@ void copy_into_page(GraphicsPage* page, const std::vector<uint8_t>& pixels, int 
     }
 }
 
+// The width of text in the message boxes' font.
+int message_text_width(const std::string& text)
+{
+    const int slot = g_page0_window_bounds.font_slot;
+    int w = 0;
+    for (const char c : text) w += GetFontCharWidth(slot, static_cast<unsigned char>(c));
+    return w;
+}
+
+// The room a line of a message box whose left edge is at x (in the 320-wide design) has: the box's frame takes 16
+// pixels beyond its longest line and its corners a few more; a margin keeps them off the screen's edge.
+int message_line_room(int x)
+{
+    return global_screen_width - x * global_screen_width / 320 - 48;
+}
+
 // The message box starts a third of the way across the screen: a path as long as a user folder can make it is
 // cut in its middle, where the folders the player recognises least are, so that the box ends inside the screen and
 // still shows where the path starts and the file's own name.
 std::string fit_path_to_message(const char* heading, const std::string& file, int x)
 {
-    const int slot = g_page0_window_bounds.font_slot;
-    const auto width = [slot](const std::string& text) {
-        int w = 0;
-        for (const char c : text) w += GetFontCharWidth(slot, static_cast<unsigned char>(c));
-        return w;
-    };
-    // The box's frame takes 16 pixels beyond its longest line and its corners a few more; a margin keeps them off
-    // the screen's edge.
-    const int room = global_screen_width - x * global_screen_width / 320 - 48 - width(heading);
-    if (width(file) <= room) return file;
+    const int room = message_line_room(x) - message_text_width(heading);
+    if (message_text_width(file) <= room) return file;
     static const std::string kCut = "...";
     // The name and the slash before it stay whole; the folders before them are kept from both ends, shortened in
     // turn, the cut between.
@@ -108,20 +124,84 @@ std::string fit_path_to_message(const char* heading, const std::string& file, in
     const size_t folders = slash == std::string::npos ? 0 : slash;
     size_t left = (folders + 1) / 2, right = folders / 2;
     const auto shown = [&] { return file.substr(0, left) + kCut + file.substr(folders - right); };
-    while (left + right > 0 && width(shown()) > room) {
+    while (left + right > 0 && message_text_width(shown()) > room) {
         if (left >= right) --left;
         else --right;
     }
     return shown();
 }
 
-void show_file_message(const char* heading, const std::string& file)
+// A sentence of a message box broken at its spaces into lines that each fit the box's room, each ended by a line
+// feed: in the large font a reason is wider than the screen left of the box, and ran off both its edges.
+std::string wrap_to_message(const std::string& sentence, int x)
+{
+    const int room = message_line_room(x);
+    std::string wrapped, line;
+    size_t at = 0;
+    while (at < sentence.size()) {
+        size_t end = sentence.find(' ', at);
+        if (end == std::string::npos) end = sentence.size();
+        const std::string word = sentence.substr(at, end - at);
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && message_text_width(longer) > room) {
+            wrapped += line + "\n";
+            line = word;
+        } else {
+            line = longer;
+        }
+        at = end + 1;
+    }
+    if (!line.empty()) wrapped += line + "\n";
+    return wrapped;
+}
+
+constexpr char kQuitSaveFailedHeading[] = "File Error: ";
+
+// "<lead>: <why in words>." for the error a failed write left.
+std::string failure_line(const char* lead, int error)
+{
+    return std::string(lead) + ": " + valdrenne_write_failure_words(error) + ".";
+}
+
+// The box names the file and says why on a line of its own, in words: a player can do something about a full disk
+// or a folder that may not be written, nothing about an error number.
+void show_file_message(const char* heading, const std::string& file, const std::string& why)
 {
     constexpr int kX = 100;
     const std::string shown = valdrenne_forward_slashes(file);
-    std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, "%s%s\n", heading,
-                  fit_path_to_message(heading, shown, kX).c_str());
+    std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, "%s%s\n%s", heading,
+                  fit_path_to_message(heading, shown, kX).c_str(), wrap_to_message(why, kX).c_str());
     RunTextMenuAtScaled(g_ui_message_buffer, kX, 80);
+}
+
+// The face that stands in for a saved portrait that is missing: the faces folder's default face, laid out as a
+// portrait (the face on the left, its mask on the right), its colours brought to the portrait's palette. False when
+// it cannot be read whole.
+bool default_face(std::vector<uint8_t>* pixels)
+{
+    const std::string path = std::string("faces\\") + DUEL_DEFAULT_FACE_PICTURE;
+    std::vector<uint8_t> bytes;
+    if (!save_read_file(path.c_str(), kPictureFileLimit, &bytes)) return false;
+    int w = 0, h = 0;
+    if (!DecodeRpBitsPicture(bytes.data(), bytes.size(), pixels, &w, &h, nullptr,
+                             static_cast<size_t>(kPortraitWidth) * kPortraitHeight) ||
+        !RpBits_EndsWhole() || w != kPortraitWidth || h != kPortraitHeight)
+        return false;
+    // The colours are brought over on a page of their own, out of the page table's slot the portrait page borrows.
+    GraphicsPage* previous = g_graphics_pages[kPortraitPage];
+    g_graphics_pages[kPortraitPage] = nullptr;
+    GraphicsPage* page = CreateGraphicsPage(kPortraitPage, kPortraitWidth, kPortraitHeight, 8);
+    copy_into_page(page, *pixels, kPortraitWidth, kPortraitHeight);
+    const PageBounds bounds{kPortraitPage, 0, 0, kPortraitWidth, kPortraitHeight, 1, 15, 4, 0};
+    ApplyPortraitPaletteMap(&bounds, 0, 0, kPortraitWidth / 2, kPortraitHeight, path.c_str(), "pedstls.pic");
+    for (int y = 0; y < kPortraitHeight; ++y) {
+        uint8_t* row = ArtPageRow(page, y);
+        for (int x = 0; x < kPortraitWidth / 2; ++x) row[kPortraitWidth / 2 + x] = row[x] == 0 ? 255 : 0;
+        std::memcpy(pixels->data() + static_cast<size_t>(y) * kPortraitWidth, row, kPortraitWidth);
+    }
+    FreeGraphicsPage(kPortraitPage);
+    g_graphics_pages[kPortraitPage] = previous;
+    return true;
 }
 
 // The loaded portrait on the portrait page (made when there is none), its sprites built from it; the page is kept
@@ -149,6 +229,46 @@ void install_portrait(const std::vector<uint8_t>* pixels)
     g_graphics_pages[kPortraitPage] = previous;
 }
 
+// What the screen showed before a question's box was drawn, put back once it is answered: the quit's own save may
+// have a question of its own, which is not to stand over the quit question's box.
+class ScreenKeep {
+public:
+    ScreenKeep()
+    {
+        HDC screen = screen_dc();
+        if (screen == nullptr) return;
+        dc_ = ValdrenneCreateCompatibleDC(screen);
+        bitmap_ = ValdrenneCreateCompatibleBitmap(screen, global_screen_width, global_screen_height);
+        if (dc_ == nullptr || bitmap_ == nullptr) return;
+        previous_ = ValdrenneSelectObject(dc_, bitmap_);
+        ValdrenneBitBlt(dc_, 0, 0, global_screen_width, global_screen_height, screen, 0, 0, SRCCOPY);
+        kept_ = true;
+    }
+    ~ScreenKeep()
+    {
+        if (dc_ != nullptr) {
+            if (previous_ != nullptr) ValdrenneSelectObject(dc_, previous_);
+            ValdrenneDeleteDC(dc_);
+        }
+        if (bitmap_ != nullptr) ValdrenneDeleteObject(bitmap_);
+    }
+    ScreenKeep(const ScreenKeep&) = delete;
+    ScreenKeep& operator=(const ScreenKeep&) = delete;
+    void restore() const
+    {
+        HDC screen = screen_dc();
+        if (kept_ && screen != nullptr)
+            ValdrenneBitBlt(screen, 0, 0, global_screen_width, global_screen_height, dc_, 0, 0, SRCCOPY);
+    }
+
+private:
+    static HDC screen_dc() { return g_graphics_pages[0] != nullptr ? g_graphics_pages[0]->dc : nullptr; }
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ previous_ = nullptr;
+    bool kept_ = false;
+};
+
 int developer_saves_enabled()
 {
     return valdrenne_cheat_enabled("EnableDebugMenu");
@@ -160,6 +280,18 @@ int text_menu_scaled(const char* text, int x, int y)
 }
 
 }  // namespace
+
+int SaveSlotHoldsGame(int slot)
+{
+    const char digit = int_to_hex_digit(slot);
+    if (digit == '\0') return 0;
+    for (const char* extension : {"sve", "map", "fce"}) {
+        char name[16];
+        std::snprintf(name, sizeof name, "tolva%c.%s", digit, extension);
+        if (FileExists(name)) return 1;
+    }
+    return 0;
+}
 
 int GetSaveDriveIndex()
 {
@@ -209,9 +341,11 @@ int SaveGameToPath(const char* path)
         // file that cannot be replaced), whichever of the save's files it is.
         const int failed = g_save_failed_file >= 0 && g_save_failed_file < static_cast<int>(files.size()) ? g_save_failed_file : 0;
         const std::string file = save_file_open_path(files[static_cast<size_t>(failed)].path.c_str());
-        std::fprintf(stderr, "valdrenne: the game was not saved: %s could not be written (error %d); the previous save is kept\n",
-                     file.c_str(), g_save_errno);
-        show_file_message("File Error: ", file);
+        g_save_failed_path = file;
+        const char* why = valdrenne_write_failure_words(g_save_errno);
+        std::fprintf(stderr, "valdrenne: the game was not saved: %s could not be written (%s); the previous save is kept\n",
+                     file.c_str(), why);
+        if (g_save_failure_quiet == 0) show_file_message("File Error: ", file, failure_line("The game was not saved", g_save_errno));
         return 0;
     }
     // A save without a portrait leaves no older portrait of the slot beside it to be loaded with it.
@@ -272,18 +406,40 @@ int SaveGameToSlot(int slot)
     return saved;
 }
 
+int RunQuitQuestionAndSave(const char* question)
+{
+    ScreenKeep screen;
+    const int leaving = RunTextMenuAtScaled(question, 100, 80) == 1 ? 1 : 0;
+    screen.restore();
+    // The quit question said the journey is kept: the save is made whether the player leaves or stays.
+    g_save_failure_quiet = leaving;
+    const int saved = SaveGameToSlot(3);
+    g_save_failure_quiet = 0;
+    if (saved || !leaving) return leaving;
+    // The failed save's own marks (its result bar) go too: the question stands alone on the screen.
+    screen.restore();
+    const std::string shown = valdrenne_forward_slashes(g_save_failed_path);
+    std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, "%s%s\n%s%sLeave anyway?\n No, keep travelling\n Yes, leave without saving\n",
+                  kQuitSaveFailedHeading, fit_path_to_message(kQuitSaveFailedHeading, shown, 100).c_str(),
+                  wrap_to_message(failure_line("The journey could not be saved", g_save_errno), 100).c_str(),
+                  wrap_to_message("The journey since the last save is not kept.", 100).c_str());
+    const int anyway = RunTextMenuAtScaled(g_ui_message_buffer, 100, 80) == 1 ? 1 : 0;
+    screen.restore();
+    return anyway;
+}
+
 int ReadSaveGameFiles(const char* path, int with_map, SaveGameFiles* files, std::string* fault_file,
-                      std::string* reason, bool* missing_game)
+                      std::string* reason, bool* missing_file)
 {
     BindAdventureSaveVariables();
     *files = SaveGameFiles{};
-    *missing_game = false;
+    *missing_file = false;
     const std::string game_path = save_path_with_extension(path, "SVE");
     *fault_file = save_file_open_path(game_path.c_str());
     FILE* probe = valdrenne_fopen(fault_file->c_str(), "rb");
     if (probe == nullptr) {
-        *missing_game = true;
-        *reason = "it does not open";
+        *missing_file = true;
+        *reason = "it is missing";
         return 0;
     }
     // The reader stops one byte past a whole save, so the size the message gives is the file's own.
@@ -302,9 +458,11 @@ int ReadSaveGameFiles(const char* path, int with_map, SaveGameFiles* files, std:
     }
     if (with_map) {
         const std::string map_path = save_path_with_extension(path, "map");
-        if (read_picture(map_path, kMapPictureWidth, kMapPictureHeight, &files->map) != Picture::loaded) {
+        const Picture map = read_picture(map_path, kMapPictureWidth, kMapPictureHeight, &files->map);
+        if (map != Picture::loaded) {
             *fault_file = save_file_open_path(map_path.c_str());
-            *reason = "its world map picture is missing or damaged";
+            *missing_file = map == Picture::missing;
+            *reason = *missing_file ? "its world map picture is missing" : "its world map picture is damaged";
             return 0;
         }
         files->has_map = true;
@@ -317,6 +475,7 @@ int ReadSaveGameFiles(const char* path, int with_map, SaveGameFiles* files, std:
         return 0;
     }
     files->has_portrait = face == Picture::loaded;
+    if (!files->has_portrait) files->missing_portrait = save_file_open_path(portrait_path.c_str());
     return 1;
 }
 
@@ -324,10 +483,12 @@ int LoadGameFromPath(const char* path)
 {
     SaveGameFiles files;
     std::string fault_file, reason;
-    bool missing_game = false;
-    if (!ReadSaveGameFiles(path, g_duel_active == 0, &files, &fault_file, &reason, &missing_game)) {
+    bool missing_file = false;
+    if (!ReadSaveGameFiles(path, g_duel_active == 0, &files, &fault_file, &reason, &missing_file)) {
         std::fprintf(stderr, "valdrenne: the saved game %s is not loaded: %s\n", fault_file.c_str(), reason.c_str());
-        show_file_message(missing_game ? "File Error: " : "Damaged Save File: ", fault_file);
+        show_file_message(missing_file ? "File Error: " : "Damaged Save File: ", fault_file,
+                          missing_file ? "The saved game cannot be loaded: the file is missing."
+                                       : "The saved game cannot be loaded: the file is damaged.");
         return 0;
     }
     // Everything was read and checked: from here on the game in memory is replaced.
@@ -337,7 +498,18 @@ int LoadGameFromPath(const char* path)
         copy_into_page(g_graphics_pages[2], files.map, kMapPictureWidth, kMapPictureHeight);
         ShowMouseCursorNested();
     }
-    install_portrait(files.has_portrait ? &files.portrait : nullptr);
+    if (files.has_portrait) {
+        install_portrait(&files.portrait);
+        return 1;
+    }
+    // The game goes on with the default face in the portrait's place, and the player is told which file was lost.
+    std::vector<uint8_t> stand_in;
+    const bool stood_in = default_face(&stand_in);
+    install_portrait(stood_in ? &stand_in : nullptr);
+    std::fprintf(stderr, "valdrenne: the saved game's portrait %s is missing; %s\n", files.missing_portrait.c_str(),
+                 stood_in ? "the default face stands in for it" : "the default face cannot be read either, so none is shown");
+    show_file_message("Missing Portrait: ", files.missing_portrait,
+                      stood_in ? "The game goes on with the default face." : "The game goes on without a portrait.");
     return 1;
 }
 

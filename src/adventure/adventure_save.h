@@ -5,7 +5,7 @@
 //
 // A save writes all three beside their places and renames them over the old ones only when all were written whole;
 // a load reads and checks all three before anything changes, so a save is never half-written nor a game
-// half-loaded. Failures are shown as text menus naming the file.
+// half-loaded. Failures are shown as text menus naming the file and saying why in words.
 #pragma once
 
 #include <cstdint>
@@ -32,8 +32,17 @@ int SaveGameToSlot(int slot);
 int SaveGameToPath(const char* path);
 // The same, with "... save in progress." in g_ui_message_buffer first. Answers 1 when saved.
 int SaveGameWithMessage(const char* path);
-// Loads the save of the path: 1 loaded; 0 when a file does not open or is refused (shown; nothing changed).
+// Loads the save of the path: 1 loaded; 0 when a file does not open or is refused (shown; nothing changed). A save
+// whose portrait file is missing loads with the default face in its place, and the player is told which file it was.
 int LoadGameFromPath(const char* path);
+// Whether the slot (3-13) holds a saved game: any of its three files is there. A slot that lost one of them is still
+// a save, listed with its description and refused on load naming the missing file, never offered as empty.
+int SaveSlotHoldsGame(int slot);
+// The quit question (the text of a text menu whose second option leaves) and the quit's save into slot 3, made
+// whether the player leaves or stays. When the save fails while the player leaves, the question's box is gone from
+// the screen and the player is told why and that the journey since the last save is not kept, and asked whether to
+// leave anyway. Answers 1 when the player leaves.
+int RunQuitQuestionAndSave(const char* question);
 // The drive letter of the save path, lower-cased, minus 'a'; -1 means there is no save drive.
 int GetSaveDriveIndex();
 // The load and save menus: the slot chosen, or -1.
@@ -57,12 +66,13 @@ struct SaveGameFiles {
     std::vector<uint8_t> portrait;  // 276 x 170 pixels, when the save has a portrait
     bool has_map = false;
     bool has_portrait = false;
+    std::string missing_portrait;  // the portrait file the save lacks (as the file layer opens it), when it lacks one
 };
 // Reads the save's files for the path and checks them: the game block's exact size and every count, the pictures'
-// sizes and that each is whole. 1 when all are sound; 0 with the file at fault (as the file layer opens it) and the
-// reason; missing_game tells a game file that does not open at all.
+// sizes and that each is whole. 1 when all are sound (a missing portrait is only noted); 0 with the file at fault
+// (as the file layer opens it) and the reason; missing_file tells a file that is not there at all.
 int ReadSaveGameFiles(const char* path, int with_map, SaveGameFiles* files, std::string* fault_file,
-                      std::string* reason, bool* missing_game);
+                      std::string* reason, bool* missing_file);
 
 // The save's files, built in memory: the map picture (outside a duel), the game block, the portrait picture (when
 // a portrait exists). 1 when all were built; 0 with g_save_errno set otherwise.

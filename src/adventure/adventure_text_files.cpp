@@ -19,7 +19,7 @@ const char* g_adv_worldmagic_explains[12];
 const char* g_adv_logstrings[16];
 const char* g_adv_cardclassnames[9];
 const char* g_adv_cardclassnames_plural[9];
-const char* g_adv_cave_showclues[23];
+const char* g_adv_cave_showclues[24];
 const char* g_adv_encounter_preduel[48];
 const char* g_adv_encounter_postduel[34];
 const char* g_adv_visit[35];
@@ -31,14 +31,14 @@ const char* g_adv_questfailed[7];
 const char* g_adv_monsterlair[6];
 const char* g_adv_buyanycard[6];
 const char* g_adv_queststatus[26];
-const char* g_adv_newsflash[11];
+const char* g_adv_newsflash[13];
 const char* g_adv_citycardtext[49];
 const char* g_adv_browse[17];
 const char* g_adv_showdeck[3];
 const char* g_adv_loadsave[3];
 const char* g_adv_stats[9];
 const char* g_adv_analyze[17];
-const char* g_adv_riddle[17];
+const char* g_adv_riddle[18];
 const char* g_adv_lair[19];
 const char* g_adv_wiseman[19];
 const char* g_adv_citywiseman[13];
@@ -274,7 +274,7 @@ int LoadAdvStringsFile(const char* name)
     copy_lines_into(&g_adv_colorcards[0][0], sizeof g_adv_colorcards[0], 0, 0, 6, count);
     {
         Pool p = pool_of(g_pool_cave_showclues);
-        ok &= pooled(name, "CAVE_SHOWCLUES", g_adv_cave_showclues, 23, p);
+        ok &= pooled(name, "CAVE_SHOWCLUES", g_adv_cave_showclues, 24, p);
     }
     {
         Pool p = pool_of(g_pool_encounters);

@@ -91,6 +91,10 @@ public:
     KeptArea(const KeptArea&) = delete;
     KeptArea& operator=(const KeptArea&) = delete;
     void put_back() const { put_back(left_, top_, width_, height_); }
+    int left() const { return left_; }
+    int top() const { return top_; }
+    int width() const { return dc_ != nullptr ? width_ : 0; }
+    int height() const { return dc_ != nullptr ? height_ : 0; }
     // The part of the kept rectangle that lies in (x, y, width, height).
     void put_back(int x, int y, int width, int height) const
     {
@@ -123,6 +127,12 @@ private:
 // drawn on clean ground rather than over its previous glyphs.
 // A plain pointer: nothing is left to destroy at the program's exit, after the window layer is gone.
 KeptArea* g_menu_background = nullptr;
+
+// The columns a menu's box must keep within (RunTextMenuAtScaledWithin); right 0: anywhere.
+struct MenuFit {
+    int left = 0, right = 0;
+};
+MenuFit g_text_menu_fit;
 
 void release_menu_background()
 {
@@ -206,6 +216,8 @@ void lay_out_menu(const char* text)
     }
     const int box_width = g_text_menu_max_line_width + 16;
     if (g_text_menu_left == -1) g_text_menu_left = 160 - box_width / 2;
+    if (g_text_menu_fit.right > 0 && g_text_menu_left + box_width > g_text_menu_fit.right)
+        g_text_menu_left = std::max(g_text_menu_fit.left, g_text_menu_fit.right - box_width);
     g_text_menu_right = g_text_menu_left + box_width;
     g_text_menu_option_count = options;
     const size_t length = std::strlen(text);
@@ -224,8 +236,10 @@ void draw_menu_line(const char* text, int line, int colour, bool clear_first)
     const int x = g_text_menu_left + 10;
     const int y = g_text_menu_line_y[line];
     if (clear_first) restore_menu_background(x - 2, y - 2, g_text_menu_right - x + 2, g_text_menu_line_height + 6);
-    const MenuBackground& b = g_menu_background;
-    const PageTextBox box(&g_page0_window_bounds, b.x, b.y, b.width, b.height);
+    // The line stands in the menu's box, the rectangle kept behind it (none while no box is kept).
+    const KeptArea* kept = g_menu_background;
+    const PageTextBox box(&g_page0_window_bounds, kept != nullptr ? kept->left() : 0, kept != nullptr ? kept->top() : 0,
+                          kept != nullptr ? kept->width() : 0, kept != nullptr ? kept->height() : 0);
     DrawTextLineClamped(buffer, x, y, colour);
 }
 
@@ -403,6 +417,14 @@ int AskTextMenuOverScreen(const char* text, int x, int y)
     const int answer = RunTextMenuAt(text, left, top);
     scratch.put_back();
     screen.put_back();
+    return answer;
+}
+
+int RunTextMenuAtScaledWithin(const char* text, int x, int y, int left, int right)
+{
+    g_text_menu_fit = {left, right};
+    const int answer = RunTextMenuAtScaled(text, x, y);
+    g_text_menu_fit = {0, 0};
     return answer;
 }
 

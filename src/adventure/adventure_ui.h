@@ -87,6 +87,9 @@ void MeasureTextMenuBox(const char* text, int* width, int* height);
 // as far as needed to end above the world view's lower edge (the status strip and the amulets below stay in
 // sight), and the screen under it (with the scratch page its frame is composed on) is put back once it is answered.
 int AskTextMenuOverScreen(const char* text, int x, int y);
+// As RunTextMenuAtScaled, the box moved left as far as it must (not past `left`) for its right edge to stay at or
+// left of `right` (screen pixels): a box over a picture keeps inside it whatever the length of its lines.
+int RunTextMenuAtScaledWithin(const char* text, int x, int y, int left, int right);
 // The text with a " Cancel" option appended (a line break put in between when the text lacks its last one); the
 // Cancel option answers -1. A text too long for the 4096-byte buffer is cut at its last whole line.
 int RunTextMenuAtWithCancel(const char* text, int x, int y);

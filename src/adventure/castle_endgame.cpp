@@ -17,6 +17,7 @@
 #include "adventure/card_browser.h"
 #include "adventure/dungeonEncounter.h"
 #include "adventure/hintText.h"
+#include "adventure/screen_kit.h"
 #include "adventure/statwin.h"
 #include "adventure/valdrenne.h"
 #include "adventure/visit_screen.h"
@@ -89,13 +90,10 @@ void draw_centred(int colour, int x, int y, const char* text, bool shadow = true
     // below.
     int lines = 1;
     for (const char* p = text; *p != '\0'; ++p) lines += *p == '\n' && p[1] != '\0';
-    const int step = GetFontLineHeight(slot);
+    const int leading = ScaleUiCoordinate(3), step = GetFontLineHeight(slot) + leading;
     const PageTextBox place(&bounds, ScaleUiCoordinate(x) - width / 2, ScaleUiCoordinate(y) - (lines + 1) * step / 2, width,
                             (lines + 1) * step);
-    if (shadow)
-        DrawTextAt(&bounds, colour, x, y, "%s", text);
-    else
-        DrawFormattedTextCenteredNoShadow(&bounds, colour, x, y, "%s", text);
+    ScreenKitCentredLines(&bounds, text, x, y, colour, shadow, leading);
     if (fitted != size) SetFontStyleSize(slot, size);
 }
 
@@ -224,6 +222,14 @@ void RunEndOfGame(int colour)
     EndAdventureProgram(0);
 }
 
+void DrawDefeatedWizardNews(const char* news, const char* reward)
+{
+    // Dark ink, as the final score's, without a light shadow: the picture's sky is pale, and white letters with a
+    // dark shadow vanished into it.
+    draw_centred(kSkyInk, 320, 114, news != nullptr ? news : "", false);
+    draw_centred(kSkyInk, 320, 200, reward != nullptr ? reward : "", false);
+}
+
 void EndAdventureProgram(int status)
 {
     g_exit(status);
@@ -291,7 +297,8 @@ int HandleDefeatedWizardCastle(int slot)
         const size_t used = std::strlen(g_ui_message_buffer);
         std::snprintf(g_ui_message_buffer + used, sizeof g_ui_message_buffer - used, "\n%s%s", BuildTownDisplayName(i), castlewin(2));
     }
-    draw_centred(254, 320, 114, g_ui_message_buffer);
+    char news[UI_MESSAGE_BUFFER_BYTES];
+    std::snprintf(news, sizeof news, "%s", g_ui_message_buffer);
 
     g_defeated_wizards_bitmap |= 1 << colour;
     const int town = FindTownAtWorldCoordinates(castle.tile_x, castle.tile_y);
@@ -304,7 +311,7 @@ int HandleDefeatedWizardCastle(int slot)
     }
     char text[256];
     checked_sprintf(text, sizeof text, castlewin(3), g_adv_colorcards[colour]);
-    draw_centred(254, 320, 200, text);
+    DrawDefeatedWizardNews(news, text);
     // Under the words: the hall's foot holds the card browser's strip of gold and amulets.
     ShowGoOnHint(240);
     WaitForInputEventUnlessBlocked();

@@ -10,6 +10,8 @@
 void PlayCastleMusic(int n);
 // Answers 0; at the end of the game the process ends instead (status 255).
 int HandleDefeatedWizardCastle(int slot);
+// The beaten wizard's news (the fall and the towns freed) and the reward's line, over the picture on the screen.
+void DrawDefeatedWizardNews(const char* news, const char* reward);
 // (sieges announced and towns held count against, won duels for, the strongest kinds most) x 2.
 int CalculateDungeonEndgameScore();
 // The ending movie through the stats window's player.

@@ -223,6 +223,6 @@ void LoadCreatureDuelDeck(int creature_type, int, int colour_mask, int variant)
     // With the fallback deck gone too there is no deck to duel: like a picture that cannot be read, the adventure
     // ends naming the file.
     if (const char* refusal = deck_refusal(path, result, g_initial_library[1]))
-        (assert)(0, __FILE__, __LINE__, "The creature deck %s %s\r\n", deck_file_as_seen(path).c_str(), refusal);
+        (assert)(0, "CreatureDecks", __LINE__, "The creature deck %s %s\r\n", deck_file_as_seen(path).c_str(), refusal);
     g_opponent_initial_library_index = 1;
 }

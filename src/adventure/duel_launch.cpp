@@ -239,9 +239,9 @@ void ShowGameOverScreenAndExit(const char* text, int size_small_screens, int siz
     std::string shown = text != nullptr ? text : "";
     if (!shown.empty() && shown.back() != '\n') shown += '\n';
     shown += AdvLine(g_adv_questfailed, 6);
-    // In the sky above the ruin and its poles (design y 0-260), centred on design y 150, its lines two pixels apart:
-    // at the font's own line a descender met the capitals of the line below.
-    ScreenKitTextInBox(&screen, shown.c_str(), S(16), S(40), S(624) - S(16), S(220), 234, S(12));
+    // In the sky above the ruin and its poles (design y 0-260), centred on design y 150.
+    const PageTextBox sky(&screen, S(16), S(40), S(624) - S(16), S(220));
+    ScreenKitCentredLines(&screen, shown.c_str(), 320, 150, 234, true, S(4));
     SetFontStyleSize(5, size);
     ClearInputAndWaitForMouseRelease();
     WaitForInputEvent();

@@ -36,7 +36,12 @@ constexpr int kRowHeight = 62;
 // Room for an entry's name: the left column's up to the right column's icons, the right column's up to the list's
 // right edge, each less a small gap.
 constexpr int kLeftNameWidth = 347 - 148 - 4, kRightNameWidth = 600 - 411 - 6;
-constexpr int kClueWidth = 190;  // 320-wide units
+constexpr int kClueWidth = 190;  // design units: the lines end left of the land's view (S(244))
+constexpr int kClueLifeCarriesLine = 23;
+// The dark panel of the detail picture ends at this design y (its frame below); the lines stay above it, their font
+// made smaller down to this size when a place's every clue is known.
+constexpr int kCluePanelBottom = 230;
+constexpr int kSmallestClueSize = 12;
 
 int S(int v)
 {
@@ -264,6 +269,105 @@ void draw_list_title()
     BlitGraphicsRect(&one, 0, 0, global_screen_width, global_screen_height, &screen, 0, 0);
 }
 
+
+// One line of the clue texts: the font's line and a little leading, so that a shadowed line's descenders keep off
+// the capitals of the line below.
+int clue_step()
+{
+    return GetFontLineHeight(4) + S(2);
+}
+
+// The text of g_ui_message_buffer as a clue line at pixel y in the colour, drawn, or with draw off only measured;
+// answers the next line's y.
+int clue_line(int y, int colour, bool draw)
+{
+    PageBounds screen = ScreenKitPage(0, 4);
+    const char* text = g_ui_message_buffer;
+    const int line = clue_step();
+    const int width = MeasureTextSpanWidth(&screen, text, static_cast<int>(std::strlen(text)));
+    const int x = x320(16);
+    if (width <= S(kClueWidth) || text[0] == '\0') {
+        if (draw) DrawFormattedTextNoShadow(&screen, colour, x, y, "%s", text);
+        return y + line;
+    }
+    // A drop capital: the first letter alone, the rest wrapped beside it.
+    const char capital[2] = {text[0], '\0'};
+    const int capital_width = MeasureTextSpanWidth(&screen, capital, 1);
+    static char wrapped[1024];
+    WrapTextToWidthForDropCap(text + 1, wrapped, sizeof wrapped, S(kClueWidth) - capital_width);
+    if (draw) DrawFormattedTextShadowed(&screen, colour, x, y, "%s", capital);
+    // Each wrapped line one line height below the last, the step the answer counts with.
+    int lines = 0;
+    for (const char* p = wrapped; p != nullptr; ++lines) {
+        const char* end = std::strchr(p, '\n');
+        const std::string one(p, end != nullptr ? static_cast<size_t>(end - p) : std::strlen(p));
+        if (draw) DrawFormattedTextShadowed(&screen, colour, x + capital_width, y + lines * line, "%s", one.c_str());
+        p = end != nullptr ? end + 1 : nullptr;
+    }
+    return y + (lines > 2 ? lines : 2) * line;
+}
+
+// The texts of the detail screen, drawn (or, with draw off, only measured) in font slot 4; answers the y below the
+// last line.
+int draw_clue_texts(int slot, bool draw)
+{
+    CastleDungeonSlot& place = g_castle_dungeon_slots[slot];
+    const auto heading = [draw](PageBounds* text, int y, const char* line) {
+        if (draw) DrawFormattedTextNoShadow(text, 152, x320(12), y, "%s", line);
+    };
+    int y;
+    PageBounds text = ScreenKitPage(0, 4);
+    if (slot >= 5) {
+        std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, "%s", GetDungeonName(slot));
+        clue_line(16, 58, draw);
+        y = y240(28);
+    } else {
+        if (draw) DrawFormattedTextShadowed(&text, 58, 18, 28, "%s\n      (%s)", GetDungeonName(slot), g_adv_cityname_manacastle[slot + 1]);
+        y = y240(36);
+    }
+    const int line = clue_step();
+    const int colour = place.colour;
+    if (known(place, 0x02)) {
+        heading(&text, y, AdvLine(g_adv_cave_showclues, 0));
+        y += line;
+        if (slot < 5) place.level = static_cast<int8_t>(CastleGuardianLevel(g_defeated_wizards_bitmap));
+        checked_sprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, AdvLine(g_adv_cave_showclues, 1),
+                        AdvLine(g_adv_cave_showclues, colour + (slot >= 5 ? 6 : 1)));
+        y = clue_line(y, 171, draw);
+    }
+    if (known(place, 0x04)) {
+        y += line;
+        heading(&text, y, AdvLine(g_adv_cave_showclues, 12));
+        y += line;
+        int lines[8];
+        const int n = CastleDungeonRuleLines(place.rules, place.opening_card, lines);
+        for (int i = 0; i < n; ++i) {
+            const char* format = AdvLine(g_adv_cave_showclues, lines[i]);
+            if (lines[i] == 13) {
+                checked_sprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, format, g_adv_colorcards[colour >= 0 && colour <= 5 ? colour : 0]);
+            } else if (lines[i] == 19) {
+                const int row = FindCardIndexByCsvid(place.opening_card);
+                checked_sprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, format, row >= 0 ? global_cards_data[row].short_name : "");
+            } else {
+                checked_sprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, format);
+            }
+            y = clue_line(y, 171, draw);
+        }
+    }
+    if (known(place, 0x01)) {
+        y += line;
+        heading(&text, y, AdvLine(g_adv_cave_showclues, 21));
+        y += line;
+        const int city = place.nearest_city;
+        const TownSlot* town = city >= 0 && city < WORLD_TOWN_SLOTS ? &g_town_slots[city] : nullptr;
+        const int d = town != nullptr ? ClueDirectionIndex(town->tile_x, town->tile_y, place.tile_x, place.tile_y) : 0;
+        const std::string where = insert_two(AdvLine(g_adv_cave_showclues, 22), g_adv_directions[d],
+                                             town != nullptr ? BuildTownDisplayName(city) : "");
+        std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, "%s", where.c_str());
+        y = clue_line(y, 171, draw);
+    }
+    return y;
+}
 }  // namespace
 
 // ---- shared pieces --------------------------------------------------------------------------------------------------
@@ -307,8 +411,12 @@ int CastleDungeonRuleLines(int rules, int opening_card, int* lines)
     static const struct {
         int bit, line;
     } kRules[6] = {{0x10, 13}, {0x20, 14}, {0x40, 15}, {0x80, 16}, {0x01, 17}, {0x02, 18}};
-    for (const auto& r : kRules)
+    for (const auto& r : kRules) {
         if ((rules & r.bit) != 0) lines[n++] = r.line;
+        // Life carries from duel to duel only where no duel restores it: said beside the loss rule, one fact a line,
+        // so that a castle's two rules (a loss ends the visit, life is restored) never read as a contradiction.
+        if (r.bit == 0x01 && (rules & 0x03) == 0x01) lines[n++] = kClueLifeCarriesLine;
+    }
     if (opening_card != -1)
         lines[n++] = 19;
     else if (rules == 0)
@@ -354,25 +462,7 @@ EncodedSprite* EncodeMergedDungeonIconSprite(const EncodedSprite* first, const E
 
 int DrawDungeonClueTextLine(int y, int colour)
 {
-    PageBounds screen = ScreenKitPage(0, 4);
-    const char* text = g_ui_message_buffer;
-    const int line = GetFontLineHeight(4);
-    const int width = MeasureTextSpanWidth(&screen, text, static_cast<int>(std::strlen(text)));
-    const int x = x320(16);
-    if (width <= x320(kClueWidth) || text[0] == '\0') {
-        DrawFormattedTextNoShadow(&screen, colour, x, y, "%s", text);
-        return y + line;
-    }
-    // A drop capital: the first letter alone, the rest wrapped beside it.
-    const char capital[2] = {text[0], '\0'};
-    const int capital_width = MeasureTextSpanWidth(&screen, capital, 1);
-    DrawFormattedTextShadowed(&screen, colour, x, y, "%s", capital);
-    static char wrapped[1024];
-    WrapTextToWidthForDropCap(text + 1, wrapped, sizeof wrapped, x320(kClueWidth) - capital_width);
-    DrawFormattedTextShadowed(&screen, colour, x + capital_width, y, "%s", wrapped);
-    int lines = 1;
-    for (const char* p = wrapped; *p != '\0'; ++p) lines += *p == '\n';
-    return y + (lines > 2 ? lines : 2) * line;
+    return clue_line(y, colour, true);
 }
 
 // ---- the screens ----------------------------------------------------------------------------------------------------
@@ -496,63 +586,23 @@ void ShowDungeonClueDetailScreen(int slot)
     RenderCurrentMenuContextControls();
     g_page0_window_bounds.font_slot = 4;
 
-    int y;
-    PageBounds text = ScreenKitPage(0, 4);
-    // Every line stands on the leather panel at the picture's top left (design (8, 8), 392 x 228).
-    const PageTextBox panel(&text, S(8), S(8), S(400) - S(8), S(236) - S(8));
-    if (slot >= 5) {
-        std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, "%s", GetDungeonName(slot));
-        DrawDungeonClueTextLine(16, 58);
-        y = y240(28);
-    } else {
-        DrawFormattedTextShadowed(&text, 58, 18, 28, "%s\n      (%s)", GetDungeonName(slot), g_adv_cityname_manacastle[slot + 1]);
-        y = y240(36);
-    }
     static const int kCardX[3] = {160, 201, 242}, kCardY[3] = {126, 122, 126};
     for (int i = 0; i < 3; ++i)
         if (place.reward_cards[i] != -1) DrawAdventureCard(place.reward_cards[i], kCardX[i], kCardY[i], 1, nullptr);
 
-    const int line = GetFontLineHeight(4);
-    const int colour = place.colour;
-    if (known(place, 0x02)) {
-        DrawFormattedTextNoShadow(&text, 152, x320(12), y, "%s", AdvLine(g_adv_cave_showclues, 0));
-        y += line;
-        if (slot < 5) place.level = static_cast<int8_t>(CastleGuardianLevel(g_defeated_wizards_bitmap));
-        checked_sprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, AdvLine(g_adv_cave_showclues, 1),
-                        AdvLine(g_adv_cave_showclues, colour + (slot >= 5 ? 6 : 1)));
-        y = DrawDungeonClueTextLine(y, 171);
+    // The lines in the panel's font, made smaller while they would run out of the panel onto the map below it.
+    const int size = GetFontStyleSize(4);
+    for (int fitted = size; fitted > kSmallestClueSize && draw_clue_texts(slot, false) > S(kCluePanelBottom);)
+        if (SetFontStyleSize(4, --fitted) == 0) break;
+    {
+        // Every line stands on the leather panel at the picture's top left (design (8, 8), 392 x 228), left of the
+        // land's view when it is shown.
+        const PageBounds text = ScreenKitPage(0, 4);
+        const PageTextBox panel(&text, S(8), S(8), (known(place, 0x01) ? S(244) : S(400)) - S(8), S(236) - S(8));
+        draw_clue_texts(slot, true);
     }
-    if (known(place, 0x04)) {
-        y += line;
-        DrawFormattedTextNoShadow(&text, 152, x320(12), y, "%s", AdvLine(g_adv_cave_showclues, 12));
-        y += line;
-        int lines[8];
-        const int n = CastleDungeonRuleLines(place.rules, place.opening_card, lines);
-        for (int i = 0; i < n; ++i) {
-            const char* format = AdvLine(g_adv_cave_showclues, lines[i]);
-            if (lines[i] == 13) {
-                checked_sprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, format, g_adv_colorcards[colour >= 0 && colour <= 5 ? colour : 0]);
-            } else if (lines[i] == 19) {
-                const int row = FindCardIndexByCsvid(place.opening_card);
-                checked_sprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, format, row >= 0 ? global_cards_data[row].short_name : "");
-            } else {
-                checked_sprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, format);
-            }
-            y = DrawDungeonClueTextLine(y, 171);
-        }
-    }
+    SetFontStyleSize(4, size);
     if (known(place, 0x01)) {
-        y += line;
-        DrawFormattedTextNoShadow(&text, 152, x320(12), y, "%s", AdvLine(g_adv_cave_showclues, 21));
-        y += line;
-        const int city = place.nearest_city;
-        const TownSlot* town = city >= 0 && city < WORLD_TOWN_SLOTS ? &g_town_slots[city] : nullptr;
-        const int d = town != nullptr ? ClueDirectionIndex(town->tile_x, town->tile_y, place.tile_x, place.tile_y) : 0;
-        const std::string where = insert_two(AdvLine(g_adv_cave_showclues, 22), g_adv_directions[d],
-                                             town != nullptr ? BuildTownDisplayName(city) : "");
-        std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, "%s", where.c_str());
-        DrawDungeonClueTextLine(y, 171);
-
         // The land around the place, from the world view, in a framed window.
         const PageBounds two = ScreenKitPage(2, 1);
         const int keep_w = global_screen_width / 4, keep_h = 50 * global_screen_height / 240;

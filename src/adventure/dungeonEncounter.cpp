@@ -431,7 +431,10 @@ void leave_board(int slot, bool lost)
                         g_adv_wizardnames[colour]);
         std::strncat(g_ui_message_buffer, "\n", sizeof g_ui_message_buffer - std::strlen(g_ui_message_buffer) - 1);
         PlaySoundEffectOnChannel("x:sound\\dsummon.wav", ADVENTURE_SOUND_EFFECT_SLOT, 100, 100, 0);
-        show_menu_at(g_ui_message_buffer, 160, 120);
+        // Over the world's view, inside it: a wizard's long name ran the box out onto the frame.
+        const int margin = S(16);
+        RunTextMenuAtScaledWithin(g_ui_message_buffer, 160, 120, S(VISIT_BACKDROP_X) + margin,
+                                  S(VISIT_BACKDROP_X + VISIT_BACKDROP_W) - margin);
     }
     clear_bonuses();
     free_board_sprites();
@@ -469,15 +472,25 @@ void AppendDungeonRewardDescription(char* out, int size)
     const size_t used = std::strlen(out);
     const size_t room = static_cast<size_t>(size) - used;
     const int b = g_next_duel_card_id;
+    // The life the board's duels add to the friendly cities' is all the dice have given this visit (with what the
+    // duels fought here carried), not the last die's alone; the duel's set-up drops a life bonus of 1-4 before the
+    // duel and counts this. A card die names its card, and keeps the life the dice gave in sight beside it.
+    const int carried = g_dungeon_life_reward_delta + g_next_duel_life_delta;
+    const int life = CountDuelPoolEligibleTowns() + carried;
     if (b == 5) {
         g_next_duel_card_id = -1;
     } else if (b >= 1 && b <= 4) {
-        checked_sprintf(out + used, room, dungeon_text(1), b,
-                        CountDuelPoolEligibleTowns() + g_dungeon_life_reward_delta + g_next_duel_life_delta);
+        checked_sprintf(out + used, room, dungeon_text(1), carried, life);
     } else if (b == 0) {
         std::snprintf(out + used, room, "%s", dungeon_text(2));
     } else if (b >= 6) {
-        std::snprintf(out + used, room, "%s", AdventureCardName(b));
+        if (carried != 0) {
+            char both[256];
+            checked_sprintf(both, sizeof both, dungeon_text(1), carried, life);
+            std::snprintf(out + used, room, "%s, %s", AdventureCardName(b), both);
+        } else {
+            std::snprintf(out + used, room, "%s", AdventureCardName(b));
+        }
     }
 }
 
@@ -612,7 +625,8 @@ int RunDungeonMonsterDuel(int slot, int row, int boss)
     }
     if (s.opening_card != -1) {
         const size_t used = std::strlen(g_ui_message_buffer);
-        checked_sprintf(g_ui_message_buffer + used, sizeof g_ui_message_buffer - used, dungeon_text(18),
+        // Named, as the line of the first card names it: "it" called a wizard a thing.
+        checked_sprintf(g_ui_message_buffer + used, sizeof g_ui_message_buffer - used, dungeon_text(18), GetCreatureName(type),
                         AdventureCardName(FindCardIndexByCsvid(s.opening_card)));
         std::strncat(g_ui_message_buffer, "\n", sizeof g_ui_message_buffer - std::strlen(g_ui_message_buffer) - 1);
     }

@@ -1,5 +1,6 @@
 #include "adventure/encounter_rewards.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -108,10 +109,32 @@ void show_cards_won(const int* cards, int n)
 {
     PlayDuelMusic(DUEL_MUSIC_WON);
     ShowEncounterBackground("winbak01.pic");
+    int top = global_screen_height;
     for (int k = 0; k < n; ++k) {
-        // The rarity word of the card browser's list: Common, Uncommon, Rare, Special.
-        DrawAdventureCard(cards[k], EncounterRewardCardX(k, n), 16 + internal_rand(10), 1,
-                          AdvLine(g_adv_browse, card_rarity(cards[k]) + 11));
+        const int x = EncounterRewardCardX(k, n), y = 16 + internal_rand(10);
+        DrawAdventureCard(cards[k], x, y, 1, nullptr);
+        int r[4];
+        AdventureCardScreenRect(x, y, 80, 112, 1, r);
+        top = std::min(top, r[1]);
+    }
+    // The rarity word of the card browser's list (Common, Uncommon, Rare, Special) on a banner over each card. The
+    // banners stand above every card, where no card drawn after one covers its word ("Commo"), in rows: each in the
+    // lowest row where it keeps clear of the banner before it, as the cards lie closer than a banner is wide.
+    constexpr int kRowStep = 22, kGap = 2;
+    std::array<int, 4> row_end{};
+    row_end.fill(-global_screen_width);
+    const int rows = std::clamp((top - 4) / kRowStep, 1, static_cast<int>(row_end.size()));
+    for (int k = 0; k < n; ++k) {
+        const char* rarity = AdvLine(g_adv_browse, card_rarity(cards[k]) + 11);
+        int r[4];
+        AdventureCardScreenRect(EncounterRewardCardX(k, n), 0, 80, 112, 1, r);
+        const int centre = (r[0] + r[2]) / 2, width = AdventureCaptionBannerWidth(rarity);
+        int row = 0;
+        while (row + 1 < rows && centre - width / 2 < row_end[row] + kGap) ++row;
+        if (centre - width / 2 < row_end[row] + kGap)  // every row taken here: the row whose banner ends furthest left
+            row = static_cast<int>(std::min_element(row_end.begin(), row_end.begin() + rows) - row_end.begin());
+        row_end[row] = centre - width / 2 + width;
+        DrawAdventureCaptionBanner(rarity, centre, top - 4 - row * kRowStep);
     }
 }
 
@@ -188,8 +211,10 @@ void EncounterRewardPlaqueRect(int* rect)
 
 int EncounterRewardCardX(int k, int n)
 {
+    // The fan is centred on the screen: from nine cards on, its first card began left of the screen's edge and
+    // its name was cut there.
     const int step = 300 / (n + 2);
-    return 111 - n * step / 2 + step * k;
+    return 160 - ((n - 1) * step + 80) / 2 + step * k;
 }
 
 int PickEncounterRewardCards(int reward_level, int wizard_colour, int* cards, int max_cards)

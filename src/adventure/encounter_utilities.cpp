@@ -68,8 +68,9 @@ int BuildQuestStatusMessage()
     if (army.creature_type != -1) {
         char town[128];
         valdrenne_copy_cut(town, sizeof town, BuildTownDisplayName(FindNearestTownIndex(army.x / 32, army.y / 32)));
-        append(AdvLine(g_adv_queststatus, 0),
-               std::array<FormatArg, 2>{format_arg(GetCreatureName(army.creature_type)), format_arg(town)});
+        char leader[128];
+        valdrenne_copy_cut(leader, sizeof leader, BuildCreatureNameWithArticle(army.creature_type));
+        append(AdvLine(g_adv_queststatus, 0), std::array<FormatArg, 2>{format_arg(leader), format_arg(town)});
     }
     if (g_next_duel_life_delta != 0 || g_next_duel_card_id != -1) {
         append(AdvLine(g_adv_queststatus, 1));

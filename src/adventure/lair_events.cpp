@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_sound.h"
@@ -43,6 +42,9 @@ const char* lair_text(int n)
 {
     return AdvTextLine(g_adv_lair, n);
 }
+
+// RIDDLE's question of the five cards when the card has no generic cost.
+constexpr int kRiddleColouredCostOnlyLine = 17;
 
 const char* riddle_text(int n)
 {
@@ -277,6 +279,51 @@ EncodedSprite* LoadDialogBoxFrameSprites(const char* path, int normal_colour, in
     return g_dialog_box_sprite_count > 0 ? g_dialog_box_sprite_bank[0] : nullptr;
 }
 
+void BuildCardRiddleText(int card, int kind, int direct, const int* choices, char* text, size_t size)
+{
+    if (text == nullptr || size == 0) return;
+    text[0] = '\0';
+    if (card < 0 || card >= CARD_TABLE_ROWS) return;
+    char name[64];
+    copy(name, sizeof name, AdventureCardName(card));
+    if (direct) {
+        if (kind <= 2) {
+            // The question and the numbers to answer with, nothing between them.
+            checked_sprintf(text, size, riddle_text(kind), name);
+            std::strncat(text, "\n 0\n 1\n 2\n 3\n 4\n 5\n 6\n 7\n 8+\n", size - std::strlen(text) - 1);
+        } else {
+            checked_sprintf(text, size, riddle_text(3), name);
+            append_newline(text, size);
+            std::strncat(text, riddle_text(4), size - std::strlen(text) - 1);
+            append_newline(text, size);
+        }
+        return;
+    }
+    const CardData& row = global_cards_data[card];
+    const int colour = single_color_test_bit_to_color_t(row.colors);
+    switch (kind) {
+    case 0: checked_sprintf(text, size, riddle_text(7), static_cast<int>(row.power)); break;
+    case 1: checked_sprintf(text, size, riddle_text(8), static_cast<int>(row.toughness)); break;
+    case 2:
+        // A card with no generic cost costs its coloured mana alone: "and 0 more" is not a question a player asks.
+        if (row.generic_cost == 0)
+            checked_sprintf(text, size, riddle_text(kRiddleColouredCostOnlyLine), static_cast<int>(row.colored_cost),
+                            g_adv_mananames[colour]);
+        else
+            checked_sprintf(text, size, riddle_text(9), static_cast<int>(row.colored_cost), g_adv_mananames[colour],
+                            static_cast<int>(row.generic_cost));
+        break;
+    case 3: copy(text, size, riddle_text(10)); break;
+    case 4: checked_sprintf(text, size, riddle_text(11), landwalk_name(card)); break;
+    default: copy(text, size, riddle_text(7 + kind)); break;
+    }
+    append_newline(text, size);
+    for (int k = 0; k < 5 && choices != nullptr; ++k) {
+        const size_t used = std::strlen(text);
+        std::snprintf(text + used, size - used, " %s.\n", AdventureCardName(choices[k]));
+    }
+}
+
 int RunCardRiddleChallenge()
 {
     static const int kKinds[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 2};
@@ -295,25 +342,16 @@ int RunCardRiddleChallenge()
         std::fprintf(stderr, "valdrenne: no card fits a riddle\n");
         return 0;
     }
-    char name[64];
-    copy(name, sizeof name, AdventureCardName(card));
     char text[2048] = "";
     bool right = false;
     int wrong_caption = 6;
     if (internal_rand(4) < g_valdrenne_difficulty) {
-        if (kind <= 2) {
-            checked_sprintf(text, sizeof text, riddle_text(kind), name);
-            std::strncat(text, "\n?\n 0\n 1\n 2\n 3\n 4\n 5\n 6\n 7\n 8+\n", sizeof text - std::strlen(text) - 1);
-            const int answer = AskTextMenuOverScreen(text, 80, 100);
+        BuildCardRiddleText(card, kind, 1, nullptr, text, sizeof text);
+        const int answer = AskTextMenuOverScreen(text, 80, 100);
+        if (kind <= 2)
             right = answer == RiddleDirectAnswer(card, kind);
-        } else {
-            checked_sprintf(text, sizeof text, riddle_text(3), name);
-            append_newline(text, sizeof text);
-            std::strncat(text, riddle_text(4), sizeof text - std::strlen(text) - 1);
-            append_newline(text, sizeof text);
-            const int answer = AskTextMenuOverScreen(text, 80, 100);
+        else
             right = answer >= 0 && answer < 31 && (global_cards_data[card].abilities & (1u << answer)) != 0;
-        }
     } else {
         wrong_caption = 16;
         int choices[5] = {-1, -1, -1, -1, -1};
@@ -330,24 +368,7 @@ int RunCardRiddleChallenge()
             }
             if (choices[k] == -1) choices[k] = card == 0 ? 1 : 0;  // a land: never the answer to a creature's riddle
         }
-        const CardData& row = global_cards_data[card];
-        const int colour = single_color_test_bit_to_color_t(row.colors);
-        switch (kind) {
-        case 0: checked_sprintf(text, sizeof text, riddle_text(7), static_cast<int>(row.power)); break;
-        case 1: checked_sprintf(text, sizeof text, riddle_text(8), static_cast<int>(row.toughness)); break;
-        case 2:
-            checked_sprintf(text, sizeof text, riddle_text(9), static_cast<int>(row.colored_cost), g_adv_mananames[colour],
-                            static_cast<int>(row.generic_cost));
-            break;
-        case 3: copy(text, sizeof text, riddle_text(10)); break;
-        case 4: checked_sprintf(text, sizeof text, riddle_text(11), landwalk_name(card)); break;
-        default: copy(text, sizeof text, riddle_text(7 + kind)); break;
-        }
-        append_newline(text, sizeof text);
-        for (int k = 0; k < 5; ++k) {
-            const size_t used = std::strlen(text);
-            std::snprintf(text + used, sizeof text - used, " %s.\n", AdventureCardName(choices[k]));
-        }
+        BuildCardRiddleText(card, kind, 0, choices, text, sizeof text);
         const int answer = AskTextMenuOverScreen(text, 80, 100);
         right = answer == place;
     }
@@ -463,13 +484,7 @@ int RunLairExplorationEvent(int colour)
     AddJournalEntry(5, kind);
     char text[2048];
     checked_sprintf(text, sizeof text, lair_text(0), GetLairName(kind));
-    {
-        // The name's box goes once answered: its frame is composed on page 1, the view the lair restores, and what
-        // the lair did next stood beside what was left of it.
-        const std::vector<uint8_t> view = KeepVisitBackdrop();
-        menu(text, 90, 100);
-        PutBackVisitBackdrop(view);
-    }
+    menu(text, 90, 100);
     const int bonus = internal_rand(4) == 0 ? PickRandomRareAvailableCard() : -1;
     int prize = -1;
     switch (kind) {

@@ -7,6 +7,7 @@
 // output) instead of drawing forever.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "art/sprite.h"
@@ -40,6 +41,9 @@ EncodedSprite* LoadDialogBoxFrameSprites(const char* path, int normal_colour, in
 // of a direct question of kind 0-2 (the value held to 0-8).
 int CardHasRiddleProperty(int card, int kind);
 int RiddleDirectAnswer(int card, int kind);
+// The riddle's text menu about the card, question kind 0-8: the direct question (direct nonzero) with its answers,
+// or the question which of the five cards (internal ids in choices) has the card's property.
+void BuildCardRiddleText(int card, int kind, int direct, const int* choices, char* text, size_t size);
 
 // Lair text routines: the text shortened with a full stop until it fits (answers its width); the text wrapped at
 // width x 8 pixels ("^" forces a break) from (x, y) (answers the next y); a caption on a small button (320 x 240).

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "adventure/adventure_input.h"
+#include "adventure/adventure_save.h"
 #include "adventure/adventure_sound.h"
 #include "adventure/adventure_text_files.h"
 #include "adventure/adventure_ui.h"
@@ -18,6 +19,7 @@
 #include "art/text.h"
 #include "data/savegame.h"
 #include "win32/file_io.h"
+#include "win32/file_replace.h"
 #include "win32/text_copy.h"
 
 char g_loadsave_slot_descriptions[LOADSAVE_SLOTS][LOADSAVE_DESCRIPTION_BYTES];
@@ -43,11 +45,17 @@ namespace {
 // The slot whose new description waits for its save (-1 none), and the description it had.
 int g_loadsave_pending_slot = -1;
 char g_loadsave_pending_old[LOADSAVE_DESCRIPTION_BYTES];
+// Set when "saveDescs" could not be written: the descriptions in memory are newer than the file's, so the list
+// shows them rather than the file's until the program ends, and every later save tries the file again.
+bool g_loadsave_descriptions_unwritten = false;
 
 constexpr int kMaxLength = LOADSAVE_DESCRIPTION_BYTES - 1;
 constexpr int kButtonWidth = 360;
 constexpr int kButtonHeight = 26;
 constexpr int kEmptySlotGrey = 17;  // the lightest shade of the palette's grey ramp
+// The title's plate: a dark brown of the adventure palette edged in black, a margin round the title's line.
+constexpr int kTitlePlate = 237, kTitlePlateEdge = 0;
+constexpr int kTitleMarginX = 12, kTitleMarginY = 4;
 
 enum Piece {
     kTopCentre, kTopLeft, kTopRight, kBottomLeft, kBottomRight, kTopEdge, kRightEdge, kBottomEdge, kLeftEdge,
@@ -138,11 +146,52 @@ void draw_button_below(const MenuControl* control, int look)
                                       control->y + control->height / 2, "%s", g_done_text_table_entry);
 }
 
-bool slot_map_exists(int index)
+// The title stands on a dark plate above the frame: on the picture's book spines its letters were lost in their
+// colours.
+void draw_title(PageBounds* screen, const char* title)
 {
-    char name[16];
-    std::snprintf(name, sizeof name, "tolva%c.map", "456789abcd"[index]);
-    return FileExists(name) != 0;
+    const int w = MeasureTextSpanWidth(screen, title, static_cast<int>(std::strlen(title))) + 2 * kTitleMarginX;
+    const int h = GetFontLineHeight(screen->font_slot) + 2 * kTitleMarginY;
+    const int x = S(224) - w / 2, y = S(52) - h / 2;
+    FillGraphicsRect(screen, x - 1, y - 1, w + 2, h + 2, kTitlePlateEdge);
+    FillGraphicsRect(screen, x, y, w, h, kTitlePlate);
+    const PageTextBox plate(screen, x, y, w, h);
+    ScreenKitCentredText(screen, title, S(224), S(52), 255);
+}
+
+void draw_frame_and_caption(int save)
+{
+    PageBounds screen = ScreenKitPage(0, 4);
+    DrawLoadSaveFrame(&screen, 28, 69, 392, 329);
+    std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, "%s", g_adv_loadsave[save ? 0 : 1] != nullptr ? g_adv_loadsave[save ? 0 : 1] : "");
+    draw_title(&screen, g_ui_message_buffer);
+}
+
+// The screen as the menu opened it, without its buttons (the list draws them).
+void draw_backdrop(int save)
+{
+    LoadPcxIntoPageNoPalette(1, "menopt.pic");
+    const PageBounds one = ScreenKitPage(1, 4);
+    const PageBounds screen = ScreenKitPage(0, 4);
+    StretchBlitGraphicsRect(&one, 0, 0, 640, 480, &screen, 0, 0, global_screen_width, global_screen_height);
+    draw_frame_and_caption(save);
+}
+
+// The question before a save replaces the game a slot holds, naming it by its description: 1 replace, 0 keep it. The
+// screen is drawn again behind the question's box.
+int replace_question(const char* old_description, int slot, int save)
+{
+    char name[LOADSAVE_DESCRIPTION_BYTES + 16];
+    if (old_description[0] != '\0')
+        std::snprintf(name, sizeof name, "%s", old_description);
+    else
+        std::snprintf(name, sizeof name, "Save Slot %d", slot - 3);
+    std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, "Replace the saved game \"%s\"?\n No, keep it\n Yes, replace it\n",
+                  name);
+    g_page0_window_bounds.font_slot = 4;
+    const int answer = RunTextMenuAtScaled(g_ui_message_buffer, 100, 80);
+    draw_backdrop(save);
+    return answer == 1 ? 1 : 0;
 }
 
 bool is_letter_or_digit(int c)
@@ -301,6 +350,7 @@ void SettleLoadSaveDescription(int slot, int saved)
 
 int ReadLoadSaveDescriptions()
 {
+    if (g_loadsave_descriptions_unwritten) return 1;
     std::memset(g_loadsave_slot_descriptions, 0, sizeof g_loadsave_slot_descriptions);
     FILE* file = valdrenne_fopen("saveDescs", "rt");
     if (file == nullptr) return 0;
@@ -333,8 +383,13 @@ int WriteLoadSaveDescriptions()
     }
     const int saved_errno = g_save_errno;
     const int written = save_write_files_replacing(&file, 1);
+    const int error = g_save_errno;
     g_save_errno = saved_errno;
-    if (!written) std::fprintf(stderr, "valdrenne: the save descriptions could not be written; they are kept until the next run\n");
+    g_loadsave_descriptions_unwritten = written == 0;
+    if (!written)
+        std::fprintf(stderr, "valdrenne: the save descriptions could not be written to %s (%s); the list keeps them until "
+                     "the program ends and the next save writes them again\n",
+                     save_file_open_path(file.path.c_str()).c_str(), valdrenne_write_failure_words(error));
     return written;
 }
 
@@ -446,25 +501,19 @@ int RunLoadSaveMenu(int save)
     cut_sprites();
     const bool offer_cancel = save || g_loadsave_skip_esc;
     if (offer_cancel) load_cancel_looks();
-
-    DrawLoadSaveFrame(&screen, 28, 69, 392, 329);
-    std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, "%s", g_adv_loadsave[save ? 0 : 1] != nullptr ? g_adv_loadsave[save ? 0 : 1] : "");
-    {
-        // Above the frame, on a plate of the shadow's colour: on the shelf's bright spines the title's letters ran
-        // into the books behind them.
-        const int width = MeasureTextSpanWidth(&screen, g_ui_message_buffer, static_cast<int>(std::strlen(g_ui_message_buffer)));
-        const int line = GetFontLineHeight(4);
-        const int px = S(224) - width / 2 - 10, py = S(52) - line / 2 - 4, pw = width + 20, ph = line + 8;
-        FillGraphicsRect(&screen, px, py, pw, ph, 0);
-        const PageTextBox box(&screen, px, py, pw, ph);
-        DrawFormattedTextShadowedCentered(&screen, 255, S(224), S(52), "%s", g_ui_message_buffer);
-    }
+    draw_frame_and_caption(save);
 
     ReadLoadSaveDescriptions();
+    bool holds_game[LOADSAVE_SLOTS];
     for (int i = 0; i < LOADSAVE_SLOTS; ++i) {
-        g_loadsave_slot_has_data[i] = save || slot_map_exists(i) ? 1 : 0;
-        if (!slot_map_exists(i))
+        // A slot with any of its files is a save, even one that lost a file: listed under its description, it is
+        // refused on load naming the file it lacks rather than shown empty and saved over unasked.
+        holds_game[i] = SaveSlotHoldsGame(LOADSAVE_FIRST_SLOT + i) != 0;
+        g_loadsave_slot_has_data[i] = save || holds_game[i] ? 1 : 0;
+        if (!holds_game[i])
             std::snprintf(g_loadsave_slot_descriptions[i], LOADSAVE_DESCRIPTION_BYTES, "%s", LoadSaveEmptySlotText());
+        else if (g_loadsave_slot_descriptions[i][0] == '\0')
+            CommitLoadSaveDescription(LOADSAVE_FIRST_SLOT + i, "");
     }
     for (MenuControl& c : g_loadsave_menu_controls) ScaleMenuControlOnce(&c);
 
@@ -493,9 +542,19 @@ int RunLoadSaveMenu(int save)
             return -1;
         }
         if (value < LOADSAVE_FIRST_SLOT || value >= LOADSAVE_FIRST_SLOT + LOADSAVE_SLOTS) continue;
-        if (!save || edit_description(value - LOADSAVE_FIRST_SLOT)) {
+        if (!save) {
             leave_menu();
             return value;
         }
+        const int index = value - LOADSAVE_FIRST_SLOT;
+        if (!edit_description(index)) continue;
+        if (holds_game[index] && !replace_question(g_loadsave_pending_old, value, save)) {
+            // Kept: the slot keeps its game and the name it had.
+            std::memcpy(g_loadsave_slot_descriptions[index], g_loadsave_pending_old, sizeof g_loadsave_pending_old);
+            g_loadsave_pending_slot = -1;
+            continue;
+        }
+        leave_menu();
+        return value;
     }
 }

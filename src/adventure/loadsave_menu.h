@@ -1,7 +1,8 @@
 // The load and save menu: the ten player slots (4-13) as buttons with one description each, chosen to load a game
-// or to save into; when saving, the player then types the slot's description. The descriptions live in the text
-// file "saveDescs" of the user-data folder, ten lines in slot order, read each time the menu opens and rewritten
-// whole (beside the old file, then renamed over it) when a save's description is committed.
+// or to save into; when saving, the player then types the slot's description, and a save into a slot that holds a
+// game asks before replacing it. The descriptions live in the text file "saveDescs" of the user-data folder, ten
+// lines in slot order, read each time the menu opens and rewritten whole (beside the old file, then renamed over
+// it) when a save's description is committed; while a rewrite has failed, the descriptions in memory stand.
 //
 // Pictures: "menopt.pic" (the backdrop), "optbox.pic" (the frame pieces and the button caps), "BuyButtons.spr"
 // (entries 3 and 4: the cancel button's looks). Texts: the "LOADSAVE" lines of the adventure strings (0 the save
@@ -20,7 +21,7 @@
 #define LOADSAVE_CANCEL_VALUE 14
 
 extern char g_loadsave_slot_descriptions[LOADSAVE_SLOTS][LOADSAVE_DESCRIPTION_BYTES];
-// Whether each slot's map file exists (every slot counts while saving).
+// Whether each slot holds a saved game, any of its files being there (every slot counts while saving).
 extern int32_t g_loadsave_slot_has_data[LOADSAVE_SLOTS];
 // Rows 0-9 the slots (values 4-13), row 10 the cancel button (value 14, Escape).
 extern MenuControl g_loadsave_menu_controls[LOADSAVE_SLOTS + 1];
@@ -31,8 +32,9 @@ extern int32_t g_loadsave_cursor_index;
 // 1: typed characters are inserted; Insert toggles it for the whole run.
 extern int32_t g_loadsave_insert_mode;
 
-// The chosen slot 4-13, or -1 when cancelled. save 0 loads (only slots with a map file can be chosen; the cancel
-// button only while g_loadsave_skip_esc is set), 1 saves and edits the description.
+// The chosen slot 4-13, or -1 when cancelled. save 0 loads (only slots holding a game can be chosen; the cancel
+// button only while g_loadsave_skip_esc is set), 1 saves and edits the description, then asks before replacing a
+// game the slot holds (kept, the slot keeps its description and the list comes back).
 int RunLoadSaveMenu(int save);
 // The text of an empty slot ("LOADSAVE" line 2).
 const char* LoadSaveEmptySlotText();
@@ -45,9 +47,10 @@ void CommitLoadSaveDescription(int slot, const char* text);
 // The description typed in the save menu waits for the save into its slot: saved, it is written to "saveDescs";
 // otherwise (or for another slot) the old description comes back.
 void SettleLoadSaveDescription(int slot, int saved);
-// Reads "saveDescs" into the descriptions (missing lines empty). 1 when the file was there.
+// Reads "saveDescs" into the descriptions (missing lines empty). 1 when the file was there, or when the last write of
+// it failed (the descriptions in memory are then kept: they are the newer).
 int ReadLoadSaveDescriptions();
-// Writes the ten descriptions to "saveDescs", replacing it whole. 1 when written.
+// Writes the ten descriptions to "saveDescs", replacing it whole. 1 when written; 0 said on standard error with why.
 int WriteLoadSaveDescriptions();
 
 // Drawing (bounds' page, design units scaled): a slot button of the width x height at the page's origin with the

@@ -371,17 +371,20 @@ void draw_view(int view)
     ScreenKitCopy(1, 0, 0, global_screen_width, global_screen_height, 0, 0, 0);
 }
 
-// The player's mark: a 4 x 4 square at the player's tile, lit for 10 ticks and dark for the next 10.
+// The player's mark at the player's tile, lit for 10 ticks and dark for the next 10: a square with an edge of the
+// other look, so that it shows on light and dark land alike (a 4-pixel dot of one colour was lost on the map).
 int g_mark_phase = -1;
 void blink_player_mark()
 {
-    int sx = 0, sy = 0;
-    MapTileScreenPoint(g_world_player_x / 32, g_world_player_y / 32, &sx, &sy);
+    int r[4];
+    MapPlayerMarkRect(r);
     const int phase = GetUiTickCount() % 20 < 10 ? 1 : 0;
     if (phase == g_mark_phase) return;
     g_mark_phase = phase;
     const PageBounds screen = ScreenKitPage(0, 0);
-    FillGraphicsRect(&screen, sx - 1, sy - 1, 4, 4, phase ? 255 : 0);
+    const int edge = S(1) > 1 ? S(1) : 1;
+    FillGraphicsRect(&screen, r[0], r[1], r[2], r[3], phase ? 0 : 255);
+    FillGraphicsRect(&screen, r[0] + edge, r[1] + edge, r[2] - 2 * edge, r[3] - 2 * edge, phase ? 255 : 0);
 }
 
 // A click on land moves the player there while every world information is shown.
@@ -393,9 +396,9 @@ void move_player_to_click()
     ConvertMapScreenToWorldTileCoords(px, py, &x, &y);
     if (x < 0 || x >= WORLD_TILES || y < 0 || y >= WORLD_TILES) return;
     if (GetWorldTileMagicMask(GetWorldTileType(x, y)) == 0) return;
-    int sx = 0, sy = 0;
-    MapTileScreenPoint(g_world_player_x / 32, g_world_player_y / 32, &sx, &sy);
-    ScreenKitCopy(1, sx - 1, sy - 1, 4, 4, 0, sx - 1, sy - 1);
+    int mark[4];
+    MapPlayerMarkRect(mark);
+    ScreenKitCopy(1, mark[0], mark[1], mark[2], mark[3], 0, mark[0], mark[1]);
     g_world_player_x = x * 32 + 16;
     g_world_player_y = y * 32 + 16;
     g_world_scroll_cache_ready = 0;
@@ -482,6 +485,17 @@ void GetMapJournalPlateRect(int* rect)
     rect[1] = S(kSummaryPanelY);
     rect[2] = S(kSummaryPanelX + kSummaryPanelW) - S(kSummaryPanelX);
     rect[3] = S(kSummaryPanelY + kSummaryPanelH) - S(kSummaryPanelY);
+}
+
+void MapPlayerMarkRect(int* rect)
+{
+    int sx = 0, sy = 0;
+    MapTileScreenPoint(g_world_player_x / 32, g_world_player_y / 32, &sx, &sy);
+    const int size = S(7);
+    rect[0] = sx - size / 2;
+    rect[1] = sy - size / 2;
+    rect[2] = size;
+    rect[3] = size;
 }
 
 void MapTileScreenPoint(int x, int y, int* sx, int* sy)

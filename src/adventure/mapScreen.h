@@ -45,6 +45,8 @@ void MapTownPictureRect(int tile_x, int tile_y, int* rect);
 void GetMapJournalPlateRect(int* rect);
 // The screen pixel of tile (x, y) on the map: the design point scaled, 64 design units lower.
 void MapTileScreenPoint(int x, int y, int* sx, int* sy);
+// The player's blinking mark on the map, centred on the player's tile (x, y, width, height in screen pixels).
+void MapPlayerMarkRect(int* rect);
 // A name split for a label: at the blank after the middle unless the one before it is strictly nearer; without a
 // blank after, at the one before; without any, one line (second empty).
 void SplitMapTooltipTextIntoTwoLines(const char* text, char* first, char* second, int size);

@@ -31,9 +31,13 @@ constexpr int kPanelH = 106;
 constexpr int kCleanY = 200;
 // The name and its caret on the panel's light field: a dark ink that reads there.
 constexpr int kNameInk = 237;
-// The panel's light field the name is typed into, and the panel inside its frame, above the field, where the
-// question stands (page 1 pixels from the panel's top left).
-constexpr RECT kNameField{20, 40, 256, 76};
+// The light field of "namepick.pic" (panel pixels) and the room the name keeps inside it: the name is centred on the
+// field, the caret (kCaretW wide) after it.
+constexpr int kFieldX = 20, kFieldW = 236, kFieldY = 40, kFieldH = 36;
+constexpr int kFieldMargin = 6;
+constexpr int kCaretW = 8;
+constexpr int kSmallestNameSize = 10;
+// The panel inside its frame, above the field, where the question stands (page 1 pixels from the panel's top left).
 constexpr RECT kQuestionPlace{5, 5, 271, 40};
 
 int S(int v)
@@ -76,48 +80,53 @@ void show_panel()
     for (int y = 0; y < kPanelH; ++y) {
         const uint8_t* row = ArtPageRow(page, kCleanY + y);
         if (row == nullptr) continue;
-        // The field is copied whole: a smoothed letter's edge may take colour 0 there, and the name lost its pixels.
-        const bool field_row = y >= kNameField.top && y < kNameField.bottom;
-        auto shown = [&](int x) { return row[x] != 0 || (field_row && x >= kNameField.left && x < kNameField.right); };
         for (int x = 0; x < kPanelW;) {
-            while (x < kPanelW && !shown(x)) ++x;
+            while (x < kPanelW && row[x] == 0) ++x;
             const int start = x;
-            while (x < kPanelW && shown(x)) ++x;
+            while (x < kPanelW && row[x] != 0) ++x;
             if (x > start) BlitGraphicsRect(&one, start, kCleanY + y, x - start, 1, &screen, left + start, top + y);
         }
     }
+    // The field is opaque: copied whole, so that a letter's smoothed edge that took colour 0 is not left out.
+    BlitGraphicsRect(&one, kFieldX, kCleanY + kFieldY, kFieldW, kFieldH, &screen, left + kFieldX, top + kFieldY);
 }
 
-// The name's font for the life of the object: the panel's font, made smaller (not below 12 pixels) until the name and
-// a caret after it keep 4 pixels from each end of the field; the longest name, of wide letters, ran past both.
+// The panel's font made smaller while a long name, centred, would leave no room for the caret after it inside the
+// field (a 25-letter name ran past both ends of the field, its caret outside it); the size is put back on leaving.
 class NameFont {
 public:
-    NameFont(const PageBounds& one, const char* name) : slot_(one.font_slot), size_(GetFontStyleSize(slot_))
+    explicit NameFont(const char* name) : slot_(g_page0_window_bounds.font_slot), kept_(GetFontStyleSize(slot_))
     {
-        const int room = kNameField.right - kNameField.left - 2 * 4 - 8;
+        const PageBounds one = page_one();
         const int length = static_cast<int>(std::strlen(name));
-        for (int fitted = size_; fitted > 12 && MeasureTextSpanWidth(&one, name, length) > room;)
-            if (SetFontStyleSize(slot_, --fitted) == 0) break;
+        for (int size = kept_; size > kSmallestNameSize;) {
+            if (MeasureTextSpanWidth(&one, name, length) + 2 * kCaretW <= kFieldW - 2 * kFieldMargin) break;
+            if (SetFontStyleSize(slot_, --size) == 0) break;
+        }
     }
     ~NameFont()
     {
-        if (GetFontStyleSize(slot_) != size_) SetFontStyleSize(slot_, size_);
+        if (GetFontStyleSize(slot_) != kept_) SetFontStyleSize(slot_, kept_);
     }
     NameFont(const NameFont&) = delete;
     NameFont& operator=(const NameFont&) = delete;
 
 private:
     int slot_;
-    int size_;
+    int kept_;
 };
 
 void draw_name_on_panel(const char* name)
 {
+    // Drawn within the field: the name belongs to it, and nothing of it can reach the panel's wood.
     PageBounds one = page_one();
-    const NameFont font(one, name);
-    const PageTextBox field(&one, kNameField.left, kCleanY + kNameField.top, kNameField.right - kNameField.left,
-                            kNameField.bottom - kNameField.top);
-    DrawFormattedTextNoShadowCentered(&one, kNameInk, 138, kCleanY + 56, "%s", name);
+    one.clip_left = kFieldX;
+    one.clip_top = kCleanY + kFieldY;
+    one.clip_right = kFieldX + kFieldW;
+    one.clip_bottom = kCleanY + kFieldY + kFieldH;
+    const NameFont font(name);
+    const PageTextBox field(&one, kFieldX, kCleanY + kFieldY, kFieldW, kFieldH);
+    DrawFormattedTextNoShadowCentered(&one, kNameInk, kFieldX + kFieldW / 2, kCleanY + 56, "%s", name);
 }
 
 void restore_panel(const char* name)
@@ -166,18 +175,20 @@ void GetNameEntryCaretRect(const char* name, int cursor, int* rect)
     // put it over the last letters of a long name in a proportional font. Blanks typed past the end (Right, Tab)
     // are not in the name yet and keep 8 pixels each.
     const PageBounds one = page_one();
-    const NameFont font(one, name);
+    const NameFont font(name);
     const int length = static_cast<int>(std::strlen(name));
     const int before = std::clamp(cursor, 0, length);
     const int past = std::clamp(cursor, 0, NAME_ENTRY_MAX_LENGTH) > length ? std::clamp(cursor, 0, NAME_ENTRY_MAX_LENGTH) - length : 0;
     // The name is drawn centred on the panel, and the panel centred on the screen.
-    const int left = (global_screen_width - kPanelW) / 2 + kPanelW / 2 - MeasureTextSpanWidth(&one, name, length) / 2;
-    rect[0] = left + MeasureTextSpanWidth(&one, name, before) + 8 * past;
+    const int panel_left = (global_screen_width - kPanelW) / 2;
+    const int left = panel_left + kFieldX + kFieldW / 2 - MeasureTextSpanWidth(&one, name, length) / 2;
+    // Blanks typed past the end with Tab keep the caret inside the field, at its end at most.
+    rect[0] = std::min(left + MeasureTextSpanWidth(&one, name, before) + 8 * past, panel_left + kFieldX + kFieldW - kFieldMargin - kCaretW);
     // Under the name, at the foot of its line: a caret at the place the fixed design put it, the middle of a
     // line of this taller font, read as a hyphen typed after the name. The name's line is centred 56 rows into
     // the panel.
     rect[1] = S(300) + 56 + GetFontLineHeight(one.font_slot) / 2 + 1;
-    rect[2] = 8;
+    rect[2] = kCaretW;
     rect[3] = 2;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "adventure/adventure_input.h"
+#include "adventure/adventure_save.h"
 #include "adventure/adventure_sound.h"
 #include "adventure/adventure_ui.h"
 #include "adventure/iniFile.h"
@@ -137,6 +138,25 @@ bool g_opening_menu_scaled = false;
 EncodedSprite* g_opening_sprites[SPRITE_FILE_MAX_ENTRIES];
 int g_opening_sprite_count = 0;
 
+// A disabled entry's ink: a muted grey that still reads on the menu's dark wood.
+constexpr PALETTEENTRY kDisabledEntryInk = {150, 138, 120, 0};
+
+// The index of the palette in force whose colour is nearest the given one.
+int palette_index_nearest(const PALETTEENTRY& want)
+{
+    int best = 0, best_distance = 1 << 30;
+    for (int i = 0; i < 256; ++i) {
+        const PALETTEENTRY& e = g_palette_entries[i];
+        const int dr = e.peRed - want.peRed, dg = e.peGreen - want.peGreen, db = e.peBlue - want.peBlue;
+        const int d = dr * dr + dg * dg + db * db;
+        if (d < best_distance) {
+            best_distance = d;
+            best = i;
+        }
+    }
+    return best;
+}
+
 const EncodedSprite* opening_icon(int look)
 {
     const int index = 14 + (look >= 1 && look <= 3 ? look : 0);
@@ -161,7 +181,10 @@ void DrawOpeningMenuEntry(int row, int look)
     const int text_y = e.y + f + g_opening_menu_icon_size / 2 - GetFontStyleSize(6) / 2;
     // The entry's row of the board, from its left edge to the board's frame (x 465).
     const PageTextBox box(&one, e.x, e.y, ScaleUiCoordinate(kOpeningBoardRight) - e.x, g_opening_menu_entry_height);
-    DrawFormattedTextShadowed(&one, 156, e.x + f + ScaleUiCoordinate(36), text_y, "%s", opening_text(row));
+    // A disabled entry's words are dimmed with its grey button: in the bright ink of the others they read as a
+    // choice the player can make.
+    const int ink = look == 3 ? palette_index_nearest(kDisabledEntryInk) : 156;
+    DrawFormattedTextShadowed(&one, ink, e.x + f + ScaleUiCoordinate(36), text_y, "%s", opening_text(row));
     copy_rect(1, e.x, e.y, strip_w, strip_h, 0, e.x, e.y);
 }
 
@@ -187,14 +210,11 @@ void draw_opening_menu()
     }
 }
 
-bool any_player_save_map()
+// A slot that lost one of its files is still a save: the load screen lists it and names the file it lacks.
+bool any_player_save()
 {
-    static const char kSlots[] = "456789abcd";
-    for (const char* slot = kSlots; *slot != '\0'; ++slot) {
-        char name[16];
-        std::snprintf(name, sizeof name, "tolva%c.map", *slot);
-        if (FileExists(name)) return true;
-    }
+    for (int slot = 4; slot <= 13; ++slot)
+        if (SaveSlotHoldsGame(slot)) return true;
     return false;
 }
 
@@ -361,8 +381,8 @@ int RunOpeningMenu()
                  global_screen_height - GetFontLineHeight(1) - ScaleUiCoordinate(2), kValdrenneVersionText);
 
     g_opening_menu_entry_enabled[0] = 1;
-    g_opening_menu_entry_enabled[1] = any_player_save_map() ? 1 : 0;
-    g_opening_menu_entry_enabled[2] = FileExists("tolva3.map");
+    g_opening_menu_entry_enabled[1] = any_player_save() ? 1 : 0;
+    g_opening_menu_entry_enabled[2] = SaveSlotHoldsGame(3);
     g_opening_menu_entry_enabled[3] = 1;
 
     g_opening_sprite_count = ReadSpriteEntryPointers(g_opening_sprites, "begin.spr");

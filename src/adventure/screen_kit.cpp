@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_sound.h"
@@ -109,6 +110,33 @@ void ScreenKitCentredText(PageBounds* bounds, const char* text, int x, int y, in
     DrawTextLine(bounds, x - w / 2, y - line / 2, text);
 }
 
+void ScreenKitCentredLines(PageBounds* bounds, const char* text, int x, int y, int colour, bool shadow, int leading)
+{
+    if (bounds == nullptr || text == nullptr) return;
+    std::vector<std::string> lines;
+    for (const char* p = text; *p != '\0';) {
+        const char* end = std::strchr(p, '\n');
+        lines.emplace_back(p, end != nullptr ? static_cast<size_t>(end - p) : std::strlen(p));
+        p = end != nullptr ? end + 1 : p + std::strlen(p);
+    }
+    if (lines.empty()) return;
+    const int step = GetFontLineHeight(bounds->font_slot) + leading;
+    const int cx = ScaleUiCoordinate(x);
+    int top = y * global_screen_height / 480 - (static_cast<int>(lines.size()) * step - leading) / 2;
+    const int before = bounds->text_colour;
+    for (const std::string& line : lines) {
+        const int left = cx - MeasureTextSpanWidth(bounds, line.c_str(), static_cast<int>(line.size())) / 2;
+        if (shadow) {
+            bounds->text_colour = 0;
+            DrawTextLine(bounds, left + 1, top + 1, line.c_str());
+        }
+        bounds->text_colour = colour;
+        DrawTextLine(bounds, left, top, line.c_str());
+        top += step;
+    }
+    bounds->text_colour = before;
+}
+
 void ScreenKitCentredTextFitted(PageBounds* bounds, const char* text, int x, int y, int colour, int max_width, int min_size)
 {
     if (bounds == nullptr || text == nullptr) return;
@@ -119,10 +147,8 @@ void ScreenKitCentredTextFitted(PageBounds* bounds, const char* text, int x, int
     SetFontStyleSize(slot, kept);
 }
 
-void ScreenKitTextInBox(PageBounds* bounds, const char* text, int x, int y, int w, int h, int colour, int min_size)
+void ScreenKitTextInBox(PageBounds* bounds, const char* text, int x, int y, int w, int h, int colour, int min_size, int leading)
 {
-    // Two pixels between lines: at the font's own line a descender met the capitals of the next line.
-    constexpr int kLeading = 2;
     if (bounds == nullptr || text == nullptr) return;
     const PageTextBox box(bounds, x, y, w, h);
     const int slot = bounds->font_slot;
@@ -139,10 +165,10 @@ void ScreenKitTextInBox(PageBounds* bounds, const char* text, int x, int y, int 
         size_t used = std::strlen(wrapped);
         while (used > 0 && (wrapped[used - 1] == '\n' || wrapped[used - 1] == ' ')) wrapped[--used] = '\0';
         lines = 1 + static_cast<int>(std::count(wrapped, wrapped + used, '\n'));
-        if (lines * (GetFontLineHeight(slot) + kLeading) - kLeading <= h || size <= min_size) break;
+        if (lines * (GetFontLineHeight(slot) + leading) - leading <= h || size <= min_size) break;
     }
-    const int step = GetFontLineHeight(slot) + kLeading;
-    const int top = y + (h - (lines * step - kLeading)) / 2;
+    const int step = GetFontLineHeight(slot) + leading;
+    const int top = y + (h - (lines * step - leading)) / 2;
     const char* line = wrapped;
     for (int k = 0; k < lines && line != nullptr; ++k) {
         const char* end = std::strchr(line, '\n');

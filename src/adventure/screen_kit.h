@@ -35,14 +35,20 @@ void ScreenKitStretch(int from, int x, int y, int w, int h, int to, int dx, int 
 void ScreenKitDimBox(const PageBounds* bounds, int x, int y, int w, int h, uint32_t tint, int rebuild);
 // Text centred on (x, y) of the bounds' page with a one-pixel shadow in colour 0 below it when colour is not 0.
 void ScreenKitCentredText(PageBounds* bounds, const char* text, int x, int y, int colour);
+// Lines of text each centred on design x (640 x 480 units), the block's middle at design y, one font line and
+// `leading` pixels apart, shadowed (colour 0, one pixel down and right) when asked: at the font's size alone the
+// lines of a message touched each other.
+void ScreenKitCentredLines(PageBounds* bounds, const char* text, int x, int y, int colour, bool shadow, int leading);
 // Text centred like ScreenKitCentredText, in the bounds' font made smaller, down to min_size, until the text is at
 // most max_width wide: a name the player typed fills its plate rather than running past its ends. The font's size
 // is put back afterwards.
 void ScreenKitCentredTextFitted(PageBounds* bounds, const char* text, int x, int y, int colour, int max_width, int min_size);
 // A text wrapped to the width of the box (x, y, w, h) at word breaks and its line breaks, in the bounds' font made
-// smaller, down to min_size, until its lines (two pixels apart) fit the box's height; each line centred, the block
-// centred in the box, shadowed in colour 0. The font's size is put back afterwards.
-void ScreenKitTextInBox(PageBounds* bounds, const char* text, int x, int y, int w, int h, int colour, int min_size);
+// smaller, down to min_size, until its lines fit the box's height; each line centred, the block centred in the box,
+// shadowed in colour 0, `leading` pixels between the lines (two by default: at the font's own line a descender met
+// the capitals of the next line). The font's size is put back afterwards.
+void ScreenKitTextInBox(PageBounds* bounds, const char* text, int x, int y, int w, int h, int colour, int min_size,
+                        int leading = 2);
 // Tells the record of drawn text (art/text.h) the caption a picture just drawn on the bounds' page shows in its
 // rectangle (x, y, w, h): a button's face, a label of a frame. The shipped pictures write their captions pale on
 // the buttons' wood, golden on a face under the pointer (lit) and grey on a disabled one.

@@ -38,6 +38,9 @@ MenuControl g_buy_cards_done_button_control = {
 
 namespace {
 
+// A price on a narrow tag is written smaller, down to this size, rather than over the tag's hole or edge.
+constexpr int kSmallestPriceSize = 10;
+
 // "BuyButtons.spr": 0 the preview panel, 1 the title panel, 2 the price tag.
 SpriteFileSet g_buy_sprites;
 // The Yes/No faces (normal, hovered, pressed) and the Done faces, cut in one encoding batch.
@@ -77,8 +80,6 @@ void free_buy_sprites()
 // The faces: the three blank button faces of "smBuybttn.pic", then the same with the Done caption.
 // The Done faces' captions, one a look.
 constexpr FaceCaption kDoneCaptions[3] = {{46, 16, 27, 11}, {136, 16, 26, 11}, {226, 16, 26, 9}};
-// A price tag's hole lies in the left fifth of the tag: the price is written right of it.
-constexpr int kTagHoleEighty = 18;
 
 void cut_button_faces()
 {
@@ -118,6 +119,21 @@ int card_left(const Place& p)
     return x < 0 ? 0 : x > 320 - 48 ? 320 - 48 : x;
 }
 
+}  // namespace
+
+void PriceTagBodyRect(int k, int n, int* rect)
+{
+    const Place p = place_of(k, n);
+    // The tag's picture is 80 units wide: its hole ends 16 units in, its gold edge begins 77 units in.
+    const int left = ScaleUiCoordinateFrom320(p.left), right = ScaleUiCoordinateFrom320(p.left + p.width - 4);
+    rect[0] = left + (right - left) * 18 / 80;
+    rect[1] = ScaleUiY240(52 + p.jitter);
+    rect[2] = left + (right - left) * 77 / 80;
+    rect[3] = ScaleUiY240(64 + p.jitter);
+}
+
+namespace {
+
 void draw_buy_frame(int n)
 {
     RestoreVisitBackdrop();
@@ -140,14 +156,13 @@ void draw_buy_frame(int n)
         DrawUiScaledSprite(&zero, p.left, 52 + p.jitter, p.width - 4, 12, buy_sprite(2));
         char price[64];
         checked_sprintf(price, sizeof price, citybuy_text(1), g_town_shop_card_prices[k]);
-        const int tag_x = ScaleUiCoordinateFrom320(p.left), tag_w = ScaleUiCoordinateFrom320(p.left + p.width - 4) - tag_x;
-        const int field_x = tag_x + tag_w * kTagHoleEighty / 80;
+        // Centred on the tag's body right of its hole (centred on the whole tag, the first digit touched the hole).
+        int body[4];
+        PriceTagBodyRect(k, n, body);
         {
-            const PageTextBox field(&zero, field_x, ScaleUiY240(52 + p.jitter), tag_x + tag_w - field_x,
-                                    ScaleUiY240(64 + p.jitter) - ScaleUiY240(52 + p.jitter));
-            // Centred on the field right of the string's hole: centred on the whole tag, the figures met the hole,
-            // which read as a letter before them.
-            DrawFormattedTextShadowedCentered(&zero, 27, (field_x + tag_x + tag_w) / 2, ScaleUiY240(56 + p.jitter), "%s", price);
+            const PageTextBox field(&zero, body[0], body[1], body[2] - body[0], body[3] - body[1]);
+            ScreenKitCentredTextFitted(&zero, price, (body[0] + body[2]) / 2, (body[1] + body[3]) / 2, 27, body[2] - body[0] - 4,
+                                       kSmallestPriceSize);
         }
         DrawAdventureCard(card, card_left(p), 68 + p.jitter, 0, "");
     }

@@ -20,6 +20,9 @@ int RunTownBuyCardsScreen(MenuControl* control);
 // The Yes/No prompt over the card: -2 for a click on Yes, 0 for a click on No, or the code of a key pressed.
 int RunBuyCardsConfirmPrompt(int card, int price);
 int RenderBuyCardsDoneButton(MenuControl* control, int look);
+// The screen rectangle of the body of place k's price tag among n places (right of its hole, inside its gold
+// edge), where its price is written: {left, top, right, bottom}.
+void PriceTagBodyRect(int k, int n, int* rect);
 // The food button's action: ten food for kind x 5 + 10 gold when the player can pay.
 int BuyFoodFromTown(MenuControl* control);
 // The special offer: any card of the town's wanted kind for amulets of its preferred colour.

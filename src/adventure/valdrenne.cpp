@@ -48,6 +48,7 @@
 #include "win32/assert.h"
 #include "win32/clock.h"
 #include "win32/file_io.h"
+#include "win32/data_file_message.h"
 #include "win32/font_faces.h"
 #include "win32/gdi_compat.h"
 #include "win32/magsnd_sdl_adapter.h"
@@ -101,7 +102,7 @@ bool g_start_up_failed = false;
 // error output, where a run without a screen (whose message boxes show nothing) still says what went wrong.
 int start_up_failure(const char* text)
 {
-    std::fprintf(stderr, "valdrenne: %s\n", text);
+    std::fprintf(stderr, "valdrenne: %s\n", valdrenne_report_line(text).c_str());
     ValdrenneMessageBoxA(nullptr, text, kStartUpBoxTitle, 0x1010);
     g_start_up_failed = true;
     g_adventure_world_exit_requested = 1;

@@ -174,9 +174,11 @@ void run_world_magic_offer(int town)
         DrawEncodedImageResampledFitBoxCentered(&zero, S(335), S(76), S(79), S(78), button);
     const int32_t font = g_page0_window_bounds.font_slot;
     g_page0_window_bounds.font_slot = 4;
-    draw_centred(123, 374, 75, visit_text(29));
     char line[256];
     const int line_height = GetFontLineHeight(4) * 480 / global_screen_height + 2;
+    // The title stands above the magic's box, clear of its border (centred on the box's top edge, the border ran
+    // through its letters).
+    draw_centred(123, 374, 76 - line_height / 2 - 2, visit_text(29));
     const int price_y = 200;
     draw_centred(64, 320, price_y - line_height, AdvTextLine(g_adv_worldmagic_names, k));
     checked_sprintf(line, sizeof line, visit_text(30), offer.price / 2);
@@ -291,10 +293,9 @@ void run_town_command_menu(int town)
     case 3: {
         const int lines = LoadTextSectionLines("ADVstrings.txt", "SHUTDOWN");
         std::snprintf(g_ui_message_buffer, sizeof g_ui_message_buffer, "%s", lines >= 1 ? g_text_lines[0] : "");
-        const bool quit = RunTextMenuAtScaled(g_ui_message_buffer, 100, 80) == 1;
-        if (quit) g_adventure_world_exit_requested = 1;
-        SaveGameToSlot(3);
+        const bool quit = RunQuitQuestionAndSave(g_ui_message_buffer) != 0;
         if (quit) {
+            g_adventure_world_exit_requested = 1;
             EndMenuContext();
             JumpToAdventureExitPoint();
         }
@@ -326,9 +327,10 @@ void run_services_screen(int town)
     AddMenuControlsToContext(g_town_main_menu_controls, 4, level);
     AddMenuControlsToContext(g_town_icon_menu_controls, 5, level);
     BuildTownServicesLabels(town);
+    // The labels stay on while the screen waits: an icon drawn lit under the pointer, or back to normal, draws its
+    // label's plank over its ring again (drawn alone, the lit ring ran through the label's letters).
     g_town_menu_show_tooltips = 1;
     RenderCurrentMenuContextControls();
-    g_town_menu_show_tooltips = 0;
     g_town_menu_result_state = 0;
     while (g_town_menu_result_state == 0) {
         UpdateMouseSnapshot();
@@ -336,6 +338,7 @@ void run_services_screen(int town)
         const bool menu = (g_mouse_button_down_mask & 2) != 0 ||
                           ((g_mouse_button_down_mask & 1) != 0 && IsAdventureRightClickMenuButtonHit(g_mouse_x, g_mouse_y));
         if (menu) {
+            g_town_menu_show_tooltips = 0;
             run_town_command_menu(town);
             EndMenuContext();
             rebuild_after_command(town);
@@ -344,6 +347,7 @@ void run_services_screen(int town)
         }
         UpdateMenuControlSelection();
     }
+    g_town_menu_show_tooltips = 0;
     EndMenuContext();
 }
 

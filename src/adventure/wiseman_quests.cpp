@@ -37,6 +37,8 @@ char g_wiseman_city_block_subst_b[256];
 namespace {
 
 constexpr int kAdviceColour = 193;
+// The room the wise man's words keep from his staff and from the picture's left edge (640 x 480 units).
+constexpr int kRoomMargin = 6;
 
 const char* citywise(int n)
 {
@@ -91,6 +93,15 @@ void append_line(char* out, size_t size, const char* format, const Args&... args
         out[now] = '\n';
         out[now + 1] = '\0';
     }
+}
+
+// The wise man's words keep to the left two thirds of his room, the dark part of its picture: a long first line ran
+// into his staff. The box moves left as far as the room's edge to keep there.
+int run_in_room(const char* text, int x, int y)
+{
+    const int left = ScaleUiCoordinate(VISIT_BACKDROP_X) + ScaleUiCoordinate(kRoomMargin);
+    const int right = ScaleUiCoordinate(VISIT_BACKDROP_X + VISIT_BACKDROP_W * 2 / 3) - ScaleUiCoordinate(kRoomMargin);
+    return RunTextMenuAtScaledWithin(text, x, y, left, right);
 }
 
 void zoom_wise_man()
@@ -331,7 +342,7 @@ bool accept_quest_offer(int town)
     append_line(text, size, "%s", citywise(11));
     const DialogFrameFunction frame = g_town_dialog_callback;
     g_town_dialog_callback = QuestCardChooserCallback;
-    const int answer = RunTextMenuAtScaled(text, 45, 36);
+    const int answer = run_in_room(text, 45, 36);
     g_town_dialog_callback = frame;
     if (answer != 0) {
         g_current_quest_destination = -1;
@@ -344,7 +355,7 @@ bool accept_quest_offer(int town)
     g_town_slots[town].quest_stamp = g_quest_restock_timer;
     checked_sprintf(text, size, citywise(12), days / 8, g_current_quest_deadline);
     std::strncat(text, "\n", size - std::strlen(text) - 1);
-    RunTextMenuAtScaled(text, 72, 72);
+    run_in_room(text, 72, 72);
     SetWorldMapPixelFlags(0x80, g_town_slots[town].tile_x, g_town_slots[town].tile_y);
     AddJournalEntry(15, g_current_quest_type);
     return true;
@@ -360,7 +371,7 @@ int run_menu_font1(const char* text, int x, int y)
 {
     const int32_t font = g_page0_window_bounds.font_slot;
     g_page0_window_bounds.font_slot = 1;
-    const int answer = RunTextMenuAtScaled(text, x, y);
+    const int answer = run_in_room(text, x, y);
     g_page0_window_bounds.font_slot = font;
     return answer;
 }

@@ -50,6 +50,8 @@ constexpr int kArmySlot = 7;
 constexpr int kNewsInk = 237;
 constexpr int kRingDraws = 256;
 constexpr int kNewsSoundSlot = 151;
+// NEWSFLASH's lines for a wizard one town short of ruling the land: hers, then his.
+constexpr int kNewsOneTownLeftLine = 11;
 
 struct SpriteFiles {
     const char* body;
@@ -532,6 +534,13 @@ void StartWizardTownSiege()
     g_siege_indicator = 1;
 }
 
+std::string SiegeTownsLeftLine(int colour, int left)
+{
+    const bool feminine = IsWizardColorFeminine(colour) != 0;
+    if (left == 1) return AdvLine(g_adv_newsflash, feminine ? kNewsOneTownLeftLine : kNewsOneTownLeftLine + 1);
+    return EncounterLine(AdvLine(g_adv_newsflash, feminine ? 6 : 7), left);
+}
+
 void ResolveWizardTownSiege()
 {
     g_siege_indicator = 0;
@@ -553,7 +562,7 @@ void ResolveWizardTownSiege()
     if (held >= limit)
         text += AdvLine(g_adv_newsflash, feminine ? 8 : 9);
     else
-        text += EncounterLine(AdvLine(g_adv_newsflash, feminine ? 6 : 7), limit - held);
+        text += SiegeTownsLeftLine(colour, limit - held);
     if ((town.flags & 0x01) != 0) {
         town.flags &= ~0x01;
         text += std::string("\n") + AdvLine(g_adv_newsflash, 10);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Per work-buffer entry (0-7 the bodies of slots 0-7, 8-15 their shadows): the first sprite's width and height and
 // the distance from the creature's point up to the sprite's top.
@@ -47,3 +48,6 @@ int CreatureStepSize(int creature_type);
 int SteeringDirection(int vx, int vy);
 // The towns a wizard must hold to win: 3, or 5 once world magic 11 has no town selling it.
 int WizardTownLimit();
+// The news line after a city falls to the wizard of the colour, who needs `left` more towns (1 or more) to rule the
+// land: one town is "one more town", not "1 more towns".
+std::string SiegeTownsLeftLine(int colour, int left);

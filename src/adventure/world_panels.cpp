@@ -246,7 +246,9 @@ constexpr int kPanelX = 403, kPanelY = 329, kPanelW = 219, kPanelH = 97;
 // The day clock of a running quest, at the panel's right end.
 constexpr int kClockX = 570, kClockY = 349;
 // The text: right of the white amulet, left of the clock, a few units in from the picture's edges.
-constexpr int kTextLeft = kQuestTextLeft, kTextRight = 564, kTextTop = 334, kTextBottom = 421;
+// The text's box keeps a few units off the dark ground's top and bottom edges (334 and 421): lines drawn from edge
+// to edge read as one block with the frame.
+constexpr int kTextLeft = kQuestTextLeft, kTextRight = 564, kTextTop = 337, kTextBottom = 418;
 // The text's font and the smallest size it is fitted down to when a long message would not fit its lines.
 constexpr int kTextFontSlot = 1;
 constexpr int kSmallestTextSize = 11;
@@ -289,6 +291,9 @@ void RecordInterfaceFrameCaptions(const PageBounds* page)
 
 void DrawAdventureInterfaceLayout(int full)
 {
+    // The deck's counts as the pool holds them now: a screen that took a card (a lost ante) redraws the strip
+    // before the world's frame loop counts again, and showed the count from before.
+    RecountDeckCardTotals();
     g_page0_window_bounds.font_slot = 4;
     // The status strip: its background from the kept panel, then the four numbers, each in its stretch of the
     // strip under its caption (from half-way to the figure before to half-way to the next).
@@ -365,8 +370,10 @@ void DrawAdventureQuestStatusPanel(int draw)
         const LairMonsterSlot& army = g_lair_or_monster_slots[7];
         char near_town[256];
         valdrenne_copy_cut(near_town, sizeof near_town, BuildTownDisplayName(FindNearestTownIndex(army.x / 32, army.y / 32)));
+        char leader[128];
+        valdrenne_copy_cut(leader, sizeof leader, BuildCreatureNameWithArticle(army.creature_type));
         checked_format_append(text, size, line_of(g_adv_queststatus, 26, 0),
-                              std::array<FormatArg, 2>{format_arg(GetCreatureName(army.creature_type)), format_arg(near_town)});
+                              std::array<FormatArg, 2>{format_arg(leader), format_arg(near_town)});
         checked_format_append(text, size, "\n", {});
     }
     if (g_next_duel_life_delta != 0 || g_next_duel_card_id != -1) {
@@ -381,7 +388,9 @@ void DrawAdventureQuestStatusPanel(int draw)
             checked_format_append(text, size, line_of(g_adv_queststatus, 26, 2), std::array<FormatArg, 1>{format_arg(g_next_duel_card_id)});
         else if (g_next_duel_card_id >= 6 && g_next_duel_card_id < CARD_TABLE_ROWS)
             checked_format_append(text, size, "%s ", std::array<FormatArg, 1>{format_arg(global_cards_data[g_next_duel_card_id].short_name)});
-        checked_format_append(text, size, "\n\n", {});
+        // One line break: the lines under a bonus start a new line, and a blank line would take the room the
+        // quest's lines need in the small panel.
+        checked_format_append(text, size, "\n", {});
     }
     if (quest) {
         const int destination = g_current_quest_destination;
@@ -416,7 +425,7 @@ void DrawAdventureQuestStatusPanel(int draw)
     // The message wrapped to the text's width, in the panel's font made as large as lets every line in.
     PageBounds body = screen_page(kTextFontSlot);
     ScreenKitTextInBox(&body, text, S(kTextLeft), S(kTextTop), S(kTextRight) - S(kTextLeft), S(kTextBottom) - S(kTextTop), 255,
-                       kSmallestTextSize);
+                       kSmallestTextSize, S(2));
     if (quest) {
         DrawQuestDeadlineClock();
         if (g_quest_restock_timer >= g_current_quest_deadline) {

@@ -1,5 +1,6 @@
 #include "adventure/world_view.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "adventure/adventure_ui.h"
@@ -290,6 +291,35 @@ void draw_decorations(int tx, int ty, int sx, int sy, int layer, int queue)
     object(layer, queue, sx - e, sy + n - sprite_height(second), sy + n, second);
 }
 
+// Where this frame's objects put the quest destination's name: its left end and top, in the coordinates of the
+// queue (the cache's, the scroll not yet taken off).
+struct QuestLabel {
+    bool shown = false;
+    int x = 0, y = 0;
+    int town = -1;
+} g_quest_label;
+
+// The destination's name over the view, whole: moved in from the view's edges as far as it must be, with a dark
+// shadow so that it reads on every terrain.
+void draw_quest_label(int view_left, int view_top_row, int view_width, int view_height)
+{
+    if (!g_quest_label.shown) return;
+    PageBounds label = page_bounds(1, 0);
+    label.font_slot = 1;
+    const char* name = BuildQuestLocationName(g_quest_label.town, g_quest_label.town, g_current_quest_color);
+    const int width = MeasureTextSpanWidth(&label, name, static_cast<int>(std::strlen(name)));
+    const int height = GetFontLineHeight(1);
+    const int margin = ScaleUiCoordinate(4);
+    const int x = std::clamp(g_quest_label.x - g_world_scroll_x, view_left + margin,
+                             std::max(view_left + margin, view_left + view_width - margin - width - 1));
+    const int y = std::clamp(g_quest_label.y - g_world_scroll_y, view_top_row + margin,
+                             std::max(view_top_row + margin, view_top_row + view_height - margin - height - 1));
+    label.text_colour = 0;
+    DrawTextLine(&label, x + 1, y + 1, name);
+    label.text_colour = 255;
+    DrawTextLine(&label, x, y, name);
+}
+
 void draw_places(int tx, int ty, int sx, int sy, int layer, int queue)
 {
     const int byte = GetWorldMapPixelFlags(tx, ty);
@@ -323,10 +353,10 @@ void draw_places(int tx, int ty, int sx, int sy, int layer, int queue)
                    table_entry(g_location_marker_sprite_entries, 128, pair[1]));
     }
     if (town == g_current_quest_destination && layer != 1) {
-        PageBounds label = g_tile_target;
-        label.font_slot = 1;
-        label.text_colour = 255;
-        DrawTextLine(&label, sx + tile_w() / 2, sy + h / 2, BuildQuestLocationName(town, town, g_current_quest_color));
+        // The name is drawn over the view once a frame (draw_quest_label), not into the cached terrain: there the
+        // scroll moved it along with the picture and the next strip drew it again, and its end was cut off where
+        // the cache ends.
+        if (queue != 0) g_quest_label = {true, sx + tile_w() / 2, sy + h / 2, town};
         if (t.kind == 4) {
             const int colour = single_colour_of_tile(tx, ty);
             if (colour >= 1 && colour <= 5) g_castle_dungeon_slots[colour - 1].clue_bits |= 1;
@@ -562,6 +592,7 @@ void RenderAdventureWorldScene(int x, int y, int force)
     g_world_player_tile_x = x >> 5;
     g_world_player_tile_y = y >> 5;
     ResetWorldDrawQueue();
+    g_quest_label.shown = false;
     g_world_ui_top_offset = 80;
     UpdateWorldViewportBuffer(x, y);
     g_world_player_world_x_cached = x;
@@ -621,6 +652,7 @@ void RenderAdventureWorldScene(int x, int y, int force)
     DrawQueuedWorldSprites();
 
     draw_frame_pieces(top);
+    draw_quest_label(64, top, view.width, view.height);
 
     // Show the view: a new world or a new place dissolves in over the next frames of the frame loop, which keeps
     // taking input meanwhile.

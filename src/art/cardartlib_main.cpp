@@ -2,12 +2,15 @@
 // the shared off-screen DC and the blits through it. The caches are in cardartlib_cache.cpp.
 #include "art/cardartlib_main.h"
 
+#include <SDL3/SDL_log.h>
+
 #include <cstdio>
 #include <cstring>
 
 #include "art/catalog.h"
 #include "art/haar.h"
 #include "art/palette.h"
+#include "win32/data_file_message.h"
 #include "win32/file_io.h"
 #include "win32/gdi_compat.h"
 
@@ -63,7 +66,7 @@ int read_art_version_counts()
     }
     valdrenne_fclose(file);
     if (!ok) {
-        std::fprintf(stderr, "valdrenne: card art library: %s is too short for its record count\n", path);
+        SDL_Log("valdrenne: card art library: %s is too short for its record count", valdrenne_forward_slashes(std::string(path)).c_str());
         set_all_counts_to_one();
     }
     return ok;
@@ -172,7 +175,7 @@ int SetupDuelPalette()
                       "DUELPALall.TR is damaged: it gives %d of the palette's 256 colours", Palette_LastEntryCount());
     }
     if (g_duel_palette_refusal[0] != '\0') {
-        std::fprintf(stderr, "valdrenne: card art library: %s\n", g_duel_palette_refusal);
+        SDL_Log("valdrenne: card art library: %s", g_duel_palette_refusal);
         return 0;
     }
     LogPalette256 palette = g_palette_log;

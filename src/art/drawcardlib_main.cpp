@@ -1,6 +1,8 @@
 // The card drawing library's start, its resources and the card backgrounds.
 #include "art/drawcardlib_main.h"
 
+#include <SDL3/SDL_log.h>
+
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -14,6 +16,7 @@
 #include "art/pic.h"
 #include "data/card_db.h"
 #include "win32/data_file_message.h"
+#include "win32/font_faces.h"
 #include "win32/file_io.h"
 #include "win32/gdi_compat.h"
 #include "win32/winbase_compat.h"
@@ -54,8 +57,10 @@ CardBackground g_cardBackgrounds[kCardBackgroundCount] = {
     {"CARDBK_RedLand", nullptr},      {"CARDBK_GreenLand", nullptr},     {"CARDBK_BlueLand", nullptr},
 };
 
-const char* const g_cardFontFiles[7] = {"Tt0530m_.TTF", "Tolva___.TTF", "Tt0127m_.TTF", "Tt0085m_.TTF",
-                                        "Tt0298m_.TTF", "Tt0299m_.TTF", "Tt0300m_.TTF"};
+// By the names the data folder holds them under, which is how a report names a missing one (the file layer finds a
+// file in any letter case).
+const char* const g_cardFontFiles[7] = {kFontFileCondensed, "Tolva___.TTF", kFontFileDialog, kFontFileSchoolbook,
+                                        kFontFileSans, kFontFileZurichItalic, kFontFileZurichBold};
 
 namespace {
 
@@ -84,7 +89,7 @@ std::string with_slashes(const char* path)
 
 void report_missing(const char* what, const char* path)
 {
-    std::fprintf(stderr, "valdrenne: card drawing library: missing %s %s\n", what, with_slashes(path).c_str());
+    SDL_Log("valdrenne: card drawing library: missing %s %s", what, with_slashes(path).c_str());
 }
 
 void clear_names()
@@ -112,7 +117,7 @@ int read_card_names(const char* path)
          (blob_length == 0 || std::fread(blob.data(), blob_length, 1, file) == 1);
     valdrenne_fclose(file);
     if (!ok) {
-        std::fprintf(stderr, "valdrenne: card drawing library: %s is damaged or too short\n", with_slashes(path).c_str());
+        SDL_Log("valdrenne: card drawing library: %s is damaged or too short", with_slashes(path).c_str());
         note_failed_file("CARDS.DAT");
         return 0;
     }
@@ -138,7 +143,7 @@ bool add_font_file(int index)
     }
     g_font_file_added[index] = AddFontResourceA(path) != 0;
     if (!g_font_file_added[index]) {
-        std::fprintf(stderr, "valdrenne: card drawing library: the font file %s is damaged\n", with_slashes(path).c_str());
+        SDL_Log("valdrenne: card drawing library: the font file %s is damaged", with_slashes(path).c_str());
         note_failed_file(g_cardFontFiles[index]);
     }
     return g_font_file_added[index];

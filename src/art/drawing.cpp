@@ -106,9 +106,21 @@ int units_of_a_pixel_y(HDC hdc)
 // than its 200 x 300 units: a unit rounds to no pixel there, and the shadow would lie under the text itself,
 // its dark edges blurring the letters instead of setting them off. On a ground the light title colour does not
 // stand out from (a white card's bottom band), the two colours change places: dark letters, a light shadow.
+// Set while DrawFullCard draws a card that keeps only the texts that can be read at its size.
+bool g_legible_texts_only = false;
+
+// Whether the font selected in the DC makes a line a player can read, or nothing asks.
+bool readable_here(HDC hdc)
+{
+    if (!g_legible_texts_only) return true;
+    POINT line[2] = {{0, 0}, {0, text_height(hdc)}};
+    LPtoDP(hdc, line, 2);
+    return std::abs(line[1].y - line[0].y) >= kLegibleCardLine;
+}
+
 void draw_shadowed_text(HDC hdc, const char* text, RECT rect, UINT format)
 {
-    if (text == nullptr || text[0] == '\0') return;
+    if (text == nullptr || text[0] == '\0' || !readable_here(hdc)) return;
     const bool dark_ink = InkReadableOnGround(hdc, &rect, g_cardTitleTextColor, g_cardTextShadowColor) != g_cardTitleTextColor;
     RECT shadow = rect;
     OffsetRect(&shadow, units_of_a_pixel_x(hdc), units_of_a_pixel_y(hdc));
@@ -559,6 +571,7 @@ int DrawFullCard(HDC hdc, const RECT* rect, const RawCardRecord* record, int art
 {
     if (hdc == nullptr || rect == nullptr || record == nullptr) return 0;
     const int saved = SaveDC(hdc);
+    g_legible_texts_only = (art_flags & kFullCardLegibleTextsOnly) != 0;
     SetMapMode(hdc, MM_ISOTROPIC);
     SetWindowExtEx(hdc, 200, 300, nullptr);
     SetViewportExtEx(hdc, rect->right - rect->left, rect->bottom - rect->top, nullptr);
@@ -630,7 +643,10 @@ int DrawFullCard(HDC hdc, const RECT* rect, const RawCardRecord* record, int art
 
     valdrenne_text_record_box_pop(hdc);  // the bottom panel's texts are drawn
     // 7-9. Cost, set symbol (with the type line), picture.
-    if (has_cost) DrawCastingCost(hdc, &kCostRect, cost);
+    // The cost's symbols are a line high: their numbers read where a line does.
+    if (has_cost && (!g_legible_texts_only || std::abs(device_y(hdc, kCostRect.bottom) - device_y(hdc, kCostRect.top)) >=
+                                                  kLegibleCardLine))
+        DrawCastingCost(hdc, &kCostRect, cost);
     const int big_cached = draw_picture(hdc, record->card_id, art_version, art_flags);
 
     // 10-12. Rules and flavour text, in the box grown over the picture with the type bar above it.
@@ -646,8 +662,9 @@ int DrawFullCard(HDC hdc, const RECT* rect, const RawCardRecord* record, int art
         const TextRecordBox box(hdc, RECT{kTextBoxRect.left, kTextBoxRect.top - grow, kTextBoxRect.right, kTextBoxRect.bottom});
         const CardTextFit fit = fit_card_text(hdc, text_rect, rules, flavour);
         ValdrenneSelectObject(hdc, fit.text);
-        const int rules_height = DrawManaText(hdc, &text_rect, rules, 1) >> 16;
-        if (fit.flavour_length > 0) {
+        const bool readable = readable_here(hdc);
+        const int rules_height = readable ? DrawManaText(hdc, &text_rect, rules, 1) >> 16 : 0;
+        if (fit.flavour_length > 0 && readable) {
             const int third_line = text_height(hdc) / 3;
             ValdrenneSelectObject(hdc, fit.italic);
             RECT flavour_rect{text_rect.left, text_rect.top + rules_height + third_line, text_rect.right, text_rect.bottom};
@@ -656,6 +673,7 @@ int DrawFullCard(HDC hdc, const RECT* rect, const RawCardRecord* record, int art
                 DrawTextA(hdc, flavour, static_cast<int>(fit.flavour_length), &flavour_rect, DT_WORDBREAK | DT_NOPREFIX);
         }
     }
+    g_legible_texts_only = false;
     RestoreDC(hdc, saved);
     return big_cached;
 }

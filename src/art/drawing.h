@@ -28,6 +28,11 @@ constexpr int kFullCardArtCachedOnly = 0;   // the big picture when cached, else
 constexpr int kFullCardArtLoad = 1;         // load the big picture at the picture's device size when absent
 constexpr int kFullCardArtLoadExact = 2;    // load it, reloading a cached one of another size
 constexpr int kFullCardArtSmallFirst = 0x10;
+// A card drawn too small for all its texts to be read (a row of ante cards) leaves out each text whose font's line
+// would be fewer device pixels high than kLegibleCardLine: nobody could read it there, and the full card view shows
+// the card at a size its texts read at.
+constexpr int kFullCardLegibleTextsOnly = 0x100;
+constexpr int kLegibleCardLine = 9;
 
 // Draws the full card. A rules text the text box cannot hold grows the box upwards over the picture, the type
 // line going up with it (never past the picture's top); expand_text (low byte) lets the flavour text grow it

@@ -32,6 +32,7 @@ int load_pic_stream(int page, int x, int y, const char* path, void* palette_targ
     RpBits_Setup(fd);
     const int has_image = RpBits_ReadTables(palette_target);
     int ok = 1;
+    bool whole = true;
     if (page >= 0) {
         int width = global_pcxw_image_width;
         int rows = rows_to_decode(page, y, global_pcxw_image_height);
@@ -40,6 +41,8 @@ int load_pic_stream(int page, int x, int y, const char* path, void* palette_targ
             if (RpBits_DecodeImage(row.data(), width) == 0) ok = 0;
             WriteGraphicsScanline(row.data(), page, x, y + i, width);
         }
+        // Every row read: the stream ends with the last pixel, else bytes flipped inside it drew streaks.
+        if (has_image && rows == global_pcxw_image_height) whole = RpBits_EndsWhole() != 0;
     } else {
         global_pcxw_image_height = 0;
     }
@@ -47,7 +50,7 @@ int load_pic_stream(int page, int x, int y, const char* path, void* palette_targ
     if (valdrenne_close(fd) != 0) GraphicsFatalAssert("Fileio", __LINE__, "");
     // A picture emptied, cut short or garbled would leave stale or black parts of the screen that no one can tell
     // from a drawing fault: it is reported as a missing one is, naming the file.
-    if (!has_image || !ok || past_end > RPBITS_LOOK_AHEAD_BYTES)
+    if (!has_image || !ok || !whole || past_end > RPBITS_LOOK_AHEAD_BYTES)
         GraphicsFatalAssert("Fileio", __LINE__, "Damaged File %s\r\n", path);
     return ok;
 }

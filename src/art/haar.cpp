@@ -526,7 +526,8 @@ WvlEntry* Catalog_LoadWvlEntry(int catalog, const char* path, int decode)
         return nullptr;
     }
     if (!usable) {
-        std::string line = path;
+        // The entry as this system writes paths ("CardArt/0168.WVL").
+        std::string line = valdrenne_forward_slashes(std::string(path));
         if (found || read == -2) line += ": damaged picture entry";
         line += "\n";
         OutputDebugStringA(line.c_str());

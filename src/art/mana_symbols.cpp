@@ -95,6 +95,47 @@ int cost_symbols(const uint8_t cost[9], char* text, size_t text_size)
     return symbols;
 }
 
+// The words of a generic symbol (a number of mana or X), null for the others.
+const char* generic_symbol_words(int code)
+{
+    static const char* const kNumbers[11] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
+    if (code == kManaCodeX) return "X";
+    if (code == kManaCodeZero) return kNumbers[0];
+    if (code == kManaCodeTen) return kNumbers[10];
+    if (code >= -14 && code <= -6) return kNumbers[code + 15];
+    return nullptr;
+}
+
+// A generic symbol within a text: a light disc the height of the text's line with its number written on it in the
+// text's own font, so that the number reads wherever the words read (the strip's picture, shrunk to three quarters
+// of a line of small text, turned its digit into a blot) and stands in the record of drawn text. The colour symbols
+// keep their pictures. The disc's width: the line's height, or the number's width and a margin when that is wider.
+int generic_symbol_width(HDC hdc, const char* words, int e)
+{
+    const int number = text_width(hdc, words, static_cast<int>(std::strlen(words)));
+    return number + e / 4 > e ? number + e / 4 : e;
+}
+
+void draw_generic_symbol(HDC hdc, const char* words, int x, int y, int width, int height)
+{
+    HBRUSH disc = ValdrenneCreateSolidBrush(RGB(214, 211, 204));
+    HPEN rim = CreatePen(PS_SOLID, 0, RGB(70, 64, 58));
+    HGDIOBJ old_brush = ValdrenneSelectObject(hdc, disc);
+    HGDIOBJ old_pen = ValdrenneSelectObject(hdc, rim);
+    Ellipse(hdc, x, y, x + width, y + height);
+    ValdrenneSelectObject(hdc, old_brush);
+    ValdrenneSelectObject(hdc, old_pen);
+    ValdrenneDeleteObject(disc);
+    ValdrenneDeleteObject(rim);
+    const int length = static_cast<int>(std::strlen(words));
+    const COLORREF old_colour = SetTextColor(hdc, RGB(16, 14, 12));
+    const int old_mode = SetBkMode(hdc, TRANSPARENT);
+    valdrenne_text_record_word(hdc);
+    TextOutA(hdc, x + (width - text_width(hdc, words, length)) / 2, y, words, length);
+    SetTextColor(hdc, old_colour);
+    SetBkMode(hdc, old_mode);
+}
+
 }  // namespace
 
 int GetNextManaSymbol(const char** cursor)
@@ -278,8 +319,21 @@ int DrawManaText(HDC hdc, const RECT* rect, const char* text, int draw)
             ++count;
         }
         if (count > 0) {
-            if (x + count * symbol_width > right) new_line(line);
+            int run_width = 0;
             for (int i = 0; i < count; ++i) {
+                const char* words = i < 64 ? generic_symbol_words(codes[i]) : nullptr;
+                run_width += words != nullptr ? generic_symbol_width(hdc, words, e) : symbol_width;
+            }
+            if (x + run_width > right) new_line(line);
+            for (int i = 0; i < count; ++i) {
+                const char* words = i < 64 ? generic_symbol_words(codes[i]) : nullptr;
+                if (words != nullptr) {
+                    const int width = generic_symbol_width(hdc, words, e);
+                    const int step = width + (advance - symbol_width);
+                    if (draw && render_text) draw_generic_symbol(hdc, words, x + (step - width) / 2, y, width, tm.tmHeight);
+                    x += step;
+                    continue;
+                }
                 if (draw && i < 64) DrawManaSymbol(hdc, codes[i], x + symbol_left, y + symbol_top, symbol_width, symbol_height);
                 x += advance;
             }

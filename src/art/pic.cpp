@@ -77,10 +77,10 @@ HBITMAP LoadPicFile(int page, int, int, const char* path, void* palette_target)
             for (int y = 0; y < height && ok; ++y) {
                 ok = RpBits_DecodeImage(surface->pixels + static_cast<size_t>(y) * stride, width) != 0;
             }
-            // A stream that proved corrupt gives no picture rather than a half-decoded one. So does a file cut short:
-            // its codes decode without fault up to the cut and the zeros read after it fill the rows left, so only
-            // the reads past the end tell it from a whole picture.
-            if (!ok || RpBits_BytesPastEnd() > RPBITS_LOOK_AHEAD_BYTES) drop_bitmap();
+            // A stream that proved corrupt gives no picture rather than a half-decoded one. So does a file cut short
+            // (its codes decode without fault up to the cut and the zeros read after it fill the rows left) or one
+            // with bytes flipped inside its codes, whose stream no longer ends with the last pixel.
+            if (!ok || !RpBits_EndsWhole()) drop_bitmap();
         }
         if (global_pcxFileDescriptor != -1) valdrenne_close(global_pcxFileDescriptor);
         global_pcxFileDescriptor = -1;

@@ -320,6 +320,7 @@ struct StreamState {
     const uint8_t* end = g_pic_stream_buffer;
     bool at_end = false;
     long past_end = 0;  // bytes asked for after the end of the data, each read as 0
+    bool tables_damaged = false;  // a palette chunk whose length does not fit its range of entries
     const uint8_t* memory = nullptr;
     size_t memory_size = 0;
     size_t memory_offset = 0;
@@ -341,6 +342,7 @@ struct DecoderState {
     uint8_t repeat;  // further copies of last_literal still to come
     bool four_bit;
     bool failed;
+    bool irregular;  // a code or run count came that the writer never makes
 };
 
 StreamState g_stream;
@@ -384,6 +386,7 @@ void stream_reset(int descriptor, PicStreamRefill refill)
     g_stream.pos = g_stream.end = g_pic_stream_buffer;
     g_stream.at_end = false;
     g_stream.past_end = 0;
+    g_stream.tables_damaged = false;
 }
 
 // Produces the string of a code onto the stack (first byte on top). False when the walk cannot end inside
@@ -428,6 +431,9 @@ bool decode_code()
     int code = static_cast<int>(d.bits & d.mask);
     d.bits >>= d.width;
     d.bit_count -= d.width;
+    // The writer never sends code 256, nor a code past the one it is making (the decoder's next entry): decoded
+    // all the same, such a code marks the picture as not whole.
+    if (code == 256 || code > d.next) d.irregular = true;
 
     int first = 0;
     if (code < d.next) {
@@ -496,6 +502,8 @@ inline uint8_t run_length_byte()
         d.last_literal = kEscape;
         return kEscape;
     }
+    // The writer makes runs of 4 to 255 copies; a shorter count comes from a damaged stream.
+    if (n < 4) d.irregular = true;
     // n copies in all, counting the literal before the escape: this one now and n - 2 more (n = 1: 256 more).
     d.repeat = static_cast<uint8_t>(n - 2);
     return d.last_literal;
@@ -549,6 +557,7 @@ void RpBits_InitStream()
     d.repeat = 0;
     d.stack_top = 0;
     d.failed = false;
+    d.irregular = false;
     d.previous = 0;
     for (int i = 0; i < kTableEntries; ++i) {
         d.prefix[i] = kNoPrefix;
@@ -601,8 +610,14 @@ int RpBits_ReadTables(void* palette_target)
         for (int i = 0; i < length / 2; ++i) {
             uint16_t word = read_stream_word();
             if (into != nullptr && offset + 2 <= capacity) put_u16(into + offset, word);
+            // A palette's length is its range's: 2 + 3 entries' bytes for the first to the last entry given.
+            if (palette_tag && i == 0) {
+                const int first = word & 0xFF, last = word >> 8;
+                if (first > last || length != 2 + 3 * (last + 1)) g_stream.tables_damaged = true;
+            }
             offset += 2;
         }
+        if (palette_tag && length < 2) g_stream.tables_damaged = true;
         if (apply) RpBits_ApplyPalette(into);
     }
     read_stream_word();  // the chunk length
@@ -646,6 +661,18 @@ int RpBits_IsFourBit()
 long RpBits_BytesPastEnd()
 {
     return g_stream.past_end;
+}
+
+int RpBits_EndsWhole()
+{
+    const DecoderState& d = g_decoder;
+    if (d.failed || d.irregular || g_stream.tables_damaged || d.stack_top != 0 || d.repeat != 0) return 0;
+    if (g_stream.past_end > RPBITS_LOOK_AHEAD_BYTES) return 0;
+    // The bits read ahead of the last code are the zero bits that complete its byte (or zeros past the end).
+    if (d.bits != 0) return 0;
+    if (g_stream.pos != g_stream.end) return 0;
+    if (!g_stream.at_end && g_stream.refill != nullptr && g_stream.refill() > 0) return 0;
+    return 1;
 }
 
 int RpBits_Failed()

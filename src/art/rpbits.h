@@ -77,6 +77,13 @@ int RpBits_Failed();
 // the few its bit reader looks ahead, RPBITS_LOOK_AHEAD_BYTES; a picture cut short needs many more).
 long RpBits_BytesPastEnd();
 #define RPBITS_LOOK_AHEAD_BYTES 8
+// After the last row of a picture: 1 when the picture read whole, as its writer wrote it: every palette chunk's
+// length fits its range, no code or run count the writer never makes came, the last code's string and run end with
+// the last pixel, the bits after it are the zeros that complete its byte, and nothing of the data is left unread.
+// (Such codes and counts are still decoded as the reader always decodes them.)
+// A cut file, or bytes flipped inside the code stream (which throw the codes out of step), end otherwise. Reads
+// the rest of the source to see that nothing is left.
+int RpBits_EndsWhole();
 
 // ---- pictures in memory (for the data generator, the tools, the tests and the fuzz targets) ----------------
 // The bytes ExportEncodedImage writes for a picture of width x height pixels held in rows stride bytes apart,

@@ -309,21 +309,39 @@ int ValidateEncodedSprite(const uint8_t* data, size_t available)
     if (h.width < 0 || h.width > SPRITE_MAX_WIDTH || h.height < 0) return 0;
     if (h.first_row < 0 || h.first_row > h.height) return 0;
     if (h.row_count < 0 || h.row_count > h.height - h.first_row) return 0;
+    // A cell with opaque pixels has rows from its first opaque row to its last; one without has none.
+    if ((h.row_count == 0) != (h.first_row == h.height)) return 0;
     const uint8_t* p = data + sizeof h;
     const uint8_t* end = data + h.length;
     for (int r = 0; r < h.row_count; ++r) {
         if (p >= end) return 0;
         const int start = *p++;
-        if (start == SPRITE_ROW_EMPTY) continue;
+        if (start == SPRITE_ROW_EMPTY) {
+            // The first and the last row hold opaque pixels: that is where the rows start and end.
+            if (r == 0 || r == h.row_count - 1) return 0;
+            continue;
+        }
         if (p >= end) return 0;
         int length = *p++;
-        if (length == SPRITE_ROW_SOLID) {
+        const bool solid = length == SPRITE_ROW_SOLID;
+        if (solid) {
             if (p >= end) return 0;
             length = *p++;
         }
-        if (start + length > h.width || end - p < length) return 0;
+        if (length == 0 || start + length > h.width || end - p < length) return 0;
+        // A span runs from the row's first opaque pixel to its last, and is marked solid exactly when it holds no
+        // transparent one: a run length or start a flipped byte changed rarely keeps all of this true.
+        const uint8_t* last = p + length - 1;
+        const bool holds_transparent = std::find(p, last + 1, 0) != last + 1;
+        if (*p == 0 || *last == 0 || solid == holds_transparent) return 0;
         p += length;
     }
+    // The rows fill the record but for the empty-row marks the writer leaves for the rows below the last opaque one
+    // and the zero bytes that round the record up to four.
+    for (int below = h.height - h.first_row - h.row_count; below > 0 && p < end && *p == SPRITE_ROW_EMPTY; --below) ++p;
+    if (end - p >= 4) return 0;
+    for (; p < end; ++p)
+        if (*p != 0) return 0;
     return 1;
 }
 

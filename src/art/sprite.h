@@ -61,9 +61,12 @@ int WriteSpriteBlob(const void* block, const char* path);
 void FreeSpriteBlob(void* block);
 
 // ---- reading ------------------------------------------------------------------------------------------------
-// 1 when the record at data (available bytes from there) is sound: length a multiple of 4, at least 16 and
-// within available; width 0..253; first row and row count inside the cell; every drawn row's span inside the
-// cell and its bytes inside the record.
+// 1 when the record at data (available bytes from there) is sound, as the encoder writes one: length a multiple
+// of 4, at least 16 and within available; width 0..253; first row and row count inside the cell (no rows exactly
+// when the first row is the height); the first and the last row opaque; every span inside the cell and its bytes
+// inside the record, starting and ending with an opaque pixel, marked solid exactly when it holds no transparent
+// pixel; the rows filling the record but for the empty-row marks of the rows below the last opaque one and up to
+// three zero bytes.
 int ValidateEncodedSprite(const uint8_t* data, size_t available);
 // Walks records from the start of the buffer (4-byte aligned) and stores a pointer to each, stopping at an
 // int32 -1, at the end of the buffer or after capacity records. Answers the number stored, or -1 when a

@@ -2,6 +2,8 @@
 // rarities into the card table.
 #include "data/card_db.h"
 
+#include <SDL3/SDL_log.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -128,9 +130,9 @@ void card_db_set_error(const char* format, ...)
     std::vsnprintf(g_last_error, sizeof g_last_error, format, args);
     va_end(args);
     // The card files are opened by game-logic paths ("<folder>\\CARDS.DAT"); the report writes the path as this
-    // system does.
+    // system does. The record or line at fault is a detail: the start-up's own report names the file.
     valdrenne_forward_slashes(g_last_error);
-    std::fprintf(stderr, "%s\n", g_last_error);
+    SDL_Log("%s", g_last_error);
 }
 
 void card_db_clear_error()

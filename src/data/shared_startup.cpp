@@ -1,6 +1,8 @@
 // The shared start-up and its release (see shared_startup.h).
 #include "data/shared_startup.h"
 
+#include <SDL3/SDL_log.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -205,10 +207,10 @@ int setup_shared_startup()
     g_shared_startup_completed = 1;
     InitializeCriticalSection(&g_card_render_lock);
     if (!ok) {
-        // The report names the files by the paths they were opened with; the error output writes them as this
-        // system writes paths.
-        std::fprintf(stderr, "valdrenne: the shared start-up failed:\n%s",
-                     valdrenne_forward_slashes(std::string(g_shared_startup_error_text)).c_str());
+        // The report names the files by the paths they were opened with: a detail, written as this system writes
+        // paths. The adventure says the failure to the player, naming each file as the data folder holds it.
+        SDL_Log("valdrenne: the shared start-up failed:\n%s",
+                valdrenne_forward_slashes(std::string(g_shared_startup_error_text)).c_str());
     }
     return ok;
 }

@@ -1,6 +1,8 @@
 // load_global_ui_strings and the duel's fixed texts (see valdrenne_global_strings.h).
 #include "data/valdrenne_global_strings.h"
 
+#include <SDL3/SDL_log.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -83,7 +85,7 @@ struct Section {
 void report_missing(const Section& s)
 {
     ++g_problem_count;
-    std::fprintf(stderr, "valdrenne: UI strings: section %s of %s is missing; its texts stay empty\n", s.name, s.file);
+    SDL_Log("valdrenne: UI strings: section %s of %s is missing; its texts stay empty\n", s.name, s.file);
 }
 
 Section load(const char* file, const char* name)
@@ -98,7 +100,7 @@ int kept_count(const Section& s, int limit, const char* what)
 {
     if (s.count > limit) {
         ++g_problem_count;
-        std::fprintf(stderr, "valdrenne: UI strings: section %s of %s has %d %s; only %d are kept\n", s.name, s.file,
+        SDL_Log("valdrenne: UI strings: section %s of %s has %d %s; only %d are kept\n", s.name, s.file,
                      s.count, what, limit);
         return limit;
     }
@@ -116,7 +118,7 @@ void copy_text(char* dest, size_t size, const char* text, const Section& s, int 
     std::memcpy(dest, text, size - 1);
     dest[size - 1] = '\0';
     ++g_problem_count;
-    std::fprintf(stderr, "valdrenne: UI strings: line %d of section %s of %s has %zu characters; cut to %zu\n", line,
+    SDL_Log("valdrenne: UI strings: line %d of section %s of %s has %zu characters; cut to %zu\n", line,
                  s.name, s.file, n, size - 1);
 }
 
@@ -130,7 +132,7 @@ void take(char* dest, size_t size, const Section& s, int line)
     dest[0] = '\0';
     if (s.count >= 0) {
         ++g_problem_count;
-        std::fprintf(stderr, "valdrenne: UI strings: section %s of %s has no line %d; that text stays empty\n",
+        SDL_Log("valdrenne: UI strings: section %s of %s has no line %d; that text stays empty\n",
                      s.name, s.file, line);
     }
 }

@@ -164,9 +164,20 @@ int deck_sell_row(int card_id, int from)
     const int i = first_row(card_id, from);
     if (priced < 0 || i < 0 || deckdll_host.SellPrice == nullptr || deckdll_host.Gold == nullptr) return -1;
     const int price = deckdll_host.SellPrice(global_deck[priced].internal_card_id);
+    if (price <= 0) return -1;
     delete_row(i);
     *deckdll_host.Gold += price;
     return price;
+}
+
+int deck_sale_caption(int price, char* out, int size)
+{
+    if (price > 0) {
+        deckdll_format_line_number("menus", "SELLCARD", price, out, size);
+        return 1;
+    }
+    deckdll_text_line("menus", "NOSALE", 1, out, size);
+    return 0;
 }
 
 void deck_show_gold_in_title()

@@ -76,7 +76,12 @@ int deck_mark_rows_chosen(int card_id, int from, int n);
 // library); 0 when no row was chosen.
 int deck_settle_chosen_row(int card_id, int to);
 // Sells the first chosen (or, from the library, the first library) row of the card: the row leaves the pool and the
-// host's gold grows by the town's price. Answers the price paid, or -1 when no row was there to sell.
+// host's gold grows by the town's price. Answers the price paid, or -1 when no row was there to sell or the town
+// pays nothing for the card.
 int deck_sell_row(int card_id, int from);
+// The words of the sale of a card the town pays `price` for: the "SELLCARD" line with the price, or, for a card the
+// town pays nothing for, the "NOSALE" line; answers 1 when the card can be sold. A card worth nothing is not sold:
+// the sale would only lose the card.
+int deck_sale_caption(int price, char* out, int size);
 // The title after a sale: line 1 of "PRICE" of "menus" with the gold, at most 12 characters, as the deck name.
 void deck_show_gold_in_title();

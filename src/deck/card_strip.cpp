@@ -164,6 +164,7 @@ void select_under(HWND strip, POINT p)
 void sell_from_library(HWND strip)
 {
     const int card_id = global_strip_sale_card;
+    if (global_strip_sale_price <= 0) return;
     const int available = count_card_amount_outside_edited_deck(card_id);
     global_dlg_result = 1;
     global_dlg_parameter = 1;
@@ -415,8 +416,8 @@ LRESULT wndproc_HorzListClass(HWND strip, UINT message, WPARAM wparam, LPARAM lp
             if (global_deck[i].internal_card_id == -1) return 0;
             global_strip_sale_price = deckdll_host.SellPrice(global_deck[i].internal_card_id);
             char caption[DECK_TEXT_LINE_BYTES];
-            deckdll_format_line_number("menus", "SELLCARD", global_strip_sale_price, caption, sizeof caption);
-            AppendMenuA(g_strip_menu, MF_STRING, 1, caption);
+            const int sells = deck_sale_caption(global_strip_sale_price, caption, sizeof caption);
+            AppendMenuA(g_strip_menu, sells ? MF_STRING : MF_STRING | MF_GRAYED, 1, caption);
             ValdrenneClientToScreen(strip, &p);
             ValdrenneTrackPopupMenu(g_strip_menu, TPM_RIGHTBUTTON, p.x + 10, p.y + 10, 0, strip, nullptr);
             ValdrenneDeleteMenu(g_strip_menu, 1, MF_BYCOMMAND);

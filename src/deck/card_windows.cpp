@@ -99,6 +99,7 @@ void sell_small_card(HWND window)
 {
     const int card_id = static_cast<int>(GetWindowLongA(window, SMALLCARD_CARD_INDEX));
     const int stands_for = GetWindowWord(window, SMALLCARD_COUNT_INDEX);
+    if (global_smallcard_sale_price <= 0) return;
     global_dlg_result = 1;
     global_dlg_parameter = 1;
     if (stands_for > 1) {
@@ -212,7 +213,7 @@ void paint_title(HWND window)
     if (hint) {
         char hint_text[64];
         if (global_title_drag_price < 0) std::snprintf(hint_text, sizeof hint_text, "Drop card here to sell");
-        else std::snprintf(hint_text, sizeof hint_text, "Sell for %d gold", global_title_drag_price);
+        else deck_sale_caption(global_title_drag_price, hint_text, sizeof hint_text);
         ValdrenneSelectObject(dc, g_title_hint);
         RECT line_rect{text.left, text.bottom - kTitleHintHeight, text.right, text.bottom + 2};
         RECT line_shadow = line_rect;
@@ -381,9 +382,9 @@ LRESULT wndproc_CardClass(HWND window, UINT message, WPARAM wparam, LPARAM lpara
             if (global_deck[i].internal_card_id == -1) return 0;
             global_smallcard_sale_price = deckdll_host.SellPrice(global_deck[i].internal_card_id);
             char caption[DECK_TEXT_LINE_BYTES];
-            deckdll_format_line_number("menus", "SELLCARD", global_smallcard_sale_price, caption, sizeof caption);
+            const int sells = deck_sale_caption(global_smallcard_sale_price, caption, sizeof caption);
             if (g_smallcard_menu == nullptr) g_smallcard_menu = ValdrenneCreatePopupMenu();
-            AppendMenuA(g_smallcard_menu, MF_STRING, 1, caption);
+            AppendMenuA(g_smallcard_menu, sells ? MF_STRING : MF_STRING | MF_GRAYED, 1, caption);
             ValdrenneClientToScreen(window, &p);
             ValdrenneTrackPopupMenu(g_smallcard_menu, TPM_RIGHTBUTTON, p.x + 10, p.y + 10, 0, window, nullptr);
             ValdrenneDeleteMenu(g_smallcard_menu, 0, MF_BYPOSITION);

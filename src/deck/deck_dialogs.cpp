@@ -652,7 +652,7 @@ INT_PTR dlgproc_DeckStats(HWND dialog, UINT message, WPARAM wparam, LPARAM)
         char caption[DECK_TEXT_LINE_BYTES * 2];
         char heading[DECK_TEXT_LINE_BYTES];
         char cls[DECK_TEXT_LINE_BYTES];
-        std::snprintf(caption, sizeof caption, "%s: %s  - %s",
+        std::snprintf(caption, sizeof caption, "%s: %s - %s",
                       deckdll_text_line("menus", "STATSDIALOG", 1, heading, sizeof heading), global_deckinfo.name,
                       deck_class_text(deck_class_bits(global_edited_deck), cls, sizeof cls));
         SetWindowTextA(dialog, caption);

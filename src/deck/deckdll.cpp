@@ -1,5 +1,7 @@
 #include "deck/deckdll.h"
 
+#include <SDL3/SDL_log.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -199,6 +201,7 @@ constexpr const char* kMenusSections[] = {
     "TOOFEWCARDS",   "TOOMANYCARDS",     "DECKEXISTS",      "SAVED",               "DECKSAVEERROR",
     "OKCANCEL",      "TITLEDIALOG",      "GROUPMOVE",       "EXTRACARDSDIALOG",    "LOADDECKDIALOG",
     "STATSDIALOG",   "NUMBERTOMOVE",     "NUMBERTOSELL",    "PRICE",               "SELLCARD",
+    "NOSALE",
     "FULLCARD",      "DECKCLEAR_RESTORE", "DECKSURFACE_STANDALONE", "DECKSURFACE_GAUNTLET", "DECKSURFACE_ADVENTURE",
     "FILTERDIALOGTITLE", "LONGLIST",     "POWERTOUGHNESSCC", "FILTERS",            "LAND",
     "ARTIFACT",      "CREATURE",         "ENCHANTMENT",     "CASTCOST",            "POWER",
@@ -429,9 +432,11 @@ int DllMain(HINSTANCE instance, DWORD reason, LPVOID)
     std::snprintf(path, sizeof path, "%s\\CARDS.DAT", deckdll_base_directory);
     global_available_slots = read_db_guts(path);
     // Whether the file is gone or there but unreadable is what the player can act on.
+    // The game's own start reads the same file and stops naming it: the deck builder's box says it too, its line on
+    // the error output is a detail.
     if (global_available_slots == 0)
         deckdll_report_start_failure(
-            ("WinMain: Couldn't read the card database: " + file_failure(nullptr, "CARDS.DAT")).c_str());
+            ("WinMain: Couldn't read the card database: " + file_failure(nullptr, "CARDS.DAT")).c_str(), false);
     InitCommonControls();
     if (!deck_register_window_classes(instance)) deckdll_report_start_failure("WinMain: Couldn't register the classes");
     return 1;
@@ -633,11 +638,14 @@ void fatal_err(const char* text, HWND window)
     else PostQuitMessage(1);
 }
 
-void deckdll_report_start_failure(const char* text)
+void deckdll_report_start_failure(const char* text, bool own_line)
 {
     const char* shown = text != nullptr ? text : "";
     // On the error output with the program's other reports, where a run without a screen still says it.
-    std::fprintf(stderr, "deck: fatal: %s\n", shown);
+    if (own_line)
+        std::fprintf(stderr, "deck: fatal: %s\n", shown);
+    else
+        SDL_Log("deck: fatal: %s", shown);
     ValdrenneMessageBoxA(nullptr, shown, "", MB_ICONSTOP | MB_SYSTEMMODAL);
 }
 

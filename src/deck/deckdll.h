@@ -176,8 +176,9 @@ void delete_resources();
 // a quit message with code 1.
 void fatal_err(const char* text, HWND window);
 // The start-up form: the same print and box, and no quit message, so that the host's own loop is not ended
-// by a visit that never started.
-void deckdll_report_start_failure(const char* text);
+// by a visit that never started. own_line false writes the print as a detail to SDL's application log, for a failure
+// the host's own start-up goes on to report.
+void deckdll_report_start_failure(const char* text, bool own_line = true);
 
 // Plays a loaded sound slot with volume x 4, pitch 22050 x percent / 100 Hz and pan x 4; nothing in a
 // host-launched visit.

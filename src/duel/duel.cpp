@@ -21,7 +21,8 @@ int g_duel_exit_result = 0;
 
 [[noreturn]] void duel_fatal(const char* what)
 {
-    (assert)(0, __FILE__, __LINE__, "%s", what != nullptr ? what : "(no text)");
+    // Named by its subsystem, as every report is, not by the path of the build that compiled it.
+    (assert)(0, "Duel", __LINE__, "%s", what != nullptr ? what : "(no text)");
     std::_Exit(255);  // not reached: the fatal report ends the process
 }
 

@@ -124,6 +124,14 @@ int allocate_card_instance(int player, int internal_card_id)
     return -1;
 }
 
+int has_free_card_slot(int player)
+{
+    if (player < 0 || player >= DUEL_PLAYERS) return 0;
+    for (int card = 0; card < DUEL_USABLE_SLOTS; ++card)
+        if (global_card_instances[player][card].internal_card_id == -1) return 1;
+    return 0;
+}
+
 int add_card_to_hand(int player, int internal_card_id)
 {
     if (internal_card_id == -1) return -1;

@@ -57,6 +57,9 @@ inline bool duel_valid_card(int player, int card)
 void initialize_card_instance(int player, int internal_card_id, int card);
 // Slot of a new hand instance of the row, or -1 (row -1, or no free slot: a system error is reported).
 int add_card_to_hand(int player, int internal_card_id);
+// 1 when the player has a free slot for one more card. A draw asks first: a full hand is the rules' end of the
+// draw, not a fault of the engine.
+int has_free_card_slot(int player);
 // The first free slot 0-149 of the player initialised with the row, the card count raised; -1 and the
 // "no room" system error when all are used. Shared by every allocation of the engine.
 int allocate_card_instance(int player, int internal_card_id);

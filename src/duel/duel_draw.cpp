@@ -86,21 +86,15 @@ int draw_card_for_player(int player)
     int slot = -1;
     if (player == 0) {
         int card = -1;
-        bool from_library = false;
-        if (g_selected_wizard_color != -1) {
+        if (!has_free_card_slot(0)) {
+            // A full hand ends the draw as an empty library does; the card stays where it is.
+        } else if (g_selected_wizard_color != -1) {
             card = DrawRandomCardFromInitialLibrary(g_selected_wizard_color);
         } else {
             card = global_library[0][0];
-            if (card != -1) {
-                remove_card_from_deck(0, 0);
-                from_library = true;
-            }
+            if (card != -1) remove_card_from_deck(0, 0);
         }
-        if (card != -1) {
-            slot = add_card_to_hand(0, card);
-            // Without a free slot the card goes back where it came from instead of being lost.
-            if (slot == -1 && from_library) real_put_on_top_of_deck(0, card);
-        }
+        if (card != -1) slot = add_card_to_hand(0, card);
         if (slot != -1) {
             TENTATIVE_reassess_all_cards(0, 48);
             if (!duel_in_simulation()) {
@@ -117,7 +111,9 @@ int draw_card_for_player(int player)
             return -1;
         }
     } else {
-        if (g_opponent_initial_library_index == -1) {
+        if (!has_free_card_slot(1)) {
+            // A full hand ends the draw as an empty library does.
+        } else if (g_opponent_initial_library_index == -1) {
             const int card = draw_random_card_for_computer();
             if (card != -1) slot = add_card_to_hand(1, card);
         } else {

@@ -39,6 +39,9 @@ int has_mana_w_global_cost_mod(int player, int card, int color_index, int n);
 int can_pay_card_mana_cost(int player, int card_player, int card);
 int is_mana_cost_paid(const int32_t* charge, int x_paid, int x_chosen);
 int get_required_mana_color_mask(const int32_t* charge);
+// 1 when the mana the player's source makes can pay some of what the charge still owes: a colour owed (also
+// through the player's colour conversions) or generic mana.
+int mana_source_pays_charge(int player, int card);
 int get_mana_payment_amount(const int32_t* charge, int slot, const int32_t* pool, int color, int all, int x_chosen,
                             int x_paid);
 

@@ -269,6 +269,20 @@ bool pay_automatically(Payment& payment)
     return cost_paid() || x_at_start;
 }
 
+}  // namespace
+
+int mana_source_pays_charge(int player, int card)
+{
+    if (!duel_valid_card(player, card) || !valid_row(global_card_instances[player][card].internal_card_id)) return 0;
+    const uint8_t mana_color = global_card_instances[player][card].mana_color;
+    if (source_makes_owed_color(player, mana_color, true)) return 1;
+    // Generic mana takes any source's, save mana for artifacts alone where no artifact cost is owed.
+    if (!slot_owed(COLOR_COLORLESS) && !slot_owed(COLOR_ARTIFACT)) return 0;
+    return mana_color != 0x40 || slot_owed(COLOR_ARTIFACT) ? 1 : 0;
+}
+
+namespace {
+
 void append_text(char* out, size_t size, const char* text)
 {
     const size_t length = std::strlen(out);

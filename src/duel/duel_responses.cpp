@@ -447,9 +447,9 @@ int ask_human(const char* prompt, int* out_card, int* out_owner)
 const char* duel_regeneration_prompt_text()
 {
     // The window follows every kill and every resolution; its prompt names the first card waiting to die,
-    // else the permanent that came into play last when a cast has just resolved (a card of its own on the
-    // board: the lasting effect a creature gives itself as it arrives is newer, and has an engine name), else
-    // the pass to the graveyard that the window precedes.
+    // else, when a cast has just resolved, the instant or sorcery itself or the permanent that came into play
+    // last (a card of its own on the board: the lasting effect a creature gives itself as it arrives is newer,
+    // and has an engine name), else the pass to the graveyard that the window precedes.
     static char text[RESPONSE_SUBJECT_BYTES];
     int dying_player = -1, dying_card = -1, dying = 0;
     for (int p = 0; p < DUEL_PLAYERS; ++p)
@@ -471,6 +471,20 @@ const char* duel_regeneration_prompt_text()
         return text;
     }
     if (g_current_casting_player == 0 || g_current_casting_player == 1) {
+        // An instant or sorcery that has just resolved is what the window answers: no permanent came with it, and
+        // the caster's newest one (a land played earlier in the turn) is not news.
+        const int spell = g_current_casting_internal_card_id;
+        const uint8_t spell_types = CARD_TYPE_SORCERY | CARD_TYPE_INSTANT | CARD_TYPE_INTERRUPT;
+        const uint8_t permanent_types = CARD_TYPE_LAND | CARD_TYPE_CREATURE | CARD_TYPE_ENCHANTMENT | CARD_TYPE_ARTIFACT;
+        if (spell >= 0 && spell < CARD_TABLE_ROWS && (global_cards_data[spell].type & spell_types) &&
+            !(global_cards_data[spell].type & permanent_types)) {
+            const char* format = duel_text_line(DUEL_UI_STRINGS_FILE, "PROMPT_REGENERATION", 3);
+            if (format[0] != '\0') {
+                const FormatArg args[1] = {format_arg(global_cards_data[spell].short_name)};
+                checked_format(text, sizeof(text), format, args);
+                return text;
+            }
+        }
         int newest = -1;
         for (int i = 0; i < DUEL_TIMESTAMP_ENTRIES && TENTATIVE_timestamp_player[i] != -1; ++i) {
             const int card = TENTATIVE_timestamp_card[i];

@@ -732,6 +732,8 @@ int resolve_card_on_stack(int player, int card)
     // A spell that found its target gone says so on 113; the windows of the passes below start every offer
     // with the flag cleared, so what the spell said is kept here.
     const bool fizzled = g_spell_fizzled == 1;
+    // The passes below follow this card's resolution: their offers name it.
+    g_current_casting_internal_card_id = internal_card_id;
     process_damage_prevention();
     g_battlefield_extra_ability_flags &= ~BATTLEFIELD_EFFECT_KILLED;
     pending_killed_card_handler = process_killed_card;

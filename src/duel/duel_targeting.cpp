@@ -39,6 +39,9 @@ bool valid_row(int internal_card_id)
     return internal_card_id >= 0 && internal_card_id < CARD_TABLE_ROWS;
 }
 
+DuelPickObserver g_pick_observer = nullptr;
+void* g_pick_observer_context = nullptr;
+
 bool is_human_chooser(int chooser)
 {
     return chooser == g_active_player;
@@ -422,11 +425,11 @@ int human_select_target(const TargetDescription& d, const char* prompt, int prom
 int automatic_select_target(const TargetDescription& description, int* out)
 {
     if (g_spell_fizzled == 1) return 0;
+    // The engine picks by the computer's side of the description, searching or not: a search that widened it to
+    // the human's side (the trial's flag 0x1) let the computer aim a card at what the card lets only the human
+    // choose, such as a draw of X cards at its opponent.
     TargetDescription d = description;
-    const int effective =
-        ((description.whose_human & 0x2) && (g_ai_search_flags & 0x1)) ? description.whose_human
-                                                                         : description.whose_computer;
-    d.whose_human = d.whose_computer = effective;
+    d.whose_human = description.whose_computer;
     CardTargetPair candidates[TARGET_CANDIDATES];
     const int count = collect_target_candidates(d, candidates);
     if (count == 0) return 0;
@@ -484,6 +487,7 @@ int automatic_select_target(const TargetDescription& description, int* out)
     g_target_player_choice = candidates[choice].player;
     out[0] = candidates[choice].player;
     out[1] = candidates[choice].card;
+    if (g_pick_observer != nullptr) g_pick_observer(g_pick_observer_context, description, out[0], out[1]);
     return 1;
 }
 
@@ -494,9 +498,10 @@ bool in_play_card(int player, int card)
 }
 
 // The engine's own pick for select_card_for_action (the computer, or the human of a demonstration duel).
-int engine_select_card(int player, int whose, int whose2, int type_mask, int color_mask)
+int engine_select_card(int player, int whose2, int type_mask, int color_mask)
 {
-    const int side = (g_ai_search_flags & 0x1) ? whose : whose2;
+    // The side is whose2 searching or not: the human's side (whose) is never the engine's to take.
+    const int side = whose2;
     const bool demo_human = player == g_active_player && g_duel_network_state == 1;
     CardTargetPair candidates[TARGET_CANDIDATES];
     int count = 0;
@@ -595,6 +600,12 @@ int select_and_store(int player, int whose, int card, int type_mask, bool protec
 }
 
 }  // namespace
+
+void duel_set_pick_observer(DuelPickObserver observer, void* context)
+{
+    g_pick_observer = observer;
+    g_pick_observer_context = context;
+}
 
 void duel_pause_for_person(int milliseconds)
 {
@@ -749,7 +760,7 @@ int select_card_for_action(int player, int whose, int whose2, int type_mask, int
         return -1;
     }
     if (player != g_active_player || g_duel_network_state == 1)
-        return engine_select_card(player, whose, whose2, type_mask, color_mask);
+        return engine_select_card(player, whose2, type_mask, color_mask);
 
     // The prompt is copied first: it may be the message buffer that the stack's caption goes into.
     char prompt[UI_MESSAGE_BUFFER_BYTES];

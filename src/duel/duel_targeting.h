@@ -152,7 +152,8 @@ int real_target_available(int* count, int source_kind, int chooser, int whose_hu
 int target_available(int* count, int source_kind, const TargetDescription& description);
 
 // The chooser picks a target: 1 and out = {player, card (-1 the player)}, else 0. The computer (and anyone in
-// the simulation or a demonstration duel) chooses from the legal candidates: at random in the simulation,
+// the simulation or a demonstration duel) chooses from the candidates the computer's side of the description
+// (whose_computer) allows, searching or not: at random in the simulation,
 // recorded; in real play the recorded pick is replayed, and a missing or stale recording at a difficulty
 // above 0 cancels the spell (g_spell_fizzled 1). The human is asked through the duel screen until a legal
 // target is picked (each refusal is explained for 2 seconds) or the question is ended. Prompt null means
@@ -164,6 +165,10 @@ int C_real_select_target(int chooser, int whose_human, int whose_computer, int k
                          const char* prompt, int prompt_flags, int* out);
 int select_target_by_description(const TargetDescription& description, const char* prompt, int prompt_flags,
                                  int* out);
+// Hears each target the engine picks itself (for the computer, in the simulation, for a demonstration duel's human)
+// with the description it picked by; null stops. For tests and tools.
+using DuelPickObserver = void (*)(void* context, const TargetDescription& description, int player, int card);
+void duel_set_pick_observer(DuelPickObserver observer, void* context);
 // The candidates of the automatic pick: every card of player 0 then player 1 the description accepts, then
 // player 1 and player 0 themselves unless the description excludes players. Answers the count; out (room
 // for TARGET_CANDIDATES) receives them.
@@ -173,8 +178,8 @@ int collect_target_candidates(const TargetDescription& description, CardTargetPa
 // ---- choices for an action --------------------------------------------------------------------------------------
 // The player picks a card or player for an action: the slot, -1 for none or a player (the player in
 // g_target_player_choice, the human's status in g_target_selection_status_code). The human is asked through
-// the duel screen; the engine picks for the computer (whose2 is its side unless bit 0x1 of g_ai_search_flags
-// says whose) and for the human in a demonstration duel. Type mask -2 asks for a player; 0 and 255 any card.
+// the duel screen; the engine picks for the computer (from whose2, its side, searching or not) and for the human
+// in a demonstration duel. Type mask -2 asks for a player; 0 and 255 any card.
 int select_card_for_action(int player, int whose, int whose2, int type_mask, int color_mask, const char* text,
                            int mode);
 

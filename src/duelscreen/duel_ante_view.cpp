@@ -30,7 +30,9 @@
 namespace {
 
 constexpr int kHumanFirstCard = 1200, kOpponentLabel = 1201, kHumanLabel = 1202, kOpponentFirstCard = 1203;
-constexpr int kArtFlags = 18;  // load the big picture at the size asked, the small one standing in meanwhile
+// Load the big picture at the size asked, the small one standing in meanwhile; the cards are a row of small ones, so
+// only the texts that read at their size are drawn: the full card view shows the card under the pointer whole.
+constexpr int kArtFlags = 18 | kFullCardLegibleTextsOnly;
 
 // The view's pictures live while it is open.
 HBITMAP g_ante_background = nullptr;

@@ -1,6 +1,7 @@
 #include "duelscreen/duel_big_card_choice.h"
 
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 
 #include "art/palette.h"
@@ -79,6 +80,25 @@ void notify_parent(HWND window, int high)
 }
 
 // The font's text height and external leading, measured on a DC of the window.
+
+// An option as wide as the list or narrower: one wider is drawn in a smaller cut of the list's font, the DC scaled
+// down about its start until it fits, where it ran past the list's edge and was cut.
+void text_fitted(HDC dc, int x, int y, const char* text, int length, int width, int room)
+{
+    if (width <= room || room <= 0) {
+        TextOutA(dc, x, y, text, length);
+        return;
+    }
+    const int saved = SaveDC(dc);
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowOrgEx(dc, 0, 0, nullptr);
+    SetViewportOrgEx(dc, x, y, nullptr);
+    SetWindowExtEx(dc, width, width, nullptr);
+    SetViewportExtEx(dc, room, room, nullptr);
+    TextOutA(dc, 0, 0, text, length);
+    RestoreDC(dc, saved);
+}
+
 void line_metrics(HWND window, int* height, int* leading)
 {
     *height = 16;
@@ -196,16 +216,22 @@ void paint(HWND window)
         } else if (i == selected && mode == 1) {
             colour = kSelectedColour;
         }
+        SIZE extent{};
+        ValdrenneGetTextExtentPoint32A(dc, shown, length, &extent);
+        const int room = client.right - client.left - 2;
         if (mode == 0 && i == selected) {
-            SIZE extent{};
-            ValdrenneGetTextExtentPoint32A(dc, shown, length, &extent);
-            RECT box{client.left - 5, y, client.left + extent.cx + 5, y + metrics.tmHeight};
+            // The computer's choice on its white band: in the dark colour, which stands out there as the light
+            // letters of the other lines cannot.
+            RECT box{client.left - 5, y, client.left + std::min<int>(extent.cx, room) + 5, y + metrics.tmHeight};
             ValdrenneFillRect(dc, &box, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+            SetTextColor(dc, PALETTEINDEX(kShadowColour));
+            text_fitted(dc, client.left, y, shown, length, extent.cx, room);
+            continue;
         }
         SetTextColor(dc, PALETTEINDEX(kShadowColour));
-        TextOutA(dc, client.left + 1, y + 1, shown, length);
+        text_fitted(dc, client.left + 1, y + 1, shown, length, extent.cx, room);
         SetTextColor(dc, PALETTEINDEX(colour));
-        TextOutA(dc, client.left, y, shown, length);
+        text_fitted(dc, client.left, y, shown, length, extent.cx, room);
     }
     RestoreDC(dc, saved);
     ValdrenneEndPaint(window, &ps);

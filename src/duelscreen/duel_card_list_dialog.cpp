@@ -17,6 +17,7 @@
 #include "duelscreen/duel_full_card_view.h"
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_screen_windows.h"
+#include "duelscreen/duel_small_card.h"
 #include "duelscreen/duel_small_card_title.h"
 #include "duelscreen/duel_window_support.h"
 #include "win32/buttonclass.h"
@@ -296,6 +297,11 @@ void paint_card(HWND window)
                 draw_small_card_without_title(off, &client, &record, 0, 0);
                 draw_small_card_title_within(off, &client, record.second_name, 0, 1,
                                              small_card_title_right(&client, -1, -1));
+                // A creature's power and toughness, as the cards on the board show them.
+                const int row = CardTypeFromID(card);
+                if (g_duel_interface_options.show_power_toughness_on_cards && row >= 0 &&
+                    (global_cards_data[row].type & CARD_TYPE_CREATURE))
+                    draw_powertoughness_on_smallcard(off, &client, record.power, record.toughness);
             }
             if (GetWindowLongA(window, 4) != 0) draw_card_list_count(off, &client, static_cast<int>(GetWindowLongA(window, 8)));
             ApplyCardArtPaletteToDc(dc);

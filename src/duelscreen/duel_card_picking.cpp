@@ -44,7 +44,9 @@ PickCardFilter g_pick_card_filter = {PICK_COLOUR_BLACK, PICK_TYPE_CREATURE, ""};
 namespace {
 
 constexpr int kLibraryEntries = 500;
-constexpr int kDrawArtFlags = 18;  // load the big picture at the size asked, the small one standing in meanwhile
+// Load the big picture at the size asked, the small one standing in meanwhile; a card drawn small keeps only the
+// texts that read at its size.
+constexpr int kDrawArtFlags = 18 | kFullCardLegibleTextsOnly;
 constexpr int kClickSlop = 5;
 
 void copy_prompt(char* out, size_t size, const char* text)

@@ -156,6 +156,25 @@ void paint_tapped_card(HDC paint_dc, const RECT& client, int player, int card, b
     ValdrenneBitBlt(paint_dc, 0, 0, client.right, client.bottom, off, 0, 0, SRCCOPY);
 }
 
+// Whether a card of the same window lying above this one covers the corner where its power and toughness stand (a
+// card of the hand's fan under the next one): the figures would show there only in slivers between the cards
+// above, so they are left out.
+bool figures_covered(HWND window)
+{
+    RECT own{};
+    ValdrenneGetWindowRect(window, &own);
+    const RECT corner{own.left + (own.right - own.left) * 6 / 10, own.top + (own.bottom - own.top) * 8 / 10, own.right,
+                      own.bottom};
+    for (HWND above = ValdrenneGetWindow(window, GW_HWNDPREV); above != nullptr;
+         above = ValdrenneGetWindow(above, GW_HWNDPREV)) {
+        if (!IsWindowVisible(above)) continue;
+        RECT r{};
+        ValdrenneGetWindowRect(above, &r);
+        if (r.left < corner.right && corner.left < r.right && r.top < corner.bottom && corner.top < r.bottom) return true;
+    }
+    return false;
+}
+
 void paint_card_window(HWND window)
 {
     if (SendMessageA(window, CARD_MSG_CHANGED, 0, 0) != 0) InvalidateRect(window, nullptr, FALSE);
@@ -202,8 +221,9 @@ void paint_card_window(HWND window)
                 } else if ((get_displayed_card_ui_flags(player, card) & 0x2) != 0) {
                     paint_tapped_card(dc, client, player, card, show_tags);
                 } else {
+                    const bool figures = parent_of(window).kind != Parent::Hand || !figures_covered(window);
                     compose_offscreen(dc, client, [&](HDC off) {
-                        draw_cardclass_small_card(off, &client, player, card, 0, 0);
+                        draw_cardclass_small_card(off, &client, player, card, 0, 0, figures);
                         draw_target_canttarget(off, &client, is_displayed_card_targetted(player, card),
                                                is_displayed_card_untargetable(player, card));
                         draw_card_highlight_frame(off, &client,
@@ -353,8 +373,10 @@ std::vector<HWND> stack_of(HWND window)
 }
 
 // The card a click on this window reaches. It is the card the player sees there, save while a payment asks for mana
-// and that card is a tapped mana source of a territory's stack: the click then taps the next untapped one of the
-// stack, beneath it first, so that clicks on a column's picture pay from it card after card.
+// and that card is a mana source of a territory's stack that cannot pay now: tapped, or of a colour nothing owed
+// takes. The click then taps the next untapped one of the stack that can pay, beneath it first, so that clicks on
+// a column's picture pay from it card after card and never with a land whose mana would only burn; with none that
+// can pay, a tapped card gives way to the next untapped one as before, and an untapped one is taken as clicked.
 HWND card_window_reached_by_click(HWND window)
 {
     if (parent_of(window).kind != Parent::Territory || !mana_being_charged()) return window;
@@ -363,19 +385,24 @@ HWND card_window_reached_by_click(HWND window)
     if (pair[0] < 0 || pair[0] >= DUEL_PLAYERS || pair[1] < 0 || pair[1] >= DUEL_INSTANCE_SLOTS) return window;
     const CardInstance& live = global_card_instances[pair[0]][pair[1]];
     if (live.internal_card_id < 0 || live.internal_card_id >= CARD_TABLE_ROWS ||
-        !(global_cards_data[live.internal_card_id].flags & 0x1000) || !(live.state & 0x10))
+        !(global_cards_data[live.internal_card_id].flags & 0x1000))
         return window;
+    const bool tapped = (live.state & 0x10) != 0;
+    if (!tapped && mana_source_pays_charge(pair[0], pair[1])) return window;
     const std::vector<HWND> stack = stack_of(window);
     const auto at = std::find(stack.begin(), stack.end(), window);
     if (at == stack.end()) return window;
     std::vector<HWND> order(at + 1, stack.end());
     order.insert(order.end(), std::make_reverse_iterator(at), stack.rend());
+    HWND untapped = nullptr;
     for (HWND candidate : order) {
         int other[2];
         card_window_pair(candidate, other);
-        if (ready_mana_source(other[0], other[1]) && card_window_matches_action_request(candidate)) return candidate;
+        if (!ready_mana_source(other[0], other[1]) || !card_window_matches_action_request(candidate)) continue;
+        if (mana_source_pays_charge(other[0], other[1])) return candidate;
+        if (untapped == nullptr) untapped = candidate;
     }
-    return window;
+    return tapped && untapped != nullptr ? untapped : window;
 }
 
 void left_button_down(HWND window, LPARAM lparam)

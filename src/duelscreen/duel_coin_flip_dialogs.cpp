@@ -56,7 +56,8 @@ constexpr UINT kMulliganCloseMs = 2000;
 constexpr int kTextBytes = 300;
 constexpr int kButtonTextColour = 1;
 constexpr int kFocusedButtonTextColour = 191;
-constexpr int kOpeningArtFlags = 2;
+// The ante cards are drawn small: only the texts that read at their size.
+constexpr int kOpeningArtFlags = 2 | kFullCardLegibleTextsOnly;
 constexpr LPARAM kKeyDownThatEndsTheToss = 0x20D;
 
 // A section of the UI strings file read once into lines of our own, so that a later load (a card name, a

@@ -28,7 +28,8 @@ constexpr int kXFormat = 1233, kTargetsFormat = 1236;
 constexpr int kLabels[7] = {1240, 1233, 1241, 1242, 1243, 1236, 1244};  // lines 1-7 of "DIALOG_CARD159"
 constexpr int kButtonBrush = 229, kLightPen = 37, kDarkPen = 2;
 constexpr int kButtonTextColour = 1, kFocusColour = 191, kLabelColour = 182;
-constexpr int kArtFlags = 17;
+// A card drawn small keeps only the texts that read at its size.
+constexpr int kArtFlags = 17 | kFullCardLegibleTextsOnly;
 constexpr UINT kShowCard = 1025;
 
 Card159Context* g_card159_context = nullptr;

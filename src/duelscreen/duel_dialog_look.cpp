@@ -188,14 +188,6 @@ float measure_in_dc(const char* begin, const char* end, void* user)
     return static_cast<float>(extent.cx);
 }
 
-RECT rect_in_dialog(HWND dialog, HWND control)
-{
-    RECT r{};
-    ValdrenneGetWindowRect(control, &r);
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
-
 bool shares_columns(const RECT& a, const RECT& b)
 {
     return a.left < b.right && b.left < a.right;
@@ -244,7 +236,7 @@ int grow_duel_dialog_control(HWND dialog, int id, int height)
     LONG lowest = before.bottom;
     for (HWND c = ValdrenneGetWindow(dialog, GW_CHILD); c != nullptr; c = ValdrenneGetWindow(c, GW_HWNDNEXT)) {
         if (c == grown) continue;
-        const RECT r = rect_in_dialog(dialog, c);
+        const RECT r = duel_window_rect_in(dialog, c);
         lowest = std::max(lowest, r.bottom);
         // A control laid out to touch or overlap the grown one's old bottom edge is still under it.
         if (r.top > (before.top + before.bottom) / 2 && shares_columns(r, before)) below.push_back(c);
@@ -252,12 +244,12 @@ int grow_duel_dialog_control(HWND dialog, int id, int height)
     ValdrenneSetWindowPos(grown, nullptr, 0, 0, before.right - before.left, height,
                           SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     for (HWND c : below) {
-        const RECT r = rect_in_dialog(dialog, c);
+        const RECT r = duel_window_rect_in(dialog, c);
         ValdrenneSetWindowPos(c, nullptr, r.left, r.top + by, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     LONG lowest_after = 0;
     for (HWND c = ValdrenneGetWindow(dialog, GW_CHILD); c != nullptr; c = ValdrenneGetWindow(c, GW_HWNDNEXT))
-        lowest_after = std::max(lowest_after, rect_in_dialog(dialog, c).bottom);
+        lowest_after = std::max(lowest_after, duel_window_rect_in(dialog, c).bottom);
     const int taller = static_cast<int>(lowest_after - lowest);
     if (taller > 0) {
         RECT outer{};

@@ -49,7 +49,7 @@ const DuelDialogControl k224[] = {
     {1, 1034, 210, 39, 35, 10, BS_AUTORADIOBUTTON},
     {1, 1035, 210, 50, 29, 10, BS_AUTORADIOBUTTON},
     {1, 1036, 210, 61, 35, 10, BS_AUTORADIOBUTTON},
-    {1, 1864, 210, 72, 35, 10, BS_AUTORADIOBUTTON},
+    {1, 1864, 210, 72, 39, 10, BS_AUTORADIOBUTTON},
     {1, -1, 261, 7, 94, 79, BS_GROUPBOX},
     {1, 1037, 266, 17, 46, 10, WS_GROUP | BS_AUTORADIOBUTTON},
     {1, 1038, 266, 28, 41, 10, BS_AUTORADIOBUTTON},
@@ -160,6 +160,11 @@ const DuelDialogControl k246[] = {
     {1, 1255, 8, 167, 50, 14, BS_OWNERDRAW},
     {1, 1256, 8, 184, 50, 14, BS_OWNERDRAW},
 };
+// The save command's notice in a duel of the adventure: its message and OK.
+const DuelDialogControl k251[] = {
+    {0, 1251, 16, 13, 159, 60, 0},
+    {1, 1, 70, 80, 50, 14, BS_OWNERDRAW},
+};
 const DuelDialogControl k249[] = {
     {0, 1026, 1, 1, 62, 44, 0},
 };
@@ -182,6 +187,7 @@ const DuelDialogTemplate kDialogs[] = {
     {244, 292, 356, nullptr, kPlain, kDialogFaceName, 19, CONTROLS(k244)},
     {246, 330, 491, nullptr, kPlain, kDialogFaceName, 23, CONTROLS(k246)},
     {249, 160, 125, nullptr, kPlain, kDialogFaceName, 30, CONTROLS(k249)},
+    {251, 465, 240, nullptr, kPlain, kDialogFaceName, 19, CONTROLS(k251)},
 };
 
 struct ControlText {
@@ -194,11 +200,11 @@ const ControlText kTexts[] = {
     {1073, "Green"}, {1035, "Red"}, {1072, "Red"}, {1036, "White"}, {1069, "White"}, {1037, "Creature"},
     {1038, "Artifact"}, {1039, "Enchantment"}, {1040, "Sorcery"}, {1041, "Instant/Interrupt"}, {1042, "Land"},
     {1060, "Duel Options"}, {1061, "Layout"}, {1062, "Standard"}, {1063, "Advanced"}, {1065, "Show cue cards"},
-    {1066, "Show power/toughness on small cards"}, {1067, "Show abilities on small cards"}, {1074, "Deck color"},
+    {1066, "Show power/toughness on small cards"}, {1067, "Show abilities on small cards"}, {1074, "Deck colour"},
     {1075, "Your territory background"}, {1076, "Line drawing"}, {1077, "Pattern"}, {1078, "Mana symbols"},
     {1079, "See next draws at end of duel"}, {1080, "Show coin flip animations"}, {1092, "Take a mulligan"},
     {1171, "Change word:"}, {1172, "To:"}, {1221, "Play first"}, {1222, "Draw first"}, {1255, "Next round"},
-    {1256, "Quit Gauntlet"}, {1864, "Multicolor"},
+    {1256, "Quit Gauntlet"}, {1864, "Multicolour"},
 };
 
 const char* const kClasses[] = {"STATIC",

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <set>
+#include <string>
 
 #include "art/cardartlib_main.h"
 #include "art/drawcardlib_main.h"
@@ -87,9 +89,15 @@ void draw_caption(HDC dc, const RECT& r, const char* name, bool top_left = false
     if (g_face_class.font != nullptr) ValdrenneSelectObject(dc, g_face_class.font);
     SetBkMode(dc, TRANSPARENT);
     SetTextAlign(dc, top_left ? TA_LEFT | TA_TOP : TA_CENTER | TA_BOTTOM);
+    const int length = static_cast<int>(std::strlen(name));
+    // The font follows the window's height; a name wider than the window is drawn in a smaller cut of it, so that
+    // the longest names keep inside their window.
+    SIZE extent{};
+    ValdrenneGetTextExtentPoint32A(dc, name, length, &extent);
+    const int room = rw - 8;
+    if (room > 0 && extent.cx > room) SetWindowExtEx(dc, rw, static_cast<int>(100LL * extent.cx / room) + 1, nullptr);
     POINT at = top_left ? POINT{r.left + 4, r.top + 2} : POINT{(r.left + r.right) / 2, r.bottom};
     DPtoLP(dc, &at, 1);
-    const int length = static_cast<int>(std::strlen(name));
     SetTextColor(dc, kNameShadow);
     TextOutA(dc, at.x + 1, at.y + 1, name, length);
     SetTextColor(dc, kNameColour);
@@ -187,6 +195,18 @@ HBITMAP load_duel_portrait(const char* path)
     PaletteChunk block{};
     HBITMAP picture = load_portrait_picture(path, &block);
     remap_portrait(picture, block);
+    char found[VALDRENNE_PATH_BUFFER];
+    if (picture == nullptr && path != nullptr && valdrenne_resolve_existing_path(path, found, sizeof found)) {
+        // A portrait there but not whole would be drawn as streaks: it is left out, and named once for the run, by
+        // its folder and name as they are on the disk ("faces/002.pic").
+        static std::set<std::string> reported;
+        std::string shown = found;
+        const size_t name = shown.rfind('/');
+        const size_t folder = name == std::string::npos || name == 0 ? std::string::npos : shown.rfind('/', name - 1);
+        if (folder != std::string::npos) shown = shown.substr(folder + 1);
+        if (reported.insert(shown).second)
+            std::fprintf(stderr, "valdrenne: %s is damaged; the duel shows no portrait in its place\n", shown.c_str());
+    }
     return picture;
 }
 

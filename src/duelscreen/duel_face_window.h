@@ -17,7 +17,8 @@ void draw_duel_face_window(HDC dc, const RECT* rect, int opponent);
 void set_player_directive_value(int player, int show);
 // A creature's portrait file for a face window (image left, mask right), its colours brought into the
 // card-art palette through the palette block the file carries: a portrait drawn in the adventure's palette
-// shows its own colours on the duel screen. Null when the file is missing or damaged.
+// shows its own colours on the duel screen. Null when the file is missing or damaged (a damaged one is named
+// once on standard error).
 HBITMAP load_duel_portrait(const char* path);
 
 // The human's face in a duel that no composed portrait was handed to: a picture of the faces folder, laid

@@ -35,7 +35,9 @@ constexpr int kMenuTextChars = 55;
 constexpr int kLabelChars = 99;
 constexpr UINT kShowCard = 1025;  // to the full-card view, and to a list card: wParam a card id
 constexpr int kViewGraveyard = 100, kViewRemoved = 101, kViewAntes = 102, kHelp = 103;
-constexpr int kArtFlags = 17;  // load the big picture, the small one standing in meanwhile
+// Load the big picture, the small one standing in meanwhile; the pile's top card is small: only the texts that
+// read at its size.
+constexpr int kArtFlags = 17 | kFullCardLegibleTextsOnly;
 // The window's data: the top card as last painted at 0; the open list and the backdrop in the pointer store.
 constexpr int kLastTop = 0, kList = 4, kBackdrop = 8;
 const char kListClass[] = "ExpandedGraveyard";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "data/global_duel_ui_ids.h"
 #include "data/valdrenne_global_strings.h"
@@ -14,6 +15,7 @@
 #include "duelscreen/duel_ui_support.h"
 #include "duelscreen/duel_screen_windows.h"
 #include "duelscreen/duel_territory_window.h"
+#include "duelscreen/duel_window_support.h"
 #include "duelscreen/duel_spell_chain.h"
 #include "win32/winuser_compat.h"
 #include "win32/winuser_focus.h"
@@ -147,6 +149,67 @@ Area placement_area(HWND territory)
     RECT area{};
     get_battlefield_placement_area(territory, &area);
     return Area{area.left, area.top, area.right - area.left, area.bottom - area.top};
+}
+
+// While refresh_duel_window re-places a territory, the windows it has placed so far: the others still stand where
+// the last layout left them.
+bool g_refreshing[2] = {false, false};
+std::vector<HWND> g_refresh_placed[2];
+
+bool overlaps(const RECT& a, const RECT& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The rectangles of the cards that stand in the territory now, the card of `pair` left out; creatures_only keeps
+// the creatures alone.
+std::vector<RECT> standing_cards(HWND territory, const int* pair, bool creatures_only)
+{
+    std::vector<RECT> rects;
+    const int side = territory == g_duel_windows.territory[0] ? 0 : 1;
+    auto add = [&](HWND window) {
+        int own[2];
+        card_window_pair(window, own);
+        if (own[0] == pair[0] && own[1] == pair[1]) return;
+        if (creatures_only) {
+            const int type = own[1] >= 0 ? get_displayed_card_type(own[0], own[1]) : 0;
+            if (!(type & 2) || (type & 1)) return;
+        }
+        rects.push_back(duel_window_rect_in(territory, window));
+    };
+    if (g_refreshing[side]) {
+        for (HWND window : g_refresh_placed[side]) add(window);
+        return rects;
+    }
+    for (HWND child = ValdrenneGetWindow(territory, GW_CHILD); child != nullptr;
+         child = ValdrenneGetWindow(child, GW_HWNDNEXT))
+        if (is_card_window(child) && IsWindowVisible(child)) add(child);
+    return rects;
+}
+
+bool clear_of(const RECT& r, const std::vector<RECT>& standing)
+{
+    for (const RECT& other : standing)
+        if (overlaps(r, other)) return false;
+    return true;
+}
+
+// A place for a card of the small-card size in the area, left of `right`, that overlaps none of the standing cards
+// (with the largest stagger's room above it): the lowest such place, and of those the leftmost, looked for in
+// small steps so that a place between rows laid out from different starts is found. False when the area has none.
+bool free_place(const Area& area, int right, const std::vector<RECT>& standing, int* x, int* y)
+{
+    constexpr int kStep = 4;
+    const int cw = g_showlist_smallcard_width, ch = g_showlist_smallcard_height;
+    for (int top = area.y + area.h - ch; top >= area.y + kMostStagger / 2; top -= kStep)
+        for (int left = area.x + 10; left + cw <= right; left += kStep) {
+            const RECT r{left, top - kMostStagger / 2, left + cw, top + ch};
+            if (!clear_of(r, standing)) continue;
+            *x = left;
+            *y = top;
+            return true;
+        }
+    return false;
 }
 
 }  // namespace
@@ -368,6 +431,17 @@ void get_next_battlefield_card_position(HWND territory, const int* pair, int a, 
     if ((type & 2) && !(type & 1)) {
         *x = g_battlefield_creature_x[side];
         *y = g_battlefield_creature_y[side] - a / 2;
+        // A creature covers no other card while the territory has room for it: where the rows' next place is
+        // taken (a row passed over a column, or rows begun again over the first ones) it goes to the first free
+        // place of the rows, left of the land column, which lands keep for themselves.
+        const std::vector<RECT> standing = standing_cards(territory, pair, false);
+        if (!clear_of(RECT{*x, *y, *x + cw, *y + ch}, standing)) {
+            int fx = 0, fy = 0;
+            if (free_place(area, g_battlefield_land_x[side], standing, &fx, &fy)) {
+                *x = fx;
+                *y = fy - a / 2;
+            }
+        }
         if (!advance) return;
         g_battlefield_creature_x[side] += g_battlefield_creature_x_step + cw;
         if (area.x + area.w - 2 * cw < g_battlefield_creature_x[side]) {
@@ -405,6 +479,16 @@ void get_next_battlefield_card_position(HWND territory, const int* pair, int a, 
     }
     *x = g_battlefield_noncreature_x[side] + a;
     *y = g_battlefield_noncreature_y[side] + (n > 0 ? n * s : 0);
+    // The column of other permanents stacks its own cards; a creature that took a place of the column while it was
+    // empty is not covered: the permanent goes to a free place of the rows instead.
+    const std::vector<RECT> creatures = standing_cards(territory, pair, true);
+    if (!clear_of(RECT{*x, *y, *x + cw, *y + ch}, creatures)) {
+        int fx = 0, fy = 0;
+        if (free_place(area, g_battlefield_land_x[side], standing_cards(territory, pair, false), &fx, &fy)) {
+            *x = fx;
+            *y = fy;
+        }
+    }
     if (!advance) return;
     if (n > 0) g_battlefield_noncreature_y[side] += n * s;
     g_battlefield_noncreature_y[side] += s + s / 2;
@@ -439,6 +523,9 @@ void refresh_duel_window(HWND territory)
 {
     if (territory == nullptr) return;
     reset_battlefield_layout_positions(territory);
+    const int side = side_of(territory);
+    g_refreshing[side] = true;
+    g_refresh_placed[side].clear();
     HWND collected[kMaxCollected];
     int count = 0;
     HWND first = ValdrenneGetWindow(territory, GW_CHILD);
@@ -453,7 +540,10 @@ void refresh_duel_window(HWND territory)
         get_next_battlefield_card_position(territory, pair, get_battlefield_card_stagger_offset(collected[i]), &x, &y, 1);
         ValdrenneSetWindowPos(collected[i], nullptr, x, y, 0, 0, 5);
         BringWindowToTop(collected[i]);
+        g_refresh_placed[side].push_back(collected[i]);
     }
+    g_refreshing[side] = false;
+    g_refresh_placed[side].clear();
     for (int i = 0; i < count; ++i)
         SendMessageA(territory, DUEL_MSG_CARD_PLACED, reinterpret_cast<WPARAM>(collected[i]), 0);
     SendMessageA(territory, DUEL_MSG_RESTACK, 0, 0);

@@ -30,6 +30,7 @@
 #include "duelscreen/duel_phase_display.h"
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_requests.h"
+#include "duelscreen/duel_save_notice.h"
 #include "duelscreen/duel_screen_windows.h"
 #include "duelscreen/duel_small_windows.h"
 #include "duelscreen/duel_window_support.h"
@@ -148,10 +149,16 @@ void pick_card_for(int player, bool into_play)
     notify_duel_action(nullptr, 255);
 }
 
-// The save question offers a file of its own beside the autosave, named as the player likes; a name already
-// saved is replaced only when the player says so, and the player is told where the duel went or that it did not.
+// In a duel of the adventure the game, duel and all, is the adventure's to save: the command says so, and when the
+// adventure saved last. A duel of another run mode keeps an autosave of its own: the save question offers a file
+// beside it, named as the player likes; a name already saved is replaced only when the player says so, and the
+// player is told where the duel went or that it did not.
 void save_game_from_duel(HWND owner)
 {
+    if (g_duel_run_mode == 4) {
+        show_adventure_save_notice(owner);
+        return;
+    }
     char file[VALDRENNE_PATH_BUFFER + 16];
     std::snprintf(file, sizeof(file), "%s/%s", global_savegame_path, DUEL_SAVE_FILE_NAME);
     OPENFILENAMEA dialog{};

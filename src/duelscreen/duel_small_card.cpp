@@ -241,6 +241,16 @@ int get_card_special_counter_icon(int card_id)
 
 // ---- the marks ----------------------------------------------------------------------------------------------------
 
+int manastripes_right(const RECT* r, int player, int card)
+{
+    if (r == nullptr) return 0;
+    if (!id_tag_shown(player, card)) return r->right;
+    // The tag stands at the card's top right: the marks move left of it, where the two read apart.
+    RECT tag{};
+    get_id_tag_rect(&tag, r);
+    return tag.left - 4;
+}
+
 void draw_manastripes(HDC dc, const RECT* r, int player, int card)
 {
     if (dc == nullptr || r == nullptr || global_mana_stripes_pic == nullptr) return;
@@ -265,7 +275,7 @@ void draw_manastripes(HDC dc, const RECT* r, int player, int card)
     if (e <= 0 || f <= 0) return;
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, r->left, r->top, r->right, r->top + pct(height_of(*r), 15));
-    int x = r->right - e - 6 * h;
+    int x = manastripes_right(r, player, card) - e - 6 * h;
     const int y = r->top + 1;
     for (int i = 0; i < 7; ++i) {
         if (colours & (1 << i)) {
@@ -323,10 +333,20 @@ void draw_powertoughness_on_smallcard(HDC dc, const RECT* r, int power, int toug
     if (global_smallcard_pt_font != nullptr) ValdrenneSelectObject(dc, global_smallcard_pt_font);
     SetTextAlign(dc, TA_RIGHT | TA_BOTTOM);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, global_palette_col_c9);
-    TextOutA(dc, 202, 282, text, -1);
+    // The figures stand on a dark plate of their own, light on dark whatever the card's picture holds at its
+    // corner (a white card's sky, the picture's own small print): on the picture itself they were lost on light
+    // grounds and ran into what the picture shows there.
+    SIZE extent{};
+    ValdrenneGetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &extent);
+    // The figures keep a margin to the plate's right edge, the card's own: a last "1" against it read as part of
+    // the frame.
+    constexpr int kRight = 190;
+    const RECT plate{kRight - extent.cx - 8, 278 - extent.cy - 2, 200, 278};
+    HBRUSH ground = ValdrenneCreateSolidBrush(global_palette_col_c9);
+    ValdrenneFillRect(dc, &plate, ground);
+    ValdrenneDeleteObject(ground);
     SetTextColor(dc, global_palette_col_9e_a);
-    TextOutA(dc, 198, 278, text, -1);
+    TextOutA(dc, kRight, 278, text, -1);
     RestoreDC(dc, saved);
 }
 
@@ -553,9 +573,10 @@ bool ordinary_card_record(int player, int card, int activation_title, int upkeep
 
 }  // namespace
 
-void draw_cardclass_small_card(HDC dc, const RECT* r, int player, int card, int activation_title, int upkeep_title)
+void draw_cardclass_small_card(HDC dc, const RECT* r, int player, int card, int activation_title, int upkeep_title,
+                               bool with_power_toughness)
 {
-    draw_cardclass_small_card_titled(dc, r, player, card, activation_title, upkeep_title, true);
+    draw_cardclass_small_card_titled(dc, r, player, card, activation_title, upkeep_title, true, with_power_toughness);
 }
 
 void draw_cardclass_small_card_name(HDC dc, const RECT* r, int player, int card)
@@ -567,7 +588,7 @@ void draw_cardclass_small_card_name(HDC dc, const RECT* r, int player, int card)
 }
 
 void draw_cardclass_small_card_titled(HDC dc, const RECT* r, int player, int card, int activation_title,
-                                      int upkeep_title, bool titled)
+                                      int upkeep_title, bool titled, bool with_power_toughness)
 {
     if (dc == nullptr || r == nullptr) return;
     RawCardRecord record{};
@@ -577,7 +598,7 @@ void draw_cardclass_small_card_titled(HDC dc, const RECT* r, int player, int car
     draw_manastripes(dc, r, player, card);
     const int type = get_displayed_card_type(player, card);
     const int ui = get_displayed_card_ui_flags(player, card);
-    if (g_duel_interface_options.show_power_toughness_on_cards && (type & 0x2))
+    if (g_duel_interface_options.show_power_toughness_on_cards && (type & 0x2) && with_power_toughness)
         draw_powertoughness_on_smallcard(dc, r, get_displayed_card_power(player, card),
                                          get_displayed_card_toughness(player, card));
     if (((type & 0x2) || g_duel_interface_options.show_all_cards_summon_sickness) && (ui & 0x1))

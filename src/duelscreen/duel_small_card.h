@@ -19,11 +19,13 @@ constexpr int SMALL_CARD_ABILITY_COUNT = 17;
 extern const uint32_t g_small_card_ability_bits[SMALL_CARD_ABILITY_COUNT];
 
 // The whole ordinary card. The title flags put the activation or the upkeep title in place of the name.
-void draw_cardclass_small_card(HDC dc, const RECT* rect, int player, int card, int activation_title, int upkeep_title);
+// with_power_toughness false leaves out the creature's figures (a card whose corner another card covers).
+void draw_cardclass_small_card(HDC dc, const RECT* rect, int player, int card, int activation_title, int upkeep_title,
+                               bool with_power_toughness = true);
 // The same card with or without its name, and the name alone as the title bar writes it: a tapped card turns its
 // body and writes its name level again, where the next card of a stack leaves its top in view.
 void draw_cardclass_small_card_titled(HDC dc, const RECT* rect, int player, int card, int activation_title,
-                                      int upkeep_title, bool titled);
+                                      int upkeep_title, bool titled, bool with_power_toughness = true);
 void draw_cardclass_small_card_name(HDC dc, const RECT* rect, int player, int card);
 void draw_special_effect_small_card(HDC dc, const RECT* rect, int card_id, int player, int card);
 void draw_activation_small_card(HDC dc, const RECT* rect, int card_id, int player, int card, int source_player,
@@ -38,6 +40,8 @@ int small_card_frame_color(int colour_byte, int record_frame);
 void format_small_card_power_toughness(char* out, int out_size, int power, int toughness);
 
 void draw_manastripes(HDC dc, const RECT* rect, int player, int card);
+// The right end of the card's mana marks: the card's edge, or left of its tag when the tag is shown.
+int manastripes_right(const RECT* rect, int player, int card);
 void draw_powertoughness_on_smallcard(HDC dc, const RECT* rect, int power, int toughness);
 int draw_damage(HDC dc, const RECT* rect, int amount);
 // 0 when the strip is not one of a card's own counters (above 23, or -1) or the picture is missing.

@@ -44,7 +44,8 @@ constexpr int kMarkedChars = 600;
 constexpr int kDialog = 223;
 constexpr UINT kSelfCloseTimer = 1;
 constexpr int kDragSlack = 4;
-constexpr int kFullCardFlags = 18;
+// A card drawn small keeps only the texts that read at its size.
+constexpr int kFullCardFlags = 18 | kFullCardLegibleTextsOnly;
 constexpr UINT kShowFullCard = WM_USER + 1;
 constexpr int kSmallCardWindowId = 1;
 

@@ -151,6 +151,14 @@ void duel_client_size(HWND window, int* width, int* height)
     if (height != nullptr) *height = rect.bottom - rect.top;
 }
 
+RECT duel_window_rect_in(HWND parent, HWND window)
+{
+    RECT r{};
+    ValdrenneGetWindowRect(window, &r);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
 HFONT small_window_font(HWND window)
 {
     return reinterpret_cast<HFONT>(ValdrenneGetWindowLongPtrA(window, 0));

@@ -55,6 +55,8 @@ int duel_window_side(HWND window, const HWND* pair);
 
 // Client width and height.
 void duel_client_size(HWND window, int* width, int* height);
+// The window's rectangle in the client coordinates of `parent` (any window, not only its own parent).
+RECT duel_window_rect_in(HWND parent, HWND window);
 
 // Paints the window through painter(dc, client rectangle) between BeginPaint and EndPaint, with the card-art
 // palette applied to the DC first; without a DC the painter is not called.

@@ -2,7 +2,8 @@
 // installed, and tears everything down in a fixed order when the adventure returns.
 //
 // A start-up step that fails ends the process with status 1 after a message box and one line on standard error
-// naming the step (and the data file it stopped on); nothing started before it is released. A quit or a window close seen by a pump ends the process with status 0
+// naming the step (and the data file it stopped on); nothing started before it is released. What the readers found
+// in detail goes to SDL's application log, shown under the "LogFileDetails" developer switch. A quit or a window close seen by a pump ends the process with status 0
 // from inside the pump (no shutdown); otherwise the status is what the adventure's entry answers.
 #include <SDL3/SDL.h>
 #include <SDL3_image/SDL_image.h>
@@ -24,6 +25,8 @@
 #include "host/tolva_runtime.h"
 #include "host/visagerie_flow.h"
 #include "portrait/visagerie_flow_hook.h"
+#include "win32/cheat_options.h"
+#include "win32/data_file_message.h"
 #include "win32/file_io.h"
 #include "win32/winbase_compat.h"
 #include "win32/winuser_compat.h"
@@ -38,7 +41,7 @@ int startup_failure(const char* step, const char* detail)
 {
     const bool has_detail = detail != nullptr && detail[0] != '\0';
     if (has_detail)
-        std::fprintf(stderr, "valdrenne: start-up failed: %s: %s\n", step, detail);
+        std::fprintf(stderr, "valdrenne: start-up failed: %s: %s\n", step, valdrenne_report_line(detail).c_str());
     else
         std::fprintf(stderr, "valdrenne: start-up failed: %s\n", step);
     const std::string text = std::string("The game could not start: the ") + step + " step failed" +
@@ -105,6 +108,7 @@ int print_user_data_dir()
 int main(int argc, char** argv)
 {
     if (argc == 2 && std::string(argv[1]) == "--user-data-dir") return print_user_data_dir();
+    valdrenne_apply_file_details_switch();
     const std::string root = absolute_root(argc > 1 ? argv[1] : "C:/Tolva/Program");
     const char* icon_path = SDL_getenv("VALDRENNE_WINDOW_ICON");
     SDL_SetHint(SDL_HINT_APP_ID, "valdrenne");

@@ -1,10 +1,11 @@
 // The face-set table, the button texts, the recent-set note and the loading of one face set: from its sprite
-// cache, or by cutting its pictures when one of them is newer than the cache.
+// cache, or by cutting its pictures when one of them is newer than the cache or the cache does not read whole.
 #include "portrait/face_assets.h"
 
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,7 +15,9 @@
 #include "art/fileio.h"
 #include "art/page_access.h"
 #include "art/rpbits.h"
+#include "win32/data_file_message.h"
 #include "win32/file_io.h"
+#include "win32/file_replace.h"
 #include "win32/text_copy.h"
 
 FaceDefinition g_face_definitions[FACE_SET_MAX];
@@ -83,6 +86,67 @@ bool cell_has_pixels(GraphicsPage* page, int x, int y)
             if (line[x + col] != 0) return true;
     }
     return false;
+}
+
+// The cache is the set's records as the encode session left them and the end mark, followed by what tells a whole
+// cache from one a full disk cut short or a damaged disk changed: a tag, the records' length and a digest of them.
+// Without it a cache cut between two records, or with a pixel changed, would read as a set of fewer layers or
+// draw wrong faces, and the portrait composed from it would be written so.
+struct CacheTrailer {
+    int32_t end_mark;
+    char tag[4];
+    uint32_t records_bytes;
+    uint32_t digest;
+};
+static_assert(sizeof(CacheTrailer) == 16, "the trailer takes the place of the sprite file's 16-byte tail");
+constexpr char kCacheTag[4] = {'V', 'F', 'C', '1'};
+
+uint32_t records_digest(const uint8_t* bytes, size_t size)
+{
+    uint32_t hash = 2166136261u;
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 16777619u;
+    return hash;
+}
+
+CacheTrailer trailer_for(const uint8_t* records, size_t size)
+{
+    CacheTrailer trailer{};
+    trailer.end_mark = -1;
+    std::memcpy(trailer.tag, kCacheTag, sizeof trailer.tag);
+    trailer.records_bytes = static_cast<uint32_t>(size);
+    trailer.digest = records_digest(records, size);
+    return trailer;
+}
+
+// A cache read whole: its trailer says it ends where it ends, its records are those the trailer was made for, and
+// they are the base face and its layers, each a whole cell.
+bool cache_is_whole(const FaceSpriteSet* set, EncodedSprite* const* records, int count)
+{
+    if (set->buffer == nullptr || set->size < sizeof(CacheTrailer) || count <= 0) return false;
+    const size_t records_bytes = set->size - sizeof(CacheTrailer);
+    CacheTrailer trailer;
+    std::memcpy(&trailer, set->buffer + records_bytes, sizeof trailer);
+    if (trailer.end_mark != -1 || std::memcmp(trailer.tag, kCacheTag, sizeof kCacheTag) != 0 ||
+        trailer.records_bytes != records_bytes || trailer.digest != records_digest(set->buffer, records_bytes))
+        return false;
+    size_t walked = 0;
+    for (int k = 0; k < count; ++k) {
+        if (records[k]->width != FACE_SPRITE_WIDTH || records[k]->height != FACE_SPRITE_HEIGHT) return false;
+        walked += static_cast<size_t>(records[k]->length);
+    }
+    return walked == records_bytes;
+}
+
+// The cut set written as the cache, whole beside its place and renamed in: a write that fails (a full disk) leaves
+// the old cache, or none, never a part of one. 1 when written.
+int write_cache(const char* path, const uint8_t* block)
+{
+    const size_t records = static_cast<size_t>(g_sprite_blob_cursor - block);
+    std::vector<uint8_t> bytes(block, block + records);
+    const CacheTrailer trailer = trailer_for(block, records);
+    const auto* tail = reinterpret_cast<const uint8_t*>(&trailer);
+    bytes.insert(bytes.end(), tail, tail + sizeof trailer);
+    return valdrenne_replace_file(path, bytes.data(), bytes.size());
 }
 
 // The finished encode session, taken over by the caller (freed with std::free).
@@ -246,17 +310,28 @@ int visagerie_face_sprite_set_load(const char* path, FaceSpriteSet* set)
     EncodedSprite* records[FACE_RECORD_MAX];
     if (!rebuild) {
         const int count = visagerie_sprite_blob_load_entries(path, &set->buffer, &set->size, records, FACE_RECORD_MAX);
-        if (count <= 0) return 0;
-        visagerie_face_records_to_set(records, count, set);
-        return 1;
+        if (cache_is_whole(set, records, count)) {
+            visagerie_face_records_to_set(records, count, set);
+            return 1;
+        }
+        visagerie_face_sprite_set_destroy(set);
+        // The pictures are what the cache was cut from: without them the set is lost, and said so.
+        if (pictures.empty()) {
+            std::fprintf(stderr, "valdrenne: the face set cache %s is damaged and the set has no pictures to cut it from\n",
+                         valdrenne_forward_slashes(std::string(path)).c_str());
+            return 0;
+        }
+        std::fprintf(stderr, "valdrenne: the face set cache %s is damaged; the set is cut again from its pictures\n",
+                     valdrenne_forward_slashes(std::string(path)).c_str());
     }
     if (!cut_set_pictures(pictures)) {
         if (g_sprite_blob_base != nullptr) FreeSpriteBlob(g_sprite_blob_base);
         return 0;
     }
     // The cache sits beside the pictures; a data folder that cannot be written only costs the cutting again.
-    if (WriteSpriteBlob(g_sprite_blob_base, path) == 0)
-        std::fprintf(stderr, "valdrenne: the face set cache %s could not be written\n", path);
+    if (write_cache(path, g_sprite_blob_base) == 0)
+        std::fprintf(stderr, "valdrenne: the face set cache %s could not be written (%s); the set is cut again at the next load\n",
+                     valdrenne_forward_slashes(std::string(path)).c_str(), valdrenne_write_failure_words(errno));
     set->buffer = take_session_block(&set->size);
     int bad = -1;
     const int count = ParseSpriteFileEntries(set->buffer, set->size, records, FACE_RECORD_MAX, &bad);

@@ -77,9 +77,10 @@ extern int32_t g_face_composite_ready;
 // Sorts the records of a cache buffer into the base face and groups of layers: a layer whose int16 at byte 8
 // is 0 ends its group, and when its int16 at byte 10 is 0 too it ends the set. Answers the group count.
 int visagerie_face_records_to_set(EncodedSprite* const* records, int count, FaceSpriteSet* set);
-// Loads "FaceArt/<file>" from its cache, or cuts its pictures when a picture is newer than the cache (or there is
-// no cache) and writes the cache; a cache that cannot be written is only noted. 1 with the set filled (0 groups
-// and no base when the pictures hold none); 0 when there is neither cache nor picture, or the cache is damaged.
+// Loads "FaceArt/<file>" from its cache, or cuts its pictures when a picture is newer than the cache, there is no
+// cache, or the cache does not read whole (said in one line on standard error), and writes the cache whole beside
+// its place; a cache that cannot be written is only noted. 1 with the set filled (0 groups and no base when the
+// pictures hold none); 0 when there is neither cache nor picture, or a damaged cache has no pictures to cut.
 int visagerie_face_sprite_set_load(const char* path, FaceSpriteSet* set);
 void visagerie_face_sprite_set_destroy(FaceSpriteSet* set);
 // The same as above, copying the counts out: the group count (0 on failure).

@@ -205,6 +205,20 @@ void compose_on_page_2()
     g_face_composite_ready = 1;
 }
 
+// Whether the composite on page 2 holds any pixel of a face.
+bool composite_has_face()
+{
+    GraphicsPage* page = ArtMemoryPage(2);
+    if (page == nullptr) return false;
+    for (int y = 0; y < FACE_CELL_HEIGHT; ++y) {
+        const uint8_t* row = ArtPageRow(page, y);
+        if (row == nullptr) return false;
+        for (int x = 0; x < FACE_CELL_WIDTH && x < page->width; ++x)
+            if (row[x] != 0) return true;
+    }
+    return false;
+}
+
 void write_recent_face()
 {
     if (g_face_set_total <= 0) return;
@@ -401,6 +415,14 @@ void AcceptFaceSelection(int)
 {
     if (!g_use_desktop_palette) {
         compose_on_page_2();
+        // A set that gave no face (its pictures and cache both gone) composes nothing: a blank portrait would stand
+        // for the player's face in every later run, so none is written and the player keeps the one there was.
+        if (!composite_has_face()) {
+            const char* text = "This face set has no face to compose; choose another set. No portrait was written.";
+            std::fprintf(stderr, "valdrenne: %s\n", text);
+            ValdrenneMessageBoxA(g_main_hwnd, text, "Tolva: Visagerie", 0x10);
+            return;
+        }
         // A portrait that cannot be written is said so, and the player stays in the editor (Esc still leaves).
         if (visagerie_export_portrait() != 0) {
             char text[400];

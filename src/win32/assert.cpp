@@ -1,10 +1,13 @@
 #include "win32/assert.h"
 
+#include <SDL3/SDL_log.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 
+#include "win32/data_file_message.h"
 #include "win32/file_io.h"
 #include "win32/winbase_compat.h"
 
@@ -52,9 +55,12 @@ int valdrenne_assert_report_va(int fatal, const char* source_file, int line, con
                   source_file != nullptr ? source_file : "", line);
     append_report(format, args);
     append_log_record();
-    // The message box may have no screen to show on (a headless run answers at once): the record also goes to
-    // standard error, so a run that ends with status 255 always says why.
-    std::fprintf(stderr, "Assertion Error\n%s\n", g_assertMessageBuffer);
+    // The message box may have no screen to show on (a headless run answers at once): the report also goes to
+    // standard error, so a run that ends with status 255 always says why, in one line as every report of the
+    // program; the record's source and line are details (the log keeps them).
+    const char* message = std::strchr(g_assertMessageBuffer, '\n');
+    std::fprintf(stderr, "valdrenne: %s\n", valdrenne_report_line(message != nullptr ? message + 1 : "").c_str());
+    SDL_Log("Assertion Error\n%s", g_assertMessageBuffer);
     int answer = ValdrenneMessageBoxA(nullptr, g_assertMessageBuffer, "Assertion Error", MB_SYSTEMMODAL);
     if (fatal) {
         std::fflush(nullptr);

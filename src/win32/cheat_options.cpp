@@ -1,5 +1,7 @@
 #include "win32/cheat_options.h"
 
+#include <SDL3/SDL_log.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -28,4 +30,11 @@ int valdrenne_cheat_enabled(const char* name)
         return std::strtol(value, nullptr, 10) != 0;
     }
     return 0;
+}
+
+void valdrenne_apply_file_details_switch()
+{
+    SDL_SetLogPriority(SDL_LOG_CATEGORY_APPLICATION, valdrenne_cheat_enabled(VALDRENNE_FILE_DETAILS_SWITCH)
+                                                         ? SDL_LOG_PRIORITY_INFO
+                                                         : SDL_LOG_PRIORITY_WARN);
 }

@@ -28,3 +28,24 @@ const char* valdrenne_data_file_state(const char* path)
 {
     return valdrenne_resolve_existing_path(path, nullptr, 0) ? "is damaged" : "is missing from the data folder";
 }
+
+std::string valdrenne_report_line(const std::string& text)
+{
+    std::string line;
+    bool pending_break = false;
+    for (const char c : text) {
+        if (c == '\n' || c == '\r') {
+            pending_break = true;
+            continue;
+        }
+        if (pending_break) {
+            while (!line.empty() && line.back() == ' ') line.pop_back();
+            if (!line.empty()) line += ' ';
+            pending_break = false;
+            if (c == ' ') continue;
+        }
+        line += c;
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    return line;
+}

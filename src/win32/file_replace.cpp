@@ -89,3 +89,22 @@ int valdrenne_replace_file(const char* path, const void* bytes, size_t size)
     }
     return valdrenne_replacement_commit(&replacement);
 }
+
+const char* valdrenne_write_failure_words(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return "no space is left on the disk";
+    case EACCES:
+    case EPERM: return "writing there is not allowed";
+    case EROFS: return "the disk is read-only";
+    case EISDIR:
+    case ENOTDIR:
+    case EEXIST:
+    case ENOTEMPTY: return "a folder stands in the file's place";
+    case ENOENT: return "its folder does not exist";
+    case EIO: return "the disk could not be written";
+    default: return error != 0 ? std::strerror(error) : "the disk could not be written";
+    }
+}

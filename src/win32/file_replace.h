@@ -38,3 +38,7 @@ void valdrenne_set_replacement_rename(int (*rename)(const char* from, const char
 // Writes the bytes as the whole new content of path, flushed to the disk before the rename: 1; 0 with errno set
 // and the old file as it was.
 int valdrenne_replace_file(const char* path, const void* bytes, size_t size);
+
+// Why a write failed, in words a player reads ("no space is left on the disk"), for the error number a failed
+// write or rename left; lower case, without a full stop.
+const char* valdrenne_write_failure_words(int error);

@@ -152,7 +152,8 @@ INT_PTR save_question_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM)
     case WM_INITDIALOG: {
         SetWindowTextA(dialog, g_question->title.c_str());
         SetDlgItemTextA(dialog, kNameLabel, "File name:");
-        const std::string where = "Saved in: " + shown_folder(g_question->folder);
+        // Nothing is saved yet: the line says where the file will go.
+        const std::string where = "Save in: " + shown_folder(g_question->folder);
         SetDlgItemTextA(dialog, kFolderLine, where.c_str());
         SetDlgItemTextA(dialog, kNameEdit, g_question->offered.c_str());
         HWND field = ValdrenneGetDlgItem(dialog, kNameEdit);

@@ -482,6 +482,45 @@ bool draw_popup_menu_items(HMENU menu, int depth)
     return false;
 }
 
+// About how wide a popup of the menu's items is drawn: its widest label, the room of a check mark and an arrow, and
+// the window's padding.
+float popup_width(HMENU menu)
+{
+    float widest = 0;
+    const int count = valdrenne_win32_menu_item_count(menu);
+    for (int index = 0; index < count; ++index) {
+        UINT flags = 0;
+        const char* text = "";
+        if (!valdrenne_win32_menu_item(menu, index, &flags, nullptr, &text) || (flags & MF_SEPARATOR)) continue;
+        char stripped[kMenuLabelChars + 1];
+        strip_mnemonic_markers(text, kMenuLabelChars, stripped, sizeof stripped);
+        char label[VALDRENNE_IMGUI_TEXT_BUFFER];
+        imgui_text_from_windows(stripped, label, sizeof label);
+        widest = std::max(widest, ImGui::CalcTextSize(label).x);
+    }
+    return widest + 2 * ImGui::GetFontSize() + 2 * 12 + 8;
+}
+
+// Where a popup opens: at the point asked, moved left as far as its submenus need to open to its right, the way
+// their arrows point (by a screen's right edge they opened to the left, over the menu they came from).
+ImVec2 popup_position(HMENU menu, int x, int y)
+{
+    ImVec2 place = at(static_cast<float>(x), static_cast<float>(y));
+    float submenu = 0;
+    const int count = valdrenne_win32_menu_item_count(menu);
+    for (int index = 0; index < count; ++index) {
+        UINT flags = 0;
+        UINT_PTR id = 0;
+        if (valdrenne_win32_menu_item(menu, index, &flags, &id, nullptr) && (flags & MF_POPUP))
+            submenu = std::max(submenu, popup_width(reinterpret_cast<HMENU>(id)));
+    }
+    if (submenu <= 0) return place;
+    const float right = ImGui::GetMainViewport()->Pos.x + ImGui::GetMainViewport()->Size.x;
+    const float most = right - popup_width(menu) - submenu;
+    if (place.x > most) place.x = std::max(ImGui::GetMainViewport()->Pos.x, most);
+    return place;
+}
+
 void draw_popup_menu()
 {
     int x = 0;
@@ -490,12 +529,16 @@ void draw_popup_menu()
     if (active == nullptr) {
         opened_menu = nullptr;
     } else if (active != opened_menu) {
-        ImGui::SetNextWindowPos(at(static_cast<float>(x), static_cast<float>(y)));
+        ImGui::SetNextWindowPos(popup_position(active, x, y));
         ImGui::OpenPopup("##win32-popup");
         opened_menu = active;
     }
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(12, 10));
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8, 8));
+    // An opaque menu: through the style's see-through one the board's texts showed among the menu's entries.
+    ImVec4 ground = ImGui::GetStyleColorVec4(ImGuiCol_PopupBg);
+    ground.w = 1.0f;
+    ImGui::PushStyleColor(ImGuiCol_PopupBg, ground);
     if (ImGui::BeginPopup("##win32-popup")) {
         if (opened_menu == nullptr) {
             // Closed by the layer (a new mode, a reset) while ImGui still showed it.
@@ -510,6 +553,7 @@ void draw_popup_menu()
         valdrenne_win32_dismiss_popup();
         opened_menu = nullptr;
     }
+    ImGui::PopStyleColor();
     ImGui::PopStyleVar(2);
 }
 

@@ -324,6 +324,10 @@ TEST_F(GeneratedCreatureDecks, ADamagedFallbackDeckIsAFatalAssertionNamingIt)
     EXPECT_EXIT(LoadCreatureDuelDeck(1, 0, 0, -1), ::testing::ExitedWithCode(255),
                 "The creature deck decks/0179.dck is missing");
     m.deck_number = kept;
+    // The assertion record names its subsystem, as every other does, not the path of the build's source file.
+    const std::string log = vtest::read_file(copy.file("assertFile.txt"));
+    EXPECT_NE(log.find("File-> CreatureDecks, Line-> "), std::string::npos) << log;
+    EXPECT_EQ(log.find(".cpp"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The program on a data folder with one file damaged: emptied, cut to half, with bytes flipped, or deleted. Each
 // damage either stops the program with its status and a message that names the file as the player knows it and
-// says whether it is missing or damaged, or the game goes on into the world; it never crashes or hangs.
+// says whether it is missing or damaged, in one line on standard error, or the game goes on into the world; it
+// never crashes or hangs. What the readers found in detail joins that line under the LogFileDetails switch.
 //
 // The generated folder is made once; each case runs on a folder of links to it in which only the damaged file is
 // a copy, so a case costs one program run and not a copy of the whole folder.
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "adventure/program_kit.h"
+#include "win32/cheat_options.h"
+#include "win32/winreg_compat.h"
 
 namespace {
 
@@ -61,12 +64,7 @@ void make_damaged_folder(const std::string& data, const std::string& folder, con
     switch (damage) {
     case Damage::Empty: bytes.clear(); break;
     case Damage::Half: bytes.resize(bytes.size() / 2); break;
-    case Damage::Flipped: {
-        // Bytes across the middle third, where every format keeps its body rather than its header.
-        const size_t step = std::max<size_t>(1, bytes.size() / 50);
-        for (size_t i = bytes.size() / 3; i < bytes.size() * 2 / 3; i += step) bytes[i] = static_cast<char>(bytes[i] ^ 0xA5);
-        break;
-    }
+    case Damage::Flipped: bytes = vtest::flip_middle_third(bytes); break;
     case Damage::Deleted: break;
     }
     vtest::write_file((target / file).string(), bytes);
@@ -101,6 +99,11 @@ TEST_P(DamagedData, TheProgramStopsNamingTheFileAndWhatIsWrong)
     const ProgramRun run = programkit::run_script(scratch_, script, {}, false, folder.file("data"));
     EXPECT_EQ(run.status, c.status) << run.err;
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    // A stop is said in one line: the details of what the reader found are for the developer switch.
+    if (c.status != 0) {
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_EQ(run.err.rfind("valdrenne: ", 0), 0u) << run.err;
+    }
     // Every report names its files as this system writes paths, with one kind of slash.
     EXPECT_EQ(run.err.find('\\'), std::string::npos) << run.err;
     const size_t at = run.err.find(c.says);
@@ -111,12 +114,35 @@ TEST_P(DamagedData, TheProgramStopsNamingTheFileAndWhatIsWrong)
     }
 }
 
+// Under the developer switch the readers' details join the one line: here each section of the emptied UI strings.
+TEST(DamagedDataDetails, TheDeveloperSwitchAddsWhatTheReaderFound)
+{
+    vtest::TempDir folder;
+    vtest::TempDir scratch;
+    make_damaged_folder(ProgramData::folder(), folder.file("data"), "UIStrings.txt", Damage::Empty);
+    {
+        vtest::ScopedEnv user("VALDRENNE_USER_DATA_DIR", scratch.path().c_str());
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, VALDRENNE_CHEAT_OPTIONS_KEY, 0, nullptr, 0, 0xF003F, nullptr, &key, nullptr), 0);
+        RegSetValueExA(key, VALDRENNE_FILE_DETAILS_SWITCH, 0, REG_SZ, reinterpret_cast<const BYTE*>("1"), 2);
+        ValdrenneRegCloseKey(key);
+    }
+    const std::string script = programkit::new_game_by_keys() + "key Escape\nwait 3\ntext y\nkey Return\n";
+    const ProgramRun run = programkit::run_script(scratch, script, {}, false, folder.file("data"));
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("valdrenne: Couldn't load the strings: UIStrings.txt is damaged (its section GAMETITLE cannot be read)\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("section COLORWORDS of UIStrings.txt is missing"), std::string::npos) << run.err;
+    EXPECT_GT(std::count(run.err.begin(), run.err.end(), '\n'), 20) << run.err;
+}
+
 // The card files: the shared start-up stops the game instead of letting it go on with no cards anywhere.
 const Case kCardFiles[] = {
-    {"LEGACY.CSV", Damage::Empty, 1, "The card effect file LEGACY.CSV could not be read.\nLEGACY.CSV is damaged."},
+    {"LEGACY.CSV", Damage::Empty, 1, "The card effect file LEGACY.CSV could not be read. LEGACY.CSV is damaged."},
     {"LEGACY.CSV", Damage::Half, 1, "LEGACY.CSV is damaged."},
     {"LEGACY.CSV", Damage::Deleted, 1, "LEGACY.CSV is missing from the data folder."},
-    {"RARITY.CSV", Damage::Empty, 1, "The card file RARITY.CSV could not be read.\nRARITY.CSV is damaged."},
+    {"RARITY.CSV", Damage::Empty, 1, "The card file RARITY.CSV could not be read. RARITY.CSV is damaged."},
     {"RARITY.CSV", Damage::Half, 1, "RARITY.CSV is damaged."},
     {"RARITY.CSV", Damage::Deleted, 1, "RARITY.CSV is missing from the data folder."},
 };
@@ -126,15 +152,18 @@ INSTANTIATE_TEST_SUITE_P(CardFiles, DamagedData, ::testing::ValuesIn(kCardFiles)
 // the file as the folder holds it, not with a line that names the folder in two kinds of slash.
 const Case kLibraryFiles[] = {
     {"CARDS.DAT", Damage::Empty, 1, "start-up failed: card art library: CARDS.DAT is damaged."},
-    // Whole enough for the card art library, its records' texts point outside the file: the first report, the deck
-    // library's, says the file is there and damaged.
-    {"CARDS.DAT", Damage::Flipped, 1, "deck: fatal: WinMain: Couldn't read the card database: CARDS.DAT is damaged"},
+    // Whole enough for the card art library, its records' texts point outside the file: the game's start stops on
+    // it, after the deck library's box said it too.
+    {"CARDS.DAT", Damage::Flipped, 1, "The card file CARDS.DAT could not be read. CARDS.DAT is damaged."},
     {"CARDS.DAT", Damage::Half, 1, "CARDS.DAT is damaged."},
     {"CARDS.DAT", Damage::Deleted, 1, "start-up failed: card drawing library: CARDS.DAT is missing from the data folder."},
     // A font that is not checked when it is added is opened only when a text is drawn, which then comes out blank.
     {"TT0298M_.TTF", Damage::Empty, 1, "start-up failed: card drawing library: TT0298M_.TTF is damaged."},
     {"TT0298M_.TTF", Damage::Half, 1, "TT0298M_.TTF is damaged."},
-    {"TT0298M_.TTF", Damage::Deleted, 1, "start-up failed: card drawing library: Tt0298m_.TTF is missing from the data folder."},
+    // Named as the data folder holds it, not as the card drawing asks for it.
+    {"TT0298M_.TTF", Damage::Deleted, 1, "start-up failed: card drawing library: TT0298M_.TTF is missing from the data folder."},
+    // A font that a window opens as well: the window's own failed opens are details.
+    {"TT0127M_.TTF", Damage::Deleted, 1, "start-up failed: card drawing library: TT0127M_.TTF is missing from the data folder."},
     {"Tolva___.TTF", Damage::Half, 1, "Tolva___.TTF is damaged."},
     // Flipped bytes leave a font that opens; one of its letters is drawn far out of its place.
     {"Tolva___.TTF", Damage::Flipped, 1, "start-up failed: card drawing library: Tolva___.TTF is damaged."},
@@ -154,6 +183,9 @@ const Case kPalettes[] = {
     {"DUELPALall.TR", Damage::Empty, 1, "DUELPALall.TR is damaged: it gives 0 of the palette's 256 colours"},
     {"DUELPALall.TR", Damage::Half, 1, "DUELPALall.TR is damaged: it gives 128 of the palette's 256 colours"},
     {"DUELPALall.TR", Damage::Deleted, 1, "DUELPALall.TR is missing"},
+    // Each line the palette reader skipped is a detail.
+    {"DUELPALall.TR", Damage::Flipped, 1, "DUELPALall.TR is damaged: it gives "},
+    {"todpal.tr", Damage::Half, 255, "Damaged File todpal.tr: it gives 130 of the palette's 256 colours"},
     {"todpal.tr", Damage::Empty, 255, "Damaged File todpal.tr: it gives 0 of the palette's 256 colours"},
     {"todpal.tr", Damage::Flipped, 255, "Damaged File todpal.tr"},
     {"todpal.tr", Damage::Deleted, 255, "Missing File todpal.tr"},
@@ -166,6 +198,8 @@ const Case kTexts[] = {
     {"AdvStrings.txt", Damage::Half, 1, "AdvStrings.txt is damaged (its section "},
     {"AdvStrings.txt", Damage::Deleted, 1, "AdvStrings.txt is missing from the data folder"},
     {"UIStrings.txt", Damage::Half, 1, "UIStrings.txt is damaged (its section "},
+    // Every one of its sections missing, each a detail.
+    {"UIStrings.txt", Damage::Empty, 1, "UIStrings.txt is damaged (its section GAMETITLE cannot be read)"},
     {"UIStrings.txt", Damage::Deleted, 1, "UIStrings.txt is missing from the data folder"},
     {"AdvBlocks.txt", Damage::Empty, 1, "Couldn't load the strings from the AdvBlocks.txt file"},
     {"advButtons.txt", Damage::Deleted, 1, "Couldn't open the button captions file advButtons.txt"},
@@ -180,7 +214,10 @@ const Case kPictures[] = {
     {"begin.spr", Damage::Empty, 255, "Damaged Sprite File begin.spr"},
     {"begin.spr", Damage::Flipped, 255, "Damaged Sprite File begin.spr"},
     {"begin.spr", Damage::Deleted, 255, "Missing Sprite File begin.spr"},
+    {"BuyButtons.spr", Damage::Deleted, 255, "Missing Sprite File BuyButtons.spr"},
     {"dbox.spr", Damage::Half, 255, "Damaged Sprite File dbox.spr"},
+    // Flipped bytes inside a sprite's rows keep every size in the file right: only the rows' own structure tells.
+    {"amsprite.spr", Damage::Flipped, 255, "Damaged Sprite File amsprite.spr"},
     {"fonts.cv", Damage::Half, 255, "Damaged font collection fonts.cv"},
     // The portrait editor's pictures: one cut short or with a run turned by a flipped byte would be drawn in part.
     {"FaceArt/Facebk0New.pcx", Damage::Half, 255, "Damaged File FaceArt/Facebk0New.pcx"},
@@ -196,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, DamagedData, ::testing::ValuesIn(kPictures));
 // question on a folder with one of them damaged. The board is still drawn (never black) and the damaged file is
 // named on its line.
 constexpr char kDuelFamilies[] = "host,cards,text,card_palette,card_art,card_frames,card_overlays,duel_fonts,duel_windows,"
-                                 "duel_board_art,duel_dialog_pictures,duel_dialogs,duel_combat_pictures,movies";
+                                 "duel_board_art,duel_dialog_pictures,duel_dialogs,duel_combat_pictures,movies,creature_pictures";
 
 class DamagedDuelData : public ::testing::TestWithParam<Case> {
 protected:
@@ -266,6 +303,14 @@ const Case kCardFrames[] = {
     {"CardArt/CARDBK_Green.pic", Damage::Deleted, 0, "CardArt/CARDBK_Green.pic is missing from the data folder; its cards are drawn without their frame"},
 };
 INSTANTIATE_TEST_SUITE_P(CardFrames, DamagedDuelData, ::testing::ValuesIn(kCardFrames));
+
+// The faces folder's pictures: the face window is left empty rather than drawn with streaks, and the picture is
+// named once. A duel outside the adventure shows the default face in the player's window.
+const Case kDuelFaces[] = {
+    {"faces/default.pic", Damage::Flipped, 0, "faces/default.pic is damaged; the duel shows no portrait in its place"},
+    {"faces/default.pic", Damage::Half, 0, "faces/default.pic is damaged; the duel shows no portrait in its place"},
+};
+INSTANTIATE_TEST_SUITE_P(DuelFaces, DamagedDuelData, ::testing::ValuesIn(kDuelFaces));
 
 // The duel's font settings: a font entry that cannot be read is drawn in a default font, and the file is named once.
 const Case kDuelSettings[] = {

@@ -230,7 +230,7 @@ TEST_F(EncounterServices, TheDetailsRuleLinesDirectionsAndGuardianLevel)
     const struct {
         int rules, opening;
         std::vector<int> shown;
-    } rules[] = {{0x03, -1, {17, 18}}, {0, -1, {20}}, {0, 400, {19}}, {0x10 | 0x40 | 0x80, -1, {13, 15, 16}}, {0x01, 12, {17, 19}}};
+    } rules[] = {{0x03, -1, {17, 18}}, {0, -1, {20}}, {0, 400, {19}}, {0x10 | 0x40 | 0x80, -1, {13, 15, 16}}, {0x01, 12, {17, 23, 19}}};
     for (const auto& r : rules) {
         const int n = CastleDungeonRuleLines(r.rules, r.opening, lines);
         EXPECT_EQ(std::vector<int>(lines, lines + n), r.shown) << std::hex << r.rules;

@@ -203,8 +203,10 @@ TEST_F(InfoScreens, TheMapShowsTheWholeAreaKnownAtANewGamesStart)
             int hidden = 0;
             std::string first_hidden;
             for (const auto& k : known) {
-                // The middle of the tile's diamond: no other tile's picture reaches it, and the player's mark
-                // covers only a part of it.
+                // The player's own tile lies under the player's mark, which says where the player stands on both
+                // maps alike.
+                if (k.first == tx && k.second == ty) continue;
+                // The middle of the tile's diamond: no other tile's picture reaches it, nor the player's mark.
                 const int cx = ScaleUiCoordinate(6 * (k.first + k.second) - 63);
                 const int cy = ScaleUiCoordinate(6 * (k.second - k.first) + 265);
                 int changed = 0;

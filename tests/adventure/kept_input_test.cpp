@@ -512,18 +512,12 @@ std::vector<Row> rows()
 
 enum class Given { Early, Settled };
 
-class KeptInput : public ScreenStateTest, public ::testing::WithParamInterface<int> {
+class KeptInput : public RecordedScreenTest, public ::testing::WithParamInterface<int> {
 protected:
-    void SetUp() override
-    {
-        ScreenStateTest::SetUp();
-        valdrenne_text_record_start();
-    }
     void TearDown() override
     {
-        valdrenne_text_record_stop();
         script().reset();
-        ScreenStateTest::TearDown();
+        RecordedScreenTest::TearDown();
     }
 
     // One run of the row: its input given at the moment, then the route to its end.

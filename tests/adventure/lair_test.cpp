@@ -4,6 +4,10 @@
 // the lair text routines.
 #include "location_kit.h"
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "adventure/adventure_debug_menu.h"
 #include "adventure/lair_events.h"
 #include "data/card_csv.h"
@@ -184,6 +188,49 @@ TEST_F(Lair, TheRiddleAsksAboutPropertiesTheCardHas)
     const int right = RunCardRiddleChallenge();
     EXPECT_EQ(options, 5);
     EXPECT_TRUE(right == 0 || right == 1);
+}
+
+// The riddle's questions as the menu shows them: the direct question stands right above its nine answers (a lone
+// "?" line stood between them), and the cost question of a card without a generic cost asks for its coloured mana
+// alone ("and 0 more" asked for nothing).
+TEST_F(Lair, TheRiddlesQuestionsReadAsQuestions)
+{
+    const auto lines_of = [](const char* text) {
+        std::vector<std::string> lines;
+        for (const char* p = text; *p != '\0';) {
+            const char* end = std::strchr(p, '\n');
+            lines.emplace_back(p, end != nullptr ? static_cast<size_t>(end - p) : std::strlen(p));
+            p = end != nullptr ? end + 1 : p + std::strlen(p);
+        }
+        return lines;
+    };
+    const auto costs = [](int generic) {
+        for (int c = 20; c < 600; ++c) {
+            const CardData& row = global_cards_data[c];
+            if (CardHasRiddleProperty(c, 2) && row.generic_cost == generic && row.colored_cost >= 1) return c;
+        }
+        return -1;
+    };
+    char text[2048];
+    for (int kind = 0; kind <= 2; ++kind) {
+        const int card = costs(1);
+        ASSERT_GE(card, 0);
+        BuildCardRiddleText(card, kind, 1, nullptr, text, sizeof text);
+        const std::vector<std::string> lines = lines_of(text);
+        ASSERT_EQ(lines.size(), 10u) << text;
+        EXPECT_NE(lines[0].find('?'), std::string::npos) << "the question: " << text;
+        for (size_t k = 1; k < lines.size(); ++k) EXPECT_EQ(lines[k][0], ' ') << "an answer: \"" << lines[k] << "\"";
+    }
+    const int choices[5] = {5, 6, 7, 8, 9};
+    for (const int generic : {0, 2}) {
+        const int card = costs(generic);
+        ASSERT_GE(card, 0) << "a card with a generic cost of " << generic;
+        BuildCardRiddleText(card, 2, 0, choices, text, sizeof text);
+        const std::string question = lines_of(text)[0];
+        EXPECT_EQ(question.find(" 0 "), std::string::npos) << question;
+        EXPECT_EQ(question.find(std::to_string(generic) + " more") != std::string::npos, generic != 0) << question;
+        EXPECT_NE(question.find(std::to_string(global_cards_data[card].colored_cost) + " "), std::string::npos) << question;
+    }
 }
 
 TEST_F(Lair, LairTextIsShortenedWithAFullStopToFit)

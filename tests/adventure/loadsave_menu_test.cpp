@@ -1,15 +1,18 @@
-// The load and save menu: slots without a game are shown empty and cannot be loaded but can be saved into, the
-// description editor's keys, the descriptions kept in "saveDescs", Escape in the editor and in the list, and the
-// screen as a player sees it.
+// The load and save menu: slots without a game are shown empty and cannot be loaded but can be saved into, a slot
+// with any of its files is a save, a save into a slot holding a game asks first, the description editor's keys, the
+// descriptions kept in "saveDescs", Escape in the editor and in the list, and the screen as a player sees it.
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "adventure/adventure_input.h"
+#include "adventure/adventure_save.h"
 #include "adventure/adventure_text_files.h"
 #include "adventure/loadsave_menu.h"
 #include "adventure_fixture.h"
+#include "support/screen_catalogue.h"
+#include "support/text_checks.h"
 
 namespace {
 
@@ -46,7 +49,7 @@ protected:
         static const bool strings = LoadAdvStringsFile("AdvStrings.txt");
         ASSERT_TRUE(strings);
         for (const char* slot : {"4", "5", "6", "7", "8", "9", "a", "b", "c", "d"})
-            std::remove(user_file(std::string("tolva") + slot + ".map").c_str());
+            for (const char* extension : {".sve", ".map", ".fce"}) std::remove(user_file(std::string("tolva") + slot + extension).c_str());
         std::remove(user_file("saveDescs").c_str());
         vtest::write_file(user_file("tolva4.map"), "x");
         vtest::write_file(user_file("tolva9.map"), "x");
@@ -122,6 +125,80 @@ TEST_F(LoadSaveMenu, SavingIntoASlotTypesItsDescriptionAndAnEmptyOneIsNamedAfter
     SettleLoadSaveDescription(13, 1);
     EXPECT_STREQ(g_loadsave_slot_descriptions[9], "Save Slot 10");
     EXPECT_NE(descriptions_file().find("\nSave Slot 10\n"), std::string::npos);
+}
+
+// A slot that lost some of its files is still a save: listed under its description (a slot without one under its
+// number) and chosen to load, where the missing file is named. It was shown empty, and saved over unasked.
+TEST_F(LoadSaveMenu, ASlotWithAnyOfItsFilesIsListedAsASave)
+{
+    vtest::write_file(user_file("tolva5.sve"), "x");                              // no map, no portrait, no name
+    vtest::write_file(user_file("tolva6.fce"), "x");                              // the portrait alone
+    vtest::write_file(user_file("tolva7.sve"), "x");
+    vtest::write_file(user_file("tolva7.fce"), "x");
+    vtest::write_file(user_file("saveDescs"), "By the river\n\n\nAt the ford\n\nBefore the castle\n\n\n\n\n");
+    const struct {
+        int row;
+        bool data;
+        const char* description;
+    } rows[] = {
+        {0, true, "By the river"}, {1, true, "Save Slot 2"}, {2, true, "Save Slot 3"}, {3, true, "At the ford"},
+        {4, false, "Empty"},       {5, true, "Before the castle"}, {6, false, "Empty"},
+    };
+    script().wait(2);
+    script().call([&] {
+        for (const auto& r : rows) {
+            EXPECT_EQ(g_loadsave_slot_has_data[r.row], r.data ? 1 : 0) << "row " << r.row;
+            EXPECT_STREQ(g_loadsave_slot_descriptions[r.row], r.description) << "row " << r.row;
+        }
+    });
+    script().click(slot_x(), slot_y(1));  // slot 5, its game file alone
+    EXPECT_EQ(RunLoadSaveMenu(0), 5);
+}
+
+// A save into a slot that holds a game, even one that lost files, asks before replacing it: kept, the slot keeps its
+// name and the list comes back; replaced, the slot is chosen. An empty slot is saved into without a question.
+TEST_F(LoadSaveMenu, SavingIntoASlotThatHoldsAGameAsksBeforeReplacingIt)
+{
+    vtest::write_file(user_file("tolva5.sve"), "x");
+    for (const int row : {0, 1}) {
+        const int slot = 4 + row;
+        SCOPED_TRACE(slot);
+        script().wait(2);
+        script().click(slot_x(), slot_y(row));
+        script().wait(2);
+        script().text("X");
+        script().key(kEnter);
+        script().wait(2);
+        script().call([row] {
+            // The question names the game by the name it had.
+            EXPECT_EQ(std::string(g_ui_message_buffer),
+                      std::string("Replace the saved game \"") + (row == 0 ? "By the river" : "Save Slot 2") +
+                          "\"?\n No, keep it\n Yes, replace it\n");
+        });
+        script().keys({'n'});  // keep it
+        script().key(kEnter);
+        script().wait(2);
+        script().call([row] {
+            EXPECT_EQ(g_loadsave_edit_active, 0);
+            EXPECT_STREQ(g_loadsave_slot_descriptions[row], row == 0 ? "By the river" : "Save Slot 2") << "kept, its old name";
+        });
+        script().click(slot_x(), slot_y(row));
+        script().wait(2);
+        script().text("Y");
+        script().key(kEnter);
+        script().wait(2);
+        script().keys({'y'});  // replace it
+        script().key(kEnter);
+        EXPECT_EQ(RunLoadSaveMenu(1), slot);
+        SettleLoadSaveDescription(slot, 1);
+        EXPECT_STREQ(g_loadsave_slot_descriptions[row], row == 0 ? "By the riverY" : "Save Slot 2Y");
+    }
+    // An empty slot: no question.
+    script().wait(2);
+    script().click(slot_x(), slot_y(2));
+    script().wait(2);
+    script().key(kEnter);
+    EXPECT_EQ(RunLoadSaveMenu(1), 6);
 }
 
 TEST_F(LoadSaveMenu, EscapeInTheEditorKeepsTheOldDescriptionAndEscapeInTheListCancels)
@@ -255,6 +332,42 @@ TEST_F(LoadSaveMenu, ADescriptionWiderThanItsButtonIsCutAndTheCutTextIsSaved)
     EXPECT_GT(kept.size(), 10u);
     EXPECT_EQ(kept.find_first_not_of('W'), std::string::npos);
     EXPECT_NE(descriptions_file().find("\n" + kept + "\n"), std::string::npos);
+}
+
+// The title stands on a plate of one colour, not on the picture's book spines: every pixel of a ring round its letters
+// is the plate's.
+TEST_F(LoadSaveMenu, TheTitleStandsOnAPlateNotOnTheBooks)
+{
+    g_loadsave_skip_esc = 1;  // the load screen offers its cancel button, and Escape leaves it
+    for (const int save : {0, 1}) {
+        const std::string title = g_adv_loadsave[save ? 0 : 1];
+        catalogue::Look look;
+        RECT ink{};
+        Rgb plate{};
+        int off = -1;
+        valdrenne_text_record_start();
+        script().wait(2);
+        script().call([&] {
+            look = catalogue::look_at_screen_dc(global_main_hdc);
+            const TextSeen* shown = catalogue::find_text(look, title);
+            if (shown == nullptr) return;
+            ink = shown->ink;
+            plate = screen_pixel(ink.left - 4, ink.top - 3);
+            off = 0;
+            for (int y = ink.top - 3; y <= ink.bottom + 2; ++y)
+                for (int x = ink.left - 4; x <= ink.right + 3; ++x) {
+                    if (x > ink.left - 3 && x < ink.right + 2 && y > ink.top - 2 && y < ink.bottom + 1) continue;
+                    const Rgb c = screen_pixel(x, y);
+                    off += c.r != plate.r || c.g != plate.g || c.b != plate.b ? 1 : 0;
+                }
+        });
+        script().key(kEscape);
+        EXPECT_EQ(RunLoadSaveMenu(save), -1);
+        valdrenne_text_record_stop();
+        ASSERT_GE(off, 0) << "\"" << title << "\" not shown: " << textcheck::describe(look.texts);
+        EXPECT_EQ(off, 0) << "\"" << title << "\" " << textcheck::describe(ink) << ": pixels round it that are not its plate's";
+        EXPECT_LT(plate.r + plate.g + plate.b, 3 * 80) << "a dark plate under the light title";
+    }
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ class Menus : public AdventureTest {
 protected:
     void TearDown() override
     {
-        for (const char* name : {"tolva3.map", "tolvab.map"}) std::remove((AdventureEnvironment::user_path() + "/" + name).c_str());
+        for (const char* name : {"tolva3.map", "tolvab.map", "tolva3.fce", "tolva7.sve"})
+            std::remove((AdventureEnvironment::user_path() + "/" + name).c_str());
         AdventureTest::TearDown();
     }
     static void save_map(const char* name) { vtest::write_file(AdventureEnvironment::user_path() + "/" + name, "map"); }
@@ -53,13 +54,20 @@ TEST_F(Menus, TheOpeningMenuShowsItsRowsAndEscapeLeaves)
         const int y = kOpeningRowY[row];
         const int red = count_pixels(306, y - 16, 342, y + 16, reddish);
         const int grey = count_pixels(306, y - 16, 342, y + 16, greyish);
+        // Its text in light ink, or in a muted grey on a row that cannot be chosen.
+        const int light = count_pixels(360, y - 20, 730, y + 20, light_ink);
+        const int muted = count_pixels(360, y - 20, 730, y + 20, [](Rgb c) {
+            return std::abs(c.r - 150) < 25 && std::abs(c.g - 138) < 25 && std::abs(c.b - 120) < 25;
+        });
         if (g_opening_menu_entry_enabled[row]) {
             EXPECT_GT(red, 60) << "row " << row;
+            EXPECT_GT(light, 150) << "the text of row " << row;
         } else {
             EXPECT_GT(grey, 200) << "row " << row;
             EXPECT_EQ(red, 0) << "row " << row;
+            EXPECT_GT(muted, 150) << "the dimmed text of row " << row;
+            EXPECT_EQ(light, 0) << "the dimmed text of row " << row << " in a choice's bright ink";
         }
-        EXPECT_GT(count_pixels(360, y - 20, 730, y + 20, light_ink), 150) << "the text of row " << row;
     }
     // The version line at the foot, centred.
     EXPECT_GT(count_pixels(400, 735, 624, 768, [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }), 40);
@@ -90,6 +98,18 @@ TEST_F(Menus, TheContinueRowNeedsTheAutosaveMapAndTheLoadRowAPlayersSave)
     script().click(kOpeningRowX, kOpeningRowY[1]);
     EXPECT_EQ(RunOpeningMenu(), 1);
     EXPECT_EQ(g_opening_menu_entry_enabled[1], 1);
+}
+
+// A save that lost its map is still a save: the rows that load it stay open, and the load names the missing file.
+TEST_F(Menus, ASaveWithoutItsMapStillOpensTheRowsThatLoadIt)
+{
+    save_map("tolva3.fce");
+    save_map("tolva7.sve");
+    script().keys({'r'});
+    script().key(kEnter);
+    EXPECT_EQ(RunOpeningMenu(), 2);
+    EXPECT_EQ(g_opening_menu_entry_enabled[1], 1) << "slot 7's game file alone";
+    EXPECT_EQ(g_opening_menu_entry_enabled[2], 1) << "slot 3's portrait alone";
 }
 
 TEST_F(Menus, KeysAndClicksChooseInTheOpeningMenuAndTheRowsAreScaledOnce)

@@ -132,6 +132,33 @@ TEST_F(NameEntry, TheCaretStandsWhereTheDrawnNameEnds)
     EXPECT_EQ(past[0] - bo[0], 8);
 }
 
+// The longest name a player can give, of wide letters, stands inside the panel's light field with its caret after
+// it, also inside (it ran past both ends of the field, the caret outside it).
+TEST_F(NameEntry, TheLongestNameAndItsCaretStandInsideTheField)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "%s", catalogue::kLongestName);
+    catalogue::Look seen;
+    int caret[4];
+    valdrenne_text_record_start();
+    script().wait(3);
+    script().call([&] {
+        seen = catalogue::look_at_screen_dc(global_main_hdc);
+        GetNameEntryCaretRect(name, g_name_entry_cursor, caret);
+    });
+    script().key(0x1C0D);
+    EXPECT_EQ(RunNameEntryDialog(name), 0);
+    valdrenne_text_record_stop();
+    const TextSeen* shown = catalogue::find_text(seen, catalogue::kLongestName);
+    ASSERT_NE(shown, nullptr) << textcheck::describe(seen.texts);
+    // The light field of the panel's picture, 20 to 256 of its 276 pixels across, the panel centred on the screen.
+    const int left = (1024 - 276) / 2 + 20, right = (1024 - 276) / 2 + 256;
+    EXPECT_GE(shown->ink.left, left + 2) << textcheck::describe(shown->ink);
+    EXPECT_LE(shown->ink.right, right - 2) << textcheck::describe(shown->ink);
+    EXPECT_GE(caret[0], shown->ink.right) << "the caret after the name";
+    EXPECT_LE(caret[0] + caret[2], right - 2) << "the caret inside the field";
+}
+
 TEST_F(NameEntry, TheFlowTakesTheNameOverThePedestalAndSetsTheFigure)
 {
     g_selected_wizard_color = 4;

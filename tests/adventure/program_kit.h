@@ -113,6 +113,11 @@ inline bool light_text(const Rgb& c)
 {
     return c[0] > 200 && c[1] > 180 && c[2] > 90;
 }
+// The opening menu's disabled rows' ink, a muted grey.
+inline bool muted_text(const Rgb& c)
+{
+    return std::abs(c[0] - 150) < 25 && std::abs(c[1] - 138) < 25 && std::abs(c[2] - 120) < 25;
+}
 inline bool dark_wood(const Rgb& c)
 {
     return c[0] > c[2] && c[0] < 110 && c[1] < 80;
@@ -127,7 +132,10 @@ inline void expect_opening_menu(const Screenshot& shot)
     EXPECT_GT(shot.count(0, 0, 1024, 30, [](const Rgb& c) { return c[2] > c[0]; }), 1024 * 30 / 2) << "the sky";
     EXPECT_GT(shot.count(300, 470, 740, 720, dark_wood), 440 * 250 / 3) << "the rows' panel";
     const int rows[4] = {494, 560, 625, 691};
-    for (int y : rows) EXPECT_GT(shot.count(360, y - 20, 740, y + 20, light_text), 150) << "the text of the row at " << y;
+    // A row that works is written in light ink, one without its save in a muted grey.
+    for (int y : rows)
+        EXPECT_GT(shot.count(360, y - 20, 740, y + 20, light_text) + shot.count(360, y - 20, 740, y + 20, muted_text), 150)
+            << "the text of the row at " << y;
     EXPECT_GT(shot.count(306, 478, 342, 510, [](const Rgb& c) { return c[0] > 120 && c[0] > c[1] + 40; }), 60)
         << "the new game row's red gem";
 }

@@ -1,7 +1,10 @@
 // Saving and loading from the adventure: a slot's three files (the game, the world map picture and the portrait)
 // written and read back to the byte and the pixel; damaged files refused with the game in memory untouched; a
-// write that fails at any byte of the save leaving the previous save whole and loadable; the slot names, a save
-// during a duel and the recount of the card slots.
+// write that fails at any byte of the save leaving the previous save whole and loadable; every failure's box saying
+// why in words; a missing portrait standing in for by the default face; the quit's save that fails; the slot names,
+// a save during a duel and the recount of the card slots.
+// The default face the faces folder holds stands in for a missing portrait.
+#define ADVTEST_FAMILIES "host,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,text,adventure_texts,sounds,creature_pictures"
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -33,6 +36,7 @@ namespace {
 using namespace advtest;
 
 constexpr int kEnter = 0x1C0D;
+constexpr int kEscape = 0x011B;
 
 std::vector<uint8_t> game_image()
 {
@@ -212,8 +216,12 @@ TEST_F(SaveLoad, ADamagedSaveIsRefusedNamingItsFileAndTheGameInMemoryStaysAsItWa
         else
             vtest::write_file(user_file(c.file), c.bytes);
         bool named = false;
+        std::string said;
         // The message first waits for the mouse and empties the key queue: a look at it, then Enter.
-        script().call([&] { named = std::string(g_ui_message_buffer).find(c.file) != std::string::npos; });
+        script().call([&] {
+            said = g_ui_message_buffer;
+            named = said.find(c.file) != std::string::npos;
+        });
         script().key(kEnter);
         testing::internal::CaptureStderr();
         EXPECT_EQ(LoadGameFromPath(g_save_file_path), 0) << c.what;
@@ -222,6 +230,12 @@ TEST_F(SaveLoad, ADamagedSaveIsRefusedNamingItsFileAndTheGameInMemoryStaysAsItWa
             EXPECT_NE(log.find(c.reason), std::string::npos) << c.what << ": " << log;
         }
         EXPECT_TRUE(named) << c.what << ": the message names the file";
+        // And says why: a file that is not there is missing, any other is damaged.
+        EXPECT_NE(said.find(c.remove ? "\nThe saved game cannot be loaded: the file is missing.\n"
+                                     : "\nThe saved game cannot be loaded: the file is damaged.\n"),
+                  std::string::npos)
+            << c.what << ": " << said;
+        EXPECT_EQ(said.rfind(c.remove ? "File Error: " : "Damaged Save File: ", 0), 0u) << c.what << ": " << said;
         const std::vector<uint8_t> now = game_image();
         size_t at = 0;
         while (at < now.size() && now[at] == image[at]) ++at;
@@ -237,10 +251,11 @@ TEST_F(SaveLoad, ADamagedSaveIsRefusedNamingItsFileAndTheGameInMemoryStaysAsItWa
 // The write of every file of the save fails after `budget` bytes; the bytes before the fault go nowhere, since the
 // files they belong to are abandoned anyway.
 long g_fault_budget = 0;
+int g_fault_errno = ENOSPC;
 long fault_after_budget(int, const void*, size_t size)
 {
     if (g_fault_budget <= 0) {
-        errno = ENOSPC;
+        errno = g_fault_errno;
         return -1;
     }
     const long n = static_cast<long>(size) < g_fault_budget ? static_cast<long>(size) : g_fault_budget;
@@ -310,19 +325,37 @@ TEST_F(SaveLoad, AFailedSaveFromTheSlotSaysWhyAndKeepsThePreviousFiles)
     const struct {
         const char* what;
         long budget;
-    } faults[] = {{"at the first byte", 0}, {"inside the game", 90000}, {"at the portrait", SAVE_BLOCK_V1_BYTES},
-                  {"inside the map", SAVE_BLOCK_V1_BYTES + 300}};
+        int error;
+        const char* why;  // the box's line, in words
+    } faults[] = {
+        {"a full disk at the first byte", 0, ENOSPC, "The game was not saved: no space is left on the disk."},
+        {"a full disk inside the game", 90000, ENOSPC, "The game was not saved: no space is left on the disk."},
+        {"a full disk at the portrait", SAVE_BLOCK_V1_BYTES, ENOSPC, "The game was not saved: no space is left on the disk."},
+        {"a full disk inside the map", SAVE_BLOCK_V1_BYTES + 300, ENOSPC, "The game was not saved: no space is left on the disk."},
+        {"a folder that may not be written", 0, EACCES, "The game was not saved: writing there is not allowed."},
+        {"a read-only disk", 0, EROFS, "The game was not saved: the disk is read-only."},
+    };
     g_save_write_hook = fault_after_budget;
     for (const auto& f : faults) {
         g_fault_budget = f.budget;
+        g_fault_errno = f.error;
+        std::string box;
         script().wait(1);  // the message first waits for the mouse and empties the key queue
+        script().call([&] { box = g_ui_message_buffer; });
         script().key(kEnter);
         testing::internal::CaptureStderr();
         EXPECT_EQ(SaveGameToSlot(7), 0) << f.what;
-        testing::internal::GetCapturedStderr();
-        EXPECT_EQ(std::string(g_ui_message_buffer), " Game NOT saved.\n Disk Full.\n Press key to continue.\n") << f.what;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(box.rfind("File Error: ", 0), 0u) << f.what << ": " << box;
+        EXPECT_NE(box.find(std::string("\n") + f.why + "\n"), std::string::npos) << f.what << ": " << box;
+        EXPECT_EQ(box.find("error "), std::string::npos) << f.what << ": no error number: " << box;
+        std::string words = std::string(f.why).substr(std::strlen("The game was not saved: "));
+        words.pop_back();  // the full stop
+        EXPECT_NE(err.find("(" + words + ")"), std::string::npos) << f.what << ": " << err;
+        EXPECT_EQ(std::string(g_ui_message_buffer).rfind(" Game NOT saved.\n", 0), 0u) << f.what;
         EXPECT_EQ(vtest::read_file(user_file("tolva7.sve")), old_game) << f.what;
     }
+    g_fault_errno = ENOSPC;
 }
 
 // The save menu's slot rows on the 1024-wide screen.
@@ -335,31 +368,42 @@ int slot_row_y(int i)
     return ScaleUiCoordinate(85 + 30 * i + 13);
 }
 
-// Saves the game into slot 4 through the save menu, typing text after the slot's description; what the failed
-// save's file message said, "" when there was none.
+// What the error output said during the last save_through_menu's save.
+std::string g_menu_save_err;
+
+// Saves the game into slot 4 through the save menu, typing text after the slot's description (and answering yes
+// when the menu asks before replacing the slot's game); what the failed save's file message said, "" when there was
+// none.
 std::string save_through_menu(const char* text, bool fails)
 {
+    const bool replaces = SaveSlotHoldsGame(4) != 0;
     script().wait(2);
     script().click(slot_row_x(), slot_row_y(0));
     script().wait(2);
     script().text(text);
     script().key(kEnter);
+    if (replaces) {
+        script().wait(2);
+        script().keys({'y'});
+        script().key(kEnter);
+    }
     EXPECT_EQ(RunSaveMenuAndSelectSlot(), 4);
     static std::string said;
     said.clear();
-    script().wait(1);
     if (fails) {
+        script().wait(1);
         script().call([] {
             said = g_ui_message_buffer;
             // The box and its frame lie on the screen, however long the path it names.
             EXPECT_GE(g_text_menu_left, 0);
             EXPECT_LE(g_text_menu_right + 8, global_screen_width) << said;
         });
+        script().key(kEnter);
     }
-    script().key(kEnter);
     testing::internal::CaptureStderr();
     EXPECT_EQ(SaveGameToSlot(4), fails ? 0 : 1);
     const std::string err = testing::internal::GetCapturedStderr();
+    g_menu_save_err = err;
     if (fails) {
         EXPECT_NE(err.find("tolva4.map could not be written"), std::string::npos) << err;
     }
@@ -398,7 +442,8 @@ TEST_F(SaveLoad, AFailedSaveKeepsTheSlotsDescriptionAndNamesTheFileThatFailed)
         EXPECT_EQ(vtest::read_file(user + "/tolva4.sve"), old_game);
         // The map, the file that failed, by the name the system gives it, with the start of its folder.
         EXPECT_EQ(said.rfind("File Error: " + user.substr(0, 12), 0), 0u) << said;
-        EXPECT_NE(said.find("/tolva4.map\n"), std::string::npos) << said;
+        EXPECT_NE(said.find("/tolva4.map\nThe game was not saved: a folder stands in the file's place.\n"), std::string::npos)
+            << said;
         EXPECT_EQ(said.find('\\'), std::string::npos) << said;
         if (c.folder_length > 0) {
             // Cut in the middle: the folder's start, the cut, the last folder's end and the name.
@@ -408,6 +453,203 @@ TEST_F(SaveLoad, AFailedSaveKeepsTheSlotsDescriptionAndNamesTheFileThatFailed)
         }
     }
     setenv("VALDRENNE_USER_DATA_DIR", base.c_str(), 1);
+}
+
+// A save that succeeds while "saveDescs" cannot be written: the list shows the game that was saved under the name it
+// was given, for as long as the program runs, and the next save writes the file. It showed the old game's name at
+// once, while standard error said the names were kept until the next run.
+TEST_F(SaveLoad, ASaveWhoseDescriptionsCannotBeWrittenIsListedByItsNewName)
+{
+    const std::string user = AdventureEnvironment::user_path();
+    std::remove((user + "/saveDescs").c_str());
+    make_game(61);
+    EXPECT_EQ(save_through_menu("Old", false), "");
+    ASSERT_NE(vtest::read_file(user + "/saveDescs").find("Old\n"), std::string::npos);
+
+    make_game(62);
+    // A folder in the place of the file's temporary: the game's files are written, the descriptions are not.
+    ASSERT_EQ(::mkdir((user + "/saveDescs.tmp").c_str(), 0700), 0);
+    EXPECT_EQ(save_through_menu("New", false), "");
+    const std::string err = g_menu_save_err;
+    EXPECT_NE(err.find("the save descriptions could not be written to " + user + "/saveDescs (a folder stands in the file's "
+                       "place); the list keeps them until the program ends"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("next run"), std::string::npos) << err;
+    ASSERT_NE(vtest::read_file(user + "/saveDescs").find("Old\n"), std::string::npos) << "the file is as it was";
+
+    // The load list shows what was saved.
+    script().wait(2);
+    script().call([] { EXPECT_STREQ(g_loadsave_slot_descriptions[0], "OldNew") << "the list names the game that was saved"; });
+    script().key(kEscape);
+    g_loadsave_skip_esc = 1;
+    EXPECT_EQ(RunLoadGameMenu(), -1);
+    g_loadsave_skip_esc = 0;
+
+    // With the way clear, the next save writes every name the list holds.
+    ::rmdir((user + "/saveDescs.tmp").c_str());
+    make_game(63);
+    EXPECT_EQ(save_through_menu("", false), "");
+    EXPECT_NE(vtest::read_file(user + "/saveDescs").find("OldNew\n"), std::string::npos) << vtest::read_file(user + "/saveDescs");
+}
+
+// The quit question, then the quit's save. Saved, leaving leaves; when the save fails while the player leaves, the
+// quit question's box is gone and the player is told why and that the journey since the last save is not kept, and
+// asked whether to leave anyway. The game quit with nothing written, under a failure box drawn over the question
+// that had said the journey is kept.
+constexpr char kQuitQuestion[] = "Leave the adventure? Your journey is kept.\n No, keep travelling\n Yes, leave Valdrenne\n";
+
+// The screen's pixels.
+std::vector<Rgb> screen_pixels()
+{
+    std::vector<Rgb> pixels;
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x) pixels.push_back(screen_pixel(x, y));
+    return pixels;
+}
+
+// Pixels that differ between two screens outside the rectangle [x0, x1) x [y0, y1).
+int differences_outside(const std::vector<Rgb>& a, const std::vector<Rgb>& b, int x0, int y0, int x1, int y1)
+{
+    int n = 0;
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x) {
+            if (x >= x0 && x < x1 && y >= y0 && y < y1) continue;
+            const Rgb& p = a[static_cast<size_t>(y) * 1024 + x];
+            const Rgb& q = b[static_cast<size_t>(y) * 1024 + x];
+            n += p.r != q.r || p.g != q.g || p.b != q.b;
+        }
+    return n;
+}
+
+TEST_F(SaveLoad, AQuitWhoseSaveFailsAsksWhetherToLeaveAnyway)
+{
+    make_game(71);
+    g_page0_window_bounds.font_slot = 4;
+    const auto quit = [](char answer, bool fails, char anyway, std::string* asked, std::vector<Rgb>* shown) {
+        g_save_write_hook = fails ? fault_after_budget : nullptr;
+        g_fault_budget = 0;
+        g_fault_errno = ENOSPC;
+        script().wait(1);
+        script().keys({answer});
+        script().key(kEnter);
+        if (fails) {
+            script().wait(1);
+            script().call([asked, shown] {
+                *asked = g_ui_message_buffer;
+                *shown = screen_pixels();
+                save_screen("quit_save_failed.png");
+            });
+            script().keys({anyway});
+            script().key(kEnter);
+        }
+        testing::internal::CaptureStderr();
+        const int left = RunQuitQuestionAndSave(kQuitQuestion);
+        testing::internal::GetCapturedStderr();
+        g_save_write_hook = nullptr;
+        return left;
+    };
+    std::string asked;
+    std::vector<Rgb> shown;
+
+    EXPECT_EQ(quit('y', false, 0, &asked, &shown), 1) << "saved, the player leaves";
+    EXPECT_TRUE(stamp(user_file("tolva3.sve")).exists);
+    const std::string saved = vtest::read_file(user_file("tolva3.sve"));
+
+    make_game(72);
+    const std::vector<Rgb> before = screen_pixels();
+    EXPECT_EQ(quit('y', true, 'n', &asked, &shown), 0) << "the player stays";
+    EXPECT_EQ(asked.rfind("File Error: ", 0), 0u) << asked;
+    EXPECT_NE(asked.find("/tolva3.sve\nThe journey could not be saved: no space is left on the disk.\n"
+                         "The journey since the last save is not kept.\nLeave anyway?\n No, keep travelling\n"
+                         " Yes, leave without saving\n"),
+              std::string::npos)
+        << asked;
+    // The question stands alone on the screen: the quit question's box is gone.
+    EXPECT_EQ(differences_outside(before, shown, g_text_menu_left - 32, g_text_menu_top - 32, g_text_menu_right + 32, 768), 0)
+        << "a box left over beside the question";
+    EXPECT_EQ(differences_outside(before, screen_pixels(), 0, 0, 0, 0), 0) << "the screen is as it was once answered";
+    EXPECT_EQ(vtest::read_file(user_file("tolva3.sve")), saved) << "the last save is kept";
+
+    EXPECT_EQ(quit('y', true, 'y', &asked, &shown), 1) << "the player leaves anyway";
+    // Staying at the quit question, a failed save is said as any failed save is.
+    std::string box;
+    g_save_write_hook = fault_after_budget;
+    g_fault_budget = 0;
+    script().wait(1);
+    script().keys({'n'});
+    script().key(kEnter);
+    script().wait(1);
+    script().call([&] { box = g_ui_message_buffer; });
+    script().key(kEnter);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunQuitQuestionAndSave(kQuitQuestion), 0);
+    testing::internal::GetCapturedStderr();
+    g_save_write_hook = nullptr;
+    EXPECT_NE(box.find("The game was not saved: no space is left on the disk."), std::string::npos) << box;
+}
+
+// The lines of a box's text joined by spaces, as a player reads them across the box's line breaks.
+std::string read_across_lines(std::string text)
+{
+    for (char& c : text)
+        if (c == '\n') c = ' ';
+    return text;
+}
+
+// In every font the page holds, a failed save's box and the quit's question after it lie on the screen and say the
+// whole reason: in the world's large font the reason was wider than the screen right of the box, and ran off both
+// of its edges.
+TEST_F(SaveLoad, AFailedSavesBoxLiesOnTheScreenInEveryFont)
+{
+    make_game(81);
+    g_fault_budget = 0;
+    g_fault_errno = ENOSPC;
+    int tried = 0;
+    for (int slot = 0; slot < FONT_SLOT_COUNT; ++slot) {
+        if (GetFontLineHeight(slot) <= 0) continue;
+        SCOPED_TRACE(slot);
+        ++tried;
+        g_page0_window_bounds.font_slot = slot;
+        std::string box, question;
+        int box_left = 0, box_right = 0, question_left = 0, question_right = 0;
+        script().wait(1);
+        script().call([&] {
+            box = g_ui_message_buffer;
+            box_left = g_text_menu_left;
+            box_right = g_text_menu_right;
+        });
+        script().key(kEnter);
+        // The quit question, yes; the question after the failed save, no.
+        script().wait(1);
+        script().keys({'y'});
+        script().key(kEnter);
+        script().wait(1);
+        script().call([&] {
+            question = g_ui_message_buffer;
+            question_left = g_text_menu_left;
+            question_right = g_text_menu_right;
+        });
+        script().keys({'n'});
+        script().key(kEnter);
+        g_save_write_hook = fault_after_budget;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(SaveGameToSlot(7), 0);
+        g_page0_window_bounds.font_slot = slot;
+        EXPECT_EQ(RunQuitQuestionAndSave(kQuitQuestion), 0) << "the player stays";
+        testing::internal::GetCapturedStderr();
+        g_save_write_hook = nullptr;
+        EXPECT_GE(box_left, 0);
+        EXPECT_LE(box_right + 8, global_screen_width) << box;
+        EXPECT_NE(read_across_lines(box).find(" The game was not saved: no space is left on the disk. "), std::string::npos) << box;
+        EXPECT_GE(question_left, 0);
+        EXPECT_LE(question_right + 8, global_screen_width) << question;
+        EXPECT_NE(read_across_lines(question).find(" The journey could not be saved: no space is left on the disk. The journey "
+                                                   "since the last save is not kept. Leave anyway? "),
+                  std::string::npos)
+            << question;
+    }
+    EXPECT_GE(tried, 4) << "the page's fonts are loaded";
 }
 
 TEST_F(SaveLoad, SlotTwelveIsTheDigitCAndADuelWritesAndReadsNoMap)
@@ -455,7 +697,7 @@ TEST_F(SaveLoad, ALoadRecountsTheCardSlotsAndMakesAMissingPortraitPage)
     EXPECT_EQ(g_visagerie_page4_dib->height, 170);
     EXPECT_EQ(g_graphics_pages[4], previous) << "the portrait page stays out of the page table";
 
-    // A save made without a portrait leaves no older portrait beside it.
+    // A save made without a portrait leaves no older portrait beside it (its load then stands the default face in).
     previous = g_graphics_pages[4];
     g_graphics_pages[4] = g_visagerie_page4_dib;
     FreeGraphicsPage(4);
@@ -463,8 +705,47 @@ TEST_F(SaveLoad, ALoadRecountsTheCardSlotsAndMakesAMissingPortraitPage)
     g_visagerie_page4_dib = nullptr;
     ASSERT_EQ(SaveGameToSlot(8), 1);
     EXPECT_FALSE(stamp(user_file("tolva8.fce")).exists);
-    ASSERT_EQ(LoadGameFromPath(g_save_file_path), 1);
-    EXPECT_EQ(g_face_preview_sprite_group[0], nullptr) << "no portrait: no portrait sprites";
+}
+
+// The composite half of the portrait page: pixels of a face (not 0).
+int portrait_face_pixels()
+{
+    int n = 0;
+    for (int y = 0; y < 170; ++y) {
+        const uint8_t* row = ArtPageRow(g_visagerie_page4_dib, y);
+        for (int x = 0; x < 138; ++x) n += row[x] != 0;
+    }
+    return n;
+}
+
+// A save whose portrait file is lost loads with the default face in the portrait's place, and the player is told
+// which file it was: loaded in silence, the world showed an empty portrait frame.
+TEST_F(SaveLoad, AMissingPortraitLoadsWithTheDefaultFaceAndSaysWhichFile)
+{
+    make_game(51);
+    ASSERT_EQ(SaveGameToSlot(9), 1);
+    ASSERT_EQ(std::remove(user_file("tolva9.fce").c_str()), 0);
+    make_game(52);
+    const std::vector<uint8_t> painted = page_pixels(g_visagerie_page4_dib, 276, 170);
+    std::string box;
+    script().wait(1);
+    script().call([&] { box = g_ui_message_buffer; });
+    script().key(kEnter);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadGameFromPath(g_save_file_path), 1) << "the game is loaded";
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Gold, 151) << "the saved game, not the one in memory";
+    EXPECT_EQ(box.rfind("Missing Portrait: ", 0), 0u) << box;
+    EXPECT_NE(box.find("/tolva9.fce\nThe game goes on with the default face.\n"), std::string::npos) << box;
+    EXPECT_NE(err.find("tolva9.fce is missing; the default face stands in for it"), std::string::npos) << err;
+    ASSERT_NE(g_visagerie_page4_dib, nullptr);
+    EXPECT_NE(page_pixels(g_visagerie_page4_dib, 276, 170), painted) << "the portrait of the game in memory is gone";
+    EXPECT_GT(portrait_face_pixels(), 138 * 170 / 2) << "the default face fills the portrait";
+    EXPECT_NE(g_face_preview_sprite_group[0], nullptr) << "the world draws the default face";
+    EXPECT_NE(g_face_preview_sprite_selected, nullptr);
+    // Saved again, the game keeps the face that stood in.
+    ASSERT_EQ(SaveGameToSlot(9), 1);
+    EXPECT_TRUE(stamp(user_file("tolva9.fce")).exists);
 }
 
 }  // namespace

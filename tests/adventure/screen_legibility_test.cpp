@@ -161,7 +161,8 @@ void plank_label(Findings& f, const Shot& shot, const std::string& label, int sl
     f.fault(seams > 0, "the town's label \"" + label + "\" stands on a plank with " + std::to_string(seams) + " seam pixels");
 }
 
-// The price tags of the shop's places from first on: each price whole on its tag.
+// The price tags of the shop's places from first on: each price whole on its tag's body, clear of the hole that
+// ends 16 of the tag picture's 80 units in (a price centred on the whole tag touched the hole with its first digit).
 void price_tags(Findings& f, const Shot& shot, int town, int first, const std::string& what)
 {
     const int n = std::min(TownOfferCount(town), TOWN_SHOP_PLACES);
@@ -172,7 +173,8 @@ void price_tags(Findings& f, const Shot& shot, int town, int first, const std::s
         const int j = 244 / n, jitter = g_town_shop_card_ids[k] & 7;
         const Rect tag{ScaleUiCoordinateFrom320(j * k + 44), ScaleUiY240(52 + jitter), ScaleUiCoordinateFrom320(j * k + 40 + j),
                        ScaleUiY240(64 + jitter)};
-        f.drawn(shot, price, 1, 27, Rect{tag.x0 - 8, tag.y0 - 8, tag.x1 + 8, tag.y1 + 8}, tag, what);
+        const Rect body{tag.x0 + (tag.x1 - tag.x0) * 16 / 80 + 4, tag.y0, tag.x1, tag.y1};
+        f.drawn(shot, price, 1, 27, Rect{tag.x0 - 8, tag.y0 - 8, tag.x1 + 8, tag.y1 + 8}, body, what);
     }
 }
 
@@ -617,7 +619,7 @@ protected:
             const int id = global_cards_data[card].card_id;
             if (id <= 0 || id >= global_available_slots) continue;
             const RawCardRecord& r = global_raw_cards_storage[id];
-            if (r.name == nullptr || std::strlen(r.name) < 24 || r.kind_code == 0 || r.kind_code == 5 || r.kind_code == 8) continue;
+            if (r.name == nullptr || std::strlen(r.name) < 20 || r.kind_code == 0 || r.kind_code == 5 || r.kind_code == 8) continue;
             uint8_t cost[9];
             CardRecordCostBytes(r.cost, r.cost_byte8, cost);
             char text[256];
@@ -625,45 +627,48 @@ protected:
             int symbols = 0;
             for (const char* p = text; *p != '\0' && GetNextManaSymbol(&p) != 0;) ++symbols;
             if (symbols == 0) continue;
-            // The card as the adventure draws it, and the same card without its name: what differs is the title.
-            int rect[4];
-            AdventureCardScreenRect(10, 10, 80, 112, 1, rect);
-            const RECT face{rect[0], rect[1], rect[2], rect[3]};
-            std::vector<Rgb> nameless;
-            for (const bool named : {false, true}) {
-                FillGraphicsRect(&page, 0, 0, 1024, 768, 0);
-                RawCardRecord drawn = r;
-                if (!named) drawn.name = "";
-                DrawFullCard(global_main_hdc, &face, &drawn, 0, 1, 0, g_ui_artist_line);
-                if (!named)
-                    for (int y = rect[1]; y < rect[3]; ++y)
-                        for (int x = rect[0]; x < rect[2]; ++x) nameless.push_back(advtest::screen_pixel(x, y));
+            // The card at each size the adventure draws a full card (its screens, the card browser and the lair's
+            // panels, the shop's question), and the same card without its name: what differs is the title.
+            for (const auto& [w, h] : {std::pair{80, 112}, std::pair{75, 112}, std::pair{68, 102}}) {
+                int rect[4];
+                AdventureCardScreenRect(10, 10, w, h, 1, rect);
+                const RECT face{rect[0], rect[1], rect[2], rect[3]};
+                std::vector<Rgb> nameless;
+                for (const bool named : {false, true}) {
+                    FillGraphicsRect(&page, 0, 0, 1024, 768, 0);
+                    RawCardRecord drawn = r;
+                    if (!named) drawn.name = "";
+                    DrawFullCard(global_main_hdc, &face, &drawn, 0, 1, 0, g_ui_artist_line);
+                    if (!named)
+                        for (int y = rect[1]; y < rect[3]; ++y)
+                            for (int x = rect[0]; x < rect[2]; ++x) nameless.push_back(advtest::screen_pixel(x, y));
+                }
+                // The card's face is 200 x 300 units mapped onto its rectangle as the card drawing maps it: its cost
+                // ends 190 units across, each symbol 12 units wide.
+                const int saved = SaveDC(global_main_hdc);
+                SetMapMode(global_main_hdc, MM_ISOTROPIC);
+                SetWindowExtEx(global_main_hdc, 200, 300, nullptr);
+                SetViewportExtEx(global_main_hdc, rect[2] - rect[0], rect[3] - rect[1], nullptr);
+                SetWindowOrgEx(global_main_hdc, 100, 150, nullptr);
+                SetViewportOrgEx(global_main_hdc, (rect[0] + rect[2]) / 2, (rect[1] + rect[3]) / 2, nullptr);
+                POINT edge{190 - 12 * symbols, 0};
+                LPtoDP(global_main_hdc, &edge, 1);
+                RestoreDC(global_main_hdc, saved);
+                const int cost_left = edge.x;
+                int under = 0;
+                for (int y = rect[1]; y < rect[3]; ++y)
+                    for (int x = cost_left; x < rect[2]; ++x)
+                        under += legibility::same(advtest::screen_pixel(x, y),
+                                                  nameless[static_cast<size_t>(y - rect[1]) * static_cast<size_t>(rect[2] - rect[0]) +
+                                                           static_cast<size_t>(x - rect[0])])
+                                     ? 0
+                                     : 1;
+                if (under > 0) save_screen("legible-long-title.png");
+                ++looked;
+                ++f.texts;
+                f.fault(under > 0, std::string("the title \"") + r.name + "\" runs under its casting cost at " +
+                                       std::to_string(rect[2] - rect[0]) + " pixels wide (" + std::to_string(under) + " pixels of it there)");
             }
-            // The card's face is 200 x 300 units mapped onto its rectangle as the card drawing maps it: its cost ends
-            // 190 units across, each symbol 12 units wide.
-            const int saved = SaveDC(global_main_hdc);
-            SetMapMode(global_main_hdc, MM_ISOTROPIC);
-            SetWindowExtEx(global_main_hdc, 200, 300, nullptr);
-            SetViewportExtEx(global_main_hdc, rect[2] - rect[0], rect[3] - rect[1], nullptr);
-            SetWindowOrgEx(global_main_hdc, 100, 150, nullptr);
-            SetViewportOrgEx(global_main_hdc, (rect[0] + rect[2]) / 2, (rect[1] + rect[3]) / 2, nullptr);
-            POINT edge{190 - 12 * symbols, 0};
-            LPtoDP(global_main_hdc, &edge, 1);
-            RestoreDC(global_main_hdc, saved);
-            const int cost_left = edge.x;
-            int under = 0;
-            for (int y = rect[1]; y < rect[3]; ++y)
-                for (int x = cost_left; x < rect[2]; ++x)
-                    under += legibility::same(advtest::screen_pixel(x, y),
-                                              nameless[static_cast<size_t>(y - rect[1]) * static_cast<size_t>(rect[2] - rect[0]) +
-                                                       static_cast<size_t>(x - rect[0])])
-                                 ? 0
-                                 : 1;
-            if (under > 0) save_screen("legible-long-title.png");
-            ++looked;
-            ++f.texts;
-            f.fault(under > 0, std::string("the title \"") + r.name + "\" runs under its casting cost (" + std::to_string(under) +
-                                   " pixels of it there)");
         }
         f.fault(looked < 5, "only " + std::to_string(looked) + " cards with long names were looked at");
         DrawCardLib_Shutdown();
@@ -924,6 +929,17 @@ protected:
             g_town_hint_pair_index = 0;
             g_town_hint_offer_slot_index = 0;
         });
+        // The pointer over an icon lights its ring: the label's plank stays drawn over the ring, whole (the lit ring
+        // was drawn alone and ran through the label's letters).
+        script().move(S(84 + 85), S(48 + 46));
+        script().wait(5);
+        script().call([&] {
+            const Shot shot = legibility::take_screen();
+            save_screen("legible-town-hover.png");
+            const MenuControl& icon = g_town_icon_menu_controls[3];
+            const Rect under{icon.x - S(60), icon.y + icon.height / 2, icon.x + icon.width + S(60), icon.y + icon.height / 2 + S(40)};
+            plank_label(f, shot, g_town_button_labels[icon.aux], g_page0_window_bounds.font_slot, under);
+        });
         click_design(84, 48, 170, 93);  // buy cards: the hint comes first
         script().wait(300);
         script().call([&] {
@@ -942,8 +958,9 @@ protected:
             const Rect backdrop = design(64, 48, 512, 280);
             f.drawn(shot, AdvLine(g_adv_visit_citybuy, 0), 1, 27, design(200, 40, 240, 50), backdrop, "the shop's title");
             price_tags(f, shot, town, 0, "a price tag");
-            // The shop's sign painted into its backdrop: whole, and nothing of the screen's own drawn over it.
-            f.painted(shot, Rgb{240, 210, 120}, backdrop, backdrop, "the shop's painted sign", 200);
+            // The shop's sign painted into its backdrop's top left corner: whole, and nothing of the screen's own
+            // drawn over it (looked for on the sign alone: the tags' holes and the backdrop's gold edge share its ink).
+            f.painted(shot, Rgb{240, 210, 120}, design(64 + 14, 48 + 8, 142, 42), backdrop, "the shop's painted sign", 200);
         });
         script().click(S(320), S(291));  // Done
         script().wait(300);
@@ -954,7 +971,8 @@ protected:
             save_screen("legible-world-magic.png");
             const Rect screen{0, 0, 1024, 768};
             const int k = 3;
-            f.drawn(shot, AdvLine(g_adv_visit, 29), 4, 123, design(300, 60, 150, 30), screen, "the panel's title");
+            // The title above the magic's box (its top edge 76 units down), clear of the box's border.
+            f.drawn(shot, AdvLine(g_adv_visit, 29), 4, 123, design(300, 40, 150, 50), design(300, 40, 150, 35), "the panel's title");
             f.drawn(shot, AdvLine(g_adv_worldmagic_names, k), 4, 64, design(200, 150, 240, 50), screen, "the magic's name");
             f.drawn(shot, AdvLine(g_adv_worldmagic_explains, k), 1, 123, design(40, 190, 560, 80), screen, "the explanation");
             // The seller's town, then how to go on: the panel closes on any key or click.
@@ -973,9 +991,9 @@ protected:
     // The offer of a journey and its answers, then the day by which it must be done: every line whole and clear on
     // the room's picture, the lines apart from each other, and the deadline not sending the player back to a town
     // the journey leads away from.
-    static void menu_lines(Findings& f, const Shot& shot, const std::string& text, int selected, const std::string& what)
+    static void menu_lines(Findings& f, const Shot& shot, const std::string& text, int selected, const std::string& what,
+                           const Rect& backdrop = design(64, 48, 512, 280))
     {
-        const Rect backdrop = design(64, 48, 512, 280);
         const int slot = g_page0_window_bounds.font_slot;
         Look previous;
         int option = -1;
@@ -1028,7 +1046,8 @@ protected:
         script().call([&] {
             const Shot shot = legibility::take_screen();
             save_screen("legible-wiseman-offer.png");
-            menu_lines(f, shot, g_ui_message_buffer, 0, "the offer's line");
+            // The wise man's room: his words keep to its dark left two thirds, left of his staff.
+            menu_lines(f, shot, g_ui_message_buffer, 0, "the offer's line", design(64, 48, 512 * 2 / 3, 280));
         });
         script().key(kReturn);  // the task is taken
         script().wait(50);
@@ -1036,7 +1055,7 @@ protected:
             const Shot shot = legibility::take_screen();
             save_screen("legible-wiseman-deadline.png");
             const std::string said = g_ui_message_buffer;
-            menu_lines(f, shot, said, -1, "the deadline's line");
+            menu_lines(f, shot, said, -1, "the deadline's line", design(64, 48, 512 * 2 / 3, 280));
             f.fault(said.find(std::to_string(g_current_quest_deadline)) == std::string::npos, "the deadline's day is not named: " + said);
             f.fault(said.find("return") != std::string::npos, "a journey's deadline tells the player to return: " + said);
         });
@@ -1219,7 +1238,7 @@ public:
             {"StatisticsWithTheLongestNamesAndNoDuelYet", statistics_with_a_long_name, 4},
             {"PreDuelBoardsChoiceAndAnteCard", preduel_screen, 9},
             {"DefeatSaysWhatHappenedAndTheWayOn", defeat_screen, 2},
-            {"TownHintShopAndWorldMagicPanel", town_shop_and_world_magic, 17},
+            {"TownHintShopAndWorldMagicPanel", town_shop_and_world_magic, 18},
             {"ShopQuestionAndPurchaseWithATaskRunning", shop_purchase_with_a_task, 4},
             {"WiseMansTaskAndItsDeadline", wise_man_task, 5},
             {"CardBrowser", card_browser, 10},

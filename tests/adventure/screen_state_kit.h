@@ -18,6 +18,7 @@
 #include "data/card_db.h"
 #include "data/rarity.h"
 #include "data/valdrenne_global_strings.h"
+#include "win32/text_record.h"
 
 namespace loctest {
 
@@ -87,6 +88,21 @@ protected:
         BuildVisageriePortraitSprites(&b);
         FreeGraphicsPage(4);
         g_graphics_pages[4] = previous;
+    }
+};
+
+// The same state with the record of drawn text kept while each test runs: the screens' texts are read from it.
+class RecordedScreenTest : public ScreenStateTest {
+protected:
+    void SetUp() override
+    {
+        ScreenStateTest::SetUp();
+        valdrenne_text_record_start();
+    }
+    void TearDown() override
+    {
+        valdrenne_text_record_stop();
+        ScreenStateTest::TearDown();
     }
 };
 

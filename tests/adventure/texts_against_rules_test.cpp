@@ -12,6 +12,7 @@
 #include "adventure/adventure_text_files.h"
 #include "adventure/dungeonCluesScreen.h"
 #include "adventure/dungeonEncounter.h"
+#include "adventure/encounter_utilities.h"
 #include "adventure/new_game.h"
 #include "adventure/visitLocation.h"
 #include "adventure/visit_screen.h"
@@ -21,6 +22,7 @@
 #include "adventure/world_travel.h"
 #include "adventure_fixture.h"
 #include "data/checked_format.h"
+#include "data/global_strings.h"
 #include "duelscreen/duel_host.h"
 
 namespace {
@@ -298,10 +300,10 @@ TEST_F(ShippedTexts, CastleAndDungeonIntrosGiveTheStartingCardToTheOpponent)
 {
     for (int entry : {14, 17, 18}) {
         char text[512];
-        if (entry == 17)
-            checked_sprintf(text, sizeof text, AdvTextLine(g_adv_dungeon, entry), "Hill Cyclops", "Iron Gate");
-        else
+        if (entry == 14)
             checked_sprintf(text, sizeof text, AdvTextLine(g_adv_dungeon, entry), "Iron Gate");
+        else
+            checked_sprintf(text, sizeof text, AdvTextLine(g_adv_dungeon, entry), "Hill Cyclops", "Iron Gate");
         EXPECT_FALSE(has_word(text, "you") || has_word(text, "your")) << "DUNGEON " << entry << ": " << text;
         EXPECT_NE(lower(text).find("in play"), std::string::npos) << "DUNGEON " << entry << ": " << text;
     }
@@ -309,6 +311,72 @@ TEST_F(ShippedTexts, CastleAndDungeonIntrosGiveTheStartingCardToTheOpponent)
     for (int entry : {15, 16}) {
         for (const char* title : {"master", "keeper", "lord", "lady", "ruler"})
             EXPECT_FALSE(has_word(AdvTextLine(g_adv_dungeon, entry), title)) << "DUNGEON " << entry << ": " << AdvTextLine(g_adv_dungeon, entry);
+    }
+}
+
+// The board's duel names its foe in each line about the foe's cards, the wizard as much as a servant: "It begins
+// with ..." called a wizard a thing. A castle's intro says where the foe waits as the board's title and the clue list
+// name the place, a vault below the castle ("In this castle" under the title "The Sunken Vault").
+TEST_F(ShippedTexts, TheBoardsDuelIntroNamesItsFoeAndItsPlace)
+{
+    for (int colour = 1; colour <= 5; ++colour) {
+        const int wizard = PickRandomCreatureTypeForWizardTier(colour, 20);
+        ASSERT_GT(wizard, 0);
+        for (int entry : {17, 18}) {
+            char text[512];
+            checked_sprintf(text, sizeof text, AdvTextLine(g_adv_dungeon, entry), GetCreatureName(wizard), "Iron Gate");
+            EXPECT_NE(std::string(text).find(g_adv_wizardnames[colour]), std::string::npos) << "DUNGEON " << entry << ": " << text;
+            EXPECT_FALSE(has_word(text, "it") || has_word(text, "its")) << "DUNGEON " << entry << ": " << text;
+        }
+    }
+    ASSERT_GE(LoadTextSectionLines("AdvStrings.txt", "CAVELIST"), 1);
+    const std::string clue_list = g_text_lines[0];
+    ASSERT_TRUE(has_word(clue_list, "below")) << "the clue list names a castle's place as one below it: " << clue_list;
+    const std::string intro = AdvTextLine(g_adv_dungeon, 15);
+    EXPECT_TRUE(has_word(intro, "below")) << "DUNGEON 15: " << intro;
+    EXPECT_EQ(lower(intro).find("this castle"), std::string::npos) << "DUNGEON 15: " << intro;
+}
+
+// The siege's news and the quest panel name the army's leader with its article ("The army of Tide Witch" lacked it),
+// count the towns a wizard still needs in the right number ("Only 1 more towns"), and no wizard's name carries a
+// comma that a sentence around it would have to close ("The castle of Thalassa, Queen of the Deep rises").
+TEST_F(ShippedTexts, TheWizardsNewsReadsAsEnglish)
+{
+    int type = 1;
+    while (type < WORLD_CREATURE_TYPES && g_valdrenne_monster_definitions[type].article[0] == '\0') ++type;
+    ASSERT_LT(type, WORLD_CREATURE_TYPES);
+    g_town_slots[9] = TownSlot{2, 20, 20, 0, 0, 0, {}, {}, {}, 0, 0, 0, 0};
+    g_lair_or_monster_slots[7] = LairMonsterSlot{type, 20 * 32 + 16, 20 * 32 + 16, 2, 0, 0, {}, 0};
+    BuildQuestStatusMessage();
+    const std::string leader = BuildCreatureNameWithArticle(type);
+    EXPECT_NE(std::string(g_ui_message_buffer).find(leader), std::string::npos) << g_ui_message_buffer;
+    g_lair_or_monster_slots[7].creature_type = -1;
+    for (int colour = 1; colour <= 5; ++colour) {
+        EXPECT_EQ(std::string(g_adv_wizardnames[colour]).find(','), std::string::npos) << g_adv_wizardnames[colour];
+        const std::string one = SiegeTownsLeftLine(colour, 1), two = SiegeTownsLeftLine(colour, 2);
+        EXPECT_TRUE(has_word(one, "town") && !has_word(one, "towns")) << one;
+        EXPECT_NE(two.find("2"), std::string::npos) << two;
+        EXPECT_TRUE(has_word(two, "towns")) << two;
+    }
+}
+
+// The clue screen's rules of a place, as a player reads them together: a loss ends every visit; a dungeon's life
+// carries from duel to duel, a castle's is restored after every duel, and no place is told both.
+TEST_F(ShippedTexts, APlacesLifeRulesDoNotContradictEachOther)
+{
+    const struct {
+        int rules;
+        const char* says;
+        const char* never;
+    } places[] = {{0x01, "carries", "restored"}, {0x03, "restored", "carries"}};
+    for (const auto& place : places) {
+        int lines[8];
+        const int n = CastleDungeonRuleLines(place.rules, -1, lines);
+        std::string shown;
+        for (int i = 0; i < n; ++i) shown += std::string(AdvLine(g_adv_cave_showclues, lines[i])) + " ";
+        EXPECT_TRUE(has_word(shown, "loss")) << std::hex << place.rules << ": " << shown;
+        EXPECT_TRUE(has_word(shown, place.says)) << std::hex << place.rules << ": " << shown;
+        EXPECT_FALSE(has_word(shown, place.never)) << std::hex << place.rules << ": " << shown;
     }
 }
 
@@ -368,17 +436,32 @@ TEST_F(ShippedTexts, EachWizardsNameCarriesTheGenderItsPronounsUse)
 
 TEST_F(ShippedTexts, TheDiceSayWhatTheNextDuelGets)
 {
-    // Three friendly cities, then a dice roll of 2 life: the second number is the next duel's whole life.
+    // Three friendly cities, then two dice of 1 and 2 life: the line tells the life of both and the next duel's whole
+    // life, as the board's duel counts it.
     for (int i : {4, 5, 6}) g_town_slots[i] = TownSlot{2, i, 1, 0, 0x01, 0, {}, {}, {}, 0, 0, 0, 0};
     g_next_duel_life_delta = 0;
-    g_dungeon_life_reward_delta = 2;
+    g_dungeon_life_reward_delta = 1 + 2;
     g_next_duel_card_id = 2;
     const int life = CountDuelPoolEligibleTowns() + g_next_duel_life_delta + g_dungeon_life_reward_delta;
-    char bonus[256] = "";
-    AppendDungeonRewardDescription(bonus, sizeof bonus);
-    EXPECT_NE(std::string(bonus).find("2 extra life"), std::string::npos) << bonus;
-    EXPECT_NE(std::string(bonus).find(std::to_string(life)), std::string::npos) << bonus;
-    EXPECT_FALSE(has_word(bonus, "more")) << "the second number is the whole life, not an addition: " << bonus;
+    ASSERT_EQ(life, 6);
+    int card = 6;  // a card the dice may put in play: an id from 6 on (1-5 are life bonuses)
+    while (card < CARD_TABLE_ROWS && AdventureCardName(card)[0] == '\0') ++card;
+    ASSERT_LT(card, CARD_TABLE_ROWS);
+    const struct {
+        int bonus;           // the last die: a life bonus, or a card the next duel starts with in play
+        const char* name;    // the card's name the line must hold
+    } dice[] = {{2, nullptr}, {card, AdventureCardName(card)}};
+    for (const auto& die : dice) {
+        g_next_duel_card_id = die.bonus;
+        char bonus[256] = "";
+        AppendDungeonRewardDescription(bonus, sizeof bonus);
+        EXPECT_TRUE(has_word(bonus, "3")) << "both dice's life: " << bonus;
+        EXPECT_NE(std::string(bonus).find("6"), std::string::npos) << "the next duel's whole life: " << bonus;
+        EXPECT_FALSE(has_word(bonus, "more")) << "the second number is the whole life, not an addition: " << bonus;
+        if (die.name != nullptr) {
+            EXPECT_NE(std::string(bonus).find(die.name), std::string::npos) << bonus;
+        }
+    }
     // A card the dice choose only starts the next duel in play: it is not found or kept.
     char message[512];
     checked_sprintf(message, sizeof message, AdvTextLine(g_adv_dungeon, 0), "Iron Gate");
@@ -387,9 +470,9 @@ TEST_F(ShippedTexts, TheDiceSayWhatTheNextDuelGets)
     EXPECT_TRUE(has_word(message, "next duel")) << "DUNGEON 0: " << message;
     // A bonus of 0 is the first turn (the next duel skips the coin toss).
     g_next_duel_card_id = 0;
-    bonus[0] = '\0';
-    AppendDungeonRewardDescription(bonus, sizeof bonus);
-    EXPECT_TRUE(has_word(bonus, "first")) << bonus;
+    char first[256] = "";
+    AppendDungeonRewardDescription(first, sizeof first);
+    EXPECT_TRUE(has_word(first, "first")) << first;
     g_next_duel_card_id = -1;
     g_dungeon_life_reward_delta = 0;
 }

@@ -372,6 +372,55 @@ TEST_F(PictureFilesDeathTest, MissingFilesAndBadPcxHeadersAreFatal)
 
 // A picture emptied or cut short would leave the old or black contents of the page where it belongs: it is fatal
 // the way a missing one is, naming the file. The whole picture beside them loads.
+// A picture as a painter makes one: bands of colour, a disc over them, long runs and repeated rows.
+Bytes shapes(int width, int height)
+{
+    Bytes p(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int dx = x - width / 2, dy = y - height / 2;
+            const bool disc = dx * dx + dy * dy < height * height / 9;
+            p[static_cast<size_t>(y) * width + x] = static_cast<uint8_t>(disc ? 200 + (x + y) % 7 : 20 + 30 * ((x / 9 + y / 7) % 5));
+        }
+    return p;
+}
+
+// The damages a picture file may have kept its size through, or gained: bytes flipped across its middle third,
+// where its codes are (the damaged data tests' pattern), a byte after its end, and a palette chunk whose length
+// does not fit its range of entries.
+struct UnwholePicture {
+    const char* name;
+    std::string bytes;
+};
+std::vector<UnwholePicture> unwhole_pictures(const Bytes& pixels, int width, int height)
+{
+    const std::string plain = as_string(EncodeRpBitsPicture(pixels.data(), width, height, width, nullptr));
+    PaletteChunk palette{};
+    palette.tag[0] = 'M';
+    palette.tag[1] = '1';
+    palette.length = 770;
+    palette.last = 255;
+    std::string short_range = as_string(EncodeRpBitsPicture(pixels.data(), width, height, width, &palette));
+    short_range[5] = static_cast<char>(127);  // its last entry, with the length of 256 entries
+    return {{"flipped.pic", vtest::flip_middle_third(plain)}, {"trailing.pic", plain + '\x5A'}, {"range.pic", short_range}};
+}
+
+// Both loaders refuse a picture that does not read whole: the duel's (no bitmap, the caller draws without it) and
+// the adventure's (a fatal report naming the file). Bytes flipped inside a picture's codes were drawn, streaks and
+// all, without a word.
+TEST_F(PictureFiles, APictureThatDoesNotReadWholeGivesNoBitmap)
+{
+    const Bytes pixels = shapes(120, 90);
+    dir.write("whole.pic", as_string(EncodeRpBitsPicture(pixels.data(), 120, 90, 120, nullptr)));
+    HBITMAP loaded = load_pic(dir.file("whole.pic").c_str());
+    EXPECT_NE(loaded, nullptr);
+    ValdrenneDeleteObject(loaded);
+    for (const UnwholePicture& p : unwhole_pictures(pixels, 120, 90)) {
+        dir.write(p.name, p.bytes);
+        EXPECT_EQ(load_pic(dir.file(p.name).c_str()), nullptr) << p.name;
+    }
+}
+
 TEST_F(PictureFilesDeathTest, EmptiedOrCutPicturesAreFatalNamingTheFile)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -381,6 +430,12 @@ TEST_F(PictureFilesDeathTest, EmptiedOrCutPicturesAreFatalNamingTheFile)
     dir.write("empty.pic", "");
     dir.write("half.pic", whole.substr(0, whole.size() / 2));
     dir.write("header.pic", whole.substr(0, 12));
+    std::vector<std::string> names = {"empty.pic", "half.pic", "header.pic", "crafted.pic"};
+    // As large as the page, so that every row is read.
+    for (const UnwholePicture& p : unwhole_pictures(shapes(40, 30), 40, 30)) {
+        dir.write(p.name, p.bytes);
+        names.push_back(p.name);
+    }
     // A stream whose dictionary entries form a cycle (see the codec tests).
     Bytes crafted = {'X', '0', 0, 0, 8, 0, 2, 0, 11};
     const uint32_t codes[] = {65, 258, 65, 258};
@@ -390,7 +445,7 @@ TEST_F(PictureFilesDeathTest, EmptiedOrCutPicturesAreFatalNamingTheFile)
     dir.write("crafted.pic", as_string(crafted));
     LoadPcxIntoPageNoPalette(1, dir.file("whole.pic").c_str());
     EXPECT_EQ(at(1, 39, 29), pixels[29 * 40 + 39]);
-    for (const char* name : {"empty.pic", "half.pic", "header.pic", "crafted.pic"}) {
+    for (const std::string& name : names) {
         SCOPED_TRACE(name);
         EXPECT_EXIT(LoadPcxIntoPageNoPalette(1, dir.file(name).c_str()), ::testing::ExitedWithCode(255),
                     std::string("Damaged File .*") + name);

@@ -249,6 +249,22 @@ TEST_F(Sprites, ReadersRefuseRecordsThatDoNotHoldTogether)
         {"more rows than the cell has", with(14, {3})},
         {"a span past the width", with(16, {1})},
         {"a record cut inside its rows", with(0, {24})},
+        // What only a record's own structure tells: a byte of its rows changed without leaving the cell.
+        {"a transparent pixel in a solid span", with(20, {0})},
+        {"a span starting with a transparent pixel", with(25, {0})},
+        {"a span with a hole that has none and is not marked solid", with(26, {7})},
+        {"a span cut short, its last pixel left over", with(24, {2})},
+        {"a first row without opaque pixels", with(16, {255})},
+        {"rows that do not fill the record", [&] {
+             Bytes b = with(0, {32});
+             b.insert(b.end(), {0, 0, 0, 0});
+             return b;
+         }()},
+        {"padding that is not zero", [&] {
+             Bytes b = with(0, {32});
+             b.insert(b.end(), {255, 255, 0, 9});
+             return b;
+         }()},
     };
     vtest::TempDir dir;
     const Bytes end = {0xFF, 0xFF, 0xFF, 0xFF};

@@ -709,10 +709,16 @@ TEST_F(ArtCatalogs, MissingAndDamagedEntriesLogTheirPathEachTime)
     EXPECT_EQ(Catalog_LoadWvlEntry(0, art("0008.wvl").c_str(), 1), nullptr);
     EXPECT_EQ(Catalog_LoadWvlEntry(2, art("0007.wvl").c_str(), 1), nullptr);
     ASSERT_EQ(lines_.size(), 3u);
-    // The log takes the line feed that ends the path as the end of its line.
-    EXPECT_EQ(lines_[0], art("0009.wvl"));
-    EXPECT_EQ(lines_[1], art("0009.wvl"));
-    EXPECT_NE(lines_[2].find(art("0008.wvl")), std::string::npos);
+    // The log takes the line feed that ends the path as the end of its line; the path is written as this system
+    // writes paths, with one kind of slash.
+    const auto shown = [](std::string path) {
+        for (char& c : path)
+            if (c == '\\') c = '/';
+        return path;
+    };
+    EXPECT_EQ(lines_[0], shown(art("0009.wvl")));
+    EXPECT_EQ(lines_[1], shown(art("0009.wvl")));
+    EXPECT_NE(lines_[2].find(shown(art("0008.wvl"))), std::string::npos);
     EXPECT_NE(lines_[2].find("damaged"), std::string::npos);
 }
 

@@ -4,6 +4,7 @@
 // in text and costs, and the shared small-card resources with their owner-drawn buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "art/shared_resources.h"
 #include "card_art_fixture.h"
 #include "data/card_db.h"
+#include "win32/text_record.h"
 #include "win32/gdi_compat.h"
 #include "win32/winuser_compat.h"
 #include "win32/winuser_runtime.h"
@@ -189,6 +191,48 @@ TEST_F(CardDrawing, EachMissingFileFailsTheStartWithALineNamingIt)
     EXPECT_EQ(DrawCardLib_InitializeFromRoot(nullptr), 0);
     EXPECT_EQ(DrawCardLib_InitializeFromRoot(""), 0);
     ASSERT_EQ(DrawCardLib_InitializeFromRoot(folder_->path().c_str()), 1);
+}
+
+// Every card frame damaged the ways a data folder gets damaged (bytes flipped across its middle third, emptied, cut
+// to half, deleted) is refused: the cards of its frame are drawn without it rather than with streaks, and the frame
+// is named once, as the folder holds it. Bytes flipped inside a frame's codes were drawn, streaks and all, in silence.
+TEST_F(CardDrawing, EveryFrameDamagedTheWaysADataFolderIsDamagedIsRefusedAndNamed)
+{
+    for (CardBackground& frame : g_cardBackgrounds) {
+        SCOPED_TRACE(frame.name);
+        const std::string relative = std::string("CardArt/") + frame.name + ".pic";
+        const std::string whole = vtest::read_file(path(relative));
+        ASSERT_FALSE(whole.empty());
+        const struct {
+            const char* what;
+            std::string bytes;
+            bool remove;
+        } damages[] = {
+            {"bytes flipped", vtest::flip_middle_third(whole), false},
+            {"emptied", "", false},
+            {"cut to half", whole.substr(0, whole.size() / 2), false},
+            {"deleted", "", true},
+        };
+        for (const auto& d : damages) {
+            if (d.remove)
+                ASSERT_EQ(std::remove(path(relative).c_str()), 0);
+            else
+                vtest::write_file(path(relative), d.bytes);
+            DestroyAllCardBackgrounds();
+            testing::internal::CaptureStderr();
+            EXPECT_EQ(LoadCardBackground(&frame), 0) << d.what;
+            const std::string said = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(frame.picture, nullptr) << d.what;
+            // Said the first time, for the run.
+            if (&d == &damages[0]) {
+                EXPECT_EQ(said, "valdrenne: " + relative + " is damaged; its cards are drawn without their frame\n") << d.what;
+            }
+        }
+        vtest::write_file(path(relative), whole);
+        DestroyAllCardBackgrounds();
+        EXPECT_EQ(LoadCardBackground(&frame), 1) << "the frame whole again";
+    }
+    DestroyAllCardBackgrounds();
 }
 
 TEST_F(CardDrawing, BackgroundsByColourAndLandsBySetThenName)
@@ -457,9 +501,8 @@ TEST_F(ManaText, LayoutCases)
         int height;
         int width;
     } cases[] = {
-        {"|10", wide, line, advance},           // ten is one symbol
-        {"|1|0", wide, line, 2 * advance},
         {"|G", wide, line, advance},
+        {"|G|W", wide, line, 2 * advance},
         {"A\n\nB", wide, 2 * (line + line / 3) + line, -1},
         {"|Z", wide, line, static_cast<int>(bar_z.cx)},  // an unknown code is text
         {"Unbelievable", {0, 0, 10, 190}, 2 * line, static_cast<int>(word.cx)},  // wraps even at a line's start
@@ -471,10 +514,67 @@ TEST_F(ManaText, LayoutCases)
             EXPECT_EQ(width_of(result), c.width) << c.text;
         }
     }
+    // Ten is one generic symbol, narrower than the one and the zero side by side; a generic symbol is at least a
+    // line high across, and wide enough for its number.
+    const int ten = width_of(CalcDrawManaText(shot.dc, &wide, "|10"));
+    EXPECT_LT(ten, width_of(CalcDrawManaText(shot.dc, &wide, "|1|0")));
+    SIZE digits{};
+    ValdrenneGetTextExtentPoint32A(shot.dc, "10", 2, &digits);
+    EXPECT_GT(ten, digits.cx);
+    EXPECT_GE(width_of(CalcDrawManaText(shot.dc, &wide, "|3")), line - 1);
     // A run of symbols that just fits keeps its colon on the line, past the edge; two symbols do not fit.
     const RECT tight{0, 0, symbol, 190};
     EXPECT_EQ(height_of(CalcDrawManaText(shot.dc, &tight, "|G:")), line);
     EXPECT_EQ(height_of(CalcDrawManaText(shot.dc, &tight, "|G|G:")), 2 * line);
+}
+
+// The number of a generic symbol in running text is written in the text's own font on the symbol's disc, dark on
+// light: as tall as the words beside it, in the record of drawn text, where the strip's picture shrunk to three
+// quarters of a small line left a blot whose digit could not be told (a 4 read as a 1).
+struct DrawnTexts {
+    std::vector<GdiDrawnText> texts;
+    std::vector<std::string> strings;
+    static void hear(const GdiDrawnText* drawn, void* user)
+    {
+        auto* self = static_cast<DrawnTexts*>(user);
+        self->texts.push_back(*drawn);
+        self->strings.emplace_back(drawn->text, static_cast<size_t>(drawn->length));
+    }
+};
+
+TEST_F(ManaText, AGenericSymbolWritesItsNumberAsTallAsTheWordsBesideIt)
+{
+    const RECT wide{0, 0, 280, 190};
+    for (const char* number : {"3", "4", "10", "X"}) {
+        SCOPED_TRACE(number);
+        const std::string text = std::string("cost |") + number + " more";
+        DrawnTexts drawn;
+        const GdiTextObserver previous = valdrenne_set_gdi_text_observer(&DrawnTexts::hear, &drawn);
+        DrawManaText(shot.dc, &wide, text.c_str(), 1);
+        valdrenne_set_gdi_text_observer(previous, nullptr);
+        int word = -1, digit = -1;
+        for (size_t i = 0; i < drawn.strings.size(); ++i) {
+            if (drawn.strings[i] == "cost") word = static_cast<int>(i);
+            if (drawn.strings[i] == number) digit = static_cast<int>(i);
+        }
+        ASSERT_GE(word, 0);
+        ASSERT_GE(digit, 0) << "the number is not written as text";
+        const RECT& w = drawn.texts[word].ink;
+        const RECT& d = drawn.texts[digit].ink;
+        // The digits stand as tall as the capitals and ascenders of the words ("t" of "cost") save a pixel.
+        EXPECT_GE(d.bottom - d.top, (w.bottom - w.top) - 1);
+        // Dark ink on the disc's light ground: the darkest and the lightest pixels of the number's box.
+        int darkest = 255, lightest = 0;
+        for (int y = d.top; y < d.bottom; ++y)
+            for (int x = d.left; x < d.right; ++x) {
+                const COLORREF c = GetPixel(shot.dc, x, y);
+                const int level = (GetRValue(c) + GetGValue(c) + GetBValue(c)) / 3;
+                darkest = std::min(darkest, level);
+                lightest = std::max(lightest, level);
+            }
+        EXPECT_LT(darkest, 100);
+        EXPECT_GT(lightest, 180);
+    }
 }
 
 TEST_F(ManaText, SymbolsAreDrawnInTheirColours)

@@ -57,7 +57,7 @@ inline std::string play_duels(const std::vector<int>& rows, uint64_t seed, int g
         setup.computer = headless::build_row_deck(rows, headless::mix_seed(seed, game, 4), "computer");
         headless::Transcript transcript;
         const headless::DuelOutcome outcome = headless::play_one_duel(setup, &transcript);
-        EXPECT_FALSE(outcome.turn_limit_reached) << "game " << game;
+        EXPECT_FALSE(outcome.stopped()) << "game " << game;
         if (expect_behaviour_calls) {
             EXPECT_GT(outcome.behaviour_calls, 0u);
         }

@@ -103,6 +103,14 @@ TEST(RowDuels, TheSoakPlaysEachDuelApartAndReportsACleanRun)
     const std::string stopped_report = vtest::read_file(dir.path() + "/stopped.txt");
     EXPECT_NE(stopped_report.find("did not end: stopped at the turn limit"), std::string::npos) << stopped_report;
     EXPECT_NE(stopped_report.find("Soak NOT clean"), std::string::npos);
+    // So did a duel stopped as stalled (no life changed for the bound's turns), with what each side cast meanwhile.
+    const std::string stalled = vtest::build_dir() + "/duel_headless --rows " + rows + " --soak 1 --stall-turns 1 > " +
+                                dir.path() + "/stalled.txt 2> /dev/null";
+    EXPECT_NE(std::system(stalled.c_str()), 0);
+    const std::string stalled_report = vtest::read_file(dir.path() + "/stalled.txt");
+    EXPECT_NE(stalled_report.find("did not end: stalled at turn 2: no life changed in 1 turns, in which the human cast"),
+              std::string::npos)
+        << stalled_report;
     // Bad row lists and a soak without rows are refused.
     EXPECT_NE(std::system((vtest::build_dir() + "/duel_headless --soak 2 > /dev/null 2>&1").c_str()), 0);
     EXPECT_NE(std::system((vtest::build_dir() + "/duel_headless --rows 700 > /dev/null 2>&1").c_str()), 0);

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
 #include <sstream>
@@ -1115,6 +1116,36 @@ TEST(CardCatalogueConsistency, ExpansionArtifactsAndCreaturesCarryTheRowValuesTh
     // The regenerators carry the ability they pay for.
     for (const char* name : {"card_201", "card_042"})
         EXPECT_NE(row(only_row_with_function(name)).abilities & 0x200u, 0u) << name;
+}
+
+// A card's rules read as sentences: each line begins with a capital letter or a mana symbol, once the marks by which
+// the duel rewrites a colour or land word ("|S", "|H") are taken out ("white spells cost ..." began in lower case).
+// Colour is spelt one way in every text a player reads.
+TEST(CardCatalogueConsistency, RulesBeginTheirLinesWithACapitalAndSpellColourOneWay)
+{
+    int lines = 0;
+    for (int id = 0; id < static_cast<int>(cat().records.size()); ++id) {
+        const CatalogueRecord& r = cat().records[static_cast<size_t>(id)];
+        std::string rules = r.rules;
+        for (const char* mark : {"|H1", "|H2", "|H3", "|H4", "|H", "|S1", "|S2", "|S3", "|S4", "|S"})
+            for (size_t at = rules.find(mark); at != std::string::npos; at = rules.find(mark)) rules.erase(at, std::strlen(mark));
+        for (size_t at = rules.find("\\n"); at != std::string::npos; at = rules.find("\\n")) rules.replace(at, 2, "\n");
+        std::istringstream in(rules);
+        std::string line;
+        while (std::getline(in, line)) {
+            const size_t first = line.find_first_not_of(' ');
+            if (first == std::string::npos) continue;
+            ++lines;
+            EXPECT_FALSE(std::islower(static_cast<unsigned char>(line[first])) != 0) << "card " << id << " " << r.name << ": \"" << line << "\"";
+        }
+        for (const std::string* text : {&r.rules, &r.flavour, &r.name}) {
+            std::string lower = *text;
+            for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            for (size_t at = lower.find("color"); at != std::string::npos; at = lower.find("color", at + 1))
+                ADD_FAILURE() << "card " << id << " " << r.name << " spells colour \"color\": " << *text;
+        }
+    }
+    EXPECT_GT(lines, 500);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // sections the readers look for are in the files they open; every line uses this world's land words.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,7 +42,7 @@ protected:
     {
         dir_ = new vtest::TempDir();
         std::string log;
-        ASSERT_TRUE(vtest::generate_data(dir_->path(), "text", -1, &log)) << log;
+        ASSERT_TRUE(vtest::generate_data(dir_->path(), "text,adventure_texts", -1, &log)) << log;
     }
     static void TearDownTestSuite()
     {
@@ -192,6 +193,41 @@ TEST_F(GeneratedTexts, EveryLineUsesThisWorldsLandWords)
                 EXPECT_EQ(vtest::joined(vtest::foreign_land_words(g_text_lines[i])), "")
                     << file << " " << name << " line " << i << ": " << g_text_lines[i];
         }
+    EXPECT_GT(lines, 2000);
+}
+
+// "Colour" is spelt one way in every text a player reads: the duel's and the deck builder's texts, the adventure's
+// messages, its captions and its wise man's advice (the section and table names are the program's, not read).
+TEST_F(GeneratedTexts, EveryTextSpellsColourOneWay)
+{
+    const auto american = [](const std::string& text) {
+        std::string lower = text;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return lower.find("color") != std::string::npos;
+    };
+    int lines = 0;
+    for (const char* file : kFiles)
+        for (const auto& [name, count] : headers(file)) {
+            ASSERT_EQ(load_text(file, name.c_str()), count) << file << " " << name;
+            for (int i = 0; i < count; ++i, ++lines)
+                EXPECT_FALSE(american(g_text_lines[i])) << file << " " << name << " line " << i << ": " << g_text_lines[i];
+        }
+    // The captions' and the advice's files: every line but the captions' table names ("[colorCaption]", the
+    // "[headers]" list).
+    for (const char* file : {"advButtons.txt", "AdvBlocks.txt"}) {
+        std::istringstream in(vtest::read_file(dir_->path() + "/" + file));
+        std::string line;
+        bool headers_list = false;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line[0] == '[') {
+                headers_list = line.rfind("[headers]", 0) == 0;
+                continue;
+            }
+            if (headers_list) continue;
+            ++lines;
+            EXPECT_FALSE(american(line)) << file << ": " << line;
+        }
+    }
     EXPECT_GT(lines, 2000);
 }
 

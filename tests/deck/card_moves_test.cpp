@@ -107,9 +107,10 @@ void register_test_class(const char* name, WNDPROC procedure, int extra)
 }
 
 int32_t g_gold = 100;
+int g_price = 7;
 int sell_price(int)
 {
-    return 7;
+    return g_price;
 }
 
 class CardMoves : public DeckTest {
@@ -123,6 +124,7 @@ protected:
         g_surface_accepts = 1;
         g_full_card = -1;
         g_gold = 100;
+        g_price = 7;
         register_test_class("DeckTestPlain", DefWindowProcA, 0);
         register_test_class("DeckTestStrip", strip_proc, 14);
         register_test_class("DeckTestSurface", surface_proc, 0);
@@ -179,6 +181,17 @@ protected:
         SendMessageA(global_listbox_hwnd, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
         global_horzlist_mouse_pt = POINT{index * 100 + 50, 40};
         global_horzlist_mouse_pt_main = POINT{index * 100 + 50, 600};
+    }
+    // Two copies of the card in the library, the selling mode on, one carried from the strip onto the title strip;
+    // answers what the press answered.
+    static int drop_a_library_copy_on_the_title(int card_id)
+    {
+        global_db_flags_2 = DECK_MODE_EDIT | DECK_MODE_SELL;
+        add_rows(card_id, 2, POOL_PLACE_LIBRARY, 0);
+        filter_cards_in_lists(global_listbox_hwnd, global_horzlist_hwnd);
+        press_on(card_id);
+        valdrenne_win32_set_system_drag_endpoint(40, 30);  // over the title strip
+        return handle_card_list_click_or_drag(global_horzlist_hwnd, 1, 0);
     }
 };
 
@@ -357,16 +370,39 @@ TEST_F(NumberDialogMoves, AStackOfFourDroppedOnTheLibraryWithTwoAskedLeavesTwo)
 
 TEST_F(CardMoves, SellingFromTheLibraryPaysOncePerDrop)
 {
-    global_db_flags_2 = DECK_MODE_EDIT | DECK_MODE_SELL;
-    add_rows(kFen, 2, POOL_PLACE_LIBRARY, 0);
-    filter_cards_in_lists(global_listbox_hwnd, global_horzlist_hwnd);
-    press_on(kFen);
-    valdrenne_win32_set_system_drag_endpoint(40, 30);  // over the title strip
-    EXPECT_EQ(handle_card_list_click_or_drag(global_horzlist_hwnd, 1, 0), 1);
+    EXPECT_EQ(drop_a_library_copy_on_the_title(kFen), 1);
     EXPECT_EQ(g_gold, 107);
     EXPECT_EQ(global_deck_num_entries, 1);
     EXPECT_STREQ(global_deckinfo.name, "Gold: 107");
     EXPECT_EQ(strip(), (std::vector<int>{kFen}));
+}
+
+// A card the town pays nothing for is not sold: a drop on the title strip, from the library or from the deck, would
+// only lose it. The words of the sale say so instead of "Sell for 0 gold".
+TEST_F(CardMoves, ACardTheTownPaysNothingForIsNotSold)
+{
+    g_price = 0;
+    EXPECT_EQ(drop_a_library_copy_on_the_title(kFen), 1);
+    EXPECT_EQ(g_gold, 100);
+    EXPECT_EQ(global_deck_num_entries, 2);
+    EXPECT_EQ(strip(), (std::vector<int>{kFen}));
+
+    add_rows(kIsle, 1, POOL_PLACE_DECK, 1);
+    insert_cards_into_deck(kIsle, 1, &global_edited_deck);
+    HWND card = ValdrenneCreateWindowExA(0, DECK_SMALLCARD_CLASS, "", WS_CHILD | WS_VISIBLE, 10, 10, 90, 90,
+                                         global_decksurface_hwnd, reinterpret_cast<HMENU>(1), nullptr,
+                                         reinterpret_cast<LPVOID>(static_cast<intptr_t>(kIsle)));
+    valdrenne_win32_set_cursor_position(330, 20);
+    valdrenne_win32_set_system_drag_endpoint(40, 30);
+    drag_card_from_surface(card, POINT{5, 5}, 1, 1);
+    EXPECT_EQ(g_gold, 100);
+    EXPECT_EQ(rows_at(kIsle, POOL_PLACE_DECK) + rows_at(kIsle, POOL_PLACE_LIBRARY), 1) << "the card stays in the pool";
+
+    char words[128];
+    EXPECT_EQ(deck_sale_caption(0, words, sizeof words), 0);
+    EXPECT_STREQ(words, "Worth nothing here");
+    EXPECT_EQ(deck_sale_caption(15, words, sizeof words), 1);
+    EXPECT_STREQ(words, "Sell for 15 gold");
 }
 
 TEST_F(CardMoves, WithoutTheSellingModeTheTitleStripTakesNothing)

@@ -3,7 +3,6 @@
 // dragged from the card strip onto the deck surface and one dragged back, the exit button; the pool the visit
 // writes back and the screenshots taken on the way are checked.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <map>
@@ -14,11 +13,15 @@
 #include <fstream>
 
 #include "data/card_db.h"
+#include "support/deckrun_output.h"
 #include "support/program_run.h"
+#include "support/screen_catalogue.h"
 #include "support/test_support.h"
 
 namespace {
 
+using vtest::PoolCard;
+using vtest::pool_of;
 using vtest::Rgb;
 using vtest::Screenshot;
 
@@ -38,24 +41,6 @@ const std::string& data_folder()
     return path;
 }
 
-struct PoolCard {
-    int in_deck = 0;
-    int in_library = 0;
-};
-
-std::map<int, PoolCard> pool_of(const std::string& out)
-{
-    std::map<int, PoolCard> cards;
-    std::istringstream lines(out);
-    std::string word;
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream fields(line);
-        int id = 0;
-        PoolCard card;
-        if (fields >> word && word == "card" && fields >> id >> card.in_deck >> card.in_library) cards[id] = card;
-    }
-    return cards;
-}
 
 bool light(const Rgb& c)
 {
@@ -479,6 +464,15 @@ std::vector<int> title_ink_rows(const Screenshot& shot)
     return rows;
 }
 
+// The end of a carry over the title strip: the card taken back onto the deck surface (nothing is sold) and the deck
+// builder left.
+const char* const kBackOntoTheSurfaceAndLeave = "move 700 300\n"
+                                                "wait 2\n"
+                                                "up 700 300\n"
+                                                "wait 10\n"
+                                                "key Escape\n"
+                                                "wait 30\n";
+
 std::string profile(const std::vector<int>& rows)
 {
     std::string text;
@@ -509,13 +503,8 @@ TEST_F(DeckBuilderRun, TheTitleStripsGoldAndSellingHintStandApartAndTheCarriedCa
                                          "wait 2\n"
                                          "move 150 45\n"
                                          "wait 3\n"
-                                         "screenshot " + over + "\n"
-                                         "move 700 300\n"
-                                         "wait 2\n"
-                                         "up 700 300\n"  // back onto the deck surface: nothing is sold
-                                         "wait 10\n"
-                                         "key Escape\n"
-                                         "wait 30\n",
+                                         "screenshot " + over + "\n" +
+                                             kBackOntoTheSurfaceAndLeave,
                                          {"--mode", "3"});
     ASSERT_EQ(result.status, 0) << result.err;
     Screenshot a(still), b(away), c(over);
@@ -550,6 +539,33 @@ TEST_F(DeckBuilderRun, TheTitleStripsGoldAndSellingHintStandApartAndTheCarriedCa
     EXPECT_GT(seen_over, seen_away * 9 / 10) << "the carried card leaves the price readable, "
                                               << profile(title_ink_rows(c));
     EXPECT_GT(differing(b, c, 60, 90, 300, 300), 2000) << "the card is carried over the full card view";
+}
+
+// The town the deck builder sells to prices each card: the hint over the title strip names a price the sale pays
+// ("Sell for 0 gold" was all a visit without a town could show).
+TEST_F(DeckBuilderRun, ACardCarriedOverTheTitleStripShowsWhatTheTownPays)
+{
+    const std::string record = scratch_.file("record");
+    const vtest::ProgramRun result = run("wait 20\n"
+                                         "down 80 670\n"  // the strip's first card
+                                         "wait 2\n"
+                                         "move 300 500\n"
+                                         "wait 2\n"
+                                         "move 400 200\n"
+                                         "wait 2\n"
+                                         "move 150 45\n"  // over the title strip
+                                         "wait 3\n"
+                                         "record " + record + "\n" +
+                                             kBackOntoTheSurfaceAndLeave,
+                                         {"--mode", "3"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const catalogue::Look look = catalogue::look_at_recorded(record);
+    ASSERT_TRUE(look.taken);
+    int price = -1;
+    for (const TextSeen& t : look.texts)
+        if (t.text.rfind("Sell for ", 0) == 0) price = std::atoi(t.text.c_str() + 9);
+    ASSERT_NE(price, -1) << textcheck::describe(look.texts);
+    EXPECT_GT(price, 0) << "the hint names the town's price";
 }
 
 // Escape while the deck surface's menu is open closes the menu and nothing else: the visit goes on with the
@@ -616,114 +632,6 @@ TEST_F(DeckBuilderRun, ADragRightAfterADeckButtonIsNotLost)
     int moved_in = 0;
     for (const auto& [id, card] : pool) moved_in += card.in_deck == 1 && card.in_library == 1 ? 1 : 0;
     EXPECT_EQ(moved_in, 1) << "a library card went into the deck\n" << result.out;
-}
-
-}  // namespace
-
-namespace {
-
-// The same in a real X window (an X server of its own, Xvfb), driven by real X input from outside the process:
-// the press arrives together with the pointer's jump from the deck button, and the drag that follows is sent
-// once as one batch (press, motion and release in one go) and once as three separate events.
-TEST_F(DeckBuilderRun, InARealWindowADragRightAfterADeckButtonIsNotLost)
-{
-    for (const char* tool : {"/usr/bin/xvfb-run", "/usr/bin/xdotool"})
-        if (access(tool, X_OK) != 0) GTEST_SKIP() << tool << " is missing (Debian packages xvfb and xdotool)";
-    scratch_.write("drive.sh",
-                   "set -u\n"
-                   "\"$1\" \"$2\" > \"$3\" 2> \"$3.err\" &\n"
-                   "pid=$!\n"
-                   "win=$(xdotool search --sync --onlyvisible --name 'Deck Builder' | head -n 1)\n"
-                   "eval \"$(xdotool getwindowgeometry --shell \"$win\")\"\n"
-                   "at() { echo $((X + $1)) $((Y + $2)); }\n"
-                   "sleep 1\n"
-                   // "Deck 1", then a Meadow of the deck surface to the strip in one batch.
-                   "xdotool mousemove $(at 585 537) click 1\n"
-                   "sleep 0.5\n"
-                   "xdotool mousemove $(at 380 28) mousedown 1 mousemove $(at 500 660) mouseup 1\n"
-                   "sleep 0.5\n"
-                   // "Deck 1", then the strip's first card to the deck surface, one event at a time.
-                   "xdotool mousemove $(at 585 537) click 1\n"
-                   "sleep 0.5\n"
-                   "xdotool mousemove $(at 80 670) mousedown 1\n"
-                   "sleep 0.3\n"
-                   "xdotool mousemove $(at 640 330)\n"
-                   "sleep 0.3\n"
-                   "xdotool mouseup 1\n"
-                   "sleep 0.5\n"
-                   "xdotool key Escape\n"
-                   "for i in $(seq 100); do kill -0 $pid 2> /dev/null || break; sleep 0.1; done\n"
-                   "kill $pid 2> /dev/null\n"
-                   "wait $pid\n");
-    const std::string out = scratch_.file("deckrun.out");
-    // The X libraries keep what they allocate until the process ends, which the leak checker would report.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const vtest::Environment environment = {{"SDL_VIDEODRIVER", "x11"},
-                                            {"SDL_AUDIODRIVER", "dummy"},
-                                            {"WAYLAND_DISPLAY", ""},
-                                            {"VALDRENNE_USER_DATA_DIR", scratch_.path()},
-                                            {"ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + ":detect_leaks=0"}};
-    const vtest::ProgramRun result =
-        vtest::run_program("/usr/bin/xvfb-run",
-                           {"-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp", "/bin/sh", scratch_.file("drive.sh"),
-                            vtest::build_dir() + "/valdrenne_deckrun", data_folder(), out},
-                           environment, scratch_.path());
-    const std::string printed = scratch_.read("deckrun.out");
-    ASSERT_EQ(result.status, 0) << result.err << printed << scratch_.read("deckrun.out.err");
-    EXPECT_NE(printed.find("status: 0"), std::string::npos) << printed;
-    const std::map<int, PoolCard> pool = pool_of(printed);
-    ASSERT_TRUE(pool.count(188)) << printed;
-    EXPECT_EQ(pool.at(188).in_library, 1) << "the batched drag took a Meadow to the strip\n" << printed;
-    int moved_in = 0;
-    for (const auto& [id, card] : pool) moved_in += card.in_deck == 1 && card.in_library == 1 ? 1 : 0;
-    EXPECT_EQ(moved_in, 1) << "the drag of separate events took a library card into the deck\n" << printed;
-}
-
-}  // namespace
-
-namespace {
-
-// The statistics dialog in a real X window: a player without a keyboard closes it with one click of its OK
-// button (press and release sent together, as X delivers a click), and the exit button clicked next ends the
-// visit. While the dialog stayed open, that click outside it would be dropped and the visit would go on.
-TEST_F(DeckBuilderRun, InARealWindowTheStatisticsDialogClosesWithAClickOnItsButton)
-{
-    for (const char* tool : {"/usr/bin/xvfb-run", "/usr/bin/xdotool"})
-        if (access(tool, X_OK) != 0) GTEST_SKIP() << tool << " is missing (Debian packages xvfb and xdotool)";
-    scratch_.write("drive.sh",
-                   "set -u\n"
-                   "\"$1\" \"$2\" > \"$3\" 2> \"$3.err\" &\n"
-                   "pid=$!\n"
-                   "win=$(xdotool search --sync --onlyvisible --name 'Deck Builder' | head -n 1)\n"
-                   "eval \"$(xdotool getwindowgeometry --shell \"$win\")\"\n"
-                   "at() { echo $((X + $1)) $((Y + $2)); }\n"
-                   "sleep 1\n"
-                   // The statistics button, then the dialog's OK button under its table.
-                   "xdotool mousemove $(at 420 537) click 1\n"
-                   "sleep 0.5\n"
-                   "xdotool mousemove $(at 511 693) click 1\n"
-                   "sleep 0.5\n"
-                   // The exit button.
-                   "xdotool mousemove $(at 900 538) click 1\n"
-                   "for i in $(seq 100); do kill -0 $pid 2> /dev/null || break; sleep 0.1; done\n"
-                   "kill $pid 2> /dev/null\n"
-                   "wait $pid\n");
-    const std::string out = scratch_.file("deckrun.out");
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const vtest::Environment environment = {{"SDL_VIDEODRIVER", "x11"},
-                                            {"SDL_AUDIODRIVER", "dummy"},
-                                            {"WAYLAND_DISPLAY", ""},
-                                            {"VALDRENNE_USER_DATA_DIR", scratch_.path()},
-                                            {"ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + ":detect_leaks=0"}};
-    const vtest::ProgramRun result =
-        vtest::run_program("/usr/bin/xvfb-run",
-                           {"-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp", "/bin/sh", scratch_.file("drive.sh"),
-                            vtest::build_dir() + "/valdrenne_deckrun", data_folder(), out},
-                           environment, scratch_.path());
-    const std::string printed = scratch_.read("deckrun.out");
-    EXPECT_EQ(result.status, 0) << result.err << printed << scratch_.read("deckrun.out.err");
-    EXPECT_NE(printed.find("status: 0"), std::string::npos)
-        << "the exit button ended the visit: the dialog was closed\n" << printed;
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "deck/deck_model.h"
 #include "deck/deck_text.h"
 #include "deck/deckdll.h"
+#include "deck/deck_windows.h"
 #include "deck/deckfile.h"
 #include "deck/dialog_resources.h"
 #include "deck/drag_overlay.h"
@@ -177,12 +178,10 @@ protected:
         deckdll_global_main_hwnd = nullptr;
         global_filters = deck_initial_filters();
 
-        // A new deck as the main window names it, dated with the longest date its format gives, a few cards, and
-        // one card over the copy limit.
+        // A new deck's header as the main window writes it (its name, the player's name and address from the
+        // options, today's date), a few cards, and one card over the copy limit.
         std::memset(&global_deckinfo, 0, sizeof global_deckinfo);
-        std::snprintf(global_deckinfo.name, sizeof global_deckinfo.name, "%s", shipped_line("NEWDECK", 1).c_str());
-        std::snprintf(global_deckinfo.date, sizeof global_deckinfo.date, "September 30, 2025");
-        global_deckinfo.face = 1;
+        deck_reset_deckinfo(0);
         std::memset(&global_edited_deck, 0, sizeof global_edited_deck);
         for (int land : {239, 164}) ASSERT_TRUE(insert_cards_into_deck(land, 20, &global_edited_deck));
         global_excessive_cards[0] = ExcessCardEntry{239, 2, global_raw_cards_storage[239].name};

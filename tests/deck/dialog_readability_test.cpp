@@ -5,6 +5,8 @@
 // release arriving in one batch.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <imgui.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include "deck_dialog_kit.h"
 #include "support/screen_measures.h"
 #include "win32/imgui_controls.h"
+#include "win32/winbase_compat.h"
 #include "win32/imgui_text.h"
 
 namespace {
@@ -180,6 +183,29 @@ TEST_F(DeckDialogReadability, EveryCaptionLabelButtonCheckBoxAndFilledEditShowsI
         EXPECT_GE(checked, 2) << "the caption and at least one control were measured";
         for (const std::string& fault : faults) ADD_FAILURE() << fault;
     }
+}
+
+// The deck information shows a new deck's header as the deck builder writes it: the date is today's, in the
+// deck builder's own format, and the row of the builder's address is labelled in this world's words.
+TEST_F(DeckDialogReadability, TheDeckInformationShowsTheHeaderTheDeckBuilderWrites)
+{
+    char today[32] = "";
+    GetDateFormatA(0, 0, nullptr, "MMMM dd',' yyyy", today, sizeof today);
+    ASSERT_NE(today[0], '\0');
+    char date[32] = "", label[64] = "";
+    g_frames = 0;
+    g_on_frame = [&](HWND dialog) {
+        if (g_frames != 1) return;
+        GetDlgItemTextA(dialog, 1019, date, sizeof date);
+        GetDlgItemTextA(dialog, 1031, label, sizeof label);
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    };
+    show_dialog_deckinfo();
+    EXPECT_STREQ(date, today);
+    std::string lower = label;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_FALSE(lower.empty());
+    EXPECT_EQ(lower.find("mail"), std::string::npos) << "the address row: " << label;
 }
 
 TEST_F(DeckDialogReadability, EveryDialogClosesWithOneClickOfItsButton)

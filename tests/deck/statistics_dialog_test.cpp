@@ -283,6 +283,11 @@ TEST_F(StatisticsDialog, EveryHeaderAndLabelOfTheShippedTextsStandsInItsPlaceAnd
     bool drawn = false;
     g_player = [&](HWND dialog) {
         redraw(dialog);
+        // The title names the dialog, the deck and its class, one blank between words.
+        char title[256] = "";
+        GetWindowTextA(dialog, title, sizeof title);
+        EXPECT_NE(std::string(title).find(global_deckinfo.name), std::string::npos) << title;
+        EXPECT_EQ(std::string(title).find("  "), std::string::npos) << "a double blank in \"" << title << "\"";
         const DeckStatsLayout& layout = deck_stats_drawn_layout();
         ASSERT_GT(layout.count, 0);
         drawn = true;

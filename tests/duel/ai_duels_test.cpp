@@ -37,7 +37,7 @@ TEST(AiDuels, AgainstTheGreedyPlayerTheComputerOpponentWinsClearlyMoreThanTheRan
     constexpr int games = 30;
     const headless::StrengthComparison comparison =
         headless::compare_computer_strength(1, 0, games, 0, 30, [](int game, bool engine, const headless::DuelOutcome& outcome) {
-            EXPECT_FALSE(outcome.turn_limit_reached) << "game " << game << (engine ? ", the computer opponent" : ", the random chooser");
+            EXPECT_FALSE(outcome.stopped()) << "game " << game << (engine ? ", the computer opponent" : ", the random chooser");
         });
     std::printf("Against the greedy player, %d mirrored duels each: the computer opponent won %d (%.1f%%), the random "
                 "chooser %d (%.1f%%), a difference of %+.1f percentage points\n",

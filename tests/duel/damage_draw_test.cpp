@@ -228,19 +228,37 @@ TEST_F(DamageDrawTest, InTheSimulationAnEmptyLibraryLosesWithoutLeaving)
     EXPECT_EQ(headless_duel_screen_counts()->sounds, 0);
 }
 
-int full_hand_draw(void*)
+// A full hand ends the draw as an empty library does, for either player, in real play and in the computer's
+// simulation; the card stays on top of the library, and no fault of the engine is reported: a full hand is the
+// rules' end of the draw.
+TEST_F(DamageDrawTest, AFullHandLosesTheDrawButNotTheCardAndReportsNoFault)
 {
-    return draw_card_for_player(0);
-}
-
-TEST_F(DamageDrawTest, AFullHandLosesTheDrawButNotTheCard)
-{
-    const int row = define_creature(1, 1);
-    for (int i = 0; i < DUEL_USABLE_SLOTS; ++i) put_in_play(0, row);
-    const int top = define_creature(5, 5);
-    set_library(0, {top});
-    EXPECT_EQ(duel_call_with_exit_point(full_hand_draw, nullptr), DUEL_RESULT_LOST);
-    EXPECT_EQ(global_library[0][0], top);
+    struct Case {
+        int player;
+        bool simulation;
+        int result;  // of the duel, in real play
+    };
+    for (const Case test : {Case{0, false, DUEL_RESULT_LOST}, Case{1, false, DUEL_RESULT_WON}, Case{0, true, 0},
+                            Case{1, true, 0}}) {
+        SCOPED_TRACE(testing::Message() << "player " << test.player << (test.simulation ? ", simulation" : ""));
+        reset_duel_for_test();
+        duel_reset_system_errors();
+        const int row = define_creature(1, 1);
+        for (int i = 0; i < DUEL_USABLE_SLOTS; ++i) put_in_play(test.player, row);
+        const int top = define_creature(5, 5);
+        set_library(test.player, {top});
+        int player = test.player;
+        if (test.simulation) {
+            g_duel_ai_mode_state = 1;
+            EXPECT_EQ(draw_card_for_player(player), -1);
+            EXPECT_EQ(g_life[player], -99);
+            g_duel_ai_mode_state = 0;
+        } else {
+            EXPECT_EQ(duel_call_with_exit_point(draw_for, &player), test.result);
+        }
+        EXPECT_EQ(global_library[test.player][0], top);
+        EXPECT_EQ(duel_system_error_count(), 0) << duel_last_system_error();
+    }
 }
 
 // Replaces its controller's draws.

@@ -27,7 +27,7 @@ std::string transcript_of(uint64_t seed, int games, int* results_out = nullptr)
         all += transcript.text;
         all += "result " + std::to_string(outcome.result) + "\n";
         if (results_out != nullptr) {
-            EXPECT_FALSE(outcome.turn_limit_reached) << "game " << game;
+            EXPECT_FALSE(outcome.stopped()) << "game " << game;
             EXPECT_GT(outcome.chooser_requests, 0);
             EXPECT_GT(outcome.behaviour_calls, 0u);
             if (outcome.result == DUEL_RESULT_WON || outcome.result == DUEL_RESULT_LOST) ++*results_out;
@@ -169,6 +169,107 @@ TEST(HeadlessDuel, TheTranscriptNamesTheCardsThePlayerSees)
         }
     }
     EXPECT_GT(casts, 20);
+}
+
+// A duel in which neither life changes (two decks of lands alone) is stopped as stalled once the stall bound has
+// passed, with the cards each side cast in the stalled turns; without the bound it runs on to the end of a
+// library, where the rules end it.
+TEST(HeadlessDuel, ADuelInWhichNoLifeChangesIsStoppedAsStalledAndSaysWhatWasCast)
+{
+    headless::bind_behaviours_once();
+    headless::Deck lands;
+    lands.name = "lands";
+    lands.pairs = {{global_cards_data[basic_land_row(COLOR_GREEN)].card_id, 20},
+                   {global_cards_data[basic_land_row(COLOR_RED)].card_id, 20}};
+    struct Case {
+        int stall_turns;
+        bool stalled;
+    };
+    for (const Case test : {Case{15, true}, Case{0, false}}) {
+        SCOPED_TRACE(testing::Message() << "stall bound " << test.stall_turns);
+        headless::DuelSetup setup;
+        setup.seed = 5;
+        setup.stall_turns = test.stall_turns;
+        setup.human = lands;
+        setup.computer = lands;
+        headless::Transcript transcript;
+        const headless::DuelOutcome outcome = headless::play_one_duel(setup, &transcript);
+        EXPECT_EQ(outcome.stalled, test.stalled);
+        EXPECT_EQ(outcome.stopped(), test.stalled);
+        EXPECT_FALSE(outcome.turn_limit_reached);
+        EXPECT_EQ(outcome.life[0], 20);
+        EXPECT_EQ(outcome.life[1], 20);
+        const std::string said = headless::stop_text(outcome, test.stall_turns);
+        if (test.stalled) {
+            EXPECT_EQ(outcome.result, DUEL_RESULT_NONE);
+            EXPECT_GE(outcome.turns, 15);
+            EXPECT_LE(outcome.turns, 17);
+            EXPECT_EQ(said, ", stalled: no life changed in 15 turns, in which the human cast 0 cards and the computer 0");
+        } else {
+            EXPECT_NE(outcome.result, DUEL_RESULT_NONE) << "an empty library ends the duel";
+            EXPECT_GT(outcome.turns, 40);
+            EXPECT_EQ(said, "");
+        }
+    }
+    EXPECT_EQ(g_adventure_world_exit_requested, 0);
+}
+
+// The catalogue row of a behaviour, -1 none.
+int row_of_behaviour(const char* function_name)
+{
+    headless::bind_behaviours_once();
+    for (int row = 0; row < CARD_FIXED_ROWS; ++row)
+        if (g_card_function_names[row] != nullptr && std::string(g_card_function_names[row]) == function_name)
+            return row;
+    return -1;
+}
+
+// A drawn duel ended by the rules: it is no duel the tool stopped, and the comparison's exit status says so.
+TEST(HeadlessDuel, ADrawnDuelEndedAndADuelStoppedAtABoundDidNot)
+{
+    headless::DuelOutcome drawn;
+    drawn.result = DUEL_RESULT_NONE;
+    drawn.turns = 12;
+    EXPECT_FALSE(drawn.stopped());
+    EXPECT_EQ(headless::stop_text(drawn, 60), "");
+    headless::DuelOutcome limited = drawn;
+    limited.turn_limit_reached = true;
+    EXPECT_TRUE(limited.stopped());
+    EXPECT_EQ(headless::stop_text(limited, 60), ", stopped at the turn limit");
+    // The tool itself. Decks of the card that ends the duel drawn when neither library holds seven cards: the
+    // comparison's duels end drawn, and it succeeds. A comparison whose duels were stopped at a bound fails.
+    const std::string tool = vtest::build_dir() + "/duel_headless --compare on --games 1 ";
+    vtest::TempDir dir;
+    const int drawn_row = row_of_behaviour("card_324");
+    ASSERT_NE(drawn_row, -1);
+    EXPECT_EQ(std::system((tool + "--seed 1 --rows " + std::to_string(drawn_row) + " > " + dir.path() + "/drawn.txt 2>&1").c_str()), 0)
+        << vtest::read_file(dir.path() + "/drawn.txt");
+    const std::string drawn_out = vtest::read_file(dir.path() + "/drawn.txt");
+    EXPECT_NE(drawn_out.find("nobody won after"), std::string::npos) << drawn_out;
+    EXPECT_EQ(drawn_out.find("stopped"), std::string::npos) << drawn_out;
+    EXPECT_NE(std::system((tool + "--seed 3 --stall-turns 1 > " + dir.path() + "/stalled.txt 2>&1").c_str()), 0);
+    const std::string stalled_out = vtest::read_file(dir.path() + "/stalled.txt");
+    EXPECT_NE(stalled_out.find("stalled: no life changed in 1 turns"), std::string::npos) << stalled_out;
+}
+
+// On the virtual clock a search runs as many trials as the clock allows: the real time the human's seat waits then
+// says nothing of what a person would wait, and is not printed.
+TEST(HeadlessDuel, TheWaitsOfTheHumansSeatArePrintedOnTheRealClockOnly)
+{
+    headless::DecisionTimes times;
+    times.human_gap_ms = {5.0, 2500.0, 34000.0};
+    for (const bool real : {false, true}) {
+        SCOPED_TRACE(real ? "real clock" : "virtual clock");
+        vtest::TempDir dir;
+        FILE* out = std::fopen(dir.file("times.txt").c_str(), "w");
+        ASSERT_NE(out, nullptr);
+        headless::print_decision_times(out, times, real);
+        std::fclose(out);
+        const std::string text = vtest::read_file(dir.file("times.txt"));
+        EXPECT_EQ(text.find("2 over 2 s") != std::string::npos, real) << text;
+        EXPECT_EQ(text.find("34000.0 ms") != std::string::npos, real) << text;
+        EXPECT_EQ(text.find("measured on the real clock only") != std::string::npos, !real) << text;
+    }
 }
 
 TEST(HeadlessDuel, ADeckFileGivesItsBaseDeckAndSkipsWhatIsNotACardLine)

@@ -494,17 +494,21 @@ class ResponsePromptTest : public WithShippedTexts<ResponsesTest> {};
 
 TEST_F(ResponsePromptTest, TheOffersAfterTheOpponentsPlayNameTheCard)
 {
-    enum class Play { Land, Creature, CreatureWithLastingEffect, Destroyed };
+    enum class Play { Land, Creature, CreatureWithLastingEffect, Destroyed, InstantAfterLand, SorceryAfterLand };
     struct Case {
         Play play;
-        const char* words;  // what the prompt says of the card, after its name
+        const char* before;  // what the prompt says of the card, before its name
+        const char* words;   // and after it
     };
     const Case cases[] = {
-        {Play::Land, " coming into play."},
-        {Play::Creature, " coming into play."},
+        {Play::Land, "", " coming into play."},
+        {Play::Creature, "", " coming into play."},
         // Its arrival gives it a lasting effect, an instance of an effect row newer than the creature.
-        {Play::CreatureWithLastingEffect, " coming into play."},
-        {Play::Destroyed, " being destroyed."},
+        {Play::CreatureWithLastingEffect, "", " coming into play."},
+        {Play::Destroyed, "", " being destroyed."},
+        // A land played earlier in the turn is the caster's newest permanent; the spell brought none.
+        {Play::InstantAfterLand, "the end of ", "."},
+        {Play::SorceryAfterLand, "the end of ", "."},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(testing::Message() << "play " << static_cast<int>(test.play));
@@ -519,6 +523,7 @@ TEST_F(ResponsePromptTest, TheOffersAfterTheOpponentsPlayNameTheCard)
         chooser.install();  // every offer passed
 
         int played = -1;
+        std::string land_name;
         if (test.play == Play::Land) {
             played = put_in_hand(1, basic_land_row(COLOR_RED));
             ASSERT_EQ(resolve_cast_card(1, played), 1);
@@ -532,10 +537,26 @@ TEST_F(ResponsePromptTest, TheOffersAfterTheOpponentsPlayNameTheCard)
             }));
             reassess_all_cards_and_mana();
             ASSERT_EQ(resolve_cast_card(1, played), 1);
-        } else {
+        } else if (test.play == Play::Destroyed) {
             played = put_in_play(1, define_creature(2, 2));
             kill_card(1, played, KILL_DESTROY);
             regenerate_or_graveyard_triggers();
+        } else {
+            const int land = put_in_hand(1, basic_land_row(COLOR_RED));
+            ASSERT_EQ(resolve_cast_card(1, land), 1);
+            land_name = global_cards_data[card(1, land).internal_card_id].short_name;
+            chooser.prompts.clear();
+            CardRecipe spell;
+            spell.type = test.play == Play::InstantAfterLand ? CARD_TYPE_INSTANT : CARD_TYPE_SORCERY;
+            spell.generic_cost = 0;
+            played = put_in_hand(1, define_scripted(spell, [](int p, int c, int e) {
+                if (e == EVENT_RESOLVE) kill_card(p, c, KILL_DESTROY);
+                return e == EVENT_CAN_CAST ? 1 : 0;
+            }));
+            const int row = card(1, played).internal_card_id;
+            reassess_all_cards_and_mana();
+            ASSERT_EQ(resolve_cast_card(1, played), 1);
+            card(1, played).base_internal_card_id = row;  // the name below is the spell's, gone from its slot
         }
         const std::string name = global_cards_data[card(1, played).internal_card_id == -1
                                                        ? card(1, played).base_internal_card_id
@@ -550,8 +571,11 @@ TEST_F(ResponsePromptTest, TheOffersAfterTheOpponentsPlayNameTheCard)
             offers += "\n  " + prompt;
             EXPECT_EQ(prompt.find(" ."), std::string::npos) << "a word is missing before the stop";
             EXPECT_EQ(prompt.find(".."), std::string::npos);
-            named = named || prompt.find("answer " + name + test.words) != std::string::npos;
+            named = named || prompt.find("answer " + std::string(test.before) + name + test.words) != std::string::npos;
+            if (!land_name.empty()) {
+                EXPECT_EQ(prompt.find(land_name), std::string::npos) << "the land played earlier is no news";
+            }
         }
-        EXPECT_TRUE(named) << "no offer names " << name << test.words << "; the offers:" << offers;
+        EXPECT_TRUE(named) << "no offer names " << test.before << name << test.words << "; the offers:" << offers;
     }
 }

@@ -466,6 +466,62 @@ TEST_F(TargetingTest, AChooserInTheComputersSeatPicksItsTargetsItselfAtEveryDiff
     g_valdrenne_difficulty = 0;
 }
 
+// The computer picks only from its own side of a description, whatever its search has flagged (the trial flag
+// 0x1 once widened a pick to the human's side, "either", so that a draw of X cards aimed at the human): in the
+// simulation and in real play, for players, for cards, and for a card chosen for an action.
+TEST_F(TargetingTest, TheComputerPicksOnlyFromItsSideSearchingOrNot)
+{
+    const int mine = put_in_play(1, define_creature(1, 1));
+    put_in_play(0, define_creature(1, 1));
+    put_in_play(0, define_creature(2, 2));
+    struct Case {
+        const char* what;
+        TargetDescription description;
+        int player;  // the only side the computer may pick from
+    };
+    const Case cases[] = {
+        {"a player: the human either, the computer itself",
+         make_target_description(1, 2, 1, TARGET_KIND_PLAYERS, 0), 1},
+        {"a creature: the human either, the computer the human's",
+         make_target_description(1, 2, 0, TARGET_KIND_IN_PLAY, CARD_TYPE_CREATURE), 0},
+        {"a creature or player: the human either, the computer its own",
+         make_target_description(1, 2, 1, TARGET_KIND_IN_PLAY | TARGET_KIND_PLAYERS, CARD_TYPE_CREATURE), 1},
+    };
+    for (const Case& test : cases) {
+        for (const bool simulation : {true, false}) {
+            SCOPED_TRACE(testing::Message() << test.what << (simulation ? ", in the simulation" : ", in real play"));
+            int other_side = 0;
+            for (int draw = 0; draw < 40; ++draw) {
+                g_ai_search_flags = 0x1;
+                g_duel_ai_mode_state = simulation ? 1 : 0;
+                g_recorded_action_count = 0;
+                g_ai_action_replay_available = 0;
+                g_valdrenne_difficulty = 0;
+                int out[2] = {-1, -1};
+                ASSERT_EQ(select_target_by_description(test.description, "x", 0, out), 1);
+                other_side += out[0] != test.player;
+                EXPECT_EQ(validate_target(out[0], out[1], nullptr, test.description), 1);
+            }
+            g_duel_ai_mode_state = 0;
+            EXPECT_EQ(other_side, 0) << "picks on the side the computer may not choose, of 40";
+        }
+    }
+    // A card for an action: whose2 is the computer's side, the search's flag or not.
+    for (const bool simulation : {true, false}) {
+        SCOPED_TRACE(simulation ? "an action, in the simulation" : "an action, in real play");
+        for (int draw = 0; draw < 20; ++draw) {
+            g_ai_search_flags = 0x1;
+            g_duel_ai_mode_state = simulation ? 1 : 0;
+            g_recorded_action_count = 0;
+            g_ai_action_replay_available = 0;
+            EXPECT_EQ(select_card_for_action(1, -1, 1, CARD_TYPE_CREATURE, 0, "x", 0), mine);
+            EXPECT_EQ(g_target_player_choice, 1);
+        }
+    }
+    g_duel_ai_mode_state = 0;
+    g_ai_search_flags = 0;
+}
+
 TEST_F(TargetingTest, TheAutomaticPickWithoutCandidatesDrawsNoRandomNumber)
 {
     const TargetDescription d = make_target_description(1, 2, 2, TARGET_KIND_IN_PLAY, CARD_TYPE_CREATURE);

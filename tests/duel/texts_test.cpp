@@ -1,10 +1,14 @@
 // The game texts the engine shows: from the start-up's fixed buffers, or read once from their files without
 // disturbing the shared text table; and the texts reaching the prompts of a draw and a trigger.
+#include <string>
+
 #include "data/global_state.h"
 #include "data/global_strings.h"
 #include "data/valdrenne_global_strings.h"
+#include "data/checked_format.h"
 #include "duel/duel_texts.h"
 #include "duel_fixture.h"
+#include "shipped_texts_kit.h"
 #include "support/test_support.h"
 #include "win32/clock.h"
 
@@ -73,6 +77,32 @@ TEST_F(TextsTest, TriggerNamesComeFromTheirLines)
     EXPECT_STREQ(duel_trigger_name_text(TRIGGER_LEAVES_PLAY), "leaves play");
     EXPECT_STREQ(duel_trigger_name_text(TRIGGER_DRAW_CARD), "draw");
     EXPECT_STREQ(duel_trigger_name_text(150), "");
+}
+
+// The computer's announcements of a spell or an ability paid with X, read with the shipped texts: the caption wraps
+// at blanks, so X and its number are written without one between them, where "X = 1" broke after "X =" and left
+// the number alone at the start of the next line.
+class ShippedAnnouncementsTest : public WithShippedTexts<DuelTest> {};
+
+TEST_F(ShippedAnnouncementsTest, XAndItsNumberStayOnOneLine)
+{
+    struct Line {
+        const char* section;
+        int line;
+    };
+    for (const Line l : {Line{"PROMPT_CAST1", 1}, Line{"PROMPT_TAP1", 1}, Line{"PROMPT_TAP1", 2}}) {
+        SCOPED_TRACE(std::string(l.section) + " line " + std::to_string(l.line));
+        const FormatArg args[2] = {format_arg("Wilhelmina Montgomery-Wye"), format_arg(1)};
+        char text[300];
+        checked_format(text, sizeof(text), duel_text_line(DUEL_UI_STRINGS_FILE, l.section, l.line), args);
+        const std::string said = text;
+        const size_t number = said.find('1');
+        ASSERT_NE(number, std::string::npos) << said;
+        const size_t word_start = said.rfind(' ', number);
+        const std::string word = said.substr(word_start == std::string::npos ? 0 : word_start + 1,
+                                             said.find(' ', number) - (word_start == std::string::npos ? 0 : word_start + 1));
+        EXPECT_NE(word.find('X'), std::string::npos) << "the number stands apart from X: \"" << said << "\"";
+    }
 }
 
 }  // namespace

@@ -4,11 +4,14 @@
 // it over a generated data folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "../../tools/valdrenne_duelshot/duel_screen_run.h"
+#include "art/drawing.h"
+#include "data/card_db.h"
 #include "data/global_strings.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_screen_iface.h"
@@ -16,6 +19,8 @@
 #include "duelscreen/duel_dialog_templates.h"
 #include "duelscreen/duel_full_card_view.h"
 #include "duelscreen/duel_screen_table.h"
+#include "duelscreen/duel_small_card.h"
+#include "win32/text_record.h"
 #include "win32/windialog_compat.h"
 #include "duelscreen_kit.h"
 #include "screen_shot_kit.h"
@@ -414,6 +419,48 @@ TEST_F(CardListScreen, CardsWithNumbersACardBackAndTheCaptionWithItsClosingText)
     }
     EXPECT_GT(left_text, 15) << "the title";
     EXPECT_GT(right_text, 15) << "the closing text";
+}
+
+// The creatures of a list show their power and toughness as the cards on the board do, in a line a player reads
+// (where the card's own small print at the corner was all there was, a smudge of 5 pixels).
+struct PowerToughnessSeen {
+    std::vector<std::pair<std::string, int>> texts;  // each text drawn with its line's height
+    static void hear(const GdiDrawnText* drawn, void* user)
+    {
+        static_cast<PowerToughnessSeen*>(user)->texts.emplace_back(std::string(drawn->text, static_cast<size_t>(drawn->length)),
+                                                                   static_cast<int>(drawn->drawn.bottom - drawn->drawn.top));
+    }
+};
+
+TEST_F(CardListScreen, ACreatureShowsItsPowerAndToughnessInALineAPlayerReads)
+{
+    std::vector<int> list;
+    for (int row = 0; row < CARD_FIRST_EFFECT_ROW && list.size() < 3; ++row)
+        if (global_cards_data[row].type == CARD_TYPE_CREATURE && global_cards_data[row].card_id > 0) list.push_back(row);
+    ASSERT_EQ(list.size(), 3u);
+    PowerToughnessSeen seen;
+    const GdiTextObserver previous = valdrenne_set_gdi_text_observer(&PowerToughnessSeen::hear, &seen);
+    ScriptedPump::install();
+    int calls = 0;
+    ScriptedPump::script() = [&](int) {
+        HWND dialog = valdrenne_win32_active_dialog();
+        if (dialog == nullptr || ++calls < 3) return;
+        if (calls == 3) {
+            duelshot::take_picture(duelkit::VideoEnvironment::renderer());
+            PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        }
+    };
+    show_cardlist(list.data(), nullptr, nullptr, 3, "Cards of the graveyard", 0, "Done");
+    valdrenne_set_gdi_text_observer(previous, nullptr);
+    for (int row : list) {
+        const RawCardRecord& record = global_raw_cards_storage[global_cards_data[row].card_id];
+        char pt[32];
+        format_small_card_power_toughness(pt, sizeof pt, record.power, record.toughness);
+        int tallest = 0;
+        for (const auto& [text, height] : seen.texts)
+            if (text == pt) tallest = std::max(tallest, height);
+        EXPECT_GE(tallest, kLegibleCardLine) << pt << " of " << global_cards_data[row].short_name;
+    }
 }
 
 }  // namespace

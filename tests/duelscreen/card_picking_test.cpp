@@ -4,7 +4,11 @@
 // cards and ways to close, over a generated data folder.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +17,7 @@
 #include "cards/instants_shared_spells.h"
 #include "data/global_state.h"
 #include "data/savegame_files.h"
+#include "duelscreen/duel_save_notice.h"
 #include "data/valdrenne_global_strings.h"
 #include "duel/duel_card_state.h"
 #include "duel/duel_globals.h"
@@ -547,17 +552,32 @@ bool record_box(const SDL_MessageBoxData* box, int* button)
     return true;
 }
 
+// A save folder of the test's own and the duel's run mode for one test, both put back at its end.
+struct SaveFolderForTheDuel {
+    vtest::TempDir folder;
+    char kept_path[sizeof(global_savegame_path)];
+    int kept_mode = g_duel_run_mode;
+    explicit SaveFolderForTheDuel(int mode)
+    {
+        std::memcpy(kept_path, global_savegame_path, sizeof(kept_path));
+        std::snprintf(global_savegame_path, sizeof(global_savegame_path), "%s", folder.path().c_str());
+        g_duel_run_mode = mode;
+    }
+    ~SaveFolderForTheDuel()
+    {
+        g_duel_run_mode = kept_mode;
+        std::memcpy(global_savegame_path, kept_path, sizeof(kept_path));
+    }
+    SaveFolderForTheDuel(const SaveFolderForTheDuel&) = delete;
+    SaveFolderForTheDuel& operator=(const SaveFolderForTheDuel&) = delete;
+};
+
 // Ctrl+S asks for the name under the shipped title, offering a save beside the autosave; OK copies the autosave
 // there and says so. A second save under that name is replaced only after a Yes; a save that cannot be made
 // is said too. No other file of the player's is touched.
 TEST_F(CommandTest, SavingFromTheDuelAsksForTheNameCopiesTheAutosaveAndSaysSo)
 {
-    vtest::TempDir saves;
-    char kept_path[sizeof(global_savegame_path)];
-    std::memcpy(kept_path, global_savegame_path, sizeof(kept_path));
-    std::snprintf(global_savegame_path, sizeof(global_savegame_path), "%s", saves.path().c_str());
-    const int kept_mode = g_duel_run_mode;
-    g_duel_run_mode = 1;
+    SaveFolderForTheDuel saves(1);
     char autosave[VALDRENNE_PATH_BUFFER + 16];
     autosave_file_name(1, 0, autosave, sizeof(autosave));
     const std::string game(3000, 'g');
@@ -591,9 +611,9 @@ TEST_F(CommandTest, SavingFromTheDuelAsksForTheNameCopiesTheAutosaveAndSaysSo)
     EXPECT_EQ(titles[0], g_ui_title_save_game);
     EXPECT_STRNE(g_ui_title_save_game, "");
     EXPECT_EQ(offered[0], DUEL_SAVE_FILE_NAME);
-    EXPECT_TRUE(saves.exists(DUEL_SAVE_FILE_NAME)) << "the save beside the autosave";
-    if (saves.exists(DUEL_SAVE_FILE_NAME)) {
-        EXPECT_EQ(saves.read(DUEL_SAVE_FILE_NAME), game);
+    EXPECT_TRUE(saves.folder.exists(DUEL_SAVE_FILE_NAME)) << "the save beside the autosave";
+    if (saves.folder.exists(DUEL_SAVE_FILE_NAME)) {
+        EXPECT_EQ(saves.folder.read(DUEL_SAVE_FILE_NAME), game);
     }
     EXPECT_EQ(g_boxes, (std::vector<std::string>{std::string("The duel was saved as ") + DUEL_SAVE_FILE_NAME + "."}));
     EXPECT_EQ(user_.read("face.pic"), "the portrait") << "the dialog's answer named no other file";
@@ -607,11 +627,11 @@ TEST_F(CommandTest, SavingFromTheDuelAsksForTheNameCopiesTheAutosaveAndSaysSo)
     EXPECT_FALSE(timed_out_);
     ASSERT_EQ(g_boxes.size(), 1u);
     EXPECT_NE(g_boxes[0].find("already exists"), std::string::npos) << g_boxes[0];
-    EXPECT_EQ(saves.read(DUEL_SAVE_FILE_NAME), game) << "the old save stays";
+    EXPECT_EQ(saves.folder.read(DUEL_SAVE_FILE_NAME), game) << "the old save stays";
 
     // Without an autosave to copy, the player is told the duel was not saved.
     std::remove(autosave);
-    std::remove(saves.file(DUEL_SAVE_FILE_NAME).c_str());
+    std::remove(saves.folder.file(DUEL_SAVE_FILE_NAME).c_str());
     g_boxes.clear();
     answer({IDOK});
     SendMessageA(main, WM_COMMAND, 635, 0);
@@ -619,8 +639,67 @@ TEST_F(CommandTest, SavingFromTheDuelAsksForTheNameCopiesTheAutosaveAndSaysSo)
     EXPECT_NE(g_boxes[0].find("could not be saved"), std::string::npos) << g_boxes[0];
 
     valdrenne_set_message_box_presenter(nullptr);
-    g_duel_run_mode = kept_mode;
-    std::memcpy(global_savegame_path, kept_path, sizeof(kept_path));
+}
+
+// In a duel of the adventure (the only duel a player meets) the game is the adventure's to save: Ctrl+S and the
+// same command from a menu say so in one notice of the duel's own, with when the adventure saved last, and offer no
+// file; Return closes the notice, and no file is written.
+TEST_F(CommandTest, SavingInADuelOfTheAdventureSaysTheAdventureKeepsTheGameAndOffersNoFile)
+{
+    SaveFolderForTheDuel saves(4);
+    g_duel_cheats_state = 0;
+    // What was shown: each dialog's notice, or the file question's title; closed with Return as a person does.
+    std::vector<std::string> notices, file_questions;
+    const auto read_and_close = [&] {
+        script([&](HWND dialog, int) {
+            char text[600] = "";
+            if (ValdrenneGetDlgItem(dialog, 1152) != nullptr) {
+                GetWindowTextA(dialog, text, sizeof text);
+                file_questions.push_back(text);
+                PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+                return true;
+            }
+            GetDlgItemTextA(dialog, SAVE_NOTICE_TEXT, text, sizeof text);
+            notices.push_back(text);
+            PostMessageA(dialog, WM_KEYDOWN, VK_RETURN, 0);
+            return true;
+        });
+    };
+
+    // No save yet.
+    read_and_close();
+    SendMessageA(main, WM_COMMAND, 635, 0);
+    EXPECT_FALSE(timed_out_) << "Return did not close the notice";
+    EXPECT_TRUE(file_questions.empty()) << "a file question was asked: " << file_questions.front();
+    ASSERT_EQ(notices.size(), 1u) << "one notice";
+    EXPECT_NE(notices[0].find("keeps your game in its save slots"), std::string::npos) << notices[0];
+    EXPECT_NE(notices[0].find("has not saved it yet"), std::string::npos) << notices[0];
+
+    // The adventure's autosave and a slot of its load and save screen: the newer one is told, by its time.
+    vtest::write_file(user_.file("tolva3.sve"), "autosave");
+    vtest::write_file(user_.file("tolva7.sve"), "slot 7");
+    const std::time_t now = std::time(nullptr);
+    const std::time_t newer = now - 3 * 24 * 3600;
+    struct timespec times[2] = {{newer - 3600, 0}, {newer - 3600, 0}};
+    utimensat(AT_FDCWD, user_.file("tolva3.sve").c_str(), times, 0);
+    times[0].tv_sec = times[1].tv_sec = newer;
+    utimensat(AT_FDCWD, user_.file("tolva7.sve").c_str(), times, 0);
+    EXPECT_EQ(newest_adventure_save_time(), newer);
+    std::tm at{};
+    localtime_r(&newer, &at);
+    char clock[16];
+    std::snprintf(clock, sizeof clock, "at %02d:%02d on %d ", at.tm_hour, at.tm_min, at.tm_mday);
+    notices.clear();
+    read_and_close();
+    SendMessageA(main, WM_COMMAND, 635, 0);
+    EXPECT_FALSE(timed_out_);
+    EXPECT_TRUE(file_questions.empty());
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find(std::string("last saved it ") + clock), std::string::npos) << notices[0];
+    // Saved today: the notice says today.
+    EXPECT_NE(adventure_save_notice(now, now).find("last saved it today at "), std::string::npos);
+    EXPECT_FALSE(saves.folder.exists(DUEL_SAVE_FILE_NAME)) << "nothing is written";
+
 }
 
 }  // namespace

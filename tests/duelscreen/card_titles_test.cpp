@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "board_kit.h"
+#include "art/shared_resources.h"
 #include "duelscreen/duel_small_card.h"
 #include "screen_shot_kit.h"
 #include "win32/gdi_compat.h"
@@ -231,6 +232,62 @@ TEST_F(CardTitles, EveryNameShowsWholeInsideItsCardClearOfItsTag)
                 EXPECT_GT(light, 25) << "the name's letters show on the screen";
             }
         }
+}
+
+// A land's mana mark stands at the top right of its card, where the card's tag goes: with the tags on, the mark
+// moves left of the tag and the two read apart, for lands of every colour (where a red land's mark ran into its
+// tag, "/5" read as one glyph). The mark is what the card's pixels gain when the mark's picture is there.
+std::vector<COLORREF> window_pixels(HWND window)
+{
+    InvalidateRect(window, nullptr, FALSE);
+    UpdateWindow(window);
+    RECT client{};
+    ValdrenneGetClientRect(window, &client);
+    HDC dc = valdrenne_window_backing_dc(window);
+    std::vector<COLORREF> out;
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x) out.push_back(GetPixel(dc, x, y));
+    return out;
+}
+
+TEST_F(CardTitles, ALandsManaMarkStandsClearOfItsTag)
+{
+    open(1);
+    g_duel_interface_options.show_id_tags_on_cards = 1;
+    for (int colour = 0; colour < 5; ++colour) boardkit::put(0, colour, boardkit::row_of_kind(CARD_TYPE_LAND, 0, colour), 0x2);
+    notify_duel_action(nullptr, 255);
+    for (int slot = 0; slot < 5; ++slot) {
+        SCOPED_TRACE("land of slot " + std::to_string(slot));
+        const int pair[2] = {0, slot};
+        HWND window = nullptr;
+        find_battlefield_card_window(g_duel_windows.territory[0], pair, nullptr, &window);
+        ASSERT_NE(window, nullptr);
+        BringWindowToTop(window);
+        Watch watch{"", " " + std::to_string(slot) + " ", {}};
+        valdrenne_set_gdi_text_observer(observe, &watch);
+        const std::vector<COLORREF> marked = window_pixels(window);
+        valdrenne_set_gdi_text_observer(nullptr, nullptr);
+        ASSERT_EQ(watch.ink.tag_draws, 2) << "the tag is written, with its shadow";
+        HBITMAP stripes = global_mana_stripes_pic;
+        global_mana_stripes_pic = nullptr;
+        const std::vector<COLORREF> unmarked = window_pixels(window);
+        global_mana_stripes_pic = stripes;
+        ASSERT_EQ(marked.size(), unmarked.size());
+        RECT client{};
+        ValdrenneGetClientRect(window, &client);
+        int mark = 0, near_tag = 0;
+        const RECT& tag = watch.ink.tag;
+        for (int y = 0; y < client.bottom; ++y)
+            for (int x = 0; x < client.right; ++x) {
+                const size_t i = static_cast<size_t>(y * client.right + x);
+                if (marked[i] == unmarked[i]) continue;
+                ++mark;
+                // Within two pixels of the tag's letters the two run together.
+                near_tag += x >= tag.left - 2 && x < tag.right + 2 && y >= tag.top - 2 && y < tag.bottom + 2;
+            }
+        EXPECT_GT(mark, 10) << "the land shows its mana mark";
+        EXPECT_EQ(near_tag, 0) << "pixels of the mark by the tag " << show(tag);
+    }
 }
 
 }  // namespace

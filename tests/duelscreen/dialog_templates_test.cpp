@@ -85,7 +85,7 @@ TEST_F(DialogTemplatesTest, ControlsAreInPixelsWithTheirTextsAndStyles)
     EXPECT_STREQ(caption, "Browse (pick a card)");
     EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(browse, GWL_STYLE)), 0x80C80840u);
     GetWindowTextA(ValdrenneGetDlgItem(browse, 1864), label, sizeof(label));
-    EXPECT_STREQ(label, "Multicolor");
+    EXPECT_STREQ(label, "Multicolour");
     ValdrenneDestroyWindow(browse);
 }
 

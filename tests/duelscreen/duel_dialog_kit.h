@@ -28,7 +28,7 @@
 
 namespace dialogkit {
 
-inline constexpr char kDuelDialogFamilies[] = DUELKIT_BOARD_FAMILIES ",duel_dialogs";
+inline constexpr char kDuelDialogFamilies[] = DUELKIT_BOARD_FAMILIES ",duel_dialogs,duel_combat_pictures,movies";
 
 // What a control says and what kind it is, as the measuring and contrast tests read them.
 inline std::string window_text(HWND window)

@@ -1,7 +1,7 @@
 // A column of lands as a player meets it: each land a stack step below the one before and in front of it, so that
 // of every land but the last only its top strip shows. The names read in those strips whether the lands are tapped
 // or not, and the tapped ones are told apart; a click on the column's picture reaches the land shown there, or, while
-// a payment asks for mana, the next untapped land of the column, click after click. The board is drawn by the
+// a payment asks for mana, the next untapped land of the column that can pay what is owed, click after click. The board is drawn by the
 // compositor on the generated board data; the clicks are fed as SDL press-and-release batches through the
 // compositor into the screen's own request loop.
 #include <gtest/gtest.h>
@@ -219,6 +219,7 @@ TEST_F(LandStack, AClickOnTheColumnsPictureReachesTheLandShownOrWhileAPaymentAsk
         unsigned tapped;
         bool payment;
         std::vector<Click> clicks;
+        bool one_colour = false;  // two kinds of land, the payment owes the first kind's colour alone
     };
     const Case cases[] = {
         {"a payment: each click on the picture taps the next land of the column, then the last click reaches the "
@@ -235,15 +236,33 @@ TEST_F(LandStack, AClickOnTheColumnsPictureReachesTheLandShownOrWhileAPaymentAsk
         {"a payment: an untapped land's strip reaches that land", 4, 0, true, {{Spot::Strip, 1, false, 1}}},
         {"a payment: a double click on the picture pays with the next untapped land", 3, 0, true,
          {{Spot::Picture, 0, false, 2}, {Spot::Picture, 0, true, 1}}},
+        // Two kinds of land in turn, the top one of the second kind; only the first kind's colour is owed.
+        {"a payment of one colour: the picture taps the lands of that colour beneath, then the land shown", 4, 0,
+         true,
+         {{Spot::Picture, 0, false, 2}, {Spot::Picture, 0, false, 0}, {Spot::Picture, 0, false, 3}},
+         true},
+        {"a payment of one colour: a strip of the other colour taps a land of the colour owed", 4, 0, true,
+         {{Spot::Strip, 1, false, 0}, {Spot::Strip, 1, false, 2}}, true},
+        {"a payment of one colour: a strip of that colour reaches that land", 4, 0, true,
+         {{Spot::Strip, 2, false, 2}}, true},
     };
     const int lands_row = mana_land(0);
     ASSERT_GE(lands_row, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         open(1);
-        column(0, c.lands, c.tapped, false);
+        column(0, c.lands, c.tapped, c.one_colour);
         for (int32_t& amount : g_mana_charge) amount = 0;
-        if (c.payment) g_mana_charge[0] = 3;
+        if (c.payment && !c.one_colour) g_mana_charge[0] = 3;
+        if (c.one_colour) {
+            // The first kind's colour, which the second kind does not make.
+            const uint8_t first = global_card_instances[0][0].mana_color, second = global_card_instances[0][1].mana_color;
+            int owed = -1;
+            for (int k = COLOR_BLACK; k <= COLOR_WHITE && owed == -1; ++k)
+                if ((first & (1 << k)) && !(second & (1 << k))) owed = k;
+            ASSERT_NE(owed, -1) << "the two kinds of land make the same colours";
+            g_mana_charge[owed] = 2;
+        }
         ActionRequest request{};
         request.player_filter = 0;
         request.side_filter = -1;

@@ -373,7 +373,7 @@ TEST_F(ZonePaintTest, ThePoolFollowsTheEnginesManaAndNamesItsRows)
     EXPECT_EQ(SendMessageA(g_duel_windows.mana[0], DUEL_MSG_CUE_TEXT, reinterpret_cast<WPARAM>(text),
                            at(colourless.left + 2, colourless.top + 2)),
               1);
-    EXPECT_STREQ(text, "Colorless mana in your pool.");
+    EXPECT_STREQ(text, "Colourless mana in your pool.");
     EXPECT_EQ(SendMessageA(mana, DUEL_MSG_CUE_TEXT, reinterpret_cast<WPARAM>(text), at(5, 1)), 0);
 }
 

@@ -14,18 +14,11 @@
 #include "duelscreen/duel_attack_layout.h"
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_prompt_window.h"
+#include "duelscreen/duel_window_support.h"
 #include "win32/winuser_runtime.h"
 #include "zone_kit.h"
 
 namespace {
-
-RECT client_rect_in(HWND parent, HWND child)
-{
-    RECT r{};
-    ValdrenneGetWindowRect(child, &r);
-    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
 
 int width_of(HWND window)
 {
@@ -64,16 +57,16 @@ TEST_F(PromptTest, ButtonsTakeTheirSlotsByTheFlags)
         EXPECT_EQ(IsWindowVisible(first) != 0, (flags & 1) != 0);
         EXPECT_EQ(IsWindowVisible(second) != 0, (flags & 2) != 0);
         const HWND sized = (flags & 2) ? second : first;
-        const RECT b = client_rect_in(prompt, sized);
+        const RECT b = duel_window_rect_in(prompt, sized);
         const int w = b.right - b.left;
         EXPECT_EQ(b.bottom - b.top, h - 8);
         EXPECT_EQ(b.top, h / 2 - (h - 8) / 2);
         const int expected_first = flags == 1 ? w + 11 : w + 18;
         if (flags & 1) {
-            EXPECT_EQ(client_rect_in(prompt, first).left, expected_first);
+            EXPECT_EQ(duel_window_rect_in(prompt, first).left, expected_first);
         }
         if (flags & 2) {
-            EXPECT_EQ(client_rect_in(prompt, second).left, 11);
+            EXPECT_EQ(duel_window_rect_in(prompt, second).left, 11);
         }
         const int reserved = (flags & 1) ? 2 * (w + 7) : w + 7;
         EXPECT_EQ(width_of(prompt) - plain, reserved);

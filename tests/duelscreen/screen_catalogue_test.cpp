@@ -1,45 +1,129 @@
-// The duel's board and its dialogs in the catalogue (support/screen_catalogue.h): the duel's main window and its
-// child windows over a generated data folder, a creature of the computer in play and two cards in its ante, the
-// player named as long as a name may be, and each dialog opened as the duel opens it over the board; every frame
-// drawn by the ImGui bridge as the duel's pump draws it, and read by the record of drawn text (the Record tests)
-// and by OCR (the Ocr tests).
+// The duel's screens in the catalogue (support/screen_catalogue.h), as a player meets them in a duel of the
+// adventure: the duel's main window and its child windows over a generated data folder, both sides' cards on the
+// board, the player under the longest name a player can give and the opponent under the longest name the shipped
+// creatures have. Each screen is reached once by a route that cannot wander (a scripted state, a fixed request):
+// the board, the player's and the opponent's faces, the full card view showing a card whose rules name a generic
+// cost, the prompt strip with both buttons, the attack window, the spell chain, the territory's menu with its
+// submenu open, the big-card choice (the human's, the computer's, and the computer's announcement of an X spell),
+// card picking, a library a card searches, the graveyard's list, the duel's end, the save notice, and each of the
+// duel's dialogs opened over the board; every frame drawn by the ImGui bridge as the duel's pump draws it, and read
+// by the record of drawn text (the Record tests) and by OCR (the Ocr tests).
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "cards/card_support.h"
+#include "cards/instants_shared_spells.h"
+#include "data/card_db.h"
+#include "data/checked_format.h"
+#include "data/global_other.h"
+#include "data/global_strings.h"
+#include "data/savegame_files.h"
+#include "duel/duel.h"
+#include "duel/duel_card_state.h"
+#include "duel/duel_stack.h"
+#include "duel/duel_texts.h"
+#include "duel/duel_turn.h"
 #include "duel_dialog_kit.h"
+#include "duelscreen/duel_card_picking.h"
+#include "duelscreen/duel_face_window.h"
+#include "duelscreen/duel_full_card_view.h"
+#include "duelscreen/duel_graveyard_window.h"
+#include "duelscreen/duel_host.h"
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_main_window.h"
+#include "duelscreen/duel_prompt_window.h"
+#include "duelscreen/duel_requests.h"
+#include "duelscreen/duel_save_notice.h"
+#include "duelscreen/duel_text_choice.h"
 #include "support/screen_catalogue.h"
 
 namespace {
 
 using catalogue::Visit;
+
+// Where the list of the player's five graveyard cards lies on the board: from the graveyard's corner, a card's
+// width and four steps of 60% of it, in a 5-pixel frame.
+constexpr RECT kGraveyardList{64, 576, 64 + 64 + 4 * 38 + 10, 576 + 96 + 10};
 using dialogkit::Script;
 
 // The fixture of the test running, for the rows' reaching functions.
 class DuelScreens;
 DuelScreens* g_current = nullptr;
 
+const char* player_name()
+{
+    return catalogue::kLongestName;
+}
+
+// Card table rows of the generated folder.
+int creature_row(int n)
+{
+    int seen = 0;
+    for (int row = 5; row < CARD_FIRST_EFFECT_ROW; ++row)
+        if (global_cards_data[row].type == CARD_TYPE_CREATURE && global_cards_data[row].card_id > 0 && seen++ == n)
+            return row;
+    return -1;
+}
+int land_row(int colour)
+{
+    return colour;  // rows 0-4 are the basic lands
+}
+int row_of_type(uint8_t type, int n = 0)
+{
+    int seen = 0;
+    for (int row = 5; row < CARD_FIRST_EFFECT_ROW; ++row)
+        if ((global_cards_data[row].type & type) && global_cards_data[row].card_id > 0 && seen++ == n) return row;
+    return -1;
+}
+// The first card whose rules text names a generic cost as a symbol.
+int card_with_generic_cost_in_rules()
+{
+    for (int id = 0; id < global_available_slots; ++id) {
+        const char* rules = global_raw_cards_storage[id].rules_text;
+        if (rules == nullptr) continue;
+        for (const char* p = std::strchr(rules, '|'); p != nullptr; p = std::strchr(p + 1, '|'))
+            if (p[1] >= '1' && p[1] <= '9' && std::strstr(rules, "more") != nullptr) return id;
+    }
+    return -1;
+}
+
 class DuelScreens : public dialogkit::DuelDialogFixture {
 protected:
+    DuelScreenHostHooks hooks_{nullptr, nullptr, nullptr, player_name};
     void SetUp() override
     {
         DuelDialogFixture::SetUp();
-        std::snprintf(g_saved_player_name, sizeof g_saved_player_name, "%s", catalogue::kLongestName);
+        duel_screen_set_host_hooks(&hooks_);
+        g_duel_run_mode = 4;  // a duel of the adventure
+        // The opponent under the longest name of the shipped creatures, as the duel's start names it.
+        std::string longest;
+        for (int type = 1; type < 400; ++type) {
+            char name[50] = "";
+            duel_opponent_display_name(type, name, sizeof name);
+            if (std::strlen(name) > longest.size()) longest = name;
+        }
+        ASSERT_FALSE(longest.empty());
+        std::snprintf(g_saved_player_name, sizeof g_saved_player_name, "%s", longest.c_str());
+        std::snprintf(g_duel_message_text, sizeof g_duel_message_text, "%s", longest.c_str());
         g_current = this;
     }
     void TearDown() override
     {
         g_current = nullptr;
+        g_duel_modal_action_active = 0;
+        g_attacking_creature_count = 0;
+        for (int k = 0; k < DUEL_STACK_ENTRIES; ++k) global_stack_cards[k].player = -1;
+        duel_screen_set_host_hooks(nullptr);
         DuelDialogFixture::TearDown();
     }
 
 public:
     using DuelDialogFixture::duel_dialogs;
-    using DuelDialogFixture::put_creature;
+    using DuelDialogFixture::put_in_play;
 };
 
 void look(Visit& v)
@@ -48,47 +132,334 @@ void look(Visit& v)
     v.look = catalogue::look_at_frame(shot.rgba.data(), shot.width, shot.height, shot.width * 4);
 }
 
-// The board as the duel's start leaves it (laid out, both sides' backdrops, both hands shown), a creature of the
-// computer in play, a few frames on.
-void board(Visit& v)
+void frames(int n)
+{
+    for (int k = 0; k < n; ++k) dialogkit::frame();
+}
+
+// The board as a duel of the adventure shows it a few turns in: laid out, both sides' backdrops, both hands, lands
+// and creatures on both sides, a few cards in the player's hand. A modal window is looked at on its own (shown
+// false): what it covers of the board is no fault of either.
+void set_board(bool shown = true)
 {
     HWND main = g_duel_windows.main;
     for (HWND side : g_duel_windows.territory) reset_battlefield_layout_positions(side);
     apply_duel_backdrop_art(1, 4, 1);
     apply_duel_backdrop_art(0, 3, 2);
-    ValdrenneShowWindow(main, SW_SHOW);
-    for (HWND hand : g_duel_windows.hand) ValdrenneShowWindow(hand, SW_SHOW);
-    g_current->put_creature();
+    if (shown) {
+        ValdrenneShowWindow(main, SW_SHOW);
+        for (HWND hand : g_duel_windows.hand) ValdrenneShowWindow(hand, SW_SHOW);
+    }
+    for (int p = 0; p < DUEL_PLAYERS; ++p) {
+        for (int k = 0; k < 3; ++k) DuelScreens::put_in_play(p, k, land_row(p == 0 ? 3 : 4));
+        for (int k = 0; k < 2; ++k) DuelScreens::put_in_play(p, 10 + k, creature_row(k + p));
+    }
+    for (int k = 0; k < 4; ++k) {
+        DuelScreens::put_in_play(0, 40 + k, creature_row(2 + k));
+        global_card_instances[0][40 + k].state = 0;  // in the hand
+    }
     notify_duel_action(nullptr, 255);
-    for (int k = 0; k < 3; ++k) dialogkit::frame();
+    frames(3);
+}
+
+// The board and a look at it.
+void board(Visit& v)
+{
+    set_board();
     look(v);
 }
 
-// A dialog over the board, looked at once it is open, then closed as its Cancel or Escape closes it.
-void dialog(Visit& v, const char* name)
+// A modal window the duel opens over the board, looked at once `ready` says it shows what a player meets, then
+// ended. `open` runs the dialog's own loop.
+void modal(Visit& v, const std::function<void()>& open, const std::function<bool()>& ready = [] { return true; },
+           bool board = true)
 {
+    if (board) set_board(false);
+    bool seen = false;
+    std::vector<std::function<void()>> steps;
+    for (int k = 0; k < 150; ++k)
+        steps.push_back([&, k] {
+            HWND d = valdrenne_win32_active_dialog();
+            if (seen || d == nullptr || k < 3 || !ready()) return;
+            seen = true;
+            look(v);
+            ValdrenneEndDialog(d, 0);
+            PostMessageA(d, WM_NULL, 0, 0);
+        });
+    Script::start(steps, 5);
+    open();
+    Script::stop();
+    EXPECT_TRUE(seen) << "the window was not seen ready";
+}
+
+// One of the duel's dialogs as the dialog kit opens it.
+void dialog(Visit& v, const char* name, const std::function<bool()>& ready = [] { return true; })
+{
+    set_board(false);  // first: the kit's dialogs set what they show (the ante) over it
     for (const auto& c : g_current->duel_dialogs()) {
         if (std::string(c.name) != name) continue;
-        bool opened = false;
-        Script::start({dialogkit::idle, dialogkit::idle, dialogkit::idle,
-                       [&] {
-                           HWND d = valdrenne_win32_active_dialog();
-                           if (d == nullptr) return;
-                           opened = true;
-                           look(v);
-                       }},
-                      2);
-        c.open();
-        Script::stop();
-        EXPECT_TRUE(opened) << name << " opened";
+        modal(v, c.open, ready, false);
+        return;
     }
+    ADD_FAILURE() << "no dialog " << name;
+}
+
+// ---- the board's own windows --------------------------------------------------------------------------------------
+
+// A player may be chosen: both faces stand in for their zone windows, each under its player's name.
+void faces(Visit& v)
+{
+    set_board();
+    set_player_directive_value(0, 1);
+    set_player_directive_value(1, 1);
+    set_duel_prompt_context(g_duel_windows.prompt, "Choose a player.", 1);
+    frames(3);
+    look(v);
+    v.meant.push_back(player_name());
+}
+
+// The full card view shows a card whose rules text names a generic cost (its number drawn on a disc).
+void full_card_view(Visit& v)
+{
+    set_board();
+    const int card = card_with_generic_cost_in_rules();
+    ASSERT_GE(card, 0);
+    SendMessageA(g_duel_windows.full_card, FULL_CARD_MSG_SHOW, static_cast<WPARAM>(card), 0);
+    frames(3);
+    look(v);
+}
+
+// The prompt strip with the longest kind of line the duel asks with, its cost's symbols and both buttons.
+void prompt_strip(Visit& v)
+{
+    set_board();
+    set_duel_prompt_context(g_duel_windows.prompt,
+                            "Casting: Challenge of the Stag King, Tap lands or other mana sources to pay|2|G|G", 3);
+    frames(3);
+    look(v);
+}
+
+// The computer attacks with both its creatures; the player blocks one.
+void attack_window(Visit& v)
+{
+    set_board();
+    for (int i = 0; i < 2; ++i) global_card_instances[1][10 + i].state |= 0x4;  // attacking
+    global_card_instances[0][10].combat_link = 10;
+    g_attacking_creature_count = 2;
+    update_duel_selection_display(1, 23);
+    notify_duel_action(nullptr, 255);
+    set_duel_prompt_context(g_duel_windows.prompt, "Choose your blockers, then click Done.", 1);
+    frames(3);
+    look(v);
+}
+
+// Four spells on the stack, the players in turn, each aimed at a creature of the other.
+void spell_chain(Visit& v)
+{
+    set_board();
+    const int trick = row_of_type(CARD_TYPE_INSTANT);
+    ASSERT_GE(trick, 0);
+    for (int k = 0; k < 4; ++k) {
+        const int player = k % 2;
+        DuelScreens::put_in_play(player, 30 + k, trick);
+        CardInstance& spell = global_card_instances[player][30 + k];
+        spell.state = 0x20;
+        spell.target_count = 1;
+        spell.targets[0] = CardTargetPair{1 - player, 10};
+        global_stack_cards[k] = CardTargetPair{player, 30 + k};
+        g_stack_prompt_flags[k] = 1;
+    }
+    notify_duel_action(nullptr, 255);
+    set_duel_prompt_context(g_duel_windows.prompt, "Interrupts may answer the spell.", 3);
+    frames(3);
+    look(v);
+}
+
+// The territory's menu, opened by the territory's lower right corner (where its button stands) while the duel waits
+// for the player, its last entry's submenu open under the pointer.
+void territory_menu(Visit& v)
+{
+    set_board();
+    g_duel_modal_action_active = 1;
+    HWND territory = g_duel_windows.territory[0];
+    RECT r{};
+    ValdrenneGetClientRect(territory, &r);
+    // The player's second creature, which would lie under the menu, is not in play: the menu covers no text.
+    global_card_instances[0][11].internal_card_id = -1;
+    notify_duel_action(nullptr, 255);
+    frames(3);
+    SendMessageA(territory, WM_RBUTTONDOWN, 0, MAKELPARAM(r.right - 20, r.bottom - 35));
+    frames(3);
+    look(v);
+    const TextSeen* more = catalogue::find_text(v.look, "More");
+    ASSERT_NE(more, nullptr) << "the menu's submenu entry";
+    const float x = static_cast<float>((more->ink.left + more->ink.right) / 2);
+    const float y = static_cast<float>((more->ink.top + more->ink.bottom) / 2);
+    dialogkit::feed(dialogkit::mouse_event(SDL_EVENT_MOUSE_MOTION, x, y));
+    frames(30);  // ImGui opens a submenu after the pointer has rested on its entry
+    look(v);
+}
+
+// The card's own menu, opened at the lower right of a creature of the computer: it opens over the ground between
+// the territories (the player's lands are not yet in play), where it covers no text.
+void card_menu(Visit& v)
+{
+    set_board();
+    for (int k = 0; k < 3; ++k) global_card_instances[0][k].internal_card_id = -1;
+    notify_duel_action(nullptr, 255);
+    const int pair[2] = {1, 11};
+    HWND card = nullptr;
+    find_battlefield_card_window(g_duel_windows.territory[1], pair, nullptr, &card);
+    ASSERT_NE(card, nullptr);
+    SendMessageA(card, WM_RBUTTONDOWN, 0, MAKELPARAM(120, 120));
+    SendMessageA(card, WM_RBUTTONUP, 0, MAKELPARAM(120, 120));
+    frames(3);
+    look(v);
+}
+
+// ---- the duel's questions and dialogs ------------------------------------------------------------------------------
+
+// The player answers a card's question: the card large, a second card small, the question's lines to choose from.
+void big_card_choice(Visit& v)
+{
+    modal(v, [] {
+        do_dialog(0, 0, 10, 1, 10, "Pay the upkeep of this card?\n Pay 2 life.\n Sacrifice the creature.\n Do nothing.",
+                  0);
+    });
+}
+
+// The computer's answer to a card's question, its choice marked.
+void computer_choice(Visit& v)
+{
+    modal(v, [] { do_dialog(1, 1, 10, -1, -1, "Pay the upkeep of this card?\n Pay 2 life.\n Do nothing.", 1); });
+}
+
+// The computer casts a spell paid with X: the announcement's caption.
+void computer_casts(Visit& v)
+{
+    modal(v, [] {
+        const FormatArg args[2] = {format_arg(g_duel_message_text), format_arg(1)};
+        char text[300];
+        checked_format(text, sizeof text, duel_text_line(DUEL_UI_STRINGS_FILE, "PROMPT_CAST1", 1), args);
+        raw_do_dialog(1, 10, 0, 10, text, 0);
+    });
+}
+
+// A card effect asks the player to pick two cards of a list.
+void card_picking(Visit& v)
+{
+    modal(v, [] {
+        const int cards[5] = {creature_row(0), creature_row(1), creature_row(2), creature_row(3), creature_row(4)};
+        const char* prompts[2] = {"Choose the first card to return to your hand.", "Choose the second card."};
+        int picks[2] = {-1, -1};
+        select_multiple_cards_from_card_list(0, cards, 0, nullptr, 5, prompts, 2, picks, 1, 2);
+    });
+}
+
+// A card that searches the player's library shows the library to pick from, under the card's own prompt.
+void library_view(Visit& v)
+{
+    for (int i = 0; i < DUEL_ZONE_ENTRIES; ++i) global_library[0][i] = -1;
+    for (int i = 0; i < 12; ++i) global_library[0][i] = creature_row(i);
+    const int saved_active = g_duel_active;
+    g_duel_active = 1;
+    ASSERT_GT(load_card_prompt(CARD_PROMPTS_FILE, "CARD_307"), 0);
+    const std::string prompt = g_text_lines[0];
+    v.meant.push_back(prompt);
+    modal(v, [&prompt] {
+        show_deck(0, global_library[0], DUEL_ZONE_ENTRIES, prompt.c_str(), 1,
+                  duel_text_line(DUEL_UI_STRINGS_FILE, "BUTTONLABELS", 0));
+    });
+    g_duel_active = saved_active;
+    global_library[0][0] = -1;
+}
+
+// The player's graveyard, clicked: its five cards laid out over the board from the graveyard's place rightwards,
+// the newest first, until the next click (kGraveyardList).
+void graveyard_list(Visit& v)
+{
+    set_board();
+    for (int i = 0; i < 5; ++i) global_graveyard_slots[0][i] = creature_row(6 + i);
+    global_graveyard_slots[0][5] = -1;
+    notify_duel_action(nullptr, 255);
+    frames(3);
+    SendMessageA(g_duel_windows.graveyard[0], WM_LBUTTONDOWN, 0, MAKELPARAM(10, 10));
+    frames(3);
+    look(v);
+    SendMessageA(g_duel_windows.graveyard[0], GRAVEYARD_MSG_LIST, 0, 0);
+    global_graveyard_slots[0][0] = -1;
+}
+
+// The duel's end: the player won, and the next draws are shown.
+void duel_end(Visit& v)
+{
+    for (int p = 0; p < DUEL_PLAYERS; ++p) {
+        g_duel_displayed.library_count[p] = 20;
+        g_duel_displayed.library[p][0] = global_cards_data[creature_row(3 + p)].card_id;
+    }
+    modal(v, [] { show_post_duel_draws(1); });
+}
+
+// The duel's save command in a duel of the adventure: the notice that the adventure keeps the game.
+void save_notice(Visit& v)
+{
+    modal(v, [] { SendMessageA(g_duel_windows.main, WM_COMMAND, 635, 0); });
+}
+
+// The coin toss once the coin has come to rest and the toss's result is written under it.
+void coin_toss(Visit& v)
+{
+    dialog(v, "coin_toss", [] {
+        HWND d = valdrenne_win32_active_dialog();
+        HWND result = d != nullptr ? ValdrenneGetDlgItem(d, COIN_TOSS_RESULT) : nullptr;
+        return result != nullptr && IsWindowVisible(result);
+    });
+}
+
+// The opening hand with the two ante cards the duel dealt.
+void opening_hand(Visit& v)
+{
+    static OpeningHandBlock block;
+    block = OpeningHandBlock{0, global_cards_data[creature_row(1)].card_id, global_cards_data[creature_row(2)].card_id,
+                             0, 2, 0, 0, 0};
+    modal(v, [] {
+        DialogBoxParamA(nullptr, OPENING_HAND_DIALOG, g_duel_windows.main, dlgproc_duel_redraw_ante,
+                        reinterpret_cast<LPARAM>(&block));
+    });
 }
 
 std::vector<catalogue::Screen> screens()
 {
-    std::vector<catalogue::Screen> table = {{"board", board}};
+    // The life totals head the sheet OCR reads of these boards, and it passes over their two big digits on the life
+    // windows' pattern there (on the other boards' sheets it reads them); the record judges them on every board.
+    const std::vector<catalogue::OcrLimit> life_totals = {
+        {"20", "a life total at the head of the board's sheet, which OCR passes over although a player reads it"}};
+    std::vector<catalogue::Screen> table = {
+        {"board", board, {}, life_totals},
+        {"faces", faces},
+        {"full_card_view", full_card_view},
+        {"prompt_strip", prompt_strip},
+        {"attack_window", attack_window, {}, life_totals},
+        {"spell_chain", spell_chain, {}, life_totals},
+        {"territory_menu", territory_menu},
+        {"card_menu", card_menu},
+        {"big_card_choice", big_card_choice},
+        {"computer_choice", computer_choice},
+        {"computer_casts", computer_casts},
+        {"card_picking", card_picking},
+        {"library_view", library_view, {},
+         {{"2/2", "a small card's figures, 9 pixels high on their plate, read as \"z2z\" on this sheet"}}},
+        {"graveyard_list",
+         graveyard_list,
+         {{"0", "", "the mana counts lie under the graveyard's list until the next click", kGraveyardList}},
+         life_totals},
+        {"duel_end", duel_end},
+        {"save_notice", save_notice},
+        {"coin_toss", coin_toss},
+        {"opening_hand", opening_hand},
+    };
     for (const char* name : {"colour_choice", "word_change", "land_word_change", "number_entry", "mana_burn",
-                             "duel_options", "damage_split", "coin_toss", "play_or_draw", "card_list", "opening_hand"})
+                             "duel_options", "damage_split", "play_or_draw", "card_list"})
         table.push_back({name, [name](Visit& v) { dialog(v, name); }});
     table.push_back({"ante_view", [](Visit& v) { dialog(v, "ante_view"); },
                      {{"The paths it takes", "", "the ante's cards lie in a fan, each over the right of the one before"}}});
@@ -96,5 +467,20 @@ std::vector<catalogue::Screen> screens()
 }
 
 VALDRENNE_SCREEN_CATALOGUE(DuelCatalogue, DuelScreens, "duel", screens());
+
+// The territory's menu opens where its submenu opens to its right, as the submenu entry's arrow points: by the
+// screen's right edge the submenu opened to the left, over the menu it came from.
+TEST_F(DuelScreens, TheTerritoryMenusSubmenuOpensToTheRightAsItsArrowPoints)
+{
+    valdrenne_text_record_start();
+    Visit v;
+    territory_menu(v);
+    valdrenne_text_record_stop();
+    const TextSeen* more = catalogue::find_text(v.look, "More");
+    const TextSeen* concede = catalogue::find_text(v.look, "Concede the duel");
+    ASSERT_NE(more, nullptr);
+    ASSERT_NE(concede, nullptr) << "the submenu did not open";
+    EXPECT_GT(concede->ink.left, more->ink.right) << "the submenu opened left of its entry";
+}
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../../tools/valdrenne_duelshot/duel_screen_run.h"
+#include "art/drawing.h"
 #include "data/card_db.h"
 #include "duel/duel_mana.h"
 #include "duelscreen/duel_ante_view.h"
@@ -23,6 +24,7 @@
 #include "art/palette.h"
 #include "art/pic.h"
 #include "art/rpbits.h"
+#include "win32/text_record.h"
 #include "duelscreen_kit.h"
 #include "zone_kit.h"
 
@@ -108,6 +110,56 @@ TEST_F(ZoneScreens, TheAnteViewShowsBothRowsOnItsFelt)
         EXPECT_LT(zonekit::count_pixels(dialog, inner, felt), (inner.right - inner.left) * (inner.bottom - inner.top) / 4)
             << "a card covers the felt";
     }
+    ValdrenneDestroyWindow(dialog);
+}
+
+// The ante's cards are a row of small cards: each text they show stands in a line a player can read (the full
+// card view shows the card under the pointer whole), where the rules and flavour were drawn in lines 6 pixels
+// high. The cards of the catalogue with the most texts: rules, flavour, power and toughness and a cost.
+struct LinesSeen {
+    std::vector<std::string> small;  // texts drawn in lines lower than a player reads
+    int texts = 0;
+    static void hear(const GdiDrawnText* drawn, void* user)
+    {
+        auto* self = static_cast<LinesSeen*>(user);
+        ++self->texts;
+        if (drawn->drawn.bottom - drawn->drawn.top < kLegibleCardLine)
+            self->small.emplace_back(std::string(drawn->text, static_cast<size_t>(drawn->length)) + " (" +
+                                     std::to_string(drawn->drawn.bottom - drawn->drawn.top) + " px)");
+    }
+};
+
+TEST_F(ZoneScreens, TheAnteCardsShowOnlyTextsDrawnInLinesAPlayerCanRead)
+{
+    // Rows of creatures with rules and flavour texts, in both rows.
+    int found = 0;
+    for (int row = 5; row < CARD_FIRST_EFFECT_ROW && found < 3; ++row) {
+        const int id = global_cards_data[row].card_id;
+        if (id < 0 || id >= global_available_slots || !(global_cards_data[row].type & CARD_TYPE_CREATURE)) continue;
+        const RawCardRecord& record = global_raw_cards_storage[id];
+        if (record.rules_text == nullptr || record.rules_text[0] == '\0' || record.flavour_text == nullptr ||
+            record.flavour_text[0] == '\0')
+            continue;
+        for (int p = 0; p < 2; ++p) {
+            g_duel_displayed.ante[p][found] = row;
+            g_duel_displayed.ante_count[p] = found + 1;
+        }
+        ++found;
+    }
+    ASSERT_EQ(found, 3);
+    HWND dialog = create_duel_dialog(nullptr, 235, main);
+    ASSERT_NE(dialog, nullptr);
+    dlgproc_ViewAntes(dialog, WM_INITDIALOG, 0, 0);
+    ValdrenneShowWindow(dialog, SW_SHOW);
+    LinesSeen seen;
+    const GdiTextObserver previous = valdrenne_set_gdi_text_observer(&LinesSeen::hear, &seen);
+    InvalidateRect(dialog, nullptr, TRUE);
+    dlgproc_ViewAntes(dialog, WM_PAINT, 0, 0);
+    valdrenne_set_gdi_text_observer(previous, nullptr);
+    EXPECT_GT(seen.texts, 0) << "the cards drew no text at all";
+    std::string small;
+    for (const std::string& text : seen.small) small += "\n  " + text;
+    EXPECT_TRUE(seen.small.empty()) << "texts in lines too low to read:" << small;
     ValdrenneDestroyWindow(dialog);
 }
 

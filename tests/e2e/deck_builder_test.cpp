@@ -1,6 +1,6 @@
 // The deck builder in a real window, driven only with real X input from outside the program, as a player meets it:
-// the world's deck builder only shows the deck (a press on a card is answered with a word why, and no card follows
-// the mouse); a town's deck builder moves a card out of the deck and back in with the mouse, asks how many copies
+// the world's deck builder only shows the deck (a press on a card, and each press of a double click, is answered with
+// a word why in a message box, and no card follows the mouse); a town's deck builder moves a card out of the deck and back in with the mouse, asks how many copies
 // a Shift-drag moves over the deck builder as it stood, takes the first drag after a deck button whose pointer
 // jumps straight to the strip, and shows a statistics table whose rows and columns are labelled in place.
 #include <algorithm>
@@ -23,45 +23,6 @@ constexpr int kStripX = 500, kStripY = 660;     // the card strip under the filt
 constexpr int kSurfaceX = 700, kSurfaceY = 300; // an empty place of the deck surface
 constexpr int kStatsX = 424, kStatsY = 537;     // the statistics button, whose caption counts the deck
 constexpr int kBackX = 903, kBackY = 537;       // "Back to the adventure"
-
-// The region of the statistics button's caption ("Cards: 36").
-bool same_count(const Frame& a, const Frame& b)
-{
-    return a.difference(b, 305, 527, 543, 548) == 0;
-}
-// The strip of the cards outside the deck, as in another frame.
-bool same_strip(const Frame& a, const Frame& b)
-{
-    return a.difference(b, 8, 600, 1016, 740) < area(8, 600, 1016, 740) / 200;
-}
-
-// The message box by which the deck builder answers a refused action: its dark grey face across the middle of
-// the screen, with a line of light text.
-bool message_box(const Frame& f)
-{
-    const auto face = [](const Rgb& c) { return std::abs(c[0] - 56) <= 4 && std::abs(c[1] - 54) <= 4 && std::abs(c[2] - 53) <= 4; };
-    return f.count(250, 228, 770, 318, face) > area(250, 228, 770, 318) * 3 / 5 &&
-           f.count(255, 238, 770, 258, [](const Rgb& c) { return c[0] + c[1] + c[2] > 400; }) > 200;
-}
-constexpr int kMessageOkX = 510, kMessageOkY = 295;
-
-// OK on the message box, which is a window of its own: it takes a click only on the button it saw the pointer come
-// onto, so the pointer comes onto OK from beside it before each click. A click the box has not taken (it still
-// stands a while later) is given again. True once the box is gone.
-bool answer_message(Game& g)
-{
-    for (int tries = 0; tries < 4; ++tries) {
-        g.move(kMessageOkX + 70, kMessageOkY);
-        g.move(kMessageOkX, kMessageOkY);
-        g.click(kMessageOkX, kMessageOkY);
-        const auto deadline = Clock::now() + std::chrono::seconds(20);
-        while (Clock::now() < deadline) {
-            if (!message_box(g.grab())) return true;
-            pause_ms(100);
-        }
-    }
-    return !g.wait_for("the message answered", [](const Frame& f) { return !message_box(f); }, 1).empty();
-}
 
 // A press, a move in eight steps and a release, as a hand drags.
 void drag(Game& g, int x0, int y0, int x1, int y1)
@@ -170,76 +131,64 @@ TEST_F(DeckBuilder, TheWorldsDeckBuilderOnlyShowsTheDeckAndATownsMovesCards)
     if (HasFatalFailure()) return;
 
     // The world's deck command (the top button of the left column) opens the deck only to be looked at.
-    ASSERT_TRUE(click_until(*g, 48, 157, "the world's deck builder", deck_builder_screen));
-    const Frame shown = g->wait_settled("the world's deck builder settled", deck_builder_screen);
+    const Frame shown = act_until(*g, [&] { g->click(48, 157); }, "the world's deck builder", deck_builder_screen);
     ASSERT_FALSE(shown.empty());
     g->keep(shown, "world deck builder");
-    // A press on a card and a move with the button still down: the deck builder already says why nothing moves,
-    // and no card follows the mouse.
+    // A press on a card and a move with the button still down: the deck builder already says why nothing moves, in
+    // a message box, and no card follows the mouse.
     g->move(kRodArtX, kRodArtY);
     g->press();
     for (int step = 1; step <= 8; ++step) g->move(kRodArtX + 25 * step, kRodArtY + 38 * step);
-    const Frame refused = g->wait_for("the word why the card stays, while the button is down", message_box, 15);
+    const MessageBox refused = wait_message_box(*g, "the word why the card stays, while the button is down");
     const Frame held = g->grab();
     g->release();
     g->keep(held, "world press held");
     EXPECT_LT(held.difference(shown, kRodArtX + 200 - 90, kRodArtY + 304 - 60, kRodArtX + 200 + 60, kRodArtY + 304 + 60), 100)
         << "a picture of the card follows the mouse where the deck is only shown";
-    ASSERT_FALSE(refused.empty());
-    ASSERT_TRUE(answer_message(*g));
-    ASSERT_FALSE(g->wait_for("the deck builder after the message", [](const Frame& f) { return deck_builder_screen(f) && !message_box(f); }).empty());
-    // A double click on a card is refused alike: the card stays in the deck and the strip of cards outside it
-    // stays empty.
+    ASSERT_NE(refused.window.id, 0u);
+    ASSERT_TRUE(answer_message_box(*g, refused));
+    ASSERT_FALSE(g->wait_for("the deck builder after the message", [&](const Frame& f) { return deck_builder_screen(f) && g->other_window().id == 0; }).empty());
+    // A double click on a card is refused alike, each of its two presses with its own message (the boxes stand off
+    // the card, so the second press reaches the deck builder while the first box is up and is answered once the box
+    // is gone): the card stays in the deck and the strip of cards outside it stays empty.
     g->move(kRodArtX, kRodArtY);
     g->xdotool({"click", "--repeat", "2", "--delay", "60", "1"});
-    ASSERT_FALSE(g->wait_for("the word why a double click moves nothing", message_box, 20).empty());
-    // Each click of the two may be answered (the second may come as the first is answered): each message is answered
-    // and waited out before the next look, for an OK sent to a box already gone lands on the deck under it; the deck
-    // builder standing two seconds without one ends the answers.
-    Frame after_double;
-    int answered = 0;
-    Stillness still;
-    const auto answers_deadline = Clock::now() + std::chrono::seconds(120);
-    while (Clock::now() < answers_deadline) {
-        after_double = g->grab();
-        if (message_box(after_double)) {
-            ASSERT_LE(++answered, 3) << "more messages than the double click's two presses and a late OK; screenshot: " << g->keep(after_double, "double click");
-            ASSERT_TRUE(answer_message(*g));
-            continue;
-        }
-        if (deck_builder_screen(after_double) && still.ms(after_double) >= 2000) break;
-        pause_ms(100);
+    for (const char* press : {"first", "second"}) {
+        const MessageBox why = wait_message_box(*g, std::string("the word why the double click's ") + press + " press moves nothing");
+        ASSERT_NE(why.window.id, 0u);
+        ASSERT_TRUE(answer_message_box(*g, why));
     }
-    ASSERT_TRUE(deck_builder_screen(after_double) && !message_box(after_double)) << "the messages were not answered; screenshot: "
-                                                                                  << g->keep(after_double, "double click");
-    EXPECT_TRUE(same_count(after_double, shown)) << "the deck's count changed where it is only shown";
-    EXPECT_TRUE(same_strip(after_double, shown)) << "a card left the deck where it is only shown";
+    const Frame after_double =
+        g->wait_for("the deck builder after the double click's messages", [&](const Frame& f) { return deck_builder_screen(f) && g->other_window().id == 0; });
+    ASSERT_FALSE(after_double.empty());
+    EXPECT_TRUE(same_deck_count(after_double, shown)) << "the deck's count changed where it is only shown";
+    EXPECT_TRUE(same_deck_strip(after_double, shown)) << "a card left the deck where it is only shown";
     // Leaving: the starter deck keeps within the copy limit, so nothing is set aside and the world comes back.
     g->click(kBackX, kBackY);
-    const Frame back = g->wait_for("back in the world", [&](const Frame& f) { return !message_box(f) && world_screen(f); });
+    const Frame back = g->wait_for("back in the world", world_screen);
     ASSERT_FALSE(back.empty()) << "leaving the world's deck builder did not go straight back to the world";
     g->keep(back, "world after the deck");
 
     // A town's deck builder, from the town's commands: the game saved, the same game loaded from a slot that stands
     // the player on the nearest town's tile, one key into the town.
     ASSERT_FALSE(save_in_slot(*g, 0, "Start").empty());
-    const PreparedSave prepared = prepare_town_save(user_, 4, 5, false, "At the gate");
+    const PreparedSave prepared = prepare_town_save(user_, 4, 5, Route{}, "At the gate");
     ASSERT_TRUE(prepared.fault.empty()) << prepared.fault;
     ASSERT_TRUE(load_slot(*g, 1));
     ASSERT_FALSE(enter_town(*g).empty());
     ASSERT_FALSE(open_commands(*g, "deck").empty());
     g->click(kCommandX, kDeckY);
-    ASSERT_FALSE(g->wait_for("the town's deck builder", deck_builder_screen).empty());
-    const Frame deck = g->wait_settled("the town's deck builder settled", deck_builder_screen);
+    const Frame deck = g->wait_for("the town's deck builder", deck_builder_screen);
+    ASSERT_FALSE(deck.empty());
     g->keep(deck, "town deck builder");
 
     // Out of the deck into the strip, and a card of the strip back into the deck.
     drag(*g, kCentaurX, kCentaurY, kStripX, kStripY);
-    const Frame out = g->wait_for("the card out of the deck", [&](const Frame& f) { return !same_strip(f, deck) && !same_count(f, deck); });
+    const Frame out = g->wait_for("the card out of the deck", [&](const Frame& f) { return !same_deck_strip(f, deck) && !same_deck_count(f, deck); });
     ASSERT_FALSE(out.empty());
     g->keep(out, "card out");
     drag(*g, 80, kStripY, kSurfaceX, kSurfaceY);
-    const Frame in = g->wait_for("the card back in the deck", [&](const Frame& f) { return !same_strip(f, out) && same_count(f, deck); });
+    const Frame in = g->wait_for("the card back in the deck", [&](const Frame& f) { return !same_deck_strip(f, out) && same_deck_count(f, deck); });
     ASSERT_FALSE(in.empty());
     g->keep(in, "card in");
 
@@ -247,7 +196,7 @@ TEST_F(DeckBuilder, TheWorldsDeckBuilderOnlyShowsTheDeckAndATownsMovesCards)
     g->key_down("shift");
     drag(*g, kGroveX, kGroveY, kStripX, kStripY);
     const auto asked = [&](const Frame& f) { return f.difference(in, 426, 322, 598, 445) > 8000; };
-    const Frame question = g->wait_for("the copies question", asked, 20);
+    const Frame question = g->wait_for("the copies question", asked);
     g->key_up("shift");
     ASSERT_FALSE(question.empty());
     g->keep(question, "shift drag question");
@@ -265,30 +214,29 @@ TEST_F(DeckBuilder, TheWorldsDeckBuilderOnlyShowsTheDeckAndATownsMovesCards)
     g->key("Escape");
     const Frame kept = g->wait_for("the question answered with Cancel", [&](const Frame& f) { return !asked(f); });
     ASSERT_FALSE(kept.empty());
-    EXPECT_TRUE(same_count(kept, in)) << "Cancel moved copies";
-    EXPECT_TRUE(same_strip(kept, in)) << "Cancel moved copies";
+    EXPECT_TRUE(same_deck_count(kept, in)) << "Cancel moved copies";
+    EXPECT_TRUE(same_deck_strip(kept, in)) << "Cancel moved copies";
 
     // The second deck, and at once a drag whose pointer jumps from the deck button straight onto the strip: the
     // first drag after the button is not lost.
     g->click(664, 537);  // Deck 2
-    const Frame second = g->wait_for("the second deck", [&](const Frame& f) { return !same_count(f, kept) && !same_strip(f, kept); });
+    const Frame second = g->wait_for("the second deck", [&](const Frame& f) { return !same_deck_count(f, kept) && !same_deck_strip(f, kept); });
     ASSERT_FALSE(second.empty());
     g->keep(second, "second deck");
     // The jump, the press, the move and the release in one batch from the button, as a quick hand sends them.
     g->xdotool({"mousemove_relative", "--", std::to_string(80 - 664), std::to_string(kStripY - 537), "mousedown", "1",
                 "mousemove_relative", "--", std::to_string(kSurfaceX - 80), std::to_string(kSurfaceY - kStripY), "mouseup", "1"});
-    const Frame first_card = g->wait_for("the first card of the second deck", [&](const Frame& f) { return !same_count(f, second); }, 20);
+    const Frame first_card = g->wait_for("the first card of the second deck", [&](const Frame& f) { return !same_deck_count(f, second); });
     ASSERT_FALSE(first_card.empty()) << "the first drag after the deck button was lost";
     g->keep(first_card, "second deck first card");
     g->click(584, 537);  // Deck 1
-    const Frame first_deck = g->wait_for("the first deck again", [&](const Frame& f) { return same_count(f, kept) && same_strip(f, kept); });
+    const Frame first_deck = g->wait_for("the first deck again", [&](const Frame& f) { return same_deck_count(f, kept) && same_deck_strip(f, kept); });
     ASSERT_FALSE(first_deck.empty());
 
     // The statistics dialog, read as a player reads it.
     g->click(kStatsX, kStatsY);
-    const Frame stats = g->wait_for("the statistics dialog", [&](const Frame& f) { return f.difference(first_deck, 320, 230, 700, 500) > 30000; });
-    ASSERT_FALSE(stats.empty());
-    const Frame table = g->wait_settled("the statistics dialog settled", [&](const Frame& f) { return f.difference(first_deck, 320, 230, 700, 500) > 30000; });
+    const Frame table = g->wait_for("the statistics dialog", [&](const Frame& f) { return f.difference(first_deck, 320, 230, 700, 500) > 30000; });
+    ASSERT_FALSE(table.empty());
     g->keep(table, "statistics");
     read_statistics(table);
 }

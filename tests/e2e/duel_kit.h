@@ -1,16 +1,18 @@
 // A roaming creature's duel played in a real window with the mouse alone, as a person who knows only the board's
 // look plays it: the coin toss clicked away, the opening's buttons, in each of the player's main phases a land clicked
-// from the hand and then each green card tried until a creature comes into play, paid for by clicking untapped lands;
-// every other question answered with the prompt's own button (Done, or Cancel: no blockers, no target, no payment), a
-// discard answered with a card of the hand; the territory's menu a duel is conceded from is first closed with Escape.
-// Each duel's seed is drawn from the run's generator, so the same run on the same seed deals the same hands; the
-// runner still reads the hand it gets and passes turns until it has a land and a creature to play.
+// from the hand and, once the untapped lands can pay for one, a creature, paid for by clicking the lands; the
+// computer's spells announced clicked away; every other question answered with the prompt's own button (Done, or
+// Cancel: no blockers, no target, no payment), a discard answered with a card of the hand; the territory's menu a
+// duel is conceded from is first closed with Escape. Each duel's seed is drawn from the run's generator, so the same
+// run on the same seed deals the same hands; the runner still reads the hand it gets and passes turns until it has a
+// land and a creature to play.
 #pragma once
 
 #include <algorithm>
 #include <cstdlib>
-#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "screens_kit.h"
 
@@ -64,12 +66,13 @@ inline bool cancel_button(const Frame& f)
     return !done_button(f) && f.count(367, 375, 421, 392, button_face) > 600;
 }
 
-// The duel's board: the opponent's red phase bar or the player's blue one (the combat window takes the place of
-// one of them while it is up).
+// The duel's board: the opponent's red phase bar or the player's blue one, or the brown steps of combat, which take
+// the place of the attacker's bar while the combat window is up.
 inline bool duel_screen(const Frame& f)
 {
     return f.count(262, 5, 296, 330, [](const Rgb& c) { return c[0] > c[1] + 60; }) > 34 * 325 / 3 ||
-           f.count(262, 440, 296, 765, [](const Rgb& c) { return c[2] > c[0] + 60; }) > 34 * 325 / 3;
+           f.count(262, 440, 296, 765, [](const Rgb& c) { return c[2] > c[0] + 60; }) > 34 * 325 / 3 ||
+           f.count(262, 5, 296, 330, [](const Rgb& c) { return near(c, 120, 86, 52, 8); }) > 34 * 325 / 3;
 }
 // A phase of the player's phase bar lit (its icon on gold): the main phase before combat, the end of the turn.
 inline bool players_phase_lit(const Frame& f, int top)
@@ -113,6 +116,18 @@ inline bool golden_button(const Frame& f, int* x, int* y)
     return false;
 }
 
+// The computer's spell announced ("<creature> casts this spell.", and that a click goes on at once) in the big-card
+// dialog over the board: the card on the left of a dark purple panel in a gold frame. A click on it takes it away;
+// left alone it goes by itself after some seconds.
+inline bool spell_announcement(const Frame& f)
+{
+    const auto gold = [](const Rgb& c) { return near(c, 184, 140, 37, 12) || near(c, 201, 158, 54, 12); };
+    const auto purple = [](const Rgb& c) { return c[2] > c[0] && c[2] > c[1] && c[0] < 70 && c[1] < 50; };
+    return f.count(250, 184, 775, 190, gold) > area(250, 184, 775, 190) / 2 && f.count(239, 200, 244, 570, gold) > area(239, 200, 244, 570) / 2 &&
+           f.count(510, 300, 775, 560, purple) > area(510, 300, 775, 560) * 7 / 10;
+}
+constexpr int kAnnouncementX = 650, kAnnouncementY = 520;
+
 // The hand window's rows, one card each from y 454 down, each with its name in white: lands on wood, creatures and
 // auras on green, other cards on other colours. The large picture of the last card below them ends them.
 enum class Row { Land, Green, Other, End };
@@ -143,12 +158,13 @@ inline int territory_green(const Frame& f)
 {
     return f.count(kTerritoryX0, kTerritoryY0, kTerritoryX1, kTerritoryY1, green_strip);
 }
-// An untapped land in the territory: a level name strip, a run of its wood with the name's white ink at its left
-// (a tapped land lies on its side, its name upright, and its frame's plain wood has no ink). Answers the point to
-// click on the strip; the strips already tried (their starts, a row band each) are skipped.
-using Tried = std::set<std::pair<int, int>>;
-inline bool untapped_land(const Frame& f, Tried& tried, int* x, int* y)
+// The untapped lands in the territory, a point to click on each: a land's level name strip is a run of its wood with
+// the name's white ink at its left (a tapped land lies on its side, its name upright, and its frame's plain wood has
+// no ink). Each row of a strip would be found again, with its run starting further right where the name's letters
+// reach further: a strip found covers the rows below it down to the next land stacked over it, 15 rows lower.
+inline std::vector<std::pair<int, int>> untapped_lands(const Frame& f)
 {
+    std::vector<std::pair<int, int>> found;
     for (int row = kTerritoryY0; row < kTerritoryY1 - 8; ++row) {
         int run = 0;
         for (int col = kTerritoryX0; col < kTerritoryX1; ++col) {
@@ -156,16 +172,13 @@ inline bool untapped_land(const Frame& f, Tried& tried, int* x, int* y)
             if (run != 30) continue;
             const int start = col - 29;
             if (f.count(start - 45, row - 4, start, row + 9, white_ink) < 12) continue;
-            if (tried.count({start / 4, row / 10}) != 0) continue;
-            // The strip's lower rows are the same strip.
-            tried.insert({start / 4, row / 10});
-            tried.insert({start / 4, (row + 14) / 10});
-            *x = start + 10;
-            *y = row + 4;
-            return true;
+            const bool known = std::any_of(found.begin(), found.end(), [&](const std::pair<int, int>& p) {
+                return start >= p.first - 60 && start <= p.first + 100 && row >= p.second - 4 && row <= p.second + 12;
+            });
+            if (!known) found.emplace_back(start + 10, row + 4);
         }
     }
-    return false;
+    return found;
 }
 
 // Every screen a run meets, by name, for a step that met another than it waited for.
@@ -177,14 +190,17 @@ inline std::string screen_name(const Frame& f)
     if (colour_menu(f)) return "the colour menu";
     if (portrait_editor(f)) return "the portrait editor";
     if (name_entry(f)) return "the name entry";
+    if (set_aside_notice(f)) return "the deck builder's notice of the cards set aside";
+    if (deck_builder_screen(f)) return "the deck builder";
     if (encounter_screen(f)) return "a creature's encounter";
     if (coin_shown(f)) return "the duel's coin toss";
+    if (spell_announcement(f)) return "the computer's spell announced over the duel's board";
     if (duel_end_screen(f)) return "a duel's end";
     if (duel_screen(f)) return "a duel's board";
-    if (deck_builder_screen(f)) return "the deck builder";
     if (slots_screen(f)) return "the save or load slots";
     if (commands_menu(f)) return "the commands";
     if (question_box(f)) return "a question over the world or a town";
+    if (shop_hint(f)) return "the card shop's hint";
     if (card_shop(f)) return "a town's card shop";
     if (town_screen(f)) return "a town";
     if (world_screen(f)) return "the world";
@@ -202,60 +218,83 @@ struct Played {
     std::string last_board;  // the screenshot of the board as the duel left it
 };
 
-// The first frame whose rectangle differs from the one before by more than the count, or the last one grabbed once
-// the bound has passed (the caller looks at what the screen shows either way).
-inline Frame changed(Game& g, const Frame& before, int x0, int y0, int x1, int y1, int pixels, int ms)
-{
-    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
-    Frame f;
-    do {
-        pause_ms(80);
-        f = g.grab();
-        if (!f.empty() && f.difference(before, x0, y0, x1, y1) > pixels) return f;
-    } while (Clock::now() < deadline);
-    return f;
-}
-// The first frame that passes the test, or the last one once the bound has passed.
-inline Frame until(Game& g, const std::function<bool(const Frame&)>& test, int ms)
-{
-    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
-    Frame f = g.grab();
-    while (!test(f) && Clock::now() < deadline) {
-        pause_ms(80);
-        f = g.grab();
-    }
-    return f;
-}
-
+// Plays a duel as a person who knows only the board's look: every action is taken on a board that has settled (the
+// same in two grabs in a row: a question's prompt, its buttons and the phase bar all drawn) and shows a question the
+// runner knows, and every click is followed by a wait for what it leads to on the screen. The run's bound only
+// catches a hung program: it ends the run once no new board has settled for that long, however long the whole duel
+// takes on a loaded machine; a screen that stands unknown for as long ends the run naming it.
 class Runner {
 public:
-    explicit Runner(Game& g) : g_(g) {}
+    // The creatures of the deal cost this much mana: one is cast once as many untapped lands stand in the territory
+    // (a card the lands cannot pay for is refused without a word on the screen).
+    Runner(Game& g, int creature_cost) : g_(g), creature_cost_(creature_cost) {}
 
     // Plays from the encounter's screen until the adventure's frame comes back: the duel is conceded from the
     // territory's menu at the first question after a land and a creature came in by clicks, or at the start of the
     // player's sixth turn when the deal gave no land or no creature to play, so that the computer plays as few turns
-    // as it can. The bound only catches a hung program: every step waits on what the screen shows.
-    Played play(int seconds = 600) { return run(seconds, false); }
-    // The duel only passed through: conceded at the first question.
-    Played concede_at_once(int seconds = 300) { return run(seconds, true); }
+    // as it can.
+    Played play() { return run(); }
 
 private:
     static constexpr int kTurnsBeforeConceding = 6;
 
-    Played run(int seconds, bool at_once)
+    // The next frame to act on: one that has settled, or the coin's, which spins until it is clicked. Empty once the
+    // program has ended or the run's bound has passed.
+    Frame settled()
     {
-        const auto deadline = Clock::now() + std::chrono::seconds(seconds);
-        Frame f, board;
-        Stillness still;
-        bool seen = false;
-        while (Clock::now() < deadline) {
-            f = g_.grab();
-            if (f.empty()) {
-                if (!g_.running()) break;
-                pause_ms(100);
-                continue;
+        Frame last;
+        while (Clock::now() < deadline_) {
+            Frame f = g_.grab();
+            if (f.empty() && !g_.running()) return f;
+            if (!f.empty() && (f.same(last) || coin_shown(f))) return f;
+            last = std::move(f);
+            // A board that has stood since the last new one (the computer thinking) is looked at less often.
+            poll_pause(changed_);
+        }
+        return Frame();
+    }
+    // What a click leads to: grabs until the screen passes the test. False once the run's bound has passed or the
+    // program has ended; the run then fails naming what it waited for.
+    bool await(const std::string& what, const std::function<bool(const Frame&)>& test, Frame* seen = nullptr)
+    {
+        awaited_ = what;
+        const auto begun = Clock::now();
+        while (Clock::now() < deadline_) {
+            Frame f = g_.grab();
+            if (!f.empty() && test(f)) {
+                if (seen != nullptr) *seen = std::move(f);
+                awaited_.clear();
+                return true;
             }
-            const long standing = still.ms(f);
+            if (!g_.running()) break;
+            poll_pause(begun);
+        }
+        return false;
+    }
+    // The next settled frame that passes the test (a board may settle for a moment on its way, the computer acting).
+    Frame settled_on(const std::string& what, const std::function<bool(const Frame&)>& test)
+    {
+        awaited_ = what;
+        for (Frame f = settled(); !f.empty(); f = settled())
+            if (test(f)) {
+                awaited_.clear();
+                return f;
+            }
+        return Frame();
+    }
+
+    Played run()
+    {
+        changed_ = Clock::now();
+        deadline_ = changed_ + std::chrono::seconds(kHungSeconds);
+        Frame f, board, last;
+        bool seen = false;
+        while (!(f = settled()).empty()) {
+            if (!f.same(last)) {
+                changed_ = Clock::now();
+                deadline_ = changed_ + std::chrono::seconds(kHungSeconds);
+                last = f;
+            }
             if (seen && adventure_frame(f)) {
                 played_.ended = true;
                 played_.last_board = g_.keep(board, "duel " + std::to_string(++duels_) + " last board");
@@ -264,92 +303,93 @@ private:
             }
             if (encounter_screen(f)) {
                 g_.click(410, 495);  // the fight
-                until(g_, [](const Frame& n) { return !encounter_screen(n); }, 10000);
+                await("the encounter gone", [](const Frame& n) { return !encounter_screen(n); });
                 continue;
             }
             if (seen && duel_end_screen(f)) {
-                // The result and the ante: a click goes on (one that comes before the picture is done is taken
-                // again).
+                // The result and the ante: a click goes on.
                 g_.keep(f, "duel's end");
                 g_.click(500, 400);
-                until(g_, [](const Frame& n) { return !duel_end_screen(n); }, 5000);
+                await("the duel's end gone", [](const Frame& n) { return !duel_end_screen(n); });
                 continue;
             }
-            if (!duel_screen(f)) {
-                // Before the board, the screen must be the encounter's; between the board and the result, a dissolve.
-                if (standing > 30000) {
-                    played_.last_board = g_.keep(f, seen ? "after the board" : "not a duel");
-                    ADD_FAILURE() << (seen ? "the duel's end was expected" : "the duel's encounter was expected") << ", the screen shows "
-                                  << screen_name(f) << "; screenshot: " << played_.last_board;
-                    return played_;
-                }
-                pause_ms(100);
-                continue;
-            }
+            // The screens between the encounter and the board and between the board and the result: passed by (one
+            // that stands there until the bound is named in the failure).
+            if (!duel_screen(f) && !spell_announcement(f)) continue;
             if (!seen) g_.keep(f, "duel board");
             seen = true;
             board = f;
             note_what_came_in(f);
-            int x = 0, y = 0;
-            if (coin_shown(f)) {
-                g_.click(483, 415);
-                until(g_, [](const Frame& n) { return !coin_shown(n); }, 10000);
-                continue;
-            }
-            if (golden_button(f, &x, &y)) {
-                g_.click(x, y);
-                changed(g_, f, 300, 150, 900, 650, 3000, 10000);
-                continue;
-            }
-            // The prompt and the phase bar are drawn apart: act on a board that stood still a moment, so that a
-            // Done meant for the last question never lands on the next one.
-            pause_ms(120);
-            const Frame again = g_.grab();
-            if (again.difference(f, 258, 0, 300, 768) + again.difference(f, 300, 368, 960, 398) > 0) continue;
-            const bool main = players_main_phase(f);
-            if (main && !was_main_) {
-                acted_ = false;
-                ++turns_;
-            }
-            was_main_ = main;
-            if (done_button(f)) {
-                const bool both = played_.land && played_.creature;
-                if (concede_tries_ < 3 && (at_once || both || turns_ >= kTurnsBeforeConceding)) {
-                    concede(f);
-                } else if (main && !acted_) {
-                    acted_ = true;
-                    main_phase(f);
-                } else {
-                    answer(f, kDoneX);
-                }
-                continue;
-            }
-            if (cancel_button(f)) {
-                answer(f, kCancelX);  // no blockers, no target
-                continue;
-            }
-            // A question without buttons at the end of the player's turn: the discard of a full hand takes the
-            // first card of the hand.
-            if (prompt_shown(f) && players_end_phase(f) && standing > 1000 && hand_size(f) > 0) {
-                g_.keep(f, "discard");
-                g_.click(kHandRowX, kHandRowTop);
-                changed(g_, f, 870, 405, 1015, 665, 300, 5000);
-                continue;
-            }
-            pause_ms(100);
+            act(f);
         }
-        played_.last_board = g_.keep(f, "duel");
-        ADD_FAILURE() << "the duel did not end within " << seconds << " s (the program hung?); the screen shows " << screen_name(f)
-                      << "; screenshot: " << played_.last_board;
+        played_.last_board = g_.keep(g_.grab(), "duel");
+        const auto [x, y] = g_.pointer();
+        ADD_FAILURE() << "no new board of the duel settled within " << kHungSeconds << " s (the program hung?)"
+                      << (awaited_.empty() ? "" : "; the runner waited for " + awaited_) << "; the screen shows "
+                      << screen_name(g_.grab()) << " with the pointer at " << x << "," << y << "; screenshot: " << played_.last_board;
         return played_;
     }
 
-    // The prompt's button, then the wait for the prompt or the phase to move on.
+    // One step on a settled board.
+    void act(const Frame& f)
+    {
+        int x = 0, y = 0;
+        if (coin_shown(f)) {
+            g_.click(483, 415);
+            await("the coin gone", [](const Frame& n) { return !coin_shown(n); });
+            return;
+        }
+        if (golden_button(f, &x, &y)) {
+            g_.click(x, y);
+            await("the opening's button taken", [&](const Frame& n) { return n.difference(f, x - 30, y - 14, x + 30, y + 6) > 300; });
+            return;
+        }
+        if (spell_announcement(f)) {
+            g_.keep(f, "spell announced");
+            g_.click(kAnnouncementX, kAnnouncementY);
+            await("the spell's announcement gone", [](const Frame& n) { return !spell_announcement(n); });
+            return;
+        }
+        const bool main = players_main_phase(f);
+        if (main && !was_main_) {
+            acted_ = false;
+            ++turns_;
+        }
+        was_main_ = main;
+        if (done_button(f)) {
+            const bool both = played_.land && played_.creature;
+            if (concede_tries_ < 3 && (both || turns_ >= kTurnsBeforeConceding))
+                concede(f);
+            else if (main && !acted_) {
+                acted_ = true;
+                main_phase(f);
+            } else {
+                answer(f, kDoneX);
+            }
+            return;
+        }
+        if (cancel_button(f)) {
+            answer(f, kCancelX);  // no blockers, no target
+            return;
+        }
+        // A question without buttons at the end of the player's turn, a full hand: the discard takes the first card of
+        // the hand.
+        if (prompt_shown(f) && players_end_phase(f) && hand_size(f) > 7) {
+            g_.keep(f, "discard");
+            g_.click(kHandRowX, kHandRowTop);
+            await("the discard taken", [&](const Frame& n) { return n.difference(f, 870, 405, 1015, 665) > 300; });
+        }
+    }
+
+    // The prompt's button, then the wait for the question to go: the prompt goes or changes, or the phase moves on.
     void answer(const Frame& f, int x)
     {
         g_.click(x, kButtonY);
-        const Frame after = changed(g_, f, 300, 368, 960, 398, 100, 3000);
-        if (after.difference(f, 300, 368, 960, 398) <= 100) changed(g_, f, 258, 0, 300, 768, 50, 5000);
+        await("the answer taken", [&](const Frame& n) { return question_changed(f, n); });
+    }
+    static bool question_changed(const Frame& before, const Frame& now)
+    {
+        return now.difference(before, 300, 368, 960, 398) > 100 || now.difference(before, 258, 0, 300, 768) > 50 || !duel_screen(now);
     }
 
     // The land and the creature played by clicks come into the territory: its wood and its green grow.
@@ -367,43 +407,40 @@ private:
         }
     }
 
-    // In the player's main phase: the first land of the hand, then while no creature is in, each green card in turn
-    // until one is paid for (a card the lands cannot pay for, or one that asks for a target, is cancelled).
+    // In the player's main phase: the first land of the hand, then while no creature is in and the untapped lands can
+    // pay for one, the first green card, paid for land by land (cancelled when the lands run out first).
     void main_phase(Frame f)
     {
         for (int i = 0; i < hand_size(f); ++i)
             if (hand_row(f, i) == Row::Land) {
                 land_wood_before_ = territory_land_wood(f);
                 g_.click(kHandRowX, kHandRowTop + kHandRowStep * i);
-                f = changed(g_, f, kTerritoryX0, kTerritoryY0, kTerritoryX1, kTerritoryY1, 600, 4000);
+                if (!await("the land out of the hand", [&](const Frame& n) { return n.difference(f, 870, 405, 1015, 665) > 300; })) return;
+                f = settled_on("the main phase's question again", [](const Frame& n) { return done_button(n) || !duel_screen(n); });
+                if (!duel_screen(f)) return;
                 note_what_came_in(f);
-                f = until(g_, [](const Frame& n) { return done_button(n); }, 5000);
                 break;
             }
-        if (played_.creature || green_before_ >= 0) return;
+        if (played_.creature || green_before_ >= 0 || static_cast<int>(untapped_lands(f).size()) < creature_cost_) return;
         for (int i = 0; i < hand_size(f); ++i) {
             if (hand_row(f, i) != Row::Green) continue;
             const int green = territory_green(f);
             g_.click(kHandRowX, kHandRowTop + kHandRowStep * i);
-            Frame now = changed(g_, f, 300, 368, 960, 398, 200, 3000);
-            if (!cancel_button(now)) {
-                // Refused at once (its cost is out of reach); the prompt comes back as it was.
-                f = until(g_, [](const Frame& n) { return done_button(n); }, 5000);
-                continue;
-            }
-            Tried tried;
-            int x = 0, y = 0;
-            for (int taps = 0; taps < 10 && cancel_button(now) && untapped_land(now, tried, &x, &y); ++taps) {
-                g_.click(x, y);
-                now = changed(g_, now, kTerritoryX0, 368, kTerritoryX1, kTerritoryY1, 150, 3000);
-                // A click the question refuses is explained in the prompt for a moment, without its buttons.
-                now = until(g_, [](const Frame& n) { return done_button(n) || cancel_button(n) || !prompt_shown(n); }, 5000);
+            if (!await("the cast's question", [&](const Frame& n) { return question_changed(f, n); })) return;
+            Frame now = settled();
+            // The lands clicked one by one while the payment is asked for, each once it shows tapped.
+            for (int taps = 0; taps < 10 && cancel_button(now) && !untapped_lands(now).empty(); ++taps) {
+                const Frame before = now;
+                const auto land = untapped_lands(now).front();
+                g_.click(land.first, land.second);
+                if (!await("the land tapped", [&](const Frame& n) { return n.difference(before, kTerritoryX0, 368, kTerritoryX1, kTerritoryY1) > 150; })) return;
+                now = settled();
             }
             if (cancel_button(now)) {
+                g_.keep(now, "payment not made");
                 g_.click(kCancelX, kButtonY);
-                f = until(g_, [](const Frame& n) { return done_button(n); }, 5000);
-                if (!done_button(f)) g_.keep(f, "cancel did not end the cast");
-                continue;
+                settled_on("the cast cancelled", [](const Frame& n) { return done_button(n) || !duel_screen(n); });
+                return;
             }
             green_before_ = green;  // paid: on the stack, in play once the responses pass
             return;
@@ -418,42 +455,36 @@ private:
         ++concede_tries_;
         g_.keep(f, "concede");
         g_.move(1004, 364);
-        const Frame before = g_.grab();
+        const Frame before = settled();
+        if (before.empty()) return;
         const auto opened = [&](const Frame& n) { return !duel_screen(n) || n.difference(before, kMenuX0, kMenuY0, kMenuX1, kMenuY1) > 5000; };
         g_.click(1004, 364);
-        Frame menu = until(g_, opened, 30000);
-        if (!duel_screen(menu)) return;
-        if (opened(menu)) {
-            g_.key("Escape");
-            // The menu's own pixels gone back to the board's, whatever else of the board moved meanwhile.
-            const int drawn = menu.difference(before, kMenuX0, kMenuY0, kMenuX1, kMenuY1);
-            const auto closed = [&](const Frame& n) {
-                return !duel_screen(n) || n.difference(before, kMenuX0, kMenuY0, kMenuX1, kMenuY1) < drawn / 4;
-            };
-            const Frame after = until(g_, closed, 30000);
-            if (!duel_screen(after)) return;
-            if (!closed(after))
-                ADD_FAILURE() << "Escape did not close the territory's menu; screenshot: " << g_.keep(after, "menu after Escape");
-            g_.click(1004, 364);
-            menu = until(g_, opened, 30000);
-            if (!duel_screen(menu)) return;
-        }
-        if (!opened(menu)) {
-            g_.keep(menu, "menu not opened");
-            return;
-        }
+        Frame menu;
+        if (!await("the territory's menu", opened, &menu) || !duel_screen(menu)) return;
+        menu = settled();
+        g_.key("Escape");
+        // The menu's own pixels gone back to the board's, whatever else of the board moved meanwhile.
+        const int drawn = menu.difference(before, kMenuX0, kMenuY0, kMenuX1, kMenuY1);
+        const auto closed = [&](const Frame& n) { return !duel_screen(n) || n.difference(before, kMenuX0, kMenuY0, kMenuX1, kMenuY1) < drawn / 4; };
+        Frame after;
+        if (!await("Escape to close the territory's menu", closed, &after) || !duel_screen(after)) return;
+        g_.click(1004, 364);
+        if (!await("the territory's menu again", opened, &menu) || !duel_screen(menu)) return;
+        menu = settled();
         // More opens its list to the left, under the pointer's row.
         g_.move(760, 571);
-        const Frame more = until(g_, [&](const Frame& n) { return n.difference(menu, 540, 545, 700, 600) > 800; }, 30000);
-        if (more.difference(menu, 540, 545, 700, 600) <= 800) g_.keep(more, "more not opened");
+        if (!await("the menu's More", [&](const Frame& n) { return !duel_screen(n) || n.difference(menu, 540, 545, 700, 600) > 800; })) return;
+        settled();
         g_.click(635, 571);
         played_.conceded = true;
-        // The board goes once the concession is taken; only a board still there after a long while is conceded again.
-        until(g_, [](const Frame& n) { return !duel_screen(n); }, 120000);
+        await("the board gone after the concession", [](const Frame& n) { return !duel_screen(n); });
     }
 
     Game& g_;
+    const int creature_cost_;
     Played played_;
+    Clock::time_point changed_, deadline_;  // when a new board last settled; the bound from then
+    std::string awaited_;
     bool was_main_ = false, acted_ = false;
     int turns_ = 0, concede_tries_ = 0;
     int land_wood_before_ = -1, green_before_ = -1;

@@ -33,9 +33,11 @@ inline std::string all_families()
     return families;
 }
 
-// Each run has an X server of its own and a whole generated data folder; the program starts on a fixed seed.
+// Each run has an X server of its own and a whole generated data folder (or the families a run names); the program
+// starts on a fixed seed.
 class RealWindowGame : public ::testing::Test {
 protected:
+    explicit RealWindowGame(std::string families = "") : families_(std::move(families)) {}
     void SetUp() override
     {
         if (find_program("Xvfb").empty() || find_program("xdotool").empty())
@@ -44,7 +46,7 @@ protected:
         ASSERT_TRUE(server_->ready()) << "Xvfb did not start";
         data_ = scratch_.file("data");
         std::string log;
-        const std::string families = all_families();
+        const std::string families = families_.empty() ? all_families() : families_;
         ASSERT_FALSE(families.empty()) << "valdrenne_datagen --list named no families";
         ASSERT_TRUE(vtest::generate_data(data_, families, -1, &log)) << log;
         user_ = scratch_.file("user");
@@ -57,6 +59,7 @@ protected:
         return std::make_unique<Game>(*server_, data_, user_, shots_, vtest::Environment{{"VALDRENNE_SEED", seed}});
     }
 
+    const std::string families_;
     vtest::TempDir scratch_;
     std::unique_ptr<XServer> server_;
     std::string data_, user_, shots_;
@@ -66,7 +69,7 @@ protected:
 // it: a screen that still stands exactly as before the action (not a pixel changed) fails the step as lost input.
 // The frame that passed, or an empty one with the failure of the step.
 inline Frame act_until(Game& g, const std::function<void()>& act, const std::string& step, const std::function<bool(const Frame&)>& test,
-                       int seconds = 60)
+                       int seconds = kHungSeconds)
 {
     const Frame before = g.grab();
     act();
@@ -80,9 +83,60 @@ inline Frame act_until(Game& g, const std::function<void()>& act, const std::str
 }
 
 // One plain click (press and release back to back), then the wait for the screen it leads to.
-inline bool click_until(Game& g, int x, int y, const std::string& step, const std::function<bool(const Frame&)>& test, int seconds = 60)
+inline bool click_until(Game& g, int x, int y, const std::string& step, const std::function<bool(const Frame&)>& test, int seconds = kHungSeconds)
 {
     return !act_until(g, [&] { g.click(x, y); }, step, test, seconds).empty();
+}
+
+// A message box the program shows, found through the X server as a window of its own, and its first button.
+struct MessageBox {
+    TopWindow window;  // id 0 when none came
+    int button_x0 = 0, button_y0 = 0, button_x1 = 0, button_y1 = 0;  // the button's frame, in the program's frame
+};
+
+// Waits until the program shows a message box and the box is drawn whole: its face fills it and its button stands
+// framed in it. The box, or one with id 0 and the step's failure.
+inline MessageBox wait_message_box(Game& g, const std::string& step, int seconds = kHungSeconds)
+{
+    MessageBox box;
+    const auto drawn = [&](const Frame& f) {
+        box = MessageBox{g.other_window()};
+        const TopWindow& w = box.window;
+        if (w.id == 0 || f.count(w.x, w.y, w.x + w.width, w.y + w.height, message_box_face) < w.width * w.height / 2)
+            return false;
+        // The button: the frame's pixels, from the first found (the boxes here hold one button) to where its frame
+        // ends, right and down.
+        for (int y = w.y; y < w.y + w.height; ++y)
+            for (int x = w.x; x < w.x + w.width; ++x) {
+                if (!message_box_button_frame(f.at(x, y))) continue;
+                int right = x, bottom = y;
+                while (message_box_button_frame(f.at(right + 1, y))) ++right;
+                while (message_box_button_frame(f.at(x, bottom + 1))) ++bottom;
+                box.button_x0 = x, box.button_y0 = y, box.button_x1 = right + 1, box.button_y1 = bottom + 1;
+                return right - x >= 30 && bottom - y >= 12;
+            }
+        return false;
+    };
+    if (g.wait_for(step, drawn, seconds).empty()) box.window.id = 0;
+    return box;
+}
+
+// Answers a message box with its button: the pointer comes onto the button from inside the box, and the box's
+// caption in yellow shows that the box has seen it come; then one plain click, and the wait until the X server has
+// taken the box off the screen (the next box, if any, may come up in its place under the same id). False (with the
+// step's failure) when a step of it did not come.
+inline bool answer_message_box(Game& g, const MessageBox& box)
+{
+    const int x = (box.button_x0 + box.button_x1) / 2, y = (box.button_y0 + box.button_y1) / 2;
+    g.move(box.window.x + 8, box.window.y + 8);
+    g.move(x, y);
+    if (g.wait_for("the message box's button under the pointer",
+                   [&](const Frame& f) { return f.count(box.button_x0, box.button_y0, box.button_x1, box.button_y1, message_box_lit_caption) > 10; })
+            .empty())
+        return false;
+    const int went = g.unmapped(box.window.id);
+    g.click(x, y);
+    return !g.wait_for("the message box answered", [&](const Frame&) { return g.unmapped(box.window.id) > went; }).empty();
 }
 
 // From the opening menu to the world screen of a new game, by clicks and a typed name.
@@ -98,7 +152,7 @@ inline void start_new_game(Game& g)
     const Frame before = g.grab();
     g.type("Tamsin");
     ASSERT_FALSE(g.wait_for("the typed name", [&](const Frame& f) { return f.difference(before, 400, 524, 625, 552) > 150; }).empty());
-    ASSERT_TRUE(click_until(g, 511, 609, "the new game's world", world_screen, 60));
+    ASSERT_TRUE(click_until(g, 511, 609, "the new game's world", world_screen));
 }
 
 // The commands of the world or a town: the menu button at the top right, one plain click.

@@ -2,9 +2,12 @@
 // machine. The program writes a save of the run's own game (a slot saved with real clicks); from its files this
 // writes another slot of the same game with the player standing on the nearest town's tile, a few units short of
 // the spot where the town is entered, so that one arrow key leads in; and, when asked, a roaming creature beside the
-// player, so that the loaded game meets it at once. The records move through the program's own save layout, so a
-// change of the layout moves them too. The world's own spawning and sieges are switched off with the program's
-// developer options in the player's registry: nothing else comes to the player between two checked steps.
+// player, so that the loaded game meets it at once; and, when asked, the player's deck and the town shop's stock,
+// which the program otherwise draws from its generator at moments a loaded machine moves (the duel's antes, which
+// decide what the library holds, are drawn as the creature meets the player; a shop is stocked as the town is
+// entered). The records move through the program's own save layout, so a change of the layout moves them too. The
+// world's own spawning and sieges are switched off with the program's developer options in the player's registry:
+// nothing else comes to the player between two checked steps.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +18,8 @@
 
 #include "adventure/world_records.h"
 #include "art/rpbits.h"
+#include "data/card_catalogue.h"
+#include "data/card_pool_hooks.h"
 #include "data/savegame.h"
 #include "support/test_support.h"
 #include "win32/cheat_options.h"
@@ -36,6 +41,25 @@ inline bool still_world(const std::string& user)
     ValdrenneRegCloseKey(key);
     return written;
 }
+
+// The row of the card table a card of the shipped catalogue stands on, by its name; -1 when no row has it.
+inline int catalogue_row(const std::string& name)
+{
+    const CardCatalogue& catalogue = builtin_card_catalogue();
+    for (int row = 0; row < CARD_FIXED_ROWS; ++row)
+        if (catalogue.rows[static_cast<size_t>(row)].defined && name == catalogue.rows[static_cast<size_t>(row)].data.short_name) return row;
+    return -1;
+}
+
+// What a prepared save fixes besides the player's place.
+struct Route {
+    bool creature = false;   // a plain creature beside the player
+    // The player's whole card pool, every card in the deck (rows of the card table); empty keeps the game's own.
+    std::vector<int> deck;
+    // The town shop's places from the first (rows); the places the list leaves are given the basic lands. Empty
+    // leaves the stocking to the program.
+    std::vector<int> stock;
+};
 
 // What a prepared save holds, for the run's log and its checks.
 struct PreparedSave {
@@ -82,9 +106,10 @@ inline int plain_creature(int tile_mask, int* colour)
 
 // Writes slot `to` (4-13) from the program's save in slot `from`: the player on the nearest town's tile, 14 units
 // up and left of its middle (an arrow Right walks down and right into the town within a few steps, never off the
-// tile), every roaming slot emptied, and with a creature a plain creature of the tile's colours six units from the
-// player, within reach at the loaded game's first frame. The slot's line of saveDescs takes the description.
-inline PreparedSave prepare_town_save(const std::string& user, int from, int to, bool creature, const std::string& description)
+// tile), every roaming slot emptied, and as the route asks a plain creature of the tile's colours six units from the
+// player, within reach at the loaded game's first frame, the player's deck and the town's stock, stocked long ago
+// and due again, so that the town keeps it on entering. The slot's line of saveDescs takes the description.
+inline PreparedSave prepare_town_save(const std::string& user, int from, int to, const Route& route, const std::string& description)
 {
     PreparedSave made;
     const auto file = [&](int slot, const char* extension) { return user + "/tolva" + "0123456789abcd"[slot] + "." + extension; };
@@ -105,8 +130,12 @@ inline PreparedSave prepare_town_save(const std::string& user, int from, int to,
     int32_t* y = prepared::item<int32_t>(game, SAVE_VAR_PLAYER_Y);
     TownSlot* towns = prepared::item<TownSlot>(game, SAVE_VAR_TOWN_SLOTS);
     LairMonsterSlot* slots = prepared::item<LairMonsterSlot>(game, SAVE_VAR_CREATURE_SLOTS);
-    if (x == nullptr || y == nullptr || towns == nullptr || slots == nullptr) {
-        made.fault = "the save layout lacks the player's place, the towns or the creatures";
+    int32_t* pool = prepared::item<int32_t>(game, SAVE_VAR_CARD_POOL);
+    const int32_t* today = prepared::item<int32_t>(game, SAVE_VAR_TRAVEL_DAY_COUNTER);
+    const int32_t* deck_number = prepared::item<int32_t>(game, SAVE_VAR_CURRENT_DECK_NUMBER);
+    if (x == nullptr || y == nullptr || towns == nullptr || slots == nullptr || pool == nullptr || today == nullptr || deck_number == nullptr ||
+        *deck_number < 0 || *deck_number > 2) {
+        made.fault = "the save layout lacks the player's place, the towns, the creatures, the card pool, the day or the deck in use";
         return made;
     }
     // The nearest town, by tiles from the player.
@@ -123,13 +152,29 @@ inline PreparedSave prepare_town_save(const std::string& user, int from, int to,
         made.fault = "the save holds no town";
         return made;
     }
-    const TownSlot& town = towns[made.town];
+    TownSlot& town = towns[made.town];
     made.tile_x = town.tile_x;
     made.tile_y = town.tile_y;
     *x = town.tile_x * 32 + 2;
     *y = town.tile_y * 32 + 2;
     for (int i = 0; i < 6; ++i) slots[i].creature_type = -1;
-    if (creature) {
+    if (!route.deck.empty()) {
+        if (route.deck.size() > static_cast<size_t>(CARD_POOL_ENTRIES)) {
+            made.fault = "the deck holds more cards than the pool";
+            return made;
+        }
+        // An entry of the pool: the card's row, and the bit of each of the three decks it belongs to from bit 16 up.
+        for (int i = 0; i < CARD_POOL_ENTRIES; ++i)
+            pool[i] = i < static_cast<int>(route.deck.size()) ? route.deck[static_cast<size_t>(i)] | 1 << (16 + *deck_number) : -1;
+    }
+    if (!route.stock.empty()) {
+        town.flags |= 0x08;
+        for (int k = 0; k < 8; ++k) {
+            town.shop_cards[k] = k < static_cast<int>(route.stock.size()) ? route.stock[static_cast<size_t>(k)] : k % 5;
+            town.restock_stamps[k] = *today - 1000;
+        }
+    }
+    if (route.creature) {
         const int tile = page[static_cast<size_t>(town.tile_y * width + town.tile_x)];
         made.creature_type = prepared::plain_creature(GetWorldTileMagicMask(tile & 0x0F), &made.colour);
         if (made.creature_type < 0) {
@@ -164,6 +209,15 @@ inline PreparedSave prepare_town_save(const std::string& user, int from, int to,
     for (const std::string& line : lines) text += line + "\n";
     vtest::write_file(user + "/saveDescs", text);
     return made;
+}
+
+// The card pool of the program's save of a slot, entry by entry (empty when the slot holds no whole save).
+inline std::vector<int32_t> saved_pool(const std::string& user, int slot)
+{
+    std::string game = vtest::read_file(user + "/tolva" + "0123456789abcd"[slot] + ".sve");
+    if (game.size() != SAVE_BLOCK_V1_BYTES) return {};
+    const int32_t* pool = prepared::item<int32_t>(game, SAVE_VAR_CARD_POOL);
+    return pool != nullptr ? std::vector<int32_t>(pool, pool + CARD_POOL_ENTRIES) : std::vector<int32_t>();
 }
 
 // The tile the player stands on in the program's save of a slot, as "x,y"; empty when the slot holds no whole save.

@@ -1,7 +1,8 @@
 // The program as a person meets it: its own X server (Xvfb on a display the server picks), the program in a real
 // window on SDL's X11 driver, input only as real X events sent from outside the process (xdotool, through the X
-// test extension), and what the window shows read back from the X server. A step waits on what the screen shows,
-// with a generous bound; a step that does not come keeps a screenshot and names it in the failure.
+// test extension), and what the window shows read back from the X server. A step waits until the screen shows what
+// it expects and has settled there, with a generous bound only against a hung program; a step that does not come
+// keeps a screenshot and names it in the failure.
 #pragma once
 
 #include <signal.h>
@@ -12,6 +13,7 @@
 #include <SDL3_image/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -39,9 +41,23 @@ using Clock = std::chrono::steady_clock;
 
 using vtest::find_program;
 
+// How long a step may take before the run calls the program hung. A step takes well under a second on a quiet
+// machine and has taken a minute with every core busy many times over (the program's share of a core a tenth); only
+// a hung program comes near the bound, and the test's own time limit stands above it.
+constexpr int kHungSeconds = 300;
+
 inline void pause_ms(int ms)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+// The wait between two looks at the screen during a wait begun then: a tenth of a second at first, where most steps
+// come, then longer, so that a step a loaded machine makes slow does not cost a grab of the whole frame (and the X
+// server's copy of it) every tenth of a second for its whole length. A frame that stands over a longer gap is as
+// settled as one that stood over a shorter.
+inline void poll_pause(Clock::time_point begun)
+{
+    const auto waited = Clock::now() - begun;
+    pause_ms(waited < std::chrono::seconds(2) ? 100 : waited < std::chrono::seconds(10) ? 200 : 400);
 }
 
 // Starts a program with the environment changes (an empty value unsets); its output goes to the files given. The
@@ -106,6 +122,12 @@ private:
     Display* display_ = nullptr;
 };
 
+// A top-level window on the server, its place in the program's frame.
+struct TopWindow {
+    unsigned long id = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
 class Frame;
 // Names the screen a frame shows, for a step that did not come (the screens' kit installs it).
 inline std::string (*g_screen_namer)(const Frame&) = nullptr;
@@ -125,6 +147,7 @@ public:
         return {static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255)};
     }
     void set(int x, int y, uint32_t rgb) { pixels_[static_cast<size_t>(y * width_ + x)] = rgb; }
+    uint32_t* row(int y) { return &pixels_[static_cast<size_t>(y * width_)]; }
     // Pixels of [x0, x1) x [y0, y1) that pass the test.
     template <class Test>
     int count(int x0, int y0, int x1, int y1, const Test& test) const
@@ -134,6 +157,8 @@ public:
             for (int x = x0; x < x1; ++x) n += test(at(x, y)) ? 1 : 0;
         return n;
     }
+    // The whole frame alike, pixel for pixel.
+    bool same(const Frame& other) const { return width_ == other.width_ && height_ == other.height_ && pixels_ == other.pixels_; }
     // Pixels of the rectangle that differ between two frames.
     int difference(const Frame& other, int x0, int y0, int x1, int y1) const
     {
@@ -193,9 +218,12 @@ public:
         out_path_ = shots_ + "/" + run_ + ".out";
         pid_ = spawn(vtest::build_dir() + "/" + program, args, environment, out_path_, err_path_);
         ASSERT_GT(pid_, 0) << "the program did not start";
-        const auto deadline = Clock::now() + std::chrono::seconds(60);
-        while ((window_ = find_window()) == 0 && Clock::now() < deadline) pause_ms(50);
-        ASSERT_NE(window_, 0u) << "no window of the program appeared within 60 s";
+        const auto deadline = Clock::now() + std::chrono::seconds(kHungSeconds);
+        while ((window_ = find_window()) == 0 && Clock::now() < deadline && running()) pause_ms(50);
+        ASSERT_NE(window_, 0u) << "no window of the program appeared within " << kHungSeconds << " s"
+                               << (running() ? "" : " (the program has ended)") << "; the program's errors: " << err_path_;
+        // The server reports each top-level window it takes off the screen (see unmapped).
+        XSelectInput(server_.display(), DefaultRootWindow(server_.display()), SubstructureNotifyMask);
         int x = 0, y = 0;
         Window child;
         XTranslateCoordinates(server_.display(), window_, DefaultRootWindow(server_.display()), 0, 0, &x, &y, &child);
@@ -213,10 +241,10 @@ public:
             image->green_mask == 0xFF00 && image->blue_mask == 0xFF) {
             // The X server's own layout, as Xvfb's 24-bit screen keeps it: read a row at a time, for the runs grab
             // ten frames a second through a whole duel.
-            std::vector<uint32_t> row(1024);
             for (int y = 0; y < 768; ++y) {
-                std::memcpy(row.data(), image->data + static_cast<size_t>(y) * static_cast<size_t>(image->bytes_per_line), row.size() * 4);
-                for (int x = 0; x < 1024; ++x) frame.set(x, y, row[static_cast<size_t>(x)] & 0xFFFFFF);
+                uint32_t* row = frame.row(y);
+                std::memcpy(row, image->data + static_cast<size_t>(y) * static_cast<size_t>(image->bytes_per_line), 1024 * 4);
+                for (int x = 0; x < 1024; ++x) row[x] &= 0xFFFFFF;
             }
             XDestroyImage(image);
             return frame;
@@ -233,17 +261,26 @@ public:
         return frame;
     }
 
-    // Waits until the screen passes the test, grabbing about ten times a second; on time out keeps the last frame
-    // as "<run>-<step>.png" and fails with its name. The frame that passed, or an empty one.
-    Frame wait_for(const std::string& step, const std::function<bool(const Frame&)>& test, int seconds = 60)
+    // Waits until the screen passes the test and has settled: two grabs in a row, a tenth of a second apart, show
+    // the same frame. A screen's opening animation (a zoom, a dissolve, a fade) and a screen drawn in parts change
+    // between any two grabs, so a step never acts on a middle frame that happens to look like the last one; each
+    // screen's test looks for what only its last frame shows, besides. On time out keeps the last frame as
+    // "<run>-<step>.png" and fails with its name. The frame that passed, or an empty one.
+    Frame wait_for(const std::string& step, const std::function<bool(const Frame&)>& test, int seconds = kHungSeconds)
     {
-        const auto deadline = Clock::now() + std::chrono::seconds(seconds);
-        Frame frame;
+        const auto begun = Clock::now();
+        const auto deadline = begun + std::chrono::seconds(seconds);
+        Frame frame, last;
         for (;;) {
             frame = grab();
-            if (!frame.empty() && test(frame)) return frame;
+            if (!frame.empty() && frame.same(last) && test(frame)) {
+                // The run's log shows how long each step took: what a loaded machine costs, next to the bound.
+                std::printf("[%s] %s: %.1f s\n", run_.c_str(), step.c_str(), std::chrono::duration<double>(Clock::now() - begun).count());
+                return frame;
+            }
             if (Clock::now() > deadline || !running()) break;
-            pause_ms(100);
+            last = std::move(frame);
+            poll_pause(begun);
         }
         const std::string path = keep(frame, step);
         ADD_FAILURE() << "step \"" << step << "\" did not come within " << seconds << " s"
@@ -251,19 +288,6 @@ public:
                       << (g_screen_namer != nullptr ? "; the screen shows " + g_screen_namer(frame) : std::string()) << "; screenshot: " << path
                       << "; the program's errors: " << err_path_;
         return Frame();
-    }
-
-    // Waits until the screen passes the test and shows the same in two grabs in a row: a screen drawn in parts (the
-    // deck builder's cards, a dialog over it) is whole. The frame, or an empty one as wait_for answers.
-    Frame wait_settled(const std::string& step, const std::function<bool(const Frame&)>& test, int seconds = 60)
-    {
-        Frame last;
-        const Frame settled = wait_for(step, [&](const Frame& f) {
-            const bool same = !last.empty() && f.difference(last, 0, 0, f.width(), f.height()) == 0;
-            last = f;
-            return same && test(f);
-        }, seconds);
-        return settled;
     }
 
     // Keeps a frame as a PNG beside the run's output; its path.
@@ -293,16 +317,18 @@ public:
     void move(int x, int y) const
     {
         xdotool({"mousemove", std::to_string(origin_x_ + x), std::to_string(origin_y_ + y)});
-        Display* d = server_.display();
         const auto deadline = Clock::now() + std::chrono::seconds(10);
-        for (;;) {
-            Window root, child;
-            int root_x = -1, root_y = -1, window_x = 0, window_y = 0;
-            unsigned int mask = 0;
-            XQueryPointer(d, DefaultRootWindow(d), &root, &child, &root_x, &root_y, &window_x, &window_y, &mask);
-            if ((root_x == origin_x_ + x && root_y == origin_y_ + y) || Clock::now() > deadline) break;
-            pause_ms(20);
-        }
+        while (pointer() != std::make_pair(x, y) && Clock::now() < deadline) pause_ms(20);
+    }
+    // Where the pointer stands, in the program's frame.
+    std::pair<int, int> pointer() const
+    {
+        Display* d = server_.display();
+        Window root, child;
+        int root_x = -1, root_y = -1, window_x = 0, window_y = 0;
+        unsigned int mask = 0;
+        XQueryPointer(d, DefaultRootWindow(d), &root, &child, &root_x, &root_y, &window_x, &window_y, &mask);
+        return {root_x - origin_x_, root_y - origin_y_};
     }
     void click(int x, int y, int button = 1) const
     {
@@ -330,6 +356,39 @@ public:
         event.xclient.data.l[1] = CurrentTime;
         XSendEvent(d, window_, False, NoEventMask, &event);
         XFlush(d);
+    }
+
+    // The program's other top-level window that the X server shows now, as a message box is: a window of its own,
+    // which takes the clicks given inside it and none of the main window's (id 0 when there is none).
+    TopWindow other_window() const
+    {
+        Display* d = server_.display();
+        Window root, parent, *children = nullptr;
+        unsigned int n = 0;
+        TopWindow found;
+        if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n) == 0) return found;
+        // The list runs from the bottom of the stack up: the last one shown is on top.
+        for (unsigned int i = n; i-- > 0 && found.id == 0;) {
+            XWindowAttributes a;
+            if (children[i] == window_ || XGetWindowAttributes(d, children[i], &a) == 0 || a.map_state != IsViewable) continue;
+            found = TopWindow{children[i], a.x - origin_x_, a.y - origin_y_, a.width, a.height};
+        }
+        if (children != nullptr) XFree(children);
+        return found;
+    }
+    // How often the X server has taken the top-level window of this id off the screen since the program started. A
+    // window's id tells no window from the next: a message box is drawn by a process of its own, and the server gives
+    // the next box's process the ids the last one had, so the next box may stand under the same id a moment after the
+    // last one went.
+    int unmapped(unsigned long id)
+    {
+        Display* d = server_.display();
+        while (XPending(d) > 0) {
+            XEvent event;
+            XNextEvent(d, &event);
+            if (event.type == UnmapNotify) unmapped_.push_back(event.xunmap.window);
+        }
+        return static_cast<int>(std::count(unmapped_.begin(), unmapped_.end(), id));
     }
 
     // A look that finds the program ended collects it and keeps its status for wait_exit.
@@ -397,6 +456,7 @@ private:
     std::string data_, user_, shots_, run_;
     vtest::Environment extra_;
     std::string err_path_, out_path_;
+    std::vector<unsigned long> unmapped_;
     mutable pid_t pid_ = -1;
     mutable int ended_status_ = -1;
     Window window_ = 0;

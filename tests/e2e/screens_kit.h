@@ -1,9 +1,10 @@
 // How the real-window runs tell the program's screens apart by what a person sees on them, and the places they
-// click: the opening menus, the portrait editor and the name entry, the world and a town with its card shop, the
-// encounter's choice, the commands, the save and load slots and the deck builder.
+// click: the opening menus, the portrait editor and the name entry, the world and a town with its card shop and
+// the shop's hint, the encounter's choice, the commands, the save and load slots, the deck builder and its notice of
+// the cards set aside, and a message box. A screen that opens with an animation is told by what only its last frame
+// shows.
 #pragma once
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -70,11 +71,21 @@ inline bool adventure_frame(const Frame& f)
            f.count(0, 600, 100, 768, dark_wood) + f.count(0, 600, 100, 768, [](const Rgb& c) { return c[0] > c[2] + 30; }) >
                area(0, 600, 100, 768) / 2;
 }
-// A town's services: the sky over the houses in the view, lighter than the world's water.
+// A town's sky, lighter than any water of the world.
+inline bool town_sky(const Rgb& c)
+{
+    return c[2] > c[0] + 40 && c[2] > 150 && c[0] > 90;
+}
+// A town's services: the sky over the houses in the view, and the town's picture reaching every corner of the view:
+// its sky at the top, its grass at the bottom. The town zooms in from the middle of the view, and its last middle
+// frames, which show as much sky, leave the corners to the screen before.
 inline bool town_screen(const Frame& f)
 {
-    return adventure_frame(f) &&
-           f.count(110, 80, 910, 200, [](const Rgb& c) { return c[2] > c[0] + 40 && c[2] > 150 && c[0] > 90; }) > area(110, 80, 910, 200) / 3;
+    const auto sky = town_sky;
+    const auto grass = [](const Rgb& c) { return c[1] > c[0] + 30 && c[1] > c[2] + 30; };
+    return adventure_frame(f) && f.count(110, 80, 910, 200, sky) > area(110, 80, 910, 200) / 3 &&
+           f.count(105, 79, 145, 99, sky) > area(105, 79, 145, 99) * 3 / 4 && f.count(878, 79, 918, 99, sky) > area(878, 79, 918, 99) * 3 / 4 &&
+           f.count(105, 502, 145, 522, grass) > area(105, 502, 145, 522) / 2 && f.count(878, 502, 918, 522, grass) > area(878, 502, 918, 522) / 2;
 }
 // The card shop: the dark red price tags over the cards.
 inline bool price_tag(const Rgb& c)
@@ -84,6 +95,15 @@ inline bool price_tag(const Rgb& c)
 inline bool card_shop(const Frame& f)
 {
     return adventure_frame(f) && f.count(110, 165, 910, 230, price_tag) > 2000;
+}
+// The shop's hint, which trades a card of the deck for one on offer: a dark panel framed in gold over the middle of
+// the shop, which any click or key takes away.
+inline bool shop_hint(const Frame& f)
+{
+    const auto panel = [](const Rgb& c) { return std::abs(c[0] - 40) <= 8 && std::abs(c[1] - 30) <= 6 && std::abs(c[2] - 22) <= 4; };
+    const auto gold = [](const Rgb& c) { return std::abs(c[0] - 206) <= 12 && std::abs(c[1] - 170) <= 12 && std::abs(c[2] - 62) <= 12; };
+    return adventure_frame(f) && f.count(380, 112, 640, 490, panel) > area(380, 112, 640, 490) * 3 / 4 &&
+           f.count(370, 110, 374, 490, gold) > area(370, 110, 374, 490) / 4;
 }
 // The world's ground as the view shows it: grass and trees, water, sand.
 inline bool world_ground(const Rgb& c)
@@ -98,11 +118,12 @@ inline bool question_box(const Frame& f)
                       (std::abs(c[0] - 33) <= 4 && std::abs(c[1] - 38) <= 4 && std::abs(c[2] - 53) <= 4);
            }) > 8000;
 }
-// The world: neither a town nor the shop in the frame, and the view holds the world's ground (a shore's water and
-// sand as much as a forest), not the black of a dissolve between screens.
+// The world: neither a town (not even one that has only begun to zoom in: none of its sky in the view) nor the shop
+// in the frame, and the view holds the world's ground (a shore's water and sand as much as a forest), not the black
+// of a dissolve between screens.
 inline bool world_screen(const Frame& f)
 {
-    return adventure_frame(f) && !town_screen(f) && !card_shop(f) && !question_box(f) &&
+    return adventure_frame(f) && f.count(104, 78, 920, 522, town_sky) < 2000 && !card_shop(f) && !question_box(f) &&
            f.count(110, 80, 910, 520, world_ground) > area(110, 80, 910, 520) / 4 &&
            f.count(110, 80, 910, 520, [](const Rgb& c) { return c[0] + c[1] + c[2] < 12; }) < area(110, 80, 910, 520) / 50;
 }
@@ -129,22 +150,21 @@ inline bool encounter_screen(const Frame& f)
            f.count(380, 25, 645, 62, board) > area(380, 25, 645, 62) / 2 && !adventure_frame(f) &&
            f.count(300, 445, 725, 550, [](const Rgb& c) { return c[0] + c[1] + c[2] < 200; }) > area(300, 445, 725, 550) / 2;
 }
-// How long the whole screen has stood unchanged, looked at once per grab.
-class Stillness {
-public:
-    long ms(const Frame& f)
-    {
-        if (f.difference(last_, 0, 0, 1024, 768) > 0) {
-            last_ = f;
-            since_ = Clock::now();
-        }
-        return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since_).count());
-    }
-
-private:
-    Frame last_;
-    Clock::time_point since_ = Clock::now();
-};
+// A message box: a window of its own (drawn by a process of the program's own, apart from the main window's
+// frames), dark grey, its text over its buttons, each button framed and captioned in the text's light grey but for
+// the one the pointer is on, captioned in yellow.
+inline bool message_box_face(const Rgb& c)
+{
+    return std::abs(c[0] - 56) <= 2 && std::abs(c[1] - 54) <= 2 && std::abs(c[2] - 53) <= 2;
+}
+inline bool message_box_button_frame(const Rgb& c)
+{
+    return std::abs(c[0] - 140) <= 2 && std::abs(c[1] - 135) <= 2 && std::abs(c[2] - 129) <= 2;
+}
+inline bool message_box_lit_caption(const Rgb& c)
+{
+    return c[0] > 150 && c[1] > 150 && c[2] < 110;
+}
 
 // The deck builder at 1024 x 768: the tan row of its buttons under the deck surface and the black frame of its
 // large card on the left.
@@ -153,5 +173,30 @@ inline bool deck_builder_screen(const Frame& f)
     return f.count(305, 527, 1015, 548, [](const Rgb& c) { return c[0] > c[2] + 30; }) > area(305, 527, 1015, 548) / 2 &&
            f.count(10, 100, 16, 500, [](const Rgb& c) { return c[0] + c[1] + c[2] < 90; }) > area(10, 100, 16, 500) * 4 / 5;
 }
+
+// The deck builder's statistics button, whose caption counts the deck ("Cards: 36"), as in another frame.
+inline bool same_deck_count(const Frame& a, const Frame& b)
+{
+    return a.difference(b, 305, 527, 543, 548) == 0;
+}
+// The deck builder's strip of the cards outside the deck, as in another frame.
+inline bool same_deck_strip(const Frame& a, const Frame& b)
+{
+    return a.difference(b, 8, 600, 1016, 740) < area(8, 600, 1016, 740) / 200;
+}
+
+// The deck builder's notice of the cards over the limit that leaving sets aside: the deck builder's blue caption
+// bar over a parchment, the grey list of the cards ruled like a page, and OK and Cancel side by side under it.
+inline bool set_aside_notice(const Frame& f)
+{
+    const auto caption = [](const Rgb& c) { return c[0] == 35 && c[1] == 70 && c[2] == 120; };
+    const auto list = [](const Rgb& c) { return std::abs(c[0] - 183) <= 3 && std::abs(c[1] - 179) <= 3 && std::abs(c[2] - 167) <= 3; };
+    const auto button = [](const Rgb& c) { return std::abs(c[0] - 140) <= 4 && std::abs(c[1] - 154) <= 4 && std::abs(c[2] - 208) <= 4; };
+    return f.count(352, 252, 672, 264, caption) > area(352, 252, 672, 264) * 9 / 10 &&
+           f.count(390, 340, 635, 470, list) > area(390, 340, 635, 470) * 2 / 5 &&
+           f.count(390, 488, 505, 503, button) > area(390, 488, 505, 503) * 6 / 10 &&
+           f.count(555, 488, 635, 503, button) > area(555, 488, 635, 503) * 6 / 10;
+}
+constexpr int kSetAsideOkX = 446, kSetAsideOkY = 494;
 
 }  // namespace realwindow

@@ -1,11 +1,13 @@
 // A whole game in a real window, played only with real X input from outside the program: a new game through the
 // menus, the portrait editor and a typed name; a save in a slot; the same game loaded from another slot that the
-// test wrote from it, where a roaming creature stands beside the player on a town's tile; the creature's duel played
-// with the mouse, a land and a creature played by clicks and the duel conceded; one key into the town; a card bought
-// with plain clicks (press and release back to back); the town's deck builder, the card dragged into the deck; a
+// test wrote from it, where a roaming creature stands beside the player on a town's tile, the player's deck and the
+// town's stock fixed; the creature's duel played with the mouse, a land and a creature played by clicks and the duel
+// conceded; one key into the town; the shop's hint taken away and a card bought with plain clicks (press and release
+// back to back); the town's deck builder, the card dragged into the deck and the cards over the limit set aside; a
 // save in a slot; the window closed as a window manager closes it; a second run that loads the slot. Each step starts
-// where the one before left the game and waits on what the screen shows, checked as a person would, and by the
-// player's files.
+// where the one before left the game and waits until the screen has settled on what it expects, checked as a person
+// would, and by the player's files.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -22,11 +24,10 @@ bool same_status(const Frame& a, const Frame& b)
 {
     return a.difference(b, 140, 558, 610, 586) == 0;
 }
-// The deck's figure on it, which a duel's end changes: the ante lost or won.
-bool same_deck(const Frame& a, const Frame& b)
-{
-    return a.difference(b, 500, 558, 610, 586) == 0;
-}
+// The route's deck: the groves and the hunters, more of them than a deck may hold.
+constexpr int kGroves = 20, kHunters = 15;
+// A deck of fewer than 59 cards holds three copies of a card that is no basic land.
+constexpr int kHuntersADeckHolds = 3;
 // The two woods of the deck builder's pool strip, which a card lying there hides.
 bool pool_wood(const Rgb& c)
 {
@@ -44,8 +45,24 @@ TEST_F(WholeGame, WalksToATownBuysACardSavesClosesAndLoads)
     ASSERT_FALSE(started.empty());
     ASSERT_TRUE(world_screen(started)) << "the new game's save did not come back to the world; it shows " << duel::screen_name(started);
 
-    // The second slot: the same game, the player on the nearest town's tile and a roaming creature beside him.
-    const PreparedSave prepared = prepare_town_save(user_, 4, 5, true, "At the gate");
+    // The second slot: the same game, the player on the nearest town's tile and a roaming creature beside him. His
+    // deck is the grove and the hunter that the runes go with: whatever card the creature's meeting puts up as his
+    // ante (a hunter, the groves are never put up), his library holds the same cards, so the duel deals him the same
+    // hands on the run's seed; and it holds more hunters than a deck may, which the deck builder sets aside. The
+    // town's shop offers the runes first.
+    const int grove = catalogue_row("Grove"), hunter = catalogue_row("Fernshadow Hunter"), runes = catalogue_row("Bloomwell Runes");
+    ASSERT_TRUE(grove >= 0 && hunter >= 0 && runes >= 0) << "the shipped catalogue lacks the route's cards";
+    const CardData& hunter_row = builtin_card_catalogue().rows[static_cast<size_t>(hunter)].data;
+    const CardData& runes_row = builtin_card_catalogue().rows[static_cast<size_t>(runes)].data;
+    ASSERT_NE(vtest::read_file(data_ + "/hints.txt").find("\n." + std::to_string(hunter_row.card_id) + " " + std::to_string(runes_row.card_id) + " "),
+              std::string::npos)
+        << "the data's shop hints no longer pair the hunter and the runes: the route's shop would give no hint";
+    Route route;
+    route.creature = true;
+    route.deck.assign(kGroves, grove);
+    route.deck.insert(route.deck.end(), kHunters, hunter);
+    route.stock = {runes};
+    const PreparedSave prepared = prepare_town_save(user_, 4, 5, route, "At the gate");
     ASSERT_TRUE(prepared.fault.empty()) << prepared.fault;
     std::printf("prepared: town %d, creature type %d of colour %d\n", prepared.town, prepared.creature_type, prepared.colour);
     ASSERT_TRUE(load_slot(*g, 1));
@@ -53,29 +70,28 @@ TEST_F(WholeGame, WalksToATownBuysACardSavesClosesAndLoads)
     // The creature meets the player as the loaded game starts: its encounter, then its duel.
     const Frame met = g->wait_for("the creature's encounter", [](const Frame& f) { return encounter_screen(f) || duel::duel_screen(f); });
     ASSERT_FALSE(met.empty());
-    const duel::Played p = duel::Runner(*g).play();
+    const duel::Played p = duel::Runner(*g, hunter_row.colored_cost + hunter_row.generic_cost).play();
     std::printf("duel: land %s, creature %s, %s\n", p.land ? "played" : "not played", p.creature ? "played" : "not played",
                 !p.ended ? "no end" : p.conceded ? "conceded" : "played out");
     ASSERT_TRUE(p.ended) << "the duel did not come to its end";
     EXPECT_TRUE(p.land && p.creature) << "the duel ended without a land and a creature played by clicks; the board: " << p.last_board;
-    const Frame back = g->wait_for("the world after the duel", world_screen);
-    ASSERT_FALSE(back.empty());
-    EXPECT_FALSE(same_deck(back, started)) << "the duel's end took or gave no ante card; screenshots: " << g->keep(started, "before the duel")
-                                           << ", " << g->keep(back, "after the duel");
+    ASSERT_FALSE(g->wait_for("the world after the duel", world_screen).empty());
 
     // One key into the town whose tile the player stands on.
-    Frame town = enter_town(*g);
-    ASSERT_FALSE(town.empty());
-    town = g->wait_for("town", town_screen);
+    const Frame town = enter_town(*g);
     ASSERT_FALSE(town.empty());
     g->keep(town, "town");
 
-    // The shop: a plain click on its sign, one on the first card, one on Yes.
-    ASSERT_TRUE(click_until(*g, 270, 150, "card shop", card_shop));
-    const Frame shop = g->wait_for("card shop", card_shop);
+    // The shop, by a plain click on its sign, first says that the runes it offers go with the hunters of the deck;
+    // any click takes the hint away (one on the shop's bare wood, which the shop itself would not answer).
+    const Frame hint = act_until(*g, [&] { g->click(270, 150); }, "the shop's hint", shop_hint);
+    ASSERT_FALSE(hint.empty());
+    g->keep(hint, "shop hint");
+    const Frame shop = act_until(*g, [&] { g->click(780, 480); }, "card shop", [](const Frame& f) { return card_shop(f) && !shop_hint(f); });
     ASSERT_FALSE(shop.empty());
     g->keep(shop, "shop");
-    // The question's Yes and No stand inside its box, along the box's bottom edge.
+    // A plain click on the first card, one on Yes. The question's Yes and No stand inside its box, along the box's
+    // bottom edge.
     const Frame asked = act_until(*g, [&] { g->click(230, 310); }, "the question to buy",
                                   [&](const Frame& f) { return f.difference(shop, 420, 468, 600, 500) > 1500; });
     ASSERT_FALSE(asked.empty());
@@ -107,22 +123,14 @@ TEST_F(WholeGame, WalksToATownBuysACardSavesClosesAndLoads)
     });
     ASSERT_FALSE(dragged.empty());
     g->keep(dragged, "dragged");
-    // Leaving: back in the town, or first a notice naming a card over the deck's limit (the bought card may be one
-    // copy too many), which OK closes.
-    g->click(903, 537);
-    const Frame left = g->wait_for("the town or the cards set aside", [&](const Frame& f) {
-        return town_screen(f) || f.difference(dragged, 380, 240, 700, 510) > 20000;
-    });
-    ASSERT_FALSE(left.empty());
-    if (!town_screen(left)) {
-        g->keep(left, "set aside");
-        ASSERT_TRUE(click_until(*g, 446, 494, "town after the deck", town_screen));
-    }
-    ASSERT_FALSE(g->wait_for("town settled after the deck", town_screen).empty());
+    // Leaving: the deck holds more hunters than a deck may, and the deck builder names them in its notice of the
+    // cards it sets aside; its OK sets them aside and the town comes back.
+    const Frame aside = act_until(*g, [&] { g->click(903, 537); }, "the notice of the cards set aside", set_aside_notice);
+    ASSERT_FALSE(aside.empty());
+    g->keep(aside, "set aside");
+    ASSERT_TRUE(click_until(*g, kSetAsideOkX, kSetAsideOkY, "town after the deck", town_screen));
 
     // The game saved from the town's commands in the third slot: the town stays as it was, the strip too.
-    const Frame before_save = g->wait_for("town settled after the deck", town_screen);
-    ASSERT_FALSE(before_save.empty());
     Frame commands;
     const Frame saved = save_in_slot(*g, 2, "Shop day", &commands);
     ASSERT_FALSE(saved.empty());
@@ -134,7 +142,7 @@ TEST_F(WholeGame, WalksToATownBuysACardSavesClosesAndLoads)
     // The window's close button ends the program cleanly.
     g->close_window();
     const Frame closing = g->grab();
-    const int status = g->wait_exit(30);
+    const int status = g->wait_exit(kHungSeconds);
     if (status != 0) g->keep(closing, "closing");
     ASSERT_EQ(status, 0) << "the close button did not end the program; " << g->errors();
     // The third row's three files (the slots' files are numbered from 4; tolva3 is the game's own save) and the
@@ -144,6 +152,18 @@ TEST_F(WholeGame, WalksToATownBuysACardSavesClosesAndLoads)
     EXPECT_NE(vtest::read_file(user_ + "/saveDescs").find("Shop day"), std::string::npos) << "the slot's name";
     // The one key led into the town whose tile the prepared save stood the player on, not into one further on.
     EXPECT_EQ(saved_tile(user_, 6), std::to_string(prepared.tile_x) + "," + std::to_string(prepared.tile_y)) << "the town saved in";
+    // The cards as the saved game holds them: the duel's ante took a hunter; the runes bought stand in the deck; of
+    // the hunters, the deck keeps as many as a deck of its size may hold and the rest are set aside, still owned.
+    const std::vector<int32_t> pool = saved_pool(user_, 6);
+    const auto owned = [&](int row, bool in_deck) {
+        return std::count_if(pool.begin(), pool.end(), [&](int32_t e) {
+            return e != -1 && (e & 0xFFF) == row && ((e & CARD_POOL_OUTSIDE_DECK) == 0) == in_deck;
+        });
+    };
+    EXPECT_EQ(owned(grove, true), kGroves) << "groves in the deck";
+    EXPECT_EQ(owned(runes, true), 1) << "the runes bought, in the deck";
+    EXPECT_EQ(owned(hunter, true) + owned(hunter, false), kHunters - 1) << "hunters owned after the ante lost";
+    EXPECT_EQ(owned(hunter, true), kHuntersADeckHolds) << "hunters kept in the deck";
 
     // A second run loads the slot: the same gold, food, life and deck on the status strip.
     auto again = game();

@@ -407,6 +407,8 @@ void check_picture(const Row& row, const std::string& path)
                                   size_t{1} << 24),
               1)
         << row.file;
+    // The picture loaders refuse a picture that does not end with its last pixel as its writer ends it.
+    EXPECT_EQ(RpBits_EndsWhole(), 1) << row.file << " reads whole";
     EXPECT_EQ(w, row.width) << row.file;
     EXPECT_EQ(h, row.height) << row.file;
     EXPECT_EQ(palette.tag[0], 'M') << row.file << " carries its palette";

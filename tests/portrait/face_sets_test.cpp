@@ -3,9 +3,12 @@
 #include "support/file_environment.h"
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -245,21 +248,23 @@ TEST(FaceSetLoading, PicturesAreCutOnceAndTheCacheIsReadUntilAPictureChanges)
     struct stat info {};
     ASSERT_EQ(stat(cache.c_str(), &info), 0) << "the cut set is kept as a cache";
 
-    // A cache newer than the pictures is what is read: a cache holding only the base face gives no groups.
+    // A cache newer than the pictures is what is read: with the pictures put aside it alone gives the whole set.
     const std::string bytes = vtest::read_file(cache);
-    std::string base_only = bytes.substr(0, static_cast<size_t>(cut.base->length));
-    const int32_t end = -1;
-    base_only.append(reinterpret_cast<const char*>(&end), sizeof end);
-    vtest::write_file(cache, base_only);
     const time_t now = std::time(nullptr);
+    std::vector<std::string> pictures;
     for (const std::string suffix : {"", "a", "b", "c", "d"}) {
         const std::string picture = FaceArt::data("FaceArt/wander" + suffix + ".pcx");
-        if (access(picture.c_str(), F_OK) == 0) set_mtime(picture, now - 100);
+        if (access(picture.c_str(), F_OK) != 0) continue;
+        set_mtime(picture, now - 100);
+        pictures.push_back(picture);
     }
     set_mtime(cache, now - 50);
+    for (const std::string& picture : pictures) ASSERT_EQ(std::rename(picture.c_str(), (picture + ".aside").c_str()), 0);
     FaceSpriteSet cached{};
-    ASSERT_EQ(visagerie_face_sprite_set_load("FaceArt/wander", &cached), 1);
-    EXPECT_EQ(cached.group_count, 0);
+    const int read = visagerie_face_sprite_set_load("FaceArt/wander", &cached);
+    for (const std::string& picture : pictures) ASSERT_EQ(std::rename((picture + ".aside").c_str(), picture.c_str()), 0);
+    ASSERT_EQ(read, 1);
+    EXPECT_EQ(cached.group_count, 6);
     EXPECT_NE(cached.base, nullptr);
     visagerie_face_sprite_set_destroy(&cached);
 
@@ -273,14 +278,114 @@ TEST(FaceSetLoading, PicturesAreCutOnceAndTheCacheIsReadUntilAPictureChanges)
     visagerie_face_sprite_set_destroy(&cut);
 }
 
-TEST(FaceSetLoading, ADamagedCacheOrASetWithNothingFails)
+TEST(FaceSetLoading, ADamagedCacheWithoutPicturesOrASetWithNothingFails)
 {
     vtest::TempDir dir;
     dir.write("broken", std::string("\x40\x00\x00\x00garbage", 11));
     FaceSpriteSet set{};
+    testing::internal::CaptureStderr();
     EXPECT_EQ(visagerie_face_sprite_set_load(dir.file("broken").c_str(), &set), 0) << "a record past the file's end";
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("broken is damaged and the set has no pictures"), std::string::npos) << said;
     EXPECT_EQ(set.buffer, nullptr);
     EXPECT_EQ(visagerie_face_sprite_set_load(dir.file("nothing").c_str(), &set), 0);
+}
+
+// The set as the pictures give it: six groups of the wanderer's layers over the base face.
+void expect_whole_wanderer(const FaceSpriteSet& set, const std::string& what)
+{
+    ASSERT_NE(set.base, nullptr) << what;
+    EXPECT_EQ(set.group_count, 6) << what;
+    const int expected[6] = {4, 4, 4, 4, 3, 3};
+    for (int g = 0; g < 6; ++g) EXPECT_EQ(set.layer_counts[g], expected[g]) << what << ", group " << g;
+}
+
+// A cache the pictures are older than, but which does not read whole, is never used: the set is cut again from its
+// pictures, said in one line, and the cache written anew. Used, it gave a set without its face or layers, from
+// which the player's portrait was composed blank.
+TEST(FaceSetLoading, ACacheThatDoesNotReadWholeIsCutAgainFromThePictures)
+{
+    const std::string cache = FaceArt::data("FaceArt/wander");
+    std::remove(cache.c_str());
+    FaceSpriteSet fresh{};
+    ASSERT_EQ(visagerie_face_sprite_set_load("FaceArt/wander", &fresh), 1);
+    const std::string whole = vtest::read_file(cache);
+    const size_t base_record = static_cast<size_t>(fresh.base->length);
+    visagerie_face_sprite_set_destroy(&fresh);
+    ASSERT_GT(whole.size(), 65536u);
+
+    const auto flipped = [&](size_t from, size_t to, size_t step) {
+        std::string bytes = whole;
+        for (size_t i = from; i < to; i += step) bytes[i] = static_cast<char>(bytes[i] ^ 0xA5);
+        return bytes;
+    };
+    const int32_t end = -1;
+    const std::string end_mark(reinterpret_cast<const char*>(&end), sizeof end);
+    const struct {
+        const char* what;
+        std::string bytes;
+    } damages[] = {
+        {"emptied", ""},
+        {"cut to half", whole.substr(0, whole.size() / 2)},
+        {"cut at 64 KiB, as a disk that filled while it was written leaves it", whole.substr(0, 65536)},
+        {"the base face alone and the end mark", whole.substr(0, base_record) + end_mark},
+        {"the last bytes cut", whole.substr(0, whole.size() - 4)},
+        {"bytes flipped across the middle third", vtest::flip_middle_third(whole)},
+        {"one pixel of the base face flipped", flipped(base_record / 2, base_record / 2 + 1, 1)},
+    };
+    const time_t now = std::time(nullptr);
+    for (const std::string suffix : {"", "a", "b", "c", "d"}) {
+        const std::string picture = FaceArt::data("FaceArt/wander" + suffix + ".pcx");
+        if (access(picture.c_str(), F_OK) == 0) set_mtime(picture, now - 100);
+    }
+    for (const auto& d : damages) {
+        vtest::write_file(cache, d.bytes);
+        set_mtime(cache, now - 50);
+        FaceSpriteSet set{};
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(visagerie_face_sprite_set_load("FaceArt/wander", &set), 1) << d.what;
+        const std::string said = testing::internal::GetCapturedStderr();
+        expect_whole_wanderer(set, d.what);
+        visagerie_face_sprite_set_destroy(&set);
+        EXPECT_EQ(said, "valdrenne: the face set cache FaceArt/wander is damaged; the set is cut again from its pictures\n")
+            << d.what;
+        EXPECT_TRUE(vtest::read_file(cache) == whole) << d.what << ": the cache is written anew";
+    }
+}
+
+// A disk that fills while the cache is written leaves no part of it: the cache is written whole beside its place and
+// renamed in. Written in place, 64 KiB of it stayed, and every later run read a set without its face from it.
+TEST(FaceSetLoading, ACacheWriteOnAFullDiskLeavesNoPartOfTheCache)
+{
+    const std::string cache = FaceArt::data("FaceArt/wander");
+    std::remove(cache.c_str());
+    // The process may write no file past 64 KiB, as a disk with that much room left: the write fails with EFBIG
+    // (the signal that would end the process is ignored meanwhile).
+    struct rlimit kept {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &kept), 0);
+    struct rlimit full = kept;
+    full.rlim_cur = 65536;
+    void (*signal_kept)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    FaceSpriteSet set{};
+    testing::internal::CaptureStderr();
+    const int loaded = visagerie_face_sprite_set_load("FaceArt/wander", &set);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &kept), 0);
+    std::signal(SIGXFSZ, signal_kept);
+    ASSERT_EQ(loaded, 1);
+    expect_whole_wanderer(set, "the set cut while the disk was full");
+    visagerie_face_sprite_set_destroy(&set);
+    EXPECT_EQ(said, "valdrenne: the face set cache FaceArt/wander could not be written (no space is left on the disk); "
+                    "the set is cut again at the next load\n");
+    EXPECT_NE(access(cache.c_str(), F_OK), 0) << "no part of the cache stays";
+    EXPECT_NE(access((cache + ".tmp").c_str(), F_OK), 0) << "nor of its temporary";
+
+    FaceSpriteSet next{};
+    ASSERT_EQ(visagerie_face_sprite_set_load("FaceArt/wander", &next), 1);
+    expect_whole_wanderer(next, "the next load, with room on the disk");
+    visagerie_face_sprite_set_destroy(&next);
+    EXPECT_EQ(access(cache.c_str(), F_OK), 0);
 }
 
 // ---- the editor's controls ---------------------------------------------------------------------------------------
@@ -384,6 +489,32 @@ TEST_F(EditorScreen, TheAcceptedPortraitIsTheCompositeAndItsMaskAndReadsBack)
                   0)
             << "row " << y;
     EXPECT_EQ(vtest::read_file(FaceArt::user("FaceMostRecent.txt")), std::to_string(set_index("wayfar")) + ", wayfar\n");
+}
+
+// A set that gives no face (its pictures and its cache both gone) composes nothing: the player's portrait is kept as
+// it was, not written blank, and the editor stays open.
+TEST_F(EditorScreen, ASetWithoutAFaceWritesNoPortrait)
+{
+    LoadSelectedFaceSet(set_index("wayfar"));
+    press(2);
+    ASSERT_EQ(g_worker_should_exit, 1);
+    const std::string portrait = vtest::read_file(FaceArt::user("face.pic"));
+    ASSERT_FALSE(portrait.empty());
+
+    g_worker_should_exit = 0;
+    const int index = set_index("seer");
+    char kept[sizeof g_face_definitions[0].file];
+    std::memcpy(kept, g_face_definitions[index].file, sizeof kept);
+    std::snprintf(g_face_definitions[index].file, sizeof kept, "gone");
+    LoadSelectedFaceSet(index);
+    std::memcpy(g_face_definitions[index].file, kept, sizeof kept);
+    ASSERT_EQ(g_face_loaded_set.base, nullptr);
+    testing::internal::CaptureStderr();
+    press(2);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(g_worker_should_exit, 0);
+    EXPECT_TRUE(vtest::read_file(FaceArt::user("face.pic")) == portrait) << "the portrait there was is kept";
+    EXPECT_NE(said.find("No portrait was written"), std::string::npos) << said;
 }
 
 TEST_F(EditorScreen, ThePortraitThatCannotBeWrittenKeepsTheEditorOpen)

@@ -75,8 +75,8 @@ std::vector<std::string> comparable_words(const std::string& text)
             static const char kPlain[] = "aaaaaaaceeeeiiiidnooooo ouuuuyts"
                                          "aaaaaaaceeeeiiiidnooooo ouuuuyty";
             word.push_back(kPlain[c - 0xC0]);
-        } else if (c == ' ') {
-            finish();
+        } else if (c == ' ' || c == '\n' || c == '\t') {
+            finish();  // a line break parts words as a blank does ("Goat...\nPay" is two words)
         }
         // Punctuation and symbols are dropped where they stand: "Gold:" is the word "gold", "Crag-Hol" the word
         // "craghol", a quote mark OCR puts before a word is nothing.

@@ -3,6 +3,7 @@
 #include <SDL3/SDL.h>
 #include <SDL3_image/SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -120,6 +121,13 @@ std::string read_file(const std::string& path)
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
+}
+
+std::string flip_middle_third(std::string bytes)
+{
+    const size_t step = std::max<size_t>(1, bytes.size() / 50);
+    for (size_t i = bytes.size() / 3; i < bytes.size() * 2 / 3; i += step) bytes[i] = static_cast<char>(bytes[i] ^ 0xA5);
+    return bytes;
 }
 
 void write_file(const std::string& path, const std::string& bytes)

@@ -61,6 +61,9 @@ private:
 
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);
+// The damaged data tests' bytes-flipped damage: every (size / 50)th byte across the middle third, where every format
+// keeps its body rather than its header, XORed with 0xA5.
+std::string flip_middle_third(std::string bytes);
 
 // Fills `dest` (created when missing) with a data folder of the generator's `families` (comma-separated, as its
 // --only option takes them) and `seed` (-1: the generator's default). The generator runs once per build, family set

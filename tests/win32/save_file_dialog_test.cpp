@@ -346,7 +346,7 @@ TEST_F(SaveQuestion, ALongFolderIsShownByItsEnd)
                                },
                                [] { key(SDLK_ESCAPE, VK_ESCAPE); }, idle};
     EXPECT_FALSE(ask(deep + "/DUELSAVE", steps));
-    EXPECT_EQ(line.rfind("Saved in: ...", 0), 0u) << line;
+    EXPECT_EQ(line.rfind("Save in: ...", 0), 0u) << line << ": nothing is saved yet";
     EXPECT_LE(line.size(), 60u) << line;
     EXPECT_EQ(line.substr(line.size() - 9), "/SaveGame") << line;
 }

@@ -132,10 +132,16 @@ inline void print_decision_times(FILE* out, const DecisionTimes& times, bool rea
     for (int i = 0; i < 10; ++i)
         if (times.by_code[i] > 0) std::fprintf(out, " %d: %d/%d", i, times.by_code[i], times.first_by_code[i]);
     std::fprintf(out, "\n");
-    std::fprintf(out,
-                 "  time between two questions to the human's seat (real clock): median %.1f ms, 95th percentile "
-                 "%.1f ms, max %.1f ms (%zu gaps, %zu over 2 s)\n",
-                 gap.median, gap.p95, gap.max, times.human_gap_ms.size(), times.gaps_over(2000.0));
+    // The waits are real time: on the virtual clock the searches run as many trials as the clock allows, which
+    // has nothing to do with how long a person would wait.
+    if (real_clock)
+        std::fprintf(out,
+                     "  time between two questions to the human's seat: median %.1f ms, 95th percentile %.1f ms, max "
+                     "%.1f ms (%zu gaps, %zu over 2 s)\n",
+                     gap.median, gap.p95, gap.max, times.human_gap_ms.size(), times.gaps_over(2000.0));
+    else
+        std::fprintf(out, "  time between two questions to the human's seat: measured on the real clock only "
+                          "(--clock real)\n");
 }
 
 // Measures the real time from the human seat's last answer to its next question.

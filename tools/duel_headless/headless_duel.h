@@ -497,6 +497,11 @@ public:
     std::vector<int> phases;   // every phase display, in order (for tests)
     int turn_limit = 0;        // 0: none; past it the duel is left without a winner
     bool turn_limit_reached = false;
+    // A duel in which neither life changes for this many turns has stalled (0: never): it is stopped without a
+    // winner, with the cards each side cast in those turns.
+    int stall_turns = 0;
+    bool stalled = false;
+    int stall_casts[2] = {0, 0};
 
     void line(const char* format, ...)
     {
@@ -514,10 +519,15 @@ public:
     {
         phases.clear();
         turn_limit_reached = false;
+        stalled = false;
         view_ = BoardView{};
         capture(view_);
         view_.phase = -1;
         view_.turn = 0;
+        calm_since_ = 1;
+        calm_life_[0] = g_life[0];
+        calm_life_[1] = g_life[1];
+        casts_[0] = casts_[1] = 0;
     }
 
     void phase(int player, int phase)
@@ -529,6 +539,7 @@ public:
                 turn_limit_reached = true;
                 g_adventure_world_exit_requested = 1;
             }
+            watch_for_stall();
         }
         // The first display of a duel only takes the board as the set-up left it.
         if (view_.turn == 0) {
@@ -550,6 +561,26 @@ public:
 
 private:
     BoardView view_;
+    int calm_since_ = 1;      // the turn since which neither life has changed
+    int calm_life_[2] = {0, 0};
+    int casts_[2] = {0, 0};   // cards each side cast since then
+
+    void watch_for_stall()
+    {
+        if (g_life[0] != calm_life_[0] || g_life[1] != calm_life_[1]) {
+            calm_since_ = g_duel_result;
+            calm_life_[0] = g_life[0];
+            calm_life_[1] = g_life[1];
+            casts_[0] = casts_[1] = 0;
+            return;
+        }
+        if (stall_turns > 0 && !stalled && g_duel_result - calm_since_ >= stall_turns) {
+            stalled = true;
+            stall_casts[0] = casts_[0];
+            stall_casts[1] = casts_[1];
+            g_adventure_world_exit_requested = 1;
+        }
+    }
 
     static int zone_count(const ZoneList& list)
     {
@@ -594,6 +625,7 @@ private:
                 if (in_play && !was_in_play && real_card(row)) {
                     const bool land = (global_cards_data[row].type & CARD_TYPE_LAND) != 0;
                     line("    %s %s %s", player_name(p), land ? "plays" : "casts", row_name(row));
+                    if (!land) ++casts_[p];
                 }
                 if (in_play && real_card(row)) {
                     const uint32_t before = view_.row[p][c] == row ? view_.state[p][c] : 0;
@@ -631,6 +663,7 @@ struct DuelSetup {
     int game = 0;
     int difficulty = 0;
     int turn_limit = 400;
+    int stall_turns = 60;                 // turns without a change of life that stop a duel as stalled (0 never)
     bool chooser_plays_computer = false;  // a seeded chooser in place of the computer opponent
     HumanPlayer human_player = HumanPlayer::Random;
     bool real_clock = false;              // the engine's clock runs on real time (searches not reproducible)
@@ -645,8 +678,12 @@ struct DuelOutcome {
     int turns = 0;
     int life[2] = {0, 0};
     bool turn_limit_reached = false;
+    bool stalled = false;             // stopped: no life changed for the setup's stall turns
+    int stall_casts[2] = {0, 0};      // the cards each side cast in those turns
     uint64_t behaviour_calls = 0;
     int chooser_requests = 0;
+    // Stopped by a bound of the tool rather than ended by the rules (a drawn duel ended).
+    bool stopped() const { return turn_limit_reached || stalled; }
 };
 
 // The screen table of a headless duel: the headless one, with the phase display feeding the transcript and
@@ -775,6 +812,7 @@ inline DuelOutcome play_one_duel(const DuelSetup& setup, Transcript* transcript)
     quiet.enabled = false;
     Transcript* sink = transcript != nullptr ? transcript : &quiet;
     sink->turn_limit = setup.turn_limit;
+    sink->stall_turns = setup.stall_turns;
     Screen screen;
     screen.times = setup.times;
     if (setup.times != nullptr) ai_set_search_observer(&DecisionTimes::observe, setup.times);
@@ -823,6 +861,9 @@ inline DuelOutcome play_one_duel(const DuelSetup& setup, Transcript* transcript)
     outcome.life[0] = g_life[0];
     outcome.life[1] = g_life[1];
     outcome.turn_limit_reached = sink->turn_limit_reached;
+    outcome.stalled = sink->stalled;
+    outcome.stall_casts[0] = sink->stall_casts[0];
+    outcome.stall_casts[1] = sink->stall_casts[1];
     outcome.behaviour_calls = g_duel_behaviour_calls - calls_before;
     outcome.chooser_requests = chooser.requests() + greedy.requests() + computer.decisions();
     duel_set_computer_side_chooser(nullptr);
@@ -830,6 +871,15 @@ inline DuelOutcome play_one_duel(const DuelSetup& setup, Transcript* transcript)
     clean_up_after_duel();
     if (!was_virtual && !setup.real_clock) valdrenne_clock_set_real();
     return outcome;
+}
+
+// Why a duel was stopped by the tool (", stopped at the turn limit", ...), "" when it ended by the rules.
+inline std::string stop_text(const DuelOutcome& outcome, int stall_turns)
+{
+    if (outcome.turn_limit_reached) return ", stopped at the turn limit";
+    if (!outcome.stalled) return "";
+    return ", stalled: no life changed in " + std::to_string(stall_turns) + " turns, in which the human cast " +
+           std::to_string(outcome.stall_casts[0]) + " cards and the computer " + std::to_string(outcome.stall_casts[1]);
 }
 
 inline const char* result_text(int result)

@@ -2,7 +2,8 @@
 // a transcript and the result of each duel and the human's win rate.
 //
 //   duel_headless [--seed N] [--games N] [--difficulty 0-3] [--transcript on|off]
-//                 [--human-deck FILE] [--computer-deck FILE] [--turn-limit N] [--computer engine|chooser]
+//                 [--human-deck FILE] [--computer-deck FILE] [--turn-limit N] [--stall-turns N]
+//                 [--computer engine|chooser]
 //                 [--mirror on|off] [--clock virtual|real] [--clock-step MS]
 //                 [--rows LIST] [--soak N] [--soak-timeout SECONDS] [--human random|greedy] [--compare on|off]
 //
@@ -11,7 +12,10 @@
 // the creature deck layout are given; "--mirror on" gives the computer a copy of the human's deck. The clock is
 // virtual by default (each read advances it by --clock-step milliseconds), so that the computer's searches run
 // the same trials for the same seed; "--clock real" lets them run on real time. Every duel is decided by a coin flip as a duel without a creature. The
-// same seed gives the same transcript. Exit status 0 when every duel ended with a result, 2 for bad options.
+// same seed gives the same transcript. A duel is stopped without a winner at the turn limit (400 turns by
+// default), and as stalled when neither life has changed for --stall-turns turns (60 by default, 0 never); the
+// result line says which, with the cards each side cast in the stalled turns. Exit status 0 when every duel was
+// played (to a result or to a bound), 2 for bad options.
 //
 // "--rows LIST" builds both decks from rows of the card table ("34,51,86-91", or "implemented" for every row
 // that has its behaviour) with basic lands of their colours. "--soak N" plays N such duels, each in a child
@@ -24,9 +28,9 @@
 // opponent and once with the random chooser in the computer's seat; a line per duel, the two win rates and
 // their difference, and the computer's decisions (each search's time and trials on the run's clock, how often
 // the kept line is the first trial's and is played to its end, and the real time the greedy player waits
-// between two of its questions) are printed. With "--rows" the mirrored decks are drawn from those rows;
-// with "--clock real" the searches run on real time. Its exit status is 1 when one of those duels had no
-// winner.
+// between two of its questions, on the real clock only: on the virtual one a wait means nothing) are printed.
+// With "--rows" the mirrored decks are drawn from those rows; with "--clock real" the searches run on real time.
+// Its exit status is 1 when one of those duels was stopped at a bound (a drawn duel ended).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +48,7 @@ struct Options {
     int difficulty = 0;
     bool transcript = true;
     int turn_limit = 400;
+    int stall_turns = 60;
     const char* human_deck = nullptr;
     const char* computer_deck = nullptr;
     bool computer_chooser = false;
@@ -61,7 +66,7 @@ void usage()
 {
     std::fprintf(stderr,
                  "usage: duel_headless [--seed N] [--games N] [--difficulty 0-3] [--transcript on|off]\n"
-                 "                     [--human-deck FILE] [--computer-deck FILE] [--turn-limit N]\n"
+                 "                     [--human-deck FILE] [--computer-deck FILE] [--turn-limit N] [--stall-turns N]\n"
                  "                     [--computer engine|chooser] [--mirror on|off]\n"
                  "                     [--clock virtual|real] [--clock-step MS]\n"
                  "                     [--rows LIST|implemented] [--soak N] [--soak-timeout SECONDS]\n"
@@ -93,6 +98,8 @@ bool parse_options(int argc, char** argv, Options* options)
             options->difficulty = static_cast<int>(number);
         } else if (std::strcmp(name, "--turn-limit") == 0 && parse_number(value, 1, 100000, &number)) {
             options->turn_limit = static_cast<int>(number);
+        } else if (std::strcmp(name, "--stall-turns") == 0 && parse_number(value, 0, 100000, &number)) {
+            options->stall_turns = static_cast<int>(number);
         } else if (std::strcmp(name, "--transcript") == 0 && value != nullptr &&
                    (std::strcmp(value, "on") == 0 || std::strcmp(value, "off") == 0)) {
             options->transcript = std::strcmp(value, "on") == 0;
@@ -160,14 +167,16 @@ int compare_strength(const Options& options, const std::vector<int>& rows)
     plan.real_clock = !options.virtual_clock;
     plan.rows = options.rows != nullptr ? &rows : nullptr;
     plan.times = &times;
+    plan.turn_limit = options.turn_limit;
+    plan.stall_turns = options.stall_turns;
     const headless::StrengthComparison comparison = headless::compare_computer_strength(
         plan, [&](int game, bool engine, const headless::DuelOutcome& outcome) {
-            unfinished = unfinished || outcome.result == DUEL_RESULT_NONE;
+            unfinished = unfinished || outcome.stopped();
             std::printf("Game %d, %s in the computer's seat: %s after %d turns (life %d / %d)%s\n", game + 1,
                         engine ? "the computer opponent" : "the random chooser",
                         outcome.result == DUEL_RESULT_LOST ? "it won" : headless::result_text(outcome.result),
                         outcome.turns, outcome.life[0], outcome.life[1],
-                        outcome.turn_limit_reached ? ", stopped at the turn limit" : "");
+                        headless::stop_text(outcome, options.stall_turns).c_str());
             std::fflush(stdout);
         });
     std::printf("Against the greedy player, %d mirrored duels each (seed %llu, difficulty %d, %s decks, %s clock):\n",
@@ -212,6 +221,7 @@ int main(int argc, char** argv)
         soak.games = options.soak;
         soak.difficulty = options.difficulty;
         soak.turn_limit = options.turn_limit;
+        soak.stall_turns = options.stall_turns;
         soak.timeout_seconds = options.soak_timeout;
         soak.computer_chooser = options.computer_chooser;
         soak.rows = rows;
@@ -242,6 +252,7 @@ int main(int argc, char** argv)
         setup.game = game;
         setup.difficulty = options.difficulty;
         setup.turn_limit = options.turn_limit;
+        setup.stall_turns = options.stall_turns;
         setup.chooser_plays_computer = options.computer_chooser;
         setup.real_clock = !options.virtual_clock;
         setup.clock_step_ms = options.clock_step;
@@ -275,7 +286,7 @@ int main(int argc, char** argv)
         if (options.transcript) std::fputs(transcript.text.c_str(), stdout);
         std::printf("Result of game %d: %d, %s after %d turns (life %d / %d)%s\n", game + 1, outcome.result,
                     headless::result_text(outcome.result), outcome.turns, outcome.life[0], outcome.life[1],
-                    outcome.turn_limit_reached ? ", stopped at the turn limit" : "");
+                    headless::stop_text(outcome, options.stall_turns).c_str());
         if (outcome.result == DUEL_RESULT_WON)
             ++won;
         else if (outcome.result == DUEL_RESULT_LOST)

@@ -27,6 +27,8 @@ struct DuelRecord {
     int turns = 0;
     uint64_t calls = 0;
     bool turn_limit = false;
+    bool stalled = false;
+    int stall_casts[2] = {0, 0};
     std::string ending;                  // "" when the duel ended with a result
     std::vector<std::string> fatal;      // fatal reports, sanitizer reports
     std::vector<std::string> errors;     // system errors the duel survived
@@ -62,13 +64,15 @@ std::string sanitizer_summary(const std::string& line)
     setup.game = game;
     setup.difficulty = options.difficulty;
     setup.turn_limit = options.turn_limit;
+    setup.stall_turns = options.stall_turns;
     setup.chooser_plays_computer = options.computer_chooser;
     setup.human = build_row_deck(options.rows, mix_seed(options.seed, static_cast<uint64_t>(game), 3), "Human (rows)");
     setup.computer =
         build_row_deck(options.rows, mix_seed(options.seed, static_cast<uint64_t>(game), 4), "Computer (rows)");
     const DuelOutcome outcome = play_one_duel(setup, nullptr);
-    std::fprintf(stderr, "%s%d %d %" PRIu64 " %d\n", OUTCOME_MARK, outcome.result, outcome.turns,
-                 outcome.behaviour_calls, outcome.turn_limit_reached ? 1 : 0);
+    std::fprintf(stderr, "%s%d %d %" PRIu64 " %d %d %d %d\n", OUTCOME_MARK, outcome.result, outcome.turns,
+                 outcome.behaviour_calls, outcome.turn_limit_reached ? 1 : 0, outcome.stalled ? 1 : 0,
+                 outcome.stall_casts[0], outcome.stall_casts[1]);
     std::fflush(stderr);
     _exit(0);
 }
@@ -89,12 +93,15 @@ void read_child_log(FILE* log, DuelRecord* record)
         }
         if (text.rfind(OUTCOME_MARK, 0) == 0) {
             int limit = 0;
+            int stalled = 0;
             unsigned long long calls = 0;
-            if (std::sscanf(text.c_str() + std::strlen(OUTCOME_MARK), "%d %d %llu %d", &record->result, &record->turns,
-                            &calls, &limit) == 4) {
+            if (std::sscanf(text.c_str() + std::strlen(OUTCOME_MARK), "%d %d %llu %d %d %d %d", &record->result,
+                            &record->turns, &calls, &limit, &stalled, &record->stall_casts[0],
+                            &record->stall_casts[1]) == 7) {
                 record->outcome_seen = true;
                 record->calls = calls;
                 record->turn_limit = limit != 0;
+                record->stalled = stalled != 0;
             }
         } else if (text.rfind(SYSTEM_ERROR_MARK, 0) == 0) {
             record->errors.push_back(text.substr(std::strlen(SYSTEM_ERROR_MARK)));
@@ -149,6 +156,11 @@ DuelRecord play_isolated(const SoakOptions& options, int game)
         record.ending = "crashed (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
     } else if (record.turn_limit) {
         record.ending = "stopped at the turn limit (" + std::to_string(options.turn_limit) + " turns)";
+    } else if (record.stalled) {
+        record.ending = "stalled at turn " + std::to_string(record.turns) + ": no life changed in " +
+                        std::to_string(options.stall_turns) + " turns, in which the human cast " +
+                        std::to_string(record.stall_casts[0]) + " cards and the computer " +
+                        std::to_string(record.stall_casts[1]);
     }
     // A duel that reached its own end with nobody winning (both players lost at once) is a drawn duel: it ended.
     return record;

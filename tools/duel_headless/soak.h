@@ -1,6 +1,6 @@
 // The soak of duel_headless: many seeded duels over decks drawn from rows of the card table, each played in a
 // child process of its own so that a fatal report, a crash or a hang in one duel is recorded and the soak goes
-// on. It reports every duel that did not end with a result (turn limit, time limit, crash, fatal report), the
+// on. It reports every duel that did not end with a result (turn limit, stall, time limit, crash, fatal report), the
 // fatal paths and system errors with the duels they were met in (a path met in two duels or more is repeated),
 // and the behaviour calls per duel.
 #pragma once
@@ -17,6 +17,7 @@ struct SoakOptions {
     int games = 20;
     int difficulty = 0;
     int turn_limit = 400;
+    int stall_turns = 60;        // turns without a change of life that stop a duel as stalled (0 never)
     int timeout_seconds = 300;  // a duel running longer is stopped and reported as hung
     bool computer_chooser = false;
     std::vector<int> rows;       // the rows both decks are drawn from

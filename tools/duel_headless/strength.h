@@ -18,6 +18,7 @@ struct StrengthRun {
     int wins = 0;      // duels the computer's seat won
     int decided = 0;   // duels with a winner
     int turn_limits = 0;
+    int stalls = 0;
     double rate() const { return games > 0 ? static_cast<double>(wins) / games : 0.0; }
 };
 
@@ -37,6 +38,8 @@ struct StrengthPlan {
     int difficulty = 0;
     int clock_step = 1;
     bool real_clock = false;
+    int turn_limit = 400;
+    int stall_turns = 60;
     const std::vector<int>* rows = nullptr;
     DecisionTimes* times = nullptr;
 };
@@ -49,6 +52,8 @@ inline DuelSetup strength_setup(const StrengthPlan& plan, int game, bool random_
     setup.difficulty = plan.difficulty;
     setup.clock_step_ms = plan.clock_step;
     setup.real_clock = plan.real_clock;
+    setup.turn_limit = plan.turn_limit;
+    setup.stall_turns = plan.stall_turns;
     setup.human_player = HumanPlayer::Greedy;
     setup.chooser_plays_computer = random_computer;
     setup.times = random_computer ? nullptr : plan.times;
@@ -76,6 +81,7 @@ inline void count_outcome(StrengthRun& run, const DuelOutcome& outcome)
     run.wins += outcome.result == DUEL_RESULT_LOST;
     run.decided += outcome.result != DUEL_RESULT_NONE;
     run.turn_limits += outcome.turn_limit_reached;
+    run.stalls += outcome.stalled;
 }
 
 // Plays the plan's games in both ways. on_duel, when given, hears each duel (true for the computer

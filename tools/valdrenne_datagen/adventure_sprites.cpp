@@ -365,7 +365,8 @@ Cells map_icons()
 Cells quest_panels()
 {
     Cells cells;
-    // 0: the idle picture, a rolled map and a quill; 1: the panel's ground; 2: the frame's clasp; 3: a spare.
+    // 0: the idle picture, a rolled map and a quill; 1: the panel's ground; 2: the quest-news marker (clear); 3: a
+    // spare.
     // The world screen draws both panels at (403, 329), 219 x 97 units, between the status strip and the seats of
     // the world magics below, right of the white amulet magic's medallion, and the white amulet with its light
     // count on their left end (0 and 22 units in, 71 down): that end is a dark seat, the map and the quest's text
@@ -385,14 +386,10 @@ Cells quest_panels()
     panel.ellipse(20, 71, 19, 20, Rgb{60, 42, 26});
     panel.frame(0, 0, 219, 97, 3, {90, 60, 30});
     add(&cells, std::move(panel));
-    // A brass clasp where the world view and the visit screens set it on their picture's bottom edge, low enough
-    // that it stays above the frame's gold border: part of the frame, it carries no sign a player would read as news.
-    Canvas clasp(48, 16);
-    clasp.rect(0, 4, 48, 8, Rgb{110, 80, 40});
-    clasp.frame(0, 4, 48, 8, 1, {70, 50, 26});
-    clasp.ball(8, 8, 3, 3, kGold);
-    clasp.ball(40, 8, 3, 3, kGold);
-    add(&cells, std::move(clasp));
+    // The quest-news marker the world view and the visit screens set on their picture's bottom edge: this world has
+    // no news sign there (the quest panel tells a quest's news), so the cell is clear and the picture shows through
+    // (an empty plank with two studs stood there and read as a sign that said nothing).
+    add(&cells, Canvas(48, 16));
     Canvas spare(48, 48);
     spare.ball(24, 24, 22, 22, {60, 90, 160});
     add(&cells, std::move(spare));

@@ -69,7 +69,7 @@ std::vector<TextSectionRule> build_rules()
         {X1, CARDS, "PROMPT_GAINLIFE", 1, ""},
         {X2, CARDS, "PROMPT_TURNSEQUENCE", 4, ""},
         // The regeneration window names the card about to die (with the count of the others) or just played.
-        {UI, UI, "PROMPT_REGENERATION", 3, "0:s 1:sd 2:s"},
+        {UI, UI, "PROMPT_REGENERATION", 4, "0:s 1:sd 2:s 3:s"},
         // The hint under a card shown to the human that goes away by itself.
         {UI, UI, "PROMPT_CLICKTOGOON", 1, "0/99"},
         {UI, UI, "PROMPT_SPECIALFEPHASE", 16, ""},
@@ -530,6 +530,8 @@ std::vector<TextSectionRule> build_rules()
         {MENUS, MENUS, "NUMBERTOSELL", 1, "0/51"},
         {MENUS, MENUS, "PRICE", 1, "0:d"},
         {MENUS, MENUS, "SELLCARD", 1, "0:d"},
+        // The sale of a card the town pays nothing for, which is not made.
+        {MENUS, MENUS, "NOSALE", 1, ""},
         {MENUS, MENUS, "FULLCARD", 1, ""},
         {MENUS, MENUS, "DECKCLEAR_RESTORE", 2, ""},
         {MENUS, MENUS, "DECKSURFACE_STANDALONE", 10, ""},
@@ -616,7 +618,8 @@ std::vector<TextSectionRule> build_rules()
         {ADV, ADV, "AMULETNAMES", 6, "0-5/24", 6},
         {ADV, ADV, "AMULETNAMES_PLURAL", 6, "0-5/24", 6},
         {ADV, ADV, "COLORCARDS", 6, "0-5/24", 6},
-        {ADV, ADV, "CAVE_SHOWCLUES", 23, "1:s 13:s 19:s 22:m2", 23},
+        // 17 the loss rule, 18 life restored after every duel, 23 life carried when it is not restored.
+        {ADV, ADV, "CAVE_SHOWCLUES", 24, "1:s 13:s 19:s 22:m2", 24},
         {ADV, ADV, "ENCOUNTER_PREDUEL", 48,
          "3-4:s 5-6:ss 7-8:s 9-10:ss 11:s 13:d 20:s 21:d 23:ds 38:ss 39:s 41-42:s 44:ss 45-46:s 47:ss", 48},
         // 32-33 the defeat screens' heading and their way on.
@@ -625,21 +628,23 @@ std::vector<TextSectionRule> build_rules()
          "2-5:s 8:s 10-11:s 13-14:s 18-23:s 26-27:s 28:ds 30:d 31:ss 32:ssd", 35},
         {ADV, ADV, "VISIT_CITYBUY", 4, "1-2:d", 4},
         {ADV, ADV, "CASTLEWIN", 12, "0-1:s 3:s 4:d 7:d 9:d", 12},
-        {ADV, ADV, "DUNGEON", 20, "0:s 1:dd 4-5:ds 6-10:d 11-12:s 14-16:s 17:ss 18:s", 20},
+        {ADV, ADV, "DUNGEON", 20, "0:s 1:dd 4-5:ds 6-10:d 11-12:s 14-16:s 17-18:ss", 20},
         // 0 a hint about two cards (inserts %1 and %2), 1 about one card.
         {ADV, ADV, "HINTTEXT", 2, "0:m2 1:s", 2},
         {ADV, ADV, "QUESTFAILED", 7, "2-3:s", 7},
         {ADV, ADV, "MONSTERLAIR", 6, "0-3:s", 6},
         {ADV, ADV, "BUYANYCARD", 6, "0:dss 1:dsds 2:dsd", 6},
         {ADV, ADV, "QUESTSTATUS", 26, "0:ss 2-3:d 11-17:s 18:ssd 24-25:s", 26},
-        {ADV, ADV, "NEWSFLASH", 11, "1-3:sss 4-5:ss 6-7:d", 11},
+        // 11-12 a wizard one town short of ruling the land (hers, his).
+        {ADV, ADV, "NEWSFLASH", 13, "1-3:sss 4-5:ss 6-7:d", 13},
         {ADV, ADV, "CITYCARDTEXT", 49, "", 49},
         {ADV, ADV, "BROWSE", 17, "", 17},
         {ADV, ADV, "SHOWDECK", 3, "", 3},
         {ADV, ADV, "LOADSAVE", 3, "", 3},
         {ADV, ADV, "STATS", 9, "", 9},
         {ADV, ADV, "ANALYZE", 17, "", 17},
-        {ADV, ADV, "RIDDLE", 17, "0-3:s 7-8:d 9:dsd 11:s", 17},
+        // 17 the five cards' cost question of a card without a generic cost.
+        {ADV, ADV, "RIDDLE", 18, "0-3:s 7-8:d 9:dsd 11:s 17:ds", 18},
         {ADV, ADV, "LAIR", 19, "0:s 5:sd 8:ss 15:s", 19},
         {ADV, ADV, "WISEMAN", 19, "0:sss 1-4:ss 10:s", 19},
         {ADV, ADV, "CITYWISEMAN", 13, "1:ss 3:s 4:sss 5-8:s 9:ds 10:s 12:dd", 13},

@@ -6,7 +6,7 @@
 //   valdrenne_deckrun ROOT [--standalone] [--difficulty N] [--mode N] [--spell-copies N]
 //
 // The mode is the adventure's: 0 only shows the deck (the world's deck command), 1 edits it (the default), 3
-// edits and sells (a town).
+// edits and sells (a town: a city of no land of its own prices the cards).
 // The pool: the five basic lands (six of each) and twenty spells (two copies each, or N) in deck 0, and thirty
 // more spells in the library. With more than two copies the world magic that lifts the copy limit is not owned, so
 // that leaving the deck builder finds the copies over the limit. Every message box is answered with its first
@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "adventure/card_shop.h"
 #include "adventure/world_records.h"
 #include "data/card_db.h"
 #include "data/card_pool_hooks.h"
@@ -158,6 +159,11 @@ int main(int argc, char** argv)
     // The world magic whose town field, once cleared, lifts the copy limit (the adventure's sixth shop entry).
     if (copies > 2) Scards[5].town = 1;
     Gold = 250;
+    // Selling happens in a town, which prices each card: the visit of a town's deck builder has one, a city.
+    if ((mode & DECK_MODE_SELL) != 0) {
+        g_town_slots[0].kind = 2;
+        g_town_shop_cache_town_index = 0;
+    }
     int status = 0;
     if (standalone) {
         valdrenne_host_begin_deckbuilder();

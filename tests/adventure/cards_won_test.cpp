@@ -1,0 +1,86 @@
+// The cards a won duel gives, fanned over the victory's background with each card's rarity on a banner: as many cards
+// as a creature of the highest reward gives, each rarity word read whole on the screen and clear of every other.
+#include "screen_state_kit.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "adventure/encounter_rewards.h"
+#include "duel/duel_card_state.h"
+#include "support/screen_catalogue.h"
+
+namespace {
+
+using namespace loctest;
+
+class CardsWon : public ScreenStateTest {};
+
+bool overlap(const RECT& a, const RECT& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// However many cards a duel gives, the fan lies on the screen, its first card's name with it.
+TEST(CardsWonFan, EveryCardOfTheFanLiesOnTheScreen)
+{
+    for (int n = 1; n <= ENCOUNTER_MOST_REWARD_CARDS; ++n) {
+        const int first = EncounterRewardCardX(0, n), last = EncounterRewardCardX(n - 1, n) + 80;
+        EXPECT_GE(first, 0) << n << " cards";
+        EXPECT_LE(last, 320) << n << " cards";
+        EXPECT_LE(std::abs((first + last) - 320), 1) << n << " cards lie in the screen's middle, from " << first << " to " << last;
+    }
+}
+
+TEST_F(CardsWon, EveryCardsRarityShowsWholeOnItsOwnBanner)
+{
+    // No place has a clue to offer: the cards are given as they are shown.
+    for (CastleDungeonSlot& place : g_castle_dungeon_slots) place.reward_cards[0] = -1;
+    std::vector<std::string> rarities;
+    for (int line = 12; line <= 15; ++line) rarities.emplace_back(AdvLine(g_adv_browse, line));
+    int type = -1;
+    for (int t = 1; t < WORLD_CREATURE_TYPES && type < 0; ++t)
+        if (g_valdrenne_monster_definitions[t].kind >= 0 && g_valdrenne_monster_definitions[t].kind <= 10) type = t;
+    ASSERT_GT(type, 0);
+    const auto pool = [] { return static_cast<int>(std::count_if(std::begin(deck), std::end(deck), [](int32_t e) { return e != -1; })); };
+    const int before = pool();
+
+    for (int k = 0; k < 3; ++k) global_ante_cards[1][k] = -1;
+    catalogue::Look seen;
+    valdrenne_text_record_start();
+    script().wait(3);
+    script().call([&seen] { seen = catalogue::look_at_screen_dc(global_main_hdc); });
+    for (int k = 0; k < 6; ++k) {
+        script().key(kReturn);
+        script().wait(3);
+    }
+    script().set_idle_limit(2000);
+    SettleEncounterRewards(type, 1, ENCOUNTER_MOST_REWARD_CARDS, false);
+    script().reset();
+    valdrenne_text_record_stop();
+    ASSERT_TRUE(seen.taken);
+    catalogue::keep("cards_won", "sixteen", seen);
+
+    const int won = pool() - before;
+    ASSERT_GE(won, 8) << "a reward of 16 gives cards enough that they lie closer than a banner is wide";
+    std::vector<const TextSeen*> banners;
+    for (const TextSeen& text : seen.texts)
+        if (std::find(rarities.begin(), rarities.end(), text.text) != rarities.end()) banners.push_back(&text);
+    EXPECT_EQ(static_cast<int>(banners.size()), won) << "one rarity banner for each card won";
+    for (size_t a = 0; a < banners.size(); ++a) {
+        const TextSeen& one = *banners[a];
+        EXPECT_EQ(one.seen, one.reference) << "\"" << one.text << "\" at " << one.ink.left << "," << one.ink.top << ": "
+                                           << one.reference - one.seen << " of its " << one.reference
+                                           << " ink pixels are covered";
+        EXPECT_GE(one.ink.top, 0) << one.text << " stands on the screen";
+        for (size_t b = a + 1; b < banners.size(); ++b)
+            EXPECT_FALSE(overlap(one.ink, banners[b]->ink))
+                << "\"" << one.text << "\" at " << one.ink.left << "," << one.ink.top << " and \"" << banners[b]->text
+                << "\" at " << banners[b]->ink.left << "," << banners[b]->ink.top << " run into each other";
+    }
+}
+
+}  // namespace

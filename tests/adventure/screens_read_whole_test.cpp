@@ -1,0 +1,487 @@
+// Adventure screens whose texts must read whole where a player meets them: each screen is reached in the program's
+// own code on a generated world with the shipped texts and pictures, the record of drawn text takes what the screen
+// shows, and the test checks that every text lies where it belongs (inside its field, tag or panel, clear of the
+// pictures beside it) and that nothing covers it.
+#include "screen_state_kit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "adventure/adventure_card_drawing.h"
+#include "adventure/adventure_text_files.h"
+#include "adventure/card_browser.h"
+#include "adventure/castle_endgame.h"
+#include "adventure/dungeonCluesScreen.h"
+#include "adventure/encounter_screens.h"
+#include "adventure/duel_launch.h"
+#include "adventure/dungeonEncounter.h"
+#include "adventure/dungeon_maze.h"
+#include "adventure/mapScreen.h"
+#include "adventure/screen_kit.h"
+#include "adventure/visit_screen.h"
+#include "data/checked_format.h"
+#include "adventure/world_interface.h"
+#include "adventure/world_panels.h"
+#include "adventure/world_view.h"
+#include "support/screen_catalogue.h"
+#include "support/text_checks.h"
+
+namespace {
+
+using namespace loctest;
+
+std::string describe(const RECT& r)
+{
+    return textcheck::describe(r);
+}
+
+// The texts of the screen as the code under test left it, taken while the screen waits for its input.
+class ReadWhole : public RecordedScreenTest {
+protected:
+    void look_now(catalogue::Look* look)
+    {
+        script().call([look] { *look = catalogue::look_at_screen_dc(global_main_hdc); });
+    }
+    // Every fault the record's checks find on the screen, one line each.
+    static std::string faults_of(const std::string& screen, const std::vector<TextSeen>& texts)
+    {
+        std::string out;
+        for (const textcheck::Fault& f : textcheck::check_texts(screen, texts)) out += f.message + "\n";
+        return out;
+    }
+    // Once the screen shows a text holding `text` (looked at every few pumps, a bounded number of times), runs
+    // `then` with that look in that pump.
+    // `press` (when not 0) is given every tenth look: the screens before it wait for a key.
+    static void when_shown(const std::string& text, std::function<void(const catalogue::Look&)> then, int32_t press = 0,
+                           int tries = 400)
+    {
+        script().wait(20);
+        script().call([text, then, press, tries] {
+            const catalogue::Look look = catalogue::look_at_screen_dc(global_main_hdc);
+            bool shown = false;
+            for (const TextSeen& t : look.texts) shown |= t.text.find(text) != std::string::npos;
+            if (shown || tries == 0) {
+                then(look);
+                return;
+            }
+            if (press != 0 && tries % 10 == 0) script().key(press);
+            when_shown(text, then, press, tries - 1);
+        });
+    }
+    // The texts' lines, top to bottom, each a row of paper below the last one's letters; answers the pairs that touch.
+    static std::string lines_touching(const std::vector<TextSeen>& texts)
+    {
+        std::vector<RECT> boxes;
+        for (const TextSeen& t : texts) boxes.push_back(t.ink);
+        std::sort(boxes.begin(), boxes.end(), [](const RECT& a, const RECT& b) { return a.top < b.top; });
+        std::string out;
+        for (size_t k = 1; k < boxes.size(); ++k)
+            if (boxes[k].top <= boxes[k - 1].bottom) out += textcheck::describe(boxes[k - 1]) + " and " + textcheck::describe(boxes[k]) + " touch\n";
+        return out;
+    }
+    // The longest name of the opening cards the generated world gave its places.
+    static int longest_opening_card()
+    {
+        int card = -1;
+        for (const CastleDungeonSlot& place : g_castle_dungeon_slots) {
+            const int row = place.opening_card != -1 ? FindCardIndexByCsvid(place.opening_card) : -1;
+            if (row >= 0 && (card < 0 || std::strlen(global_cards_data[row].short_name) > std::strlen(global_cards_data[card].short_name)))
+                card = row;
+        }
+        return card;
+    }
+};
+
+// ---- the clue screen ----------------------------------------------------------------------------------------------
+
+// A dungeon with every clue known, its longest rules and the longest starting card: each line stands whole on the
+// dark panel, left of the framed view of the land around the place (drawn after the lines, it hid their ends).
+TEST_F(ReadWhole, TheClueLinesStandLeftOfTheLandsView)
+{
+    const int slot = 5;
+    CastleDungeonSlot& place = g_castle_dungeon_slots[slot];
+    const int card = longest_opening_card();
+    ASSERT_GE(card, 0);
+    place.clue_bits = 0x07;
+    place.rules = 0x01 | 0x10 | 0x40 | 0x80;
+    place.opening_card = global_cards_data[card].card_id;
+    catalogue::Look look;
+    script().wait(5);
+    look_now(&look);
+    script().key(' ');
+    ShowDungeonClueDetailScreen(slot);
+    ASSERT_FALSE(look.texts.empty());
+    catalogue::keep("adventure", "read_whole_clue_detail", look);
+    // The view's frame, as the screen draws it; the reward cards stand below it, fanned as the screen lays them.
+    const int view_left = S(244) + 10, view_bottom = S(12) + 10 + S(225) - 24;
+    std::vector<TextSeen> lines;
+    for (const TextSeen& t : look.texts)
+        if (t.ink.top < view_bottom) lines.push_back(t);
+    EXPECT_EQ(faults_of("clue detail", lines), "");
+    for (const TextSeen& t : lines) {
+        EXPECT_LT(t.ink.right, view_left) << "\"" << t.text << "\" ink " << describe(t.ink) << " runs under the land's view";
+    }
+    EXPECT_GE(lines.size(), 8u) << textcheck::describe(look.texts);
+}
+
+// ---- the quest panel ------------------------------------------------------------------------------------------------
+
+// A siege, a bonus for the next duel and a task at once: the panel's lines stand apart from each other and off the
+// edges of its dark field (they ran from its top edge to its bottom edge, touching each other).
+TEST_F(ReadWhole, TheQuestPanelsLinesStandApartInsideItsField)
+{
+    // The army's leader: the creature of the longest name among those with an article, as a siege may send.
+    int leader = -1;
+    for (int type = 1; type < WORLD_CREATURE_TYPES; ++type) {
+        const MonsterDefinition& d = g_valdrenne_monster_definitions[type];
+        if (d.article[0] != '\0' && d.tier > 0 && d.tier <= 16 && (leader < 0 || std::strlen(d.name) > std::strlen(g_valdrenne_monster_definitions[leader].name)))
+            leader = type;
+    }
+    ASSERT_GT(leader, 0);
+    const int city = town_of_kind(2);
+    ASSERT_GE(city, 0);
+    const TownSlot& target = g_town_slots[city];
+    g_lair_or_monster_slots[7] = LairMonsterSlot{leader, target.tile_x * 32 + 16, target.tile_y * 32 + 16, 4, 0, 0, {}, 0};
+    g_current_quest_destination = city;
+    g_current_quest_type = 2;
+    g_current_quest_color = 3;
+    g_current_quest_deadline = g_quest_restock_timer + 40;
+    g_next_duel_life_delta = 2;
+    RefreshAdventureInterfaceLayout();
+    DrawAdventureInterfaceLayout(1);
+    const catalogue::Look look = catalogue::look_at_screen_dc(global_main_hdc);
+    g_current_quest_destination = -1;
+    g_next_duel_life_delta = 0;
+    g_lair_or_monster_slots[7].creature_type = -1;
+    catalogue::keep("adventure", "read_whole_quest_panel", look);
+    // The panel's dark field, in the picture's design units; the lines keep 2 pixels off its top and bottom edges.
+    const RECT field{S(403 + 38), S(329 + 5), S(403 + 38 + 176), S(329 + 5 + 87)};
+    std::vector<TextSeen> lines;
+    for (const TextSeen& t : look.texts)
+        if (t.ink.left >= field.left && t.ink.right <= field.right && t.ink.top >= field.top - 4 && t.ink.bottom <= field.bottom + 4)
+            lines.push_back(t);
+    ASSERT_GE(lines.size(), 5u) << textcheck::describe(look.texts);
+    EXPECT_EQ(faults_of("quest panel", lines), "");
+    for (const TextSeen& t : lines) {
+        EXPECT_GE(t.ink.top, field.top + 2) << "\"" << t.text << "\" " << describe(t.ink) << " touches the field's top " << describe(field);
+        EXPECT_LE(t.ink.bottom, field.bottom - 2) << "\"" << t.text << "\" " << describe(t.ink) << " touches the field's bottom " << describe(field);
+    }
+    // Lines apart: a pixel row of paper between one line's ink and the next's.
+    std::vector<RECT> boxes;
+    for (const TextSeen& t : lines) boxes.push_back(t.ink);
+    std::sort(boxes.begin(), boxes.end(), [](const RECT& a, const RECT& b) { return a.top < b.top; });
+    for (size_t k = 1; k < boxes.size(); ++k)
+        EXPECT_GT(boxes[k].top, boxes[k - 1].bottom) << describe(boxes[k - 1]) << " and " << describe(boxes[k]) << " touch";
+}
+
+// ---- the card browser -------------------------------------------------------------------------------------------------
+
+// A card the player owns shows how many copies beside its name, apart from it: "Fenmoor Thrall-1" read as a name.
+TEST_F(ReadWhole, TheCardBrowserShowsTheOwnedCountApartFromTheName)
+{
+    const int colour = 3;
+    int listed[2048];
+    const int n = BuildCardBrowserList(colour, 1, 1 << colour, 0, listed, 2048);
+    ASSERT_GT(n, 2);
+    for (int32_t& e : deck) e = -1;
+    const int owned = listed[1];
+    AddCardToDeckSorted(owned);
+    AddCardToDeckSorted(owned);
+    catalogue::Look look;
+    script().wait(5);
+    look_now(&look);
+    script().key(0x011B);  // Done
+    RunCardBrowser("Browse", 1 << colour, -1, 1, 1);
+    catalogue::keep("adventure", "read_whole_card_browser", look);
+    const std::string name = global_cards_data[owned].short_name;
+    const TextSeen* shown = nullptr;
+    for (const TextSeen& t : look.texts)
+        if (t.text.rfind(name, 0) == 0) shown = &t;
+    ASSERT_NE(shown, nullptr) << name << " is not listed:\n" << textcheck::describe(look.texts);
+    EXPECT_EQ(shown->text, name + " (2)") << "the count stands apart from the name";
+    // A card not owned shows its name alone.
+    const std::string other = global_cards_data[listed[0]].short_name;
+    bool alone = false;
+    for (const TextSeen& t : look.texts) alone |= t.text == other;
+    EXPECT_TRUE(alone) << other << ":\n" << textcheck::describe(look.texts);
+}
+
+// ---- the castle's taunt ------------------------------------------------------------------------------------------------
+
+// A creature's duel lost in the castle of the wizard with the longest name: the wizard's taunt stands inside the
+// world's view (it ran out onto the frame), and the status strip behind it counts the pool without the card the duel
+// took (it showed the count from before the duel).
+TEST_F(ReadWhole, TheCastlesTauntStaysInsideTheViewOverAStripThatCountsThePoolAsItIs)
+{
+    int colour = 1;
+    for (int c = 2; c <= 5; ++c)
+        if (std::strlen(g_adv_wizardnames[c]) > std::strlen(g_adv_wizardnames[colour])) colour = c;
+    const int slot = colour - 1;
+    char taunt[256];
+    checked_sprintf(taunt, sizeof taunt, AdvTextLine(g_adv_dungeon, IsWizardColorFeminine(colour) ? 11 : 12), g_adv_wizardnames[colour]);
+    g_duel_result = 0;
+    g_castle_dungeon_slots[slot].clue_bits = 6;
+    catalogue::Look look;
+    int menu_left = 0, menu_right = 0, active = 0, total = 0;
+    script().wait(300);
+    script().call([] {
+        g_dungeon_grid[g_dungeon_player_x][g_dungeon_player_y - 1] = DUNGEON_CELL_OPEN | DUNGEON_CELL_REVEALED | DUNGEON_EVENT_CREATURE_FIRST << 4;
+    });
+    script().key(kReturn);  // the intro
+    script().wait(100);
+    script().key(0x4700);   // north, onto the creature
+    const std::string fixed = std::string(taunt).substr(std::strlen(g_adv_wizardnames[colour]));
+    when_shown(fixed, [&](const catalogue::Look& seen) {
+        look = seen;
+        menu_left = g_text_menu_left;
+        menu_right = g_text_menu_right;
+        RecountDeckCardTotals();
+        active = g_deck_active_card_count;
+        total = g_deck_total_card_count;
+        for (int k = 0; k < 4; ++k) {
+            script().key(kReturn);
+            script().wait(300);
+        }
+    }, kReturn);
+    script().set_idle_limit(3000);
+    EnterCastleDungeon(slot);
+    script().reset();
+    catalogue::keep("adventure", "read_whole_castle_taunt", look);
+    const TextSeen* shown = catalogue::find_text(look, taunt);
+    ASSERT_NE(shown, nullptr) << taunt << " is not shown:\n" << textcheck::describe(look.texts);
+    const RECT view{S(VISIT_BACKDROP_X), S(VISIT_BACKDROP_Y), S(VISIT_BACKDROP_X + VISIT_BACKDROP_W), S(VISIT_BACKDROP_Y + VISIT_BACKDROP_H)};
+    EXPECT_GE(menu_left, view.left) << "the taunt's box";
+    EXPECT_LE(menu_right, view.right) << "the taunt's box runs out of the view " << describe(view);
+    EXPECT_LE(shown->ink.right, view.right) << describe(shown->ink);
+    const std::string count = std::to_string(active) + "/" + std::to_string(total);
+    EXPECT_NE(catalogue::find_text(look, count), nullptr) << "the strip counts the pool as it is, " << count << ":\n"
+                                                          << textcheck::describe(look.texts);
+}
+
+// ---- the quest town's name on the world's view ---------------------------------------------------------------------
+
+// The player walks past the quest's town, the view scrolling: on every frame the town's name shows once, whole and
+// inside the view (it was cut where the cached terrain ended, "ronbury", and the scroll left a second copy behind).
+TEST_F(ReadWhole, TheQuestTownsNameReadsWholeAndOnceWhileTheViewScrolls)
+{
+    const int city = town_of_kind(2);
+    ASSERT_GE(city, 0);
+    g_current_quest_destination = city;
+    g_current_quest_type = 2;
+    g_current_quest_color = 3;
+    g_current_quest_deadline = g_quest_restock_timer + 40;
+    const std::string name = BuildQuestLocationName(city, city, g_current_quest_color);
+    const TownSlot& town = g_town_slots[city];
+    const RECT view{104, 76, 104 + 817, 76 + 448};  // the view on the 1024 x 768 screen
+    g_world_scroll_cache_ready = 0;
+    int frames_with_name = 0;
+    // From five tiles south-west of the town to five tiles north-east of it, across the view, in steps of 4 units.
+    for (int step = 0; step <= 80; ++step) {
+        const int x = (town.tile_x - 5) * 32 + 16 + step * 4, y = (town.tile_y + 5) * 32 + 16 - step * 4;
+        RenderAdventureWorldScene(x, y, 0);
+        if (step % 4 != 0) continue;
+        const catalogue::Look look = catalogue::look_at_screen_dc(global_main_hdc);
+        int copies = 0;
+        for (const TextSeen& t : look.texts) {
+            if (t.text != name) continue;
+            ++copies;
+            EXPECT_EQ(t.seen, t.reference) << "step " << step << ": \"" << name << "\" is not whole at " << describe(t.ink);
+            EXPECT_EQ(t.cut, 0) << "step " << step << ": \"" << name << "\" is cut at " << describe(t.ink);
+            EXPECT_TRUE(t.ink.left >= view.left && t.ink.right <= view.right && t.ink.top >= view.top && t.ink.bottom <= view.bottom)
+                << "step " << step << ": " << describe(t.ink) << " leaves the view " << describe(view);
+        }
+        EXPECT_LE(copies, 1) << "step " << step << ": the name is drawn " << copies << " times";
+        frames_with_name += copies > 0;
+        if (step == 40) catalogue::keep("adventure", "read_whole_quest_town_label", look);
+    }
+    EXPECT_GT(frames_with_name, 10) << "the name shows while the town is in view";
+    g_current_quest_destination = -1;
+}
+
+// ---- the world's frame ------------------------------------------------------------------------------------------------
+
+// The view's frame pieces leave the view's picture as it is where the quest-news marker goes: an empty plank with two
+// studs stood on the bottom edge of every view and read as a sign that said nothing.
+TEST_F(ReadWhole, NoEmptyPlankStandsOnTheView)
+{
+    const auto view_pixels = [] {
+        g_world_scroll_cache_ready = 0;
+        RenderAdventureWorldScene(g_world_player_x, g_world_player_y, 1);
+        std::vector<uint32_t> pixels;
+        for (int y = 76; y < 76 + 448; ++y)
+            for (int x = 104; x < 104 + 817; ++x) {
+                const advtest::Rgb c = advtest::screen_pixel(x, y);
+                pixels.push_back(static_cast<uint32_t>(c.r << 16 | c.g << 8 | c.b));
+            }
+        return pixels;
+    };
+    g_current_quest_destination = -1;
+    const std::vector<uint32_t> with_marker = view_pixels();
+    EncodedSprite* const marker = g_questnew_sprite_entries[2];
+    ASSERT_NE(marker, nullptr) << "the marker is loaded and drawn";
+    g_questnew_sprite_entries[2] = nullptr;
+    const std::vector<uint32_t> without = view_pixels();
+    g_questnew_sprite_entries[2] = marker;
+    size_t differ = 0;
+    for (size_t i = 0; i < with_marker.size(); ++i) differ += with_marker[i] != without[i];
+    EXPECT_EQ(differ, 0u) << "pixels the marker draws over the view";
+}
+
+// ---- the opening menu ------------------------------------------------------------------------------------------------
+
+// Without a saved game, loading and resuming are disabled: their words are dimmed with their grey buttons (they kept
+// the bright ink of the choices a player can make), and still read on the menu's wood.
+TEST_F(ReadWhole, TheOpeningMenusDisabledEntriesAreDimmed)
+{
+    catalogue::Look look;
+    int enabled[4] = {0, 0, 0, 0};
+    script().wait(3);
+    script().call([&] {
+        look = catalogue::look_at_screen_dc(global_main_hdc);
+        for (int row = 0; row < 4; ++row) enabled[row] = g_opening_menu_entry_enabled[row];
+    });
+    script().key(kEscape);
+    RunOpeningMenu();
+    catalogue::keep("adventure", "read_whole_opening_menu", look);
+    const auto luminance = [](COLORREF c) {
+        const auto channel = [](int v) {
+            const double x = v / 255.0;
+            return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) + 0.0722 * channel(GetBValue(c));
+    };
+    double brightest_enabled = 0;
+    std::vector<const TextSeen*> disabled;
+    for (int row = 0; row < 4; ++row) {
+        const TextSeen* t = catalogue::find_text(look, ScreenKitButtonText("openingMenu", row == 3 ? 4 : row));
+        ASSERT_NE(t, nullptr) << "row " << row << ":\n" << textcheck::describe(look.texts);
+        if (enabled[row])
+            brightest_enabled = std::max(brightest_enabled, luminance(t->colour));
+        else
+            disabled.push_back(t);
+    }
+    ASSERT_FALSE(disabled.empty()) << "no saved game: loading and resuming are disabled";
+    for (const TextSeen* t : disabled) {
+        EXPECT_LT(luminance(t->colour), 0.6 * brightest_enabled) << "\"" << t->text << "\" is as bright as a choice";
+        EXPECT_GE(textcheck::lowest_contrast(*t), 3.0) << "\"" << t->text << "\" still reads";
+    }
+}
+
+// ---- a wizard's fall ----------------------------------------------------------------------------------------------------
+
+// The news that a wizard has fallen, with the towns it freed and the reward's line, stands out from the picture's
+// pale sky ("Seraphon the Dawn-Lord has fallen!" was white on it).
+TEST_F(ReadWhole, AWizardsFallReadsOnThePicturesSky)
+{
+    for (int colour = 1; colour <= 5; ++colour) {
+        SCOPED_TRACE(g_adv_wizardnames[colour]);
+        char news[512];
+        checked_sprintf(news, sizeof news, AdvTextLine(g_adv_castlewin, IsWizardColorFeminine(colour) ? 0 : 1), g_adv_wizardnames[colour]);
+        for (int town : {town_of_kind(2), town_of_kind(1)}) {
+            const size_t used = std::strlen(news);
+            std::snprintf(news + used, sizeof news - used, "\n%s%s", BuildTownDisplayName(town), AdvTextLine(g_adv_castlewin, 2));
+        }
+        char reward[256];
+        checked_sprintf(reward, sizeof reward, AdvTextLine(g_adv_castlewin, 3), g_adv_colorcards[colour]);
+        ShowFullScreenPicture("tradscrn.pic", 0);
+        DrawDefeatedWizardNews(news, reward);
+        const catalogue::Look look = catalogue::look_at_screen_dc(global_main_hdc);
+        if (colour == 5) catalogue::keep("adventure", "read_whole_wizard_fall", look);
+        ASSERT_GE(look.texts.size(), 4u) << textcheck::describe(look.texts);
+        EXPECT_EQ(faults_of("wizard's fall", look.texts), "");
+        EXPECT_EQ(lines_touching(look.texts), "");
+    }
+}
+
+// ---- the game lost ------------------------------------------------------------------------------------------------------
+
+// The lines of the game lost to the wizards stand apart, a row of the sky between one line's letters and the next's
+// (they were packed with no leading); and the wizard's fall reads the same way.
+TEST_F(ReadWhole, TheGameLostLinesStandApart)
+{
+    struct Ended {};
+    SetEndgameExitFunction([](int) { throw Ended{}; });
+    const int colour = 4;
+    const std::string lost = std::string(AdvLine(g_adv_questfailed, 1)) + "\n" +
+                             EncounterLine(AdvLine(g_adv_questfailed, IsWizardColorFeminine(colour) ? 2 : 3), g_adv_wizardnames[colour]) +
+                             "\n" + AdvLine(g_adv_questfailed, 5);
+    catalogue::Look look;
+    script().wait(300);
+    look_now(&look);
+    script().key(kReturn);
+    bool ended = false;
+    try {
+        ShowGameOverScreenAndExit(lost.c_str(), 16, 12);
+    } catch (const Ended&) {
+        ended = true;
+    }
+    SetEndgameExitFunction(nullptr);
+    EXPECT_TRUE(ended);
+    catalogue::keep("adventure", "read_whole_game_lost", look);
+    ASSERT_GE(look.texts.size(), 4u) << textcheck::describe(look.texts);
+    EXPECT_EQ(faults_of("game lost", look.texts), "");
+    EXPECT_EQ(lines_touching(look.texts), "");
+}
+
+// ---- the player on the map --------------------------------------------------------------------------------------------
+
+// The player's mark on the world map is large enough to find (it was a dot of about 3 pixels): in either of its looks
+// it changes a square of some 7 design units around the player's tile from the map beneath it.
+TEST_F(ReadWhole, ThePlayersMarkOnTheMapIsLargeEnoughToFind)
+{
+    visit_cities(4);
+    int changed[2] = {-1, -1};
+    for (int look = 0; look < 2; ++look) {
+        script().wait(3 + 10 * look);
+        script().call([&changed, look] {
+            int r[4];
+            MapPlayerMarkRect(r);
+            int n = 0;
+            for (int y = r[1]; y < r[1] + r[3]; ++y)
+                for (int x = r[0]; x < r[0] + r[2]; ++x) {
+                    const advtest::Rgb c = advtest::screen_pixel(x, y);
+                    const PALETTEENTRY& under = g_palette_entries[ReadGraphicsPixel(1, x, y) & 0xFF];
+                    n += c.r != under.peRed || c.g != under.peGreen || c.b != under.peBlue;
+                }
+            changed[look] = n;
+        });
+    }
+    script().key('d');
+    ShowWorldMapScreen(MAP_VIEW_NAMES);
+    const int square = S(6) * S(6);
+    for (int look = 0; look < 2; ++look) EXPECT_GE(changed[look], square) << "look " << look << ": pixels the mark changes";
+}
+
+// ---- a card's caption -------------------------------------------------------------------------------------------------
+
+// The caption over a lost ante card stands inside its banner, on the defeat's picture (a banner of a fixed 20 pixels
+// left the letters of the screen's font standing out of it).
+TEST_F(ReadWhole, ACardsCaptionStandsInsideItsBanner)
+{
+    ASSERT_NE(g_endtop_banner_sprite, nullptr);
+    const int card = longest_opening_card();
+    ASSERT_GE(card, 0);
+    const char* caption = AdvLine(g_adv_encounter_postduel, 27);
+    ShowEncounterBackground("losedul2.pic");
+    DrawAdventureCard(card, 23, 80, 1, caption);
+    const catalogue::Look look = catalogue::look_at_screen_dc(global_main_hdc);
+    catalogue::keep("adventure", "read_whole_card_caption", look);
+    const TextSeen* shown = catalogue::find_text(look, caption);
+    ASSERT_NE(shown, nullptr) << textcheck::describe(look.texts);
+    int card_rect[4], banner[4];
+    AdventureCardScreenRect(23, 80, 80, 112, 1, card_rect);
+    AdventureCardCaptionRect(caption, card_rect, banner);
+    const RECT inside{banner[0] + 1, banner[1] + 1, banner[2] - 1, banner[3] - 1};
+    EXPECT_TRUE(shown->ink.left >= inside.left && shown->ink.right <= inside.right && shown->ink.top >= inside.top &&
+                shown->ink.bottom <= inside.bottom)
+        << "\"" << caption << "\" ink " << describe(shown->ink) << " stands out of its banner " << describe(inside);
+    EXPECT_LE(banner[3], card_rect[1]) << "the banner stands above the card";
+    // Read on the banner as a player reads it: the record's checks (contrast, cut letters) find nothing.
+    EXPECT_EQ(faults_of("card caption", {*shown}), "");
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+// Crowded territories as a duel fills them: cards come into play one at a time (the board brought up to date after
+// each, as the engine's refresh does), some leave, others follow, in both layouts and on both sides. While the
+// territory has room for a card where it covers nothing, no card covers another's name or figures: a creature
+// overlaps no other card, and no land or other permanent lies over a creature. The stacks the layout means
+// (a column of lands, a column of other permanents, a card attached to another) are left to their own tests.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "board_kit.h"
+#include "duelscreen/duel_window_support.h"
+
+namespace {
+
+using boardkit::kInPlay;
+using boardkit::put;
+using boardkit::row_of_kind;
+
+enum class Kind { Land, Creature, Other };
+
+// One step of a duel's board: a card of the kind comes into play in the slot, or (gone) the slot's card leaves.
+struct Step {
+    Kind kind;
+    int slot;
+    bool gone = false;
+};
+
+struct Board {
+    const char* what;
+    std::vector<Step> steps;
+};
+
+Kind kind_of_row(int row)
+{
+    const uint8_t type = global_cards_data[row].type;
+    if (type & CARD_TYPE_CREATURE) return Kind::Creature;
+    if (type & CARD_TYPE_LAND) return Kind::Land;
+    return Kind::Other;
+}
+
+// n steps that bring cards of the kind into play in slots first, first + 1, ...
+std::vector<Step> many(Kind kind, int first, int n)
+{
+    std::vector<Step> steps;
+    for (int i = 0; i < n; ++i) steps.push_back(Step{kind, first + i});
+    return steps;
+}
+
+std::vector<Step> operator+(std::vector<Step> a, const std::vector<Step>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class CrowdedTerritory : public boardkit::BoardScreen {
+protected:
+    int rows_[3][8] = {};
+
+    void SetUp() override
+    {
+        BoardScreen::SetUp();
+        for (int i = 0; i < 8; ++i) {
+            rows_[0][i] = row_of_kind(CARD_TYPE_LAND, 0, i % 5);
+            rows_[1][i] = row_of_kind(CARD_TYPE_CREATURE, CARD_TYPE_LAND, i);
+            rows_[2][i] = row_of_kind(CARD_TYPE_ARTIFACT, CARD_TYPE_CREATURE, i % 3);
+            for (int k = 0; k < 3; ++k) ASSERT_GE(rows_[k][i], 0);
+        }
+    }
+
+    void play(int player, const Step& step)
+    {
+        if (step.gone) {
+            global_card_instances[player][step.slot].internal_card_id = -1;
+            global_card_instances[player][step.slot].state = 0;
+        } else {
+            put(player, step.slot, rows_[static_cast<int>(step.kind)][step.slot % 8], kInPlay);
+        }
+        notify_duel_action(nullptr, 255);
+    }
+};
+
+bool overlap(const RECT& a, const RECT& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+int row_in(HWND card)
+{
+    const int player = GetWindowLongA(card, 0), slot = GetWindowLongA(card, 4);
+    return slot >= 0 ? global_card_instances[player][slot].internal_card_id : -1;
+}
+
+// Whether the territory has room for one more card where it overlaps nothing: a place of the small-card size in
+// the placement area, left of the land column the lands keep, clear of every card shown (looked for pixel by
+// pixel).
+bool has_room(HWND territory)
+{
+    RECT area{};
+    get_battlefield_placement_area(territory, &area);
+    const int cw = g_showlist_smallcard_width, ch = g_showlist_smallcard_height;
+    const int land_column = area.right - cw - 10 - 12;
+    std::vector<RECT> standing;
+    for (HWND card : boardkit::shown_cards_of(territory)) standing.push_back(duel_window_rect_in(territory, card));
+    for (int y = area.top + 6; y + ch <= area.bottom; ++y)
+        for (int x = area.left; x + cw <= land_column; ++x) {
+            const RECT r{x, y - 6, x + cw, y + ch};
+            bool clear = true;
+            for (const RECT& other : standing) clear = clear && !overlap(r, other);
+            if (clear) return true;
+        }
+    return false;
+}
+
+// What the card that just came into play covers of the creatures, or what covers it if it is a creature.
+std::string covered_by(HWND territory, int player, int slot)
+{
+    const int pair[2] = {player, slot};
+    HWND arrived = nullptr;
+    find_battlefield_card_window(territory, pair, nullptr, &arrived);
+    if (arrived == nullptr || !IsWindowVisible(arrived)) return "";
+    const bool creature = kind_of_row(row_in(arrived)) == Kind::Creature;
+    std::string report;
+    for (HWND card : boardkit::shown_cards_of(territory)) {
+        if (card == arrived || row_in(card) < 0) continue;
+        if (!creature && kind_of_row(row_in(card)) != Kind::Creature) continue;
+        if (overlap(duel_window_rect_in(territory, arrived), duel_window_rect_in(territory, card)))
+            report += boardkit::describe_card(arrived) + " overlaps " + boardkit::describe_card(card) + "\n";
+    }
+    return report;
+}
+
+TEST_F(CrowdedTerritory, NoCardCoversACreatureWhileTheTerritoryHasRoom)
+{
+    const Board boards[] = {
+        {"ten creatures", many(Kind::Creature, 0, 10)},
+        {"four lands, then eight creatures", many(Kind::Land, 0, 4) + many(Kind::Creature, 10, 8)},
+        {"lands and creatures in turn",
+         {{Kind::Land, 0}, {Kind::Creature, 10}, {Kind::Land, 1}, {Kind::Creature, 11}, {Kind::Land, 2},
+          {Kind::Creature, 12}, {Kind::Land, 3}, {Kind::Creature, 13}, {Kind::Land, 4}, {Kind::Creature, 14},
+          {Kind::Land, 5}, {Kind::Creature, 15}, {Kind::Creature, 16}}},
+        {"creatures die and others take their place",
+         many(Kind::Land, 0, 5) + many(Kind::Creature, 10, 5) +
+             std::vector<Step>{{Kind::Creature, 10, true}, {Kind::Creature, 12, true}, {Kind::Creature, 11, true}} +
+             many(Kind::Creature, 20, 5)},
+        {"a creature comes and goes again and again",
+         many(Kind::Land, 0, 3) + many(Kind::Creature, 10, 3) +
+             std::vector<Step>{{Kind::Creature, 13}, {Kind::Creature, 13, true}, {Kind::Creature, 14},
+                               {Kind::Creature, 14, true}, {Kind::Creature, 15}, {Kind::Creature, 15, true},
+                               {Kind::Creature, 16}, {Kind::Creature, 17}, {Kind::Creature, 18}}},
+        {"other permanents beside the creatures",
+         many(Kind::Land, 0, 4) + many(Kind::Creature, 10, 4) + many(Kind::Other, 30, 3) + many(Kind::Creature, 14, 2)},
+    };
+    int crowded_steps = 0;  // steps that met a full territory: the boards do reach one
+    for (int layout : {1, 2})
+        for (int player : {1, 0})
+            for (const Board& board : boards) {
+                SCOPED_TRACE(testing::Message() << "layout " << layout << ", player " << player << ": " << board.what);
+                open(layout);
+                HWND territory = g_duel_windows.territory[player];
+                for (size_t k = 0; k < board.steps.size(); ++k) {
+                    const bool room = has_room(territory);
+                    play(player, board.steps[k]);
+                    if (board.steps[k].gone) continue;
+                    if (!room) {
+                        ++crowded_steps;
+                        continue;
+                    }
+                    const std::string covered = covered_by(territory, player, board.steps[k].slot);
+                    ASSERT_EQ(covered, "") << "after step " << k + 1 << ", with room for the card";
+                }
+            }
+    EXPECT_GT(crowded_steps, 0) << "no board filled its territory";
+}
+
+}  // namespace
