@@ -45,6 +45,8 @@ constexpr UINT kLineFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
 // line of the card keeps this much room (logical units) before whatever stands right of it.
 constexpr int kSmallestTextPercent = 60;
 constexpr int kLineGap = 3;
+// Device pixels a title keeps from its bar's top and bottom edges.
+constexpr int kTitleMargin = 2;
 
 void fill_stock(HDC hdc, const RECT& rect, int stock)
 {
@@ -147,13 +149,15 @@ int smallest_height(HFONT font)
 }
 
 // Selects the largest cut of the font, down to the smallest a card's text is drawn at, in which the text is at
-// most `room` device pixels wide (the smallest when none is); answers it.
-HFONT select_font_fitting(HDC hdc, HFONT font, const char* text, int room)
+// most `room` device pixels wide and, when `rows` is not 0, its line at most `rows` device pixels high (the
+// smallest when none is); answers it.
+HFONT select_font_fitting(HDC hdc, HFONT font, const char* text, int room, int rows = 0)
 {
     for (int height = CardFontHeight(font);; --height) {
         HFONT chosen = CardFontAtHeight(font, height);
         ValdrenneSelectObject(hdc, chosen);
-        if (TextDeviceWidth(hdc, text, -1) <= room || height <= smallest_height(font)) return chosen;
+        const bool low_enough = rows == 0 || device_y(hdc, text_height(hdc)) - device_y(hdc, 0) <= rows;
+        if ((TextDeviceWidth(hdc, text, -1) <= room && low_enough) || height <= smallest_height(font)) return chosen;
     }
 }
 
@@ -613,8 +617,11 @@ int DrawFullCard(HDC hdc, const RECT* rect, const RawCardRecord* record, int art
     if (g_bigCardTitleFont != nullptr) {
         const int stop = has_cost ? std::min<int>(kTitleRect.right, CastingCostLeft(&kCostRect, cost) - kLineGap)
                                   : static_cast<int>(kTitleRect.right);
+        // The line keeps two pixels from the bar's top and bottom: a line as high as the bar, centred on it, took
+        // a descender within a pixel of its lower edge.
         select_font_fitting(hdc, g_bigCardTitleFont, record->name != nullptr ? record->name : "",
-                            room_before(hdc, kTitleRect.left, stop));
+                            room_before(hdc, kTitleRect.left, stop),
+                            device_y(hdc, kTitlePanel.bottom) - device_y(hdc, kTitlePanel.top) - 2 * kTitleMargin);
     }
     {
         const TextRecordBox box(hdc, kTitlePanel);
