@@ -19,12 +19,12 @@ namespace catalogue {
 
 namespace {
 
-// A fault the catalogue finds that another change mends: the screen, the issue's item, the kind of fault and a part
+// A fault the catalogue finds that another change mends: the screen, the fault's number in that change, the kind of fault and a part
 // of the text it names. Those found make their screen's test skip; once the mend is in, the test fails until the row
 // is removed.
 struct KnownFault {
     const char* screen;
-    int item;  // of issue 62; 0 for a fault the catalogue found that no item names
+    int item;  // its number in the change that mends it; 0 for a fault the catalogue found of itself
     const char* kind;
     const char* text;
     const char* what;
@@ -39,7 +39,7 @@ const std::vector<KnownFault>& known_faults()
 
 std::string item_name(const KnownFault& k)
 {
-    return k.item > 0 ? "issue 62 item " + std::to_string(k.item) : std::string("a fault found by the catalogue");
+    return k.item > 0 ? "a fault mended elsewhere, number " + std::to_string(k.item) : std::string("a fault found by the catalogue");
 }
 
 bool is_known(const std::string& screen, const textcheck::Fault& f, const KnownFault** which)

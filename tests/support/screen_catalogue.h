@@ -14,7 +14,7 @@
 //    {{"Life", "", "the status strip lies under the question's shadow"}}}  // texts meant to overlap, with why
 //
 // Every screen's screenshot and record go to <build>/test-artifacts/catalogue/<folder>_<name>.png and .txt. The
-// faults the catalogue knows of (an issue's item another change mends) are listed once, in known_faults() of
+// faults the catalogue knows of (a fault another change mends) are listed once, in known_faults() of
 // screen_catalogue.cpp, with the screen, the item and the kind and text of the fault: those faults make the test
 // skip with what it found; any other fault fails it. A known fault that no longer shows fails the test too, until
 // its row goes: a row left behind would hide the fault should it come back.
@@ -96,7 +96,7 @@ void keep(const std::string& folder, const std::string& name, const Look& look);
 // The verdict on one screen: the faults the checks found, those the catalogue knows of set apart.
 struct Verdict {
     std::vector<textcheck::Fault> faults;  // not known: each fails the test
-    std::vector<std::string> known;        // known faults found, with their issue item
+    std::vector<std::string> known;        // known faults found, with their number
     std::vector<std::string> gone;         // known faults that no longer show
     std::vector<std::string> known_texts;  // the texts of the known faults found
 };

@@ -280,7 +280,7 @@ TEST(GdiText, MappingScalesRenderingButNotLogicalSizes)
     EXPECT_EQ(shifted.top - half.top, 14);
 }
 
-// The sample of the issue: text into an 8-bit DC, blended with what is there and stored as the nearest
+// The sample that showed the fault: text into an 8-bit DC, blended with what is there and stored as the nearest
 // palette entries, saved as a PNG for a look.
 TEST(GdiText, TextIntoAnEightBitDcBlendsToNearestEntries)
 {
