@@ -63,10 +63,11 @@ void free_pictures()
     g_ante_background = g_ante_label = nullptr;
 }
 
-// The room between a plate's edges and its text: a quarter of a one-line plate's height.
+// The room between a plate's edges and its text: a third of a one-line plate's height, which keeps the letters clear of
+// the studs the plate carries near its ends (with a quarter, the first letter stood on the left stud).
 int plate_margin(int one_line_height)
 {
-    return one_line_height / 4;
+    return one_line_height / 3;
 }
 
 HFONT label_font(HWND dialog)
@@ -115,7 +116,10 @@ void init_dialog(HWND dialog)
             ValdrenneSetWindowPos(ValdrenneGetDlgItem(dialog, id), nullptr, 0, 0, width, height,
                                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         const int lines = duel_dialog_wrapped_text_height(opponent_label, text, width - 2 * plate_margin(height));
-        grow_duel_dialog_control(dialog, kOpponentLabel, lines + height - extent.cy);
+        // Wrapped lines keep half a line clear of the plate's edges above and below: with a quarter, as one line
+        // has, the last line's letters met the plate's lower rim.
+        const int room = lines > extent.cy ? extent.cy : height - extent.cy;
+        grow_duel_dialog_control(dialog, kOpponentLabel, lines + room);
     }
     RECT placed{};
     ValdrenneGetWindowRect(dialog, &placed);

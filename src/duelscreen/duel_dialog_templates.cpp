@@ -151,12 +151,13 @@ const DuelDialogControl k244[] = {
     {1, 1222, 33, 101, 50, 14, BS_OWNERDRAW},
     {0, 1223, 6, 43, 104, 28, 0},
 };
+// The end of a duel: the two texts keep clear of the backdrop's corner ornaments, which stand some ten units in.
 const DuelDialogControl k246[] = {
-    {0, 1251, 68, 15, 58, 17, 0},
+    {0, 1251, 68, 15, 52, 17, 0},
     {0, 1253, 77, 37, 48, 71, 0},
     {0, 1250, 59, 113, 66, 8, 0},
     {0, 1254, 77, 125, 48, 71, 0},
-    {0, 1252, 10, 11, 55, 149, 0},
+    {0, 1252, 15, 11, 50, 149, 0},
     {1, 1255, 8, 167, 50, 14, BS_OWNERDRAW},
     {1, 1256, 8, 184, 50, 14, BS_OWNERDRAW},
 };

@@ -96,7 +96,9 @@ void draw_caption(HDC dc, const RECT& r, const char* name, bool top_left = false
     ValdrenneGetTextExtentPoint32A(dc, name, length, &extent);
     const int room = rw - 8;
     if (room > 0 && extent.cx > room) SetWindowExtEx(dc, rw, static_cast<int>(100LL * extent.cx / room) + 1, nullptr);
-    POINT at = top_left ? POINT{r.left + 4, r.top + 2} : POINT{(r.left + r.right) / 2, r.bottom};
+    // The name stands on the frame's lower border, not across it: the backdrop's gold line runs some twentieth of
+    // the window's height above its edge, and a name in the full cut reached down through it.
+    POINT at = top_left ? POINT{r.left + 4, r.top + 2} : POINT{(r.left + r.right) / 2, r.bottom - rh / 16};
     DPtoLP(dc, &at, 1);
     SetTextColor(dc, kNameShadow);
     TextOutA(dc, at.x + 1, at.y + 1, name, length);

@@ -48,6 +48,9 @@ SDL_Renderer* g_renderer = nullptr;
 WindowTexture* g_textures = nullptr;
 uint64_t g_mouse_buttons = 0;
 CardListDrag g_card_list_drag;
+// The window each button's last press went to as a client press (left, right); NULL after a press that went
+// anywhere else. SDL counts a double click from any two presses near in time and place, whatever lay under them.
+HWND g_last_press[2] = {nullptr, nullptr};
 uint64_t g_upload_count = 0;
 void* (*g_allocate_staging)(size_t) = std::malloc;
 
@@ -312,7 +315,16 @@ int deliver_wheel(HWND target, const SDL_Event* event, int x, int y)
     return 1;
 }
 
-int deliver_client_message(HWND target, const SDL_Event* event, int x, int y)
+HWND* last_press_of(const SDL_Event* event)
+{
+    if (event->type != SDL_EVENT_MOUSE_BUTTON_DOWN) return nullptr;
+    if (event->button.button == SDL_BUTTON_LEFT) return &g_last_press[0];
+    if (event->button.button == SDL_BUTTON_RIGHT) return &g_last_press[1];
+    return nullptr;
+}
+
+// `pairs_with`: the window the last press of a pressed button went to.
+int deliver_client_message(HWND target, const SDL_Event* event, int x, int y, HWND pairs_with)
 {
     if (event->type == SDL_EVENT_MOUSE_WHEEL) return deliver_wheel(target, event, x, y);
     const LPARAM point = client_point(target, x, y);
@@ -321,7 +333,12 @@ int deliver_client_message(HWND target, const SDL_Event* event, int x, int y)
         return 1;
     }
     const bool down = event->type == SDL_EVENT_MOUSE_BUTTON_DOWN;
-    const bool double_click = down && event->button.clicks >= 2 && valdrenne_win32_accepts_double_click(target);
+    // A double click is two presses on the same window: the second of two presses on different windows (a land
+    // clicked out of the hand, then the card that took its place) is a press of its own, which the window that
+    // gets it would otherwise take for the second half of a click it never had.
+    const bool double_click = down && event->button.clicks >= 2 && target == pairs_with &&
+                              valdrenne_win32_accepts_double_click(target);
+    if (HWND* last = last_press_of(event)) *last = target;
     UINT message;
     if (event->button.button == SDL_BUTTON_LEFT) {
         message = down ? (double_click ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN) : WM_LBUTTONUP;
@@ -342,6 +359,7 @@ int valdrenne_win32_sdl_compositor_init(SDL_Renderer* renderer)
     if (renderer == nullptr) return 0;
     g_renderer = renderer;
     g_mouse_buttons = 0;
+    g_last_press[0] = g_last_press[1] = nullptr;
     return 1;
 }
 
@@ -355,6 +373,7 @@ void valdrenne_win32_sdl_compositor_shutdown()
     g_renderer = nullptr;
     g_mouse_buttons = 0;
     g_card_list_drag = CardListDrag{};
+    g_last_press[0] = g_last_press[1] = nullptr;
 }
 
 void valdrenne_win32_sdl_compositor_update()
@@ -442,6 +461,13 @@ int valdrenne_win32_sdl_compositor_process_event(SDL_Renderer* renderer, const S
     const int x = static_cast<int>(render_x);
     const int y = static_cast<int>(render_y);
     valdrenne_win32_set_cursor_position(x, y);
+    // A press pairs only with the last press of its button; whatever takes this one below (a card list, a menu,
+    // a dialog's barrier, a frame part, a control, the non-client area) leaves none for the next press to pair with.
+    HWND pairs_with = nullptr;
+    if (HWND* last = last_press_of(event)) {
+        pairs_with = *last;
+        *last = nullptr;
+    }
 
     // 1. A card-list press or drag owns every event until the left button is released.
     if (g_card_list_drag.pressed != nullptr) {
@@ -469,7 +495,7 @@ int valdrenne_win32_sdl_compositor_process_event(SDL_Renderer* renderer, const S
             BringWindowToTop(dialog);
             return 1;
         }
-        return deliver_client_message(target, event, x, y);
+        return deliver_client_message(target, event, x, y, pairs_with);
     }
     // 5. Scroll bars and captions that the bridge draws.
     for (HWND w = target; w != nullptr; w = GetParent(w)) {
@@ -500,7 +526,7 @@ int valdrenne_win32_sdl_compositor_process_event(SDL_Renderer* renderer, const S
         if (!IsWindow(target)) return 1;
     }
     // 9. Client messages.
-    return deliver_client_message(target, event, x, y);
+    return deliver_client_message(target, event, x, y, pairs_with);
 }
 
 uint64_t valdrenne_win32_sdl_compositor_buttons()

@@ -45,7 +45,8 @@ void valdrenne_win32_sdl_compositor_forget_window(HWND window);
 
 // Translates one SDL event. 1 when it was consumed (a message was posted or sent, or the event was swallowed);
 // 0 when it is not a mouse event, the position cannot be converted, or it is left to ImGui (built-in
-// controls, rendered scroll bars and captions, nothing under the pointer).
+// controls, rendered scroll bars and captions, nothing under the pointer). A press SDL counts as a double click's
+// second is one only when the button's last press went to the same window; else it is a press of its own.
 int valdrenne_win32_sdl_compositor_process_event(SDL_Renderer* renderer, const SDL_Event* event);
 
 // The mouse buttons as MK_LBUTTON | MK_RBUTTON, as the compositor last saw them.

@@ -342,7 +342,7 @@ TEST_F(CardTextFit, EverySmallCardTitleShowsWholeOnItsCard)
     expect_none("a small card's title runs off the card", cut);
 }
 
-// The pixels a player sees, at each readable size, between words a player saw run together: in the
+// The pixels a player sees, at each readable size, between the words once found run together: in the
 // first cards whose rules hold the phrase and draw its two words on one line, a column of paper stands between
 // the first word's last ink and the second word's first. (The test above reads every card's every line.)
 TEST_F(CardTextFit, ThePhrasesFoundRunTogetherShowPaperBetweenTheirWords)

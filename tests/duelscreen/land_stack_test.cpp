@@ -175,42 +175,6 @@ struct Click {
     int expected;   // the land the answer names
 };
 
-// The screen's request loop with one click fed into it as the mouse makes it: the move, the press and the release
-// in one batch. The answer, or kind -1 when the click brought none.
-SelectionPacket click_during_request(HWND main, const ActionRequest& request, POINT at, bool twice)
-{
-    SDL_Window* window = SDL_GetRenderWindow(duelkit::VideoEnvironment::renderer());
-    const float x = static_cast<float>(at.x), y = static_cast<float>(at.y);
-    duelkit::ScriptedPump::install();
-    duelkit::ScriptedPump::script() = [&](int call) {
-        if (call == 1) {
-            SDL_Event move{}, down{}, up{};
-            move.type = SDL_EVENT_MOUSE_MOTION;
-            move.motion.windowID = SDL_GetWindowID(window);
-            move.motion.x = x;
-            move.motion.y = y;
-            down.type = SDL_EVENT_MOUSE_BUTTON_DOWN;
-            down.button.windowID = SDL_GetWindowID(window);
-            down.button.button = SDL_BUTTON_LEFT;
-            down.button.down = true;
-            down.button.clicks = twice ? 2 : 1;
-            down.button.x = x;
-            down.button.y = y;
-            up = down;
-            up.type = SDL_EVENT_MOUSE_BUTTON_UP;
-            up.button.down = false;
-            for (const SDL_Event& e : {move, down, up})
-                valdrenne_win32_sdl_compositor_process_event(duelkit::VideoEnvironment::renderer(), &e);
-        }
-        // The click brought no answer: the loop is let go.
-        if (call == 200) post_duel_selection(-1, -1, -1, 0);
-    };
-    SelectionPacket answer{};
-    handle_duel_request_action(main, &request, &answer);
-    duelkit::ScriptedPump::remove();
-    return answer;
-}
-
 TEST_F(LandStack, AClickOnTheColumnsPictureReachesTheLandShownOrWhileAPaymentAsksTheNextUntappedOne)
 {
     struct Case {
@@ -280,7 +244,7 @@ TEST_F(LandStack, AClickOnTheColumnsPictureReachesTheLandShownOrWhileAPaymentAsk
                                  : POINT{(r.left + r.right) / 2, r.top + g_duel_selected_card_window / 2};
             ASSERT_EQ(WindowFromPoint(at), seen) << "the player sees that land where the click goes";
             g_recorded_action_player = -1;
-            const SelectionPacket answer = click_during_request(main, request, at, click.twice);
+            const SelectionPacket answer = boardkit::click_during_request(main, request, at, click.twice ? 2 : 1);
             ASSERT_EQ(answer.kind, SELECTION_CHOSEN) << "the click answered the question";
             EXPECT_EQ(answer.player, 0);
             EXPECT_EQ(answer.card, click.expected);

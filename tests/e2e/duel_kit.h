@@ -471,11 +471,11 @@ private:
         g_.click(1004, 364);
         if (!await("the territory's menu again", opened, &menu) || !duel_screen(menu)) return;
         menu = settled();
-        // More opens its list to the left, under the pointer's row.
+        // More opens its list to its right, on the pointer's row, as its arrow points.
         g_.move(760, 571);
-        if (!await("the menu's More", [&](const Frame& n) { return !duel_screen(n) || n.difference(menu, 540, 545, 700, 600) > 800; })) return;
+        if (!await("the menu's More", [&](const Frame& n) { return !duel_screen(n) || n.difference(menu, 845, 558, 1000, 585) > 800; })) return;
         settled();
-        g_.click(635, 571);
+        g_.click(900, 571);
         played_.conceded = true;
         await("the board gone after the concession", [](const Frame& n) { return !duel_screen(n); });
     }

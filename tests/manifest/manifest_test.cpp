@@ -36,6 +36,7 @@ struct Row {
     int height = 0;
     int entries = 0;      // sprite files and font collections: at least this many
     int most = 0;         // sprite files: at most this many (0: no bound)
+    unsigned clear = 0;   // sprite files: the entries (bit i: entry i) that are clear by design and draw nothing
 };
 
 // clang-format off
@@ -105,7 +106,7 @@ const std::vector<Row>& manifest()
             {"gsprite.spr", "adventure_sprites", Kind::Sprites, 0, 0, 1},
             {"asprite.spr", "adventure_sprites", Kind::Sprites, 0, 0, 1},
             {"compnew.spr", "adventure_sprites", Kind::Sprites, 0, 0, 1},
-            {"questnew.spr", "adventure_sprites", Kind::Sprites, 0, 0, 2},
+            {"questnew.spr", "adventure_sprites", Kind::Sprites, 0, 0, 2, 0, 1u << 2},  // the news marker's cell is clear
             {"clocknew.spr", "adventure_sprites", Kind::Sprites, 0, 0, 8},
             {"daysnew.spr", "adventure_sprites", Kind::Sprites, 0, 0, 16},
             {"Sunmoon.spr", "adventure_sprites", Kind::Sprites, 0, 0, 32},
@@ -441,9 +442,11 @@ void check_sprites(const Row& row, const std::string& path)
         EXPECT_EQ(pointers[0]->width, row.width) << row.file;
         EXPECT_EQ(pointers[0]->height, row.height) << row.file;
     }
-    int drawn = 0;
-    for (int i = 0; i < count; ++i) drawn += pointers[i]->row_count > 0;
-    EXPECT_EQ(drawn, count) << row.file << ": every entry draws something";
+    for (int i = 0; i < count; ++i) {
+        const bool clear = i < 32 && (row.clear >> i & 1u) != 0;
+        EXPECT_EQ(pointers[i]->row_count > 0, !clear)
+            << row.file << " entry " << i << (clear ? ": clear by design, yet it draws" : ": draws nothing");
+    }
     FreeSpriteBlob(buffer);
 }
 
