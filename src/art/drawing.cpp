@@ -650,9 +650,9 @@ int DrawFullCard(HDC hdc, const RECT* rect, const RawCardRecord* record, int art
 
     valdrenne_text_record_box_pop(hdc);  // the bottom panel's texts are drawn
     // 7-9. Cost, set symbol (with the type line), picture.
-    // The cost's symbols are a line high: their numbers read where a line does.
+    // The cost's symbols are left out where their figures would be too small to read, as a line is.
     if (has_cost && (!g_legible_texts_only || std::abs(device_y(hdc, kCostRect.bottom) - device_y(hdc, kCostRect.top)) >=
-                                                  kLegibleCardLine))
+                                                  kLegibleSymbolPixels))
         DrawCastingCost(hdc, &kCostRect, cost);
     const int big_cached = draw_picture(hdc, record->card_id, art_version, art_flags);
 
