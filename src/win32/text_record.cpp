@@ -441,11 +441,24 @@ int channel_distance(COLORREF a, COLORREF b)
                      std::abs(GetBValue(a) - GetBValue(b))});
 }
 
-// The rows from the top of a text's letters to its baseline (the row most of its columns end on, among the lower
-// rows: a T's or a 7's bar ends high, a descender's tail low and in a few columns only).
-int letter_rows(const std::vector<std::pair<int, int>>& points)
+// Whether a text holds a letter or sign that reaches below the baseline.
+bool descends(const std::string& text)
+{
+    return text.find_first_of("gjpqyQ,;()[]{}|_") != std::string::npos;
+}
+
+// The rows from the top of a text's letters to its baseline. A text with nothing that reaches below the baseline
+// stands on its lowest row. Else the baseline is the row most of its columns end on, among the lower rows: a T's or
+// a 7's bar ends high, a descender's tail low and in a few columns only. (That count alone would put an X's or a 4's
+// baseline where its strokes cross, as their slanted or single feet end few columns on the lowest row.)
+int letter_rows(const std::vector<std::pair<int, int>>& points, bool descending)
 {
     if (points.empty()) return 0;
+    if (!descending) {
+        const auto [low, high] = std::minmax_element(points.begin(), points.end(),
+                                                     [](const auto& a, const auto& b) { return a.second < b.second; });
+        return high->second - low->second + 1;
+    }
     std::unordered_map<int, int> lowest;  // column: its lowest row
     int top = INT_MAX, bottom = INT_MIN;
     for (const auto& [x, y] : points) {
@@ -463,13 +476,13 @@ int letter_rows(const std::vector<std::pair<int, int>>& points)
     return baseline - top + 1;
 }
 
-int letter_rows_of(const Mask& m)
+int letter_rows_of(const Mask& m, bool descending)
 {
     std::vector<std::pair<int, int>> points;
     for (int y = m.box.top; y < m.box.bottom; ++y)
         for (int x = m.box.left; x < m.box.right; ++x)
             if (m.laid[m.at(x, y)] != 0) points.emplace_back(x, y);
-    return letter_rows(points);
+    return letter_rows(points, descending);
 }
 
 TextSeen seen_of(const Record& r)
@@ -484,7 +497,7 @@ TextSeen seen_of(const Record& r)
     t.twice = r.twice;
     t.cut = r.cut || r.covered < r.ink_area;
     t.line_height = (int)std::lround(r.line_height);
-    t.letter_rows = letter_rows_of(r.mask);
+    t.letter_rows = letter_rows_of(r.mask, descends(r.text));
     return t;
 }
 
@@ -614,7 +627,7 @@ void snapshot_screen_text(const FrameItem& item, const std::vector<FrameItem>& f
     for (int y = s.ink.top; y < s.ink.bottom; ++y)
         for (int x = s.ink.left; x < s.ink.right; ++x)
             if (s.coverage[(size_t)(y - s.ink.top) * (size_t)w + (size_t)(x - s.ink.left)] >= kInk) letters.emplace_back(x, y);
-    t.letter_rows = letter_rows(letters);
+    t.letter_rows = letter_rows(letters, descends(t.text));
     const RECT screen{0, 0, frame.width, frame.height};
     const double alpha = ((s.colour >> 24) & 0xFF) / 255.0;
     const int band = std::max(4, h);
