@@ -737,23 +737,35 @@ int RunStatsWorldMapJournalMenu()
     return 0;
 }
 
+void WorldMagicPagePanel(int panel[4])
+{
+    constexpr Place kFramed{40, 46, 560, 388};
+    panel[0] = S(kFramed.x);
+    panel[1] = S(kFramed.y);
+    panel[2] = S(kFramed.x + kFramed.w) - panel[0];
+    panel[3] = S(kFramed.y + kFramed.h) - panel[1];
+}
+
 void ShowWorldMagicStatsDetail(int k)
 {
     if (k < 0 || k >= WORLD_MAGIC_COUNT) return;
     LoadPcxIntoPage(1, "worlbak1.pic");
     ScreenKitStretch(1, 0, 0, 640, 480, 0, 0, 0, global_screen_width, global_screen_height);
     PageBounds screen = ScreenKitPage(0, 4);
+    int framed[4];
+    WorldMagicPagePanel(framed);
+    const PageTextBox panel(&screen, framed[0], framed[1], framed[2], framed[3]);
     const EncodedSprite* sprite = g_world_magic_choice_button_sprite_bank[k];
     const int w = sprite != nullptr ? sprite->width : 0, h = sprite != nullptr ? sprite->height : 0;
     const int c = (79 - w) / 2, e = (78 - h) / 2;
     if (sprite != nullptr) DrawEncodedImageResampled(&screen, S(c + 335), S(e + 76), S(w), S(h), sprite);
-    centred(&screen, 123, 374, 75, g_adv_worldmagic_title);
-    const int cx = (c + w / 2 + 335) / 2, cy = (e + h + 92) / 2;
-    const int px = cx * global_screen_width / 320;
-    ScreenKitCentredText(&screen, g_adv_worldmagic_names[k] != nullptr ? g_adv_worldmagic_names[k] : "", px,
-                         (cy - 5) * global_screen_height / 240, 64);
-    ScreenKitCentredText(&screen, g_adv_worldmagic_explains[k] != nullptr ? g_adv_worldmagic_explains[k] : "", px,
-                         (cy + 3) * global_screen_height / 240, 123);
+    // The title above the magic's box and its name and what it does below it, each clear of the box's border: on
+    // the border its edge ran through their letters, and the title's words read as one.
+    const int line = GetFontLineHeight(4) * 480 / global_screen_height + 2;
+    centred(&screen, 123, 374, 76 - line / 2 - 2, g_adv_worldmagic_title);
+    const int x = c + w / 2 + 335, below = e + h + 76 + 3 + line / 2;
+    centred(&screen, 64, x, below, g_adv_worldmagic_names[k] != nullptr ? g_adv_worldmagic_names[k] : "");
+    centred(&screen, 123, x, below + line, g_adv_worldmagic_explains[k] != nullptr ? g_adv_worldmagic_explains[k] : "");
     ScreenKitWaitForRelease();
     WaitForInputEvent();
 }

@@ -227,6 +227,9 @@ void ShowTownHintTextPopup(int n)
     panels.load("BuyButtons.spr", 8);
     PageBounds zero = ScreenKitPage(0, g_page0_window_bounds.font_slot);
     if (const EncodedSprite* panel = panels.at(0)) DrawEncodedImageUiScaled(&zero, 220, 52, panel, 197, 271);
+    // The lines stand on the panel's dark field, inside its gold line.
+    const int field[4] = {ScaleUiCoordinate(234), ScaleUiCoordinate(67), ScaleUiCoordinate(404), ScaleUiCoordinate(308)};
+    const PageTextBox box(&zero, field[0], field[1], field[2] - field[0], field[3] - field[1]);
     char wrapped[HINT_POPUP_TEXT_BYTES + 64];
     WrapTextToWidthForPopup(message, wrapped, sizeof wrapped, ScaleUiCoordinate(133));
     // The lines a few rows apart, as a text menu's caption is set: at the font's own step a descender touched the

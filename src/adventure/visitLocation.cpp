@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "adventure/mapScreen.h"
 #include "adventure/cityInfoScreen.h"
@@ -176,6 +177,10 @@ void run_world_magic_offer(int town)
     g_page0_window_bounds.font_slot = 4;
     char line[256];
     const int line_height = GetFontLineHeight(4) * 480 / global_screen_height + 2;
+    std::optional<PageTextBox> panel;  // the page's texts; the question to buy stands in a box of its own
+    int framed[4];
+    WorldMagicPagePanel(framed);
+    panel.emplace(&g_page0_window_bounds, framed[0], framed[1], framed[2], framed[3]);
     // The title stands above the magic's box, clear of its border (centred on the box's top edge, the border ran
     // through its letters).
     draw_centred(123, 374, 76 - line_height / 2 - 2, visit_text(29));
@@ -213,6 +218,7 @@ void run_world_magic_offer(int town)
     std::snprintf(line, sizeof line, "\n%s\n", visit_text(33));
     std::strncat(g_ui_message_buffer, line, sizeof g_ui_message_buffer - std::strlen(g_ui_message_buffer) - 1);
     g_world_magic_offer_slot_index = k;
+    panel.reset();
     if (RunTextMenuAt(g_ui_message_buffer, S(global_screen_width == 640 ? 140 : 190), S(136)) == 1) {
         Gold -= price;
         g_world_magic_bitmap |= 1 << k;

@@ -189,8 +189,10 @@ bool read_texts(const std::vector<uint8_t>& rgba, int width, int height, const s
                 around.push_back(distance(&rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4], cut.ink));
         std::nth_element(around.begin(), around.begin() + static_cast<long>(around.size() / 2), around.end());
         cut.ground = std::max(1.0, around[around.size() / 2]);
-        // Twice its size, large headings less: tesseract reads the lines of one block best at one size.
-        cut.scale = std::min(2.0, std::max(1.0, 48.0 / h));
+        // Twice its size, large headings less: tesseract reads the lines of one block best at one size. A text of
+        // several lines is sized by its line, not by its block: a name in two lines is no heading.
+        const int line = t.line_height > 0 ? std::min(h, t.line_height) : h;
+        cut.scale = std::min(2.0, std::max(1.0, 48.0 / line));
         cuts.push_back(cut);
         const int w2 = static_cast<int>(cut.scale * (r.right - r.left)), h2 = static_cast<int>(cut.scale * (r.bottom - r.top));
         places.push_back(Place{&t, sheet_height, h2});
