@@ -113,6 +113,8 @@ void builder(Visit& v, const std::string& script, const std::vector<std::string>
 
 // Leaves the deck builder once the look is taken: the carried card back onto the deck surface, nothing sold.
 constexpr const char* kLeave = "move 700 300\nwait 2\nkey Escape\nwait 30\n";
+// Leaves the deck builder of its own, which Escape does not close: by its exit button.
+constexpr const char* kLeaveStandalone = "move 700 300\nwait 2\nclick 900 538\nwait 30\n";
 
 // Where a dialog of the deck builder stands over the main window: in the middle of the screen.
 constexpr RECT kDialogBox{346, 247, 678, 521};
@@ -169,7 +171,9 @@ void filter_menu(Visit& v, const FilterMenu& menu)
     const std::string x = std::to_string(filter_button_centre(menu.button));
     const std::vector<std::string> options = menu.standalone ? std::vector<std::string>{"--standalone"}
                                                               : std::vector<std::string>{"--mode", "3"};
-    builder(v, "wait 20\nmove " + x + " 578\nwait 2\nclick " + x + " 578 right\nwait 5\nrecord\nkey Escape\nwait 5\n" + kLeave,
+    builder(v,
+            "wait 20\nmove " + x + " 578\nwait 2\nclick " + x + " 578 right\nwait 5\nrecord\nkey Escape\nwait 5\n" +
+                (menu.standalone ? kLeaveStandalone : kLeave),
             options);
 }
 

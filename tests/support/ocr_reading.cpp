@@ -269,6 +269,10 @@ bool read_texts(const std::vector<uint8_t>& rgba, int width, int height, const s
                 // A capital I standing alone ("I accept") comes back as a bar, which has no letter to compare: it is
                 // the letter l, which the comparison takes for an i as it does a 1.
                 if (fields[11] == "|") read[k].push_back({left, "l"});
+                // A capital X standing alone in a pixel font (the menus' "X costs only") comes back as a per cent
+                // sign, its crossing strokes taken for the sign's stroke and rings: it is the letter x. Where no X
+                // stands nothing is read, and the word is still missing.
+                if (fields[11] == "%") read[k].push_back({left, "x"});
                 for (const std::string& w : comparable_words(fields[11])) read[k].push_back({left, w});
             }
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <set>
 #include <sstream>
@@ -88,6 +89,48 @@ bool inks_touch(const TextSeen& a, const TextSeen& b, RECT* where)
     return any;
 }
 
+// The window a text ImGui drew stands on: its clip, which is that window's (a menu's, a dialog's).
+struct Surface {
+    RECT rect;
+    size_t drawn;  // the index of its first text, in the order drawn
+};
+
+// Which ink pixels of each text lie under a window drawn after it: inside the clip of a window whose texts ImGui drew
+// later and that the text does not stand on itself, where the frame shows mostly none of the text's ink. A menu or a
+// dialog the player opened lies there over the text, as it is meant to: its letters there are hidden by design, and
+// no letters to meet the window's own. Where the text's ink shows through the window's clip nothing covers it, and
+// its letters there are judged as any other.
+std::vector<std::vector<uint8_t>> under_later_windows(const std::vector<TextSeen>& texts)
+{
+    std::vector<Surface> surfaces;
+    for (size_t k = 0; k < texts.size(); ++k) {
+        if (texts[k].source != TEXT_SOURCE_IMGUI) continue;
+        bool known = false;
+        for (const Surface& s : surfaces) known |= std::memcmp(&s.rect, &texts[k].given, sizeof(RECT)) == 0;
+        if (!known) surfaces.push_back(Surface{texts[k].given, k});
+    }
+    std::vector<std::vector<uint8_t>> under(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const TextSeen& t = texts[i];
+        under[i].assign(t.pixels.size(), 0);
+        for (const Surface& s : surfaces) {
+            if (s.drawn <= i || inside(t.given, s.rect) || !meet(t.ink, s.rect)) continue;
+            int in = 0, shows = 0;
+            for (const TextInkPixel& p : t.pixels)
+                if (p.x >= s.rect.left && p.x < s.rect.right && p.y >= s.rect.top && p.y < s.rect.bottom) {
+                    ++in;
+                    shows += p.seen;
+                }
+            if (in == 0 || shows * 2 >= in) continue;
+            for (size_t k = 0; k < t.pixels.size(); ++k) {
+                const TextInkPixel& p = t.pixels[k];
+                if (p.x >= s.rect.left && p.x < s.rect.right && p.y >= s.rect.top && p.y < s.rect.bottom) under[i][k] = 1;
+            }
+        }
+    }
+    return under;
+}
+
 }  // namespace
 
 std::string describe(const RECT& r)
@@ -134,11 +177,33 @@ std::vector<Fault> check_texts(const std::string& screen, const std::vector<Text
     for (const TextSeen& t : texts)
         for (const TextInkPixel& p : t.pixels)
             if (p.seen) shown[t.window].insert({p.x, p.y});
-    for (const TextSeen& t : texts) {
-        int under_text = 0;
+    const std::vector<std::vector<uint8_t>> under_window = under_later_windows(texts);
+    // The letters as a player sees them, for the checks of texts that meet: the ink that shows, and the ink another
+    // text's ink lies over (that overlap is the fault to find). Ink a picture or a window drawn later hides is
+    // no letter to meet another's: the check of hidden letters judges it.
+    std::vector<TextSeen> visible = texts;
+    for (size_t i = 0; i < visible.size(); ++i) {
+        const auto& others = shown[texts[i].window];
+        std::vector<TextInkPixel> kept;
+        for (size_t k = 0; k < texts[i].pixels.size(); ++k) {
+            const TextInkPixel& p = texts[i].pixels[k];
+            if (under_window[i][k] == 0 && (p.seen != 0 || others.count({p.x, p.y}) != 0)) kept.push_back(p);
+        }
+        visible[i].pixels = std::move(kept);
+    }
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const TextSeen& t = texts[i];
+        int under_text = 0, under_opened = 0;
         if (t.seen < t.reference) {
             const auto& others = shown[t.window];
-            for (const TextInkPixel& p : t.pixels) under_text += !p.seen && others.count({p.x, p.y}) != 0;
+            for (size_t k = 0; k < t.pixels.size(); ++k) {
+                const TextInkPixel& p = t.pixels[k];
+                if (p.seen) continue;
+                if (under_window[i][k] != 0)
+                    ++under_opened;
+                else
+                    under_text += others.count({p.x, p.y}) != 0;
+            }
         }
         if (!inside(t.ink, t.window_rect))
             fault(kOutsideWindow, t, "its ink " + describe(t.ink) + " leaves the window " + describe(t.window_rect));
@@ -163,7 +228,7 @@ std::vector<Fault> check_texts(const std::string& screen, const std::vector<Text
         if (t.twice > 0)
             fault(kDrawnTwice, t, "drawn " + std::to_string(t.twice + 1) + " times over itself at " + describe(t.ink));
         // A pixel or two of a small text is the noise of a smoothed edge, not a cover.
-        const double hidden = t.reference - t.seen - under_text;
+        const double hidden = t.reference - t.seen - under_text - under_opened;
         if (hidden > std::max(2.0, t.reference * (1 - rules.whole)) && !declared_for(declared, t, nullptr))
             fault(kHidden, t, "only " + std::to_string(t.seen) + " of its " + std::to_string(t.reference) +
                                   " ink pixels show at " + describe(t.ink) + " (something drawn later covers it)");
@@ -174,11 +239,11 @@ std::vector<Fault> check_texts(const std::string& screen, const std::vector<Text
                                     ratio(rules.min_contrast));
     }
     // Pairs of one window.
-    for (size_t i = 0; i < texts.size(); ++i)
-        for (size_t j = i + 1; j < texts.size(); ++j) {
-            const TextSeen& a = texts[i];
-            const TextSeen& b = texts[j];
-            if (a.window != b.window) continue;
+    for (size_t i = 0; i < visible.size(); ++i)
+        for (size_t j = i + 1; j < visible.size(); ++j) {
+            const TextSeen& a = visible[i];
+            const TextSeen& b = visible[j];
+            if (a.window != b.window || a.pixels.empty() || b.pixels.empty()) continue;
             if (a.line != 0 && a.line == b.line) continue;  // words of one line: the next rule
             RECT where{};
             if (!inks_touch(a, b, &where) || declared_for(declared, a, &b)) continue;
@@ -193,7 +258,7 @@ std::vector<Fault> check_texts(const std::string& screen, const std::vector<Text
     };
     std::vector<Row> rows;
     std::map<int, size_t> row_of_line;
-    for (const TextSeen& t : texts) {
+    for (const TextSeen& t : visible) {
         const RECT box = pixel_box(t);
         if (box.right <= box.left) continue;
         if (t.line == 0) {

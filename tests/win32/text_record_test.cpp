@@ -424,6 +424,80 @@ TEST_F(TextRecord, WordsOfOneRowMakeOneLine)
 }
 
 // Off, the record holds nothing and the snapshot answers 0.
+// Texts as a snapshot gives them, for the checks' rule on a window opened over a screen (a menu, a dialog): a label
+// of the screen, a block of ink from `left` to `right` on rows `top` to `bottom` whose pixels show from `left` up to
+// `shows_to`, and the window's item ImGui drew after it.
+TextSeen seen_block(const char* text, int source, RECT given, int left, int right, int top, int bottom, int shows_to)
+{
+    TextSeen t;
+    t.text = text;
+    t.source = source;
+    t.window_name = "the window";
+    t.window_rect = RECT{0, 0, 320, 200};
+    t.root_rect = t.window_rect;
+    t.given = given;
+    t.ink = RECT{left, top, right, bottom};
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const uint8_t shows = x < shows_to;
+            t.pixels.push_back(TextInkPixel{(int16_t)x, (int16_t)y, 100, shows});
+            ++t.reference;
+            t.seen += shows;
+        }
+    return t;
+}
+
+struct OpenedWindowCase {
+    const char* name;
+    std::vector<TextSeen> texts;
+    std::set<std::string> faults;
+};
+
+void PrintTo(const OpenedWindowCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+// The menu's item stands on the menu's clip (100, 0)-(200, 100), over the label's right half.
+constexpr RECT kMenu{100, 0, 200, 100};
+constexpr RECT kPlank{60, 30, 160, 60};
+
+std::vector<OpenedWindowCase> opened_window_cases()
+{
+    const TextSeen item = seen_block("Lands", TEXT_SOURCE_IMGUI, kMenu, 110, 150, 42, 50, 150);
+    return {
+        // The menu hides the label's right half, over which its own item stands: as the player opened it.
+        {"ALabelUnderAMenuOpenedOverIt", {seen_block("Sunrise Purge", TEXT_SOURCE_GDI, kPlank, 70, 150, 40, 48, 100), item}, {}},
+        // The label's letters show inside the menu's clip: nothing covers them, and the item's letters meet them.
+        {"ALabelShowingWhereTheMenuStands", {seen_block("Sunrise Purge", TEXT_SOURCE_GDI, kPlank, 70, 150, 40, 48, 150), item}, {textcheck::kOverlap}},
+        // A label of the menu's own window: what hides it there is no window opened over it.
+        {"ALabelOfTheMenuHiddenByItsOwnItem",
+         {seen_block("Islands", TEXT_SOURCE_IMGUI, kMenu, 110, 150, 40, 48, 120), item},
+         {textcheck::kHidden, textcheck::kOverlap}},
+        // No window drawn after it: a picture hides the label's half.
+        {"ALabelHalfUnderAPicture", {seen_block("Sunrise Purge", TEXT_SOURCE_GDI, kPlank, 70, 150, 40, 48, 100)}, {textcheck::kHidden}},
+        // The menu was there first: the label drawn after it lies over it, and the letters meet.
+        {"ALabelDrawnOverAnEarlierMenu", {item, seen_block("Sunrise Purge", TEXT_SOURCE_GDI, kPlank, 70, 150, 40, 48, 150)}, {textcheck::kOverlap}},
+    };
+}
+
+class OpenedWindow : public ::testing::TestWithParam<OpenedWindowCase> {};
+
+TEST_P(OpenedWindow, ChecksFindExactlyItsFaults)
+{
+    const OpenedWindowCase& c = GetParam();
+    std::set<std::string> kinds;
+    std::string messages;
+    for (const textcheck::Fault& f : textcheck::check_texts(c.name, c.texts)) {
+        kinds.insert(f.kind);
+        messages += f.message + "\n";
+    }
+    EXPECT_EQ(kinds, c.faults) << messages << textcheck::describe(c.texts);
+}
+
+INSTANTIATE_TEST_SUITE_P(TextRecord, OpenedWindow, ::testing::ValuesIn(opened_window_cases()),
+                         [](const ::testing::TestParamInfo<OpenedWindowCase>& info) { return std::string(info.param.name); });
+
 TEST(TextRecordOff, NothingIsKept)
 {
     valdrenne_text_record_stop();
