@@ -356,7 +356,11 @@ void mouse_to_messages()
         }
     }
 
-    PostMessageA(target, WM_MOUSEMOVE, buttons, client_point(target, mx, my));
+    // A held card press is a card in the player's hand: the windows under the mouse do not see it pass, as they
+    // would not under the window's own drag that the release replays. Passing over a card would show that card in
+    // the big card, and over the card strip would select the strip's card, in place of the card being carried.
+    if (g_press_target == nullptr && !release_handled)
+        PostMessageA(target, WM_MOUSEMOVE, buttons, client_point(target, mx, my));
 
     if (io.MouseClicked[0]) {
         // Only an item under the mouse in this frame (an open popup menu's entry) takes the click. The hover of
