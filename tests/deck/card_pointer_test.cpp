@@ -1,6 +1,6 @@
 // The deck builder under the player's mouse, in a whole visit opened as the adventure opens it and driven frame by
 // frame through the ImGui bridge and the deck builder's overlay: the big card while a card is carried over other
-// cards and over the card strip.
+// cards and over the card strip, and two quick clicks on the deck surface's cards, on one card and on two.
 #include <gtest/gtest.h>
 
 #include <imgui.h>
@@ -328,5 +328,75 @@ TEST_F(CardPointer, TheBigCardShowsTheCarriedCardUntilItIsDropped)
     EXPECT_EQ(differing(after_drop, shows_b), 0u) << "passing over the other card after the drop";
 }
 
+
+// Two quick clicks on the deck surface's cards. On one card they are its double click, which takes a copy back to
+// the library. On two cards they are two clicks, however near the second is to the first: a press on the next card of
+// a pile a few pixels below, or on a card far away, gets what a single click gets, which moves nothing.
+TEST_F(CardPointer, TwoQuickClicksAreADoubleClickOnlyOnOneCard)
+{
+    enum class Second { same_card, next_card, far_card };
+    const struct {
+        const char* name;
+        Second second;
+        int taken;  // cards the two clicks take out of the deck
+    } cases[] = {
+        {"the same card", Second::same_card, 1},
+        {"the next card, three pixels below", Second::next_card, 0},
+        {"a card far away", Second::far_card, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill_pool();
+        // A bridge of its own for each case, which counts no click of the case before; two presses are quick however
+        // slowly a loaded machine draws the frames between them.
+        valdrenne_win32_imgui_shutdown();
+        ASSERT_EQ(valdrenne_win32_imgui_init(g_window, g_renderer), 1);
+        ASSERT_NE(ImGui::GetCurrentContext(), nullptr);
+        ImGui::GetIO().MouseDoubleClickTime = 3600.0f;
+        POINT first{}, second{};
+        int before = -1, after = -1;
+        visit({
+            [&] {
+                // A point of a card whose neighbour three pixels below is another card of the surface.
+                RECT surface{};
+                ValdrenneGetWindowRect(global_decksurface_hwnd, &surface);
+                HWND card = nullptr, next = nullptr;
+                for (LONG y = surface.top; y < surface.bottom - 3 && next == nullptr; y += 2)
+                    for (LONG x = surface.left; x < surface.right && next == nullptr; x += 2) {
+                        HWND here = WindowFromPoint(POINT{x, y});
+                        HWND below = WindowFromPoint(POINT{x, y + 3});
+                        if (here == nullptr || below == nullptr || here == below ||
+                            GetParent(here) != global_decksurface_hwnd || GetParent(below) != global_decksurface_hwnd)
+                            continue;
+                        card = here;
+                        next = below;
+                        first = POINT{x, y};
+                    }
+                ASSERT_NE(next, nullptr) << "no card of the surface lies just above another";
+                second = first;
+                if (c.second == Second::next_card) second.y += 3;
+                if (c.second == Second::far_card) {
+                    bool found = false;
+                    for (const SmallCard& other : small_cards()) {
+                        POINT p{};
+                        if (other.window == card || !visible_point(other.window, &p) ||
+                            std::labs(p.x - first.x) + std::labs(p.y - first.y) < 60)
+                            continue;
+                        second = p;
+                        found = true;
+                        break;
+                    }
+                    ASSERT_TRUE(found) << "no card far from the first";
+                }
+                before = deck_total();
+                g_events = {mouse_to(first), press_at(first), release_at(first)};
+            },
+            [&] { g_events = {mouse_to(second), press_at(second), release_at(second)}; },
+            [&] { after = deck_total(); },
+        });
+        ASSERT_GT(before, 0);
+        EXPECT_EQ(before - after, c.taken) << "cards the two clicks took out of the deck";
+    }
+}
 
 }  // namespace
