@@ -144,10 +144,7 @@ protected:
         valdrenne_set_default_font_root(root_.c_str());
         user_data_ = std::make_unique<vtest::ScopedEnv>("VALDRENNE_USER_DATA_DIR", scratch_.path().c_str());
         valdrenne_set_message_box_presenter(answer_first_button);
-        ASSERT_TRUE(SDL_InitSubSystem(SDL_INIT_VIDEO)) << SDL_GetError();
-        ASSERT_TRUE(SDL_CreateWindowAndRenderer("deck builder", 1024, 768, 0, &g_window, &g_renderer)) << SDL_GetError();
-        SDL_SetRenderLogicalPresentation(g_renderer, 1024, 768, SDL_LOGICAL_PRESENTATION_LETTERBOX);
-        ASSERT_EQ(valdrenne_win32_imgui_init(g_window, g_renderer), 1);
+        ASSERT_NO_FATAL_FAILURE(deckdialogs::open_bridge_window("deck builder"));
         ASSERT_EQ(CardArtLib_InitializeFromRoot(root_.c_str()), 1);
         ASSERT_EQ(DllMain(reinterpret_cast<HINSTANCE>(1), 1, nullptr), 1);
         ASSERT_GT(global_available_slots, 900);
@@ -159,20 +156,10 @@ protected:
     }
     void TearDown() override
     {
-        g_after_frame = nullptr;
-        g_events.clear();
-        valdrenne_win32_set_pump_proc(nullptr);
-        valdrenne_deck_imgui_interaction_shutdown();
-        valdrenne_win32_imgui_shutdown();
         deckdll_destroy_create_fonts_resources();
         CardArtLib_Shutdown();
         valdrenne_set_message_box_presenter(nullptr);
-        valdrenne_win32_reset();
-        SDL_DestroyRenderer(g_renderer);
-        SDL_DestroyWindow(g_window);
-        g_renderer = nullptr;
-        g_window = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        deckdialogs::close_bridge_window();
         valdrenne_set_default_font_root(old_font_root_.c_str());
     }
 
