@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <tuple>
 #include <sstream>
 
 namespace textcheck {
@@ -131,6 +132,11 @@ std::vector<std::vector<uint8_t>> under_later_windows(const std::vector<TextSeen
     return under;
 }
 
+bool has_capitals(const TextSeen& t)
+{
+    return t.text.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") != std::string::npos;
+}
+
 }  // namespace
 
 std::string describe(const RECT& r)
@@ -191,6 +197,17 @@ std::vector<Fault> check_texts(const std::string& screen, const std::vector<Text
         }
         visible[i].pixels = std::move(kept);
     }
+    // Words drawn one by one share their line's font: a word of small letters only (a "white" beside "Protection")
+    // stands as high as its line's capitals, which its own ascenders, a row shorter in many fonts, do not show.
+    std::map<std::tuple<HWND, LONG, LONG, LONG, LONG, int, int>, int> line_capitals;
+    auto line_of = [](const TextSeen& t) {
+        return std::make_tuple(t.window, t.given.left, t.given.top, t.given.right, t.given.bottom, t.line, t.line_height);
+    };
+    for (const TextSeen& t : texts)
+        if (t.line > 0 && has_capitals(t) && t.letter_rows > 0) {
+            int& most = line_capitals[line_of(t)];
+            most = std::max(most, t.letter_rows);
+        }
     for (size_t i = 0; i < texts.size(); ++i) {
         const TextSeen& t = texts[i];
         int under_text = 0, under_opened = 0;
@@ -221,7 +238,11 @@ std::vector<Fault> check_texts(const std::string& screen, const std::vector<Text
         else if (letters.right > letters.left && !inside(letters, kept))
             fault(kMargin, t, "its letters " + describe(letters) + " come nearer than " + std::to_string(rules.margin) +
                                   " pixels to an edge of the rectangle it was given " + describe(t.given));
-        const int glyphs = glyph_height(t);
+        int glyphs = glyph_height(t);
+        if (glyphs != 0 && !has_capitals(t)) {
+            const auto line = line_capitals.find(line_of(t));
+            if (t.line > 0 && line != line_capitals.end()) glyphs = line->second;
+        }
         if (glyphs != 0 && glyphs < rules.min_glyph_height)
             fault(kSmall, t, "its capitals and figures stand " + std::to_string(glyphs) + " pixels high at " +
                                  describe(letters) + ", fewer than " + std::to_string(rules.min_glyph_height));

@@ -248,6 +248,19 @@ const std::vector<SceneCase>& scenes()
              ValdrenneDeleteObject(small);
          },
          {textcheck::kSmall}},
+        {"SmallLettersOfALineOfReadableCapitals",
+         [](Scene& s) { words(s.screen(), 10, 60, {"Protection", "from", "white"}, Scene::width_of(s.screen(), " ")); },
+         {},
+         {"Protection from white"}},
+        {"SmallLettersOfALineTooSmallToRead",
+         [](Scene& s) {
+             HFONT small = CreateFontA(9, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+             HGDIOBJ before = ValdrenneSelectObject(s.screen(), small);
+             words(s.screen(), 10, 60, {"Protection", "from", "white"}, Scene::width_of(s.screen(), " "));
+             ValdrenneSelectObject(s.screen(), before);
+             ValdrenneDeleteObject(small);
+         },
+         {textcheck::kSmall}},
         {"ALineWhoseCapitalsMeetTheRowOfTheDescendersAbove",
          [](Scene& s) {
              // "a  y" and, under the a, a T whose bar stands on the row the y's tail ends on: the letters do not
