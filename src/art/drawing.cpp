@@ -45,7 +45,7 @@ constexpr UINT kLineFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
 // line of the card keeps this much room (logical units) before whatever stands right of it.
 constexpr int kSmallestTextPercent = 60;
 constexpr int kLineGap = 3;
-// Device pixels a title keeps from its bar's top and bottom edges.
+// Device pixels a title or type line keeps from its bar's top and bottom edges.
 constexpr int kTitleMargin = 2;
 
 void fill_stock(HDC hdc, const RECT& rect, int stock)
@@ -312,8 +312,15 @@ void draw_type_line(HDC hdc, const RawCardRecord* record, int shift)
                                                 : static_cast<int>(line.right);
         select_font_fitting(hdc, g_bigCardSubtitleFont, record->type_text != nullptr ? record->type_text : "",
                             room_before(hdc, line.left, std::min<int>(stop, line.right)));
+        // On a card drawn small the bar inside its top rim is fewer pixels high than the line with a margin of
+        // two above and below: the line then takes the bar's full height, rim and all, centred on it.
         RECT panel = kTypePanel;
         OffsetRect(&panel, 0, -shift);
+        if (device_y(hdc, panel.bottom) - device_y(hdc, panel.top) <
+            device_y(hdc, text_height(hdc)) - device_y(hdc, 0) + 2 * kTitleMargin) {
+            panel.top = kTypeBarRect.top - shift;
+            line.top = panel.top;
+        }
         const TextRecordBox box(hdc, panel);
         draw_shadowed_text(hdc, record->type_text, line, kLineFormat | DT_LEFT);
     }
