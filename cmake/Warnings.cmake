@@ -11,6 +11,13 @@ if(VALDRENNE_SANITIZE)
   # snprintf that may cut a text to its room, which is what snprintf is for here. The plain pass keeps the warning.
   add_compile_options(-Wno-format-truncation)
   add_link_options(-fsanitize=address,undefined)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # Every test is a process of its own, and the leak check at its end reads every writable page of every module:
+    # gcc's shared undefined-behaviour runtime carries a second copy of the sanitizers' common tables, megabytes
+    # the check pages in at each exit, a third of a short test's time. Linked into the program, the two runtimes
+    # share one copy (clang links its runtime so already).
+    add_link_options(-static-libasan -static-libubsan)
+  endif()
 endif()
 
 if(VALDRENNE_FUZZ)

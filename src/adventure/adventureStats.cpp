@@ -84,6 +84,9 @@ int S(int v)
     return ScreenKitScale(v);
 }
 
+// The tabs' captions' colours, one a look (normal, highlighted, pressed).
+constexpr int kTabCaptionColours[3] = {10, 8, 8};
+
 // Faces: (tab - 1) x 4 + state for the tabs (slot 3 of each tab empty), then the emblems and the thumb.
 EncodedSprite* g_tab_faces[12];
 EncodedSprite* g_emblems[5];
@@ -105,7 +108,8 @@ void cut_stats_sprites()
     } tabs[3] = {{{1, 86, 171}, 1, 84, {43, 128, 213}, 12},
                  {{1, 75, 149}, 26, 73, {38, 112, 186}, 37},
                  {{1, 51, 101}, 51, 49, {26, 76, 126}, 62}};
-    const int sizes[3] = {9, 9, 8}, colours[3] = {10, 8, 8};
+    const int sizes[3] = {9, 9, 8};
+    const int* colours = kTabCaptionColours;
     for (int t = 0; t < 3; ++t)
         for (int s = 0; s < 3; ++s) {
             SetFontStyleSize(6, sizes[s]);
@@ -127,6 +131,25 @@ void free_stats_sprites()
     std::memset(g_emblems, 0, sizeof g_emblems);
     std::memset(g_tab_faces, 0, sizeof g_tab_faces);
     g_thumb = nullptr;
+}
+
+// The picture's places the ledger's texts stand in (design units: x, y, w, h): the wood of the ledger's column (its
+// left and right halves, a row of the gold and food, the cities and the deck, the amulets), the plate under the
+// portrait, the journey counters' parchment below it, and the journey's parchment.
+struct Place {
+    int x, y, w, h;
+};
+constexpr Place kNamePlate{10, 189, 190, 34};
+constexpr Place kCountersPlate{10, 377, 188, 75};
+constexpr Place kJourney{200, 20, 434, 440};
+constexpr int kLedgerHalves[3] = {0, 131, 200};
+// The ledger's figures' rows (each figure's y centre) and captions' rows, 9 units either side.
+constexpr int kLedgerRows[2] = {258, 312};
+constexpr int kAmuletRow = 353;
+
+PageTextBox in_place(const PageBounds* b, const Place& p)
+{
+    return PageTextBox(b, S(p.x), S(p.y), S(p.x + p.w) - S(p.x), S(p.y + p.h) - S(p.y));
 }
 
 void centred(PageBounds* b, int colour, int x, int y, const char* text)
@@ -253,32 +276,53 @@ void draw_screen()
         std::snprintf(text, sizeof text, "%d/%d", a, b);
         centred(&one, colour, x, y, text);
     };
-    number(79, 258, Gold, 183);
-    number(183, 258, g_food, 183);
-    number(79, 312, CountDuelPoolEligibleTowns(), 183);
-    pair(183, 312, g_deck_active_card_count, g_deck_total_card_count, 183);
-    for (int c = 0; c < 5; ++c) number(41 + 37 * c, 353, g_amulet_inventory[c], 183);
+    // The ledger on the wood: each figure in its half of the column, under its caption.
+    static const char* const kCaptions[2][2] = {{"Gold", "Food"}, {"Cities", "Deck"}};
+    for (int row = 0; row < 2; ++row)
+        for (int half = 0; half < 2; ++half) {
+            const Place cell{kLedgerHalves[half], kLedgerRows[row] - 26, kLedgerHalves[half + 1] - kLedgerHalves[half], 17};
+            RecordPagePictureText(&one, kCaptions[row][half], S(cell.x), S(cell.y), S(cell.x + cell.w) - S(cell.x),
+                                  S(cell.y + cell.h) - S(cell.y), RGB(242, 232, 212), 40);
+            const PageTextBox box = in_place(&one, Place{cell.x, kLedgerRows[row] - 9, cell.w, 18});
+            const int x = half == 0 ? 79 : 183;
+            if (row == 0) number(x, kLedgerRows[row], half == 0 ? Gold : g_food, 183);
+            else if (half == 0) number(x, kLedgerRows[row], CountDuelPoolEligibleTowns(), 183);
+            else pair(x, kLedgerRows[row], g_deck_active_card_count, g_deck_total_card_count, 183);
+        }
+    RecordPagePictureText(&one, "Amulets", S(kLedgerHalves[0]), S(319), S(kLedgerHalves[2]) - S(kLedgerHalves[0]), S(335) - S(319),
+                          RGB(242, 232, 212), 40);
+    for (int c = 0; c < 5; ++c) {
+        const PageTextBox box = in_place(&one, Place{23 + 37 * c, kAmuletRow - 9, 36, 18});
+        number(41 + 37 * c, kAmuletRow, g_amulet_inventory[c], 183);
+    }
     const int difficulty = g_valdrenne_difficulty >= 0 && g_valdrenne_difficulty <= 3 ? g_valdrenne_difficulty : 0;
     // The plate under the portrait spans the ledger's column, x 10 to 200: the longest name a player can give is
     // fitted between its ends.
     const int plate = S(kNamePlateWidth - 2 * kNamePlateMargin);
-    ScreenKitCentredTextFitted(&one, g_adv_difficultylevels[difficulty] != nullptr ? g_adv_difficultylevels[difficulty] : "", S(105),
-                               S(198), 28, plate, kSmallestNameSize);
-    ScreenKitCentredTextFitted(&one, g_player_name, S(105), S(214), 28, plate, kSmallestNameSize);
+    {
+        const PageTextBox box = in_place(&one, kNamePlate);
+        ScreenKitCentredTextFitted(&one, g_adv_difficultylevels[difficulty] != nullptr ? g_adv_difficultylevels[difficulty] : "",
+                                   S(105), S(198), 28, plate, kSmallestNameSize);
+        ScreenKitCentredTextFitted(&one, g_player_name, S(105), S(214), 28, plate, kSmallestNameSize);
+    }
+    const PageTextBox journey = in_place(&one, kJourney);
     centred(&one, 28, 270, 364, stats_line(0));
     for (int c = 1; c <= 5; ++c)
         if (wizard_defeated(c) && g_emblems[c - 1] != nullptr)
             DrawEncodedImageResampled(&one, S(333 + 57 * (c - 1)), S(340), S(48), S(48), g_emblems[c - 1]);
     centred(&one, 28, 280, 235, stats_line(1));
     const StatsJournalCounts& n = g_stats_journal_counts;
-    left(&one, 28, 20, 388, stats_line(2));
-    number(178, 388, n.armies_beaten, kParchmentInk);
-    left(&one, 28, 20, 406, stats_line(3));
-    number(178, 406, n.towns_freed, kParchmentInk);
-    left(&one, 28, 20, 424, stats_line(4));
-    pair(178, 424, n.quests_completed, n.quests_failed, kParchmentInk);
-    left(&one, 28, 20, 442, stats_line(5));
-    pair(178, 442, n.total_wins, n.total_losses, kParchmentInk);
+    {
+        const PageTextBox box = in_place(&one, kCountersPlate);
+        left(&one, 28, 20, 388, stats_line(2));
+        number(178, 388, n.armies_beaten, kParchmentInk);
+        left(&one, 28, 20, 406, stats_line(3));
+        number(178, 406, n.towns_freed, kParchmentInk);
+        left(&one, 28, 20, 424, stats_line(4));
+        pair(178, 424, n.quests_completed, n.quests_failed, kParchmentInk);
+        left(&one, 28, 20, 442, stats_line(5));
+        pair(178, 442, n.total_wins, n.total_losses, kParchmentInk);
+    }
     left(&one, 28, 233, 410, stats_line(6));
     for (int j = 0; j < 5; ++j) {
         std::snprintf(text, sizeof text, "%d", g_castle_dungeon_slots[j].entries + 1);
@@ -487,9 +531,16 @@ void RenderStatsCreatureGridPage(int page)
             char record[32];
             std::snprintf(record, sizeof record, "%d/%d", wins, losses);
             two.font_slot = 4;
-            ScreenKitCentredText(&two, record, S(124 * j + 94), S(64 * i - 3 + 32) + kGridRowBase, StatsRecordColour(wins, losses));
+            {
+                // The record on the parchment right of the picture, up to the next picture.
+                const PageTextBox box(&two, S(124 * j) + w - 2, S(64 * i) + kGridRowBase, S(124 * (j + 1)) - S(124 * j) - (w - 2),
+                                      h - S(3) - 2);
+                ScreenKitCentredText(&two, record, S(124 * j + 94), S(64 * i - 3 + 32) + kGridRowBase, StatsRecordColour(wins, losses));
+            }
             two.font_slot = 1;
-            ScreenKitCentredTextFitted(&two, GetCreatureName(type), S(124 * j) + (w - 2) / 2, S(64 * i + 54) + kGridRowBase, 183,
+            const PageTextBox picture(&two, S(124 * j), S(64 * i) + kGridRowBase, w - 2, h - S(3) - 2);
+            // A few units above the picture's foot, so that a descender stands clear of its lower edge.
+            ScreenKitCentredTextFitted(&two, GetCreatureName(type), S(124 * j) + (w - 2) / 2, S(64 * i + 52) + kGridRowBase, 183,
                                        w - 2 - S(4), kSmallestCreatureNameSize);
         }
     }
@@ -511,11 +562,16 @@ int RenderStatsTabButtonControl(MenuControl* control, int state)
         if (g_tab_faces[slot + 2] != nullptr)
             DrawEncodedImageResampled(&two, 2, kGridRowBase + 2, control->width - 4, control->height - 4, g_tab_faces[slot + 2]);
         ScreenKitCopy(2, 0, kGridRowBase, control->width, control->height, 0, control->x, control->y);
+        RecordPagePictureText(&screen, ScreenKitButtonText("statText", tab - 1), control->x, control->y, control->width,
+                              control->height, PALETTEINDEX(kTabCaptionColours[2]), 24);
         if (control->activate != nullptr) control->activate(control);
         return 1;
     }
-    if (const EncodedSprite* face = g_tab_faces[slot + (state == 1 ? 1 : 0)])
+    if (const EncodedSprite* face = g_tab_faces[slot + (state == 1 ? 1 : 0)]) {
         DrawEncodedImageResampled(&screen, control->x, control->y, control->width, control->height, face);
+        RecordPagePictureText(&screen, ScreenKitButtonText("statText", tab - 1), control->x, control->y, control->width,
+                              control->height, PALETTEINDEX(kTabCaptionColours[state == 1 ? 1 : 0]), 24);
+    }
     return 1;
 }
 
@@ -681,23 +737,35 @@ int RunStatsWorldMapJournalMenu()
     return 0;
 }
 
+void WorldMagicPagePanel(int panel[4])
+{
+    constexpr Place kFramed{40, 46, 560, 388};
+    panel[0] = S(kFramed.x);
+    panel[1] = S(kFramed.y);
+    panel[2] = S(kFramed.x + kFramed.w) - panel[0];
+    panel[3] = S(kFramed.y + kFramed.h) - panel[1];
+}
+
 void ShowWorldMagicStatsDetail(int k)
 {
     if (k < 0 || k >= WORLD_MAGIC_COUNT) return;
     LoadPcxIntoPage(1, "worlbak1.pic");
     ScreenKitStretch(1, 0, 0, 640, 480, 0, 0, 0, global_screen_width, global_screen_height);
     PageBounds screen = ScreenKitPage(0, 4);
+    int framed[4];
+    WorldMagicPagePanel(framed);
+    const PageTextBox panel(&screen, framed[0], framed[1], framed[2], framed[3]);
     const EncodedSprite* sprite = g_world_magic_choice_button_sprite_bank[k];
     const int w = sprite != nullptr ? sprite->width : 0, h = sprite != nullptr ? sprite->height : 0;
     const int c = (79 - w) / 2, e = (78 - h) / 2;
     if (sprite != nullptr) DrawEncodedImageResampled(&screen, S(c + 335), S(e + 76), S(w), S(h), sprite);
-    centred(&screen, 123, 374, 75, g_adv_worldmagic_title);
-    const int cx = (c + w / 2 + 335) / 2, cy = (e + h + 92) / 2;
-    const int px = cx * global_screen_width / 320;
-    ScreenKitCentredText(&screen, g_adv_worldmagic_names[k] != nullptr ? g_adv_worldmagic_names[k] : "", px,
-                         (cy - 5) * global_screen_height / 240, 64);
-    ScreenKitCentredText(&screen, g_adv_worldmagic_explains[k] != nullptr ? g_adv_worldmagic_explains[k] : "", px,
-                         (cy + 3) * global_screen_height / 240, 123);
+    // The title above the magic's box and its name and what it does below it, each clear of the box's border: on
+    // the border its edge ran through their letters, and the title's words read as one.
+    const int line = GetFontLineHeight(4) * 480 / global_screen_height + 2;
+    centred(&screen, 123, 374, 76 - line / 2 - 2, g_adv_worldmagic_title);
+    const int x = c + w / 2 + 335, below = e + h + 76 + 3 + line / 2;
+    centred(&screen, 64, x, below, g_adv_worldmagic_names[k] != nullptr ? g_adv_worldmagic_names[k] : "");
+    centred(&screen, 123, x, below + line, g_adv_worldmagic_explains[k] != nullptr ? g_adv_worldmagic_explains[k] : "");
     ScreenKitWaitForRelease();
     WaitForInputEvent();
 }

@@ -51,6 +51,7 @@ void draw_caption(const char* caption, const int* card_rect)
     int r[4];
     AdventureCardCaptionRect(caption, card_rect, r);
     if (g_endtop_banner_sprite != nullptr) DrawEncodedImageResampled(&screen, r[0], r[1], r[2] - r[0], r[3] - r[1], g_endtop_banner_sprite);
+    const PageTextBox banner(&screen, r[0], r[1], r[2] - r[0], r[3] - r[1]);
     screen.text_colour = 255;
     DrawTextLine(&screen, r[0] + 10, r[1] + kCaptionMargin, caption);
 }

@@ -23,6 +23,7 @@ PageBounds g_page3_window_bounds{3, 0, 0, 640, 480, 1, 15, 4, 0};
 PageBounds g_page4_window_bounds{4, 0, 0, 640, 480, 1, 15, 4, 0};
 PageBounds g_page5_window_bounds{5, 0, 0, 640, 480, 1, 15, 4, 0};
 
+const char* g_text_menu_text = nullptr;
 int32_t g_text_menu_left = 0;
 int32_t g_text_menu_top = 0;
 int32_t g_text_menu_right = 0;
@@ -90,6 +91,10 @@ public:
     KeptArea(const KeptArea&) = delete;
     KeptArea& operator=(const KeptArea&) = delete;
     void put_back() const { put_back(left_, top_, width_, height_); }
+    int left() const { return left_; }
+    int top() const { return top_; }
+    int width() const { return dc_ != nullptr ? width_ : 0; }
+    int height() const { return dc_ != nullptr ? height_ : 0; }
     // The part of the kept rectangle that lies in (x, y, width, height).
     void put_back(int x, int y, int width, int height) const
     {
@@ -231,6 +236,10 @@ void draw_menu_line(const char* text, int line, int colour, bool clear_first)
     const int x = g_text_menu_left + 10;
     const int y = g_text_menu_line_y[line];
     if (clear_first) restore_menu_background(x - 2, y - 2, g_text_menu_right - x + 2, g_text_menu_line_height + 6);
+    // The line stands in the menu's box, the rectangle kept behind it (none while no box is kept).
+    const KeptArea* kept = g_menu_background;
+    const PageTextBox box(&g_page0_window_bounds, kept != nullptr ? kept->left() : 0, kept != nullptr ? kept->top() : 0,
+                          kept != nullptr ? kept->width() : 0, kept != nullptr ? kept->height() : 0);
     DrawTextLineClamped(buffer, x, y, colour);
 }
 
@@ -284,6 +293,7 @@ int RunTextMenuCore(const char* text, int clear_input)
 {
     if (text == nullptr) return -1;
     if (!g_text_menu_abort_requested && clear_input) ClearInputAndWaitForMouseRelease();
+    g_text_menu_text = text;
     g_text_menu_needs_layout = 1;
     g_text_menu_hovered_selection = -1;
     g_text_menu_line_height = GetFontLineHeight(page0_font_slot());
@@ -294,6 +304,7 @@ int RunTextMenuCore(const char* text, int clear_input)
         g_text_menu_abort_requested = 0;
         g_text_menu_needs_layout = 0;
         release_menu_background();
+        g_text_menu_text = nullptr;
         return -1;
     }
 
@@ -351,6 +362,7 @@ int RunTextMenuCore(const char* text, int clear_input)
     }
     g_text_menu_hovered_selection = -1;
     release_menu_background();
+    g_text_menu_text = nullptr;
     return s;
 }
 

@@ -41,6 +41,8 @@ int ScaleUiCoordinate(int v);
 #define TEXT_MENU_MAX_LINES 32
 #define TEXT_MENU_CANCEL_BUFFER_BYTES 4096
 
+// The text of the text menu that runs (NULL between menus): what a test draws again to compare a screen with.
+extern const char* g_text_menu_text;
 extern int32_t g_text_menu_left;
 extern int32_t g_text_menu_top;
 extern int32_t g_text_menu_right;

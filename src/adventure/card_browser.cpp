@@ -55,6 +55,24 @@ int S(int v)
     return ScaleUiCoordinate(v);
 }
 
+// The boards of the backdrop the texts are written on, inside their 3-unit frames (design units: x, y, w, h):
+// the colours, the types, the two columns of names, the purse's stretches (the gold after its coin, each amulet's
+// count after its ball) and the title's parchment strip.
+struct Board {
+    int x, y, w, h;
+};
+constexpr Board kColourBoard{27, 29, 160, 82};
+constexpr Board kTypeBoard{453, 29, 160, 82};
+constexpr Board kListBoards[2] = {{15, 145, 174, 298}, {451, 145, 174, 298}};
+constexpr int kPurseTop = 453, kPurseHeight = 18;
+constexpr int kPurseStretches[7] = {213, 287, 322, 357, 392, 427, 455};
+constexpr Board kTitleStrip{198, 40, 244, 24};
+
+PageTextBox on_board(const PageBounds* page, const Board& b)
+{
+    return PageTextBox(page, S(b.x), S(b.y), S(b.x + b.w) - S(b.x), S(b.y + b.h) - S(b.y));
+}
+
 int to_design_x(int px)
 {
     return px * 640 / global_screen_width;
@@ -77,10 +95,13 @@ void free_done_faces()
     std::memset(g_done_faces, 0, sizeof g_done_faces);
 }
 
+// The Done faces' captions, one a look.
+constexpr FaceCaption kDoneCaptions[3] = {{50, 13, 26, 11}, {148, 13, 25, 11}, {246, 13, 25, 9}};
+
 void cut_done_faces()
 {
     free_done_faces();
-    static const FaceCaption kCaptions[3] = {{50, 13, 26, 11}, {148, 13, 25, 11}, {246, 13, 25, 9}};
+    const FaceCaption* kCaptions = kDoneCaptions;
     g_done_faces_blob = CutCaptionedButtonFaces("tradbut1.pic", 97, kDoneFaceHeight, 98, kCaptions, g_done_text_table_entry, g_done_faces, nullptr);
 }
 
@@ -137,17 +158,33 @@ void draw_pass(const char* title, View& v)
 {
     restore_areas();
     PageBounds big = ScreenKitPage(0, 4);
-    DrawFormattedTextShadowedCentered(&big, 22, S(320), S(52), "%s", title != nullptr ? title : "");
+    {
+        const PageTextBox box = on_board(&big, kTitleStrip);
+        DrawFormattedTextShadowedCentered(&big, 22, S(320), S(52), "%s", title != nullptr ? title : "");
+    }
     for (int row = 0; row < 6; ++row) {
         const int y = v.column_top + row * v.line_height_big + v.line_height_big / 2;
         // A colour the caller rules out is greyed, not black: black on the dark panel could not be read.
         const int colour_ink = row == g_card_browser_color_filter ? 27 : v.caller_mask != 0 ? kRuledOutInk : 98;
-        DrawFormattedTextShadowedCentered(&big, colour_ink, S(107), y, "%s", browse_text(row));
+        {
+            const PageTextBox box = on_board(&big, kColourBoard);
+            DrawFormattedTextShadowedCentered(&big, colour_ink, S(107), y, "%s", browse_text(row));
+        }
+        const PageTextBox box = on_board(&big, kTypeBoard);
         DrawFormattedTextShadowedCentered(&big, row == g_card_browser_type_filter ? 27 : 98, S(533), y, "%s", type_label(row));
     }
     PageBounds small = ScreenKitPage(0, 1);
-    DrawFormattedTextShadowedCentered(&small, 255, S(254), S(462), "%d", Gold);
-    for (int c = 0; c < 5; ++c) DrawFormattedTextShadowedCentered(&small, 255, S(305 + 35 * c), S(462), "%d", g_amulet_inventory[c]);
+    const auto purse = [&](int k) {
+        return on_board(&small, Board{kPurseStretches[k], kPurseTop, kPurseStretches[k + 1] - kPurseStretches[k], kPurseHeight});
+    };
+    {
+        const PageTextBox box = purse(0);
+        DrawFormattedTextShadowedCentered(&small, 255, S(254), S(462), "%d", Gold);
+    }
+    for (int c = 0; c < 5; ++c) {
+        const PageTextBox box = purse(c + 1);
+        DrawFormattedTextShadowedCentered(&small, 255, S(305 + 35 * c), S(462), "%d", g_amulet_inventory[c]);
+    }
 
     v.count = BuildCardBrowserList(g_card_browser_color_filter, g_card_browser_type_filter, v.caller_mask, v.fixed_mask, v.list,
                                    kListCapacity);
@@ -181,6 +218,7 @@ void draw_pass(const char* title, View& v)
             ink = 3;
         // Without a shadow: on the dark panel a name reads without one, and its shadow's extra row met the name
         // under it.
+        const PageTextBox box = on_board(&small, kListBoards[column]);
         DrawFormattedTextNoShadowCentered(&small, ink, S(column == 0 ? 102 : 537), S(153) + line * v.line_height + v.line_height / 2,
                                           "%s", name);
     }
@@ -286,14 +324,19 @@ int RenderCardBrowserDoneButton(MenuControl* control, int look)
     if (!g_menu_render_guard && !MenuControlContainsPoint(control, g_mouse_x, g_mouse_y)) return 0;
     if (control->state == MENU_CONTROL_DISABLED) return 0;
     PageBounds zero = ScreenKitPage(0, 0);
-    const EncodedSprite* face = g_done_faces[look >= 0 && look <= 2 ? look : 0];
+    const int shown = look >= 0 && look <= 2 ? look : 0;
+    const EncodedSprite* face = g_done_faces[shown];
     if (look == 2) {
         PageBounds one = ScreenKitPage(1, 0);
-        if (face != nullptr) DrawEncodedImageResampled(&one, control->x, control->y, control->width, control->height, face);
+        if (face != nullptr) {
+            DrawEncodedImageResampled(&one, control->x, control->y, control->width, control->height, face);
+            RecordFaceCaption(&one, g_done_text_table_entry, kDoneCaptions[shown], control->x, control->y, control->width, control->height);
+        }
         ScreenKitCopy(1, control->x, control->y, control->width, control->height, 0, control->x, control->y);
         if (control->activate != nullptr) control->activate(control);
     } else if (face != nullptr) {
         DrawEncodedImageResampled(&zero, control->x, control->y, control->width, control->height, face);
+        RecordFaceCaption(&zero, g_done_text_table_entry, kDoneCaptions[shown], control->x, control->y, control->width, control->height);
     }
     return 1;
 }

@@ -86,7 +86,14 @@ void draw_centred(int colour, int x, int y, const char* text, bool shadow = true
         if (SetFontStyleSize(slot, --fitted) == 0) break;
     char wrapped[1024];
     if (MeasureMultilineTextWidth(&bounds, text) > width) text = WrapTextToWidthForPopup(text, wrapped, sizeof wrapped, width);
-    ScreenKitCentredLines(&bounds, text, x, y, colour, shadow, ScaleUiCoordinate(3));
+    // Its place: the 600 units it is fitted to, centred on x, as high as its lines and half a line more above and
+    // below.
+    int lines = 1;
+    for (const char* p = text; *p != '\0'; ++p) lines += *p == '\n' && p[1] != '\0';
+    const int leading = ScaleUiCoordinate(3), step = GetFontLineHeight(slot) + leading;
+    const PageTextBox place(&bounds, ScaleUiCoordinate(x) - width / 2, ScaleUiCoordinate(y) - (lines + 1) * step / 2, width,
+                            (lines + 1) * step);
+    ScreenKitCentredLines(&bounds, text, x, y, colour, shadow, leading);
     if (fitted != size) SetFontStyleSize(slot, size);
 }
 

@@ -47,6 +47,11 @@ int S(int v)
     return ScreenKitScale(v);
 }
 
+// The Done faces, one a look: where on the face picture the caption is written, its colour and size.
+constexpr struct {
+    int x, colour, size;
+} kDoneFaces[3] = {{73, 72, 10}, {133, 63, 10}, {193, 64, 9}};
+
 EncodedSprite* g_scroll_faces[16];
 EncodedSprite* g_done_faces[3];
 
@@ -66,10 +71,7 @@ void cut_faces()
     PageBounds one = ScreenKitPage(1, 7);
     const int kept_size = GetFontStyleSize(7);
     const char* done = ScreenKitButtonText("done", 0);
-    const struct {
-        int x, colour, size;
-    } faces[3] = {{73, 72, 10}, {133, 63, 10}, {193, 64, 9}};
-    for (const auto& f : faces) {
+    for (const auto& f : kDoneFaces) {
         SetFontStyleSize(7, f.size);
         DrawFormattedTextNoShadowCentered(&one, f.colour, f.x, 14, "%s", done);
     }
@@ -93,6 +95,7 @@ void draw_face(const MenuControl* control, const EncodedSprite* sprite)
     const PageBounds screen = ScreenKitPage(0, 0);
     if (sprite != nullptr) DrawEncodedImageResampled(&screen, control->x, control->y, control->width, control->height, sprite);
 }
+
 
 // Page 1's nine rows laid with the row ground kept in page 2 from pixel row 128.
 void lay_row_grounds()
@@ -163,18 +166,25 @@ bool dark_label(int colour)
     return colour == 0 || colour == 3;
 }
 
-void row_text(PageBounds* one, const char* text, int x, int y, int colour)
+// The columns of a row, design units from the row's left: each text keeps to its column's stretch (from half-way
+// to the column before to half-way to the next) or, on a light box, to its box.
+constexpr int kColumnEdges[6] = {0, 87, 194, 333, 468, 561};
+enum Column { kNameColumn, kLandsColumn, kWantsColumn, kMagicColumn, kFriendColumn };
+
+void row_text(PageBounds* one, const char* text, int x, int y, int colour, int row_left, int column)
 {
     if (text == nullptr || text[0] == '\0') return;
-    if (dark_label(colour)) {
-        const int w = MeasureMultilineTextWidth(one, text), line = GetFontLineHeight(one->font_slot);
-        ScreenKitDimBox(one, x - w / 2, y - line / 2, w, line, kLightBoxTint, 1);
-    }
+    const int w = MeasureMultilineTextWidth(one, text), line = GetFontLineHeight(one->font_slot);
+    if (dark_label(colour)) ScreenKitDimBox(one, x - w / 2, y - line / 2, w, line, kLightBoxTint, 1);
+    const int left = S(row_left + kColumnEdges[column]), right = S(row_left + kColumnEdges[column + 1]);
+    const int half = S(42) / 2;
+    const PageTextBox box = dark_label(colour) ? PageTextBox(one, x - w / 2 - 2, y - line / 2 - 2, w + 4, line + 5)
+                                               : PageTextBox(one, left, y - half, right - left, 2 * half);
     ScreenKitCentredText(one, text, x, y, colour);
 }
 
 // A blank line after the name's two lines, the block centred on y, as a table row shows it.
-void draw_name(PageBounds* one, int town, int x, int y, int colour)
+void draw_name(PageBounds* one, int town, int x, int y, int colour, int row_left)
 {
     const TownSlot& t = g_town_slots[town];
     char first[128], second[128];
@@ -182,8 +192,8 @@ void draw_name(PageBounds* one, int town, int x, int y, int colour)
     const int line = GetFontLineHeight(one->font_slot);
     const int lines = second[0] != '\0' ? 3 : 2;
     const int top = y - lines * line / 2;
-    row_text(one, first, x, top + line / 2, colour);
-    if (second[0] != '\0') row_text(one, second, x, top + line + line / 2, colour);
+    row_text(one, first, x, top + line / 2, colour, row_left, kNameColumn);
+    if (second[0] != '\0') row_text(one, second, x, top + line + line / 2, colour, row_left, kNameColumn);
 }
 
 }  // namespace
@@ -225,8 +235,8 @@ void DrawCityInfoTownRow(void*, int town, int x, int y)
     PageBounds one = ScreenKitPage(1, 1);
     const TownSlot& t = g_town_slots[town];
     const int colour = CityInfoLabelColour(town);
-    draw_name(&one, town, S(x + 42), y, colour);
-    if ((t.flags & 0x01) != 0) row_text(&one, "X", S(x + 524), y, colour);
+    draw_name(&one, town, S(x + 42), y, colour, x);
+    if ((t.flags & 0x01) != 0) row_text(&one, "X", S(x + 524), y, colour, x, kFriendColumn);
     const int mask = GetWorldTileMagicMask(GetWorldTileType(t.tile_x, t.tile_y));
     const EncodedSprite* first = g_ttsprite_alt_sprite_entries[0];
     if (first != nullptr) {
@@ -241,12 +251,12 @@ void DrawCityInfoTownRow(void*, int town, int x, int y)
             left += w + 5;
         }
     }
-    row_text(&one, GetTownCardDescription(town), S(x + 255), y, colour);
+    row_text(&one, GetTownCardDescription(town), S(x + 255), y, colour, x, kWantsColumn);
     if (town != 0) {
         std::string magics;
         for (int k = 0; k < WORLD_MAGIC_COUNT; ++k)
             if (Scards[k].town == town && g_adv_worldmagic_names[k] != nullptr) magics += g_adv_worldmagic_names[k];
-        row_text(&one, magics.c_str(), S(x + 412), y, colour);
+        row_text(&one, magics.c_str(), S(x + 412), y, colour, x, kMagicColumn);
     }
 }
 
@@ -261,7 +271,11 @@ int RenderCityInfoScrollButton(MenuControl* control, int state)
 int RenderCityInfoDoneButton(MenuControl* control, int state)
 {
     if (ScreenKitControlInactive(control)) return 0;
-    draw_face(control, g_done_faces[state >= 0 && state <= 2 ? state : 0]);
+    const int look = state >= 0 && state <= 2 ? state : 0;
+    draw_face(control, g_done_faces[look]);
+    const PageBounds screen = ScreenKitPage(0, 0);
+    RecordPagePictureText(&screen, ScreenKitButtonText("done", 0), control->x, control->y, control->width, control->height,
+                          PALETTEINDEX(kDoneFaces[look].colour), 24);
     if (state == 2 && control->activate != nullptr) control->activate(control);
     return 1;
 }
@@ -292,8 +306,16 @@ void ShowCityInfoScreen()
     ScreenKitStretch(1, 0, page_height - 480, 640, 480, 1, 0, 0, global_screen_width, global_screen_height);
     PageBounds one = ScreenKitPage(1, 7);
     static const int kHeadingX[6] = {105, 84, 179, 304, 460, 575};
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
+        // The title stands on the room's wall above the table's frame (y 48), left of the amulets (x 184); each
+        // heading on the heading bar (y 56-82), over its column.
+        static const int kHeadingColumn[6] = {-1, kNameColumn, kLandsColumn, kWantsColumn, kMagicColumn, kFriendColumn};
+        const int c = kHeadingColumn[i];
+        const int left = c < 0 ? 0 : std::max(40, 48 + kColumnEdges[c]), right = c < 0 ? 184 : std::min(600, 48 + kColumnEdges[c + 1]);
+        const int top = c < 0 ? 0 : 56, bottom = c < 0 ? 48 : 82;
+        const PageTextBox box(&one, S(left), S(top), S(right) - S(left), S(bottom) - S(top));
         ScreenKitCentredText(&one, ScreenKitButtonText("cityInfo", i), S(kHeadingX[i]), S(i == 0 ? 40 : 69), 200);
+    }
     EnsureAdvfac64Loaded(1);
     g_page0_window_bounds.font_slot = 1;
     // The row ground goes into page 2 below the world map: the world view's cached terrain there is lost, and the
@@ -310,6 +332,8 @@ void ShowCityInfoScreen()
     for (int c = 1; c <= 5; ++c) {
         char count[16];
         std::snprintf(count, sizeof count, "%d", g_amulet_inventory[c - 1]);
+        // Between its amulet and the next, on the wall above the frame.
+        const PageTextBox box(&screen, S(195 + 42 * (c - 1)), S(28), S(227 + 42 * (c - 1)) - S(195 + 42 * (c - 1)), S(48) - S(28));
         ScreenKitCentredText(&screen, count, S(204 + 42 * (c - 1)), S(42), 254);
     }
     show_rows();

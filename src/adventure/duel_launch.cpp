@@ -239,6 +239,8 @@ void ShowGameOverScreenAndExit(const char* text, int size_small_screens, int siz
     std::string shown = text != nullptr ? text : "";
     if (!shown.empty() && shown.back() != '\n') shown += '\n';
     shown += AdvLine(g_adv_questfailed, 6);
+    // In the sky above the ruin and its poles (design y 0-260), centred on design y 150.
+    const PageTextBox sky(&screen, S(16), S(40), S(624) - S(16), S(220));
     ScreenKitCentredLines(&screen, shown.c_str(), 320, 150, 234, true, S(4));
     SetFontStyleSize(5, size);
     ClearInputAndWaitForMouseRelease();
@@ -269,7 +271,10 @@ void DrawCreaturePortrait(int creature_type, int x, int y, int dimmed, int revea
     const int plate_w = S(kPlateW), plate_h = S(kPlateH);
     if (plate != nullptr) DrawEncodedImageResampled(&target, x - plate_w / 2, y, plate_w, plate_h, plate);
     const char* name = creature_name(creature_type);
-    DrawFormattedTextNoShadowCentered(&target, dimmed ? 174 : 230, x, y + plate_h / 2, "%s", name);
+    {
+        const PageTextBox box(&target, x - plate_w / 2, y, plate_w, plate_h);
+        DrawFormattedTextNoShadowCentered(&target, dimmed ? 174 : 230, x, y + plate_h / 2, "%s", name);
+    }
     g_page0_window_bounds.font_slot = 1;
 
     // The frame into the page's bottom-right corner, the portrait into the frame's opening.

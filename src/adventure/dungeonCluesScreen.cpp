@@ -194,6 +194,9 @@ void draw_entry_name(const ListEntry* entries, int n, int top, int index, int co
     // icons, or past the list's right edge): it is wrapped at blanks, the lines left-aligned and centred together
     // on the row.
     const int width = S(k % 2 == 0 ? kLeftNameWidth : kRightNameWidth);
+    // The board's row right of the entry's icon, up to the right column's icons or the board's frame.
+    const int cell_left = S(k % 2 == 0 ? 146 : 409), cell_right = S(k % 2 == 0 ? 347 : 596);
+    const PageTextBox cell(&target, cell_left, S(73 + kRowHeight * (k / 2)), cell_right - cell_left, S(kRowHeight));
     const auto fits = [&](const std::string& t) { return MeasureTextSpanWidth(&target, t.c_str(), static_cast<int>(t.size())) <= width; };
     std::vector<std::string> lines;
     std::string line;
@@ -256,7 +259,11 @@ void draw_list_title()
     PageBounds one = ScreenKitPage(1, 6);
     const int before = GetFontStyleSize(6);
     SetFontStyleSize(6, S(24));
-    DrawFormattedTextShadowedCentered(&one, 66, S(503) / 2, S(38), "%s", clue_text(0));
+    {
+        // On the wall above the board (which begins at y 70).
+        const PageTextBox wall(&one, 0, 0, global_screen_width, S(70));
+        DrawFormattedTextShadowedCentered(&one, 66, S(503) / 2, S(38), "%s", clue_text(0));
+    }
     SetFontStyleSize(6, before);
     const PageBounds screen = ScreenKitPage(0, 1);
     BlitGraphicsRect(&one, 0, 0, global_screen_width, global_screen_height, &screen, 0, 0);
@@ -587,7 +594,13 @@ void ShowDungeonClueDetailScreen(int slot)
     const int size = GetFontStyleSize(4);
     for (int fitted = size; fitted > kSmallestClueSize && draw_clue_texts(slot, false) > S(kCluePanelBottom);)
         if (SetFontStyleSize(4, --fitted) == 0) break;
-    draw_clue_texts(slot, true);
+    {
+        // Every line stands on the leather panel at the picture's top left (design (8, 8), 392 x 228), left of the
+        // land's view when it is shown.
+        const PageBounds text = ScreenKitPage(0, 4);
+        const PageTextBox panel(&text, S(8), S(8), (known(place, 0x01) ? S(244) : S(400)) - S(8), S(236) - S(8));
+        draw_clue_texts(slot, true);
+    }
     SetFontStyleSize(4, size);
     if (known(place, 0x01)) {
         // The land around the place, from the world view, in a framed window.

@@ -214,6 +214,7 @@ void draw_title(PageBounds* bounds, int slot)
     bounds->font_slot = 4;
     const int width = MeasureTextSpanWidth(bounds, name, static_cast<int>(std::strlen(name)));
     const EncodedSprite *left = banner_sprite(1), *middle = banner_sprite(2), *right = banner_sprite(3);
+    RECT banner{0, 0, 0, 0};
     if (left != nullptr && middle != nullptr && right != nullptr && middle->width > 0) {
         int g = 0;
         while (left->width + right->width + g * middle->width - 50 < width) ++g;
@@ -222,7 +223,10 @@ void draw_title(PageBounds* bounds, int slot)
         DrawEncodedImageUnscaledClipped(bounds, x0 - left->width, 1, left);
         for (int k = 0; k < g; ++k) DrawEncodedImageUnscaledClipped(bounds, x0 + k * middle->width, 1, middle);
         DrawEncodedImageUnscaledClipped(bounds, x0 + run, 1, right);
+        banner = RECT{x0 - left->width, 1, x0 + run + right->width, 1 + middle->height};
     }
+    // The name stands on the banner.
+    const PageTextBox box(bounds, banner.left, banner.top, banner.right - banner.left, banner.bottom - banner.top);
     DrawFormattedTextShadowedCentered(bounds, 255, S(320), 18 + GetFontLineHeight(4) / 2, "%s", name);
 }
 
@@ -328,7 +332,11 @@ void run_treasure(int slot, int x, int y)
         ShowFullScreenPicture("vorselbk.pic", 8);
         AddJournalEntry(19, card | 0x10000);
         DrawAdventureCardSized(card, 34, 83, 75, 112, 1, "");
-        // Centred above the chest, clear of the card beside it: across the chest's lid it was hard to read.
+        // Centred above the chest, clear of the card beside it: across the chest's lid it was hard to read. Its
+        // place: right of the card (x 109 of 320) and above the lid (y 264 of 480).
+        const PageBounds zero = ScreenKitPage(0, g_page0_window_bounds.font_slot);
+        const int place_left = ScaleUiCoordinateFrom320(109);
+        const PageTextBox place(&zero, place_left, 0, global_screen_width - place_left, S(264));
         DrawUiScaledCenteredText(dungeon_text(3), 160, 125, 27);
         WaitForInputEventUnlessBlocked();
         DrawCastleDungeonBoard(0, 0, slot);
@@ -506,6 +514,8 @@ void DrawCastleDungeonBoard(int, int intro, int slot)
         // Under the title's banner with a gap: at a fixed row its letters touched the banner's lower edge.
         const EncodedSprite* banner = banner_sprite(2);
         const int below = 1 + (banner != nullptr ? banner->height : 40) + S(4);
+        // The band between the banner and the board's cells.
+        const PageTextBox band(&bounds, 0, below - S(4), global_screen_width, GetFontLineHeight(1) + 2 * S(4));
         DrawFormattedTextShadowedCentered(&bounds, 208, S(320), below + GetFontLineHeight(1) / 2, "%s", bonus);
     }
     draw_cells(&bounds);

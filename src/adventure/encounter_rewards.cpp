@@ -158,15 +158,21 @@ void give_cards_or_clue(int creature_type, const int* cards, int n)
     int r[4];
     EncounterRewardPlaqueRect(r);
     StretchBlitGraphicsRect(&one, 0, 0, 296, 54, &screen, r[0], r[1], r[2], r[3]);
-    const int line = GetFontLineHeight(1), x = r[0] + S(12), w = r[2] - 2 * S(12), top = r[1] + S(13);
-    ScreenKitTextInBox(&screen, GetDungeonName(hint), x, top, w, line, 202, kSmallestPlaqueSize);
-    std::string rewards;
-    for (int card : place.reward_cards)
-        if (card != -1) rewards += (rewards.empty() ? "" : ", ") + std::string(card_name(card));
-    ScreenKitTextInBox(&screen, rewards.c_str(), x, top + line, w, 2 * line, 202, kSmallestPlaqueSize);
-    int rule_bits = 0;
-    for (int bit = 0x1; bit <= 0x8; bit <<= 1) rule_bits += (place.rules & bit) != 0;
-    if (rule_bits <= 2) ScreenKitTextInBox(&screen, AdvLine(g_adv_encounter_postduel, rule_bits), x, top + 3 * line, w, line, 200, kSmallestPlaqueSize);
+    // Four lines inside the plaque's gold frame (8 units in from its edges), two pixels apart: at the font's own
+    // line a descender met the capitals of the line below.
+    const int line = GetFontLineHeight(1) + 2, x = r[0] + S(12), w = r[2] - 2 * S(12), top = r[1] + S(11);
+    {
+        const PageTextBox frame(&screen, r[0] + S(8), r[1] + S(8), r[2] - 2 * S(8), r[3] - 2 * S(8), true);
+        ScreenKitTextInBox(&screen, GetDungeonName(hint), x, top, w, line, 202, kSmallestPlaqueSize);
+        std::string rewards;
+        for (int card : place.reward_cards)
+            if (card != -1) rewards += (rewards.empty() ? "" : ", ") + std::string(card_name(card));
+        ScreenKitTextInBox(&screen, rewards.c_str(), x, top + line, w, 2 * line, 202, kSmallestPlaqueSize);
+        int rule_bits = 0;
+        for (int bit = 0x1; bit <= 0x8; bit <<= 1) rule_bits += (place.rules & bit) != 0;
+        if (rule_bits <= 2)
+            ScreenKitTextInBox(&screen, AdvLine(g_adv_encounter_postduel, rule_bits), x, top + 3 * line, w, line, 200, kSmallestPlaqueSize);
+    }
     RandomlyClearDungeonRuleFlag();
     const std::string text = EncounterLine(AdvLine(g_adv_encounter_postduel, IsCreatureTypeFeminine(creature_type) ? 3 : 4),
                                   EncounterCreature(creature_type).name) +

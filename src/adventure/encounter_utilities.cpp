@@ -150,6 +150,8 @@ void show_card_image_dialog(int internal_card_id, int colour, const char* captio
         else
             FillGraphicsRect(&screen, x - 10, y - 3, width + 20, line + 6, kDarkPlate);
     }
+    const int line = GetFontLineHeight(4);
+    const PageTextBox banner(&text, x - 10, y - 3, width + 20, line + 6);
     DrawFormattedTextNoShadow(&text, 0, x, y, "%s", words);
     DrawFormattedTextNoShadow(&text, colour, x, y - 1, "%s", words);
     ShowMouseCursorNested();

@@ -227,9 +227,26 @@ void ShowTownHintTextPopup(int n)
     panels.load("BuyButtons.spr", 8);
     PageBounds zero = ScreenKitPage(0, g_page0_window_bounds.font_slot);
     if (const EncodedSprite* panel = panels.at(0)) DrawEncodedImageUiScaled(&zero, 220, 52, panel, 197, 271);
+    // The lines stand on the panel's dark field, inside its gold line.
+    const int field[4] = {ScaleUiCoordinate(234), ScaleUiCoordinate(67), ScaleUiCoordinate(404), ScaleUiCoordinate(308)};
+    const PageTextBox box(&zero, field[0], field[1], field[2] - field[0], field[3] - field[1]);
     char wrapped[HINT_POPUP_TEXT_BYTES + 64];
     WrapTextToWidthForPopup(message, wrapped, sizeof wrapped, ScaleUiCoordinate(133));
-    DrawTextAt(&zero, 254, 320, 188, "%s", wrapped);
+    // The lines a few rows apart, as a text menu's caption is set: at the font's own step a descender touched the
+    // capitals of the line below.
+    int lines = 0;
+    for (const char* p = wrapped; *p != '\0'; ++lines) {
+        const char* end = std::strchr(p, '\n');
+        p = end != nullptr ? end + 1 : p + std::strlen(p);
+    }
+    const int step = GetFontLineHeight(zero.font_slot) + TextMenuLineLeading();
+    int y = ScaleUiCoordinate(188) - lines * step / 2 + step / 2;
+    for (char* p = wrapped; *p != '\0'; y += step) {
+        char* end = std::strchr(p, '\n');
+        if (end != nullptr) *end = '\0';
+        DrawFormattedTextShadowedCentered(&zero, 254, ScaleUiCoordinate(320), y, "%s", p);
+        p = end != nullptr ? end + 1 : p + std::strlen(p);
+    }
     WaitForInputEventUnlessBlocked();
     panels.release();
 }

@@ -432,7 +432,13 @@ void RunRandomCreatureAnteDuel(int tier, int n)
 
 // ---- the lair screen -----------------------------------------------------------------------------------------------------
 
-void ShowLairBackdropTransition(const char* picture)
+const char* LairBackdropPicture(int colour)
+{
+    static const char* const kBackdrops[6] = {"0333.pic", "0333.pic", "0873.pic", "0281.pic", "0329.pic", "0569.pic"};
+    return kBackdrops[colour < 1 || colour > 5 ? 1 : colour];
+}
+
+void LoadLairBackdrop(const char* picture)
 {
     const int top = global_screen_height - VISIT_BACKDROP_H;
     LoadPcxResource(1, 0, top, picture, nullptr);
@@ -441,6 +447,13 @@ void ShowLairBackdropTransition(const char* picture)
     ScreenKitStretch(1, 0, top, VISIT_BACKDROP_W, VISIT_BACKDROP_H, 1, x, y, w, h);
     PageBounds one = ScreenKitPage(1, 0);
     DrawVisitScreenOverlays(&one);
+}
+
+void ShowLairBackdropTransition(const char* picture)
+{
+    LoadLairBackdrop(picture);
+    const int x = ScaleUiCoordinate(VISIT_BACKDROP_X), y = ScaleUiCoordinate(VISIT_BACKDROP_Y);
+    const int w = ScaleUiCoordinate(VISIT_BACKDROP_W), h = ScaleUiCoordinate(VISIT_BACKDROP_H);
     if (g_graphics_pages[1] != nullptr && global_main_hdc != nullptr)
         BlitRectByRandomTileOrder(global_main_hdc, x, y, w, h, 5, 5, g_graphics_pages[1]->dc, x, y);
     RestoreVisitBackdrop();
@@ -460,8 +473,7 @@ int ChooseLairEventKind()
 int RunLairExplorationEvent(int colour)
 {
     if (colour < 1 || colour > 5) colour = 1;
-    static const char* const kBackdrops[6] = {"0333.pic", "0333.pic", "0873.pic", "0281.pic", "0329.pic", "0569.pic"};
-    ShowLairBackdropTransition(kBackdrops[colour]);
+    ShowLairBackdropTransition(LairBackdropPicture(colour));
     const int rare_prize = pick_rare_prize(colour);
     const int pool_index = pick_pool_card();
     const int kind = ChooseLairEventKind();

@@ -25,7 +25,11 @@ int ChooseLairEventKind();
 int RunCardRiddleChallenge();
 // Offers and runs an ante duel against a random creature of the tier for n rare cards.
 void RunRandomCreatureAnteDuel(int tier, int n);
-// Dissolves the 512 x 280 picture into the visit backdrop in 5 x 5 tiles.
+// The backdrop picture of a lair of the colour (1-5).
+const char* LairBackdropPicture(int colour);
+// The 512 x 280 picture stretched into page 1's visit backdrop, with the visit's overlays.
+void LoadLairBackdrop(const char* picture);
+// Loads the picture as LoadLairBackdrop does and dissolves it onto the screen in 5 x 5 tiles.
 void ShowLairBackdropTransition(const char* picture);
 // A random card of rarity 3 or more that belongs to a release; -1 when none is found within the bound.
 int PickRandomRareAvailableCard();

@@ -155,6 +155,7 @@ void draw_title(PageBounds* screen, const char* title)
     const int x = S(224) - w / 2, y = S(52) - h / 2;
     FillGraphicsRect(screen, x - 1, y - 1, w + 2, h + 2, kTitlePlateEdge);
     FillGraphicsRect(screen, x, y, w, h, kTitlePlate);
+    const PageTextBox plate(screen, x, y, w, h);
     ScreenKitCentredText(screen, title, S(224), S(52), 255);
 }
 

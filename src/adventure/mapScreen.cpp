@@ -45,6 +45,11 @@ namespace {
 // The panels drawn over the map, in design units: where they stand and their size as cut from "mapbttns.pic".
 // The row of buttons ends at y 33.
 constexpr int kAmuletPanelX = 0, kAmuletPanelY = 133, kAmuletPanelW = 43, kAmuletPanelH = 233;
+// The buttons' faces, one a look (normal, highlighted, pressed): where on the face picture the caption is written,
+// its colour and size.
+constexpr struct {
+    int x, colour, size;
+} kButtonFaces[3] = {{48, 72, 9}, {142, 63, 9}, {236, 64, 8}};
 constexpr int kSummaryPanelX = 220, kSummaryPanelY = 54, kSummaryPanelW = 209, kSummaryPanelH = 28;
 constexpr int kButtonRowBottom = 33;
 // A terrain tile is a 14 x 14 design-unit picture.
@@ -106,6 +111,9 @@ struct TownLabel {
     std::vector<LabelRow> rows;
 };
 
+// A row's step: its text's line and two pixels. The dimmed box round the text reaches three rows further, under the
+// next row's box; a step as high as the box made the labels too tall to find a place clear of the towns' pictures on
+// a crowded map.
 int text_row_height(const PageBounds* one)
 {
     return GetFontLineHeight(one->font_slot) + 2;
@@ -197,6 +205,7 @@ void draw_label(PageBounds* one, const TownLabel& label, const MapLabelBox& box)
         if (!row.text.empty()) {
             const int w = MeasureMultilineTextWidth(one, row.text.c_str());
             dim_box(one, left + 2, y + 2, w, GetFontLineHeight(one->font_slot), row.colour, row.tint);
+            const PageTextBox plank(one, left, y, w + 4, GetFontLineHeight(one->font_slot) + 5);
             one->text_colour = 0;
             DrawTextLine(one, left + 2, y + 3, row.text.c_str());
             one->text_colour = row.colour;
@@ -352,6 +361,8 @@ void draw_view(int view)
         DrawEncodedImageResampled(&one, S(kAmuletPanelX), S(kAmuletPanelY), S(g_map_amulet_panel_sprite->width),
                                   S(g_map_amulet_panel_sprite->height), g_map_amulet_panel_sprite);
     one.font_slot = 4;
+    const PageTextBox panel(&one, S(kAmuletPanelX), S(kAmuletPanelY), S(kAmuletPanelX + kAmuletPanelW) - S(kAmuletPanelX),
+                            S(kAmuletPanelY + kAmuletPanelH) - S(kAmuletPanelY));
     for (int c = 0; c < 5; ++c) {
         char count[16];
         std::snprintf(count, sizeof count, "%d", g_amulet_inventory[c]);
@@ -575,12 +586,9 @@ void LoadMapButtonSprites()
     LoadPcxIntoPage(1, "mapbttns.pic");
     PageBounds one = ScreenKitPage(1, 7);
     const int kept_size = GetFontStyleSize(7);
-    const struct {
-        int x, colour, size;
-    } faces[3] = {{48, 72, 9}, {142, 63, 9}, {236, 64, 8}};
     for (int k = 0; k < 5; ++k) {
         const int y = 14 + 28 * k;
-        for (const auto& f : faces) {
+        for (const auto& f : kButtonFaces) {
             SetFontStyleSize(7, f.size);
             DrawFormattedTextNoShadowCentered(&one, f.colour, f.x, y, "%s", ScreenKitButtonText("mapButtons", k));
         }
@@ -614,8 +622,11 @@ int RenderMapMenuControl(MenuControl* control, int state)
     const int caption = static_cast<int>(control - g_map_menu_controls);
     const int face = 3 * (caption >= 0 && caption < 5 ? caption : 0) + (state >= 0 && state <= 2 ? state : 0);
     const PageBounds screen = ScreenKitPage(0, 0);
-    if (const EncodedSprite* sprite = g_map_button_sprites[face])
+    if (const EncodedSprite* sprite = g_map_button_sprites[face]) {
         DrawEncodedImageResampled(&screen, control->x, control->y, control->width, control->height, sprite);
+        RecordPagePictureText(&screen, ScreenKitButtonText("mapButtons", caption), control->x, control->y, control->width,
+                              control->height, PALETTEINDEX(kButtonFaces[face % 3].colour), 24);
+    }
     if (state == 2 && control->activate != nullptr) control->activate(control);
     return 1;
 }

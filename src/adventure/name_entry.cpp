@@ -6,6 +6,7 @@
 
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_ui.h"
+#include "adventure/screen_kit.h"
 #include "adventure/valdrenne.h"
 #include "adventure/world_records.h"
 #include "art/fileio.h"
@@ -36,6 +37,8 @@ constexpr int kFieldX = 20, kFieldW = 236, kFieldY = 40, kFieldH = 36;
 constexpr int kFieldMargin = 6;
 constexpr int kCaretW = 8;
 constexpr int kSmallestNameSize = 10;
+// The panel inside its frame, above the field, where the question stands (page 1 pixels from the panel's top left).
+constexpr RECT kQuestionPlace{5, 5, 271, 40};
 
 int S(int v)
 {
@@ -122,6 +125,7 @@ void draw_name_on_panel(const char* name)
     one.clip_right = kFieldX + kFieldW;
     one.clip_bottom = kCleanY + kFieldY + kFieldH;
     const NameFont font(name);
+    const PageTextBox field(&one, kFieldX, kCleanY + kFieldY, kFieldW, kFieldH);
     DrawFormattedTextNoShadowCentered(&one, kNameInk, kFieldX + kFieldW / 2, kCleanY + 56, "%s", name);
 }
 
@@ -143,9 +147,12 @@ void draw_done_button()
     // The button file's looks carry their caption; only the plain stand-in needs one written on it.
     if (const EncodedSprite* sprite = done_sprite(look)) {
         DrawEncodedImageUnscaledClipped(&screen, rect[0], rect[1], sprite);
+        ScreenKitPictureCaption(&screen, g_done_text_table_entry, rect[0], rect[1], rect[2], rect[3],
+                                look == 0 ? PictureCaption::Plain : PictureCaption::Lit);
         return;
     }
     FillGraphicsRect(&screen, rect[0], rect[1], rect[2], rect[3], look == 0 ? 24 : 27);
+    const PageTextBox box(&screen, rect[0], rect[1], rect[2], rect[3]);
     DrawFormattedTextShadowedCentered(&screen, look == 0 ? 180 : 24, rect[0] + rect[2] / 2, rect[1] + rect[3] / 2, "%s",
                                       g_done_text_table_entry);
 }
@@ -258,8 +265,12 @@ int RunNameEntryDialog(char* name)
     PageBounds one = page_one();
     const int lines = LoadTextSectionLines("ADVstrings.txt", "STARTUP");
     const char* caption = lines >= 3 ? g_text_lines[2] : "";
-    DrawFormattedTextNoShadowCentered(&one, 237, 139, 25, "%s", caption);
-    DrawFormattedTextNoShadowCentered(&one, 180, 138, 24, "%s", caption);
+    {
+        const PageTextBox place(&one, kQuestionPlace.left, kQuestionPlace.top, kQuestionPlace.right - kQuestionPlace.left,
+                                kQuestionPlace.bottom - kQuestionPlace.top);
+        DrawFormattedTextNoShadowCentered(&one, 237, 139, 25, "%s", caption);
+        DrawFormattedTextNoShadowCentered(&one, 180, 138, 24, "%s", caption);
+    }
     BlitGraphicsRect(&one, 0, 0, kPanelW, kPanelH, &one, 0, kCleanY);
     draw_name_on_panel(name);
     show_panel();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_save.h"
@@ -125,6 +127,10 @@ void play_button_sound()
 
 char** g_opening_texts = nullptr;
 bool g_opening_texts_loaded = false;
+// The opening menu's board ends inside its frame at this design x; below the board the program's name and version
+// stand on the picture's foot, a few units up from the screen's edge.
+constexpr int kOpeningBoardRight = 465;
+constexpr int kOpeningBoardBottom = 460;
 Rect g_opening_menu_entry_rects[4] = {{184, 289, 265, 41}, {184, 330, 265, 41}, {184, 371, 265, 41}, {184, 412, 265, 41}};
 int g_opening_menu_entry_height = 41;
 int g_opening_menu_icon_size = 24;
@@ -173,6 +179,8 @@ void DrawOpeningMenuEntry(int row, int look)
     DrawEncodedImageResampled(&one, e.x + f + shift, e.y + f + shift, g_opening_menu_icon_size,
                               g_opening_menu_icon_size, opening_icon(look));
     const int text_y = e.y + f + g_opening_menu_icon_size / 2 - GetFontStyleSize(6) / 2;
+    // The entry's row of the board, from its left edge to the board's frame (x 465).
+    const PageTextBox box(&one, e.x, e.y, ScaleUiCoordinate(kOpeningBoardRight) - e.x, g_opening_menu_entry_height);
     // A disabled entry's words are dimmed with its grey button: in the bright ink of the others they read as a
     // choice the player can make.
     const int ink = look == 3 ? palette_index_nearest(kDisabledEntryInk) : 156;
@@ -367,8 +375,10 @@ int RunOpeningMenu()
     version.text_colour = 255;
     const int version_width =
         MeasureTextSpanWidth(&version, kValdrenneVersionText, static_cast<int>(sizeof kValdrenneVersionText - 1));
-    DrawTextLine(&version, global_screen_width / 2 - version_width / 2, global_screen_height - GetFontLineHeight(1),
-                 kValdrenneVersionText);
+    const int foot = ScaleUiCoordinate(kOpeningBoardBottom);
+    const PageTextBox below(&version, 0, foot, global_screen_width, global_screen_height - foot);
+    DrawTextLine(&version, global_screen_width / 2 - version_width / 2,
+                 global_screen_height - GetFontLineHeight(1) - ScaleUiCoordinate(2), kValdrenneVersionText);
 
     g_opening_menu_entry_enabled[0] = 1;
     g_opening_menu_entry_enabled[1] = any_player_save() ? 1 : 0;
@@ -393,13 +403,28 @@ int RunDifficultyMenu()
 
     PageBounds screen = bounds_of(0, 7);
     SetFontStyleSize(7, ScaleUiCoordinate(27));
-    DrawFormattedTextShadowedCentered(&screen, 118, ScaleUiCoordinate(320), ScaleUiCoordinate(45), "%s",
-                                      IniStringTableEntry(g_diff_caption, 0));
+    {
+        // The caption on the wall above the pictures' column (y 67).
+        const PageTextBox wall(&screen, 0, 0, global_screen_width, ScaleUiCoordinate(67));
+        DrawFormattedTextShadowedCentered(&screen, 118, ScaleUiCoordinate(320), ScaleUiCoordinate(45), "%s",
+                                          IniStringTableEntry(g_diff_caption, 0));
+    }
     SetFontStyleSize(7, ScaleUiCoordinate(22));
     for (int i = 0; i < 4; ++i) {
+        // Each level's name and words on the wall left of its picture (the column begins at x 433), their lines a
+        // few rows apart: at the font's line a descender met the capitals of the line below.
         const char* text = IniStringTableEntry(g_diff_texts, i);
         const int x = ScaleUiCoordinate(432) - MeasureMultilineTextWidth(&screen, text);
-        DrawFormattedTextShadowedCenterY(&screen, 123, x, ScaleUiCoordinate(117 + 100 * i), "%s", text);
+        const PageTextBox wall(&screen, 0, ScaleUiCoordinate(67 + 100 * i), ScaleUiCoordinate(433), ScaleUiCoordinate(100));
+        const int step = GetFontLineHeight(7) + TextMenuLineLeading();
+        const int lines = 1 + static_cast<int>(std::count(text, text + std::strlen(text), '\n'));
+        int y = ScaleUiCoordinate(117 + 100 * i) - lines * step / 2;
+        for (const char* line = text; line != nullptr; y += step) {
+            const char* end = std::strchr(line, '\n');
+            const std::string one(line, end != nullptr ? static_cast<size_t>(end - line) : std::strlen(line));
+            DrawFormattedTextShadowed(&screen, 123, x, y, "%s", one.c_str());
+            line = end != nullptr ? end + 1 : nullptr;
+        }
     }
 
     // The column behind the pictures, kept at (200, 0) of page 1 for the pressed look. It passes through page 2 so
@@ -437,16 +462,29 @@ int RunColorMenu()
 
     PageBounds one = bounds_of(1, 7);
     SetFontStyleSize(7, ScaleUiCoordinate(27));
-    DrawFormattedTextShadowedCentered(&one, 155, ScaleUiCoordinate(320), ScaleUiCoordinate(34), "%s",
-                                      IniStringTableEntry(g_color_caption, 0));
+    {
+        // The caption on the wood above the panel (y 59).
+        const PageTextBox wood(&one, 0, 0, global_screen_width, ScaleUiCoordinate(59));
+        DrawFormattedTextShadowedCentered(&one, 155, ScaleUiCoordinate(320), ScaleUiCoordinate(34), "%s",
+                                          IniStringTableEntry(g_color_caption, 0));
+    }
+    // Each colour's name and words in its row of the panel, right of its swatch (x 120), up to the panel's frame.
+    const auto row = [&](int i) {
+        return PageTextBox(&one, ScaleUiCoordinate(120), ScaleUiCoordinate(64 + 76 * i), ScaleUiCoordinate(596) - ScaleUiCoordinate(120),
+                           ScaleUiCoordinate(74));
+    };
     SetFontStyleSize(7, ScaleUiCoordinate(18));
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
+        const PageTextBox box = row(i);
         DrawFormattedTextShadowed(&one, 163, ScaleUiCoordinate(125), ScaleUiCoordinate(76 + 76 * i), "%s",
                                   IniStringTableEntry(g_color_names, i));
+    }
     SetFontStyleSize(7, ScaleUiCoordinate(10));
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
+        const PageTextBox box = row(i);
         DrawFormattedTextShadowed(&one, 113, ScaleUiCoordinate(133), ScaleUiCoordinate(100 + 76 * i), "%s",
                                   IniStringTableEntry(g_color_flavour, i));
+    }
 
     AnimatePaletteToColor(nullptr, 4);
     copy_rect(1, 0, 0, global_screen_width, global_screen_height, 0, 0, 0);

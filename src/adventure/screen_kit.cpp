@@ -94,7 +94,7 @@ void ScreenKitStretch(int from, int x, int y, int w, int h, int to, int dx, int 
 
 void ScreenKitDimBox(const PageBounds* bounds, int x, int y, int w, int h, uint32_t tint, int rebuild)
 {
-    ApplyPortraitTintMap(bounds, x - 2, y - 2, w + 4, h + 2, tint, rebuild);
+    ApplyPortraitTintMap(bounds, x - 2, y - 2, w + 4, h + 5, tint, rebuild);
 }
 
 void ScreenKitCentredText(PageBounds* bounds, const char* text, int x, int y, int colour)
@@ -150,6 +150,7 @@ void ScreenKitCentredTextFitted(PageBounds* bounds, const char* text, int x, int
 void ScreenKitTextInBox(PageBounds* bounds, const char* text, int x, int y, int w, int h, int colour, int min_size, int leading)
 {
     if (bounds == nullptr || text == nullptr) return;
+    const PageTextBox box(bounds, x, y, w, h);
     const int slot = bounds->font_slot;
     const int kept = GetFontStyleSize(slot);
     // The word wrap measures in page 0's font.
@@ -181,6 +182,15 @@ void ScreenKitTextInBox(PageBounds* bounds, const char* text, int x, int y, int 
     }
     SetFontStyleSize(slot, kept);
     g_page0_window_bounds.font_slot = page0_font;
+}
+
+void ScreenKitPictureCaption(const PageBounds* bounds, const char* text, int x, int y, int w, int h, PictureCaption look)
+{
+    if (text == nullptr || text[0] == '\0') return;
+    const COLORREF ink = look == PictureCaption::Lit        ? RGB(255, 225, 110)
+                         : look == PictureCaption::Disabled ? RGB(150, 150, 150)
+                                                            : RGB(245, 235, 210);
+    RecordPagePictureText(bounds, text, x, y, w, h, ink, 40);
 }
 
 void ScreenKitWaitForRelease()

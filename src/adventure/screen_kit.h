@@ -29,23 +29,31 @@ int ScreenKitSelectWithSound(MenuControl* control);
 void ScreenKitEndEncodeSession();
 void ScreenKitCopy(int from, int x, int y, int w, int h, int to, int dx, int dy);
 void ScreenKitStretch(int from, int x, int y, int w, int h, int to, int dx, int dy, int dw, int dh);
-// The label's box (2 pixels left of and above the text, its width + 4 wide and height + 2 high) on the bounds' page
-// dimmed half-way towards the tint (0x00BBGGRR); rebuild 1 makes the colour table for this tint.
+// The label's box (2 pixels round the text: its width + 4 wide and height + 5 high, since a smoothed descender and
+// the shadow reach a row past the font's line) on the bounds' page dimmed half-way towards the tint (0x00BBGGRR); rebuild 1 makes the colour
+// table for this tint.
 void ScreenKitDimBox(const PageBounds* bounds, int x, int y, int w, int h, uint32_t tint, int rebuild);
 // Text centred on (x, y) of the bounds' page with a one-pixel shadow in colour 0 below it when colour is not 0.
 void ScreenKitCentredText(PageBounds* bounds, const char* text, int x, int y, int colour);
-// Text centred like ScreenKitCentredText, in the bounds' font made smaller, down to min_size, until the text is at
-// most max_width wide: a name the player typed fills its plate rather than running past its ends. The font's size
-// is put back afterwards.
 // Lines of text each centred on design x (640 x 480 units), the block's middle at design y, one font line and
 // `leading` pixels apart, shadowed (colour 0, one pixel down and right) when asked: at the font's size alone the
 // lines of a message touched each other.
 void ScreenKitCentredLines(PageBounds* bounds, const char* text, int x, int y, int colour, bool shadow, int leading);
+// Text centred like ScreenKitCentredText, in the bounds' font made smaller, down to min_size, until the text is at
+// most max_width wide: a name the player typed fills its plate rather than running past its ends. The font's size
+// is put back afterwards.
 void ScreenKitCentredTextFitted(PageBounds* bounds, const char* text, int x, int y, int colour, int max_width, int min_size);
 // A text wrapped to the width of the box (x, y, w, h) at word breaks and its line breaks, in the bounds' font made
 // smaller, down to min_size, until its lines fit the box's height; each line centred, the block centred in the box,
-// shadowed in colour 0, `leading` pixels between the lines. The font's size is put back afterwards.
+// shadowed in colour 0, `leading` pixels between the lines (two by default: at the font's own line a descender met
+// the capitals of the next line). The font's size is put back afterwards.
 void ScreenKitTextInBox(PageBounds* bounds, const char* text, int x, int y, int w, int h, int colour, int min_size,
-                        int leading = 0);
+                        int leading = 2);
+// Tells the record of drawn text (art/text.h) the caption a picture just drawn on the bounds' page shows in its
+// rectangle (x, y, w, h): a button's face, a label of a frame. The shipped pictures write their captions pale on
+// the buttons' wood, golden on a face under the pointer (lit) and grey on a disabled one.
+enum class PictureCaption { Plain, Lit, Disabled };
+void ScreenKitPictureCaption(const PageBounds* bounds, const char* text, int x, int y, int w, int h,
+                             PictureCaption look = PictureCaption::Plain);
 // Waits until no mouse button is held (pumping) and empties the key queue.
 void ScreenKitWaitForRelease();

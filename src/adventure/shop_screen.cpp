@@ -78,9 +78,12 @@ void free_buy_sprites()
 }
 
 // The faces: the three blank button faces of "smBuybttn.pic", then the same with the Done caption.
+// The Done faces' captions, one a look.
+constexpr FaceCaption kDoneCaptions[3] = {{46, 16, 27, 11}, {136, 16, 26, 11}, {226, 16, 26, 9}};
+
 void cut_button_faces()
 {
-    static const FaceCaption kCaptions[3] = {{46, 16, 27, 11}, {136, 16, 26, 11}, {226, 16, 26, 9}};
+    const FaceCaption* kCaptions = kDoneCaptions;
     g_cut_faces_blob = CutCaptionedButtonFaces("smBuybttn.pic", 89, 35, 90, kCaptions, g_done_text_table_entry, g_done_faces,
                                                g_confirm_faces);
 }
@@ -142,7 +145,10 @@ void draw_buy_frame(int n)
     const int cx = global_screen_width / 2, cy = global_screen_height * 31 / 240;
     if (const EncodedSprite* panel = buy_sprite(1))
         DrawEncodedImageResampled(&zero, cx - title_w / 2, cy - title_h / 2, title_w, title_h, panel);
-    DrawFormattedTextShadowedCentered(&zero, 27, cx, cy, "%s", title);
+    {
+        const PageTextBox box(&zero, cx - title_w / 2, cy - title_h / 2, title_w, title_h);
+        DrawFormattedTextShadowedCentered(&zero, 27, cx, cy, "%s", title);
+    }
     for (int k = 0; k < n && k < TOWN_SHOP_PLACES; ++k) {
         const int card = g_town_shop_card_ids[k];
         if (card < 0) continue;
@@ -153,7 +159,11 @@ void draw_buy_frame(int n)
         // Centred on the tag's body right of its hole (centred on the whole tag, the first digit touched the hole).
         int body[4];
         PriceTagBodyRect(k, n, body);
-        ScreenKitCentredTextFitted(&zero, price, (body[0] + body[2]) / 2, (body[1] + body[3]) / 2, 27, body[2] - body[0] - 4, kSmallestPriceSize);
+        {
+            const PageTextBox field(&zero, body[0], body[1], body[2] - body[0], body[3] - body[1]);
+            ScreenKitCentredTextFitted(&zero, price, (body[0] + body[2]) / 2, (body[1] + body[3]) / 2, 27, body[2] - body[0] - 4,
+                                       kSmallestPriceSize);
+        }
         DrawAdventureCard(card, card_left(p), 68 + p.jitter, 0, "");
     }
 }
@@ -209,11 +219,13 @@ int RenderBuyCardsDoneButton(MenuControl* control, int look)
 {
     if (!g_menu_render_guard && !MenuControlContainsPoint(control, g_mouse_x, g_mouse_y)) return 0;
     if (control->state == MENU_CONTROL_DISABLED) return 0;
-    const EncodedSprite* face = g_done_faces[look >= 0 && look <= 2 ? look : 0];
+    const int shown = look >= 0 && look <= 2 ? look : 0;
+    const EncodedSprite* face = g_done_faces[shown];
     PageBounds zero = ScreenKitPage(0, 0);
     if (face != nullptr) {
         const int w = S(face->width), h = S(face->height);
         DrawEncodedImageResampled(&zero, (global_screen_width - w) / 2, S(274), w, h, face);
+        RecordFaceCaption(&zero, g_done_text_table_entry, kDoneCaptions[shown], (global_screen_width - w) / 2, S(274), w, h);
     }
     if (look == 2) {
         PlaySoundWithPitchAndPan(ADVENTURE_SOUND_TOWN_ICON_SLOT, 100, 100, 0);
@@ -240,7 +252,10 @@ int RunBuyCardsConfirmPrompt(int card, int price)
     if (const EncodedSprite* panel = buy_sprite(0)) DrawEncodedImageResampled(&zero, px, py, pw, ph, panel);
     // The card a little smaller than the box's inside, so that the buttons find room under it.
     DrawAdventureCardSized(card, 126, 41, 68, 102, 1, "");
-    DrawTextAt(&zero, 27, 320, 71, "%s", text);
+    {
+        const PageTextBox box(&zero, px, py, pw, ph);
+        DrawTextAt(&zero, 27, 320, 71, "%s", text);
+    }
     int answer = 0;
     for (;;) {
         UpdateMouseSnapshot();
@@ -254,6 +269,7 @@ int RunBuyCardsConfirmPrompt(int card, int price)
             const int look = !over ? 0 : down ? 2 : 1;
             if (g_confirm_faces[look] != nullptr) DrawEncodedImageUnscaledClipped(&zero, b.x, buttons_y, g_confirm_faces[look]);
             const int shift = look == 2 ? S(1) : 0;
+            const PageTextBox face(&zero, b.x, buttons_y, face_w, face_h);
             DrawFormattedTextShadowedCentered(&zero, over ? 26 : 27, b.x + face_w / 2 + shift, buttons_y + face_h / 2 + shift,
                                               "%s", b.caption);
         }

@@ -56,6 +56,10 @@ constexpr int kColumn[5][2] = {{272, 370}, {392, 508}, {20, 138}, {160, 264}, {5
 // The words' faces, in pixels, and the gaps that part them from the scene and from each other.
 constexpr int kWordSize = 13;
 constexpr int kWordGap = 6;
+// The output's margin at either side of the bands the legend and how to go on stand in, and the room a line keeps
+// from its column's edges.
+constexpr int kSideMargin = 20;
+constexpr int kColumnInset = 3;
 constexpr SDL_Color kNameInk{250, 222, 140, 255};
 constexpr SDL_Color kFigureInk{232, 232, 232, 255};
 constexpr SDL_Color kLegendInk{205, 205, 205, 255};
@@ -141,43 +145,56 @@ Frame frame_of(const Scene& scene)
     return f;
 }
 
+// The band across the output a line or a block of lines of the window is laid out in: its lines' rows and half a
+// gap above and below, between the output's side margins.
+SDL_Rect band(const Frame& f, int top, int rows)
+{
+    return SDL_Rect{kSideMargin, top - kWordGap / 2, f.ow - 2 * kSideMargin, rows + kWordGap};
+}
+
 // The line that says how to go on, under the scene (over its foot when the output has no room below it).
 void write_go_on(StatwinWriter& writer, const Frame& f, int y)
 {
     const int lh = writer.line_height();
-    writer.add(g_words.go_on, false, f.ow / 2.0f, static_cast<float>(std::min(y, f.oh - lh - 4)), kGoOnInk);
+    const int top = std::min(y, f.oh - lh - 4);
+    writer.add(g_words.go_on, false, f.ow / 2.0f, static_cast<float>(top), kGoOnInk, band(f, top, lh));
 }
 
 // The standings' words: each standing wizard's name over its place, its figures, the legend and how to go on under
 // the hall. The hall itself holds no word but its title: names and figures in it covered the figures and bars.
+// Each stands in its wizard's column: the name in the column's part above the hall, the figures in its part below
+// it; the legend and how to go on in bands across the output.
 void write_standings(StatwinWriter& writer, const Frame& f, const StatwinData& data)
 {
     const int lh = writer.line_height();
     const std::string* labels[3] = {&g_words.strength, &g_words.wins, &g_words.towns};
     std::vector<std::string> legend;
     for (const std::string& line : g_words.legend)
-        for (const std::string& part : writer.wrap(line, false, f.ow - 40)) legend.push_back(part);
+        for (const std::string& part : writer.wrap(line, false, f.ow - 2 * kSideMargin - 2 * kColumnInset)) legend.push_back(part);
     // Below the hall: three figure lines, the legend after a gap, how to go on after another.
     const int below = 3 * lh + kWordGap + static_cast<int>(legend.size()) * lh + kWordGap + lh;
     const int top = std::max(0, std::min(f.oy + static_cast<int>(f.bh) + kWordGap, f.oh - below - 4));
     for (int d = 0; d < 5; ++d) {
         if (data.strength[d] == 0) continue;
-        const float centre = f.ox + (kColumn[d][0] + kColumn[d][1]) / 2.0f;
-        const int width = kColumn[d][1] - kColumn[d][0];
-        const std::vector<std::string> name = writer.wrap(g_words.names[d], true, width);
-        int y = std::max(2, f.oy - kWordGap - static_cast<int>(name.size()) * lh);
-        for (const std::string& line : name) {
-            writer.add(line, true, centre, static_cast<float>(y), kNameInk);
-            y += lh;
-        }
+        const int left = f.ox + kColumn[d][0], width = kColumn[d][1] - kColumn[d][0];
+        const float centre = left + width / 2.0f;
+        // A name too wide for its column is written in two lines, read as the one name it is.
+        const std::vector<std::string> name = writer.wrap(g_words.names[d], true, width - 2 * kColumnInset);
+        const int rows = static_cast<int>(name.size()) * lh;
+        const int y = std::max(2, f.oy - kWordGap - rows);
+        writer.add_lines(g_words.names[d], name, true, centre, static_cast<float>(y), kNameInk,
+                         SDL_Rect{left, 0, width, std::max(f.oy, y + rows + kWordGap / 2)});
+        const SDL_Rect figures_box{left, top - kWordGap / 2, width, 3 * lh + kWordGap};
         const int figures[3] = {data.strength[d], data.wins[d], data.towns[d] & 0x1F};
         for (int k = 0; k < 3; ++k)
             if (!labels[k]->empty())
-                writer.add(*labels[k] + " " + std::to_string(figures[k]), false, centre, static_cast<float>(top + k * lh), kFigureInk);
+                writer.add(*labels[k] + " " + std::to_string(figures[k]), false, centre, static_cast<float>(top + k * lh), kFigureInk,
+                           figures_box);
     }
     int y = top + 3 * lh + kWordGap;
+    const SDL_Rect legend_box = band(f, y, static_cast<int>(legend.size()) * lh);
     for (const std::string& line : legend) {
-        writer.add(line, false, f.ow / 2.0f, static_cast<float>(y), kLegendInk);
+        writer.add(line, false, f.ow / 2.0f, static_cast<float>(y), kLegendInk, legend_box);
         y += lh;
     }
     write_go_on(writer, f, y + kWordGap);

@@ -2,6 +2,7 @@
 
 #include <SDL3_ttf/SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -83,7 +84,7 @@ std::vector<std::string> StatwinWriter::wrap(const std::string& text, bool bold,
     return lines;
 }
 
-void StatwinWriter::add(const std::string& text, bool bold, float x, float y, SDL_Color colour)
+void StatwinWriter::add(const std::string& text, bool bold, float x, float y, SDL_Color colour, const SDL_Rect& box)
 {
     TTF_Font* font = bold ? bold_ : regular_;
     if (font == nullptr || text.empty()) return;
@@ -91,11 +92,48 @@ void StatwinWriter::add(const std::string& text, bool bold, float x, float y, SD
     if (drawn == nullptr) return;
     SDL_Surface* argb = SDL_ConvertSurface(drawn, SDL_PIXELFORMAT_ARGB8888);
     SDL_DestroySurface(drawn);
+    keep(argb, text, TTF_GetFontHeight(font), x, y, colour, box);
+}
+
+void StatwinWriter::add_lines(const std::string& text, const std::vector<std::string>& lines, bool bold, float x, float y,
+                              SDL_Color colour, const SDL_Rect& box)
+{
+    TTF_Font* font = bold ? bold_ : regular_;
+    if (font == nullptr || lines.empty()) return;
+    const int lh = TTF_GetFontHeight(font);
+    std::vector<SDL_Surface*> drawn;
+    int widest = 0;
+    for (const std::string& line : lines) {
+        SDL_Surface* one = line.empty() ? nullptr : TTF_RenderText_Blended(font, line.c_str(), 0, colour);
+        SDL_Surface* argb = one != nullptr ? SDL_ConvertSurface(one, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+        if (one != nullptr) SDL_DestroySurface(one);
+        if (argb != nullptr) widest = std::max(widest, argb->w);
+        drawn.push_back(argb);
+    }
+    SDL_Surface* block = widest > 0 ? SDL_CreateSurface(widest, lh * static_cast<int>(lines.size()), SDL_PIXELFORMAT_ARGB8888) : nullptr;
+    if (block != nullptr) SDL_ClearSurface(block, 0, 0, 0, 0);
+    for (size_t k = 0; k < drawn.size(); ++k) {
+        if (drawn[k] == nullptr) continue;
+        if (block != nullptr) {
+            // Copied as it is, not blended: the block is transparent and its lines do not share a pixel.
+            SDL_SetSurfaceBlendMode(drawn[k], SDL_BLENDMODE_NONE);
+            SDL_Rect to{(widest - drawn[k]->w) / 2, static_cast<int>(k) * lh, drawn[k]->w, std::min(drawn[k]->h, lh)};
+            SDL_BlitSurface(drawn[k], nullptr, block, &to);
+        }
+        SDL_DestroySurface(drawn[k]);
+    }
+    keep(block, text, lh, x, y, colour, box);
+}
+
+void StatwinWriter::keep(SDL_Surface* argb, const std::string& text, int line_height, float x, float y, SDL_Color colour,
+                         const SDL_Rect& box)
+{
     if (argb == nullptr) return;
     StatwinLine line;
     line.text = text;
     line.colour = colour;
-    line.line_height = TTF_GetFontHeight(font);
+    line.box = box;
+    line.line_height = line_height;
     line.at = SDL_FRect{static_cast<float>(static_cast<int>(x - argb->w / 2.0f)), static_cast<float>(static_cast<int>(y)),
                         static_cast<float>(argb->w), static_cast<float>(argb->h)};
     line.coverage.resize(static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h));
@@ -122,7 +160,10 @@ void StatwinWriter::draw(int output_width, int output_height) const
                         static_cast<LONG>(line.at.y + line.at.h)};
         seen.coverage = line.coverage;
         seen.colour = 0xFF000000u | static_cast<uint32_t>(line.colour.b) << 16 | static_cast<uint32_t>(line.colour.g) << 8 | line.colour.r;
-        seen.clip = RECT{0, 0, output_width, output_height};
+        // The box it was laid out in, within the output.
+        const RECT box{std::max(0, line.box.x), std::max(0, line.box.y), std::min(output_width, line.box.x + line.box.w),
+                       std::min(output_height, line.box.y + line.box.h)};
+        seen.clip = box;
         seen.cut = line.at.x < 0 || line.at.y < 0 || line.at.x + line.at.w > output_width || line.at.y + line.at.h > output_height;
         seen.line_height = line.line_height;
         valdrenne_text_record_frame_text(&seen);

@@ -12,6 +12,7 @@ struct StatwinLine {
     SDL_Texture* texture = nullptr;
     std::string text;
     SDL_FRect at{};
+    SDL_Rect box{};  // the part of the output it was laid out in: its column, band or plaque
     SDL_Color colour{};
     std::vector<uint8_t> coverage;  // its ink (0-255) over at's size, for the record of drawn text
     int line_height = 0;
@@ -30,13 +31,21 @@ public:
     int width(const std::string& text, bool bold) const;
     // The text broken at blanks into lines no wider than width (a word wider than width stands alone).
     std::vector<std::string> wrap(const std::string& text, bool bold, int width) const;
-    // A line centred on x with its top at y.
-    void add(const std::string& text, bool bold, float x, float y, SDL_Color colour);
-    // Draws every line, and tells the record of drawn text of each when it runs; clip is the output's rectangle.
+    // A line centred on x with its top at y, laid out in box.
+    void add(const std::string& text, bool bold, float x, float y, SDL_Color colour, const SDL_Rect& box);
+    // A text broken into lines (wrap's), each centred on x, the first's top at y, one font line apart, laid out in
+    // box: one text in two lines is still one text, read whole, as a name a player reads over two lines is.
+    void add_lines(const std::string& text, const std::vector<std::string>& lines, bool bold, float x, float y,
+                   SDL_Color colour, const SDL_Rect& box);
+    // Draws every line, and tells the record of drawn text of each when it runs, with the box it was laid out in.
     void draw(int output_width, int output_height) const;
     const std::vector<StatwinLine>& lines() const { return lines_; }
 
 private:
+    // Keeps the rendering (ARGB8888) as the text's line centred on x with its top at y; frees the surface.
+    void keep(SDL_Surface* argb, const std::string& text, int line_height, float x, float y, SDL_Color colour,
+              const SDL_Rect& box);
+
     SDL_Renderer* renderer_;
     struct TTF_Font* regular_ = nullptr;
     struct TTF_Font* bold_ = nullptr;

@@ -281,6 +281,7 @@ void ShowAdventureInterfaceFrame()
         widen_page_picture_in_place(1, std::min(width, global_screen_width), std::min(height, global_screen_height),
                                     global_screen_width, global_screen_height);
     const PageBounds one{1, 0, 0, global_screen_width, global_screen_height, 1, 15, 4, 0};
+    RecordInterfaceFrameCaptions(&one);
     const PageBounds screen{0, 0, 0, global_screen_width, global_screen_height, 1, 15, 4, 0};
     BlitGraphicsRect(&one, 0, 0, global_screen_width, global_screen_height, &screen, 0, 0);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "adventure/mapScreen.h"
 #include "adventure/cityInfoScreen.h"
@@ -176,6 +177,10 @@ void run_world_magic_offer(int town)
     g_page0_window_bounds.font_slot = 4;
     char line[256];
     const int line_height = GetFontLineHeight(4) * 480 / global_screen_height + 2;
+    std::optional<PageTextBox> panel;  // the page's texts; the question to buy stands in a box of its own
+    int framed[4];
+    WorldMagicPagePanel(framed);
+    panel.emplace(&g_page0_window_bounds, framed[0], framed[1], framed[2], framed[3]);
     // The title stands above the magic's box, clear of its border (centred on the box's top edge, the border ran
     // through its letters).
     draw_centred(123, 374, 76 - line_height / 2 - 2, visit_text(29));
@@ -213,6 +218,7 @@ void run_world_magic_offer(int town)
     std::snprintf(line, sizeof line, "\n%s\n", visit_text(33));
     std::strncat(g_ui_message_buffer, line, sizeof g_ui_message_buffer - std::strlen(g_ui_message_buffer) - 1);
     g_world_magic_offer_slot_index = k;
+    panel.reset();
     if (RunTextMenuAt(g_ui_message_buffer, S(global_screen_width == 640 ? 140 : 190), S(136)) == 1) {
         Gold -= price;
         g_world_magic_bitmap |= 1 << k;
@@ -247,6 +253,7 @@ void draw_town_title(int town)
     PageBounds zero = ScreenKitPage(0, 4);
     char name[128];
     std::snprintf(name, sizeof name, "%s", BuildTownDisplayName(town));
+    const PageTextBox view = VisitViewTextBox(&zero);
     DrawFormattedTextShadowedCentered(&zero, g_town_slots[town].kind == 1 ? 254 : 224, global_screen_width / 2,
                                       global_screen_height * 28 / 240, "%s", name);
 }
@@ -703,8 +710,6 @@ void TriggerWizardSiegeNewsflash(int colour)
     ++g_wizard_siege_count;
     SetWorldMapPixelFlags(0x80, town.tile_x, town.tile_y);
 
-    PlaySoundEffectOnChannel("x:sound\\newsflash.wav", 151, 100, 100, 0);
-    AnimateVisitBackdropZoomIn("newsback.pic");
     char creature[128], name[128];
     std::snprintf(creature, sizeof creature, "%s", BuildCreatureNameWithArticle(type));
     std::snprintf(name, sizeof name, "%s", BuildTownDisplayName(target));
@@ -712,11 +717,11 @@ void TriggerWizardSiegeNewsflash(int colour)
     checked_sprintf(second, sizeof second, AdvTextLine(g_adv_newsflash, IsWizardColorFeminine(colour) ? 2 : 3),
                     wizard_name(colour), creature, name);
     std::snprintf(g_ui_message_buffer, sizeof g_ui_message_buffer, "%s\n%s", AdvTextLine(g_adv_newsflash, 0), second);
+    // Written as every army's news is, in dark ink between the page's rules: in the world's large font across the
+    // page's middle, the line ran past both edges of the screen, light on the pale paper.
     const int32_t font = g_page0_window_bounds.font_slot;
-    g_page0_window_bounds.font_slot = 5;
-    draw_centred(190, 320, 247, g_ui_message_buffer);
+    ShowWizardNews(g_ui_message_buffer);
     g_page0_window_bounds.font_slot = font;
-    wait_input();
     RedrawAdventureInterface();
     g_siege_indicator = 1;
 }

@@ -96,9 +96,11 @@ void ShowFullScreenPicture(const char* picture, int reveal_tile)
 void ShowDefeatNotice(int creature_type)
 {
     PageBounds screen = ScreenKitPage(0, 4);
+    // What happened across the top of the picture, the way on across its foot (design bands 72 and 60 high).
     if (creature_type >= 0) {
         char line[256];
         checked_sprintf(line, sizeof line, AdvLine(g_adv_encounter_postduel, 32), BuildCreatureNameWithArticle(creature_type));
+        const PageTextBox top(&screen, 0, 0, global_screen_width, S(72));
         DrawTextAt(&screen, 255, 320, 36, "%s", line);
     }
     ShowGoOnHint();
@@ -112,6 +114,7 @@ void ShowGoOnHint(int y)
     const int w = MeasureTextSpanWidth(&screen, text, static_cast<int>(std::strlen(text))) + ScaleUiCoordinate(16);
     const int h = GetFontLineHeight(screen.font_slot) + ScaleUiCoordinate(6);
     FillGraphicsRect(&screen, ScaleUiCoordinate(320) - w / 2, ScaleUiCoordinate(y) - h / 2, w, h, 0);
+    const PageTextBox plate(&screen, ScaleUiCoordinate(320) - w / 2, ScaleUiCoordinate(y) - h / 2, w, h);
     DrawTextAt(&screen, 255, 320, y, "%s", text);
 }
 
@@ -143,6 +146,18 @@ uint8_t* CutCaptionedButtonFaces(const char* picture, int w, int h, int step, co
     SetFontStyleSize(7, saved);
     for (int k = 0; k < 3; ++k) faces[k] = EncodeSpriteFromPage(1, 1 + step * k, 1, w, h);
     return DetachSpriteEncodeSession();
+}
+
+PageTextBox VisitViewTextBox(const PageBounds* bounds)
+{
+    int x, y, w, h;
+    backdrop_rect(&x, &y, &w, &h);
+    return PageTextBox(bounds, x, y, w, h);
+}
+
+void RecordFaceCaption(const PageBounds* bounds, const char* text, const FaceCaption& caption, int x, int y, int w, int h)
+{
+    if (text != nullptr && text[0] != '\0') RecordPagePictureText(bounds, text, x, y, w, h, PALETTEINDEX(caption.colour), 24);
 }
 
 void RedrawAdventureInterface()
@@ -177,6 +192,21 @@ void RestoreVisitBackdrop()
     int x, y, w, h;
     backdrop_rect(&x, &y, &w, &h);
     ScreenKitCopy(1, x, y, w, h, 0, x, y);
+}
+
+std::vector<uint8_t> KeepVisitBackdrop()
+{
+    const GraphicsPage* page = g_graphics_pages[1];
+    if (page == nullptr || page->pixels == nullptr || page->byte_size <= 0) return {};
+    return std::vector<uint8_t>(page->pixels, page->pixels + page->byte_size);
+}
+
+void PutBackVisitBackdrop(const std::vector<uint8_t>& kept)
+{
+    GraphicsPage* page = g_graphics_pages[1];
+    if (page != nullptr && page->pixels != nullptr && !kept.empty() && static_cast<size_t>(page->byte_size) == kept.size())
+        std::memcpy(page->pixels, kept.data(), kept.size());
+    RestoreVisitBackdrop();
 }
 
 void LoadVisitBackdropAndCopyToPage0(const char* picture)
@@ -279,6 +309,7 @@ void DrawTownMenuIconWithTooltip(int x, int y, int icon, int state, const char* 
     }
     if (const EncodedSprite* cap = frame_piece(2)) DrawEncodedImageResampled(&zero, left - 8, top, cap->width, height, cap);
     if (const EncodedSprite* cap = frame_piece(3)) DrawEncodedImageResampled(&zero, x + width / 2, top, cap->width, height, cap);
+    const PageTextBox plank(&zero, left, top, width, height);
     DrawFormattedTextShadowedCentered(&zero, 255, x, top + height / 2, "%s", label);
 }
 

@@ -9,10 +9,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "art/lib.h"
 #include "adventure/screen_kit.h"
 #include "art/sprite.h"
+#include "art/text.h"
 
 // The backdrop rectangle in 640 x 480 design units.
 #define VISIT_BACKDROP_X 64
@@ -61,6 +63,11 @@ struct FaceCaption {
 };
 uint8_t* CutCaptionedButtonFaces(const char* picture, int w, int h, int step, const FaceCaption* captions, const char* text,
                                  EncodedSprite** faces, EncodedSprite** blank);
+// The view's picture (the backdrop rectangle) as the box of the texts written on it, for the record of drawn text.
+PageTextBox VisitViewTextBox(const PageBounds* bounds);
+// Tells the record of drawn text (art/text.h) the caption of a face cut with that caption, just drawn on the
+// bounds' page in the rectangle (x, y, w, h).
+void RecordFaceCaption(const PageBounds* bounds, const char* text, const FaceCaption& caption, int x, int y, int w, int h);
 
 // ---- the backdrop ------------------------------------------------------------------------------------------------
 // Loads the picture into page 1 at row (screen height - 280), stretches its 512 x 280 into the backdrop rectangle of
@@ -75,6 +82,10 @@ void ShowWizardVisitBackdrop(const char* picture);
 void DrawVisitScreenOverlays(PageBounds* bounds);
 // Copies the backdrop rectangle from page 1 to page 0 (the clean backdrop over whatever a screen drew).
 void RestoreVisitBackdrop();
+// Page 1's pixels, kept while a screen draws through it (a menu's frame is composed there), and put back with the
+// backdrop copied onto the screen again.
+std::vector<uint8_t> KeepVisitBackdrop();
+void PutBackVisitBackdrop(const std::vector<uint8_t>& kept);
 
 // ---- the town's icons ------------------------------------------------------------------------------------------------
 // 1 while a services screen is first drawn: every icon shows its tooltip strip once.

@@ -163,10 +163,31 @@ void draw_preduel_screen(const Encounter& e)
         StretchBlitGraphicsRect(&one, p.sx, p.sy, p.w, p.h, &screen, r[0], r[1], r[2], r[3]);
     }
     RecountDeckCardTotals();
-    DrawTextAt(&screen, 210, 91, 392, "%d", Gold);
-    DrawTextAt(&screen, 210, 189, 392, "%d", g_food);
-    DrawTextAt(&screen, 210, 91, 437, "%d/%d", g_deck_active_card_count, g_deck_total_card_count);
-    DrawTextAt(&screen, 210, 195, 437, "%d", CountDuelPoolEligibleTowns());
+    // Each figure on its board, under the caption the board's picture carries along its top (about a quarter of
+    // the board's height).
+    static const char* const kCaptions[4] = {"Gold", "Food", "Deck", "Cities"};
+    const auto board = [&](int b) {
+        int r[4];
+        EncounterStatusBoardRect(b, r);
+        RecordPagePictureText(&screen, kCaptions[b], r[0], r[1], r[2], r[3] * 23 / 44, RGB(242, 232, 212), 40);
+        return PageTextBox(&screen, r[0], r[1], r[2], r[3]);
+    };
+    {
+        const PageTextBox box = board(0);
+        DrawTextAt(&screen, 210, 91, 392, "%d", Gold);
+    }
+    {
+        const PageTextBox box = board(1);
+        DrawTextAt(&screen, 210, 189, 392, "%d", g_food);
+    }
+    {
+        const PageTextBox box = board(2);
+        DrawTextAt(&screen, 210, 91, 437, "%d/%d", g_deck_active_card_count, g_deck_total_card_count);
+    }
+    {
+        const PageTextBox box = board(3);
+        DrawTextAt(&screen, 210, 195, 437, "%d", CountDuelPoolEligibleTowns());
+    }
     BuildQuestStatusMessage();
     // The quest's lines are wrapped to the quest board, whose frame they stay inside.
     PageBounds small = ScreenKitPage(0, 4);
@@ -175,15 +196,26 @@ void draw_preduel_screen(const Encounter& e)
     static char wrapped[HINT_POPUP_TEXT_BYTES + 64];
     WrapTextToWidthForPopup(g_ui_message_buffer, wrapped, sizeof wrapped, S(kStatusBoards[4].bw - 2 * kQuestBoardMargin));
     g_page0_window_bounds.font_slot = font;
-    DrawTextAt(&small, 210, 543, 409, "%s", wrapped);
+    {
+        int r[4];
+        EncounterStatusBoardRect(4, r);
+        const PageTextBox box(&small, r[0], r[1], r[2], r[3]);
+        DrawTextAt(&small, 210, 543, 409, "%s", wrapped);
+    }
 
     DrawCreaturePortrait(e.type, S(320), S(10), 0, 0);
     LoadPcxIntoPageNoPalette(1, "prdfrmb.pic");
     StretchBlitGraphicsRect(&one, 1, 382, 152, 35, &screen, S(544 - 76), S(5), S(152), S(35));
     StretchBlitGraphicsRect(&one, 1, 418, 128, 35, &screen, S(100 - 64), S(5), S(128), S(35));
     PageBounds plates = ScreenKitPage(0, 4);
-    DrawTextAt(&plates, 230, 544, 5 + 17, "%s", AdvLine(g_adv_encounter_preduel, 0));
-    DrawTextAt(&plates, 230, 100, 5 + 17, "%s", AdvLine(g_adv_encounter_preduel, 1));
+    {
+        const PageTextBox plate(&plates, S(544 - 76), S(5), S(152), S(35));
+        DrawTextAt(&plates, 230, 544, 5 + 17, "%s", AdvLine(g_adv_encounter_preduel, 0));
+    }
+    {
+        const PageTextBox plate(&plates, S(100 - 64), S(5), S(128), S(35));
+        DrawTextAt(&plates, 230, 100, 5 + 17, "%s", AdvLine(g_adv_encounter_preduel, 1));
+    }
     if (e.kind != 11 && g_duel_ai_mode_state != 1 && global_ante_cards[1][0] != -1)
         DrawAdventureCard(global_ante_cards[1][0], 232, 24, 1, nullptr);
 }
@@ -230,7 +262,11 @@ int run_offer(Encounter& e)
     else
         text += EncounterLine(AdvLine(g_adv_encounter_preduel, 23), amulets, AdvLine(g_adv_encounter_preduel, (amulets == 1 ? 24 : 29) + amulet));
     text += std::string("\n") + AdvLine(g_adv_encounter_preduel, 34) + "\n";
-    int answer = RunTextMenuAt(text.c_str(), S(128), S(192));
+    // The offer takes the place of the choices just answered: drawn over them, their box and a line of theirs stayed
+    // around it, and it covered the player's ante card.
+    draw_preduel_screen(e);
+    draw_ante_cards(e);
+    int answer = RunTextMenuAt(text.c_str(), CenteredTextMenuLeft(text.c_str()), choice_menu_top());
 
     if (answer == 0 && offer == 0) {
         LoadCreatureDuelDeck(e.type, 0, 0, -1);

@@ -311,8 +311,19 @@ void update_slot(int i)
     if (moved && slot.creature_type > 0 && d <= 79 && internal_rand(d) <= 3) roaming_sound(slot, d);
 }
 
-// The army's banner text: the first line of the news and the line of the event, formatted.
-void show_news(const std::string& text)
+int towns_held(int colour)
+{
+    int n = 0;
+    for (const TownSlot& town : g_town_slots)
+        if (town.kind != -1 && town.holder_colour == colour) ++n;
+    return n;
+}
+
+}  // namespace
+
+// ---- the news ---------------------------------------------------------------------------------------------------------
+
+void ShowWizardNews(const char* text)
 {
     PlaySoundEffectOnChannel("x:sound\\newsflash.wav", kNewsSoundSlot, 100, 100, 0);
     AnimateVisitBackdropZoomIn("newsback.pic");
@@ -324,7 +335,7 @@ void show_news(const std::string& text)
     SetFontStyleSize(5, ScaleUiCoordinate(12));
     g_page0_window_bounds.font_slot = 5;
     char wrapped[1024];
-    WrapTextToWidthForPopup(text.c_str(), wrapped, sizeof wrapped, ScaleUiCoordinate(400));
+    WrapTextToWidthForPopup(text != nullptr ? text : "", wrapped, sizeof wrapped, ScaleUiCoordinate(400));
     std::vector<std::string> lines;
     for (const char* p = wrapped; *p != '\0';) {
         const char* end = std::strchr(p, '\n');
@@ -332,24 +343,21 @@ void show_news(const std::string& text)
         p = end != nullptr ? end + 1 : p + std::strlen(p);
     }
     constexpr int kGaps = 6;
+    // The paper spans x 105-535 of the view; its heading is the picture's, in its brown ink above the first rule.
+    const int paper_left = ScaleUiCoordinate(105), paper_w = ScaleUiCoordinate(535) - paper_left;
+    RecordPagePictureText(&screen, "News of the Realm", paper_left, ScaleUiCoordinate(76), paper_w, ScaleUiCoordinate(44),
+                          RGB(90, 50, 30), 40);
     const int first = std::max(0, (kGaps - static_cast<int>(lines.size())) / 2);
     for (size_t k = 0; k < lines.size(); ++k)
-        if (!lines[k].empty())
-            DrawFormattedTextCenteredNoShadow(&screen, kNewsInk, 320, 134 + 28 * (first + static_cast<int>(k)), "%s", lines[k].c_str());
+        if (!lines[k].empty()) {
+            const int gap = first + static_cast<int>(k);
+            const PageTextBox box(&screen, paper_left, ScaleUiCoordinate(120 + 28 * gap), paper_w, ScaleUiCoordinate(28));
+            DrawFormattedTextCenteredNoShadow(&screen, kNewsInk, 320, 134 + 28 * gap, "%s", lines[k].c_str());
+        }
     SetFontStyleSize(5, size);
     g_page0_window_bounds.font_slot = 1;
     WaitForInputEvent();
 }
-
-int towns_held(int colour)
-{
-    int n = 0;
-    for (const TownSlot& town : g_town_slots)
-        if (town.kind != -1 && town.holder_colour == colour) ++n;
-    return n;
-}
-
-}  // namespace
 
 // ---- the rules -------------------------------------------------------------------------------------------------------
 
@@ -519,8 +527,9 @@ void StartWizardTownSiege()
     char army_name[128], town_name[128];
     std::snprintf(army_name, sizeof army_name, "%s", BuildCreatureNameWithArticle(army.creature_type));
     std::snprintf(town_name, sizeof town_name, "%s", BuildTownDisplayName(target));
-    show_news(std::string(AdvLine(g_adv_newsflash, 0)) + "\n" +
-              EncounterLine(AdvLine(g_adv_newsflash, 1), g_adv_wizardnames[attacker], army_name, town_name));
+    ShowWizardNews((std::string(AdvLine(g_adv_newsflash, 0)) + "\n" +
+                    EncounterLine(AdvLine(g_adv_newsflash, 1), g_adv_wizardnames[attacker], army_name, town_name))
+                       .c_str());
     RefreshAdventureInterfaceLayout();
     g_siege_indicator = 1;
 }
@@ -559,7 +568,7 @@ void ResolveWizardTownSiege()
         text += std::string("\n") + AdvLine(g_adv_newsflash, 10);
     }
     g_wizard_siege_count += 1;
-    show_news(text);
+    ShowWizardNews(text.c_str());
     FreeOpeningMenuSpriteWorkEntries(kArmySlot, kArmySlot + 8);
     army.creature_type = -1;
     ShowStatsWindow(3, colour);

@@ -30,6 +30,9 @@ void PlayCreatureEncounterSound(int creature_type, int volume, int pitch, int pa
 void StartWizardTownSiege();
 // The army takes its town; a wizard who then holds enough towns has won, and the game ends.
 void ResolveWizardTownSiege();
+// The news of a wizard's army (its lines, "\n" between them) on the news page over the world's view, until a key or
+// a click.
+void ShowWizardNews(const char* text);
 
 // ---- the rules, for the tests ----------------------------------------------------------------------------------------
 // The body and shadow sprite files of a creature type (nullptr for types without world sprites).

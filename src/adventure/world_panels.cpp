@@ -201,6 +201,13 @@ void restore_bottom_panel(int x, int y, int w, int h)
 constexpr int kAmuletRowY = 400;
 constexpr int kAmuletX[5] = {78, 161, 240, 320, 403};
 constexpr int kAmuletCountX[5] = {100, 183, 262, 342, 425};
+// The amulet magics' medallions, whose row the amulets and their counts share (y 378, 49 high).
+constexpr int kMedallionX[5] = {28, 112, 195, 274, 354};
+constexpr int kMedallionY = 378, kMedallionH = 49;
+// The status strip's stretches, one a figure, from half-way to the figure before to half-way to the next.
+constexpr int kStripCells[5] = {88, 145, 221, 307, 382};
+// The quest panel's text begins here, right of the white amulet's seat.
+constexpr int kQuestTextLeft = 446;
 
 // Amulet c (0 black .. 4 white) and how many the player holds, at its place in the amulet row.
 void draw_amulet(int c)
@@ -209,10 +216,24 @@ void draw_amulet(int c)
     const EncodedSprite* first = g_world_magic_avatar_sprites[0];
     if (first == nullptr) return;
     const int w = first->width, h = first->height;
+    // The amulet's seat is put back first: the interface is drawn whole again over itself (a card bought, food, a
+    // town's screen left), and a count drawn over itself darkened its soft edges. The white amulet stands on the quest
+    // panel, whose picture its caller has just drawn.
+    if (c < 4) restore_bottom_panel(kAmuletX[c], kAmuletRowY - 328 - 12, kAmuletCountX[c] + 10 - kAmuletX[c], 24);
     PageBounds screen = screen_page(4);
     if (const EncodedSprite* amulet = g_world_magic_avatar_sprites[kAmuletSprites[c]])
         DrawEncodedImageResampled(&screen, S(kAmuletX[c]), S(kAmuletRowY) - h / 2, w, h, amulet);
-    // The count stands on its own design spot: the amulet magics' medallions begin a few units to its right.
+    // The count stands on its own design spot: the amulet magics' medallions begin a few units to its right, the
+    // white amulet's count is followed by the quest panel's text.
+    const int right = c < 4 ? S(kMedallionX[c + 1]) : S(kQuestTextLeft);
+    // The count's spot comes back clean from the kept panel first (the white amulet's lies on the quest panel,
+    // which has just drawn it): drawn again over itself, a count's smoothed edges darken into a blot.
+    if (c < 4) {
+        const PageBounds three = bounds_on(3, 0), target = screen_page(0);
+        BlitGraphicsRect(&three, S(kAmuletX[c]) + w, S(kMedallionY) - S(328), right - S(kAmuletX[c]) - w, S(kMedallionH), &target,
+                         S(kAmuletX[c]) + w, S(kMedallionY));
+    }
+    const PageTextBox box(&screen, S(kAmuletX[c]) + w, S(kMedallionY), right - S(kAmuletX[c]) - w, S(kMedallionH));
     DrawFormattedTextShadowedCentered(&screen, g_world_ui_stats_color_index, S(kAmuletCountX[c]), S(kAmuletRowY), "%d",
                                       g_amulet_inventory[c]);
 }
@@ -227,7 +248,7 @@ constexpr int kClockX = 570, kClockY = 349;
 // The text: right of the white amulet, left of the clock, a few units in from the picture's edges.
 // The text's box keeps a few units off the dark ground's top and bottom edges (334 and 421): lines drawn from edge
 // to edge read as one block with the frame.
-constexpr int kTextLeft = 446, kTextRight = 564, kTextTop = 337, kTextBottom = 418;
+constexpr int kTextLeft = kQuestTextLeft, kTextRight = 564, kTextTop = 337, kTextBottom = 418;
 // The text's font and the smallest size it is fitted down to when a long message would not fit its lines.
 constexpr int kTextFontSlot = 1;
 constexpr int kSmallestTextSize = 11;
@@ -257,21 +278,46 @@ void GetAdventureQuestPanelRect(int* rect)
     rect[3] = S(kPanelY + kPanelH) - S(kPanelY);
 }
 
+void RecordInterfaceFrameCaptions(const PageBounds* page)
+{
+    // The frame picture writes the name on the banner above the view, and over each of the strip's figures its
+    // caption, in its stretch of the strip, between the panel's top edge and the strip.
+    RecordPagePictureText(page, "Valdrenne", S(64), 0, S(576) - S(64), S(47), RGB(230, 200, 120), 40);
+    static const char* const kCaptions[4] = {"Gold", "Food", "Life", "Deck"};
+    for (int k = 0; k < 4; ++k)
+        RecordPagePictureText(page, kCaptions[k], S(kStripCells[k]), S(329), S(kStripCells[k + 1]) - S(kStripCells[k]),
+                              S(347) - S(329), RGB(242, 232, 212), 40);
+}
+
 void DrawAdventureInterfaceLayout(int full)
 {
     // The deck's counts as the pool holds them now: a screen that took a card (a lost ante) redraws the strip
     // before the world's frame loop counts again, and showed the count from before.
     RecountDeckCardTotals();
     g_page0_window_bounds.font_slot = 4;
-    // The status strip: its background from the kept panel, then the four numbers.
+    // The status strip: its background from the kept panel, then the four numbers, each in its stretch of the
+    // strip under its caption (from half-way to the figure before to half-way to the next).
     restore_bottom_panel(88, 19, 294, 19);
     PageBounds strip = screen_page(4);
-    DrawFormattedTextShadowedCentered(&strip, g_world_ui_stats_color_index, S(88) + S(18), S(347) + S(10), "%d", Gold);
-    DrawFormattedTextShadowedCentered(&strip, g_world_ui_stats_color_index, S(88) + S(96), S(347) + S(10), "%d", g_food);
-    DrawFormattedTextShadowedCentered(&strip, g_world_ui_stats_color_index, S(88) + S(171), S(347) + S(10), "%d",
-                                      CountDuelPoolEligibleTowns());
-    DrawFormattedTextShadowedCentered(&strip, g_world_ui_stats_color_index, S(88) + S(268), S(347) + S(10), "%d/%d",
-                                      g_deck_active_card_count, g_deck_total_card_count);
+    const auto figure = [&](int k) { return PageTextBox(&strip, S(kStripCells[k]), S(347), S(kStripCells[k + 1]) - S(kStripCells[k]), S(19)); };
+    {
+        const PageTextBox box = figure(0);
+        DrawFormattedTextShadowedCentered(&strip, g_world_ui_stats_color_index, S(88) + S(18), S(347) + S(10), "%d", Gold);
+    }
+    {
+        const PageTextBox box = figure(1);
+        DrawFormattedTextShadowedCentered(&strip, g_world_ui_stats_color_index, S(88) + S(96), S(347) + S(10), "%d", g_food);
+    }
+    {
+        const PageTextBox box = figure(2);
+        DrawFormattedTextShadowedCentered(&strip, g_world_ui_stats_color_index, S(88) + S(171), S(347) + S(10), "%d",
+                                          CountDuelPoolEligibleTowns());
+    }
+    {
+        const PageTextBox box = figure(3);
+        DrawFormattedTextShadowedCentered(&strip, g_world_ui_stats_color_index, S(88) + S(268), S(347) + S(10), "%d/%d",
+                                          g_deck_active_card_count, g_deck_total_card_count);
+    }
     g_page0_window_bounds.font_slot = 2;
     DrawAdventureQuestStatusPanel(1);
     DrawAdventureRightClickMenuButton();

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "art/lib.h"
+
 // The shared result buffers; each builder overwrites the one it answers.
 extern char g_world_ui_text_scratch_buffer[4096];
 extern char g_creature_name_with_article_buffer[128];
@@ -41,6 +43,9 @@ int FindDeckSlotForQuestColorAndType(int colour, int type_mask);
 int ScaleUiCoordinateFrom320(int v);
 
 // ---- panels --------------------------------------------------------------------------------------------------------
+// Tells the record of drawn text (art/text.h) the texts the world's frame picture carries, on the page it was just
+// loaded into at the screen's size: the program's name on the banner and the status strip's captions.
+void RecordInterfaceFrameCaptions(const PageBounds* page);
 // The status strip, the quest panel and the menu button; with full (or a pending layout change) also the amulet row
 // and the world-magic icons.
 void DrawAdventureInterfaceLayout(int full);

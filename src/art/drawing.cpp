@@ -13,18 +13,20 @@
 #include "data/card_db.h"
 #include "win32/colour_contrast.h"
 #include "win32/gdi_compat.h"
+#include "win32/text_record.h"
 
 namespace {
 
 constexpr int kRulesCopyChars = 999;
 constexpr int kSmallTitleChars = 111;
 
-// Text rectangles of the full card, logical units.
-constexpr RECT kTitleRect{10, 5, 188, 21};
+// Text rectangles of the full card, logical units. The title is centred on the title bar, the title and the type
+// line begin a few units in from their bars' rounded ends.
+constexpr RECT kTitleRect{12, 8, 188, 23};
 constexpr RECT kBottomLineRect{12, 276, 188, 292};
 // The type line's box is as high as the type bar inside its top rim, so that a descender stands on the bar
 // within the box; it is centred where the line always stood.
-constexpr RECT kTypeLineRect{12, 167, 186, 180};
+constexpr RECT kTypeLineRect{14, 167, 186, 180};
 constexpr RECT kCostRect{12, 8, 190, 20};
 constexpr RECT kSetRect{12, 169, 186, 180};
 constexpr RECT kPictureRect{21, 25, 181, 164};
@@ -32,11 +34,19 @@ constexpr RECT kRulesRect{28, 185, 174, 268};
 constexpr RECT kTextBoxRect{20, 180, 182, 271};
 // The band of the background above the text box that holds the type line: it goes up with a grown box.
 constexpr RECT kTypeBarRect{6, 166, 194, 180};
+// The panels of the card's background the texts stand on (the record of drawn text holds each text to its panel):
+// the title bar, the type bar, and the frame's band below the text box, with the artist and the power and
+// toughness; the rules and flavour stand in the text box.
+constexpr RECT kTitlePanel{9, 8, 191, 23};
+constexpr RECT kTypePanel{12, 168, 188, 180};
+constexpr RECT kBottomPanel{6, 272, 194, 294};
 constexpr UINT kLineFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
 // A text that does not fit its place is drawn smaller, down to this share of its font's height (percent); a
 // line of the card keeps this much room (logical units) before whatever stands right of it.
 constexpr int kSmallestTextPercent = 60;
 constexpr int kLineGap = 3;
+// Device pixels a title or type line keeps from its bar's top and bottom edges.
+constexpr int kTitleMargin = 2;
 
 void fill_stock(HDC hdc, const RECT& rect, int stock)
 {
@@ -139,13 +149,15 @@ int smallest_height(HFONT font)
 }
 
 // Selects the largest cut of the font, down to the smallest a card's text is drawn at, in which the text is at
-// most `room` device pixels wide (the smallest when none is); answers it.
-HFONT select_font_fitting(HDC hdc, HFONT font, const char* text, int room)
+// most `room` device pixels wide and, when `rows` is not 0, its line at most `rows` device pixels high (the
+// smallest when none is); answers it.
+HFONT select_font_fitting(HDC hdc, HFONT font, const char* text, int room, int rows = 0)
 {
     for (int height = CardFontHeight(font);; --height) {
         HFONT chosen = CardFontAtHeight(font, height);
         ValdrenneSelectObject(hdc, chosen);
-        if (TextDeviceWidth(hdc, text, -1) <= room || height <= smallest_height(font)) return chosen;
+        const bool low_enough = rows == 0 || device_y(hdc, text_height(hdc)) - device_y(hdc, 0) <= rows;
+        if ((TextDeviceWidth(hdc, text, -1) <= room && low_enough) || height <= smallest_height(font)) return chosen;
     }
 }
 
@@ -300,6 +312,16 @@ void draw_type_line(HDC hdc, const RawCardRecord* record, int shift)
                                                 : static_cast<int>(line.right);
         select_font_fitting(hdc, g_bigCardSubtitleFont, record->type_text != nullptr ? record->type_text : "",
                             room_before(hdc, line.left, std::min<int>(stop, line.right)));
+        // On a card drawn small the bar inside its top rim is fewer pixels high than the line with a margin of
+        // two above and below: the line then takes the bar's full height, rim and all, centred on it.
+        RECT panel = kTypePanel;
+        OffsetRect(&panel, 0, -shift);
+        if (device_y(hdc, panel.bottom) - device_y(hdc, panel.top) <
+            device_y(hdc, text_height(hdc)) - device_y(hdc, 0) + 2 * kTitleMargin) {
+            panel.top = kTypeBarRect.top - shift;
+            line.top = panel.top;
+        }
+        const TextRecordBox box(hdc, panel);
         draw_shadowed_text(hdc, record->type_text, line, kLineFormat | DT_LEFT);
     }
     if (record->set_mask != -1) DrawCardSet(hdc, &set, record->set_mask);
@@ -488,8 +510,9 @@ SmallTitlePlace place_small_title(HDC hdc, const RECT* rect, const char* title)
     SetViewportExtEx(hdc, rect->right - rect->left, rect->bottom - rect->top, nullptr);
     SetWindowOrgEx(hdc, 0, 0, nullptr);
     SetViewportOrgEx(hdc, rect->left, rect->top, nullptr);
+    // Two pixels in from the card's edge: at one the letters touched it.
     SmallTitlePlace place;
-    while (device_x(hdc, place.left) < device_x(hdc, 0) + 1) ++place.left;
+    while (device_x(hdc, place.left) < device_x(hdc, 0) + 2) ++place.left;
     place.shadow_left = place.left + 3;
     if (g_smallCardTitleFont != nullptr) {
         const int room = device_x(hdc, 200) - 1 - device_x(hdc, place.shadow_left);
@@ -601,10 +624,17 @@ int DrawFullCard(HDC hdc, const RECT* rect, const RawCardRecord* record, int art
     if (g_bigCardTitleFont != nullptr) {
         const int stop = has_cost ? std::min<int>(kTitleRect.right, CastingCostLeft(&kCostRect, cost) - kLineGap)
                                   : static_cast<int>(kTitleRect.right);
+        // The line keeps two pixels from the bar's top and bottom: a line as high as the bar, centred on it, took
+        // a descender within a pixel of its lower edge.
         select_font_fitting(hdc, g_bigCardTitleFont, record->name != nullptr ? record->name : "",
-                            room_before(hdc, kTitleRect.left, stop));
+                            room_before(hdc, kTitleRect.left, stop),
+                            device_y(hdc, kTitlePanel.bottom) - device_y(hdc, kTitlePanel.top) - 2 * kTitleMargin);
     }
-    draw_shadowed_text(hdc, record->name, kTitleRect, kLineFormat | DT_LEFT);
+    {
+        const TextRecordBox box(hdc, kTitlePanel);
+        draw_shadowed_text(hdc, record->name, kTitleRect, kLineFormat | DT_LEFT);
+    }
+    valdrenne_text_record_box_push(hdc, &kBottomPanel);
     char text[160];
     FormatPowerToughness(record->power, record->toughness, text, sizeof text);
     int bottom_line_stop = kBottomLineRect.right;
@@ -625,10 +655,11 @@ int DrawFullCard(HDC hdc, const RECT* rect, const RawCardRecord* record, int art
         draw_shadowed_text(hdc, text, kBottomLineRect, kLineFormat | DT_LEFT);
     }
 
+    valdrenne_text_record_box_pop(hdc);  // the bottom panel's texts are drawn
     // 7-9. Cost, set symbol (with the type line), picture.
-    // The cost's symbols are a line high: their numbers read where a line does.
+    // The cost's symbols are left out where their figures would be too small to read, as a line is.
     if (has_cost && (!g_legible_texts_only || std::abs(device_y(hdc, kCostRect.bottom) - device_y(hdc, kCostRect.top)) >=
-                                                  kLegibleCardLine))
+                                                  kLegibleSymbolPixels))
         DrawCastingCost(hdc, &kCostRect, cost);
     const int big_cached = draw_picture(hdc, record->card_id, art_version, art_flags);
 
@@ -642,6 +673,7 @@ int DrawFullCard(HDC hdc, const RECT* rect, const RawCardRecord* record, int art
     SetTextColor(hdc, g_rulesTextColor);
     SetBkMode(hdc, TRANSPARENT);
     if (g_bigCardTextFont != nullptr) {
+        const TextRecordBox box(hdc, RECT{kTextBoxRect.left, kTextBoxRect.top - grow, kTextBoxRect.right, kTextBoxRect.bottom});
         const CardTextFit fit = fit_card_text(hdc, text_rect, rules, flavour);
         ValdrenneSelectObject(hdc, fit.text);
         const bool readable = readable_here(hdc);

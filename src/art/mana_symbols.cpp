@@ -1,6 +1,7 @@
 // Mana tokens, cost strings, symbol-and-text layout, masked strip drawing and tiling.
 #include "art/mana_symbols.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "art/cardartlib_main.h"
@@ -10,6 +11,9 @@
 #include "win32/text_record.h"
 
 namespace {
+
+// The ink of the figures on the generic symbols of the mana symbol sheet.
+constexpr COLORREF kManaFigureInk = RGB(12, 10, 8);
 
 struct TokenCode {
     char letter;
@@ -242,6 +246,15 @@ void DrawManaSymbol(HDC hdc, int code, int x, int y, int w, int h)
     CardArt_BitmapSize(global_ManaSymbols, &width, &height);
     const RECT rect{x, y, x + w, y + h};
     DrawMaskedBitmapToRect(hdc, &rect, global_ManaSymbols, height, height, cell * height, 0, width - height, 0);
+    // A generic symbol's figure (X, 0 to 10) is a text a player reads: the record of drawn text is told it, in the
+    // ink the symbol sheet writes its figures in, found on the disc inside the symbol's corners.
+    if (cell <= 11 && valdrenne_text_record_active() != 0) {
+        char figure[3] = {'X', '\0', '\0'};
+        if (cell == 11) std::snprintf(figure, sizeof figure, "10");
+        else if (cell >= 1) figure[0] = static_cast<char>('0' + cell - 1);
+        const RECT disc{x + w / 6, y + h / 6, x + w - w / 6, y + h - h / 6};
+        valdrenne_text_record_picture(hdc, figure, &disc, kManaFigureInk, 48, &rect, h);
+    }
 }
 
 int DrawManaText(HDC hdc, const RECT* rect, const char* text, int draw)

@@ -17,6 +17,10 @@
 
 #include "win32/win32_compat.h"
 
+// The least height in pixels of a symbol whose figure (an X, a 1) a player reads: the sheet's figures fill a little
+// over half their symbol, and a symbol 10 pixels high writes them 5 pixels high.
+constexpr int kLegibleSymbolPixels = 12;
+
 constexpr int kManaCodeX = -16;
 constexpr int kManaCodeTen = -17;
 constexpr int kManaCodeTap = -18;

@@ -447,6 +447,27 @@ int DrawTextLine(const PageBounds* bounds, int x, int y, const char* text)
     return n;
 }
 
+PageTextBox::PageTextBox(const PageBounds* bounds, int x, int y, int width, int height, bool holds)
+    : dc_(width > 0 && height > 0 ? page_dc(bounds) : nullptr)
+{
+    const RECT box{x, y, x + width, y + height};
+    if (dc_ != nullptr) valdrenne_text_record_box_push(dc_, &box, holds ? 1 : 0);
+}
+
+PageTextBox::~PageTextBox()
+{
+    if (dc_ != nullptr) valdrenne_text_record_box_pop(dc_);
+}
+
+void RecordPagePictureText(const PageBounds* bounds, const char* text, int x, int y, int width, int height,
+                           COLORREF ink, int tolerance)
+{
+    HDC dc = page_dc(bounds);
+    if (dc == nullptr || valdrenne_text_record_active() == 0) return;
+    const RECT box{x, y, x + width, y + height};
+    valdrenne_text_record_picture(dc, text, &box, ink, tolerance, nullptr, 0);
+}
+
 int DrawTextFormattedVa(PageBounds* bounds, int colour, int shadow, int design_units, int centre_x, int centre_y,
                         int x, int y, const char* format, va_list args)
 {

@@ -99,6 +99,27 @@ int DrawTextLine(const PageBounds* bounds, int x, int y, const char* text);
 int DrawTextFormattedVa(PageBounds* bounds, int colour, int shadow, int design_units, int centre_x, int centre_y,
                         int x, int y, const char* format, va_list args);
 
+// ---- what the record of drawn text is told (win32/text_record.h; each does nothing while the record is off) -----
+// The rectangle (page pixels) the texts drawn on the bounds' page are meant to stand in, for the life of the
+// object: the panel, field, plaque or tag a screen writes into, where the bounds span the whole page. An empty box
+// is none. A box that holds keeps its texts though the helpers drawing them set boxes of their own inside it (a
+// plaque whose lines are laid out one box a line).
+class PageTextBox {
+public:
+    PageTextBox(const PageBounds* bounds, int x, int y, int width, int height, bool holds = false);
+    ~PageTextBox();
+    PageTextBox(const PageTextBox&) = delete;
+    PageTextBox& operator=(const PageTextBox&) = delete;
+
+private:
+    HDC dc_;
+};
+// A text a picture drawn on the bounds' page shows (a caption painted into a button or a frame), in the page's
+// rectangle (x, y, width, height): its ink is the rectangle's pixels within `tolerance` of the RGB colour `ink`,
+// and the rectangle is where it is meant to stand.
+void RecordPagePictureText(const PageBounds* bounds, const char* text, int x, int y, int width, int height,
+                           COLORREF ink, int tolerance);
+
 #define VALDRENNE_PRINTF(f, a) __attribute__((format(printf, f, a)))
 int DrawFormattedTextNoShadow(PageBounds* bounds, int colour, int x, int y, const char* format, ...)
     VALDRENNE_PRINTF(5, 6);

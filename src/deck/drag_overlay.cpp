@@ -292,6 +292,10 @@ namespace {
 void mouse_to_messages()
 {
     const ImGuiIO& io = ImGui::GetIO();
+    // ImGui counts a double click from two quick presses whatever lay under them; the window layer's rule decides
+    // whether a window has one. Every press is told to it, also one that goes to no window below.
+    const HWND left_pairs_with = io.MouseClicked[0] ? valdrenne_win32_take_last_press(0) : nullptr;
+    const HWND right_pairs_with = io.MouseClicked[1] ? valdrenne_win32_take_last_press(1) : nullptr;
     const float mx = io.MousePos.x;
     const float my = io.MousePos.y;
     if (mx < 0 || my < 0) return;
@@ -356,7 +360,11 @@ void mouse_to_messages()
         }
     }
 
-    PostMessageA(target, WM_MOUSEMOVE, buttons, client_point(target, mx, my));
+    // A held card press is a card in the player's hand: the windows under the mouse do not see it pass, as they
+    // would not under the window's own drag that the release replays. Passing over a card would show that card in
+    // the big card, and over the card strip would select the strip's card, in place of the card being carried.
+    if (g_press_target == nullptr && !release_handled)
+        PostMessageA(target, WM_MOUSEMOVE, buttons, client_point(target, mx, my));
 
     if (io.MouseClicked[0]) {
         // Only an item under the mouse in this frame (an open popup menu's entry) takes the click. The hover of
@@ -364,7 +372,7 @@ void mouse_to_messages()
         if (GImGui->HoveredId != 0) {
             g_press_target = nullptr;
             g_drag_started = false;
-        } else if (io.MouseDoubleClicked[0] && valdrenne_win32_accepts_double_click(target)) {
+        } else if (valdrenne_win32_press_doubles(0, target, io.MouseDoubleClicked[0] ? 2 : 1, left_pairs_with)) {
             g_press_target = nullptr;
             g_drag_started = false;
             defer_send(target, WM_LBUTTONDBLCLK, buttons, client_point(target, mx, my));
@@ -381,7 +389,8 @@ void mouse_to_messages()
     if (io.MouseReleased[0] && !release_handled)
         defer_send(target, WM_LBUTTONUP, buttons & ~static_cast<WPARAM>(MK_LBUTTON), client_point(target, mx, my));
     if (io.MouseClicked[1]) {
-        const UINT kind = io.MouseDoubleClicked[1] && valdrenne_win32_accepts_double_click(target) ? 518u : WM_RBUTTONDOWN;
+        const bool doubled = valdrenne_win32_press_doubles(1, target, io.MouseDoubleClicked[1] ? 2 : 1, right_pairs_with);
+        const UINT kind = doubled ? static_cast<UINT>(WM_RBUTTONDBLCLK) : static_cast<UINT>(WM_RBUTTONDOWN);
         defer_send(target, kind, buttons, client_point(target, mx, my));
     }
     if (io.MouseReleased[1]) defer_send(target, WM_RBUTTONUP, buttons, client_point(target, mx, my));

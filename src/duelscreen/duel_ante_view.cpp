@@ -21,6 +21,7 @@
 #include "duelscreen/duel_window_support.h"
 #include "win32/buttonclass.h"
 #include "win32/gdi_compat.h"
+#include "win32/text_record.h"
 #include "win32/windialog_compat.h"
 #include "win32/winuser_compat.h"
 #include "win32/winuser_focus.h"
@@ -155,6 +156,7 @@ void erase(HWND dialog, HDC dc)
         const int height = lines.bottom - lines.top;
         RECT area{plate.left + margin, plate.top + (plate.bottom - plate.top - height) / 2, plate.right - margin, 0};
         area.bottom = area.top + height;
+        const TextRecordBox on_plate(dc, plate);
         DrawTextA(dc, text, -1, &area, DT_LEFT | DT_WORDBREAK);
     }
     RestoreDC(dc, saved);

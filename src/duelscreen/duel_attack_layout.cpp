@@ -17,6 +17,7 @@
 #include "duelscreen/duel_prompt_window.h"
 #include "duelscreen/duel_screen_windows.h"
 #include "duelscreen/duel_scrollbar.h"
+#include "duelscreen/duel_window_support.h"
 #include "duelscreen/duel_zone_helpers.h"
 #include "win32/buttonclass.h"
 #include "win32/gdi_compat.h"
@@ -512,14 +513,8 @@ void draw_attack_window_frame(HWND window, HDC dc, bool strip)
     char title[160] = "";
     GetWindowTextA(window, title, sizeof(title));
     SetBkMode(dc, TRANSPARENT);
-    if (!strip) {
-        RECT shadow = caption;
-        OffsetRect(&shadow, 1, 1);
-        SetTextColor(dc, PALETTEINDEX(ATTACK_TITLE_SHADOW_COLOUR));
-        DrawTextA(dc, title, -1, &shadow, DT_SINGLELINE | DT_VCENTER);
-    }
-    SetTextColor(dc, PALETTEINDEX(ATTACK_TITLE_COLOUR));
-    DrawTextA(dc, title, -1, &caption, DT_SINGLELINE | DT_VCENTER);
+    const COLORREF shadow = PALETTEINDEX(ATTACK_TITLE_SHADOW_COLOUR);
+    draw_duel_caption_title(dc, caption, title, PALETTEINDEX(ATTACK_TITLE_COLOUR), strip ? nullptr : &shadow);
     if (strip) return;
     const int button = duel_minimise_button_size();
     AttackWindowResources& shared = g_attack_resources;

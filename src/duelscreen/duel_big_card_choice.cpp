@@ -10,6 +10,7 @@
 #include "duelscreen/duel_window_support.h"
 #include "win32/buttonclass.h"
 #include "win32/gdi_compat.h"
+#include "win32/text_record.h"
 #include "win32/winuser_compat.h"
 #include "win32/winuser_focus.h"
 #include "win32/winuser_geometry.h"
@@ -25,6 +26,9 @@ constexpr int kSelectedLong = 12;
 constexpr int kModeLong = 16;
 constexpr int kCaptionBytes = 500;
 constexpr int kCaptionGap = 20;
+// The letters keep this far from the list's sides: a caption or option drawn at the edge put its first letter's
+// stem a pixel from where the list begins.
+constexpr int kTextInset = 2;
 constexpr int kDragSlack = 4;
 constexpr int kShadowColour = 201;
 constexpr int kTextColour = 151;
@@ -184,17 +188,20 @@ void paint(HWND window)
     RECT client{};
     ValdrenneGetClientRect(window, &client);
 
+    // Every text of the list stands in the list's rectangle, laid out a little in from its sides.
+    const TextRecordBox list_box(dc, client);
+    const RECT lines{client.left + kTextInset, client.top, client.right - kTextInset, client.bottom};
     char caption[kCaptionBytes] = "";
     GetWindowTextA(window, caption, sizeof(caption));
-    RECT measured = client;
+    RECT measured = lines;
     DrawTextA(dc, caption, -1, &measured, DT_CALCRECT | DT_WORDBREAK);
     const int caption_height = measured.bottom - measured.top;
-    RECT shadow = client;
+    RECT shadow = lines;
     OffsetRect(&shadow, 1, 1);
     SetTextColor(dc, PALETTEINDEX(kShadowColour));
     DrawTextA(dc, caption, -1, &shadow, DT_WORDBREAK);
     SetTextColor(dc, PALETTEINDEX(kTextColour));
-    RECT text_rect = client;
+    RECT text_rect = lines;
     DrawTextA(dc, caption, -1, &text_rect, DT_WORDBREAK);
 
     TEXTMETRICA metrics{};
@@ -218,20 +225,20 @@ void paint(HWND window)
         }
         SIZE extent{};
         ValdrenneGetTextExtentPoint32A(dc, shown, length, &extent);
-        const int room = client.right - client.left - 2;
+        const int room = lines.right - lines.left;
         if (mode == 0 && i == selected) {
             // The computer's choice on its white band: in the dark colour, which stands out there as the light
             // letters of the other lines cannot.
-            RECT box{client.left - 5, y, client.left + std::min<int>(extent.cx, room) + 5, y + metrics.tmHeight};
+            RECT box{client.left, y, lines.left + std::min<int>(extent.cx, room) + 5, y + metrics.tmHeight};
             ValdrenneFillRect(dc, &box, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
             SetTextColor(dc, PALETTEINDEX(kShadowColour));
-            text_fitted(dc, client.left, y, shown, length, extent.cx, room);
+            text_fitted(dc, lines.left, y, shown, length, extent.cx, room);
             continue;
         }
         SetTextColor(dc, PALETTEINDEX(kShadowColour));
-        text_fitted(dc, client.left + 1, y + 1, shown, length, extent.cx, room);
+        text_fitted(dc, lines.left + 1, y + 1, shown, length, extent.cx, room);
         SetTextColor(dc, PALETTEINDEX(colour));
-        text_fitted(dc, client.left, y, shown, length, extent.cx, room);
+        text_fitted(dc, lines.left, y, shown, length, extent.cx, room);
     }
     RestoreDC(dc, saved);
     ValdrenneEndPaint(window, &ps);

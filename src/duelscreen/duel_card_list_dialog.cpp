@@ -22,6 +22,7 @@
 #include "duelscreen/duel_window_support.h"
 #include "win32/buttonclass.h"
 #include "win32/gdi_compat.h"
+#include "win32/text_record.h"
 #include "win32/windialog_compat.h"
 #include "win32/winuser_compat.h"
 #include "win32/winuser_focus.h"
@@ -242,6 +243,8 @@ void paint_frame(HWND dialog)
     SetTextColor(dc, g_list.gdi_made ? gdi.caption_text : PALETTEINDEX(144));
     HFONT font = reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0));
     if (font != nullptr) ValdrenneSelectObject(dc, font);
+    // The title and the closing word stand in the caption strip, a few pixels in from its ends.
+    const TextRecordBox strip(dc, caption);
     RECT text = caption;
     text.left += 5;
     DrawTextA(dc, title, -1, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT);

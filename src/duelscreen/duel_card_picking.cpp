@@ -32,6 +32,7 @@
 #include "duelscreen/duel_zone_helpers.h"
 #include "win32/buttonclass.h"
 #include "win32/gdi_compat.h"
+#include "win32/text_record.h"
 #include "win32/windialog_compat.h"
 #include "win32/winuser_compat.h"
 #include "win32/winuser_focus.h"
@@ -236,6 +237,16 @@ void set_post_duel_texts(HWND dialog)
     set_text_if_changed(dialog, POST_DUEL_RESULT, block != nullptr ? block->result_text : "");
 }
 
+// Where an end-of-duel text is written in its control's place: a little in from the place's sides and above its
+// foot, where a first letter drawn at the edge stood a pixel from it and a descender of the last line on it.
+constexpr int kPostDuelTextInset = 2;
+
+RECT post_duel_text_rect(const RECT& place)
+{
+    return RECT{place.left + kPostDuelTextInset, place.top, place.right - kPostDuelTextInset,
+                place.bottom - kPostDuelTextInset};
+}
+
 void init_post_duel_dialog(HWND dialog, const PostDuelDrawsBlock* block)
 {
     g_post_duel_block = block;
@@ -260,7 +271,10 @@ void init_post_duel_dialog(HWND dialog, const PostDuelDrawsBlock* block)
         char shown[400] = "";
         GetDlgItemTextA(dialog, id, shown, sizeof(shown));
         const RECT r = duel_dialog_control_rect(dialog, id);
-        grow_duel_dialog_control(dialog, id, duel_dialog_wrapped_text_height(dialog, shown, r.right - r.left));
+        const RECT text = post_duel_text_rect(r);
+        grow_duel_dialog_control(dialog, id,
+                                 duel_dialog_wrapped_text_height(dialog, shown, text.right - text.left) +
+                                     kPostDuelTextInset);
     }
 }
 
@@ -300,7 +314,9 @@ void erase_post_duel(HWND dialog, HDC dc)
     for (int id : {POST_DUEL_OPPONENT_LABEL, POST_DUEL_HUMAN_LABEL, POST_DUEL_RESULT}) {
         char text[400] = "";
         GetDlgItemTextA(dialog, id, text, sizeof(text));
-        RECT r = duel_dialog_control_rect(dialog, id);
+        const RECT place = duel_dialog_control_rect(dialog, id);
+        const TextRecordBox box(dc, place);
+        RECT r = post_duel_text_rect(place);
         DrawTextA(dc, text, -1, &r, DT_LEFT | DT_WORDBREAK);
     }
     RestoreDC(dc, saved);

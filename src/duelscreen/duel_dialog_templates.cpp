@@ -61,16 +61,18 @@ const DuelDialogControl k224[] = {
     {1, 1, 214, 237, 50, 14, BS_DEFPUSHBUTTON},
     {1, 2, 291, 237, 50, 14, BS_PUSHBUTTON},
 };
+// The options: each check box as high as its label's line with its descenders (a row's height of ten units), where
+// nine put a label's descenders within a pixel of the box's foot.
 const DuelDialogControl k225[] = {
     {0, 1060, 7, 11, 166, 8, 0},
     {1, 1061, 7, 25, 166, 37, BS_GROUPBOX},
     {1, 1062, 16, 35, 157, 10, WS_GROUP | BS_AUTORADIOBUTTON},
     {1, 1063, 16, 45, 157, 10, BS_AUTORADIOBUTTON},
     {1, 1080, 7, 66, 166, 10, BS_AUTOCHECKBOX},
-    {1, 1065, 7, 78, 166, 9, BS_AUTOCHECKBOX},
-    {1, 1067, 7, 89, 166, 9, BS_AUTOCHECKBOX},
-    {1, 1066, 7, 100, 166, 9, BS_AUTOCHECKBOX},
-    {1, 1079, 7, 111, 166, 9, BS_AUTOCHECKBOX},
+    {1, 1065, 7, 78, 166, 10, BS_AUTOCHECKBOX},
+    {1, 1067, 7, 89, 166, 10, BS_AUTOCHECKBOX},
+    {1, 1066, 7, 100, 166, 10, BS_AUTOCHECKBOX},
+    {1, 1079, 7, 111, 166, 10, BS_AUTOCHECKBOX},
     {1, 1075, 7, 125, 166, 78, BS_GROUPBOX},
     {1, 1069, 16, 138, 43, 10, WS_GROUP | BS_AUTORADIOBUTTON},
     {1, 1070, 16, 148, 46, 10, BS_AUTORADIOBUTTON},

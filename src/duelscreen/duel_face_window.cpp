@@ -1,5 +1,6 @@
 #include "duelscreen/duel_face_window.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -91,11 +92,16 @@ void draw_caption(HDC dc, const RECT& r, const char* name, bool top_left = false
     SetTextAlign(dc, top_left ? TA_LEFT | TA_TOP : TA_CENTER | TA_BOTTOM);
     const int length = static_cast<int>(std::strlen(name));
     // The font follows the window's height; a name wider than the window is drawn in a smaller cut of it, so that
-    // the longest names keep inside their window.
+    // the longest names keep inside their window. Letters do not narrow in step with the cut's height (each cut
+    // rounds its glyphs to whole pixels): the cut is taken smaller until the name measured in it fits.
     SIZE extent{};
     ValdrenneGetTextExtentPoint32A(dc, name, length, &extent);
     const int room = rw - 8;
-    if (room > 0 && extent.cx > room) SetWindowExtEx(dc, rw, static_cast<int>(100LL * extent.cx / room) + 1, nullptr);
+    for (int units = 100, tries = 0; room > 0 && extent.cx > room && tries < 16; ++tries) {
+        units = std::max(units + 1, static_cast<int>(static_cast<long long>(units) * extent.cx / room));
+        SetWindowExtEx(dc, rw, units, nullptr);
+        ValdrenneGetTextExtentPoint32A(dc, name, length, &extent);
+    }
     // The name stands on the frame's lower border, not across it: the backdrop's gold line runs some twentieth of
     // the window's height above its edge, and a name in the full cut reached down through it.
     POINT at = top_left ? POINT{r.left + 4, r.top + 2} : POINT{(r.left + r.right) / 2, r.bottom - rh / 16};

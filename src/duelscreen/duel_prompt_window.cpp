@@ -15,6 +15,7 @@
 #include "duelscreen/duel_window_support.h"
 #include "win32/buttonclass.h"
 #include "win32/gdi_compat.h"
+#include "win32/text_record.h"
 #include "win32/winbase_compat.h"
 #include "win32/winuser_compat.h"
 #include "win32/winuser_focus.h"
@@ -34,6 +35,8 @@ constexpr int kTextLogicalHeight = 20;
 // the full size: a 199-character prompt still fits the strip whole.
 constexpr int kTextLogicalHeightMost = 4 * kTextLogicalHeight;
 constexpr int kButtonLogicalHeight = 24;
+// The depth of the strip's bevel in pixels.
+constexpr int kBevel = 4;
 // Window data: the font (pointer-sized, index 0), the logical height the text is laid out in (index 4) and the
 // width it was wrapped at (index 8, 0 for a text laid out on its own lines).
 constexpr int kFontIndex = 0;
@@ -127,7 +130,7 @@ void line(HDC dc, HPEN pen, int x0, int y0, int x1, int y1)
     LineTo(dc, x1, y1);
 }
 
-// The strip's bevel, 4 pixels deep: light edges top and left, dark edges bottom and right.
+// The strip's bevel, kBevel pixels deep: light edges top and left, dark edges bottom and right.
 void draw_frame(HDC dc, int w, int h)
 {
     const int saved = SaveDC(dc);
@@ -170,6 +173,8 @@ void paint(HWND window)
     GetWindowTextA(window, text, sizeof(text));
     const int saved = SaveDC(dc);
     SetBkMode(dc, TRANSPARENT);
+    // The words stand on the strip inside its bevel; the rectangle they are laid out in begins half a line in.
+    const TextRecordBox field(dc, RECT{client.left + kBevel, client.top + kBevel, client.right - kBevel, client.bottom - kBevel});
     RECT rect = client;
     setup_duel_prompt_context_text_dc(window, dc, &rect);
     DPtoLP(dc, reinterpret_cast<POINT*>(&rect), 2);
@@ -348,8 +353,9 @@ void setup_duel_prompt_context_text_dc(HWND window, HDC dc, RECT* rect)
     TEXTMETRICA metrics{};
     GetTextMetricsA(dc, &metrics);
     const int m = metrics.tmHeight / 2;
+    // Below the bevel a row more than its depth: the capitals' tops stood a pixel from its inner edge.
     rect->left += m;
-    rect->top += 4;
+    rect->top += kBevel + 1;
     rect->bottom -= 3;
     for (int id : {PROMPT_BUTTON_FIRST, PROMPT_BUTTON_SECOND}) {
         HWND b = button(window, id);

@@ -1,6 +1,8 @@
 #include "duelscreen/duel_small_card_title.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 #include "art/drawcardlib_main.h"
 #include "art/drawing.h"
@@ -21,6 +23,11 @@ constexpr int kTagGap = 2;
 // the full size, past which the name is drawn at that size whatever it covers.
 constexpr int kShrinkPerMille = 970;
 constexpr int kSmallestPerMille = 330;
+// The least card height whose title a player reads: the board's card, 128 pixels high at 1024 x 768, writes its
+// title's capitals 7 pixels high. A card drawn smaller (a list of cards to pick from, a question's second card)
+// keeps its title at that size, at the band's top, shortened with an ellipsis where the band ends before it.
+constexpr int kReadableCardHeight = 128;
+constexpr int kTitleBytes = 112;
 
 struct Extent {
     int right = 0;   // device x where the title's ink ends
@@ -63,11 +70,35 @@ int small_card_title_right(const RECT* rect, int tag_player, int tag_card)
     return right;
 }
 
+namespace {
+
+// The title on a card drawn lower than kReadableCardHeight: at the readable size, cut to the last letters that end
+// in the room before `right` followed by an ellipsis.
+void draw_readable_title(HDC dc, const RECT& whole, const char* title, int colour_mode, int transparent, int right)
+{
+    RECT scaled{whole.left, whole.top, std::max<LONG>(whole.left + 1, right), whole.top + kReadableCardHeight};
+    char shown[kTitleBytes];
+    std::snprintf(shown, sizeof shown, "%s", title);
+    size_t length = std::strlen(shown);
+    while (length > 0 && title_extent(dc, scaled, shown).right > right) {
+        --length;
+        while (length > 0 && shown[length - 1] == ' ') --length;
+        std::snprintf(shown + length, sizeof shown - length, "...");
+    }
+    DrawSmallCardTitle(dc, &scaled, shown, colour_mode, transparent);
+}
+
+}  // namespace
+
 void draw_small_card_title_within(HDC dc, const RECT* rect, const char* title, int colour_mode, int transparent,
                                   int right)
 {
     if (dc == nullptr || rect == nullptr || title == nullptr) return;
     const RECT whole = *rect;
+    if (whole.bottom - whole.top < kReadableCardHeight && whole.right > whole.left && title[0] != '\0') {
+        draw_readable_title(dc, whole, title, colour_mode, transparent, right);
+        return;
+    }
     const Extent full = title_extent(dc, whole, title);
     if (title[0] == '\0' || full.right <= right || full.right <= whole.left) {
         DrawSmallCardTitle(dc, &whole, title, colour_mode, transparent);

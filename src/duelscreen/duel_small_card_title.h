@@ -1,6 +1,7 @@
 // The name in a small card's title band on the duel screen, whole and where the player can read it: a long name
 // would run past the card's right edge (cut off in the hand's fan and on the board) or under the id tag drawn at
-// the band's right end. Such a name is drawn smaller, about the middle of its band, until it ends in its room.
+// the band's right end. Such a name is drawn smaller, about the middle of its band, until it ends in its room. A card
+// drawn lower than the board's keeps its name at the board's size, shortened with an ellipsis where its room ends.
 // The title is otherwise drawn as the card drawing library draws it (DrawSmallCardTitle): its font, its colours,
 // its shadow, its place.
 #pragma once

@@ -15,6 +15,7 @@
 #include "duelscreen/duel_prompt_window.h"
 #include "duelscreen/duel_screen_windows.h"
 #include "duelscreen/duel_scrollbar.h"
+#include "duelscreen/duel_window_support.h"
 #include "duelscreen/duel_zone_helpers.h"
 #include "win32/buttonclass.h"
 #include "win32/gdi_compat.h"
@@ -504,10 +505,7 @@ void draw_spell_chain_frame(HWND window, HDC dc)
     char title[128] = "";
     GetWindowTextA(window, title, sizeof(title));
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, PALETTEINDEX(kTitleColour));
-    RECT text = caption;
-    text.left += 5;
-    DrawTextA(dc, title, -1, &text, DT_SINGLELINE | DT_VCENTER);
+    draw_duel_caption_title(dc, caption, title, PALETTEINDEX(kTitleColour));
     const int button = duel_minimise_button_size();
     if (g_minimised_picture == nullptr) g_minimised_picture = load_duel_art_picture("WINBK_SpellMin.pic");
     if (g_minimised_picture != nullptr) {

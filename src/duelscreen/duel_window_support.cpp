@@ -22,6 +22,7 @@
 #include "win32/data_file_message.h"
 #include "win32/file_io.h"
 #include "win32/gdi_compat.h"
+#include "win32/text_record.h"
 #include "win32/winbase_compat.h"
 #include "win32/winmenu_compat.h"
 #include "win32/winuser_compat.h"
@@ -157,6 +158,24 @@ RECT duel_window_rect_in(HWND parent, HWND window)
     ValdrenneGetWindowRect(window, &r);
     MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
     return r;
+}
+
+void draw_duel_caption_title(HDC dc, const RECT& caption, const char* title, COLORREF colour, const COLORREF* shadow)
+{
+    const TextRecordBox strip(dc, caption);
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    RECT text = caption;
+    text.left += 5;
+    OffsetRect(&text, 0, -(metrics.tmInternalLeading / 2));
+    if (shadow != nullptr) {
+        RECT below = text;
+        OffsetRect(&below, 1, 1);
+        SetTextColor(dc, *shadow);
+        DrawTextA(dc, title, -1, &below, DT_SINGLELINE | DT_VCENTER);
+    }
+    SetTextColor(dc, colour);
+    DrawTextA(dc, title, -1, &text, DT_SINGLELINE | DT_VCENTER);
 }
 
 HFONT small_window_font(HWND window)

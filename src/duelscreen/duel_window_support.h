@@ -77,6 +77,11 @@ void paint_with_card_palette(HWND window, Painter painter)
 // The font a small window keeps in its pointer store at 0, and WM_SETFONT's storing of it (the fallback when
 // wParam is null).
 HFONT small_window_font(HWND window);
+// A floating window's title on its caption strip, in the DC's font: five pixels in from the strip's left end (the
+// shadow, when its colour is given, a pixel down and right), its letters rather than its font's cell centred on the
+// strip's height (the cell's top keeps room for accents, and a descender came within a pixel of the strip's lower
+// edge). The record of drawn text is told the strip.
+void draw_duel_caption_title(HDC dc, const RECT& caption, const char* title, COLORREF colour, const COLORREF* shadow = nullptr);
 void store_small_window_font(HWND window, WPARAM font, HFONT fallback);
 
 // Registers a duel window class with the arrow cursor (and the application's icon when asked): 1 when

@@ -83,11 +83,12 @@ void show_pedestal()
     if (data_file_present("pedstls.pic")) LoadPcxPalette("pedstls.pic", PALETTE_TARGET_APPLY);
     const char* pedestal = pedestal_picture();
     if (data_file_present(pedestal)) LoadPcxResource(1, width - 640, height - 480, pedestal, nullptr);
-    const PageBounds back{1, 0, 0, width, height - 1, 1, 15, 4, 0};
+    // The bounds' right and bottom are past their last pixel: the picture reaches the screen's last row.
+    const PageBounds back{1, 0, 0, width, height, 1, 15, 4, 0};
     StretchBlitGraphicsRect(&back, width - 640, height - 480, 640, 480, &back, 0, 0, width, height);
     if (g_name_entry_portrait_sprite != nullptr)
         DrawEncodedImageResampled(&back, width / 2 - S(137), S(20), S(274), S(338), g_name_entry_portrait_sprite);
-    const PageBounds screen{0, 0, 0, width, height - 1, 1, 15, 4, 0};
+    const PageBounds screen{0, 0, 0, width, height, 1, 15, 4, 0};
     BlitGraphicsRect(&back, 0, 0, width, height, &screen, 0, 0);
     g_page0_window_bounds.font_slot = 1;
 }

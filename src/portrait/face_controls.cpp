@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "art/fileio.h"
+#include "art/gfx_palette.h"
 #include "art/lib.h"
 #include "art/page_access.h"
 #include "art/text.h"
@@ -59,6 +60,19 @@ void copy_to_screen(int x, int y, int width, int height)
     BlitGraphicsRect(&back, S(x), S(y), S(width), S(height), &screen, S(x), S(y));
 }
 
+// The caption painted into a control's face when the button sheet was cut (Compose, Accept and the two labels), or
+// null.
+const char* painted_caption(int row)
+{
+    switch (row) {
+    case 1: return g_face_button_texts.captions[1];
+    case 2: return g_face_button_texts.captions[0];
+    case 3: return g_face_button_texts.captions[2];
+    case 4: return g_face_button_texts.captions[3];
+    default: return nullptr;
+    }
+}
+
 void draw_look(int row, int look)
 {
     const FaceControl& c = g_face_controls[row];
@@ -66,6 +80,16 @@ void draw_look(int row, int look)
     if (sprite == nullptr) return;
     draw_scaled(1, c.x, c.y, sprite);
     draw_scaled(0, c.x, c.y, sprite);
+    // The caption is part of the picture: its words are told to the record of drawn text, in its control's rectangle,
+    // on the screen and on the page the screen is put back from.
+    const char* caption = painted_caption(row);
+    if (caption == nullptr || caption[0] == '\0') return;
+    const PALETTEENTRY& ink = g_palette_entries[look == 0 ? 206 : 59];
+    for (int page : {1, 0}) {
+        const PageBounds bounds = page_bounds(page);
+        RecordPagePictureText(&bounds, caption, S(c.x), S(c.y), S(sprite->width), S(sprite->height),
+                              RGB(ink.peRed, ink.peGreen, ink.peBlue), 40);
+    }
 }
 
 struct RowSpec {

@@ -71,6 +71,8 @@ void draw_text_surface(DeviceContext* dc, SDL_Surface* rendered, int64_t x, int6
 }
 
 const SDL_Color kWhite = {255, 255, 255, 255};
+// The widest wrap (pixels) whose lines are centred one by one: wider, a text is laid out as a left-aligned block.
+constexpr int kWidestCentredWrap = 8192;
 
 int32_t saturated(int64_t v)
 {
@@ -173,8 +175,17 @@ int DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format)
     int single = (format & DT_SINGLELINE) != 0;
     SDL_Surface* s = nullptr;
     if (!utf8.empty()) {
-        s = single ? render_line(font, utf8)
-                   : TTF_RenderText_Blended_Wrapped(font->ttf, utf8.data(), utf8.size(), kWhite, wrap);
+        if (single) {
+            s = render_line(font, utf8);
+        } else {
+            // Each wrapped line of a centred text is centred on its own: the block alone centred, its shorter
+            // lines stood at its left edge. A line set so is placed on a surface as wide as the wrap, which only a
+            // rectangle of a sane width can have.
+            const bool centred = (format & DT_CENTER) != 0 && wrap <= kWidestCentredWrap;
+            if (centred) TTF_SetFontWrapAlignment(font->ttf, TTF_HORIZONTAL_ALIGN_CENTER);
+            s = TTF_RenderText_Blended_Wrapped(font->ttf, utf8.data(), utf8.size(), kWhite, wrap);
+            if (centred) TTF_SetFontWrapAlignment(font->ttf, TTF_HORIZONTAL_ALIGN_LEFT);
+        }
     }
     SurfaceHolder rendered(s);
     if (s == nullptr) return 0;

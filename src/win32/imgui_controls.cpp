@@ -693,7 +693,10 @@ void draw_static_text(const char* text, const RECT* rect, uint32_t style, uint32
     const ImVec2 max = at(static_cast<float>(rect->right), static_cast<float>(rect->bottom));
     const float line_height = ImGui::GetTextLineHeight();
     ImDrawList* list = ImGui::GetWindowDrawList();
-    ImGui::PushClipRect(min, max, true);
+    // A borderless static has no edge a player sees: its letters may come up to its rectangle, so the clip (which
+    // the record of drawn text takes for the rectangle the text stands in) reaches the record's margin round it.
+    constexpr float kUnseenEdge = 2.0f;
+    ImGui::PushClipRect(ImVec2(min.x - kUnseenEdge, min.y - kUnseenEdge), ImVec2(max.x + kUnseenEdge, max.y + kUnseenEdge), true);
     try {
         const std::vector<StaticTextLine> lines =
             layout_static_text(text, style, max.x - min.x, max.y - min.y, line_height, measure_with_imgui, nullptr);
@@ -765,7 +768,16 @@ void draw_builtin_control(HWND window)
         ImGui::PushStyleColor(ImGuiCol_ButtonActive, kDialogButtonActive);
     }
 
-    if (strcasecmp(class_name, "BUTTON") == 0)
+    // A button's rectangle is all its texts may cover, and where the record of drawn text holds them (it takes the
+    // clip for that rectangle). A button with no face of its own (a check box's or a radio button's label, a
+    // group's caption) has no edge a player sees: its letters may reach its rectangle's edge, so the clip reaches
+    // the record's margin round it. The other controls clip to their own frames.
+    const bool is_button = strcasecmp(class_name, "BUTTON") == 0;
+    const uint32_t type = c.style & BS_TYPEMASK;
+    const bool faceless = type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON && type != BS_OWNERDRAW;
+    const float edge = faceless ? 2.0f : 0.0f;
+    if (is_button) ImGui::PushClipRect(at(c.left - edge, c.top - edge), at(c.left + c.width + edge, c.top + c.height + edge), true);
+    if (is_button)
         draw_button(c);
     else if (strcasecmp(class_name, "STATIC") == 0)
         draw_static(c);
@@ -777,6 +789,7 @@ void draw_builtin_control(HWND window)
         draw_combo_box(c);
     else if (strcasecmp(class_name, "msctls_updown32") == 0)
         draw_up_down(c);
+    if (is_button) ImGui::PopClipRect();
 
     if (dialog_text) ImGui::PopStyleColor(4);
     if (font >= 0) ImGui::PopFont();

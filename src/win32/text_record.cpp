@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <unordered_map>
 
@@ -68,6 +69,10 @@ struct Record {
     int line = 0, word = 0;
     int twice = 0;
     int cut = 0;
+    // How much of the whole ink's box the bitmap received: a text copied in pieces (a dissolve's tiles, a panel's
+    // rows) is whole once its pieces cover the box, and a copy of part of it leaves it cut.
+    int64_t ink_area = 0;
+    int64_t covered = 0;
     Mask mask;
 };
 
@@ -108,6 +113,9 @@ struct TextRecordState {
     // a rectangle announced for the next text of a DC (device coordinates)
     HDC given_dc = nullptr;
     RECT given{};
+    // the boxes the texts of a DC are meant to stand in (device coordinates), innermost last, each with whether it
+    // holds against the boxes pushed inside it
+    std::unordered_map<HDC, std::vector<std::pair<RECT, bool>>> boxes;
     std::vector<FrameItem> frame;
     uint64_t frame_serial = 0;
 };
@@ -134,6 +142,11 @@ RECT join(const RECT& a, const RECT& b)
     if (a.right <= a.left || a.bottom <= a.top) return b;
     if (b.right <= b.left || b.bottom <= b.top) return a;
     return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+int64_t area(const RECT& r)
+{
+    return r.right > r.left && r.bottom > r.top ? (int64_t)(r.right - r.left) * (r.bottom - r.top) : 0;
 }
 
 LONG clamp_long(int64_t v)
@@ -262,6 +275,17 @@ Under settle_under(Record& fresh, const GdiBitmap* b)
     return found;
 }
 
+// The rectangle a text of the DC was meant to stand in: the box its screen set round it (the panel, where the
+// call's rectangle is where its lines are laid out), else the one its call gave.
+RECT boxed(HDC dc, const RECT& given)
+{
+    const auto found = g_text_record->boxes.find(dc);
+    if (found == g_text_record->boxes.end() || found->second.empty()) return given;
+    for (const auto& [box, holds] : found->second)
+        if (holds) return box;
+    return found->second.back().first;
+}
+
 void clear_words_if(const GdiBitmap* b)
 {
     if (g_text_record->last_word_surface == b) g_text_record->last_word_surface = nullptr;
@@ -316,6 +340,7 @@ void begin_text(DeviceContext* dc, std::string text, const RECT& ink, const uint
             }
         }
     r.cut = outside > 0;
+    r.ink_area = r.covered = area(ink);
     s.pending = true;
     s.pending_surface = b;
     s.pending_record = std::move(r);
@@ -416,6 +441,50 @@ int channel_distance(COLORREF a, COLORREF b)
                      std::abs(GetBValue(a) - GetBValue(b))});
 }
 
+// Whether a text holds a letter or sign that reaches below the baseline.
+bool descends(const std::string& text)
+{
+    return text.find_first_of("gjpqyQ,;()[]{}|_") != std::string::npos;
+}
+
+// The rows from the top of a text's letters to its baseline. A text with nothing that reaches below the baseline
+// stands on its lowest row. Else the baseline is the row most of its columns end on, among the lower rows: a T's or
+// a 7's bar ends high, a descender's tail low and in a few columns only. (That count alone would put an X's or a 4's
+// baseline where its strokes cross, as their slanted or single feet end few columns on the lowest row.)
+int letter_rows(const std::vector<std::pair<int, int>>& points, bool descending)
+{
+    if (points.empty()) return 0;
+    if (!descending) {
+        const auto [low, high] = std::minmax_element(points.begin(), points.end(),
+                                                     [](const auto& a, const auto& b) { return a.second < b.second; });
+        return high->second - low->second + 1;
+    }
+    std::unordered_map<int, int> lowest;  // column: its lowest row
+    int top = INT_MAX, bottom = INT_MIN;
+    for (const auto& [x, y] : points) {
+        auto [at, fresh] = lowest.emplace(x, y);
+        if (!fresh) at->second = std::max(at->second, y);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    std::map<int, int> ending;
+    for (const auto& [x, y] : lowest)
+        if ((y - top) * 5 >= (bottom - top) * 2) ++ending[y];
+    int baseline = bottom, most = 0;
+    for (const auto& [y, n] : ending)
+        if (n > most) most = n, baseline = y;
+    return baseline - top + 1;
+}
+
+int letter_rows_of(const Mask& m, bool descending)
+{
+    std::vector<std::pair<int, int>> points;
+    for (int y = m.box.top; y < m.box.bottom; ++y)
+        for (int x = m.box.left; x < m.box.right; ++x)
+            if (m.laid[m.at(x, y)] != 0) points.emplace_back(x, y);
+    return letter_rows(points, descending);
+}
+
 TextSeen seen_of(const Record& r)
 {
     TextSeen t;
@@ -426,8 +495,9 @@ TextSeen seen_of(const Record& r)
     t.word = r.word;
     t.reference = r.mask.laid_count();
     t.twice = r.twice;
-    t.cut = r.cut;
+    t.cut = r.cut || r.covered < r.ink_area;
     t.line_height = (int)std::lround(r.line_height);
+    t.letter_rows = letter_rows_of(r.mask, descends(r.text));
     return t;
 }
 
@@ -446,6 +516,7 @@ void snapshot_screen(const DeviceContext* screen, std::vector<TextSeen>* out)
         TextSeen t = seen_of(r);
         t.window_name = "screen";
         t.window_rect = bitmap_rect(b);
+        t.root_rect = t.window_rect;
         t.ink = r.ink;
         t.given = r.given;
         for (int y = r.mask.box.top; y < r.mask.box.bottom; ++y)
@@ -479,12 +550,17 @@ void snapshot_placement(const FrameItem& p, const TextRecordFrame& frame, std::v
     const double fx = (double)(p.screen.right - p.screen.left) / std::max<LONG>(1, p.source.right - p.source.left);
     const double fy = (double)(p.screen.bottom - p.screen.top) / std::max<LONG>(1, p.source.bottom - p.source.top);
     HWND root = root_of(p.window);
+    RECT root_rect{0, 0, frame.width, frame.height};
+    RECT bounds{};
+    if (root != nullptr && ValdrenneGetWindowRect(root, &bounds)) root_rect = cut(bounds, root_rect);
     for (const Record& r : *records) {
         TextSeen t = seen_of(r);
         t.line_height = (int)std::lround(r.line_height * fy);
+        t.letter_rows = (int)std::lround(t.letter_rows * fy);
         t.window = root;
         t.window_name = window_name(root);
         t.window_rect = shown;
+        t.root_rect = root_rect;
         t.ink = place_rect(p, r.ink);
         t.given = cut(place_rect(p, r.given), shown);
         for (int y = r.mask.box.top; y < r.mask.box.bottom; ++y)
@@ -544,8 +620,14 @@ void snapshot_screen_text(const FrameItem& item, const std::vector<FrameItem>& f
     RECT bounds{};
     if (t.window != nullptr && ValdrenneGetWindowRect(t.window, &bounds)) window_rect = cut(bounds, window_rect);
     t.window_rect = window_rect;
+    t.root_rect = window_rect;
     const int w = s.ink.right - s.ink.left, h = s.ink.bottom - s.ink.top;
     if (w <= 0 || h <= 0 || (int)s.coverage.size() < w * h) return;
+    std::vector<std::pair<int, int>> letters;
+    for (int y = s.ink.top; y < s.ink.bottom; ++y)
+        for (int x = s.ink.left; x < s.ink.right; ++x)
+            if (s.coverage[(size_t)(y - s.ink.top) * (size_t)w + (size_t)(x - s.ink.left)] >= kInk) letters.emplace_back(x, y);
+    t.letter_rows = letter_rows(letters, descends(t.text));
     const RECT screen{0, 0, frame.width, frame.height};
     const double alpha = ((s.colour >> 24) & 0xFF) / 255.0;
     const int band = std::max(4, h);
@@ -662,6 +744,7 @@ void text_record_text(DeviceContext* dc, const char* text, size_t length, const 
     RECT wanted = given != nullptr ? *given : writable(dc);
     if (given == nullptr && s.given_dc == (HDC)dc) wanted = s.given;
     s.given_dc = nullptr;
+    wanted = boxed(dc, wanted);
     if (!inked) {
         if (s.word_dc == (HDC)dc) s.word_dc = nullptr;
         return;
@@ -740,11 +823,15 @@ void text_record_copied(DeviceContext* dst, const DeviceContext* src, const Text
             copy.line = r.line;
             copy.word = r.word;
             copy.twice = r.twice;
-            copy.cut = r.cut;
+            // A text the source holds only in part stays cut wherever it is copied.
+            copy.cut = r.cut || r.covered < r.ink_area;
             copy.row = r.row;
             copy.line_height = r.line_height * (double)c->m / (double)c->sh;
             copy.ink = carry(r.ink);
-            copy.given = cut(carry(cut(r.given, sampled)), written);
+            // The rectangle it was meant for goes with it whole: what the copy leaves out of the text is its cut.
+            copy.given = carry(r.given);
+            copy.ink_area = area(copy.ink);
+            copy.covered = area(cut(copy.ink, written));
             RECT box = cut(carry(r.mask.box), written);
             copy.mask.reset(box);
             int kept = 0;
@@ -800,6 +887,7 @@ void text_record_copied(DeviceContext* dst, const DeviceContext* src, const Text
                 }
         same->mask = std::move(merged);
         same->given = join(same->given, r.given);
+        same->covered += r.covered;
     }
 }
 
@@ -838,10 +926,103 @@ void valdrenne_text_record_glyphs(HDC dc, const char* text, int length, const RE
     if (g_text_record == nullptr || !gdi_live_dc(dc) || dc->bitmap == nullptr || ink == nullptr || coverage == nullptr ||
         text == nullptr || ink->right <= ink->left || ink->bottom <= ink->top)
         return;
-    const RECT wanted = given != nullptr ? *given : writable(dc);
+    const RECT wanted = boxed(dc, given != nullptr ? *given : writable(dc));
     begin_text(dc, utf8_of(text, length < 0 ? std::strlen(text) : (size_t)length), *ink, coverage, stride,
                valdrenne_dc_resolve_color(dc, colour), wanted, writable(dc), ink->top, ink->bottom - ink->top,
                TEXT_SOURCE_GLYPHS);
+}
+
+void valdrenne_text_record_box_push(HDC dc, const RECT* rect, int holds)
+{
+    if (g_text_record == nullptr || !gdi_live_dc(dc) || rect == nullptr) return;
+    const RECT device{gdi_map_x(dc, rect->left), gdi_map_y(dc, rect->top), gdi_map_x(dc, rect->right),
+                      gdi_map_y(dc, rect->bottom)};
+    g_text_record->boxes[dc].emplace_back(device, holds != 0);
+}
+
+void valdrenne_text_record_box_pop(HDC dc)
+{
+    if (g_text_record == nullptr) return;
+    const auto found = g_text_record->boxes.find(dc);
+    if (found == g_text_record->boxes.end()) return;
+    if (!found->second.empty()) found->second.pop_back();
+    if (found->second.empty()) g_text_record->boxes.erase(found);
+}
+
+void valdrenne_text_record_picture(HDC dc, const char* text, const RECT* box, COLORREF ink, int tolerance,
+                                   const RECT* given, int line_height)
+{
+    if (g_text_record == nullptr || !gdi_live_dc(dc) || dc->bitmap == nullptr || text == nullptr || box == nullptr) return;
+    const GdiBitmap* b = dc->bitmap;
+    auto device = [&](const RECT& r) {
+        return RECT{gdi_map_x(dc, r.left), gdi_map_y(dc, r.top), gdi_map_x(dc, r.right), gdi_map_y(dc, r.bottom)};
+    };
+    const RECT area = cut(device(*box), bitmap_rect(b));
+    if (area.right <= area.left || area.bottom <= area.top) return;
+    const COLORREF colour = valdrenne_dc_resolve_color(dc, ink) & 0xFFFFFF;
+    const int w = area.right - area.left, h = area.bottom - area.top;
+    std::vector<COLORREF> pixels((size_t)w * (size_t)h);
+    std::vector<uint8_t> is_ink((size_t)w * (size_t)h, 0);
+    RECT inked{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            const size_t i = (size_t)(y - area.top) * (size_t)w + (size_t)(x - area.left);
+            COLORREF c = read_pixel_color(dc, x, y);
+            if (c == CLR_INVALID) c = 0;
+            pixels[i] = c;
+            if (channel_distance(c, colour) > tolerance) continue;
+            is_ink[i] = 1;
+            inked = RECT{std::min<LONG>(inked.left, x), std::min<LONG>(inked.top, y), std::max<LONG>(inked.right, x + 1),
+                         std::max<LONG>(inked.bottom, y + 1)};
+        }
+    if (inked.right <= inked.left) return;
+    Record r;
+    r.id = r.origin = g_text_record->next_id++;
+    r.text = utf8_of(text, std::strlen(text));
+    r.colour = colour;
+    r.source = TEXT_SOURCE_PICTURE;
+    r.ink = inked;
+    r.given = boxed(dc, given != nullptr ? device(*given) : device(*box));
+    r.row = inked.top;
+    r.line_height = line_height > 0 ? (double)(gdi_map_y(dc, line_height) - gdi_map_y(dc, 0)) : (double)h;
+    r.mask.reset(inked);
+    // What lies under the ink: the box's other pixels, band by band as wide as the box is high, the median by
+    // lightness of those, so that the blend at a letter's edge weighs no more than the face around it.
+    const int band = std::max(4, h);
+    for (int b0 = area.left; b0 < area.right; b0 += band) {
+        std::vector<std::pair<double, COLORREF>> bare;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = b0; x < std::min<LONG>(b0 + band, area.right); ++x) {
+                const size_t i = (size_t)(y - area.top) * (size_t)w + (size_t)(x - area.left);
+                if (is_ink[i] == 0) bare.emplace_back(luminance(pixels[i]), pixels[i]);
+            }
+        COLORREF ground = 0;
+        if (!bare.empty()) {
+            std::nth_element(bare.begin(), bare.begin() + (long)(bare.size() / 2), bare.end(),
+                             [](const auto& p, const auto& q) { return p.first < q.first; });
+            ground = bare[bare.size() / 2].second;
+        }
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = b0; x < std::min<LONG>(b0 + band, area.right); ++x) {
+                const size_t i = (size_t)(y - area.top) * (size_t)w + (size_t)(x - area.left);
+                if (is_ink[i] == 0) continue;
+                const size_t at = r.mask.at(x, y);
+                r.mask.laid[at] = 1;
+                r.mask.code[at] = contrast_code(pixels[i], ground);
+                r.mask.expect[at] = raw_pixel(b, x, y);
+                r.mask.ground[at] = ground;
+            }
+    }
+    // The picture drawn again where it stood (a button each frame) is the same caption, not a second one.
+    if (std::vector<Record>* records = records_of(b))
+        for (size_t k = 0; k < records->size();) {
+            const Record& old = (*records)[k];
+            if (old.text == r.text && std::memcmp(&old.ink, &r.ink, sizeof(RECT)) == 0)
+                records->erase(records->begin() + (long)k);
+            else
+                ++k;
+        }
+    keep(b, std::move(r));
 }
 
 void valdrenne_text_record_glyphs_drawn(HDC dc)

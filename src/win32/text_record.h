@@ -47,6 +47,22 @@ void valdrenne_text_record_word(HDC dc);
 // The rectangle (logical coordinates of the DC) the next text drawn on the DC was given: the panel or bounds it
 // belongs in, when the call that draws it does not say (TextOutA).
 void valdrenne_text_record_given(HDC dc, const RECT* rect);
+// The rectangle (logical coordinates of the DC) every text drawn on the DC is meant to stand in, from the push to
+// its pop: the panel, field, plaque or tag a screen writes its texts into, where the drawing calls say no more than
+// the page or the clip, or lay a line out in a rectangle of its own inside the panel: a text drawn meanwhile is
+// given this box (what its call's rectangle cuts away is still cut). Boxes nest; the innermost holds, unless an
+// outer one was pushed to hold (`holds`: a panel whose lines a helper lays out in boxes of its own, one a line).
+// TextRecordBox pushes and pops one for a C++ scope.
+void valdrenne_text_record_box_push(HDC dc, const RECT* rect, int holds = 0);
+void valdrenne_text_record_box_pop(HDC dc);
+// A text a picture shows (a caption painted into a button's face or a frame, the figure on a mana symbol), drawn
+// already into the DC's rectangle `box` (logical coordinates): its words are the caller's to tell, since only the
+// caller knows which picture it drew. Its ink is the box's pixels within `tolerance` (each channel) of the colour
+// `ink`; what lies under the ink is read from the box's other pixels around it. It is meant to stand in `given`
+// (logical coordinates; the box when NULL), and is followed to the screen as a drawn text is. `line_height` is
+// the height of its letters' line on the DC (0: the box's height).
+void valdrenne_text_record_picture(HDC dc, const char* text, const RECT* box, COLORREF ink, int tolerance,
+                                   const RECT* given, int line_height);
 // A text whose pixels the caller writes itself (the pages' bitmap fonts): before drawing, its ink as coverage
 // (0-255) over the device box `ink`, `stride` bytes a row, its colour and the rectangle it was given (device
 // coordinates); after drawing, valdrenne_text_record_glyphs_drawn on the same DC.
@@ -57,6 +73,18 @@ void valdrenne_text_record_glyphs_drawn(HDC dc);
 void valdrenne_text_record_cover(HDC dc, const RECT* rect);
 // A copy the caller made without the layer, from (sx, sy) of src to the device rectangle of dst, one to one.
 void valdrenne_text_record_copy(HDC dst, const RECT* rect, HDC src, int sx, int sy);
+
+// The box of valdrenne_text_record_box_push for the scope of one object.
+class TextRecordBox {
+public:
+    TextRecordBox(HDC dc, const RECT& rect) : dc_(dc) { valdrenne_text_record_box_push(dc, &rect); }
+    ~TextRecordBox() { valdrenne_text_record_box_pop(dc_); }
+    TextRecordBox(const TextRecordBox&) = delete;
+    TextRecordBox& operator=(const TextRecordBox&) = delete;
+
+private:
+    HDC dc_;
+};
 
 // ---- frames of composited windows ---------------------------------------------------------------------------------
 // A frame of the compositor or the ImGui bridge: window pictures placed on the screen and texts drawn on it
@@ -94,7 +122,7 @@ struct TextInkPixel {
     uint8_t seen;      // 1 when the frame shows the text's ink here
 };
 
-enum TextSource { TEXT_SOURCE_GDI = 1, TEXT_SOURCE_GLYPHS = 2, TEXT_SOURCE_IMGUI = 3 };
+enum TextSource { TEXT_SOURCE_GDI = 1, TEXT_SOURCE_GLYPHS = 2, TEXT_SOURCE_IMGUI = 3, TEXT_SOURCE_PICTURE = 4 };
 
 struct TextSeen {
     std::string text;      // UTF-8
@@ -102,7 +130,8 @@ struct TextSeen {
     COLORREF colour = 0;   // RGB
     HWND window = nullptr;  // the top-level window it belongs to; NULL for the adventure's screen
     std::string window_name;
-    RECT window_rect{};    // where that window shows on the screen
+    RECT window_rect{};    // where that window shows on the screen (a child window's own place)
+    RECT root_rect{};      // where the top-level window it belongs to shows on the screen
     RECT ink{};            // the whole ink as drawn, on the screen (cut parts included)
     RECT given{};          // the rectangle it was given, on the screen
     int line = 0, word = 0;  // words drawn one by one: their line (from 1) and place in it (from 0)
@@ -111,6 +140,9 @@ struct TextSeen {
     int twice = 0;         // times drawn again in one place over itself
     int cut = 0;           // a copy or a clip cut part of it away
     int line_height = 0;   // the font's line on the screen, in pixels
+    // The rows from the top of its tallest letters to the row most of its columns end on (its baseline, a
+    // descender's few columns aside), over the pixels its letters cover at least half; 0 when not measured.
+    int letter_rows = 0;
     std::vector<TextInkPixel> pixels;
 };
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr const char* kHeading = "valdrenne text record 1";
+constexpr const char* kHeading = "valdrenne text record 3";
 
 void put_rect(std::ostream& out, const RECT& r)
 {
@@ -36,10 +36,11 @@ int valdrenne_text_record_write_file(const char* path, const std::vector<TextSee
         out << t.source << ' ' << static_cast<unsigned long>(t.colour) << ' '
             << static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(t.window));
         put_rect(out, t.window_rect);
+        put_rect(out, t.root_rect);
         put_rect(out, t.ink);
         put_rect(out, t.given);
         out << ' ' << t.line << ' ' << t.word << ' ' << t.reference << ' ' << t.seen << ' ' << t.twice << ' ' << t.cut
-            << ' ' << t.line_height << ' ' << t.pixels.size() << '\n';
+            << ' ' << t.line_height << ' ' << t.letter_rows << ' ' << t.pixels.size() << '\n';
         for (const TextInkPixel& p : t.pixels)
             out << p.x << ' ' << p.y << ' ' << static_cast<int>(p.contrast) << ' ' << static_cast<int>(p.seen) << '\n';
     }
@@ -68,9 +69,10 @@ int valdrenne_text_record_read_file(const char* path, std::vector<TextSeen>* tex
         unsigned long colour = 0;
         unsigned long long window = 0;
         size_t pixels = 0;
-        if (!(in >> t.source >> colour >> window) || !get_rect(in, &t.window_rect) || !get_rect(in, &t.ink) ||
+        if (!(in >> t.source >> colour >> window) || !get_rect(in, &t.window_rect) || !get_rect(in, &t.root_rect) ||
+            !get_rect(in, &t.ink) ||
             !get_rect(in, &t.given) ||
-            !(in >> t.line >> t.word >> t.reference >> t.seen >> t.twice >> t.cut >> t.line_height >> pixels))
+            !(in >> t.line >> t.word >> t.reference >> t.seen >> t.twice >> t.cut >> t.line_height >> t.letter_rows >> pixels))
             return 0;
         t.colour = static_cast<COLORREF>(colour);
         t.window = reinterpret_cast<HWND>(static_cast<uintptr_t>(window));

@@ -349,7 +349,11 @@ void draw_window_caption(HWND window)
     const bool held = ImGui::IsItemActive();
     ImDrawList* list = ImGui::GetWindowDrawList();
     list->AddRectFilled(at(rect.left, rect.top), at(static_cast<float>(rect.right), rect.top + kCaption), kCaptionFill);
+    // The caption's strip left of the close box is where its text stands, and all it may cover.
+    list->PushClipRect(at(rect.left, rect.top), at(static_cast<float>(close_box ? rect.right - kCaption : rect.right), rect.top + kCaption),
+                       true);
     list->AddText(at(rect.left + 6.0f, rect.top + 2.0f), kWhite, label);
+    list->PopClipRect();
     if (held && ImGui::IsMouseDragging(0)) {
         const ImVec2 delta = ImGui::GetIO().MouseDelta;
         const int dx = static_cast<int>(delta.x);

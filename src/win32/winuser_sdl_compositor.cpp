@@ -315,12 +315,13 @@ int deliver_wheel(HWND target, const SDL_Event* event, int x, int y)
     return 1;
 }
 
-HWND* last_press_of(const SDL_Event* event)
+// The button a press event presses: 0 left, 1 right, -1 any other button or no press.
+int pressed_button(const SDL_Event* event)
 {
-    if (event->type != SDL_EVENT_MOUSE_BUTTON_DOWN) return nullptr;
-    if (event->button.button == SDL_BUTTON_LEFT) return &g_last_press[0];
-    if (event->button.button == SDL_BUTTON_RIGHT) return &g_last_press[1];
-    return nullptr;
+    if (event->type != SDL_EVENT_MOUSE_BUTTON_DOWN) return -1;
+    if (event->button.button == SDL_BUTTON_LEFT) return 0;
+    if (event->button.button == SDL_BUTTON_RIGHT) return 1;
+    return -1;
 }
 
 // `pairs_with`: the window the last press of a pressed button went to.
@@ -333,12 +334,9 @@ int deliver_client_message(HWND target, const SDL_Event* event, int x, int y, HW
         return 1;
     }
     const bool down = event->type == SDL_EVENT_MOUSE_BUTTON_DOWN;
-    // A double click is two presses on the same window: the second of two presses on different windows (a land
-    // clicked out of the hand, then the card that took its place) is a press of its own, which the window that
-    // gets it would otherwise take for the second half of a click it never had.
-    const bool double_click = down && event->button.clicks >= 2 && target == pairs_with &&
-                              valdrenne_win32_accepts_double_click(target);
-    if (HWND* last = last_press_of(event)) *last = target;
+    const int pressed = pressed_button(event);
+    const bool double_click =
+        pressed >= 0 && valdrenne_win32_press_doubles(pressed, target, event->button.clicks, pairs_with);
     UINT message;
     if (event->button.button == SDL_BUTTON_LEFT) {
         message = down ? (double_click ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN) : WM_LBUTTONUP;
@@ -463,11 +461,8 @@ int valdrenne_win32_sdl_compositor_process_event(SDL_Renderer* renderer, const S
     valdrenne_win32_set_cursor_position(x, y);
     // A press pairs only with the last press of its button; whatever takes this one below (a card list, a menu,
     // a dialog's barrier, a frame part, a control, the non-client area) leaves none for the next press to pair with.
-    HWND pairs_with = nullptr;
-    if (HWND* last = last_press_of(event)) {
-        pairs_with = *last;
-        *last = nullptr;
-    }
+    const int pressed = pressed_button(event);
+    const HWND pairs_with = pressed >= 0 ? valdrenne_win32_take_last_press(pressed) : nullptr;
 
     // 1. A card-list press or drag owns every event until the left button is released.
     if (g_card_list_drag.pressed != nullptr) {
@@ -527,6 +522,25 @@ int valdrenne_win32_sdl_compositor_process_event(SDL_Renderer* renderer, const S
     }
     // 9. Client messages.
     return deliver_client_message(target, event, x, y, pairs_with);
+}
+
+HWND valdrenne_win32_take_last_press(int button)
+{
+    if (button < 0 || button > 1) return nullptr;
+    HWND last = g_last_press[button];
+    g_last_press[button] = nullptr;
+    return last;
+}
+
+int valdrenne_win32_press_doubles(int button, HWND target, int clicks, HWND pairs_with)
+{
+    if (button < 0 || button > 1) return 0;
+    g_last_press[button] = target;
+    // The second of two presses on different windows (a land clicked out of the hand, then the card that took its
+    // place; a card of a pile, then the next card just below it) is a press of its own, which the window that gets
+    // it would otherwise take for the second half of a click it never had.
+    return clicks >= 2 && target != nullptr && target == pairs_with && valdrenne_win32_accepts_double_click(target) ? 1
+                                                                                                                 : 0;
 }
 
 uint64_t valdrenne_win32_sdl_compositor_buttons()

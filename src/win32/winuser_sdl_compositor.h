@@ -49,6 +49,16 @@ void valdrenne_win32_sdl_compositor_forget_window(HWND window);
 // second is one only when the button's last press went to the same window; else it is a press of its own.
 int valdrenne_win32_sdl_compositor_process_event(SDL_Renderer* renderer, const SDL_Event* event);
 
+// Double clicks, for every path that turns the mouse into window messages (the compositor and the deck builder's
+// overlay): the input device counts a double click from any two presses of a button near in time and place,
+// whatever lay under them, and a window has one only when both presses went to it. Each press of the left (0) or
+// right (1) button first takes the window the button's last press went to, which forgets it: a press that then
+// goes to no window's client area (a menu, a control, a frame part) leaves none for the next press to pair with.
+// A press that goes to a window is told with the device's count of quick clicks and the window it took: 1 when it
+// is a double click on the target (the count is 2 or more, the last press went to the target and its class takes
+// double clicks); the target is the button's last press from then on.
+HWND valdrenne_win32_take_last_press(int button);
+int valdrenne_win32_press_doubles(int button, HWND target, int clicks, HWND pairs_with);
 // The mouse buttons as MK_LBUTTON | MK_RBUTTON, as the compositor last saw them.
 uint64_t valdrenne_win32_sdl_compositor_buttons();
 // The number of texture uploads since start-up (tests and benchmarks).

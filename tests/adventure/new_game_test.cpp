@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "adventure/hintText.h"
 #include "adventure/new_game.h"
 #include "adventure_fixture.h"
 #include "data/card_csv.h"
@@ -300,6 +301,11 @@ TEST_F(NewGame, TheGeneratedFilesGiveRaritiesAndHints)
         EXPECT_GE(FindCardIndexByCsvid(g_hint_card_pairs[i][0]), 0);
         EXPECT_NE(g_hint_difficulty_masks[i], 0);
         EXPECT_GT(g_hint_text_offsets[i], 0);
+        // The popup quotes the hint's words after its own sentence and closes the quotation: the words open it (the
+        // left double quotation mark of Windows-1252), a space apart from that sentence.
+        char words[300] = "";
+        AppendTownHintBodyText(i, words, sizeof words);
+        EXPECT_EQ(std::string(words).rfind(" \x93", 0), 0u) << "hint " << i << ": " << words;
     }
     EXPECT_EQ(g_hint_card_pairs[g_hint_count][0], -1);
     int rare = 0, uncommon = 0;

@@ -67,9 +67,9 @@ inline ProgramRun run_script(const vtest::TempDir& scratch, const std::string& s
     return vtest::run_program(vtest::build_dir() + "/valdrenne", {data}, environment, scratch.path());
 }
 
-// The script steps from the opening menu into a new game's world screen with the keys: a new game, the fourth
-// level, the third colour, the portrait as the editor offers it and the name as it is.
-inline std::string new_game_by_keys()
+// The script steps from the opening menu into a new game's portrait editor with the keys: a new game, the fourth
+// level, the third colour.
+inline std::string new_game_to_editor_by_keys()
 {
     return "wait 3\n"
            "text s\n"
@@ -85,7 +85,14 @@ inline std::string new_game_by_keys()
            "key Tab\n"
            "key Tab\n"
            "key Return\n"
-           "wait 5\n"
+           "wait 5\n";
+}
+
+// The script steps from the opening menu into a new game's world screen with the keys: the editor's steps, then the
+// portrait as the editor offers it and the name as it is.
+inline std::string new_game_by_keys()
+{
+    return new_game_to_editor_by_keys() +
            "click 400 165\n"  // the portrait editor's Accept
            "wait 3\n"
            "key Return\n"

@@ -2,7 +2,7 @@
 // generated world with the shipped texts and pictures and a player of the longest name, and read by the record of
 // drawn text (the Record tests) and by OCR (the Ocr tests). A row's reach sets the game's state, scripts the keys
 // and clicks a player gives, and looks at the screen while it shows.
-#include "screen_state_kit.h"
+#include "catalogue_kit.h"
 
 #include <cstring>
 #include <functional>
@@ -33,32 +33,7 @@
 
 namespace {
 
-using namespace loctest;
-using catalogue::Visit;
-
-constexpr int32_t kTab = 0x0F09;
-
-// Looks at the screen while it shows, in the pump that takes this step, with the texts it is meant to show.
-void look(Visit& v, std::vector<std::string> meant = {})
-{
-    script().call([&v, meant] {
-        v.look = catalogue::look_at_screen_dc(global_main_hdc);
-        v.meant.insert(v.meant.end(), meant.begin(), meant.end());
-    });
-}
-
-// The location kit's helpers, for the rows' reaching functions.
-struct Kit : LocationTest {
-    using LocationTest::click_design;
-    using LocationTest::settle;
-    using LocationTest::town_of_kind;
-};
-
-// A 640 x 480 design rectangle on the screen.
-RECT design(int x, int y, int w, int h)
-{
-    return RECT{S(x), S(y), S(x + w), S(y + h)};
-}
+using namespace catkit;
 
 // The quest panel's picture on the screen.
 RECT quest_panel_rect()
@@ -66,25 +41,6 @@ RECT quest_panel_rect()
     int r[4];
     GetAdventureQuestPanelRect(r);
     return RECT{r[0], r[1], r[0] + r[2], r[1] + r[3]};
-}
-
-// Lets go of the pointer over a caption where the screen `seen` shows it, as a player aims at the word he reads.
-void release_over(const catalogue::Look& seen, const char* caption)
-{
-    const TextSeen* t = catalogue::find_text(seen, caption);
-    if (t == nullptr) {
-        ADD_FAILURE() << "no \"" << caption << "\" shows to let go over";
-        return;
-    }
-    script().up((t->ink.left + t->ink.right) / 2, (t->ink.top + t->ink.bottom) / 2);
-}
-
-// The captions of a table of the button file.
-std::vector<std::string> captions(const char* table, std::initializer_list<int> rows)
-{
-    std::vector<std::string> out;
-    for (int k : rows) out.push_back(ScreenKitButtonText(table, k));
-    return out;
 }
 
 // A journal of a player some weeks on: towns visited and helped, creatures beaten and lost to.
@@ -130,10 +86,23 @@ void colour_menu(Visit& v)
     RunColorMenu();
 }
 
+// The pedestal a new game shows the player's portrait on before it asks the name, drawn as the program's start-up
+// draws it (the black wizard's).
+void pedestal_behind()
+{
+    const int w = global_screen_width, h = global_screen_height;
+    LoadPcxResource(1, w - 640, h - 480, "prdblk.pic", nullptr);
+    const PageBounds back{1, 0, 0, w, h, 1, 15, 4, 0};
+    StretchBlitGraphicsRect(&back, w - 640, h - 480, 640, 480, &back, 0, 0, w, h);
+    const PageBounds screen{0, 0, 0, w, h, 1, 15, 4, 0};
+    BlitGraphicsRect(&back, 0, 0, w, h, &screen, 0, 0);
+}
+
 void name_entry(Visit& v)
 {
     char name[NAME_ENTRY_BUFFER_BYTES];
     std::snprintf(name, sizeof name, "%s", catalogue::kLongestName);
+    pedestal_behind();
     script().wait(5);
     look(v, {catalogue::kLongestName});
     script().key(kReturn);
@@ -142,31 +111,21 @@ void name_entry(Visit& v)
 
 // ---- the world and its information screens ------------------------------------------------------------------------------
 
+// The world as a game enters it: the frame laid out, then the frame loop.
 void world(Visit& v)
 {
+    RefreshAdventureInterfaceLayout();
     script().wait(4);
     look(v);
     script().call([] { g_adventure_world_exit_requested = 1; });
     RunAdventureFrameLoop();
 }
 
-// A wise man's task running: the quest panel shows its picture and lines.
-void run_a_task()
-{
-    for (int i = 0; i < WORLD_TOWN_SLOTS; ++i)
-        if (g_town_slots[i].kind >= 2 && g_town_slots[i].holder_colour == 0) {
-            g_current_quest_destination = i;
-            break;
-        }
-    g_current_quest_type = 2;
-    g_current_quest_color = 3;
-    g_current_quest_deadline = g_quest_restock_timer + 40;
-}
-
 // The world one step on with a task running: the figure walks a step east, the status strip is drawn again.
 void world_after_step(Visit& v)
 {
     run_a_task();
+    RefreshAdventureInterfaceLayout();
     script().wait(4);
     for (int k = 0; k < 3; ++k) {
         script().key(0x4D00);  // Right
@@ -207,16 +166,6 @@ void statistics(Visit& v)
     fill_journal(visit_cities(6));
     script().wait(3);
     look(v, {catalogue::kLongestName, AdvLine(g_adv_stats, 0)});
-    // The name belongs on the plate under the portrait, which spans the ledger's column.
-    v.within.push_back({catalogue::kLongestName, design(10, 189, 190, 34), "the plate under the portrait"});
-    // The grid's first page: each creature fought has its name on its picture (its record takes the parchment right
-    // of it).
-    const int cell_w = 128, cell_h = 102;  // the 1024-wide creature sheet's cells
-    for (int type = 1; type <= 6; ++type) {
-        const int i = (type - 1) / 3, j = (type - 1) % 3;
-        const int x = S(246) + S(124 * j), y = S(67) + S(64 * i);
-        v.within.push_back({GetCreatureName(type), RECT{x, y, x + cell_w - 2, y + cell_h - S(3) - 2}, "its picture", true});
-    }
     script().key('d');
     RunAdventureStatsMenu();
 }
@@ -243,7 +192,7 @@ void quest_panel(Visit& v)
     g_current_quest_type = 2;
     g_current_quest_color = 3;
     g_current_quest_deadline = g_quest_restock_timer + 40;
-    RefreshAdventureInterfaceLayout();
+    Kit::world_behind();
     DrawAdventureInterfaceLayout(1);
     DrawAdventureQuestStatusPanel(1);
     v.look = catalogue::look_at_screen_dc(global_main_hdc);
@@ -259,6 +208,7 @@ void quest_panel(Visit& v)
 void town(Visit& v)
 {
     const int city = Kit::town_of_kind(2);
+    Kit::world_behind();
     Kit::settle();
     look(v, {BuildTownDisplayName(city), g_adv_cityscreen_buttons[0]});
     script().key(kEscape);
@@ -269,6 +219,7 @@ void shop(Visit& v)
 {
     const int city = Kit::town_of_kind(2);
     g_town_hint_pair_index = -1;
+    Kit::world_behind();
     Kit::settle();
     Kit::click_design(84, 48, 170, 93);  // buy cards
     Kit::settle();
@@ -300,6 +251,7 @@ int wise_man_town()
 void wise_man_town_screen(Visit& v)
 {
     const int village = wise_man_town();
+    Kit::world_behind();
     Kit::settle();
     look(v);
     script().key(kEscape);
@@ -309,6 +261,7 @@ void wise_man_town_screen(Visit& v)
 void wise_man(Visit& v)
 {
     const int village = wise_man_town();
+    Kit::world_behind();
     Kit::settle();
     Kit::click_design(234, 141, 170, 93);  // the wise man
     Kit::settle();
@@ -325,6 +278,7 @@ void wise_man(Visit& v)
 void open_shop_and_press(int city, std::function<void()> then)
 {
     g_town_hint_pair_index = -1;
+    Kit::world_behind();
     Kit::settle();
     Kit::click_design(84, 48, 170, 93);  // buy cards
     Kit::settle();
@@ -387,95 +341,68 @@ void shop_question(Visit& v)
 
 // ---- lairs ---------------------------------------------------------------------------------------------------------------
 
-// The lair's backdrop dissolves in and holds for a moment before anything waits for the player.
-constexpr int kBackdropPumps = 3000;
-
 void found_card(Visit& v)
 {
     g_monster_timer = 4;  // not a phase of events: the lair gives a card
+    Kit::world_behind();
     script().wait(kBackdropPumps);
     look(v);
     script().key(kReturn);
     RunLairExplorationEvent(1);
 }
 
-// Runs the lair event the script is set for, its last texts closed with Return.
-void run_lair_event_to_its_end()
+// The colour of the lair the lair rows visit.
+constexpr int kLairColour = 2;
+
+// Looks at the menu of a lair of the colour, then draws the same state fresh in the same pump: the lair's view
+// loaded anew, and the menu alone where it stands, with its option lit as it was. The program's own view is put
+// back after.
+void look_at_lair_menu(Visit& v, int colour)
 {
-    for (int k = 0; k < 4; ++k) {
-        script().wait(20);
-        script().key(kReturn);
-    }
-    RunLairExplorationEvent(2);
-    script().reset();
-    g_debug_lair_event_type = -1;
+    script().call([&v, colour] {
+        v.look = catalogue::look_at_screen_dc(global_main_hdc);
+        const std::string text = g_text_menu_text != nullptr ? g_text_menu_text : "";
+        const std::vector<uint8_t> view = KeepVisitBackdrop();
+        LoadLairBackdrop(LairBackdropPicture(colour));
+        RestoreVisitBackdrop();
+        g_text_menu_needs_layout = 1;
+        DrawTextMenu(text.c_str(), g_text_menu_hovered_selection);
+        v.fresh = catalogue::look_at_screen_dc(global_main_hdc);
+        PutBackVisitBackdrop(view);
+    });
 }
 
 void lair_trader(Visit& v, bool trader)
 {
     g_debug_lair_event_type = 12;
     Gold = 200;
+    Kit::world_behind();
     script().wait(kBackdropPumps);
     if (!trader) look(v);
     script().key(kReturn);  // the lair's name
     script().wait(5);
-    if (trader) look(v);
+    if (trader) look_at_lair_menu(v, kLairColour);
     script().key(kEscape);
     run_lair_event_to_its_end();
 }
 
+// A lair's riddle (event 6) of five cards to choose from, as the easiest level asks it.
 void riddle(Visit& v)
 {
     g_valdrenne_difficulty = 0;
+    g_debug_lair_event_type = 6;
+    Kit::world_behind();
+    script().wait(kBackdropPumps);
+    script().key(kReturn);  // the lair's name
     script().wait(5);
     look(v);
     script().key(kReturn);  // the first card
     script().wait(5);
     script().key(kReturn);  // the card's view
-    RunCardRiddleChallenge();
+    run_lair_event_to_its_end();
 }
 
 // ---- an encounter and its outcome ------------------------------------------------------------------------------------------
-
-int ordinary_creature()
-{
-    for (int t = 1; t < WORLD_CREATURE_TYPES; ++t)
-        if (g_valdrenne_monster_definitions[t].kind == 3) return t;
-    return -1;
-}
-
-void encounter(Visit& v, int result, int looks_after)
-{
-    const int type = ordinary_creature();
-    g_monster_timer = 4;
-    g_lair_or_monster_slots[0] = LairMonsterSlot{type, g_world_player_x + 8, g_world_player_y, 1, 0, 0, {}, 0};
-    g_duel_result = result;
-    // A defeat's screen says what happened and how to go on.
-    std::vector<std::string> meant;
-    if (result == 0 && looks_after > 0) {
-        char lost[256];
-        checked_sprintf(lost, sizeof lost, AdvLine(g_adv_encounter_postduel, 32), BuildCreatureNameWithArticle(type));
-        meant = {lost, AdvLine(g_adv_encounter_postduel, 33)};
-    }
-    // A victory's offer of a place's clue for the cards: the place's name and its cards stand on the plaque under it.
-    if (result == 1 && looks_after > 0) {
-        int r[4];
-        EncounterRewardPlaqueRect(r);
-        const RECT plaque{r[0], r[1], r[0] + r[2], r[1] + r[3]};
-        for (int k = 0; k < WORLD_CASTLE_DUNGEON_SLOTS; ++k)
-            for (int card : g_castle_dungeon_slots[k].reward_cards)
-                if (card >= 0 && card < CARD_TABLE_ROWS)
-                    v.within.push_back({global_cards_data[card].short_name, plaque, "the plaque of the place's cards"});
-    }
-    for (int k = 0; k < 8; ++k) {
-        script().wait(300);
-        if (k == looks_after) look(v, meant);
-        script().key(kReturn);
-    }
-    script().set_idle_limit(2000);
-    RunWorldLairMonsterEncounter(0, 1);
-    script().reset();
-}
 
 // The card row of the database whose card is named `name`, or -1.
 int card_named(const char* name)
@@ -508,6 +435,7 @@ void bribe(Visit& v)
     g_monster_timer = 4;
     Gold = 500;
     g_lair_or_monster_slots[0] = LairMonsterSlot{type, g_world_player_x + 8, g_world_player_y, 1, 0, 0, {}, 0};
+    Kit::world_behind();
     script().wait(300);
     script().keys({kDown});  // the second choice: the bribe
     script().wait(10);
@@ -530,14 +458,6 @@ void clues(Visit& v)
         CastleDungeonSlot& s = g_castle_dungeon_slots[k];
         s.clue_bits = 0x02 | 0x04;
         s.nearest_city = Kit::town_of_kind(2);
-    }
-    // Each castle's name and its mana castle's stand in its column: the left column's up to the right column's
-    // icons, the right column's up to the list's right edge.
-    for (int k = 0; k < 3; ++k) {
-        const RECT column = k % 2 == 0 ? design(148, 74, 347 - 148, 370) : design(411, 74, 600 - 411, 370);
-        const std::string castle = g_adv_cityname_manacastle[k + 1];
-        v.within.push_back({GetDungeonName(k), column, "its column of the list"});
-        v.within.push_back({castle.substr(castle.rfind(' ') + 1), column, "its column of the list"});
     }
     script().wait(5);
     look(v);
@@ -620,6 +540,7 @@ void siege_at_a_city(int colour, int short_by)
     }
     const TownSlot& target = g_town_slots[city];
     g_lair_or_monster_slots[7] = LairMonsterSlot{ordinary_creature(), target.tile_x * 32 + 16, target.tile_y * 32 + 16, colour, 0, 0, {}, 0};
+    Kit::world_behind();
 }
 
 // The news that a wizard took a town, with towns still to take.
@@ -642,7 +563,7 @@ void siege_panel(Visit& v)
     siege_at_a_city(4, 1);
     run_a_task();
     g_next_duel_life_delta = 2;
-    RefreshAdventureInterfaceLayout();
+    Kit::world_behind();
     DrawAdventureInterfaceLayout(1);
     DrawAdventureQuestStatusPanel(1);
     v.look = catalogue::look_at_screen_dc(global_main_hdc);
@@ -665,39 +586,13 @@ void game_lost(Visit& v)
     until_the_end(ResolveWizardTownSiege);
 }
 
-// Whether the look shows a text holding `text`.
-bool shows(const catalogue::Look& look, const std::string& text)
-{
-    for (const TextSeen& t : look.texts)
-        if (t.text.find(text) != std::string::npos) return true;
-    return false;
-}
-
-// Once the screen is as `ready` wants it (looked at every few pumps, a bounded number of times), runs `then` in that
-// pump: the steps of a screen that comes after waits of the program's own are scripted from there.
-void when(std::function<bool(const catalogue::Look&)> ready, std::function<void(const catalogue::Look&)> then, int tries = 300)
-{
-    script().wait(20);
-    script().call([ready, then, tries] {
-        catalogue::Look look = catalogue::look_at_screen_dc(global_main_hdc);
-        if (ready(look) || tries == 0)
-            then(look);
-        else
-            when(ready, then, tries - 1);
-    });
-}
-
-void when_shown(const std::string& text, std::function<void(const catalogue::Look&)> then)
-{
-    when([text](const catalogue::Look& look) { return shows(look, text); }, then);
-}
-
 // The end of the game after the last wizard's fall, with the final duel's result: its screens in turn, each
 // waited for by a text it shows and left with Return, the screen `at` looked at, then the statistics left.
 void the_end(Visit& v, int result, size_t at, std::vector<std::string> meant)
 {
     g_defeated_wizards_bitmap = 62;
     g_duel_result = result;
+    Kit::world_behind();
     // What each screen shows: the fall, the score before the duel, and the screen after it.
     const std::vector<std::string> marks = {AdvLine(g_adv_castlewin, 6), AdvLine(g_adv_castlewin, 8),
                                             result == 1 ? AdvLine(g_adv_castlewin, 10) : AdvLine(g_adv_castlewin, 11)};
@@ -722,43 +617,17 @@ void the_end(Visit& v, int result, size_t at, std::vector<std::string> meant)
     g_defeated_wizards_bitmap = 0;
 }
 
-// Looks at the screen in the pump that takes this step, with the texts `meant` answers then.
-void catalogue_look(Visit& v, std::function<std::vector<std::string>()> meant)
-{
-    script().call([&v, meant] {
-        v.look = catalogue::look_at_screen_dc(global_main_hdc);
-        const std::vector<std::string> texts = meant();
-        v.meant.insert(v.meant.end(), texts.begin(), texts.end());
-    });
-}
-
 // A lair's event that asks a question (the amulet's glow 16, the spirit's price 17), looked at while it asks.
 void lair_question(Visit& v, int event)
 {
     g_debug_lair_event_type = event;
+    Kit::world_behind();
     script().wait(kBackdropPumps);
     script().key(kReturn);  // the lair's name
     script().wait(5);
-    look(v);
+    look_at_lair_menu(v, kLairColour);
     script().key(kReturn);  // the first answer: keep or refuse
     run_lair_event_to_its_end();
-}
-
-// The longest run of a shipped format's words without a conversion: what every text formatted from it shows.
-std::string fixed_part(const char* format)
-{
-    std::string best, run;
-    for (const char* p = format; ; ++p) {
-        if (*p == '%' || *p == '\0' || *p == '\n') {
-            if (run.size() > best.size()) best = run;
-            run.clear();
-            if (*p == '\0') break;
-            if (*p == '%' && p[1] != '\0') ++p;
-            continue;
-        }
-        run += *p;
-    }
-    return best;
 }
 
 // The question's answers stand in the dialog's frame, whose blue-grey edge runs beside them (the browser's picture
@@ -778,22 +647,40 @@ void expect_framed(const catalogue::Look& look, const std::string& answer)
     EXPECT_GT(blue, 0) << "no frame's edge left of \"" << answer << "\" on the picture";
 }
 
-// The three cards a beaten wizard gives (the black wizard's castle, slot 0): the browser of its colour, or the
-// question that confirms a card; each card is picked by a click on the first line of the list, then on the picture.
-void wizard_reward(Visit& v, bool question)
+// The screens of a beaten wizard's fall (the black wizard's castle, slot 0): the fall itself, with the towns the
+// wizard held set free; then the three cards the wizard gives, the browser of its colour and the question that
+// confirms a card, each card picked by a click on the first line of the list, then on the picture.
+enum class Fall { Fallen, Browser, Question };
+
+void wizard_reward(Visit& v, Fall at)
 {
+    const bool question = at == Fall::Question;
     g_defeated_wizards_bitmap = 0;
+    if (at == Fall::Fallen) {
+        char fallen[256];
+        checked_sprintf(fallen, sizeof fallen, AdvLine(g_adv_castlewin, IsWizardColorFeminine(1) ? 0 : 1), g_adv_wizardnames[1]);
+        v.meant.push_back(fallen);
+        // Two cities of the black wizard's, freed by the fall.
+        for (int i = 0, held = 0; i < WORLD_TOWN_SLOTS && held < 2; ++i) {
+            TownSlot& t = g_town_slots[i];
+            if (t.kind < 2 || t.kind > 3 || t.holder_colour != 0) continue;
+            t.holder_colour = 1;
+            v.meant.push_back(BuildTownDisplayName(i) + std::string(AdvLine(g_adv_castlewin, 2)));
+            ++held;
+        }
+    }
+    Kit::world_behind();
     static std::string take;
     take = fixed_part(AdvLine(g_adv_castlewin, 5));
     // The browser and its question for each card still to choose, told apart by the count in the title.
-    std::function<void(int)> pick = [&v, &pick, question](int left) {
+    std::function<void(int)> pick = [&v, &pick, question, at](int left) {
         if (left == 0) return;
         char title[64];
         checked_sprintf(title, sizeof title, AdvLine(g_adv_castlewin, 4), left);
         const std::string browser = title;
         when([browser](const catalogue::Look& look) { return shows(look, browser) && !shows(look, take); },
-             [&v, &pick, question, left, browser](const catalogue::Look& look) {
-                 if (!question && left == 3) v.look = look;
+             [&v, &pick, question, at, left, browser](const catalogue::Look& look) {
+                 if (at == Fall::Browser && left == 3) v.look = look;
                  script().click(S(60), S(153) + GetFontLineHeight(1) / 2);
                  script().wait(60);
                  script().click(S(320), S(200));
@@ -808,7 +695,8 @@ void wizard_reward(Visit& v, bool question)
                       });
              });
     };
-    when_shown(std::string(AdvLine(g_adv_castlewin, 3)).substr(0, 13), [&pick](const catalogue::Look&) {
+    when_shown(std::string(AdvLine(g_adv_castlewin, 3)).substr(0, 13), [&v, &pick, at](const catalogue::Look& look) {
+        if (at == Fall::Fallen) v.look = look;
         script().key(kReturn);
         pick(3);
     });
@@ -824,6 +712,7 @@ void castle_gate(Visit& v)
 {
     const int castle = Kit::town_of_kind(4);
     ASSERT_GE(castle, 0);
+    Kit::world_behind();
     for (const char* part : {"The castle of", "enter", "Turn back", "Enter the castle"})
         v.within.push_back({part, RECT{104, 77, 919, 525}, "the view inside its frame"});
     script().wait(300);
@@ -837,6 +726,7 @@ void castle_gate(Visit& v)
 void lair_trade_question(Visit& v)
 {
     g_debug_lair_event_type = 18;
+    Kit::world_behind();
     const std::string browser = AdvLine(g_adv_buyanycard, 5);
     static std::string another;
     another = fixed_part(AdvLine(g_adv_buyanycard, 3));
@@ -861,7 +751,7 @@ void lair_trade_question(Visit& v)
                   });
          });
     script().set_idle_limit(3000);
-    RunLairExplorationEvent(2);
+    RunLairExplorationEvent(kLairColour);
     script().reset();
     g_debug_lair_event_type = -1;
 }
@@ -872,12 +762,14 @@ void lair_trade_question(Visit& v)
 // shows once the figure steps north onto it, which the program shows with `mark` (the intro is left with Return,
 // then the cell north of the entrance is opened with the event and the figure sent onto it), or with `after` the
 // board once that screen is left; the screen left with Return, the board with Escape. `meant` answers, at the
-// look, the texts the screen is meant to show.
+// look, the texts the screen is meant to show; a duel the event starts ends with `result`.
 void board(Visit& v, int slot, int event, const std::string& mark,
-           std::function<std::vector<std::string>()> meant = [] { return std::vector<std::string>{}; }, bool after = false)
+           std::function<std::vector<std::string>()> meant = [] { return std::vector<std::string>{}; }, bool after = false,
+           int result = 1)
 {
-    g_duel_result = 1;
+    g_duel_result = result;
     g_castle_dungeon_slots[slot].clue_bits = 6;
+    Kit::world_behind();
     script().wait(300);
     if (event < 0) {
         look(v, meant());
@@ -937,9 +829,78 @@ void treasure_gold(Visit& v)
     });
 }
 
-// A full card's flavour drawn small: its italic letters lean into each other and tesseract reads none of them, while
-// a player reads it; the record judges it.
-constexpr const char* kItalicFlavour = "a full card's small italic flavour, which tesseract does not read";
+// Two dice met one after the other, both of them giving life (every card of the deck is a land or a spell that
+// cannot start a duel in play): the board's line of the next duel's bonus counts the life of both.
+void dice_twice(Visit& v)
+{
+    for (int32_t& e : deck)
+        if (e != -1 && (global_cards_data[e & 0xFFF].type & 0x42) != 0) e |= CARD_POOL_OUTSIDE_DECK;
+    RecountDeckCardTotals();
+    g_duel_result = 1;
+    g_castle_dungeon_slots[5].clue_bits = 6;
+    static int first_life, first_y;
+    const std::string mark = fixed_part(AdvLine(g_adv_dungeon, 0));
+    script().wait(300);
+    script().call([] {
+        for (int k = 1; k <= 2; ++k)
+            g_dungeon_grid[g_dungeon_player_x][g_dungeon_player_y - k] =
+                DUNGEON_CELL_OPEN | DUNGEON_CELL_REVEALED | DUNGEON_EVENT_DICE << 4;
+    });
+    script().key(kReturn);  // the intro
+    script().wait(100);
+    script().key(0x4700);  // north, onto the first die
+    // Each die adds its life before its message shows; the figure steps onto the die's cell once the message is
+    // answered, and a key given while it walks is not taken.
+    when([mark](const catalogue::Look& look) { return shows(look, mark) && g_dungeon_life_reward_delta > 0; },
+         [&v, mark](const catalogue::Look&) {
+             first_life = g_dungeon_life_reward_delta;
+             first_y = g_dungeon_player_y;
+             script().key(kReturn);
+             when([](const catalogue::Look&) { return g_dungeon_player_y == first_y - 1; },
+                  [&v, mark](const catalogue::Look&) {
+                      script().wait(100);
+                      script().key(0x4700);  // onto the second
+                      when([mark](const catalogue::Look& look) { return shows(look, mark) && g_dungeon_life_reward_delta > first_life; },
+                           [&v](const catalogue::Look&) {
+                               script().key(kReturn);
+                               when([](const catalogue::Look&) { return g_dungeon_player_y == first_y - 2; },
+                                    [&v](const catalogue::Look&) {
+                                        script().wait(100);
+                                        catalogue_look(v, [] {
+                                            char line[128];
+                                            checked_sprintf(line, sizeof line, AdvLine(g_adv_dungeon, 1), g_dungeon_life_reward_delta,
+                                                            CountDuelPoolEligibleTowns() + g_dungeon_life_reward_delta +
+                                                                g_next_duel_life_delta);
+                                            return std::vector<std::string>{line};
+                                        });
+                                        script().key(kEscape);
+                                    });
+                           });
+                  });
+         });
+    script().set_idle_limit(3000);
+    EnterCastleDungeon(5);
+    script().reset();
+}
+
+// A place's page with all three of its clues known, its rules and the card its guardian starts with (the longest
+// such card's name of the world): the guardian, the rules, the way there and its land in a framed window beside
+// the lines.
+void dungeon_clue_whole(Visit& v)
+{
+    CastleDungeonSlot& place = g_castle_dungeon_slots[5];
+    place.clue_bits = 0x07;
+    place.rules = 0x03;
+    const int card = longest_opening_card();
+    ASSERT_GE(card, 0);
+    place.opening_card = global_cards_data[card].card_id;
+    place.nearest_city = Kit::town_of_kind(2);
+    script().wait(5);
+    look(v);
+    script().key(' ');
+    ShowDungeonClueDetailScreen(5);
+}
+
 
 const std::vector<catalogue::Screen>& screens()
 {
@@ -958,11 +919,10 @@ const std::vector<catalogue::Screen>& screens()
         {"journal", journal},
         {"quest_panel", quest_panel},
         {"town", town},
-        {"shop", shop, {}, {{"gold", "the tag's hole stands beside the figure and reads as a letter"}}},
+        {"shop", shop},
         {"shop_question", shop_question,
-         {{"", "", "the question's box lies over the shop's card row, whose names it hides in part", design(220, 52, 197, 271)}},
-         {{"gold", "the tag's hole stands beside the figure and reads as a letter"}}},
-        {"shop_after_purchase", shop_after_purchase, {}, {{"gold", "the tag's hole stands beside the figure and reads as a letter"}}},
+         {{"", "", "the question's box lies over the shop's card row, whose names it hides in part", design(220, 52, 197, 271)}}},
+        {"shop_after_purchase", shop_after_purchase},
         {"wise_man_town", wise_man_town_screen},
         {"wise_man", wise_man},
         {"found_card", found_card},
@@ -977,12 +937,14 @@ const std::vector<catalogue::Screen>& screens()
         {"lost_card_long_flavour_2", [](Visit& v) { lost_card(v, "Undertow Fetters"); }},
         {"lost_card_long_flavour_3", [](Visit& v) { lost_card(v, "Quickening Spur"); }},
         {"lost_card_artifact", [](Visit& v) { lost_card(v, "Moss Lantern"); }},
+        {"lost_card_title_meets_cost", [](Visit& v) { lost_card(v, "Shard of the First Dawn"); }, {},
+         {{"A splinter of the light", kItalicFlavour}}},
         {"lost_card_long_title", [](Visit& v) { lost_card(v, "Breaking Note of the Crag-Holds"); }, {},
          {{"The dwarves", "the flavour's italic letters lean into each other, and tesseract reads none of them"}}},
         {"dungeon_clues", clues},
         {"dungeon_clue", clue_detail},
-        {"save", save_menu, {}, {{"a game", "a one-letter word on the patterned shelf reads into the next"}}},
-        {"load", load_menu, {}, {{"a game", "a one-letter word on the patterned shelf reads into the next"}}},
+        {"save", save_menu},
+        {"load", load_menu},
         // ---- sieges and the end of the game
         {"siege_news", siege_news},
         {"siege_panel", siege_panel},
@@ -993,8 +955,9 @@ const std::vector<catalogue::Screen>& screens()
         {"final_duel_lost", [](Visit& v) { the_end(v, 0, 2, {AdvLine(g_adv_castlewin, 11), AdvLine(g_adv_encounter_postduel, 33)}); }},
         {"lair_amulet", [](Visit& v) { lair_question(v, 16); }},
         {"lair_spirit", [](Visit& v) { lair_question(v, 17); }},
-        {"wizard_reward", [](Visit& v) { wizard_reward(v, false); }, {}, {{"It walked out of the pyre", kItalicFlavour}}},
-        {"wizard_reward_question", [](Visit& v) { wizard_reward(v, true); }, {}, {{"It walked out of the pyre", kItalicFlavour}}},
+        {"wizard_fallen", [](Visit& v) { wizard_reward(v, Fall::Fallen); }},
+        {"wizard_reward", [](Visit& v) { wizard_reward(v, Fall::Browser); }, {}, {{"It walked out of the pyre", kItalicFlavour}}},
+        {"wizard_reward_question", [](Visit& v) { wizard_reward(v, Fall::Question); }, {}, {{"It walked out of the pyre", kItalicFlavour}}},
         {"lair_trade_question", lair_trade_question, {}, {{"It walked out of the pyre", kItalicFlavour}}},
         {"castle_gate", castle_gate},
         // ---- castles' and dungeons' boards
@@ -1004,46 +967,30 @@ const std::vector<catalogue::Screen>& screens()
         {"dungeon_creature", [](Visit& v) { board(v, 5, DUNGEON_EVENT_CREATURE_FIRST, fixed_part(AdvLine(g_adv_dungeon, 16))); }},
         {"dice", [](Visit& v) { board(v, 5, DUNGEON_EVENT_DICE, fixed_part(AdvLine(g_adv_dungeon, 0))); }},
         {"dice_bonus", [](Visit& v) {
-             // The bonus line stands under the board's title banner, whose lower edge is at y 42.
-             v.within.push_back({"in the next duel", RECT{0, 45, 1024, 768}, "under the title's banner"});
              board(v, 5, DUNGEON_EVENT_DICE, fixed_part(AdvLine(g_adv_dungeon, 0)), [] { return std::vector<std::string>{}; }, true);
          }},
+        {"castle_riddle", [](Visit& v) {
+             // The hardest level asks most riddles directly: which number a card has.
+             g_valdrenne_difficulty = 3;
+             board(v, 0, DUNGEON_EVENT_RIDDLE, "?");
+         }},
+        {"castle_wizard", [](Visit& v) {
+             // The wizard at the castle's heart: who the duel is against and what its side starts with; nobody wins
+             // the duel, and the board is left.
+             board(v, 0, DUNGEON_EVENT_WIZARD, fixed_part(AdvLine(g_adv_dungeon, 15)), [] { return std::vector<std::string>{}; },
+                   false, -1);
+         }},
+        {"dice_twice", dice_twice},
+        {"dungeon_clue_whole", dungeon_clue_whole, {fan("the place's cards", {{160, 126}, {201, 122}, {242, 126}})}},
         {"treasure_gold", treasure_gold},
         {"treasure_card", [](Visit& v) {
-             // The line stands above the chest (its lid's top at y 423) and right of the card (whose right edge is
-             // at x 347).
-             v.within.push_back({AdvLine(g_adv_dungeon, 3), RECT{350, 0, 1024, 420}, "above the chest, right of the card"});
              board(v, 5, DUNGEON_EVENT_TREASURE, AdvLine(g_adv_dungeon, 3), [] { return std::vector<std::string>{AdvLine(g_adv_dungeon, 3)}; });
          }},
     };
     return table;
 }
 
-class AdventureScreens : public ScreenStateTest {
-protected:
-    // The cards are drawn with the card libraries' fonts, frames and backgrounds, as the program starts them.
-    static void SetUpTestSuite()
-    {
-        ScreenStateTest::SetUpTestSuite();
-        const std::string root = AdventureEnvironment::data_path();
-        ASSERT_EQ(CardArtLib_InitializeFromRoot(root.c_str()), 1);
-        ASSERT_EQ(DrawCardLib_InitializeFromRoot(root.c_str()), 1);
-        // The duel's texts, the full card's artist line among them.
-        load_global_ui_strings("UIStrings.txt");
-        ASSERT_NE(g_ui_artist_line[0], '\0');
-    }
-    void SetUp() override
-    {
-        ScreenStateTest::SetUp();
-        std::snprintf(g_player_name, sizeof g_player_name, "%s", catalogue::kLongestName);
-        g_reveal_all_world_info = 0;
-    }
-    void TearDown() override
-    {
-        g_reveal_all_world_info = 0;
-        ScreenStateTest::TearDown();
-    }
-};
+class AdventureScreens : public CatalogueScreens {};
 
 VALDRENNE_SCREEN_CATALOGUE(AdventureCatalogue, AdventureScreens, "adventure", screens());
 

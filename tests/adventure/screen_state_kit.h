@@ -6,16 +6,18 @@
 #define ADVTEST_FAMILIES                                                                                               \
     "host,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,text,adventure_texts,sounds,"        \
     "dungeon_sprites,creature_pictures,creature_sprites,creature_decks,cards,card_palette,card_frames,card_overlays,"  \
-    "duel_fonts,card_art"
+    "duel_fonts,card_art,statwin_pictures"
 #include "location_kit.h"
 
 #include "adventure/portrait_sprites.h"
 #include "adventure/world_magic_panel.h"
+#include "adventure/world_view.h"
 #include "art/cardartlib_main.h"
 #include "art/drawcardlib_main.h"
 #include "art/opt57_valdrenne_core.h"
 #include "data/card_db.h"
 #include "data/rarity.h"
+#include "data/valdrenne_global_strings.h"
 #include "win32/text_record.h"
 
 namespace loctest {
@@ -52,6 +54,25 @@ protected:
     {
         g_world_magic_bitmap = 0;
         LocationTest::TearDown();
+    }
+    // The card drawing as the program starts it: the card libraries' fonts, frames and backgrounds, and the duel's
+    // texts (the full card's artist line among them).
+    static void start_card_drawing()
+    {
+        const std::string root = AdventureEnvironment::data_path();
+        ASSERT_EQ(CardArtLib_InitializeFromRoot(root.c_str()), 1);
+        ASSERT_EQ(DrawCardLib_InitializeFromRoot(root.c_str()), 1);
+        load_global_ui_strings("UIStrings.txt");
+        ASSERT_NE(g_ui_artist_line[0], '\0');
+    }
+    // The world screen a player leaves for the screen a row reaches, as the world's frame loop leaves it: the
+    // frame, the view of the land round the player (its dissolve done), the status strip, the amulets and the
+    // quest panel, drawn from the game's state.
+    static void world_behind()
+    {
+        g_world_scene_reveal_effect_pending = 0;
+        RefreshAdventureInterfaceLayout();
+        RenderAdventureWorldScene(g_world_player_x, g_world_player_y, 1);
     }
     // The player's portrait as the new game builds it from the editor's picture.
     static void make_portrait()

@@ -3,7 +3,7 @@
 // name, and a dungeon's opening panel with the foes' starting card and the next duel's bonus over the board. Each is
 // reached in the program's own code on a generated world with the shipped texts, and read by the record of drawn
 // text and by OCR.
-#include "screen_state_kit.h"
+#include "catalogue_kit.h"
 
 #include <cstring>
 #include <string>
@@ -22,21 +22,7 @@
 
 namespace {
 
-using namespace loctest;
-using catalogue::Visit;
-
-void look(Visit& v, std::vector<std::string> meant = {})
-{
-    script().call([&v, meant] {
-        v.look = catalogue::look_at_screen_dc(global_main_hdc);
-        v.meant.insert(v.meant.end(), meant.begin(), meant.end());
-    });
-}
-
-struct Kit : LocationTest {
-    using LocationTest::settle;
-    using LocationTest::town_of_kind;
-};
+using namespace catkit;
 
 // The red amulet used on the world screen with no creature roaming: its word stands over the world's frame.
 void amulet_nothing(Visit& v)
@@ -44,7 +30,7 @@ void amulet_nothing(Visit& v)
     for (int s = 0; s < 6; ++s) g_lair_or_monster_slots[s].creature_type = -1;
     // The frame alone: the amulet row's and the quest panel's white amulet count, drawn at one place, is the
     // world screen's own fault and its row's.
-    RefreshAdventureInterfaceLayout();
+    Kit::world_behind();
     script().wait(2);
     look(v, {g_adv_worldmagic_nothing[0]});
     script().key(kReturn);
@@ -68,6 +54,7 @@ void castle_invite(Visit& v)
             }
     }
     ASSERT_GE(castle, 0) << "the generated world has a wizard's castle";
+    Kit::world_behind();
     Kit::settle();
     char bidding[256];
     checked_sprintf(bidding, sizeof bidding, AdvLine(g_adv_visit, IsWizardColorFeminine(wizard) ? 10 : 11), g_adv_wizardnames[wizard]);
@@ -82,15 +69,12 @@ void dungeon_intro(Visit& v)
     const int slot = 5;
     CastleDungeonSlot& s = g_castle_dungeon_slots[slot];
     // The longest name among the starting cards the generated world gave its places.
-    int card = -1;
-    for (const CastleDungeonSlot& place : g_castle_dungeon_slots) {
-        const int row = place.opening_card != -1 ? FindCardIndexByCsvid(place.opening_card) : -1;
-        if (row >= 0 && (card < 0 || std::strlen(global_cards_data[row].short_name) > std::strlen(global_cards_data[card].short_name))) card = row;
-    }
+    const int card = longest_opening_card();
     ASSERT_GE(card, 0) << "the generated world gives some place a starting card";
     s.opening_card = global_cards_data[card].card_id;
     g_next_duel_card_id = 3;
     g_next_duel_life_delta = 0;
+    Kit::world_behind();
     script().wait(3);
     char foes[256];
     checked_sprintf(foes, sizeof foes, AdvTextLine(g_adv_dungeon, 14), global_cards_data[card].short_name);
@@ -110,19 +94,12 @@ const std::vector<catalogue::Screen>& screens()
     static const std::vector<catalogue::Screen> table = {
         {"amulet_nothing", amulet_nothing},
         {"castle_invite", castle_invite},
-        {"dungeon_intro_longest_card", dungeon_intro},
+        {"dungeon_intro_longest_card", dungeon_intro, {}, {{"The gate-wardens of Ashmere", kItalicFlavour}}},
     };
     return table;
 }
 
-class ToldTextScreens : public ScreenStateTest {
-protected:
-    void SetUp() override
-    {
-        ScreenStateTest::SetUp();
-        std::snprintf(g_player_name, sizeof g_player_name, "%s", catalogue::kLongestName);
-    }
-};
+class ToldTextScreens : public CatalogueScreens {};
 
 VALDRENNE_SCREEN_CATALOGUE(ToldTextCatalogue, ToldTextScreens, "adventure", screens());
 

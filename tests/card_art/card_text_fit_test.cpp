@@ -55,6 +55,7 @@ constexpr CardSize kGameCardSizes[] = {
     {"adventure: encounter, lair and ante cards", 256, 359, false, false},
     {"adventure: shop and card browser", 240, 358, false, false},
     {"adventure: shop and card browser", 240, 359, false, false},
+    {"adventure: shop's purchase question", 217, 326, false, false},
     {"the card face's own size", 200, 300, true, false},
 };
 
@@ -218,16 +219,17 @@ protected:
         auto one_line = [&](const Drawn& d, const std::string& line) {
             return !line.empty() && d.text == line && has_ink(d.ink) && !rules_word(d);
         };
-        auto ends_before = [&](const char* what, const std::string& line, int stop, const char* neighbour) {
+        auto ends_before = [&](const char* what, const std::string& line, int stop, const char* neighbour, int spare = 1) {
             for (const Drawn& d : drawn) {
-                if (!one_line(d, line) || d.ink.right < stop) continue;
+                if (!one_line(d, line) || d.ink.right + spare <= stop) continue;
                 faults->line_on_neighbour.push_back(where + ": " + what + " " + quoted(line) + " inks up to column " +
                                                     std::to_string(d.ink.right - 1) + ", " + neighbour + " starts at " +
                                                     std::to_string(stop));
                 return;
             }
         };
-        // The cost: one square symbol as high as its rectangle per token, right-aligned.
+        // The cost: one square symbol as high as its rectangle per token, right-aligned. The title, on the
+        // same bar as the cost, keeps two clear columns before its first symbol.
         if (card.kind_code != 0 && card.kind_code != 5 && card.kind_code != 8) {
             uint8_t cost[9];
             CardRecordCostBytes(card.cost, card.cost_byte8, cost);
@@ -237,7 +239,8 @@ protected:
             for (const char* p = tokens; GetNextManaSymbol(&p) != 0;) ++symbols;
             const int side = kCost.bottom - kCost.top;
             if (symbols > 0)
-                ends_before("the title", card.name, on_device(size, RECT{kCost.right - side * symbols, 0, 0, 0}).left, "the cost");
+                ends_before("the title", card.name, on_device(size, RECT{kCost.right - side * symbols, 0, 0, 0}).left, "the cost",
+                            2);
         }
         // The set symbol: a cell of the strip of ten, as high as its rectangle, right-aligned.
         int strip_width = 0, strip_height = 0;

@@ -127,6 +127,34 @@ inline SDL_Event mouse_event(SDL_EventType type, float x, float y)
     return e;
 }
 
+// ---- the test program's window: SDL's, with the ImGui bridge on it --------------------------------------------------
+
+// Call through ASSERT_NO_FATAL_FAILURE.
+inline void open_bridge_window(const char* title)
+{
+    ASSERT_TRUE(SDL_InitSubSystem(SDL_INIT_VIDEO)) << SDL_GetError();
+    ASSERT_TRUE(SDL_CreateWindowAndRenderer(title, 1024, 768, 0, &g_window, &g_renderer)) << SDL_GetError();
+    SDL_SetRenderLogicalPresentation(g_renderer, 1024, 768, SDL_LOGICAL_PRESENTATION_LETTERBOX);
+    ASSERT_EQ(valdrenne_win32_imgui_init(g_window, g_renderer), 1);
+}
+
+// Leaves the pump, the overlay and the bridge, resets the window layer and closes the window.
+inline void close_bridge_window()
+{
+    g_on_frame = nullptr;
+    g_after_frame = nullptr;
+    g_events.clear();
+    valdrenne_win32_set_pump_proc(nullptr);
+    valdrenne_deck_imgui_interaction_shutdown();
+    valdrenne_win32_imgui_shutdown();
+    valdrenne_win32_reset();
+    SDL_DestroyRenderer(g_renderer);
+    SDL_DestroyWindow(g_window);
+    g_renderer = nullptr;
+    g_window = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 // ---- the dialogs ---------------------------------------------------------------------------------------------------
 
 struct DialogCase {
@@ -165,10 +193,7 @@ protected:
         valdrenne_win32_reset();
         old_font_root_ = valdrenne_default_font_root();
         valdrenne_set_default_font_root(root_.c_str());
-        ASSERT_TRUE(SDL_InitSubSystem(SDL_INIT_VIDEO)) << SDL_GetError();
-        ASSERT_TRUE(SDL_CreateWindowAndRenderer("deck dialogs", 1024, 768, 0, &g_window, &g_renderer)) << SDL_GetError();
-        SDL_SetRenderLogicalPresentation(g_renderer, 1024, 768, SDL_LOGICAL_PRESENTATION_LETTERBOX);
-        ASSERT_EQ(valdrenne_win32_imgui_init(g_window, g_renderer), 1);
+        ASSERT_NO_FATAL_FAILURE(open_bridge_window("deck dialogs"));
         for (const DialogFont& font : g_dialog_fonts) ASSERT_NE(font.font, nullptr) << font.face << " " << font.size;
 
         std::snprintf(deckdll_playdeck_path, sizeof deckdll_playdeck_path, "%s\\PlayDeck", root_.c_str());
@@ -193,19 +218,8 @@ protected:
     }
     void TearDown() override
     {
-        g_on_frame = nullptr;
-        g_after_frame = nullptr;
-        g_events.clear();
-        valdrenne_win32_set_pump_proc(nullptr);
-        valdrenne_deck_imgui_interaction_shutdown();
-        valdrenne_win32_imgui_shutdown();
         stop_dialog_data();
-        valdrenne_win32_reset();
-        SDL_DestroyRenderer(g_renderer);
-        SDL_DestroyWindow(g_window);
-        g_renderer = nullptr;
-        g_window = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        close_bridge_window();
         valdrenne_set_default_font_root(old_font_root_.c_str());
     }
 

@@ -1,6 +1,7 @@
 // The deck builder module: its sectioned text reader, its options in the registry, the exports each kind of
 // visit needs, a visit that cannot start, and the cue-card timer.
 #include "deck_fixture.h"
+#include "deck_host_kit.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -144,37 +145,6 @@ TEST_F(DeckModule, OptionsGoBackToTheRegistryWithTheConsolidateSwitchAsToggled)
 }
 
 // ---- exports --------------------------------------------------------------------------------------------------------------------
-
-int32_t g_pool[DECK_POOL_HOST_ENTRIES];
-int32_t g_gold = 0;
-DeckShopEntry g_shop[12];
-char g_deck_name[260];
-int32_t g_current = 0;
-int sell_price(int)
-{
-    return 7;
-}
-
-void register_exports(const std::vector<std::string>& left_out)
-{
-    const std::pair<const char*, void*> all[] = {
-        {"CardIDFromType", reinterpret_cast<void*>(&CardIDFromType)},
-        {"CardTypeFromID", reinterpret_cast<void*>(&CardTypeFromID)},
-        {"CardInDeck", reinterpret_cast<void*>(&CardInDeck)},
-        {"SetCardInDeck", reinterpret_cast<void*>(&SetCardInDeck)},
-        {"SellPrice", reinterpret_cast<void*>(&sell_price)},
-        {"deck", g_pool},
-        {"Gold", &g_gold},
-        {"Scards", g_shop},
-        {"szDeckName", g_deck_name},
-        {"_currentDeck", &g_current},
-    };
-    for (const auto& [name, address] : all) {
-        bool out = false;
-        for (const std::string& n : left_out) out = out || n == name;
-        valdrenne_register_proc_export(name, out ? nullptr : address);
-    }
-}
 
 TEST_F(DeckModule, EachKindOfVisitNeedsItsOwnExports)
 {

@@ -7,6 +7,7 @@
 
 #include <SDL3/SDL.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,8 +76,9 @@ const std::string& builder_data()
     static const std::unique_ptr<vtest::TempDir> data = [] {
         auto dir = std::make_unique<vtest::TempDir>();
         std::string log;
-        EXPECT_TRUE(vtest::generate_data(dir->path(), "host,cards,card_palette,card_frames,card_overlays,duel_fonts,text,"
-                                                      "deck_pictures,playdecks",
+        // The cards' art too: the deck builder draws every card with its picture.
+        EXPECT_TRUE(vtest::generate_data(dir->path(), "host,cards,card_palette,card_art,card_frames,card_overlays,duel_fonts,"
+                                                      "text,deck_pictures,playdecks",
                                          -1, &log))
             << log;
         return dir;
@@ -85,9 +87,9 @@ const std::string& builder_data()
     return path;
 }
 
-// Runs the deck builder as a shop's visit opens it (the selling place shown) with the script, in which "record"
-// stands for the step that writes the record, and looks at what it wrote.
-void builder(Visit& v, const std::string& script)
+// Runs the deck builder as a shop's visit opens it (the selling place shown), or with the program's other options,
+// with the script, in which "record" stands for the step that writes the record, and looks at what it wrote.
+void builder(Visit& v, const std::string& script, const std::vector<std::string>& options = {"--mode", "3"})
 {
     vtest::TempDir scratch;
     const std::string record = scratch.file("record");
@@ -101,15 +103,21 @@ void builder(Visit& v, const std::string& script)
                                             {"SDL_VIDEODRIVER", "dummy"},
                                             {"SDL_RENDER_DRIVER", "software"},
                                             {"SDL_AUDIODRIVER", "dummy"}};
-    const vtest::ProgramRun run = vtest::run_program(vtest::build_dir() + "/valdrenne_deckrun",
-                                                     {builder_data(), "--mode", "3"}, environment, scratch.path());
+    std::vector<std::string> arguments = {builder_data()};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    const vtest::ProgramRun run =
+        vtest::run_program(vtest::build_dir() + "/valdrenne_deckrun", arguments, environment, scratch.path());
     EXPECT_EQ(run.status, 0) << run.err;
     v.look = catalogue::look_at_recorded(record);
 }
 
 // Leaves the deck builder once the look is taken: the carried card back onto the deck surface, nothing sold.
 constexpr const char* kLeave = "move 700 300\nwait 2\nkey Escape\nwait 30\n";
+// Leaves the deck builder of its own, which Escape does not close: by its exit button.
+constexpr const char* kLeaveStandalone = "move 700 300\nwait 2\nclick 900 538\nwait 30\n";
 
+// Where a dialog of the deck builder stands over the main window: in the middle of the screen.
+constexpr RECT kDialogBox{346, 247, 678, 521};
 // The title strip above the big card, where the gold and the selling place's hint stand.
 constexpr RECT kTitleStrip{13, 15, 291, 80};
 // The big card's title, under the card carried over the selling place.
@@ -136,9 +144,42 @@ void still_builder(Visit& v, const std::string& before_record, const std::string
     meant_line(v, "Gold: ");
 }
 
+// The filter bar's buttons (numbered as the bar numbers them) whose right click opens a menu: a colour's, which
+// opens the bar's own menu, the types' and the figures'. The bar stands 8 pixels in from the window's left edge at
+// y 557, its buttons 41 pixels wide from 1 pixel in, the types' group 6 pixels, the creatures' and spells' 12 and
+// the figures' 20 pixels further on.
+struct FilterMenu {
+    const char* name;
+    int button;
+    bool standalone;  // the base edition's button shows in a deck builder of its own only
+};
+constexpr FilterMenu kFilterMenus[] = {
+    {"filter_menu_base_edition", 5, true}, {"filter_menu_filters", 11, false},   {"filter_menu_lands", 16, false},
+    {"filter_menu_artifacts", 17, false},  {"filter_menu_creatures", 18, false}, {"filter_menu_enchantments", 19, false},
+    {"filter_menu_costs", 23, false},      {"filter_menu_power", 24, false},     {"filter_menu_toughness", 25, false},
+    {"filter_menu_abilities", 26, false},  {"filter_menu_rarities", 27, false},  {"filter_menu_artists", 28, false}};
+
+int filter_button_centre(int button)
+{
+    const int offset = button >= 23 ? 20 : button >= 18 ? 12 : button >= 11 ? 6 : 0;
+    return 8 + 1 + 41 * (button - 5) + offset + 20;
+}
+
+// The menu a right click on the button opens, looked at while it shows; Escape closes it.
+void filter_menu(Visit& v, const FilterMenu& menu)
+{
+    const std::string x = std::to_string(filter_button_centre(menu.button));
+    const std::vector<std::string> options = menu.standalone ? std::vector<std::string>{"--standalone"}
+                                                              : std::vector<std::string>{"--mode", "3"};
+    builder(v,
+            "wait 20\nmove " + x + " 578\nwait 2\nclick " + x + " 578 right\nwait 5\nrecord\nkey Escape\nwait 5\n" +
+                (menu.standalone ? kLeaveStandalone : kLeave),
+            options);
+}
+
 std::vector<catalogue::Screen> builder_screens()
 {
-    return {
+    std::vector<catalogue::Screen> table = {
         {"builder", [](Visit& v) { still_builder(v, "", ""); }},
         {"builder_menu", [](Visit& v) { still_builder(v, "click 1003 20\nwait 5\n", "key Escape\nwait 5\n"); }},
         {"builder_card_over_sell",
@@ -151,7 +192,23 @@ std::vector<catalogue::Screen> builder_screens()
              meant_line(v, "Sell for ");
          },
          {{"", "", "the card carried over the selling place lies over the big card's title", kBigCardTitle}}},
+        // The deck as the world's deck command shows it: nothing moves in or out of it.
+        {"builder_view_only", [](Visit& v) { builder(v, "wait 20\nmove 700 300\nwait 3\nrecord\nkey Escape\nwait 30\n", {"--mode", "0"}); }},
+        // Leaving a deck that holds five copies of each of its spells, with the world magic that lifts the copy
+        // limit not owned: the copies over the limit are listed over the deck builder; OK sets them aside.
+        {"builder_copy_limit",
+         [](Visit& v) {
+             builder(v, "wait 20\nkey Escape\nwait 10\nrecord\nkey Return\nwait 30\n", {"--mode", "1", "--spell-copies", "5"});
+         },
+         {{"", "", "the list is a dialog over the deck's piles, whose names it hides in part", kDialogBox}}},
     };
+    for (const FilterMenu& m : kFilterMenus) {
+        // The menu opens at the pointer, over the card strip below the bar (turned left of it near the screen's edge).
+        const int x = filter_button_centre(m.button);
+        const RECT under{std::max(0, x - 220), 578, std::min(1024, x + 260), 768};
+        table.push_back({m.name, [&m](Visit& v) { filter_menu(v, m); }, {{"", "", "the open menu lies over the card strip", under}}});
+    }
+    return table;
 }
 
 class DeckBuilderScreens : public ::testing::Test {};

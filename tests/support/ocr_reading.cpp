@@ -159,9 +159,15 @@ bool read_texts(const std::vector<uint8_t>& rgba, int width, int height, const s
     for (const TextSeen& t : texts) {
         if (comparable_words(t.text).empty()) continue;
         const int h = std::max<int>(1, t.ink.bottom - t.ink.top);
-        const RECT r{std::max<LONG>(0, t.ink.left - std::max(4, h / 2)), std::max<LONG>(0, t.ink.top - std::max(2, h / 6)),
-                     std::min<LONG>(width, t.ink.right + std::max(4, h / 2)),
-                     std::min<LONG>(height, t.ink.bottom + std::max(2, h / 6))};
+        // The text's place: its ink with a margin, but no further than the rectangle it stands in (a label's plank,
+        // a button's face), where a player's eye stops too: the busy picture round a small plank reads as letters.
+        const bool boxed = t.given.left <= t.ink.left && t.given.top <= t.ink.top && t.given.right >= t.ink.right &&
+                           t.given.bottom >= t.ink.bottom;
+        const RECT limit = boxed ? t.given : RECT{0, 0, width, height};
+        const RECT r{std::max<LONG>({0, limit.left, t.ink.left - std::max(4, h / 2)}),
+                     std::max<LONG>({0, limit.top, t.ink.top - std::max(2, h / 6)}),
+                     std::min<LONG>({width, limit.right, t.ink.right + std::max(4, h / 2)}),
+                     std::min<LONG>({height, limit.bottom, t.ink.bottom + std::max(2, h / 6)})};
         if (r.right <= r.left || r.bottom <= r.top) continue;
         // The ink as the screenshot shows it (a palette may have changed since the text was drawn): the median of
         // each channel over the pixels the record says show the text.
@@ -183,8 +189,10 @@ bool read_texts(const std::vector<uint8_t>& rgba, int width, int height, const s
                 around.push_back(distance(&rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4], cut.ink));
         std::nth_element(around.begin(), around.begin() + static_cast<long>(around.size() / 2), around.end());
         cut.ground = std::max(1.0, around[around.size() / 2]);
-        // Twice its size, large headings less: tesseract reads the lines of one block best at one size.
-        cut.scale = std::min(2.0, std::max(1.0, 48.0 / h));
+        // Twice its size, large headings less: tesseract reads the lines of one block best at one size. A text of
+        // several lines is sized by its line, not by its block: a name in two lines is no heading.
+        const int line = t.line_height > 0 ? std::min(h, t.line_height) : h;
+        cut.scale = std::min(2.0, std::max(1.0, 48.0 / line));
         cuts.push_back(cut);
         const int w2 = static_cast<int>(cut.scale * (r.right - r.left)), h2 = static_cast<int>(cut.scale * (r.bottom - r.top));
         places.push_back(Place{&t, sheet_height, h2});
@@ -261,6 +269,10 @@ bool read_texts(const std::vector<uint8_t>& rgba, int width, int height, const s
                 // A capital I standing alone ("I accept") comes back as a bar, which has no letter to compare: it is
                 // the letter l, which the comparison takes for an i as it does a 1.
                 if (fields[11] == "|") read[k].push_back({left, "l"});
+                // A capital X standing alone in a pixel font (the menus' "X costs only") comes back as a per cent
+                // sign, its crossing strokes taken for the sign's stroke and rings: it is the letter x. Where no X
+                // stands nothing is read, and the word is still missing.
+                if (fields[11] == "%") read[k].push_back({left, "x"});
                 for (const std::string& w : comparable_words(fields[11])) read[k].push_back({left, w});
             }
     }

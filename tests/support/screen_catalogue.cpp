@@ -19,38 +19,7 @@ namespace catalogue {
 
 namespace {
 
-// A fault the catalogue finds that another change mends: the screen, the fault's number in that change, the kind of fault and a part
-// of the text it names. Those found make their screen's test skip; once the mend is in, the test fails until the row
-// is removed.
-struct KnownFault {
-    const char* screen;
-    int item;  // its number in the change that mends it; 0 for a fault the catalogue found of itself
-    const char* kind;
-    const char* text;
-    const char* what;
-};
-
-const std::vector<KnownFault>& known_faults()
-{
-    static const std::vector<KnownFault> faults = {
-    };
-    return faults;
-}
-
-std::string item_name(const KnownFault& k)
-{
-    return k.item > 0 ? "a fault mended elsewhere, number " + std::to_string(k.item) : std::string("a fault found by the catalogue");
-}
-
-bool is_known(const std::string& screen, const textcheck::Fault& f, const KnownFault** which)
-{
-    for (const KnownFault& k : known_faults())
-        if (screen == k.screen && f.kind == k.kind && f.text.find(k.text) != std::string::npos) {
-            *which = &k;
-            return true;
-        }
-    return false;
-}
+std::function<void()> g_clean_page;
 
 std::string folder_path()
 {
@@ -148,50 +117,137 @@ void keep(const std::string& folder, const std::string& name, const Look& look)
     out << textcheck::describe(look.texts);
 }
 
-namespace {
-
-// The faults found on a screen, the known ones (of the kind given, or of the record's kinds) set apart.
-Verdict sort_out(const std::string& screen, const std::vector<textcheck::Fault>& found, const char* only_kind)
+void set_clean_page(std::function<void()> clean)
 {
-    Verdict v;
-    std::vector<const KnownFault*> seen;
-    for (const textcheck::Fault& f : found) {
-        const KnownFault* k = nullptr;
-        if (is_known(screen, f, &k)) {
-            v.known.push_back(item_name(*k) + " (" + k->what + "): " + f.message);
-            v.known_texts.push_back(f.text);
-            seen.push_back(k);
-        } else {
-            v.faults.push_back(f);
-        }
-    }
-    for (const KnownFault& k : known_faults()) {
-        const bool ours = only_kind != nullptr ? std::string(k.kind) == only_kind : std::string(k.kind) != kOcr;
-        if (ours && screen == k.screen && std::find(seen.begin(), seen.end(), &k) == seen.end())
-            v.gone.push_back(item_name(k) + " (" + k.what + ") no longer shows on " + screen +
-                             ": remove its row from known_faults()");
-    }
-    return v;
+    g_clean_page = std::move(clean);
 }
 
-}  // namespace
-
-Verdict judge(const std::string& screen, const Visit& visit, const std::vector<textcheck::DeclaredOverlap>& declared)
+void fill_clean(HDC dc)
 {
-    std::vector<textcheck::Fault> found = textcheck::check_texts(screen, visit.look.texts, declared);
-    for (textcheck::Fault& f : textcheck::check_shown(screen, visit.look.texts, visit.meant)) found.push_back(f);
+    if (dc == nullptr || dc->bitmap == nullptr) return;
+    const RECT all{0, 0, dc->bitmap->width, dc->bitmap->height};
+    HBRUSH brush = ValdrenneCreateSolidBrush(RGB(kCleanPage[0], kCleanPage[1], kCleanPage[2]));
+    ValdrenneFillRect(dc, &all, brush);
+    ValdrenneDeleteObject(brush);
+}
+
+std::vector<textcheck::Fault> judge(const std::string& screen, const Visit& visit, const Screen& row)
+{
+    const std::vector<TextSeen>& texts = visit.look.texts;
+    std::vector<textcheck::Fault> found = textcheck::check_texts(screen, texts, row.declared);
+    for (textcheck::Fault& f : textcheck::check_shown(screen, texts, visit.meant)) found.push_back(f);
+    // The rectangles the screen declares: each text they name is boxed by them, 2 pixels clear of their edges.
+    std::vector<const TextSeen*> boxed;
+    const int margin = textcheck::Rules().margin;
     for (const Within& w : visit.within)
-        for (const TextSeen& t : visit.look.texts) {
-            const bool inside = t.ink.left >= w.rect.left && t.ink.top >= w.rect.top && t.ink.right <= w.rect.right &&
-                                t.ink.bottom <= w.rect.bottom;
+        for (const TextSeen& t : texts) {
             const bool named = w.whole ? t.text == w.text : t.text.find(w.text) != std::string::npos;
-            if (!named || inside) continue;
+            if (!named) continue;
+            boxed.push_back(&t);
+            const bool inside = t.ink.left >= w.rect.left + margin && t.ink.top >= w.rect.top + margin &&
+                                t.ink.right <= w.rect.right - margin && t.ink.bottom <= w.rect.bottom - margin;
+            if (inside) continue;
             found.push_back(textcheck::Fault{textcheck::kOutsideGiven, t.text,
                                              screen + ": \"" + t.text + "\" " + textcheck::kOutsideGiven + ": its ink " +
                                                  textcheck::describe(t.ink) + " leaves " + w.what + " " +
-                                                 textcheck::describe(w.rect)});
+                                                 textcheck::describe(w.rect) + " or comes nearer than " +
+                                                 std::to_string(margin) + " pixels to its edge"});
         }
-    return sort_out(screen, found, nullptr);
+    for (textcheck::Fault& f : textcheck::check_rectangles(screen, texts, row.anywhere, boxed)) found.push_back(f);
+    return found;
+}
+
+namespace {
+
+bool clean_page_at(const Look& look, size_t i)
+{
+    const uint8_t* p = &look.rgba[i * 4];
+    return p[0] == kCleanPage[0] && p[1] == kCleanPage[1] && p[2] == kCleanPage[2];
+}
+
+// The connected regions (pixels 2 apart joined, so that a letter's strokes make one) of the marked pixels, each with
+// its box and its count of pixels.
+struct Region {
+    RECT box;
+    int pixels;
+};
+std::vector<Region> regions_of(const std::vector<uint8_t>& marked, int width, int height)
+{
+    std::vector<Region> out;
+    std::vector<uint8_t> seen(marked.size(), 0);
+    std::vector<int> stack;
+    for (int start = 0; start < width * height; ++start) {
+        if (marked[static_cast<size_t>(start)] == 0 || seen[static_cast<size_t>(start)] != 0) continue;
+        Region r{RECT{width, height, 0, 0}, 0};
+        stack.push_back(start);
+        seen[static_cast<size_t>(start)] = 1;
+        while (!stack.empty()) {
+            const int at = stack.back();
+            stack.pop_back();
+            const int x = at % width, y = at / width;
+            ++r.pixels;
+            r.box = RECT{std::min<LONG>(r.box.left, x), std::min<LONG>(r.box.top, y), std::max<LONG>(r.box.right, x + 1),
+                         std::max<LONG>(r.box.bottom, y + 1)};
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+                    const size_t n = static_cast<size_t>(ny) * static_cast<size_t>(width) + static_cast<size_t>(nx);
+                    if (marked[n] == 0 || seen[n] != 0) continue;
+                    seen[n] = 1;
+                    stack.push_back(static_cast<int>(n));
+                }
+        }
+        out.push_back(r);
+    }
+    return out;
+}
+
+bool in_changing(const std::vector<Changing>& changing, int x, int y)
+{
+    for (const Changing& c : changing)
+        if (x >= c.rect.left && x < c.rect.right && y >= c.rect.top && y < c.rect.bottom) return true;
+    return false;
+}
+
+// Fewer differing pixels than this are a smoothed edge drawn a shade apart, not a thing left behind (a panel's stud
+// is some 40).
+constexpr int kLeftoverPixels = 12;
+
+}  // namespace
+
+std::vector<textcheck::Fault> leftovers(const std::string& screen, const Look& look, const Look* fresh,
+                                        const std::vector<Changing>& changing)
+{
+    std::vector<textcheck::Fault> faults;
+    if (look.rgba.empty()) return faults;
+    const size_t n = static_cast<size_t>(look.width) * static_cast<size_t>(look.height);
+    std::vector<uint8_t> bare(n, 0), differs(n, 0);
+    const bool compare = fresh != nullptr && fresh->taken && fresh->width == look.width && fresh->height == look.height;
+    if (fresh != nullptr && !compare)
+        faults.push_back(textcheck::Fault{kLeftover, "", screen + ": the screen drawn fresh was not taken, or not at the look's size"});
+    for (size_t i = 0; i < n; ++i) {
+        const int x = static_cast<int>(i % static_cast<size_t>(look.width)), y = static_cast<int>(i / static_cast<size_t>(look.width));
+        if (in_changing(changing, x, y)) continue;
+        bare[i] = clean_page_at(look, i);
+        if (!compare) continue;
+        const uint8_t* p = &look.rgba[i * 4];
+        const uint8_t* q = &fresh->rgba[i * 4];
+        differs[i] = std::abs(p[0] - q[0]) > 16 || std::abs(p[1] - q[1]) > 16 || std::abs(p[2] - q[2]) > 16;
+    }
+    for (const Region& r : regions_of(bare, look.width, look.height))
+        faults.push_back(textcheck::Fault{kLeftover, "",
+                                          screen + ": " + kLeftover + ": the screen never draws " + textcheck::describe(r.box) +
+                                              " (" + std::to_string(r.pixels) +
+                                              " pixels of the clean page show): a player sees there what the screen before it left"});
+    for (const Region& r : regions_of(differs, look.width, look.height)) {
+        if (r.pixels < kLeftoverPixels) continue;
+        faults.push_back(textcheck::Fault{kLeftover, "",
+                                          screen + ": " + kLeftover + ": " + textcheck::describe(r.box) + " (" +
+                                              std::to_string(r.pixels) +
+                                              " pixels) differs from the screen drawn fresh from its state: the way there left it"});
+    }
+    return faults;
 }
 
 Reading read_with_ocr(const std::string& screen, const Look& look, const std::vector<OcrLimit>& limits)
@@ -243,67 +299,51 @@ Reading read_with_ocr(const std::string& screen, const Look& look, const std::ve
     return r;
 }
 
-std::string run_record_test(const std::string& folder, const Screen& screen, const std::function<void()>& before)
+namespace {
+
+// Reaches a screen with the record on, from a clean page.
+Visit reach_screen(const std::function<void(Visit&)>& reach)
 {
     valdrenne_text_record_start();
+    if (g_clean_page) g_clean_page();
     Visit visit;
-    if (before) before();
-    screen.reach(visit);
+    reach(visit);
     valdrenne_text_record_stop();
+    return visit;
+}
+
+}  // namespace
+
+void run_row(const std::string& folder, const Screen& screen, bool ocr)
+{
+    const Visit visit = reach_screen(screen.reach);
     keep(folder, screen.name, visit.look);
     if (!visit.look.taken) {
         ADD_FAILURE() << screen.name << ": the screen was not reached";
-        return "";
+        return;
     }
     if (visit.look.texts.empty()) ADD_FAILURE() << screen.name << ": the record saw no text on the screen";
-    const Verdict v = judge(folder + "_" + screen.name, visit, screen.declared);
-    for (const textcheck::Fault& f : v.faults) ADD_FAILURE() << f.message;
-    // A row whose fault no longer shows would hide the fault should it come back: it must go.
-    for (const std::string& g : v.gone) ADD_FAILURE() << g;
-    if (!v.faults.empty()) std::printf("the texts of %s:\n%s", screen.name, textcheck::describe(visit.look.texts).c_str());
-    if (v.known.empty() || !v.faults.empty()) return "";
-    std::string message = "known faults, mended elsewhere:";
-    for (const std::string& k : v.known) message += "\n  " + k;
-    return message;
-}
-
-std::string run_ocr_test(const std::string& folder, const Screen& screen, const std::function<void()>& before)
-{
-    const std::string why = ocr::unavailable();
-    if (!why.empty()) return why;
-    valdrenne_text_record_start();
-    Visit visit;
-    if (before) before();
-    screen.reach(visit);
-    valdrenne_text_record_stop();
-    if (!visit.look.taken) {
-        ADD_FAILURE() << screen.name << ": the screen was not reached";
-        return "";
-    }
     const std::string name = folder + "_" + screen.name;
-    const Reading r = read_with_ocr(name, visit.look, screen.ocr_limits);
-    for (const std::string& s : r.left_to_record) std::printf("left to the record: %s\n", s.c_str());
-    // A text the record knows a fault of (its contrast, a picture over part of it) is misread for that fault: OCR's
-    // misreading is the same fault, not another. Which of such a text's words tesseract gets wrong changes with
-    // whatever else the screen holds, so it is not listed apart.
-    const Verdict record = judge(name, visit, screen.declared);
-    std::vector<textcheck::Fault> unexplained;
-    std::vector<std::string> explained;
-    for (const textcheck::Fault& f : r.faults) {
-        if (std::find(record.known_texts.begin(), record.known_texts.end(), f.text) == record.known_texts.end())
-            unexplained.push_back(f);
-        else
-            explained.push_back("the record's known fault of the text: " + f.message);
+    std::vector<textcheck::Fault> faults = judge(name, visit, screen);
+    Look fresh = visit.fresh;
+    if (!fresh.taken && screen.fresh) fresh = reach_screen(screen.fresh).look;
+    if (!fresh.rgba.empty())
+        vtest::save_rgba_png(folder_path() + "/" + name + "_fresh.png", reinterpret_cast<const uint32_t*>(fresh.rgba.data()),
+                             fresh.width, fresh.height, fresh.width * 4);
+    const bool drawn_fresh = visit.fresh.taken || screen.fresh;
+    for (textcheck::Fault& f : leftovers(name, visit.look, drawn_fresh ? &fresh : nullptr, screen.changing)) faults.push_back(f);
+    if (ocr) {
+        const std::string why = ocr::unavailable();
+        if (why.empty()) {
+            const Reading r = read_with_ocr(name, visit.look, screen.ocr_limits);
+            for (const std::string& s : r.left_to_record) std::printf("left to the record: %s\n", s.c_str());
+            faults.insert(faults.end(), r.faults.begin(), r.faults.end());
+        } else {
+            std::printf("OCR left out: %s\n", why.c_str());
+        }
     }
-    Verdict v = sort_out(name, unexplained, kOcr);
-    v.known.insert(v.known.end(), explained.begin(), explained.end());
-    for (const textcheck::Fault& f : v.faults) ADD_FAILURE() << f.message;
-    // A row whose fault no longer shows would hide the fault should it come back: it must go.
-    for (const std::string& g : v.gone) ADD_FAILURE() << g;
-    if (v.known.empty() || !v.faults.empty()) return "";
-    std::string message = "known faults, mended elsewhere or reported:";
-    for (const std::string& k : v.known) message += "\n  " + k;
-    return message;
+    for (const textcheck::Fault& f : faults) ADD_FAILURE() << f.message;
+    if (!faults.empty()) std::printf("the texts of %s:\n%s", screen.name, textcheck::describe(visit.look.texts).c_str());
 }
 
 }  // namespace catalogue

@@ -203,9 +203,10 @@ TEST(GdiHandles, StaleAndForeignDcsAreRefusedEverywhere)
     bad.push_back({"DC of a resized window", valdrenne_GetDC(resized)});
     HDC deleted = ValdrenneCreateCompatibleDC(nullptr);
     bad.push_back({"deleted DC", deleted});
-    // Freed last, with nothing of their size made after them, so that no new DC takes their address.
-    ValdrenneDestroyWindow(destroyed);
+    // Freed last, with nothing of their size made after them, so that no new DC takes their address: the resize,
+    // which makes the window a new DC, comes before the others are freed.
     ValdrenneSetWindowPos(resized, nullptr, 0, 0, 9, 9, SWP_NOMOVE | SWP_NOZORDER);
+    ValdrenneDestroyWindow(destroyed);
     ASSERT_EQ(ValdrenneDeleteDC(deleted), 1);
 
     for (const DcCall& c : dc_calls(good.dc, bitmap, brush, palette, region)) {

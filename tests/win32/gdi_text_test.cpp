@@ -280,7 +280,7 @@ TEST(GdiText, MappingScalesRenderingButNotLogicalSizes)
     EXPECT_EQ(shifted.top - half.top, 14);
 }
 
-// The sample that showed the fault: text into an 8-bit DC, blended with what is there and stored as the nearest
+// A sample of text into an 8-bit DC, blended with what is there and stored as the nearest
 // palette entries, saved as a PNG for a look.
 TEST(GdiText, TextIntoAnEightBitDcBlendsToNearestEntries)
 {
@@ -477,6 +477,29 @@ TEST(GdiText, DrawTextWordBreaksAndCalcRect)
     Ink ink = ink_of(page);
     EXPECT_LE(ink.right, two_words.cx + 1);
     EXPECT_GT(ink.height(), line.cy);
+}
+
+// A centred text wrapped onto lines centres each line on the rectangle: a short last line stood at the block's left
+// edge, under the first letters of a longer one.
+TEST(GdiText, EachWrappedLineOfACentredTextIsCentred)
+{
+    SIZE first{};
+    Page page;
+    ValdrenneGetTextExtentPoint32A(page.dc, "alpha beta gamma", -1, &first);
+    RECT box = {0, 0, first.cx + 4, 60};
+    const int height = DrawTextA(page.dc, "alpha beta gamma delta", -1, &box, DT_CENTER | DT_WORDBREAK);
+    ASSERT_GT(height, 0);
+    // The second line alone: the rows below the first line's.
+    Ink last;
+    for (int y = height / 2; y < page.bitmap->height; ++y)
+        for (int x = 0; x < page.bitmap->width; ++x)
+            if (page.rgb(x, y) != RGB(255, 255, 255)) {
+                last.left = std::min(last.left, x);
+                last.right = std::max(last.right, x);
+                ++last.count;
+            }
+    ASSERT_GT(last.count, 0);
+    EXPECT_NEAR((last.left + last.right) / 2.0, (box.right - box.left) / 2.0, 3) << "\"delta\" from " << last.left << " to " << last.right;
 }
 
 TEST(GdiText, DrawTextPlacement)

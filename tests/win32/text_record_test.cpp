@@ -60,12 +60,15 @@ private:
     HDC screen_;
 };
 
-// One scene: what it draws, and the kinds of fault the checks must find in it (none for a sound scene).
+// One scene: what it draws, and the kinds of fault the checks must find in it (none for a sound scene). The
+// scenes' texts stand on the screen itself unless a scene says otherwise (`anywhere` empty: each text must have a
+// rectangle of its own).
 struct SceneCase {
     const char* name;
     std::function<void(Scene&)> draw;
     std::set<std::string> faults;
     std::vector<std::string> meant = {};
+    std::vector<textcheck::Anywhere> anywhere = {{"", "a scene's labels stand on its screen"}};
 };
 
 void PrintTo(const SceneCase& c, std::ostream* out)
@@ -89,6 +92,37 @@ void write_on_page(TestDc& page, int x, int y, const char* text)
     SetBkMode(page.dc, TRANSPARENT);
     SetTextColor(page.dc, kInk);
     TextOutA(page.dc, x, y, text, -1);
+}
+
+// The ink of a text TextOutA draws at (x, y), measured where it does no harm and taken away again.
+RECT ink_at(HDC dc, int x, int y, const char* text)
+{
+    TextOutA(dc, 200, 150, text, -1);
+    TextRecordFrame frame;
+    frame.screen = dc;
+    std::vector<TextSeen> texts;
+    valdrenne_text_record_snapshot(&frame, &texts);
+    Scene::fill(dc, RECT{190, 140, 320, 200}, kNight);
+    // The pixels it covers at least half: where its letters are.
+    RECT ink{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (const TextSeen& t : texts)
+        if (t.text == text)
+            for (const TextInkPixel& p : t.pixels)
+                ink = RECT{std::min<LONG>(ink.left, p.x), std::min<LONG>(ink.top, p.y), std::max<LONG>(ink.right, p.x + 1),
+                           std::max<LONG>(ink.bottom, p.y + 1)};
+    return RECT{ink.left - 200 + x, ink.top - 150 + y, ink.right - 200 + x, ink.bottom - 150 + y};
+}
+
+// A caption painted into a button's picture: the button and its letters drawn while the record is off (as a
+// picture's pixels come from its file), then told to the record by the code that drew it.
+void painted_button(HDC dc, const RECT& button, COLORREF face, const char* caption)
+{
+    valdrenne_text_record_stop();
+    Scene::fill(dc, button, face);
+    SetTextColor(dc, kInk);
+    DrawTextA(dc, caption, -1, const_cast<RECT*>(&button), DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    valdrenne_text_record_start();
+    valdrenne_text_record_picture(dc, caption, &button, kInk, 40, nullptr, 0);
 }
 
 void words(HDC dc, int x, int y, const std::vector<const char*>& list, int gap)
@@ -183,6 +217,86 @@ const std::vector<SceneCase>& scenes()
              Scene::fill(s.screen(), RECT{10 + Scene::width_of(s.screen(), "Life") / 2, 140, 120, 190}, kPaper);
          },
          {textcheck::kHidden}},
+        {"ALabelWithNoRectangleOfItsOwn",
+         [](Scene& s) { TextOutA(s.screen(), 10, 10, "Gold", -1); },
+         {textcheck::kNoRectangle},
+         {},
+         {}},
+        {"ALabelInThePanelItsScreenBoxes",
+         [](Scene& s) {
+             const TextRecordBox box(s.screen(), RECT{4, 4, 120, 40});
+             TextOutA(s.screen(), 10, 10, "Gold", -1);
+         },
+         {},
+         {"Gold"},
+         {}},
+        {"ALabelAPixelFromItsPanelsEdge",
+         [](Scene& s) {
+             const RECT ink = ink_at(s.screen(), 10, 10, "Gold");
+             const TextRecordBox box(s.screen(), RECT{ink.left - 1, 4, 120, 40});
+             TextOutA(s.screen(), 10, 10, "Gold", -1);
+         },
+         {textcheck::kMargin},
+         {},
+         {}},
+        {"ALabelInAFontTooSmallToRead",
+         [](Scene& s) {
+             HFONT small = CreateFontA(9, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+             HGDIOBJ before = ValdrenneSelectObject(s.screen(), small);
+             TextOutA(s.screen(), 10, 10, "Gold 95", -1);
+             ValdrenneSelectObject(s.screen(), before);
+             ValdrenneDeleteObject(small);
+         },
+         {textcheck::kSmall}},
+        {"SmallLettersOfALineOfReadableCapitals",
+         [](Scene& s) { words(s.screen(), 10, 60, {"Protection", "from", "white"}, Scene::width_of(s.screen(), " ")); },
+         {},
+         {"Protection from white"}},
+        {"SmallLettersOfALineTooSmallToRead",
+         [](Scene& s) {
+             HFONT small = CreateFontA(9, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+             HGDIOBJ before = ValdrenneSelectObject(s.screen(), small);
+             words(s.screen(), 10, 60, {"Protection", "from", "white"}, Scene::width_of(s.screen(), " "));
+             ValdrenneSelectObject(s.screen(), before);
+             ValdrenneDeleteObject(small);
+         },
+         {textcheck::kSmall}},
+        {"ALineWhoseCapitalsMeetTheRowOfTheDescendersAbove",
+         [](Scene& s) {
+             // "a  y" and, under the a, a T whose bar stands on the row the y's tail ends on: the letters do not
+             // touch, but no clean row parts the lines.
+             const RECT above = ink_at(s.screen(), 10, 20, "a    y");
+             const RECT t = ink_at(s.screen(), 0, 0, "T");
+             TextOutA(s.screen(), 10, 20, "a    y", -1);
+             TextOutA(s.screen(), above.left - t.left, above.bottom - 1 - t.top, "T", -1);
+         },
+         {textcheck::kLinesTouch}},
+        {"LinesARowApart",
+         [](Scene& s) {
+             const RECT above = ink_at(s.screen(), 10, 20, "a    y");
+             const RECT t = ink_at(s.screen(), 0, 0, "T");
+             TextOutA(s.screen(), 10, 20, "a    y", -1);
+             TextOutA(s.screen(), above.left - t.left, above.bottom + 1 - t.top, "T", -1);
+         },
+         {}},
+        {"ACaptionPaintedIntoItsButton",
+         [](Scene& s) { painted_button(s.screen(), RECT{20, 20, 120, 50}, RGB(90, 50, 30), "Done"); },
+         {},
+         {"Done"},
+         {}},
+        {"ACaptionPaintedOnAFaceOfItsOwnColour",
+         [](Scene& s) { painted_button(s.screen(), RECT{20, 20, 120, 50}, RGB(180, 170, 140), "Done"); },
+         {textcheck::kContrast},
+         {},
+         {}},
+        {"ACaptionHalfUnderALaterPanel",
+         [](Scene& s) {
+             painted_button(s.screen(), RECT{20, 20, 120, 50}, RGB(90, 50, 30), "Done");
+             Scene::fill(s.screen(), RECT{70, 0, 200, 60}, kNight);
+         },
+         {textcheck::kHidden},
+         {},
+         {}},
         {"ALabelWhollyUnderALaterPanel",
          [](Scene& s) {
              TextOutA(s.screen(), 10, 150, "Life", -1);
@@ -208,6 +322,7 @@ TEST_P(RecordedScene, ChecksFindExactlyItsFaults)
     const std::vector<TextSeen> texts = scene.seen();
     std::vector<textcheck::Fault> faults = textcheck::check_texts(c.name, texts);
     for (textcheck::Fault& f : textcheck::check_shown(c.name, texts, c.meant)) faults.push_back(f);
+    for (textcheck::Fault& f : textcheck::check_rectangles(c.name, texts, c.anywhere)) faults.push_back(f);
     std::set<std::string> kinds;
     std::string messages;
     for (const textcheck::Fault& f : faults) {
@@ -322,6 +437,80 @@ TEST_F(TextRecord, WordsOfOneRowMakeOneLine)
 }
 
 // Off, the record holds nothing and the snapshot answers 0.
+// Texts as a snapshot gives them, for the checks' rule on a window opened over a screen (a menu, a dialog): a label
+// of the screen, a block of ink from `left` to `right` on rows `top` to `bottom` whose pixels show from `left` up to
+// `shows_to`, and the window's item ImGui drew after it.
+TextSeen seen_block(const char* text, int source, RECT given, int left, int right, int top, int bottom, int shows_to)
+{
+    TextSeen t;
+    t.text = text;
+    t.source = source;
+    t.window_name = "the window";
+    t.window_rect = RECT{0, 0, 320, 200};
+    t.root_rect = t.window_rect;
+    t.given = given;
+    t.ink = RECT{left, top, right, bottom};
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const uint8_t shows = x < shows_to;
+            t.pixels.push_back(TextInkPixel{(int16_t)x, (int16_t)y, 100, shows});
+            ++t.reference;
+            t.seen += shows;
+        }
+    return t;
+}
+
+struct OpenedWindowCase {
+    const char* name;
+    std::vector<TextSeen> texts;
+    std::set<std::string> faults;
+};
+
+void PrintTo(const OpenedWindowCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+// The menu's item stands on the menu's clip (100, 0)-(200, 100), over the label's right half.
+constexpr RECT kMenu{100, 0, 200, 100};
+constexpr RECT kPlank{60, 30, 160, 60};
+
+std::vector<OpenedWindowCase> opened_window_cases()
+{
+    const TextSeen item = seen_block("Lands", TEXT_SOURCE_IMGUI, kMenu, 110, 150, 42, 50, 150);
+    return {
+        // The menu hides the label's right half, over which its own item stands: as the player opened it.
+        {"ALabelUnderAMenuOpenedOverIt", {seen_block("Sunrise Purge", TEXT_SOURCE_GDI, kPlank, 70, 150, 40, 48, 100), item}, {}},
+        // The label's letters show inside the menu's clip: nothing covers them, and the item's letters meet them.
+        {"ALabelShowingWhereTheMenuStands", {seen_block("Sunrise Purge", TEXT_SOURCE_GDI, kPlank, 70, 150, 40, 48, 150), item}, {textcheck::kOverlap}},
+        // A label of the menu's own window: what hides it there is no window opened over it.
+        {"ALabelOfTheMenuHiddenByItsOwnItem",
+         {seen_block("Islands", TEXT_SOURCE_IMGUI, kMenu, 110, 150, 40, 48, 120), item},
+         {textcheck::kHidden, textcheck::kOverlap}},
+        // No window drawn after it: a picture hides the label's half.
+        {"ALabelHalfUnderAPicture", {seen_block("Sunrise Purge", TEXT_SOURCE_GDI, kPlank, 70, 150, 40, 48, 100)}, {textcheck::kHidden}},
+        // The menu was there first: the label drawn after it lies over it, and the letters meet.
+        {"ALabelDrawnOverAnEarlierMenu", {item, seen_block("Sunrise Purge", TEXT_SOURCE_GDI, kPlank, 70, 150, 40, 48, 150)}, {textcheck::kOverlap}},
+    };
+}
+
+class OpenedWindow : public ::testing::TestWithParam<OpenedWindowCase> {};
+
+TEST_P(OpenedWindow, ChecksFindExactlyItsFaults)
+{
+    const OpenedWindowCase& c = GetParam();
+    std::set<std::string> kinds;
+    std::string messages;
+    for (const textcheck::Fault& f : textcheck::check_texts(c.name, c.texts)) {
+        kinds.insert(f.kind);
+        messages += f.message + "\n";
+    }
+    EXPECT_EQ(kinds, c.faults) << messages << textcheck::describe(c.texts);
+}
+
+INSTANTIATE_TEST_SUITE_P(TextRecord, OpenedWindow, ::testing::ValuesIn(opened_window_cases()),
+                         [](const ::testing::TestParamInfo<OpenedWindowCase>& info) { return std::string(info.param.name); });
+
 TEST(TextRecordOff, NothingIsKept)
 {
     valdrenne_text_record_stop();

@@ -69,7 +69,9 @@ bool write_hints(const DatagenContext& ctx, const CardCatalogue& catalogue)
                 std::snprintf(line, sizeof line, phrase, a.short_name, b.short_name);
             text += "." + std::to_string(a.card_id) + " " + std::to_string(b.card_id) + " " + kLetters[written % 4] + "\r\n";
             if (written % 3 == 0) text += "\r\n";  // some headers stand apart from their text
-            text += std::string(line) + "\r\n";
+            // The popup says the hint as a townsman's words after its own sentence, and closes the quotation:
+            // the text opens it (Windows-1252's left double quotation mark), a space apart from that sentence.
+            text += " \x93" + std::string(line) + "\r\n";
             ++written;
         }
     }

@@ -3,12 +3,14 @@
 // back. With the scripted-input seam (VALDRENNE_INPUT_SCRIPT, VALDRENNE_FRAME_BUDGET, VALDRENNE_SCREENSHOT) and
 // SDL's headless drivers a test drives the deck builder as a player would and checks the screenshots.
 //
-//   valdrenne_deckrun ROOT [--standalone] [--difficulty N] [--mode N]
+//   valdrenne_deckrun ROOT [--standalone] [--difficulty N] [--mode N] [--spell-copies N]
 //
 // The mode is the adventure's: 0 only shows the deck (the world's deck command), 1 edits it (the default), 3
 // edits and sells (a town: a city of no land of its own prices the cards).
-// The pool: the five basic lands (six of each) and twenty spells (two copies each) in deck 0, and thirty more
-// spells in the library. Every message box is answered with its first button (Yes or OK) and printed as
+// The pool: the five basic lands (six of each) and twenty spells (two copies each, or N) in deck 0, and thirty
+// more spells in the library. With more than two copies the world magic that lifts the copy limit is not owned, so
+// that leaving the deck builder finds the copies over the limit. Every message box is answered with its first
+// button (Yes or OK) and printed as
 //   message: <caption>: <text>
 // After the visit the pool is printed as "pool: <in deck 0> <in the library>" and each pool card as
 //   card <card id> <copies in deck 0> <copies in the library>
@@ -60,21 +62,22 @@ bool spell(int card_id)
            card_id != 900 && card_id != 910;
 }
 
-// Fills the host's pool: deck 0 holds the lands and the first twenty spells, the library thirty more.
-void fill_pool()
+// Fills the host's pool: deck 0 holds the lands and the first twenty spells (`copies` of each), the library thirty
+// more (two of each).
+void fill_pool(int copies)
 {
     int n = 0;
-    auto add = [&n](int card_id, int copies, bool in_deck) {
+    auto add = [&n](int card_id, int count, bool in_deck) {
         const int internal = CardTypeFromID(card_id);
         if (internal < 0) return;
-        for (int k = 0; k < copies && n < CARD_POOL_ENTRIES; ++k)
+        for (int k = 0; k < count && n < CARD_POOL_ENTRIES; ++k)
             deck[n++] = in_deck ? (internal | 1 << 16) : (internal | 0x4000);
     };
     for (int land : {239, 126, 91, 164, 188}) add(land, 6, true);
     int spells = 0;
     for (int id = 0; id < global_available_slots && spells < 50; ++id) {
         if (!spell(id)) continue;
-        add(id, 2, spells < 20);
+        add(id, spells < 20 ? copies : 2, spells < 20);
         ++spells;
     }
     for (int i = n; i < CARD_POOL_ENTRIES; ++i) deck[i] = -1;
@@ -111,16 +114,18 @@ std::string absolute_root(const char* root)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: valdrenne_deckrun ROOT [--standalone] [--difficulty N] [--mode N]\n");
+        std::fprintf(stderr, "usage: valdrenne_deckrun ROOT [--standalone] [--difficulty N] [--mode N] [--spell-copies N]\n");
         return 2;
     }
     const std::string root = absolute_root(argv[1]);
     bool standalone = false;
     int mode = DECK_MODE_EDIT;
+    int copies = 2;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--standalone") == 0) standalone = true;
         else if (std::strcmp(argv[i], "--difficulty") == 0 && i + 1 < argc) g_valdrenne_difficulty = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--mode") == 0 && i + 1 < argc) mode = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--spell-copies") == 0 && i + 1 < argc) copies = std::atoi(argv[++i]);
         else {
             std::fprintf(stderr, "valdrenne_deckrun: bad option %s\n", argv[i]);
             return 2;
@@ -150,7 +155,9 @@ int main(int argc, char** argv)
     SDL_SetRenderLogicalPresentation(g_renderer, global_screen_width, global_screen_height,
                                      SDL_LOGICAL_PRESENTATION_LETTERBOX);
     SDL_StartTextInput(g_window);
-    fill_pool();
+    fill_pool(copies);
+    // The world magic whose town field, once cleared, lifts the copy limit (the adventure's sixth shop entry).
+    if (copies > 2) Scards[5].town = 1;
     Gold = 250;
     // Selling happens in a town, which prices each card: the visit of a town's deck builder has one, a city.
     if ((mode & DECK_MODE_SELL) != 0) {

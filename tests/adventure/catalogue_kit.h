@@ -1,0 +1,270 @@
+// The kit of the adventure's rows in the screens' catalogue (support/screen_catalogue.h): the fixture every row
+// starts from (the screen-state kit's generated world, the card drawing started as the program starts it, a player
+// of the longest name, the clean page), and the helpers a row's reaching function scripts with: a look at the screen in the pump that shows it, a wait for what the screen
+// shows, the captions of the button file, and the roads into an encounter and a lair's event.
+#pragma once
+
+#include "screen_state_kit.h"
+
+#include <algorithm>
+#include <cstring>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "adventure/adventure_debug_menu.h"
+#include "adventure/adventure_text_files.h"
+#include "adventure/encounter_rewards.h"
+#include "adventure/lair_events.h"
+#include "adventure/name_entry.h"
+#include "adventure/screen_kit.h"
+#include "adventure/world_lair_monster_encounter.h"
+#include "adventure/world_lair_monster_slots.h"
+#include "adventure/world_panels.h"
+#include "adventure/world_view.h"
+#include "data/checked_format.h"
+#include "data/valdrenne_global_strings.h"
+#include "support/screen_catalogue.h"
+
+namespace catkit {
+
+using namespace loctest;
+using catalogue::Visit;
+
+// Looks at the screen while it shows, in the pump that takes this step, with the texts it is meant to show.
+inline void look(Visit& v, std::vector<std::string> meant = {})
+{
+    script().call([&v, meant] {
+        v.look = catalogue::look_at_screen_dc(global_main_hdc);
+        v.meant.insert(v.meant.end(), meant.begin(), meant.end());
+    });
+}
+
+// Looks at the screen in the pump that takes this step, with the texts `meant` answers then.
+inline void catalogue_look(Visit& v, std::function<std::vector<std::string>()> meant)
+{
+    script().call([&v, meant] {
+        v.look = catalogue::look_at_screen_dc(global_main_hdc);
+        const std::vector<std::string> texts = meant();
+        v.meant.insert(v.meant.end(), texts.begin(), texts.end());
+    });
+}
+
+// The location kit's helpers, for the rows' reaching functions.
+struct Kit : ScreenStateTest {
+    using LocationTest::click_design;
+    using LocationTest::settle;
+    using LocationTest::town_of_kind;
+    using ScreenStateTest::world_behind;
+};
+
+// A full card's flavour drawn small: its italic letters lean into each other and tesseract reads none of them, while
+// a player reads it; the record judges it.
+constexpr const char* kItalicFlavour = "a full card's small italic flavour, which tesseract does not read";
+
+// A 640 x 480 design rectangle on the screen.
+inline RECT design(int x, int y, int w, int h)
+{
+    return RECT{S(x), S(y), S(x + w), S(y + h)};
+}
+
+// Whether the look shows a text holding `text`.
+inline bool shows(const catalogue::Look& look, const std::string& text)
+{
+    for (const TextSeen& t : look.texts)
+        if (t.text.find(text) != std::string::npos) return true;
+    return false;
+}
+
+// Once the screen is as `ready` wants it (looked at every few pumps, a bounded number of times), runs `then` in that
+// pump: the steps of a screen that comes after waits of the program's own are scripted from there.
+inline void when(std::function<bool(const catalogue::Look&)> ready, std::function<void(const catalogue::Look&)> then,
+                 int tries = 300)
+{
+    script().wait(20);
+    script().call([ready, then, tries] {
+        catalogue::Look look = catalogue::look_at_screen_dc(global_main_hdc);
+        if (ready(look) || tries == 0)
+            then(look);
+        else
+            when(ready, then, tries - 1);
+    });
+}
+
+inline void when_shown(const std::string& text, std::function<void(const catalogue::Look&)> then)
+{
+    when([text](const catalogue::Look& look) { return shows(look, text); }, then);
+}
+
+// The longest run of a shipped format's words without a conversion: what every text formatted from it shows.
+inline std::string fixed_part(const char* format)
+{
+    std::string best, run;
+    for (const char* p = format;; ++p) {
+        if (*p == '%' || *p == '\0' || *p == '\n') {
+            if (run.size() > best.size()) best = run;
+            run.clear();
+            if (*p == '\0') break;
+            if (*p == '%' && p[1] != '\0') ++p;
+            continue;
+        }
+        run += *p;
+    }
+    return best;
+}
+
+// Lets go of the pointer over a caption where the screen `seen` shows it, as a player aims at the word he reads.
+inline void release_over(const catalogue::Look& seen, const char* caption)
+{
+    const TextSeen* t = catalogue::find_text(seen, caption);
+    if (t == nullptr) {
+        ADD_FAILURE() << "no \"" << caption << "\" shows to let go over";
+        return;
+    }
+    script().up((t->ink.left + t->ink.right) / 2, (t->ink.top + t->ink.bottom) / 2);
+}
+
+// The captions of a table of the button file.
+inline std::vector<std::string> captions(const char* table, std::initializer_list<int> rows)
+{
+    std::vector<std::string> out;
+    for (int k : rows) out.push_back(ScreenKitButtonText(table, k));
+    return out;
+}
+
+// A wise man's task running: the quest panel shows its picture and lines.
+inline void run_a_task()
+{
+    for (int i = 0; i < WORLD_TOWN_SLOTS; ++i)
+        if (g_town_slots[i].kind >= 2 && g_town_slots[i].holder_colour == 0) {
+            g_current_quest_destination = i;
+            break;
+        }
+    g_current_quest_type = 2;
+    g_current_quest_color = 3;
+    g_current_quest_deadline = g_quest_restock_timer + 40;
+}
+
+// The full cards of a screen laid out as a fan, each over the one before it: the first cards' texts lie under the
+// next card by the screen's design, so that the last one reads whole (the screen is 1024 x 768, the cards' places
+// 320 x 240 units).
+inline textcheck::DeclaredOverlap fan(const char* what, std::vector<std::pair<int, int>> places)
+{
+    RECT under{1024, 768, 0, 0};
+    places.pop_back();
+    for (const auto& [x, y] : places)
+        under = RECT{std::min<LONG>(under.left, x * 1024 / 320), std::min<LONG>(under.top, y * 768 / 240),
+                     std::max<LONG>(under.right, (x + 80) * 1024 / 320), std::max<LONG>(under.bottom, (y + 112) * 768 / 240)};
+    return {"", "", std::string(what) + " lie fanned, each over the one before it, the last one whole", under};
+}
+
+// The row of the card table whose card starts a place's guardian in play, among the places of the generated world,
+// whose name is the longest; -1 when no place has one.
+inline int longest_opening_card()
+{
+    int card = -1;
+    for (const CastleDungeonSlot& place : g_castle_dungeon_slots) {
+        const int row = place.opening_card != -1 ? FindCardIndexByCsvid(place.opening_card) : -1;
+        if (row >= 0 && (card < 0 || std::strlen(global_cards_data[row].short_name) > std::strlen(global_cards_data[card].short_name)))
+            card = row;
+    }
+    return card;
+}
+
+// ---- lairs -------------------------------------------------------------------------------------------------------------
+
+// The lair's backdrop dissolves in and holds for a moment before anything waits for the player.
+constexpr int kBackdropPumps = 3000;
+
+// Runs the lair event the script is set for, its last texts closed with Return.
+inline void run_lair_event_to_its_end()
+{
+    for (int k = 0; k < 4; ++k) {
+        script().wait(20);
+        script().key(kReturn);
+    }
+    RunLairExplorationEvent(2);
+    script().reset();
+    g_debug_lair_event_type = -1;
+}
+
+// ---- encounters ----------------------------------------------------------------------------------------------------------
+
+inline int ordinary_creature()
+{
+    for (int t = 1; t < WORLD_CREATURE_TYPES; ++t)
+        if (g_valdrenne_monster_definitions[t].kind == 3) return t;
+    return -1;
+}
+
+// The creature of a slot (7 the siege army's) met on the world as a creature of the black wizard: the encounter's
+// screens in turn, each left with Return, the screen `looks_after` Returns into it looked at with the texts
+// `meant`; the duel, if one is fought, ends with `result`.
+inline void meet(Visit& v, int slot, int result, int looks_after, std::vector<std::string> meant = {})
+{
+    g_duel_result = result;
+    Kit::world_behind();
+    for (int k = 0; k < 8; ++k) {
+        script().wait(300);
+        if (k == looks_after) look(v, meant);
+        script().key(kReturn);
+    }
+    script().set_idle_limit(2000);
+    RunWorldLairMonsterEncounter(slot, 1);
+    script().reset();
+}
+
+// An ordinary creature of the black wizard next to the player, met with the duel's result, looked at `looks_after`
+// Returns into the encounter: its choices (0), or the screen after the duel.
+inline void encounter(Visit& v, int result, int looks_after)
+{
+    const int type = ordinary_creature();
+    g_monster_timer = 4;
+    g_lair_or_monster_slots[0] = LairMonsterSlot{type, g_world_player_x + 8, g_world_player_y, 1, 0, 0, {}, 0};
+    // A defeat's screen says what happened and how to go on.
+    std::vector<std::string> meant;
+    if (result == 0 && looks_after > 0) {
+        char lost[256];
+        checked_sprintf(lost, sizeof lost, AdvLine(g_adv_encounter_postduel, 32), BuildCreatureNameWithArticle(type));
+        meant = {lost, AdvLine(g_adv_encounter_postduel, 33)};
+    }
+    // A victory's offer of a place's clue for the cards: the place's name and its cards stand on the plaque under it.
+    if (result == 1 && looks_after > 0) {
+        int r[4];
+        EncounterRewardPlaqueRect(r);
+        const RECT plaque{r[0], r[1], r[0] + r[2], r[1] + r[3]};
+        for (int k = 0; k < WORLD_CASTLE_DUNGEON_SLOTS; ++k)
+            for (int card : g_castle_dungeon_slots[k].reward_cards)
+                if (card >= 0 && card < CARD_TABLE_ROWS)
+                    v.within.push_back({global_cards_data[card].short_name, plaque, "the plaque of the place's cards"});
+    }
+    meet(v, 0, result, looks_after, meant);
+}
+
+// ---- the fixture -----------------------------------------------------------------------------------------------------------
+
+class CatalogueScreens : public ScreenStateTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        ScreenStateTest::SetUpTestSuite();
+        start_card_drawing();
+    }
+    void SetUp() override
+    {
+        ScreenStateTest::SetUp();
+        std::snprintf(g_player_name, sizeof g_player_name, "%s", catalogue::kLongestName);
+        catalogue::set_clean_page([] { catalogue::fill_clean(global_main_hdc); });
+        g_reveal_all_world_info = 0;
+    }
+    void TearDown() override
+    {
+        g_reveal_all_world_info = 0;
+        catalogue::set_clean_page(nullptr);
+        ScreenStateTest::TearDown();
+    }
+};
+
+}  // namespace catkit

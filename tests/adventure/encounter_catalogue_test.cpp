@@ -1,0 +1,173 @@
+// The encounters' and the lairs' screens in the catalogue (support/screen_catalogue.h), each met the way a player
+// meets it on the world: a creature sent from its wizard's castle, a besieging army, a creature that bows before a
+// player who has beaten five of its kind and the offer it makes, the riddle a creature offers to a player of a few
+// victories; and the lairs' events that show a screen of their own (a place's clue, the chest, the sleeping beasts
+// with the cards they guard, the spirits' blessing). Read by the record of drawn text and by OCR.
+#include "catalogue_kit.h"
+
+#include <string>
+#include <vector>
+
+#include "adventure/encounter_screens.h"
+#include "adventure/encounter_utilities.h"
+#include "adventure/visit_screen.h"
+#include "adventure/world_lair_monster_encounter.h"
+#include "duel/duel_handoff.h"
+
+namespace {
+
+using namespace catkit;
+
+// The black wizard's colour, which every encounter of the rows serves.
+constexpr int kBlack = 1;
+
+// Victories over the ordinary creatures of the black wizard, as the duels' log keeps them.
+void beaten(int n)
+{
+    for (int k = 0; k < n; ++k) AppendDuelVictoryLogEntry(EncounterCreature(ordinary_creature()).kind, kBlack);
+}
+
+// An ordinary creature of the black wizard in slot 0, standing at tile (x, y) of the world.
+void creature_at(int x, int y)
+{
+    g_monster_timer = 4;  // no special rules
+    g_lair_or_monster_slots[0] = LairMonsterSlot{ordinary_creature(), x * 32 + 16, y * 32 + 16, kBlack, 0, 0, {}, 0};
+}
+
+// The creature next to the player's figure.
+void creature_here()
+{
+    creature_at(g_world_player_x / 32, g_world_player_y / 32);
+}
+
+// ---- the encounter's choices ---------------------------------------------------------------------------------------
+
+// A creature met at its wizard's castle: a servant the wizard sent.
+void servant(Visit& v)
+{
+    const CastleDungeonSlot& castle = g_castle_dungeon_slots[kBlack - 1];
+    creature_at(castle.tile_x, castle.tile_y);
+    char sent[256];
+    checked_sprintf(sent, sizeof sent, AdvLine(g_adv_encounter_preduel, IsWizardColorFeminine(kBlack) ? 3 : 4), g_adv_wizardnames[kBlack]);
+    meet(v, 0, 1, 0, {sent});
+}
+
+// The wizard's army marching on a town: the siege army's slot.
+void army(Visit& v)
+{
+    const int city = Kit::town_of_kind(2);
+    const TownSlot& town = g_town_slots[city];
+    g_monster_timer = 4;
+    g_lair_or_monster_slots[7] = LairMonsterSlot{ordinary_creature(), town.tile_x * 32 + 16, town.tile_y * 32 + 16, kBlack, 0, 0, {}, 0};
+    meet(v, 7, 1, 0);
+    g_lair_or_monster_slots[7].creature_type = -1;
+}
+
+// A creature of a kind the player has beaten twice, met on the easiest level: it offers a riddle.
+void riddle_offered(Visit& v)
+{
+    g_valdrenne_difficulty = 0;
+    beaten(2);
+    creature_here();
+    meet(v, 0, 1, 0, {AdvLine(g_adv_encounter_preduel, 15)});
+}
+
+// A creature of a kind the player has beaten five times bows; its first answer hears its offer, looked at when
+// `offer` (the gift is taken, which ends the encounter), else the bow.
+void bow(Visit& v, bool offer)
+{
+    beaten(5);
+    creature_here();
+    Kit::world_behind();
+    script().wait(300);
+    if (!offer) look(v, {AdvLine(g_adv_encounter_preduel, 12)});
+    script().key(kReturn);  // hear what it offers
+    script().wait(300);
+    if (offer) look(v, {AdvLine(g_adv_encounter_preduel, 17)});
+    script().keys({kDown});  // take the gift
+    script().wait(10);
+    script().key(kReturn);
+    script().set_idle_limit(2000);
+    RunWorldLairMonsterEncounter(0, kBlack);
+    script().reset();
+}
+
+// ---- lairs' events ---------------------------------------------------------------------------------------------------
+
+// A lair's event entered from the world: its name left with Return, the screen that follows looked at `pumps`
+// later, then left with `leave` and the event run to its end.
+void lair(Visit& v, int event, int pumps = 5, int32_t leave = kReturn)
+{
+    g_debug_lair_event_type = event;
+    Kit::world_behind();
+    script().wait(kBackdropPumps);
+    script().key(kReturn);  // the lair's name
+    script().wait(pumps);
+    look(v);
+    script().key(leave);
+    run_lair_event_to_its_end();
+}
+
+// A lair's message drawn the shortest way, to compare with what the way through the lair's name left: the world as
+// the row began (the gold and amulets the fixture gives), the lair's backdrop over it, then the message's box alone.
+void lair_message_fresh(Visit& v, int line)
+{
+    Gold = 2000;
+    for (int c = 0; c < 5; ++c) g_amulet_inventory[c] = c + 1;
+    Kit::world_behind();
+    script().wait(kBackdropPumps);
+    look(v);
+    script().key(kReturn);
+    ShowLairBackdropTransition("0873.pic");  // the backdrop of the lairs of the rows' colour
+    RunTextMenuAtScaled((std::string(AdvTextLine(g_adv_lair, line)) + "\n").c_str(), 90, 100);
+}
+
+// The cards a sleeping beast guards (n of them), fanned as the lair draws them.
+textcheck::DeclaredOverlap guarded(int n)
+{
+    std::vector<std::pair<int, int>> places;
+    for (int i = 0; i < n; ++i) places.emplace_back(100 + (150 / n) * i, 100 + (10 / n) * i);
+    return fan("the cards the beast guards", places);
+}
+
+const std::vector<catalogue::Screen>& screens()
+{
+    static const std::vector<catalogue::Screen> table = {
+        {"encounter_servant", servant},
+        {"encounter_army", army, {},
+         {{"marches near", "the quest board's wood grain runs along the line through the gap between two words, which "
+                           "tesseract reads as one word"}}},
+        {"encounter_riddle", riddle_offered},
+        {"encounter_bow", [](Visit& v) { bow(v, false); }},
+        {"encounter_offer", [](Visit& v) { bow(v, true); }},
+        // A place's clue, shown on the place's page: left with its Done's key. The second card's title runs on under
+        // the third card, a few rows above the third's title: the rows its hidden end shares with that title are the
+        // fan's, not a line on top of another.
+        {"lair_clue", [](Visit& v) { lair(v, 5, 300, ' '); },
+         {fan("the place's cards", {{160, 126}, {201, 122}, {242, 126}}),
+          {"Wager of the Empty Hand", "Swindler's Exchange", "the titles of two fanned cards, the first's end under the next card"}},
+         {{"The cups move", kItalicFlavour}}},
+        {.name = "lair_chest", .reach = [](Visit& v) { lair(v, 7); }, .fresh = [](Visit& v) { lair_message_fresh(v, 1); }},
+        // The sleeping beasts, each over the cards it guards: let sleep.
+        {"lair_beast", [](Visit& v) { lair(v, 9); }},
+        {"lair_terrible_beast", [](Visit& v) { lair(v, 10); }, {guarded(4)}},
+        {"lair_great_beast", [](Visit& v) { lair(v, 11); }},
+        {"lair_ancient_beast", [](Visit& v) { lair(v, 13); }, {guarded(3)}},
+        {.name = "lair_blessing", .reach = [](Visit& v) { lair(v, 15); }, .fresh = [](Visit& v) { lair_message_fresh(v, 6); }},
+    };
+    return table;
+}
+
+class EncounterScreens : public CatalogueScreens {
+protected:
+    void TearDown() override
+    {
+        for (uint8_t& entry : g_duel_victory_log) entry = 0;
+        g_debug_lair_event_type = -1;
+        CatalogueScreens::TearDown();
+    }
+};
+
+VALDRENNE_SCREEN_CATALOGUE(EncounterCatalogue, EncounterScreens, "adventure", screens());
+
+}  // namespace

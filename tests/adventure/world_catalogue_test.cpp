@@ -1,0 +1,317 @@
+// The world's and the towns' screens in the catalogue (support/screen_catalogue.h) that a player reaches from the
+// world screen: the commands menu, the power of the wizards, the quest town's label at the view's edge, a quest
+// come too late, the news of an army sent, a world magic's page in the statistics; in a town, a button under the
+// pointer, food bought, the shop's hint, a quest handed in and a world magic the player cannot afford. Each is
+// reached in the program's own code on the generated world with the shipped texts, and read by the record of drawn
+// text and by OCR.
+#include "catalogue_kit.h"
+
+#include <SDL3/SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "adventure/adventureStats.h"
+#include "adventure/adventure_input.h"
+#include "adventure/new_game.h"
+#include "adventure/statwin.h"
+#include "adventure/valdrenne.h"
+#include "adventure/visit_screen.h"
+#include "data/global_strings.h"
+
+namespace {
+
+using namespace catkit;
+
+// Leaves the world's frame loop once the steps before are taken.
+void leave_the_world()
+{
+    script().wait(4);
+    script().call([] { g_adventure_world_exit_requested = 1; });
+    RunAdventureFrameLoop();
+}
+
+// The world's commands menu opened with its button at the top right, as a player with a mouse opens it: its steps
+// `then` scripted from there.
+void open_commands(std::function<void()> then)
+{
+    int r[4];
+    GetAdventureRightClickMenuButtonRect(r);
+    script().wait(4);
+    script().click(r[0] + r[2] / 2, r[1] + r[3] / 2);
+    script().wait(10);
+    then();
+    leave_the_world();
+}
+
+// The menu's lines as the program reads them.
+std::vector<std::string> commands()
+{
+    std::vector<std::string> lines;
+    if (LoadTextSectionLines("ADVstrings.txt", "STARTUP") < 2) return lines;
+    std::string all = g_text_lines[1];
+    for (size_t at = 0; at < all.size();) {
+        const size_t end = all.find('\n', at);
+        lines.push_back(all.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        at = end == std::string::npos ? all.size() : end + 1;
+    }
+    return lines;
+}
+
+void commands_menu(Visit& v)
+{
+    Kit::world_behind();
+    const std::vector<std::string> meant = commands();
+    open_commands([&v, meant] {
+        look(v, meant);
+        script().key(kEscape);
+    });
+}
+
+// ---- the power of the wizards -------------------------------------------------------------------------------------------
+
+// The stats window drawn as the program's window draws it: a 1024 x 768 renderer presenting the 640 x 480 scene
+// letterboxed, whose third frame is looked at; a key then closes it.
+struct StatsWindow {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    static inline Visit* visit = nullptr;
+    static inline int frames = 0;
+    static inline bool looked = false, closed = false;
+
+    explicit StatsWindow(Visit& v)
+    {
+        SDL_InitSubSystem(SDL_INIT_EVENTS);
+        surface = SDL_CreateSurface(1024, 768, SDL_PIXELFORMAT_RGBA32);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        SDL_SetRenderLogicalPresentation(renderer, 1024, 768, SDL_LOGICAL_PRESENTATION_LETTERBOX);
+        visit = &v;
+        frames = 0;
+        looked = closed = false;
+        statwin_set_renderer(renderer);
+        statwin_set_frame_hooks(
+            [](SDL_Renderer*) {
+                if (!looked || closed) return;
+                SDL_Event e{};
+                e.type = SDL_EVENT_KEY_DOWN;
+                SDL_PushEvent(&e);
+                closed = true;
+            },
+            [](SDL_Renderer* r) {
+                if (++frames < 3 || looked) return;
+                SDL_Surface* read = SDL_RenderReadPixels(r, nullptr);
+                SDL_Surface* rgba = read != nullptr ? SDL_ConvertSurface(read, SDL_PIXELFORMAT_RGBA32) : nullptr;
+                if (rgba != nullptr)
+                    visit->look = catalogue::look_at_frame(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch);
+                SDL_DestroySurface(rgba);
+                SDL_DestroySurface(read);
+                looked = true;
+            });
+    }
+    ~StatsWindow()
+    {
+        statwin_set_frame_hooks(nullptr, nullptr);
+        statwin_set_renderer(nullptr);
+        statwin_shutdown();
+        SDL_DestroyRenderer(renderer);
+        SDL_DestroySurface(surface);
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    }
+};
+
+// The last line of the commands menu: the standings of the five wizards, each one's name where a player reads whose
+// bar is whose.
+void power_of_the_wizards(Visit& v)
+{
+    for (int c = 1; c <= 5; ++c) v.meant.push_back(g_adv_wizardnames[c]);
+    StatsWindow window(v);
+    Kit::world_behind();
+    open_commands([] {
+        const size_t options = commands().size() - 1;
+        for (size_t k = 1; k < options; ++k) script().keys({kDown});
+        script().key(kReturn);
+    });
+    EXPECT_TRUE(StatsWindow::looked) << "the stats window did not show";
+}
+
+// ---- the world view ---------------------------------------------------------------------------------------------------
+
+// A wise man's task to a town that stands at the view's left edge, its label half out of the view, while the
+// figure takes a step away from it and the view scrolls.
+void quest_town_at_the_edge(Visit& v)
+{
+    run_a_task();
+    const TownSlot& town = g_town_slots[g_current_quest_destination];
+    // A point (d, d) world units from a place shows it 6.4 d pixels left of the view's middle.
+    g_world_player_x = town.tile_x * 32 + 16 + 76;
+    g_world_player_y = town.tile_y * 32 + 16 + 76;
+    RefreshAdventureInterfaceLayout();  // the frame round the view, as a game entering the world draws it
+    script().wait(4);
+    script().key(0x5000);  // a step south-east, away from the town
+    script().wait(30);
+    look(v);
+    leave_the_world();
+    g_current_quest_destination = -1;
+}
+
+// The task's days run out while the player travels: the day's tick draws the interface again, whose quest panel
+// says so.
+void quest_too_late(Visit& v)
+{
+    run_a_task();
+    g_current_quest_giver_town_index = Kit::town_of_kind(1);
+    Kit::world_behind();
+    g_current_quest_deadline = g_quest_restock_timer;
+    g_world_scene_force_redraw = 1;
+    char late[256];
+    checked_sprintf(late, sizeof late, AdvLine(g_adv_queststatus, 25), BuildTownDisplayName(g_current_quest_giver_town_index));
+    script().wait(3);
+    look(v, {late});
+    script().key(kReturn);
+    leave_the_world();
+    g_current_quest_destination = -1;
+}
+
+// A wizard sends an army against a town: the news over the world.
+void army_sent(Visit& v)
+{
+    g_siege_indicator = 0;
+    Kit::world_behind();
+    script().wait(300);
+    look(v, {AdvLine(g_adv_newsflash, 0)});
+    script().key(kReturn);
+    script().set_idle_limit(2000);
+    TriggerWizardSiegeNewsflash(4);
+    script().reset();
+    g_lair_or_monster_slots[7].creature_type = -1;
+    g_siege_indicator = 0;
+}
+
+// A world magic the player owns, its page opened from the statistics' seats (the first amulet magic).
+void world_magic_page(Visit& v)
+{
+    constexpr int kMagic = 2;
+    script().wait(3);
+    script().call([&v] {
+        const MenuControl& seat = g_stats_menu_controls[10 + kMagic];
+        script().click(seat.x + seat.width / 2, seat.y + seat.height / 2);
+        script().wait(5);
+        look(v, {g_adv_worldmagic_title, g_adv_worldmagic_names[kMagic]});
+        script().key(kReturn);  // the page
+        script().wait(3);
+        script().key('d');  // the statistics' done
+    });
+    RunAdventureStatsMenu();
+}
+
+// ---- towns ------------------------------------------------------------------------------------------------------------
+
+// A city entered from the world, its screen's steps `then` scripted once it shows, then left.
+void in_a_city(std::function<void(int)> then)
+{
+    const int city = Kit::town_of_kind(2);
+    Kit::settle();
+    then(city);
+    script().key(kEscape);
+    Kit::world_behind();
+    VisitTownSlot(city);
+}
+
+// The pointer over the town's first button: its ring and its label.
+void button_under_the_pointer(Visit& v)
+{
+    in_a_city([&v](int) {
+        script().move(S(84 + 85), S(48 + 46));
+        script().wait(5);
+        look(v);
+    });
+}
+
+// Food bought at the town's food button: the strip's gold and food as they are now.
+void food_bought(Visit& v)
+{
+    in_a_city([&v](int) {
+        Kit::click_design(84, 234, 170, 93);
+        script().wait(10);
+        catalogue_look(v, [] { return std::vector<std::string>{std::to_string(Gold), std::to_string(g_food)}; });
+        script().move(0, 0);
+        script().wait(3);
+    });
+}
+
+// The shop of a city whose offer pairs with a card of the player's: the hint that opens it.
+void shop_hint(Visit& v)
+{
+    int pair = -1;
+    for (int j = 0; j < HINT_CAPACITY && j < g_hint_count && pair < 0; ++j)
+        if (g_hint_card_pairs[j][1] != -1 && g_hint_text_offsets[j] >= 0) pair = j;
+    ASSERT_GE(pair, 0) << "the shipped hints hold a pair";
+    in_a_city([&v, pair](int) {
+        script().call([pair] { g_town_hint_pair_index = pair; });
+        Kit::click_design(84, 48, 170, 93);  // buy cards
+        Kit::settle();
+        look(v);
+        script().key(kReturn);  // the hint
+        Kit::settle();
+        script().click(S(320), S(291));  // Done
+        Kit::settle();
+    });
+}
+
+// A journey the wise man asked for, ended at its town: the thanks and the amulet.
+void quest_handed_in(Visit& v)
+{
+    run_a_task();
+    const int city = g_current_quest_destination;
+    g_current_quest_giver_town_index = Kit::town_of_kind(1);
+    char amulet[128];
+    checked_sprintf(amulet, sizeof amulet, AdvLine(g_adv_visit, 18), g_adv_amuletnames[g_current_quest_color]);
+    Kit::settle();
+    look(v, {AdvLine(g_adv_visit, 16), amulet});
+    script().key(kReturn);
+    Kit::settle();
+    script().key(kEscape);
+    Kit::world_behind();
+    VisitTownSlot(city);
+}
+
+// A city that sells a world magic, visited with too little gold: the magic's page says so.
+void world_magic_too_dear(Visit& v)
+{
+    constexpr int kMagic = 3;
+    const int city = Kit::town_of_kind(2);
+    Scards[kMagic].town = city;
+    Gold = 10;
+    Kit::settle();
+    script().key(kEscape);  // the town
+    Kit::settle();
+    look(v, {g_adv_worldmagic_names[kMagic]});
+    script().key(kReturn);
+    Kit::world_behind();
+    VisitTownSlot(city);
+    Scards[kMagic].town = 0;
+}
+
+const std::vector<catalogue::Screen>& screens()
+{
+    static const std::vector<catalogue::Screen> table = {
+        {"commands_menu", commands_menu},
+        {"power_of_the_wizards", power_of_the_wizards},
+        {"quest_town_at_the_edge", quest_town_at_the_edge},
+        {"quest_too_late", quest_too_late},
+        {"army_sent", army_sent},
+        {"world_magic_page", world_magic_page},
+        {"town_button_under_pointer", button_under_the_pointer},
+        {"food_bought", food_bought},
+        {"shop_hint", shop_hint},
+        {"quest_handed_in", quest_handed_in},
+        {"world_magic_too_dear", world_magic_too_dear},
+    };
+    return table;
+}
+
+class WorldScreens : public CatalogueScreens {};
+
+VALDRENNE_SCREEN_CATALOGUE(WorldCatalogue, WorldScreens, "adventure", screens());
+
+}  // namespace

@@ -1,0 +1,389 @@
+// The deck builder under the player's mouse, in a whole visit opened as the adventure opens it and driven frame by
+// frame through the ImGui bridge and the deck builder's overlay: the big card while a card is carried over other
+// cards and over the card strip, and two quick clicks on the deck surface's cards, on one card and on two.
+#include <gtest/gtest.h>
+
+#include <imgui.h>
+
+#include <SDL3/SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "deck_dialog_kit.h"
+#include "deck_host_kit.h"
+#include "deck/card_moves.h"
+#include "art/shared_resources.h"
+#include "win32/winbase_compat.h"
+#include "win32/winuser_focus.h"
+
+namespace {
+
+using deckdialogs::g_after_frame;
+using deckdialogs::g_events;
+using deckdialogs::g_renderer;
+using deckdialogs::g_window;
+using deckdialogs::mouse_event;
+
+bool answer_first_button(const SDL_MessageBoxData* box, int* button)
+{
+    *button = box->numbuttons > 0 ? box->buttons[0].buttonID : -1;
+    return true;
+}
+
+const std::string& visit_data()
+{
+    static const std::unique_ptr<vtest::TempDir> data = [] {
+        auto dir = std::make_unique<vtest::TempDir>();
+        std::string log;
+        EXPECT_TRUE(vtest::generate_data(dir->path(), "host,cards,card_palette,card_frames,card_overlays,duel_fonts,text,"
+                                                      "deck_pictures",
+                                         -1, &log))
+            << log;
+        return dir;
+    }();
+    return data->path();
+}
+
+// A frame's picture of a rectangle of the screen.
+using Picture = std::vector<uint32_t>;
+
+Picture frame_picture_of(const RECT& r)
+{
+    Picture out;
+    SDL_Rect area{static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.right - r.left),
+                  static_cast<int>(r.bottom - r.top)};
+    SDL_Surface* read = SDL_RenderReadPixels(g_renderer, &area);
+    SDL_Surface* rgba = read != nullptr ? SDL_ConvertSurface(read, SDL_PIXELFORMAT_RGBA32) : nullptr;
+    if (rgba != nullptr) {
+        for (int y = 0; y < rgba->h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch);
+            out.insert(out.end(), row, row + rgba->w);
+        }
+    }
+    SDL_DestroySurface(rgba);
+    SDL_DestroySurface(read);
+    return out;
+}
+
+// The pixels where two pictures of the same rectangle differ; all of them when the sizes differ.
+size_t differing(const Picture& a, const Picture& b)
+{
+    if (a.size() != b.size()) return std::max(a.size(), b.size());
+    size_t n = 0;
+    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i] ? 1 : 0;
+    return n;
+}
+
+// The small cards of the deck surface, each with the card it shows.
+struct SmallCard {
+    HWND window;
+    int card_id;
+};
+
+std::vector<SmallCard> small_cards()
+{
+    std::vector<SmallCard> out;
+    for (HWND child = ValdrenneGetWindow(global_decksurface_hwnd, GW_CHILD); child != nullptr; child = ValdrenneGetWindow(child, GW_HWNDNEXT))
+        out.push_back({child, static_cast<int>(SendMessageA(child, DECK_MSG_CARD, 0, 0))});
+    return out;
+}
+
+// A point where the player sees the card window and can click it, as near its middle as its neighbours leave it.
+bool visible_point(HWND card, POINT* out)
+{
+    RECT r{};
+    ValdrenneGetWindowRect(card, &r);
+    const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    long best = -1;
+    for (LONG y = r.top + 2; y < r.bottom - 2; y += 2)
+        for (LONG x = r.left + 2; x < r.right - 2; x += 2) {
+            if (WindowFromPoint(POINT{x, y}) != card) continue;
+            const long d = std::labs(x - middle.x) + std::labs(y - middle.y);
+            if (best < 0 || d < best) {
+                best = d;
+                *out = POINT{x, y};
+            }
+        }
+    return best >= 0;
+}
+
+SDL_Event mouse_to(POINT p)
+{
+    return mouse_event(SDL_EVENT_MOUSE_MOTION, static_cast<float>(p.x), static_cast<float>(p.y));
+}
+SDL_Event press_at(POINT p)
+{
+    return mouse_event(SDL_EVENT_MOUSE_BUTTON_DOWN, static_cast<float>(p.x), static_cast<float>(p.y));
+}
+SDL_Event release_at(POINT p)
+{
+    return mouse_event(SDL_EVENT_MOUSE_BUTTON_UP, static_cast<float>(p.x), static_cast<float>(p.y));
+}
+
+// A visit of the deck builder, host-launched and editing deck 0 of a pool of the five basic lands (four of each) and
+// twenty spells (two of each) in the deck and ten more spells in the library. The player is a list of steps: each
+// runs once the frames of the one before have settled, reads the windows, hands the bridge the events of its frame
+// and may note what the frame before it showed.
+class CardPointer : public ::testing::Test {
+protected:
+    using Step = std::function<void()>;
+    static constexpr int kFramesPerStep = 4;
+
+    void SetUp() override
+    {
+        root_ = visit_data();
+        ASSERT_FALSE(root_.empty());
+        valdrenne_win32_reset();
+        valdrenne_win32_set_module_path((root_ + "/valdrenne.exe").c_str());
+        old_font_root_ = valdrenne_default_font_root();
+        valdrenne_set_default_font_root(root_.c_str());
+        user_data_ = std::make_unique<vtest::ScopedEnv>("VALDRENNE_USER_DATA_DIR", scratch_.path().c_str());
+        valdrenne_set_message_box_presenter(answer_first_button);
+        ASSERT_NO_FATAL_FAILURE(deckdialogs::open_bridge_window("deck builder"));
+        ASSERT_EQ(CardArtLib_InitializeFromRoot(root_.c_str()), 1);
+        ASSERT_EQ(DllMain(reinterpret_cast<HINSTANCE>(1), 1, nullptr), 1);
+        ASSERT_GT(global_available_slots, 900);
+        fill_pool();
+        decktest::register_exports({});
+        g_events.clear();
+        g_after_frame = [this] { after_frame(); };
+        valdrenne_win32_set_pump_proc(deckdialogs::pump);
+    }
+    void TearDown() override
+    {
+        deckdll_destroy_create_fonts_resources();
+        CardArtLib_Shutdown();
+        valdrenne_set_message_box_presenter(nullptr);
+        deckdialogs::close_bridge_window();
+        valdrenne_set_default_font_root(old_font_root_.c_str());
+    }
+
+    static void fill_pool()
+    {
+        int n = 0;
+        auto add = [&n](int card_id, int copies, bool in_deck) {
+            const int internal = CardTypeFromID(card_id);
+            for (int k = 0; k < copies && internal >= 0; ++k) decktest::g_pool[n++] = in_deck ? internal | 1 << 16 : internal | 0x4000;
+        };
+        for (int land : {decktest::kFen, decktest::kIsle, decktest::kGrove, decktest::kCrag, decktest::kMeadow}) add(land, 4, true);
+        int spells = 0;
+        for (int id = 0; id < global_available_slots && spells < 30; ++id) {
+            const RawCardRecord& r = global_raw_cards_storage[id];
+            if (std::strcmp(r.name, "Blank") == 0 || r.name[0] == '\0' || r.kind_code < 2 || r.kind_code > 7 ||
+                r.kind_code == 5 || CardTypeFromID(id) < 0 || deck_card_unmovable(id))
+                continue;
+            add(id, 2, spells < 20);
+            ++spells;
+        }
+        for (int i = n; i < DECK_POOL_HOST_ENTRIES; ++i) decktest::g_pool[i] = -1;
+        decktest::g_gold = 100;
+        decktest::g_current = 0;
+    }
+
+    // Runs the visit through the steps; the visit ends once they are done.
+    void visit(std::vector<Step> steps)
+    {
+        steps_ = std::move(steps);
+        next_ = 0;
+        frame_ = 0;
+        closing_ = false;
+        overran_ = false;
+        EXPECT_EQ(DeckBuilderMain(nullptr, DECK_RUN_HOST, DECK_MODE_EDIT), 0);
+        EXPECT_EQ(next_, steps_.size()) << "the visit ended before its last step";
+    }
+
+    // The big card's picture in the frame just drawn.
+    static Picture big_card()
+    {
+        RECT r{};
+        ValdrenneGetWindowRect(global_fullcard_hwnd, &r);
+        return frame_picture_of(r);
+    }
+
+    static int deck_total() { return global_edited_deck.total; }
+
+    std::string root_;
+    std::string old_font_root_;
+    vtest::TempDir scratch_;
+    std::unique_ptr<vtest::ScopedEnv> user_data_;
+
+private:
+    void after_frame()
+    {
+        if (deckdll_global_main_hwnd == nullptr || !IsWindow(deckdll_global_main_hwnd)) return;
+        // The first frames lay the builder out and draw it.
+        if (++frame_ < 10 || frame_ % kFramesPerStep != 0) return;
+        if (next_ < steps_.size()) {
+            steps_[next_++]();
+            return;
+        }
+        // A visit that does not end when asked is ended again and again, rather than left to the time-out.
+        if (closing_ && frame_ < kFrameLimit) return;
+        if (closing_ && !overran_) ADD_FAILURE() << "the visit did not end when it was closed";
+        overran_ = closing_;
+        closing_ = true;
+        PostMessageA(deckdll_global_main_hwnd, WM_CLOSE, 0, 0);
+    }
+
+    std::vector<Step> steps_;
+    size_t next_ = 0;
+    int frame_ = 0;
+    bool closing_ = false;
+    bool overran_ = false;
+    static constexpr int kFrameLimit = 2000;
+};
+
+// While a card is carried, the big card keeps showing it, over other cards of the deck surface and over the card
+// strip, which show theirs when the mouse only passes over them; once the card is dropped, passing over a card shows
+// that card again.
+TEST_F(CardPointer, TheBigCardShowsTheCarriedCardUntilItIsDropped)
+{
+    POINT a{}, b{}, strip{}, strip_next{};
+    int card_a = -1, card_b = -1;
+    Picture shows_a, shows_b, shows_strip;
+    std::vector<std::pair<std::string, Picture>> carried;
+    Picture after_drop;
+    auto note = [&](const char* where) { return [&carried, where] { carried.push_back({where, big_card()}); }; };
+    auto then = [](Step first, Step second) {
+        return [first, second] {
+            first();
+            second();
+        };
+    };
+
+    visit({
+        // Two cards of the surface far apart, and the strip's first card.
+        [&] {
+            const std::vector<SmallCard> cards = small_cards();
+            ASSERT_GE(cards.size(), 2u);
+            ASSERT_TRUE(visible_point(cards.front().window, &a));
+            card_a = cards.front().card_id;
+            for (const SmallCard& c : cards) {
+                POINT p{};
+                if (c.card_id == card_a || !visible_point(c.window, &p) || std::labs(p.x - a.x) + std::labs(p.y - a.y) < 100)
+                    continue;
+                b = p;
+                card_b = c.card_id;
+            }
+            ASSERT_GE(card_b, 0) << "a second card far from the first";
+            RECT r{};
+            ValdrenneGetWindowRect(global_horzlist_hwnd, &r);
+            const int cell = GetWindowWord(global_horzlist_hwnd, HORZLIST_WIDTHPLUSSPACE_INDEX);
+            strip = POINT{r.left + cell / 2, r.top + 20};
+            strip_next = POINT{r.left + cell + cell / 2, r.top + 20};
+            g_events = {mouse_to(b)};
+        },
+        [&] {
+            shows_b = big_card();
+            g_events = {mouse_to(strip)};
+        },
+        [&] {
+            shows_strip = big_card();
+            g_events = {mouse_to(a)};
+        },
+        [&] {
+            shows_a = big_card();
+            g_events = {press_at(a)};
+        },
+        // Carried: away from its place, over the other card, over the strip's cards and back.
+        then(note("pressed"), [&] { g_events = {mouse_to(POINT{a.x + 12, a.y + 4})}; }),
+        then(note("lifted"), [&] { g_events = {mouse_to(b)}; }),
+        then(note("over the other card"), [&] { g_events = {mouse_to(POINT{b.x + 3, b.y + 3})}; }),
+        then(note("moving over the other card"), [&] { g_events = {mouse_to(strip)}; }),
+        then(note("over the strip"), [&] { g_events = {mouse_to(strip_next)}; }),
+        then(note("over the strip's next card"), [&] { g_events = {mouse_to(POINT{a.x + 6, a.y + 6})}; }),
+        then(note("back at its place"), [&] { g_events = {release_at(POINT{a.x + 6, a.y + 6})}; }),
+        // Dropped: the other card, wherever the surface laid it out now.
+        [&] {
+            for (const SmallCard& c : small_cards())
+                if (c.card_id == card_b && visible_point(c.window, &b)) break;
+            g_events = {mouse_to(b)};
+        },
+        [&] { after_drop = big_card(); },
+    });
+
+    ASSERT_FALSE(shows_a.empty());
+    ASSERT_GT(differing(shows_a, shows_b), 1000u) << "the two cards look alike in the big card";
+    ASSERT_GT(differing(shows_a, shows_strip), 1000u) << "the strip's first card looks like the carried card";
+    ASSERT_EQ(carried.size(), 7u);
+    for (const auto& [where, shown] : carried) EXPECT_EQ(differing(shown, shows_a), 0u) << "the big card, the card carried " << where;
+    EXPECT_EQ(differing(after_drop, shows_b), 0u) << "passing over the other card after the drop";
+}
+
+
+// Two quick clicks on the deck surface's cards. On one card they are its double click, which takes a copy back to
+// the library. On two cards they are two clicks, however near the second is to the first: a press on the next card of
+// a pile a few pixels below, or on a card far away, gets what a single click gets, which moves nothing.
+TEST_F(CardPointer, TwoQuickClicksAreADoubleClickOnlyOnOneCard)
+{
+    enum class Second { same_card, next_card, far_card };
+    const struct {
+        const char* name;
+        Second second;
+        int taken;  // cards the two clicks take out of the deck
+    } cases[] = {
+        {"the same card", Second::same_card, 1},
+        {"the next card, three pixels below", Second::next_card, 0},
+        {"a card far away", Second::far_card, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill_pool();
+        // A bridge of its own for each case, which counts no click of the case before; two presses are quick however
+        // slowly a loaded machine draws the frames between them.
+        valdrenne_win32_imgui_shutdown();
+        ASSERT_EQ(valdrenne_win32_imgui_init(g_window, g_renderer), 1);
+        ASSERT_NE(ImGui::GetCurrentContext(), nullptr);
+        ImGui::GetIO().MouseDoubleClickTime = 3600.0f;
+        POINT first{}, second{};
+        int before = -1, after = -1;
+        visit({
+            [&] {
+                // A point of a card whose neighbour three pixels below is another card of the surface.
+                RECT surface{};
+                ValdrenneGetWindowRect(global_decksurface_hwnd, &surface);
+                HWND card = nullptr, next = nullptr;
+                for (LONG y = surface.top; y < surface.bottom - 3 && next == nullptr; y += 2)
+                    for (LONG x = surface.left; x < surface.right && next == nullptr; x += 2) {
+                        HWND here = WindowFromPoint(POINT{x, y});
+                        HWND below = WindowFromPoint(POINT{x, y + 3});
+                        if (here == nullptr || below == nullptr || here == below ||
+                            GetParent(here) != global_decksurface_hwnd || GetParent(below) != global_decksurface_hwnd)
+                            continue;
+                        card = here;
+                        next = below;
+                        first = POINT{x, y};
+                    }
+                ASSERT_NE(next, nullptr) << "no card of the surface lies just above another";
+                second = first;
+                if (c.second == Second::next_card) second.y += 3;
+                if (c.second == Second::far_card) {
+                    bool found = false;
+                    for (const SmallCard& other : small_cards()) {
+                        POINT p{};
+                        if (other.window == card || !visible_point(other.window, &p) ||
+                            std::labs(p.x - first.x) + std::labs(p.y - first.y) < 60)
+                            continue;
+                        second = p;
+                        found = true;
+                        break;
+                    }
+                    ASSERT_TRUE(found) << "no card far from the first";
+                }
+                before = deck_total();
+                g_events = {mouse_to(first), press_at(first), release_at(first)};
+            },
+            [&] { g_events = {mouse_to(second), press_at(second), release_at(second)}; },
+            [&] { after = deck_total(); },
+        });
+        ASSERT_GT(before, 0);
+        EXPECT_EQ(before - after, c.taken) << "cards the two clicks took out of the deck";
+    }
+}
+
+}  // namespace
