@@ -109,11 +109,10 @@ void cut_stats_sprites()
                  {{1, 75, 149}, 26, 73, {38, 112, 186}, 37},
                  {{1, 51, 101}, 51, 49, {26, 76, 126}, 62}};
     const int sizes[3] = {9, 9, 8};
-    const int* colours = kTabCaptionColours;
     for (int t = 0; t < 3; ++t)
         for (int s = 0; s < 3; ++s) {
             SetFontStyleSize(6, sizes[s]);
-            DrawFormattedTextNoShadowCentered(&one, colours[s], tabs[t].centre_x[s], tabs[t].centre_y, "%s",
+            DrawFormattedTextNoShadowCentered(&one, kTabCaptionColours[s], tabs[t].centre_x[s], tabs[t].centre_y, "%s",
                                               ScreenKitButtonText("statText", t));
         }
     SetFontStyleSize(6, kept);

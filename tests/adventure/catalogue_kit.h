@@ -160,19 +160,6 @@ inline textcheck::DeclaredOverlap fan(const char* what, std::vector<std::pair<in
     return {"", "", std::string(what) + " lie fanned, each over the one before it, the last one whole", under};
 }
 
-// The row of the card table whose card starts a place's guardian in play, among the places of the generated world,
-// whose name is the longest; -1 when no place has one.
-inline int longest_opening_card()
-{
-    int card = -1;
-    for (const CastleDungeonSlot& place : g_castle_dungeon_slots) {
-        const int row = place.opening_card != -1 ? FindCardIndexByCsvid(place.opening_card) : -1;
-        if (row >= 0 && (card < 0 || std::strlen(global_cards_data[row].short_name) > std::strlen(global_cards_data[card].short_name)))
-            card = row;
-    }
-    return card;
-}
-
 // ---- lairs -------------------------------------------------------------------------------------------------------------
 
 // The lair's backdrop dissolves in and holds for a moment before anything waits for the player.

@@ -9,8 +9,12 @@
     "duel_fonts,card_art,statwin_pictures"
 #include "location_kit.h"
 
+#include <cstring>
+
 #include "adventure/portrait_sprites.h"
+#include "adventure/valdrenne.h"
 #include "adventure/world_magic_panel.h"
+#include "adventure/world_records.h"
 #include "adventure/world_view.h"
 #include "art/cardartlib_main.h"
 #include "art/drawcardlib_main.h"
@@ -105,5 +109,18 @@ protected:
         ScreenStateTest::TearDown();
     }
 };
+
+// The row of the card table whose card starts a place's guardian in play, among the places of the generated world,
+// whose name is the longest; -1 when no place has one.
+inline int longest_opening_card()
+{
+    int card = -1;
+    for (const CastleDungeonSlot& place : g_castle_dungeon_slots) {
+        const int row = place.opening_card != -1 ? FindCardIndexByCsvid(place.opening_card) : -1;
+        if (row >= 0 && (card < 0 || std::strlen(global_cards_data[row].short_name) > std::strlen(global_cards_data[card].short_name)))
+            card = row;
+    }
+    return card;
+}
 
 }  // namespace loctest

@@ -83,17 +83,6 @@ protected:
             if (boxes[k].top <= boxes[k - 1].bottom) out += textcheck::describe(boxes[k - 1]) + " and " + textcheck::describe(boxes[k]) + " touch\n";
         return out;
     }
-    // The longest name of the opening cards the generated world gave its places.
-    static int longest_opening_card()
-    {
-        int card = -1;
-        for (const CastleDungeonSlot& place : g_castle_dungeon_slots) {
-            const int row = place.opening_card != -1 ? FindCardIndexByCsvid(place.opening_card) : -1;
-            if (row >= 0 && (card < 0 || std::strlen(global_cards_data[row].short_name) > std::strlen(global_cards_data[card].short_name)))
-                card = row;
-        }
-        return card;
-    }
 };
 
 // ---- the clue screen ----------------------------------------------------------------------------------------------

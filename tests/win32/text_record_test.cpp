@@ -252,11 +252,13 @@ const std::vector<SceneCase>& scenes()
          [](Scene& s) { words(s.screen(), 10, 60, {"Protection", "from", "white"}, Scene::width_of(s.screen(), " ")); },
          {},
          {"Protection from white"}},
-        {"SmallLettersOfALineTooSmallToRead",
+        {"SmallLettersTooSmallOnALineOfTheirOwn",
          [](Scene& s) {
-             HFONT small = CreateFontA(9, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+             // The line above has readable capitals; the word below, in a font too small, has no line's to borrow.
+             words(s.screen(), 10, 60, {"Protection", "from"}, Scene::width_of(s.screen(), " "));
+             HFONT small = CreateFontA(7, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
              HGDIOBJ before = ValdrenneSelectObject(s.screen(), small);
-             words(s.screen(), 10, 60, {"Protection", "from", "white"}, Scene::width_of(s.screen(), " "));
+             words(s.screen(), 10, 90, {"white"}, 0);
              ValdrenneSelectObject(s.screen(), before);
              ValdrenneDeleteObject(small);
          },
