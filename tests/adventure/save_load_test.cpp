@@ -132,6 +132,11 @@ protected:
     void SetUp() override
     {
         AdventureTest::SetUp();
+        // Each test meets a player's folder as a new player has it: a game an earlier test of the program saved
+        // would fill slot 1, and its name would start the text a test types there.
+        for (const auto& entry : std::filesystem::directory_iterator(AdventureEnvironment::user_path()))
+            std::filesystem::remove_all(entry.path());
+        std::memset(g_loadsave_slot_descriptions, 0, sizeof g_loadsave_slot_descriptions);
         BindAdventureSaveVariables();
         InstallAdventureSaveHooks();
         g_duel_active = 0;
