@@ -61,9 +61,10 @@ if [ "${CI:-}" = "true" ]; then
   if [ -x "$root/build/valdrenne_fuzz_corpus" ]; then
     cp "$root/build/valdrenne_fuzz_corpus" "$root/build-fuzz/plain_fuzz_corpus"
   fi
-  # ctest starts the costliest tests first when it knows their times: the plain pass's times rank them the same
-  # way under the sanitizers, so the long tests start at once rather than run on alone at the end.
-  cp "$root/build/Testing/Temporary/CTestCostData.txt" "$root/build-sanitize/Testing/Temporary/" 2>/dev/null || true
+  # ctest starts the costliest tests first when it knows their times: the plain pass's times rank the sanitizer
+  # pass's suites the same way (each costs what its tests cost), so the long ones start at once rather than run on
+  # alone at the end.
+  cp "$root/build/Testing/Temporary/CTestCostData.txt" "$root/build-sanitize/plain_test_costs.txt" 2>/dev/null || true
   # A CI machine's disk may be small: the plain pass is done with, so its programs make room for the
   # sanitizer pass, whose programs are twice the size. The pictures its tests left (the screens' catalogue among
   # them) stay in build/test-artifacts.
@@ -76,10 +77,14 @@ if [ "${CI:-}" = "true" ]; then
   # compile of instrumented code for little speed in the tests.
   configure "$root/build-sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
     "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DVALDRENNE_SANITIZE=ON -DVALDRENNE_BENCH=OFF \
-    "-DVALDRENNE_TEST_DATAGEN=$root/build-sanitize/plain_datagen"
+    "-DVALDRENNE_TEST_DATAGEN=$root/build-sanitize/plain_datagen" \
+    -DVALDRENNE_TEST_PER_SUITE=ON "-DVALDRENNE_TEST_COSTS=$root/build-sanitize/plain_test_costs.txt"
   # The test programs and the tools they run, not the tools no test runs.
   cmake --build "$root/build-sanitize" -j "$jobs" --target valdrenne_tests
   finish
+  # Each suite is one process: a sanitized process costs a third of a second to start and end (the leak check at
+  # its end reads the whole heap), and the suites are a sixth as many as the tests. The plain pass has run every test
+  # alone; this one runs them one after another, as a suite's tests share a process.
   begin "sanitizer tests"
   run_tests "$root/build-sanitize"
   finish
