@@ -37,8 +37,18 @@ configure() { # build folder, cmake options...
   local dir=$1; shift
   cmake -S "$root" -B "$dir" -G Ninja -DVALDRENNE_WERROR=ON "$@" >/dev/null
 }
+# The real-window runs play at a person's pace and mostly wait for the screen: they run one after another beside the
+# rest rather than hold one of the machine's few slots each while they wait. The shared data is written first, once.
 run_tests() { # build folder
-  (cd "$1" && ctest --output-on-failure -j "$jobs" --timeout 600)
+  local dir=$1 status=0 e2e
+  (cd "$dir" && ctest --output-on-failure --timeout 600 -L '^setup$') || return 1
+  (cd "$dir" && ctest --output-on-failure --timeout 600 -L '^e2e$' -FS test_data >"$dir/e2e-tests.log" 2>&1) &
+  e2e=$!
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 600 -LE '^(setup|e2e)$' -FS test_data) || status=1
+  wait "$e2e" || status=1
+  echo "== the real-window runs"
+  cat "$dir/e2e-tests.log"
+  return "$status"
 }
 
 # Line tables only: a backtrace still names file and line, and the test programs, each linking the static
