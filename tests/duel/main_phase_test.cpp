@@ -218,7 +218,7 @@ TEST_F(RefusalPauseTest, ARefusedAttackerBlockOrDamageSplitHoldsItsReasonForAPer
                     int flag = 0;
                     main_phase(0, MAIN_MODE_FRESH, &flag);
                 };
-                check = [this, tired] { EXPECT_EQ(card(0, tired).state & STATE_ATTACKING, 0u); };
+                check = [tired] { EXPECT_EQ(card(0, tired).state & STATE_ATTACKING, 0u); };
             } else if (refusal.refused == Refused::Block) {
                 reason = duel_text_line(DUEL_UI_STRINGS_FILE, "PROMPT_CHOOSEBLOCKERS", 2);
                 g_current_player = 1;
@@ -230,7 +230,7 @@ TEST_F(RefusalPauseTest, ARefusedAttackerBlockOrDamageSplitHoldsItsReasonForAPer
                 script.pick(1, flier);  // refused: the guard cannot reach a flier
                 script.done();
                 ask = [] { choose_blockers_human(1); };
-                check = [this, guard] { EXPECT_EQ(card(0, guard).state & STATE_BLOCKING, 0u); };
+                check = [guard] { EXPECT_EQ(card(0, guard).state & STATE_BLOCKING, 0u); };
             } else {
                 reason = duel_text_line(DUEL_UI_STRINGS_FILE, "PROMPT_RESOLVECOMBAT", 4);
                 // The human's attacker blocked by two of the computer's creatures: the human splits its damage.
@@ -253,7 +253,7 @@ TEST_F(RefusalPauseTest, ARefusedAttackerBlockOrDamageSplitHoldsItsReasonForAPer
                 script.pick(1, walls[0]);         // one point
                 script.pick(1, walls[1], true);   // the rest
                 ask = [] { resolve_combat_damage(0); };
-                check = [this, walls] {
+                check = [walls] {
                     EXPECT_EQ(card(1, walls[0]).damage + card(1, walls[1]).damage, 4) << "all of it was dealt";
                 };
             }

@@ -37,7 +37,6 @@
 
 namespace {
 
-constexpr int kOpeningHand = 7;
 constexpr long kFrameBudget = 20000;
 
 // ---- the decks ------------------------------------------------------------------------------------------------

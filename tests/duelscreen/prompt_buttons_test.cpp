@@ -501,7 +501,7 @@ struct Person : playkit::PersonLog {
         const int life = g_life[kComputer], turn_now = turn;
         check_click(word_for(done_word), "the declared attackers attack",
                     [turn_now, this] { return turn != turn_now || g_current_phase >= PHASE_MAIN_AFTER_COMBAT; },
-                    [life, power, this] {
+                    [life, power] {
                         if (g_life[kComputer] == life - power) return std::string();
                         return "the computer's life went from " + std::to_string(life) + " to " +
                                std::to_string(g_life[kComputer]) + ", not by the attackers' " + std::to_string(power);
