@@ -7,11 +7,11 @@ endfunction()
 
 if(VALDRENNE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-  # The sanitizer pass builds at -O1, where gcc knows less of a text's length than at -O2 and warns of every
-  # snprintf that may cut a text to its room, which is what snprintf is for here. The plain pass keeps the warning.
-  add_compile_options(-Wno-format-truncation)
   add_link_options(-fsanitize=address,undefined)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # At -O1 gcc knows less of a text's length than at -O2 and warns of every snprintf that may cut a text to its
+    # room, which is what snprintf is for here. The plain pass keeps the warning.
+    add_compile_options(-Wno-format-truncation)
     # Every test is a process of its own, and the leak check at its end reads every writable page of every module:
     # gcc's shared undefined-behaviour runtime carries a second copy of the sanitizers' common tables, megabytes
     # the check pages in at each exit, a third of a short test's time. Linked into the program, the two runtimes

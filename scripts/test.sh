@@ -84,8 +84,10 @@ if [ "${CI:-}" = "true" ]; then
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
   begin "sanitizer build"
   # -O1, as the sanitizers' own guides advise: their checks are what this pass is for, and -O2 nearly doubles the
-  # compile of instrumented code for little speed in the tests.
-  configure "$root/build-sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
+  # compile of instrumented code for little speed in the tests. clang, which the fuzz pass needs anyway: it compiles
+  # the instrumented test files in less than half gcc's time, and the tests run as fast.
+  configure "$root/build-sanitize" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
     "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DVALDRENNE_SANITIZE=ON -DVALDRENNE_BENCH=OFF \
     "-DVALDRENNE_TEST_DATAGEN=$root/build-sanitize/plain_datagen" \
     -DVALDRENNE_TEST_PER_SUITE=ON "-DVALDRENNE_TEST_COSTS=$root/build-sanitize/plain_test_costs.txt"

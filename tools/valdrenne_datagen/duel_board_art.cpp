@@ -29,7 +29,6 @@ constexpr int kHandWidth = 139;
 constexpr int kHandHeight = 40;
 constexpr int kHandBand = 128;  // columns of the title and bottom bands
 constexpr int kHandSide = 7;
-constexpr int kHandInner = 4;
 constexpr int kHandBottom = 11;
 
 struct Colour {
