@@ -198,7 +198,9 @@ bool generate_data(const std::string& dest, const std::string& families, int see
 {
     if (seed < 0 && shared_is_current() && copy_shared(dest, split_families(families))) return true;
 
-    const std::string generator = build_dir() + "/valdrenne_datagen";
+    // The generator that wrote the shared folder writes these too: its files do not depend on how it was built, and
+    // the sanitizer pass hands in the plain one, several times faster. The tests of the generator run this build's.
+    const std::string generator = VALDRENNE_SHARED_DATAGEN;
     const std::string cache = build_dir() + "/test-data";
     std::error_code ec;
     fs::create_directories(cache, ec);
