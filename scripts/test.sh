@@ -63,8 +63,8 @@ begin "plain tests"
 run_tests "$root/build"
 finish
 if [ "${CI:-}" = "true" ]; then
-  # The sanitizer pass's shared test data comes from the plain generator, which writes the same files several
-  # times faster; the tests that run the generator themselves run the sanitized one.
+  # The sanitizer pass's test data (the shared folder and a test's own families or seed) comes from the plain
+  # generator, which writes the same files several times faster; the tests of the generator run the sanitized one.
   mkdir -p "$root/build-sanitize/Testing/Temporary" "$root/build-fuzz"
   cp "$root/build/valdrenne_datagen" "$root/build-sanitize/plain_datagen"
   # The same goes for the fuzz corpus: the plain pass's tool writes it, and the fuzz pass builds only its targets.
