@@ -65,7 +65,7 @@ finish
 if [ "${CI:-}" = "true" ]; then
   # The sanitizer pass's test data (the shared folder and a test's own families or seed) comes from the plain
   # generator, which writes the same files several times faster; the tests of the generator run the sanitized one.
-  mkdir -p "$root/build-sanitize/Testing/Temporary" "$root/build-fuzz"
+  mkdir -p "$root/build-sanitize" "$root/build-fuzz"
   cp "$root/build/valdrenne_datagen" "$root/build-sanitize/plain_datagen"
   # The same goes for the fuzz corpus: the plain pass's tool writes it, and the fuzz pass builds only its targets.
   if [ -x "$root/build/valdrenne_fuzz_corpus" ]; then
@@ -94,9 +94,8 @@ if [ "${CI:-}" = "true" ]; then
   # The test programs and the tools they run, not the tools no test runs.
   cmake --build "$root/build-sanitize" -j "$jobs" --target valdrenne_tests
   finish
-  # Each suite is one process: a sanitized process costs a third of a second to start and end (the leak check at
-  # its end reads the whole heap), and the suites are a sixth as many as the tests. The plain pass has run every test
-  # alone; this one runs them one after another, as a suite's tests share a process.
+  # A suite per process (cmake/SuiteTests.cmake says why): the plain pass has run every test alone, this one runs a
+  # suite's tests one after another.
   begin "sanitizer tests"
   run_tests "$root/build-sanitize"
   finish
