@@ -147,6 +147,12 @@ private:
     bool reported_ = false;
 };
 
+// The key codes the adventure reads: the scan code in the high byte, the character in the low.
+inline constexpr int32_t kEnter = 0x1C0D;
+inline constexpr int32_t kEscape = 0x011B;
+inline constexpr int32_t kTab = 0x0F09;
+inline constexpr int32_t kDown = 0x5000;
+
 inline Script& script()
 {
     return Script::get();
@@ -154,10 +160,9 @@ inline Script& script()
 
 // ---- the data folder and the screen ---------------------------------------------------------------------------------
 
-// A test program that needs more of the data (the creature pictures, say) defines its own list before this header.
-#ifndef ADVTEST_FAMILIES
-#define ADVTEST_FAMILIES "host,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,text,adventure_texts,sounds"
-#endif
+// The adventure's own data; a test file that needs more (the creature pictures, say) names its own list.
+inline constexpr char kAdventureFamilies[] =
+    "host,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,text,adventure_texts,sounds";
 
 // The families the test files with a test to run name (the program holds every file of the folder).
 inline std::string selected_families();
@@ -220,9 +225,9 @@ private:
 };
 
 inline vtest::FileEnvironment* const g_adventure_environment = vtest::add_file_environment(new AdventureEnvironment);
-// Each test file that includes this fixture uses the environment, with the families it names.
-[[maybe_unused]] static const bool g_adventure_environment_user =
-    g_adventure_environment->use_in(__BASE_FILE__, ADVTEST_FAMILIES);
+// Each test file that includes this fixture says so, with the families it needs, after its includes:
+// ADVENTURE_TEST_FILE(advtest::kAdventureFamilies); say.
+#define ADVENTURE_TEST_FILE(families) VTEST_FILE_USES(advtest::g_adventure_environment, families)
 
 inline std::string selected_families()
 {

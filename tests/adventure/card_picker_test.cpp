@@ -7,6 +7,8 @@
 #include "adventure/adventureListPicker.h"
 #include "adventure/adventure_text_files.h"
 
+ADVENTURE_TEST_FILE(advtest::kAdventureFamilies);
+
 namespace {
 
 using namespace advtest;

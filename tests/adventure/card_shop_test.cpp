@@ -12,6 +12,8 @@
 #include "data/global_duel_ui_ids.h"
 #include "win32/rng.h"
 
+ADVENTURE_TEST_FILE(advtest::kAdventureFamilies);
+
 namespace {
 
 using namespace advtest;

@@ -13,6 +13,8 @@
 #include "duel/duel_card_state.h"
 #include "support/screen_catalogue.h"
 
+ADVENTURE_TEST_FILE(loctest::kScreenStateFamilies);
+
 namespace {
 
 using namespace loctest;

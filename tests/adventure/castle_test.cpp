@@ -18,6 +18,8 @@
 #include "support/screen_catalogue.h"
 #include "win32/text_record.h"
 
+ADVENTURE_TEST_FILE(loctest::kLocationFamilies);
+
 namespace {
 
 using namespace loctest;

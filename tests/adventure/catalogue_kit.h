@@ -162,8 +162,6 @@ inline textcheck::DeclaredOverlap fan(const char* what, std::vector<std::pair<in
 
 // ---- lairs -------------------------------------------------------------------------------------------------------------
 
-// The lair's backdrop dissolves in and holds for a moment before anything waits for the player.
-constexpr int kBackdropPumps = 3000;
 
 // Runs the lair event the script is set for, its last texts closed with Return.
 inline void run_lair_event_to_its_end()
@@ -191,7 +189,7 @@ inline int ordinary_creature()
 // `meant`; the duel, if one is fought, ends with `result`.
 inline void meet(Visit& v, int slot, int result, int looks_after, std::vector<std::string> meant = {})
 {
-    g_duel_result = result;
+    g_set_duel_result = result;
     Kit::world_behind();
     for (int k = 0; k < 8; ++k) {
         script().wait(300);

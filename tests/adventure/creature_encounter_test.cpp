@@ -3,7 +3,6 @@
 // leaves the collection), one nobody won, the bribe, the riddle, the offer of a creature that fears the player, and
 // the special rules a duel starts with. Also the encounter's figures (reward level, bribe, handicap, which choices
 // are offered) and the lair a slot may hold instead.
-#define ADVTEST_FAMILIES "host,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,text,adventure_texts,sounds,creature_pictures,creature_decks"
 #include "adventure_fixture.h"
 
 #include <algorithm>
@@ -24,12 +23,15 @@
 #include "duel/duel_handoff.h"
 #include "duelscreen/duel_main_window.h"
 
+// An encounter shows its creature's portrait and starts a duel with its deck.
+ADVENTURE_TEST_FILE(
+    "host,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,text,adventure_texts,sounds,"
+    "creature_pictures,creature_decks");
+
 namespace {
 
 using namespace advtest;
 
-constexpr int32_t kEnter = 0x1C0D;
-constexpr int32_t kDown = 0x5000;
 constexpr int kPause = 300;  // pumps before each answer: the screen before it has finished its fades
 
 struct DuelSeen {

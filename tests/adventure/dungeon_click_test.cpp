@@ -11,6 +11,8 @@
 #include "adventure/adventure_save_variables.h"
 #include "adventure/world_view.h"
 
+ADVENTURE_TEST_FILE(loctest::kLocationFamilies);
+
 namespace {
 
 using namespace loctest;

@@ -8,6 +8,8 @@
 #include "adventure/dungeonCluesScreen.h"
 #include "adventure/world_interface.h"
 
+ADVENTURE_TEST_FILE(advtest::kAdventureFamilies);
+
 namespace {
 
 using namespace advtest;
@@ -46,7 +48,7 @@ TEST_F(Clues, AnEmptyListLeavesOnlyDone)
     EXPECT_TRUE(up_disabled);
     EXPECT_TRUE(down_disabled);
     EXPECT_EQ(g_menu_context_index, level) << "the screen's level is gone";
-    EXPECT_GT(count_pixels(200, 30, 600, 100, [](Rgb c) { return c.r > 180 && c.g > 140 && c.b < 140; }), 300)
+    EXPECT_GT(count_pixels(200, 30, 600, 100, [](advtest::Rgb c) { return c.r > 180 && c.g > 140 && c.b < 140; }), 300)
         << "the golden title";
 }
 

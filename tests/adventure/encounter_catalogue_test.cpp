@@ -14,6 +14,8 @@
 #include "adventure/world_lair_monster_encounter.h"
 #include "duel/duel_handoff.h"
 
+ADVENTURE_TEST_FILE(loctest::kScreenStateFamilies);
+
 namespace {
 
 using namespace catkit;
@@ -130,7 +132,7 @@ textcheck::DeclaredOverlap guarded(int n)
     return fan("the cards the beast guards", places);
 }
 
-const std::vector<catalogue::Screen>& screens()
+const std::vector<catalogue::Screen>& encounter_screens()
 {
     static const std::vector<catalogue::Screen> table = {
         {"encounter_servant", servant},
@@ -168,6 +170,6 @@ protected:
     }
 };
 
-VALDRENNE_SCREEN_CATALOGUE(EncounterCatalogue, EncounterScreens, "adventure", screens());
+VALDRENNE_SCREEN_CATALOGUE(EncounterCatalogue, EncounterScreens, "adventure", encounter_screens());
 
 }  // namespace

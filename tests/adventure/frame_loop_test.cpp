@@ -9,12 +9,12 @@
 #include "data/global_duel_ui_ids.h"
 #include "win32/rng.h"
 
+ADVENTURE_TEST_FILE(advtest::kAdventureFamilies);
+
 namespace {
 
 using namespace advtest;
 
-constexpr int32_t kEnter = 0x1C0D;
-constexpr int32_t kEscape = 0x011B;
 
 class FrameLoop : public AdventureTest {
 protected:

@@ -12,6 +12,8 @@
 #include "art/text.h"
 #include "data/carddata.h"
 
+ADVENTURE_TEST_FILE(advtest::kAdventureFamilies);
+
 namespace {
 
 using namespace advtest;

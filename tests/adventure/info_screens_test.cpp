@@ -17,20 +17,21 @@
 #include "adventure/world_panels.h"
 #include "adventure/world_records.h"
 #include "adventure/world_view.h"
-// The statistics screen shows the creatures' pictures.
-#define ADVTEST_FAMILIES \
-    "host,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,text,adventure_texts,sounds,creature_pictures"
 #include "adventure_fixture.h"
 #include "data/card_csv.h"
 #include "data/carddata.h"
 #include "data/global_duel_ui_ids.h"
 #include "win32/rng.h"
 
+// The statistics screen shows the creatures' pictures.
+ADVENTURE_TEST_FILE(
+    "host,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,text,adventure_texts,sounds,"
+    "creature_pictures");
+
 namespace {
 
 using namespace advtest;
 
-constexpr int kEnter = 0x1C0D;
 
 std::vector<uint8_t> map_store()
 {

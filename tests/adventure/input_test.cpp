@@ -13,13 +13,12 @@
 #include "duel/duel_globals.h"
 #include "win32/rng.h"
 
+ADVENTURE_TEST_FILE(advtest::kAdventureFamilies);
+
 namespace {
 
 using namespace advtest;
 
-constexpr int32_t kEnter = 0x1C0D;
-constexpr int32_t kEscape = 0x011B;
-constexpr int32_t kDown = 0x5000;
 
 class Input : public AdventureTest {};
 

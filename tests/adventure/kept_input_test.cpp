@@ -26,6 +26,8 @@
 #include "support/screen_catalogue.h"
 #include "win32/text_record.h"
 
+ADVENTURE_TEST_FILE(loctest::kScreenStateFamilies);
+
 namespace {
 
 using namespace loctest;

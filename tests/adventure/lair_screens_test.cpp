@@ -15,12 +15,12 @@
 #include "support/screen_catalogue.h"
 #include "win32/text_record.h"
 
+ADVENTURE_TEST_FILE(loctest::kScreenStateFamilies);
+
 namespace {
 
 using namespace loctest;
 
-// The lair's backdrop dissolves in and holds for a moment before anything waits for the player.
-constexpr int kBackdropPumps = 3000;
 constexpr int kColour = 3;  // a green lair: its backdrop and the names of its cards
 
 std::vector<uint8_t> screen_rgb()

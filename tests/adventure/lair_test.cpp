@@ -14,13 +14,12 @@
 #include "support/screen_catalogue.h"
 #include "win32/text_record.h"
 
+ADVENTURE_TEST_FILE(loctest::kLocationFamilies);
+
 namespace {
 
 using namespace loctest;
 
-// The lair's backdrop dissolves in and holds for a moment before anything waits for the player: a few thousand
-// pumps on the virtual clock.
-constexpr int kBackdropPumps = 3000;
 
 class Lair : public LocationTest {
 protected:
@@ -141,7 +140,7 @@ TEST_F(Lair, BadLuckHalvesEveryAmuletCountRoundingUp)
 // The beast's ante duel lost (or conceded): the screen says so and waits, before the world comes back.
 TEST_F(Lair, ALostAnteDuelSaysSoBeforeTheWorldComesBack)
 {
-    g_duel_result = 0;
+    g_set_duel_result = 0;
     const std::vector<int32_t> pool(std::begin(deck), std::end(deck));
     catalogue::Look seen;
     valdrenne_text_record_start();

@@ -14,12 +14,12 @@
 #include "support/screen_catalogue.h"
 #include "support/text_checks.h"
 
+ADVENTURE_TEST_FILE(advtest::kAdventureFamilies);
+
 namespace {
 
 using namespace advtest;
 
-constexpr int kEnter = 0x1C0D;
-constexpr int kEscape = 0x011B;
 
 // The centre of slot row i (0-9) on the 1024-wide screen.
 int slot_x()

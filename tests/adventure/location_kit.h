@@ -12,15 +12,6 @@
 #include <functional>
 #include <vector>
 
-// The castle and dungeon boards' sprite sets, the creatures' portraits and figures and their deck files (a duel
-// without its creature's deck or the fallback deck is refused) besides the adventure's own data (a test program
-// that needs more defines its own list first).
-#ifndef ADVTEST_FAMILIES
-#define ADVTEST_FAMILIES                                                                                               \
-    "host,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,text,adventure_texts,sounds," \
-    "dungeon_sprites,creature_pictures,creature_sprites,creature_decks"
-#endif
-
 #include "adventure/adventure_text_files.h"
 #include "adventure/card_shop.h"
 #include "adventure/duel_launch.h"
@@ -38,11 +29,19 @@
 
 namespace loctest {
 
+// The castle and dungeon boards' sprite sets, the creatures' portraits and figures and their deck files (a duel
+// without its creature's deck or the fallback deck is refused) besides the adventure's own data.
+inline constexpr char kLocationFamilies[] =
+    "host,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,text,adventure_texts,sounds,"
+    "dungeon_sprites,creature_pictures,creature_sprites,creature_decks";
+
 using namespace advtest;
 
 constexpr int32_t kReturn = 0x1C0D;
-constexpr int32_t kEscape = 0x011B;
-constexpr int32_t kDown = 0x5000;
+
+// A lair's backdrop dissolves in and holds for a moment before anything waits for the player: a few thousand pumps
+// on the virtual clock.
+constexpr int kBackdropPumps = 3000;
 
 inline int S(int v)
 {
@@ -51,7 +50,7 @@ inline int S(int v)
 
 // The result every duel of the test gets (the duel screen's finish message stores it in g_duel_exit_code), and what
 // the last duel started with.
-inline int g_duel_result = 1;
+inline int g_set_duel_result = 1;
 inline int g_duels_fought = 0;
 inline int g_duel_opponent_card_1 = -1;
 inline int g_duel_opponent_card_2 = -1;
@@ -60,8 +59,8 @@ inline int run_duel(int)
     ++g_duels_fought;
     g_duel_opponent_card_1 = g_opponent_starting_card_id_1;
     g_duel_opponent_card_2 = g_opponent_starting_card_id_2;
-    g_duel_exit_code = g_duel_result;
-    return g_duel_result;
+    g_duel_exit_code = g_set_duel_result;
+    return g_set_duel_result;
 }
 
 class LocationTest : public AdventureTest {
@@ -103,7 +102,7 @@ protected:
         g_next_duel_card_id = -1;
         g_next_duel_life_delta = 0;
         g_defeated_wizards_bitmap = 0;
-        g_duel_result = 1;
+        g_set_duel_result = 1;
         g_duels_fought = 0;
         SetDuelScreenRunner(run_duel);
         g_world_player_x = 32 * 32;

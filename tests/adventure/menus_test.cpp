@@ -4,13 +4,12 @@
 
 #include <cstdio>
 
+ADVENTURE_TEST_FILE(advtest::kAdventureFamilies);
+
 namespace {
 
 using namespace advtest;
 
-constexpr int32_t kEnter = 0x1C0D;
-constexpr int32_t kEscape = 0x011B;
-constexpr int32_t kTab = 0x0F09;
 
 // Centres of the rows on the 1024 x 768 screen.
 constexpr int kOpeningRowY[4] = {494, 560, 625, 691};

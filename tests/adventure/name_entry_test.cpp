@@ -7,6 +7,8 @@
 #include "adventure_fixture.h"
 #include "support/screen_catalogue.h"
 
+ADVENTURE_TEST_FILE(advtest::kAdventureFamilies);
+
 namespace {
 
 using namespace advtest;

@@ -15,6 +15,8 @@
 #include "duel/duel_card_state.h"
 #include "win32/rng.h"
 
+ADVENTURE_TEST_FILE(advtest::kAdventureFamilies);
+
 namespace {
 
 using namespace advtest;

@@ -2,7 +2,6 @@
 // the spawn rules and their tables, the steering, the ring the slots respawn on, the ground a creature keeps to, the
 // lair that stands still, the army that camps in its town, and a siege from its start to the town it takes. The
 // world frames run on the virtual clock.
-#define ADVTEST_FAMILIES "host,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,text,adventure_texts,sounds,creature_sprites,creature_pictures,creature_decks"
 #include "adventure_fixture.h"
 
 #include <cstdlib>
@@ -15,6 +14,11 @@
 #include "adventure/world_page.h"
 #include "adventure/world_view.h"
 #include "duel/duel_handoff.h"
+
+// Roaming creatures have figures, portraits and decks.
+ADVENTURE_TEST_FILE(
+    "host,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,text,adventure_texts,sounds,"
+    "creature_sprites,creature_pictures,creature_decks");
 
 namespace {
 

@@ -3,8 +3,6 @@
 // write that fails at any byte of the save leaving the previous save whole and loadable; every failure's box saying
 // why in words; a missing portrait standing in for by the default face; the quit's save that fails; the slot names,
 // a save during a duel and the recount of the card slots.
-// The default face the faces folder holds stands in for a missing portrait.
-#define ADVTEST_FAMILIES "host,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,text,adventure_texts,sounds,creature_pictures"
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -31,12 +29,15 @@
 #include "duel/duel_stack.h"
 #include "win32/rng.h"
 
+// The default face the faces folder holds stands in for a missing portrait.
+ADVENTURE_TEST_FILE(
+    "host,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,text,adventure_texts,sounds,"
+    "creature_pictures");
+
 namespace {
 
 using namespace advtest;
 
-constexpr int kEnter = 0x1C0D;
-constexpr int kEscape = 0x011B;
 
 std::vector<uint8_t> game_image()
 {
@@ -505,23 +506,23 @@ TEST_F(SaveLoad, ASaveWhoseDescriptionsCannotBeWrittenIsListedByItsNewName)
 constexpr char kQuitQuestion[] = "Leave the adventure? Your journey is kept.\n No, keep travelling\n Yes, leave Valdrenne\n";
 
 // The screen's pixels.
-std::vector<Rgb> screen_pixels()
+std::vector<advtest::Rgb> screen_pixels()
 {
-    std::vector<Rgb> pixels;
+    std::vector<advtest::Rgb> pixels;
     for (int y = 0; y < 768; ++y)
         for (int x = 0; x < 1024; ++x) pixels.push_back(screen_pixel(x, y));
     return pixels;
 }
 
 // Pixels that differ between two screens outside the rectangle [x0, x1) x [y0, y1).
-int differences_outside(const std::vector<Rgb>& a, const std::vector<Rgb>& b, int x0, int y0, int x1, int y1)
+int differences_outside(const std::vector<advtest::Rgb>& a, const std::vector<advtest::Rgb>& b, int x0, int y0, int x1, int y1)
 {
     int n = 0;
     for (int y = 0; y < 768; ++y)
         for (int x = 0; x < 1024; ++x) {
             if (x >= x0 && x < x1 && y >= y0 && y < y1) continue;
-            const Rgb& p = a[static_cast<size_t>(y) * 1024 + x];
-            const Rgb& q = b[static_cast<size_t>(y) * 1024 + x];
+            const advtest::Rgb& p = a[static_cast<size_t>(y) * 1024 + x];
+            const advtest::Rgb& q = b[static_cast<size_t>(y) * 1024 + x];
             n += p.r != q.r || p.g != q.g || p.b != q.b;
         }
     return n;
@@ -531,7 +532,7 @@ TEST_F(SaveLoad, AQuitWhoseSaveFailsAsksWhetherToLeaveAnyway)
 {
     make_game(71);
     g_page0_window_bounds.font_slot = 4;
-    const auto quit = [](char answer, bool fails, char anyway, std::string* asked, std::vector<Rgb>* shown) {
+    const auto quit = [](char answer, bool fails, char anyway, std::string* asked, std::vector<advtest::Rgb>* shown) {
         g_save_write_hook = fails ? fault_after_budget : nullptr;
         g_fault_budget = 0;
         g_fault_errno = ENOSPC;
@@ -555,14 +556,14 @@ TEST_F(SaveLoad, AQuitWhoseSaveFailsAsksWhetherToLeaveAnyway)
         return left;
     };
     std::string asked;
-    std::vector<Rgb> shown;
+    std::vector<advtest::Rgb> shown;
 
     EXPECT_EQ(quit('y', false, 0, &asked, &shown), 1) << "saved, the player leaves";
     EXPECT_TRUE(stamp(user_file("tolva3.sve")).exists);
     const std::string saved = vtest::read_file(user_file("tolva3.sve"));
 
     make_game(72);
-    const std::vector<Rgb> before = screen_pixels();
+    const std::vector<advtest::Rgb> before = screen_pixels();
     EXPECT_EQ(quit('y', true, 'n', &asked, &shown), 0) << "the player stays";
     EXPECT_EQ(asked.rfind("File Error: ", 0), 0u) << asked;
     EXPECT_NE(asked.find("/tolva3.sve\nThe journey could not be saved: no space is left on the disk.\n"

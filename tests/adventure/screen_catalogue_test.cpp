@@ -31,6 +31,8 @@
 #include "data/valdrenne_global_strings.h"
 #include "support/screen_catalogue.h"
 
+ADVENTURE_TEST_FILE(loctest::kScreenStateFamilies);
+
 namespace {
 
 using namespace catkit;
@@ -591,7 +593,7 @@ void game_lost(Visit& v)
 void the_end(Visit& v, int result, size_t at, std::vector<std::string> meant)
 {
     g_defeated_wizards_bitmap = 62;
-    g_duel_result = result;
+    g_set_duel_result = result;
     Kit::world_behind();
     // What each screen shows: the fall, the score before the duel, and the screen after it.
     const std::vector<std::string> marks = {AdvLine(g_adv_castlewin, 6), AdvLine(g_adv_castlewin, 8),
@@ -767,7 +769,7 @@ void board(Visit& v, int slot, int event, const std::string& mark,
            std::function<std::vector<std::string>()> meant = [] { return std::vector<std::string>{}; }, bool after = false,
            int result = 1)
 {
-    g_duel_result = result;
+    g_set_duel_result = result;
     g_castle_dungeon_slots[slot].clue_bits = 6;
     Kit::world_behind();
     script().wait(300);
@@ -836,7 +838,7 @@ void dice_twice(Visit& v)
     for (int32_t& e : deck)
         if (e != -1 && (global_cards_data[e & 0xFFF].type & 0x42) != 0) e |= CARD_POOL_OUTSIDE_DECK;
     RecountDeckCardTotals();
-    g_duel_result = 1;
+    g_set_duel_result = 1;
     g_castle_dungeon_slots[5].clue_bits = 6;
     static int first_life, first_y;
     const std::string mark = fixed_part(AdvLine(g_adv_dungeon, 0));
@@ -902,7 +904,7 @@ void dungeon_clue_whole(Visit& v)
 }
 
 
-const std::vector<catalogue::Screen>& screens()
+const std::vector<catalogue::Screen>& adventure_screens()
 {
     static const std::vector<catalogue::Screen> table = {
         {"opening_menu", opening_menu},
@@ -992,6 +994,6 @@ const std::vector<catalogue::Screen>& screens()
 
 class AdventureScreens : public CatalogueScreens {};
 
-VALDRENNE_SCREEN_CATALOGUE(AdventureCatalogue, AdventureScreens, "adventure", screens());
+VALDRENNE_SCREEN_CATALOGUE(AdventureCatalogue, AdventureScreens, "adventure", adventure_screens());
 
 }  // namespace

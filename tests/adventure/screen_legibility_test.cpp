@@ -45,6 +45,8 @@
 #include "duel/duel_handoff.h"
 #include "legibility_kit.h"
 
+ADVENTURE_TEST_FILE(loctest::kScreenStateFamilies);
+
 namespace {
 
 using namespace loctest;
@@ -791,7 +793,7 @@ protected:
         g_current_quest_type = 2;
         g_current_quest_deadline = g_quest_restock_timer + 40;
         g_lair_or_monster_slots[0] = LairMonsterSlot{type, g_world_player_x + 8, g_world_player_y, 1, 0, 0, {}, 0};
-        g_duel_result = 0;
+        g_set_duel_result = 0;
         script().wait(300);
         script().call([&] {
             const Shot shot = legibility::take_screen();
@@ -850,7 +852,7 @@ protected:
         const int type = roaming_creature_type();
         ASSERT_GT(type, 0);
         g_lair_or_monster_slots[0] = LairMonsterSlot{type, g_world_player_x + 8, g_world_player_y, 1, 0, 0, {}, 0};
-        g_duel_result = 0;
+        g_set_duel_result = 0;
         static int screens = 0;
         screens = 0;
         static std::function<void()> look;

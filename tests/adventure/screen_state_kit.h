@@ -3,10 +3,6 @@
 // game makes it, the five amulet magics owned with one to five amulets, and no siege army.
 #pragma once
 
-#define ADVTEST_FAMILIES                                                                                               \
-    "host,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,text,adventure_texts,sounds,"        \
-    "dungeon_sprites,creature_pictures,creature_sprites,creature_decks,cards,card_palette,card_frames,card_overlays,"  \
-    "duel_fonts,card_art,statwin_pictures"
 #include "location_kit.h"
 
 #include <cstring>
@@ -25,6 +21,12 @@
 #include "win32/text_record.h"
 
 namespace loctest {
+
+// The location kit's data with the card libraries' and the statistics window's.
+inline constexpr char kScreenStateFamilies[] =
+    "host,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,text,adventure_texts,sounds,"
+    "dungeon_sprites,creature_pictures,creature_sprites,creature_decks,cards,card_palette,card_frames,card_overlays,"
+    "duel_fonts,card_art,statwin_pictures";
 
 class ScreenStateTest : public LocationTest {
 protected:

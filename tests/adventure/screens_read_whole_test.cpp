@@ -30,6 +30,8 @@
 #include "support/screen_catalogue.h"
 #include "support/text_checks.h"
 
+ADVENTURE_TEST_FILE(loctest::kScreenStateFamilies);
+
 namespace {
 
 using namespace loctest;
@@ -212,7 +214,7 @@ TEST_F(ReadWhole, TheCastlesTauntStaysInsideTheViewOverAStripThatCountsThePoolAs
     const int slot = colour - 1;
     char taunt[256];
     checked_sprintf(taunt, sizeof taunt, AdvTextLine(g_adv_dungeon, IsWizardColorFeminine(colour) ? 11 : 12), g_adv_wizardnames[colour]);
-    g_duel_result = 0;
+    g_set_duel_result = 0;
     g_castle_dungeon_slots[slot].clue_bits = 6;
     catalogue::Look look;
     int menu_left = 0, menu_right = 0, active = 0, total = 0;

@@ -8,6 +8,8 @@
 #include "win32/magsnd_sdl_adapter.h"
 #include "win32/rng.h"
 
+ADVENTURE_TEST_FILE(advtest::kAdventureFamilies);
+
 namespace {
 
 using namespace advtest;

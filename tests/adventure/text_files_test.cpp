@@ -11,6 +11,8 @@
 #include "data/global_strings.h"
 #include "data/land_words_check.h"
 
+ADVENTURE_TEST_FILE(advtest::kAdventureFamilies);
+
 namespace {
 
 using namespace advtest;

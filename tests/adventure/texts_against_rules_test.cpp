@@ -25,11 +25,12 @@
 #include "data/global_strings.h"
 #include "duelscreen/duel_host.h"
 
+ADVENTURE_TEST_FILE(advtest::kAdventureFamilies);
+
 namespace {
 
 using namespace advtest;
 
-constexpr int32_t kEnter = 0x1C0D;
 
 std::string lower(std::string text)
 {

@@ -20,6 +20,8 @@
 #include "data/checked_format.h"
 #include "support/screen_catalogue.h"
 
+ADVENTURE_TEST_FILE(loctest::kScreenStateFamilies);
+
 namespace {
 
 using namespace catkit;
@@ -89,7 +91,7 @@ void dungeon_intro(Visit& v)
     g_next_duel_card_id = -1;
 }
 
-const std::vector<catalogue::Screen>& screens()
+const std::vector<catalogue::Screen>& told_text_screens()
 {
     static const std::vector<catalogue::Screen> table = {
         {"amulet_nothing", amulet_nothing},
@@ -101,6 +103,6 @@ const std::vector<catalogue::Screen>& screens()
 
 class ToldTextScreens : public CatalogueScreens {};
 
-VALDRENNE_SCREEN_CATALOGUE(ToldTextCatalogue, ToldTextScreens, "adventure", screens());
+VALDRENNE_SCREEN_CATALOGUE(ToldTextCatalogue, ToldTextScreens, "adventure", told_text_screens());
 
 }  // namespace

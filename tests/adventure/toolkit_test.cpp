@@ -4,14 +4,13 @@
 
 #include <cstring>
 
+ADVENTURE_TEST_FILE(advtest::kAdventureFamilies);
+
 namespace {
 
 using namespace advtest;
 
-constexpr int32_t kEnter = 0x1C0D;
-constexpr int32_t kEscape = 0x011B;
 constexpr int32_t kUp = 0x4800;
-constexpr int32_t kDown = 0x5000;
 
 class Toolkit : public AdventureTest {
 protected:

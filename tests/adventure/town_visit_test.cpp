@@ -12,6 +12,8 @@
 #include "duel/duel_events.h"
 #include "duel/duel_card_state.h"
 
+ADVENTURE_TEST_FILE(loctest::kLocationFamilies);
+
 namespace {
 
 using namespace loctest;
@@ -114,7 +116,7 @@ TEST_F(Town, ATownHeldByAWizardsCreatureIsWonBackOrCostsTheAnte)
     for (int outcome : {0, 1}) {
         SCOPED_TRACE(outcome == 1 ? "won" : "lost");
         t.holder_colour = 3;
-        g_duel_result = outcome;
+        g_set_duel_result = outcome;
         const int pool_before = [] {
             int n = 0;
             for (int32_t e : deck) n += e != -1;

@@ -14,6 +14,8 @@
 #include "win32/winuser_geometry.h"
 #include "win32/winuser_runtime.h"
 
+ADVENTURE_TEST_FILE(advtest::kAdventureFamilies);
+
 namespace {
 
 using namespace advtest;

@@ -7,6 +7,8 @@
 #include "adventure/wiseman_advice.h"
 #include "adventure/world_panels.h"
 
+ADVENTURE_TEST_FILE(loctest::kLocationFamilies);
+
 namespace {
 
 using namespace loctest;

@@ -19,6 +19,8 @@
 #include "adventure/visit_screen.h"
 #include "data/global_strings.h"
 
+ADVENTURE_TEST_FILE(loctest::kScreenStateFamilies);
+
 namespace {
 
 using namespace catkit;
@@ -292,7 +294,7 @@ void world_magic_too_dear(Visit& v)
     Scards[kMagic].town = 0;
 }
 
-const std::vector<catalogue::Screen>& screens()
+const std::vector<catalogue::Screen>& world_screens()
 {
     static const std::vector<catalogue::Screen> table = {
         {"commands_menu", commands_menu},
@@ -312,6 +314,6 @@ const std::vector<catalogue::Screen>& screens()
 
 class WorldScreens : public CatalogueScreens {};
 
-VALDRENNE_SCREEN_CATALOGUE(WorldCatalogue, WorldScreens, "adventure", screens());
+VALDRENNE_SCREEN_CATALOGUE(WorldCatalogue, WorldScreens, "adventure", world_screens());
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "data/global_duel_ui_ids.h"
 #include "win32/rng.h"
 
+ADVENTURE_TEST_FILE(advtest::kAdventureFamilies);
+
 namespace {
 
 using namespace advtest;

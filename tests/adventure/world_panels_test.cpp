@@ -8,6 +8,8 @@
 #include "adventure/world_panels.h"
 #include "adventure_fixture.h"
 
+ADVENTURE_TEST_FILE(advtest::kAdventureFamilies);
+
 namespace {
 
 using namespace advtest;

@@ -2,10 +2,6 @@
 // picture in the test artifacts), the transforms, the depth queue, the cached terrain that scrolling keeps equal to
 // a fresh drawing, the tiles that become known; the figure's speed on each ground, water that stops it, and the
 // frame loop's keys and clicks that walk the figure into a town.
-// The world frames spawn roaming creatures, whose figures are data too.
-#define ADVTEST_FAMILIES \
-    "host,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,text,adventure_texts,sounds,creature_sprites"
-
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -23,6 +19,11 @@
 #include "win32/magsnd_sdl_adapter.h"
 #include "win32/rng.h"
 #include "win32/sdl.h"
+
+// The world frames spawn roaming creatures, whose figures are data too.
+ADVENTURE_TEST_FILE(
+    "host,page_fonts,adventure_screens,adventure_sprites,world_sprites,world_data,text,adventure_texts,sounds,"
+    "creature_sprites");
 
 namespace {
 

@@ -30,6 +30,9 @@
 #include "win32/text_record.h"
 #include "win32/winbase_compat.h"
 
+DUELSCREEN_TEST_FILE();
+VIDEO_TEST_FILE();
+
 namespace {
 
 const char kFamilies[] =

@@ -18,6 +18,8 @@
 #include "win32/winmenu_compat.h"
 #include "win32/winuser_focus.h"
 
+DUELSCREEN_TEST_FILE();
+
 namespace {
 
 class AttackPhaseDisplayTest : public duelkit::ScreenTest {

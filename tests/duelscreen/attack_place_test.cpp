@@ -11,6 +11,9 @@
 #include "drawn_board_kit.h"
 #include "duelscreen/duel_prompt_window.h"
 
+DUELSCREEN_TEST_FILE();
+VIDEO_TEST_FILE();
+
 namespace {
 
 using boardkit::kAttacking;

@@ -18,6 +18,8 @@
 #include "duelscreen/duel_layout.h"
 #include "win32/winmenu_compat.h"
 
+DUELSCREEN_TEST_FILE();
+
 namespace {
 
 using Pair = std::pair<int, int>;

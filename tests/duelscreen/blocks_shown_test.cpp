@@ -21,6 +21,8 @@
 #include "duelscreen/duel_requests.h"
 #include "played_duel_kit.h"
 
+DIALOG_DRIVE_TEST_FILE();
+
 namespace {
 
 using playkit::card_window_of;
@@ -31,7 +33,7 @@ using playkit::kComputer;
 using playkit::kHuman;
 using playkit::row_has_type;
 
-constexpr long kFrameBudget = 20000;
+constexpr long kBlocksFrameBudget = 20000;
 constexpr int kFramesBeforeGivingUp = 240;
 constexpr int kGroveId = 91;                   // the green land both decks play
 constexpr int kDryadId = 142, kHunterId = 95;  // green creatures of two mana, with no question of their own
@@ -209,9 +211,9 @@ struct Person : playkit::PersonLog {
             ++turn;
         }
         watch_the_blocks();
-        if (frames > kFrameBudget || (over && !closed)) {
+        if (frames > kBlocksFrameBudget || (over && !closed)) {
             if (!closed && g_duel_windows.main != nullptr) PostMessageA(g_duel_windows.main, WM_CLOSE, 0, 0);
-            budget_spent |= frames > kFrameBudget;
+            budget_spent |= frames > kBlocksFrameBudget;
             closed = true;
             return;
         }

@@ -10,6 +10,8 @@
 #include "board_kit.h"
 #include "duelscreen/duel_prompt_window.h"
 
+DUELSCREEN_TEST_FILE();
+
 namespace {
 
 using boardkit::kAttacking;

@@ -18,6 +18,9 @@
 #include "duelscreen_kit.h"
 #include "screen_shot_kit.h"
 
+DUELSCREEN_TEST_FILE();
+VIDEO_TEST_FILE();
+
 namespace {
 
 using shotkit::average;

@@ -17,6 +17,8 @@
 #include "duelscreen/duel_territory_window.h"
 #include "duelscreen_kit.h"
 
+DUELSCREEN_TEST_FILE();
+
 namespace {
 
 int g_views = 0;

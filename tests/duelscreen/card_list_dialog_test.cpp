@@ -26,6 +26,9 @@
 #include "screen_shot_kit.h"
 #include "zone_kit.h"
 
+DUELSCREEN_TEST_FILE();
+VIDEO_TEST_FILE();
+
 namespace {
 
 using duelkit::ScriptedPump;

@@ -14,6 +14,8 @@
 #include "duelscreen/duel_card_names.h"
 #include "duelscreen_kit.h"
 
+DUELSCREEN_TEST_FILE();
+
 namespace {
 
 void set_word(UiChangeWordTable& table, int index, int position, const char* word)

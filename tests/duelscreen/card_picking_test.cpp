@@ -33,6 +33,8 @@
 #include "duelscreen_kit.h"
 #include "zone_kit.h"
 
+DUELSCREEN_TEST_FILE();
+
 namespace {
 
 using duelkit::ScriptedPump;

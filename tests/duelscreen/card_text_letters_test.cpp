@@ -16,6 +16,8 @@
 #include "win32/text_record.h"
 #include "zone_kit.h"
 
+DUELSCREEN_TEST_FILE();
+
 namespace {
 
 // A word of the card's text as drawn: where it went on the device and the columns of its letters.

@@ -17,6 +17,9 @@
 #include "win32/gdi_compat.h"
 #include "win32/text_record.h"
 
+DUELSCREEN_TEST_FILE();
+VIDEO_TEST_FILE();
+
 namespace {
 
 // What one card window drew: its name's ink (shadow and letters) and its tag's, in the card's own pixels
@@ -28,7 +31,7 @@ struct CardInk {
     int tag_draws = 0;
 };
 
-struct Watch {
+struct TitleWatch {
     std::string name;
     std::string tag;
     CardInk ink;
@@ -46,9 +49,9 @@ void grow(RECT* box, const RECT& more)
     box->bottom = std::max(box->bottom, more.bottom);
 }
 
-void observe(const GdiDrawnText* drawn, void* user)
+void observe_title(const GdiDrawnText* drawn, void* user)
 {
-    auto* watch = static_cast<Watch*>(user);
+    auto* watch = static_cast<TitleWatch*>(user);
     if (drawn->ink.right <= drawn->ink.left) return;
     const std::string text(drawn->text, static_cast<size_t>(drawn->length));
     if (text == watch->name) {
@@ -166,9 +169,9 @@ TEST_F(CardTitles, EveryNameShowsWholeInsideItsCardClearOfItsTag)
             std::vector<Seen> seen;
             auto read = [&](const std::string& what, HWND window, int player, int slot, bool in_hand, bool turned) {
                 ASSERT_NE(window, nullptr) << what;
-                Watch watch{title_of(global_card_instances[player][slot].internal_card_id), " " + std::to_string(slot) + " ",
+                TitleWatch watch{title_of(global_card_instances[player][slot].internal_card_id), " " + std::to_string(slot) + " ",
                             {}};
-                valdrenne_set_gdi_text_observer(observe, &watch);
+                valdrenne_set_gdi_text_observer(observe_title, &watch);
                 InvalidateRect(window, nullptr, FALSE);
                 UpdateWindow(window);
                 valdrenne_set_gdi_text_observer(nullptr, nullptr);
@@ -263,8 +266,8 @@ TEST_F(CardTitles, ALandsManaMarkStandsClearOfItsTag)
         find_battlefield_card_window(g_duel_windows.territory[0], pair, nullptr, &window);
         ASSERT_NE(window, nullptr);
         BringWindowToTop(window);
-        Watch watch{"", " " + std::to_string(slot) + " ", {}};
-        valdrenne_set_gdi_text_observer(observe, &watch);
+        TitleWatch watch{"", " " + std::to_string(slot) + " ", {}};
+        valdrenne_set_gdi_text_observer(observe_title, &watch);
         const std::vector<COLORREF> marked = window_pixels(window);
         valdrenne_set_gdi_text_observer(nullptr, nullptr);
         ASSERT_EQ(watch.ink.tag_draws, 2) << "the tag is written, with its shadow";

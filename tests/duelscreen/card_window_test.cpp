@@ -25,6 +25,8 @@
 #include "win32/winuser_focus.h"
 #include "win32/winuser_pump.h"
 
+DUELSCREEN_TEST_FILE();
+
 namespace {
 
 // ---- a recording stand-in for the full card view --------------------------------------------------------------

@@ -12,6 +12,8 @@
 #include "duelscreen/duel_options_dialog.h"
 #include "support/screen_measures.h"
 
+DIALOG_DRIVE_TEST_FILE();
+
 namespace {
 
 using dialogkit::Script;

@@ -24,6 +24,9 @@
 #include "video_kit.h"
 #include "win32/winuser_imgui_bridge.h"
 
+DUELSCREEN_TEST_FILE();
+VIDEO_TEST_FILE();
+
 namespace {
 
 using openkit::item;

@@ -16,6 +16,8 @@
 #include "win32/vfw_compat.h"
 #include "win32/winuser_imgui_bridge.h"
 
+DUELSCREEN_TEST_FILE();
+
 namespace {
 
 using openkit::item;

@@ -29,6 +29,9 @@
 #include "video_kit.h"
 #include "win32/winbase_compat.h"
 
+DUELSCREEN_TEST_FILE();
+VIDEO_TEST_FILE();
+
 namespace {
 
 const char kFamilies[] = "host,text,cards,card_palette,card_art,card_frames,card_overlays,duel_fonts,duel_combat_pictures";

@@ -24,6 +24,8 @@
 #include "win32/gdi_compat.h"
 #include "win32/text_record.h"
 
+DIALOG_DRIVE_TEST_FILE();
+
 namespace {
 
 struct DrawnCaption {

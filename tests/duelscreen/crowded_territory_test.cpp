@@ -11,6 +11,8 @@
 #include "board_kit.h"
 #include "duelscreen/duel_window_support.h"
 
+DUELSCREEN_TEST_FILE();
+
 namespace {
 
 using boardkit::kInPlay;

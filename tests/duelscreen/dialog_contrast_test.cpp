@@ -35,6 +35,8 @@
 #include "duelscreen/duel_screen_table.h"
 #include "duel/duel_screen_iface.h"
 
+DIALOG_DRIVE_TEST_FILE();
+
 namespace {
 
 using dialogkit::Script;

@@ -57,8 +57,9 @@ private:
     static inline SDL_Renderer* renderer_ = nullptr;
 };
 inline vtest::FileEnvironment* const g_video = vtest::add_file_environment(new VideoEnvironment);
-// Each test file that includes this kit uses the environment.
-[[maybe_unused]] static const bool g_video_user = g_video->use_in(__BASE_FILE__);
+// Each test file that includes this kit says so: DIALOG_DRIVE_TEST_FILE(); after its includes (it names the board
+// kit's environment too).
+#define DIALOG_DRIVE_TEST_FILE() DUELSCREEN_TEST_FILE(); VTEST_FILE_USES(dialogkit::g_video)
 
 inline const std::string& data_folder()
 {

@@ -11,6 +11,8 @@
 #include "win32/windialog_compat.h"
 #include "win32/winuser_pump.h"
 
+DUELSCREEN_TEST_FILE();
+
 namespace {
 
 class DialogTemplatesTest : public duelkit::ScreenTest {};

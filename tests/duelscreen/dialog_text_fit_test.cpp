@@ -49,6 +49,8 @@
 #include "win32/imgui_controls.h"
 #include "win32/imgui_text.h"
 
+DIALOG_DRIVE_TEST_FILE();
+
 namespace {
 
 using dialogkit::Script;

@@ -14,6 +14,8 @@
 #include "duelscreen/duel_layout.h"
 #include "duelscreen_kit.h"
 
+DUELSCREEN_TEST_FILE();
+
 namespace {
 
 struct Received {
@@ -123,8 +125,8 @@ protected:
     CardInstance& live(int player, int card) { return global_card_instances[player][card]; }
 };
 
-constexpr uint32_t kInPlay = 0x2;
-constexpr uint32_t kTransit = 0x20;
+constexpr uint32_t kInPlayBit = 0x2;
+constexpr uint32_t kTransitBit = 0x20;
 
 TEST_F(DisplayedStateTest, RoutingOfEachKindOfCard)
 {
@@ -147,29 +149,29 @@ TEST_F(DisplayedStateTest, RoutingOfEachKindOfCard)
     };
     const char* const kFree = "hand0:withdraw hand1:withdraw terr0:withdraw terr1:withdraw full:withdraw";
     const Case cases[] = {
-        {"human's card in play", 0, creature, kInPlay, 0, 0, 0, 0,
+        {"human's card in play", 0, creature, kInPlayBit, 0, 0, 0, 0,
          "hand0:withdraw hand1:withdraw terr1:withdraw terr0:show"},
-        {"computer's card in play", 1, creature, kInPlay, 0, 0, 0, 0,
+        {"computer's card in play", 1, creature, kInPlayBit, 0, 0, 0, 0,
          "hand0:withdraw hand1:withdraw terr0:withdraw terr1:show"},
         {"human's card in hand", 0, creature, 0, 0, 0, 0, 0,
          "terr0:withdraw terr1:withdraw hand1:withdraw hand0:show"},
         {"computer's card in hand", 1, creature, 0, 0, 0, 0, 0,
          "terr0:withdraw terr1:withdraw hand0:withdraw hand1:show"},
-        {"card in transit", 0, creature, kTransit, 0, 0, 0, 0,
+        {"card in transit", 0, creature, kTransitBit, 0, 0, 0, 0,
          "hand0:withdraw hand1:withdraw terr0:withdraw terr1:withdraw"},
-        {"card to be drawn never counts as in play", 0, card_back, kInPlay, 0, 0, 0, 0,
+        {"card to be drawn never counts as in play", 0, card_back, kInPlayBit, 0, 0, 0, 0,
          "terr0:withdraw terr1:withdraw hand1:withdraw hand0:show"},
-        {"card to be drawn in transit is shown nowhere", 1, card_back, kInPlay | kTransit, 0, 0, 0, 0,
+        {"card to be drawn in transit is shown nowhere", 1, card_back, kInPlayBit | kTransitBit, 0, 0, 0, 0,
          "hand0:withdraw hand1:withdraw terr0:withdraw terr1:withdraw"},
-        {"Damage card of 0", 0, g_damage_card_internal_card_id, kInPlay, 0, 0, 0, 0, kFree},
-        {"Damage card of 3", 0, g_damage_card_internal_card_id, kInPlay, 3, 0, 0, 0,
+        {"Damage card of 0", 0, g_damage_card_internal_card_id, kInPlayBit, 0, 0, 0, 0, kFree},
+        {"Damage card of 3", 0, g_damage_card_internal_card_id, kInPlayBit, 3, 0, 0, 0,
          "hand0:withdraw hand1:withdraw terr1:withdraw terr0:show"},
-        {"invisible effect while hidden", 1, effect, kInPlay, 0, 0x10000, 0, 0, kFree},
-        {"invisible effect while shown", 1, effect, kInPlay, 0, 0x10000, 1, 0,
+        {"invisible effect while hidden", 1, effect, kInPlayBit, 0, 0x10000, 0, 0, kFree},
+        {"invisible effect while shown", 1, effect, kInPlayBit, 0, 0x10000, 1, 0,
          "hand0:withdraw hand1:withdraw terr0:withdraw terr1:show"},
-        {"invisible effect withdrawn from combat too", 1, effect, kInPlay, 0, 0x10000, 0, 2,
+        {"invisible effect withdrawn from combat too", 1, effect, kInPlayBit, 0, 0x10000, 0, 2,
          "hand0:withdraw hand1:withdraw terr0:withdraw terr1:withdraw full:withdraw attack:out attack:clear"},
-        {"Activation proxy", 0, g_stack_proxy_internal_card_id, kInPlay, 0, 0, 0, 0, ""},
+        {"Activation proxy", 0, g_stack_proxy_internal_card_id, kInPlayBit, 0, 0, 0, 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,13 +199,13 @@ TEST_F(DisplayedStateTest, AuraOnAuraGoesToTheBottomHostsSide)
     const int creature = duelkit::row_with_type(2, 1);
     ASSERT_GE(effect, 0);
     live(1, 0).internal_card_id = creature;
-    live(1, 0).state = kInPlay;
+    live(1, 0).state = kInPlayBit;
     live(0, 1).internal_card_id = effect;  // attached to the computer's creature
-    live(0, 1).state = kInPlay;
+    live(0, 1).state = kInPlayBit;
     live(0, 1).attached_to_player = 1;
     live(0, 1).attached_to_card = 0;
     live(0, 0).internal_card_id = effect;  // attached to the human's effect
-    live(0, 0).state = kInPlay;
+    live(0, 0).state = kInPlayBit;
     live(0, 0).attached_to_player = 0;
     live(0, 0).attached_to_card = 1;
     notify_duel_action(nullptr, 255);
@@ -215,10 +217,10 @@ TEST_F(DisplayedStateTest, AuraOnAuraGoesToTheBottomHostsSide)
 TEST_F(DisplayedStateTest, SlotOneFiftyIsNeverRouted)
 {
     live(0, 150).internal_card_id = duelkit::row_with_type(2, 1);
-    live(0, 150).state = kInPlay;
+    live(0, 150).state = kInPlayBit;
     notify_duel_action(nullptr, 255);
     EXPECT_EQ(routed(0, 150), "");
-    EXPECT_EQ(get_displayed_card_state(0, 150), kInPlay);  // but copied and readable
+    EXPECT_EQ(get_displayed_card_state(0, 150), kInPlayBit);  // but copied and readable
 }
 
 TEST_F(DisplayedStateTest, WhatEveryNotifySendsBesidesTheRouting)
@@ -244,7 +246,7 @@ TEST_F(DisplayedStateTest, WhatEveryNotifySendsBesidesTheRouting)
     // Flags 0x40: only the copy, the restack of both territories and the zone counters.
     received().clear();
     live(0, 2).internal_card_id = duelkit::row_with_type(2, 1);
-    live(0, 2).state = kInPlay;
+    live(0, 2).state = kInPlayBit;
     notify_duel_action(nullptr, 0x40);
     EXPECT_EQ(routed(0, 2), "");
     EXPECT_EQ(count("terr0", 1024), 0);
@@ -253,7 +255,7 @@ TEST_F(DisplayedStateTest, WhatEveryNotifySendsBesidesTheRouting)
     EXPECT_EQ(count("hand0", 1074), 0);
     EXPECT_EQ(count("life0", 1074), 1);
     EXPECT_EQ(count("lib1", 1074), 1);
-    EXPECT_EQ(get_displayed_card_state(0, 2), kInPlay);
+    EXPECT_EQ(get_displayed_card_state(0, 2), kInPlayBit);
 }
 
 TEST_F(DisplayedStateTest, RefreshAnswersChangesOfWhatItCompares)

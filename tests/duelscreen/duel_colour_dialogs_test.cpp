@@ -20,6 +20,8 @@
 #include "duelscreen/duel_colour_dialogs.h"
 #include "duelscreen/duel_screen_table.h"
 
+DIALOG_DRIVE_TEST_FILE();
+
 namespace {
 
 using dialogkit::Script;

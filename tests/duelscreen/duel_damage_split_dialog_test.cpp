@@ -15,6 +15,8 @@
 #include "duelscreen/duel_damage_split_dialog.h"
 #include "duelscreen/duel_screen_table.h"
 
+DIALOG_DRIVE_TEST_FILE();
+
 namespace {
 
 using dialogkit::click_control;

@@ -18,6 +18,8 @@
 #include "duelscreen/duel_number_dialogs.h"
 #include "duelscreen/duel_screen_table.h"
 
+DIALOG_DRIVE_TEST_FILE();
+
 namespace {
 
 using dialogkit::click_control;

@@ -14,6 +14,8 @@
 #include "duelscreen/duel_options_dialog.h"
 #include "duelscreen/duel_territory_window.h"
 
+DIALOG_DRIVE_TEST_FILE();
+
 namespace {
 
 using dialogkit::click_control;

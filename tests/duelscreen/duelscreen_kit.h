@@ -49,13 +49,19 @@ private:
 };
 
 inline vtest::FileEnvironment* const g_font_environment = vtest::add_file_environment(new FontFolderEnvironment);
-// Each test file that includes this kit uses the environment.
-[[maybe_unused]] static const bool g_font_environment_user = g_font_environment->use_in(__BASE_FILE__);
+// Each test file that includes this kit says so: DUELSCREEN_TEST_FILE(); after its includes.
+#define DUELSCREEN_TEST_FILE() VTEST_FILE_USES(duelkit::g_font_environment)
 
 // A data folder of the generator's families the duel board draws with: fonts, card files and texts, the
 // card-art palette and card art, card frames and overlays, the duel fonts, the zone windows' backdrops and
 // the board's backdrops and hand frames (made once per build and copied for each test program).
 #define DUELKIT_BOARD_FAMILIES "host,cards,text,card_palette,card_art,card_frames,card_overlays,duel_fonts,duel_windows,duel_board_art,duel_dialog_pictures"
+
+// A point of a window's client area as a mouse message's lParam.
+inline LPARAM at(int x, int y)
+{
+    return MAKELPARAM(x, y);
+}
 
 inline const std::string& board_data_folder()
 {

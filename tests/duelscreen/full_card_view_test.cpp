@@ -23,9 +23,11 @@
 #include "duelscreen_kit.h"
 #include "zone_kit.h"
 
+DUELSCREEN_TEST_FILE();
+
 namespace {
 
-LPARAM at(int x, int y) { return MAKELPARAM(x, y); }
+using duelkit::at;
 
 void pump_messages()
 {

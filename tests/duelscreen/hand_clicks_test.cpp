@@ -11,6 +11,9 @@
 #include "duelscreen/duel_card_window.h"
 #include "duelscreen/duel_requests.h"
 
+DUELSCREEN_TEST_FILE();
+VIDEO_TEST_FILE();
+
 namespace {
 
 using boardkit::kInPlay;

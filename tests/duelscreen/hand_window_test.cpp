@@ -24,6 +24,8 @@
 #include "win32/winuser_focus.h"
 #include "win32/winuser_pump.h"
 
+DUELSCREEN_TEST_FILE();
+
 namespace {
 
 class HandTest : public duelkit::BoardTest {

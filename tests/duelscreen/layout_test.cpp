@@ -6,6 +6,8 @@
 #include "duelscreen_kit.h"
 #include "duelscreen/duel_layout.h"
 
+DUELSCREEN_TEST_FILE();
+
 namespace {
 
 struct Expected {

@@ -24,12 +24,11 @@
 #include "win32/winuser_pump.h"
 #include "zone_kit.h"
 
+DUELSCREEN_TEST_FILE();
+
 namespace {
 
-LPARAM at(int x, int y)
-{
-    return MAKELPARAM(x, y);
-}
+using duelkit::at;
 
 std::string class_of(HWND window)
 {

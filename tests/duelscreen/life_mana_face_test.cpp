@@ -26,12 +26,11 @@
 #include "win32/winuser_focus.h"
 #include "zone_kit.h"
 
+DUELSCREEN_TEST_FILE();
+
 namespace {
 
-LPARAM at(int x, int y)
-{
-    return MAKELPARAM(x, y);
-}
+using duelkit::at;
 
 // A 24-bit picture of two halves: the image (one colour) left, its mask (black: shown) right.
 HBITMAP two_half_portrait(int half_width, int height, COLORREF colour)
@@ -413,10 +412,6 @@ TEST_F(ZonePaintTest, AFaceShowsItsPortraitOnItsColourWithTheNameBelowAndTheLife
     g_duel_displayed.life[1] = 0;
 }
 
-}  // namespace
-
-namespace {
-
 // The colour a face window shows at a point of the portrait's image half (w x h), fitted into the client.
 COLORREF portrait_pixel(HWND face, int x, int y, int w, int h)
 {
@@ -432,8 +427,6 @@ bool close_to(COLORREF shown, const uint8_t* rgb, int tolerance)
     return std::abs(GetRValue(shown) - rgb[0]) <= tolerance && std::abs(GetGValue(shown) - rgb[1]) <= tolerance &&
            std::abs(GetBValue(shown) - rgb[2]) <= tolerance;
 }
-
-}  // namespace
 
 // The human's face window at a duel's start: the portrait composed for the game (face.pic, drawn in the portrait
 // editor's palette, no palette block of its own) when the adventure handed one over, else the generated default
@@ -500,3 +493,5 @@ TEST_F(ZonePaintTest, TheHumansFaceIsTheComposedPortraitOrTheDefaultFace)
     zonekit::save_window(face, "human_default_face");
     set_player_directive_value(0, 0);
 }
+
+}  // namespace

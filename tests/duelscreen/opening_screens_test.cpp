@@ -35,9 +35,11 @@
 #include "win32/text_record.h"
 #include "win32/winuser_imgui_bridge.h"
 
+DIALOG_DRIVE_TEST_FILE();
+
 namespace {
 
-constexpr long kFrameBudget = 20000;
+constexpr long kOpeningFrameBudget = 20000;
 
 // ---- the decks ------------------------------------------------------------------------------------------------
 
@@ -215,7 +217,7 @@ int32_t opening_pump(int32_t)
     valdrenne_clock_advance(20);
     dialogkit::frame();
     HWND dialog = valdrenne_win32_active_dialog();
-    if (run.frames > kFrameBudget && !run.closed) {
+    if (run.frames > kOpeningFrameBudget && !run.closed) {
         run.budget_spent = true;
         if (dialog != nullptr) PostMessageA(dialog, WM_CLOSE, 0, 0);
         if (g_duel_windows.main != nullptr) PostMessageA(g_duel_windows.main, WM_CLOSE, 0, 0);

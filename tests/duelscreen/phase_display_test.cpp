@@ -19,6 +19,8 @@
 #include "win32/winuser_focus.h"
 #include "zone_kit.h"
 
+DUELSCREEN_TEST_FILE();
+
 namespace {
 
 constexpr int kW = 42, kH = 768;

@@ -39,6 +39,8 @@
 #include "duelscreen/duel_prompt_window.h"
 #include "duelscreen/duel_requests.h"
 
+DIALOG_DRIVE_TEST_FILE();
+
 namespace {
 
 using playkit::click;
@@ -50,7 +52,7 @@ using playkit::kHuman;
 using playkit::row_has_type;
 using playkit::card_window_of;
 
-constexpr long kFrameBudget = 30000;
+constexpr long kPromptFrameBudget = 30000;
 // A question still open this long after the person's click was not taken.
 constexpr int kFramesBeforeGivingUp = 240;
 
@@ -835,9 +837,9 @@ struct Person : playkit::PersonLog {
             ++turn;
             blocked_once = false;
         }
-        if (frames > kFrameBudget || (all_checked(wanted) && !closed)) {
+        if (frames > kPromptFrameBudget || (all_checked(wanted) && !closed)) {
             if (!closed && g_duel_windows.main != nullptr) PostMessageA(g_duel_windows.main, WM_CLOSE, 0, 0);
-            budget_spent |= frames > kFrameBudget;
+            budget_spent |= frames > kPromptFrameBudget;
             closed = true;
             return;
         }

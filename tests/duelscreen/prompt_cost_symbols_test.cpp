@@ -13,6 +13,8 @@
 #include "duel/duel_texts.h"
 #include "duelscreen/duel_prompt_window.h"
 
+DUELSCREEN_TEST_FILE();
+
 namespace {
 
 class PromptCostSymbols : public boardkit::BoardScreen {

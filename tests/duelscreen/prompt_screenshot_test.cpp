@@ -17,6 +17,8 @@
 #include "dialog_drive_kit.h"
 #include "duelscreen/duel_prompt_window.h"
 
+DIALOG_DRIVE_TEST_FILE();
+
 namespace {
 
 // The label and the prompt's text are written in the caption gold, brighter than the button's face and

@@ -18,6 +18,8 @@
 #include "win32/winuser_runtime.h"
 #include "zone_kit.h"
 
+DUELSCREEN_TEST_FILE();
+
 namespace {
 
 int width_of(HWND window)

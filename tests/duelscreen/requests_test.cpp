@@ -25,6 +25,8 @@
 #include "win32/winuser_pump.h"
 #include "win32/winuser_runtime.h"
 
+DUELSCREEN_TEST_FILE();
+
 namespace {
 
 // The pump of the nested loop: runs the step once, then idles; after the budget it posts a sentinel answer

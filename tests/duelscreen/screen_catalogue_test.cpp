@@ -41,6 +41,8 @@
 #include "duelscreen/duel_text_choice.h"
 #include "support/screen_catalogue.h"
 
+DIALOG_DRIVE_TEST_FILE();
+
 namespace {
 
 using catalogue::Visit;

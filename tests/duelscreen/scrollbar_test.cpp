@@ -10,6 +10,8 @@
 #include "duelscreen/duel_scrollbar.h"
 #include "win32/winuser_focus.h"
 
+DUELSCREEN_TEST_FILE();
+
 namespace {
 
 using combatkit::Owner;

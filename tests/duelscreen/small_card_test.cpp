@@ -17,6 +17,8 @@
 #include "combat_kit.h"
 #include "duelscreen_kit.h"
 
+DUELSCREEN_TEST_FILE();
+
 namespace {
 
 // ---- the quarter turn and the pixels under it --------------------------------------------------------------------

@@ -15,6 +15,8 @@
 #include "win32/winuser_focus.h"
 #include "win32/winuser_timers.h"
 
+DUELSCREEN_TEST_FILE();
+
 namespace {
 
 class SmallWindowsTest : public duelkit::BoardTest {

@@ -15,6 +15,8 @@
 #include "duelscreen/duel_card_row_window.h"
 #include "win32/winuser_focus.h"
 
+DUELSCREEN_TEST_FILE();
+
 namespace {
 
 struct Spell {

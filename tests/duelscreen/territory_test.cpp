@@ -20,6 +20,8 @@
 #include "duelscreen_kit.h"
 #include "win32/winmenu_compat.h"
 
+DUELSCREEN_TEST_FILE();
+
 namespace {
 
 class TerritoryTest : public duelkit::BoardTest {

@@ -16,14 +16,16 @@
 #include "opening_kit.h"
 #include "win32/winuser_imgui_bridge.h"
 
+DUELSCREEN_TEST_FILE();
+
 namespace {
 
 using openkit::item;
 
-std::vector<WPARAM> g_commands;
+std::vector<WPARAM> g_choice_commands;
 LRESULT record_commands(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    if (message == WM_COMMAND) g_commands.push_back(wparam);
+    if (message == WM_COMMAND) g_choice_commands.push_back(wparam);
     return DefWindowProcA(window, message, wparam, lparam);
 }
 
@@ -40,7 +42,7 @@ protected:
                                         200, parent, reinterpret_cast<HMENU>(static_cast<intptr_t>(1021)), nullptr,
                                         reinterpret_cast<void*>(static_cast<intptr_t>(1)));
         ASSERT_NE(list, nullptr);
-        g_commands.clear();
+        g_choice_commands.clear();
     }
     std::string caption() const
     {
@@ -117,14 +119,14 @@ TEST_F(ChoiceListTest, UnavailableOptionsAreSkippedByTheKeysAndIgnoredByTheMouse
         keys({s.key});
         EXPECT_EQ(big_card_choice_selected(list), s.selected) << "key " << s.key;
     }
-    EXPECT_TRUE(g_commands.empty());
+    EXPECT_TRUE(g_choice_commands.empty());
     keys({VK_RETURN});
-    ASSERT_EQ(g_commands.size(), 1u);
-    EXPECT_EQ(g_commands[0], MAKEWPARAM(1021, 3)) << "Enter answers the highlighted option + 1";
+    ASSERT_EQ(g_choice_commands.size(), 1u);
+    EXPECT_EQ(g_choice_commands[0], MAKEWPARAM(1021, 3)) << "Enter answers the highlighted option + 1";
 
     // The mouse: the unavailable line neither highlights nor answers; an available one answers after the pause.
     UpdateWindow(list);
-    g_commands.clear();
+    g_choice_commands.clear();
     const int beta = option_y(1), delta = option_y(3);
     ASSERT_GE(beta, 0);
     ASSERT_GT(delta, beta);
@@ -132,14 +134,14 @@ TEST_F(ChoiceListTest, UnavailableOptionsAreSkippedByTheKeysAndIgnoredByTheMouse
     SendMessageA(list, WM_MOUSEMOVE, 0, MAKELPARAM(20, beta));
     EXPECT_EQ(big_card_choice_selected(list), 2);
     SendMessageA(list, WM_LBUTTONUP, 0, MAKELPARAM(20, beta));
-    EXPECT_TRUE(g_commands.empty());
+    EXPECT_TRUE(g_choice_commands.empty());
     SendMessageA(list, WM_MOUSEMOVE, 0, MAKELPARAM(20, delta));
     EXPECT_EQ(big_card_choice_selected(list), 3);
     const uint64_t before = valdrenne_clock_ms();
     SendMessageA(list, WM_LBUTTONUP, 0, MAKELPARAM(20, delta));
     EXPECT_GE(valdrenne_clock_ms() - before, 750u);
-    ASSERT_EQ(g_commands.size(), 1u);
-    EXPECT_EQ(HIWORD(g_commands[0]), 4);
+    ASSERT_EQ(g_choice_commands.size(), 1u);
+    EXPECT_EQ(HIWORD(g_choice_commands[0]), 4);
 }
 
 TEST_F(ChoiceListTest, AListThatOnlyDisplaysAnswersItsMarkedChoiceOnAnyClickAndMovesNothing)
@@ -149,11 +151,11 @@ TEST_F(ChoiceListTest, AListThatOnlyDisplaysAnswersItsMarkedChoiceOnAnyClickAndM
     keys({VK_DOWN, VK_HOME});
     EXPECT_EQ(big_card_choice_selected(list), 1) << "the keys move nothing";
     SendMessageA(list, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-    ASSERT_EQ(g_commands.size(), 1u);
-    EXPECT_EQ(HIWORD(g_commands[0]), 2);
+    ASSERT_EQ(g_choice_commands.size(), 1u);
+    EXPECT_EQ(HIWORD(g_choice_commands[0]), 2);
     SendMessageA(list, WM_CHAR, 'x', 0);
-    ASSERT_EQ(g_commands.size(), 2u);
-    EXPECT_EQ(HIWORD(g_commands[1]), 0) << "a character answers nothing";
+    ASSERT_EQ(g_choice_commands.size(), 2u);
+    EXPECT_EQ(HIWORD(g_choice_commands[1]), 0) << "a character answers nothing";
 }
 
 TEST(BigCardChoice, TheChosenMarkAndTheLayout)

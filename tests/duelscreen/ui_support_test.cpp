@@ -26,6 +26,8 @@
 #include "win32/winuser_timers.h"
 #include "zone_kit.h"
 
+DUELSCREEN_TEST_FILE();
+
 namespace {
 
 std::vector<zonekit::RecordedMessage>& g_seen = zonekit::recorded_messages();

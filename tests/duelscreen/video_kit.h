@@ -34,7 +34,7 @@ private:
 };
 
 inline vtest::FileEnvironment* const g_video_environment = vtest::add_file_environment(new VideoEnvironment);
-// Each test file that includes this kit uses the environment.
-[[maybe_unused]] static const bool g_video_environment_user = g_video_environment->use_in(__BASE_FILE__);
+// Each test file that includes this kit says so: VIDEO_TEST_FILE(); after its includes.
+#define VIDEO_TEST_FILE() VTEST_FILE_USES(duelkit::g_video_environment)
 
 }  // namespace duelkit

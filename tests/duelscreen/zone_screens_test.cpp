@@ -28,6 +28,8 @@
 #include "duelscreen_kit.h"
 #include "zone_kit.h"
 
+DUELSCREEN_TEST_FILE();
+
 namespace {
 
 bool felt(COLORREF c)

@@ -22,6 +22,8 @@
 #include "win32/winuser_focus.h"
 #include "win32/winuser_geometry.h"
 
+HOST_WINDOW_TEST_FILE();
+
 using hostkit::button_event;
 using hostkit::motion_event;
 using hostkit::Posted;

@@ -65,8 +65,8 @@ private:
 };
 
 inline vtest::FileEnvironment* const g_host_window_environment = vtest::add_file_environment(new HostWindowEnvironment);
-// Each test file that includes this kit uses the environment.
-[[maybe_unused]] static const bool g_host_window_environment_user = g_host_window_environment->use_in(__BASE_FILE__);
+// Each test file that includes this kit says so: HOST_WINDOW_TEST_FILE(); after its includes.
+#define HOST_WINDOW_TEST_FILE() VTEST_FILE_USES(hostkit::g_host_window_environment)
 
 inline void reset_input_state()
 {

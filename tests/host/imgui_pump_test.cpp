@@ -18,6 +18,8 @@
 #include "win32/winuser_geometry.h"
 #include "win32/winuser_imgui_bridge.h"
 
+HOST_WINDOW_TEST_FILE();
+
 using hostkit::Posted;
 
 namespace {

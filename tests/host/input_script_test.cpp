@@ -9,6 +9,8 @@
 #include "support/test_support.h"
 #include "win32/clock.h"
 
+HOST_WINDOW_TEST_FILE();
+
 namespace {
 
 class InputScriptTest : public hostkit::HostTest {

@@ -15,6 +15,8 @@
 #include "win32/winuser_geometry.h"
 #include "win32/winuser_imgui_bridge.h"
 
+HOST_WINDOW_TEST_FILE();
+
 using hostkit::button_event;
 using hostkit::key_event;
 using hostkit::motion_event;

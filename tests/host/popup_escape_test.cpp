@@ -22,6 +22,8 @@
 #include "win32/clock.h"
 #include "win32/winmenu_compat.h"
 
+HOST_WINDOW_TEST_FILE();
+
 namespace {
 
 const std::string& data_folder()

@@ -20,6 +20,8 @@
 #include "win32/winuser_focus.h"
 #include "win32/winuser_timers.h"
 
+HOST_WINDOW_TEST_FILE();
+
 using hostkit::button_event;
 using hostkit::key_event;
 using hostkit::motion_event;

@@ -40,6 +40,8 @@
 #include "win32/clock.h"
 #include "win32/windialog_compat.h"
 
+HOST_WINDOW_TEST_FILE();
+
 namespace {
 
 constexpr int kHuman = 0;

@@ -19,8 +19,8 @@ public:
     explicit FileEnvironment(::testing::Environment* inner) : inner_(inner) {}
     ~FileEnvironment() override { delete inner_; }
 
-    // `file` is a test source (__BASE_FILE__ in a header, __FILE__ in the test file); `tag` is what the file asks
-    // of the environment (a kit's data families, say), read back with selected_tags().
+    // `file` is a test source (VTEST_FILE_USES gives its __FILE__); `tag` is what the file asks of the environment
+    // (a kit's data families, say), read back with selected_tags().
     bool use_in(const char* file, std::string tag = {})
     {
         users_.emplace_back(file, std::move(tag));
@@ -84,3 +84,12 @@ inline FileEnvironment* add_file_environment(::testing::Environment* inner, cons
 }
 
 }  // namespace vtest
+
+// A test file names itself a user of a kit's environment with this line, at namespace scope in the file itself: test
+// files are compiled in batches of one unit each, which include a kit's header once for all of them, and __FILE__
+// names the file the line stands in (a kit's header would name the batch).
+#define VTEST_FILE_USES(environment, ...)                                                                              \
+    [[maybe_unused]] static const bool VTEST_FILE_USES_NAME(__COUNTER__) =                                            \
+        (environment)->use_in(__FILE__ __VA_OPT__(, ) __VA_ARGS__)
+#define VTEST_FILE_USES_NAME(counter) VTEST_FILE_USES_NAME_(counter)
+#define VTEST_FILE_USES_NAME_(counter) vtest_file_uses_##counter

@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+FONT_FOLDER_TEST_FILE();
+
 using msglog::msg;
 using msglog::msg_w;
 using msglog::msg_wl;
@@ -176,8 +178,6 @@ INT_PTR end_on_command(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam)
     }
     return 0;
 }
-
-}  // namespace
 
 // ---- builders ---------------------------------------------------------------------------------------------------
 
@@ -834,3 +834,5 @@ TEST_F(Dialogs, ButtonsAndRadioGroups)
     EXPECT_TRUE(CheckRadioButton(dialog, 14, 14, 14));
     EXPECT_EQ(checks(), (std::vector<UINT>{0, 0, 0, 0, 1}));
 }
+
+}  // namespace

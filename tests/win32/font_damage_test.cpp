@@ -10,6 +10,8 @@
 
 #include "gdi_test_kit.h"
 
+FONT_FOLDER_TEST_FILE();
+
 namespace {
 
 uint32_t be16(const std::string& f, size_t at) { return (uint32_t)(uint8_t)f.at(at) << 8 | (uint8_t)f.at(at + 1); }

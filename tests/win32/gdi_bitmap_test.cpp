@@ -7,6 +7,8 @@
 
 #include "gdi_test_kit.h"
 
+FONT_FOLDER_TEST_FILE();
+
 using gdikit::quad;
 using gdikit::TestDc;
 

@@ -7,6 +7,8 @@
 #include "win32/winuser_compat.h"
 #include "win32/winuser_runtime.h"
 
+FONT_FOLDER_TEST_FILE();
+
 using msglog::msg_wl;
 using msglog::msg_w;
 

@@ -9,6 +9,8 @@
 
 #include "gdi_test_kit.h"
 
+FONT_FOLDER_TEST_FILE();
+
 using gdikit::TestDc;
 
 TEST(GdiDc, NewDcDefaultsAndStockObjects)

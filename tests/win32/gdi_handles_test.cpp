@@ -13,6 +13,8 @@
 #include "win32/winuser_compat.h"
 #include "win32/winuser_geometry.h"
 
+FONT_FOLDER_TEST_FILE();
+
 using gdikit::TestDc;
 
 namespace {

@@ -35,8 +35,8 @@ private:
 };
 
 inline vtest::FileEnvironment* const g_font_environment = vtest::add_file_environment(new FontFolderEnvironment);
-// Each test file that includes this kit uses the environment.
-[[maybe_unused]] static const bool g_font_environment_user = g_font_environment->use_in(__BASE_FILE__);
+// Each test file that includes this kit says so: FONT_FOLDER_TEST_FILE(); after its includes.
+#define FONT_FOLDER_TEST_FILE() VTEST_FILE_USES(gdikit::g_font_environment)
 
 // A memory DC holding a DIB section; both freed at the end of the scope.
 struct TestDc {

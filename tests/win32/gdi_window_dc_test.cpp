@@ -6,6 +6,8 @@
 #include "message_log.h"
 #include "win32/winuser_compat.h"
 
+FONT_FOLDER_TEST_FILE();
+
 TEST(GdiWindowDc, BackingDcsAreLentAndTakenBack)
 {
     msglog::register_class();

@@ -13,6 +13,8 @@
 #include "support/text_checks.h"
 #include "win32/text_record.h"
 
+FONT_FOLDER_TEST_FILE();
+
 namespace {
 
 using gdikit::TestDc;
