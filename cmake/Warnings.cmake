@@ -20,7 +20,14 @@ if(VALDRENNE_SANITIZE)
   endif()
 endif()
 
-if(VALDRENNE_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+# A fuzz build of its own carries libFuzzer's coverage hooks in every object. In a sanitizer build the fuzz targets
+# link the tests' libraries and carry the hooks only in the readers they drive (fuzz/CMakeLists.txt): the hooks in
+# the rest of the program would only slow the tests.
+if(VALDRENNE_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  message(FATAL_ERROR "VALDRENNE_FUZZ needs clang (libFuzzer): configure with -DCMAKE_CXX_COMPILER=clang++")
+endif()
+if(VALDRENNE_FUZZ AND NOT VALDRENNE_SANITIZE)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()

@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS (default 15) on the corpus that
 # the project's corpus tool writes. A crash, a leak or undefined behaviour fails the run.
+# FUZZ_BUILD_DIR may name a clang build configured already with VALDRENNE_FUZZ=ON (CI hands in its sanitizer
+# pass's, whose libraries the targets then link: only the readers they drive are compiled again, with the hooks).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-dir="$root/build-fuzz"
+dir="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${FUZZ_SECONDS:-15}"
-# -O1 and line tables, as the sanitizer pass: a finding's stack still names file and line.
-CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALDRENNE_FUZZ=ON \
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
-  -DVALDRENNE_TESTS=OFF -DVALDRENNE_BENCH=OFF -DVALDRENNE_WERROR=ON >/dev/null
+if [ -z "${FUZZ_BUILD_DIR:-}" ]; then
+  # -O1 and line tables, as the sanitizer pass: a finding's stack still names file and line.
+  CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALDRENNE_FUZZ=ON \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
+    -DVALDRENNE_TESTS=OFF -DVALDRENNE_BENCH=OFF -DVALDRENNE_WERROR=ON >/dev/null
+elif ! grep -q '^VALDRENNE_FUZZ:BOOL=ON$' "$dir/CMakeCache.txt" 2>/dev/null; then
+  echo "fuzz: $dir is not a build configured with VALDRENNE_FUZZ=ON" >&2
+  exit 1
+fi
 # Only the fuzz targets and the corpus tool: the rest of the program is built and tested by the other passes.
 build_targets=""
 for source in "$root"/fuzz/*.cpp; do

@@ -65,11 +65,11 @@ finish
 if [ "${CI:-}" = "true" ]; then
   # The sanitizer pass's test data (the shared folder and a test's own families or seed) comes from the plain
   # generator, which writes the same files several times faster; the tests of the generator run the sanitized one.
-  mkdir -p "$root/build-sanitize" "$root/build-fuzz"
+  mkdir -p "$root/build-sanitize"
   cp "$root/build/valdrenne_datagen" "$root/build-sanitize/plain_datagen"
   # The same goes for the fuzz corpus: the plain pass's tool writes it, and the fuzz pass builds only its targets.
   if [ -x "$root/build/valdrenne_fuzz_corpus" ]; then
-    cp "$root/build/valdrenne_fuzz_corpus" "$root/build-fuzz/plain_fuzz_corpus"
+    cp "$root/build/valdrenne_fuzz_corpus" "$root/build-sanitize/plain_fuzz_corpus"
   fi
   # ctest starts the costliest tests first when it knows their times: the plain pass's times rank the sanitizer
   # pass's suites the same way (each costs what its tests cost), so the long ones start at once rather than run on
@@ -85,10 +85,12 @@ if [ "${CI:-}" = "true" ]; then
   begin "sanitizer build"
   # -O1, as the sanitizers' own guides advise: their checks are what this pass is for, and -O2 nearly doubles the
   # compile of instrumented code for little speed in the tests. clang, which the fuzz pass needs anyway: it compiles
-  # the instrumented test files in less than half gcc's time, and the tests run as fast.
+  # the instrumented test files in less than half gcc's time, and the tests run as fast. The fuzz targets are made in
+  # this build too (fuzz/CMakeLists.txt), from its libraries, after the tests.
   configure "$root/build-sanitize" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
-    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DVALDRENNE_SANITIZE=ON -DVALDRENNE_BENCH=OFF \
+    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DVALDRENNE_SANITIZE=ON -DVALDRENNE_FUZZ=ON \
+    -DVALDRENNE_BENCH=OFF \
     "-DVALDRENNE_TEST_DATAGEN=$root/build-sanitize/plain_datagen" \
     -DVALDRENNE_TEST_PER_SUITE=ON "-DVALDRENNE_TEST_COSTS=$root/build-sanitize/plain_test_costs.txt"
   # The test programs and the tools they run, not the tools no test runs.
@@ -100,6 +102,7 @@ if [ "${CI:-}" = "true" ]; then
   run_tests "$root/build-sanitize"
   finish
   begin fuzz
-  FUZZ_SECONDS="${FUZZ_SECONDS:-10}" FUZZ_CORPUS_TOOL="$root/build-fuzz/plain_fuzz_corpus" "$root/scripts/fuzz.sh"
+  FUZZ_SECONDS="${FUZZ_SECONDS:-10}" FUZZ_BUILD_DIR="$root/build-sanitize" \
+    FUZZ_CORPUS_TOOL="$root/build-sanitize/plain_fuzz_corpus" "$root/scripts/fuzz.sh"
   finish
 fi
