@@ -32,6 +32,7 @@
 #include "art/lib.h"
 #include "art/text.h"
 #include "data/global_state.h"
+#include "host/input_translate.h"
 #include "support/test_support.h"
 #include "win32/asset_manager.h"
 #include "win32/clock.h"
@@ -147,11 +148,11 @@ private:
     bool reported_ = false;
 };
 
-// The key codes the adventure reads: the scan code in the high byte, the character in the low.
-inline constexpr int32_t kEnter = 0x1C0D;
-inline constexpr int32_t kEscape = 0x011B;
-inline constexpr int32_t kTab = 0x0F09;
-inline constexpr int32_t kDown = 0x5000;
+// The key codes the adventure reads, as the host makes them from the keyboard.
+inline constexpr int32_t kEnter = KEYCODE_ENTER;
+inline constexpr int32_t kEscape = KEYCODE_ESCAPE;
+inline constexpr int32_t kTab = KEYCODE_TAB;
+inline constexpr int32_t kDown = KEYCODE_DOWN;
 
 inline Script& script()
 {

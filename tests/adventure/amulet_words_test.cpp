@@ -70,7 +70,7 @@ protected:
                 }
             heard.view_colours = colours.size();
         });
-        script().key(kReturn);
+        script().key(kEnter);
         UseWorldAmulet(colour);
         if (!heard.asked) script().reset();
         return heard;

@@ -56,7 +56,7 @@ TEST_F(CardsWon, EveryCardsRarityShowsWholeOnItsOwnBanner)
     script().wait(3);
     script().call([&seen] { seen = catalogue::look_at_screen_dc(global_main_hdc); });
     for (int k = 0; k < 6; ++k) {
-        script().key(kReturn);
+        script().key(kEnter);
         script().wait(3);
     }
     script().set_idle_limit(2000);

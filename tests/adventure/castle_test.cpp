@@ -96,7 +96,7 @@ private:
             g_mouse_y = S(200);
             g_mouse_button_released_mask |= 1;
         } else {
-            PushQueuedKeyInput(kReturn);
+            PushQueuedKeyInput(kEnter);
         }
     }
     static int32_t key_towards(std::pair<int, int> cell)

@@ -168,7 +168,7 @@ inline void run_lair_event_to_its_end()
 {
     for (int k = 0; k < 4; ++k) {
         script().wait(20);
-        script().key(kReturn);
+        script().key(kEnter);
     }
     RunLairExplorationEvent(2);
     script().reset();
@@ -194,7 +194,7 @@ inline void meet(Visit& v, int slot, int result, int looks_after, std::vector<st
     for (int k = 0; k < 8; ++k) {
         script().wait(300);
         if (k == looks_after) look(v, meant);
-        script().key(kReturn);
+        script().key(kEnter);
     }
     script().set_idle_limit(2000);
     RunWorldLairMonsterEncounter(slot, 1);

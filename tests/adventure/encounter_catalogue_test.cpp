@@ -83,12 +83,12 @@ void bow(Visit& v, bool offer)
     Kit::world_behind();
     script().wait(300);
     if (!offer) look(v, {AdvLine(g_adv_encounter_preduel, 12)});
-    script().key(kReturn);  // hear what it offers
+    script().key(kEnter);  // hear what it offers
     script().wait(300);
     if (offer) look(v, {AdvLine(g_adv_encounter_preduel, 17)});
     script().keys({kDown});  // take the gift
     script().wait(10);
-    script().key(kReturn);
+    script().key(kEnter);
     script().set_idle_limit(2000);
     RunWorldLairMonsterEncounter(0, kBlack);
     script().reset();
@@ -98,12 +98,12 @@ void bow(Visit& v, bool offer)
 
 // A lair's event entered from the world: its name left with Return, the screen that follows looked at `pumps`
 // later, then left with `leave` and the event run to its end.
-void lair(Visit& v, int event, int pumps = 5, int32_t leave = kReturn)
+void lair(Visit& v, int event, int pumps = 5, int32_t leave = kEnter)
 {
     g_debug_lair_event_type = event;
     Kit::world_behind();
     script().wait(kBackdropPumps);
-    script().key(kReturn);  // the lair's name
+    script().key(kEnter);  // the lair's name
     script().wait(pumps);
     look(v);
     script().key(leave);
@@ -119,7 +119,7 @@ void lair_message_fresh(Visit& v, int line)
     Kit::world_behind();
     script().wait(kBackdropPumps);
     look(v);
-    script().key(kReturn);
+    script().key(kEnter);
     ShowLairBackdropTransition("0873.pic");  // the backdrop of the lairs of the rows' colour
     RunTextMenuAtScaled((std::string(AdvTextLine(g_adv_lair, line)) + "\n").c_str(), 90, 100);
 }

@@ -96,12 +96,12 @@ TEST_F(LairScreens, TheTradersOfferLeavesTheStripInSight)
     g_debug_lair_event_type = 12;
     catalogue::Look offer;
     script().wait(kBackdropPumps);
-    script().key(kReturn);  // the lair's name
+    script().key(kEnter);  // the lair's name
     script().wait(5);
     script().call([&offer] { offer = catalogue::look_at_screen_dc(global_main_hdc); });
     script().key(kEscape);  // nothing, thank you
     script().wait(20);
-    script().key(kReturn);  // the bonus card's wait, when there is one
+    script().key(kEnter);  // the bonus card's wait, when there is one
     RunLairExplorationEvent(kColour);
     ASSERT_TRUE(offer.taken);
     strip_in_sight(offer, "the trader's offer");
@@ -113,17 +113,17 @@ TEST_F(LairScreens, ARiddleLeavesTheStripInSightAndNothingOfItsBoxUnderTheCard)
     catalogue::Look question, card;
     RECT box{};
     script().wait(kBackdropPumps);
-    script().key(kReturn);  // the lair's name
+    script().key(kEnter);  // the lair's name
     script().wait(5);
     script().call([&question, &box] {
         question = catalogue::look_at_screen_dc(global_main_hdc);
         box = menu_reach();
     });
-    script().key(kReturn);  // the first answer
+    script().key(kEnter);  // the first answer
     script().wait(5);
     script().call([&card] { card = catalogue::look_at_screen_dc(global_main_hdc); });
     for (int k = 0; k < 3; ++k) {
-        script().key(kReturn);  // the card, then the prize's wait, when there is one
+        script().key(kEnter);  // the card, then the prize's wait, when there is one
         script().wait(20);
     }
     RunLairExplorationEvent(kColour);
@@ -151,7 +151,7 @@ TEST_F(LairScreens, AQuestionAfterAnotherStandsOnTheLairAlone)
     RECT reach{};
     script().wait(kBackdropPumps);
     script().call([&first] { first = catalogue::look_at_screen_dc(global_main_hdc); });
-    script().key(kReturn);  // the lair's name
+    script().key(kEnter);  // the lair's name
     script().wait(5);
     script().call([&spirit, &asked, &reach] {
         spirit = catalogue::look_at_screen_dc(global_main_hdc);
@@ -160,7 +160,7 @@ TEST_F(LairScreens, AQuestionAfterAnotherStandsOnTheLairAlone)
     });
     script().key(kEscape);  // refuse
     script().wait(20);
-    script().key(kReturn);
+    script().key(kEnter);
     RunLairExplorationEvent(kColour);
     ASSERT_TRUE(first.taken) << "the lair's name";
     ASSERT_TRUE(spirit.taken) << "the spirit's question";

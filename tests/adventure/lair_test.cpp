@@ -74,7 +74,7 @@ TEST_F(Lair, ALairWithoutAnEventGivesACardOfItsColourOrItsLand)
                       248 * 224 / 4)
                 << "the cave's rock";
         });
-        script().key(kReturn);  // the wait after the card
+        script().key(kEnter);  // the wait after the card
         RunLairExplorationEvent(colour);
         int given = -1;
         for (int32_t e : deck)
@@ -95,14 +95,14 @@ TEST_F(Lair, TheAmuletTraderSellsOneAmuletForExactly200Gold)
     g_debug_lair_event_type = 12;
     Gold = 200;
     script().wait(kBackdropPumps);
-    script().key(kReturn);  // the lair's name
+    script().key(kEnter);  // the lair's name
     script().wait(5);
     script().keys({kDown});  // the trader's second answer: the first colour
-    script().key(kReturn);
+    script().key(kEnter);
     script().wait(20);
-    script().key(kReturn);  // the bonus card's wait, when there is one
+    script().key(kEnter);  // the bonus card's wait, when there is one
     script().wait(5);
-    script().key(kReturn);
+    script().key(kEnter);
     RunLairExplorationEvent(2);
     script().reset();
     EXPECT_EQ(Gold, 0);
@@ -121,7 +121,7 @@ TEST_F(Lair, BadLuckHalvesEveryAmuletCountRoundingUp)
         script().wait(kBackdropPumps);
         for (int k = 0; k < 8; ++k) {
             script().wait(20);
-            script().key(kReturn);
+            script().key(kEnter);
         }
         RunLairExplorationEvent(4);
         script().reset();
@@ -146,10 +146,10 @@ TEST_F(Lair, ALostAnteDuelSaysSoBeforeTheWorldComesBack)
     valdrenne_text_record_start();
     script().wait(5);
     script().keys({kDown});  // wake it and duel
-    script().key(kReturn);
+    script().key(kEnter);
     script().wait(5);
     script().call([&seen] { seen = catalogue::look_at_screen_dc(global_main_hdc); });
-    script().key(kReturn);
+    script().key(kEnter);
     RunRandomCreatureAnteDuel(8, 2);
     valdrenne_text_record_stop();
     EXPECT_EQ(g_duels_fought, 1);
@@ -181,9 +181,9 @@ TEST_F(Lair, TheRiddleAsksAboutPropertiesTheCardHas)
     int options = 0;
     script().wait(5);
     script().call([&] { options = g_text_menu_option_count; });
-    script().key(kReturn);  // the first card
+    script().key(kEnter);  // the first card
     script().wait(5);
-    script().key(kReturn);  // the card's view
+    script().key(kEnter);  // the card's view
     const int right = RunCardRiddleChallenge();
     EXPECT_EQ(options, 5);
     EXPECT_TRUE(right == 0 || right == 1);

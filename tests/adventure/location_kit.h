@@ -37,8 +37,6 @@ inline constexpr char kLocationFamilies[] =
 
 using namespace advtest;
 
-constexpr int32_t kReturn = 0x1C0D;
-
 // A lair's backdrop dissolves in and holds for a moment before anything waits for the player: a few thousand pumps
 // on the virtual clock.
 constexpr int kBackdropPumps = 3000;

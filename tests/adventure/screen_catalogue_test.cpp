@@ -107,7 +107,7 @@ void name_entry(Visit& v)
     pedestal_behind();
     script().wait(5);
     look(v, {catalogue::kLongestName});
-    script().key(kReturn);
+    script().key(kEnter);
     RunNameEntryDialog(name);
 }
 
@@ -179,7 +179,7 @@ void journal(Visit& v)
     script().key('j');
     script().wait(3);
     look(v);
-    script().key(kReturn);  // the first key leaves the journal
+    script().key(kEnter);  // the first key leaves the journal
     script().wait(2);
     script().key('d');
     RunAdventureStatsMenu();
@@ -349,7 +349,7 @@ void found_card(Visit& v)
     Kit::world_behind();
     script().wait(kBackdropPumps);
     look(v);
-    script().key(kReturn);
+    script().key(kEnter);
     RunLairExplorationEvent(1);
 }
 
@@ -381,7 +381,7 @@ void lair_trader(Visit& v, bool trader)
     Kit::world_behind();
     script().wait(kBackdropPumps);
     if (!trader) look(v);
-    script().key(kReturn);  // the lair's name
+    script().key(kEnter);  // the lair's name
     script().wait(5);
     if (trader) look_at_lair_menu(v, kLairColour);
     script().key(kEscape);
@@ -395,12 +395,12 @@ void riddle(Visit& v)
     g_debug_lair_event_type = 6;
     Kit::world_behind();
     script().wait(kBackdropPumps);
-    script().key(kReturn);  // the lair's name
+    script().key(kEnter);  // the lair's name
     script().wait(5);
     look(v);
-    script().key(kReturn);  // the first card
+    script().key(kEnter);  // the first card
     script().wait(5);
-    script().key(kReturn);  // the card's view
+    script().key(kEnter);  // the card's view
     run_lair_event_to_its_end();
 }
 
@@ -442,10 +442,10 @@ void bribe(Visit& v)
     script().keys({kDown});  // the second choice: the bribe
     script().wait(10);
     look(v);
-    script().key(kReturn);
+    script().key(kEnter);
     for (int k = 0; k < 4; ++k) {
         script().wait(300);
-        script().key(kReturn);
+        script().key(kEnter);
     }
     script().set_idle_limit(2000);
     RunWorldLairMonsterEncounter(0, 1);
@@ -552,7 +552,7 @@ void siege_news(Visit& v)
     siege_at_a_city(colour, 1);
     script().wait(300);
     look(v, {AdvLine(g_adv_newsflash, 0)});
-    script().key(kReturn);
+    script().key(kEnter);
     script().set_idle_limit(2000);
     ResolveWizardTownSiege();
     script().reset();
@@ -580,10 +580,10 @@ void game_lost(Visit& v)
     const int colour = 4;
     siege_at_a_city(colour, 0);
     script().wait(300);
-    script().key(kReturn);  // the news
+    script().key(kEnter);  // the news
     script().wait(300);
     look(v, {AdvLine(g_adv_questfailed, 1), AdvLine(g_adv_questfailed, 5), AdvLine(g_adv_questfailed, 6)});
-    script().key(kReturn);
+    script().key(kEnter);
     script().set_idle_limit(2000);
     until_the_end(ResolveWizardTownSiege);
 }
@@ -609,7 +609,7 @@ void the_end(Visit& v, int result, size_t at, std::vector<std::string> meant)
                 v.look = look;
                 v.meant.insert(v.meant.end(), meant.begin(), meant.end());
             }
-            script().key(kReturn);
+            script().key(kEnter);
             step(k + 1);
         });
     };
@@ -625,10 +625,10 @@ void lair_question(Visit& v, int event)
     g_debug_lair_event_type = event;
     Kit::world_behind();
     script().wait(kBackdropPumps);
-    script().key(kReturn);  // the lair's name
+    script().key(kEnter);  // the lair's name
     script().wait(5);
     look_at_lair_menu(v, kLairColour);
-    script().key(kReturn);  // the first answer: keep or refuse
+    script().key(kEnter);  // the first answer: keep or refuse
     run_lair_event_to_its_end();
 }
 
@@ -692,14 +692,14 @@ void wizard_reward(Visit& v, Fall at)
                               v.look = asked;
                               expect_framed(asked, take);
                           }
-                          script().key(kReturn);
+                          script().key(kEnter);
                           pick(left - 1);
                       });
              });
     };
     when_shown(std::string(AdvLine(g_adv_castlewin, 3)).substr(0, 13), [&v, &pick, at](const catalogue::Look& look) {
         if (at == Fall::Fallen) v.look = look;
-        script().key(kReturn);
+        script().key(kEnter);
         pick(3);
     });
     script().set_idle_limit(3000);
@@ -733,7 +733,7 @@ void lair_trade_question(Visit& v)
     static std::string another;
     another = fixed_part(AdvLine(g_adv_buyanycard, 3));
     script().wait(kBackdropPumps);
-    script().key(kReturn);  // the lair's name
+    script().key(kEnter);  // the lair's name
     when([browser](const catalogue::Look& look) { return shows(look, browser) && !shows(look, another); },
          [&v, browser](const catalogue::Look&) {
              script().click(S(60), S(153) + GetFontLineHeight(1) / 2);
@@ -748,7 +748,7 @@ void lair_trade_question(Visit& v)
                       script().key('d');      // its Done
                       for (int k = 0; k < 4; ++k) {
                           script().wait(100);
-                          script().key(kReturn);
+                          script().key(kEnter);
                       }
                   });
          });
@@ -780,13 +780,13 @@ void board(Visit& v, int slot, int event, const std::string& mark,
             g_dungeon_grid[g_dungeon_player_x][g_dungeon_player_y - 1] = DUNGEON_CELL_OPEN | DUNGEON_CELL_REVEALED | event << 4;
         });
     }
-    script().key(kReturn);  // the intro
+    script().key(kEnter);  // the intro
     if (event >= 0) {
         script().wait(100);
         script().key(0x4700);  // north
         when_shown(mark, [&v, meant, after](const catalogue::Look& look) {
             if (after) {
-                script().key(kReturn);
+                script().key(kEnter);
                 script().wait(300);
                 catalogue_look(v, meant);
             } else {
@@ -795,7 +795,7 @@ void board(Visit& v, int slot, int event, const std::string& mark,
                 v.meant.insert(v.meant.end(), texts.begin(), texts.end());
             }
             for (int k = 0; k < 4; ++k) {
-                script().key(kReturn);
+                script().key(kEnter);
                 script().wait(300);
             }
             script().key(kEscape);
@@ -848,7 +848,7 @@ void dice_twice(Visit& v)
             g_dungeon_grid[g_dungeon_player_x][g_dungeon_player_y - k] =
                 DUNGEON_CELL_OPEN | DUNGEON_CELL_REVEALED | DUNGEON_EVENT_DICE << 4;
     });
-    script().key(kReturn);  // the intro
+    script().key(kEnter);  // the intro
     script().wait(100);
     script().key(0x4700);  // north, onto the first die
     // Each die adds its life before its message shows; the figure steps onto the die's cell once the message is
@@ -857,14 +857,14 @@ void dice_twice(Visit& v)
          [&v, mark](const catalogue::Look&) {
              first_life = g_dungeon_life_reward_delta;
              first_y = g_dungeon_player_y;
-             script().key(kReturn);
+             script().key(kEnter);
              when([](const catalogue::Look&) { return g_dungeon_player_y == first_y - 1; },
                   [&v, mark](const catalogue::Look&) {
                       script().wait(100);
                       script().key(0x4700);  // onto the second
                       when([mark](const catalogue::Look& look) { return shows(look, mark) && g_dungeon_life_reward_delta > first_life; },
                            [&v](const catalogue::Look&) {
-                               script().key(kReturn);
+                               script().key(kEnter);
                                when([](const catalogue::Look&) { return g_dungeon_player_y == first_y - 2; },
                                     [&v](const catalogue::Look&) {
                                         script().wait(100);

@@ -602,7 +602,7 @@ protected:
                        "the plaque's word \"" + word + "\"");
             }
         });
-        script().key(kReturn);  // the cards
+        script().key(kEnter);  // the cards
         SettleEncounterRewards(type, 1, 0, false);
     }
 
@@ -834,10 +834,10 @@ protected:
             const Rect corner{r[2] - S(60), r[3] - S(40), r[2] - 4, r[3] - 4};
             f.fault(alike(shot, alone, corner) < 1.0, "the choice covers the ante card's power and toughness");
         });
-        script().key(kReturn);  // the fight, lost
+        script().key(kEnter);  // the fight, lost
         for (int i = 0; i < 8; ++i) {
             script().wait(200);
-            script().key(kReturn);
+            script().key(kEnter);
         }
         RunWorldLairMonsterEncounter(0, 1);
         script().reset();
@@ -875,7 +875,7 @@ protected:
             script().call(look);
         };
         script().wait(300);
-        script().key(kReturn);  // the fight, lost
+        script().key(kEnter);  // the fight, lost
         script().wait(5);
         script().call(look);
         RunWorldLairMonsterEncounter(0, 1);
@@ -950,7 +950,7 @@ protected:
             const Rect panel = design(220, 52, 197, 271);
             f.text(legibility::find_painted_ink(shot, panel, legibility::palette_rgb(254), 0), panel, "the hint");
         });
-        script().key(kReturn);
+        script().key(kEnter);
         script().wait(300);
         script().call([&] {
             const Shot shot = legibility::take_screen();
@@ -984,7 +984,7 @@ protected:
             if (cut != std::string::npos)
                 f.drawn(shot, lines.substr(cut + 1), 1, 141, design(40, 380, 560, 60), screen, "the way on");
         });
-        script().key(kReturn);
+        script().key(kEnter);
         VisitTownSlot(town);
     }
 
@@ -1051,7 +1051,7 @@ protected:
             // The wise man's room: his words keep to its dark left two thirds, left of his staff.
             menu_lines(f, shot, g_ui_message_buffer, 0, "the offer's line", design(64, 48, 512 * 2 / 3, 280));
         });
-        script().key(kReturn);  // the task is taken
+        script().key(kEnter);  // the task is taken
         script().wait(50);
         script().call([&] {
             const Shot shot = legibility::take_screen();
@@ -1061,7 +1061,7 @@ protected:
             f.fault(said.find(std::to_string(g_current_quest_deadline)) == std::string::npos, "the deadline's day is not named: " + said);
             f.fault(said.find("return") != std::string::npos, "a journey's deadline tells the player to return: " + said);
         });
-        script().key(kReturn);
+        script().key(kEnter);
         script().wait(300);
         script().key(kEscape);  // leave the village
         VisitTownSlot(village);
@@ -1219,7 +1219,7 @@ protected:
             f.fault(share < 0.99, "the Done button carries more than its face's caption (" + std::to_string(share) + " alike)");
             f.text(legibility::find_painted_ink(shot, button, Rgb{245, 235, 210}, 30), button, "the Done caption");
         });
-        script().key(kReturn);
+        script().key(kEnter);
         RunNameEntryDialog(name);
     }
 

@@ -222,7 +222,7 @@ TEST_F(ReadWhole, TheCastlesTauntStaysInsideTheViewOverAStripThatCountsThePoolAs
     script().call([] {
         g_dungeon_grid[g_dungeon_player_x][g_dungeon_player_y - 1] = DUNGEON_CELL_OPEN | DUNGEON_CELL_REVEALED | DUNGEON_EVENT_CREATURE_FIRST << 4;
     });
-    script().key(kReturn);  // the intro
+    script().key(kEnter);  // the intro
     script().wait(100);
     script().key(0x4700);   // north, onto the creature
     const std::string fixed = std::string(taunt).substr(std::strlen(g_adv_wizardnames[colour]));
@@ -234,10 +234,10 @@ TEST_F(ReadWhole, TheCastlesTauntStaysInsideTheViewOverAStripThatCountsThePoolAs
         active = g_deck_active_card_count;
         total = g_deck_total_card_count;
         for (int k = 0; k < 4; ++k) {
-            script().key(kReturn);
+            script().key(kEnter);
             script().wait(300);
         }
-    }, kReturn);
+    }, kEnter);
     script().set_idle_limit(3000);
     EnterCastleDungeon(slot);
     script().reset();
@@ -403,7 +403,7 @@ TEST_F(ReadWhole, TheGameLostLinesStandApart)
     catalogue::Look look;
     script().wait(300);
     look_now(&look);
-    script().key(kReturn);
+    script().key(kEnter);
     bool ended = false;
     try {
         ShowGameOverScreenAndExit(lost.c_str(), 16, 12);

@@ -35,7 +35,7 @@ void amulet_nothing(Visit& v)
     Kit::world_behind();
     script().wait(2);
     look(v, {g_adv_worldmagic_nothing[0]});
-    script().key(kReturn);
+    script().key(kEnter);
     UseWorldAmulet(4);
 }
 
@@ -84,7 +84,7 @@ void dungeon_intro(Visit& v)
     // The foes' card line stands on the cave left of the panel, clear of the panel's frame and of the bonus line.
     const DungeonIntroLineBox box = GetDungeonIntroLineBox();
     v.within.push_back({foes, RECT{box.left, box.top, box.right, box.bottom}, "the cave left of the panel"});
-    script().key(kReturn);  // the intro waits for a key
+    script().key(kEnter);  // the intro waits for a key
     script().wait(3);
     script().key(kEscape);  // leave the board
     RunCastleDungeonBoard(slot);

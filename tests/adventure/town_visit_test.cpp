@@ -124,15 +124,15 @@ TEST_F(Town, ATownHeldByAWizardsCreatureIsWonBackOrCostsTheAnte)
         }();
         script().wait(300);
         script().keys({kDown});  // the fight is the second answer
-        script().key(kReturn);
+        script().key(kEnter);
         if (outcome == 1) {
             script().wait(50);
             script().call([] { save_screen("town-freed.png"); });
-            script().key(kReturn);
+            script().key(kEnter);
         } else {
             for (int k = 0; k < 3; ++k) {
                 script().wait(50);
-                script().key(kReturn);
+                script().key(kEnter);
             }
         }
         VisitTownSlot(town);
@@ -202,7 +202,7 @@ TEST_F(Town, AWizardSendsOneSiegeAtATimeAgainstAFreeCity)
     g_siege_timer = 1;
     script().wait(300);
     script().call([] { save_screen("town-newsflash.png"); });
-    script().key(kReturn);
+    script().key(kEnter);
     TriggerWizardSiegeNewsflash(4);
     EXPECT_EQ(g_siege_indicator, 1);
     EXPECT_EQ(g_wizard_siege_count, 1);

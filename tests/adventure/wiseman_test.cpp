@@ -99,9 +99,9 @@ TEST_F(Wiseman, AJourneyIsTakenFromTheWiseManAndHandedInAtItsCity)
         // The offer's framed box of text over the wise man's room.
         EXPECT_GT(count_pixels(140, 90, 700, 300, light_ink), 300) << "the offer's text";
     });
-    script().key(kReturn);  // accept: the first answer
+    script().key(kEnter);  // accept: the first answer
     script().wait(50);
-    script().key(kReturn);  // the deadline's message
+    script().key(kEnter);  // the deadline's message
     settle();
     script().key(kEscape);  // leave the village
     VisitTownSlot(village);
@@ -121,7 +121,7 @@ TEST_F(Wiseman, AJourneyIsTakenFromTheWiseManAndHandedInAtItsCity)
     g_quest_restock_timer = 230;
     settle();
     script().call([] { save_screen("wiseman-handin.png"); });
-    script().key(kReturn);
+    script().key(kEnter);
     settle();
     script().key(kEscape);
     VisitTownSlot(city);
@@ -151,7 +151,7 @@ TEST_F(Wiseman, ASpellIsHandedInWithTheFirstCardOfItsColourAndClass)
     char spell[64];
     FormatQuestSpellName(spell, sizeof spell);
     EXPECT_NE(std::string(spell).find(g_adv_spellnames[3]), std::string::npos);
-    script().key(kReturn);  // the wait after the message
+    script().key(kEnter);  // the wait after the message
     EXPECT_EQ(RunQuestHandIn(13), 1);
     EXPECT_EQ(deck[0], 1);
     EXPECT_EQ(deck[1], -1) << "the creature is handed over";
@@ -181,7 +181,7 @@ TEST_F(Wiseman, ACreatureQuestsRewardInAVillageGrowsWithTheCreaturesTier)
         g_current_quest_destination = village;
         g_current_quest_color = 2;
         script().wait(5);  // the message's box empties the keys when it opens
-        script().key(kReturn);
+        script().key(kEnter);
         EXPECT_EQ(RunQuestHandIn(village), 1);
         EXPECT_EQ(g_amulet_inventory[1], c.amulets);
         EXPECT_EQ(g_current_quest_destination, -1);

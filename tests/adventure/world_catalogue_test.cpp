@@ -131,7 +131,7 @@ void power_of_the_wizards(Visit& v)
     open_commands([] {
         const size_t options = commands().size() - 1;
         for (size_t k = 1; k < options; ++k) script().keys({kDown});
-        script().key(kReturn);
+        script().key(kEnter);
     });
     EXPECT_TRUE(StatsWindow::looked) << "the stats window did not show";
 }
@@ -169,7 +169,7 @@ void quest_too_late(Visit& v)
     checked_sprintf(late, sizeof late, AdvLine(g_adv_queststatus, 25), BuildTownDisplayName(g_current_quest_giver_town_index));
     script().wait(3);
     look(v, {late});
-    script().key(kReturn);
+    script().key(kEnter);
     leave_the_world();
     g_current_quest_destination = -1;
 }
@@ -181,7 +181,7 @@ void army_sent(Visit& v)
     Kit::world_behind();
     script().wait(300);
     look(v, {AdvLine(g_adv_newsflash, 0)});
-    script().key(kReturn);
+    script().key(kEnter);
     script().set_idle_limit(2000);
     TriggerWizardSiegeNewsflash(4);
     script().reset();
@@ -199,7 +199,7 @@ void world_magic_page(Visit& v)
         script().click(seat.x + seat.width / 2, seat.y + seat.height / 2);
         script().wait(5);
         look(v, {g_adv_worldmagic_title, g_adv_worldmagic_names[kMagic]});
-        script().key(kReturn);  // the page
+        script().key(kEnter);  // the page
         script().wait(3);
         script().key('d');  // the statistics' done
     });
@@ -253,7 +253,7 @@ void shop_hint(Visit& v)
         Kit::click_design(84, 48, 170, 93);  // buy cards
         Kit::settle();
         look(v);
-        script().key(kReturn);  // the hint
+        script().key(kEnter);  // the hint
         Kit::settle();
         script().click(S(320), S(291));  // Done
         Kit::settle();
@@ -270,7 +270,7 @@ void quest_handed_in(Visit& v)
     checked_sprintf(amulet, sizeof amulet, AdvLine(g_adv_visit, 18), g_adv_amuletnames[g_current_quest_color]);
     Kit::settle();
     look(v, {AdvLine(g_adv_visit, 16), amulet});
-    script().key(kReturn);
+    script().key(kEnter);
     Kit::settle();
     script().key(kEscape);
     Kit::world_behind();
@@ -288,7 +288,7 @@ void world_magic_too_dear(Visit& v)
     script().key(kEscape);  // the town
     Kit::settle();
     look(v, {g_adv_worldmagic_names[kMagic]});
-    script().key(kReturn);
+    script().key(kEnter);
     Kit::world_behind();
     VisitTownSlot(city);
     Scards[kMagic].town = 0;
