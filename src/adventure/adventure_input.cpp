@@ -29,6 +29,7 @@
 #include "duel/duel_globals.h"
 #include "duel/duel_support.h"
 #include "win32/cheat_options.h"
+#include "win32/input_gestures.h"
 #include "win32/winuser_pump.h"
 
 int32_t g_mouse_x = 0;
@@ -65,6 +66,7 @@ constexpr int kTeleportDrawLimit = 4096;
 struct RecordedButton {
     int32_t button;  // 1 left, 2 right
     int32_t down;
+    int32_t clicks;  // a press's count of quick presses
     int32_t x, y;
     uint32_t arrival;
 };
@@ -105,22 +107,33 @@ void deliver_next_button_event()
     g_mouse_x = e.x;
     g_mouse_y = e.y;
     g_position_at_event = true;
-    MarkInputTaken();
+    MarkInputTakenUpTo(e.arrival);
+}
+
+// The press continues a double click: its first press was the one before it.
+bool second_of_double_click(const RecordedButton& e)
+{
+    return e.down && e.clicks >= 2 && e.clicks % 2 == 0;
 }
 
 // Drops from the record what the screen before was given: the presses that arrived up to the mark, with their
 // releases, and the releases of the buttons the screens see held (whose presses were delivered), which are let go.
-// A press of a button the screens see held means its release never came: that button counts as let go.
-void drop_recorded_input_of_the_screen_before()
+// A press of a button the screens see held means its release never came: that button counts as let go. When the
+// screen before closed, the first press kept of a button that is a double click's second goes too: its first press
+// went to the screen before.
+void drop_recorded_input_of_the_screen_before(bool screen_closed)
 {
-    int32_t dropping = 0;  // presses dropped whose releases are still to come
-    int32_t kept = 0;      // presses kept whose releases are still to come
+    int32_t dropping = 0;    // presses dropped whose releases are still to come
+    int32_t kept = 0;        // presses kept whose releases are still to come
+    int32_t kept_once = 0;   // buttons with a press kept
     for (int i = 0; i < g_recorded_button_count;) {
         const RecordedButton& e = g_recorded_buttons[i];
         bool drop;
         if (e.down) {
             g_mouse_button_down_mask &= ~e.button;
-            drop = static_cast<int32_t>(e.arrival - g_input_taken_mark) <= 0;
+            drop = static_cast<int32_t>(e.arrival - g_input_taken_mark) <= 0 ||
+                   (screen_closed && (kept_once & e.button) == 0 && second_of_double_click(e));
+            if (!drop) kept_once |= e.button;
             if (drop)
                 dropping |= e.button;
             else
@@ -245,7 +258,7 @@ void RecordAdventureMouseMotion(int32_t x, int32_t y)
     g_position_at_event = false;
 }
 
-void RecordAdventureMouseButton(int32_t button, int down, int32_t x, int32_t y)
+void RecordAdventureMouseButton(int32_t button, int down, int32_t x, int32_t y, int clicks)
 {
     RecordAdventureMouseMotion(x, y);
     if (button != 1 && button != 2) return;
@@ -275,7 +288,8 @@ void RecordAdventureMouseButton(int32_t button, int down, int32_t x, int32_t y)
         }
         if (g_recorded_button_count == ADVENTURE_RECORDED_BUTTON_EVENTS) return;
     }
-    g_recorded_buttons[g_recorded_button_count++] = RecordedButton{button, down != 0 ? 1 : 0, x, y, CountInputArrival()};
+    g_recorded_buttons[g_recorded_button_count++] =
+        RecordedButton{button, down != 0 ? 1 : 0, down != 0 ? clicks : 0, x, y, CountInputArrival()};
 }
 
 int PendingAdventureMouseButtonEvents()
@@ -351,21 +365,36 @@ void ClearQueuedKeyInput()
     DropAllQueuedKeyInput();
 }
 
-void ClearInputAndWaitForMouseRelease()
+namespace {
+
+void clear_input(bool screen_closed)
 {
     // What the screen before was given is dropped: the keys and clicks given up to the last input a screen took, and
     // the release of a button whose press it took. Input given after that belongs to the screen that follows, even
     // when it came while the screen before closed or this one opened, and so does what comes in the pumps here: they
     // run only while a taken press's release has not come.
+    if (screen_closed) valdrenne_input_screen_changed();
     DropStaleQueuedKeyInput();
     if (!g_legacy_mouse_active) return;
     ConsumeMouseButtonReleaseMask();
-    drop_recorded_input_of_the_screen_before();
+    drop_recorded_input_of_the_screen_before(screen_closed);
     while (g_mouse_button_down_mask != 0) {
         RunAdventureHostPump();
-        drop_recorded_input_of_the_screen_before();
+        drop_recorded_input_of_the_screen_before(screen_closed);
     }
     g_mouse_button_mask_snapshot = 0;
+}
+
+}  // namespace
+
+void ClearInputAndWaitForMouseRelease()
+{
+    clear_input(true);
+}
+
+void ClearStepInputAndWaitForMouseRelease()
+{
+    clear_input(false);
 }
 
 void UpdateMouseSnapshot()

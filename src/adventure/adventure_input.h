@@ -51,8 +51,9 @@ extern int32_t g_legacy_mouse_active;
 
 // The pointer moved to (x, y): the screens' position follows it at once (hover looks need no click).
 void RecordAdventureMouseMotion(int32_t x, int32_t y);
-// A button (1 left, 2 right) went down (down nonzero) or up at (x, y).
-void RecordAdventureMouseButton(int32_t button, int down, int32_t x, int32_t y);
+// A button (1 left, 2 right) went down (down nonzero) or up at (x, y); a press carries the input device's count of
+// quick presses (2 for a double click's second).
+void RecordAdventureMouseButton(int32_t button, int down, int32_t x, int32_t y, int clicks = 1);
 // Button events recorded and not yet delivered to a screen.
 int PendingAdventureMouseButtonEvents();
 // Forgets the record and sets what the screens see from the buttons held now, with every arrival so far counted as
@@ -79,8 +80,13 @@ void ClearQueuedKeyInput();
 // Drops what the screen before left, and only that: the keys and the presses given up to the last key or click a
 // screen took (with the presses' releases), the repeats of a held key, a release already delivered, and the release
 // of a button whose press was delivered, pumping until it comes. A key or click given after that reaches the next
-// screen, even when it came before this call (while the screen before closed or this one opened).
+// screen, even when it came before this call (while the screen before closed or this one opened), but for the second
+// press of a double click whose first press went to the screen before: a double click is one gesture. A screen calls
+// it as it opens, or as a box or screen opened from it closes.
 void ClearInputAndWaitForMouseRelease();
+// The same between two steps of one screen that goes on (the dungeon board's walk): the screen is the same, so a
+// double click's second press is a click of its own for it.
+void ClearStepInputAndWaitForMouseRelease();
 // One host pump, then the snapshot, which delivers the next recorded button event.
 void UpdateMouseSnapshot();
 // 0 at once while the computer opponent simulates. Otherwise pumps until a button shows in the snapshot or a key

@@ -56,6 +56,12 @@ void MarkInputTaken()
     g_input_taken_mark = g_input_arrival_count;
 }
 
+void MarkInputTakenUpTo(uint32_t arrival)
+{
+    // Arrival numbers only grow; the difference reads them right across a wrap of the count.
+    if (static_cast<int32_t>(arrival - g_input_taken_mark) > 0) g_input_taken_mark = arrival;
+}
+
 void QueueKeyInputFromMessage(int32_t key, LPARAM info)
 {
     const int32_t copies = std::max<int32_t>(1, static_cast<int32_t>(info & 0xFFFF));
@@ -95,9 +101,10 @@ int32_t PopQueuedKeyInput()
         return 0;
     }
     const int32_t key = g_key_input_queue[0];
+    const uint32_t arrival = g_key_input_arrival[0];
     remove_at(0, count);
     g_key_input_queue_count = count - 1;
-    MarkInputTaken();
+    MarkInputTakenUpTo(arrival);
     return key;
 }
 

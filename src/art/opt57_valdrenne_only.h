@@ -28,6 +28,9 @@ extern uint8_t g_key_input_repeat[VALDRENNE_KEY_QUEUE_ENTRIES];
 uint32_t CountInputArrival();
 // A screen took a key or a click: everything that has arrived so far was given to it.
 void MarkInputTaken();
+// A screen took the input of this arrival: it and everything that arrived before it were given to that screen; what
+// arrived after it was given once the screen had its answer, and is the next screen's.
+void MarkInputTakenUpTo(uint32_t arrival);
 // Button-release bits collected by the adventure's pump (1 left, 2 right).
 extern int32_t g_mouse_button_released_mask;
 // 1 at start; the adventure's start-up and the portrait editor clear it, the world screen's 'U' key toggles it.
@@ -42,7 +45,7 @@ void QueueArrivedKeyInput(int32_t key, int repeat);
 // queue the key that would be read last falls off.
 void InsertQueuedKeyInputAtFront(int32_t key);
 int HasQueuedKeyInput();
-// Removes and answers the oldest key, which a screen has taken (the mark moves); 0 when the queue is empty.
+// Removes and answers the oldest key, which a screen has taken (the mark moves up to it); 0 when the queue is empty.
 int32_t PopQueuedKeyInput();
 // Empties the queue.
 void DropAllQueuedKeyInput();

@@ -18,6 +18,7 @@
 #include "win32/asset_manager.h"
 #include "win32/clock.h"
 #include "win32/gdi_compat.h"
+#include "win32/input_gestures.h"
 #include "win32/winbase_compat.h"
 #include "win32/winmenu_compat.h"
 #include "win32/winuser_compat.h"
@@ -128,6 +129,7 @@ void begin_imgui_mode(const char* title, const char* failure, uint8_t* active, P
         return;
     }
     valdrenne_win32_clear_quit_message();
+    valdrenne_input_screen_changed();
     *active = 1;
     valdrenne_win32_set_pump_proc(pump);
 }
@@ -136,6 +138,7 @@ void take_back_adventure_mouse();
 
 void end_imgui_mode(uint8_t* active, void (*before_bridge_shutdown)())
 {
+    valdrenne_input_screen_changed();
     take_back_adventure_mouse();
     *active = 0;
     valdrenne_win32_set_pump_proc(pump_valdrenne_win32_ui);
@@ -187,6 +190,7 @@ void valdrenne_host_pump()
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (is_quit_event(event)) std::exit(0);
+        if (valdrenne_input_gesture_drops(&event)) continue;
         int32_t x = 0;
         int32_t y = 0;
         switch (event.type) {
@@ -211,7 +215,7 @@ void valdrenne_host_pump()
         case SDL_EVENT_MOUSE_BUTTON_UP:
             frame_position(event.button.x, event.button.y, &x, &y);
             RecordAdventureMouseButton(adventure_button_bit(event.button.button),
-                                       event.type == SDL_EVENT_MOUSE_BUTTON_DOWN ? 1 : 0, x, y);
+                                       event.type == SDL_EVENT_MOUSE_BUTTON_DOWN ? 1 : 0, x, y, event.button.clicks);
             break;
         default:
             break;
@@ -270,6 +274,7 @@ int32_t pump_duel_ui(int32_t wait)
     valdrenne_input_script_frame(g_renderer);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (valdrenne_input_gesture_drops(&event)) continue;
         imgui_bridge_process_event(&event);
         valdrenne_win32_sdl_compositor_process_event(g_renderer, &event);
         if (is_quit_event(event)) std::exit(0);
@@ -288,6 +293,7 @@ int32_t pump_deckbuilder_ui(int32_t wait)
     valdrenne_input_script_frame(g_renderer);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (valdrenne_input_gesture_drops(&event)) continue;
         imgui_bridge_process_event(&event);
         if (is_quit_event(event)) std::exit(0);
         forward_deckbuilder_keyboard_event(&event);
@@ -328,6 +334,7 @@ int32_t pump_visagerie_ui(int32_t wait)
     valdrenne_input_script_frame(g_renderer);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (valdrenne_input_gesture_drops(&event)) continue;
         valdrenne_win32_sdl_compositor_process_event(g_renderer, &event);
         if (is_quit_event(event)) std::exit(0);
         HWND focus = ValdrenneGetFocus();
@@ -369,6 +376,7 @@ int32_t valdrenne_host_run_visagerie(const char* root)
 
     valdrenne_win32_set_pump_proc(pump_visagerie_ui);
     valdrenne_win32_clear_quit_message();
+    valdrenne_input_screen_changed();
     g_worker_should_exit = 0;
     g_worker_exit_code = 0;
     g_ui_ready = 0;
@@ -381,6 +389,7 @@ int32_t valdrenne_host_run_visagerie(const char* root)
     const int result = VisagerieWinMain(reinterpret_cast<HINSTANCE>(1), nullptr, command_line, 5);
 
     g_visagerie_host_active = 0;
+    valdrenne_input_screen_changed();
     take_back_adventure_mouse();
     valdrenne_win32_set_pump_proc(nullptr);
     valdrenne_win32_sdl_compositor_shutdown();

@@ -28,6 +28,7 @@
 #include "win32/cheat_options.h"
 #include "win32/data_file_message.h"
 #include "win32/file_io.h"
+#include "win32/input_gestures.h"
 #include "win32/winbase_compat.h"
 #include "win32/winuser_compat.h"
 #include "win32/winuser_timers.h"
@@ -112,6 +113,7 @@ int main(int argc, char** argv)
     const std::string root = absolute_root(argc > 1 ? argv[1] : "C:/Tolva/Program");
     const char* icon_path = SDL_getenv("VALDRENNE_WINDOW_ICON");
     SDL_SetHint(SDL_HINT_APP_ID, "valdrenne");
+    valdrenne_input_apply_double_click_settings();
     if (!SDL_InitSubSystem(SDL_INIT_VIDEO)) return startup_failure("SDL video", SDL_GetError());
 
     // The test seam: a script of input steps and a frame budget, named by the environment.

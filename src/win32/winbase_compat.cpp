@@ -9,8 +9,10 @@
 #include <cstring>
 #include <ctime>
 #include <new>
+#include <vector>
 
 #include "win32/file_io.h"
+#include "win32/input_gestures.h"
 #include "win32/text_copy.h"
 
 char g_module_path[VALDRENNE_MODULE_PATH_BUFFER] = ".\\valdrenne.exe";
@@ -59,6 +61,46 @@ bool sdl_message_box_presenter(const SDL_MessageBoxData* box, int* button_id)
 }
 
 ValdrenneMessageBoxPresenter g_message_box_presenter = sdl_message_box_presenter;
+
+// SDL's message box runs a loop of its own in a window of its own, and the game's window keeps its events queued
+// meanwhile: a click or key given to the game while the box was up would act once the box is gone, on the screen
+// under it. The box's owner refuses them, as a modal box's owner does: presses, wheel steps, key presses and typed
+// text that came while the box was up are dropped, with the releases of the presses dropped. A release of a press
+// given before the box, and every key release, stays: the screens would see those buttons and keys held for good.
+void drop_input_given_during_box(Uint64 shown)
+{
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return;
+    SDL_PumpEvents();
+    std::vector<SDL_Event> kept;
+    SDL_Event batch[64];
+    bool dropped_press[8] = {};
+    for (;;) {
+        const int n = SDL_PeepEvents(batch, 64, SDL_GETEVENT, SDL_EVENT_FIRST, SDL_EVENT_LAST);
+        if (n <= 0) break;
+        for (int i = 0; i < n; ++i) {
+            const SDL_Event& e = batch[i];
+            const bool during = e.common.timestamp >= shown;
+            bool drop = false;
+            switch (e.type) {
+            case SDL_EVENT_MOUSE_BUTTON_DOWN:
+                drop = during;
+                if (e.button.button < 8) dropped_press[e.button.button] = during;
+                break;
+            case SDL_EVENT_MOUSE_BUTTON_UP:
+                drop = e.button.button < 8 && dropped_press[e.button.button];
+                if (e.button.button < 8) dropped_press[e.button.button] = false;
+                break;
+            case SDL_EVENT_MOUSE_WHEEL:
+            case SDL_EVENT_KEY_DOWN:
+            case SDL_EVENT_TEXT_INPUT:
+            case SDL_EVENT_TEXT_EDITING: drop = during; break;
+            default: break;
+            }
+            if (!drop) kept.push_back(e);
+        }
+    }
+    if (!kept.empty()) SDL_PeepEvents(kept.data(), static_cast<int>(kept.size()), SDL_ADDEVENT, 0, 0);
+}
 
 int g_date_override_year = 0;
 int g_date_override_month = 0;
@@ -114,8 +156,15 @@ int ValdrenneMessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type)
         fallback = IDOK;
         break;
     }
+    // What was given before the box is the screen's: it is in the queue, with its time, before the box shows.
+    if (SDL_WasInit(SDL_INIT_EVENTS) != 0) SDL_PumpEvents();
+    const Uint64 shown = SDL_GetTicksNS();
     int pressed = -1;
-    if (!g_message_box_presenter(&box, &pressed) || pressed < 0) return fallback;
+    const bool answered = g_message_box_presenter(&box, &pressed);
+    drop_input_given_during_box(shown);
+    // A double click that opened the box, or answered it, is one gesture.
+    valdrenne_input_screen_changed();
+    if (!answered || pressed < 0) return fallback;
     return pressed;
 }
 
@@ -512,7 +561,7 @@ void InitCommonControls() {}
 
 UINT ValdrenneGetDoubleClickTime()
 {
-    return 500;
+    return VALDRENNE_DOUBLE_CLICK_MS;
 }
 
 DWORD GetSysColor(int index)

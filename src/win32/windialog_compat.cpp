@@ -1,6 +1,7 @@
 #include "win32/windialog_compat.h"
 
 #include "win32/gdi_compat.h"
+#include "win32/input_gestures.h"
 #include "win32/winuser_compat.h"
 #include "win32/winuser_focus.h"
 #include "win32/winuser_geometry.h"
@@ -209,6 +210,8 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, int resource_id, HWND owner, DLGPROC
 
     DialogFrame frame{g_dialogs, dialog, procedure, 0, 0};
     g_dialogs = &frame;
+    // A double click that opened the dialog is one gesture: its second press is not a click in the dialog.
+    valdrenne_input_screen_changed();
     if (owner) ValdrenneEnableWindow(owner, FALSE);
     if (procedure) procedure(dialog, WM_INITDIALOG, 0, init_value);
     ValdrenneShowWindow(dialog, SW_SHOW);
@@ -259,6 +262,7 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, int resource_id, HWND owner, DLGPROC
         ValdrenneSetFocus(owner);
     }
     pop_frame(&frame);
+    valdrenne_input_screen_changed();
     // The quit was meant for the loops outside this dialog as well; taken here, it would be lost to them.
     if (quit) PostQuitMessage(static_cast<int>(quit_code));
     return frame.result;

@@ -18,6 +18,7 @@
 #include "win32/imgui_controls.h"
 #include "win32/imgui_text.h"
 #include "win32/imgui_text_record.h"
+#include "win32/input_gestures.h"
 #include "win32/windialog_compat.h"
 #include "win32/winmenu_compat.h"
 #include "win32/winuser_compat.h"
@@ -621,6 +622,9 @@ int valdrenne_win32_imgui_init(SDL_Window* window, SDL_Renderer* renderer)
     // two frames: in one, a button would see neither the press nor the click, and the deck builder's mouse would
     // send neither message.
     io.ConfigInputTrickleEventQueue = true;
+    // The program's one double click, which SDL's click count and the window messages follow too.
+    io.MouseDoubleClickTime = static_cast<float>(VALDRENNE_DOUBLE_CLICK_MS) / 1000.0f;
+    io.MouseDoubleClickMaxDist = static_cast<float>(VALDRENNE_DOUBLE_CLICK_DISTANCE);
     io.Fonts->AddFontDefault();
     load_dialog_fonts();
     g_renderer = renderer;

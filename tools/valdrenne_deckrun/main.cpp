@@ -38,6 +38,7 @@
 #include "host/input_script.h"
 #include "host/pumps.h"
 #include "host/tolva_runtime.h"
+#include "win32/input_gestures.h"
 #include "win32/winbase_compat.h"
 #include "win32/winuser_compat.h"
 
@@ -131,6 +132,7 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    valdrenne_input_apply_double_click_settings();
     if (!SDL_InitSubSystem(SDL_INIT_VIDEO)) {
         std::fprintf(stderr, "valdrenne_deckrun: SDL video: %s\n", SDL_GetError());
         return 1;
