@@ -262,6 +262,8 @@ void RecordAdventureMouseButton(int32_t button, int down, int32_t x, int32_t y, 
 {
     RecordAdventureMouseMotion(x, y);
     if (button != 1 && button != 2) return;
+    // The second press of a double click whose first press went to a screen that has since closed is no click here.
+    if (valdrenne_input_gesture_drops_button(button == 1 ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT, down, clicks)) return;
     if (down) {
         // A press of a button refused before: that press's release never came.
         g_refused_presses &= ~button;

@@ -174,7 +174,10 @@ int SetCurrentMenuContextArrowNavigation(int flag)
     return 1;
 }
 
-int UpdateMenuControlSelection()
+namespace {
+
+// One step of the current level; with `keys` off the keyboard's part is left out and no key is taken.
+int update_selection(bool keys)
 {
     const int level = current_level();
     MenuControl** list = g_menu_controls_by_context[level];
@@ -188,7 +191,7 @@ int UpdateMenuControlSelection()
     if (cur >= n) cur = -1;
     if (prev >= n) prev = -1;
 
-    if (HasQueuedKeyInput()) {
+    if (keys && HasQueuedKeyInput()) {
         const int32_t k = g_key_input_queue[0];
         const int ch = k & 0xFF;
         const bool arrows = g_menu_allow_arrow_nav_by_context[level] != 0;
@@ -252,7 +255,7 @@ int UpdateMenuControlSelection()
     }
 
     // The mouse.
-    remove_key();
+    if (keys) remove_key();
     if (key_selection_held()) {
         prev = cur;
         return cur;
@@ -273,6 +276,18 @@ int UpdateMenuControlSelection()
     if ((g_mouse_button_mask_snapshot & 1) && !(g_mouse_button_down_mask & 1) && cur >= 0) call(list[cur], 2);
     prev = cur;
     return cur;
+}
+
+}  // namespace
+
+int UpdateMenuControlSelection()
+{
+    return update_selection(true);
+}
+
+int UpdateMenuControlPointerSelection()
+{
+    return update_selection(false);
 }
 
 int RenderCurrentMenuContextControls()

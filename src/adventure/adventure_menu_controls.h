@@ -68,6 +68,10 @@ int SetCurrentMenuContextArrowNavigation(int flag);
 // never moves the pointer: a control it chooses stays chosen (and Enter presses it) until the mouse moves or a
 // button is used; then the control under the pointer is chosen again.
 int UpdateMenuControlSelection();
+// The mouse's part of the step alone, which takes no key: for the world screen, whose keys are its commands'. A key
+// that comes in the frame after the command keys were read waits for the next frame's, rather than go to a step that
+// has nothing to do with it.
+int UpdateMenuControlPointerSelection();
 // Redraws every control of the current level under the render guard, the previously highlighted one in look 1.
 int RenderCurrentMenuContextControls();
 // Redraws controls first .. min(count, first + n) - 1 of the current level in look 0 under the render guard.

@@ -745,7 +745,7 @@ int RunCastleDungeonBoard(int slot)
         }
         if ((g_mouse_button_down_mask & 1) != 0) QueueDungeonMouseNavigationInput(g_mouse_x, g_mouse_y);
         const int32_t key = NormalizeKeyCode(PopQueuedKeyInput());
-        ClearInputAndWaitForMouseRelease();
+        ClearStepInputAndWaitForMouseRelease();
         if (key == 0x1B) break;
         int tx = g_dungeon_player_x, ty = g_dungeon_player_y, figure = 0, walk = 0;
         switch (key) {

@@ -225,8 +225,11 @@ int RunWorldTravelStep()
     if (!g_world_location_entry_latched && ((x + 24) & 16) == 0 && ((y + 24) & 16) == 0 && (GetWorldMapPixelFlags(tx, ty) & 0x40) != 0) {
         const int slot = FindCastleDungeonAtWorldCoordinates(tx, ty);
         g_world_location_entry_latched = 1;
-        if (slot != -1 && g_castle_dungeon_slots[slot].reward_cards[0] != -1 && g_castle_dungeon_slots[slot].clue_bits != 0)
+        if (slot != -1 && g_castle_dungeon_slots[slot].reward_cards[0] != -1 && g_castle_dungeon_slots[slot].clue_bits != 0) {
             EnterCastleDungeon(slot);
+            // Back from the board the figure stands, as it does after a town: the walk that led in is over.
+            g_world_move_dir_index = 0;
+        }
     }
     return 1;
 }

@@ -101,6 +101,14 @@ int duel_request_can_be_answered(const ActionRequest* request)
     return 0;
 }
 
+int player_answer_fits_request(const ActionRequest* request, const SelectionPacket& packet)
+{
+    if (packet.kind != SELECTION_CHOSEN || packet.card != -1) return 1;
+    if (packet.player == 0) return request->human_selectable != 0 ? 1 : 0;
+    if (packet.player == 1) return request->computer_selectable != 0 ? 1 : 0;
+    return 0;
+}
+
 int post_duel_selection(int kind, int player, int card, int extra)
 {
     if (!g_duel_modal_action_active || g_duel_windows.main == nullptr) return 0;
@@ -161,7 +169,11 @@ LRESULT handle_duel_request_action(HWND main_window, const ActionRequest* reques
                 break;
             }
             if (msg.message == WM_DUEL_NOTIFY && msg.hwnd == main_window && msg.lParam != 0) {
-                *answer = *reinterpret_cast<const SelectionPacket*>(msg.lParam);
+                const SelectionPacket posted = *reinterpret_cast<const SelectionPacket*>(msg.lParam);
+                // A player chosen where the request lets no player be chosen (a stray click on a life total or a
+                // face in the main phase) is no answer: taken, it would end the question as if the player passed.
+                if (!player_answer_fits_request(request, posted)) continue;
+                *answer = posted;
                 result = answer->kind == SELECTION_CHOSEN ? 1 : 0;
                 break;
             }

@@ -49,6 +49,9 @@ extern int g_duel_request_waited;
 
 // The main window's handling of WM_DUEL_REQUEST_ACTION: 1 when a card or player was chosen.
 LRESULT handle_duel_request_action(HWND main_window, const ActionRequest* request, SelectionPacket* answer);
+// Whether a posted answer is one the request asked for: a player chosen (card -1) only where the request lets that
+// player be chosen; every other answer is the engine's to weigh (1).
+int player_answer_fits_request(const ActionRequest* request, const SelectionPacket& packet);
 // Posts an answer to the pending request (nothing while none is pending). 1 when posted.
 int post_duel_selection(int kind, int player, int card, int extra);
 // 1 when the person has any way to answer: a prompt button, a selectable player, or a displayed card in a

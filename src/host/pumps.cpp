@@ -190,7 +190,6 @@ void valdrenne_host_pump()
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (is_quit_event(event)) std::exit(0);
-        if (valdrenne_input_gesture_drops(&event)) continue;
         int32_t x = 0;
         int32_t y = 0;
         switch (event.type) {

@@ -13,7 +13,7 @@ uint32_t g_press_screen[kButtons] = {};
 bool g_pressed_once[kButtons] = {};
 bool g_dropping[kButtons] = {};
 
-int button_index(uint8_t button)
+int button_index(int button)
 {
     return button >= 1 && button <= kButtons ? button - 1 : -1;
 }
@@ -43,16 +43,22 @@ int valdrenne_input_gesture_drops(const SDL_Event* event)
 {
     if (event == nullptr) return 0;
     if (event->type != SDL_EVENT_MOUSE_BUTTON_DOWN && event->type != SDL_EVENT_MOUSE_BUTTON_UP) return 0;
-    const int b = button_index(event->button.button);
+    return valdrenne_input_gesture_drops_button(event->button.button, event->type == SDL_EVENT_MOUSE_BUTTON_DOWN ? 1 : 0,
+                                                event->button.clicks);
+}
+
+int valdrenne_input_gesture_drops_button(int button, int down, int clicks)
+{
+    const int b = button_index(button);
     if (b < 0) return 0;
-    if (event->type == SDL_EVENT_MOUSE_BUTTON_UP) {
+    if (!down) {
         const bool drop = g_dropping[b];
         g_dropping[b] = false;
         return drop ? 1 : 0;
     }
     // Only the press that continues a double click is in question; a third quick press starts a gesture of its own,
     // and so does every press after a dropped one (its first press went to nobody).
-    const bool continues = event->button.clicks >= 2 && event->button.clicks % 2 == 0;
+    const bool continues = clicks >= 2 && clicks % 2 == 0;
     if (continues && g_pressed_once[b] && g_press_screen[b] != g_screen_count) {
         g_dropping[b] = true;
         g_pressed_once[b] = false;

@@ -28,6 +28,9 @@ uint32_t valdrenne_input_screen_count();
 // earlier screen count, and for that press's release; 0 for every other event, which the call also notes (a press's
 // screen count, a release that ends a gesture).
 int valdrenne_input_gesture_drops(const SDL_Event* event);
+// The same for a button event given as SDL's button number (1 left, 2 middle, 3 right), down or up, and a press's
+// click count.
+int valdrenne_input_gesture_drops_button(int button, int down, int clicks);
 
 // Forgets every press (tests; a process that starts a new run).
 void valdrenne_input_gestures_reset();

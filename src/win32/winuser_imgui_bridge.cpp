@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "win32/clock.h"
 #include "win32/file_io.h"
 #include "win32/font_faces.h"
 #include "win32/gdi_compat.h"
@@ -74,6 +75,8 @@ bool g_frame_open = false;
 int g_nested_frames = 0;
 // A shutdown asked for while a frame was open runs when the frame ends.
 bool g_shutdown_pending = false;
+// The program's clock at the last frame's start (0 before the first frame of a context).
+uint64_t g_last_frame_ms = 0;
 // The last mouse position an event brought, in window coordinates. Events pushed by the scripted-input seam
 // never reach SDL's own mouse state, so the frame's position is taken from the events themselves.
 bool g_have_mouse = false;
@@ -589,6 +592,7 @@ void shut_down_now()
     g_shutdown_pending = false;
     g_have_mouse = false;
     g_renderer = nullptr;
+    g_last_frame_ms = 0;
     forget_dialog_fonts();
     g_territory_menu_windows[0] = nullptr;
     g_territory_menu_windows[1] = nullptr;
@@ -683,6 +687,12 @@ int valdrenne_win32_imgui_begin_frame()
     ImGui_ImplSDLRenderer3_NewFrame();
     ImGui_ImplSDL3_NewFrame();
     ImGuiIO& io = ImGui::GetIO();
+    // ImGui's time, which decides its double clicks, is the program's one clock (virtual under a test's or a
+    // scripted run's clock) rather than the backend's own reading of the machine's.
+    const uint64_t now = valdrenne_clock_ms();
+    io.DeltaTime = g_last_frame_ms != 0 && now > g_last_frame_ms ? static_cast<float>(now - g_last_frame_ms) / 1000.0f
+                                                                  : 1.0f / 1000.0f;
+    g_last_frame_ms = now;
     const RECT desktop = desktop_client();
     io.DisplaySize =
         ImVec2(static_cast<float>(desktop.right - desktop.left), static_cast<float>(desktop.bottom - desktop.top));

@@ -38,6 +38,7 @@
 #include "win32/clock.h"
 #include "win32/file_io.h"
 #include "win32/gdi_compat.h"
+#include "win32/input_gestures.h"
 #include "win32/winreg_compat.h"
 #include "win32/text_copy.h"
 #include "win32/winuser_runtime.h"
@@ -53,6 +54,7 @@ struct Step {
     int x = 0, y = 0;
     int press = 0;    // buttons pressed in this pump (1 left, 2 right)
     int release = 0;  // buttons released in this pump
+    int clicks = 1;   // the input device's count of quick presses the press is (2 for a double click's second)
     std::function<void()> call;  // run in this pump, before its input: a look at the screen mid-run
 };
 
@@ -88,6 +90,13 @@ public:
     void up(int x, int y, int button = 1) { mouse(x, y, 0, button); }
     // Press and release in one pump, as a quick click (or a busy machine) hands them to the host pump.
     void click(int x, int y, int button = 1) { mouse(x, y, button, button); }
+    // A double click at one place: the first click, then in the next pump the second, its press counted as a double
+    // click's second, as a quick hand gives them.
+    void double_click(int x, int y)
+    {
+        click(x, y);
+        mouse(x, y, 1, 1, 2);
+    }
     // Runs the function during the pump that takes this step (the screen as the code under test left it).
     void call(std::function<void()> function)
     {
@@ -114,7 +123,7 @@ public:
             for (int32_t code : step.keys) QueueArrivedKeyInput(code, 0);
             if (step.move) RecordAdventureMouseMotion(step.x, step.y);
             for (const int32_t button : {1, 2}) {
-                if ((step.press & button) != 0) RecordAdventureMouseButton(button, 1, step.x, step.y);
+                if ((step.press & button) != 0) RecordAdventureMouseButton(button, 1, step.x, step.y, step.clicks);
                 if ((step.release & button) != 0) RecordAdventureMouseButton(button, 0, step.x, step.y);
             }
             return;
@@ -130,7 +139,7 @@ public:
     }
 
 private:
-    void mouse(int x, int y, int press, int release)
+    void mouse(int x, int y, int press, int release, int clicks = 1)
     {
         Step step;
         step.move = true;
@@ -138,6 +147,7 @@ private:
         step.y = y;
         step.press = press;
         step.release = release;
+        step.clicks = clicks;
         steps_.push_back(std::move(step));
     }
 
@@ -248,12 +258,19 @@ inline std::string selected_families()
     return joined;
 }
 
+// A file of the player's folder.
+inline std::string user_file(const std::string& name)
+{
+    return AdventureEnvironment::user_path() + "/" + name;
+}
+
 // Every test starts with no input queued, the pointer at the corner, the world screen's level and the first font.
 inline void reset_adventure_state()
 {
     script().reset();
     while (HasQueuedKeyInput()) PopQueuedKeyInput();
     g_key_input_queue_count = 0;
+    valdrenne_input_gestures_reset();
     ResetAdventureMouseRecord(0);
     RecordAdventureMouseMotion(0, 0);
     g_mouse_button_mask_snapshot = 0;

@@ -88,8 +88,10 @@ TEST_F(FrameLoop, TheLoopRunsPacedFramesUntilTheQuitQuestionIsAnswered)
     g_world_player_y = 20 * 32 + 16;
     std::vector<uint64_t> pumps;
     for (int i = 0; i < 6; ++i) script().call([&] { pumps.push_back(valdrenne_clock_ms()); });
-    script().keys({0x4800, 'x'});  // two keys in one frame: the first acted on, the rest dropped
-    script().call([&] { EXPECT_FALSE(HasQueuedKeyInput()) << "the frame emptied the queue"; });
+    // Two keys in one frame: a frame acts on one, and the key typed after it is the next frame's.
+    script().keys({0x4800, 'x'});
+    script().call([&] { EXPECT_EQ(PeekQueuedKeyInput(), 'x') << "the second key waits for the next frame"; });
+    script().call([&] { EXPECT_FALSE(HasQueuedKeyInput()) << "the next frame took it"; });
     script().key(kEscape);
     script().wait(1);
     script().key('n');

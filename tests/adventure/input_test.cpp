@@ -358,9 +358,14 @@ TEST_F(Input, WaitingAnswersTheClickOrTheKeyAndDropsTheRest)
     EXPECT_EQ(script().pumps(), 0);
 
     script().wait(3);
-    script().keys({0x011B, 'x'});
+    script().call([] {
+        QueueArrivedKeyInput(0x011B, 0);
+        QueueArrivedKeyInput(0x011B, 1);  // the key held: its repeat
+        QueueArrivedKeyInput('x', 0);
+    });
     EXPECT_EQ(WaitForInputEvent(), 0x1B);
-    EXPECT_FALSE(HasQueuedKeyInput()) << "the other key is dropped";
+    EXPECT_EQ(PeekQueuedKeyInput(), 'x') << "the held key's repeat goes, the key typed after the answer waits";
+    ClearQueuedKeyInput();
 
     script().down(100, 100);
     script().wait(2);
@@ -423,14 +428,15 @@ TEST_F(Input, TheWaitDropsWhatTheScreenBeforeLeftAndNothingGivenAfter)
     }
 }
 
-// A screen that takes a key (or a click) takes what was given up to then: the keys still queued from before it are
-// the screen's and go at the next screen's clear, with a held key's repeats; the keys pressed after it stay, in order.
+// A screen that takes a key (or a click) takes it and what was given before it: the keys still queued from before it
+// are the screen's and go at the next screen's clear, with a held key's repeats; the keys pressed after it stay, in
+// order, even when they came before the screen took its key.
 TEST_F(Input, AClearDropsTheKeysGivenBeforeTheLastTakeAndTheRepeatsOnly)
 {
     QueueArrivedKeyInput('a', 0);
     QueueArrivedKeyInput('b', 0);
-    EXPECT_EQ(PopQueuedKeyInput(), 'a');  // the screen takes 'a': 'b' was given while it showed
-    PushQueuedKeyInput('S');              // a key the screen's command puts in front
+    PushQueuedKeyInput('S');  // a key the screen's command puts in front, read first: given after 'a' and 'b'
+    EXPECT_EQ(PopQueuedKeyInput(), 'S');
     QueueArrivedKeyInput('c', 0);
     QueueArrivedKeyInput('c', 1);  // the same key held
     QueueArrivedKeyInput('d', 0);
@@ -438,6 +444,13 @@ TEST_F(Input, AClearDropsTheKeysGivenBeforeTheLastTakeAndTheRepeatsOnly)
     std::vector<int32_t> kept;
     while (HasQueuedKeyInput()) kept.push_back(PopQueuedKeyInput());
     EXPECT_EQ(kept, (std::vector<int32_t>{'c', 'd'}));
+
+    // Keys typed in one batch: the screen takes the first, the second was given once it had its answer.
+    QueueArrivedKeyInput('e', 0);
+    QueueArrivedKeyInput('f', 0);
+    EXPECT_EQ(PopQueuedKeyInput(), 'e');
+    DropStaleQueuedKeyInput();
+    EXPECT_EQ(PeekQueuedKeyInput(), 'f');
 }
 
 TEST_F(Input, AClickOrKeyGivenWhenTheWorldOrAMenuShowsAgainReachesIt)

@@ -31,11 +31,6 @@ int slot_y(int i)
     return ScaleUiCoordinate(85 + 30 * i + 13);
 }
 
-std::string user_file(const std::string& name)
-{
-    return AdventureEnvironment::user_path() + "/" + name;
-}
-
 std::string descriptions_file()
 {
     return vtest::read_file(user_file("saveDescs"));

@@ -99,11 +99,6 @@ void make_game(uint32_t seed)
     paint_portrait(static_cast<int>(seed));
 }
 
-std::string user_file(const std::string& name)
-{
-    return AdventureEnvironment::user_path() + "/" + name;
-}
-
 struct FileStamp {
     bool exists = false;
     ino_t inode = 0;

@@ -50,6 +50,8 @@ ADVENTURE_TEST_FILE(loctest::kScreenStateFamilies);
 namespace {
 
 using namespace loctest;
+// The fixture's colour (a batch may bring other kits' colour types into the namespace).
+using advtest::Rgb;
 using legibility::Look;
 using legibility::Rect;
 using legibility::Shot;
