@@ -75,6 +75,8 @@ RecordedButton g_recorded_buttons[ADVENTURE_RECORDED_BUTTON_EVENTS];
 int g_recorded_button_count = 0;
 // Presses refused on a full record, whose releases are refused with them.
 int32_t g_refused_presses = 0;
+// The arrival of the button event the last snapshot delivered; 0 when it delivered none.
+uint32_t g_snapshot_event_arrival = 0;
 // Where the pointer is now, and whether the screens' position was last set to a delivered event's instead.
 int32_t g_pointer_x = 0, g_pointer_y = 0;
 bool g_position_at_event = false;
@@ -88,6 +90,7 @@ void remove_recorded(int index)
 // The oldest recorded event becomes what the screens see; with none, their position comes back to the pointer's.
 void deliver_next_button_event()
 {
+    g_snapshot_event_arrival = 0;
     if (g_recorded_button_count == 0) {
         if (g_position_at_event) {
             g_mouse_x = g_pointer_x;
@@ -107,6 +110,7 @@ void deliver_next_button_event()
     g_mouse_x = e.x;
     g_mouse_y = e.y;
     g_position_at_event = true;
+    g_snapshot_event_arrival = e.arrival;
     MarkInputTakenUpTo(e.arrival);
 }
 
@@ -294,6 +298,12 @@ void RecordAdventureMouseButton(int32_t button, int down, int32_t x, int32_t y, 
         RecordedButton{button, down != 0 ? 1 : 0, down != 0 ? clicks : 0, x, y, CountInputArrival()};
 }
 
+int QueuedKeyCameAfterSnapshotButton()
+{
+    if (g_snapshot_event_arrival == 0 || !HasQueuedKeyInput()) return 0;
+    return static_cast<int32_t>(g_key_input_arrival[0] - g_snapshot_event_arrival) > 0 ? 1 : 0;
+}
+
 int PendingAdventureMouseButtonEvents()
 {
     return g_recorded_button_count;
@@ -302,6 +312,7 @@ int PendingAdventureMouseButtonEvents()
 void ResetAdventureMouseRecord(int32_t held_buttons)
 {
     g_recorded_button_count = 0;
+    g_snapshot_event_arrival = 0;
     g_refused_presses = 0;
     g_position_at_event = false;
     g_mouse_button_released_mask = 0;

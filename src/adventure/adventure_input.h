@@ -54,6 +54,9 @@ void RecordAdventureMouseMotion(int32_t x, int32_t y);
 // A button (1 left, 2 right) went down (down nonzero) or up at (x, y); a press carries the input device's count of
 // quick presses (2 for a double click's second).
 void RecordAdventureMouseButton(int32_t button, int down, int32_t x, int32_t y, int clicks = 1);
+// 1 when the front key was given after the button event the last snapshot delivered: a screen's step takes that
+// event first, and the key waits for the next step (or the next screen, when the event closed this one).
+int QueuedKeyCameAfterSnapshotButton();
 // Button events recorded and not yet delivered to a screen.
 int PendingAdventureMouseButtonEvents();
 // Forgets the record and sets what the screens see from the buttons held now, with every arrival so far counted as

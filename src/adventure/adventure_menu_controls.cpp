@@ -176,9 +176,12 @@ int SetCurrentMenuContextArrowNavigation(int flag)
 
 namespace {
 
-// One step of the current level; with `keys` off the keyboard's part is left out and no key is taken.
+// One step of the current level; with `keys` off the keyboard's part is left out and no key is taken. Input is
+// taken in the order it was given: a key typed after the click the snapshot has just delivered waits for the next
+// step, so a key given as a click closes the screen is the next screen's.
 int update_selection(bool keys)
 {
+    if (keys && QueuedKeyCameAfterSnapshotButton()) keys = false;
     const int level = current_level();
     MenuControl** list = g_menu_controls_by_context[level];
     const int n = g_menu_control_count_by_context[level];

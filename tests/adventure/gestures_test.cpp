@@ -11,6 +11,7 @@
 
 #include "adventure/adventure_input.h"
 #include "adventure/openingMenu.h"
+#include "adventure/world_magic_panel.h"
 #include "adventure/world_travel.h"
 #include "location_kit.h"
 #include "win32/cheat_options.h"
@@ -83,6 +84,15 @@ std::vector<MenuRow> menu_rows()
              script().click(first.x, first.y);
          },
          0},
+        {"a key given with the closing click, in one poll",
+         [] {
+             script().wait(5);
+             script().call([] {
+                 record_click(start_a_new_game(), 1);
+                 QueueArrivedKeyInput(kEscape, 0);
+             });
+         },
+         -1},
         {"a key right after the close",
          [] {
              script().wait(5);
@@ -152,6 +162,16 @@ std::vector<WorldRow> world_rows()
          },
          false},
         {"a click while the town animates in", [] { script().wait(3); script().click(leave_town().x, leave_town().y); }, false},
+        {"a key given with the closing click, in one poll",
+         [quit_question] {
+             settle_town();
+             script().call([] {
+                 record_click(leave_town(), 1);
+                 QueueArrivedKeyInput('q', 0);
+             });
+             quit_question();
+         },
+         true},
         {"a key right after the close",
          [quit_question] {
              settle_town();
@@ -164,18 +184,20 @@ std::vector<WorldRow> world_rows()
     };
 }
 
-class TownToWorld : public LocationTest, public ::testing::WithParamInterface<int> {
+// Nothing but the route comes to the player: no creature and no army sets out while the frames run.
+class QuietWorld : public LocationTest {
 protected:
     void SetUp() override
     {
         LocationTest::SetUp();
-        // Nothing but the route comes to the player: no creature and no army sets out while the frames run.
         HKEY key = nullptr;
         ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, VALDRENNE_CHEAT_OPTIONS_KEY, 0, nullptr, 0, 0xF003F, nullptr, &key, nullptr), 0);
         for (const char* name : {"DisableMonsterSpawns", "DisableSieges"})
             ASSERT_EQ(RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>("1"), 2), 0);
         ValdrenneRegCloseKey(key);
         for (LairMonsterSlot& slot : g_lair_or_monster_slots) slot.creature_type = -1;
+        // The world's own buttons, as the game sets them up: its frames serve them.
+        InitializeMainMenuAndWorldMagicChoiceControls();
     }
     void TearDown() override
     {
@@ -188,6 +210,8 @@ protected:
         LocationTest::TearDown();
     }
 };
+
+class TownToWorld : public QuietWorld, public ::testing::WithParamInterface<int> {};
 
 TEST_P(TownToWorld, EachGestureGoesToTheScreenItWasGivenTo)
 {
@@ -228,5 +252,19 @@ TEST_P(TownToWorld, EachGestureGoesToTheScreenItWasGivenTo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Gestures, TownToWorld, ::testing::Range(0, static_cast<int>(world_rows().size())));
+
+// A key given in a frame after the world read its command key (here while a panel button's command runs, whose frame
+// takes a second look at the mouse) is the next frame's command, not a key for the world's buttons.
+TEST_F(QuietWorld, AKeyGivenAfterTheFramesCommandIsTheNextFramesCommand)
+{
+    g_pending_ui_action_code = '1';  // the black amulet's button: the player holds none, so it does nothing
+    script().key('q');
+    script().wait(40);
+    script().key('y');
+    script().key(kEnter);
+    g_adventure_world_exit_requested = 0;
+    for (int frame = 0; frame < 400 && g_adventure_world_exit_requested == 0; ++frame) RunAdventureWorldFrame();
+    EXPECT_EQ(g_adventure_world_exit_requested, 1) << "the key asked to quit";
+}
 
 }  // namespace gesture_routes
