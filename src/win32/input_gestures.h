@@ -13,7 +13,7 @@
 // also `ValdrenneGetDoubleClickTime`) and in place (pixels on each axis), whatever reads the mouse: SDL's click
 // count, the ImGui bridge and the deck builder's overlay.
 #define VALDRENNE_DOUBLE_CLICK_MS 500
-#define VALDRENNE_DOUBLE_CLICK_DISTANCE 32
+#define VALDRENNE_DOUBLE_CLICK_DISTANCE 6
 
 // Gives SDL the double click above; called once SDL is up, before the first event.
 void valdrenne_input_apply_double_click_settings();

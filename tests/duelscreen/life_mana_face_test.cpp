@@ -198,21 +198,42 @@ TEST_F(ZoneWindowTest, ThePoolsMenuOffersTheRowUnderTheCursorWhileACostIsPaid)
     EXPECT_EQ(g_recorded_action_player, 0);
 }
 
-TEST_F(ZoneWindowTest, ClicksOnLifeAndFaceWindowsChooseTheirPlayer)
+// A click on a life or face window chooses its player where the request lets that player be chosen; where it does not
+// (the main phase's question, which asks for a card or a command), the click is no answer and the question goes on.
+TEST_F(ZoneWindowTest, ClicksOnLifeAndFaceWindowsChooseTheirPlayerWhereTheRequestLetsThem)
 {
     zonekit::RequestDriver driver;
     struct Case {
+        const char* name;
         HWND window;
         int player;
         bool twice;
+        int computer_selectable, human_selectable;
+        bool answered;
     };
-    const Case cases[] = {{g_duel_windows.life[1], 1, false}, {g_duel_windows.life[0], 0, true},
-                          {g_duel_windows.face[1], 1, true},  {g_duel_windows.face[0], 0, false}};
+    const Case cases[] = {
+        {"the computer's life, the computer asked for", g_duel_windows.life[1], 1, false, 1, 0, true},
+        {"the player's life twice, the player asked for", g_duel_windows.life[0], 0, true, 0, 1, true},
+        {"the computer's face twice, either asked for", g_duel_windows.face[1], 1, true, 1, 1, true},
+        {"the player's face, either asked for", g_duel_windows.face[0], 0, false, 1, 1, true},
+        {"the player's life, the computer asked for", g_duel_windows.life[0], 0, false, 1, 0, false},
+        {"the player's life, no player asked for", g_duel_windows.life[0], 0, false, 0, 0, false},
+        {"the computer's face, no player asked for", g_duel_windows.face[1], 1, false, 0, 0, false},
+    };
     for (const Case& c : cases) {
-        const SelectionPacket answer = zonekit::RequestDriver::ask(main, waiting_request(), [&] {
+        SCOPED_TRACE(c.name);
+        // The main phase's question: its prompt's button, and a player or none to choose.
+        ActionRequest request = zonekit::RequestDriver::any(1, "Play a card, or pass");
+        request.computer_selectable = c.computer_selectable;
+        request.human_selectable = c.human_selectable;
+        const SelectionPacket answer = zonekit::RequestDriver::ask(main, request, [&] {
             if (c.twice) PostMessageA(c.window, WM_LBUTTONDBLCLK, MK_LBUTTON, at(5, 5));
             SendMessageA(c.window, WM_LBUTTONDOWN, MK_LBUTTON, at(5, 5));
         });
+        if (!c.answered) {
+            EXPECT_EQ(answer.kind, 99) << "the question went on until the driver's own answer";
+            continue;
+        }
         EXPECT_EQ(answer.kind, SELECTION_CHOSEN);
         EXPECT_EQ(answer.player, c.player);
         EXPECT_EQ(answer.card, -1);
