@@ -18,6 +18,7 @@
 #include "deck_host_kit.h"
 #include "deck/card_moves.h"
 #include "art/shared_resources.h"
+#include "win32/clock.h"
 #include "win32/winbase_compat.h"
 #include "win32/winuser_focus.h"
 
@@ -384,6 +385,44 @@ TEST_F(CardPointer, TwoQuickClicksAreADoubleClickOnlyOnOneCard)
         ASSERT_GT(before, 0);
         EXPECT_EQ(before - after, c.taken) << "cards the two clicks took out of the deck";
     }
+}
+
+// The deck builder takes a double click within the program's one double-click time, as every other screen does:
+// two clicks on one card 0.4 s apart by the program's clock are its double click, 0.6 s apart two clicks.
+TEST_F(CardPointer, TwoClicksOnACardWithinTheDoubleClickTimeAreItsDoubleClick)
+{
+    const struct {
+        int gap_ms;
+        int taken;  // cards the two clicks take out of the deck
+    } cases[] = {{400, 1}, {600, 0}};
+    valdrenne_clock_set_virtual(1000, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.gap_ms) + " ms apart");
+        fill_pool();
+        valdrenne_win32_imgui_shutdown();
+        ASSERT_EQ(valdrenne_win32_imgui_init(g_window, g_renderer), 1);
+        POINT at{};
+        int before = -1, after = -1;
+        visit({
+            [&] {
+                bool found = false;
+                for (const SmallCard& card : small_cards())
+                    if (GetParent(card.window) == global_decksurface_hwnd && visible_point(card.window, &at)) {
+                        found = true;
+                        break;
+                    }
+                ASSERT_TRUE(found) << "no card of the deck surface shows";
+                before = deck_total();
+                g_events = {mouse_to(at), press_at(at), release_at(at)};
+            },
+            [&] { valdrenne_clock_advance(static_cast<uint64_t>(c.gap_ms)); },
+            [&] { g_events = {mouse_to(at), press_at(at), release_at(at)}; },
+            [&] { after = deck_total(); },
+        });
+        ASSERT_GT(before, 0);
+        EXPECT_EQ(before - after, c.taken) << "cards the two clicks took out of the deck";
+    }
+    valdrenne_clock_set_real();
 }
 
 }  // namespace
