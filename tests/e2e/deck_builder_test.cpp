@@ -1,6 +1,6 @@
 // The deck builder in a real window, driven only with real X input from outside the program, as a player meets it:
-// the world's deck builder only shows the deck (a press on a card, and each press of a double click, is answered with
-// a word why in a message box, and no card follows the mouse); a town's deck builder moves a card out of the deck and back in with the mouse, asks how many copies
+// the world's deck builder only shows the deck (a press on a card is answered with a word why in a message box, no
+// card follows the mouse, and a double click and a key given while the box is up do nothing); a town's deck builder moves a card out of the deck and back in with the mouse, asks how many copies
 // a Shift-drag moves over the deck builder as it stood, takes the first drag after a deck button whose pointer
 // jumps straight to the strip, and shows a statistics table whose rows and columns are labelled in place.
 #include <algorithm>
@@ -146,23 +146,18 @@ TEST_F(DeckBuilder, TheWorldsDeckBuilderOnlyShowsTheDeckAndATownsMovesCards)
     EXPECT_LT(held.difference(shown, kRodArtX + 200 - 90, kRodArtY + 304 - 60, kRodArtX + 200 + 60, kRodArtY + 304 + 60), 100)
         << "a picture of the card follows the mouse where the deck is only shown";
     ASSERT_NE(refused.window.id, 0u);
+    // While the box is up, a double click on another card of the deck and Escape, given to the deck builder's own
+    // window: the box's owner refuses them. Once the box is answered, neither acts: no second word why for the card,
+    // no card leaves the deck, and the deck builder, which Escape would close, stays.
+    g->double_click(kCentaurX, kCentaurY + 60);
+    g->key("Escape");
     ASSERT_TRUE(answer_message_box(*g, refused));
-    ASSERT_FALSE(g->wait_for("the deck builder after the message", [&](const Frame& f) { return deck_builder_screen(f) && g->other_window().id == 0; }).empty());
-    // A double click on a card is refused alike, each of its two presses with its own message (the boxes stand off
-    // the card, so the second press reaches the deck builder while the first box is up and is answered once the box
-    // is gone): the card stays in the deck and the strip of cards outside it stays empty.
-    g->move(kRodArtX, kRodArtY);
-    g->xdotool({"click", "--repeat", "2", "--delay", "60", "1"});
-    for (const char* press : {"first", "second"}) {
-        const MessageBox why = wait_message_box(*g, std::string("the word why the double click's ") + press + " press moves nothing");
-        ASSERT_NE(why.window.id, 0u);
-        ASSERT_TRUE(answer_message_box(*g, why));
-    }
-    const Frame after_double =
-        g->wait_for("the deck builder after the double click's messages", [&](const Frame& f) { return deck_builder_screen(f) && g->other_window().id == 0; });
-    ASSERT_FALSE(after_double.empty());
-    EXPECT_TRUE(same_deck_count(after_double, shown)) << "the deck's count changed where it is only shown";
-    EXPECT_TRUE(same_deck_strip(after_double, shown)) << "a card left the deck where it is only shown";
+    const Frame after_box = g->wait_for("the deck builder after the message, nothing given during it acting",
+                                        [&](const Frame& f) { return deck_builder_screen(f) && g->other_window().id == 0; });
+    ASSERT_FALSE(after_box.empty());
+    g->keep(after_box, "after the box");
+    EXPECT_TRUE(same_deck_count(after_box, shown)) << "the deck's count changed where it is only shown";
+    EXPECT_TRUE(same_deck_strip(after_box, shown)) << "a card left the deck where it is only shown";
     // Leaving: the starter deck keeps within the copy limit, so nothing is set aside and the world comes back.
     g->click(kBackX, kBackY);
     const Frame back = g->wait_for("back in the world", world_screen);

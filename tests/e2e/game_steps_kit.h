@@ -139,12 +139,15 @@ inline bool answer_message_box(Game& g, const MessageBox& box)
     return !g.wait_for("the message box answered", [&](const Frame&) { return g.unmapped(box.window.id) > went; }).empty();
 }
 
-// From the opening menu to the world screen of a new game, by clicks and a typed name.
+// From the opening menu to the world screen of a new game, by clicks and a typed name. "Start a New Game" is
+// double-clicked, as many a player does: the double click is one gesture, so its second press does not choose the
+// difficulty row under it (the third level), and the difficulty menu waits for the click that chooses.
 inline void start_new_game(Game& g)
 {
     ASSERT_FALSE(g.wait_for("opening menu", opening_menu).empty());
-    ASSERT_TRUE(click_until(g, 500, 494, "difficulty menu", difficulty_menu));
-    ASSERT_TRUE(click_until(g, 825, 192, "colour menu", colour_menu));
+    ASSERT_FALSE(act_until(g, [&] { g.double_click(500, 494); }, "difficulty menu", difficulty_menu).empty());
+    ASSERT_TRUE(click_until(g, 825, 192, "colour menu", colour_menu))
+        << "the difficulty menu did not wait for its own click: the double click's second press chose a level";
     ASSERT_TRUE(click_until(g, 135, 527, "portrait editor", portrait_editor));
     ASSERT_TRUE(click_until(g, 397, 162, "name entry", name_entry));
     // The offered name goes, the player's own comes.

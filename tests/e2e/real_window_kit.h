@@ -335,6 +335,12 @@ public:
         move(x, y);
         xdotool({"click", std::to_string(button)});
     }
+    // A double click where the pointer is moved to: two clicks 60 ms apart, well inside the double-click time.
+    void double_click(int x, int y) const
+    {
+        move(x, y);
+        xdotool({"click", "--repeat", "2", "--delay", "60", "1"});
+    }
     void press(int button = 1) const { xdotool({"mousedown", std::to_string(button)}); }
     void release(int button = 1) const { xdotool({"mouseup", std::to_string(button)}); }
     void key(const std::string& name) const { xdotool({"key", name}); }
