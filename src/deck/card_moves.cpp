@@ -404,6 +404,8 @@ void drag_card_from_surface(HWND card_window, POINT offset, int ask, int draggin
         deliver_to_surface(card_id, moved, drop, offset);
     }
     if (global_edited_deck.entry_count == 0) global_deck_was_edited = 0;
+    // Copies that came back to the deck count again: the caption follows the deck wherever the card landed.
+    refresh_numofcards_text();
 }
 
 void reset_dim_and_pos_all_cards(HWND surface, const RECT* rect)
