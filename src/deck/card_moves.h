@@ -22,6 +22,9 @@ constexpr int SMALLCARD_CARD_INDEX = 0;
 constexpr int SMALLCARD_COUNT_INDEX = 4;
 #define DECK_SMALLCARD_CLASS "DIRAZEZED_CardClass"
 
+// Full card window state: the card it shows (32-bit value 4; negative: a card back).
+constexpr int FULLCARD_CARD_INDEX = 4;
+
 // Card strip window words (the strip's state).
 constexpr int HORZLIST_LASTPIC_INDEX = 0;        // number of items
 constexpr int HORZLIST_CURRSEL_INDEX = 6;        // current item

@@ -38,7 +38,6 @@ int global_strip_sale_price = 0;
 
 namespace {
 
-constexpr int kFullCardId = 4;      // full card: the shown card id
 constexpr int kFullCardExpand = 8;  // full card: the expanded-text flag
 constexpr UINT kFullCardTimer = 2;
 
@@ -419,7 +418,7 @@ LRESULT wndproc_FullCardClass(HWND window, UINT message, WPARAM wparam, LPARAM l
         char caption[DECK_TEXT_LINE_BYTES];
         AppendMenuA(g_fullcard_menu, MF_STRING, DECK_CMD_EXPAND_TEXT,
                     deckdll_text_line("menus", "FULLCARD", 1, caption, sizeof caption));
-        SetWindowLongA(window, kFullCardId, -1);
+        SetWindowLongA(window, FULLCARD_CARD_INDEX, -1);
         SetWindowWord(window, kFullCardExpand, static_cast<WORD>(global_cfg.expand_text_on_big_card != 0));
         ValdrenneCheckMenuItem(g_fullcard_menu, DECK_CMD_EXPAND_TEXT,
                                global_cfg.expand_text_on_big_card ? MF_CHECKED : MF_UNCHECKED);
@@ -437,7 +436,7 @@ LRESULT wndproc_FullCardClass(HWND window, UINT message, WPARAM wparam, LPARAM l
         RECT client{};
         ValdrenneGetClientRect(window, &client);
         ApplyCardArtPaletteToDc(dc);
-        const int card_id = static_cast<int>(GetWindowLongA(window, kFullCardId));
+        const int card_id = static_cast<int>(GetWindowLongA(window, FULLCARD_CARD_INDEX));
         if (card_id < 0 || !deck_card_known(card_id)) {
             DrawCardBack(dc, &client);
         } else {
@@ -451,10 +450,10 @@ LRESULT wndproc_FullCardClass(HWND window, UINT message, WPARAM wparam, LPARAM l
     }
     case DECK_MSG_CARD: {
         int card_id = static_cast<int>(wparam);
-        if (card_id == static_cast<int>(GetWindowLongA(window, kFullCardId))) return 0;
+        if (card_id == static_cast<int>(GetWindowLongA(window, FULLCARD_CARD_INDEX))) return 0;
         if (card_id < 0 && global_edited_deck.entry_count > 0 && global_edited_deck.entries[0].count > 0)
             card_id = global_edited_deck.entries[0].card_id;
-        SetWindowLongA(window, kFullCardId, card_id);
+        SetWindowLongA(window, FULLCARD_CARD_INDEX, card_id);
         InvalidateRect(window, nullptr, FALSE);
         return 0;
     }
@@ -466,7 +465,7 @@ LRESULT wndproc_FullCardClass(HWND window, UINT message, WPARAM wparam, LPARAM l
     case DECK_MSG_GET_EXPAND:
         return GetWindowWord(window, kFullCardExpand);
     case DECK_MSG_REDRAW:
-        if (static_cast<int>(wparam) == static_cast<int>(GetWindowLongA(window, kFullCardId)))
+        if (static_cast<int>(wparam) == static_cast<int>(GetWindowLongA(window, FULLCARD_CARD_INDEX)))
             InvalidateRect(window, nullptr, FALSE);
         return 0;
     case WM_COMMAND:

@@ -315,6 +315,37 @@ TEST_F(CardPointer, TheBigCardShowsTheCarriedCardUntilItIsDropped)
     EXPECT_EQ(differing(after_drop, shows_b), 0u) << "passing over the other card after the drop";
 }
 
+// A card of the strip, a card of the deck, then the same card of the strip again: the big card shows each card the
+// mouse is over, also the strip's card it showed before, which is still the strip's current item.
+TEST_F(CardPointer, TheBigCardComesBackToAStripCardHoveredAgain)
+{
+    POINT deck_card{}, strip{};
+    Picture shows_strip, shows_deck_card, shows_strip_again;
+    visit({
+        [&] {
+            const std::vector<SmallCard> cards = small_cards();
+            ASSERT_FALSE(cards.empty());
+            ASSERT_TRUE(visible_point(cards.front().window, &deck_card));
+            RECT r{};
+            ValdrenneGetWindowRect(global_horzlist_hwnd, &r);
+            const int cell = GetWindowWord(global_horzlist_hwnd, HORZLIST_WIDTHPLUSSPACE_INDEX);
+            strip = POINT{r.left + cell / 2, r.top + 20};
+            g_events = {mouse_to(strip)};
+        },
+        [&] {
+            shows_strip = big_card();
+            g_events = {mouse_to(deck_card)};
+        },
+        [&] {
+            shows_deck_card = big_card();
+            g_events = {mouse_to(POINT{strip.x + 4, strip.y + 3})};
+        },
+        [&] { shows_strip_again = big_card(); },
+    });
+    ASSERT_FALSE(shows_strip.empty());
+    ASSERT_GT(differing(shows_strip, shows_deck_card), 1000u) << "the deck's card looks like the strip's in the big card";
+    EXPECT_EQ(differing(shows_strip_again, shows_strip), 0u) << "the big card, back over the strip's card";
+}
 
 // Two quick clicks on the deck surface's cards. On one card they are its double click, which takes a copy back to
 // the library. On two cards they are two clicks, however near the second is to the first: a press on the next card of
