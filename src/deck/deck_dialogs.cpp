@@ -414,7 +414,7 @@ int show_dialog_loaddeck()
 DeckStatsTable deck_count_stats(const EditedDeck& deck)
 {
     DeckStatsTable t{};
-    int any_colour_sources = 0;
+    int any_colour_sources = 0;  // copies: each copy adds one to all five colour columns
     for (int e = 0; e < deck.entry_count; ++e) {
         const int card_id = deck.entries[e].card_id;
         const int n = deck.entries[e].count;
@@ -464,7 +464,7 @@ DeckStatsTable deck_count_stats(const EditedDeck& deck)
             int bits = 1 << column;
             if (card_id == 15 || card_id == 17 || card_id == 403 || card_id == 441) {
                 bits = 0x1F;
-                ++any_colour_sources;
+                any_colour_sources += n;
             } else {
                 for (const auto& s : kSources)
                     if (s.id == card_id) bits = s.columns;

@@ -525,6 +525,10 @@ TEST_F(DeckWindows, StatisticsCountRowsColumnsAndPercentages)
         return find_card([colour](const RawCardRecord& r) { return r.kind_code == 7 && r.frame_color == colour && r.word_a != 10; });
     };
     const int black = creature_of(1), red = creature_of(7);
+    // The deck builder's sources of any colour: a creature, two artifacts and a land.
+    constexpr int kAnyColourCreature = 15, kAnyColourArtifact = 17, kAnyColourLand = 403, kOtherAnyColourArtifact = 441;
+    for (int id : {kAnyColourCreature, kAnyColourArtifact, kAnyColourLand, kOtherAnyColourArtifact})
+        ASSERT_EQ(global_raw_cards_storage[id].word_a, 10) << id << " makes mana";
     ASSERT_GE(black, 0);
     ASSERT_GE(red, 0);
     ASSERT_EQ(global_raw_cards_storage[kFen].word_a, 10) << "the basic lands are mana sources";
@@ -546,6 +550,17 @@ TEST_F(DeckWindows, StatisticsCountRowsColumnsAndPercentages)
          {{black, 10}, {red, 10}},
          {{0, 0, "  -"}, {0, 1, "  -"}, {0, 2, "  -"}, {0, 3, "  -"}, {0, 4, "  -"}, {0, 5, "  -"}, {0, 6, "  -"},
           {1, 0, "(10) 50%"}, {1, 6, "(20) 100%"}, {8, 6, "(20) 100%"}}},
+        // A source of any colour counts in each colour column and once in the total, however many copies.
+        {"two copies of an any-colour artifact and thirty basic lands",
+         {{kAnyColourArtifact, 2}, {kFen, 30}},
+         {{0, 0, "(32) 80%"}, {0, 1, "(2) 5%"}, {0, 4, "(2) 5%"}, {0, 6, "(32) 100%"}, {8, 6, "(32) 100%"}}},
+        {"two copies each of an any-colour creature, artifact and land",
+         {{kAnyColourCreature, 2}, {kAnyColourLand, 2}, {kOtherAnyColourArtifact, 2}, {kCrag, 10}},
+         {{0, 3, "(16) 40%"}, {0, 6, "(16) 100%"}, {8, 6, "(16) 100%"}}},
+        {"one copy of each any-colour source",
+         {{kAnyColourCreature, 1}, {kAnyColourArtifact, 1}, {kAnyColourLand, 1}, {kOtherAnyColourArtifact, 1},
+          {kFen, 28}},
+         {{0, 0, "(32) 67%"}, {0, 6, "(32) 100%"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
