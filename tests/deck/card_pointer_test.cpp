@@ -8,6 +8,7 @@
 #include <SDL3/SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -345,6 +346,46 @@ TEST_F(CardPointer, TheBigCardComesBackToAStripCardHoveredAgain)
     ASSERT_FALSE(shows_strip.empty());
     ASSERT_GT(differing(shows_strip, shows_deck_card), 1000u) << "the deck's card looks like the strip's in the big card";
     EXPECT_EQ(differing(shows_strip_again, shows_strip), 0u) << "the big card, back over the strip's card";
+}
+
+// A letter typed while the card strip has the keyboard brings the strip to the first card of the library whose name
+// starts with that letter, in either case, and the big card shows it.
+TEST_F(CardPointer, ALetterTypedInTheStripGoesToTheFirstCardOfThatLetter)
+{
+    std::vector<std::string> names;  // the library in its order, as the strip shows it
+    char letter = 0;
+    size_t expected = 0;
+    visit({
+        [&] {
+            ASSERT_EQ(ValdrenneGetFocus(), global_horzlist_hwnd) << "the strip has the keyboard";
+            const int count = static_cast<int>(SendMessageA(global_horzlist_hwnd, LB_GETCOUNT, 0, 0));
+            for (int i = 0; i < count; ++i)
+                names.push_back(global_raw_cards_storage[SendMessageA(global_horzlist_hwnd, LB_GETITEMDATA, static_cast<WPARAM>(i), 0)].name);
+            ASSERT_GE(names.size(), 2u);
+            // The letter of the last card: the first card of that letter lies past the cards in view.
+            letter = static_cast<char>(std::tolower(static_cast<unsigned char>(names.back()[0])));
+            while (std::tolower(static_cast<unsigned char>(names[expected][0])) != letter) ++expected;
+            ASSERT_NE(std::tolower(static_cast<unsigned char>(names[0][0])), letter) << "the strip starts on another letter";
+            PostMessageA(ValdrenneGetFocus(), WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(letter)), 0);
+        },
+        [&] {
+            EXPECT_EQ(SendMessageA(global_horzlist_hwnd, LB_GETCURSEL, 0, 0), static_cast<LRESULT>(expected));
+            const int left = static_cast<int>(SendMessageA(global_horzlist_hwnd, LB_GETTOPINDEX, 0, 0));
+            const int in_view = GetWindowWord(global_horzlist_hwnd, HORZLIST_PICSINLINE_INDEX);
+            EXPECT_TRUE(left <= static_cast<int>(expected) && static_cast<int>(expected) < left + in_view) << "the card is in view";
+            const int shown = static_cast<int>(GetWindowLongA(global_fullcard_hwnd, FULLCARD_CARD_INDEX));
+            EXPECT_STREQ(global_raw_cards_storage[shown].name, names[expected].c_str()) << "the big card";
+            // The same letter again, in the other case: the next card of that letter, or the same when it is the only one.
+            PostMessageA(ValdrenneGetFocus(), WM_CHAR, static_cast<WPARAM>(std::toupper(static_cast<unsigned char>(letter))), 0);
+        },
+        [&] {
+            size_t next = expected + 1;
+            while (next < names.size() && std::tolower(static_cast<unsigned char>(names[next][0])) != letter) ++next;
+            if (next == names.size()) next = expected;
+            EXPECT_EQ(SendMessageA(global_horzlist_hwnd, LB_GETCURSEL, 0, 0), static_cast<LRESULT>(next));
+        },
+    });
+    ASSERT_FALSE(names.empty());
 }
 
 // Two quick clicks on the deck surface's cards. On one card they are its double click, which takes a copy back to
