@@ -175,6 +175,60 @@ TEST_F(CardPointer, ALetterTypedInTheStripGoesToTheFirstCardOfThatLetter)
     ASSERT_FALSE(names.empty());
 }
 
+// Where the deck is only shown, the buttons of the other decks are drawn unlike the live ones and a click on them
+// switches nothing; where it is edited they look like the current deck's button.
+TEST_F(CardPointer, TheOtherDecksButtonsLookAndActDisabledWhereTheDeckIsOnlyShown)
+{
+    const std::string current = deckdialogs::shipped_line("DECKNUMBERS", 4), other = deckdialogs::shipped_line("DECKNUMBERS", 2);
+    COLORREF edited_other = 0;
+    for (const int mode : {DECK_MODE_EDIT, 0}) {
+        SCOPED_TRACE(mode == 0 ? "only shown" : "edited");
+        COLORREF current_colour = 0, other_colour = 0;
+        HWND button = nullptr;
+        visit(
+            {
+                [&] {
+                    const std::vector<TextSeen> texts = texts_seen();
+                    const TextSeen* a = seen(texts, current);
+                    const TextSeen* b = seen(texts, other);
+                    ASSERT_NE(a, nullptr) << current;
+                    ASSERT_NE(b, nullptr) << other;
+                    current_colour = a->colour;
+                    other_colour = b->colour;
+                    button = ValdrenneGetDlgItem(deckdll_global_main_hwnd, DECK_DECK1_BUTTON_ID + 1);
+                    ASSERT_NE(button, nullptr);
+                    RECT r{};
+                    ValdrenneGetWindowRect(button, &r);
+                    const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+                    g_events = {mouse_to(middle), press_at(middle), release_at(middle)};
+                },
+                [&] {
+                    if (mode == 0) {
+                        EXPECT_EQ(global_current_deck, 0) << "a click on the other deck's button switches nothing";
+                        EXPECT_FALSE(IsWindowEnabled(button));
+                    } else {
+                        EXPECT_EQ(global_current_deck, 1) << "the click switches to the second deck";
+                        // Back to the first deck: the second is empty, and an empty deck is not left.
+                        RECT r{};
+                        ValdrenneGetWindowRect(ValdrenneGetDlgItem(deckdll_global_main_hwnd, DECK_DECK1_BUTTON_ID), &r);
+                        const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+                        g_events = {mouse_to(middle), press_at(middle), release_at(middle)};
+                    }
+                },
+                [] { EXPECT_EQ(global_current_deck, 0); },
+            },
+            mode, true);
+        if (mode == 0) {
+            EXPECT_NE(other_colour, current_colour) << "the other deck's button is drawn like the current deck's";
+            EXPECT_NE(other_colour, edited_other) << "the other deck's button is drawn as where it can be clicked";
+        } else {
+            EXPECT_EQ(other_colour, current_colour);
+            edited_other = other_colour;
+        }
+        fill_pool();
+    }
+}
+
 // Two quick clicks on the deck surface's cards. On one card they are its double click, which takes a copy back to
 // the library. On two cards they are two clicks, however near the second is to the first: a press on the next card of
 // a pile a few pixels below, or on a card far away, gets what a single click gets, which moves nothing.
