@@ -215,9 +215,9 @@ int ask_movexcards(int card_id, int ask)
     return marked;
 }
 
-int show_dialog_sellxcards()
+int show_dialog_sellxcards(int card_id)
 {
-    const int answer = show_dialog_askx("NUMBERTOSELL", global_dlg_parameter);
+    const int answer = show_dialog_askx("NUMBERTOSELL", global_dlg_parameter, card_id);
     if (answer < 0) {
         ValdrenneMessageBoxA(deckdll_global_main_hwnd, kDialogFailed, "", MB_OK);
         return 0;

@@ -52,8 +52,9 @@ void deck_refuse_view_only_move();
 // number marked. Cancel answers 0; a dialog that cannot be opened is reported and answers 0. The lists are pruned
 // after marking.
 int ask_movexcards(int card_id, int ask);
-// The number dialog for a sale ("NUMBERTOSELL"): 1 when a number was entered (in global_dlg_result), else 0.
-int show_dialog_sellxcards();
+// The number dialog for a sale of the card ("NUMBERTOSELL", which names it): 1 when a number was entered (in
+// global_dlg_result), else 0.
+int show_dialog_sellxcards(int card_id);
 
 // A press (dragging 1) or double click (0) on the card strip's selected card, Shift held or not: carries out the
 // move to the window the card is dropped on. 1 when a card was handled, 0 when none was under the pointer or it

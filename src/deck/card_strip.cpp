@@ -180,7 +180,7 @@ void sell_from_library(HWND strip)
     const int available = count_card_amount_outside_edited_deck(card_id);
     global_dlg_result = 1;
     global_dlg_parameter = 1;
-    if (available >= 2 && (!show_dialog_sellxcards() || global_dlg_result <= 0)) return;
+    if (available >= 2 && (!show_dialog_sellxcards(card_id) || global_dlg_result <= 0)) return;
     const int wanted = global_dlg_result < available ? global_dlg_result : available;
     int sold = 0;
     for (; sold < wanted; ++sold) {

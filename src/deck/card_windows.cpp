@@ -102,7 +102,7 @@ void sell_small_card(HWND window)
     global_dlg_result = 1;
     global_dlg_parameter = 1;
     if (stands_for > 1) {
-        const int answer = show_dialog_askx("NUMBERTOSELL", 1);
+        const int answer = show_dialog_askx("NUMBERTOSELL", 1, card_id);
         if (answer < 0) ValdrenneMessageBoxA(deckdll_global_main_hwnd, "Couldn't bring up the filter dialog box", "", MB_OK);
         if (answer != 1 || global_dlg_result <= 0) return;
     }

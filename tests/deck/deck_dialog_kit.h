@@ -179,7 +179,7 @@ inline const std::vector<DialogCase>& dialogs()
 {
     static const std::vector<DialogCase> cases = {
         {"copies_to_move", [] { return show_dialog_askx("NUMBERTOMOVE", 2); }, "OKCANCEL", 2, 0},
-        {"copies_to_sell", [] { return show_dialog_askx("NUMBERTOSELL", 2); }, "OKCANCEL", 2, 0},
+        {"copies_to_sell", [] { return show_dialog_askx("NUMBERTOSELL", 2, longest_card_name()); }, "OKCANCEL", 2, 0},
         {"cost_filter", [] { return filter_command(nullptr, 19); }, "OKCANCEL", 2, -1},
         {"power_filter", [] { return filter_command(nullptr, 23); }, "OKCANCEL", 2, -1},
         {"toughness_filter", [] { return filter_command(nullptr, 26); }, "OKCANCEL", 2, -1},

@@ -16,6 +16,8 @@
 #include "win32/winbase_compat.h"
 #include "win32/winuser_geometry.h"
 #include "win32/winuser_runtime.h"
+#include "win32/winuser_pump.h"
+#include "win32/windialog_compat.h"
 
 using namespace decktest;
 
@@ -421,6 +423,45 @@ TEST_F(DeckWindows, ASmallCardSoldInATownPaysForItsCopyAndTheTitlePricesADrag)
     EXPECT_EQ(global_deck_num_entries, 0) << "the sold copy leaves the pool";
     EXPECT_EQ(global_edited_deck.total, 0);
     EXPECT_FALSE(IsWindow(small)) << "its only copy sold, the window goes";
+    deckdll_host = DeckHostExports{};
+}
+
+// The question how many copies of a stack to sell names the card sold.
+TEST_F(DeckWindows, TheSellQuestionOfAStackNamesTheCard)
+{
+    int32_t gold = 100;
+    global_db_flags_1 = DECK_RUN_HOST;
+    global_db_flags_2 = DECK_MODE_EDIT | DECK_MODE_SELL;
+    deckdll_host.SellPrice = price_of;
+    deckdll_host.Gold = &gold;
+    global_cfg_consolidate = 1;
+    deck_register_dialog_resources();
+    static std::string asked;
+    asked.clear();
+    valdrenne_win32_set_pump_proc([](int32_t) -> int32_t {
+        HWND dialog = valdrenne_win32_active_dialog();
+        if (dialog == nullptr) return 0;
+        char caption[128] = "";
+        GetWindowTextA(dialog, caption, sizeof caption);
+        asked = caption;
+        SetDlgItemTextA(dialog, DECK_NUMBER_EDIT_ID, "2");
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        return 1;
+    });
+    HWND s = surface(700, 500);
+    const int card = find_card([](const RawCardRecord& r) { return r.kind_code == 7; });
+    add_rows(card, 2, POOL_PLACE_DECK, 1);
+    insert_cards_into_deck(card, 2, &global_edited_deck);
+    count_packs();
+    SendMessageA(s, DECK_MSG_COUNT, 0, 0);
+    HWND stack = GetTopWindow(s);
+    ASSERT_NE(stack, nullptr);
+    ASSERT_EQ(SendMessageA(stack, 1026, 0, 0), 2) << "one window stands for both copies";
+    SendMessageA(stack, WM_RBUTTONDOWN, 0, MAKELPARAM(10, 10));
+    SendMessageA(stack, WM_COMMAND, 1, 0);
+    valdrenne_win32_set_pump_proc(nullptr);
+    EXPECT_EQ(asked, std::string("How many copies of ") + global_raw_cards_storage[card].name + " will you sell?");
+    EXPECT_EQ(gold, 114);
     deckdll_host = DeckHostExports{};
 }
 

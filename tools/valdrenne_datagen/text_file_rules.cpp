@@ -528,7 +528,8 @@ std::vector<TextSectionRule> build_rules()
         {MENUS, "DeckStatistics.txt", "STATSSCREEN", 17, ""},
         // The number dialog's caption: copied into a 52-byte title.
         {MENUS, MENUS, "NUMBERTOMOVE", 1, "0/51"},
-        {MENUS, MENUS, "NUMBERTOSELL", 1, "0/51"},
+        // Line 1 names the card sold.
+        {MENUS, MENUS, "NUMBERTOSELL", 1, "0:s/51"},
         {MENUS, MENUS, "PRICE", 1, "0:d"},
         {MENUS, MENUS, "SELLCARD", 1, "0:d"},
         // The sale of a card the town pays nothing for, which is not made.
