@@ -315,6 +315,40 @@ void deck_draw_count_badge(HDC dc, const RECT& rect, int count, HFONT font, COLO
     RestoreDC(dc, saved);
 }
 
+// ---- the carried card ------------------------------------------------------------------------------------------------------
+
+namespace {
+HWND g_carried_card = nullptr;
+}
+
+HWND deck_carried_card(int card_id, int width, int height)
+{
+    if (g_carried_card != nullptr && IsWindow(g_carried_card)) {
+        RECT r{};
+        ValdrenneGetWindowRect(g_carried_card, &r);
+        if (GetWindowLongA(g_carried_card, SMALLCARD_CARD_INDEX) == card_id && r.right - r.left == width &&
+            r.bottom - r.top == height)
+            return g_carried_card;
+    }
+    deck_forget_carried_card();
+    if (deckdll_global_main_hwnd == nullptr || !deck_card_known(card_id) || width <= 0 || height <= 0) return nullptr;
+    // A small card's size sets the deck's small-card size, which this card, none of the deck's, must leave as it was.
+    const int kept_width = global_smallcard_width, kept_height = global_smallcard_height;
+    g_carried_card = ValdrenneCreateWindowExA(0, DECK_SMALLCARD_CLASS, "", WS_CHILD | WS_VISIBLE | WS_DISABLED,
+                                              -20000, -20000, width, height, deckdll_global_main_hwnd, nullptr,
+                                              deckdll_global_hinstance,
+                                              reinterpret_cast<LPVOID>(static_cast<intptr_t>(card_id)));
+    global_smallcard_width = kept_width;
+    global_smallcard_height = kept_height;
+    return g_carried_card;
+}
+
+void deck_forget_carried_card()
+{
+    if (g_carried_card != nullptr && IsWindow(g_carried_card)) ValdrenneDestroyWindow(g_carried_card);
+    g_carried_card = nullptr;
+}
+
 // ---- small card -------------------------------------------------------------------------------------------------------------
 
 LRESULT wndproc_CardClass(HWND window, UINT message, WPARAM wparam, LPARAM lparam)

@@ -175,6 +175,69 @@ TEST_F(CardPointer, ALetterTypedInTheStripGoesToTheFirstCardOfThatLetter)
     ASSERT_FALSE(names.empty());
 }
 
+// Pixels of the picture in the yellow of a small card's count (RGBA bytes in memory order).
+int count_ink(const Picture& picture)
+{
+    int n = 0;
+    for (uint32_t p : picture) {
+        const int r = p & 0xFF, g = (p >> 8) & 0xFF, b = (p >> 16) & 0xFF;
+        n += r > 170 && g > 150 && b < 110;
+    }
+    return n;
+}
+
+// The top right corner of a small card's rectangle, where its count stands.
+RECT count_corner(const RECT& card)
+{
+    const LONG w = card.right - card.left, h = card.bottom - card.top;
+    return RECT{card.right - w / 4, card.top, card.right, card.top + h / 8};
+}
+
+// A card taken from a stack of the deck surface is one copy: the picture that follows the mouse shows no count,
+// while the stack it leaves still shows its own.
+TEST_F(CardPointer, TheCopyCarriedFromAStackShowsNoCount)
+{
+    RECT stack{}, carried{};
+    POINT press{}, away{};
+    int stack_ink = -1, carried_ink = -1;
+    Picture before, during;
+    visit({
+        [&] {
+            // A stack of a card whose frame has none of the count's yellow: black, blue or green.
+            HWND found = nullptr;
+            for (const SmallCard& c : small_cards()) {
+                const int colour = global_raw_cards_storage[c.card_id].frame_color;
+                if (SendMessageA(c.window, 1026, 0, 0) >= 2 && (colour == 1 || colour == 2 || colour == 5) &&
+                    visible_point(c.window, &press)) {
+                    found = c.window;
+                    break;
+                }
+            }
+            ASSERT_NE(found, nullptr) << "a stack of a black, blue or green card";
+            ValdrenneGetWindowRect(found, &stack);
+            stack_ink = count_ink(frame_picture_of(count_corner(stack)));
+            // Carried to the empty right part of the deck surface.
+            RECT surface{};
+            ValdrenneGetWindowRect(global_decksurface_hwnd, &surface);
+            const LONG dx = surface.right - 60 - stack.right;
+            carried = RECT{stack.left + dx, stack.top, stack.right + dx, stack.bottom};
+            away = POINT{press.x + dx, press.y};
+            before = frame_picture_of(carried);
+            g_events = {mouse_to(press), press_at(press)};
+        },
+        [&] { g_events = {mouse_to(POINT{(press.x + away.x) / 2, press.y})}; },
+        [&] { g_events = {mouse_to(away)}; },
+        [&] {
+            during = frame_picture_of(carried);
+            carried_ink = count_ink(frame_picture_of(count_corner(carried)));
+            g_events = {mouse_to(press), release_at(press)};
+        },
+    });
+    ASSERT_GT(stack_ink, 8) << "the stack shows its count";
+    ASSERT_GT(differing(before, during), during.size() / 2) << "the card is carried where it was looked for";
+    EXPECT_EQ(carried_ink, 0) << "the carried copy shows a count";
+}
+
 // Where the deck is only shown, the buttons of the other decks are drawn unlike the live ones and a click on them
 // switches nothing; where it is edited they look like the current deck's button.
 TEST_F(CardPointer, TheOtherDecksButtonsLookAndActDisabledWhereTheDeckIsOnlyShown)
