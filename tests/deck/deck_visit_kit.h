@@ -16,7 +16,9 @@
 
 #include "art/shared_resources.h"
 #include "deck/card_moves.h"
+#include "deck/dialog_resources.h"
 #include "deck_dialog_kit.h"
+#include "deck_fixture.h"
 #include "deck_host_kit.h"
 #include "win32/winbase_compat.h"
 #include "win32/text_record.h"
@@ -147,6 +149,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(deckdialogs::open_bridge_window("deck builder"));
         ASSERT_EQ(CardArtLib_InitializeFromRoot(root_.c_str()), 1);
         ASSERT_EQ(DllMain(reinterpret_cast<HINSTANCE>(1), 1, nullptr), 1);
+        // The dialogs the deck builder opens, made as the host's start-up registers them.
+        deck_register_dialog_resources();
         ASSERT_GT(global_available_slots, 900);
         fill_pool();
         decktest::register_exports({});
@@ -204,17 +208,21 @@ protected:
     static std::vector<TextSeen> texts_seen()
     {
         std::vector<TextSeen> out;
+        // One buffer for every frame read: a run reads many.
+        static std::vector<uint8_t> rgba;
         SDL_Surface* read = SDL_RenderReadPixels(deckdialogs::g_renderer, nullptr);
-        SDL_Surface* rgba = read != nullptr ? SDL_ConvertSurface(read, SDL_PIXELFORMAT_RGBA32) : nullptr;
-        if (rgba != nullptr) {
-            TextRecordFrame frame;
-            frame.rgba = static_cast<const uint8_t*>(rgba->pixels);
-            frame.width = rgba->w;
-            frame.height = rgba->h;
-            frame.pitch = rgba->pitch;
-            valdrenne_text_record_snapshot(&frame, &out);
+        if (read != nullptr) {
+            rgba.resize(static_cast<size_t>(read->w) * static_cast<size_t>(read->h) * 4);
+            if (SDL_ConvertPixels(read->w, read->h, read->format, read->pixels, read->pitch, SDL_PIXELFORMAT_RGBA32,
+                                  rgba.data(), read->w * 4)) {
+                TextRecordFrame frame;
+                frame.rgba = rgba.data();
+                frame.width = read->w;
+                frame.height = read->h;
+                frame.pitch = read->w * 4;
+                valdrenne_text_record_snapshot(&frame, &out);
+            }
         }
-        SDL_DestroySurface(rgba);
         SDL_DestroySurface(read);
         return out;
     }
@@ -253,13 +261,16 @@ private:
         // The first frames lay the builder out and draw it.
         if (++frame_ < 10 || frame_ % frames_per_step_ != 0) return;
         if (next_ < steps_.size()) {
+            // A dialog open while the steps run is the steps' to answer: the pump's limit on its frames waits.
+            deckdialogs::g_frames = 0;
             steps_[next_++]();
             return;
         }
         // A visit that does not end when asked is ended again and again, rather than left to the time-out.
-        if (closing_ && frame_ < kFrameLimit) return;
+        if (closing_ && frame_ < closed_at_ + kCloseFrames) return;
         if (closing_ && !overran_) ADD_FAILURE() << "the visit did not end when it was closed";
         overran_ = closing_;
+        if (!closing_) closed_at_ = frame_;
         closing_ = true;
         PostMessageA(deckdll_global_main_hwnd, WM_CLOSE, 0, 0);
     }
@@ -269,7 +280,8 @@ private:
     int frame_ = 0;
     bool closing_ = false;
     bool overran_ = false;
-    static constexpr int kFrameLimit = 2000;
+    int closed_at_ = 0;                        // the frame the visit was first asked to close
+    static constexpr int kCloseFrames = 200;  // the frames a visit may take to close
 };
 
 }  // namespace deckvisit
