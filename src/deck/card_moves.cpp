@@ -215,9 +215,9 @@ int ask_movexcards(int card_id, int ask)
     return marked;
 }
 
-int show_dialog_sellxcards()
+int show_dialog_sellxcards(int card_id)
 {
-    const int answer = show_dialog_askx("NUMBERTOSELL", global_dlg_parameter);
+    const int answer = show_dialog_askx("NUMBERTOSELL", global_dlg_parameter, card_id);
     if (answer < 0) {
         ValdrenneMessageBoxA(deckdll_global_main_hwnd, kDialogFailed, "", MB_OK);
         return 0;
@@ -404,6 +404,8 @@ void drag_card_from_surface(HWND card_window, POINT offset, int ask, int draggin
         deliver_to_surface(card_id, moved, drop, offset);
     }
     if (global_edited_deck.entry_count == 0) global_deck_was_edited = 0;
+    // Copies that came back to the deck count again: the caption follows the deck wherever the card landed.
+    refresh_numofcards_text();
 }
 
 void reset_dim_and_pos_all_cards(HWND surface, const RECT* rect)

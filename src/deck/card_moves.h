@@ -22,6 +22,9 @@ constexpr int SMALLCARD_CARD_INDEX = 0;
 constexpr int SMALLCARD_COUNT_INDEX = 4;
 #define DECK_SMALLCARD_CLASS "DIRAZEZED_CardClass"
 
+// Full card window state: the card it shows (32-bit value 4; negative: a card back).
+constexpr int FULLCARD_CARD_INDEX = 4;
+
 // Card strip window words (the strip's state).
 constexpr int HORZLIST_LASTPIC_INDEX = 0;        // number of items
 constexpr int HORZLIST_CURRSEL_INDEX = 6;        // current item
@@ -49,8 +52,9 @@ void deck_refuse_view_only_move();
 // number marked. Cancel answers 0; a dialog that cannot be opened is reported and answers 0. The lists are pruned
 // after marking.
 int ask_movexcards(int card_id, int ask);
-// The number dialog for a sale ("NUMBERTOSELL"): 1 when a number was entered (in global_dlg_result), else 0.
-int show_dialog_sellxcards();
+// The number dialog for a sale of the card ("NUMBERTOSELL", which names it): 1 when a number was entered (in
+// global_dlg_result), else 0.
+int show_dialog_sellxcards(int card_id);
 
 // A press (dragging 1) or double click (0) on the card strip's selected card, Shift held or not: carries out the
 // move to the window the card is dropped on. 1 when a card was handled, 0 when none was under the pointer or it

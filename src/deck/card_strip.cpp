@@ -145,6 +145,14 @@ bool card_under(HWND strip, POINT p)
     return false;
 }
 
+// Whether the big card shows another card than item i, as it does after the mouse passed over the deck.
+bool shown_elsewhere(HWND strip, int i)
+{
+    const std::vector<int32_t>* items = items_of(strip);
+    if (items == nullptr || i < 0 || i >= static_cast<int>(items->size()) || global_fullcard_hwnd == nullptr) return false;
+    return GetWindowLongA(global_fullcard_hwnd, FULLCARD_CARD_INDEX) != (*items)[static_cast<size_t>(i)];
+}
+
 void select_under(HWND strip, POINT p)
 {
     const int count = count_of(strip);
@@ -155,8 +163,12 @@ void select_under(HWND strip, POINT p)
         RECT cell{};
         horzlist_prep_rectangle(strip, i, &cell);
         if (!ValdrennePtInRect(&cell, p)) continue;
-        if (i != word(strip, HORZLIST_CURRSEL_INDEX) && SendMessageA(strip, LB_SETCURSEL, static_cast<WPARAM>(i), 0) != LB_ERR)
+        if (i != word(strip, HORZLIST_CURRSEL_INDEX)) {
+            if (SendMessageA(strip, LB_SETCURSEL, static_cast<WPARAM>(i), 0) != LB_ERR) notify_selection(strip);
+        } else if (shown_elsewhere(strip, i)) {
+            // The big card went to a card of the deck meanwhile: the current item is shown again.
             notify_selection(strip);
+        }
         return;
     }
 }
@@ -168,7 +180,7 @@ void sell_from_library(HWND strip)
     const int available = count_card_amount_outside_edited_deck(card_id);
     global_dlg_result = 1;
     global_dlg_parameter = 1;
-    if (available >= 2 && (!show_dialog_sellxcards() || global_dlg_result <= 0)) return;
+    if (available >= 2 && (!show_dialog_sellxcards(card_id) || global_dlg_result <= 0)) return;
     const int wanted = global_dlg_result < available ? global_dlg_result : available;
     int sold = 0;
     for (; sold < wanted; ++sold) {

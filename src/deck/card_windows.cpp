@@ -38,7 +38,6 @@ int global_strip_sale_price = 0;
 
 namespace {
 
-constexpr int kFullCardId = 4;      // full card: the shown card id
 constexpr int kFullCardExpand = 8;  // full card: the expanded-text flag
 constexpr UINT kFullCardTimer = 2;
 
@@ -103,7 +102,7 @@ void sell_small_card(HWND window)
     global_dlg_result = 1;
     global_dlg_parameter = 1;
     if (stands_for > 1) {
-        const int answer = show_dialog_askx("NUMBERTOSELL", 1);
+        const int answer = show_dialog_askx("NUMBERTOSELL", 1, card_id);
         if (answer < 0) ValdrenneMessageBoxA(deckdll_global_main_hwnd, "Couldn't bring up the filter dialog box", "", MB_OK);
         if (answer != 1 || global_dlg_result <= 0) return;
     }
@@ -316,6 +315,40 @@ void deck_draw_count_badge(HDC dc, const RECT& rect, int count, HFONT font, COLO
     RestoreDC(dc, saved);
 }
 
+// ---- the carried card ------------------------------------------------------------------------------------------------------
+
+namespace {
+HWND g_carried_card = nullptr;
+}
+
+HWND deck_carried_card(int card_id, int width, int height)
+{
+    if (g_carried_card != nullptr && IsWindow(g_carried_card)) {
+        RECT r{};
+        ValdrenneGetWindowRect(g_carried_card, &r);
+        if (GetWindowLongA(g_carried_card, SMALLCARD_CARD_INDEX) == card_id && r.right - r.left == width &&
+            r.bottom - r.top == height)
+            return g_carried_card;
+    }
+    deck_forget_carried_card();
+    if (deckdll_global_main_hwnd == nullptr || !deck_card_known(card_id) || width <= 0 || height <= 0) return nullptr;
+    // A small card's size sets the deck's small-card size, which this card, none of the deck's, must leave as it was.
+    const int kept_width = global_smallcard_width, kept_height = global_smallcard_height;
+    g_carried_card = ValdrenneCreateWindowExA(0, DECK_SMALLCARD_CLASS, "", WS_CHILD | WS_VISIBLE | WS_DISABLED,
+                                              -20000, -20000, width, height, deckdll_global_main_hwnd, nullptr,
+                                              deckdll_global_hinstance,
+                                              reinterpret_cast<LPVOID>(static_cast<intptr_t>(card_id)));
+    global_smallcard_width = kept_width;
+    global_smallcard_height = kept_height;
+    return g_carried_card;
+}
+
+void deck_forget_carried_card()
+{
+    if (g_carried_card != nullptr && IsWindow(g_carried_card)) ValdrenneDestroyWindow(g_carried_card);
+    g_carried_card = nullptr;
+}
+
 // ---- small card -------------------------------------------------------------------------------------------------------------
 
 LRESULT wndproc_CardClass(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
@@ -419,7 +452,7 @@ LRESULT wndproc_FullCardClass(HWND window, UINT message, WPARAM wparam, LPARAM l
         char caption[DECK_TEXT_LINE_BYTES];
         AppendMenuA(g_fullcard_menu, MF_STRING, DECK_CMD_EXPAND_TEXT,
                     deckdll_text_line("menus", "FULLCARD", 1, caption, sizeof caption));
-        SetWindowLongA(window, kFullCardId, -1);
+        SetWindowLongA(window, FULLCARD_CARD_INDEX, -1);
         SetWindowWord(window, kFullCardExpand, static_cast<WORD>(global_cfg.expand_text_on_big_card != 0));
         ValdrenneCheckMenuItem(g_fullcard_menu, DECK_CMD_EXPAND_TEXT,
                                global_cfg.expand_text_on_big_card ? MF_CHECKED : MF_UNCHECKED);
@@ -437,7 +470,7 @@ LRESULT wndproc_FullCardClass(HWND window, UINT message, WPARAM wparam, LPARAM l
         RECT client{};
         ValdrenneGetClientRect(window, &client);
         ApplyCardArtPaletteToDc(dc);
-        const int card_id = static_cast<int>(GetWindowLongA(window, kFullCardId));
+        const int card_id = static_cast<int>(GetWindowLongA(window, FULLCARD_CARD_INDEX));
         if (card_id < 0 || !deck_card_known(card_id)) {
             DrawCardBack(dc, &client);
         } else {
@@ -451,10 +484,10 @@ LRESULT wndproc_FullCardClass(HWND window, UINT message, WPARAM wparam, LPARAM l
     }
     case DECK_MSG_CARD: {
         int card_id = static_cast<int>(wparam);
-        if (card_id == static_cast<int>(GetWindowLongA(window, kFullCardId))) return 0;
+        if (card_id == static_cast<int>(GetWindowLongA(window, FULLCARD_CARD_INDEX))) return 0;
         if (card_id < 0 && global_edited_deck.entry_count > 0 && global_edited_deck.entries[0].count > 0)
             card_id = global_edited_deck.entries[0].card_id;
-        SetWindowLongA(window, kFullCardId, card_id);
+        SetWindowLongA(window, FULLCARD_CARD_INDEX, card_id);
         InvalidateRect(window, nullptr, FALSE);
         return 0;
     }
@@ -466,7 +499,7 @@ LRESULT wndproc_FullCardClass(HWND window, UINT message, WPARAM wparam, LPARAM l
     case DECK_MSG_GET_EXPAND:
         return GetWindowWord(window, kFullCardExpand);
     case DECK_MSG_REDRAW:
-        if (static_cast<int>(wparam) == static_cast<int>(GetWindowLongA(window, kFullCardId)))
+        if (static_cast<int>(wparam) == static_cast<int>(GetWindowLongA(window, FULLCARD_CARD_INDEX)))
             InvalidateRect(window, nullptr, FALSE);
         return 0;
     case WM_COMMAND:

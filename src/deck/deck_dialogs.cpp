@@ -9,6 +9,7 @@
 #include "art/palette.h"
 #include "art/pic.h"
 #include "data/card_db.h"
+#include "data/checked_format.h"
 #include "deck/checks.h"
 #include "win32/winuser_focus.h"
 #include "deck/deck_model.h"
@@ -335,8 +336,20 @@ INT_PTR dlgproc_InfoBox(HWND dialog, UINT message, WPARAM wparam, LPARAM)
         if (lines >= 2) SetDlgItemTextA(dialog, 1050, text_lines[1]);
         if (lines >= 3) SetDlgItemTextA(dialog, IDOK, text_lines[2]);
         if (lines >= 4) SetDlgItemTextA(dialog, IDCANCEL, text_lines[3]);
-        for (int i = 0; i < DECK_EXCESS_ENTRIES && global_excessive_cards[i].card_id != -1; ++i)
-            SendDlgItemMessageA(dialog, 1043, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(global_excessive_cards[i].name));
+        // Each card with the copies that go: lines 5 and 6 name one copy and several; without them, the name.
+        char one[DECK_TEXT_LINE_BYTES] = "", several[DECK_TEXT_LINE_BYTES] = "";
+        if (lines >= 6) {
+            valdrenne_copy_cut(one, sizeof one, text_lines[4]);
+            valdrenne_copy_cut(several, sizeof several, text_lines[5]);
+        }
+        for (int i = 0; i < DECK_EXCESS_ENTRIES && global_excessive_cards[i].card_id != -1; ++i) {
+            const ExcessCardEntry& entry = global_excessive_cards[i];
+            char item[DECK_TEXT_LINE_BYTES * 2];
+            const char* format = entry.excess == 1 ? one : several;
+            if (format[0] != '\0') checked_sprintf(item, sizeof item, format, entry.name, entry.excess);
+            else valdrenne_copy_cut(item, sizeof item, entry.name != nullptr ? entry.name : "");
+            SendDlgItemMessageA(dialog, 1043, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+        }
         return TRUE;
     }
     case WM_COMMAND:
@@ -414,7 +427,7 @@ int show_dialog_loaddeck()
 DeckStatsTable deck_count_stats(const EditedDeck& deck)
 {
     DeckStatsTable t{};
-    int any_colour_sources = 0;
+    int any_colour_sources = 0;  // copies: each copy adds one to all five colour columns
     for (int e = 0; e < deck.entry_count; ++e) {
         const int card_id = deck.entries[e].card_id;
         const int n = deck.entries[e].count;
@@ -464,7 +477,7 @@ DeckStatsTable deck_count_stats(const EditedDeck& deck)
             int bits = 1 << column;
             if (card_id == 15 || card_id == 17 || card_id == 403 || card_id == 441) {
                 bits = 0x1F;
-                ++any_colour_sources;
+                any_colour_sources += n;
             } else {
                 for (const auto& s : kSources)
                     if (s.id == card_id) bits = s.columns;

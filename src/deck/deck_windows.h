@@ -107,6 +107,13 @@ void deck_release_shared_menus();
 // The small-card badge: draws the count in the top right corner of rect (200 x 280 logical units).
 void deck_draw_count_badge(HDC dc, const RECT& rect, int count, HFONT font, COLORREF shadow, COLORREF digits);
 
+// One copy of the card as a small card of the size, kept apart from every place a player sees or points at: the
+// picture the drag-and-drop overlay carries when the card comes from a stack or the strip, whose counts are not
+// the carried copy's. The window is made again only for another card or size; NULL when none can be made.
+HWND deck_carried_card(int card_id, int width, int height);
+// Destroys that window.
+void deck_forget_carried_card();
+
 // ---- the deck surface ------------------------------------------------------------------------------------------------
 // The small-card sizes of a surface of the client width: normal w x 19 / 100, smaller w / 7, smallest w / 8.
 void deck_surface_sizes(int width);

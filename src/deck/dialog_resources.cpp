@@ -6,6 +6,9 @@
 #include "art/cardartlib_main.h"
 #include "art/palette.h"
 #include "art/pic.h"
+#include "data/card_db.h"
+#include "data/checked_format.h"
+#include "deck/deck_model.h"
 #include "deck/deck_text.h"
 #include "deck/deckdll.h"
 #include "win32/gdi_compat.h"
@@ -13,11 +16,13 @@
 #include "win32/windialog_compat.h"
 #include "win32/winuser_compat.h"
 #include "win32/winuser_geometry.h"
+#include "win32/winuser_imgui_bridge.h"
+#include "win32/winuser_runtime.h"
 
 int global_dlg_parameter = 0;
 int global_deck_name_changed = 0;
 int global_dlg_result = 0;
-char global_ask_x_dlg_title[52];
+char global_ask_x_dlg_title[128];
 
 namespace {
 
@@ -33,6 +38,26 @@ void centre_on_main_window(HWND dialog)
     const int height = own.bottom - own.top;
     MoveWindow(dialog, main.left + (main.right - main.left - width) / 2, main.top + (main.bottom - main.top - height) / 2,
                width, height, TRUE);
+}
+
+// Widens the dialog to the width its caption needs, the controls kept in the middle: a question that names a card
+// is longer than the dialog is wide.
+void fit_caption(HWND dialog)
+{
+    RECT own{};
+    ValdrenneGetWindowRect(dialog, &own);
+    const int width = own.right - own.left;
+    const int needed = valdrenne_win32_imgui_caption_width(dialog);
+    if (needed <= width) return;
+    const int shift = (needed - width) / 2;
+    for (HWND child = GetTopWindow(dialog); child != nullptr; child = ValdrenneGetWindow(child, GW_HWNDNEXT)) {
+        RECT r{};
+        ValdrenneGetWindowRect(child, &r);
+        POINT corner{r.left, r.top};
+        ValdrenneScreenToClient(dialog, &corner);
+        MoveWindow(child, corner.x + shift, corner.y, r.right - r.left, r.bottom - r.top, FALSE);
+    }
+    MoveWindow(dialog, own.left - shift, own.top, needed, own.bottom - own.top, TRUE);
 }
 
 // The number dialog's sheet, the one the other option dialogs stand on; held while the dialog is open.
@@ -64,6 +89,7 @@ INT_PTR dlgproc_AskX(HWND dialog, UINT message, WPARAM wparam, LPARAM)
         char caption[DECK_TEXT_LINE_BYTES];
         SetDlgItemTextA(dialog, IDOK, deckdll_text_line("menus", "OKCANCEL", 1, caption, sizeof caption));
         SetDlgItemTextA(dialog, IDCANCEL, deckdll_text_line("menus", "OKCANCEL", 2, caption, sizeof caption));
+        fit_caption(dialog);
         centre_on_main_window(dialog);
         return TRUE;
     }
@@ -91,11 +117,12 @@ INT_PTR dlgproc_AskX(HWND dialog, UINT message, WPARAM wparam, LPARAM)
     }
 }
 
-int show_dialog_askx(const char* section, int initial)
+int show_dialog_askx(const char* section, int initial, int card_id)
 {
     char caption[DECK_TEXT_LINE_BYTES];
     deckdll_text_line("menus", section, 1, caption, sizeof caption);
-    valdrenne_copy_cut(global_ask_x_dlg_title, sizeof global_ask_x_dlg_title, caption);
+    const char* name = deck_card_known(card_id) ? global_raw_cards_storage[card_id].name : "";
+    checked_sprintf(global_ask_x_dlg_title, sizeof global_ask_x_dlg_title, caption, name);
     global_dlg_parameter = initial;
     const INT_PTR answer = DialogBoxParamA(deckdll_global_hinstance, DECK_DIALOG_NUMBER, deckdll_global_main_hwnd,
                                            dlgproc_AskX, 0);

@@ -11,7 +11,7 @@
 // Input and output of the dialogs, and the number dialog's caption.
 extern int global_dlg_parameter;
 extern int global_dlg_result;
-extern char global_ask_x_dlg_title[52];
+extern char global_ask_x_dlg_title[128];  // room for a question that names a card
 // Set when the deck information dialog changed the deck's name since the last save.
 extern int global_deck_name_changed;
 
@@ -38,9 +38,10 @@ void deck_register_dialog_resources();
 // The number dialog: the edit shows global_dlg_parameter; OK stores the edit's number (decimal, at most nine
 // characters, 0 when empty) in global_dlg_result and ends with 1; Cancel stores 0 and ends with 0.
 INT_PTR dlgproc_AskX(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
-// Opens the number dialog over the main window with the caption of line 1 of section (of "menus") and the
-// initial value: 1 for OK (the number in global_dlg_result), 0 for Cancel, -1 when it cannot be opened.
-int show_dialog_askx(const char* section, int initial);
+// Opens the number dialog over the main window with the caption of line 1 of section (of "menus"), its "%s" filled
+// with the card's name when a card id is given, and the initial value: 1 for OK (the number in global_dlg_result),
+// 0 for Cancel, -1 when it cannot be opened. A caption wider than the dialog widens it.
+int show_dialog_askx(const char* section, int initial, int card_id = -1);
 
 INT_PTR dlgproc_DeckInfo(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 INT_PTR dlgproc_GroupMove(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);

@@ -23,6 +23,7 @@
 #include <initializer_list>
 
 #include "deck/card_moves.h"
+#include "deck/deck_model.h"
 #include "deck/deck_windows.h"
 #include "deck/deckdll.h"
 #include "win32/winuser_compat.h"
@@ -206,7 +207,10 @@ void menu_button()
 void drag_picture()
 {
     const ImGuiIO& io = ImGui::GetIO();
-    if (!g_drag_started || g_press_target == nullptr || !IsWindow(g_press_target) || !io.MouseDown[0]) return;
+    if (!g_drag_started || g_press_target == nullptr || !IsWindow(g_press_target) || !io.MouseDown[0]) {
+        deck_forget_carried_card();
+        return;
+    }
     int w = 0, h = 0;
     SDL_Texture* texture = valdrenne_win32_sdl_compositor_texture(g_press_target, &w, &h);
     if (texture == nullptr || w <= 0 || h <= 0) return;
@@ -216,6 +220,8 @@ void drag_picture()
     float grab_y = g_press_position.y - static_cast<float>(r.top);
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     float pw = static_cast<float>(w), ph = static_cast<float>(h);
+    // One copy is carried: a stack's count, or the strip's count of free copies, is drawn on none.
+    HWND single = nullptr;
     if (class_is(g_press_target, DECK_STRIP_CLASS)) {
         const int bar = ValdrenneGetSystemMetrics(SM_CYHSCROLL);
         int c = h - bar;
@@ -229,6 +235,26 @@ void drag_picture()
         grab_x -= static_cast<float>(left);
         pw = static_cast<float>(c);
         ph = static_cast<float>(h - bar > 0 ? h - bar : h);
+        const int item = GetWindowWord(g_press_target, HORZLIST_LEFTPIC_INDEX) + left / c;
+        const int card_id = static_cast<int>(SendMessageA(g_press_target, LB_GETITEMDATA, static_cast<WPARAM>(item), 0));
+        const int cw = global_smallcard_piclist_width, ch = global_smallcard_piclist_height;
+        single = cw <= c && ch <= static_cast<int>(ph) ? deck_carried_card(card_id, cw, ch) : nullptr;
+        if (single != nullptr) {
+            // The card stands centred in its cell.
+            grab_x -= static_cast<float>((c - cw) / 2);
+            grab_y -= static_cast<float>((static_cast<int>(ph) - ch) / 2);
+        }
+    } else if (class_is(g_press_target, DECK_SMALLCARD_CLASS) && GetWindowWord(g_press_target, SMALLCARD_COUNT_INDEX) > 1) {
+        single = deck_carried_card(static_cast<int>(GetWindowLongA(g_press_target, SMALLCARD_CARD_INDEX)), w, h);
+    }
+    if (single != nullptr) {
+        if (SDL_Texture* alone = valdrenne_win32_sdl_compositor_texture(single, &w, &h)) {
+            texture = alone;
+            u0 = v0 = 0;
+            u1 = v1 = 1;
+            pw = static_cast<float>(w);
+            ph = static_cast<float>(h);
+        }
     }
     const ImVec2 at(io.MousePos.x - grab_x, io.MousePos.y - grab_y);
     ImDrawList* list = ImGui::GetForegroundDrawList();

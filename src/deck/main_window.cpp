@@ -50,7 +50,7 @@ HWND g_deck_buttons[3] = {};
 constexpr COLORREF kFlesh = PALETTERGB(243, 209, 175);
 constexpr COLORREF kWhite = PALETTERGB(254, 254, 254);
 constexpr COLORREF kDarkGrey = PALETTERGB(64, 64, 64);
-constexpr COLORREF kDisabled = PALETTERGB(150, 140, 120);
+constexpr COLORREF kDisabled = PALETTERGB(170, 160, 140);
 
 char* line_of(const char* section, int line, char* out, size_t size)
 {
@@ -184,6 +184,10 @@ int create_main(HWND main)
     refresh_numofcards_text();
     SetWindowTextA(g_exit_button, line_of("EXIT", deckdll_host_launched() ? 1 : 2, caption, sizeof caption));
     set_deck_button_captions();
+    // Where the deck is only shown, the other decks cannot be switched to: their buttons look and act disabled.
+    if (!(global_db_flags_2 & DECK_MODE_EDIT))
+        for (int k = 0; k < 3; ++k)
+            if (g_deck_buttons[k] != nullptr && k != global_current_deck) ValdrenneEnableWindow(g_deck_buttons[k], FALSE);
     return 0;
 }
 

@@ -275,7 +275,8 @@ void draw_owner_drawn_button(const Control& c)
         item.CtlID = static_cast<UINT>(c.id);
         item.itemID = 0;
         item.itemAction = 0;
-        item.itemState = (held ? ODS_SELECTED : 0u) | (ValdrenneGetFocus() == c.window ? ODS_FOCUS : 0u);
+        item.itemState = (held ? ODS_SELECTED : 0u) | (ValdrenneGetFocus() == c.window ? ODS_FOCUS : 0u) |
+                         (IsWindowEnabled(c.window) ? 0u : ODS_DISABLED);
         item.hwndItem = c.window;
         item.hDC = dc;
         item.rcItem = RECT{0, 0, static_cast<LONG>(c.width), static_cast<LONG>(c.height)};

@@ -2,6 +2,7 @@
 
 #include "win32/text_copy.h"
 #include "win32/winuser_compat.h"
+#include "win32/winuser_runtime.h"
 
 #include <strings.h>
 
@@ -88,9 +89,51 @@ LRESULT delete_item(ControlState* record, uint64_t index)
     return static_cast<LRESULT>(record->count);
 }
 
+// A Windows-1252 character with the case of its letter folded away (ASCII and the Latin-1 letters).
+unsigned char fold_case(unsigned char c)
+{
+    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 'a' + 'A');
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 0x20);
+    if (c == 0x9A || c == 0x9C || c == 0x9E) return static_cast<unsigned char>(c - 0x10);
+    if (c == 0xFF) return 0x9F;
+    return c;
+}
+
+// A typed character moves the selection of a single-selection list box that keeps its texts to the next item,
+// after the selected one and round to the start, whose text begins with that character, as Win32 list boxes do.
+// Answers -1 (not handled) where the list box has no texts to search or several items may be selected.
+LRESULT select_by_first_character(HWND window, ControlState* record, WPARAM character)
+{
+    const uint32_t style = static_cast<uint32_t>(GetWindowLongA(window, GWL_STYLE));
+    const bool owner_drawn = (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
+    if ((owner_drawn && !(style & LBS_HASSTRINGS)) || (style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL | LBS_WANTKEYBOARDINPUT)))
+        return -1;
+    const unsigned char typed = fold_case(static_cast<unsigned char>(character & 0xFF));
+    if (typed < 0x20 || record->count == 0) return 0;
+    const uint64_t start = record->selection >= 0 ? static_cast<uint64_t>(record->selection) + 1 : 0;
+    for (uint64_t k = 0; k < record->count; ++k) {
+        const uint64_t i = (start + k) % record->count;
+        if (fold_case(static_cast<unsigned char>(record->items[i].text[0])) != typed) continue;
+        if (static_cast<int32_t>(i) != record->selection) {
+            record->selection = static_cast<int32_t>(i);
+            HWND parent = GetParent(window);
+            if ((style & LBS_NOTIFY) && parent != nullptr)
+                PostMessageA(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window), LBN_SELCHANGE),
+                             reinterpret_cast<LPARAM>(window));
+        }
+        break;
+    }
+    return 0;
+}
+
 LRESULT list_message(HWND window, ControlState* record, bool is_listbox, UINT message, WPARAM wparam, LPARAM lparam,
                      int* handled)
 {
+    if (message == WM_CHAR) {
+        const LRESULT answer = is_listbox ? select_by_first_character(window, record, wparam) : -1;
+        *handled = answer >= 0 ? 1 : 0;
+        return answer >= 0 ? answer : 0;
+    }
     *handled = 1;
     const char* text = reinterpret_cast<const char*>(lparam);
     switch (message) {

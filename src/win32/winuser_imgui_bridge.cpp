@@ -7,7 +7,9 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -783,6 +785,29 @@ void valdrenne_win32_imgui_shutdown()
 int valdrenne_win32_imgui_running()
 {
     return g_context != nullptr && !g_shutdown_pending ? 1 : 0;
+}
+
+int valdrenne_win32_imgui_caption_width(HWND window)
+{
+    if (!valdrenne_win32_imgui_running() || !IsWindow(window)) return 0;
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(g_context);
+    // The font is baked on its first frame; before it there is nothing to measure with.
+    int width = 0;
+    if (ImGui::GetFrameCount() > 0) {
+        char text[kCaptionTextChars + 1] = "";
+        GetWindowTextA(window, text, sizeof text);
+        char label[VALDRENNE_IMGUI_TEXT_BUFFER];
+        imgui_text_from_windows(text, label, sizeof label);
+        const ImGuiIO& io = ImGui::GetIO();
+        ImFont* font = io.FontDefault != nullptr ? io.FontDefault : io.Fonts->Fonts[0];
+        const float text_width = font->CalcTextSizeA(ImGui::GetStyle().FontSizeBase, FLT_MAX, 0.0f, label).x;
+        const bool close_box = (window_style(window) & WS_SYSMENU) != 0;
+        // The text stands 6 pixels in, as the caption draws it, with as much room after it.
+        width = static_cast<int>(std::ceil(text_width)) + 12 + (close_box ? static_cast<int>(kCaption) : 0);
+    }
+    ImGui::SetCurrentContext(previous);
+    return width;
 }
 
 void valdrenne_win32_imgui_set_menu_sprite(const void* sprite, const void* palette)

@@ -74,6 +74,9 @@ void valdrenne_win32_imgui_render(SDL_Renderer* renderer);
 void valdrenne_win32_imgui_shutdown();
 // 1 while the bridge runs (tests).
 int valdrenne_win32_imgui_running();
+// The width a window whose caption the bridge draws needs to show its whole text (its margins and close box
+// included); 0 while the bridge is not running or has drawn no frame yet.
+int valdrenne_win32_imgui_caption_width(HWND window);
 
 // Sets the territory-menu button's icon from a sprite record (the graphics library's encoded sprite: int32
 // record length, int16 width, height, two marker fields, first row, row count, then the rows) and a colour

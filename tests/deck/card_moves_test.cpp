@@ -138,6 +138,7 @@ protected:
         global_listbox_hwnd = child("LISTBOX", 4, 0, 0, 10, 10, LBS_SORT | LBS_HASSTRINGS);
         global_horzlist_hwnd = child("DeckTestStrip", 5, 0, 560, 1000, 130);
         global_decksurface_hwnd = child("DeckTestSurface", 7, 320, 0, 680, 540);
+        stats_button_ = child("BUTTON", DECK_STATS_BUTTON_ID, 320, 545, 200, 10);
         SetWindowWord(global_horzlist_hwnd, HORZLIST_WIDTHPLUSSPACE_INDEX, 100);
         SetWindowWord(global_horzlist_hwnd, HORZLIST_LEFTPIC_INDEX, 0);
         SetWindowWord(global_horzlist_hwnd, HORZLIST_PICSINLINE_INDEX, 9);
@@ -163,6 +164,24 @@ protected:
         return window;
     }
     static std::vector<int> strip() { return strip_items()[global_horzlist_hwnd]; }
+    // The statistics button's caption, the count of the deck the player reads.
+    std::string caption() const
+    {
+        char text[64] = "";
+        GetWindowTextA(stats_button_, text, sizeof text);
+        return text;
+    }
+    // A small card of the surface standing for copies of the card.
+    static HWND small_card(int card_id, int copies)
+    {
+        HWND card = ValdrenneCreateWindowExA(0, DECK_SMALLCARD_CLASS, "", WS_CHILD | WS_VISIBLE, 10, 10, 90, 90,
+                                             global_decksurface_hwnd, reinterpret_cast<HMENU>(1), nullptr,
+                                             reinterpret_cast<LPVOID>(static_cast<intptr_t>(card_id)));
+        EXPECT_NE(card, nullptr);
+        SendMessageA(card, DECK_MSG_COUNT, static_cast<WPARAM>(copies), 0);
+        return card;
+    }
+    HWND stats_button_ = nullptr;
     static std::vector<int> list_box()
     {
         std::vector<int> out;
@@ -477,6 +496,44 @@ TEST_F(CardMoves, ACardDroppedOutsideEveryTargetGoesBackToTheDeck)
     drag_card_from_surface(card, POINT{0, 0}, 1, 1);
     EXPECT_EQ(entries(), (std::vector<std::pair<int, int>>{{kFen, 1}}));
     EXPECT_EQ(rows_at(kFen, POOL_PLACE_DECK), 1);
+}
+
+// Wherever a card of the deck lands, the count under the deck says how many cards the deck holds: back on the deck,
+// on no target (it returns to the deck), in the library or sold.
+TEST_F(CardMoves, TheDeckCountFollowsACardDraggedFromTheDeckWhereverItLands)
+{
+    const struct {
+        const char* name;
+        POINT drop;  // the release point, in screen coordinates
+        int copies;  // of the stack the card is taken from
+        int left;    // cards the deck holds afterwards
+    } cases[] = {
+        {"back on the deck surface", {600, 200}, 1, 4},
+        {"one of a stack back on the deck surface", {600, 200}, 3, 4},
+        {"on no target", {150, 500}, 1, 4},
+        {"one of a stack on no target", {150, 500}, 3, 4},
+        {"on the card strip", {500, 600}, 3, 3},
+        {"on the title strip, sold", {40, 30}, 1, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        destroy_child_windows(global_decksurface_hwnd);
+        global_deck_num_entries = 0;
+        std::memset(&global_edited_deck, 0, sizeof global_edited_deck);
+        global_db_flags_2 = DECK_MODE_EDIT | DECK_MODE_SELL;
+        add_rows(kFen, c.copies, POOL_PLACE_DECK, 1);
+        add_rows(kIsle, 4 - c.copies, POOL_PLACE_DECK, 1);
+        insert_cards_into_deck(kFen, c.copies, &global_edited_deck);
+        if (c.copies < 4) insert_cards_into_deck(kIsle, 4 - c.copies, &global_edited_deck);
+        refresh_numofcards_text();
+        ASSERT_EQ(caption(), "Cards: 4");
+        HWND card = small_card(kFen, c.copies);
+        valdrenne_win32_set_cursor_position(330, 20);
+        valdrenne_win32_set_system_drag_endpoint(c.drop.x, c.drop.y);
+        drag_card_from_surface(card, POINT{5, 5}, 1, 1);
+        EXPECT_EQ(global_edited_deck.total, c.left);
+        EXPECT_EQ(caption(), "Cards: " + std::to_string(c.left));
+    }
 }
 
 TEST_F(CardMoves, TheStripRectangleOfAnItem)

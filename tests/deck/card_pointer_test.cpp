@@ -8,236 +8,24 @@
 #include <SDL3/SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "deck_dialog_kit.h"
-#include "deck_host_kit.h"
-#include "deck/card_moves.h"
-#include "art/shared_resources.h"
+#include "deck_visit_kit.h"
 #include "win32/clock.h"
-#include "win32/winbase_compat.h"
-#include "win32/winuser_focus.h"
 
 namespace {
 
-using deckdialogs::g_after_frame;
+using namespace deckvisit;
 using deckdialogs::g_events;
 using deckdialogs::g_renderer;
 using deckdialogs::g_window;
-using deckdialogs::mouse_event;
 
-bool answer_first_button(const SDL_MessageBoxData* box, int* button)
-{
-    *button = box->numbuttons > 0 ? box->buttons[0].buttonID : -1;
-    return true;
-}
-
-const std::string& visit_data()
-{
-    static const std::unique_ptr<vtest::TempDir> data = [] {
-        auto dir = std::make_unique<vtest::TempDir>();
-        std::string log;
-        EXPECT_TRUE(vtest::generate_data(dir->path(), "host,cards,card_palette,card_frames,card_overlays,duel_fonts,text,"
-                                                      "deck_pictures",
-                                         -1, &log))
-            << log;
-        return dir;
-    }();
-    return data->path();
-}
-
-// A frame's picture of a rectangle of the screen.
-using Picture = std::vector<uint32_t>;
-
-Picture frame_picture_of(const RECT& r)
-{
-    Picture out;
-    SDL_Rect area{static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.right - r.left),
-                  static_cast<int>(r.bottom - r.top)};
-    SDL_Surface* read = SDL_RenderReadPixels(g_renderer, &area);
-    SDL_Surface* rgba = read != nullptr ? SDL_ConvertSurface(read, SDL_PIXELFORMAT_RGBA32) : nullptr;
-    if (rgba != nullptr) {
-        for (int y = 0; y < rgba->h; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch);
-            out.insert(out.end(), row, row + rgba->w);
-        }
-    }
-    SDL_DestroySurface(rgba);
-    SDL_DestroySurface(read);
-    return out;
-}
-
-// The pixels where two pictures of the same rectangle differ; all of them when the sizes differ.
-size_t differing(const Picture& a, const Picture& b)
-{
-    if (a.size() != b.size()) return std::max(a.size(), b.size());
-    size_t n = 0;
-    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i] ? 1 : 0;
-    return n;
-}
-
-// The small cards of the deck surface, each with the card it shows.
-struct SmallCard {
-    HWND window;
-    int card_id;
-};
-
-std::vector<SmallCard> small_cards()
-{
-    std::vector<SmallCard> out;
-    for (HWND child = ValdrenneGetWindow(global_decksurface_hwnd, GW_CHILD); child != nullptr; child = ValdrenneGetWindow(child, GW_HWNDNEXT))
-        out.push_back({child, static_cast<int>(SendMessageA(child, DECK_MSG_CARD, 0, 0))});
-    return out;
-}
-
-// A point where the player sees the card window and can click it, as near its middle as its neighbours leave it.
-bool visible_point(HWND card, POINT* out)
-{
-    RECT r{};
-    ValdrenneGetWindowRect(card, &r);
-    const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    long best = -1;
-    for (LONG y = r.top + 2; y < r.bottom - 2; y += 2)
-        for (LONG x = r.left + 2; x < r.right - 2; x += 2) {
-            if (WindowFromPoint(POINT{x, y}) != card) continue;
-            const long d = std::labs(x - middle.x) + std::labs(y - middle.y);
-            if (best < 0 || d < best) {
-                best = d;
-                *out = POINT{x, y};
-            }
-        }
-    return best >= 0;
-}
-
-SDL_Event mouse_to(POINT p)
-{
-    return mouse_event(SDL_EVENT_MOUSE_MOTION, static_cast<float>(p.x), static_cast<float>(p.y));
-}
-SDL_Event press_at(POINT p)
-{
-    return mouse_event(SDL_EVENT_MOUSE_BUTTON_DOWN, static_cast<float>(p.x), static_cast<float>(p.y));
-}
-SDL_Event release_at(POINT p)
-{
-    return mouse_event(SDL_EVENT_MOUSE_BUTTON_UP, static_cast<float>(p.x), static_cast<float>(p.y));
-}
-
-// A visit of the deck builder, host-launched and editing deck 0 of a pool of the five basic lands (four of each) and
-// twenty spells (two of each) in the deck and ten more spells in the library. The player is a list of steps: each
-// runs once the frames of the one before have settled, reads the windows, hands the bridge the events of its frame
-// and may note what the frame before it showed.
-class CardPointer : public ::testing::Test {
-protected:
-    using Step = std::function<void()>;
-    static constexpr int kFramesPerStep = 4;
-
-    void SetUp() override
-    {
-        root_ = visit_data();
-        ASSERT_FALSE(root_.empty());
-        valdrenne_win32_reset();
-        valdrenne_win32_set_module_path((root_ + "/valdrenne.exe").c_str());
-        old_font_root_ = valdrenne_default_font_root();
-        valdrenne_set_default_font_root(root_.c_str());
-        user_data_ = std::make_unique<vtest::ScopedEnv>("VALDRENNE_USER_DATA_DIR", scratch_.path().c_str());
-        valdrenne_set_message_box_presenter(answer_first_button);
-        ASSERT_NO_FATAL_FAILURE(deckdialogs::open_bridge_window("deck builder"));
-        ASSERT_EQ(CardArtLib_InitializeFromRoot(root_.c_str()), 1);
-        ASSERT_EQ(DllMain(reinterpret_cast<HINSTANCE>(1), 1, nullptr), 1);
-        ASSERT_GT(global_available_slots, 900);
-        fill_pool();
-        decktest::register_exports({});
-        g_events.clear();
-        g_after_frame = [this] { after_frame(); };
-        valdrenne_win32_set_pump_proc(deckdialogs::pump);
-    }
-    void TearDown() override
-    {
-        deckdll_destroy_create_fonts_resources();
-        CardArtLib_Shutdown();
-        valdrenne_set_message_box_presenter(nullptr);
-        deckdialogs::close_bridge_window();
-        valdrenne_set_default_font_root(old_font_root_.c_str());
-    }
-
-    static void fill_pool()
-    {
-        int n = 0;
-        auto add = [&n](int card_id, int copies, bool in_deck) {
-            const int internal = CardTypeFromID(card_id);
-            for (int k = 0; k < copies && internal >= 0; ++k) decktest::g_pool[n++] = in_deck ? internal | 1 << 16 : internal | 0x4000;
-        };
-        for (int land : {decktest::kFen, decktest::kIsle, decktest::kGrove, decktest::kCrag, decktest::kMeadow}) add(land, 4, true);
-        int spells = 0;
-        for (int id = 0; id < global_available_slots && spells < 30; ++id) {
-            const RawCardRecord& r = global_raw_cards_storage[id];
-            if (std::strcmp(r.name, "Blank") == 0 || r.name[0] == '\0' || r.kind_code < 2 || r.kind_code > 7 ||
-                r.kind_code == 5 || CardTypeFromID(id) < 0 || deck_card_unmovable(id))
-                continue;
-            add(id, 2, spells < 20);
-            ++spells;
-        }
-        for (int i = n; i < DECK_POOL_HOST_ENTRIES; ++i) decktest::g_pool[i] = -1;
-        decktest::g_gold = 100;
-        decktest::g_current = 0;
-    }
-
-    // Runs the visit through the steps; the visit ends once they are done.
-    void visit(std::vector<Step> steps)
-    {
-        steps_ = std::move(steps);
-        next_ = 0;
-        frame_ = 0;
-        closing_ = false;
-        overran_ = false;
-        EXPECT_EQ(DeckBuilderMain(nullptr, DECK_RUN_HOST, DECK_MODE_EDIT), 0);
-        EXPECT_EQ(next_, steps_.size()) << "the visit ended before its last step";
-    }
-
-    // The big card's picture in the frame just drawn.
-    static Picture big_card()
-    {
-        RECT r{};
-        ValdrenneGetWindowRect(global_fullcard_hwnd, &r);
-        return frame_picture_of(r);
-    }
-
-    static int deck_total() { return global_edited_deck.total; }
-
-    std::string root_;
-    std::string old_font_root_;
-    vtest::TempDir scratch_;
-    std::unique_ptr<vtest::ScopedEnv> user_data_;
-
-private:
-    void after_frame()
-    {
-        if (deckdll_global_main_hwnd == nullptr || !IsWindow(deckdll_global_main_hwnd)) return;
-        // The first frames lay the builder out and draw it.
-        if (++frame_ < 10 || frame_ % kFramesPerStep != 0) return;
-        if (next_ < steps_.size()) {
-            steps_[next_++]();
-            return;
-        }
-        // A visit that does not end when asked is ended again and again, rather than left to the time-out.
-        if (closing_ && frame_ < kFrameLimit) return;
-        if (closing_ && !overran_) ADD_FAILURE() << "the visit did not end when it was closed";
-        overran_ = closing_;
-        closing_ = true;
-        PostMessageA(deckdll_global_main_hwnd, WM_CLOSE, 0, 0);
-    }
-
-    std::vector<Step> steps_;
-    size_t next_ = 0;
-    int frame_ = 0;
-    bool closing_ = false;
-    bool overran_ = false;
-    static constexpr int kFrameLimit = 2000;
-};
+class CardPointer : public DeckVisit {};
 
 // While a card is carried, the big card keeps showing it, over other cards of the deck surface and over the card
 // strip, which show theirs when the mouse only passes over them; once the card is dropped, passing over a card shows
@@ -316,6 +104,194 @@ TEST_F(CardPointer, TheBigCardShowsTheCarriedCardUntilItIsDropped)
     EXPECT_EQ(differing(after_drop, shows_b), 0u) << "passing over the other card after the drop";
 }
 
+// A card of the strip, a card of the deck, then the same card of the strip again: the big card shows each card the
+// mouse is over, also the strip's card it showed before, which is still the strip's current item.
+TEST_F(CardPointer, TheBigCardComesBackToAStripCardHoveredAgain)
+{
+    POINT deck_card{}, strip{};
+    Picture shows_strip, shows_deck_card, shows_strip_again;
+    visit({
+        [&] {
+            const std::vector<SmallCard> cards = small_cards();
+            ASSERT_FALSE(cards.empty());
+            ASSERT_TRUE(visible_point(cards.front().window, &deck_card));
+            RECT r{};
+            ValdrenneGetWindowRect(global_horzlist_hwnd, &r);
+            const int cell = GetWindowWord(global_horzlist_hwnd, HORZLIST_WIDTHPLUSSPACE_INDEX);
+            strip = POINT{r.left + cell / 2, r.top + 20};
+            g_events = {mouse_to(strip)};
+        },
+        [&] {
+            shows_strip = big_card();
+            g_events = {mouse_to(deck_card)};
+        },
+        [&] {
+            shows_deck_card = big_card();
+            g_events = {mouse_to(POINT{strip.x + 4, strip.y + 3})};
+        },
+        [&] { shows_strip_again = big_card(); },
+    });
+    ASSERT_FALSE(shows_strip.empty());
+    ASSERT_GT(differing(shows_strip, shows_deck_card), 1000u) << "the deck's card looks like the strip's in the big card";
+    EXPECT_EQ(differing(shows_strip_again, shows_strip), 0u) << "the big card, back over the strip's card";
+}
+
+// A letter typed while the card strip has the keyboard brings the strip to the first card of the library whose name
+// starts with that letter, in either case, and the big card shows it.
+TEST_F(CardPointer, ALetterTypedInTheStripGoesToTheFirstCardOfThatLetter)
+{
+    std::vector<std::string> names;  // the library in its order, as the strip shows it
+    char letter = 0;
+    size_t expected = 0;
+    visit({
+        [&] {
+            ASSERT_EQ(ValdrenneGetFocus(), global_horzlist_hwnd) << "the strip has the keyboard";
+            const int count = static_cast<int>(SendMessageA(global_horzlist_hwnd, LB_GETCOUNT, 0, 0));
+            for (int i = 0; i < count; ++i)
+                names.push_back(global_raw_cards_storage[SendMessageA(global_horzlist_hwnd, LB_GETITEMDATA, static_cast<WPARAM>(i), 0)].name);
+            ASSERT_GE(names.size(), 2u);
+            // The letter of the last card: the first card of that letter lies past the cards in view.
+            letter = static_cast<char>(std::tolower(static_cast<unsigned char>(names.back()[0])));
+            while (std::tolower(static_cast<unsigned char>(names[expected][0])) != letter) ++expected;
+            ASSERT_NE(std::tolower(static_cast<unsigned char>(names[0][0])), letter) << "the strip starts on another letter";
+            PostMessageA(ValdrenneGetFocus(), WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(letter)), 0);
+        },
+        [&] {
+            EXPECT_EQ(SendMessageA(global_horzlist_hwnd, LB_GETCURSEL, 0, 0), static_cast<LRESULT>(expected));
+            const int left = static_cast<int>(SendMessageA(global_horzlist_hwnd, LB_GETTOPINDEX, 0, 0));
+            const int in_view = GetWindowWord(global_horzlist_hwnd, HORZLIST_PICSINLINE_INDEX);
+            EXPECT_TRUE(left <= static_cast<int>(expected) && static_cast<int>(expected) < left + in_view) << "the card is in view";
+            const int shown = static_cast<int>(GetWindowLongA(global_fullcard_hwnd, FULLCARD_CARD_INDEX));
+            EXPECT_STREQ(global_raw_cards_storage[shown].name, names[expected].c_str()) << "the big card";
+            // The same letter again, in the other case: the next card of that letter, or the same when it is the only one.
+            PostMessageA(ValdrenneGetFocus(), WM_CHAR, static_cast<WPARAM>(std::toupper(static_cast<unsigned char>(letter))), 0);
+        },
+        [&] {
+            size_t next = expected + 1;
+            while (next < names.size() && std::tolower(static_cast<unsigned char>(names[next][0])) != letter) ++next;
+            if (next == names.size()) next = expected;
+            EXPECT_EQ(SendMessageA(global_horzlist_hwnd, LB_GETCURSEL, 0, 0), static_cast<LRESULT>(next));
+        },
+    });
+    ASSERT_FALSE(names.empty());
+}
+
+// Pixels of the picture in the yellow of a small card's count (RGBA bytes in memory order).
+int count_ink(const Picture& picture)
+{
+    int n = 0;
+    for (uint32_t p : picture) {
+        const int r = p & 0xFF, g = (p >> 8) & 0xFF, b = (p >> 16) & 0xFF;
+        n += r > 170 && g > 150 && b < 110;
+    }
+    return n;
+}
+
+// The top right corner of a small card's rectangle, where its count stands.
+RECT count_corner(const RECT& card)
+{
+    const LONG w = card.right - card.left, h = card.bottom - card.top;
+    return RECT{card.right - w / 4, card.top, card.right, card.top + h / 8};
+}
+
+// A card taken from a stack of the deck surface is one copy: the picture that follows the mouse shows no count,
+// while the stack it leaves still shows its own.
+TEST_F(CardPointer, TheCopyCarriedFromAStackShowsNoCount)
+{
+    RECT stack{}, carried{};
+    POINT press{}, away{};
+    int stack_ink = -1, carried_ink = -1;
+    Picture before, during;
+    visit({
+        [&] {
+            // A stack of a card whose frame has none of the count's yellow: black, blue or green.
+            HWND found = nullptr;
+            for (const SmallCard& c : small_cards()) {
+                const int colour = global_raw_cards_storage[c.card_id].frame_color;
+                if (SendMessageA(c.window, 1026, 0, 0) >= 2 && (colour == 1 || colour == 2 || colour == 5) &&
+                    visible_point(c.window, &press)) {
+                    found = c.window;
+                    break;
+                }
+            }
+            ASSERT_NE(found, nullptr) << "a stack of a black, blue or green card";
+            ValdrenneGetWindowRect(found, &stack);
+            stack_ink = count_ink(frame_picture_of(count_corner(stack)));
+            // Carried to the empty right part of the deck surface.
+            RECT surface{};
+            ValdrenneGetWindowRect(global_decksurface_hwnd, &surface);
+            const LONG dx = surface.right - 60 - stack.right;
+            carried = RECT{stack.left + dx, stack.top, stack.right + dx, stack.bottom};
+            away = POINT{press.x + dx, press.y};
+            before = frame_picture_of(carried);
+            g_events = {mouse_to(press), press_at(press)};
+        },
+        [&] { g_events = {mouse_to(POINT{(press.x + away.x) / 2, press.y})}; },
+        [&] { g_events = {mouse_to(away)}; },
+        [&] {
+            during = frame_picture_of(carried);
+            carried_ink = count_ink(frame_picture_of(count_corner(carried)));
+            g_events = {mouse_to(press), release_at(press)};
+        },
+    });
+    ASSERT_GT(stack_ink, 8) << "the stack shows its count";
+    ASSERT_GT(differing(before, during), during.size() / 2) << "the card is carried where it was looked for";
+    EXPECT_EQ(carried_ink, 0) << "the carried copy shows a count";
+}
+
+// Where the deck is only shown, the buttons of the other decks are drawn unlike the live ones and a click on them
+// switches nothing; where it is edited they look like the current deck's button.
+TEST_F(CardPointer, TheOtherDecksButtonsLookAndActDisabledWhereTheDeckIsOnlyShown)
+{
+    const std::string current = deckdialogs::shipped_line("DECKNUMBERS", 4), other = deckdialogs::shipped_line("DECKNUMBERS", 2);
+    COLORREF edited_other = 0;
+    for (const int mode : {DECK_MODE_EDIT, 0}) {
+        SCOPED_TRACE(mode == 0 ? "only shown" : "edited");
+        COLORREF current_colour = 0, other_colour = 0;
+        HWND button = nullptr;
+        visit(
+            {
+                [&] {
+                    const std::vector<TextSeen> texts = texts_seen();
+                    const TextSeen* a = seen(texts, current);
+                    const TextSeen* b = seen(texts, other);
+                    ASSERT_NE(a, nullptr) << current;
+                    ASSERT_NE(b, nullptr) << other;
+                    current_colour = a->colour;
+                    other_colour = b->colour;
+                    button = ValdrenneGetDlgItem(deckdll_global_main_hwnd, DECK_DECK1_BUTTON_ID + 1);
+                    ASSERT_NE(button, nullptr);
+                    RECT r{};
+                    ValdrenneGetWindowRect(button, &r);
+                    const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+                    g_events = {mouse_to(middle), press_at(middle), release_at(middle)};
+                },
+                [&] {
+                    if (mode == 0) {
+                        EXPECT_EQ(global_current_deck, 0) << "a click on the other deck's button switches nothing";
+                        EXPECT_FALSE(IsWindowEnabled(button));
+                    } else {
+                        EXPECT_EQ(global_current_deck, 1) << "the click switches to the second deck";
+                        // Back to the first deck: the second is empty, and an empty deck is not left.
+                        RECT r{};
+                        ValdrenneGetWindowRect(ValdrenneGetDlgItem(deckdll_global_main_hwnd, DECK_DECK1_BUTTON_ID), &r);
+                        const POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+                        g_events = {mouse_to(middle), press_at(middle), release_at(middle)};
+                    }
+                },
+                [] { EXPECT_EQ(global_current_deck, 0); },
+            },
+            mode, true);
+        if (mode == 0) {
+            EXPECT_NE(other_colour, current_colour) << "the other deck's button is drawn like the current deck's";
+            EXPECT_NE(other_colour, edited_other) << "the other deck's button is drawn as where it can be clicked";
+        } else {
+            EXPECT_EQ(other_colour, current_colour);
+            edited_other = other_colour;
+        }
+        fill_pool();
+    }
+}
 
 // Two quick clicks on the deck surface's cards. On one card they are its double click, which takes a copy back to
 // the library. On two cards they are two clicks, however near the second is to the first: a press on the next card of

@@ -538,7 +538,8 @@ TEST_F(DeckBuilderRun, TheTitleStripsGoldAndSellingHintStandApartAndTheCarriedCa
     EXPECT_GT(seen_away, 150) << "the price is shown while a card is carried, " << profile(title_ink_rows(b));
     EXPECT_GT(seen_over, seen_away * 9 / 10) << "the carried card leaves the price readable, "
                                               << profile(title_ink_rows(c));
-    EXPECT_GT(differing(b, c, 60, 90, 300, 300), 2000) << "the card is carried over the full card view";
+    // The carried card, without the strip's cell around it, covers some 1800 of these pixels.
+    EXPECT_GT(differing(b, c, 60, 90, 300, 300), 1500) << "the card is carried over the full card view";
 }
 
 // The town the deck builder sells to prices each card: the hint over the title strip names a price the sale pays

@@ -157,6 +157,16 @@ inline void close_bridge_window()
 
 // ---- the dialogs ---------------------------------------------------------------------------------------------------
 
+// The card of the catalogue with the longest name: the widest a dialog must show.
+inline int longest_card_name()
+{
+    int longest = 0;
+    for (int id = 0; id < global_available_slots; ++id)
+        if (std::strlen(global_raw_cards_storage[id].name) > std::strlen(global_raw_cards_storage[longest].name))
+            longest = id;
+    return longest;
+}
+
 struct DialogCase {
     const char* name;
     std::function<int()> open;  // the deck builder's own call that opens the dialog and answers its result
@@ -169,7 +179,7 @@ inline const std::vector<DialogCase>& dialogs()
 {
     static const std::vector<DialogCase> cases = {
         {"copies_to_move", [] { return show_dialog_askx("NUMBERTOMOVE", 2); }, "OKCANCEL", 2, 0},
-        {"copies_to_sell", [] { return show_dialog_askx("NUMBERTOSELL", 2); }, "OKCANCEL", 2, 0},
+        {"copies_to_sell", [] { return show_dialog_askx("NUMBERTOSELL", 2, longest_card_name()); }, "OKCANCEL", 2, 0},
         {"cost_filter", [] { return filter_command(nullptr, 19); }, "OKCANCEL", 2, -1},
         {"power_filter", [] { return filter_command(nullptr, 23); }, "OKCANCEL", 2, -1},
         {"toughness_filter", [] { return filter_command(nullptr, 26); }, "OKCANCEL", 2, -1},
@@ -210,7 +220,9 @@ protected:
         std::memset(&global_edited_deck, 0, sizeof global_edited_deck);
         for (int land : {239, 164}) ASSERT_TRUE(insert_cards_into_deck(land, 20, &global_edited_deck));
         global_excessive_cards[0] = ExcessCardEntry{239, 2, global_raw_cards_storage[239].name};
-        global_excessive_cards[1] = ExcessCardEntry{-1, 0, nullptr};
+        const int longest = longest_card_name();
+        global_excessive_cards[1] = ExcessCardEntry{longest, 1, global_raw_cards_storage[longest].name};
+        global_excessive_cards[2] = ExcessCardEntry{-1, 0, nullptr};
         global_dlg_parameter = 0x3F;
         g_events.clear();
         g_on_frame = nullptr;

@@ -44,7 +44,7 @@ inline std::string menus_text()
            numbered_section("DECKFACES", "Face", 12) +
            "@STATS\r\n1\r\nCards: %d\r\n\r\n"
            "@NUMBERTOMOVE\r\n1\r\nHow many copies will you move?\r\n\r\n"
-           "@NUMBERTOSELL\r\n1\r\nHow many copies will you sell?\r\n\r\n"
+           "@NUMBERTOSELL\r\n1\r\nHow many copies of %s will you sell?\r\n\r\n"
            "@PRICE\r\n1\r\nGold: %d\r\n\r\n"
            "@SELLCARD\r\n1\r\nSell for %d gold\r\n\r\n"
            "@NOSALE\r\n1\r\nWorth nothing here\r\n\r\n"

@@ -16,6 +16,8 @@
 #include "win32/winbase_compat.h"
 #include "win32/winuser_geometry.h"
 #include "win32/winuser_runtime.h"
+#include "win32/winuser_pump.h"
+#include "win32/windialog_compat.h"
 
 using namespace decktest;
 
@@ -424,6 +426,45 @@ TEST_F(DeckWindows, ASmallCardSoldInATownPaysForItsCopyAndTheTitlePricesADrag)
     deckdll_host = DeckHostExports{};
 }
 
+// The question how many copies of a stack to sell names the card sold.
+TEST_F(DeckWindows, TheSellQuestionOfAStackNamesTheCard)
+{
+    int32_t gold = 100;
+    global_db_flags_1 = DECK_RUN_HOST;
+    global_db_flags_2 = DECK_MODE_EDIT | DECK_MODE_SELL;
+    deckdll_host.SellPrice = price_of;
+    deckdll_host.Gold = &gold;
+    global_cfg_consolidate = 1;
+    deck_register_dialog_resources();
+    static std::string asked;
+    asked.clear();
+    valdrenne_win32_set_pump_proc([](int32_t) -> int32_t {
+        HWND dialog = valdrenne_win32_active_dialog();
+        if (dialog == nullptr) return 0;
+        char caption[128] = "";
+        GetWindowTextA(dialog, caption, sizeof caption);
+        asked = caption;
+        SetDlgItemTextA(dialog, DECK_NUMBER_EDIT_ID, "2");
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        return 1;
+    });
+    HWND s = surface(700, 500);
+    const int card = find_card([](const RawCardRecord& r) { return r.kind_code == 7; });
+    add_rows(card, 2, POOL_PLACE_DECK, 1);
+    insert_cards_into_deck(card, 2, &global_edited_deck);
+    count_packs();
+    SendMessageA(s, DECK_MSG_COUNT, 0, 0);
+    HWND stack = GetTopWindow(s);
+    ASSERT_NE(stack, nullptr);
+    ASSERT_EQ(SendMessageA(stack, 1026, 0, 0), 2) << "one window stands for both copies";
+    SendMessageA(stack, WM_RBUTTONDOWN, 0, MAKELPARAM(10, 10));
+    SendMessageA(stack, WM_COMMAND, 1, 0);
+    valdrenne_win32_set_pump_proc(nullptr);
+    EXPECT_EQ(asked, std::string("How many copies of ") + global_raw_cards_storage[card].name + " will you sell?");
+    EXPECT_EQ(gold, 114);
+    deckdll_host = DeckHostExports{};
+}
+
 // ---- leaving and saving --------------------------------------------------------------------------------------------
 
 TEST_F(DeckWindows, TheCopyAllowanceFollowsTheDeckSizeAndTheWorldMagic)
@@ -525,6 +566,10 @@ TEST_F(DeckWindows, StatisticsCountRowsColumnsAndPercentages)
         return find_card([colour](const RawCardRecord& r) { return r.kind_code == 7 && r.frame_color == colour && r.word_a != 10; });
     };
     const int black = creature_of(1), red = creature_of(7);
+    // The deck builder's sources of any colour: a creature, two artifacts and a land.
+    constexpr int kAnyColourCreature = 15, kAnyColourArtifact = 17, kAnyColourLand = 403, kOtherAnyColourArtifact = 441;
+    for (int id : {kAnyColourCreature, kAnyColourArtifact, kAnyColourLand, kOtherAnyColourArtifact})
+        ASSERT_EQ(global_raw_cards_storage[id].word_a, 10) << id << " makes mana";
     ASSERT_GE(black, 0);
     ASSERT_GE(red, 0);
     ASSERT_EQ(global_raw_cards_storage[kFen].word_a, 10) << "the basic lands are mana sources";
@@ -546,6 +591,17 @@ TEST_F(DeckWindows, StatisticsCountRowsColumnsAndPercentages)
          {{black, 10}, {red, 10}},
          {{0, 0, "  -"}, {0, 1, "  -"}, {0, 2, "  -"}, {0, 3, "  -"}, {0, 4, "  -"}, {0, 5, "  -"}, {0, 6, "  -"},
           {1, 0, "(10) 50%"}, {1, 6, "(20) 100%"}, {8, 6, "(20) 100%"}}},
+        // A source of any colour counts in each colour column and once in the total, however many copies.
+        {"two copies of an any-colour artifact and thirty basic lands",
+         {{kAnyColourArtifact, 2}, {kFen, 30}},
+         {{0, 0, "(32) 80%"}, {0, 1, "(2) 5%"}, {0, 4, "(2) 5%"}, {0, 6, "(32) 100%"}, {8, 6, "(32) 100%"}}},
+        {"two copies each of an any-colour creature, artifact and land",
+         {{kAnyColourCreature, 2}, {kAnyColourLand, 2}, {kOtherAnyColourArtifact, 2}, {kCrag, 10}},
+         {{0, 3, "(16) 40%"}, {0, 6, "(16) 100%"}, {8, 6, "(16) 100%"}}},
+        {"one copy of each any-colour source",
+         {{kAnyColourCreature, 1}, {kAnyColourArtifact, 1}, {kAnyColourLand, 1}, {kOtherAnyColourArtifact, 1},
+          {kFen, 28}},
+         {{0, 0, "(32) 67%"}, {0, 6, "(32) 100%"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

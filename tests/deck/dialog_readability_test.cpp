@@ -19,6 +19,7 @@
 #include "support/screen_measures.h"
 #include "win32/imgui_controls.h"
 #include "win32/winbase_compat.h"
+#include "win32/wincontrols_compat.h"
 #include "win32/imgui_text.h"
 
 namespace {
@@ -123,6 +124,32 @@ std::vector<std::string> misfits(HWND dialog, int* checked)
         const uint32_t control_style = static_cast<uint32_t>(GetWindowLongA(child, GWL_STYLE));
         // A one-line edit scrolls what the player types, but the text the dialog puts in it must show whole.
         const bool is_edit = cls == "EDIT" && (control_style & ES_MULTILINE) == 0;
+        if (cls == "LISTBOX") {
+            // Every item of a list, in the list's font, inside the list less its padding and, when the items
+            // outrun the list, its scroll bar.
+            RECT rect{};
+            ValdrenneGetWindowRect(child, &rect);
+            const int font = dialog_font_index_for_control(child);
+            if (font >= 0) ImGui::PushFont(g_dialog_fonts[font].font, static_cast<float>(g_dialog_fonts[font].size));
+            const int count = static_cast<int>(SendMessageA(child, LB_GETCOUNT, 0, 0));
+            const float height = static_cast<float>(rect.bottom - rect.top) - 2 * style.FramePadding.y;
+            const bool scrolls = count * ImGui::GetTextLineHeightWithSpacing() > height;
+            const float room = static_cast<float>(rect.right - rect.left) - 2 * style.FramePadding.x -
+                               (scrolls ? style.ScrollbarSize : 0);
+            for (int i = 0; i < count; ++i) {
+                char item[1024] = "";
+                valdrenne_control_item_text(child, i, item, sizeof item);
+                char utf8[VALDRENNE_IMGUI_TEXT_BUFFER];
+                imgui_text_from_windows(item, utf8, sizeof utf8);
+                const ImVec2 size = ImGui::CalcTextSize(utf8);
+                ++*checked;
+                if (size.x > room)
+                    faults.push_back("LISTBOX " + std::to_string(GetDlgCtrlID(child)) + " item \"" + utf8 + "\" needs " +
+                                     size_text(size.x, size.y) + ", has " + size_text(room, height));
+            }
+            if (font >= 0) ImGui::PopFont();
+            continue;
+        }
         if (!is_static && !is_edit && cls != "BUTTON") continue;
         const std::string text = is_edit ? windows_to_utf8(child) : drawn_text(child);
         RECT rect{};
@@ -206,6 +233,40 @@ TEST_F(DeckDialogReadability, TheDeckInformationShowsTheHeaderTheDeckBuilderWrit
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     EXPECT_FALSE(lower.empty());
     EXPECT_EQ(lower.find("mail"), std::string::npos) << "the address row: " << label;
+}
+
+// The cards over the copy limit are listed each with the number of its copies that will be set aside.
+TEST_F(DeckDialogReadability, TheSetAsideListNamesEachCardWithItsCopies)
+{
+    std::vector<std::string> items;
+    g_frames = 0;
+    g_on_frame = [&](HWND dialog) {
+        if (g_frames != 1) return;
+        HWND list = ValdrenneGetDlgItem(dialog, 1043);
+        const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            char item[256] = "";
+            valdrenne_control_item_text(list, i, item, sizeof item);
+            items.push_back(item);
+        }
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    };
+    show_dialog_infobox();
+    int entries = 0;
+    for (; global_excessive_cards[entries].card_id != -1; ++entries) {
+        const ExcessCardEntry& entry = global_excessive_cards[entries];
+        const std::string copies = std::to_string(entry.excess);
+        int naming = 0;
+        for (const std::string& item : items) {
+            const size_t at = item.find(copies);
+            const bool whole_number = at != std::string::npos && (at == 0 || !std::isdigit(static_cast<unsigned char>(item[at - 1]))) &&
+                                      (at + copies.size() == item.size() || !std::isdigit(static_cast<unsigned char>(item[at + copies.size()])));
+            naming += item.rfind(entry.name, 0) == 0 && whole_number;
+        }
+        EXPECT_EQ(naming, 1) << entry.name << " with " << copies << " among the items";
+    }
+    EXPECT_EQ(static_cast<int>(items.size()), entries);
+    EXPECT_GE(entries, 2);
 }
 
 TEST_F(DeckDialogReadability, EveryDialogClosesWithOneClickOfItsButton)

@@ -291,6 +291,48 @@ TEST_F(Controls, ListMessagesAndTheirAnswers)
     }
 }
 
+// A typed character moves the selection to the next item whose text begins with it (letter case ignored), round
+// to the start; a character no item begins with leaves the selection.
+TEST_F(Controls, ATypedCharacterSelectsTheNextItemOfThatLetter)
+{
+    HWND list = control("LISTBOX", LBS_SORT | LBS_HASSTRINGS | LBS_OWNERDRAWFIXED | LBS_NOTIFY);
+    for (const char* text : {"Cedar", "beech", "Ash", "\xC9lan", "Birch", "aspen"}) add(list, text);
+    ASSERT_EQ(texts(list), (std::vector<std::string>{"Ash", "aspen", "beech", "Birch", "Cedar", "\xC9lan"}));
+    const struct {
+        int selected;
+        char typed;
+        int answer;
+    } cases[] = {
+        {-1, 'b', 2},      // nothing selected: the first item of the letter
+        {0, 'c', 4},       //
+        {2, 'B', 3},       // the next one of the letter, whatever its case
+        {3, 'b', 2},       // round to the start
+        {4, 'a', 0},       //
+        {4, 'c', 4},       // the only one of its letter stays
+        {1, 'z', 1},       // no item of the letter
+        {1, '\xE9', 5},    // a Latin-1 letter, case ignored
+        {2, '\r', 2},      // not a character an item begins with
+    };
+    for (const auto& c : cases) {
+        send(list, LB_SETCURSEL, static_cast<WPARAM>(c.selected));
+        msglog::clear();
+        EXPECT_EQ(send(list, WM_CHAR, static_cast<unsigned char>(c.typed)), 0);
+        EXPECT_EQ(send(list, LB_GETCURSEL), c.answer) << "from " << c.selected << " typing " << c.typed;
+        MSG message{};
+        int notified = 0;
+        while (PeekMessageA(&message, parent, WM_COMMAND, WM_COMMAND, PM_REMOVE))
+            notified += message.message == WM_COMMAND && HIWORD(message.wParam) == LBN_SELCHANGE &&
+                        message.lParam == reinterpret_cast<LPARAM>(list);
+        EXPECT_EQ(notified, c.answer != c.selected ? 1 : 0) << "from " << c.selected << " typing " << c.typed;
+    }
+
+    // A list box whose items may be selected together keeps its selection to the clicks.
+    HWND multiple = control("LISTBOX", LBS_SORT | LBS_MULTIPLESEL);
+    for (const char* text : {"Ash", "Birch"}) add(multiple, text);
+    send(multiple, WM_CHAR, 'b');
+    EXPECT_EQ(send(multiple, LB_GETCURSEL), -1);
+}
+
 TEST_F(Controls, ComboBoxMessagesAndTheirAnswers)
 {
     HWND combo = control("COMBOBOX", CBS_DROPDOWNLIST);

@@ -520,14 +520,16 @@ std::vector<TextSectionRule> build_rules()
         {MENUS, MENUS, "TITLEDIALOG", 9, ""},
         // Line 0 the caption of either way, 1-6 the check boxes, 7 and 8 the captions of the two ways.
         {MENUS, MENUS, "GROUPMOVE", 9, ""},
-        {MENUS, MENUS, "EXTRACARDSDIALOG", 4, ""},
+        // Lines 5 and 6 name a card set aside with its one copy, or with its number of copies.
+        {MENUS, MENUS, "EXTRACARDSDIALOG", 6, "4:s 5:sd"},
         {MENUS, MENUS, "LOADDECKDIALOG", 2, ""},
         {MENUS, MENUS, "STATSDIALOG", 1, ""},
         // Lines 1-8 the header row, 9-16 the row labels, 17 the rule above the totals row (labelled by line 8).
         {MENUS, "DeckStatistics.txt", "STATSSCREEN", 17, ""},
         // The number dialog's caption: copied into a 52-byte title.
         {MENUS, MENUS, "NUMBERTOMOVE", 1, "0/51"},
-        {MENUS, MENUS, "NUMBERTOSELL", 1, "0/51"},
+        // Line 1 names the card sold.
+        {MENUS, MENUS, "NUMBERTOSELL", 1, "0:s/51"},
         {MENUS, MENUS, "PRICE", 1, "0:d"},
         {MENUS, MENUS, "SELLCARD", 1, "0:d"},
         // The sale of a card the town pays nothing for, which is not made.
