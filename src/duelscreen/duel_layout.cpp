@@ -214,6 +214,37 @@ bool free_place(const Area& area, int right, const std::vector<RECT>& standing, 
 
 }  // namespace
 
+bool find_free_battlefield_place(HWND territory, int width, int height, POINT preferred, const HWND* ignore,
+                                 int ignore_count, POINT* at)
+{
+    if (territory == nullptr || at == nullptr) return false;
+    const Area area = placement_area(territory);
+    std::vector<RECT> standing;
+    for (HWND child = ValdrenneGetWindow(territory, GW_CHILD); child != nullptr;
+         child = ValdrenneGetWindow(child, GW_HWNDNEXT)) {
+        bool skip = !is_card_window(child) || !IsWindowVisible(child);
+        for (int i = 0; i < ignore_count && ignore != nullptr; ++i) skip = skip || child == ignore[i];
+        if (!skip) standing.push_back(duel_window_rect_in(territory, child));
+    }
+    auto fits = [&](int x, int y) { return clear_of(RECT{x, y, x + width, y + height}, standing); };
+    if (fits(preferred.x, preferred.y)) {
+        *at = preferred;
+        return true;
+    }
+    // The lowest place first, and of those the nearest the preferred column, in small steps.
+    constexpr int kStep = 4;
+    bool found = false;
+    POINT best{};
+    for (int top = area.y + area.h - height; top >= area.y && !found; top -= kStep)
+        for (int left = area.x; left + width <= area.x + area.w; left += kStep) {
+            if (!fits(left, top)) continue;
+            if (!found || std::abs(left - preferred.x) < std::abs(best.x - preferred.x)) best = POINT{left, top};
+            found = true;
+        }
+    if (found) *at = best;
+    return found;
+}
+
 void get_duel_prompt_band(RECT* band)
 {
     if (band == nullptr) return;
