@@ -319,34 +319,68 @@ void format_small_card_power_toughness(char* out, int out_size, int power, int t
     std::snprintf(out, static_cast<size_t>(out_size), "%s/%s", p, t);
 }
 
+namespace {
+
+// The figures keep a margin to the plate's right edge, the card's own: a last "1" against it read as part of the
+// frame. In the card's 200 x 280 units.
+constexpr int kFiguresRight = 190;
+constexpr int kFiguresBottom = 278;
+
+// Maps the card's 200 x 280 units over the rectangle with the figures' font, and measures the figures.
+SIZE select_figures(HDC dc, const RECT& r, const char* text)
+{
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExtEx(dc, 200, 280, nullptr);
+    SetViewportExtEx(dc, width_of(r), height_of(r), nullptr);
+    SetWindowOrgEx(dc, 0, 0, nullptr);
+    SetViewportOrgEx(dc, r.left, r.top, nullptr);
+    if (global_smallcard_pt_font != nullptr) ValdrenneSelectObject(dc, global_smallcard_pt_font);
+    SIZE extent{};
+    ValdrenneGetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &extent);
+    return extent;
+}
+
+RECT figures_plate_units(const SIZE& extent)
+{
+    return RECT{kFiguresRight - extent.cx - 8, kFiguresBottom - extent.cy - 2, 200, kFiguresBottom};
+}
+
+}  // namespace
+
+void get_small_card_figures_rect(RECT* out, const RECT* r, int power, int toughness)
+{
+    if (out == nullptr) return;
+    *out = RECT{0, 0, 0, 0};
+    if (r == nullptr) return;
+    char text[32];
+    format_small_card_power_toughness(text, sizeof(text), power, toughness);
+    HDC dc = ValdrenneCreateCompatibleDC(nullptr);
+    if (dc == nullptr) return;
+    const int saved = SaveDC(dc);
+    RECT plate = figures_plate_units(select_figures(dc, *r, text));
+    LPtoDP(dc, reinterpret_cast<POINT*>(&plate), 2);
+    RestoreDC(dc, saved);
+    ValdrenneDeleteDC(dc);
+    *out = plate;
+}
+
 void draw_powertoughness_on_smallcard(HDC dc, const RECT* r, int power, int toughness)
 {
     if (dc == nullptr || r == nullptr) return;
     char text[32];
     format_small_card_power_toughness(text, sizeof(text), power, toughness);
     const int saved = SaveDC(dc);
-    SetMapMode(dc, MM_ANISOTROPIC);
-    SetWindowExtEx(dc, 200, 280, nullptr);
-    SetViewportExtEx(dc, width_of(*r), height_of(*r), nullptr);
-    SetWindowOrgEx(dc, 0, 0, nullptr);
-    SetViewportOrgEx(dc, r->left, r->top, nullptr);
-    if (global_smallcard_pt_font != nullptr) ValdrenneSelectObject(dc, global_smallcard_pt_font);
-    SetTextAlign(dc, TA_RIGHT | TA_BOTTOM);
-    SetBkMode(dc, TRANSPARENT);
     // The figures stand on a dark plate of their own, light on dark whatever the card's picture holds at its
     // corner (a white card's sky, the picture's own small print): on the picture itself they were lost on light
     // grounds and ran into what the picture shows there.
-    SIZE extent{};
-    ValdrenneGetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &extent);
-    // The figures keep a margin to the plate's right edge, the card's own: a last "1" against it read as part of
-    // the frame.
-    constexpr int kRight = 190;
-    const RECT plate{kRight - extent.cx - 8, 278 - extent.cy - 2, 200, 278};
+    const RECT plate = figures_plate_units(select_figures(dc, *r, text));
+    SetTextAlign(dc, TA_RIGHT | TA_BOTTOM);
+    SetBkMode(dc, TRANSPARENT);
     HBRUSH ground = ValdrenneCreateSolidBrush(global_palette_col_c9);
     ValdrenneFillRect(dc, &plate, ground);
     ValdrenneDeleteObject(ground);
     SetTextColor(dc, global_palette_col_9e_a);
-    TextOutA(dc, kRight, 278, text, -1);
+    TextOutA(dc, kFiguresRight, kFiguresBottom, text, -1);
     RestoreDC(dc, saved);
 }
 

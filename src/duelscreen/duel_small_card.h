@@ -43,6 +43,8 @@ void draw_manastripes(HDC dc, const RECT* rect, int player, int card);
 // The right end of the card's mana marks: the card's edge, or left of its tag when the tag is shown.
 int manastripes_right(const RECT* rect, int player, int card);
 void draw_powertoughness_on_smallcard(HDC dc, const RECT* rect, int power, int toughness);
+// The plate the figures stand on, in the coordinates of the card rectangle (upright).
+void get_small_card_figures_rect(RECT* out, const RECT* rect, int power, int toughness);
 int draw_damage(HDC dc, const RECT* rect, int amount);
 // 0 when the strip is not one of a card's own counters (above 23, or -1) or the picture is missing.
 int draw_special_counter_icons(HDC dc, const RECT* rect, int strip, int count);

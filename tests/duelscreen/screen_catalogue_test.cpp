@@ -261,13 +261,17 @@ void spell_chain(Visit& v)
     set_board();
     const int trick = row_of_type(CARD_TYPE_INSTANT);
     ASSERT_GE(trick, 0);
-    for (int k = 0; k < 4; ++k) {
+    // Two spells, the players in turn, each aimed at one of the player's creatures. The opponent's creatures are out
+    // of play: the chain stands at its own place then, over no card (with them in play it stands where it covers
+    // the least of them, which the record would find partly hidden).
+    for (int k = 10; k < 12; ++k) global_card_instances[1][k].internal_card_id = -1;
+    for (int k = 0; k < 2; ++k) {
         const int player = k % 2;
         DuelScreens::put_in_play(player, 30 + k, trick);
         CardInstance& spell = global_card_instances[player][30 + k];
         spell.state = 0x20;
         spell.target_count = 1;
-        spell.targets[0] = CardTargetPair{1 - player, 10};
+        spell.targets[0] = CardTargetPair{0, 10 + k};
         global_stack_cards[k] = CardTargetPair{player, 30 + k};
         g_stack_prompt_flags[k] = 1;
     }
