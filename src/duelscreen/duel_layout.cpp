@@ -187,6 +187,20 @@ std::vector<RECT> standing_cards(HWND territory, const int* pair, bool creatures
     return rects;
 }
 
+// What a card coming in must leave in view where the territory has no place clear of every card: every other
+// creature whole, and the name strip of every other card (the band a stack of cards leaves in view). It may lie over
+// the rest of a land or another permanent, as their own stacks do.
+std::vector<RECT> names_and_creatures(HWND territory, const int* pair)
+{
+    std::vector<RECT> rects = standing_cards(territory, pair, true);
+    const int step = g_duel_selected_card_window;
+    for (RECT r : standing_cards(territory, pair, false)) {
+        r.bottom = std::min<LONG>(r.bottom, r.top + step);
+        rects.push_back(r);
+    }
+    return rects;
+}
+
 bool clear_of(const RECT& r, const std::vector<RECT>& standing)
 {
     for (const RECT& other : standing)
@@ -464,11 +478,13 @@ void get_next_battlefield_card_position(HWND territory, const int* pair, int a, 
         *y = g_battlefield_creature_y[side] - a / 2;
         // A creature covers no other card while the territory has room for it: where the rows' next place is
         // taken (a row passed over a column, or rows begun again over the first ones) it goes to the first free
-        // place of the rows, left of the land column, which lands keep for themselves.
+        // place of the rows, left of the land column, which lands keep for themselves; on a board with none, to the
+        // first place where it covers no other creature and no card's name.
         const std::vector<RECT> standing = standing_cards(territory, pair, false);
         if (!clear_of(RECT{*x, *y, *x + cw, *y + ch}, standing)) {
             int fx = 0, fy = 0;
-            if (free_place(area, g_battlefield_land_x[side], standing, &fx, &fy)) {
+            if (free_place(area, g_battlefield_land_x[side], standing, &fx, &fy) ||
+                free_place(area, g_battlefield_land_x[side], names_and_creatures(territory, pair), &fx, &fy)) {
                 *x = fx;
                 *y = fy - a / 2;
             }
@@ -511,11 +527,13 @@ void get_next_battlefield_card_position(HWND territory, const int* pair, int a, 
     *x = g_battlefield_noncreature_x[side] + a;
     *y = g_battlefield_noncreature_y[side] + (n > 0 ? n * s : 0);
     // The column of other permanents stacks its own cards; a creature that took a place of the column while it was
-    // empty is not covered: the permanent goes to a free place of the rows instead.
+    // empty is not covered: the permanent goes to a free place of the rows instead, or, on a board with none, to a
+    // place where it covers no creature and no card's name.
     const std::vector<RECT> creatures = standing_cards(territory, pair, true);
     if (!clear_of(RECT{*x, *y, *x + cw, *y + ch}, creatures)) {
         int fx = 0, fy = 0;
-        if (free_place(area, g_battlefield_land_x[side], standing_cards(territory, pair, false), &fx, &fy)) {
+        if (free_place(area, g_battlefield_land_x[side], standing_cards(territory, pair, false), &fx, &fy) ||
+            free_place(area, g_battlefield_land_x[side], names_and_creatures(territory, pair), &fx, &fy)) {
             *x = fx;
             *y = fy;
         }

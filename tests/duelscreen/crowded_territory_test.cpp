@@ -1,8 +1,10 @@
 // Crowded territories as a duel fills them: cards come into play one at a time (the board brought up to date after
 // each, as the engine's refresh does), some leave, others follow, in both layouts and on both sides. While the
 // territory has room for a card where it covers nothing, no card covers another's name or figures: a creature
-// overlaps no other card, and no land or other permanent lies over a creature. The stacks the layout means
-// (a column of lands, a column of other permanents, a card attached to another) are left to their own tests.
+// overlaps no other card, and no land or other permanent lies over a creature; once no such place is left, a card
+// coming in lies over no creature and no card's name while the territory has a place for that. The stacks the
+// layout means (a column of lands, a column of other permanents, a card attached to another) are left to their own
+// tests.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -114,6 +116,53 @@ bool has_room(HWND territory)
     return false;
 }
 
+// The band along a card's top that shows its name: what a stack of cards leaves in view.
+RECT name_strip(const RECT& card)
+{
+    return RECT{card.left, card.top, card.right, card.top + g_duel_selected_card_window};
+}
+
+// Whether the territory has a place for one more card, left of the land column, where it covers no creature and no
+// card's name (looked for pixel by pixel).
+bool has_room_for_names(HWND territory)
+{
+    RECT area{};
+    get_battlefield_placement_area(territory, &area);
+    const int cw = g_showlist_smallcard_width, ch = g_showlist_smallcard_height;
+    const int land_column = area.right - cw - 10 - 12;
+    std::vector<RECT> read;
+    for (HWND card : boardkit::shown_cards_of(territory)) {
+        const RECT r = duel_window_rect_in(territory, card);
+        read.push_back(kind_of_row(row_in(card)) == Kind::Creature ? r : name_strip(r));
+    }
+    for (int y = area.top + 6; y + ch <= area.bottom; ++y)
+        for (int x = area.left; x + cw <= land_column; ++x) {
+            const RECT r{x, y - 6, x + cw, y + ch};
+            bool clear = true;
+            for (const RECT& other : read) clear = clear && !overlap(r, other);
+            if (clear) return true;
+        }
+    return false;
+}
+
+// The creatures and the names of other cards that the card just come into play lies over.
+std::string names_covered_by(HWND territory, int player, int slot)
+{
+    const int pair[2] = {player, slot};
+    HWND arrived = nullptr;
+    find_battlefield_card_window(territory, pair, nullptr, &arrived);
+    if (arrived == nullptr || !IsWindowVisible(arrived)) return "";
+    const RECT own = duel_window_rect_in(territory, arrived);
+    std::string report;
+    for (HWND card : boardkit::shown_cards_of(territory)) {
+        if (card == arrived || row_in(card) < 0) continue;
+        const RECT r = duel_window_rect_in(territory, card);
+        if (overlap(own, kind_of_row(row_in(card)) == Kind::Creature ? r : name_strip(r)))
+            report += boardkit::describe_card(arrived) + " lies over " + boardkit::describe_card(card) + "\n";
+    }
+    return report;
+}
+
 // What the card that just came into play covers of the creatures, or what covers it if it is a creature.
 std::string covered_by(HWND territory, int player, int slot)
 {
@@ -173,6 +222,35 @@ TEST_F(CrowdedTerritory, NoCardCoversACreatureWhileTheTerritoryHasRoom)
                 }
             }
     EXPECT_GT(crowded_steps, 0) << "no board filled its territory";
+}
+
+// A territory with no place left clear of every card: a card coming in still leaves every creature and every card's
+// name in view while the territory has a place for that, as a column of permanents does for its own cards.
+TEST_F(CrowdedTerritory, OnAFullTerritoryACardComingInLeavesTheCreaturesAndTheNamesInView)
+{
+    const Board boards[] = {
+        {"other permanents fill it, then creatures and more of them",
+         many(Kind::Other, 30, 12) + many(Kind::Creature, 10, 3) + many(Kind::Other, 50, 4)},
+        {"lands, creatures, many other permanents, then more creatures",
+         many(Kind::Land, 0, 3) + many(Kind::Creature, 10, 2) + many(Kind::Other, 30, 10) + many(Kind::Creature, 12, 4)},
+        {"creatures, then many other permanents", many(Kind::Creature, 10, 4) + many(Kind::Other, 30, 10)},
+    };
+    int relieved = 0;  // arrivals on a territory without a free place that had room for the names
+    for (int layout : {1, 2})
+        for (int player : {1, 0})
+            for (const Board& board : boards) {
+                SCOPED_TRACE(testing::Message() << "layout " << layout << ", player " << player << ": " << board.what);
+                open(layout);
+                HWND territory = g_duel_windows.territory[player];
+                for (size_t k = 0; k < board.steps.size(); ++k) {
+                    const bool full = !has_room(territory), names_room = has_room_for_names(territory);
+                    play(player, board.steps[k]);
+                    if (!full || !names_room || board.steps[k].kind == Kind::Land) continue;
+                    ++relieved;
+                    EXPECT_EQ(names_covered_by(territory, player, board.steps[k].slot), "") << "after step " << k + 1;
+                }
+            }
+    EXPECT_GT(relieved, 0) << "no card came into a full territory that had room for the names";
 }
 
 }  // namespace
