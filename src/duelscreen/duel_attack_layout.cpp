@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "art/cardartlib_main.h"
@@ -108,9 +109,8 @@ void hide_combat(HWND attack, HWND scroll)
     }
 }
 
-void set_title(HWND attack, int side)
+void title_of(int side, char (&title)[160])
 {
-    char title[160] = "";
     if (side == 1) {
         char name[300] = "";
         duel_screen_opponent_name_prefix(name);
@@ -118,7 +118,27 @@ void set_title(HWND attack, int side)
     } else {
         valdrenne_copy_cut(title, sizeof(title), g_ui_title_your_attack);
     }
+}
+
+void set_title(HWND attack, int side)
+{
+    char title[160] = "";
+    title_of(side, title);
     SetWindowTextA(attack, title);
+}
+
+// The client width the caption needs for the side's title whole: the title 5 pixels in, as the frame writes it, a
+// gap, and the minimise button at its right end.
+int title_width(HWND attack, int side)
+{
+    char title[160] = "";
+    title_of(side, title);
+    HDC dc = GetWindowDC(attack);
+    if (dc == nullptr) return 0;
+    SIZE extent{};
+    ValdrenneGetTextExtentPoint32A(dc, title, static_cast<int>(std::strlen(title)), &extent);
+    ValdrenneReleaseDC(attack, dc);
+    return 5 + extent.cx + 6 + duel_minimise_button_size();
 }
 
 void draw_half_picture(HDC dc, HBITMAP picture, int top, int height, bool upside_down)
@@ -186,6 +206,7 @@ struct CombatGeometry {
     bool human_turn;
     int most_width, frame_width;
     DWORD style;
+    int title_width;
 };
 
 struct Arranged {
@@ -268,6 +289,9 @@ Arranged arrange_combat_cards(const CombatGeometry& geometry, int room)
 
     RECT wanted{-p, 0, right + kMarginX, y2 + H + kMarginY};
     if (wanted.right - wanted.left < W + 2 * kMarginX) wanted.right = wanted.left + W + 2 * kMarginX;
+    // The caption's title shows whole, as far as the board's width lets the window grow.
+    const int title_room = std::min(geometry.title_width, most_width - frame_width);
+    if (wanted.right - wanted.left < title_room) wanted.right = wanted.left + title_room;
     Arranged arranged;
     arranged.wanted_client_width = wanted.right - wanted.left;
     AdjustWindowRect(&wanted, style, FALSE);
@@ -331,7 +355,8 @@ void layout_attack_phase_window(HWND attack)
                                  : static_cast<int>(territory.top);
     const int room = bottom_limit - 5 - frame_height - (2 * H + S + 2 * kScrollGap + 2 * kMarginY);
     const bool human_turn = turn == 0;
-    const CombatGeometry geometry{attack, scroll, W, H, T, S, p, human_turn, most_width, frame_width, style};
+    const CombatGeometry geometry{attack, scroll, W,          H,           T,     S,
+                                  p,      human_turn, most_width, frame_width, style, title_width(attack, human_turn ? 0 : 1)};
     Arranged arranged = arrange_combat_cards(geometry, room);
     int y = bottom_limit - arranged.window_height;
     if (y < 6) y = 5;
