@@ -47,11 +47,15 @@ int DrawFullCard(HDC hdc, const RECT* rect, const RawCardRecord* record, int art
 // cached picture is stretched).
 void DrawSmallCard(HDC hdc, const RECT* rect, const RawCardRecord* record, int art_version, int reload);
 // The small card's title in its 200 x 280 space over the rectangle: colour mode 0 the title colour, 2 the
-// alternative, any other the fallback colour; transparent 0 paints the title background behind the text.
-void DrawSmallCardTitle(HDC hdc, const RECT* rect, const char* text, int colour_mode, int transparent);
+// alternative, any other the fallback colour; transparent 0 paints the title background behind the text. A title
+// too long for the card is drawn in a smaller cut of the font, none lower than a line of least_pixels device
+// pixels (0: down to the smallest cut a card's text is drawn at).
+void DrawSmallCardTitle(HDC hdc, const RECT* rect, const char* text, int colour_mode, int transparent,
+                        int least_pixels = 0);
 // 1 when DrawSmallCardTitle over the rectangle draws the title whole before the card's right border, in one of
-// the cuts of the font it may shrink it to; 0 for a title too long for its smallest cut.
-int SmallCardTitleFits(HDC hdc, const RECT* rect, const char* text);
+// the cuts of the font it may shrink it to (none lower than least_pixels); 0 for a title too long for its smallest
+// cut.
+int SmallCardTitleFits(HDC hdc, const RECT* rect, const char* text, int least_pixels = 0);
 // Black, with the card back picture inset a little.
 void DrawCardBack(HDC hdc, const RECT* rect);
 // The set symbol of the set flags, right-aligned in the rectangle and as high as it; nothing for flags with

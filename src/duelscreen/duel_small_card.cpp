@@ -251,7 +251,7 @@ int manastripes_right(const RECT* r, int player, int card)
     return tag.left - 4;
 }
 
-void draw_manastripes(HDC dc, const RECT* r, int player, int card)
+void draw_manastripes(HDC dc, const RECT* r, int player, int card, int title_right)
 {
     if (dc == nullptr || r == nullptr || global_mana_stripes_pic == nullptr) return;
     if (!get_displayed_card_mana_source_flag(player, card)) return;
@@ -269,14 +269,22 @@ void draw_manastripes(HDC dc, const RECT* r, int player, int card)
                 break;
             }
         }
+    if (colours == 0) return;
     int pw = 0, ph = 0;
     CardArt_BitmapSize(global_mana_stripes_pic, &pw, &ph);
     const int e = pw / 2, f = ph / 6, h = e * 7 / 20;
     if (e <= 0 || f <= 0) return;
+    const int x0 = manastripes_right(r, player, card) - e - 6 * h;
+    int first = 0;
+    while (!(colours & (1 << first))) ++first;
+    // The marks stand at the right of the title band; where they would stand over the card's own name, they stand
+    // just below the band instead, at the top of the picture.
+    const int band = g_duel_selected_card_window > 0 ? g_duel_selected_card_window : pct(height_of(*r), 12);
+    const bool below = title_right > 0 && x0 + first * h < title_right + 2;
+    const int y = below ? r->top + band : r->top + 1;
     const int saved = SaveDC(dc);
-    IntersectClipRect(dc, r->left, r->top, r->right, r->top + pct(height_of(*r), 15));
-    int x = manastripes_right(r, player, card) - e - 6 * h;
-    const int y = r->top + 1;
+    IntersectClipRect(dc, r->left, r->top, r->right, below ? y + f : r->top + pct(height_of(*r), 15));
+    int x = x0;
     for (int i = 0; i < 7; ++i) {
         if (colours & (1 << i)) {
             const RECT where{x, y, x + e, y + f};
@@ -629,7 +637,10 @@ void draw_cardclass_small_card_titled(HDC dc, const RECT* r, int player, int car
     if (!ordinary_card_record(player, card, activation_title, upkeep_title, &record)) return;
     const int card_id = get_displayed_card_id(player, card);
     draw_small_card_without_title(dc, r, &record, art_version_of(card_id, player, card), 1);
-    draw_manastripes(dc, r, player, card);
+    // The name is written in the title band whether the card is drawn titled or has it written level afterwards
+    // (a tapped card): the marks keep clear of it either way.
+    draw_manastripes(dc, r, player, card,
+                     small_card_title_ink_right(dc, r, record.second_name, small_card_title_right(r, player, card)));
     const int type = get_displayed_card_type(player, card);
     const int ui = get_displayed_card_ui_flags(player, card);
     if (g_duel_interface_options.show_power_toughness_on_cards && (type & 0x2) && with_power_toughness)
@@ -725,9 +736,9 @@ void draw_special_effect_small_card(HDC dc, const RECT* r, int card_id, int play
         rules = legacy_text(picture, 4);
     const RawCardRecord record = pseudo_record(picture, title, rules);
     draw_small_card_without_title(dc, r, &record, (linked >> 16) & 0xFFFF, 1);
-    draw_manastripes(dc, r, player, card);
-    draw_small_card_title_within(dc, r, title, title_mode(player, card), title_transparency(player, card),
-                                 small_card_title_right(r, source[0], source[1]));
+    const int title_right = small_card_title_right(r, source[0], source[1]);
+    draw_manastripes(dc, r, player, card, small_card_title_ink_right(dc, r, title, title_right));
+    draw_small_card_title_within(dc, r, title, title_mode(player, card), title_transparency(player, card), title_right);
     if (card_id != g_damage_display_internal_card_id || !g_duel_interface_options.show_abilities_on_cards) return;
     const uint32_t flags = get_displayed_card_display_flags(player, card);
     if (flags & 0x180000) draw_ability_icons_on_smallcard(dc, r, (flags >> 12) & 0x180);
@@ -747,7 +758,7 @@ void draw_activation_small_card(HDC dc, const RECT* r, int card_id, int player, 
     const int linked = get_displayed_card_display_pic_info(nullptr, player, card);
     const RawCardRecord record = pseudo_record(linked & 0xFFFF, title, "");
     draw_small_card_without_title(dc, r, &record, (linked >> 16) & 0xFFFF, 1);
-    draw_manastripes(dc, r, source_player, source_card);
-    draw_small_card_title_within(dc, r, title, title_mode(player, card), title_transparency(player, card),
-                                 small_card_title_right(r, source_player, source_card));
+    const int title_right = small_card_title_right(r, source_player, source_card);
+    draw_manastripes(dc, r, source_player, source_card, small_card_title_ink_right(dc, r, title, title_right));
+    draw_small_card_title_within(dc, r, title, title_mode(player, card), title_transparency(player, card), title_right);
 }
