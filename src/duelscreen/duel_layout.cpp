@@ -598,6 +598,33 @@ void refresh_duel_window(HWND territory)
     SendMessageA(territory, DUEL_MSG_RESTACK, 0, 0);
 }
 
+void close_battlefield_land_columns(HWND territory)
+{
+    if (territory == nullptr || g_refreshing[side_of(territory)]) return;
+    // The lands in the order they were laid down: each came to the top of the territory's cards as it came in.
+    std::vector<HWND> lands;
+    HWND first = ValdrenneGetWindow(territory, GW_CHILD);
+    for (HWND child = first != nullptr ? ValdrenneGetWindow(first, GW_HWNDLAST) : nullptr; child != nullptr;
+         child = ValdrenneGetWindow(child, GW_HWNDPREV)) {
+        if (!is_card_window(child) || get_card_window_hidden_flag(child) != 0) continue;
+        int pair[2];
+        card_window_pair(child, pair);
+        if (pair[1] >= 0 && (get_displayed_card_type(pair[0], pair[1]) & 1)) lands.push_back(child);
+    }
+    const int side = side_of(territory);
+    const Area a = placement_area(territory);
+    g_battlefield_land_x[side] = a.x + a.w - g_showlist_smallcard_width - 10 - kMostStagger;
+    g_battlefield_land_y[side] = a.y + 10;
+    for (HWND land : lands) {
+        int pair[2];
+        card_window_pair(land, pair);
+        int x = 0, y = 0;
+        get_next_battlefield_card_position(territory, pair, get_battlefield_card_stagger_offset(land), &x, &y, 1);
+        ValdrenneSetWindowPos(land, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    for (HWND land : lands) SendMessageA(territory, DUEL_MSG_CARD_PLACED, reinterpret_cast<WPARAM>(land), 0);
+}
+
 int find_battlefield_card_window(HWND territory, const int* pair, int* displayed_card_id, HWND* card_window)
 {
     if (displayed_card_id != nullptr) *displayed_card_id = -1;

@@ -40,6 +40,9 @@ void place_duel_hand_windows(HWND main_window);
 int create_duel_child_windows(HWND main_window);
 void layout_duel_child_windows(HWND main_window, int layout);
 void refresh_duel_window(HWND territory);
+// Lays the territory's lands out again in their column, in the order they came in: a land that left (destroyed, or
+// gone to the other player) leaves no gap.
+void close_battlefield_land_columns(HWND territory);
 void reset_battlefield_layout_positions(HWND territory);
 void get_next_battlefield_card_position(HWND territory, const int* pair, int stagger, int* x, int* y, int advance);
 int get_battlefield_card_stagger_offset(HWND card_window);

@@ -232,6 +232,7 @@ LRESULT remove_card(HWND territory, const int* pair)
     if (n >= 2)
         for (int i = 0; i < n - 1; ++i)
             if (host_of(list[i]) == gone) set_host(list[i], nullptr);
+    close_battlefield_land_columns(territory);
     return 1;
 }
 

@@ -7,6 +7,7 @@
 // tests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -251,6 +252,51 @@ TEST_F(CrowdedTerritory, OnAFullTerritoryACardComingInLeavesTheCreaturesAndTheNa
                 }
             }
     EXPECT_GT(relieved, 0) << "no card came into a full territory that had room for the names";
+}
+
+// A land that leaves its column (destroyed, or gone to the other player, whose column takes it) leaves no gap: the
+// lands after it close up, each a stack step below the one before, in the order they came in.
+TEST_F(CrowdedTerritory, ALandColumnClosesUpWhenALandLeavesIt)
+{
+    struct Case {
+        const char* what;
+        int leaving;        // which of the five lands leaves
+        bool to_the_other;  // it changes sides, else it is gone
+    };
+    const Case cases[] = {{"the second land is destroyed", 1, false},
+                          {"the first land goes to the other player", 0, true},
+                          {"the third land goes to the other player", 2, true},
+                          {"the last land is destroyed", 4, false}};
+    const int land = rows_[0][0];
+    for (int layout : {1, 2})
+        for (int player : {1, 0})
+            for (const Case& c : cases) {
+                SCOPED_TRACE(testing::Message() << "layout " << layout << ", player " << player << ": " << c.what);
+                open(layout);
+                for (int k = 0; k < 5; ++k) put(player, k, land, kInPlay);
+                put(player, 10, rows_[1][0], kInPlay);
+                notify_duel_action(nullptr, 255);
+                global_card_instances[player][c.leaving].internal_card_id = -1;
+                global_card_instances[player][c.leaving].state = 0;
+                if (c.to_the_other) put(1 - player, 20, land, kInPlay);
+                notify_duel_action(nullptr, 255);
+                for (int side : {player, 1 - player}) {
+                    std::vector<RECT> column;
+                    for (HWND card : boardkit::shown_cards_of(g_duel_windows.territory[side]))
+                        if (kind_of_row(row_in(card)) == Kind::Land)
+                            column.push_back(duel_window_rect_in(g_duel_windows.territory[side], card));
+                    ASSERT_EQ(column.size(), side == player ? 4u : c.to_the_other ? 1u : 0u) << "side " << side;
+                    std::sort(column.begin(), column.end(), [](const RECT& a, const RECT& b) { return a.top < b.top; });
+                    for (size_t k = 1; k < column.size(); ++k)
+                        EXPECT_EQ(column[k].top - column[k - 1].top, g_duel_selected_card_window)
+                            << "side " << side << ", land " << k + 1 << " of the column";
+                    if (!column.empty()) {
+                        RECT area{};
+                        get_battlefield_placement_area(g_duel_windows.territory[side], &area);
+                        EXPECT_EQ(column[0].top, area.top + 10) << "side " << side << ": the column starts at its top";
+                    }
+                }
+            }
 }
 
 }  // namespace
