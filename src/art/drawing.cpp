@@ -617,7 +617,8 @@ int DrawFullCard(HDC hdc, const RECT* rect, const RawCardRecord* record, int art
     char rules[kRulesCopyChars + 1];
     StripWordMarks(record->rules_text, rules, sizeof rules);
     const char* flavour = record->flavour_text != nullptr ? record->flavour_text : "";
-    const int grow = text_box_growth(hdc, rules, flavour, (expand_text & 0xFF) != 0);
+    const bool with_text = (art_flags & kFullCardWithoutText) == 0;
+    const int grow = with_text ? text_box_growth(hdc, rules, flavour, (expand_text & 0xFF) != 0) : 0;
 
     // 3-6. Title, power and toughness, type line, artist line. A line too long for its place, up to the cost,
     // the set symbol or the power and toughness, is drawn in a smaller cut of its font.
@@ -676,7 +677,7 @@ int DrawFullCard(HDC hdc, const RECT* rect, const RawCardRecord* record, int art
     }
     SetTextColor(hdc, g_rulesTextColor);
     SetBkMode(hdc, TRANSPARENT);
-    if (g_bigCardTextFont != nullptr) {
+    if (g_bigCardTextFont != nullptr && with_text) {
         const TextRecordBox box(hdc, RECT{kTextBoxRect.left, kTextBoxRect.top - grow, kTextBoxRect.right, kTextBoxRect.bottom});
         const CardTextFit fit = fit_card_text(hdc, text_rect, rules, flavour);
         ValdrenneSelectObject(hdc, fit.text);

@@ -33,6 +33,15 @@ constexpr int kFullCardArtSmallFirst = 0x10;
 // the card at a size its texts read at.
 constexpr int kFullCardLegibleTextsOnly = 0x100;
 constexpr int kLegibleCardLine = 9;
+// A card of a row the player reads by name, cost and figures (the ante, a graveyard's list) leaves its rules and
+// flavour text out: at the size such a row can give a card its small print does not read, and the full card view
+// shows the card under the pointer whole.
+constexpr int kFullCardWithoutText = 0x200;
+// The least full card whose cost's symbols read (kLegibleSymbolPixels, on a cost line of 12 of the card's 300 units),
+// as its name, type line and power and toughness do: a card of its 200 x 300 units, a pixel each. A view whose cards
+// the player reads one by one (the ante, a graveyard's list) draws them at least this size.
+constexpr int kReadableFullCardWidth = 200;
+constexpr int kReadableFullCardHeight = 300;
 
 // Draws the full card. A rules text the text box cannot hold grows the box upwards over the picture, the type
 // line going up with it (never past the picture's top); expand_text (low byte) lets the flavour text grow it

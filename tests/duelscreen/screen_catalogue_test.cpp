@@ -47,9 +47,9 @@ namespace {
 
 using catalogue::Visit;
 
-// Where the list of the player's five graveyard cards lies on the board: from the graveyard's corner, a card's
-// width and four steps of 60% of it, in a 5-pixel frame.
-constexpr RECT kGraveyardList{64, 576, 64 + 64 + 4 * 38 + 10, 576 + 96 + 10};
+// Where the list of the player's five graveyard cards lies on the board: from the graveyard's left edge, cards as
+// large as a player reads them, four a row side by side, two rows, in a 5-pixel frame, moved up to end on the screen.
+constexpr RECT kGraveyardList{64, 768 - (2 * 300 + 5 + 10), 64 + 200 + 3 * 205 + 10, 768};
 using dialogkit::Script;
 
 // The fixture of the test running, for the rows' reaching functions.
@@ -456,7 +456,7 @@ std::vector<catalogue::Screen> screens()
         {"library_view", library_view},
         {"graveyard_list",
          graveyard_list,
-         {{"0", "", "the mana counts lie under the graveyard's list until the next click", kGraveyardList}},
+         {{"", "", "the board's texts lie under the graveyard's list until the next click", kGraveyardList}},
          life_totals},
         {"duel_end", duel_end},
         {"save_notice", save_notice},
