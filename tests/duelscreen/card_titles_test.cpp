@@ -243,9 +243,9 @@ TEST_F(CardTitles, EveryNameShowsWholeInsideItsCardClearOfItsTag)
 }
 
 // A card's mana marks stand at the top right of its card, where the card's tag goes: with the tags on, the marks
-// move left of the tag and the two read apart, for lands of every colour (where a red land's mark ran into its tag,
-// "/5" read as one glyph); where they would then stand over the card's own name, as a long-named creature's marks
-// of every colour do ("Sp/rite"), they stand below the name's band. The marks are what the card's pixels gain when
+// move left of the tag and the two read apart, for lands of every colour (a red land's mark against its tag reads
+// "/5" as one glyph); where they would then stand over the card's own name, as a long-named creature's marks of
+// every colour do ("Sp/rite"), they stand below the name's band. The marks are what the card's pixels gain when
 // the marks' picture is there.
 std::vector<COLORREF> window_pixels(HWND window)
 {
@@ -333,7 +333,7 @@ TEST_F(CardTitles, AManaMarkStandsClearOfItsCardsNameAndTag)
 }
 
 // A name too long for its room is written in a smaller cut of the title font, but never so small that an i's dot runs
-// into its stem ("Wayside Chalice" read "Wayslde Challce"): a name of i's, longer than any room, on a board's card
+// into its stem (where "Wayside Chalice" reads "Wayslde Challce"): a name of i's, longer than any room, on a board's card
 // with its tag, written as the card writes its title. Down each row of the title's pixels, the brightest: the dots'
 // row, then a darker row, then the stems.
 TEST_F(CardTitles, TheLeastTitleCutKeepsAnIsDotApart)
