@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "adventure/adventureStats.h"
@@ -22,6 +23,7 @@
 #include "adventure/encounter_screens.h"
 #include "adventure/encounter_utilities.h"
 #include "adventure/new_game.h"
+#include "adventure/openingMenu.h"
 #include "adventure/screen_kit.h"
 #include "adventure/valdrenne.h"
 #include "adventure/world_interface.h"
@@ -105,18 +107,31 @@ void show_reward(const std::string& text, int card)
     ShowEncounterMessage(text, 140, 320);
 }
 
-void show_cards_won(const int* cards, int n)
+// The cards a won duel gives, as the reward screen shows them: each at its place, at a height of its own.
+struct CardsWon {
+    int cards[ENCOUNTER_MOST_REWARD_CARDS] = {};
+    int y[ENCOUNTER_MOST_REWARD_CARDS] = {};
+    int n = 0;
+};
+
+void card_rect(const CardsWon& won, int k, int* r)
 {
-    PlayDuelMusic(DUEL_MUSIC_WON);
+    AdventureCardScreenRect(EncounterRewardCardX(k, won.n), won.y[k], 80, 112, 1, r);
+}
+
+// The screen of the cards won: the victory's background, the cards from the first to the last, the card `front`
+// (none: -1) drawn last, whole over the others, and each card's rarity on a banner above the cards.
+void draw_cards_won(const CardsWon& won, int front)
+{
     ShowEncounterBackground("winbak01.pic");
     int top = global_screen_height;
-    for (int k = 0; k < n; ++k) {
-        const int x = EncounterRewardCardX(k, n), y = 16 + internal_rand(10);
-        DrawAdventureCard(cards[k], x, y, 1, nullptr);
+    for (int k = 0; k < won.n; ++k) {
+        if (k != front) DrawAdventureCard(won.cards[k], EncounterRewardCardX(k, won.n), won.y[k], 1, nullptr);
         int r[4];
-        AdventureCardScreenRect(x, y, 80, 112, 1, r);
+        card_rect(won, k, r);
         top = std::min(top, r[1]);
     }
+    if (front >= 0 && front < won.n) DrawAdventureCard(won.cards[front], EncounterRewardCardX(front, won.n), won.y[front], 1, nullptr);
     // The rarity word of the card browser's list (Common, Uncommon, Rare, Special) on a banner over each card. The
     // banners stand above every card, where no card drawn after one covers its word ("Commo"), in rows: each in the
     // lowest row where it keeps clear of the banner before it, as the cards lie closer than a banner is wide.
@@ -124,10 +139,10 @@ void show_cards_won(const int* cards, int n)
     std::array<int, 4> row_end{};
     row_end.fill(-global_screen_width);
     const int rows = std::clamp((top - 4) / kRowStep, 1, static_cast<int>(row_end.size()));
-    for (int k = 0; k < n; ++k) {
-        const char* rarity = AdvLine(g_adv_browse, card_rarity(cards[k]) + 11);
+    for (int k = 0; k < won.n; ++k) {
+        const char* rarity = AdvLine(g_adv_browse, card_rarity(won.cards[k]) + 11);
         int r[4];
-        AdventureCardScreenRect(EncounterRewardCardX(k, n), 0, 80, 112, 1, r);
+        AdventureCardScreenRect(EncounterRewardCardX(k, won.n), 0, 80, 112, 1, r);
         const int centre = (r[0] + r[2]) / 2, width = AdventureCaptionBannerWidth(rarity);
         int row = 0;
         while (row + 1 < rows && centre - width / 2 < row_end[row] + kGap) ++row;
@@ -138,14 +153,69 @@ void show_cards_won(const int* cards, int n)
     }
 }
 
-// The cards, or, when a castle or dungeon has a clue to give, the choice between its clue and the cards.
-void give_cards_or_clue(int creature_type, const int* cards, int n)
+CardsWon show_cards_won(const int* cards, int n)
 {
+    PlayDuelMusic(DUEL_MUSIC_WON);
+    CardsWon won;
+    won.n = std::clamp(n, 0, ENCOUNTER_MOST_REWARD_CARDS);
+    for (int k = 0; k < won.n; ++k) {
+        won.cards[k] = cards[k];
+        won.y[k] = 16 + internal_rand(10);
+    }
+    draw_cards_won(won, -1);
+    return won;
+}
+
+// The card under the screen point: the card in front first, then the later cards, which lie over the earlier; -1.
+int card_under(const CardsWon& won, int front, int x, int y)
+{
+    auto holds = [&](int k) {
+        int r[4];
+        card_rect(won, k, r);
+        return x >= r[0] && x < r[2] && y >= r[1] && y < r[3];
+    };
+    if (front >= 0 && front < won.n && holds(front)) return front;
+    for (int k = won.n - 1; k >= 0; --k)
+        if (holds(k)) return k;
+    return -1;
+}
+
+// Waits for a key or a click, as WaitForInputEvent does; meanwhile the card under the pointer comes forward whole
+// (the cards lie closer than a card is wide, each over the right of the one before: its cost, rules and figures).
+int wait_bringing_cards_forward(const CardsWon& won, const std::function<void(int)>& redraw)
+{
+    if (g_duel_ai_mode_state != 0) return 0;
+    int front = -1;
+    for (;;) {
+        PumpOpeningMenuWait();
+        if (g_mouse_button_mask_snapshot != 0 || HasQueuedKeyInput()) break;
+        const int under = card_under(won, front, g_mouse_x_snapshot, g_mouse_y_snapshot);
+        if (under >= 0 && under != front) {
+            front = under;
+            redraw(front);
+        }
+    }
+    const int answer = g_mouse_button_mask_snapshot != 0 ? g_mouse_button_mask_snapshot : PopNormalizedQueuedKeyInput();
+    ClearInputAndWaitForMouseRelease();
+    return answer;
+}
+
+// The cards, or, when a castle or dungeon has a clue to give, the choice between its clue and the cards.
+void give_cards_or_clue(int creature_type, const CardsWon& won)
+{
+    const int* cards = won.cards;
+    const int n = won.n;
     const int hint = PickWisemanCastleDungeonSlotForHint();
     if (hint < 0) {
-        PageBounds screen = ScreenKitPage(0, 5);
-        DrawTextAt(&screen, 255, 320, 350, "%s", AdvLine(g_adv_encounter_postduel, 6));
-        WaitForInputEvent();
+        auto say = [] {
+            PageBounds screen = ScreenKitPage(0, 5);
+            DrawTextAt(&screen, 255, 320, 350, "%s", AdvLine(g_adv_encounter_postduel, 6));
+        };
+        say();
+        wait_bringing_cards_forward(won, [&](int front) {
+            draw_cards_won(won, front);
+            say();
+        });
         for (int k = 0; k < n; ++k) add_to_pool(cards[k]);
         return;
     }
@@ -211,10 +281,12 @@ void EncounterRewardPlaqueRect(int* rect)
 
 int EncounterRewardCardX(int k, int n)
 {
-    // The fan is centred on the screen: from nine cards on, its first card began left of the screen's edge and
-    // its name was cut there.
-    const int step = 300 / (n + 2);
-    return 160 - ((n - 1) * step + 80) / 2 + step * k;
+    // The cards stand side by side, a little apart, while the screen's width holds them (four do), and closer,
+    // each over the right of the one before, past that. The row is centred on the screen: from nine cards on, its
+    // first card began left of the screen's edge and its name was cut there.
+    constexpr int kWidth = 80, kApart = 82;
+    const int step = n <= 1 ? 0 : std::min(kApart, (320 - kWidth) / (n - 1));
+    return 160 - ((n - 1) * step + kWidth) / 2 + step * k;
 }
 
 int PickEncounterRewardCards(int reward_level, int wizard_colour, int* cards, int max_cards)
@@ -313,8 +385,7 @@ void SettleEncounterRewards(int creature_type, int wizard_colour, int reward_lev
 {
     int cards[ENCOUNTER_MOST_REWARD_CARDS];
     const int n = PickEncounterRewardCards(reward_level, wizard_colour, cards, ENCOUNTER_MOST_REWARD_CARDS);
-    show_cards_won(cards, n);
-    give_cards_or_clue(creature_type, cards, n);
+    give_cards_or_clue(creature_type, show_cards_won(cards, n));
     RecountDeckCardTotals();
     if (g_deck_total_card_count > 449) ShowEncounterMessage(EncounterLine(AdvLine(g_adv_encounter_postduel, 31), g_deck_total_card_count), -1, 256);
 

@@ -10,6 +10,7 @@
 #include "adventure/encounter_utilities.h"
 #include "adventure/creature_decks.h"
 #include "adventure/duel_launch.h"
+#include "adventure/encounter_rewards.h"
 #include "adventure/adventure_text_files.h"
 #include "adventure/adventure_ui.h"
 #include "adventure/card_shop.h"
@@ -410,11 +411,11 @@ void RunRandomCreatureAnteDuel(int tier, int n)
     if (RunDuelEngine(nullptr, type) != 0) {
         ShowFullScreenPicture("winbak01.pic", 0);
         PlayDuelMusic(1);
-        const int s = 300 / (n + 1);
+        // At the places of the reward screen's cards: side by side, as the guarded cards are a few.
         for (int i = 0; i < n; ++i) {
             if (cards[i] < 0) continue;
             const int rarity = GetCardRarity(cards[i]);
-            DrawAdventureCard(cards[i], 111 + s * i - s * (n - 1) / 2, 16 + internal_rand(10), 1,
+            DrawAdventureCard(cards[i], EncounterRewardCardX(i, n), 16 + internal_rand(10), 1,
                               g_adv_browse[rarity + 12 < 17 ? rarity + 12 : 16]);
             AddCardToDeckSorted(cards[i] | CARD_POOL_OUTSIDE_DECK);
         }

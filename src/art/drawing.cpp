@@ -148,16 +148,17 @@ int smallest_height(HFONT font)
     return std::max(1, (CardFontHeight(font) * kSmallestTextPercent + 99) / 100);
 }
 
-// Selects the largest cut of the font, down to the smallest a card's text is drawn at, in which the text is at
-// most `room` device pixels wide and, when `rows` is not 0, its line at most `rows` device pixels high (the
-// smallest when none is); answers it.
-HFONT select_font_fitting(HDC hdc, HFONT font, const char* text, int room, int rows = 0)
+// Selects the largest cut of the font, down to the smallest a card's text is drawn at (and no lower than `least`),
+// in which the text is at most `room` device pixels wide and, when `rows` is not 0, its line at most `rows`
+// device pixels high (the smallest when none is); answers it.
+HFONT select_font_fitting(HDC hdc, HFONT font, const char* text, int room, int rows = 0, int least = 0)
 {
+    const int lowest = std::max(smallest_height(font), least);
     for (int height = CardFontHeight(font);; --height) {
         HFONT chosen = CardFontAtHeight(font, height);
         ValdrenneSelectObject(hdc, chosen);
         const bool low_enough = rows == 0 || device_y(hdc, text_height(hdc)) - device_y(hdc, 0) <= rows;
-        if ((TextDeviceWidth(hdc, text, -1) <= room && low_enough) || height <= smallest_height(font)) return chosen;
+        if ((TextDeviceWidth(hdc, text, -1) <= room && low_enough) || height <= lowest) return chosen;
     }
 }
 
@@ -503,7 +504,7 @@ struct SmallTitlePlace {
 // pixel, and the title starts a pixel in so that the border leaves its first letter whole. A title longer than
 // the card is drawn whole in a smaller cut of the font, its shadow ending before the right border, rather than
 // cut at the card's edge.
-SmallTitlePlace place_small_title(HDC hdc, const RECT* rect, const char* title)
+SmallTitlePlace place_small_title(HDC hdc, const RECT* rect, const char* title, int least_pixels)
 {
     SetMapMode(hdc, MM_ANISOTROPIC);
     SetWindowExtEx(hdc, 200, 280, nullptr);
@@ -516,7 +517,10 @@ SmallTitlePlace place_small_title(HDC hdc, const RECT* rect, const char* title)
     place.shadow_left = place.left + 3;
     if (g_smallCardTitleFont != nullptr) {
         const int room = device_x(hdc, 200) - 1 - device_x(hdc, place.shadow_left);
-        select_font_fitting(hdc, g_smallCardTitleFont, title, room);
+        // The cut's height is in the card's units: the least that makes the line's pixels, rounded up.
+        const int card_pixels = std::max(1, device_y(hdc, 280) - device_y(hdc, 0));
+        const int least = (least_pixels * 280 + card_pixels - 1) / card_pixels;
+        select_font_fitting(hdc, g_smallCardTitleFont, title, room, 0, least);
         place.fits = TextDeviceWidth(hdc, title, -1) <= room;
     }
     return place;
@@ -529,18 +533,18 @@ void copy_small_title(char (&title)[kSmallTitleChars + 1], const char* text)
 
 }  // namespace
 
-int SmallCardTitleFits(HDC hdc, const RECT* rect, const char* text)
+int SmallCardTitleFits(HDC hdc, const RECT* rect, const char* text, int least_pixels)
 {
     if (hdc == nullptr || rect == nullptr || rect->right <= rect->left || rect->bottom <= rect->top) return 0;
     char title[kSmallTitleChars + 1];
     copy_small_title(title, text);
     const int saved = SaveDC(hdc);
-    const bool fits = place_small_title(hdc, rect, title).fits;
+    const bool fits = place_small_title(hdc, rect, title, least_pixels).fits;
     RestoreDC(hdc, saved);
     return fits ? 1 : 0;
 }
 
-void DrawSmallCardTitle(HDC hdc, const RECT* rect, const char* text, int colour_mode, int transparent)
+void DrawSmallCardTitle(HDC hdc, const RECT* rect, const char* text, int colour_mode, int transparent, int least_pixels)
 {
     if (hdc == nullptr || rect == nullptr) return;
     char title[kSmallTitleChars + 1];
@@ -549,7 +553,7 @@ void DrawSmallCardTitle(HDC hdc, const RECT* rect, const char* text, int colour_
     const COLORREF colour = colour_mode == 0 ? g_smallCardTitleColor
                             : colour_mode == 2 ? g_smallCardTitleAltColor
                                                : g_smallCardTitleFallbackColor;
-    const SmallTitlePlace place = place_small_title(hdc, rect, title);
+    const SmallTitlePlace place = place_small_title(hdc, rect, title, least_pixels);
     const int left = place.left, shadow_left = place.shadow_left;
     SetTextAlign(hdc, TA_LEFT | TA_TOP);
     if (transparent) {
@@ -613,7 +617,8 @@ int DrawFullCard(HDC hdc, const RECT* rect, const RawCardRecord* record, int art
     char rules[kRulesCopyChars + 1];
     StripWordMarks(record->rules_text, rules, sizeof rules);
     const char* flavour = record->flavour_text != nullptr ? record->flavour_text : "";
-    const int grow = text_box_growth(hdc, rules, flavour, (expand_text & 0xFF) != 0);
+    const bool with_text = (art_flags & kFullCardWithoutText) == 0;
+    const int grow = with_text ? text_box_growth(hdc, rules, flavour, (expand_text & 0xFF) != 0) : 0;
 
     // 3-6. Title, power and toughness, type line, artist line. A line too long for its place, up to the cost,
     // the set symbol or the power and toughness, is drawn in a smaller cut of its font.
@@ -672,7 +677,7 @@ int DrawFullCard(HDC hdc, const RECT* rect, const RawCardRecord* record, int art
     }
     SetTextColor(hdc, g_rulesTextColor);
     SetBkMode(hdc, TRANSPARENT);
-    if (g_bigCardTextFont != nullptr) {
+    if (g_bigCardTextFont != nullptr && with_text) {
         const TextRecordBox box(hdc, RECT{kTextBoxRect.left, kTextBoxRect.top - grow, kTextBoxRect.right, kTextBoxRect.bottom});
         const CardTextFit fit = fit_card_text(hdc, text_rect, rules, flavour);
         ValdrenneSelectObject(hdc, fit.text);

@@ -33,6 +33,15 @@ constexpr int kFullCardArtSmallFirst = 0x10;
 // the card at a size its texts read at.
 constexpr int kFullCardLegibleTextsOnly = 0x100;
 constexpr int kLegibleCardLine = 9;
+// A card of a row the player reads by name, cost and figures (the ante, a graveyard's list) leaves its rules and
+// flavour text out: at the size such a row can give a card its small print does not read, and the full card view
+// shows the card under the pointer whole.
+constexpr int kFullCardWithoutText = 0x200;
+// The least full card whose cost's symbols read (kLegibleSymbolPixels, on a cost line of 12 of the card's 300 units),
+// as its name, type line and power and toughness do: a card of its 200 x 300 units, a pixel each. A view whose cards
+// the player reads one by one (the ante, a graveyard's list) draws them at least this size.
+constexpr int kReadableFullCardWidth = 200;
+constexpr int kReadableFullCardHeight = 300;
 
 // Draws the full card. A rules text the text box cannot hold grows the box upwards over the picture, the type
 // line going up with it (never past the picture's top); expand_text (low byte) lets the flavour text grow it
@@ -47,11 +56,15 @@ int DrawFullCard(HDC hdc, const RECT* rect, const RawCardRecord* record, int art
 // cached picture is stretched).
 void DrawSmallCard(HDC hdc, const RECT* rect, const RawCardRecord* record, int art_version, int reload);
 // The small card's title in its 200 x 280 space over the rectangle: colour mode 0 the title colour, 2 the
-// alternative, any other the fallback colour; transparent 0 paints the title background behind the text.
-void DrawSmallCardTitle(HDC hdc, const RECT* rect, const char* text, int colour_mode, int transparent);
+// alternative, any other the fallback colour; transparent 0 paints the title background behind the text. A title
+// too long for the card is drawn in a smaller cut of the font, none lower than a line of least_pixels device
+// pixels (0: down to the smallest cut a card's text is drawn at).
+void DrawSmallCardTitle(HDC hdc, const RECT* rect, const char* text, int colour_mode, int transparent,
+                        int least_pixels = 0);
 // 1 when DrawSmallCardTitle over the rectangle draws the title whole before the card's right border, in one of
-// the cuts of the font it may shrink it to; 0 for a title too long for its smallest cut.
-int SmallCardTitleFits(HDC hdc, const RECT* rect, const char* text);
+// the cuts of the font it may shrink it to (none lower than least_pixels); 0 for a title too long for its smallest
+// cut.
+int SmallCardTitleFits(HDC hdc, const RECT* rect, const char* text, int least_pixels = 0);
 // Black, with the card back picture inset a little.
 void DrawCardBack(HDC hdc, const RECT* rect);
 // The set symbol of the set flags, right-aligned in the rectangle and as high as it; nothing for flags with

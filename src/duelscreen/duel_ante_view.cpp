@@ -31,9 +31,12 @@
 namespace {
 
 constexpr int kHumanFirstCard = 1200, kOpponentLabel = 1201, kHumanLabel = 1202, kOpponentFirstCard = 1203;
-// Load the big picture at the size asked, the small one standing in meanwhile; the cards are a row of small ones, so
-// only the texts that read at their size are drawn: the full card view shows the card under the pointer whole.
-constexpr int kArtFlags = 18 | kFullCardLegibleTextsOnly;
+// Load the big picture at the size asked, the small one standing in meanwhile. The cards are drawn as large as
+// shows each its name, cost and figures; their small print is the full card view's, which shows the card under the
+// pointer whole.
+constexpr int kArtFlags = 18 | kFullCardLegibleTextsOnly | kFullCardWithoutText;
+// Between two cards of a row, and between the dialog and the full card view beside it.
+constexpr int kGap = 6;
 
 // The view's pictures live while it is open.
 HBITMAP g_ante_background = nullptr;
@@ -74,6 +77,42 @@ HFONT label_font(HWND dialog)
 {
     HWND label = ValdrenneGetDlgItem(dialog, kOpponentLabel);
     return label != nullptr ? reinterpret_cast<HFONT>(SendMessageA(label, WM_GETFONT, 0, 0)) : nullptr;
+}
+
+// Each row's first card as large as a player reads a full card at, the rows and the label between them moving down
+// as the opponent's row grows; the dialog as wide as holds two cards of a row side by side.
+void size_cards(HWND dialog)
+{
+    for (int id : {kOpponentFirstCard, kHumanFirstCard}) {
+        const RECT r = duel_dialog_control_rect(dialog, id);
+        ValdrenneSetWindowPos(ValdrenneGetDlgItem(dialog, id), nullptr, 0, 0, kReadableFullCardWidth, r.bottom - r.top,
+                              SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        grow_duel_dialog_control(dialog, id, kReadableFullCardHeight);
+    }
+    const RECT first = duel_dialog_control_rect(dialog, kOpponentFirstCard);
+    RECT client{}, outer{};
+    ValdrenneGetClientRect(dialog, &client);
+    ValdrenneGetWindowRect(dialog, &outer);
+    const int wanted = static_cast<int>(first.left) * 2 + 2 * kReadableFullCardWidth + kGap;
+    if (client.right < wanted)
+        ValdrenneSetWindowPos(dialog, nullptr, 0, 0, outer.right - outer.left + wanted - client.right,
+                              outer.bottom - outer.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The dialog stands beside the full card view, which shows the card under the pointer, rather than over its right
+// edge: right of it where the screen has the room, and on the screen.
+void place_beside_full_card_view(HWND dialog)
+{
+    RECT placed{}, view{};
+    ValdrenneGetWindowRect(dialog, &placed);
+    const int w = placed.right - placed.left, h = placed.bottom - placed.top;
+    const int screen_w = ValdrenneGetSystemMetrics(SM_CXSCREEN), screen_h = ValdrenneGetSystemMetrics(SM_CYSCREEN);
+    int x = screen_w / 5;
+    if (g_duel_windows.full_card != nullptr && ValdrenneGetWindowRect(g_duel_windows.full_card, &view))
+        x = std::max(x, static_cast<int>(view.right) + kGap);
+    x = std::max(0, std::min(x, screen_w - w));
+    const int y = std::max(0, std::min(static_cast<int>(placed.top), screen_h - h));
+    ValdrenneSetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void init_dialog(HWND dialog)
@@ -121,10 +160,8 @@ void init_dialog(HWND dialog)
         const int room = lines > extent.cy ? extent.cy : height - extent.cy;
         grow_duel_dialog_control(dialog, kOpponentLabel, lines + room);
     }
-    RECT placed{};
-    ValdrenneGetWindowRect(dialog, &placed);
-    ValdrenneSetWindowPos(dialog, nullptr, ValdrenneGetSystemMetrics(SM_CXSCREEN) / 5, placed.top, 0, 0,
-                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    size_cards(dialog);
+    place_beside_full_card_view(dialog);
     ValdrenneSetFocus(dialog);
 }
 
@@ -203,8 +240,9 @@ void get_view_antes_card_rect(RECT* out, HWND dialog, int opponent, int k)
     const RECT row = opponent ? first : duel_dialog_control_rect(dialog, kHumanFirstCard);
     RECT client{};
     ValdrenneGetClientRect(dialog, &client);
+    // Side by side while the row has the room, then closer and closer, each card over the right of the one before.
     const int room = client.right - first.left;
-    int step = w * 60 / 100;
+    int step = w + kGap;
     while (w + (n - 1) * step > room && step > w / 10) --step;
     *out = row;
     OffsetRect(out, k * step, 0);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "art/cardartlib_main.h"
@@ -11,6 +12,7 @@
 #include "data/valdrenne_global_strings.h"
 #include "duelscreen/duel_ui_support.h"
 #include "duelscreen/duel_attack_window.h"
+#include "duelscreen/duel_board_cover.h"
 #include "duelscreen/duel_card_row_window.h"
 #include "duelscreen/duel_displayed_state.h"
 #include "duelscreen/duel_layout.h"
@@ -107,9 +109,8 @@ void hide_combat(HWND attack, HWND scroll)
     }
 }
 
-void set_title(HWND attack, int side)
+void title_of(int side, char (&title)[160])
 {
-    char title[160] = "";
     if (side == 1) {
         char name[300] = "";
         duel_screen_opponent_name_prefix(name);
@@ -117,7 +118,27 @@ void set_title(HWND attack, int side)
     } else {
         valdrenne_copy_cut(title, sizeof(title), g_ui_title_your_attack);
     }
+}
+
+void set_title(HWND attack, int side)
+{
+    char title[160] = "";
+    title_of(side, title);
     SetWindowTextA(attack, title);
+}
+
+// The client width the caption needs for the side's title whole: the title 5 pixels in, as the frame writes it, a
+// gap, and the minimise button at its right end.
+int title_width(HWND attack, int side)
+{
+    char title[160] = "";
+    title_of(side, title);
+    HDC dc = GetWindowDC(attack);
+    if (dc == nullptr) return 0;
+    SIZE extent{};
+    ValdrenneGetTextExtentPoint32A(dc, title, static_cast<int>(std::strlen(title)), &extent);
+    ValdrenneReleaseDC(attack, dc);
+    return 5 + extent.cx + 6 + duel_minimise_button_size();
 }
 
 void draw_half_picture(HDC dc, HBITMAP picture, int top, int height, bool upside_down)
@@ -159,99 +180,23 @@ void paint_strip(HWND strip)
     ValdrenneEndPaint(strip, &ps);
 }
 
-// What the attack window and its strip would cover at a place, in the order it matters to the player: the creatures
-// left out of the combat, which the player must see (the computer's) or reach (its own); then the player's other
-// cards and hand, which a payment or a spell during the combat may want; then the computer's.
-struct Cover {
-    long creatures = 0, own = 0, others = 0;
-    int distance = 0;
-    bool operator<(const Cover& o) const
-    {
-        if (creatures != o.creatures) return creatures < o.creatures;
-        if (own != o.own) return own < o.own;
-        if (others != o.others) return others < o.others;
-        return distance < o.distance;
-    }
-};
-
-struct Obstacle {
-    RECT rect;
-    int kind;  // 0 a creature, 1 the player's, 2 the computer's
-};
-
-long overlap(const RECT& a, const RECT& b)
-{
-    const long w = std::min(a.right, b.right) - std::max(a.left, b.left);
-    const long h = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
-    return w > 0 && h > 0 ? w * h : 0;
-}
-
-std::vector<Obstacle> combat_obstacles()
-{
-    std::vector<Obstacle> found;
-    const DuelScreenWindows& w = g_duel_windows;
-    for (int side = 0; side < 2; ++side) {
-        HWND hand = w.hand[side];
-        RECT r{};
-        if (hand != nullptr && IsWindowVisible(hand) && ValdrenneGetWindowRect(hand, &r)) found.push_back({r, side + 1});
-        if (w.territory[side] == nullptr) continue;
-        // The cards in the combat are hidden in their territory: what shows there is out of it.
-        for (HWND card = GetTopWindow(w.territory[side]); card != nullptr; card = ValdrenneGetWindow(card, GW_HWNDNEXT)) {
-            if (!IsWindowVisible(card) || !ValdrenneGetWindowRect(card, &r) || r.right <= r.left) continue;
-            const int player = GetWindowLongA(card, 0), slot = GetWindowLongA(card, 4);
-            const bool creature = slot >= 0 && (get_displayed_card_type(player, slot) & 0x2) != 0;
-            found.push_back({r, creature ? 0 : side + 1});
-        }
-    }
-    return found;
-}
-
-// Where the strip and the window (together `width` x `height`) stand: the place of the layout's rule, above the prompt's
-// band at the territories' left, when it covers no creature out of the combat; otherwise the place that covers the
-// least, in the order of `Cover`, along the band's upper side or, where the window fits there, its lower side, and
-// nearest the rule's place.
+// Where the strip and the window (together `width` x `height`) stand: the place of the layout's rule, above the
+// prompt's band at the territories' left, when it covers nothing the player reads or clicks; otherwise the place of
+// the board that covers the least of it (duel_board_cover.h).
 struct Placement {
     POINT at;
-    Cover cover;
+    DuelBoardCover cover;
 };
 
-Placement combat_place(int width, int height, int above_y)
+Placement combat_place(HWND attack, int width, int height, int above_y)
 {
-    const DuelScreenWindows& w = g_duel_windows;
-    RECT board{}, band{}, screen{};
-    ValdrenneGetWindowRect(w.territory[0], &board);
-    if (w.territory[1] != nullptr) {
-        RECT upper{};
-        ValdrenneGetWindowRect(w.territory[1], &upper);
-        board.top = std::min(board.top, upper.top);
-    }
-    get_duel_prompt_band(&band);
-    ValdrenneGetWindowRect(w.main, &screen);
-    std::vector<int> rows{above_y};
-    if (band.bottom > band.top && band.bottom + height <= screen.bottom) rows.push_back(band.bottom);
-    const std::vector<Obstacle> obstacles = combat_obstacles();
-    const int lowest_x = board.left, highest_x = std::max<int>(board.left, board.right - width);
-    std::vector<int> columns{lowest_x, highest_x};
-    for (const Obstacle& o : obstacles)
-        for (int x : {static_cast<int>(o.rect.right), static_cast<int>(o.rect.left) - width})
-            columns.push_back(std::clamp(x, lowest_x, highest_x));
-    POINT best{lowest_x, above_y};
-    Cover least;
-    bool first = true;
-    for (int y : rows)
-        for (int x : columns) {
-            const RECT place{x, y, x + width, y + height};
-            Cover cover;
-            cover.distance = std::abs(x - lowest_x) + std::abs(y - above_y);
-            for (const Obstacle& o : obstacles)
-                (o.kind == 0 ? cover.creatures : o.kind == 1 ? cover.own : cover.others) += overlap(place, o.rect);
-            if (first || cover < least) {
-                least = cover;
-                best = POINT{x, y};
-                first = false;
-            }
-        }
-    return Placement{best, least};
+    RECT board{};
+    ValdrenneGetWindowRect(g_duel_windows.territory[0], &board);
+    Placement place{};
+    place.at = find_duel_board_place(width, height, POINT{board.left, above_y},
+                                     {attack, attack_sword_shield_strip(attack), attack_minimised_bar(attack)},
+                                     &place.cover);
+    return place;
 }
 
 // What the layout of the rows needs to know, and what it gives: the window's size for its content.
@@ -261,6 +206,7 @@ struct CombatGeometry {
     bool human_turn;
     int most_width, frame_width;
     DWORD style;
+    int title_width;
 };
 
 struct Arranged {
@@ -343,6 +289,9 @@ Arranged arrange_combat_cards(const CombatGeometry& geometry, int room)
 
     RECT wanted{-p, 0, right + kMarginX, y2 + H + kMarginY};
     if (wanted.right - wanted.left < W + 2 * kMarginX) wanted.right = wanted.left + W + 2 * kMarginX;
+    // The caption's title shows whole, as far as the board's width lets the window grow.
+    const int title_room = std::min(geometry.title_width, most_width - frame_width);
+    if (wanted.right - wanted.left < title_room) wanted.right = wanted.left + title_room;
     Arranged arranged;
     arranged.wanted_client_width = wanted.right - wanted.left;
     AdjustWindowRect(&wanted, style, FALSE);
@@ -406,24 +355,25 @@ void layout_attack_phase_window(HWND attack)
                                  : static_cast<int>(territory.top);
     const int room = bottom_limit - 5 - frame_height - (2 * H + S + 2 * kScrollGap + 2 * kMarginY);
     const bool human_turn = turn == 0;
-    const CombatGeometry geometry{attack, scroll, W, H, T, S, p, human_turn, most_width, frame_width, style};
+    const CombatGeometry geometry{attack, scroll, W,          H,           T,     S,
+                                  p,      human_turn, most_width, frame_width, style, title_width(attack, human_turn ? 0 : 1)};
     Arranged arranged = arrange_combat_cards(geometry, room);
     int y = bottom_limit - arranged.window_height;
     if (y < 6) y = 5;
-    Placement place = combat_place(strip_width + std::min(arranged.window_width, most_width), arranged.window_height, y);
-    // Where the board leaves no room above the prompt's band that is clear of creatures, the window may stand below
-    // the band: lower by the steps no card needs, it fits there.
+    Placement place = combat_place(attack, strip_width + std::min(arranged.window_width, most_width), arranged.window_height, y);
+    // Where the board has no place for the window clear of what the player reads, the window lower by the steps no
+    // card needs may find one (below the prompt's band, or beside the cards).
     RECT screen{};
     ValdrenneGetWindowRect(w.main, &screen);
     const int room_below = static_cast<int>(screen.bottom - band.bottom) - frame_height -
                            (2 * H + S + 2 * kScrollGap + 2 * kMarginY);
-    if (place.cover.creatures > 0 && band.bottom > band.top && room_below < room) {
+    if (!place.cover.covers_nothing() && band.bottom > band.top && room_below < room) {
         const Arranged lower = arrange_combat_cards(geometry, room_below);
         int lower_y = bottom_limit - lower.window_height;
         if (lower_y < 6) lower_y = 5;
         const Placement other =
-            combat_place(strip_width + std::min(lower.window_width, most_width), lower.window_height, lower_y);
-        if (other.cover.creatures < place.cover.creatures) {
+            combat_place(attack, strip_width + std::min(lower.window_width, most_width), lower.window_height, lower_y);
+        if (other.cover < place.cover) {
             arranged = lower;
             place = other;
         } else {

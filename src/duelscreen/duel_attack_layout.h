@@ -1,6 +1,7 @@
 // Where the attack window stands and what surrounds its cards: whether it is shown at all, its groups laid
 // out in two rows with the scroll bar between them, its size from its content and its place just above the
-// human's territory with the sword-and-shield strip at its left; the frames of both in the colours of the
+// human's territory with the sword-and-shield strip at its left, or where the two cover the least of the board
+// (duel_board_cover.h); the frames of both in the colours of the
 // side whose turn it is; and minimising it to a bar over the phase display.
 #pragma once
 

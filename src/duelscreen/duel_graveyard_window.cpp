@@ -1,5 +1,6 @@
 #include "duelscreen/duel_graveyard_window.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -38,6 +39,8 @@ constexpr int kViewGraveyard = 100, kViewRemoved = 101, kViewAntes = 102, kHelp 
 // Load the big picture, the small one standing in meanwhile; the pile's top card is small: only the texts that
 // read at its size.
 constexpr int kArtFlags = 17 | kFullCardLegibleTextsOnly;
+// A list's cards are read by name, cost and figures; their small print is the full card view's.
+constexpr int kListArtFlags = kArtFlags | kFullCardWithoutText;
 // The window's data: the top card as last painted at 0; the open list and the backdrop in the pointer store.
 constexpr int kLastTop = 0, kList = 4, kBackdrop = 8;
 const char kListClass[] = "ExpandedGraveyard";
@@ -211,13 +214,24 @@ const char* view_antes_label(int line)
     return line == 0 || line == 1 ? g_graveyard_class.ante_labels[line] : "";
 }
 
-int expanded_graveyard_cards_per_row(int main_width, int card_width, int x)
+ExpandedGraveyardLayout expanded_graveyard_layout(int main_width, int main_height, int x, int count, int card_width,
+                                                  int card_height)
 {
-    int step = card_width * 60 / 100;
-    if (step < 1) step = 1;
-    const int per_row = (main_width * 75 / 100 - card_width - x - 10) / step + 1;
-    // A graveyard far to the right leaves no room: one card a row rather than none.
-    return per_row >= 1 ? per_row : 1;
+    constexpr int kGap = 5;
+    ExpandedGraveyardLayout layout;
+    const int width = std::max(card_width, 1), height = std::max(card_height, 1);
+    const int room = main_width - x - 2 * kGap;  // from the first card's left edge to the list's right margin
+    layout.per_row = std::max(1, (room + kGap) / (width + kGap));
+    layout.step = width + kGap;
+    const int rows_shown = std::max(1, (main_height - kGap) / (height + kGap));
+    layout.rows = std::max(1, (count + layout.per_row - 1) / layout.per_row);
+    if (layout.rows > rows_shown) {
+        // More cards than the screen shows side by side: the rows take them all, each card stepping closer.
+        layout.rows = rows_shown;
+        layout.per_row = (count + rows_shown - 1) / rows_shown;
+        layout.step = std::max(std::max(1, width / 10), (room - width) / std::max(1, layout.per_row - 1));
+    }
+    return layout;
 }
 
 HWND create_expanded_graveyard_window(HWND graveyard_window, int which)
@@ -229,18 +243,23 @@ HWND create_expanded_graveyard_window(HWND graveyard_window, int which)
     int cw = 0, ch = 0, main_w = 0, main_h = 0;
     duel_client_size(graveyard_window, &cw, &ch);
     duel_client_size(g_duel_windows.main, &main_w, &main_h);
-    int step = cw * 60 / 100;
-    if (step < 1) step = 1;
-    const int c = expanded_graveyard_cards_per_row(main_w, cw, origin.left);
+    // The list's cards are read one by one: each as large as shows its name, cost and figures (and no smaller than
+    // the graveyard's own card), not the graveyard window's size, where a full card shows its picture alone.
+    cw = std::max(cw, kReadableFullCardWidth);
+    ch = std::max(ch, kReadableFullCardHeight);
     const bool graveyard = which != 0;
+    int32_t cards[DISPLAYED_LIST_ENTRIES];
+    const int n = graveyard ? copy_cached_graveyard_cards_and_get_count(cards, player)
+                            : copy_cached_exile_cards_and_get_count(cards, player);
+    if (n <= 0) return nullptr;
+    POINT bottom_right{main_w, main_h};
+    ValdrenneClientToScreen(g_duel_windows.main, &bottom_right);
+    const ExpandedGraveyardLayout layout = expanded_graveyard_layout(main_w, main_h, origin.left, n, cw, ch);
     HWND list = ValdrenneCreateWindowExA(0, kListClass, graveyard ? "Graveyard list" : "Out-of-play list", WS_POPUP, 0,
                                          0, 0, 0, g_duel_windows.main, nullptr, nullptr, nullptr);
     if (list == nullptr) return nullptr;
     SetClassLongPtrA(list, GCLP_HBRBACKGROUND,
                      reinterpret_cast<LONG_PTR>(GetStockObject(graveyard ? BLACK_BRUSH : WHITE_BRUSH)));
-    int32_t cards[DISPLAYED_LIST_ENTRIES];
-    const int n = graveyard ? copy_cached_graveyard_cards_and_get_count(cards, player)
-                            : copy_cached_exile_cards_and_get_count(cards, player);
     int x = 5, y = 5, placed = 0;
     for (int i = n - 1; i >= 0; --i) {
         HWND card = ValdrenneCreateWindowExA(0, kCardClass, graveyard ? "Graveyard card" : "Out-of-play card",
@@ -250,25 +269,18 @@ HWND create_expanded_graveyard_window(HWND graveyard_window, int which)
         if (card == nullptr) continue;
         SendMessageA(card, kShowCard, static_cast<WPARAM>(cards[i]), 0);
         ++placed;
-        x += step;
-        if (placed % c == 0) {
+        x += layout.step;
+        if (placed % layout.per_row == 0) {
             x = 5;
             y += ch + 5;
         }
     }
-    if (n <= 0) {
-        ValdrenneDestroyWindow(list);
-        return nullptr;
-    }
-    const int rows = (n + c - 1) / c;
-    const int width = cw + (n - 1 < c - 1 ? n - 1 : c - 1) * step + 10;
-    const int height = ch + (rows - 1) * (ch + 5) + 10;
-    POINT bottom_right{main_w, main_h};
-    ValdrenneClientToScreen(g_duel_windows.main, &bottom_right);
+    const int width = cw + (std::min(n, layout.per_row) - 1) * layout.step + 10;
+    const int height = ch + (layout.rows - 1) * (ch + 5) + 10;
     int top = origin.top;
     if (top + height > bottom_right.y) top -= top + height - bottom_right.y;
     BringWindowToTop(list);
-    MoveWindow(list, origin.left, top, width, height, TRUE);
+    MoveWindow(list, origin.left, std::max<int>(top, bottom_right.y - main_h), width, height, TRUE);
     ValdrenneShowWindow(list, SW_SHOW);
     return list;
 }
@@ -403,7 +415,7 @@ LRESULT wndproc_GraveyardCards(HWND window, UINT message, WPARAM wparam, LPARAM 
         if (off != nullptr) {
             ValdrenneFillRect(off, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
             const int card = GetWindowLongA(window, 0);
-            if (card != -1) draw_card(off, client, card, kArtFlags);
+            if (card != -1) draw_card(off, client, card, kListArtFlags);
         }
         present_composed_window(window, off, w, h);
         return 0;

@@ -20,9 +20,16 @@ LRESULT wndproc_GraveyardCards(HWND window, UINT message, WPARAM wparam, LPARAM 
 // Opens the list of the graveyard window's player: which 1 the graveyard, 0 the removed cards. The list
 // window, or null when that list is empty.
 HWND create_expanded_graveyard_window(HWND graveyard_window, int which);
-// Cards a row holds in a list opened from a graveyard window at screen x, whose cards are card_width wide, on
-// a main window main_width wide (at least 1).
-int expanded_graveyard_cards_per_row(int main_width, int card_width, int x);
+// How a list of `count` cards of card_width x card_height, opened at screen x, lies on a main window of
+// main_width x main_height: side by side, a gap of 5 between them, as many a row as the width from x holds; in as
+// many rows as the height holds, past which each row holds more, its cards stepping closer and overlapping.
+struct ExpandedGraveyardLayout {
+    int per_row = 1;
+    int rows = 1;
+    int step = 1;  // from one card's left edge to the next one's
+};
+ExpandedGraveyardLayout expanded_graveyard_layout(int main_width, int main_height, int x, int count, int card_width,
+                                                  int card_height);
 
 // The player's displayed graveyard (top last) or removed cards, card ids, into a buffer of 500 entries; the
 // count. 0 for a null buffer or a player other than 0 and 1.

@@ -187,6 +187,20 @@ std::vector<RECT> standing_cards(HWND territory, const int* pair, bool creatures
     return rects;
 }
 
+// What a card coming in must leave in view where the territory has no place clear of every card: every other
+// creature whole, and the name strip of every other card (the band a stack of cards leaves in view). It may lie over
+// the rest of a land or another permanent, as their own stacks do.
+std::vector<RECT> names_and_creatures(HWND territory, const int* pair)
+{
+    std::vector<RECT> rects = standing_cards(territory, pair, true);
+    const int step = g_duel_selected_card_window;
+    for (RECT r : standing_cards(territory, pair, false)) {
+        r.bottom = std::min<LONG>(r.bottom, r.top + step);
+        rects.push_back(r);
+    }
+    return rects;
+}
+
 bool clear_of(const RECT& r, const std::vector<RECT>& standing)
 {
     for (const RECT& other : standing)
@@ -213,6 +227,37 @@ bool free_place(const Area& area, int right, const std::vector<RECT>& standing, 
 }
 
 }  // namespace
+
+bool find_free_battlefield_place(HWND territory, int width, int height, POINT preferred, const HWND* ignore,
+                                 int ignore_count, POINT* at)
+{
+    if (territory == nullptr || at == nullptr) return false;
+    const Area area = placement_area(territory);
+    std::vector<RECT> standing;
+    for (HWND child = ValdrenneGetWindow(territory, GW_CHILD); child != nullptr;
+         child = ValdrenneGetWindow(child, GW_HWNDNEXT)) {
+        bool skip = !is_card_window(child) || !IsWindowVisible(child);
+        for (int i = 0; i < ignore_count && ignore != nullptr; ++i) skip = skip || child == ignore[i];
+        if (!skip) standing.push_back(duel_window_rect_in(territory, child));
+    }
+    auto fits = [&](int x, int y) { return clear_of(RECT{x, y, x + width, y + height}, standing); };
+    if (fits(preferred.x, preferred.y)) {
+        *at = preferred;
+        return true;
+    }
+    // The lowest place first, and of those the nearest the preferred column, in small steps.
+    constexpr int kStep = 4;
+    bool found = false;
+    POINT best{};
+    for (int top = area.y + area.h - height; top >= area.y && !found; top -= kStep)
+        for (int left = area.x; left + width <= area.x + area.w; left += kStep) {
+            if (!fits(left, top)) continue;
+            if (!found || std::abs(left - preferred.x) < std::abs(best.x - preferred.x)) best = POINT{left, top};
+            found = true;
+        }
+    if (found) *at = best;
+    return found;
+}
 
 void get_duel_prompt_band(RECT* band)
 {
@@ -433,11 +478,13 @@ void get_next_battlefield_card_position(HWND territory, const int* pair, int a, 
         *y = g_battlefield_creature_y[side] - a / 2;
         // A creature covers no other card while the territory has room for it: where the rows' next place is
         // taken (a row passed over a column, or rows begun again over the first ones) it goes to the first free
-        // place of the rows, left of the land column, which lands keep for themselves.
+        // place of the rows, left of the land column, which lands keep for themselves; on a board with none, to the
+        // first place where it covers no other creature and no card's name.
         const std::vector<RECT> standing = standing_cards(territory, pair, false);
         if (!clear_of(RECT{*x, *y, *x + cw, *y + ch}, standing)) {
             int fx = 0, fy = 0;
-            if (free_place(area, g_battlefield_land_x[side], standing, &fx, &fy)) {
+            if (free_place(area, g_battlefield_land_x[side], standing, &fx, &fy) ||
+                free_place(area, g_battlefield_land_x[side], names_and_creatures(territory, pair), &fx, &fy)) {
                 *x = fx;
                 *y = fy - a / 2;
             }
@@ -480,11 +527,13 @@ void get_next_battlefield_card_position(HWND territory, const int* pair, int a, 
     *x = g_battlefield_noncreature_x[side] + a;
     *y = g_battlefield_noncreature_y[side] + (n > 0 ? n * s : 0);
     // The column of other permanents stacks its own cards; a creature that took a place of the column while it was
-    // empty is not covered: the permanent goes to a free place of the rows instead.
+    // empty is not covered: the permanent goes to a free place of the rows instead, or, on a board with none, to a
+    // place where it covers no creature and no card's name.
     const std::vector<RECT> creatures = standing_cards(territory, pair, true);
     if (!clear_of(RECT{*x, *y, *x + cw, *y + ch}, creatures)) {
         int fx = 0, fy = 0;
-        if (free_place(area, g_battlefield_land_x[side], standing_cards(territory, pair, false), &fx, &fy)) {
+        if (free_place(area, g_battlefield_land_x[side], standing_cards(territory, pair, false), &fx, &fy) ||
+            free_place(area, g_battlefield_land_x[side], names_and_creatures(territory, pair), &fx, &fy)) {
             *x = fx;
             *y = fy;
         }
@@ -547,6 +596,33 @@ void refresh_duel_window(HWND territory)
     for (int i = 0; i < count; ++i)
         SendMessageA(territory, DUEL_MSG_CARD_PLACED, reinterpret_cast<WPARAM>(collected[i]), 0);
     SendMessageA(territory, DUEL_MSG_RESTACK, 0, 0);
+}
+
+void close_battlefield_land_columns(HWND territory)
+{
+    if (territory == nullptr || g_refreshing[side_of(territory)]) return;
+    // The lands in the order they were laid down: each came to the top of the territory's cards as it came in.
+    std::vector<HWND> lands;
+    HWND first = ValdrenneGetWindow(territory, GW_CHILD);
+    for (HWND child = first != nullptr ? ValdrenneGetWindow(first, GW_HWNDLAST) : nullptr; child != nullptr;
+         child = ValdrenneGetWindow(child, GW_HWNDPREV)) {
+        if (!is_card_window(child) || get_card_window_hidden_flag(child) != 0) continue;
+        int pair[2];
+        card_window_pair(child, pair);
+        if (pair[1] >= 0 && (get_displayed_card_type(pair[0], pair[1]) & 1)) lands.push_back(child);
+    }
+    const int side = side_of(territory);
+    const Area a = placement_area(territory);
+    g_battlefield_land_x[side] = a.x + a.w - g_showlist_smallcard_width - 10 - kMostStagger;
+    g_battlefield_land_y[side] = a.y + 10;
+    for (HWND land : lands) {
+        int pair[2];
+        card_window_pair(land, pair);
+        int x = 0, y = 0;
+        get_next_battlefield_card_position(territory, pair, get_battlefield_card_stagger_offset(land), &x, &y, 1);
+        ValdrenneSetWindowPos(land, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    for (HWND land : lands) SendMessageA(territory, DUEL_MSG_CARD_PLACED, reinterpret_cast<WPARAM>(land), 0);
 }
 
 int find_battlefield_card_window(HWND territory, const int* pair, int* displayed_card_id, HWND* card_window)

@@ -27,6 +27,11 @@ int get_duel_hand_column_width();
 // Where a territory lays out its cards, in its client coordinates: its client area less the prompt's band and
 // less the hand windows' column, so that no card a player must click lies under either.
 void get_battlefield_placement_area(HWND territory, RECT* area);
+// A place of the size (the top-left corner, in the territory's client coordinates) in the territory's placement area
+// that overlaps no card window shown there but the ones left out: `preferred` when it does, else the lowest place,
+// and of the lowest the nearest to the preferred column. False when the area has none.
+bool find_free_battlefield_place(HWND territory, int width, int height, POINT preferred, const HWND* ignore,
+                                 int ignore_count, POINT* at);
 // Puts each hand window at the top of its side of the hand column: the opponent's at the top of the board, the
 // human's just below the prompt's band.
 void place_duel_hand_windows(HWND main_window);
@@ -35,6 +40,9 @@ void place_duel_hand_windows(HWND main_window);
 int create_duel_child_windows(HWND main_window);
 void layout_duel_child_windows(HWND main_window, int layout);
 void refresh_duel_window(HWND territory);
+// Lays the territory's lands out again in their column, in the order they came in: a land that left (destroyed, or
+// gone to the other player) leaves no gap.
+void close_battlefield_land_columns(HWND territory);
 void reset_battlefield_layout_positions(HWND territory);
 void get_next_battlefield_card_position(HWND territory, const int* pair, int stagger, int* x, int* y, int advance);
 int get_battlefield_card_stagger_offset(HWND card_window);

@@ -101,11 +101,26 @@ int button_label_width(HWND window, const char* label, int button_height)
     return extent.cx;
 }
 
+// The text as the strip lays it out: a count ("X paid so far: 0 of 2") reads as one, so the blanks inside it are
+// Windows-1252's no-break space, which the layout keeps inside its word and the font draws as a blank.
+void keep_counts_whole(const char* text, char* out, size_t size)
+{
+    std::snprintf(out, size, "%s", text);
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (char* p = out; *p != '\0'; ++p)
+        if (digit(p[0]) && std::strncmp(p + 1, " of ", 4) == 0 && digit(p[5])) {
+            p[1] = '\xA0';
+            p[4] = '\xA0';
+        }
+}
+
 // Picks the logical height the text is laid out in, the smallest from 20 up at which the whole text fits
 // `room` pixels wide (wrapped where it must), stores it and answers the width of the widest line. Without a
 // limit (room 0) the text stays at the full size on the lines its own line feeds make.
-int fit_text(HWND window, HDC dc, const RECT& client, const char* text, int room)
+int fit_text(HWND window, HDC dc, const RECT& client, const char* given, int room)
 {
+    char text[PROMPT_TEXT_CHARS + 1];
+    keep_counts_whole(given, text, sizeof(text));
     int width = 0;
     SetWindowLongA(window, kWrapWidthIndex, room > 0 ? room : 0);
     for (int height = kTextLogicalHeight; height <= kTextLogicalHeightMost; ++height) {
@@ -169,8 +184,10 @@ void paint(HWND window)
         ValdrenneFillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
     draw_frame(dc, client.right - client.left, client.bottom - client.top);
 
-    char text[PROMPT_TEXT_CHARS + 1] = "";
-    GetWindowTextA(window, text, sizeof(text));
+    char given[PROMPT_TEXT_CHARS + 1] = "";
+    GetWindowTextA(window, given, sizeof(given));
+    char text[PROMPT_TEXT_CHARS + 1];
+    keep_counts_whole(given, text, sizeof(text));
     const int saved = SaveDC(dc);
     SetBkMode(dc, TRANSPARENT);
     // The words stand on the strip inside its bevel; the rectangle they are laid out in begins half a line in.

@@ -251,7 +251,7 @@ int manastripes_right(const RECT* r, int player, int card)
     return tag.left - 4;
 }
 
-void draw_manastripes(HDC dc, const RECT* r, int player, int card)
+void draw_manastripes(HDC dc, const RECT* r, int player, int card, int title_right)
 {
     if (dc == nullptr || r == nullptr || global_mana_stripes_pic == nullptr) return;
     if (!get_displayed_card_mana_source_flag(player, card)) return;
@@ -269,14 +269,22 @@ void draw_manastripes(HDC dc, const RECT* r, int player, int card)
                 break;
             }
         }
+    if (colours == 0) return;
     int pw = 0, ph = 0;
     CardArt_BitmapSize(global_mana_stripes_pic, &pw, &ph);
     const int e = pw / 2, f = ph / 6, h = e * 7 / 20;
     if (e <= 0 || f <= 0) return;
+    const int x0 = manastripes_right(r, player, card) - e - 6 * h;
+    int first = 0;
+    while (!(colours & (1 << first))) ++first;
+    // The marks stand at the right of the title band; where they would stand over the card's own name, they stand
+    // just below the band instead, at the top of the picture.
+    const int band = g_duel_selected_card_window > 0 ? g_duel_selected_card_window : pct(height_of(*r), 12);
+    const bool below = title_right > 0 && x0 + first * h < title_right + 2;
+    const int y = below ? r->top + band : r->top + 1;
     const int saved = SaveDC(dc);
-    IntersectClipRect(dc, r->left, r->top, r->right, r->top + pct(height_of(*r), 15));
-    int x = manastripes_right(r, player, card) - e - 6 * h;
-    const int y = r->top + 1;
+    IntersectClipRect(dc, r->left, r->top, r->right, below ? y + f : r->top + pct(height_of(*r), 15));
+    int x = x0;
     for (int i = 0; i < 7; ++i) {
         if (colours & (1 << i)) {
             const RECT where{x, y, x + e, y + f};
@@ -319,34 +327,68 @@ void format_small_card_power_toughness(char* out, int out_size, int power, int t
     std::snprintf(out, static_cast<size_t>(out_size), "%s/%s", p, t);
 }
 
+namespace {
+
+// The figures keep a margin to the plate's right edge, the card's own: a last "1" against it read as part of the
+// frame. In the card's 200 x 280 units.
+constexpr int kFiguresRight = 190;
+constexpr int kFiguresBottom = 278;
+
+// Maps the card's 200 x 280 units over the rectangle with the figures' font, and measures the figures.
+SIZE select_figures(HDC dc, const RECT& r, const char* text)
+{
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExtEx(dc, 200, 280, nullptr);
+    SetViewportExtEx(dc, width_of(r), height_of(r), nullptr);
+    SetWindowOrgEx(dc, 0, 0, nullptr);
+    SetViewportOrgEx(dc, r.left, r.top, nullptr);
+    if (global_smallcard_pt_font != nullptr) ValdrenneSelectObject(dc, global_smallcard_pt_font);
+    SIZE extent{};
+    ValdrenneGetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &extent);
+    return extent;
+}
+
+RECT figures_plate_units(const SIZE& extent)
+{
+    return RECT{kFiguresRight - extent.cx - 8, kFiguresBottom - extent.cy - 2, 200, kFiguresBottom};
+}
+
+}  // namespace
+
+void get_small_card_figures_rect(RECT* out, const RECT* r, int power, int toughness)
+{
+    if (out == nullptr) return;
+    *out = RECT{0, 0, 0, 0};
+    if (r == nullptr) return;
+    char text[32];
+    format_small_card_power_toughness(text, sizeof(text), power, toughness);
+    HDC dc = ValdrenneCreateCompatibleDC(nullptr);
+    if (dc == nullptr) return;
+    const int saved = SaveDC(dc);
+    RECT plate = figures_plate_units(select_figures(dc, *r, text));
+    LPtoDP(dc, reinterpret_cast<POINT*>(&plate), 2);
+    RestoreDC(dc, saved);
+    ValdrenneDeleteDC(dc);
+    *out = plate;
+}
+
 void draw_powertoughness_on_smallcard(HDC dc, const RECT* r, int power, int toughness)
 {
     if (dc == nullptr || r == nullptr) return;
     char text[32];
     format_small_card_power_toughness(text, sizeof(text), power, toughness);
     const int saved = SaveDC(dc);
-    SetMapMode(dc, MM_ANISOTROPIC);
-    SetWindowExtEx(dc, 200, 280, nullptr);
-    SetViewportExtEx(dc, width_of(*r), height_of(*r), nullptr);
-    SetWindowOrgEx(dc, 0, 0, nullptr);
-    SetViewportOrgEx(dc, r->left, r->top, nullptr);
-    if (global_smallcard_pt_font != nullptr) ValdrenneSelectObject(dc, global_smallcard_pt_font);
-    SetTextAlign(dc, TA_RIGHT | TA_BOTTOM);
-    SetBkMode(dc, TRANSPARENT);
     // The figures stand on a dark plate of their own, light on dark whatever the card's picture holds at its
     // corner (a white card's sky, the picture's own small print): on the picture itself they were lost on light
     // grounds and ran into what the picture shows there.
-    SIZE extent{};
-    ValdrenneGetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &extent);
-    // The figures keep a margin to the plate's right edge, the card's own: a last "1" against it read as part of
-    // the frame.
-    constexpr int kRight = 190;
-    const RECT plate{kRight - extent.cx - 8, 278 - extent.cy - 2, 200, 278};
+    const RECT plate = figures_plate_units(select_figures(dc, *r, text));
+    SetTextAlign(dc, TA_RIGHT | TA_BOTTOM);
+    SetBkMode(dc, TRANSPARENT);
     HBRUSH ground = ValdrenneCreateSolidBrush(global_palette_col_c9);
     ValdrenneFillRect(dc, &plate, ground);
     ValdrenneDeleteObject(ground);
     SetTextColor(dc, global_palette_col_9e_a);
-    TextOutA(dc, kRight, 278, text, -1);
+    TextOutA(dc, kFiguresRight, kFiguresBottom, text, -1);
     RestoreDC(dc, saved);
 }
 
@@ -595,7 +637,10 @@ void draw_cardclass_small_card_titled(HDC dc, const RECT* r, int player, int car
     if (!ordinary_card_record(player, card, activation_title, upkeep_title, &record)) return;
     const int card_id = get_displayed_card_id(player, card);
     draw_small_card_without_title(dc, r, &record, art_version_of(card_id, player, card), 1);
-    draw_manastripes(dc, r, player, card);
+    // The name is written in the title band whether the card is drawn titled or has it written level afterwards
+    // (a tapped card): the marks keep clear of it either way.
+    draw_manastripes(dc, r, player, card,
+                     small_card_title_ink_right(dc, r, record.second_name, small_card_title_right(r, player, card)));
     const int type = get_displayed_card_type(player, card);
     const int ui = get_displayed_card_ui_flags(player, card);
     if (g_duel_interface_options.show_power_toughness_on_cards && (type & 0x2) && with_power_toughness)
@@ -691,9 +736,9 @@ void draw_special_effect_small_card(HDC dc, const RECT* r, int card_id, int play
         rules = legacy_text(picture, 4);
     const RawCardRecord record = pseudo_record(picture, title, rules);
     draw_small_card_without_title(dc, r, &record, (linked >> 16) & 0xFFFF, 1);
-    draw_manastripes(dc, r, player, card);
-    draw_small_card_title_within(dc, r, title, title_mode(player, card), title_transparency(player, card),
-                                 small_card_title_right(r, source[0], source[1]));
+    const int title_right = small_card_title_right(r, source[0], source[1]);
+    draw_manastripes(dc, r, player, card, small_card_title_ink_right(dc, r, title, title_right));
+    draw_small_card_title_within(dc, r, title, title_mode(player, card), title_transparency(player, card), title_right);
     if (card_id != g_damage_display_internal_card_id || !g_duel_interface_options.show_abilities_on_cards) return;
     const uint32_t flags = get_displayed_card_display_flags(player, card);
     if (flags & 0x180000) draw_ability_icons_on_smallcard(dc, r, (flags >> 12) & 0x180);
@@ -713,7 +758,7 @@ void draw_activation_small_card(HDC dc, const RECT* r, int card_id, int player, 
     const int linked = get_displayed_card_display_pic_info(nullptr, player, card);
     const RawCardRecord record = pseudo_record(linked & 0xFFFF, title, "");
     draw_small_card_without_title(dc, r, &record, (linked >> 16) & 0xFFFF, 1);
-    draw_manastripes(dc, r, source_player, source_card);
-    draw_small_card_title_within(dc, r, title, title_mode(player, card), title_transparency(player, card),
-                                 small_card_title_right(r, source_player, source_card));
+    const int title_right = small_card_title_right(r, source_player, source_card);
+    draw_manastripes(dc, r, source_player, source_card, small_card_title_ink_right(dc, r, title, title_right));
+    draw_small_card_title_within(dc, r, title, title_mode(player, card), title_transparency(player, card), title_right);
 }

@@ -39,10 +39,14 @@ int small_card_frame_color(int colour_byte, int record_frame);
 // "power/toughness", each "*" when its variable bit 0x4000 is set (a negative value is written as a number).
 void format_small_card_power_toughness(char* out, int out_size, int power, int toughness);
 
-void draw_manastripes(HDC dc, const RECT* rect, int player, int card);
+// The card's mana marks at the right of its title band, or just below the band where they would stand over the
+// name, whose ink ends at the device x `title_right` (0: no name to keep clear of).
+void draw_manastripes(HDC dc, const RECT* rect, int player, int card, int title_right = 0);
 // The right end of the card's mana marks: the card's edge, or left of its tag when the tag is shown.
 int manastripes_right(const RECT* rect, int player, int card);
 void draw_powertoughness_on_smallcard(HDC dc, const RECT* rect, int power, int toughness);
+// The plate the figures stand on, in the coordinates of the card rectangle (upright).
+void get_small_card_figures_rect(RECT* out, const RECT* rect, int power, int toughness);
 int draw_damage(HDC dc, const RECT* rect, int amount);
 // 0 when the strip is not one of a card's own counters (above 23, or -1) or the picture is missing.
 int draw_special_counter_icons(HDC dc, const RECT* rect, int strip, int count);

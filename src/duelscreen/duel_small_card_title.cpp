@@ -19,15 +19,14 @@ constexpr int kShadowStart = 5;
 // The title ends this many hundredths of the card's width in from its right edge: inside the frame's border.
 constexpr int kEdgePercent = 3;
 constexpr int kTagGap = 2;
-// Each try at a smaller title is this share (in thousandths) of the one before; the last allowed is a third of
-// the full size, past which the name is drawn at that size whatever it covers.
-constexpr int kShrinkPerMille = 970;
-constexpr int kSmallestPerMille = 330;
 // The least card height whose title a player reads: the board's card, 128 pixels high at 1024 x 768, writes its
 // title's capitals 7 pixels high. A card drawn smaller (a list of cards to pick from, a question's second card)
 // keeps its title at that size, at the band's top, shortened with an ellipsis where the band ends before it.
 constexpr int kReadableCardHeight = 128;
 constexpr int kTitleBytes = 112;
+// A name is drawn no smaller than a line of this many device pixels: below it the bold title font runs an i's dot
+// into its stem, and "Wayside Chalice" reads "Wayslde Challce".
+constexpr int kLeastTitlePixels = 9;
 
 struct Extent {
     int right = 0;   // device x where the title's ink ends
@@ -72,60 +71,71 @@ int small_card_title_right(const RECT* rect, int tag_player, int tag_card)
 
 namespace {
 
-// The title on a card drawn lower than kReadableCardHeight: at the readable size, cut to the last letters that end
-// in the room before `right` followed by an ellipsis.
-void draw_readable_title(HDC dc, const RECT& whole, const char* title, int colour_mode, int transparent, int right)
+// The title as it is drawn: the text shown and the rectangle DrawSmallCardTitle is given.
+struct TitleLayout {
+    char shown[kTitleBytes] = "";
+    RECT rect{};
+};
+
+// The title cut to the last letters that end before `right`, when drawn over `rect`, followed by an ellipsis.
+void shorten(HDC dc, const RECT& rect, TitleLayout* layout, int right, bool (*fits)(HDC, const RECT&, const char*, int))
 {
-    RECT scaled{whole.left, whole.top, std::max<LONG>(whole.left + 1, right), whole.top + kReadableCardHeight};
-    char shown[kTitleBytes];
-    std::snprintf(shown, sizeof shown, "%s", title);
-    size_t length = std::strlen(shown);
-    while (length > 0 && title_extent(dc, scaled, shown).right > right) {
+    size_t length = std::strlen(layout->shown);
+    while (length > 0 && !fits(dc, rect, layout->shown, right)) {
         --length;
-        while (length > 0 && shown[length - 1] == ' ') --length;
-        std::snprintf(shown + length, sizeof shown - length, "...");
+        while (length > 0 && layout->shown[length - 1] == ' ') --length;
+        std::snprintf(layout->shown + length, sizeof layout->shown - length, "...");
     }
-    DrawSmallCardTitle(dc, &scaled, shown, colour_mode, transparent);
+}
+
+bool ends_before(HDC dc, const RECT& rect, const char* title, int right)
+{
+    return title_extent(dc, rect, title).right <= right;
+}
+
+bool library_fits(HDC dc, const RECT& rect, const char* title, int)
+{
+    return SmallCardTitleFits(dc, &rect, title, kLeastTitlePixels) != 0;
+}
+
+// A card drawn lower than kReadableCardHeight writes its title at the readable size, shortened where its room ends.
+// A board's card writes it whole at its full size where it ends in its room; else the library fits it to the room
+// in a smaller cut of its font (never so small that an i's dot runs into its stem), and a name too long for that is
+// shortened with an ellipsis.
+TitleLayout layout_title(HDC dc, const RECT& whole, const char* title, int right)
+{
+    TitleLayout layout;
+    std::snprintf(layout.shown, sizeof layout.shown, "%s", title);
+    layout.rect = whole;
+    if (title[0] == '\0' || whole.right <= whole.left) return layout;
+    if (whole.bottom - whole.top < kReadableCardHeight) {
+        layout.rect = RECT{whole.left, whole.top, std::max<LONG>(whole.left + 1, right), whole.top + kReadableCardHeight};
+        shorten(dc, layout.rect, &layout, right, ends_before);
+        return layout;
+    }
+    if (title_extent(dc, whole, title).right <= right) return layout;
+    // The library fits a title to its card by itself: given a card that ends where the room ends, of the card's own
+    // height (the font's size is taken on the height), it fits the title to the room.
+    layout.rect.right = std::max<LONG>(whole.left + 1, right);
+    shorten(dc, layout.rect, &layout, right, library_fits);
+    return layout;
 }
 
 }  // namespace
+
+int small_card_title_ink_right(HDC dc, const RECT* rect, const char* title, int right)
+{
+    if (dc == nullptr || rect == nullptr || title == nullptr || title[0] == '\0') return rect != nullptr ? rect->left : 0;
+    const TitleLayout layout = layout_title(dc, *rect, title, right);
+    return std::min(title_extent(dc, layout.rect, layout.shown).right, right);
+}
 
 void draw_small_card_title_within(HDC dc, const RECT* rect, const char* title, int colour_mode, int transparent,
                                   int right)
 {
     if (dc == nullptr || rect == nullptr || title == nullptr) return;
-    const RECT whole = *rect;
-    if (whole.bottom - whole.top < kReadableCardHeight && whole.right > whole.left && title[0] != '\0') {
-        draw_readable_title(dc, whole, title, colour_mode, transparent, right);
-        return;
-    }
-    const Extent full = title_extent(dc, whole, title);
-    if (title[0] == '\0' || full.right <= right || full.right <= whole.left) {
-        DrawSmallCardTitle(dc, &whole, title, colour_mode, transparent);
-        return;
-    }
-    // The library fits a title to its card by itself, in smaller cuts of its font: given a card that ends where
-    // the room ends, of the card's own height (the font's size is taken on the height), it fits the title to
-    // the room. Only a name too long for the library's smallest cut has the whole card drawn smaller, about its
-    // top left corner, its line's middle kept where the full-size line's middle was.
-    RECT room = whole;
-    room.right = std::max<LONG>(whole.left + 1, right);
-    const int h = whole.bottom - whole.top;
-    if (SmallCardTitleFits(dc, &room, title)) {
-        DrawSmallCardTitle(dc, &room, title, colour_mode, transparent);
-        return;
-    }
-    int per_mille = 1000;
-    RECT scaled = room;
-    for (; per_mille >= kSmallestPerMille; per_mille = per_mille * kShrinkPerMille / 1000) {
-        scaled.bottom = whole.top + h * per_mille / 1000;
-        if (SmallCardTitleFits(dc, &scaled, title)) break;
-    }
-    per_mille = std::max(per_mille, kSmallestPerMille);
-    scaled.bottom = whole.top + h * per_mille / 1000;
-    const int lower = (full.height - title_extent(dc, scaled, title).height) / 2;
-    OffsetRect(&scaled, 0, std::max(lower, 0));
-    DrawSmallCardTitle(dc, &scaled, title, colour_mode, transparent);
+    const TitleLayout layout = layout_title(dc, *rect, title, right);
+    DrawSmallCardTitle(dc, &layout.rect, layout.shown, colour_mode, transparent, kLeastTitlePixels);
 }
 
 void draw_small_card_without_title(HDC dc, const RECT* rect, const RawCardRecord* record, int art_version, int reload)

@@ -10,6 +10,7 @@
 #include "art/palette.h"
 #include "data/global_state.h"
 #include "data/valdrenne_global_strings.h"
+#include "duelscreen/duel_board_cover.h"
 #include "duelscreen/duel_card_row_window.h"
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_prompt_window.h"
@@ -413,6 +414,11 @@ void layout_phase_display_window(HWND window, RECT* out_rect)
         return;
     }
     const int W = g_showlist_smallcard_width, H = g_showlist_smallcard_height, d = W / 4;
+    // A second row only while an entry has targets: a chain of spells without targets stands one card high, and
+    // finds room on a board where two rows would cover the cards in play.
+    bool targets = false;
+    for (int i = 0; i < count; ++i) targets = targets || list[i].target_count > 0;
+    const int rows_height = targets ? (H + 10) + H + 10 : kMargin + H + 10;
     int x = kMargin;
     RECT extent{0, 0, 0, 0};
     auto place = [&](HWND card, int left, int top) {
@@ -426,8 +432,8 @@ void layout_phase_display_window(HWND window, RECT* out_rect)
         SendMessageA(entry.item, DUEL_MSG_CARD_PAIR, reinterpret_cast<WPARAM>(pair), 0);
         const bool human = pair[0] == 0;
         // Two rows for both players, the human's items in the lower and the computer's in the upper, each
-        // with its targets in the other: the window then fits above the prompt's band.
-        const int item_row = human ? H + 10 : kMargin;
+        // with its targets in the other.
+        const int item_row = human && targets ? H + 10 : kMargin;
         const int target_row = human ? kMargin : H + 10;
         place(entry.item, x, item_row);
         for (int k = 0; k < entry.target_count; ++k) place(entry.targets[k], x + k * d, target_row);
@@ -436,7 +442,7 @@ void layout_phase_display_window(HWND window, RECT* out_rect)
     if (out_rect != nullptr) *out_rect = RECT{0, 0, extent.right + kMargin, extent.bottom + kMargin};
     // The scroll bar's height as WM_SIZE will give it: before the first sizing the bar has none, and a window
     // sized without it would lay the bar over the human's cards.
-    RECT wanted{0, 0, x, track_height() + (H + 10) + H + 10};
+    RECT wanted{0, 0, x, track_height() + rows_height};
     const DWORD style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
     AdjustWindowRect(&wanted, style, FALSE);
     const int wanted_width = wanted.right - wanted.left;
@@ -445,12 +451,14 @@ void layout_phase_display_window(HWND window, RECT* out_rect)
     ValdrenneGetWindowRect(g_duel_windows.territory[0], &territory);
     const int territory_width = territory.right - territory.left;
     const int width = wanted_width < territory_width ? wanted_width : territory_width;
-    // Its bottom on the prompt's band, which stays where the layout put it.
+    // The rule's place: at the territories' left with its bottom on the prompt's band, which stays where the layout
+    // put it. Where the window would cover cards in play there, it stands where it covers the least of them.
     RECT band{};
     get_duel_prompt_band(&band);
     int y = (band.bottom > band.top ? band.top : territory.top) - height;
     if (y < 0) y = 0;
-    MoveWindow(window, territory.left, y, width, height, TRUE);
+    const POINT at = find_duel_board_place(width, height, POINT{territory.left, y}, {window, bar}, nullptr);
+    MoveWindow(window, at.x, at.y, width, height, TRUE);
     const int overflow = wanted_width - width;
     if (scroll != nullptr) {
         if (overflow > 0) {

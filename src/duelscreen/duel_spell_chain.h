@@ -35,7 +35,8 @@ int spell_chain_entry_matches(const SpellChainEntry* entry, const DisplayedStack
 int spell_chain_entry_count(HWND window);
 const SpellChainEntry* spell_chain_entry(HWND window, int index);
 
-// Places the entries, sizes and places the window above the human's territory, shows or hides it. A given
+// Places the entries (in one row while no entry has targets), sizes the window and places it above the prompt at the
+// territories' left, or where it covers the least of the board (duel_board_cover.h), shows or hides it. A given
 // rectangle receives the extent of the placed card windows plus 5, or all zero when there are none.
 void layout_phase_display_window(HWND window, RECT* out_rect);
 void draw_spell_chain_frame(HWND window, HDC dc);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "art/cardartlib_main.h"
 #include "art/palette.h"
@@ -178,6 +179,20 @@ void show_stack(HWND territory, HWND card_window, bool show, int depth)
     }
 }
 
+// A card stacked on a host that stands in the combat window (hidden here) goes there with it, and shows here again
+// with it: the player card, which shows itself once a card is stacked on it, is no such host.
+bool rides_on_hidden_host(HWND territory, HWND card_window)
+{
+    HWND player_card = territory_player_card_window(territory);
+    HWND at = card_window;
+    for (int depth = 0; depth < kMaxStackDepth; ++depth) {
+        at = host_of(at);
+        if (at == nullptr || at == player_card) return false;
+        if (!IsWindowVisible(at)) return true;
+    }
+    return false;
+}
+
 LRESULT add_card(HWND territory, const int* pair)
 {
     const int n = count_of(territory);
@@ -198,7 +213,7 @@ LRESULT add_card(HWND territory, const int* pair)
     SetWindowLongA(territory, kCount, n + 1);
     BringWindowToTop(card_window);
     SendMessageA(territory, DUEL_MSG_ARRANGE, 0, 0);
-    ValdrenneShowWindow(card_window, SW_SHOW);
+    if (!rides_on_hidden_host(territory, card_window)) ValdrenneShowWindow(card_window, SW_SHOW);
     return n + 1;
 }
 
@@ -217,6 +232,7 @@ LRESULT remove_card(HWND territory, const int* pair)
     if (n >= 2)
         for (int i = 0; i < n - 1; ++i)
             if (host_of(list[i]) == gone) set_host(list[i], nullptr);
+    close_battlefield_land_columns(territory);
     return 1;
 }
 
@@ -231,11 +247,22 @@ void place_player_card_window(HWND territory)
         ValdrenneShowWindow(player_card, SW_HIDE);
         return;
     }
-    // At the lower right of where the territory's cards lie: clear of the prompt's band and the hands' column.
+    // At the lower right of where the territory's cards lie, clear of the prompt's band and the hands' column; where
+    // a card stands there, at the nearest place clear of every card, with room above for the cards stacked on it.
     RECT area{};
     get_battlefield_placement_area(territory, &area);
-    ValdrenneSetWindowPos(player_card, nullptr, area.right - 2 * g_showlist_smallcard_width,
-                          area.bottom - g_showlist_smallcard_height - 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    const int w = g_showlist_smallcard_width, h = g_showlist_smallcard_height;
+    const int above = descendants(territory, player_card, 0) * g_duel_selected_card_window;
+    std::vector<HWND> riding{player_card};
+    for (int i = 0; i < count_of(territory); ++i)
+        if (stacked_on(list_of(territory)[i], player_card)) riding.push_back(list_of(territory)[i]);
+    POINT at{static_cast<int>(area.right) - 2 * w, static_cast<int>(area.bottom) - h - 5};
+    POINT free{};
+    // The stacked cards stand 5 pixels right of it (fan_out).
+    if (find_free_battlefield_place(territory, w + 5, h + above, POINT{at.x, at.y - above}, riding.data(),
+                                    static_cast<int>(riding.size()), &free))
+        at = POINT{free.x, free.y + above};
+    ValdrenneSetWindowPos(player_card, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     ValdrenneShowWindow(player_card, SW_SHOW);
 }
 

@@ -26,7 +26,8 @@ bool overlap(const RECT& a, const RECT& b)
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// However many cards a duel gives, the fan lies on the screen, its first card's name with it.
+// However many cards a duel gives, the fan lies on the screen, its first card's name with it; as many as the screen's
+// width holds side by side stand apart, whole.
 TEST(CardsWonFan, EveryCardOfTheFanLiesOnTheScreen)
 {
     for (int n = 1; n <= ENCOUNTER_MOST_REWARD_CARDS; ++n) {
@@ -34,6 +35,8 @@ TEST(CardsWonFan, EveryCardOfTheFanLiesOnTheScreen)
         EXPECT_GE(first, 0) << n << " cards";
         EXPECT_LE(last, 320) << n << " cards";
         EXPECT_LE(std::abs((first + last) - 320), 1) << n << " cards lie in the screen's middle, from " << first << " to " << last;
+        for (int k = 1; k < n && n <= 4; ++k)
+            EXPECT_GE(EncounterRewardCardX(k, n), EncounterRewardCardX(k - 1, n) + 80) << n << " cards";
     }
 }
 
@@ -83,6 +86,55 @@ TEST_F(CardsWon, EveryCardsRarityShowsWholeOnItsOwnBanner)
                 << "\"" << one.text << "\" at " << one.ink.left << "," << one.ink.top << " and \"" << banners[b]->text
                 << "\" at " << banners[b]->ink.left << "," << banners[b]->ink.top << " run into each other";
     }
+}
+
+// Sixteen cards lie closer than a card is wide, each over the right of the one before: the pointer brought over the
+// part of a covered card that shows brings that card forward, every text of it whole (its cost, rules and figures).
+TEST_F(CardsWon, TheCardUnderThePointerComesForwardWhole)
+{
+    for (CastleDungeonSlot& place : g_castle_dungeon_slots) place.reward_cards[0] = -1;
+    int type = -1;
+    for (int t = 1; t < WORLD_CREATURE_TYPES && type < 0; ++t)
+        if (g_valdrenne_monster_definitions[t].kind >= 0 && g_valdrenne_monster_definitions[t].kind <= 10) type = t;
+    ASSERT_GT(type, 0);
+    for (int k = 0; k < 3; ++k) global_ante_cards[1][k] = -1;
+    // A covered card's name: a card name (a text of the cards' title size) that shows in part.
+    const int card_w = 80 * global_screen_width / 320, card_h = 112 * global_screen_height / 240;
+    catalogue::Look before, after;
+    TextSeen covered;
+    valdrenne_text_record_start();
+    script().wait(3);
+    script().call([&] {
+        before = catalogue::look_at_screen_dc(global_main_hdc);
+        for (const TextSeen& t : before.texts)
+            if (t.seen < t.reference && t.ink.top < card_h / 2 && t.ink.left > covered.ink.left) covered = t;
+        if (covered.reference > 0) RecordAdventureMouseMotion(covered.ink.left + 3, covered.ink.top + 3);
+    });
+    script().wait(3);
+    script().call([&after] { after = catalogue::look_at_screen_dc(global_main_hdc); });
+    for (int k = 0; k < 6; ++k) {
+        script().key(kEnter);
+        script().wait(3);
+    }
+    script().set_idle_limit(2000);
+    SettleEncounterRewards(type, 1, ENCOUNTER_MOST_REWARD_CARDS, false);
+    script().reset();
+    valdrenne_text_record_stop();
+    ASSERT_TRUE(before.taken && after.taken);
+    ASSERT_GT(covered.reference, 0) << "no card's name was covered by the next card";
+    catalogue::keep("cards_won", "sixteen_pointed", after);
+    // The card brought forward: its name, and every text within its rectangle, whole.
+    const RECT card{covered.ink.left - 20, covered.ink.top - 20, covered.ink.left - 20 + card_w, covered.ink.top - 20 + card_h};
+    bool name_whole = false;
+    for (const TextSeen& t : after.texts) {
+        if (t.text == covered.text && t.ink.left == covered.ink.left) name_whole = t.seen == t.reference;
+        const bool on_card =
+            t.ink.left >= card.left && t.ink.right <= card.right && t.ink.top >= card.top && t.ink.bottom <= card.bottom;
+        if (!on_card) continue;
+        EXPECT_EQ(t.seen, t.reference) << "\"" << t.text << "\" at " << t.ink.left << "," << t.ink.top
+                                       << " on the card brought forward";
+    }
+    EXPECT_TRUE(name_whole) << "\"" << covered.text << "\" came forward whole";
 }
 
 }  // namespace

@@ -433,6 +433,22 @@ TEST_F(ShippedTexts, EachWizardsNameCarriesTheGenderItsPronounsUse)
     }
 }
 
+// After a won duel the clue's offer speaks of the creature by the creature's gender ("She knows a secret"), and the
+// reward's intro is picked by the player's figure: it speaks to the player as a lady or a lord and of nobody as he or
+// she, or a creature would be "she" in one line and "he" in the next.
+TEST_F(ShippedTexts, TheLinesAfterAWonDuelSpeakOfTheCreatureAsOneGender)
+{
+    const std::string her = g_adv_encounter_postduel[3], him = g_adv_encounter_postduel[4];
+    EXPECT_TRUE(has_word(her, "she") && !has_word(her, "he")) << her;
+    EXPECT_TRUE(has_word(him, "he") && !has_word(him, "she")) << him;
+    for (int line = 8; line <= 15; ++line) {
+        const std::string text = g_adv_encounter_postduel[line];
+        for (const char* pronoun : {"she", "her", "hers", "he", "his", "him"})
+            EXPECT_FALSE(has_word(text, pronoun)) << "line " << line << ": " << text;
+        EXPECT_TRUE(has_word(text, line % 2 == 0 ? "lady" : "lord")) << "line " << line << ": " << text;
+    }
+}
+
 // ---- the dice -----------------------------------------------------------------------------------------------------
 
 TEST_F(ShippedTexts, TheDiceSayWhatTheNextDuelGets)

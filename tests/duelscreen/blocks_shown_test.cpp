@@ -94,6 +94,7 @@ struct Person : playkit::PersonLog {
     long frames = 0;
     bool budget_spent = false, closed = false;
     int seen_request = -1, frames_in_request = 0;
+    std::string hidden;  // the cards in play whose name or figures a question found hidden
     int turn = 0, last_turn_player = -1;
     std::set<std::pair<int, int>> tried;
     playkit::DialogAnswers dialogs;
@@ -223,6 +224,10 @@ struct Person : playkit::PersonLog {
             frames_in_request = 0;
         }
         ++frames_in_request;
+        if (frames_in_request == 3) {
+            const std::string seen = boardsight::hidden_cards();
+            if (!seen.empty()) hidden += "turn " + std::to_string(turn) + " phase " + std::to_string(g_current_phase) + ":\n" + seen;
+        }
         if (frames_in_request == 3 || (frames_in_request > 3 && (frames_in_request - 3) % kFramesBeforeGivingUp == 0))
             answer();
     }
@@ -265,6 +270,7 @@ TEST_F(BlocksShown, AQuestionShowsTheComputersBlocksBeforeDamageWhateverTheStops
         EXPECT_FALSE(person.budget_spent) << "the duel ran past its frame budget";
         ASSERT_NE(person.blocked_turn, -1) << "the computer never blocked\n" << person.log;
         EXPECT_TRUE(person.over) << "the blocked attack did not end\n" << person.log;
+        EXPECT_EQ(person.hidden, "") << "a card in play must show its name and figures at every question";
         EXPECT_TRUE(person.shown) << "no question showed the blocks before damage; the questions asked while the "
                                      "blocks stood:\n"
                                   << person.questions_meanwhile << person.log;

@@ -12,7 +12,9 @@
 
 #include "board_kit.h"
 #include "art/shared_resources.h"
+#include "art/cardartlib_main.h"
 #include "duelscreen/duel_small_card.h"
+#include "duelscreen/duel_small_card_title.h"
 #include "screen_shot_kit.h"
 #include "win32/gdi_compat.h"
 #include "win32/text_record.h"
@@ -54,7 +56,10 @@ void observe_title(const GdiDrawnText* drawn, void* user)
     auto* watch = static_cast<TitleWatch*>(user);
     if (drawn->ink.right <= drawn->ink.left) return;
     const std::string text(drawn->text, static_cast<size_t>(drawn->length));
-    if (text == watch->name) {
+    // A name too long for its room at the least cut of its font is written shortened, with an ellipsis.
+    const bool shortened = text.size() > 3 && text.compare(text.size() - 3, 3, "...") == 0 &&
+                           watch->name.compare(0, text.size() - 3, text, 0, text.size() - 3) == 0;
+    if (text == watch->name || shortened) {
         grow(&watch->ink.name, drawn->ink);
         ++watch->ink.name_draws;
     } else if (text == watch->tag) {
@@ -237,9 +242,11 @@ TEST_F(CardTitles, EveryNameShowsWholeInsideItsCardClearOfItsTag)
         }
 }
 
-// A land's mana mark stands at the top right of its card, where the card's tag goes: with the tags on, the mark
-// moves left of the tag and the two read apart, for lands of every colour (where a red land's mark ran into its
-// tag, "/5" read as one glyph). The mark is what the card's pixels gain when the mark's picture is there.
+// A card's mana marks stand at the top right of its card, where the card's tag goes: with the tags on, the marks
+// move left of the tag and the two read apart, for lands of every colour (a red land's mark against its tag reads
+// "/5" as one glyph); where they would then stand over the card's own name, as a long-named creature's marks of
+// every colour do ("Sp/rite"), they stand below the name's band. The marks are what the card's pixels gain when
+// the marks' picture is there.
 std::vector<COLORREF> window_pixels(HWND window)
 {
     InvalidateRect(window, nullptr, FALSE);
@@ -253,44 +260,120 @@ std::vector<COLORREF> window_pixels(HWND window)
     return out;
 }
 
-TEST_F(CardTitles, ALandsManaMarkStandsClearOfItsTag)
+TEST_F(CardTitles, AManaMarkStandsClearOfItsCardsNameAndTag)
+{
+    // The creatures that make mana, the longest named first: their marks meet their names on the band.
+    std::vector<int> makers;
+    for (int n = 0;; ++n) {
+        const int row = boardkit::row_of_kind(CARD_TYPE_CREATURE, CARD_TYPE_LAND, n);
+        if (row < 0) break;
+        if (global_cards_data[row].flags & 0x1000) makers.push_back(row);
+    }
+    std::stable_sort(makers.begin(), makers.end(),
+                     [](int a, int b) { return std::strlen(title_of(a)) > std::strlen(title_of(b)); });
+    ASSERT_GE(makers.size(), 2u);
+    struct Card {
+        const char* what;
+        int row;
+        int colours;
+    };
+    std::vector<Card> cards;
+    for (int colour = 0; colour < 5; ++colour)
+        cards.push_back({"a land", boardkit::row_of_kind(CARD_TYPE_LAND, 0, colour), -1});
+    cards.push_back({"the longest named creature making every colour", makers[0], 0x3e});
+    cards.push_back({"a creature making one colour", makers[1], 0x8});
+    for (int tags : {0, 1}) {
+        open(1);
+        g_duel_interface_options.show_id_tags_on_cards = tags;
+        for (size_t slot = 0; slot < cards.size(); ++slot) {
+            ASSERT_GE(cards[slot].row, 0);
+            CardInstance& card = boardkit::put(0, static_cast<int>(slot), cards[slot].row, 0x2);
+            if (cards[slot].colours != -1) card.mana_color = static_cast<uint8_t>(cards[slot].colours);
+        }
+        notify_duel_action(nullptr, 255);
+        for (size_t slot = 0; slot < cards.size(); ++slot) {
+            SCOPED_TRACE(std::string(cards[slot].what) + " \"" + title_of(cards[slot].row) + "\"" +
+                         (tags ? ", tags on" : ", tags off"));
+            const int pair[2] = {0, static_cast<int>(slot)};
+            HWND window = nullptr;
+            find_battlefield_card_window(g_duel_windows.territory[0], pair, nullptr, &window);
+            ASSERT_NE(window, nullptr);
+            BringWindowToTop(window);
+            TitleWatch watch{title_of(cards[slot].row), " " + std::to_string(slot) + " ", {}};
+            valdrenne_set_gdi_text_observer(observe_title, &watch);
+            const std::vector<COLORREF> marked = window_pixels(window);
+            valdrenne_set_gdi_text_observer(nullptr, nullptr);
+            ASSERT_GE(watch.ink.name_draws, 2) << "the name is written, with its shadow";
+            ASSERT_EQ(watch.ink.tag_draws, tags ? 2 : 0);
+            HBITMAP stripes = global_mana_stripes_pic;
+            global_mana_stripes_pic = nullptr;
+            const std::vector<COLORREF> unmarked = window_pixels(window);
+            global_mana_stripes_pic = stripes;
+            ASSERT_EQ(marked.size(), unmarked.size());
+            RECT client{};
+            ValdrenneGetClientRect(window, &client);
+            // Within two pixels of letters the two run together ("/5" read as one glyph, "Sp/rite").
+            auto near = [](const RECT& r, int x, int y) {
+                return r.right > r.left && x >= r.left - 2 && x < r.right + 2 && y >= r.top - 2 && y < r.bottom + 2;
+            };
+            int mark = 0, near_tag = 0, near_name = 0;
+            for (int y = 0; y < client.bottom; ++y)
+                for (int x = 0; x < client.right; ++x) {
+                    const size_t i = static_cast<size_t>(y * client.right + x);
+                    if (marked[i] == unmarked[i]) continue;
+                    ++mark;
+                    near_tag += near(watch.ink.tag, x, y);
+                    near_name += near(watch.ink.name, x, y);
+                }
+            EXPECT_GT(mark, 10) << "the card shows its mana mark";
+            EXPECT_EQ(near_tag, 0) << "pixels of the mark by the tag " << show(watch.ink.tag);
+            EXPECT_EQ(near_name, 0) << "pixels of the mark by the name " << show(watch.ink.name);
+        }
+    }
+}
+
+// A name too long for its room is written in a smaller cut of the title font, but never so small that an i's dot runs
+// into its stem (where "Wayside Chalice" reads "Wayslde Challce"): a name of i's, longer than any room, on a board's card
+// with its tag, written as the card writes its title. Down each row of the title's pixels, the brightest: the dots'
+// row, then a darker row, then the stems.
+TEST_F(CardTitles, TheLeastTitleCutKeepsAnIsDotApart)
 {
     open(1);
     g_duel_interface_options.show_id_tags_on_cards = 1;
-    for (int colour = 0; colour < 5; ++colour) boardkit::put(0, colour, boardkit::row_of_kind(CARD_TYPE_LAND, 0, colour), 0x2);
-    notify_duel_action(nullptr, 255);
-    for (int slot = 0; slot < 5; ++slot) {
-        SCOPED_TRACE("land of slot " + std::to_string(slot));
-        const int pair[2] = {0, slot};
-        HWND window = nullptr;
-        find_battlefield_card_window(g_duel_windows.territory[0], pair, nullptr, &window);
-        ASSERT_NE(window, nullptr);
-        BringWindowToTop(window);
-        TitleWatch watch{"", " " + std::to_string(slot) + " ", {}};
-        valdrenne_set_gdi_text_observer(observe_title, &watch);
-        const std::vector<COLORREF> marked = window_pixels(window);
-        valdrenne_set_gdi_text_observer(nullptr, nullptr);
-        ASSERT_EQ(watch.ink.tag_draws, 2) << "the tag is written, with its shadow";
-        HBITMAP stripes = global_mana_stripes_pic;
-        global_mana_stripes_pic = nullptr;
-        const std::vector<COLORREF> unmarked = window_pixels(window);
-        global_mana_stripes_pic = stripes;
-        ASSERT_EQ(marked.size(), unmarked.size());
-        RECT client{};
-        ValdrenneGetClientRect(window, &client);
-        int mark = 0, near_tag = 0;
-        const RECT& tag = watch.ink.tag;
-        for (int y = 0; y < client.bottom; ++y)
-            for (int x = 0; x < client.right; ++x) {
-                const size_t i = static_cast<size_t>(y * client.right + x);
-                if (marked[i] == unmarked[i]) continue;
-                ++mark;
-                // Within two pixels of the tag's letters the two run together.
-                near_tag += x >= tag.left - 2 && x < tag.right + 2 && y >= tag.top - 2 && y < tag.bottom + 2;
-            }
-        EXPECT_GT(mark, 10) << "the land shows its mana mark";
-        EXPECT_EQ(near_tag, 0) << "pixels of the mark by the tag " << show(tag);
+    const int side = g_showlist_smallcard_width;
+    ASSERT_EQ(side, 128);
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    ASSERT_TRUE(CreateOffscreen32bppDibSection(side, side, &dc, nullptr, &bitmap, nullptr, nullptr));
+    const RECT card{0, 0, side, side};
+    ValdrenneFillRect(dc, &card, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    RECT tag{};
+    get_id_tag_rect(&tag, &card);
+    const std::string name(60, 'i');
+    draw_small_card_title_within(dc, &card, name.c_str(), 0, 1, tag.left - 2);
+    std::vector<int> brightest;
+    for (int y = 0; y < side / 4; ++y) {
+        int most = 0;
+        for (int x = 0; x < tag.left; ++x) {
+            const COLORREF c = GetPixel(dc, x, y);
+            most = std::max(most, (GetRValue(c) + GetGValue(c) + GetBValue(c)) / 3);
+        }
+        brightest.push_back(most);
     }
+    ValdrenneDeleteDC(dc);
+    ValdrenneDeleteObject(bitmap);
+    std::string rows;
+    for (int v : brightest) rows += std::to_string(v) + " ";
+    size_t dot = 0;
+    while (dot < brightest.size() && brightest[dot] < 100) ++dot;
+    ASSERT_LT(dot, brightest.size()) << "the name is written: " << rows;
+    // The dot's brightest row, then the darkest row before the stem's rows grow as bright again.
+    size_t peak = dot;
+    while (peak + 1 < brightest.size() && brightest[peak + 1] > brightest[peak]) ++peak;
+    size_t gap = peak;
+    while (gap + 1 < brightest.size() && brightest[gap + 1] <= brightest[gap]) ++gap;
+    EXPECT_LT(brightest[gap] * 10, brightest[peak] * 6) << "no darker row between the dots and the stems: " << rows;
+    EXPECT_GT(gap + 1, peak + 1) << rows;
 }
 
 }  // namespace

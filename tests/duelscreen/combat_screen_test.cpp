@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "../../tools/valdrenne_duelshot/duel_screen_run.h"
@@ -24,9 +26,12 @@
 #include "generated_screen_kit.h"
 #include "duelscreen/duel_attack_layout.h"
 #include "duelscreen/duel_attack_window.h"
+#include "duelscreen/duel_card_row_window.h"
+#include "duelscreen/duel_host.h"
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_spell_chain.h"
 #include "video_kit.h"
+#include "win32/text_record.h"
 #include "win32/winbase_compat.h"
 
 DUELSCREEN_TEST_FILE();
@@ -239,6 +244,12 @@ TEST_F(CombatScreenTest, TheComputersAttackInItsColours)
         << "the caption in the computer's colour: " << describe(combat.at(frame.right - 40, frame.top + 14));
     EXPECT_TRUE(near(combat.at(frame.right - 3, frame.top + 100), palette_colour(215), 12))
         << "the right border band: " << describe(combat.at(frame.right - 3, frame.top + 100));
+    // The band along the top and under the caption: a tone of the frame's red, no pink.
+    for (const POINT at : {POINT{frame.left + 30, frame.top + 2}, POINT{frame.left + 30, frame.top + 24}}) {
+        const SDL_Color band = combat.at(at.x, at.y);
+        EXPECT_TRUE(band.r > band.g + 40 && band.r > band.b + 40) << "the band at " << at.y - frame.top << ": "
+                                                                   << describe(band);
+    }
     // The computer's attackers take the top row, so the sword stands upright at the top of the strip.
     const SDL_Color sword = combat.at(strip.left + 6 + 5 + 15, strip.top + 25 + 10 + 60);
     EXPECT_GT(sword.r, 150) << "sword " << describe(sword);
@@ -251,6 +262,64 @@ TEST_F(CombatScreenTest, TheComputersAttackInItsColours)
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->blocker_count, 1);
     EXPECT_TRUE(card_shown(combat, group->blockers[0]));
+}
+
+// The computer's attack with one attacker keeps the window narrow; its caption still writes the title whole, its
+// last letter before the minimise button, with the longest name of the shipped creatures.
+struct TitleInk {
+    std::string title;
+    RECT ink{};
+    int draws = 0;
+};
+
+void observe_title(const GdiDrawnText* drawn, void* user)
+{
+    auto* seen = static_cast<TitleInk*>(user);
+    if (std::string(drawn->text, static_cast<size_t>(drawn->length)) != seen->title || drawn->ink.right <= drawn->ink.left)
+        return;
+    seen->ink = seen->draws++ == 0 ? drawn->ink
+                                   : RECT{std::min(seen->ink.left, drawn->ink.left), std::min(seen->ink.top, drawn->ink.top),
+                                          std::max(seen->ink.right, drawn->ink.right),
+                                          std::max(seen->ink.bottom, drawn->ink.bottom)};
+}
+
+TEST_F(CombatScreenTest, TheComputersAttackWindowShowsItsTitleWhole)
+{
+    std::string longest;
+    for (int type = 1; type < 400; ++type) {
+        char name[50] = "";
+        duel_opponent_display_name(type, name, sizeof name);
+        if (char* dash = std::strchr(name, '-')) *dash = '\0';  // the title names the opponent up to a dash
+        if (std::strlen(name) > longest.size()) longest = name;
+    }
+    ASSERT_GE(longest.size(), 12u);
+    const int bear = row(CARD_TYPE_CREATURE, CARD_TYPE_LAND, 0);
+    ASSERT_GE(bear, 0);
+    put(1, 2, bear, 0x2 | 0x4);
+    for (int k = 0; k < DUEL_STACK_ENTRIES; ++k) global_stack_cards[k].player = -1;
+    std::snprintf(g_saved_player_name, sizeof g_saved_player_name, "%s", longest.c_str());
+    g_attacking_creature_count = 1;
+    update_duel_selection_display(1, 22);
+    notify_duel_action(nullptr, 0);
+    HWND attack = g_duel_windows.attack;
+    ASSERT_TRUE(IsWindowVisible(attack));
+    TitleInk seen;
+    char title[160] = "";
+    GetWindowTextA(attack, title, sizeof title);
+    seen.title = title;
+    ASSERT_NE(seen.title.find(longest), std::string::npos) << title;
+    valdrenne_set_gdi_text_observer(observe_title, &seen);
+    SendMessageA(attack, WM_NCPAINT, 1, 0);
+    valdrenne_set_gdi_text_observer(nullptr, nullptr);
+    ASSERT_GT(seen.draws, 0) << "the caption writes \"" << seen.title << "\"";
+    RECT frame{}, client{};
+    ValdrenneGetWindowRect(attack, &frame);
+    card_row_client_in_window(attack, &client);
+    // The minimise button stands at the caption's right end, as wide as the caption is high.
+    const int button_left = client.right - duel_minimise_button_size();
+    EXPECT_GE(seen.ink.left, 0);
+    EXPECT_LE(seen.ink.right, button_left) << "\"" << seen.title << "\" runs under the minimise button of a window "
+                                           << frame.right - frame.left << " pixels wide";
 }
 
 }  // namespace

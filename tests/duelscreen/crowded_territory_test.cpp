@@ -1,10 +1,13 @@
 // Crowded territories as a duel fills them: cards come into play one at a time (the board brought up to date after
 // each, as the engine's refresh does), some leave, others follow, in both layouts and on both sides. While the
 // territory has room for a card where it covers nothing, no card covers another's name or figures: a creature
-// overlaps no other card, and no land or other permanent lies over a creature. The stacks the layout means
-// (a column of lands, a column of other permanents, a card attached to another) are left to their own tests.
+// overlaps no other card, and no land or other permanent lies over a creature; once no such place is left, a card
+// coming in lies over no creature and no card's name while the territory has a place for that. The stacks the
+// layout means (a column of lands, a column of other permanents, a card attached to another) are left to their own
+// tests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -114,6 +117,53 @@ bool has_room(HWND territory)
     return false;
 }
 
+// The band along a card's top that shows its name: what a stack of cards leaves in view.
+RECT name_strip(const RECT& card)
+{
+    return RECT{card.left, card.top, card.right, card.top + g_duel_selected_card_window};
+}
+
+// Whether the territory has a place for one more card, left of the land column, where it covers no creature and no
+// card's name (looked for pixel by pixel).
+bool has_room_for_names(HWND territory)
+{
+    RECT area{};
+    get_battlefield_placement_area(territory, &area);
+    const int cw = g_showlist_smallcard_width, ch = g_showlist_smallcard_height;
+    const int land_column = area.right - cw - 10 - 12;
+    std::vector<RECT> read;
+    for (HWND card : boardkit::shown_cards_of(territory)) {
+        const RECT r = duel_window_rect_in(territory, card);
+        read.push_back(kind_of_row(row_in(card)) == Kind::Creature ? r : name_strip(r));
+    }
+    for (int y = area.top + 6; y + ch <= area.bottom; ++y)
+        for (int x = area.left; x + cw <= land_column; ++x) {
+            const RECT r{x, y - 6, x + cw, y + ch};
+            bool clear = true;
+            for (const RECT& other : read) clear = clear && !overlap(r, other);
+            if (clear) return true;
+        }
+    return false;
+}
+
+// The creatures and the names of other cards that the card just come into play lies over.
+std::string names_covered_by(HWND territory, int player, int slot)
+{
+    const int pair[2] = {player, slot};
+    HWND arrived = nullptr;
+    find_battlefield_card_window(territory, pair, nullptr, &arrived);
+    if (arrived == nullptr || !IsWindowVisible(arrived)) return "";
+    const RECT own = duel_window_rect_in(territory, arrived);
+    std::string report;
+    for (HWND card : boardkit::shown_cards_of(territory)) {
+        if (card == arrived || row_in(card) < 0) continue;
+        const RECT r = duel_window_rect_in(territory, card);
+        if (overlap(own, kind_of_row(row_in(card)) == Kind::Creature ? r : name_strip(r)))
+            report += boardkit::describe_card(arrived) + " lies over " + boardkit::describe_card(card) + "\n";
+    }
+    return report;
+}
+
 // What the card that just came into play covers of the creatures, or what covers it if it is a creature.
 std::string covered_by(HWND territory, int player, int slot)
 {
@@ -173,6 +223,80 @@ TEST_F(CrowdedTerritory, NoCardCoversACreatureWhileTheTerritoryHasRoom)
                 }
             }
     EXPECT_GT(crowded_steps, 0) << "no board filled its territory";
+}
+
+// A territory with no place left clear of every card: a card coming in still leaves every creature and every card's
+// name in view while the territory has a place for that, as a column of permanents does for its own cards.
+TEST_F(CrowdedTerritory, OnAFullTerritoryACardComingInLeavesTheCreaturesAndTheNamesInView)
+{
+    const Board boards[] = {
+        {"other permanents fill it, then creatures and more of them",
+         many(Kind::Other, 30, 12) + many(Kind::Creature, 10, 3) + many(Kind::Other, 50, 4)},
+        {"lands, creatures, many other permanents, then more creatures",
+         many(Kind::Land, 0, 3) + many(Kind::Creature, 10, 2) + many(Kind::Other, 30, 10) + many(Kind::Creature, 12, 4)},
+        {"creatures, then many other permanents", many(Kind::Creature, 10, 4) + many(Kind::Other, 30, 10)},
+    };
+    int relieved = 0;  // arrivals on a territory without a free place that had room for the names
+    for (int layout : {1, 2})
+        for (int player : {1, 0})
+            for (const Board& board : boards) {
+                SCOPED_TRACE(testing::Message() << "layout " << layout << ", player " << player << ": " << board.what);
+                open(layout);
+                HWND territory = g_duel_windows.territory[player];
+                for (size_t k = 0; k < board.steps.size(); ++k) {
+                    const bool full = !has_room(territory), names_room = has_room_for_names(territory);
+                    play(player, board.steps[k]);
+                    if (!full || !names_room || board.steps[k].kind == Kind::Land) continue;
+                    ++relieved;
+                    EXPECT_EQ(names_covered_by(territory, player, board.steps[k].slot), "") << "after step " << k + 1;
+                }
+            }
+    EXPECT_GT(relieved, 0) << "no card came into a full territory that had room for the names";
+}
+
+// A land that leaves its column (destroyed, or gone to the other player, whose column takes it) leaves no gap: the
+// lands after it close up, each a stack step below the one before, in the order they came in.
+TEST_F(CrowdedTerritory, ALandColumnClosesUpWhenALandLeavesIt)
+{
+    struct Case {
+        const char* what;
+        int leaving;        // which of the five lands leaves
+        bool to_the_other;  // it changes sides, else it is gone
+    };
+    const Case cases[] = {{"the second land is destroyed", 1, false},
+                          {"the first land goes to the other player", 0, true},
+                          {"the third land goes to the other player", 2, true},
+                          {"the last land is destroyed", 4, false}};
+    const int land = rows_[0][0];
+    for (int layout : {1, 2})
+        for (int player : {1, 0})
+            for (const Case& c : cases) {
+                SCOPED_TRACE(testing::Message() << "layout " << layout << ", player " << player << ": " << c.what);
+                open(layout);
+                for (int k = 0; k < 5; ++k) put(player, k, land, kInPlay);
+                put(player, 10, rows_[1][0], kInPlay);
+                notify_duel_action(nullptr, 255);
+                global_card_instances[player][c.leaving].internal_card_id = -1;
+                global_card_instances[player][c.leaving].state = 0;
+                if (c.to_the_other) put(1 - player, 20, land, kInPlay);
+                notify_duel_action(nullptr, 255);
+                for (int side : {player, 1 - player}) {
+                    std::vector<RECT> column;
+                    for (HWND card : boardkit::shown_cards_of(g_duel_windows.territory[side]))
+                        if (kind_of_row(row_in(card)) == Kind::Land)
+                            column.push_back(duel_window_rect_in(g_duel_windows.territory[side], card));
+                    ASSERT_EQ(column.size(), side == player ? 4u : c.to_the_other ? 1u : 0u) << "side " << side;
+                    std::sort(column.begin(), column.end(), [](const RECT& a, const RECT& b) { return a.top < b.top; });
+                    for (size_t k = 1; k < column.size(); ++k)
+                        EXPECT_EQ(column[k].top - column[k - 1].top, g_duel_selected_card_window)
+                            << "side " << side << ", land " << k + 1 << " of the column";
+                    if (!column.empty()) {
+                        RECT area{};
+                        get_battlefield_placement_area(g_duel_windows.territory[side], &area);
+                        EXPECT_EQ(column[0].top, area.top + 10) << "side " << side << ": the column starts at its top";
+                    }
+                }
+            }
 }
 
 }  // namespace

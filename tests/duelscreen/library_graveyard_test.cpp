@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "art/drawing.h"
 #include "data/carddata.h"
 #include "data/global_other.h"
 #include "duel/duel_globals.h"
@@ -158,34 +159,61 @@ TEST_F(ZoneListTest, TheLibraryWritesItsCountAndNamesItsOwner)
 
 TEST_F(ZoneListTest, AGraveyardListLaysOutItsCardsTopFirstInRows)
 {
-    EXPECT_EQ(expanded_graveyard_cards_per_row(1024, 64, 65), 17);
-    EXPECT_EQ(expanded_graveyard_cards_per_row(1024, 64, 900), 1) << "no room left still gives one a row";
-    EXPECT_EQ(expanded_graveyard_cards_per_row(1024, 0, 10), 749) << "a card of no width cannot divide by zero";
+    // Cards side by side as far as the screen's width from the list's left edge holds them, in as many rows as its
+    // height holds, and closer together (overlapping) once those are full.
+    struct Case {
+        int x, count, card_width, card_height;
+        int per_row, rows, step;
+    };
+    const Case cases[] = {
+        {64, 3, 200, 300, 4, 1, 205},    // one row, side by side
+        {64, 8, 200, 300, 4, 2, 205},    // two full rows
+        {64, 12, 200, 300, 6, 2, 150},   // more than fit side by side: closer
+        {64, 40, 200, 300, 20, 2, 39},   // many more: closer still
+        {900, 3, 200, 300, 2, 2, 20},    // no room right of the list: a tenth of a card
+        {10, 5, 0, 0, 168, 1, 6},        // a card of no size divides by nothing
+    };
+    for (const Case& c : cases) {
+        const ExpandedGraveyardLayout l = expanded_graveyard_layout(1024, 768, c.x, c.count, c.card_width, c.card_height);
+        EXPECT_EQ(l.per_row, c.per_row) << c.count << " cards at " << c.x;
+        EXPECT_EQ(l.rows, c.rows) << c.count << " cards at " << c.x;
+        EXPECT_EQ(l.step, c.step) << c.count << " cards at " << c.x;
+    }
 
     HWND graveyard = g_duel_windows.graveyard[0];
-    // Placed so that five cards of 64 at steps of 38 fit a row: (768 - 64 - 530 - 10) / 38 + 1 = 5.
-    MoveWindow(graveyard, 529, 200, 64, 96, TRUE);
+    RECT origin{};
+    ValdrenneGetWindowRect(graveyard, &origin);
+    const int w = kReadableFullCardWidth, h = kReadableFullCardHeight;
+    const ExpandedGraveyardLayout layout = expanded_graveyard_layout(1024, 768, origin.left, 12, w, h);
+    ASSERT_EQ(layout.per_row, 6);
+    ASSERT_EQ(layout.rows, 2);
+    const int step = layout.step;
     set_graveyard(0, 12, 100);
     SendMessageA(graveyard, WM_LBUTTONDOWN, MK_LBUTTON, at(5, 5));
     const std::vector<HWND> lists = descendants_of_class(main, "ExpandedGraveyard");
     ASSERT_EQ(lists.size(), 1u);
     HWND list = lists[0];
     EXPECT_EQ(GetCapture(), list) << "the list takes the mouse";
-    RECT r{};
+    RECT r{}, screen{};
     ValdrenneGetWindowRect(list, &r);
-    EXPECT_EQ(r.left, 530);
-    EXPECT_EQ(r.right - r.left, 64 + 4 * 38 + 10);
-    EXPECT_EQ(r.bottom - r.top, 96 + 2 * 101 + 10) << "three rows";
+    ValdrenneGetWindowRect(main, &screen);
+    EXPECT_EQ(r.left, origin.left);
+    EXPECT_EQ(r.right - r.left, w + 5 * step + 10) << "six cards a row";
+    EXPECT_LE(r.right, screen.right) << "on the screen";
+    EXPECT_EQ(r.bottom - r.top, h + (h + 5) + 10) << "two rows";
+    EXPECT_EQ(r.bottom, screen.bottom) << "moved up to end on the screen";
     const std::vector<HWND> cards = descendants_of_class(list, "GraveyardCards");
     ASSERT_EQ(cards.size(), 12u);
     for (HWND card : cards) {
         RECT c{};
         ValdrenneGetWindowRect(card, &c);
+        EXPECT_EQ(c.right - c.left, w) << "each card as large as a player reads it whole";
+        EXPECT_EQ(c.bottom - c.top, h);
         MapWindowPoints(nullptr, list, reinterpret_cast<POINT*>(&c), 2);
-        const int column = (c.left - 5) / 38, row = (c.top - 5) / 101;
-        EXPECT_EQ(c.left, 5 + column * 38);
-        EXPECT_EQ(c.top, 5 + row * 101);
-        EXPECT_EQ(GetWindowLongA(card, 0), 111 - (row * 5 + column)) << "the top card first, at the upper left";
+        const int column = (c.left - 5) / step, row = (c.top - 5) / (h + 5);
+        EXPECT_EQ(c.left, 5 + column * step);
+        EXPECT_EQ(c.top, 5 + row * (h + 5));
+        EXPECT_EQ(GetWindowLongA(card, 0), 111 - (row * 6 + column)) << "the top card first, at the upper left";
     }
 
     // A click outside its cards closes it (and the other graveyard's).
@@ -276,24 +304,30 @@ protected:
     }
 };
 
-TEST_F(AnteViewTest, RowsOverlapMoreForManyCardsAndTheLastCardIsOnTop)
+TEST_F(AnteViewTest, CardsStandSideBySideAsLargeAsTheyReadThenOverlapMoreForManyCards)
 {
     dialog = create_duel_dialog(nullptr, 235, main);
     ASSERT_NE(dialog, nullptr);
+    dlgproc_ViewAntes(dialog, WM_INITDIALOG, 0, 0);
     RECT client{};
     ValdrenneGetClientRect(dialog, &client);
     RECT first{};
     ValdrenneGetWindowRect(ValdrenneGetDlgItem(dialog, 1203), &first);
     MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&first), 2);
     const int w = first.right - first.left;
+    EXPECT_EQ(w, kReadableFullCardWidth) << "a card as large as shows its name, cost and figures";
+    EXPECT_EQ(first.bottom - first.top, kReadableFullCardHeight);
     antes(1, 2);
     antes(0, 16);
+    RECT o0{}, o1{};
+    get_view_antes_card_rect(&o0, dialog, 1, 0);
+    get_view_antes_card_rect(&o1, dialog, 1, 1);
+    EXPECT_GE(o1.left, o0.right) << "two cards stand side by side";
+    EXPECT_LE(o1.right, client.right);
     RECT r{};
-    get_view_antes_card_rect(&r, dialog, 1, 1);
-    EXPECT_EQ(r.left - first.left, w * 60 / 100) << "two cards: the first step";
     get_view_antes_card_rect(&r, dialog, 1, 2);
     EXPECT_EQ(r.right, 0) << "past the row's count";
-    // Sixteen cards on this narrow dialog: the step shrinks until a tenth of the card's width.
+    // Sixteen cards: the step shrinks until a tenth of the card's width.
     RECT h0{}, h1{}, h15{};
     get_view_antes_card_rect(&h0, dialog, 0, 0);
     get_view_antes_card_rect(&h1, dialog, 0, 1);
@@ -302,7 +336,8 @@ TEST_F(AnteViewTest, RowsOverlapMoreForManyCardsAndTheLastCardIsOnTop)
     EXPECT_EQ(step, w / 10);
     EXPECT_GT(w + 15 * (step + 1), client.right - first.left) << "a step more would not fit";
     EXPECT_EQ(h15.left, h0.left + 15 * step);
-    EXPECT_GT(h0.top, first.bottom) << "the human's row is below the opponent's";
+    EXPECT_GE(h0.top, o0.bottom) << "the human's row is below the opponent's";
+    EXPECT_LE(h0.bottom, client.bottom) << "and inside the dialog";
     // The card under a point: the later card lies on top; the human's row before the opponent's.
     const POINT overlap{h1.left + 1, (h1.top + h1.bottom) / 2};
     EXPECT_EQ(view_antes_card_at(dialog, overlap), CardIDFromType(1));
@@ -359,7 +394,12 @@ TEST_F(AnteViewTest, TheViewLabelsItsRowsAndClosesOnAKeyOrAClick)
     EXPECT_EQ(a.bottom - a.top, b.bottom - b.top);
     EXPECT_FALSE(IsWindowVisible(ValdrenneGetDlgItem(dialog, 1201)));
     ValdrenneGetWindowRect(dialog, &placed);
-    EXPECT_EQ(placed.left, 1024 / 5);
+    RECT view{};
+    ValdrenneGetWindowRect(g_duel_windows.full_card, &view);
+    EXPECT_GE(placed.left, view.right) << "beside the full card view, not over its right edge";
+    EXPECT_LE(placed.right, 1024);
+    EXPECT_GE(placed.top, 0);
+    EXPECT_LE(placed.bottom, 768) << "the dialog lies on the screen";
     // Hovering shows the ante card in the full-card view (the Standard layout; a right click in the Advanced).
     record_the_full_card_view();
     RECT card{};

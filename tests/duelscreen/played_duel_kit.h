@@ -1,6 +1,7 @@
 // Whole duels on the composited screen, played by a scripted person with the mouse: the program's own duel entry
 // over a data folder the generator writes for the test, the duel's settings of such a run, the board as the person
-// reads it (the card windows that show a card, a point of a window that a click reaches), and the person's click,
+// reads it (the card windows that show a card, a point of a window that a click reaches, the cards in play whose
+// name or figures something hides: support/board_sight.h), and the person's click,
 // fed as the mouse makes it: the move, the press and the release together. The computer's side is the test's own
 // chooser.
 #pragma once
@@ -24,6 +25,7 @@
 #include "duel/duel_turn.h"
 #include "duelscreen/duel_card_window.h"
 #include "duelscreen/duel_coin_flip_dialogs.h"
+#include "support/board_sight.h"
 #include "support/window_points.h"
 
 namespace playkit {

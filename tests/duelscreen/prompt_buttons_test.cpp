@@ -822,6 +822,7 @@ struct Person : playkit::PersonLog {
 
     std::vector<Kind> wanted;
     bool stops_set = false;
+    std::string hidden;  // the cards in play whose name or figures a question found hidden
 
     void look()
     {
@@ -854,6 +855,8 @@ struct Person : playkit::PersonLog {
         // A few frames into a question every window has painted it.
         if (frames_in_request == 3) {
             read_question();
+            const std::string seen = boardsight::hidden_cards();
+            if (!seen.empty()) hidden += "question " + std::to_string(q.serial) + " \"" + q.text + "\":\n" + seen;
             answer();
         } else if (frames_in_request > 3 && (frames_in_request - 3) % kFramesBeforeGivingUp == 0) {
             note("question %d not taken after %d frames", q.serial, frames_in_request);
@@ -898,6 +901,7 @@ TEST_F(PromptButtons, EveryButtonATextNamesIsShownAndDoesWhatTheTextAndItsCaptio
     for (Kind k : person.wanted) EXPECT_TRUE(person.checked.count(k)) << "no " << kind_name(k) << " question was checked";
     for (const Outcome& o : person.outcomes) ADD_FAILURE() << kind_name(o.kind) << ": \"" << o.promise << "\" never looked at";
     for (const std::string& f : person.failures) ADD_FAILURE() << f;
+    EXPECT_EQ(person.hidden, "") << "a card in play must show its name and figures at every question";
     if (HasFailure()) std::printf("What the person read and did:\n%s", person.log.c_str());
 }
 

@@ -8,11 +8,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "art/mana_symbols.h"
 #include "board_kit.h"
 #include "data/checked_format.h"
+#include "win32/text_record.h"
 #include "duel/duel_texts.h"
 #include "dialog_drive_kit.h"
 #include "duelscreen/duel_prompt_window.h"
@@ -181,6 +184,69 @@ TEST_F(PromptScreenshotTest, EveryLabelAndEveryPromptLineShowsWhole)
                 EXPECT_LE(words.right, strip.right - 6) << "and end before the strip's right edge";
             }
     }
+}
+
+// The payment of a spell whose X has a limit, with the name of each length the card database holds: a line too long for
+// the strip is wrapped, but never inside the count of what X has been paid ("0" ending one line, "of 2" starting the
+// next). The strip's words are read as it paints them, each with its line.
+struct PaintedWord {
+    std::string text;
+    LONG top;
+};
+
+void observe_word(const GdiDrawnText* drawn, void* user)
+{
+    std::string text(drawn->text, static_cast<size_t>(drawn->length));
+    for (char& c : text)
+        if (c == '\xA0') c = ' ';
+    static_cast<std::vector<PaintedWord>*>(user)->push_back({text, drawn->drawn.top});
+}
+
+TEST_F(PromptScreenshotTest, TheCountOfXPaidIsNeverBrokenAcrossLines)
+{
+    char count[100];
+    const FormatArg args[2] = {format_arg(0), format_arg(2)};
+    checked_format(count, sizeof count, line("PROMPT_GRABMANA", 2).c_str(), std::span<const FormatArg>(args, 2));
+    const std::string whole = std::string(count).substr(std::string(count).rfind("0 of"));
+    ASSERT_EQ(whole, "0 of 2") << count;
+    std::vector<std::string> names(64);
+    for (int id = 0; id < global_available_slots; ++id) {
+        const char* name = global_raw_cards_storage[id].name;
+        if (name != nullptr && std::strlen(name) < names.size() && names[std::strlen(name)].empty()) names[std::strlen(name)] = name;
+    }
+    int wrapped = 0;
+    for (int layout : {1, 2}) {
+        open(layout);
+        HWND prompt = g_duel_windows.prompt;
+        for (int flags : {2, 3})
+            for (const std::string& name : names) {
+                // Shorter names leave the line on one line.
+                if (name.size() < 18) continue;
+                for (const std::string& action : {line("PROMPT_ACTION", 0), line("PROMPT_ACTION", 1)}) {
+                    const std::string text = action + ": " + name + ", " + line("PROMPT_GRABMANA", 0) + "|1|B|X" + count;
+                    SCOPED_TRACE("layout " + std::to_string(layout) + ", flags " + std::to_string(flags) + ": " + text);
+                    set_duel_prompt_context(prompt, text.c_str(), flags);
+                    std::vector<PaintedWord> words;
+                    valdrenne_set_gdi_text_observer(observe_word, &words);
+                    InvalidateRect(prompt, nullptr, TRUE);
+                    UpdateWindow(prompt);
+                    valdrenne_set_gdi_text_observer(nullptr, nullptr);
+                    // The front pass, the strip's second: its words follow the shadow's, as many.
+                    ASSERT_GE(words.size(), 2u);
+                    ASSERT_EQ(words.size() % 2, 0u);
+                    const std::vector<PaintedWord> front(words.begin() + static_cast<long>(words.size() / 2), words.end());
+                    wrapped += front.front().top != front.back().top;
+                    // The count is the last word, whole, or the last three: its first word's line is its last's.
+                    const size_t n = front.size();
+                    if (front.back().text == whole) continue;
+                    ASSERT_GE(n, 3u);
+                    ASSERT_EQ(front[n - 3].text + " " + front[n - 2].text + " " + front[n - 1].text, whole);
+                    EXPECT_EQ(front[n - 3].top, front[n - 1].top) << "\"" << front[n - 3].text << "\" ends one line, \""
+                                                                   << front[n - 2].text << "\" starts the next";
+                }
+            }
+    }
+    EXPECT_GT(wrapped, 10) << "the longer lines wrap";
 }
 
 }  // namespace

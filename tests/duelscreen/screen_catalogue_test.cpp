@@ -47,9 +47,9 @@ namespace {
 
 using catalogue::Visit;
 
-// Where the list of the player's five graveyard cards lies on the board: from the graveyard's corner, a card's
-// width and four steps of 60% of it, in a 5-pixel frame.
-constexpr RECT kGraveyardList{64, 576, 64 + 64 + 4 * 38 + 10, 576 + 96 + 10};
+// Where the list of the player's five graveyard cards lies on the board: from the graveyard's left edge, cards as
+// large as a player reads them, four a row side by side, two rows, in a 5-pixel frame, moved up to end on the screen.
+constexpr RECT kGraveyardList{64, 768 - (2 * 300 + 5 + 10), 64 + 200 + 3 * 205 + 10, 768};
 using dialogkit::Script;
 
 // The fixture of the test running, for the rows' reaching functions.
@@ -261,13 +261,17 @@ void spell_chain(Visit& v)
     set_board();
     const int trick = row_of_type(CARD_TYPE_INSTANT);
     ASSERT_GE(trick, 0);
-    for (int k = 0; k < 4; ++k) {
+    // Two spells, the players in turn, each aimed at one of the player's creatures. The opponent's creatures are out
+    // of play: the chain stands at its own place then, over no card (with them in play it stands where it covers
+    // the least of them, which the record would find partly hidden).
+    for (int k = 10; k < 12; ++k) global_card_instances[1][k].internal_card_id = -1;
+    for (int k = 0; k < 2; ++k) {
         const int player = k % 2;
         DuelScreens::put_in_play(player, 30 + k, trick);
         CardInstance& spell = global_card_instances[player][30 + k];
         spell.state = 0x20;
         spell.target_count = 1;
-        spell.targets[0] = CardTargetPair{1 - player, 10};
+        spell.targets[0] = CardTargetPair{0, 10 + k};
         global_stack_cards[k] = CardTargetPair{player, 30 + k};
         g_stack_prompt_flags[k] = 1;
     }
@@ -452,7 +456,7 @@ std::vector<catalogue::Screen> screens()
         {"library_view", library_view},
         {"graveyard_list",
          graveyard_list,
-         {{"0", "", "the mana counts lie under the graveyard's list until the next click", kGraveyardList}},
+         {{"", "", "the board's texts lie under the graveyard's list until the next click", kGraveyardList}},
          life_totals},
         {"duel_end", duel_end},
         {"save_notice", save_notice},

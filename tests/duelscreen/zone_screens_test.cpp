@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,8 @@ TEST_F(ZoneScreens, TheAnteViewShowsBothRowsOnItsFelt)
     HWND dialog = create_duel_dialog(nullptr, 235, main);
     ASSERT_NE(dialog, nullptr);
     dlgproc_ViewAntes(dialog, WM_INITDIALOG, 0, 0);
+    // The dialog grew to hold its cards: the paint its new size asks for is done first, then its own.
+    dlgproc_ViewAntes(dialog, WM_PAINT, 0, 0);
     HDC dc = valdrenne_GetDC(dialog);
     dlgproc_ViewAntes(dialog, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
     ValdrenneReleaseDC(dialog, dc);
@@ -165,6 +168,97 @@ TEST_F(ZoneScreens, TheAnteCardsShowOnlyTextsDrawnInLinesAPlayerCanRead)
     ValdrenneDestroyWindow(dialog);
 }
 
+// The ante's cards and a graveyard's list are read card by card: each card shows its name, the figure of its cost's
+// generic part and its power and toughness whole inside the card, at a size a player reads (creatures of the
+// catalogue with a generic cost, two in each ante row, side by side, and three in the list). The record of drawn
+// text reads the window's own pixels as it painted them.
+std::vector<TextSeen> painted_texts(HWND window, const std::function<void()>& paint)
+{
+    valdrenne_text_record_start();
+    paint();
+    TextRecordFrame frame;
+    frame.screen = valdrenne_window_backing_dc(window);
+    std::vector<TextSeen> texts;
+    valdrenne_text_record_snapshot(&frame, &texts);
+    valdrenne_text_record_stop();
+    return texts;
+}
+
+// What of the card is missing: its name, its cost's figure or its power and toughness, none shown whole inside `card`
+// with capitals and figures at least 7 pixels high.
+std::string missing(const std::vector<TextSeen>& texts, const RECT& card, int id)
+{
+    const RawCardRecord& record = global_raw_cards_storage[id];
+    char figures[32];
+    FormatPowerToughness(record.power, record.toughness, figures, sizeof figures);
+    const std::string cost = std::to_string(global_cards_data[CardTypeFromID(id)].generic_cost);
+    std::string report;
+    for (const std::string& wanted : {std::string(record.name), cost, std::string(figures)}) {
+        bool found = false;
+        for (const TextSeen& t : texts)
+            found |= t.text == wanted && t.seen == t.reference && t.letter_rows >= 7 && t.ink.left >= card.left &&
+                     t.ink.right <= card.right && t.ink.top >= card.top && t.ink.bottom <= card.bottom;
+        if (!found) report += " \"" + wanted + "\"";
+    }
+    return report;
+}
+
+TEST_F(ZoneScreens, TheAnteAndAGraveyardsListShowEachCardsNameCostAndFigures)
+{
+    std::vector<int> ids;
+    for (int row = 5; row < CARD_FIRST_EFFECT_ROW && ids.size() < 4; ++row) {
+        const CardData& data = global_cards_data[row];
+        if (data.type == CARD_TYPE_CREATURE && data.card_id > 0 && data.generic_cost > 0 && data.generic_cost < 10)
+            ids.push_back(data.card_id);
+    }
+    ASSERT_EQ(ids.size(), 4u);
+    for (int p = 0; p < 2; ++p) {
+        for (int k = 0; k < 2; ++k) g_duel_displayed.ante[p][k] = CardTypeFromID(ids[static_cast<size_t>(2 * p + k)]);
+        g_duel_displayed.ante_count[p] = 2;
+    }
+    HWND dialog = create_duel_dialog(nullptr, 235, main);
+    ASSERT_NE(dialog, nullptr);
+    dlgproc_ViewAntes(dialog, WM_INITDIALOG, 0, 0);
+    ValdrenneShowWindow(dialog, SW_SHOW);
+    const std::vector<TextSeen> ante = painted_texts(dialog, [dialog] {
+        InvalidateRect(dialog, nullptr, TRUE);
+        dlgproc_ViewAntes(dialog, WM_PAINT, 0, 0);
+    });
+    for (int p = 0; p < 2; ++p)
+        for (int k = 0; k < 2; ++k) {
+            RECT card{};
+            get_view_antes_card_rect(&card, dialog, p, k);
+            EXPECT_EQ(missing(ante, card, ids[static_cast<size_t>(2 * p + k)]), "") << "ante card " << k << " of player " << p;
+        }
+    ValdrenneDestroyWindow(dialog);
+
+    for (int i = 0; i < 3; ++i) g_duel_displayed.graveyard[0][i] = ids[static_cast<size_t>(i)];
+    g_duel_displayed.graveyard_count[0] = 3;
+    HWND graveyard = g_duel_windows.graveyard[0];
+    SendMessageA(graveyard, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    HWND list = reinterpret_cast<HWND>(ValdrenneGetWindowLongPtrA(graveyard, 4));
+    ASSERT_NE(list, nullptr);
+    for (HWND card = ValdrenneGetWindow(list, GW_CHILD); card != nullptr; card = ValdrenneGetWindow(card, GW_HWNDNEXT)) {
+        const std::vector<TextSeen> listed = painted_texts(card, [card] {
+            InvalidateRect(card, nullptr, FALSE);
+            UpdateWindow(card);
+        });
+        RECT client{};
+        ValdrenneGetClientRect(card, &client);
+        EXPECT_EQ(missing(listed, client, GetWindowLongA(card, 0)), "") << "the list's card " << GetWindowLongA(card, 0);
+        // Side by side: no other card of the list lies over it.
+        RECT r{};
+        ValdrenneGetWindowRect(card, &r);
+        for (HWND other = ValdrenneGetWindow(list, GW_CHILD); other != nullptr; other = ValdrenneGetWindow(other, GW_HWNDNEXT)) {
+            RECT o{};
+            ValdrenneGetWindowRect(other, &o);
+            if (other == card) continue;
+            EXPECT_FALSE(o.left < r.right && r.left < o.right && o.top < r.bottom && r.top < o.bottom);
+        }
+    }
+    SendMessageA(graveyard, GRAVEYARD_MSG_LIST, 0, 0);
+}
+
 TEST_F(ZoneScreens, AGraveyardShowsItsTopCardAndItsListAndALibraryItsPile)
 {
     const std::vector<int> ids = creature_ids(6);
@@ -202,7 +296,9 @@ TEST_F(ZoneScreens, AGraveyardShowsItsTopCardAndItsListAndALibraryItsPile)
     ASSERT_NE(list, nullptr);
     for (HWND card = ValdrenneGetWindow(list, GW_CHILD); card != nullptr; card = ValdrenneGetWindow(card, GW_HWNDNEXT)) {
         UpdateWindow(card);
-        EXPECT_GT(zonekit::count_pixels(card, RECT{0, 0, 64, 96}, not_black), 64 * 96 / 2) << GetWindowLongA(card, 0);
+        RECT c{};
+        ValdrenneGetClientRect(card, &c);
+        EXPECT_GT(zonekit::count_pixels(card, c, not_black), c.right * c.bottom / 2) << GetWindowLongA(card, 0);
     }
     zonekit::save_window(ValdrenneGetWindow(list, GW_CHILD), "graveyard_list_card");
     SendMessageA(graveyard, GRAVEYARD_MSG_LIST, 0, 0);

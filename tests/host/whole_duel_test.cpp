@@ -35,6 +35,7 @@
 #include "duelscreen/duel_prompt_window.h"
 #include "host/pumps.h"
 #include "host_test_kit.h"
+#include "support/board_sight.h"
 #include "support/test_support.h"
 #include "support/window_points.h"
 #include "win32/clock.h"
@@ -304,6 +305,7 @@ struct Person {
     int combat_turn = -1;
     std::set<std::tuple<int, int, int>> tried;  // (turn, phase, card) clicked once already
     int ending_frames = 0;
+    std::string hidden;  // the cards in play whose name or figures a question found hidden
 
     void note(const char* format, ...) __attribute__((format(printf, 2, 3)))
     {
@@ -608,6 +610,8 @@ struct Person {
         // A few frames into a question every window has painted the board it asks about.
         // The picture is taken a frame before the person acts, so that it shows the question still open.
         if (frames_in_request == 2) {
+            const std::string seen = boardsight::hidden_cards();
+            if (!seen.empty()) hidden += "question " + std::to_string(questions) + ":\n" + seen;
             if (!opening.asked() && g_current_player == kHuman) opening = shoot("opening");
             if (!combat.asked() && g_current_phase == PHASE_DECLARE_BLOCKERS && g_current_player == kComputer &&
                 pending_blocker == -1)
@@ -766,6 +770,7 @@ TEST_F(WholeDuel, PlayedWithTheMouseAloneToAResult)
     EXPECT_EQ(result == 1, g_life[kComputer] < 1) << "the person wins exactly when the computer's life ran out";
     EXPECT_EQ(g_duel_exit_code, result);
     EXPECT_EQ(person.given_up, 0) << "every click the person made was taken";
+    EXPECT_EQ(person.hidden, "") << "a card in play a question asks about must show its name and figures";
     EXPECT_EQ(person.menus_missed, 0) << "every right click opened its menu";
 
     // The person did every part of a duel through the mouse, from the opening on.

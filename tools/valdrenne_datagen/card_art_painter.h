@@ -256,5 +256,8 @@ inline std::array<PaletteColour, 256> duel_palette_colours()
     // The word change writes its words in 152 on its button face 118: a light parchment tone there, in place of
     // the cube's pure cyan (the cube keeps a lighter and a darker cyan beside it).
     colours[152] = {245, 232, 196};
+    // The band of the combat window's frame in the computer's turn, along its top and under its caption: a tone of
+    // the red the rest of that frame is drawn in.
+    colours[211] = {170, 80, 70};
     return colours;
 }

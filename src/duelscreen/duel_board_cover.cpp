@@ -1,0 +1,196 @@
+#include "duelscreen/duel_board_cover.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "data/global_other.h"
+#include "duelscreen/duel_displayed_state.h"
+#include "duelscreen/duel_layout.h"
+#include "duelscreen/duel_screen_windows.h"
+#include "duelscreen/duel_small_card.h"
+#include "win32/gdi_compat.h"
+#include "win32/winuser_compat.h"
+#include "win32/winuser_geometry.h"
+
+namespace {
+
+// The grid the places are looked for on, besides the places that line up with what lies on the board.
+constexpr int kGrid = 16;
+
+enum Kind { kRead = 0, kOwn = 1, kOthers = 2 };
+
+struct Obstacle {
+    RECT rect;
+    Kind kind;
+};
+
+bool is_card_window(HWND window)
+{
+    char name[64] = "";
+    GetClassNameA(window, name, sizeof(name));
+    return std::strcmp(name, "TOLVAGAME_CardClass") == 0;
+}
+
+bool visible_rect(HWND window, RECT* r)
+{
+    return window != nullptr && IsWindowVisible(window) && ValdrenneGetWindowRect(window, r) && r->right > r->left &&
+           r->bottom > r->top;
+}
+
+// A card in play: its name strip (the band a stack of cards leaves in view) and its figures are read, and a creature
+// whole; the rest of another card counts by its side.
+void add_card(std::vector<Obstacle>& found, HWND card, int side)
+{
+    RECT r{};
+    if (!visible_rect(card, &r)) return;
+    const int player = GetWindowLongA(card, 0), slot = GetWindowLongA(card, 4);
+    const int step = g_duel_selected_card_window > 0 ? g_duel_selected_card_window : (r.bottom - r.top) / 8;
+    found.push_back({RECT{r.left, r.top, r.right, std::min<LONG>(r.bottom, r.top + step)}, kRead});
+    const int type = slot >= 0 ? get_displayed_card_type(player, slot) : 0;
+    const bool creature = (type & 0x2) != 0;
+    if (creature && g_duel_interface_options.show_power_toughness_on_cards) {
+        const RECT card_rect{0, 0, r.right - r.left, r.bottom - r.top};
+        RECT plate{};
+        get_small_card_figures_rect(&plate, &card_rect, get_displayed_card_power(player, slot),
+                                    get_displayed_card_toughness(player, slot));
+        // A turned card lies a quarter turn clockwise: its lower right corner goes to the lower left.
+        if (get_displayed_card_ui_flags(player, slot) & 0x2)
+            plate = RECT{card_rect.bottom - plate.bottom, plate.left, card_rect.bottom - plate.top, plate.right};
+        OffsetRect(&plate, r.left, r.top);
+        found.push_back({plate, kRead});
+    }
+    // A creature is read and clicked whole: the player attacks and blocks with it, and aims at it.
+    found.push_back({r, creature ? kRead : side == 0 ? kOwn : kOthers});
+}
+
+bool listed(HWND window, std::initializer_list<HWND> placed)
+{
+    for (HWND p : placed)
+        if (p == window) return true;
+    return false;
+}
+
+std::vector<Obstacle> board_obstacles(std::initializer_list<HWND> placed)
+{
+    std::vector<Obstacle> found;
+    const DuelScreenWindows& w = g_duel_windows;
+    for (int side = 0; side < 2; ++side) {
+        HWND territory = w.territory[side];
+        if (territory == nullptr || !IsWindowVisible(territory)) continue;
+        for (HWND child = ValdrenneGetWindow(territory, GW_CHILD); child != nullptr;
+             child = ValdrenneGetWindow(child, GW_HWNDNEXT))
+            if (is_card_window(child)) add_card(found, child, side);
+    }
+    RECT r{};
+    if (visible_rect(w.hand[0], &r)) found.push_back({r, kRead});
+    if (visible_rect(w.hand[1], &r)) found.push_back({r, kOthers});
+    HWND strip = w.main != nullptr ? FindWindowExA(w.main, nullptr, "AttackSwordShield", nullptr) : nullptr;
+    for (HWND floating : {w.prompt, w.spell_chain, w.attack, strip})
+        if (!listed(floating, placed) && visible_rect(floating, &r)) found.push_back({r, kRead});
+    // What is read is looked at first, so that a place is given up as soon as it covers more of it than the best.
+    std::stable_sort(found.begin(), found.end(), [](const Obstacle& a, const Obstacle& b) { return a.kind < b.kind; });
+    return found;
+}
+
+long overlap(const RECT& a, const RECT& b)
+{
+    const long w = std::min(a.right, b.right) - std::max(a.left, b.left);
+    const long h = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+long& part_of(DuelBoardCover& cover, Kind kind)
+{
+    switch (kind) {
+    case kRead: return cover.read;
+    case kOwn: return cover.own;
+    default: return cover.others;
+    }
+}
+
+// The candidates along one axis: a grid over [low, high], the preferred place, and the places where the window's
+// edges meet those of what lies on the board.
+std::vector<int> candidates(int low, int high, int preferred, const std::vector<int>& edges)
+{
+    std::vector<int> out;
+    if (high < low) return out;
+    for (int v = low; v < high; v += kGrid) out.push_back(v);
+    out.push_back(high);
+    if (preferred >= low && preferred <= high) out.push_back(preferred);
+    for (int e : edges)
+        if (e >= low && e <= high) out.push_back(e);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+}  // namespace
+
+bool DuelBoardCover::operator<(const DuelBoardCover& o) const
+{
+    if (read != o.read) return read < o.read;
+    if (own != o.own) return own < o.own;
+    if (others != o.others) return others < o.others;
+    return distance < o.distance;
+}
+
+POINT find_duel_board_place(int width, int height, POINT preferred, std::initializer_list<HWND> placed,
+                            DuelBoardCover* cover)
+{
+    const DuelScreenWindows& w = g_duel_windows;
+    RECT board{};
+    bool any = false;
+    for (HWND territory : w.territory) {
+        RECT r{};
+        if (territory == nullptr || !ValdrenneGetWindowRect(territory, &r)) continue;
+        board = any ? RECT{std::min(board.left, r.left), std::min(board.top, r.top), std::max(board.right, r.right),
+                           std::max(board.bottom, r.bottom)}
+                    : r;
+        any = true;
+    }
+    if (!any) {
+        if (cover != nullptr) *cover = DuelBoardCover{};
+        return preferred;
+    }
+    RECT band{};
+    get_duel_prompt_band(&band);
+    if (band.bottom <= band.top) band = RECT{board.left, board.bottom, board.right, board.bottom};
+    const std::vector<Obstacle> obstacles = board_obstacles(placed);
+    std::vector<int> x_edges, y_edges;
+    for (const Obstacle& o : obstacles) {
+        x_edges.push_back(static_cast<int>(o.rect.right));
+        x_edges.push_back(static_cast<int>(o.rect.left) - width);
+        y_edges.push_back(static_cast<int>(o.rect.bottom));
+        y_edges.push_back(static_cast<int>(o.rect.top) - height);
+    }
+    const std::vector<int> xs = candidates(board.left, std::max<int>(board.left, board.right - width), preferred.x, x_edges);
+    std::vector<int> ys = candidates(board.top, band.top - height, preferred.y, y_edges);
+    const std::vector<int> below = candidates(band.bottom, board.bottom - height, preferred.y, y_edges);
+    ys.insert(ys.end(), below.begin(), below.end());
+    if (ys.empty()) ys.push_back(preferred.y);
+
+    POINT best = preferred;
+    DuelBoardCover least;
+    bool first = true;
+    auto consider = [&](int x, int y) {
+        const RECT place{x, y, x + width, y + height};
+        DuelBoardCover c;
+        c.distance = std::abs(x - preferred.x) + std::abs(y - preferred.y);
+        for (const Obstacle& o : obstacles) {
+            part_of(c, o.kind) += overlap(place, o.rect);
+            if (!first && o.kind == kRead && c.read > least.read) return;
+        }
+        if (first || c < least) {
+            least = c;
+            best = POINT{x, y};
+            first = false;
+        }
+    };
+    consider(preferred.x, preferred.y);
+    for (int y : ys)
+        for (int x : xs) consider(x, y);
+    if (cover != nullptr) *cover = least;
+    return best;
+}

@@ -1,0 +1,219 @@
+// What a player reads of every card in play on the duel screen: its name strip (the band along its top that a stack
+// of cards leaves in view, a stack step high) and, for a creature that shows them, its power and toughness on their
+// plate at its lower right corner (at its lower left once it is turned). Each of these must be clear of every other
+// window and every other card: a click anywhere on them reaches the card itself. The duels of the tests ask this at
+// every question they meet.
+#pragma once
+
+#include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "data/global_other.h"
+#include "duelscreen/duel_card_names.h"
+#include "duelscreen/duel_displayed_state.h"
+#include "duelscreen/duel_layout.h"
+#include "duelscreen/duel_screen_windows.h"
+#include "duelscreen/duel_small_card.h"
+#include "duelscreen/duel_territory_window.h"
+#include "win32/gdi_compat.h"
+#include "win32/winuser_compat.h"
+#include "win32/winuser_geometry.h"
+
+namespace boardsight {
+
+inline std::string window_words(HWND window)
+{
+    char name[64] = "", title[64] = "";
+    if (window != nullptr) {
+        GetClassNameA(window, name, sizeof name);
+        GetWindowTextA(window, title, sizeof title);
+    }
+    if (window == nullptr) return "nothing";
+    return std::string(name) + (title[0] != '\0' ? std::string(" \"") + title + "\"" : std::string());
+}
+
+// The parts of a card in play a player must read, in screen coordinates, with their names.
+struct Part {
+    const char* what;
+    RECT rect;
+};
+
+inline std::vector<Part> parts_to_read(HWND card)
+{
+    std::vector<Part> parts;
+    RECT r{};
+    if (!ValdrenneGetWindowRect(card, &r)) return parts;
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    const int step = g_duel_selected_card_window > 0 ? g_duel_selected_card_window : h * 33 / 280;
+    parts.push_back({"name", RECT{r.left, r.top, r.right, r.top + step}});
+    const int player = GetWindowLongA(card, 0), slot = GetWindowLongA(card, 4);
+    if (slot < 0 || !g_duel_interface_options.show_power_toughness_on_cards) return parts;
+    const int type = get_displayed_card_type(player, slot);
+    if (!(type & 0x2) || get_displayed_card_id(player, slot) >= g_damage_display_internal_card_id) return parts;
+    const RECT upright{0, 0, w, h};
+    RECT plate{};
+    get_small_card_figures_rect(&plate, &upright, get_displayed_card_power(player, slot),
+                                get_displayed_card_toughness(player, slot));
+    if (get_displayed_card_ui_flags(player, slot) & 0x2) {
+        // A quarter turn clockwise takes the lower right corner to the lower left.
+        plate = RECT{h - plate.bottom, plate.left, h - plate.top, plate.right};
+    }
+    OffsetRect(&plate, r.left, r.top);
+    parts.push_back({"figures", plate});
+    return parts;
+}
+
+inline std::string describe(HWND card)
+{
+    const int player = GetWindowLongA(card, 0), slot = GetWindowLongA(card, 4);
+    RECT r{};
+    ValdrenneGetWindowRect(card, &r);
+    char text[200];
+    std::snprintf(text, sizeof text, "%s's %s (%d/%d) at %ld,%ld", player == 0 ? "the human" : "the computer",
+                  slot >= 0 ? get_displayed_card_name(player, slot) : "face", player, slot, static_cast<long>(r.left),
+                  static_cast<long>(r.top));
+    return text;
+}
+
+// What hides a part of the card, or "" when a click on every point of it (on a 3-pixel grid and its edges) reaches
+// the card.
+inline std::string hidden(HWND card, const Part& part, HWND* by)
+{
+    std::vector<int> xs, ys;
+    for (int x = part.rect.left; x < part.rect.right; x += 3) xs.push_back(x);
+    xs.push_back(part.rect.right - 1);
+    for (int y = part.rect.top; y < part.rect.bottom; y += 3) ys.push_back(y);
+    ys.push_back(part.rect.bottom - 1);
+    for (int y : ys)
+        for (int x : xs) {
+            HWND hit = WindowFromPoint(POINT{x, y});
+            if (hit == card || (hit != nullptr && GetParent(hit) == card)) continue;
+            char where[48];
+            std::snprintf(where, sizeof where, " at %d,%d", x, y);
+            *by = hit;
+            return window_words(hit) + where;
+        }
+    return "";
+}
+
+// A window that floats over the board and its place there: the spell chain, or the combat window with its strip.
+struct Floating {
+    std::string what;
+    std::vector<HWND> windows;
+    RECT rect{};
+    bool holds(HWND window) const
+    {
+        for (HWND w : windows)
+            for (HWND at = window; at != nullptr; at = GetParent(at))
+                if (at == w) return true;
+        return false;
+    }
+};
+
+inline std::vector<Floating> floating_windows()
+{
+    std::vector<Floating> out;
+    const DuelScreenWindows& w = g_duel_windows;
+    HWND strip = w.main != nullptr ? FindWindowExA(w.main, nullptr, "AttackSwordShield", nullptr) : nullptr;
+    const std::pair<const char*, std::vector<HWND>> kinds[] = {{"the spell chain", {w.spell_chain}},
+                                                               {"the combat window", {w.attack, strip}}};
+    for (const auto& [what, windows] : kinds) {
+        Floating f{what, {}, {}};
+        for (HWND window : windows) {
+            RECT r{};
+            if (window == nullptr || !IsWindowVisible(window) || !ValdrenneGetWindowRect(window, &r)) continue;
+            f.rect = f.windows.empty() ? r
+                                       : RECT{std::min(f.rect.left, r.left), std::min(f.rect.top, r.top),
+                                              std::max(f.rect.right, r.right), std::max(f.rect.bottom, r.bottom)};
+            f.windows.push_back(window);
+        }
+        if (!f.windows.empty()) out.push_back(f);
+    }
+    return out;
+}
+
+inline bool meet(const RECT& a, const RECT& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Whether the board (the territories and the hands' column, above or below the prompt's band) has a place of the
+// floating window's size where it covers no name and no figures of a card in play and no creature (which the player
+// attacks and blocks with, and aims at, whole), nor the human's hand, the prompt or another floating window. Each place that could be clear has its left edge at the board's or right of something
+// there, and its top likewise: those are the places tried.
+inline bool board_has_room(const Floating& f, const std::vector<Floating>& all)
+{
+    const DuelScreenWindows& w = g_duel_windows;
+    RECT board{}, upper{}, band{};
+    if (!ValdrenneGetWindowRect(w.territory[0], &board) || !ValdrenneGetWindowRect(w.territory[1], &upper)) return true;
+    board.top = std::min(board.top, upper.top);
+    get_duel_prompt_band(&band);
+    std::vector<RECT> read;
+    for (HWND territory : w.territory) {
+        HWND cards[TERRITORY_MAX_CARDS];
+        const int n = territory_card_windows(territory, cards, TERRITORY_MAX_CARDS);
+        for (int i = 0; i < n; ++i)
+            if (IsWindowVisible(cards[i])) {
+                for (const Part& part : parts_to_read(cards[i])) read.push_back(part.rect);
+                const int player = GetWindowLongA(cards[i], 0), slot = GetWindowLongA(cards[i], 4);
+                RECT whole{};
+                if (slot >= 0 && (get_displayed_card_type(player, slot) & 0x2) && ValdrenneGetWindowRect(cards[i], &whole))
+                    read.push_back(whole);
+            }
+    }
+    for (HWND window : {w.hand[0], w.prompt}) {
+        RECT r{};
+        if (window != nullptr && IsWindowVisible(window) && ValdrenneGetWindowRect(window, &r)) read.push_back(r);
+    }
+    for (const Floating& other : all)
+        if (other.what != f.what) read.push_back(other.rect);
+    const int width = f.rect.right - f.rect.left, height = f.rect.bottom - f.rect.top;
+    std::vector<int> xs{static_cast<int>(board.left)}, ys{static_cast<int>(board.top), static_cast<int>(band.bottom)};
+    for (const RECT& r : read) {
+        xs.push_back(r.right);
+        ys.push_back(r.bottom);
+    }
+    for (int y : ys)
+        for (int x : xs) {
+            const RECT place{x, y, x + width, y + height};
+            if (place.right > board.right || place.bottom > board.bottom) continue;
+            if (meet(place, RECT{board.left, band.top, board.right, band.bottom})) continue;
+            bool clear = true;
+            for (const RECT& r : read) clear = clear && !meet(place, r);
+            if (clear) return true;
+        }
+    return false;
+}
+
+// Every card of both territories whose name or figures something hides, a line each; "" when none. A floating window
+// may lie over them only where the board has no room for it that leaves every name, every figure and every creature
+// in view.
+inline std::string hidden_cards()
+{
+    std::string report;
+    const std::vector<Floating> floating = floating_windows();
+    for (HWND territory : g_duel_windows.territory) {
+        if (territory == nullptr || !IsWindowVisible(territory)) continue;
+        HWND cards[TERRITORY_MAX_CARDS];
+        const int n = territory_card_windows(territory, cards, TERRITORY_MAX_CARDS);
+        for (int i = 0; i < n; ++i) {
+            if (!IsWindowVisible(cards[i])) continue;  // in the combat window, or under its host
+            for (const Part& part : parts_to_read(cards[i])) {
+                HWND by = nullptr;
+                const std::string what = hidden(cards[i], part, &by);
+                if (what.empty()) continue;
+                bool excused = false;
+                for (const Floating& f : floating)
+                    if (f.holds(by)) excused = !board_has_room(f, floating);
+                if (!excused) report += describe(cards[i]) + ": its " + part.what + " is hidden by " + what + "\n";
+            }
+        }
+    }
+    return report;
+}
+
+}  // namespace boardsight
