@@ -220,6 +220,8 @@ int choose_spell_x(int player)
     } else {
         x = available;
     }
+    // A limit the spell set (its legal targets) caps X however it was chosen.
+    if (g_max_x_value != -1 && g_max_x_value < x) x = g_max_x_value;
     return x;
 }
 

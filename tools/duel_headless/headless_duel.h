@@ -247,6 +247,8 @@ private:
     int pending_blocker_ = -1;
 
     static DuelChoiceAnswer done() { return DuelChoiceAnswer{-2, -1, -1, -1, 0}; }
+    // The Done of a payment that may end as it stands (an X paid at least 1).
+    static DuelChoiceAnswer finish() { return DuelChoiceAnswer{-2, -1, -2, -1, 0}; }
     static DuelChoiceAnswer pick(int player, int card) { return DuelChoiceAnswer{0, player, card, -1, 1}; }
 
     std::vector<int> cards_with(int player, int action, bool in_hand) const
@@ -332,7 +334,11 @@ private:
         // As the duel screen does before it asks: the available-action code of every card is brought up to date.
         TENTATIVE_reassess_all_cards(0, 0);
         if (request.request_mode == 1) return pay(human);
-        if (request.request_mode == 3) return done();
+        // An X paid at least 1: now and then more, else Done.
+        if (request.request_mode == 3) {
+            const DuelChoiceAnswer more = random_.chance(50) ? pay(human) : finish();
+            return more.status == 0 ? more : finish();
+        }
         const std::vector<int> attention = cards_with(human, ACTION_ATTENTION, false);
         if (!attention.empty()) return pick(human, attention.front());
         if (g_current_phase == PHASE_DECLARE_BLOCKERS && g_current_player != human) return block(human);
