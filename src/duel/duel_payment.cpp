@@ -9,6 +9,7 @@
 #include "duel/duel_events.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_mana.h"
+#include "duel/duel_play_observer.h"
 #include "duel/duel_queries.h"
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_stack.h"
@@ -581,6 +582,7 @@ int activate_mana_source_for_payment(int player, int card)
             if (!was_tapped && (global_card_instances[player][card].state & STATE_TAPPED))
                 dispatch_event(player, card, EVENT_TAPPED);
             if (!duel_in_simulation()) duel_screen()->play_sound_effect(18);
+            duel_note_play(DuelPlay::ManaPaid, player, card);
             resolve_top_card_on_stack();
             used = 1;
         }

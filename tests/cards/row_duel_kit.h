@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,9 +44,92 @@ inline std::string row_list_text(const std::vector<int>& rows)
     return text;
 }
 
+// Follows a transcript's board as a rules checker does: a card played or coming into play goes on its side, a
+// card leaving play, changing control or becoming another is taken from where the transcript put it, and the
+// board so followed must be the one the duel ended with ("In play at the end"). Answers what did not follow, ""
+// when everything did.
+inline std::string transcript_board_faults(const std::string& transcript)
+{
+    std::map<std::string, int> board[2];
+    std::map<std::string, int> end[2];
+    std::string faults;
+    const auto side_of = [](const std::string& text, std::string* rest) {
+        for (int p = 0; p < 2; ++p) {
+            const std::string name = p == 0 ? "Human" : "Computer";
+            if (text.rfind(name, 0) == 0) {
+                *rest = text.substr(name.size());
+                return p;
+            }
+        }
+        return -1;
+    };
+    const auto ends_with = [](const std::string& text, const std::string& tail) {
+        return text.size() > tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    const auto take = [&](int p, const std::string& name, const std::string& line) {
+        if (board[p][name] <= 0)
+            faults += "not in play: " + line + "\n";
+        else
+            --board[p][name];
+    };
+    std::istringstream lines(transcript);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t first = line.find_first_not_of(' ');
+        if (first == std::string::npos) continue;
+        std::string text = line.substr(first);
+        bool at_end = false;
+        const std::string end_mark = "In play at the end: ";
+        if (text.rfind(end_mark, 0) == 0) {
+            text = text.substr(end_mark.size());
+            at_end = true;
+        }
+        std::string rest;
+        const int p = side_of(text, &rest);
+        if (p == -1) continue;
+        if (at_end) {
+            if (rest.rfind("'s ", 0) == 0) ++end[p][rest.substr(3)];
+            continue;
+        }
+        if (rest.rfind(" plays ", 0) == 0) {
+            ++board[p][rest.substr(7)];
+        } else if (rest.rfind(" gains control of ", 0) == 0) {
+            const std::string name = rest.substr(18);
+            take(1 - p, name, line);
+            ++board[p][name];
+        } else if (rest.rfind("'s ", 0) == 0) {
+            const std::string what = rest.substr(3);
+            const size_t becomes = what.find(" becomes ");
+            if (ends_with(what, " comes into play")) {
+                ++board[p][what.substr(0, what.size() - 16)];
+            } else if (becomes != std::string::npos) {
+                take(p, what.substr(0, becomes), line);
+                ++board[p][what.substr(becomes + 9)];
+            } else {
+                for (const char* tail : {" dies", " is destroyed", " is sacrificed", " is removed from the game",
+                                         " leaves play", " returns to a hand"})
+                    if (ends_with(what, tail)) {
+                        take(p, what.substr(0, what.size() - std::string(tail).size()), line);
+                        break;
+                    }
+            }
+        }
+    }
+    for (int p = 0; p < 2; ++p)
+        for (const auto& [name, count] : board[p])
+            if (count != end[p][name])
+                faults += std::string(p == 0 ? "Human" : "Computer") + " followed " + std::to_string(count) + "x " +
+                          name + ", ended with " + std::to_string(end[p][name]) + "\n";
+    for (int p = 0; p < 2; ++p)
+        for (const auto& [name, count] : end[p])
+            if (board[p].count(name) == 0 && count != 0)
+                faults += std::string(p == 0 ? "Human" : "Computer") + " ended with " + name + ", never followed\n";
+    return faults;
+}
+
 // Plays the games of the seed, each over two decks of the rows, and answers every transcript with its result.
-// Every duel must end before the turn limit; decided counts those with a winner. after_duel, when given, looks at
-// the board each duel ended with (spells leave no line in a transcript, only cards in their graveyards).
+// Every duel must end before the turn limit and its transcript follow its board; decided counts those with a
+// winner. after_duel, when given, looks at the board each duel ended with.
 inline std::string play_duels(const std::vector<int>& rows, uint64_t seed, int games, int* decided,
                               bool expect_behaviour_calls = true, const std::function<void()>& after_duel = {})
 {
@@ -63,6 +148,7 @@ inline std::string play_duels(const std::vector<int>& rows, uint64_t seed, int g
         }
         *decided += outcome.result == DUEL_RESULT_WON || outcome.result == DUEL_RESULT_LOST;
         if (after_duel) after_duel();
+        EXPECT_EQ(transcript_board_faults(transcript.text), "") << "game " << game;
         all += transcript.text + "result " + std::to_string(outcome.result) + "\n";
     }
     return all;

@@ -214,6 +214,41 @@ TEST(HeadlessDuel, ADuelInWhichNoLifeChangesIsStoppedAsStalledAndSaysWhatWasCast
     EXPECT_EQ(g_adventure_world_exit_requested, 0);
 }
 
+// Walls and an instant that gives flying cast, and no life changed: the count of cards each side cast that a stall
+// reports is the count of the transcript's casts in the turns it names, the instants and the last turn included.
+TEST(HeadlessDuel, AStallsCastCountCoversTheTurnsItNames)
+{
+    headless::bind_behaviours_once();
+    const int wall = CardTypeFromID(160);
+    ASSERT_NE(wall, -1);
+    ASSERT_EQ(global_cards_data[wall].power, 0);
+    headless::Deck walls;
+    walls.name = "walls";
+    walls.pairs = {{global_cards_data[basic_land_row(COLOR_BLUE)].card_id, 18}, {160, 12}, {748, 10}};
+    headless::DuelSetup setup;
+    setup.seed = 7;
+    setup.stall_turns = 15;
+    setup.human = walls;
+    setup.computer = walls;
+    headless::Transcript transcript;
+    const headless::DuelOutcome outcome = headless::play_one_duel(setup, &transcript);
+    ASSERT_TRUE(outcome.stalled);
+    // Neither life changed from the first turn: the stall names turns 1 to 15 and comes at the start of turn 16.
+    const size_t stop = transcript.text.find("Turn 16:");
+    ASSERT_NE(stop, std::string::npos);
+    const std::string stalled_turns = transcript.text.substr(0, stop);
+    const std::string instant = global_cards_data[CardTypeFromID(748)].short_name;
+    EXPECT_NE(stalled_turns.find(" casts " + instant), std::string::npos) << "an instant is among the casts";
+    for (int p = 0; p < 2; ++p) {
+        const std::string cast = std::string(p == 0 ? "Human" : "Computer") + " casts ";
+        int lines = 0;
+        for (size_t at = stalled_turns.find(cast); at != std::string::npos; at = stalled_turns.find(cast, at + 1))
+            ++lines;
+        EXPECT_GT(lines, 0);
+        EXPECT_EQ(outcome.stall_casts[p], lines) << cast;
+    }
+}
+
 // The catalogue row of a behaviour, -1 none.
 int row_of_behaviour(const char* function_name)
 {
