@@ -138,8 +138,8 @@ inline std::string play_duels(const std::vector<int>& rows, uint64_t seed, int g
         headless::DuelSetup setup;
         setup.seed = seed;
         setup.game = game;
-        setup.human = headless::build_row_deck(rows, headless::mix_seed(seed, game, 3), "human");
-        setup.computer = headless::build_row_deck(rows, headless::mix_seed(seed, game, 4), "computer");
+        setup.human = headless::build_game_row_deck(rows, seed, game, 0, "human");
+        setup.computer = headless::build_game_row_deck(rows, seed, game, 1, "computer");
         headless::Transcript transcript;
         const headless::DuelOutcome outcome = headless::play_one_duel(setup, &transcript);
         EXPECT_FALSE(outcome.stopped()) << "game " << game;
@@ -175,20 +175,23 @@ inline std::string expect_decided_and_repeatable(const std::vector<int>& rows, u
     return first;
 }
 
-// Runs duel_headless's soak over the rows in a child process and checks its report says the run was clean.
-// Answers the report.
-inline std::string expect_clean_soak(const std::vector<int>& rows, int games, uint64_t seed)
+// Runs duel_headless's soak over the rows ("implemented", or a list as --rows reads it) in a child process and
+// checks its report says the run was clean. Answers what it printed: the report, with each duel's transcript
+// before its line when transcripts are asked for.
+inline std::string expect_clean_soak(const std::string& rows, int games, uint64_t seed, bool transcripts = false)
 {
     vtest::TempDir dir;
-    const std::string command = vtest::build_dir() + "/duel_headless --rows " + row_list_text(rows) + " --soak " +
-                                std::to_string(games) + " --seed " + std::to_string(seed) + " > " + dir.path() +
-                                "/soak.txt 2> " + dir.path() + "/stderr.txt";
+    const std::string command = vtest::build_dir() + "/duel_headless --rows " + rows + " --soak " +
+                                std::to_string(games) + " --seed " + std::to_string(seed) +
+                                (transcripts ? " --transcript on" : "") + " > " + dir.path() + "/soak.txt 2> " +
+                                dir.path() + "/stderr.txt";
     EXPECT_EQ(std::system(command.c_str()), 0) << vtest::read_file(dir.path() + "/soak.txt");
     const std::string report = vtest::read_file(dir.path() + "/soak.txt");
     const std::string ended = "Duels: " + std::to_string(games) + "; ended with a result " + std::to_string(games) +
                               "; did not end 0";
     EXPECT_NE(report.find(ended), std::string::npos) << report;
     EXPECT_NE(report.find("Fatal paths: none"), std::string::npos) << report;
+    EXPECT_NE(report.find("System errors: none"), std::string::npos) << report;
     EXPECT_NE(report.find("Soak clean"), std::string::npos) << report;
     return report;
 }

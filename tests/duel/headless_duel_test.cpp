@@ -156,8 +156,8 @@ TEST(HeadlessDuel, TheTranscriptNamesTheCardsThePlayerSees)
         headless::DuelSetup setup;
         setup.seed = 3;
         setup.game = game;
-        setup.human = headless::build_row_deck(rows, headless::mix_seed(3, game, 3), "human");
-        setup.computer = headless::build_row_deck(rows, headless::mix_seed(3, game, 4), "computer");
+        setup.human = headless::build_game_row_deck(rows, 3, game, 0, "human");
+        setup.computer = headless::build_game_row_deck(rows, 3, game, 1, "computer");
         headless::Transcript transcript;
         headless::play_one_duel(setup, &transcript);
         size_t at = 0;
@@ -285,6 +285,24 @@ TEST(HeadlessDuel, ADrawnDuelEndedAndADuelStoppedAtABoundDidNot)
     EXPECT_NE(std::system((tool + "--seed 3 --stall-turns 1 > " + dir.path() + "/stalled.txt 2>&1").c_str()), 0);
     const std::string stalled_out = vtest::read_file(dir.path() + "/stalled.txt");
     EXPECT_NE(stalled_out.find("stalled: no life changed in 1 turns"), std::string::npos) << stalled_out;
+}
+
+// --help lists every option the tool reads and succeeds; an option it does not read is refused with the list.
+TEST(HeadlessDuel, HelpListsTheOptionsAndABadOptionIsRefused)
+{
+    vtest::TempDir dir;
+    const std::string tool = vtest::build_dir() + "/duel_headless";
+    EXPECT_EQ(std::system((tool + " --help > " + dir.path() + "/help.txt 2>&1").c_str()), 0);
+    const std::string help = vtest::read_file(dir.path() + "/help.txt");
+    for (const char* option : {"--seed", "--games", "--difficulty", "--transcript", "--human-deck", "--computer-deck",
+                               "--mirror", "--rows", "--turn-limit", "--stall-turns", "--computer", "--human",
+                               "--clock", "--clock-step", "--soak", "--soak-timeout", "--compare", "--help"})
+        EXPECT_NE(help.find(std::string("  ") + option + " "), std::string::npos) << option << "\n" << help;
+    EXPECT_EQ(help.find("bad option"), std::string::npos);
+    EXPECT_NE(std::system((tool + " --sead 3 > " + dir.path() + "/bad.txt 2>&1").c_str()), 0);
+    const std::string bad = vtest::read_file(dir.path() + "/bad.txt");
+    EXPECT_NE(bad.find("bad option --sead 3"), std::string::npos) << bad;
+    EXPECT_NE(bad.find("--stall-turns"), std::string::npos) << bad;
 }
 
 // On the virtual clock a search runs as many trials as the clock allows: the real time the human's seat waits then
