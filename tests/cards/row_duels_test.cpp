@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 
@@ -61,21 +62,33 @@ TEST(RowDecks, BothDecksHoldEveryRowWithBasicLandsOfTheirColours)
     EXPECT_EQ(colourless.cards(), 40);
 }
 
-// The implemented rows make a deck no library holds: they are dealt in slices of 23 rows, each a deck of 40 cards
-// with its basic lands, the slices taken in turn two a game, so that a run of half as many games as there are
-// slices deals every row once. A list a library holds is dealt whole in every game.
+// The implemented rows make a deck no library holds: they are dealt in slices of at most 23 rows of one colour
+// group (the colourless cards and lands, each colour, the cards of several colours), each a deck of 40 cards with
+// the basic lands its cards need, the slices taken in turn two a game, so that a run of half as many games as
+// there are slices deals every row once. A list a library holds is dealt whole in every game.
 TEST(RowDecks, AListTooLongForALibraryIsDealtInSlicesThatARunOfGamesDealsWhole)
 {
     const std::vector<int> implemented = headless::implemented_rows();
     ASSERT_GT(static_cast<int>(implemented.size()), headless::SLICED_LIST_ROWS);
     const std::vector<std::vector<int>> slices = headless::row_slices(implemented);
-    EXPECT_EQ(slices.size(), (implemented.size() + 22) / 23);
+    std::map<int, size_t> group_rows;
+    for (int row : implemented) ++group_rows[headless::slice_colour_group(row)];
+    size_t expected_slices = 0;
+    for (const auto& [group, count] : group_rows) expected_slices += (count + 22) / 23;
+    EXPECT_EQ(slices.size(), expected_slices);
     std::multiset<int> sliced;
+    std::map<int, std::pair<size_t, size_t>> group_sizes;  // the smallest and largest slice of each group
     for (const std::vector<int>& slice : slices) {
-        EXPECT_GE(slice.size(), 22u);
+        ASSERT_FALSE(slice.empty());
         EXPECT_LE(slice.size(), 23u);
+        const int group = headless::slice_colour_group(slice.front());
+        for (int row : slice) EXPECT_EQ(headless::slice_colour_group(row), group) << "one colour group a slice";
+        auto& [least, most] = group_sizes.try_emplace(group, slice.size(), slice.size()).first->second;
+        least = std::min(least, slice.size());
+        most = std::max(most, slice.size());
         sliced.insert(slice.begin(), slice.end());
     }
+    for (const auto& [group, sizes] : group_sizes) EXPECT_LE(sizes.second - sizes.first, 1u) << "group " << group;
     EXPECT_EQ(sliced, std::multiset<int>(implemented.begin(), implemented.end())) << "every row in one slice";
     const uint64_t seed = 2;
     const int games = static_cast<int>((slices.size() + 1) / 2);
@@ -96,13 +109,6 @@ TEST(RowDecks, AListTooLongForALibraryIsDealtInSlicesThatARunOfGamesDealsWhole)
             for (int row : rows) EXPECT_EQ(ids.count(global_cards_data[row].card_id), 1u) << row;
         }
     EXPECT_EQ(dealt.size(), implemented.size()) << "the run deals every row";
-    // A slice holds the cards of one or two colour groups, as the colourless cards and lands, each colour and the
-    // cards of several colours follow one another, unless a group is smaller than a slice.
-    for (const std::vector<int>& slice : slices) {
-        std::set<int> groups;
-        for (int row : slice) groups.insert(headless::slice_colour_group(row));
-        EXPECT_LE(groups.size(), 3u);
-    }
     const std::vector<int> short_list = rows_of_these_cards();
     EXPECT_EQ(headless::row_slices(short_list).size(), 1u);
     for (int game = 0; game < 3; ++game) EXPECT_EQ(headless::rows_for_game(short_list, seed, game, 1), short_list);

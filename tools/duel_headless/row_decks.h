@@ -2,8 +2,8 @@
 // duels as it lands: "--rows 34,51,86-91" takes those rows, "--rows implemented" every row whose behaviour
 // the behaviour table holds. A deck gets every row of the list (at least 23 cards of them, the list repeated),
 // with basic lands of the rows' colours in the proportion of a 40-card deck (17 to 23). A list whose deck would
-// not fit a library (the implemented rows) is dealt in slices of 23 rows, one slice a deck, so that its duels
-// play 40-card decks and a run of them deals every row of the list.
+// not fit a library (the implemented rows) is dealt in slices of at most 23 rows of one colour group, one slice a
+// deck, so that its duels play 40-card decks whose lands suit their cards and a run of them deals every row.
 #pragma once
 
 #include <algorithm>
@@ -158,19 +158,22 @@ inline int slice_colour_group(int row)
     return 6;
 }
 
-// The slices of a long list: its rows by colour group (in list order within a group), cut into runs of about 23
-// rows, the runs' sizes differing by one at most. A short list is one slice, itself.
+// The slices of a long list: each colour group's rows (in list order) cut into runs of at most 23 rows, the runs
+// of a group differing in size by one at most, so that a slice's deck has the lands its cards need. A short list
+// is one slice, itself.
 inline std::vector<std::vector<int>> row_slices(const std::vector<int>& rows)
 {
     if (static_cast<int>(rows.size()) <= SLICED_LIST_ROWS) return {rows};
-    std::vector<int> sorted = rows;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](int a, int b) { return slice_colour_group(a) < slice_colour_group(b); });
-    const size_t count = (sorted.size() + ROW_DECK_SPELLS - 1) / ROW_DECK_SPELLS;
-    std::vector<std::vector<int>> slices(count);
-    for (size_t k = 0; k < count; ++k)
-        slices[k].assign(sorted.begin() + static_cast<std::ptrdiff_t>(k * sorted.size() / count),
-                         sorted.begin() + static_cast<std::ptrdiff_t>((k + 1) * sorted.size() / count));
+    std::vector<std::vector<int>> slices;
+    for (int group = 0; group <= 6; ++group) {
+        std::vector<int> members;
+        for (int row : rows)
+            if (slice_colour_group(row) == group) members.push_back(row);
+        const size_t count = (members.size() + ROW_DECK_SPELLS - 1) / ROW_DECK_SPELLS;
+        for (size_t k = 0; k < count; ++k)
+            slices.emplace_back(members.begin() + static_cast<std::ptrdiff_t>(k * members.size() / count),
+                                members.begin() + static_cast<std::ptrdiff_t>((k + 1) * members.size() / count));
+    }
     return slices;
 }
 
