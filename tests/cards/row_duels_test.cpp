@@ -64,8 +64,9 @@ TEST(RowDecks, BothDecksHoldEveryRowWithBasicLandsOfTheirColours)
 
 // The implemented rows make a deck no library holds: they are dealt in slices of at most 23 rows of one colour
 // group (the colourless cards and lands, each colour, the cards of several colours), each a deck of 40 cards with
-// the basic lands its cards need, the slices taken in turn two a game, so that a run of half as many games as
-// there are slices deals every row once. A list a library holds is dealt whole in every game.
+// the basic lands its cards need; the human's deck takes the next slice each game and the computer's the slice
+// half the slices further on, so that a run of half as many games as there are slices deals every row once. A
+// list a library holds is dealt whole in every game.
 TEST(RowDecks, AListTooLongForALibraryIsDealtInSlicesThatARunOfGamesDealsWhole)
 {
     const std::vector<int> implemented = headless::implemented_rows();

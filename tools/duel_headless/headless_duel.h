@@ -780,8 +780,12 @@ private:
                         line("    %s's %s %s", player_name(p), row_name(old_row),
                              back_in_a_hand(now, old_row) ? "returns to a hand" : "leaves play");
                     if (in_play && !(was_in_play && old_row == row)) {
-                        // A land played was named when it was played; every other card says it comes into play.
-                        if (!(announced_[p][c] == row && is_land(row)))
+                        // A land played was named when it was played (and what it became on its way in, if it
+                        // changed); every other card says it comes into play.
+                        const int played = announced_[p][c];
+                        if (is_land(played) && played != row)
+                            line("    %s's %s becomes %s", player_name(p), row_name(played), row_name(row));
+                        else if (!(played == row && is_land(row)))
                             line("    %s's %s comes into play", player_name(p), row_name(row));
                         announced_[p][c] = -1;
                     }

@@ -14,8 +14,9 @@
 // played (to a result or to a bound), 2 for bad options.
 //
 // "--rows LIST" builds both decks from rows of the card table ("34,51,86-91", or "implemented" for every row
-// that has its behaviour) with basic lands of their colours; a list too long for one deck is dealt in slices of
-// 23 rows, a slice a deck, each game taking the next two. "--soak N" plays N such duels, each in a child process,
+// that has its behaviour) with basic lands of their colours; a list too long for one deck is dealt in slices of at
+// most 23 rows of one colour group, a slice a deck, the human's deck taking the next slice each game and the
+// computer's the one half the slices on. "--soak N" plays N such duels, each in a child process,
 // and reports the duels that did not end, the fatal paths met (repeated ones marked), the behaviour calls per
 // duel and the rows dealt that were never cast or played; with "--transcript on" each duel's transcript comes
 // first. Its exit status is 1 when a duel did not end or a fatal path was met.
@@ -75,7 +76,7 @@ void usage(FILE* out)
         "  --computer-deck FILE       the computer's deck from a creature deck file\n"
         "  --mirror on|off            the computer plays a copy of the human's deck (off)\n"
         "  --rows LIST                both decks from rows of the card table: rows and ranges (\"34,51,86-91\"),\n"
-        "                             or \"implemented\" for every row with its behaviour, 23 rows a deck in turn\n"
+        "                             or \"implemented\" for every row with its behaviour, 23 rows a deck\n"
         "  --turn-limit N             a duel still going after N turns is stopped without a winner (400)\n"
         "  --stall-turns N            a duel in which no life changed for N turns is stopped as stalled\n"
         "                             (60; 0 never)\n"

@@ -178,13 +178,15 @@ inline std::vector<std::vector<int>> row_slices(const std::vector<int>& rows)
 }
 
 // The rows a game's deck draws on (side 0 the human's, 1 the computer's): the whole list, or one of its slices.
-// The human's deck of game g takes slice start + 2g and the computer's the next one, start set by the seed, so
-// that every slice is dealt once in each run of half as many games as there are slices.
+// Game g's human deck takes slice start + g, and the computer's the slice half the slices further on, of other
+// colours than the human's as often as not, start set by the seed; so every slice is dealt once in each run of
+// half as many games as there are slices.
 inline std::vector<int> rows_for_game(const std::vector<int>& rows, uint64_t seed, int game, int side)
 {
     const std::vector<std::vector<int>> slices = row_slices(rows);
     const uint64_t count = slices.size();
-    const uint64_t index = (seed % count + 2 * static_cast<uint64_t>(game) + static_cast<uint64_t>(side)) % count;
+    const uint64_t half = (count + 1) / 2;
+    const uint64_t index = (seed % count + static_cast<uint64_t>(game) + (side == 0 ? 0 : half)) % count;
     return slices[static_cast<size_t>(index)];
 }
 

@@ -1,5 +1,5 @@
 // The soak of duel_headless: many seeded duels over decks drawn from rows of the card table (a long list such as
-// the implemented rows dealt in slices, every slice in turn), each played in a child process of its own so that a
+// the implemented rows dealt in slices, every slice in its turn), each played in a child process of its own so that a
 // fatal report, a crash or a hang in one duel is recorded and the soak goes on. It reports every duel that did not
 // end with a result (turn limit, stall, time limit, crash, fatal report), the fatal paths and system errors with
 // the duels they were met in (a path met in two duels or more is repeated), the behaviour calls per duel, and the
