@@ -249,6 +249,31 @@ TEST(HeadlessDuel, AStallsCastCountCoversTheTurnsItNames)
     }
 }
 
+// A duel the tool stops at its stall bound is stopped wherever the engine stands, a search of the computer's
+// under way among it: the next duel of the process plays as it would have played alone.
+TEST(HeadlessDuel, ADuelStoppedAtABoundLeavesNothingToTheNextDuel)
+{
+    headless::bind_behaviours_once();
+    const auto seeded = [] {
+        // A chooser in the computer's seat: no search of its own starts over what a stopped one left.
+        headless::DuelSetup setup = headless::strength_setup(4, 0, 0, 30, true);
+        headless::Transcript transcript;
+        headless::play_one_duel(setup, &transcript);
+        return transcript.text;
+    };
+    const std::string alone = seeded();
+    headless::Deck walls;
+    walls.name = "walls";
+    walls.pairs = {{global_cards_data[basic_land_row(COLOR_BLUE)].card_id, 18}, {160, 12}, {748, 10}};
+    headless::DuelSetup stalling;
+    stalling.seed = 7;
+    stalling.stall_turns = 15;
+    stalling.human = walls;
+    stalling.computer = walls;
+    ASSERT_TRUE(headless::play_one_duel(stalling, nullptr).stalled);
+    EXPECT_EQ(seeded(), alone);
+}
+
 // The catalogue row of a behaviour, -1 none.
 int row_of_behaviour(const char* function_name)
 {
