@@ -148,7 +148,7 @@ TEST(RowDuels, TheSoakOverEveryImplementedRowDealsThemAllAndItsTranscriptsFollow
 {
     const std::vector<int> implemented = headless::implemented_rows();
     const int games = static_cast<int>((headless::row_slices(implemented).size() + 1) / 2);
-    const std::string printed = rowduels::expect_clean_soak("implemented", games, 2, true);
+    const std::string printed = rowduels::expect_clean_soak("implemented", games, 4, true);
     const std::string rows_line = "Rows cast or played: ";
     const size_t at = printed.find(rows_line);
     ASSERT_NE(at, std::string::npos) << printed.substr(printed.size() > 2000 ? printed.size() - 2000 : 0);
