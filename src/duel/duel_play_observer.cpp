@@ -16,11 +16,11 @@ void duel_set_play_observer(DuelPlayObserver observer, void* context)
     g_play_observer_context = context;
 }
 
-void duel_note_play(DuelPlay kind, int player, int card)
+void duel_note_play(DuelPlay kind, int player, int card, int row)
 {
     if (g_play_observer == nullptr || duel_in_simulation() || !duel_valid_card(player, card)) return;
     const CardInstance& instance = global_card_instances[player][card];
-    DuelPlayEvent event{kind, player, card, instance.internal_card_id, 0, false, false};
+    DuelPlayEvent event{kind, player, card, row != -1 ? row : instance.internal_card_id, 0, false, false};
     if (kind == DuelPlay::LeftPlay) {
         event.kill_mode = instance.kill_mode;
         event.moved = (instance.flags & FLAG_LEAVE_WITHOUT_TRACE) != 0;

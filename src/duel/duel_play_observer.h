@@ -25,5 +25,6 @@ struct DuelPlayEvent {
 using DuelPlayObserver = void (*)(void* context, const DuelPlayEvent& event);
 // Installs the observer (null removes it).
 void duel_set_play_observer(DuelPlayObserver observer, void* context);
-// The engine's report; nothing while the computer simulates or without an observer.
-void duel_note_play(DuelPlay kind, int player, int card);
+// The engine's report; nothing while the computer simulates or without an observer. The card is named by the
+// row it has now, or by the row given (a spell that took another row as it was cast is named as it was cast).
+void duel_note_play(DuelPlay kind, int player, int card, int row = -1);

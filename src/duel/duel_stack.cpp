@@ -341,7 +341,7 @@ int cast_spell(int player, int card)
     end_mana_payment_record();
     if (g_spell_fizzled == 1) return cancel_cast(player, card, counts);
     if (computer_x && duel_in_simulation()) g_ai_modifier -= 12 * count_colored_cards_in_hand(player);
-    duel_note_play(DuelPlay::Cast, player, card);
+    duel_note_play(DuelPlay::Cast, player, card, internal_card_id);
     return 1;
 }
 

@@ -2,6 +2,8 @@
 // with a result, the same seed giving the same transcript, and the greedy player's choices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../../tools/duel_headless/headless_duel.h"
 #include "../../tools/duel_headless/strength.h"
 #include "data/card_catalogue.h"
@@ -282,6 +284,24 @@ int row_of_behaviour(const char* function_name)
         if (g_card_function_names[row] != nullptr && std::string(g_card_function_names[row]) == function_name)
             return row;
     return -1;
+}
+
+// A card that takes another row as it is cast (the shape-choosing artifact creature takes the row of the shape
+// chosen) is counted and named as the card that was cast.
+TEST(HeadlessDuel, ACardThatChangesAsItIsCastIsCountedAndNamedAsTheCardCast)
+{
+    const int shaper = row_of_behaviour("card_394");
+    ASSERT_NE(shaper, -1);
+    headless::DuelSetup setup;
+    setup.seed = 3;
+    setup.turn_limit = 12;  // cast by then; the rest of the duel says nothing more here
+    setup.human = headless::build_row_deck({shaper}, headless::mix_seed(3, 0, 3), "human");
+    setup.computer = headless::build_row_deck({shaper}, headless::mix_seed(3, 0, 4), "computer");
+    headless::Transcript transcript;
+    const headless::DuelOutcome outcome = headless::play_one_duel(setup, &transcript);
+    ASSERT_NE(transcript.text.find(std::string(" casts ") + global_cards_data[shaper].short_name), std::string::npos);
+    EXPECT_EQ(outcome.rows_cast.size(), 2u) << "the shaper and the lands";
+    EXPECT_NE(std::find(outcome.rows_cast.begin(), outcome.rows_cast.end(), shaper), outcome.rows_cast.end());
 }
 
 // A drawn duel ended by the rules: it is no duel the tool stopped, and the comparison's exit status says so.
