@@ -19,6 +19,18 @@
 
 namespace {
 
+// Questions a chooser that answers at once may leave without the creature a sacrifice owes.
+constexpr int SACRIFICE_REFUSALS = 16;
+
+// The player's first creature in play other than the card, -1 none.
+int first_other_creature(int player, int card)
+{
+    if (player != 0 && player != 1) return -1;
+    for (int c = 0; c < g_active_cards_count[player]; ++c)
+        if (c != card && is_in_play(player, c) && (card_type_of(player, c) & CARD_TYPE_CREATURE)) return c;
+    return -1;
+}
+
 constexpr int LAND_FEN = 1;
 constexpr int LAND_ISLE = 2;
 constexpr int LAND_GROVE = 3;
@@ -103,10 +115,7 @@ void land_dependence_rule(int player, int card, int event, int land_type, bool k
 
 int has_other_creature_in_play(int player, int card)
 {
-    if (player != 0 && player != 1) return 0;
-    for (int c = 0; c < g_active_cards_count[player]; ++c)
-        if (c != card && is_in_play(player, c) && (card_type_of(player, c) & CARD_TYPE_CREATURE)) return 1;
-    return 0;
+    return first_other_creature(player, card) != -1 ? 1 : 0;
 }
 
 int TENTATIVE_sacrifice_card_518_lands(int player, int card, int flag)
@@ -300,13 +309,21 @@ int card_302(int player, int card, int event)
         }
         self.state |= STATE_UNTARGETABLE;
         TENTATIVE_reassess_all_cards(0, 0x20);
-        load_card_prompt(CARD_PROMPTS_FILE, "CARD_302");
-        const int chosen = choose_creature_to_sacrifice(player);
+        // With another creature in play the sacrifice is owed, not offered: a person's question left without a
+        // creature (cancelled, escaped) is asked again, and whoever still gives none (a chooser that answers at
+        // once, the engine's own pick finding none it may take) gives the first of them.
+        int chosen = -1;
+        for (int refused = 0;;) {
+            load_card_prompt(CARD_PROMPTS_FILE, "CARD_302");
+            chosen = choose_creature_to_sacrifice(player);
+            if (chosen == card) chosen = -1;
+            if (chosen != -1 || player != g_active_player || duel_in_simulation() ||
+                duel_question_bound_reached(player, ++refused, SACRIFICE_REFUSALS))
+                break;
+        }
+        if (chosen == -1) chosen = first_other_creature(player, card);
         global_card_instances[player][card].state &= ~STATE_UNTARGETABLE;
-        if (chosen != -1 && chosen != card)
-            kill_card(player, chosen, KILL_SACRIFICE);
-        else
-            g_event_result |= 1;  // nothing was given: the upkeep counts as unpaid
+        kill_card(player, chosen, KILL_SACRIFICE);
         return 0;
     }
     case EVENT_UPKEEP_NOT_PAID:

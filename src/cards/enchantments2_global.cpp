@@ -141,6 +141,7 @@ void storm_hits(int victim, int amount, int sp, int sc)
 
 int card_437(int player, int card, int event)
 {
+    if (event == EVENT_CAN_CAST) return 1;
     int answer = 0;
     if (event == EVENT_UPKEEP_COST_PAID && about_self(player, card)) add_special_counter(player, card);
     if (upkeep_frame(player, card, event, true, &answer)) return answer;
@@ -212,6 +213,7 @@ const char* untap_refusal(int p, int c, const void*)
 
 int card_355(int player, int card, int event)
 {
+    if (event == EVENT_CAN_CAST) return 1;
     CardInstance& self = global_card_instances[player][card];
     switch (event) {
     case EVENT_CAST: {
@@ -383,6 +385,7 @@ void destroy_weakest(int player, int card)
 
 int card_438(int player, int card, int event)
 {
+    if (event == EVENT_CAN_CAST) return 1;
     int answer = 0;
     if (upkeep_frame(player, card, event, any_creature_open_to(player, card), &answer)) {
         // fall through to the check below
@@ -413,6 +416,7 @@ int card_326(int player, int card, int event)
     if (standing(player, card) && g_current_player == player && g_current_phase >= PHASE_MAIN &&
         g_current_phase <= PHASE_MAIN_AFTER_COMBAT && (g_land_can_be_played & TURN_LAND_PLAYED))
         g_land_can_be_played &= ~TURN_LAND_PLAYED;
+    if (event == EVENT_CAN_CAST) return 1;
     if (event != EVENT_WANTS_TO_ACT && event != EVENT_ACT_NOW) return 0;
     if ((g_trigger_condition != TRIGGER_SPELL_CAST && g_trigger_condition != TRIGGER_COMES_INTO_PLAY) ||
         !about_self(player, card) || g_current_turn != player || entering(self))
@@ -452,6 +456,7 @@ TargetDescription open_artifact(int player, int card)
 
 int card_363(int player, int card, int event)
 {
+    if (event == EVENT_CAN_CAST) return 1;
     CardInstance& self = global_card_instances[player][card];
     switch (event) {
     case EVENT_CAST:
@@ -562,12 +567,14 @@ bool artifact_used(int player, int card, int event)
 
 int card_364(int player, int card, int event)
 {
+    if (event == EVENT_CAN_CAST) return 1;
     if (artifact_used(player, card, event)) damage_player(g_affected_card_controller, 1, player, card);
     return 0;
 }
 
 int card_377(int player, int card, int event)
 {
+    if (event == EVENT_CAN_CAST) return 1;
     if (event == EVENT_RESOLVE && about_self(player, card)) {
         g_ai_modifier += 12 * count_of_type(1 - player, CARD_TYPE_ARTIFACT);
         return 0;
@@ -610,6 +617,7 @@ bool colour_stands(int other, int colour)
 
 int card_260(int player, int card, int event)
 {
+    if (event == EVENT_CAN_CAST) return 1;
     CardInstance& self = global_card_instances[player][card];
     switch (event) {
     case EVENT_CAST:
@@ -722,6 +730,7 @@ int card_431(int player, int card, int event)
 {
     CardInstance& self = global_card_instances[player][card];
     if (standing(player, card) && g_life[player] != LIFE_GONE) g_life[player] = permanent_life(player);
+    if (event == EVENT_CAN_CAST) return 1;
     switch (event) {
     case EVENT_CAST:
         if (about_self(player, card) && player == g_other_player) g_ai_modifier += 5 - permanent_life(player);

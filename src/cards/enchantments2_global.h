@@ -2,7 +2,7 @@
 // untapped a turn, the weakest creature destroyed each upkeep, the extra land plays at a price, the creature
 // traded for an artifact, the two punishers of artifact use, the anthem that lasts while its colour does, the
 // life made of permanents, the river that splits the defenders into two piles, and an effect row that does
-// nothing.
+// nothing. Each of them may be cast whenever its cost can be paid (the river by the human only).
 #pragma once
 
 #include "duel/duel_types.h"

@@ -450,6 +450,12 @@ void reset_ai_search_trial_state()
     if (!duel_in_simulation()) g_ai_decision_code = -1;
 }
 
+void forget_ai_search()
+{
+    g_search_snapshot_armed = false;
+    g_ai_decision_code = -1;
+}
+
 int get_ai_search_elapsed_time()
 {
     if (g_ai_search_try_count >= AI_SEARCH_MAX_TRIALS) return INT_MAX / 2;

@@ -53,6 +53,10 @@ void start_ai_decision_search(int decision_code, int time_budget);
 // (the real play after a search) the decision code becomes -1. The snapshot is restored only while a search
 // holds one: once for the real play, and never when no search was started (a chooser plays the computer).
 void reset_ai_search_trial_state();
+// A duel starts with no search under way: a duel that ended during one (stopped from outside, or ended by its
+// trial's play) leaves the search's snapshot of that duel behind, which the next duel's first search would
+// otherwise restore over its own board.
+void forget_ai_search();
 // Tens of milliseconds since the search started; past every limit once the search ran AI_SEARCH_MAX_TRIALS or
 // the person's wait has used its budget.
 int get_ai_search_elapsed_time();

@@ -20,25 +20,6 @@ static_assert(sizeof(g_damage_accumulators) == 9664, "save item size");
 
 namespace {
 
-DealtDamageRecord g_dealt_damage_log[DEALT_DAMAGE_LOG];
-uint64_t g_dealt_damage_count = 0;
-
-void note_dealt_damage_card(int player, int card)
-{
-    const CardInstance& damage = global_card_instances[player][card];
-    DealtDamageRecord& record = g_dealt_damage_log[g_dealt_damage_count % DEALT_DAMAGE_LOG];
-    record.holder = player;
-    record.slot = card;
-    record.attached_to_player = damage.attached_to_player == 255 ? -1 : damage.attached_to_player;
-    record.attached_to_card = damage.attached_to_card;
-    record.flags = damage.flags;
-    record.amount = damage.amount;
-    record.adjustment = damage.adjustment;
-    record.source_player = damage.source_player == 255 ? -1 : damage.source_player;
-    record.source_card = damage.source_card;
-    ++g_dealt_damage_count;
-}
-
 bool valid_row(int internal_card_id)
 {
     return internal_card_id >= 0 && internal_card_id < CARD_TABLE_ROWS;
@@ -181,10 +162,9 @@ void process_damage_prevention()
         for (int p = 0; p < DUEL_PLAYERS; ++p)
             for (int c = 0; c < g_active_cards_count[p]; ++c) {
                 if (!is_damage_card(p, c) || !is_in_play(p, c)) continue;
-                if (global_card_instances[p][c].state & STATE_TAPPED) {
-                    note_dealt_damage_card(p, c);
+                if (global_card_instances[p][c].state & STATE_TAPPED)
                     kill_card(p, c, KILL_DESTROY);
-                } else
+                else
                     g_land_can_be_played |= TURN_DAMAGE_PENDING;
             }
         kill_creatures_with_lethal_damage();
@@ -196,17 +176,6 @@ void process_damage_prevention()
         if (searching) ai_damage_prevention_search_end();
         return;
     }
-}
-
-uint64_t dealt_damage_record_count()
-{
-    return g_dealt_damage_count;
-}
-
-const DealtDamageRecord* dealt_damage_record(uint64_t n)
-{
-    if (n >= g_dealt_damage_count || g_dealt_damage_count - n > static_cast<uint64_t>(DEALT_DAMAGE_LOG)) return nullptr;
-    return &g_dealt_damage_log[n % DEALT_DAMAGE_LOG];
 }
 
 void kill_creatures_with_lethal_damage()

@@ -23,26 +23,6 @@ int has_effect_source_type(int player, int card, int type_mask);
 // The damage step; nothing when no damage is pending.
 void process_damage_prevention();
 
-// A Damage card as it was when a damage step removed it after it had dealt its damage. From then on its slot
-// is free and a new card may take it at once (a response, a trigger), so whoever still needs the values of a
-// dealt card reads them here.
-struct DealtDamageRecord {
-    int holder;               // the (player, slot) the card had
-    int slot;
-    int attached_to_player;   // its target (card -1: the player)
-    int attached_to_card;
-    uint32_t flags;
-    int amount;
-    int adjustment;
-    int source_player;
-    int source_card;
-};
-// The records are numbered in the order of removal from the program's start; the last DEALT_DAMAGE_LOG of
-// them are kept.
-constexpr int DEALT_DAMAGE_LOG = 1024;
-uint64_t dealt_damage_record_count();
-// Record number n, or null when it is not (or no longer) kept.
-const DealtDamageRecord* dealt_damage_record(uint64_t n);
 void kill_creatures_with_lethal_damage();
 
 // Whole 55 ms units since the duel clock's base, less the adjustment.

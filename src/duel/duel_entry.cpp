@@ -8,6 +8,7 @@
 #include "data/global_duel_ui_ids.h"
 #include "data/savegame_files.h"
 #include "duel/duel.h"
+#include "duel/duel_ai.h"
 #include "duel/duel_card_routines.h"
 #include "duel/duel_card_state.h"
 #include "duel/duel_effects.h"
@@ -618,6 +619,7 @@ void reset_duel_globals()
     g_duel_result = 0;
     g_regenerate_or_graveyard_triggers_in_progress = 0;
     g_ai_search_flags = 0;
+    forget_ai_search();
 }
 
 int check_duel_finished()

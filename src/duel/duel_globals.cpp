@@ -46,6 +46,7 @@ int g_recorded_action_controller = -1;
 int g_recorded_action_phase = -1;
 int g_target_player_choice = -1;
 int g_target_selection_status_code = 0;
+int g_target_selection_command = -1;
 
 int g_trigger_dispatch_depth = 0;
 int g_max_trigger_dispatch_depth = 0;
@@ -108,6 +109,7 @@ void reset_duel_shared_globals()
     g_recorded_action_phase = -1;
     g_target_player_choice = -1;
     g_target_selection_status_code = 0;
+    g_target_selection_command = -1;
     g_trigger_dispatch_depth = 0;
     g_max_trigger_dispatch_depth = 0;
     g_response_window_depth = 1;

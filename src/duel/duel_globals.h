@@ -73,6 +73,7 @@ extern int g_recorded_action_controller; // whose mana-pool window the human cli
 extern int g_recorded_action_phase;      // the mana colour index clicked in it
 extern int g_target_player_choice;       // player of the last target picked, -1 none
 extern int g_target_selection_status_code;  // 0 picked, -2 done/cancel, -3 a mana-pool click
+extern int g_target_selection_command;      // with status -2, the button: -2 done, -1 cancel
 
 // ---- response windows and phase stops (shared with the response loop) -------------------------------------------
 extern int g_trigger_dispatch_depth;

@@ -3,6 +3,7 @@
 #include "duel/duel_card_state.h"
 #include "duel/duel_events.h"
 #include "duel/duel_globals.h"
+#include "duel/duel_play_observer.h"
 #include "duel/duel_queries.h"
 #include "duel/duel_responses.h"
 #include "duel/duel_screen_iface.h"
@@ -123,6 +124,7 @@ void process_killed_card(int player, int card, int)
         }
     }
 
+    duel_note_play(DuelPlay::LeftPlay, player, card);
     // Leaving play.
     if (type & (CARD_TYPE_LAND | CARD_TYPE_CREATURE | CARD_TYPE_ENCHANTMENT | CARD_TYPE_ARTIFACT))
         raise_for_both_with_cause(player, card, TRIGGER_LEAVES_PLAY);

@@ -788,10 +788,10 @@ void resolve_group(int a, int t, int regular_pass, bool* sound_played)
         human_blocker_split(a, chooser, regular_pass);
 }
 
-// The trample excess of this pass: damage a trampler assigned to a blocker beyond what the blocker could
-// still take reaches the defending player. The blockers' toughness is taken before prevention deals this
-// pass's damage; the Damage cards' values are taken as prevention dealt them (from the damage step's record
-// of each removed card: its freed slot may already hold a card a response made since).
+// The trample excess of this pass. Each blocker is assigned lethal damage by the toughness it has left, and
+// what a trampler assigned beyond that reaches the defending player. The reckoning is made on the damage as
+// assigned, before prevention: damage that a blocker's protection or a shield then prevents was still assigned
+// to the blocker, and the rest of the trampler's damage tramples over all the same.
 struct TrampleTable {
     int count = 0;
     int cards[COMBAT_TABLE_ENTRIES];
@@ -814,39 +814,37 @@ void build_trample_table(int a, TrampleTable* table)
     }
 }
 
-// The values of the pass's Damage cards once prevention has dealt them.
-struct PassDamageValues {
-    int count = 0;
-    DealtDamageRecord cards[sizeof(g_pass_damage_cards) / sizeof(g_pass_damage_cards[0])];
+// One of the pass's Damage cards as the split made it.
+struct AssignedDamage {
+    int attached_to_player;
+    int attached_to_card;
+    uint32_t flags;
+    int amount;  // with its adjustment
+    int source_player;
+    int source_card;
 };
 
-// Right after the pass's damage step, before anything else can run: each of the pass's cards as the step
-// removed it, or, when it was not dealt, as it still stands in its slot.
-void take_pass_damage_values(uint64_t first_record, PassDamageValues* values)
+struct PassAssignments {
+    int count = 0;
+    AssignedDamage cards[sizeof(g_pass_damage_cards) / sizeof(g_pass_damage_cards[0])];
+};
+
+// Taken after the split and before the damage step: prevention changes the cards' amounts and removes them.
+void take_pass_assignments(PassAssignments* assignments)
 {
-    values->count = 0;
-    const uint64_t last_record = dealt_damage_record_count();
+    assignments->count = 0;
     for (int e = 0; e < g_pass_damage_card_count; ++e) {
         const PassDamageCard& entry = g_pass_damage_cards[e];
-        const DealtDamageRecord* dealt = nullptr;
-        for (uint64_t n = first_record; n < last_record && dealt == nullptr; ++n) {
-            const DealtDamageRecord* record = dealt_damage_record(n);
-            if (record != nullptr && record->holder == entry.holder && record->slot == entry.slot) dealt = record;
-        }
-        if (dealt != nullptr) {
-            values->cards[values->count++] = *dealt;
-            continue;
-        }
         const CardInstance& card = global_card_instances[entry.holder][entry.slot];
         if (card.internal_card_id != g_damage_card_internal_card_id) continue;
-        values->cards[values->count++] =
-            DealtDamageRecord{entry.holder, entry.slot, card.attached_to_player == 255 ? -1 : card.attached_to_player,
-                              card.attached_to_card, card.flags, card.amount, card.adjustment,
-                              card.source_player == 255 ? -1 : card.source_player, card.source_card};
+        assignments->cards[assignments->count++] =
+            AssignedDamage{card.attached_to_player == 255 ? -1 : card.attached_to_player, card.attached_to_card,
+                           card.flags, card.amount + card.adjustment,
+                           card.source_player == 255 ? -1 : card.source_player, card.source_card};
     }
 }
 
-bool pass_card_matches(const DealtDamageRecord& card, int d, int blocker, int regular_pass, bool trample)
+bool pass_card_matches(const AssignedDamage& card, int d, int blocker, int regular_pass, bool trample)
 {
     if (card.attached_to_player != d || card.attached_to_card != blocker) return false;
     if (((card.flags & FLAG_FIRST_STRIKE_DAMAGE) != 0) == (regular_pass != 0)) return false;
@@ -854,7 +852,7 @@ bool pass_card_matches(const DealtDamageRecord& card, int d, int blocker, int re
     return ((card.flags & FLAG_TRAMPLE_DAMAGE) != 0) == trample;
 }
 
-void deal_trample_excess(int a, int regular_pass, const TrampleTable& table, const PassDamageValues& values)
+void deal_trample_excess(int a, int regular_pass, const TrampleTable& table, const PassAssignments& assignments)
 {
     const int d = 1 - a;
     struct Excess {
@@ -866,12 +864,13 @@ void deal_trample_excess(int a, int regular_pass, const TrampleTable& table, con
     int excess_count = 0;
     for (int b = 0; b < table.count; ++b) {
         int R = table.toughness[b];
-        for (int e = 0; e < values.count; ++e)
-            if (pass_card_matches(values.cards[e], d, table.cards[b], regular_pass, false)) R -= values.cards[e].amount;
-        for (int e = 0; e < values.count; ++e) {
-            const DealtDamageRecord& card = values.cards[e];
+        for (int e = 0; e < assignments.count; ++e)
+            if (pass_card_matches(assignments.cards[e], d, table.cards[b], regular_pass, false))
+                R -= assignments.cards[e].amount;
+        for (int e = 0; e < assignments.count; ++e) {
+            const AssignedDamage& card = assignments.cards[e];
             if (!pass_card_matches(card, d, table.cards[b], regular_pass, true)) continue;
-            const int X = card.amount + card.adjustment;
+            const int X = card.amount;
             if (X > R && excess_count < 2 * DUEL_USABLE_SLOTS)
                 excess[excess_count++] = Excess{X - R < X ? X - R : X, card.source_player, card.source_card};
             R -= X;
@@ -910,13 +909,12 @@ void damage_pass(int a, int regular_pass)
     } else {
         g_phase_response_window_open = 0;
     }
-    const uint64_t first_record = dealt_damage_record_count();
+    PassAssignments assignments;
+    take_pass_assignments(&assignments);
     process_damage_prevention();
-    PassDamageValues values;
-    take_pass_damage_values(first_record, &values);
     if (g_phase_was_skipped == 0 && !duel_in_simulation() && prompt_stop_phase_anyway(g_current_phase) != 0)
         g_phase_was_skipped = 1;
-    deal_trample_excess(a, regular_pass, trample, values);
+    deal_trample_excess(a, regular_pass, trample, assignments);
     regenerate_or_graveyard_triggers();
     process_damage_prevention();
     if (g_battlefield_extra_ability_flags & BATTLEFIELD_EFFECT_KILLED) {

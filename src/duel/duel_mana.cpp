@@ -9,6 +9,7 @@
 #include "duel/duel_globals.h"
 #include "duel/duel_kill.h"
 #include "duel/duel_lands.h"
+#include "duel/duel_play_observer.h"
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_stack.h"
 
@@ -367,6 +368,7 @@ int activate_mana_source_card(int player, int card)
     if (g_spell_fizzled != 1) {
         if (!was_tapped && (global_card_instances[player][card].state & STATE_TAPPED))
             dispatch_event(player, card, EVENT_TAPPED);
+        duel_note_play(DuelPlay::Activated, player, card);
         process_damage_prevention();
         regenerate_or_graveyard_triggers();
     }

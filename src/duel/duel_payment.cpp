@@ -9,6 +9,7 @@
 #include "duel/duel_events.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_mana.h"
+#include "duel/duel_play_observer.h"
 #include "duel/duel_queries.h"
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_stack.h"
@@ -245,6 +246,8 @@ void choose_computer_x(int player)
             replay_ai_action_selection();
             choice = g_ai_recorded_choice == 99 ? 0 : g_ai_recorded_choice;
         }
+        // The card's limit caps X however it was chosen, searched, replayed or all the mana there is.
+        if (g_max_x_value != -1 && choice > g_max_x_value) choice = g_max_x_value;
         last = choice;
     }
     g_max_x_value = any ? last : 0;
@@ -314,7 +317,7 @@ void format_mana_payment_prompt(char* out, size_t size)
     for (int k = COLOR_BLACK; k <= COLOR_WHITE; ++k)
         for (int n = 0; n < g_mana_charge[k]; ++n) append_text(out, size, symbols[k]);
     if (charge_holds_x()) {
-        append_text(out, size, "|X");
+        append_text(out, size, "|X ");
         char so_far[300];
         const FormatArg args[2] = {format_arg(g_x_value), format_arg(g_max_x_value)};
         const bool capped = g_max_x_value != -1;
@@ -324,18 +327,18 @@ void format_mana_payment_prompt(char* out, size_t size)
     }
 }
 
-bool any_slot_owed_for_prompt()
-{
-    for (int k = 0; k <= 6; ++k)
-        if (g_mana_charge[k] > 0 || g_mana_charge[k] == -1) return true;
-    return false;
-}
-
 bool any_slot_owed_positive()
 {
     for (int k = 0; k <= 6; ++k)
         if (g_mana_charge[k] > 0) return true;
     return false;
+}
+
+// The payment may be ended as it stands (its Done shown): nothing fixed is owed and an X has had at least 1.
+// A limit caps X, it is not owed: any X from 1 to it is the player's to choose, as it is the computer's.
+bool payment_may_end()
+{
+    return !any_slot_owed_positive() && (!charge_holds_x() || g_x_value >= 1);
 }
 
 bool owed_or_x(int k)
@@ -467,8 +470,8 @@ bool pay_by_prompt(Payment& payment)
         if (cost_paid()) return false;
         char prompt[600];
         format_mana_payment_prompt(prompt, sizeof(prompt));
-        const int mode = any_slot_owed_for_prompt() ? 1 : 3;
-        const int picked = select_card_for_action(player, player, player, 0, 0, prompt, mode);
+        const bool may_end = payment_may_end();
+        const int picked = select_card_for_action(player, player, player, 0, 0, prompt, may_end ? 3 : 1);
         const int status = g_target_selection_status_code;
         const bool double_click = g_recorded_action_player == 1;
         bool acted = false;
@@ -480,8 +483,10 @@ bool pay_by_prompt(Payment& payment)
             acted = true;
         } else if (status == -2) {
             if (g_stop_phase == -1 && g_stop_phase_player == -1) {
-                if (picked == -1) return true;
-                return false;
+                if (g_target_selection_command != -2) return true;
+                // A done the payment did not offer would leave a cost unpaid: it is refused.
+                if (may_end) return false;
+                continue;
             }
             if (!any_slot_owed_positive()) return false;
         }
@@ -577,6 +582,7 @@ int activate_mana_source_for_payment(int player, int card)
             if (!was_tapped && (global_card_instances[player][card].state & STATE_TAPPED))
                 dispatch_event(player, card, EVENT_TAPPED);
             if (!duel_in_simulation()) duel_screen()->play_sound_effect(18);
+            duel_note_play(DuelPlay::ManaPaid, player, card);
             resolve_top_card_on_stack();
             used = 1;
         }

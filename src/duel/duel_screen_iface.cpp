@@ -129,7 +129,11 @@ int headless_target_selection(int player, int player_filter, const char* prompt,
         return 0;
     }
     if (answer.status != 0) {
-        if (out_pair != nullptr) out_pair[0] = out_pair[1] = -1;
+        // A done/cancel answer names its button as the screen's does: card -2 done, -1 cancel.
+        if (out_pair != nullptr) {
+            out_pair[0] = -1;
+            out_pair[1] = answer.status == -2 && answer.card == -2 ? -2 : -1;
+        }
         return 0;
     }
     if (out_pair != nullptr) {

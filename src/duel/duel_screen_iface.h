@@ -145,7 +145,7 @@ int duel_request_selection(int player, int player_filter, const char* prompt, in
 struct DuelChoiceRequest {
     int player;
     int player_filter;
-    int request_mode;   // 1 while a payment still owes mana, 2 a response/stop offer, 3 a paid cost, 0 a pick
+    int request_mode;   // 1 a payment that owes mana, 3 one that may be ended (done), 2 a response/stop offer, 0 a pick
     int type_mask;
     int color_mask;
     const char* prompt;
@@ -154,7 +154,7 @@ struct DuelChoiceRequest {
 struct DuelChoiceAnswer {
     int status;         // 0 a card or player picked, -2 done/cancel, -3 a click in a mana pool
     int player;         // the pick (status 0) or the pool clicked (status -3)
-    int card;           // the pick; -1 the player itself
+    int card;           // the pick, -1 the player itself; with status -2 the button: -2 done, else cancel
     int pool_color;     // status -3: the colour index clicked
     int double_click;   // 1: a double click (pay all, automatic payment)
 };

@@ -11,6 +11,7 @@
 #include "duel/duel_globals.h"
 #include "duel/duel_kill.h"
 #include "duel/duel_mana.h"
+#include "duel/duel_play_observer.h"
 #include "duel/duel_queries.h"
 #include "duel/duel_responses.h"
 #include "duel/duel_screen_iface.h"
@@ -220,6 +221,8 @@ int choose_spell_x(int player)
     } else {
         x = available;
     }
+    // A limit the spell set (its legal targets) caps X however it was chosen.
+    if (g_max_x_value != -1 && g_max_x_value < x) x = g_max_x_value;
     return x;
 }
 
@@ -338,6 +341,7 @@ int cast_spell(int player, int card)
     end_mana_payment_record();
     if (g_spell_fizzled == 1) return cancel_cast(player, card, counts);
     if (computer_x && duel_in_simulation()) g_ai_modifier -= 12 * count_colored_cards_in_hand(player);
+    duel_note_play(DuelPlay::Cast, player, card, internal_card_id);
     return 1;
 }
 
@@ -799,8 +803,17 @@ int activate(int, int player, int card)
     g_upkeep_payment_completed = 0;
 
     CardInstance& instance = global_card_instances[player][card];
-    if (instance.cost_flags & COST_UPKEEP_DUE) return pay_upkeep(paying_player, player, card);
-    if ((instance.cost_flags & COST_UNTAP_DUE) && can_pay_untap_cost(player, card)) return pay_untap(player, card);
+    if (instance.cost_flags & COST_UPKEEP_DUE) {
+        const int answer = pay_upkeep(paying_player, player, card);
+        if (answer == 1 && (global_card_instances[player][card].cost_flags & COST_UPKEEP_PAID))
+            duel_note_play(DuelPlay::UpkeepPaid, player, card);
+        return answer;
+    }
+    if ((instance.cost_flags & COST_UNTAP_DUE) && can_pay_untap_cost(player, card)) {
+        const int answer = pay_untap(player, card);
+        if (answer == 1) duel_note_play(DuelPlay::UntapPaid, player, card);
+        return answer;
+    }
 
     if (dispatch_event(player, card, EVENT_BEFORE_ACTIVATION) != 0) {
         pop_own_entry(player, card, EVENT_RESOLVE_ABILITY);
@@ -835,6 +848,7 @@ int activate(int, int player, int card)
         duel_screen()->play_sound_effect(made_mana && mana_row ? 18 : 38);
         set_stack_damage_targets();
     }
+    duel_note_play(DuelPlay::Activated, player, card);
     return 1;
 }
 

@@ -754,6 +754,7 @@ int select_card_for_action(int player, int whose, int whose2, int type_mask, int
                            int mode)
 {
     g_target_player_choice = -1;
+    g_target_selection_command = -1;
     // The human is never asked in the simulation: as a press of done, so that no caller asks again for ever.
     if (g_spell_fizzled == 1 || (player == g_active_player && duel_in_simulation())) {
         g_target_selection_status_code = -2;
@@ -773,6 +774,7 @@ int select_card_for_action(int player, int whose, int whose2, int type_mask, int
     duel_request_selection(player, whose, prompt, mode, type_mask, color_mask, -1, -1, &status, pair, 0, 0);
     g_target_selection_status_code = status;
     g_text_lines[0][0] = '\0';
+    if (status == -2 && pair[1] == -2) g_target_selection_command = -2;
     if (status != 0) return -1;
     if (pair[1] == -1 && pair[0] != -1) g_ai_action_replay_available = 0;
     g_target_player_choice = pair[0];

@@ -179,7 +179,8 @@ int collect_target_candidates(const TargetDescription& description, CardTargetPa
 // The player picks a card or player for an action: the slot, -1 for none or a player (the player in
 // g_target_player_choice, the human's status in g_target_selection_status_code). The human is asked through
 // the duel screen; the engine picks for the computer (from whose2, its side, searching or not) and for the human
-// in a demonstration duel. Type mask -2 asks for a player; 0 and 255 any card.
+// in a demonstration duel. Type mask -2 asks for a player; 0 and 255 any card. A done/cancel answer leaves in
+// g_target_selection_command which of the two it was.
 int select_card_for_action(int player, int whose, int whose2, int type_mask, int color_mask, const char* text,
                            int mode);
 

@@ -1,7 +1,8 @@
 // Whole duels over decks that hold every artifact of the first pool with a behaviour of its own (mana, upkeep and
 // trigger artifacts, abilities aimed at creatures and damage, artifacts acting on libraries, hands, players and
-// the board, artifact creatures and the shape-choosing and splitting ones): every duel ends with a winner, a
-// seed gives the same duel again, and the soak reports a clean run. The drone token comes with its hivefather.
+// the board, artifact creatures and the shape-choosing and splitting ones): every duel ends with a winner and a
+// seed gives the same duel again. The drone token comes with its hivefather. The soak over every implemented row
+// (row_duels_test) deals these cards too.
 #include <gtest/gtest.h>
 
 #include "row_duel_kit.h"
@@ -25,10 +26,4 @@ TEST(ArtifactRowDuels, DuelsOverTheseArtifactsEndWithAWinnerAndASeedGivesTheSame
     const std::string first = rowduels::expect_decided_and_repeatable(rows, 38, 3);
     EXPECT_GE(rowduels::rows_cast(first, rows), 10) << "the artifacts of the list are played";
 }
-
-TEST(ArtifactRowDuels, TheSoakOverTheseArtifactsIsClean)
-{
-    rowduels::expect_clean_soak(rowduels::rows_of(kBehaviours), 3, 370);
-}
-
 }  // namespace

@@ -166,20 +166,25 @@ struct CardScreen {
 
 // ---- the human ------------------------------------------------------------------------------------------------
 // Answers the human's requests from two scripts: one for payments (by default the human's first untapped mana
-// source is clicked) and one for everything else, target picks and action offers ("done" when it runs out: a
-// cancel where a target was asked for, a pass where an action was offered).
+// source is clicked, and with none left a payment that may end is ended with Done, one that may not cancelled)
+// and one for everything else, target picks and action offers ("done" when it runs out: a cancel where a target
+// was asked for, a pass where an action was offered).
 struct Human {
     std::deque<DuelChoiceAnswer> answers;
     std::deque<DuelChoiceAnswer> payment_answers;
     std::vector<DuelChoiceRequest> requests;
     std::vector<std::string> prompts;  // the prompts of the target picks
+    std::vector<std::string> payment_prompts;
     bool pays_automatically = true;
 
     static DuelChoiceAnswer answer(void* context, const DuelChoiceRequest* request)
     {
         Human* self = static_cast<Human*>(context);
         self->requests.push_back(*request);
-        if (is_payment(*request)) return self->pay(*request);
+        if (is_payment(*request)) {
+            self->payment_prompts.push_back(request->prompt != nullptr ? request->prompt : "");
+            return self->pay(*request);
+        }
         if (is_target_pick(*request)) self->prompts.push_back(request->prompt != nullptr ? request->prompt : "");
         if (self->answers.empty()) return DuelChoiceAnswer{-2, -1, -1, -1, 0};
         const DuelChoiceAnswer next = self->answers.front();
@@ -200,7 +205,12 @@ struct Human {
                 if (global_cards_data[source.internal_card_id].flags & CARD_FLAG_MANA_SOURCE)
                     return DuelChoiceAnswer{0, request.player, c, -1, 0};
             }
-        return DuelChoiceAnswer{-2, -1, -1, -1, 0};
+        return request.request_mode == 3 ? finish() : DuelChoiceAnswer{-2, -1, -1, -1, 0};
+    }
+    // The Done of a payment that may end as it stands.
+    static DuelChoiceAnswer finish()
+    {
+        return DuelChoiceAnswer{-2, -1, -2, -1, 0};
     }
     void install()
     {
@@ -219,10 +229,11 @@ struct Human {
     {
         answers.push_back(DuelChoiceAnswer{-2, -1, -1, -1, 0});
     }
-    // A payment asks for a mana source while mana is owed; a target pick has no colour filter (-1).
+    // A payment asks for a mana source while mana is owed (mode 1) or while it may end (3); a target pick has no
+    // colour filter (-1).
     static bool is_payment(const DuelChoiceRequest& request)
     {
-        return request.request_mode == 1 && request.color_mask == 0;
+        return (request.request_mode == 1 || request.request_mode == 3) && request.color_mask == 0;
     }
     static bool is_target_pick(const DuelChoiceRequest& request)
     {

@@ -1,7 +1,7 @@
 // Whole duels over decks that hold every creature with an ability of its own of the first pool (tap abilities,
 // regeneration and boosts, upkeep costs and drawbacks, combat rules, damage triggers and prevention, mana,
-// graveyard and ownership): every duel ends with a winner, a seed gives the same duel again, and the soak
-// reports a clean run.
+// graveyard and ownership): every duel ends with a winner and a seed gives the same duel again. The soak over
+// every implemented row (row_duels_test) deals these cards too.
 #include <gtest/gtest.h>
 
 #include "row_duel_kit.h"
@@ -25,10 +25,4 @@ TEST(CreatureRowDuels, DuelsOverTheseCreaturesEndWithAWinnerAndASeedGivesTheSame
     const std::string first = rowduels::expect_decided_and_repeatable(rows, 38, 3);
     EXPECT_GE(rowduels::rows_cast(first, rows), 10) << "the creatures of the list are played";
 }
-
-TEST(CreatureRowDuels, TheSoakOverTheseCreaturesIsClean)
-{
-    rowduels::expect_clean_soak(rowduels::rows_of(kBehaviours), 3, 380);
-}
-
 }  // namespace

@@ -4,7 +4,9 @@
 #include "cards/creatures_combat.h"
 #include "cards/utility.h"
 #include "duel/duel_damage.h"
+#include "duel/duel_main_phase_combat_damage.h"
 #include "duel/duel_queries.h"
+#include "support/test_support.h"
 
 namespace cardfx {
 namespace {
@@ -113,6 +115,52 @@ TEST_F(CombatCreatureTest, ProtectionFromAColourFollowsTheColourWordAndDropsItsA
         card(1, green_aura).attached_to_card = knight;
         EXPECT_NE(abilities(0, knight) & (ABILITY_PROTECTION_BLACK << (COLOR_GREEN - 1)), 0u);
         EXPECT_FALSE(alive(1, green_aura));
+    }
+}
+
+// A trampler assigns its blocker lethal damage by the toughness the blocker has left and the rest to the
+// defending player; what the blocker's protection then prevents does not hold the rest back. The pair is the
+// green 4/4 trampler and the 2/3 with protection from green.
+TEST_F(CombatCreatureTest, ATramplerAssignsLethalDamageToItsBlockerAndTheRestTramplesOverWhateverProtectionPrevents)
+{
+    vtest::ScopedVirtualClock clock{1000, 1};
+    const int rhino_row = row_with_id(262);
+    const int naga_row = row_with_id(58);
+    ASSERT_NE(global_cards_data[rhino_row].abilities & ABILITY_TRAMPLE, 0u);
+    ASSERT_NE(global_cards_data[naga_row].abilities & (ABILITY_PROTECTION_BLACK << (COLOR_GREEN - 1)), 0u);
+    struct Case {
+        const char* blocker;
+        bool naga;            // the protected 2/3, else a blue 2/3 without protection
+        int marked;           // damage the blocker already has
+        bool trample;         // the attacker keeps its trample
+        int player_loss;
+        int blocker_damage;   // marked on the blocker afterwards (-1: it died)
+    };
+    const Case cases[] = {
+        {"protected 2/3", true, 0, true, 1, 0},
+        {"plain 2/3", false, 0, true, 1, -1},
+        {"protected 2/3 with 1 marked", true, 1, true, 2, 1},
+        {"protected 2/3, no trample", true, 0, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.blocker);
+        reset_duel_state_tables();
+        g_current_player = 1;
+        g_life[0] = 20;
+        // Without trample: a green 4/4 of its own.
+        const int rhino = c.trample ? place(1, rhino_row) : creature(1, 4, 4, 0, 1, CARD_COLOR_GREEN);
+        card(1, rhino).state |= STATE_ATTACKING;
+        card(1, rhino).combat_link = 255;
+        const int wall = c.naga ? place(0, naga_row) : creature(0, 2, 3, 0, 1, CARD_COLOR_BLUE);
+        blocks(0, wall, rhino);
+        card(0, wall).damage = static_cast<int16_t>(c.marked);
+        ASSERT_EQ(power(1, rhino), 4);
+        resolve_combat_damage(1);
+        EXPECT_EQ(g_life[0], 20 - c.player_loss);
+        if (c.blocker_damage == -1)
+            EXPECT_FALSE(alive(0, wall));
+        else
+            EXPECT_EQ(card(0, wall).damage, c.blocker_damage) << "protection prevented the damage to it";
     }
 }
 

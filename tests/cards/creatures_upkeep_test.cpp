@@ -273,6 +273,37 @@ TEST_F(UpkeepCreatureTest, TheHungryHorrorEatsAnotherCreatureOrHurtsItsControlle
     EXPECT_EQ(human.prompts.back(), prompt_line(CARD_PROMPTS_FILE, "CARD_302", 0));
 }
 
+// With another creature to give, the sacrifice question cannot be left without one: a cancel or an Escape is
+// asked again, and a chooser that answers at once and never gives one gives the first creature; the 7 damage
+// is only for a controller with no other creature.
+TEST_F(UpkeepCreatureTest, WithAnotherCreatureTheHorrorsSacrificeCannotBeLeftWithoutOne)
+{
+    as_person_and_chooser([&](bool person) {
+        g_life[0] = 20;
+        const int horror = place(0, row_of("card_302"));
+        const int first = creature(0, 1, 1);
+        const int second = creature(0, 2, 2);
+        const int theirs = creature(1, 1, 1);
+        human.cancel();            // the done/cancel command
+        human.cancel();            // Escape answers the same
+        human.pick(1, theirs);     // not one of the controller's own
+        if (person) human.pick(0, second);
+        send(0, horror, EVENT_UPKEEP_COST_PAID);
+        EXPECT_EQ(g_last_single_card_event_result, 0) << "the upkeep is paid";
+        deal_pending_damage();
+        EXPECT_EQ(g_life[0], 20);
+        EXPECT_TRUE(alive(1, theirs));
+        // The person gives the creature picked; the chooser that never gives one gives the first of them.
+        EXPECT_EQ(alive(0, first), person);
+        EXPECT_EQ(alive(0, second), !person);
+        EXPECT_TRUE(alive(0, horror));
+        EXPECT_EQ(card(0, horror).state & STATE_UNTARGETABLE, 0u);
+        if (person) {
+            EXPECT_EQ(human.target_picks(), 4);
+        }
+    });
+}
+
 TEST_F(UpkeepCreatureTest, HasOtherCreatureInPlayLooksPastTheCardItself)
 {
     const int horror = place(0, row_of("card_302"));

@@ -1,6 +1,6 @@
 // Whole duels over decks holding every enchantment of the first batch (and the artifact that animates fens),
 // with a few plain creatures and artifact creatures for their auras to go on: every duel ends with a winner, a
-// seed gives the same duel again, and a short soak of duels played apart reports a clean run.
+// seed gives the same duel again. The soak over every implemented row (row_duels_test) deals these cards too.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,11 +52,4 @@ TEST(EnchantmentDuels, DuelsOverTheEnchantmentsEndWithAWinnerAndASeedGivesTheSam
     const std::vector<int> enchantments(rows.begin(), rows.begin() + std::size(kBehaviours));
     EXPECT_GE(rowduels::rows_cast(first, enchantments), 15) << "the enchantments are played";
 }
-
-TEST(EnchantmentDuels, ASoakOfDuelsPlayedApartIsClean)
-{
-    const std::string report = rowduels::expect_clean_soak(rows_of_these_cards(), 3, 5);
-    EXPECT_NE(report.find("System errors: none"), std::string::npos) << report;
-}
-
 }  // namespace

@@ -226,6 +226,38 @@ TEST_F(ExpansionEnchantmentTest, TheComputersAurasChooseWithoutShowingAnything)
 
 // ---- the global enchantments ----
 
+// Each global enchantment may be cast by either player with its cost in play: it answers the question whether it
+// may be cast with yes and comes into play (and stays there, a black creature of each side standing for the
+// ones that go when no creature, or no card of their colour, is left).
+TEST_F(ExpansionEnchantmentTest, EveryGlobalEnchantmentCanBeCastAndComesIntoPlay)
+{
+    struct Case {
+        const char* behaviour;
+        int color;
+    };
+    const Case cases[] = {{"card_437", COLOR_GREEN}, {"card_355", COLOR_BLUE},  {"card_438", COLOR_BLACK},
+                          {"card_326", COLOR_GREEN}, {"card_363", COLOR_RED},   {"card_364", COLOR_RED},
+                          {"card_377", COLOR_WHITE}, {"card_260", COLOR_WHITE}, {"card_431", COLOR_BLACK}};
+    for (const Case& c : cases)
+        for (int player : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << c.behaviour << " cast by player " << player);
+            reset_duel_state_tables();
+            g_current_player = player;
+            g_life[0] = g_life[1] = 20;
+            const int row = row_of(c.behaviour);
+            ASSERT_EQ(global_cards_data[row].colors & (1 << c.color), 1 << c.color);
+            lands(player, c.color, 5);
+            const int black_row = creature(2, 2, CARD_COLOR_BLACK);
+            for (int side : {0, 1}) place(side, black_row);
+            const int enchantment = in_hand(player, row);
+            EXPECT_EQ(send(player, enchantment, EVENT_CAN_CAST), 1);
+            // The anthem asks for a colour; the human answers black.
+            screen.colors.push_back(COLOR_BLACK);
+            EXPECT_TRUE(cast(player, enchantment));
+            EXPECT_TRUE(is_in_play(player, enchantment));
+        }
+}
+
 TEST_F(ExpansionEnchantmentTest, ThePaidStormHitsBothPlayersAndEveryCreatureItsOwnSideFirst)
 {
     lands(0, COLOR_GREEN, 2);

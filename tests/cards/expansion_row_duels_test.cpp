@@ -1,7 +1,8 @@
 // Whole duels over decks that hold every artifact and creature of the expansion with a behaviour of its own
 // (phasing and the held creature, targeted, mana, trigger, card-flow and combat artifacts, copies, protectors,
 // artifact users, upkeep-bound and control-changing creatures, attack and block rules, sizes and damage): every
-// duel ends with a winner, a seed gives the same duel again, and the soak reports a clean run.
+// duel ends with a winner and a seed gives the same duel again. The soak over every implemented row
+// (row_duels_test) deals these cards too.
 #include <gtest/gtest.h>
 
 #include "row_duel_kit.h"
@@ -25,10 +26,4 @@ TEST(ExpansionRowDuels, DuelsOverTheseCardsEndWithAWinnerAndASeedGivesTheSameDue
     const std::string first = rowduels::expect_decided_and_repeatable(rows, 40, 3);
     EXPECT_GE(rowduels::rows_cast(first, rows), 10) << "the cards of the list are played";
 }
-
-TEST(ExpansionRowDuels, TheSoakOverTheseCardsIsClean)
-{
-    rowduels::expect_clean_soak(rowduels::rows_of(kBehaviours), 3, 400);
-}
-
 }  // namespace

@@ -1,6 +1,7 @@
 // Whole duels over decks that hold the special and expansion lands, the dual lands, the expansion's auras and
 // global enchantments and the promotional cards (the foundry is never dealt, so it stands in no deck): every
-// duel ends with a winner, a seed gives the same duel again, and the soak reports a clean run.
+// duel ends with a winner and a seed gives the same duel again. The soak over every implemented row
+// (row_duels_test) deals these cards too.
 #include "row_duel_kit.h"
 
 namespace {
@@ -22,10 +23,4 @@ TEST(LandsAndEnchantmentDuels, DuelsOverTheseCardsEndWithAWinnerAndASeedGivesThe
     const std::string first = rowduels::expect_decided_and_repeatable(rows, 29, 2);
     EXPECT_GE(rowduels::rows_cast(first, rows), 10) << "the cards of the list are played";
 }
-
-TEST(LandsAndEnchantmentDuels, TheSoakOverTheseCardsIsClean)
-{
-    rowduels::expect_clean_soak(rowduels::rows_of(kBehaviours), 3, 410);
-}
-
 }  // namespace

@@ -1,6 +1,7 @@
 // Whole duels over decks that hold every card of the later batch that has a behaviour of its own (artifacts,
 // creatures with targeted, mana, pump, static, combat and upkeep rules, enchantments, instants, interrupts and
-// sorceries): every duel ends with a winner, a seed gives the same duel again, and the soak reports a clean run.
+// sorceries): every duel ends with a winner and a seed gives the same duel again; the soak over every implemented
+// row (row_duels_test) deals these cards too.
 // The seeds are ones whose duels end early: over these cards a duel can stall for a long time (creatures
 // without flying grounded, life gained every upkeep), and CI must stay short.
 #include <gtest/gtest.h>
@@ -28,10 +29,4 @@ TEST(QuoraneRowDuels, DuelsOverTheLaterBatchEndWithAWinnerAndASeedGivesTheSameDu
     const std::string first = rowduels::expect_decided_and_repeatable(rows, 5, 2);
     EXPECT_GE(rowduels::rows_cast(first, rows), 8) << "the cards of the list are played";
 }
-
-TEST(QuoraneRowDuels, TheSoakOverTheLaterBatchIsClean)
-{
-    rowduels::expect_clean_soak(rowduels::rows_of(kBehaviours), 2, 8);
-}
-
 }  // namespace

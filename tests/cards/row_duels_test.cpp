@@ -1,11 +1,14 @@
 // Whole duels over decks drawn from rows of the card table, as duel_headless plays them: the decks hold every
-// row asked for, every duel ends with a winner, a seed gives the same duel again, and the soak reports a clean
-// run. The rows are those of the shared routines' own cards: the lords and counting creatures, the mirror,
-// the control and stat auras.
+// row asked for (a list too long for a library in slices), every duel ends with a winner, a seed gives the same
+// duel again, the soak over every implemented row deals them all and its transcripts follow the board, and the
+// soak reports what went wrong. The short list is the shared routines' own cards: the lords and counting
+// creatures, the mirror, the control and stat auras.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 
@@ -46,16 +49,70 @@ TEST(RowDecks, BothDecksHoldEveryRowWithBasicLandsOfTheirColours)
     }
     EXPECT_EQ(lands, 17);
     for (int row : rows) EXPECT_EQ(ids.count(global_cards_data[row].card_id), 1u) << global_cards_data[row].short_name;
-    // A long list keeps the proportion of lands; a colourless one still gets basic lands.
+    // A long list that a library still holds keeps the proportion of lands; a colourless one still gets basic lands.
     const std::vector<int> implemented = headless::implemented_rows();
-    const headless::Deck big = headless::build_row_deck(implemented, 7, "big");
+    const std::vector<int> long_list(implemented.begin(), implemented.begin() + 100);
+    const headless::Deck big = headless::build_row_deck(long_list, 7, "big");
     int big_lands = 0;
     for (const auto& [card_id, count] : big.pairs)
         if (CardTypeFromID(card_id) < 5) big_lands += count;
-    EXPECT_EQ(big.cards() - big_lands, static_cast<int>(implemented.size()));
+    EXPECT_EQ(big.cards() - big_lands, static_cast<int>(long_list.size()));
     EXPECT_NEAR(static_cast<double>(big_lands) / big.cards(), 17.0 / 40, 0.02);
     const headless::Deck colourless = headless::build_row_deck({rows.front()}, 7, "mirror");
     EXPECT_EQ(colourless.cards(), 40);
+}
+
+// The implemented rows make a deck no library holds: they are dealt in slices of at most 23 rows of one colour
+// group (the colourless cards and lands, each colour, the cards of several colours), each a deck of 40 cards with
+// the basic lands its cards need; the human's deck takes the next slice each game and the computer's the slice
+// half the slices further on, so that a run of half as many games as there are slices deals every row once. A
+// list a library holds is dealt whole in every game.
+TEST(RowDecks, AListTooLongForALibraryIsDealtInSlicesThatARunOfGamesDealsWhole)
+{
+    const std::vector<int> implemented = headless::implemented_rows();
+    ASSERT_GT(static_cast<int>(implemented.size()), headless::SLICED_LIST_ROWS);
+    const std::vector<std::vector<int>> slices = headless::row_slices(implemented);
+    std::map<int, size_t> group_rows;
+    for (int row : implemented) ++group_rows[headless::slice_colour_group(row)];
+    size_t expected_slices = 0;
+    for (const auto& [group, count] : group_rows) expected_slices += (count + 22) / 23;
+    EXPECT_EQ(slices.size(), expected_slices);
+    std::multiset<int> sliced;
+    std::map<int, std::pair<size_t, size_t>> group_sizes;  // the smallest and largest slice of each group
+    for (const std::vector<int>& slice : slices) {
+        ASSERT_FALSE(slice.empty());
+        EXPECT_LE(slice.size(), 23u);
+        const int group = headless::slice_colour_group(slice.front());
+        for (int row : slice) EXPECT_EQ(headless::slice_colour_group(row), group) << "one colour group a slice";
+        auto& [least, most] = group_sizes.try_emplace(group, slice.size(), slice.size()).first->second;
+        least = std::min(least, slice.size());
+        most = std::max(most, slice.size());
+        sliced.insert(slice.begin(), slice.end());
+    }
+    for (const auto& [group, sizes] : group_sizes) EXPECT_LE(sizes.second - sizes.first, 1u) << "group " << group;
+    EXPECT_EQ(sliced, std::multiset<int>(implemented.begin(), implemented.end())) << "every row in one slice";
+    const uint64_t seed = 2;
+    const int games = static_cast<int>((slices.size() + 1) / 2);
+    std::set<int> dealt;
+    for (int game = 0; game < games; ++game)
+        for (int side = 0; side < 2; ++side) {
+            const std::vector<int> rows = headless::rows_for_game(implemented, seed, game, side);
+            dealt.insert(rows.begin(), rows.end());
+            const headless::Deck deck = headless::build_game_row_deck(implemented, seed, game, side, "slice");
+            int lands = 0;
+            std::set<int> ids;
+            for (const auto& [card_id, count] : deck.pairs) {
+                if (CardTypeFromID(card_id) < 5) lands += count;
+                ids.insert(card_id);
+            }
+            EXPECT_EQ(deck.cards(), 40) << "game " << game << " side " << side;
+            EXPECT_EQ(lands, 17);
+            for (int row : rows) EXPECT_EQ(ids.count(global_cards_data[row].card_id), 1u) << row;
+        }
+    EXPECT_EQ(dealt.size(), implemented.size()) << "the run deals every row";
+    const std::vector<int> short_list = rows_of_these_cards();
+    EXPECT_EQ(headless::row_slices(short_list).size(), 1u);
+    for (int game = 0; game < 3; ++game) EXPECT_EQ(headless::rows_for_game(short_list, seed, game, 1), short_list);
 }
 
 TEST(RowDecks, RowListsAreReadWithRangesAndRefuseWhatCannotStandInADeck)
@@ -82,6 +139,49 @@ TEST(RowDuels, DuelsOverTheseCardsEndWithAWinnerAndASeedGivesTheSameDuelAgain)
     const std::vector<int> rows = rows_of_these_cards();
     const std::string first = rowduels::expect_decided_and_repeatable(rows, 21, 4);
     EXPECT_GE(rowduels::rows_cast(first, rows), 6) << "the cards of the list are played";
+}
+
+// The soak over every implemented row deals the slices in turn, so that its duels deal every row; each duel is
+// played apart and ends with a winner, nothing fatal is met, and each duel's transcript follows its board, with a
+// line for every spell cast, ability used and card coming into or leaving play.
+TEST(RowDuels, TheSoakOverEveryImplementedRowDealsThemAllAndItsTranscriptsFollowTheBoard)
+{
+    const std::vector<int> implemented = headless::implemented_rows();
+    const int games = static_cast<int>((headless::row_slices(implemented).size() + 1) / 2);
+    const std::string printed = rowduels::expect_clean_soak("implemented", games, 4, true);
+    const std::string rows_line = "Rows cast or played: ";
+    const size_t at = printed.find(rows_line);
+    ASSERT_NE(at, std::string::npos) << printed.substr(printed.size() > 2000 ? printed.size() - 2000 : 0);
+    int cast = 0;
+    int dealt = 0;
+    ASSERT_EQ(std::sscanf(printed.c_str() + at + rows_line.size(), "%d of the %d rows dealt", &cast, &dealt), 2);
+    EXPECT_EQ(dealt, static_cast<int>(implemented.size()));
+    EXPECT_GE(cast, 150) << "the decks draw on the whole pool";
+
+    std::vector<std::string> transcripts;
+    for (size_t start = printed.find("== Game "); start != std::string::npos;) {
+        const size_t next = printed.find("== Game ", start + 1);
+        transcripts.push_back(printed.substr(start, next == std::string::npos ? std::string::npos : next - start));
+        start = next;
+    }
+    ASSERT_EQ(static_cast<int>(transcripts.size()), games);
+    for (size_t game = 0; game < transcripts.size(); ++game)
+        EXPECT_EQ(rowduels::transcript_board_faults(transcripts[game]), "") << "game " << game + 1;
+    // Spells that never stand in play, abilities, mana, and permanents other than creatures leaving play: each
+    // has its lines.
+    std::set<std::string> spells;
+    for (int row : implemented)
+        if (global_cards_data[row].type & (CARD_TYPE_INSTANT | CARD_TYPE_INTERRUPT | CARD_TYPE_SORCERY))
+            spells.insert(global_cards_data[row].short_name);
+    int spells_cast = 0;
+    for (size_t found = printed.find(" casts "); found != std::string::npos; found = printed.find(" casts ", found + 1)) {
+        const size_t name = found + 7;
+        spells_cast += spells.count(printed.substr(name, printed.find('\n', name) - name)) != 0;
+    }
+    EXPECT_GT(spells_cast, 0);
+    for (const char* kind : {" activates ", " taps ", " comes into play\n", " dies\n", " is destroyed\n",
+                             " is sacrificed\n", "In play at the end: "})
+        EXPECT_NE(printed.find(kind), std::string::npos) << kind;
 }
 
 TEST(RowDuels, TheSoakPlaysEachDuelApartAndReportsACleanRun)

@@ -1,6 +1,6 @@
 // Whole duels whose decks hold every instant, interrupt and sorcery of the first pool and of the expansion: each
-// ends with a winner, a seed gives the same duel again, the spells are cast, and the soak over them reports a clean
-// run. The seeds are ones whose duels end early, so that CI stays short.
+// ends with a winner, a seed gives the same duel again and the spells are cast; the soak over every implemented
+// row (row_duels_test) deals them too. The seeds are ones whose duels end early, so that CI stays short.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -44,7 +44,7 @@ TEST(SpellDuels, EverySpellIsInTheDecksAndTheDuelsEndWithSpellsCast)
     for (const auto& [card_id, count] : deck.pairs) ids.insert(card_id);
     for (int row : rows) EXPECT_EQ(ids.count(global_cards_data[row].card_id), 1u) << global_cards_data[row].short_name;
 
-    // A spell cast ends in a graveyard (the transcript names only the cards that come into play).
+    // A spell cast and resolved ends in a graveyard.
     const std::set<int> wanted(rows.begin(), rows.end());
     std::set<int> spells_in_graveyards;
     const auto look_at_graveyards = [&] {
@@ -69,10 +69,4 @@ TEST(SpellDuels, ADuelOfTheSpellsReplaysFromItsSeed)
     int again = 0;
     EXPECT_EQ(rowduels::play_duels(spell_rows(), 6, 1, &again), first);
 }
-
-TEST(SpellDuels, TheSoakOverTheSpellsIsClean)
-{
-    rowduels::expect_clean_soak(spell_rows(), 2, 4);
-}
-
 }  // namespace

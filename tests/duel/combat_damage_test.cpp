@@ -432,10 +432,11 @@ TEST_F(CombatDamageTest, APersonSplittingAnAttackersDamageIsAskedAgainPastTheQue
     EXPECT_EQ(person.requests, 5001);
 }
 
-TEST_F(CombatDamageTest, TheTrampleExcessIsReadFromTheDamageAsDealtThoughItsSlotWasTakenSince)
+TEST_F(CombatDamageTest, TheTrampleExcessIsTheTramplersThoughItsDamageCardsSlotIsTakenInTheDamageStep)
 {
     // The trampler's Damage card is dealt and removed; while the next Damage card of its side is removed, a
-    // card of that side makes new damage, which takes the freed slot. The excess is still the trampler's.
+    // card of that side makes new damage, which takes the freed slot. The excess is still the trampler's, as
+    // it assigned it.
     const int stomper = attacker(1, 5, 5, ABILITY_TRAMPLE);
     const int runt = attacker(1, 1, 1);
     bool fired = false;

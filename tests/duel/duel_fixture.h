@@ -275,9 +275,15 @@ struct ScriptedChooser {
     {
         answers.push_back(DuelChoiceAnswer{-3, player, -1, color, double_click ? 1 : 0});
     }
+    // The done/cancel command as the cancel button gives it.
     void done()
     {
         answers.push_back(DuelChoiceAnswer{-2, -1, -1, -1, 0});
+    }
+    // The Done button.
+    void finish()
+    {
+        answers.push_back(DuelChoiceAnswer{-2, -1, -2, -1, 0});
     }
 };
 

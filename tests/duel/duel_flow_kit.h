@@ -126,7 +126,7 @@ struct RuleChooser {
                     return pick(human, c);
             return done();
         }
-        if (request.request_mode == 3) return done();
+        if (request.request_mode == 3) return DuelChoiceAnswer{-2, -1, -2, -1, 0};  // Done: the payment may end
         for (int c = 0; c < g_active_cards_count[human]; ++c)
             if (card(human, c).internal_card_id != -1 && is_in_play(human, c) &&
                 card(human, c).available_actions == ACTION_ATTENTION)

@@ -2,6 +2,8 @@
 // with a result, the same seed giving the same transcript, and the greedy player's choices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../../tools/duel_headless/headless_duel.h"
 #include "../../tools/duel_headless/strength.h"
 #include "data/card_catalogue.h"
@@ -156,8 +158,8 @@ TEST(HeadlessDuel, TheTranscriptNamesTheCardsThePlayerSees)
         headless::DuelSetup setup;
         setup.seed = 3;
         setup.game = game;
-        setup.human = headless::build_row_deck(rows, headless::mix_seed(3, game, 3), "human");
-        setup.computer = headless::build_row_deck(rows, headless::mix_seed(3, game, 4), "computer");
+        setup.human = headless::build_game_row_deck(rows, 3, game, 0, "human");
+        setup.computer = headless::build_game_row_deck(rows, 3, game, 1, "computer");
         headless::Transcript transcript;
         headless::play_one_duel(setup, &transcript);
         size_t at = 0;
@@ -214,6 +216,66 @@ TEST(HeadlessDuel, ADuelInWhichNoLifeChangesIsStoppedAsStalledAndSaysWhatWasCast
     EXPECT_EQ(g_adventure_world_exit_requested, 0);
 }
 
+// Walls and an instant that gives flying cast, and no life changed: the count of cards each side cast that a stall
+// reports is the count of the transcript's casts in the turns it names, the instants and the last turn included.
+TEST(HeadlessDuel, AStallsCastCountCoversTheTurnsItNames)
+{
+    headless::bind_behaviours_once();
+    const int wall = CardTypeFromID(160);
+    ASSERT_NE(wall, -1);
+    ASSERT_EQ(global_cards_data[wall].power, 0);
+    headless::Deck walls;
+    walls.name = "walls";
+    walls.pairs = {{global_cards_data[basic_land_row(COLOR_BLUE)].card_id, 18}, {160, 12}, {748, 10}};
+    headless::DuelSetup setup;
+    setup.seed = 7;
+    setup.stall_turns = 15;
+    setup.human = walls;
+    setup.computer = walls;
+    headless::Transcript transcript;
+    const headless::DuelOutcome outcome = headless::play_one_duel(setup, &transcript);
+    ASSERT_TRUE(outcome.stalled);
+    // Neither life changed from the first turn: the stall names turns 1 to 15 and comes at the start of turn 16.
+    const size_t stop = transcript.text.find("Turn 16:");
+    ASSERT_NE(stop, std::string::npos);
+    const std::string stalled_turns = transcript.text.substr(0, stop);
+    const std::string instant = global_cards_data[CardTypeFromID(748)].short_name;
+    EXPECT_NE(stalled_turns.find(" casts " + instant), std::string::npos) << "an instant is among the casts";
+    for (int p = 0; p < 2; ++p) {
+        const std::string cast = std::string(p == 0 ? "Human" : "Computer") + " casts ";
+        int lines = 0;
+        for (size_t at = stalled_turns.find(cast); at != std::string::npos; at = stalled_turns.find(cast, at + 1))
+            ++lines;
+        EXPECT_GT(lines, 0);
+        EXPECT_EQ(outcome.stall_casts[p], lines) << cast;
+    }
+}
+
+// A duel the tool stops at its stall bound is stopped wherever the engine stands, a search of the computer's
+// under way among it: the next duel of the process plays as it would have played alone.
+TEST(HeadlessDuel, ADuelStoppedAtABoundLeavesNothingToTheNextDuel)
+{
+    headless::bind_behaviours_once();
+    const auto seeded = [] {
+        // A chooser in the computer's seat: no search of its own starts over what a stopped one left.
+        headless::DuelSetup setup = headless::strength_setup(4, 0, 0, 30, true);
+        headless::Transcript transcript;
+        headless::play_one_duel(setup, &transcript);
+        return transcript.text;
+    };
+    const std::string alone = seeded();
+    headless::Deck walls;
+    walls.name = "walls";
+    walls.pairs = {{global_cards_data[basic_land_row(COLOR_BLUE)].card_id, 18}, {160, 12}, {748, 10}};
+    headless::DuelSetup stalling;
+    stalling.seed = 7;
+    stalling.stall_turns = 15;
+    stalling.human = walls;
+    stalling.computer = walls;
+    ASSERT_TRUE(headless::play_one_duel(stalling, nullptr).stalled);
+    EXPECT_EQ(seeded(), alone);
+}
+
 // The catalogue row of a behaviour, -1 none.
 int row_of_behaviour(const char* function_name)
 {
@@ -222,6 +284,24 @@ int row_of_behaviour(const char* function_name)
         if (g_card_function_names[row] != nullptr && std::string(g_card_function_names[row]) == function_name)
             return row;
     return -1;
+}
+
+// A card that takes another row as it is cast (the shape-choosing artifact creature takes the row of the shape
+// chosen) is counted and named as the card that was cast.
+TEST(HeadlessDuel, ACardThatChangesAsItIsCastIsCountedAndNamedAsTheCardCast)
+{
+    const int shaper = row_of_behaviour("card_394");
+    ASSERT_NE(shaper, -1);
+    headless::DuelSetup setup;
+    setup.seed = 3;
+    setup.turn_limit = 12;  // cast by then; the rest of the duel says nothing more here
+    setup.human = headless::build_row_deck({shaper}, headless::mix_seed(3, 0, 3), "human");
+    setup.computer = headless::build_row_deck({shaper}, headless::mix_seed(3, 0, 4), "computer");
+    headless::Transcript transcript;
+    const headless::DuelOutcome outcome = headless::play_one_duel(setup, &transcript);
+    ASSERT_NE(transcript.text.find(std::string(" casts ") + global_cards_data[shaper].short_name), std::string::npos);
+    EXPECT_EQ(outcome.rows_cast.size(), 2u) << "the shaper and the lands";
+    EXPECT_NE(std::find(outcome.rows_cast.begin(), outcome.rows_cast.end(), shaper), outcome.rows_cast.end());
 }
 
 // A drawn duel ended by the rules: it is no duel the tool stopped, and the comparison's exit status says so.
@@ -250,6 +330,24 @@ TEST(HeadlessDuel, ADrawnDuelEndedAndADuelStoppedAtABoundDidNot)
     EXPECT_NE(std::system((tool + "--seed 3 --stall-turns 1 > " + dir.path() + "/stalled.txt 2>&1").c_str()), 0);
     const std::string stalled_out = vtest::read_file(dir.path() + "/stalled.txt");
     EXPECT_NE(stalled_out.find("stalled: no life changed in 1 turns"), std::string::npos) << stalled_out;
+}
+
+// --help lists every option the tool reads and succeeds; an option it does not read is refused with the list.
+TEST(HeadlessDuel, HelpListsTheOptionsAndABadOptionIsRefused)
+{
+    vtest::TempDir dir;
+    const std::string tool = vtest::build_dir() + "/duel_headless";
+    EXPECT_EQ(std::system((tool + " --help > " + dir.path() + "/help.txt 2>&1").c_str()), 0);
+    const std::string help = vtest::read_file(dir.path() + "/help.txt");
+    for (const char* option : {"--seed", "--games", "--difficulty", "--transcript", "--human-deck", "--computer-deck",
+                               "--mirror", "--rows", "--turn-limit", "--stall-turns", "--computer", "--human",
+                               "--clock", "--clock-step", "--soak", "--soak-timeout", "--compare", "--help"})
+        EXPECT_NE(help.find(std::string("  ") + option + " "), std::string::npos) << option << "\n" << help;
+    EXPECT_EQ(help.find("bad option"), std::string::npos);
+    EXPECT_NE(std::system((tool + " --sead 3 > " + dir.path() + "/bad.txt 2>&1").c_str()), 0);
+    const std::string bad = vtest::read_file(dir.path() + "/bad.txt");
+    EXPECT_NE(bad.find("bad option --sead 3"), std::string::npos) << bad;
+    EXPECT_NE(bad.find("--stall-turns"), std::string::npos) << bad;
 }
 
 // On the virtual clock a search runs as many trials as the clock allows: the real time the human's seat waits then

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <stdexcept>
@@ -14,6 +15,7 @@
 #include "data/global_strings.h"
 #include "duel/duel_card_state.h"
 #include "duel/duel_globals.h"
+#include "duel/duel_mana.h"
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_targeting.h"
 #include "duel/duel_turn.h"
@@ -201,6 +203,46 @@ TEST_F(RequestTest, KeysAnswerThePromptByItsButtons)
             EXPECT_EQ(answer.card, c.card) << "buttons " << c.buttons << " key " << c.key;
         }
     }
+}
+
+// A payment whose X a limit caps: once X is 1 the prompt shows Done beside Cancel, and the engine takes Done as
+// the end of the payment at the X paid, Cancel as giving the mana back.
+TEST_F(RequestTest, AnXPaymentShowsDoneOnceXIsOneAndDoneEndsItThere)
+{
+    struct Case {
+        WPARAM button;  // 1 Cancel, 2 Done
+        int paid;
+        int pool_after;
+    };
+    for (const Case c : {Case{2, 1, 0}, Case{1, 0, 1}}) {
+        SCOPED_TRACE(c.button == 2 ? "Done" : "Cancel");
+        duel_screen_install(duel_screen_table());
+        g_active_player = 0;
+        g_stop_phase_player = g_stop_phase = -1;
+        g_spell_fizzled = 0;
+        std::memset(g_raw_mana_available, 0, sizeof(g_raw_mana_available));
+        produce_mana(0, COLOR_BLACK, 1);
+        int buttons = -1;
+        g_frames = 0;
+        g_step = [&] {
+            char text[256] = "";
+            buttons = static_cast<int>(SendMessageA(g_duel_windows.prompt, WM_USER + 2, reinterpret_cast<WPARAM>(text), 0));
+            // A prompt without Done is answered with its Cancel, so that the payment ends either way.
+            SendMessageA(g_duel_windows.prompt, WM_USER + 1, buttons == 3 ? c.button : 1, 0);
+        };
+        // The last click a double click: the pool's black goes into X at once, and the question that follows
+        // already has X at 1 of 2.
+        g_recorded_action_player = 1;
+        g_max_x_value = 2;
+        const int paid = charge_mana(0, COLOR_BLACK, -1);
+        duel_screen_install(nullptr);
+        EXPECT_EQ(buttons, 3) << "Cancel and Done";
+        EXPECT_EQ(paid, c.paid);
+        EXPECT_EQ(g_x_value, c.paid);
+        EXPECT_EQ(g_spell_fizzled, c.paid == 0 ? 1 : 0);
+        EXPECT_EQ(g_raw_mana_available[0][COLOR_BLACK], c.pool_after);
+    }
+    g_spell_fizzled = 0;
 }
 
 TEST_F(RequestTest, AClickOnACardAnswersOnlyWhenTheRequestAcceptsIt)

@@ -72,6 +72,8 @@ private:
     std::vector<int> refused_attackers_;
 
     static DuelChoiceAnswer done() { return DuelChoiceAnswer{-2, -1, -1, -1, 0}; }
+    // The Done of a payment that may end as it stands (an X paid at least 1).
+    static DuelChoiceAnswer finish() { return DuelChoiceAnswer{-2, -1, -2, -1, 0}; }
     static DuelChoiceAnswer pick(int player, int card) { return DuelChoiceAnswer{0, player, card, -1, 1}; }
 
     static bool creature_in_play(int player, int card)
@@ -250,7 +252,11 @@ private:
         if (g_current_phase == PHASE_DECLARE_BLOCKERS && g_current_player != human && request.color_mask == -1)
             return block(human);
         if (request.request_mode == 1) return pay(human);
-        if (request.request_mode == 3) return done();
+        // All the X its sources can pay, then Done.
+        if (request.request_mode == 3) {
+            const DuelChoiceAnswer more = pay(human);
+            return more.status == 0 ? more : finish();
+        }
         for (int c = 0; c < g_active_cards_count[human]; ++c) {
             const CardInstance& instance = global_card_instances[human][c];
             if (instance.internal_card_id != -1 && is_in_play(human, c) && instance.available_actions == ACTION_ATTENTION)

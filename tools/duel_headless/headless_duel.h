@@ -8,6 +8,7 @@
 // never shifts the engine's random sequence.
 #pragma once
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -33,6 +34,7 @@
 #include "duel/duel_main_phase.h"
 #include "duel/duel_main_phase_combat_damage.h"
 #include "duel/duel_mana.h"
+#include "duel/duel_play_observer.h"
 #include "duel/duel_queries.h"
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_support.h"
@@ -170,6 +172,17 @@ inline Deck build_seeded_deck(uint64_t seed, const char* name)
     return deck;
 }
 
+// The deck's line of a transcript: its name, size and cards.
+inline void print_deck(FILE* out, const char* side, const Deck& deck)
+{
+    std::fprintf(out, "%s deck \"%s\", %d cards:", side, deck.name.c_str(), deck.cards());
+    for (const auto& pair : deck.pairs) {
+        const int row = CardTypeFromID(pair.first);
+        std::fprintf(out, " %dx %s", pair.second, row != -1 ? global_cards_data[row].short_name : "(unknown card)");
+    }
+    std::fprintf(out, "\n");
+}
+
 // Reads a deck file in the layout of the creature deck files: the first line is the deck's name, lines that
 // do not start with '.' are header lines, ".v" lines mark colour and variant sections, and ". <card id>
 // <count>" lines are cards. The base deck (the card lines before the first section marker) is taken. At most
@@ -247,6 +260,8 @@ private:
     int pending_blocker_ = -1;
 
     static DuelChoiceAnswer done() { return DuelChoiceAnswer{-2, -1, -1, -1, 0}; }
+    // The Done of a payment that may end as it stands (an X paid at least 1).
+    static DuelChoiceAnswer finish() { return DuelChoiceAnswer{-2, -1, -2, -1, 0}; }
     static DuelChoiceAnswer pick(int player, int card) { return DuelChoiceAnswer{0, player, card, -1, 1}; }
 
     std::vector<int> cards_with(int player, int action, bool in_hand) const
@@ -332,7 +347,11 @@ private:
         // As the duel screen does before it asks: the available-action code of every card is brought up to date.
         TENTATIVE_reassess_all_cards(0, 0);
         if (request.request_mode == 1) return pay(human);
-        if (request.request_mode == 3) return done();
+        // An X paid at least 1: now and then more, else Done.
+        if (request.request_mode == 3) {
+            const DuelChoiceAnswer more = random_.chance(50) ? pay(human) : finish();
+            return more.status == 0 ? more : finish();
+        }
         const std::vector<int> attention = cards_with(human, ACTION_ATTENTION, false);
         if (!attention.empty()) return pick(human, attention.front());
         if (g_current_phase == PHASE_DECLARE_BLOCKERS && g_current_player != human) return block(human);
@@ -490,6 +509,11 @@ inline const char* phase_name(int phase)
     }
 }
 
+// The transcript: a line for each card played, cast, activated, coming into play, leaving play, changing control
+// or changing what it is, each attack, block, draw and change of life, at the moment the engine does it (the
+// engine tells what is cast, used and leaves play; what the board shows between two such moments is compared
+// with the board remembered), so that a rules checker can follow the game; and at the end every card still in
+// play. It also keeps, even when no text is wanted, which rows were cast or played and whether the duel stalled.
 class Transcript {
 public:
     bool enabled = true;
@@ -502,6 +526,7 @@ public:
     int stall_turns = 0;
     bool stalled = false;
     int stall_casts[2] = {0, 0};
+    std::vector<int> rows_cast;  // the rows cast or played, each once, in the order first met
 
     void line(const char* format, ...)
     {
@@ -518,6 +543,7 @@ public:
     void begin()
     {
         phases.clear();
+        rows_cast.clear();
         turn_limit_reached = false;
         stalled = false;
         view_ = BoardView{};
@@ -528,11 +554,19 @@ public:
         calm_life_[0] = g_life[0];
         calm_life_[1] = g_life[1];
         casts_[0] = casts_[1] = 0;
+        for (auto& side : announced_)
+            for (int& row : side) row = -1;
     }
 
     void phase(int player, int phase)
     {
         phases.push_back(phase);
+        // The first display of a duel only takes the board as the set-up left it.
+        if (view_.turn == 0) {
+            capture(view_);
+        } else {
+            report_changes();
+        }
         if (g_duel_result != view_.turn) {
             line("Turn %d: %s (life %d / %d)", g_duel_result, player_name(player), g_life[0], g_life[1]);
             if (turn_limit > 0 && g_duel_result > turn_limit) {
@@ -541,18 +575,25 @@ public:
             }
             watch_for_stall();
         }
-        // The first display of a duel only takes the board as the set-up left it.
-        if (view_.turn == 0) {
-            capture(view_);
-        } else {
-            report_changes();
-        }
         if (phase != view_.phase) line("  %s", phase_name(phase));
         view_.phase = phase;
         view_.turn = g_duel_result;
     }
 
-    void finish() { report_changes(); }
+    void finish()
+    {
+        report_changes();
+        for (int p = 0; p < DUEL_PLAYERS; ++p)
+            for (int c = 0; c < DUEL_USABLE_SLOTS; ++c)
+                if ((view_.state[p][c] & STATE_IN_PLAY) && real_card(view_.row[p][c]))
+                    line("  In play at the end: %s's %s", player_name(p), row_name(view_.row[p][c]));
+    }
+
+    // The engine's report of a card cast, an ability used or a card leaving play.
+    static void observe(void* context, const DuelPlayEvent& event)
+    {
+        static_cast<Transcript*>(context)->play(event);
+    }
 
     static const char* row_name(int row)
     {
@@ -564,6 +605,100 @@ private:
     int calm_since_ = 1;      // the turn since which neither life has changed
     int calm_life_[2] = {0, 0};
     int casts_[2] = {0, 0};   // cards each side cast since then
+    // The row of a spell the transcript has named as cast, until it comes into play or leaves the stack.
+    int announced_[2][DUEL_USABLE_SLOTS];
+
+    static bool valid_row(int row)
+    {
+        return row >= 0 && row < CARD_TABLE_ROWS;
+    }
+    static bool is_land(int row)
+    {
+        return valid_row(row) && (global_cards_data[row].type & CARD_TYPE_LAND) != 0;
+    }
+    // A card a player uses by name: not an effect, damage, data or activation row.
+    static bool named_card(int row)
+    {
+        return valid_row(row) && !(global_cards_data[row].type & CARD_TYPE_EFFECT) &&
+               (row < CARD_FIRST_EFFECT_ROW || row >= CARD_FIXED_ROWS);
+    }
+
+    void play(const DuelPlayEvent& event)
+    {
+        const int p = event.player;
+        const int c = event.card;
+        if (p < 0 || p >= DUEL_PLAYERS || c < 0 || c >= DUEL_USABLE_SLOTS) return;
+        if (event.kind == DuelPlay::Cast && valid_row(event.row)) {
+            if (std::find(rows_cast.begin(), rows_cast.end(), event.row) == rows_cast.end())
+                rows_cast.push_back(event.row);
+            if (!is_land(event.row)) ++casts_[p];
+        }
+        if (!enabled) return;
+        if (event.kind == DuelPlay::LeftPlay && event.moved && note_control_change(event)) return;
+        // What changed on the board before this, in its place.
+        report_changes();
+        const char* name = row_name(event.row);
+        switch (event.kind) {
+        case DuelPlay::Cast:
+            line("    %s %s %s", player_name(p), is_land(event.row) ? "plays" : "casts", name);
+            announced_[p][c] = event.row;
+            break;
+        case DuelPlay::Activated:
+            if (named_card(event.row)) line("    %s activates %s", player_name(p), name);
+            break;
+        case DuelPlay::ManaPaid:
+            if (named_card(event.row)) line("    %s taps %s for mana", player_name(p), name);
+            break;
+        case DuelPlay::UpkeepPaid:
+            if (named_card(event.row)) line("    %s pays the upkeep of %s", player_name(p), name);
+            break;
+        case DuelPlay::UntapPaid:
+            if (named_card(event.row)) line("    %s pays to untap %s", player_name(p), name);
+            break;
+        case DuelPlay::LeftPlay:
+            if (event.from_stack) {
+                if (announced_[p][c] == event.row) line("    %s's %s is countered", player_name(p), name);
+                announced_[p][c] = -1;
+                break;
+            }
+            if (!real_card(event.row) || view_.row[p][c] != event.row || !(view_.state[p][c] & STATE_IN_PLAY)) break;
+            line("    %s's %s %s", player_name(p), name, leaving_words(event));
+            view_.row[p][c] = -1;
+            view_.state[p][c] = 0;
+            break;
+        }
+    }
+
+    static const char* leaving_words(const DuelPlayEvent& event)
+    {
+        if (event.moved) return "leaves play";
+        switch (event.kill_mode) {
+        case KILL_SACRIFICE: return "is sacrificed";
+        case KILL_REMOVE: return "is removed from the game";
+        default: return (global_cards_data[event.row].type & CARD_TYPE_CREATURE) ? "dies" : "is destroyed";
+        }
+    }
+
+    // A card leaving its slot without a trace for a slot of the other player, where it already stands in play:
+    // a change of control. Answers whether it was one.
+    bool note_control_change(const DuelPlayEvent& event)
+    {
+        const int to = 1 - event.player;
+        for (int c = 0; c < DUEL_USABLE_SLOTS; ++c) {
+            const CardInstance& moved = global_card_instances[to][c];
+            const bool new_there = view_.row[to][c] != event.row || !(view_.state[to][c] & STATE_IN_PLAY);
+            if (moved.internal_card_id != event.row || !(moved.state & STATE_IN_PLAY) || !new_there) continue;
+            // The new slot is taken as it stands, so that it is not reported as a card coming into play.
+            view_.row[to][c] = moved.internal_card_id;
+            view_.state[to][c] = moved.state;
+            report_changes();
+            if (real_card(event.row)) line("    %s gains control of %s", player_name(to), row_name(event.row));
+            view_.row[event.player][event.card] = -1;
+            view_.state[event.player][event.card] = 0;
+            return true;
+        }
+        return false;
+    }
 
     void watch_for_stall()
     {
@@ -606,6 +741,20 @@ private:
         }
     }
 
+    // A card of the row that was not in a hand before and is now: one that left play went back there.
+    bool back_in_a_hand(const BoardView& now, int row) const
+    {
+        for (int p = 0; p < DUEL_PLAYERS; ++p)
+            for (int c = 0; c < DUEL_USABLE_SLOTS; ++c) {
+                const bool in_hand_now =
+                    now.row[p][c] == row && !(now.state[p][c] & (STATE_IN_PLAY | STATE_ON_STACK));
+                const bool in_hand_before =
+                    view_.row[p][c] == row && !(view_.state[p][c] & (STATE_IN_PLAY | STATE_ON_STACK));
+                if (in_hand_now && !in_hand_before) return true;
+            }
+        return false;
+    }
+
     // A card the player sees on the board as one of its own, named by its row: a copy creature's row is the
     // copy's; its data card, lasting effects and damage are shown on their host or not at all.
     static bool real_card(int row)
@@ -620,15 +769,29 @@ private:
         for (int p = 0; p < DUEL_PLAYERS; ++p) {
             for (int c = 0; c < DUEL_USABLE_SLOTS; ++c) {
                 const int row = now.row[p][c];
-                const bool was_in_play = view_.row[p][c] == row && (view_.state[p][c] & STATE_IN_PLAY);
-                const bool in_play = row != -1 && (now.state[p][c] & STATE_IN_PLAY);
-                if (in_play && !was_in_play && real_card(row)) {
-                    const bool land = (global_cards_data[row].type & CARD_TYPE_LAND) != 0;
-                    line("    %s %s %s", player_name(p), land ? "plays" : "casts", row_name(row));
-                    if (!land) ++casts_[p];
+                const int old_row = view_.row[p][c];
+                const bool was_in_play = real_card(old_row) && (view_.state[p][c] & STATE_IN_PLAY);
+                const bool in_play = real_card(row) && (now.state[p][c] & STATE_IN_PLAY);
+                if (was_in_play && in_play && old_row != row) {
+                    // The same card, copied or changed: what it is now.
+                    line("    %s's %s becomes %s", player_name(p), row_name(old_row), row_name(row));
+                } else {
+                    if (was_in_play && !(in_play && old_row == row))
+                        line("    %s's %s %s", player_name(p), row_name(old_row),
+                             back_in_a_hand(now, old_row) ? "returns to a hand" : "leaves play");
+                    if (in_play && !(was_in_play && old_row == row)) {
+                        // A land played was named when it was played (and what it became on its way in, if it
+                        // changed); every other card says it comes into play.
+                        const int played = announced_[p][c];
+                        if (is_land(played) && played != row)
+                            line("    %s's %s becomes %s", player_name(p), row_name(played), row_name(row));
+                        else if (!(played == row && is_land(row)))
+                            line("    %s's %s comes into play", player_name(p), row_name(row));
+                        announced_[p][c] = -1;
+                    }
                 }
-                if (in_play && real_card(row)) {
-                    const uint32_t before = view_.row[p][c] == row ? view_.state[p][c] : 0;
+                if (in_play) {
+                    const uint32_t before = old_row == row ? view_.state[p][c] : 0;
                     if ((now.state[p][c] & STATE_ATTACKING) && !(before & STATE_ATTACKING))
                         line("    %s attacks with %s", player_name(p), row_name(row));
                     if ((now.state[p][c] & STATE_BLOCKING) && !(before & STATE_BLOCKING)) {
@@ -637,10 +800,6 @@ private:
                         line("    %s blocks %s with %s", player_name(p), row_name(blocked), row_name(row));
                     }
                 }
-                const int old_row = view_.row[p][c];
-                if ((view_.state[p][c] & STATE_IN_PLAY) && real_card(old_row) && !(old_row == row && in_play) &&
-                    (global_cards_data[old_row].type & CARD_TYPE_CREATURE))
-                    line("    %s's %s dies", player_name(p), row_name(old_row));
             }
             if (now.library[p] < view_.library[p] && view_.turn != 0)
                 line("    %s draws %d", player_name(p), view_.library[p] - now.library[p]);
@@ -680,6 +839,7 @@ struct DuelOutcome {
     bool turn_limit_reached = false;
     bool stalled = false;             // stopped: no life changed for the setup's stall turns
     int stall_casts[2] = {0, 0};      // the cards each side cast in those turns
+    std::vector<int> rows_cast;       // the rows either side cast or played, each once
     uint64_t behaviour_calls = 0;
     int chooser_requests = 0;
     // Stopped by a bound of the tool rather than ended by the rules (a drawn duel ended).
@@ -853,9 +1013,11 @@ inline DuelOutcome play_one_duel(const DuelSetup& setup, Transcript* transcript)
     load_deck_list(1, setup.computer);
 
     sink->begin();
+    duel_set_play_observer(&Transcript::observe, sink);
     const uint64_t calls_before = g_duel_behaviour_calls;
     DuelOutcome outcome;
     outcome.result = start_duel_thread(nullptr);
+    duel_set_play_observer(nullptr, nullptr);
     sink->finish();
     outcome.turns = g_duel_result;
     outcome.life[0] = g_life[0];
@@ -864,6 +1026,7 @@ inline DuelOutcome play_one_duel(const DuelSetup& setup, Transcript* transcript)
     outcome.stalled = sink->stalled;
     outcome.stall_casts[0] = sink->stall_casts[0];
     outcome.stall_casts[1] = sink->stall_casts[1];
+    outcome.rows_cast = sink->rows_cast;
     outcome.behaviour_calls = g_duel_behaviour_calls - calls_before;
     outcome.chooser_requests = chooser.requests() + greedy.requests() + computer.decisions();
     duel_set_computer_side_chooser(nullptr);

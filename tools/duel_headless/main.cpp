@@ -1,11 +1,7 @@
 // duel_headless: plays whole duels without a screen, with a seeded chooser in the human's place, and prints
 // a transcript and the result of each duel and the human's win rate.
 //
-//   duel_headless [--seed N] [--games N] [--difficulty 0-3] [--transcript on|off]
-//                 [--human-deck FILE] [--computer-deck FILE] [--turn-limit N] [--stall-turns N]
-//                 [--computer engine|chooser]
-//                 [--mirror on|off] [--clock virtual|real] [--clock-step MS]
-//                 [--rows LIST] [--soak N] [--soak-timeout SECONDS] [--human random|greedy] [--compare on|off]
+//   duel_headless [options]     ("--help" lists them with what each does)
 //
 // The computer's side is the engine's own (its opponent code) unless "--computer chooser" hands it to a
 // second seeded chooser. Decks come from the seed (basic lands and plain creatures of the compiled card table) unless deck files in
@@ -18,9 +14,12 @@
 // played (to a result or to a bound), 2 for bad options.
 //
 // "--rows LIST" builds both decks from rows of the card table ("34,51,86-91", or "implemented" for every row
-// that has its behaviour) with basic lands of their colours. "--soak N" plays N such duels, each in a child
-// process, without transcripts, and reports the duels that did not end, the fatal paths met (repeated ones
-// marked) and the behaviour calls per duel; its exit status is 1 when anything was found.
+// that has its behaviour) with basic lands of their colours; a list too long for one deck is dealt in slices of at
+// most 23 rows of one colour group, a slice a deck, the human's deck taking the next slice each game and the
+// computer's the one half the slices on. "--soak N" plays N such duels, each in a child process,
+// and reports the duels that did not end, the fatal paths met (repeated ones marked), the behaviour calls per
+// duel and the rows dealt that were never cast or played; with "--transcript on" each duel's transcript comes
+// first. Its exit status is 1 when a duel did not end or a fatal path was met.
 //
 // "--human greedy" seats the greedy player (lands, the most expensive card it can pay for, attacks and blocks
 // that trade well) in the human's place instead of the random chooser. "--compare on" measures the computer
@@ -60,17 +59,38 @@ struct Options {
     int soak_timeout = 300;     // seconds one soak duel may run
     bool greedy_human = false;  // the greedy player in the human's seat
     bool compare = false;       // the computer opponent against the random chooser, both facing the greedy player
+    bool transcript_given = false;
+    bool help = false;
 };
 
-void usage()
+// The options, each with what it does: printed for --help, and after a bad option.
+void usage(FILE* out)
 {
-    std::fprintf(stderr,
-                 "usage: duel_headless [--seed N] [--games N] [--difficulty 0-3] [--transcript on|off]\n"
-                 "                     [--human-deck FILE] [--computer-deck FILE] [--turn-limit N] [--stall-turns N]\n"
-                 "                     [--computer engine|chooser] [--mirror on|off]\n"
-                 "                     [--clock virtual|real] [--clock-step MS]\n"
-                 "                     [--rows LIST|implemented] [--soak N] [--soak-timeout SECONDS]\n"
-                 "                     [--human random|greedy] [--compare on|off]\n");
+    std::fputs(
+        "usage: duel_headless [options]\n"
+        "  --seed N                   the run's seed (1): the same seed plays the same duels\n"
+        "  --games N                  duels to play (1)\n"
+        "  --difficulty 0-3           the computer opponent's difficulty (0)\n"
+        "  --transcript on|off        print each duel's transcript (on; off in a soak unless given)\n"
+        "  --human-deck FILE          the human's deck from a creature deck file (seeded decks otherwise)\n"
+        "  --computer-deck FILE       the computer's deck from a creature deck file\n"
+        "  --mirror on|off            the computer plays a copy of the human's deck (off)\n"
+        "  --rows LIST                both decks from rows of the card table: rows and ranges (\"34,51,86-91\"),\n"
+        "                             or \"implemented\" for every row with its behaviour, 23 rows a deck\n"
+        "  --turn-limit N             a duel still going after N turns is stopped without a winner (400)\n"
+        "  --stall-turns N            a duel in which no life changed for N turns is stopped as stalled\n"
+        "                             (60; 0 never)\n"
+        "  --computer engine|chooser  the computer opponent, or a seeded chooser in its seat (engine)\n"
+        "  --human random|greedy      the random chooser or the greedy player in the human's seat (random)\n"
+        "  --clock virtual|real       the engine's clock: virtual, for reproducible searches, or real (virtual)\n"
+        "  --clock-step MS            virtual milliseconds per read of the clock (1)\n"
+        "  --soak N                   play N duels over --rows, each in a child process, and report what went\n"
+        "                             wrong\n"
+        "  --soak-timeout SECONDS     a soak duel running longer is stopped as hung (300)\n"
+        "  --compare on|off           the computer opponent against the random chooser, both facing the greedy\n"
+        "                             player (off)\n"
+        "  --help                     this list\n",
+        out);
 }
 
 bool parse_number(const char* text, long long low, long long high, long long* out)
@@ -85,9 +105,14 @@ bool parse_number(const char* text, long long low, long long high, long long* ou
 
 bool parse_options(int argc, char** argv, Options* options)
 {
-    // Every option is a name followed by its value.
+    // Every option but --help is a name followed by its value.
     for (int i = 1; i < argc; i += 2) {
         const char* name = argv[i];
+        if (std::strcmp(name, "--help") == 0) {
+            options->help = true;
+            --i;
+            continue;
+        }
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         long long number = 0;
         if (std::strcmp(name, "--seed") == 0 && parse_number(value, 0, 0xffffffffll, &number)) {
@@ -103,6 +128,7 @@ bool parse_options(int argc, char** argv, Options* options)
         } else if (std::strcmp(name, "--transcript") == 0 && value != nullptr &&
                    (std::strcmp(value, "on") == 0 || std::strcmp(value, "off") == 0)) {
             options->transcript = std::strcmp(value, "on") == 0;
+            options->transcript_given = true;
         } else if (std::strcmp(name, "--computer") == 0 && value != nullptr &&
                    (std::strcmp(value, "engine") == 0 || std::strcmp(value, "chooser") == 0)) {
             options->computer_chooser = std::strcmp(value, "chooser") == 0;
@@ -136,16 +162,6 @@ bool parse_options(int argc, char** argv, Options* options)
         }
     }
     return true;
-}
-
-void print_deck(const char* side, const headless::Deck& deck)
-{
-    std::printf("%s deck \"%s\", %d cards:", side, deck.name.c_str(), deck.cards());
-    for (const auto& pair : deck.pairs) {
-        const int row = CardTypeFromID(pair.first);
-        std::printf(" %dx %s", pair.second, row != -1 ? global_cards_data[row].short_name : "(unknown card)");
-    }
-    std::printf("\n");
 }
 
 // The computer opponent and the random chooser, each in the computer's seat, against the greedy player: a
@@ -198,8 +214,12 @@ int main(int argc, char** argv)
 {
     Options options;
     if (!parse_options(argc, argv, &options)) {
-        usage();
+        usage(stderr);
         return 2;
+    }
+    if (options.help) {
+        usage(stdout);
+        return 0;
     }
     headless::bind_behaviours_once();
     headless::fill_card_record_codes_from_catalogue();
@@ -224,6 +244,7 @@ int main(int argc, char** argv)
         soak.stall_turns = options.stall_turns;
         soak.timeout_seconds = options.soak_timeout;
         soak.computer_chooser = options.computer_chooser;
+        soak.transcript = options.transcript_given && options.transcript;
         soak.rows = rows;
         soak.rows_text = options.rows;
         return headless::run_soak(soak, stdout);
@@ -266,9 +287,8 @@ int main(int argc, char** argv)
                              : headless::build_seeded_deck(headless::mix_seed(options.seed, game, 4),
                                                            "Computer (seeded)");
         if (options.rows != nullptr) {
-            setup.human = headless::build_row_deck(rows, headless::mix_seed(options.seed, game, 3), "Human (rows)");
-            setup.computer =
-                headless::build_row_deck(rows, headless::mix_seed(options.seed, game, 4), "Computer (rows)");
+            setup.human = headless::build_game_row_deck(rows, options.seed, game, 0, "Human (rows)");
+            setup.computer = headless::build_game_row_deck(rows, options.seed, game, 1, "Computer (rows)");
         }
         if (options.mirror) {
             setup.computer = setup.human;
@@ -279,8 +299,8 @@ int main(int argc, char** argv)
         if (options.transcript) {
             std::printf("== Game %d of %d (seed %llu, difficulty %d)\n", game + 1, options.games,
                         static_cast<unsigned long long>(options.seed), options.difficulty);
-            print_deck("Human", setup.human);
-            print_deck("Computer", setup.computer);
+            headless::print_deck(stdout, "Human", setup.human);
+            headless::print_deck(stdout, "Computer", setup.computer);
         }
         const headless::DuelOutcome outcome = headless::play_one_duel(setup, &transcript);
         if (options.transcript) std::fputs(transcript.text.c_str(), stdout);

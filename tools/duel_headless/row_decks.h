@@ -1,7 +1,9 @@
 // Decks drawn from rows of the card table, so that each family of card behaviours can be played in seeded
 // duels as it lands: "--rows 34,51,86-91" takes those rows, "--rows implemented" every row whose behaviour
-// the behaviour table holds. Both decks get every row of the list (at least 23 cards of them, the list
-// repeated), with basic lands of the rows' colours in the proportion of a 40-card deck (17 to 23).
+// the behaviour table holds. A deck gets every row of the list (at least 23 cards of them, the list repeated),
+// with basic lands of the rows' colours in the proportion of a 40-card deck (17 to 23). A list whose deck would
+// not fit a library (the implemented rows) is dealt in slices of at most 23 rows of one colour group, one slice a
+// deck, so that its duels play 40-card decks whose lands suit their cards and a run of them deals every row.
 #pragma once
 
 #include <algorithm>
@@ -139,6 +141,60 @@ inline Deck build_row_deck(const std::vector<int>& rows, uint64_t seed, const ch
         if (land_count[c] > 0) deck.pairs.push_back({global_cards_data[c - 1].card_id, land_count[c]});
     for (size_t i = 0; i < spells.size(); ++i) deck.pairs.push_back({global_cards_data[spells[i]].card_id, copies[i]});
     return deck;
+}
+
+// A list of more rows than this is dealt in slices: its deck of every row would not fit a library.
+constexpr int SLICED_LIST_ROWS = (DUEL_ZONE_ENTRIES * ROW_DECK_SPELLS) / (ROW_DECK_SPELLS + ROW_DECK_LANDS);
+
+// The colour group a slice is cut by: the colourless cards and the lands first, then each colour, then the
+// cards of several colours.
+inline int slice_colour_group(int row)
+{
+    const int colors = global_cards_data[row].colors & 0x3e;
+    if (colors == 0) return 0;
+    if (colors & (colors - 1)) return 6;
+    for (int c = COLOR_BLACK; c <= COLOR_WHITE; ++c)
+        if (colors == (1 << c)) return c;
+    return 6;
+}
+
+// The slices of a long list: each colour group's rows (in list order) cut into runs of at most 23 rows, the runs
+// of a group differing in size by one at most, so that a slice's deck has the lands its cards need. A short list
+// is one slice, itself.
+inline std::vector<std::vector<int>> row_slices(const std::vector<int>& rows)
+{
+    if (static_cast<int>(rows.size()) <= SLICED_LIST_ROWS) return {rows};
+    std::vector<std::vector<int>> slices;
+    for (int group = 0; group <= 6; ++group) {
+        std::vector<int> members;
+        for (int row : rows)
+            if (slice_colour_group(row) == group) members.push_back(row);
+        const size_t count = (members.size() + ROW_DECK_SPELLS - 1) / ROW_DECK_SPELLS;
+        for (size_t k = 0; k < count; ++k)
+            slices.emplace_back(members.begin() + static_cast<std::ptrdiff_t>(k * members.size() / count),
+                                members.begin() + static_cast<std::ptrdiff_t>((k + 1) * members.size() / count));
+    }
+    return slices;
+}
+
+// The rows a game's deck draws on (side 0 the human's, 1 the computer's): the whole list, or one of its slices.
+// Game g's human deck takes slice start + g, and the computer's the slice half the slices further on, of other
+// colours than the human's as often as not, start set by the seed; so every slice is dealt once in each run of
+// half as many games as there are slices.
+inline std::vector<int> rows_for_game(const std::vector<int>& rows, uint64_t seed, int game, int side)
+{
+    const std::vector<std::vector<int>> slices = row_slices(rows);
+    const uint64_t count = slices.size();
+    const uint64_t half = (count + 1) / 2;
+    const uint64_t index = (seed % count + static_cast<uint64_t>(game) + (side == 0 ? 0 : half)) % count;
+    return slices[static_cast<size_t>(index)];
+}
+
+// The deck of a game's side over the list, as every row-deck run deals it.
+inline Deck build_game_row_deck(const std::vector<int>& rows, uint64_t seed, int game, int side, const char* name)
+{
+    return build_row_deck(rows_for_game(rows, seed, game, side),
+                          mix_seed(seed, static_cast<uint64_t>(game), side == 0 ? 3 : 4), name);
 }
 
 // The card database record codes the engine and the behaviours read (kind and subtype codes, printed power

@@ -17,6 +17,7 @@ namespace headless {
 namespace {
 
 constexpr const char* OUTCOME_MARK = "soak-outcome ";
+constexpr const char* ROWS_MARK = "soak-rows-cast";
 constexpr const char* SYSTEM_ERROR_MARK = "duel: system error: ";
 constexpr const char* FATAL_MARK = "Assertion Error";
 
@@ -32,6 +33,7 @@ struct DuelRecord {
     std::string ending;                  // "" when the duel ended with a result
     std::vector<std::string> fatal;      // fatal reports, sanitizer reports
     std::vector<std::string> errors;     // system errors the duel survived
+    std::vector<int> rows_cast;          // the rows the duel cast or played
 };
 
 std::string trim_line(const char* line)
@@ -66,11 +68,22 @@ std::string sanitizer_summary(const std::string& line)
     setup.turn_limit = options.turn_limit;
     setup.stall_turns = options.stall_turns;
     setup.chooser_plays_computer = options.computer_chooser;
-    setup.human = build_row_deck(options.rows, mix_seed(options.seed, static_cast<uint64_t>(game), 3), "Human (rows)");
-    setup.computer =
-        build_row_deck(options.rows, mix_seed(options.seed, static_cast<uint64_t>(game), 4), "Computer (rows)");
-    const DuelOutcome outcome = play_one_duel(setup, nullptr);
-    std::fprintf(stderr, "%s%d %d %" PRIu64 " %d %d %d %d\n", OUTCOME_MARK, outcome.result, outcome.turns,
+    setup.human = build_game_row_deck(options.rows, options.seed, game, 0, "Human (rows)");
+    setup.computer = build_game_row_deck(options.rows, options.seed, game, 1, "Computer (rows)");
+    Transcript transcript;
+    transcript.enabled = options.transcript;
+    const DuelOutcome outcome = play_one_duel(setup, &transcript);
+    if (options.transcript) {
+        std::printf("== Game %d of %d (seed %" PRIu64 ", difficulty %d)\n", game + 1, options.games, options.seed,
+                    options.difficulty);
+        print_deck(stdout, "Human", setup.human);
+        print_deck(stdout, "Computer", setup.computer);
+        std::fputs(transcript.text.c_str(), stdout);
+        std::fflush(stdout);
+    }
+    std::fprintf(stderr, "%s", ROWS_MARK);
+    for (int row : outcome.rows_cast) std::fprintf(stderr, " %d", row);
+    std::fprintf(stderr, "\n%s%d %d %" PRIu64 " %d %d %d %d\n", OUTCOME_MARK, outcome.result, outcome.turns,
                  outcome.behaviour_calls, outcome.turn_limit_reached ? 1 : 0, outcome.stalled ? 1 : 0,
                  outcome.stall_casts[0], outcome.stall_casts[1]);
     std::fflush(stderr);
@@ -91,7 +104,14 @@ void read_child_log(FILE* log, DuelRecord* record)
             if (--fatal_lines_left == 0) record->fatal.push_back(fatal_text);
             continue;
         }
-        if (text.rfind(OUTCOME_MARK, 0) == 0) {
+        if (text.rfind(ROWS_MARK, 0) == 0) {
+            const char* p = text.c_str() + std::strlen(ROWS_MARK);
+            char* end = nullptr;
+            for (long row = std::strtol(p, &end, 10); end != p; row = std::strtol(p, &end, 10)) {
+                record->rows_cast.push_back(static_cast<int>(row));
+                p = end;
+            }
+        } else if (text.rfind(OUTCOME_MARK, 0) == 0) {
             int limit = 0;
             int stalled = 0;
             unsigned long long calls = 0;
@@ -182,6 +202,19 @@ void report_texts(FILE* out, const char* title, const std::map<std::string, std:
     }
 }
 
+// The rows the decks dealt and how many of them were cast or played, then those never cast or played.
+void report_rows(FILE* out, const std::set<int>& dealt, const std::set<int>& cast)
+{
+    std::vector<int> never;
+    for (int row : dealt)
+        if (cast.count(row) == 0) never.push_back(row);
+    std::fprintf(out, "Rows cast or played: %zu of the %zu rows dealt\n", dealt.size() - never.size(), dealt.size());
+    if (never.empty()) return;
+    std::fprintf(out, "Rows dealt but never cast or played (%zu):", never.size());
+    for (int row : never) std::fprintf(out, " %d %s;", row, Transcript::row_name(row));
+    std::fprintf(out, "\n");
+}
+
 }  // namespace
 
 int run_soak(const SoakOptions& options, FILE* out)
@@ -197,8 +230,13 @@ int run_soak(const SoakOptions& options, FILE* out)
     int counted = 0;
     std::map<std::string, std::set<int>> fatal;
     std::map<std::string, std::set<int>> errors;
+    std::set<int> dealt;
+    std::set<int> cast;
     for (int game = 0; game < options.games; ++game) {
+        for (int side = 0; side < 2; ++side)
+            for (int row : rows_for_game(options.rows, options.seed, game, side)) dealt.insert(row);
         const DuelRecord record = play_isolated(options, game);
+        cast.insert(record.rows_cast.begin(), record.rows_cast.end());
         if (record.ending.empty()) {
             ++ended;
             const bool drawn = record.result != DUEL_RESULT_WON && record.result != DUEL_RESULT_LOST;
@@ -224,6 +262,7 @@ int run_soak(const SoakOptions& options, FILE* out)
     if (counted > 0)
         std::fprintf(out, "Behaviour calls per duel: least %" PRIu64 ", mean %" PRIu64 ", most %" PRIu64 "\n", least,
                      total / static_cast<uint64_t>(counted), most);
+    report_rows(out, dealt, cast);
     report_texts(out, "Fatal paths", fatal);
     report_texts(out, "System errors", errors);
     const bool clean = not_ended == 0 && fatal.empty();

@@ -59,7 +59,7 @@ inline DuelSetup strength_setup(const StrengthPlan& plan, int game, bool random_
     setup.times = random_computer ? nullptr : plan.times;
     const uint64_t deck_seed = mix_seed(plan.seed, static_cast<uint64_t>(game), 3);
     setup.human = plan.rows != nullptr && !plan.rows->empty()
-                      ? build_row_deck(*plan.rows, deck_seed, "Greedy player (rows)")
+                      ? build_game_row_deck(*plan.rows, plan.seed, game, 0, "Greedy player (rows)")
                       : build_seeded_deck(deck_seed, "Greedy player (seeded)");
     setup.computer = setup.human;
     setup.computer.name = "Computer (mirror)";
