@@ -331,10 +331,15 @@ int BuildSaveGameFiles(const char* path, std::vector<SaveFileBytes>* files)
     return 1;
 }
 
-int SaveGameToPath(const char* path)
+namespace {
+
+// The save's files, with the slot's description among them when the player typed one for it.
+int save_game_files(const char* path, int slot)
 {
     std::vector<SaveFileBytes> files;
     if (!BuildSaveGameFiles(path, &files)) return 0;
+    SaveFileBytes descriptions;
+    if (LoadSaveDescriptionsForSave(slot, &descriptions)) files.insert(files.begin(), std::move(descriptions));
     global_saveload_loading = 0;
     if (!save_write_files_replacing(files.data(), static_cast<int>(files.size()))) {
         // The file that could not be written is the one the player can do something about (a folder in its way, a
@@ -356,6 +361,13 @@ int SaveGameToPath(const char* path)
         std::remove(old_portrait);
     }
     return g_save_errno == 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int SaveGameToPath(const char* path)
+{
+    return save_game_files(path, -1);
 }
 
 int SaveGameWithMessage(const char* path)
@@ -390,7 +402,7 @@ int SaveGameToSlot(int slot)
     g_selected_save_slot_index = slot;
     save_set_slot_path(slot, "SVE");
     std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, " \n ... save in progress.\n");
-    const int saved = SaveGameToPath(g_save_file_path);
+    const int saved = save_game_files(g_save_file_path, slot);
     SettleLoadSaveDescription(slot, saved);
     if (saved) {
         std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, " Game has been saved.\n");

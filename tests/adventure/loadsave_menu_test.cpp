@@ -112,17 +112,17 @@ TEST_F(LoadSaveMenu, SavingIntoASlotTypesItsDescriptionAndAnEmptyOneIsNamedAfter
     });
     script().key(kEnter);
     EXPECT_EQ(RunLoadSaveMenu(1), 6);
-    EXPECT_EQ(descriptions_file(), "By the river\n\n\n\n\nBefore the castle\n\n\n\n\n") << "written only once the game is saved";
-    SettleLoadSaveDescription(6, 1);
-    // The slots without a game were listed with the empty text, which the list keeps for them.
-    EXPECT_EQ(descriptions_file(), "By the river\nEmpty\nDawn\nEmpty\nEmpty\nBefore the castle\nEmpty\nEmpty\nEmpty\nEmpty\n");
+    EXPECT_EQ(descriptions_file(), "By the river\n\n\n\n\nBefore the castle\n\n\n\n\n") << "written only with the game";
+    ASSERT_EQ(SaveGameToSlot(6), 1);
+    // The slots without a game were listed with the empty text; their lines stay blank.
+    EXPECT_EQ(descriptions_file(), "By the river\n\nDawn\n\n\nBefore the castle\n\n\n\n\n");
 
     script().wait(2);
     script().click(slot_x(), slot_y(9));  // slot 13
     script().wait(2);
     script().key(kEnter);
     EXPECT_EQ(RunLoadSaveMenu(1), 13);
-    SettleLoadSaveDescription(13, 1);
+    ASSERT_EQ(SaveGameToSlot(13), 1);
     EXPECT_STREQ(g_loadsave_slot_descriptions[9], "Save Slot 10");
     EXPECT_NE(descriptions_file().find("\nSave Slot 10\n"), std::string::npos);
 }
@@ -190,7 +190,7 @@ TEST_F(LoadSaveMenu, SavingIntoASlotThatHoldsAGameAsksBeforeReplacingIt)
         script().keys({'y'});  // replace it
         script().key(kEnter);
         EXPECT_EQ(RunLoadSaveMenu(1), slot);
-        SettleLoadSaveDescription(slot, 1);
+        ASSERT_EQ(SaveGameToSlot(slot), 1);
         EXPECT_STREQ(g_loadsave_slot_descriptions[row], row == 0 ? "By the riverY" : "Save Slot 2Y");
     }
     // An empty slot: no question.
@@ -326,7 +326,7 @@ TEST_F(LoadSaveMenu, ADescriptionWiderThanItsButtonIsCutAndTheCutTextIsSaved)
     script().text("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
     script().key(kEnter);
     EXPECT_EQ(RunLoadSaveMenu(1), 7);
-    SettleLoadSaveDescription(7, 1);
+    ASSERT_EQ(SaveGameToSlot(7), 1);
     const std::string kept = g_loadsave_slot_descriptions[3];
     EXPECT_LT(kept.size(), 63u) << "the text was cut to the button's width";
     EXPECT_GT(kept.size(), 10u);

@@ -14,6 +14,7 @@
 
 #include "adventure/adventure_save.h"
 #include "adventure/adventure_save_variables.h"
+#include "adventure/adventure_text_files.h"
 #include "adventure/adventure_ui.h"
 #include "adventure/loadsave_menu.h"
 #include "adventure/name_entry.h"
@@ -411,7 +412,7 @@ std::string save_through_menu(const char* text, bool fails)
     const std::string err = testing::internal::GetCapturedStderr();
     g_menu_save_err = err;
     if (fails) {
-        EXPECT_NE(err.find("tolva4.map could not be written"), std::string::npos) << err;
+        EXPECT_NE(err.find("could not be written"), std::string::npos) << err;
     }
     return said;
 }
@@ -461,42 +462,55 @@ TEST_F(SaveLoad, AFailedSaveKeepsTheSlotsDescriptionAndNamesTheFileThatFailed)
     setenv("VALDRENNE_USER_DATA_DIR", base.c_str(), 1);
 }
 
-// A save that succeeds while "saveDescs" cannot be written: the list shows the game that was saved under the name it
-// was given, for as long as the program runs, and the next save writes the file. It showed the old game's name at
-// once, while standard error said the names were kept until the next run.
-TEST_F(SaveLoad, ASaveWhoseDescriptionsCannotBeWrittenIsListedByItsNewName)
+// The game and its name are put in place together: a save whose description cannot be written is not made, so the
+// slot keeps the game it held under the name it had, in this run and the next, and the player is told the file and
+// why. A slot that holds a game never reads as empty: in a later run it was listed as "Empty" (the line the list had
+// written for it while it held none) and a save into it asked whether to replace the saved game "Empty".
+TEST_F(SaveLoad, ASaveWhoseDescriptionCannotBeWrittenIsNotMadeAndNoHeldSlotReadsEmpty)
 {
+    // The list's texts: the empty slot's among them.
+    ASSERT_EQ(LoadAdvStringsFile("AdvStrings.txt"), 1);
     const std::string user = AdventureEnvironment::user_path();
-    std::remove((user + "/saveDescs").c_str());
     make_game(61);
     EXPECT_EQ(save_through_menu("Old", false), "");
-    ASSERT_NE(vtest::read_file(user + "/saveDescs").find("Old\n"), std::string::npos);
+    // The slots without a game keep blank lines, whatever the list showed for them.
+    EXPECT_EQ(vtest::read_file(user + "/saveDescs"), "Old\n\n\n\n\n\n\n\n\n\n");
+    const std::string old_game = vtest::read_file(user + "/tolva4.sve");
 
     make_game(62);
-    // A folder in the place of the file's temporary: the game's files are written, the descriptions are not.
+    // A folder in the place of the file's temporary: the descriptions cannot be written, so nothing is.
     ASSERT_EQ(::mkdir((user + "/saveDescs.tmp").c_str(), 0700), 0);
-    EXPECT_EQ(save_through_menu("New", false), "");
-    const std::string err = g_menu_save_err;
-    EXPECT_NE(err.find("the save descriptions could not be written to " + user + "/saveDescs (a folder stands in the file's "
-                       "place); the list keeps them until the program ends"),
-              std::string::npos)
-        << err;
-    EXPECT_EQ(err.find("next run"), std::string::npos) << err;
-    ASSERT_NE(vtest::read_file(user + "/saveDescs").find("Old\n"), std::string::npos) << "the file is as it was";
-
-    // The load list shows what was saved.
-    script().wait(2);
-    script().call([] { EXPECT_STREQ(g_loadsave_slot_descriptions[0], "OldNew") << "the list names the game that was saved"; });
-    script().key(kEscape);
-    g_loadsave_skip_esc = 1;
-    EXPECT_EQ(RunLoadGameMenu(), -1);
-    g_loadsave_skip_esc = 0;
-
-    // With the way clear, the next save writes every name the list holds.
+    const std::string said = save_through_menu("New", true);
     ::rmdir((user + "/saveDescs.tmp").c_str());
-    make_game(63);
-    EXPECT_EQ(save_through_menu("", false), "");
-    EXPECT_NE(vtest::read_file(user + "/saveDescs").find("OldNew\n"), std::string::npos) << vtest::read_file(user + "/saveDescs");
+    EXPECT_NE(g_menu_save_err.find("the game was not saved: " + user + "/saveDescs could not be written (a folder stands in "
+                                   "the file's place)"),
+              std::string::npos)
+        << g_menu_save_err;
+    EXPECT_NE(said.find("/saveDescs\nThe game was not saved: a folder stands in the file's place.\n"), std::string::npos) << said;
+    EXPECT_EQ(vtest::read_file(user + "/tolva4.sve"), old_game) << "the slot keeps its game";
+    EXPECT_EQ(vtest::read_file(user + "/saveDescs"), "Old\n\n\n\n\n\n\n\n\n\n") << "and its name";
+    EXPECT_STREQ(g_loadsave_slot_descriptions[0], "Old");
+
+    // A file left by an earlier version holds the empty-slot text on the line of a slot that holds a game: the
+    // list names that game by its slot, and a save into it asks about it by that name.
+    vtest::write_file(user + "/saveDescs", "Empty\nEmpty\n\n\n\n\n\n\n\n\n");
+    script().wait(2);
+    script().call([] {
+        EXPECT_STREQ(g_loadsave_slot_descriptions[0], "Save Slot 1");
+        EXPECT_STREQ(g_loadsave_slot_descriptions[1], g_adv_loadsave[2]) << "a slot without a game shows the empty text";
+    });
+    script().click(slot_row_x(), slot_row_y(0));
+    script().wait(2);
+    script().key(kEnter);
+    script().wait(2);
+    script().call([] {
+        EXPECT_EQ(std::string(g_ui_message_buffer), "Replace the saved game \"Save Slot 1\"?\n No, keep it\n Yes, replace it\n");
+    });
+    script().keys({'n'});
+    script().key(kEnter);
+    script().wait(2);
+    script().key(kEscape);
+    EXPECT_EQ(RunSaveMenuAndSelectSlot(), -1);
 }
 
 // The quit question, then the quit's save. Saved, leaving leaves; when the save fails while the player leaves, the
