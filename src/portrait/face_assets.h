@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "art/lib.h"
 #include "art/sprite.h"
@@ -137,8 +138,11 @@ void visagerie_recent_face_path(char* out, size_t size);
 // The set index noted in "FaceMostRecent.txt" ("%d, %s"): the noted index when it names that entry's file
 // (case-insensitive), 0 when it does not, current when there is no note.
 int visagerie_read_recent_face(int current);
-// Writes the portrait (page 2's 276 x 170 corner, no palette) to the output path: 0, or -1 when it failed.
+// Writes the portrait (page 2's 276 x 170 corner, no palette) to the output path: 0, or -1 (errno set) when it failed.
 int visagerie_export_portrait();
+// The portrait accepted last when it could not be written: its 276 x 170 pixels (the face, then its mask), which the
+// game goes on with for the run; empty when the portrait accepted last was written.
+const std::vector<uint8_t>& visagerie_portrait_kept_for_run();
 // 1 when the file is a readable 276 x 170 picture, as the editor writes the portrait; else 0 with the reason in
 // error.
 int visagerie_check_portrait_file(const char* path, char* error, size_t error_size);
