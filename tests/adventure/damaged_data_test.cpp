@@ -201,7 +201,11 @@ const Case kTexts[] = {
     // Every one of its sections missing, each a detail.
     {"UIStrings.txt", Damage::Empty, 1, "UIStrings.txt is damaged (its section GAMETITLE cannot be read)"},
     {"UIStrings.txt", Damage::Deleted, 1, "UIStrings.txt is missing from the data folder"},
-    {"AdvBlocks.txt", Damage::Empty, 1, "Couldn't load the strings from the AdvBlocks.txt file"},
+    // The wise man's text blocks: each stop says what is wrong with the file.
+    {"AdvBlocks.txt", Damage::Empty, 1, "Couldn't load the strings: AdvBlocks.txt is damaged: it holds 0 of its 16 text blocks"},
+    {"AdvBlocks.txt", Damage::Half, 1, "Couldn't load the strings: AdvBlocks.txt is damaged: it holds "},
+    {"AdvBlocks.txt", Damage::Flipped, 1, "Couldn't load the strings: AdvBlocks.txt is damaged: it holds "},
+    {"AdvBlocks.txt", Damage::Deleted, 1, "Couldn't load the strings: AdvBlocks.txt is missing from the data folder"},
     {"advButtons.txt", Damage::Deleted, 1, "Couldn't open the button captions file advButtons.txt"},
 };
 INSTANTIATE_TEST_SUITE_P(Texts, DamagedData, ::testing::ValuesIn(kTexts));

@@ -201,7 +201,11 @@ TEST_F(TextFiles, BlocksAreFoundInOrderWithEitherLineEnd)
     EXPECT_EQ(LoadAdvBlocksFile("BlocksOpen.txt"), 0);
     EXPECT_STREQ(g_advblocks_text[1], "rest of the file\n");
     EXPECT_EQ(g_advblocks_text[2], nullptr);
+    EXPECT_STREQ(AdvBlocksFault(), "is damaged: it holds 2 of its 16 text blocks");
     EXPECT_EQ(LoadAdvBlocksFile("NoSuchBlocks.txt"), 0);
+    EXPECT_STREQ(AdvBlocksFault(), "is missing from the data folder");
+    ASSERT_EQ(LoadAdvBlocksFile("BlocksLf.txt"), 1);
+    EXPECT_STREQ(AdvBlocksFault(), "");
     char* block = nullptr;
     char* after = nullptr;
     EXPECT_EQ(FindNextTextBlock(nullptr, nullptr, &block, &after), 0);
