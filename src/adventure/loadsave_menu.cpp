@@ -174,8 +174,11 @@ void draw_backdrop(int save)
     draw_frame_and_caption(save);
 }
 
+void draw_list(bool offer_cancel);
+
 // The question before a save replaces the game a slot holds, naming it by its description: 1 replace, 0 keep it. The
-// screen is drawn again behind the question's box.
+// screen and its list are drawn again behind the question's box: what the save shows next (its failure's box, say)
+// stands over the list, not over an empty frame.
 int replace_question(const char* old_description, int slot, int save)
 {
     char name[LOADSAVE_DESCRIPTION_BYTES + 16];
@@ -188,6 +191,7 @@ int replace_question(const char* old_description, int slot, int save)
     g_page0_window_bounds.font_slot = 4;
     const int answer = RunTextMenuAtScaled(g_ui_message_buffer, 100, 80);
     draw_backdrop(save);
+    draw_list(true);
     return answer == 1 ? 1 : 0;
 }
 

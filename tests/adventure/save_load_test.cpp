@@ -404,6 +404,18 @@ std::string save_through_menu(const char* text, bool fails)
             // The box and its frame lie on the screen, however long the path it names.
             EXPECT_GE(g_text_menu_left, 0);
             EXPECT_LE(g_text_menu_right + 8, global_screen_width) << said;
+            // It stands over the save list, whose rows are still drawn beside it: the buttons' light wood, not the
+            // dark panel behind them, and the saved slot's name.
+            for (int row = 0; row < 10; ++row) {
+                const int x0 = ScaleUiCoordinate(54), x1 = g_text_menu_left - 4, y0 = slot_row_y(row) - 8;
+                EXPECT_GT(count_pixels(x0, y0, x1, y0 + 16, [](advtest::Rgb c) { return c.r > 90 && c.g > 70; }),
+                          (x1 - x0) * 16 / 2)
+                    << "the list's row " << row;
+            }
+            EXPECT_GT(count_pixels(ScaleUiCoordinate(54), slot_row_y(0) - 10, g_text_menu_left - 4, slot_row_y(0) + 10,
+                                   [](advtest::Rgb c) { return c.r > 115 && c.g > 115 && c.b > 90; }),
+                      40)
+                << "the saved slot's name";
         });
         script().key(kEnter);
     }
@@ -579,12 +591,11 @@ TEST_F(SaveLoad, AQuitWhoseSaveFailsAsksWhetherToLeaveAnyway)
     make_game(72);
     const std::vector<advtest::Rgb> before = screen_pixels();
     EXPECT_EQ(quit('y', true, 'n', &asked, &shown), 0) << "the player stays";
-    EXPECT_EQ(asked.rfind("File Error: ", 0), 0u) << asked;
-    EXPECT_NE(asked.find("/tolva3.sve\nThe journey could not be saved: no space is left on the disk.\n"
+    // The save the player never chose a file for is named as the player knows it, with its folder.
+    EXPECT_EQ(asked, "File Error: the automatic save\nin " + AdventureEnvironment::user_path() +
+                         "\nThe journey could not be saved: no space is left on the disk.\n"
                          "The journey since the last save is not kept.\nLeave anyway?\n No, keep travelling\n"
-                         " Yes, leave without saving\n"),
-              std::string::npos)
-        << asked;
+                         " Yes, leave without saving\n");
     // The question stands alone on the screen: the quit question's box is gone.
     EXPECT_EQ(differences_outside(before, shown, g_text_menu_left - 32, g_text_menu_top - 32, g_text_menu_right + 32, 768), 0)
         << "a box left over beside the question";
@@ -606,7 +617,41 @@ TEST_F(SaveLoad, AQuitWhoseSaveFailsAsksWhetherToLeaveAnyway)
     EXPECT_EQ(RunQuitQuestionAndSave(kQuitQuestion), 0);
     testing::internal::GetCapturedStderr();
     g_save_write_hook = nullptr;
-    EXPECT_NE(box.find("The game was not saved: no space is left on the disk."), std::string::npos) << box;
+    EXPECT_EQ(box, "File Error: the automatic save\nin " + AdventureEnvironment::user_path() +
+                       "\nThe game was not saved: no space is left on the disk.\n");
+}
+
+// A new game's automatic save that fails tells the player in the plain font of the game's boxes, not the large italic
+// one its heading was written in, and names the automatic save and its folder rather than a file of it cut short.
+TEST_F(SaveLoad, TheNewGamesFailedAutomaticSaveIsSaidInTheBoxFontNamingTheAutomaticSave)
+{
+    make_game(83);
+    const std::string user = AdventureEnvironment::user_path() + "/a-player-folder/that-is/deeper-than/the-box-is-wide";
+    std::filesystem::create_directories(user);
+    setenv("VALDRENNE_USER_DATA_DIR", user.c_str(), 1);
+    g_page0_window_bounds.font_slot = 5;
+    std::string box;
+    int font = -1;
+    script().wait(1);
+    script().call([&] {
+        box = g_ui_message_buffer;
+        font = g_page0_window_bounds.font_slot;
+    });
+    script().key(kEnter);
+    g_save_write_hook = fault_after_budget;
+    g_fault_budget = 0;
+    g_fault_errno = EROFS;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(SaveGameToSlot(3), 0);
+    testing::internal::GetCapturedStderr();
+    g_save_write_hook = nullptr;
+    setenv("VALDRENNE_USER_DATA_DIR", AdventureEnvironment::user_path().c_str(), 1);
+    EXPECT_EQ(font, 4) << "the boxes' font";
+    EXPECT_EQ(g_page0_window_bounds.font_slot, 5) << "the screen's font afterwards";
+    // The folder cut in its middle to keep the box on the screen: its start and its last folder stay.
+    EXPECT_EQ(box.rfind("File Error: the automatic save\nin " + user.substr(0, 12), 0), 0u) << box;
+    EXPECT_NE(box.find("/the-box-is-wide\nThe game was not saved: the disk is read-only.\n"), std::string::npos) << box;
+    EXPECT_EQ(box.find("tolva3"), std::string::npos) << box;
 }
 
 // The lines of a box's text joined by spaces, as a player reads them across the box's line breaks.
