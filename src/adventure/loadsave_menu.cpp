@@ -201,10 +201,6 @@ bool is_empty_slot_text(const char* description)
     return description[0] != '\0' && std::strcmp(description, LoadSaveEmptySlotText()) == 0;
 }
 
-bool is_letter_or_digit(int c)
-{
-    return c == ' ' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
 
 // The edit of slot index; 1 committed, 0 given up with Escape.
 int edit_description(int index)
@@ -316,7 +312,7 @@ int ApplyLoadSaveDescriptionKey(char* text, int key)
     default: break;
     }
     const int c = key & 0xFF;
-    if ((key & ~0xFF) != 0 || !is_letter_or_digit(c)) return 0;
+    if ((key & ~0xFF) != 0 || !IsNameCharacter(c)) return 0;
     const bool grows = g_loadsave_insert_mode || caret >= length;
     if (grows && (length >= kMaxLength || caret >= kMaxLength)) return 0;
     // A caret past the end (after Tab or Right) fills the gap with blanks so the text stays one piece.

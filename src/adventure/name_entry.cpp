@@ -230,9 +230,9 @@ int ApplyNameEntryKey(char* name, int key, int max)
         return 0;
     default: break;
     }
+    if ((key & ~0xFF) != 0) return 0;
     const int c = key & 0xFF;
-    const bool wanted = c == ' ' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    if (!wanted || length >= max) return 0;
+    if (!IsNameCharacter(c) || length >= max) return 0;
     if (g_name_entry_insert_mode && caret < length) {
         std::memmove(name + caret + 1, name + caret, static_cast<size_t>(length - caret + 1));
         ++length;
@@ -243,6 +243,26 @@ int ApplyNameEntryKey(char* name, int key, int max)
     if (caret >= length) name[caret + 1] = '\0';
     ++caret;
     return 0;
+}
+
+const char* const kNameEntryRefusedText = "That character cannot be used";
+
+int IsNameCharacter(int c)
+{
+    if (c == ' ' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return 1;
+    // Windows-1252's letters above ASCII: S, OE and Z with their accents and their small forms, Y with diaeresis, and
+    // the Latin-1 letters but for the multiplication and division signs.
+    switch (c) {
+    case 0x8A: case 0x8C: case 0x8E: case 0x9A: case 0x9C: case 0x9E: case 0x9F: return 1;
+    default: break;
+    }
+    return c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7 ? 1 : 0;
+}
+
+int NameEntryRefusesCharacter(int key)
+{
+    if (key == ADVENTURE_KEY_UNUSABLE_CHARACTER) return 1;
+    return (key & ~0xFF) == 0 && key >= 0x20 && key != 0x7F && !IsNameCharacter(key) ? 1 : 0;
 }
 
 void DrawBlinkingNameCaret(int colour, int x, int y, int cursor)
@@ -278,6 +298,7 @@ int RunNameEntryDialog(char* name)
     ClearInputAndWaitForMouseRelease();
     g_name_entry_cursor = static_cast<int32_t>(std::strlen(name));
     int answer = 1;
+    bool refused = false;
     while (answer == 1) {
         UpdateMouseSnapshot();
         draw_done_button();
@@ -295,13 +316,19 @@ int RunNameEntryDialog(char* name)
                 answer = 0;
             } else if (key == 0x011B || key == 0x1B) {
                 answer = -1;
+            } else if (NameEntryRefusesCharacter(key)) {
+                // Said where the character would have gone, until the next key.
+                refused = true;
+                restore_panel(kNameEntryRefusedText);
+                draw_done_button();
             } else {
+                refused = false;
                 ApplyNameEntryKey(name, key, NAME_ENTRY_MAX_LENGTH);
                 restore_panel(name);
                 draw_done_button();
             }
         }
-        if (answer == 1) {
+        if (answer == 1 && !refused) {
             int caret[4];
             GetNameEntryCaretRect(name, g_name_entry_cursor, caret);
             DrawBlinkingNameCaret(kNameInk, caret[0], caret[1] - 5, 0);
