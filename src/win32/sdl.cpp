@@ -8,6 +8,7 @@
 #include "win32/asset_manager.h"
 #include "win32/clock.h"
 #include "win32/file_io.h"
+#include "win32/library_output.h"
 
 SoundSlot g_slots[VALDRENNE_SOUND_SLOTS];
 int32_t g_initialized = 0;
@@ -23,6 +24,8 @@ int g_device_requests = 0;
 enum class Device { NotAsked, Open, None };
 Device g_device_state = Device::NotAsked;
 SDL_AudioDeviceID g_device = 0;
+// Set when SDL's audio system would not start.
+bool g_audio_refused = false;
 
 bool have_device()
 {
@@ -33,7 +36,10 @@ bool have_device()
     }
     if (g_device_state == Device::None) return false;
     ++g_device_requests;
-    g_device = SDL_OpenAudioDevice(SDL_AUDIO_DEVICE_DEFAULT_PLAYBACK, nullptr);
+    {
+        const LibraryOutputAside aside("sound: the audio device's opening");
+        g_device = SDL_OpenAudioDevice(SDL_AUDIO_DEVICE_DEFAULT_PLAYBACK, nullptr);
+    }
     if (g_device == 0) {
         g_device_state = Device::None;
         std::fprintf(stderr, "valdrenne: no sound: the audio device could not be opened (%s); the game goes on silent\n",
@@ -206,13 +212,31 @@ int InitSnd(HWND window)
 {
     g_snd_hwnd = window;
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
-        if (!SDL_InitSubSystem(SDL_INIT_AUDIO)) return VALDRENNE_SND_NO_DEVICE;
+        // Each mode starts the library again: an audio system that would not start is not asked again in the run.
+        if (g_audio_refused) return VALDRENNE_SND_NO_DEVICE;
+        bool started;
+        {
+            const LibraryOutputAside aside("sound: the audio system's start");
+            started = SDL_InitSubSystem(SDL_INIT_AUDIO);
+        }
+        if (!started) {
+            g_audio_refused = true;
+            std::fprintf(stderr, "valdrenne: no sound: the audio system could not be started (%s); the game goes on silent\n",
+                         SDL_GetError());
+            return VALDRENNE_SND_NO_DEVICE;
+        }
         // A new subsystem: its devices are asked for afresh.
         g_device_state = Device::NotAsked;
         g_device = 0;
     }
     g_initialized = 1;
     return VALDRENNE_SND_OK;
+}
+
+SDL_AudioDeviceID valdrenne_sound_playback_device()
+{
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0) return 0;
+    return have_device() ? g_device : 0;
 }
 
 int valdrenne_sound_device_requests()
