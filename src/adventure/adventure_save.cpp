@@ -132,7 +132,7 @@ std::string fit_path_to_message(const char* heading, const std::string& file, in
 }
 
 // A sentence of a message box broken at its spaces into lines that each fit the box's room, each ended by a line
-// feed: in the large font a reason is wider than the screen left of the box, and ran off both its edges.
+// feed: in a large font a reason is wider than the room the screen leaves the box, and would run off both its edges.
 std::string wrap_to_message(const std::string& sentence, int x)
 {
     const int room = message_line_room(x);

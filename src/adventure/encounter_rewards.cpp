@@ -151,7 +151,7 @@ void give_cards_or_clue(int creature_type, const int* cards, int n)
     }
     const CastleDungeonSlot& place = g_castle_dungeon_slots[hint];
     // The plaque under the choice, a little taller than its picture, so that the names of the place's three cards find
-    // room on two lines between its edges: on one line the longest names ran past its right edge.
+    // room on two lines between its edges: on one line the longest names would run past its right edge.
     LoadPcxIntoPageNoPalette(1, "endplak.pic");
     const PageBounds one = ScreenKitPage(1, 1);
     PageBounds screen = ScreenKitPage(0, 1);
@@ -211,8 +211,8 @@ void EncounterRewardPlaqueRect(int* rect)
 
 int EncounterRewardCardX(int k, int n)
 {
-    // The fan is centred on the screen: from nine cards on, its first card began left of the screen's edge and
-    // its name was cut there.
+    // The fan is centred on the screen, so that from nine cards on its first card and that card's name still begin
+    // inside the screen's left edge.
     const int step = 300 / (n + 2);
     return 160 - ((n - 1) * step + 80) / 2 + step * k;
 }

@@ -143,7 +143,7 @@ void draw_button_below(const MenuControl* control, int look)
                                       control->y + control->height / 2, "%s", g_done_text_table_entry);
 }
 
-// The title stands on a dark plate above the frame: on the picture's book spines its letters were lost in their
+// The title stands on a dark plate above the frame: on the picture's book spines its letters would be lost in their
 // colours.
 void draw_title(PageBounds* screen, const char* title)
 {
@@ -422,7 +422,7 @@ void DrawLoadSaveButton(const PageBounds* bounds, EncodedSprite* const* looks, i
         // One character cell per blank typed past the end of the text.
         const int past = g_loadsave_cursor_index > static_cast<int>(length) ? g_loadsave_cursor_index - static_cast<int>(length) : 0;
         // At the foot of the line (the caret is drawn 5 rows under the y it is given): across the letters' middle
-        // it read as a dash typed after the text.
+        // it would read as a dash typed after the text.
         DrawBlinkingNameCaretOn(bounds, colour, margin + caret_x + 8 * past, std::min(y + GetFontStyleSize(font_slot) - 3, h - 8), 0);
     }
 }

@@ -92,7 +92,7 @@ void show_panel()
 }
 
 // The panel's font made smaller while a long name, centred, would leave no room for the caret after it inside the
-// field (a 25-letter name ran past both ends of the field, its caret outside it); the size is put back on leaving.
+// field (the longest names are wider than the field in the panel's own size); the size is put back on leaving.
 class NameFont {
 public:
     explicit NameFont(const char* name) : slot_(g_page0_window_bounds.font_slot), kept_(GetFontStyleSize(slot_))
@@ -171,9 +171,9 @@ void GetNameEntryDoneButtonRect(int* rect)
 
 void GetNameEntryCaretRect(const char* name, int cursor, int* rect)
 {
-    // The caret stands after the characters before it as the panel's font draws them: a fixed 8 pixels a character
-    // put it over the last letters of a long name in a proportional font. Blanks typed past the end (Right, Tab)
-    // are not in the name yet and keep 8 pixels each.
+    // The caret stands after the characters before it as the panel's font draws them: the font is proportional, so
+    // a fixed 8 pixels a character would put it over the last letters of a long name. Blanks typed past the end
+    // (Right, Tab) are not in the name yet and keep 8 pixels each.
     const PageBounds one = page_one();
     const NameFont font(name);
     const int length = static_cast<int>(std::strlen(name));
@@ -184,9 +184,9 @@ void GetNameEntryCaretRect(const char* name, int cursor, int* rect)
     const int left = panel_left + kFieldX + kFieldW / 2 - MeasureTextSpanWidth(&one, name, length) / 2;
     // Blanks typed past the end with Tab keep the caret inside the field, at its end at most.
     rect[0] = std::min(left + MeasureTextSpanWidth(&one, name, before) + 8 * past, panel_left + kFieldX + kFieldW - kFieldMargin - kCaretW);
-    // Under the name, at the foot of its line: a caret at the place the fixed design put it, the middle of a
-    // line of this taller font, read as a hyphen typed after the name. The name's line is centred 56 rows into
-    // the panel.
+    // Under the name, at the foot of its line: across the middle of a line of this taller font, where the fixed
+    // design places it, the caret would read as a hyphen typed after the name. The name's line is centred 56 rows
+    // into the panel.
     rect[1] = S(300) + 56 + GetFontLineHeight(one.font_slot) / 2 + 1;
     rect[2] = kCaretW;
     rect[3] = 2;

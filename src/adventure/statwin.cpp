@@ -177,7 +177,7 @@ void write_go_on(StatwinWriter& writer, const Frame& f, int y)
 }
 
 // The standings' words: each standing wizard's name over its place, its figures, the legend and how to go on under
-// the hall. The hall itself holds no word but its title: names and figures in it covered the figures and bars.
+// the hall. The hall itself holds no word but its title: names and figures in it would cover its figures and bars.
 // Each stands in its wizard's column: the name in the column's part above the hall, the figures in its part below
 // it; the legend and how to go on in bands across the output.
 void write_standings(StatwinWriter& writer, const Frame& f, const StatwinData& data)

@@ -334,12 +334,12 @@ void draw_powertoughness_on_smallcard(HDC dc, const RECT* r, int power, int toug
     SetTextAlign(dc, TA_RIGHT | TA_BOTTOM);
     SetBkMode(dc, TRANSPARENT);
     // The figures stand on a dark plate of their own, light on dark whatever the card's picture holds at its
-    // corner (a white card's sky, the picture's own small print): on the picture itself they were lost on light
-    // grounds and ran into what the picture shows there.
+    // corner (a white card's sky, the picture's own small print): on the picture itself they would be lost on
+    // light grounds and run into what the picture shows there.
     SIZE extent{};
     ValdrenneGetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &extent);
-    // The figures keep a margin to the plate's right edge, the card's own: a last "1" against it read as part of
-    // the frame.
+    // The figures keep a margin to the plate's right edge, the card's own: a last "1" against it would read as part
+    // of the frame.
     constexpr int kRight = 190;
     const RECT plate{kRight - extent.cx - 8, 278 - extent.cy - 2, 200, 278};
     HBRUSH ground = ValdrenneCreateSolidBrush(global_palette_col_c9);

@@ -186,8 +186,8 @@ int DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format)
         if (single) {
             s = render_line(font, utf8);
         } else {
-            // Each wrapped line of a centred text is centred on its own: the block alone centred, its shorter
-            // lines stood at its left edge. A line set so is placed on a surface as wide as the wrap, which only a
+            // Each wrapped line of a centred text is centred on its own, not only the block: its shorter lines
+            // would stand at its left edge. A line set so is placed on a surface as wide as the wrap, which only a
             // rectangle of a sane width can have.
             const bool centred = (format & DT_CENTER) != 0 && wrap <= kWidestCentredWrap;
             if (centred) TTF_SetFontWrapAlignment(font->ttf, TTF_HORIZONTAL_ALIGN_CENTER);

@@ -128,7 +128,7 @@ TEST_F(LoadSaveMenu, SavingIntoASlotTypesItsDescriptionAndAnEmptyOneIsNamedAfter
 }
 
 // A slot that lost some of its files is still a save: listed under its description (a slot without one under its
-// number) and chosen to load, where the missing file is named. It was shown empty, and saved over unasked.
+// number) and chosen to load, where the missing file is named, never shown empty and saved over unasked.
 TEST_F(LoadSaveMenu, ASlotWithAnyOfItsFilesIsListedAsASave)
 {
     vtest::write_file(user_file("tolva5.sve"), "x");                              // no map, no portrait, no name
@@ -216,8 +216,8 @@ TEST_F(LoadSaveMenu, EscapeInTheEditorKeepsTheOldDescriptionAndEscapeInTheListCa
     EXPECT_EQ(descriptions_file(), "By the river\n\n\n\n\nBefore the castle\n\n\n\n\n");
 }
 
-// The editor's caret stands under the description's line, at its foot: across the middle of the letters it read as
-// a dash typed after the text. A frame is taken after each of a few moves of the caret along the text: the pixels
+// The editor's caret stands under the description's line, at its foot: across the middle of the letters it would
+// read as a dash typed after the text. A frame is taken after each of a few moves of the caret along the text: the pixels
 // that change between them are the caret's, the others the text's.
 TEST_F(LoadSaveMenu, TheDescriptionsCaretStandsUnderItsLine)
 {

@@ -173,7 +173,7 @@ TEST_F(NameEntry, TheCaretStandsWhereTheDrawnNameEnds)
 }
 
 // The longest name a player can give, of wide letters, stands inside the panel's light field with its caret after
-// it, also inside (it ran past both ends of the field, the caret outside it).
+// it, also inside: in the panel's own font size it is wider than the field.
 TEST_F(NameEntry, TheLongestNameAndItsCaretStandInsideTheField)
 {
     char name[64];

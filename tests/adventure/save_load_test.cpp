@@ -663,8 +663,7 @@ std::string read_across_lines(std::string text)
 }
 
 // In every font the page holds, a failed save's box and the quit's question after it lie on the screen and say the
-// whole reason: in the world's large font the reason was wider than the screen right of the box, and ran off both
-// of its edges.
+// whole reason, which in the world's large font is wider than the screen right of the box.
 TEST_F(SaveLoad, AFailedSavesBoxLiesOnTheScreenInEveryFont)
 {
     make_game(81);

@@ -238,8 +238,8 @@ TEST_F(CardTitles, EveryNameShowsWholeInsideItsCardClearOfItsTag)
 }
 
 // A land's mana mark stands at the top right of its card, where the card's tag goes: with the tags on, the mark
-// moves left of the tag and the two read apart, for lands of every colour (where a red land's mark ran into its
-// tag, "/5" read as one glyph). The mark is what the card's pixels gain when the mark's picture is there.
+// moves left of the tag and the two read apart, for lands of every colour (a red land's mark run into its tag
+// reads as one glyph with it, "/5"). The mark is what the card's pixels gain when the mark's picture is there.
 std::vector<COLORREF> window_pixels(HWND window)
 {
     InvalidateRect(window, nullptr, FALSE);
