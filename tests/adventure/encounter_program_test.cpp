@@ -174,10 +174,10 @@ TEST_F(EncounterProgram, ALostDuelTakesTheAntedCardFromTheCollection)
 }
 
 // A whole game of three duels on the machine's own sound, as a player starts it (no audio driver named): on a machine
-// without sound, the sound server's client library and ALSA, asked for a device at the start and at every duel's
-// coin toss, wrote dozens of their own lines to the error output. The device is asked for once, what the libraries
-// say is a detail, and the error output holds the program's own lines only. The game is saved before the creature
-// comes, and loaded again after each duel, so each duel is met the same way.
+// without sound, the sound server's client library and ALSA write lines of their own to the error output whenever a
+// device is asked for. The device is asked for once (not again at each duel's coin toss), what the libraries say is a
+// detail, and the error output holds the program's own lines only. The game is saved before the creature comes, and
+// loaded again after each duel, so each duel is met the same way.
 TEST_F(EncounterProgram, ThreeDuelsWithoutASoundDeviceWriteOnlyTheProgramsOwnLines)
 {
     std::string script = std::string(kToTheEncounter) +

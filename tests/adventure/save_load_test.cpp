@@ -476,8 +476,8 @@ TEST_F(SaveLoad, AFailedSaveKeepsTheSlotsDescriptionAndNamesTheFileThatFailed)
 
 // The game and its name are put in place together: a save whose description cannot be written is not made, so the
 // slot keeps the game it held under the name it had, in this run and the next, and the player is told the file and
-// why. A slot that holds a game never reads as empty: in a later run it was listed as "Empty" (the line the list had
-// written for it while it held none) and a save into it asked whether to replace the saved game "Empty".
+// why. A slot that holds a game never reads as empty, not even from a file whose line for it holds the empty slot's
+// text: the list names it by its number, and a save into it asks about it by that name.
 TEST_F(SaveLoad, ASaveWhoseDescriptionCannotBeWrittenIsNotMadeAndNoHeldSlotReadsEmpty)
 {
     // The list's texts: the empty slot's among them.
@@ -503,8 +503,8 @@ TEST_F(SaveLoad, ASaveWhoseDescriptionCannotBeWrittenIsNotMadeAndNoHeldSlotReads
     EXPECT_EQ(vtest::read_file(user + "/saveDescs"), "Old\n\n\n\n\n\n\n\n\n\n") << "and its name";
     EXPECT_STREQ(g_loadsave_slot_descriptions[0], "Old");
 
-    // A file left by an earlier version holds the empty-slot text on the line of a slot that holds a game: the
-    // list names that game by its slot, and a save into it asks about it by that name.
+    // A file whose line of a slot that holds a game holds the empty-slot text: the list names that game by its
+    // slot, and a save into it asks about it by that name.
     vtest::write_file(user + "/saveDescs", "Empty\nEmpty\n\n\n\n\n\n\n\n\n");
     script().wait(2);
     script().call([] {
