@@ -66,6 +66,7 @@ char** text_table(char**& table, bool& loaded, const char* name)
     if (!loaded) {
         char scratch[INI_LINE_BYTES] = "";
         table = LoadIniEscapedStringTable(g_advbuttons_ini_file, name, scratch);
+        SayIniTableFault(name);
         loaded = true;
     }
     return table;

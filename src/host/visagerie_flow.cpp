@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "adventure/adventure_save.h"
@@ -88,12 +90,22 @@ bool load_portrait_page(const char* path, const std::vector<uint8_t>& kept)
     return true;
 }
 
+// A picture of the name's screen the folder does not hold leaves the screen without it: said once for each picture.
+bool present_or_said(const char* picture, const char* without)
+{
+    if (data_file_present(picture)) return true;
+    static std::set<std::string> told;
+    if (told.insert(picture).second)
+        std::fprintf(stderr, "valdrenne: %s is missing from the data folder; the name is asked %s\n", picture, without);
+    return false;
+}
+
 void show_pedestal()
 {
     const int width = global_screen_width, height = global_screen_height;
-    if (data_file_present("pedstls.pic")) LoadPcxPalette("pedstls.pic", PALETTE_TARGET_APPLY);
+    if (present_or_said("pedstls.pic", "in the portrait's own colours")) LoadPcxPalette("pedstls.pic", PALETTE_TARGET_APPLY);
     const char* pedestal = pedestal_picture();
-    if (data_file_present(pedestal)) LoadPcxResource(1, width - 640, height - 480, pedestal, nullptr);
+    if (present_or_said(pedestal, "without the pedestal")) LoadPcxResource(1, width - 640, height - 480, pedestal, nullptr);
     // The bounds' right and bottom are past their last pixel: the picture reaches the screen's last row.
     const PageBounds back{1, 0, 0, width, height, 1, 15, 4, 0};
     StretchBlitGraphicsRect(&back, width - 640, height - 480, 640, 480, &back, 0, 0, width, height);

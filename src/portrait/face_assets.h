@@ -100,6 +100,9 @@ extern FaceButtonTexts g_face_button_texts;
 // Reads the seven lines of "FaceButtons.txt"; a line that is missing leaves its field as it was. 1 when the file
 // was read.
 int visagerie_face_buttons_load(const char* path, FaceButtonTexts* texts);
+// What was wrong with the file the last load read, as said after its name ("is missing from the data folder", "is
+// damaged: it holds 3 of its 7 lines"); "" when it was whole.
+const char* visagerie_face_buttons_fault();
 
 // ---- controls, slots and preview (face_controls.cpp) ----------------------------------------------------------
 extern FaceControl g_face_controls[FACE_CONTROL_COUNT];

@@ -253,6 +253,13 @@ void write_recent_face()
 int InitializeVisagerieAssets(char* error, size_t error_size)
 {
     visagerie_face_buttons_load("FaceButtons.txt", &g_face_button_texts);
+    // Without the file, or with lines of it lost, the editor's buttons lack their captions: said once for the run.
+    static bool told = false;
+    if (visagerie_face_buttons_fault()[0] != '\0' && !told) {
+        told = true;
+        std::fprintf(stderr, "valdrenne: FaceButtons.txt %s; the portrait editor's buttons go without the texts it lacks\n",
+                     visagerie_face_buttons_fault());
+    }
     build_control_table();
     for (const char* picture : {"FaceArt/facebut1.pcx", "FaceArt/Facfrsh2New.pcx"}) {
         if (!file_present(picture)) {

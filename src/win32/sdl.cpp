@@ -4,9 +4,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
+#include <string>
 
 #include "win32/asset_manager.h"
 #include "win32/clock.h"
+#include "win32/data_file_message.h"
 #include "win32/file_io.h"
 #include "win32/library_output.h"
 
@@ -92,6 +95,24 @@ bool resolve_sound_path(const char* path, char* out, size_t size)
         if (*p == '\\') *p = '/';
     }
     return true;
+}
+
+// A sound the data folder does not hold whole is not heard: the file is named once for the run, as the folder holds
+// it (the game logic's "x:sound\\hit.wav" is the data folder's sound/hit.wav) and whether it is gone or damaged.
+void report_unplayable(const char* path, const char* resolved)
+{
+    static std::set<std::string> told;
+    if (!told.insert(resolved).second) return;
+    std::string shown = path;
+    if (shown.size() > 2 && is_drive_letter(shown[0]) && shown[1] == ':') {
+        // The asset folder's drive letter, or any drive without a folder after it, names a file of the data folder.
+        if ((shown[0] == 'x' || shown[0] == 'X') && is_separator(shown[2])) shown.erase(0, 3);
+        else if (!is_separator(shown[2])) shown.erase(0, 2);
+    }
+    for (char& c : shown)
+        if (c == '\\') c = '/';
+    std::fprintf(stderr, "valdrenne: the sound %s %s; the game goes on without it\n", shown.c_str(),
+                 valdrenne_data_file_state(resolved));
 }
 
 // min(volume, 400) / 400 with the volume taken as unsigned, so a negative volume is loud, not silent.
@@ -323,12 +344,16 @@ int LoadSnd(const char* path, int slot, const SoundParams* params)
     if (!resolve_sound_path(path, resolved, sizeof resolved)) return VALDRENNE_SND_EMPTY;
 
     SDL_IOStream* io = valdrenne_open_file_io(resolved, "rb");
-    if (io == nullptr) return VALDRENNE_SND_EMPTY;
+    if (io == nullptr) {
+        report_unplayable(path, resolved);
+        return VALDRENNE_SND_EMPTY;
+    }
 
     SDL_AudioSpec spec{};
     Uint8* data = nullptr;
     uint32_t length = 0;
     if (decode_wav_stream(io, &spec, &data, &length) != VALDRENNE_SND_OK) {
+        report_unplayable(path, resolved);
         clear_slot(s);
         return VALDRENNE_SND_EMPTY;
     }

@@ -233,6 +233,16 @@ const Case kPictures[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Pictures, DamagedData, ::testing::ValuesIn(kPictures));
 
+// Files the game goes on without: each is named, once, with what the player misses.
+const Case kGoingOnWithout[] = {
+    {"prdblk.pic", Damage::Deleted, 0, "prdblk.pic is missing from the data folder; the name is asked without the pedestal"},
+    {"FaceButtons.txt", Damage::Half, 0,
+     "FaceButtons.txt is damaged: it holds 3 of its 7 lines; the portrait editor's buttons go without the texts it lacks"},
+    {"advButtons.txt", Damage::Half, 0, "advButtons.txt is damaged: its table colorMenuColors holds 4 of its 5 texts"},
+    {"sound/kbird1.wav", Damage::Deleted, 0, "the sound sound/kbird1.wav is missing from the data folder; the game goes on without it"},
+};
+INSTANTIATE_TEST_SUITE_P(GoingOnWithout, DamagedData, ::testing::ValuesIn(kGoingOnWithout));
+
 // The files read only once a duel is on: the program's duel screen, run by the duel screenshot tool to its first
 // question on a folder with one of them damaged. The board is still drawn (never black) and the damaged file is
 // named on its line.

@@ -150,6 +150,7 @@ TEST(FaceTables, ButtonTextsKeepWhatAShortFileLeavesUnread)
     EXPECT_EQ(texts.font_slot, 7);
     EXPECT_EQ(texts.text_sizes[1], 16);
     EXPECT_EQ(texts.text_sizes[3], 14);
+    EXPECT_STREQ(visagerie_face_buttons_fault(), "");
 
     dir.write("short.txt", "Other title\nOther filter\nYes\n");
     ASSERT_EQ(visagerie_face_buttons_load(dir.file("short.txt").c_str(), &texts), 1);
@@ -157,11 +158,18 @@ TEST(FaceTables, ButtonTextsKeepWhatAShortFileLeavesUnread)
     EXPECT_STREQ(texts.captions[0], "Yes");
     EXPECT_STREQ(texts.captions[1], "Compose") << "a line the file does not have stays as it was";
     EXPECT_EQ(texts.font_slot, 7);
+    // What the file lacks is said, so the player learns why the editor's buttons have no captions.
+    EXPECT_STREQ(visagerie_face_buttons_fault(), "is damaged: it holds 3 of its 7 lines");
 
     dir.write("bad.txt", "a\nb\nc\nd\ne\nf\nseven and fifteen\n");
     ASSERT_EQ(visagerie_face_buttons_load(dir.file("bad.txt").c_str(), &texts), 1);
     EXPECT_EQ(texts.text_sizes[0], 15) << "an unreadable size line leaves the sizes alone";
+    EXPECT_STREQ(visagerie_face_buttons_fault(), "is damaged: its font line cannot be read");
+    dir.write("turned.txt", "Title\nFilter\nAcc\x05pt\nCompose\nFace\nParts\n7 15,16,17,14\n");
+    ASSERT_EQ(visagerie_face_buttons_load(dir.file("turned.txt").c_str(), &texts), 1);
+    EXPECT_STREQ(visagerie_face_buttons_fault(), "is damaged: its line 3 cannot be read");
     EXPECT_EQ(visagerie_face_buttons_load(dir.file("none.txt").c_str(), &texts), 0);
+    EXPECT_STREQ(visagerie_face_buttons_fault(), "is missing from the data folder");
 }
 
 // ---- the records of a set ----------------------------------------------------------------------------------------

@@ -230,6 +230,21 @@ TEST_F(SoundLibrary, FileSizeAndHeaderChecks)
     }
 }
 
+// A sound the data folder does not hold whole is not heard: the file is named as the folder holds it, once for the
+// run, and whether it is missing or damaged.
+TEST_F(SoundLibrary, ASoundThatCannotBePlayedIsNamedOnce)
+{
+    root_.write("sound/hit.wav", std::string(100, 'z'));
+    testing::internal::CaptureStderr();
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(sound_load("x:sound\\gone.wav", 40 + k, nullptr), 1);
+        EXPECT_EQ(sound_load("x:sound\\hit.wav", 42 + k, nullptr), 1);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "valdrenne: the sound sound/gone.wav is missing from the data folder; the game goes on without it\n"
+              "valdrenne: the sound sound/hit.wav is damaged; the game goes on without it\n");
+}
+
 TEST_F(SoundLibrary, LoadFillsTheSlotAndAnOccupiedSlotKeepsItsSound)
 {
     put_wav("first.wav", 11025, 50);
