@@ -759,7 +759,7 @@ void ShowWorldMagicStatsDetail(int k)
     const int c = (79 - w) / 2, e = (78 - h) / 2;
     if (sprite != nullptr) DrawEncodedImageResampled(&screen, S(c + 335), S(e + 76), S(w), S(h), sprite);
     // The title above the magic's box and its name and what it does below it, each clear of the box's border: on
-    // the border its edge ran through their letters, and the title's words read as one.
+    // the border its edge would run through their letters, and the title's words would read as one.
     const int line = GetFontLineHeight(4) * 480 / global_screen_height + 2;
     centred(&screen, 123, 374, 76 - line / 2 - 2, g_adv_worldmagic_title);
     const int x = c + w / 2 + 335, below = e + h + 76 + 3 + line / 2;

@@ -33,8 +33,8 @@ void AdventureCardCaptionRect(const char* caption, const int* card_rect, int* re
 {
     PageBounds screen = ScreenKitPage(0, 1);
     const int width = MeasureTextSpanWidth(&screen, caption, static_cast<int>(std::strlen(caption)));
-    // The banner is as tall as the caption's line and a margin: a fixed 20 pixels left the letters of the taller
-    // screen font standing out of it.
+    // The banner is as tall as the caption's line and a margin: a fixed 20 pixels would leave the letters of the
+    // taller screen font standing out of it.
     const int height = GetFontLineHeight(screen.font_slot) + 2 * kCaptionMargin;
     const int centre = (card_rect[0] + card_rect[2]) / 2;
     rect[0] = centre - width / 2 - 10;

@@ -17,6 +17,11 @@
 
 #include "art/opt57_valdrenne_only.h"
 
+// A typed character that the game's code page (Windows-1252), and so its fonts, has no form for: the host queues it in
+// the character's place, so that a field can say it was not taken rather than lose it without a word. Its low byte is
+// 0, so the key normalisation leaves it as it is and no screen takes it for a character.
+#define ADVENTURE_KEY_UNUSABLE_CHARACTER 0xFF00
+
 // ---- the host's adventure pump ------------------------------------------------------------------------------------
 // The adventure's input routines run one pump of the host's adventure mode per wait step (SDL events to key codes
 // and mouse words, timers, the screen presented). The host installs it before the adventure starts; without one

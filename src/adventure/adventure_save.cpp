@@ -132,7 +132,7 @@ std::string fit_path_to_message(const char* heading, const std::string& file, in
 }
 
 // A sentence of a message box broken at its spaces into lines that each fit the box's room, each ended by a line
-// feed: in the large font a reason is wider than the screen left of the box, and ran off both its edges.
+// feed: in a large font a reason is wider than the room the screen leaves the box, and would run off both its edges.
 std::string wrap_to_message(const std::string& sentence, int x)
 {
     const int room = message_line_room(x);
@@ -163,14 +163,43 @@ std::string failure_line(const char* lead, int error)
     return std::string(lead) + ": " + valdrenne_write_failure_words(error) + ".";
 }
 
+// The adventure's message boxes are set in its plain font, whatever font the screen behind them last took (a new
+// game's heading is in the large italic one).
+constexpr int kMessageFontSlot = 4;
+
+class MessageFont {
+public:
+    MessageFont() : kept_(g_page0_window_bounds.font_slot) { g_page0_window_bounds.font_slot = kMessageFontSlot; }
+    ~MessageFont() { g_page0_window_bounds.font_slot = kept_; }
+    MessageFont(const MessageFont&) = delete;
+    MessageFont& operator=(const MessageFont&) = delete;
+
+private:
+    int kept_;
+};
+
+// The slot the game saves into by itself: the player never chose its files, and knows it as the automatic save.
+constexpr int kAutomaticSaveSlot = 3;
+
+// What a box names as the file a save could not write: the file, or for the automatic save its name and, on a line
+// of its own, its folder.
+std::string failed_save_place(const char* heading, const std::string& file, bool automatic, int x)
+{
+    const std::string shown = valdrenne_forward_slashes(file);
+    if (!automatic) return fit_path_to_message(heading, shown, x);
+    const size_t slash = shown.find_last_of('/');
+    if (slash == std::string::npos) return "the automatic save\nin the current folder";
+    return "the automatic save\nin " + fit_path_to_message("in ", shown.substr(0, slash == 0 ? 1 : slash), x);
+}
+
 // The box names the file and says why on a line of its own, in words: a player can do something about a full disk
 // or a folder that may not be written, nothing about an error number.
-void show_file_message(const char* heading, const std::string& file, const std::string& why)
+void show_file_message(const char* heading, const std::string& file, const std::string& why, bool automatic = false)
 {
     constexpr int kX = 100;
-    const std::string shown = valdrenne_forward_slashes(file);
+    const MessageFont font;
     std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, "%s%s\n%s", heading,
-                  fit_path_to_message(heading, shown, kX).c_str(), wrap_to_message(why, kX).c_str());
+                  failed_save_place(heading, file, automatic, kX).c_str(), wrap_to_message(why, kX).c_str());
     RunTextMenuAtScaled(g_ui_message_buffer, kX, 80);
 }
 
@@ -331,10 +360,15 @@ int BuildSaveGameFiles(const char* path, std::vector<SaveFileBytes>* files)
     return 1;
 }
 
-int SaveGameToPath(const char* path)
+namespace {
+
+// The save's files, with the slot's description among them when the player typed one for it.
+int save_game_files(const char* path, int slot)
 {
     std::vector<SaveFileBytes> files;
     if (!BuildSaveGameFiles(path, &files)) return 0;
+    SaveFileBytes descriptions;
+    if (LoadSaveDescriptionsForSave(slot, &descriptions)) files.insert(files.begin(), std::move(descriptions));
     global_saveload_loading = 0;
     if (!save_write_files_replacing(files.data(), static_cast<int>(files.size()))) {
         // The file that could not be written is the one the player can do something about (a folder in its way, a
@@ -345,7 +379,8 @@ int SaveGameToPath(const char* path)
         const char* why = valdrenne_write_failure_words(g_save_errno);
         std::fprintf(stderr, "valdrenne: the game was not saved: %s could not be written (%s); the previous save is kept\n",
                      file.c_str(), why);
-        if (g_save_failure_quiet == 0) show_file_message("File Error: ", file, failure_line("The game was not saved", g_save_errno));
+        if (g_save_failure_quiet == 0)
+            show_file_message("File Error: ", file, failure_line("The game was not saved", g_save_errno), slot == kAutomaticSaveSlot);
         return 0;
     }
     // A save without a portrait leaves no older portrait of the slot beside it to be loaded with it.
@@ -356,6 +391,13 @@ int SaveGameToPath(const char* path)
         std::remove(old_portrait);
     }
     return g_save_errno == 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int SaveGameToPath(const char* path)
+{
+    return save_game_files(path, -1);
 }
 
 int SaveGameWithMessage(const char* path)
@@ -390,7 +432,7 @@ int SaveGameToSlot(int slot)
     g_selected_save_slot_index = slot;
     save_set_slot_path(slot, "SVE");
     std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, " \n ... save in progress.\n");
-    const int saved = SaveGameToPath(g_save_file_path);
+    const int saved = save_game_files(g_save_file_path, slot);
     SettleLoadSaveDescription(slot, saved);
     if (saved) {
         std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, " Game has been saved.\n");
@@ -418,9 +460,9 @@ int RunQuitQuestionAndSave(const char* question)
     if (saved || !leaving) return leaving;
     // The failed save's own marks (its result bar) go too: the question stands alone on the screen.
     screen.restore();
-    const std::string shown = valdrenne_forward_slashes(g_save_failed_path);
+    const MessageFont font;
     std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, "%s%s\n%s%sLeave anyway?\n No, keep travelling\n Yes, leave without saving\n",
-                  kQuitSaveFailedHeading, fit_path_to_message(kQuitSaveFailedHeading, shown, 100).c_str(),
+                  kQuitSaveFailedHeading, failed_save_place(kQuitSaveFailedHeading, g_save_failed_path, true, 100).c_str(),
                   wrap_to_message(failure_line("The journey could not be saved", g_save_errno), 100).c_str(),
                   wrap_to_message("The journey since the last save is not kept.", 100).c_str());
     const int anyway = RunTextMenuAtScaled(g_ui_message_buffer, 100, 80) == 1 ? 1 : 0;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "data/global_strings.h"
+#include "win32/file_io.h"
 #include "win32/text_copy.h"
 #include "win32/winbase_compat.h"
 
@@ -374,18 +376,33 @@ int FindNextTextBlock(char* text, char* end, char** block, char** after)
     return 1;
 }
 
+namespace {
+
+std::string g_advblocks_fault;
+
+int advblocks_refused(const std::string& fault)
+{
+    g_advblocks_fault = fault;
+    return 0;
+}
+
+}  // namespace
+
 int LoadAdvBlocksFile(const char* name)
 {
     FreeAdvblocksFileBuffer();
+    g_advblocks_fault.clear();
     HANDLE file = ValdrenneCreateFileA(name, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE || file == nullptr) return 0;
+    if (file == INVALID_HANDLE_VALUE || file == nullptr)
+        return advblocks_refused(valdrenne_resolve_existing_path(name, nullptr, 0) ? "cannot be opened"
+                                                                                 : "is missing from the data folder");
     const DWORD size = GetFileSize(file, nullptr);
     char* buffer = size != 0xFFFFFFFFu ? static_cast<char*>(std::malloc(static_cast<size_t>(size) + 1)) : nullptr;
     DWORD read = 0;
     if (buffer == nullptr || !ValdrenneReadFile(file, buffer, size, &read, nullptr)) {
         std::free(buffer);
         ValdrenneCloseHandle(file);
-        return 0;
+        return advblocks_refused(size == 0xFFFFFFFFu || buffer != nullptr ? "cannot be read" : "is too large to be read");
     }
     ValdrenneCloseHandle(file);
     buffer[read] = '\0';
@@ -401,7 +418,16 @@ int LoadAdvBlocksFile(const char* name)
         cursor = after;
     }
     for (int i = found; i < ADV_BLOCK_COUNT; ++i) g_advblocks_text[i] = nullptr;
-    return found == ADV_BLOCK_COUNT ? 1 : 0;
+    if (found == ADV_BLOCK_COUNT) return 1;
+    // A block whose end or start word a flipped byte or a cut took runs into the next or is lost: either way the file
+    // holds fewer whole blocks than the wise man's texts need.
+    return advblocks_refused("is damaged: it holds " + std::to_string(found) + " of its " + std::to_string(ADV_BLOCK_COUNT) +
+                             " text blocks");
+}
+
+const char* AdvBlocksFault()
+{
+    return g_advblocks_fault.c_str();
 }
 
 void FreeAdvblocksFileBuffer()

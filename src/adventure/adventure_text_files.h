@@ -113,6 +113,9 @@ int LoadTextSectionStringTable(const char* file, const char* section, const char
 // 1 when the file opened and all 16 blocks were found, else 0 (a missing file, a failed allocation, too few
 // blocks). The buffer is kept for the run.
 int LoadAdvBlocksFile(const char* name);
+// Why the last LoadAdvBlocksFile answered 0, as said after the file's name ("is missing from the data folder", "is
+// damaged: it holds 7 of its 16 text blocks"); "" after a good read.
+const char* AdvBlocksFault();
 // Finds the next block between text and end: 0 when no "STARTBLOCK" lies there (or an argument is NULL); else 1
 // with *block at its text (after the word and its line break) and *after just past its "ENDBLOCK", whose first
 // character becomes the text's end, or NULL when no "ENDBLOCK" follows (the text then runs to the buffer's end).

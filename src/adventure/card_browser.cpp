@@ -205,7 +205,7 @@ void draw_pass(const char* title, View& v)
         if (column == 1 && line >= v.per_column) break;
         char name[80];
         const int copies = pool_copies(card);
-        // The count the player owns stands apart in brackets: joined by a hyphen it read as part of the name
+        // The count the player owns stands apart in brackets: joined by a hyphen it would read as part of the name
         // ("Fenmoor Thrall-1").
         if (copies != 0)
             std::snprintf(name, sizeof name, "%s (%d)", global_cards_data[card].short_name, copies);

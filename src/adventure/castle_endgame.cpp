@@ -225,7 +225,7 @@ void RunEndOfGame(int colour)
 void DrawDefeatedWizardNews(const char* news, const char* reward)
 {
     // Dark ink, as the final score's, without a light shadow: the picture's sky is pale, and white letters with a
-    // dark shadow vanished into it.
+    // dark shadow would vanish into it.
     draw_centred(kSkyInk, 320, 114, news != nullptr ? news : "", false);
     draw_centred(kSkyInk, 320, 200, reward != nullptr ? reward : "", false);
 }

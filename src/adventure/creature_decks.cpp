@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "adventure/adventure_sound.h"
 #include "adventure/valdrenne.h"
@@ -79,6 +81,27 @@ int face_number(const char* text)
     return static_cast<int>(n);
 }
 
+// A line of a deck file that flipped bytes or a cut left neither a card line nor a section marker nor a header:
+// the cards it held are missing from the creature's library. The file and its lines are named once for the run,
+// since a deck is read again at every duel of its creature.
+void report_unreadable_lines(const char* path, const std::vector<int>& lines)
+{
+    if (lines.empty()) return;
+    static std::set<std::string> reported;
+    if (!reported.insert(path).second) return;
+    std::string named;
+    constexpr size_t kNamed = 10;
+    for (size_t k = 0; k < lines.size() && k < kNamed; ++k) {
+        if (k > 0) named += k + 1 == lines.size() ? " and " : ", ";
+        named += std::to_string(lines[k]);
+    }
+    if (lines.size() > kNamed) named += " and " + std::to_string(lines.size() - kNamed) + " more";
+    std::string shown = path;
+    std::replace(shown.begin(), shown.end(), '\\', '/');
+    std::fprintf(stderr, "valdrenne: the creature deck %s is damaged: %s %s cannot be read and %s left out\n", shown.c_str(),
+                 lines.size() == 1 ? "its line" : "its lines", named.c_str(), lines.size() == 1 ? "is" : "are");
+}
+
 int clamp_difficulty()
 {
     return g_valdrenne_difficulty < 0 ? 0 : (g_valdrenne_difficulty > 3 ? 3 : g_valdrenne_difficulty);
@@ -98,8 +121,11 @@ int ParseDeckFileIntoInitialLibrary(const char* path, int32_t (*list)[2], int co
     int colour = 0, current_variant = -1, land_entry = -1;
     int last_id = -1, last_count = -1;
     bool stopped_by_limit = false;
+    int number = 1;
+    std::vector<int> unreadable;
     if (valdrenne_fgets(line, sizeof line, file) != nullptr) {
         while (valdrenne_fgets(line, sizeof line, file) != nullptr) {
+            ++number;
             line[std::strcspn(line, "\r\n")] = '\0';
             if (line[0] == '\0') continue;
             if (line[0] == '.' && line[1] == 'v') {
@@ -108,6 +134,8 @@ int ParseDeckFileIntoInitialLibrary(const char* path, int32_t (*list)[2], int co
                         colour = w->colour;
                     else
                         current_variant = w->variant;
+                } else {
+                    unreadable.push_back(number);
                 }
                 ++i;  // the marker uses up an entry of the list, which stays {0, 0}
             } else if (line[0] == '.') {
@@ -131,9 +159,13 @@ int ParseDeckFileIntoInitialLibrary(const char* path, int32_t (*list)[2], int co
                             list[land_entry][1] -= (working + (i & 1)) / 2;
                         }
                     }
+                } else {
+                    unreadable.push_back(number);
                 }
                 ++i;
             } else {
+                // Past the headers only notes (";" lines) stand between the card lines.
+                if (header > kEditionHeader && line[0] != ';') unreadable.push_back(number);
                 if (header == kFaceHeader) {
                     result = face_number(line);
                 } else if (header == kEditionHeader) {
@@ -149,6 +181,7 @@ int ParseDeckFileIntoInitialLibrary(const char* path, int32_t (*list)[2], int co
         }
     }
     valdrenne_fclose(file);
+    report_unreadable_lines(path, unreadable);
 
     if (total < kMinimumCards) result = CREATURE_DECK_TOO_SMALL;
     if (stopped_by_limit) result = CREATURE_DECK_TOO_LARGE;

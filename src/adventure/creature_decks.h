@@ -29,7 +29,8 @@ extern char g_last_parsed_deck_path[CREATURE_DECK_PATH_BYTES];
 // lines whose section fits the colour mask (bits 1 << colour, 1 colourless; 0 takes no coloured section) and the
 // variant (-1 takes no variant section). A count of 0 stands for the difficulty's number of copies. Answers the
 // face number (0-55) of a good read or one of the results above. A card line whose two numbers cannot be read, or
-// whose count lies outside 0-500, adds nothing.
+// whose count lies outside 0-500, adds nothing; such lines, markers of no known word and lines past the headers that
+// are no note (";") are named with the file on the error output, once for each file in a run.
 int ParseDeckFileIntoInitialLibrary(const char* path, int32_t (*list)[2], int colour_mask, int variant);
 // Zeroes deck list 0 or 1 and reads the file into it; answers the reader's result (0 for a list number outside 0-1).
 int ClearAndLoadInitialLibraryFromDeckFile(const char* path, int list, int colour_mask, int variant);

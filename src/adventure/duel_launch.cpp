@@ -191,8 +191,8 @@ int RunDuelEngine(void*, int creature_type)
     char portrait[VALDRENNE_PATH_BUFFER + 16];
     std::snprintf(portrait, sizeof portrait, "%s/face.pic", valdrenne_user_data_root());
     duel_screen_set_player_portrait(portrait);
-    // A seeded run gives each duel a seed drawn from the run's own generator: every duel took the run's seed as it
-    // stood and dealt the same opening hands as the last.
+    // A seeded run gives each duel a seed drawn from the run's own generator, so that each duel deals hands of its
+    // own rather than the opening hands of the last.
     if (valdrenne_seed_override(nullptr)) {
         const uint32_t seed = static_cast<uint32_t>(valdrenne_rand()) << 15 ^ static_cast<uint32_t>(valdrenne_rand());
         duel_set_next_seed(&seed);
@@ -233,8 +233,8 @@ void ShowGameOverScreenAndExit(const char* text, int size_small_screens, int siz
     const bool small = global_screen_width == 640 || global_screen_width == 800;
     const int size = GetFontStyleSize(5);
     SetFontStyleSize(5, S(small ? size_small_screens : size_other));
-    // The text goes onto the screen over the stretched picture, in design units: drawn into the picture's page it
-    // was placed for the screen's size and fell outside the 640 x 480 that is copied. It stands in the dark sky
+    // The text goes onto the screen over the stretched picture, in design units: the picture's page is copied from
+    // its 640 x 480 corner, outside which a text placed for the screen's size would fall. It stands in the dark sky
     // above the ruin, where the ruin and the broken poles do not cross it.
     std::string shown = text != nullptr ? text : "";
     if (!shown.empty() && shown.back() != '\n') shown += '\n';

@@ -431,7 +431,7 @@ void leave_board(int slot, bool lost)
                         g_adv_wizardnames[colour]);
         std::strncat(g_ui_message_buffer, "\n", sizeof g_ui_message_buffer - std::strlen(g_ui_message_buffer) - 1);
         PlaySoundEffectOnChannel("x:sound\\dsummon.wav", ADVENTURE_SOUND_EFFECT_SLOT, 100, 100, 0);
-        // Over the world's view, inside it: a wizard's long name ran the box out onto the frame.
+        // Over the world's view, inside it, so that a wizard's long name does not run the box out onto the frame.
         const int margin = S(16);
         RunTextMenuAtScaledWithin(g_ui_message_buffer, 160, 120, S(VISIT_BACKDROP_X) + margin,
                                   S(VISIT_BACKDROP_X + VISIT_BACKDROP_W) - margin);
@@ -511,7 +511,7 @@ void DrawCastleDungeonBoard(int, int intro, int slot)
         char bonus[256] = "";
         AppendDungeonRewardDescription(bonus, sizeof bonus);
         bounds.font_slot = 1;
-        // Under the title's banner with a gap: at a fixed row its letters touched the banner's lower edge.
+        // Under the title's banner with a gap: at a fixed row its letters would touch the banner's lower edge.
         const EncodedSprite* banner = banner_sprite(2);
         const int below = 1 + (banner != nullptr ? banner->height : 40) + S(4);
         // The band between the banner and the board's cells.
@@ -526,9 +526,9 @@ void DrawCastleDungeonBoard(int, int intro, int slot)
         DrawAdventureCardSized(card, 122, 41, 75, 112, 1, "");
         char text[256];
         checked_sprintf(text, sizeof text, dungeon_text(14), AdventureCardName(card));
-        // The line stands on the dark cave left of the panel: inside the panel a long card name ran it over the
-        // frame onto the board, on the panel's light mat it could not be read, and above the panel it met the
-        // dice's bonus line under the title.
+        // The line stands on the dark cave left of the panel: inside the panel a long card name would run it over
+        // the frame onto the board, on the panel's light mat it could not be read, and above the panel it would meet
+        // the dice's bonus line under the title.
         PageBounds zero = ScreenKitPage(0, g_page0_window_bounds.font_slot);
         const DungeonIntroLineBox box = GetDungeonIntroLineBox();
         ScreenKitTextInBox(&zero, text, box.left, box.top, box.right - box.left, box.bottom - box.top, 27, kSmallestIntroTextSize);

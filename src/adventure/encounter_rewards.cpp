@@ -221,7 +221,7 @@ void give_cards_or_clue(int creature_type, const CardsWon& won)
     }
     const CastleDungeonSlot& place = g_castle_dungeon_slots[hint];
     // The plaque under the choice, a little taller than its picture, so that the names of the place's three cards find
-    // room on two lines between its edges: on one line the longest names ran past its right edge.
+    // room on two lines between its edges: on one line the longest names would run past its right edge.
     LoadPcxIntoPageNoPalette(1, "endplak.pic");
     const PageBounds one = ScreenKitPage(1, 1);
     PageBounds screen = ScreenKitPage(0, 1);
@@ -282,8 +282,8 @@ void EncounterRewardPlaqueRect(int* rect)
 int EncounterRewardCardX(int k, int n)
 {
     // The cards stand side by side, a little apart, while the screen's width holds them (four do), and closer,
-    // each over the right of the one before, past that. The row is centred on the screen: from nine cards on, its
-    // first card began left of the screen's edge and its name was cut there.
+    // each over the right of the one before, past that. The row is centred on the screen, so that however many
+    // cards it holds its first card and that card's name begin inside the screen's left edge.
     constexpr int kWidth = 80, kApart = 82;
     const int step = n <= 1 ? 0 : std::min(kApart, (320 - kWidth) / (n - 1));
     return 160 - ((n - 1) * step + kWidth) / 2 + step * k;

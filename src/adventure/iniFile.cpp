@@ -3,8 +3,11 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "win32/assert.h"
@@ -18,6 +21,9 @@ struct TableRecord {
 };
 // The tables stay for the whole run: the list that keeps them is never destroyed, so that nothing frees them
 // while the exit handlers still run.
+// What was wrong with the table the last load asked for; "" when it was whole.
+std::string g_table_fault;
+
 std::vector<TableRecord>& made_tables()
 {
     static auto* tables = new std::vector<TableRecord>();
@@ -154,24 +160,50 @@ int UnescapeIniEntry(const char* entry, char* out, int size)
 
 char** LoadIniEscapedStringTable(FILE* file, const char* name, char*)
 {
+    g_table_fault.clear();
     if (file == nullptr || name == nullptr) return nullptr;
     const char* header = FindIniHeaderEntry(file, "[headers]", name);
-    if (header == nullptr) return nullptr;
+    if (header == nullptr) {
+        g_table_fault = std::string("its list of tables does not name the table ") + name;
+        return nullptr;
+    }
     const char* colon = std::strchr(header, ':');
     int count = colon != nullptr ? std::atoi(colon + 1) : 0;
     count = std::clamp(count, 0, INI_TABLE_MAX_ENTRIES);
-    if (!SeekIniLine(file, BuildIniSectionHeader(name))) return nullptr;
+    if (!SeekIniLine(file, BuildIniSectionHeader(name))) {
+        g_table_fault = std::string("it has no section for its table ") + name;
+        return nullptr;
+    }
     char** table = static_cast<char**>(std::calloc(static_cast<size_t>(std::max(count, 1)), sizeof(char*)));
     if (table == nullptr) return nullptr;
     char line[INI_LINE_BYTES];
     char text[INI_LINE_BYTES];
+    int read = 0;
     for (int i = 0; i < count; ++i) {
         if (!ReadIniSectionEntry(file, line)) break;
         UnescapeIniEntry(line, text, sizeof text);
         table[i] = strdup(text);
+        // The end of the file reads as an empty line, which no table's entry is.
+        if (line[0] != '\0') read = i + 1;
     }
+    if (read < count)
+        g_table_fault = std::string("its table ") + name + " holds " + std::to_string(read) + " of its " +
+                        std::to_string(count) + " texts";
     made_tables().push_back({table, count});
     return table;
+}
+
+const char* LastIniTableFault()
+{
+    return g_table_fault.c_str();
+}
+
+void SayIniTableFault(const char* name)
+{
+    static std::set<std::string> told;
+    if (g_table_fault.empty() || name == nullptr || !told.insert(name).second) return;
+    std::fprintf(stderr, "valdrenne: advButtons.txt is damaged: %s; the screens that show them go without\n",
+                 g_table_fault.c_str());
 }
 
 int IniStringTableSize(char** table)

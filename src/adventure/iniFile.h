@@ -43,6 +43,12 @@ int UnescapeIniEntry(const char* entry, char* out, int size);
 // The scratch argument is not used.
 #define INI_TABLE_MAX_ENTRIES 1024
 char** LoadIniEscapedStringTable(FILE* file, const char* name, char* scratch);
+// What was wrong with the table the last LoadIniEscapedStringTable asked for ("its table diffs holds 2 of its 4
+// texts"); "" when it was whole.
+const char* LastIniTableFault();
+// After a screen's load of the named table: says on the error output what was wrong with it, once for each table in
+// a run, so the player learns why a screen goes without its texts.
+void SayIniTableFault(const char* name);
 // The number of entries of a table LoadIniEscapedStringTable made (0 for NULL or an unknown table).
 int IniStringTableSize(char** table);
 // An entry of a table, "" for a NULL table, a NULL entry or an index outside it.

@@ -45,9 +45,6 @@ namespace {
 // The slot whose new description waits for its save (-1 none), and the description it had.
 int g_loadsave_pending_slot = -1;
 char g_loadsave_pending_old[LOADSAVE_DESCRIPTION_BYTES];
-// Set when "saveDescs" could not be written: the descriptions in memory are newer than the file's, so the list
-// shows them rather than the file's until the program ends, and every later save tries the file again.
-bool g_loadsave_descriptions_unwritten = false;
 
 constexpr int kMaxLength = LOADSAVE_DESCRIPTION_BYTES - 1;
 constexpr int kButtonWidth = 360;
@@ -146,7 +143,7 @@ void draw_button_below(const MenuControl* control, int look)
                                       control->y + control->height / 2, "%s", g_done_text_table_entry);
 }
 
-// The title stands on a dark plate above the frame: on the picture's book spines its letters were lost in their
+// The title stands on a dark plate above the frame: on the picture's book spines its letters would be lost in their
 // colours.
 void draw_title(PageBounds* screen, const char* title)
 {
@@ -177,8 +174,11 @@ void draw_backdrop(int save)
     draw_frame_and_caption(save);
 }
 
+void draw_list(bool offer_cancel);
+
 // The question before a save replaces the game a slot holds, naming it by its description: 1 replace, 0 keep it. The
-// screen is drawn again behind the question's box.
+// screen and its list are drawn again behind the question's box: what the save shows next (its failure's box, say)
+// stands over the list, not over an empty frame.
 int replace_question(const char* old_description, int slot, int save)
 {
     char name[LOADSAVE_DESCRIPTION_BYTES + 16];
@@ -191,13 +191,16 @@ int replace_question(const char* old_description, int slot, int save)
     g_page0_window_bounds.font_slot = 4;
     const int answer = RunTextMenuAtScaled(g_ui_message_buffer, 100, 80);
     draw_backdrop(save);
+    draw_list(true);
     return answer == 1 ? 1 : 0;
 }
 
-bool is_letter_or_digit(int c)
+// A game is never named by the text of an empty slot: a held slot whose line holds it is named after its number.
+bool is_empty_slot_text(const char* description)
 {
-    return c == ' ' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    return description[0] != '\0' && std::strcmp(description, LoadSaveEmptySlotText()) == 0;
 }
+
 
 // The edit of slot index; 1 committed, 0 given up with Escape.
 int edit_description(int index)
@@ -309,7 +312,7 @@ int ApplyLoadSaveDescriptionKey(char* text, int key)
     default: break;
     }
     const int c = key & 0xFF;
-    if ((key & ~0xFF) != 0 || !is_letter_or_digit(c)) return 0;
+    if ((key & ~0xFF) != 0 || !IsNameCharacter(c)) return 0;
     const bool grows = g_loadsave_insert_mode || caret >= length;
     if (grows && (length >= kMaxLength || caret >= kMaxLength)) return 0;
     // A caret past the end (after Tab or Right) fills the gap with blanks so the text stays one piece.
@@ -340,17 +343,13 @@ void SettleLoadSaveDescription(int slot, int saved)
     const int pending = g_loadsave_pending_slot;
     g_loadsave_pending_slot = -1;
     if (pending < LOADSAVE_FIRST_SLOT || pending >= LOADSAVE_FIRST_SLOT + LOADSAVE_SLOTS) return;
-    if (pending == slot && saved) {
-        WriteLoadSaveDescriptions();
-        return;
-    }
+    if (pending == slot && saved) return;
     std::memcpy(g_loadsave_slot_descriptions[pending - LOADSAVE_FIRST_SLOT], g_loadsave_pending_old,
                 sizeof g_loadsave_pending_old);
 }
 
 int ReadLoadSaveDescriptions()
 {
-    if (g_loadsave_descriptions_unwritten) return 1;
     std::memset(g_loadsave_slot_descriptions, 0, sizeof g_loadsave_slot_descriptions);
     FILE* file = valdrenne_fopen("saveDescs", "rt");
     if (file == nullptr) return 0;
@@ -371,26 +370,25 @@ int ReadLoadSaveDescriptions()
     return 1;
 }
 
-int WriteLoadSaveDescriptions()
+int LoadSaveDescriptionsForSave(int slot, SaveFileBytes* file)
 {
-    SaveFileBytes file{"saveDescs", {}};
-    for (const auto& description : g_loadsave_slot_descriptions) {
-        std::string line(description, strnlen(description, LOADSAVE_DESCRIPTION_BYTES - 1));
+    if (slot != g_loadsave_pending_slot || file == nullptr) return 0;
+    file->path = "saveDescs";
+    file->bytes.clear();
+    for (int i = 0; i < LOADSAVE_SLOTS; ++i) {
+        // A slot without a game keeps a blank line, never the empty-slot text the list shows for it: a game saved
+        // there later would otherwise be named by that text.
+        const int at = LOADSAVE_FIRST_SLOT + i;
+        const char* description = g_loadsave_slot_descriptions[i];
+        std::string line;
+        if (at == slot || (SaveSlotHoldsGame(at) && !is_empty_slot_text(description)))
+            line.assign(description, strnlen(description, LOADSAVE_DESCRIPTION_BYTES - 1));
         for (char& c : line)
             if (c == '\n' || c == '\r') c = ' ';
-        file.bytes.insert(file.bytes.end(), line.begin(), line.end());
-        file.bytes.push_back('\n');
+        file->bytes.insert(file->bytes.end(), line.begin(), line.end());
+        file->bytes.push_back('\n');
     }
-    const int saved_errno = g_save_errno;
-    const int written = save_write_files_replacing(&file, 1);
-    const int error = g_save_errno;
-    g_save_errno = saved_errno;
-    g_loadsave_descriptions_unwritten = written == 0;
-    if (!written)
-        std::fprintf(stderr, "valdrenne: the save descriptions could not be written to %s (%s); the list keeps them until "
-                     "the program ends and the next save writes them again\n",
-                     save_file_open_path(file.path.c_str()).c_str(), valdrenne_write_failure_words(error));
-    return written;
+    return 1;
 }
 
 void DrawLoadSaveButton(const PageBounds* bounds, EncodedSprite* const* looks, int width, int height, char* text,
@@ -424,7 +422,7 @@ void DrawLoadSaveButton(const PageBounds* bounds, EncodedSprite* const* looks, i
         // One character cell per blank typed past the end of the text.
         const int past = g_loadsave_cursor_index > static_cast<int>(length) ? g_loadsave_cursor_index - static_cast<int>(length) : 0;
         // At the foot of the line (the caret is drawn 5 rows under the y it is given): across the letters' middle
-        // it read as a dash typed after the text.
+        // it would read as a dash typed after the text.
         DrawBlinkingNameCaretOn(bounds, colour, margin + caret_x + 8 * past, std::min(y + GetFontStyleSize(font_slot) - 3, h - 8), 0);
     }
 }
@@ -512,7 +510,7 @@ int RunLoadSaveMenu(int save)
         g_loadsave_slot_has_data[i] = save || holds_game[i] ? 1 : 0;
         if (!holds_game[i])
             std::snprintf(g_loadsave_slot_descriptions[i], LOADSAVE_DESCRIPTION_BYTES, "%s", LoadSaveEmptySlotText());
-        else if (g_loadsave_slot_descriptions[i][0] == '\0')
+        else if (g_loadsave_slot_descriptions[i][0] == '\0' || is_empty_slot_text(g_loadsave_slot_descriptions[i]))
             CommitLoadSaveDescription(LOADSAVE_FIRST_SLOT + i, "");
     }
     for (MenuControl& c : g_loadsave_menu_controls) ScaleMenuControlOnce(&c);

@@ -1,8 +1,9 @@
 // The load and save menu: the ten player slots (4-13) as buttons with one description each, chosen to load a game
 // or to save into; when saving, the player then types the slot's description, and a save into a slot that holds a
 // game asks before replacing it. The descriptions live in the text file "saveDescs" of the user-data folder, ten
-// lines in slot order, read each time the menu opens and rewritten whole (beside the old file, then renamed over
-// it) when a save's description is committed; while a rewrite has failed, the descriptions in memory stand.
+// lines in slot order (a blank line for a slot without a game), read each time the menu opens and rewritten whole
+// with the files of the save whose description was typed: the game and its name are put in place together or not
+// at all, so a slot that holds a game always has the name the player gave it.
 //
 // Pictures: "menopt.pic" (the backdrop), "optbox.pic" (the frame pieces and the button caps), "BuyButtons.spr"
 // (entries 3 and 4: the cancel button's looks). Texts: the "LOADSAVE" lines of the adventure strings (0 the save
@@ -14,6 +15,7 @@
 #include "adventure/adventure_menu_controls.h"
 #include "art/lib.h"
 #include "art/sprite.h"
+#include "data/savegame.h"
 
 #define LOADSAVE_SLOTS 10
 #define LOADSAVE_FIRST_SLOT 4
@@ -44,14 +46,14 @@ const char* LoadSaveEmptySlotText();
 int ApplyLoadSaveDescriptionKey(char* text, int key);
 // The description a commit stores: the text, or "Save Slot n" (n = slot - 3) when it is empty.
 void CommitLoadSaveDescription(int slot, const char* text);
-// The description typed in the save menu waits for the save into its slot: saved, it is written to "saveDescs";
+// The description typed in the save menu waits for the save into its slot: saved, it stays (the save wrote it);
 // otherwise (or for another slot) the old description comes back.
 void SettleLoadSaveDescription(int slot, int saved);
-// Reads "saveDescs" into the descriptions (missing lines empty). 1 when the file was there, or when the last write of
-// it failed (the descriptions in memory are then kept: they are the newer).
+// Reads "saveDescs" into the descriptions (missing lines empty). 1 when the file was there.
 int ReadLoadSaveDescriptions();
-// Writes the ten descriptions to "saveDescs", replacing it whole. 1 when written; 0 said on standard error with why.
-int WriteLoadSaveDescriptions();
+// When a description typed in the menu waits for the save into this slot: "saveDescs" as that save writes it, among
+// its files, and 1; else 0 (the save leaves the file alone).
+int LoadSaveDescriptionsForSave(int slot, SaveFileBytes* file);
 
 // Drawing (bounds' page, design units scaled): a slot button of the width x height at the page's origin with the
 // text cut from its end until it fits; the decorated frame.

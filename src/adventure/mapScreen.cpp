@@ -372,7 +372,7 @@ void draw_view(int view)
 }
 
 // The player's mark at the player's tile, lit for 10 ticks and dark for the next 10: a square with an edge of the
-// other look, so that it shows on light and dark land alike (a 4-pixel dot of one colour was lost on the map).
+// other look, so that it shows on light and dark land alike (a small dot of one colour is lost on the map).
 int g_mark_phase = -1;
 void blink_player_mark()
 {

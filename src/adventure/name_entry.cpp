@@ -92,7 +92,7 @@ void show_panel()
 }
 
 // The panel's font made smaller while a long name, centred, would leave no room for the caret after it inside the
-// field (a 25-letter name ran past both ends of the field, its caret outside it); the size is put back on leaving.
+// field (the longest names are wider than the field in the panel's own size); the size is put back on leaving.
 class NameFont {
 public:
     explicit NameFont(const char* name) : slot_(g_page0_window_bounds.font_slot), kept_(GetFontStyleSize(slot_))
@@ -171,9 +171,9 @@ void GetNameEntryDoneButtonRect(int* rect)
 
 void GetNameEntryCaretRect(const char* name, int cursor, int* rect)
 {
-    // The caret stands after the characters before it as the panel's font draws them: a fixed 8 pixels a character
-    // put it over the last letters of a long name in a proportional font. Blanks typed past the end (Right, Tab)
-    // are not in the name yet and keep 8 pixels each.
+    // The caret stands after the characters before it as the panel's font draws them: the font is proportional, so
+    // a fixed 8 pixels a character would put it over the last letters of a long name. Blanks typed past the end
+    // (Right, Tab) are not in the name yet and keep 8 pixels each.
     const PageBounds one = page_one();
     const NameFont font(name);
     const int length = static_cast<int>(std::strlen(name));
@@ -184,9 +184,9 @@ void GetNameEntryCaretRect(const char* name, int cursor, int* rect)
     const int left = panel_left + kFieldX + kFieldW / 2 - MeasureTextSpanWidth(&one, name, length) / 2;
     // Blanks typed past the end with Tab keep the caret inside the field, at its end at most.
     rect[0] = std::min(left + MeasureTextSpanWidth(&one, name, before) + 8 * past, panel_left + kFieldX + kFieldW - kFieldMargin - kCaretW);
-    // Under the name, at the foot of its line: a caret at the place the fixed design put it, the middle of a
-    // line of this taller font, read as a hyphen typed after the name. The name's line is centred 56 rows into
-    // the panel.
+    // Under the name, at the foot of its line: across the middle of a line of this taller font, where the fixed
+    // design places it, the caret would read as a hyphen typed after the name. The name's line is centred 56 rows
+    // into the panel.
     rect[1] = S(300) + 56 + GetFontLineHeight(one.font_slot) / 2 + 1;
     rect[2] = kCaretW;
     rect[3] = 2;
@@ -230,9 +230,9 @@ int ApplyNameEntryKey(char* name, int key, int max)
         return 0;
     default: break;
     }
+    if ((key & ~0xFF) != 0) return 0;
     const int c = key & 0xFF;
-    const bool wanted = c == ' ' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    if (!wanted || length >= max) return 0;
+    if (!IsNameCharacter(c) || length >= max) return 0;
     if (g_name_entry_insert_mode && caret < length) {
         std::memmove(name + caret + 1, name + caret, static_cast<size_t>(length - caret + 1));
         ++length;
@@ -243,6 +243,26 @@ int ApplyNameEntryKey(char* name, int key, int max)
     if (caret >= length) name[caret + 1] = '\0';
     ++caret;
     return 0;
+}
+
+const char* const kNameEntryRefusedText = "That character cannot be used";
+
+int IsNameCharacter(int c)
+{
+    if (c == ' ' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return 1;
+    // Windows-1252's letters above ASCII: S, OE and Z with their accents and their small forms, Y with diaeresis, and
+    // the Latin-1 letters but for the multiplication and division signs.
+    switch (c) {
+    case 0x8A: case 0x8C: case 0x8E: case 0x9A: case 0x9C: case 0x9E: case 0x9F: return 1;
+    default: break;
+    }
+    return c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7 ? 1 : 0;
+}
+
+int NameEntryRefusesCharacter(int key)
+{
+    if (key == ADVENTURE_KEY_UNUSABLE_CHARACTER) return 1;
+    return (key & ~0xFF) == 0 && key >= 0x20 && key != 0x7F && !IsNameCharacter(key) ? 1 : 0;
 }
 
 void DrawBlinkingNameCaret(int colour, int x, int y, int cursor)
@@ -278,6 +298,7 @@ int RunNameEntryDialog(char* name)
     ClearInputAndWaitForMouseRelease();
     g_name_entry_cursor = static_cast<int32_t>(std::strlen(name));
     int answer = 1;
+    bool refused = false;
     while (answer == 1) {
         UpdateMouseSnapshot();
         draw_done_button();
@@ -295,13 +316,19 @@ int RunNameEntryDialog(char* name)
                 answer = 0;
             } else if (key == 0x011B || key == 0x1B) {
                 answer = -1;
+            } else if (NameEntryRefusesCharacter(key)) {
+                // Said where the character would have gone, until the next key.
+                refused = true;
+                restore_panel(kNameEntryRefusedText);
+                draw_done_button();
             } else {
+                refused = false;
                 ApplyNameEntryKey(name, key, NAME_ENTRY_MAX_LENGTH);
                 restore_panel(name);
                 draw_done_button();
             }
         }
-        if (answer == 1) {
+        if (answer == 1 && !refused) {
             int caret[4];
             GetNameEntryCaretRect(name, g_name_entry_cursor, caret);
             DrawBlinkingNameCaret(kNameInk, caret[0], caret[1] - 5, 0);

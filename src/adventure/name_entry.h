@@ -27,6 +27,14 @@ int RunVisagerieFlow();
 int RunNameEntryDialog(char* name);
 // One key of the adventure's key codes applied to the name (at most max characters): 1 for Enter, else 0.
 int ApplyNameEntryKey(char* name, int key, int max);
+// The characters a typed name or save description takes: the blank, the digits and the letters of the game's code
+// page (A-Z, a-z and the accented letters of Windows-1252, which its fonts draw).
+int IsNameCharacter(int c);
+// 1 for a typed character the name does not take: a punctuation mark or other sign, or a character the game's code
+// page has no form for (ADVENTURE_KEY_UNUSABLE_CHARACTER). The name entry says so in its field.
+int NameEntryRefusesCharacter(int key);
+// What the name's field says in the name's place while a refused character is the last key typed.
+extern const char* const kNameEntryRefusedText;
 // The caret under the name: two short lines, blinking with the user-interface ticks.
 void DrawBlinkingNameCaret(int colour, int x, int y, int cursor);
 // The same on the bounds' page (the save menu draws its description's caret off screen).

@@ -66,6 +66,7 @@ char** text_table(char**& table, bool& loaded, const char* name)
     if (!loaded) {
         char scratch[INI_LINE_BYTES] = "";
         table = LoadIniEscapedStringTable(g_advbuttons_ini_file, name, scratch);
+        SayIniTableFault(name);
         loaded = true;
     }
     return table;
@@ -181,8 +182,8 @@ void DrawOpeningMenuEntry(int row, int look)
     const int text_y = e.y + f + g_opening_menu_icon_size / 2 - GetFontStyleSize(6) / 2;
     // The entry's row of the board, from its left edge to the board's frame (x 465).
     const PageTextBox box(&one, e.x, e.y, ScaleUiCoordinate(kOpeningBoardRight) - e.x, g_opening_menu_entry_height);
-    // A disabled entry's words are dimmed with its grey button: in the bright ink of the others they read as a
-    // choice the player can make.
+    // A disabled entry's words are dimmed with its grey button, so that they do not read as a choice the player
+    // can make.
     const int ink = look == 3 ? palette_index_nearest(kDisabledEntryInk) : 156;
     DrawFormattedTextShadowed(&one, ink, e.x + f + ScaleUiCoordinate(36), text_y, "%s", opening_text(row));
     copy_rect(1, e.x, e.y, strip_w, strip_h, 0, e.x, e.y);

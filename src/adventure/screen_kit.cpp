@@ -38,6 +38,7 @@ char** ScreenKitButtonTable(const char* name)
     if (found != tables.end()) return found->second;
     char scratch[INI_LINE_BYTES] = "";
     char** table = g_advbuttons_ini_file != nullptr ? LoadIniEscapedStringTable(g_advbuttons_ini_file, name, scratch) : nullptr;
+    if (g_advbuttons_ini_file != nullptr) SayIniTableFault(name);
     // A run keeps its tables (FreeAllIniStringTables at its end frees every table): a missing one is asked again.
     if (table != nullptr) tables[name] = table;
     return table;

@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "adventure/statwin_text.h"
 #include "win32/asset_manager.h"
 #include "win32/clock.h"
+#include "win32/data_file_message.h"
 #include "win32/file_io.h"
 #include "win32/magsnd_sdl_adapter.h"
 #include "win32/sdl.h"
@@ -81,13 +83,27 @@ struct Scene {
     const StatwinWriter* words = nullptr;
 };
 
+// A picture or scene of the window that cannot be shown leaves a gap the player sees: the file is named once for the
+// run, as the data folder holds it and whether it is gone or damaged; SDL's reason is a detail.
+void report_media(const char* name)
+{
+    static std::set<std::string> reported;
+    if (!reported.insert(name).second) return;
+    char relative[300], full[VALDRENNE_PATH_BUFFER];
+    std::snprintf(relative, sizeof relative, "%s/%s", STATWIN_FOLDER, name);
+    const bool joined = valdrenne_assets_join_path(full, sizeof full, relative);
+    std::fprintf(stderr, "valdrenne: %s %s; the stats window shows nothing in its place\n", relative,
+                 joined ? valdrenne_data_file_state(full) : "is missing from the data folder");
+    SDL_Log("statwin: %s: %s", relative, SDL_GetError());
+}
+
 SDL_IOStream* open_media(const char* name)
 {
     char relative[300], full[VALDRENNE_PATH_BUFFER];
     std::snprintf(relative, sizeof relative, "%s/%s", STATWIN_FOLDER, name);
     if (!valdrenne_assets_join_path(full, sizeof full, relative)) return nullptr;
     SDL_IOStream* io = valdrenne_open_file_io(full, "rb");
-    if (io == nullptr) SDL_Log("statwin: could not open %s", full);
+    if (io == nullptr) report_media(name);
     return io;
 }
 
@@ -97,7 +113,7 @@ SDL_Texture* load_texture(const char* name)
     SDL_IOStream* io = open_media(name);
     if (io == nullptr) return nullptr;
     SDL_Texture* texture = IMG_LoadTexture_IO(g_renderer, io, true);
-    if (texture == nullptr) SDL_Log("statwin: could not load %s: %s", name, SDL_GetError());
+    if (texture == nullptr) report_media(name);
     return texture;
 }
 
@@ -161,7 +177,7 @@ void write_go_on(StatwinWriter& writer, const Frame& f, int y)
 }
 
 // The standings' words: each standing wizard's name over its place, its figures, the legend and how to go on under
-// the hall. The hall itself holds no word but its title: names and figures in it covered the figures and bars.
+// the hall. The hall itself holds no word but its title: names and figures in it would cover its figures and bars.
 // Each stands in its wizard's column: the name in the column's part above the hall, the figures in its part below
 // it; the legend and how to go on in bands across the output.
 void write_standings(StatwinWriter& writer, const Frame& f, const StatwinData& data)
@@ -326,7 +342,7 @@ int run_animation(const char* name, Scene& scene)
     if (io == nullptr) return 0;
     IMG_Animation* animation = IMG_LoadAnimationTyped_IO(io, true, "WEBP");
     if (animation == nullptr || animation->count <= 0) {
-        SDL_Log("statwin: could not decode %s: %s", name, SDL_GetError());
+        report_media(name);
         if (animation != nullptr) IMG_FreeAnimation(animation);
         return 0;
     }

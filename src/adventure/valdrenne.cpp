@@ -501,7 +501,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show)
         LoadTextSectionLines("AdvStrings.txt", section);
     if (const std::string failure = text_file_failure(); !failure.empty()) return start_up_failure(failure.c_str());
     if (!LoadAdvBlocksFile("AdvBlocks.txt"))
-        return start_up_failure("Couldn't load the strings from the AdvBlocks.txt file");
+        return start_up_failure((std::string("Couldn't load the strings: AdvBlocks.txt ") + AdvBlocksFault()).c_str());
     InitializeDuelUiGlobalIds();
     InstallAdventureSaveHooks();
     // The creature definitions for the duels and the card picker for the lists shown outside them.

@@ -181,8 +181,8 @@ void run_world_magic_offer(int town)
     int framed[4];
     WorldMagicPagePanel(framed);
     panel.emplace(&g_page0_window_bounds, framed[0], framed[1], framed[2], framed[3]);
-    // The title stands above the magic's box, clear of its border (centred on the box's top edge, the border ran
-    // through its letters).
+    // The title stands above the magic's box, clear of its border (centred on the box's top edge, the border would
+    // run through its letters).
     draw_centred(123, 374, 76 - line_height / 2 - 2, visit_text(29));
     const int price_y = 200;
     draw_centred(64, 320, price_y - line_height, AdvTextLine(g_adv_worldmagic_names, k));
@@ -334,7 +334,7 @@ void run_services_screen(int town)
     AddMenuControlsToContext(g_town_icon_menu_controls, 5, level);
     BuildTownServicesLabels(town);
     // The labels stay on while the screen waits: an icon drawn lit under the pointer, or back to normal, draws its
-    // label's plank over its ring again (drawn alone, the lit ring ran through the label's letters).
+    // label's plank over its ring again (drawn alone, the lit ring would run through the label's letters).
     g_town_menu_show_tooltips = 1;
     RenderCurrentMenuContextControls();
     g_town_menu_result_state = 0;
@@ -718,7 +718,7 @@ void TriggerWizardSiegeNewsflash(int colour)
                     wizard_name(colour), creature, name);
     std::snprintf(g_ui_message_buffer, sizeof g_ui_message_buffer, "%s\n%s", AdvTextLine(g_adv_newsflash, 0), second);
     // Written as every army's news is, in dark ink between the page's rules: in the world's large font across the
-    // page's middle, the line ran past both edges of the screen, light on the pale paper.
+    // page's middle the line would run past both edges of the screen, light on the pale paper.
     const int32_t font = g_page0_window_bounds.font_slot;
     ShowWizardNews(g_ui_message_buffer);
     g_page0_window_bounds.font_slot = font;

@@ -95,8 +95,8 @@ void append_line(char* out, size_t size, const char* format, const Args&... args
     }
 }
 
-// The wise man's words keep to the left two thirds of his room, the dark part of its picture: a long first line ran
-// into his staff. The box moves left as far as the room's edge to keep there.
+// The wise man's words keep to the left two thirds of his room, the dark part of its picture: a long first line
+// would run into his staff. The box moves left as far as the room's edge to keep there.
 int run_in_room(const char* text, int x, int y)
 {
     const int left = ScaleUiCoordinate(VISIT_BACKDROP_X) + ScaleUiCoordinate(kRoomMargin);

@@ -262,8 +262,8 @@ int run_offer(Encounter& e)
     else
         text += EncounterLine(AdvLine(g_adv_encounter_preduel, 23), amulets, AdvLine(g_adv_encounter_preduel, (amulets == 1 ? 24 : 29) + amulet));
     text += std::string("\n") + AdvLine(g_adv_encounter_preduel, 34) + "\n";
-    // The offer takes the place of the choices just answered: drawn over them, their box and a line of theirs stayed
-    // around it, and it covered the player's ante card.
+    // The offer takes the place of the choices just answered: drawn over them, their box and a line of theirs would
+    // stay around it, and it would cover the player's ante card.
     draw_preduel_screen(e);
     draw_ante_cards(e);
     int answer = RunTextMenuAt(text.c_str(), CenteredTextMenuLeft(text.c_str()), choice_menu_top());

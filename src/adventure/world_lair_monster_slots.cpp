@@ -329,8 +329,8 @@ void ShowWizardNews(const char* text)
     AnimateVisitBackdropZoomIn("newsback.pic");
     PageBounds screen = ScreenKitPage(0, 5);
     // The news is written in dark ink on the paper, one line in each gap between its ruled lines (design y 134 and
-    // every 28 below it; up to five lines stay above the seal in the corner): light letters vanished into the
-    // cream, and the world's large font ran over the frame and across the rules.
+    // every 28 below it; up to five lines stay above the seal in the corner): light letters would vanish into the
+    // cream, and the world's large font would run over the frame and across the rules.
     const int size = GetFontStyleSize(5);
     SetFontStyleSize(5, ScaleUiCoordinate(12));
     g_page0_window_bounds.font_slot = 5;

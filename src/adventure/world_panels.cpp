@@ -247,7 +247,7 @@ constexpr int kPanelX = 403, kPanelY = 329, kPanelW = 219, kPanelH = 97;
 constexpr int kClockX = 570, kClockY = 349;
 // The text: right of the white amulet, left of the clock, a few units in from the picture's edges.
 // The text's box keeps a few units off the dark ground's top and bottom edges (334 and 421): lines drawn from edge
-// to edge read as one block with the frame.
+// to edge would read as one block with the frame.
 constexpr int kTextLeft = kQuestTextLeft, kTextRight = 564, kTextTop = 337, kTextBottom = 418;
 // The text's font and the smallest size it is fitted down to when a long message would not fit its lines.
 constexpr int kTextFontSlot = 1;
@@ -292,7 +292,7 @@ void RecordInterfaceFrameCaptions(const PageBounds* page)
 void DrawAdventureInterfaceLayout(int full)
 {
     // The deck's counts as the pool holds them now: a screen that took a card (a lost ante) redraws the strip
-    // before the world's frame loop counts again, and showed the count from before.
+    // before the world's frame loop counts again, which would otherwise show the count from before.
     RecountDeckCardTotals();
     g_page0_window_bounds.font_slot = 4;
     // The status strip: its background from the kept panel, then the four numbers, each in its stretch of the

@@ -353,9 +353,9 @@ void draw_places(int tx, int ty, int sx, int sy, int layer, int queue)
                    table_entry(g_location_marker_sprite_entries, 128, pair[1]));
     }
     if (town == g_current_quest_destination && layer != 1) {
-        // The name is drawn over the view once a frame (draw_quest_label), not into the cached terrain: there the
-        // scroll moved it along with the picture and the next strip drew it again, and its end was cut off where
-        // the cache ends.
+        // The name is drawn over the view once a frame (draw_quest_label), not into the cached terrain: the scroll
+        // moves the cache's picture, which would carry the name along, draw it again with the next strip and cut
+        // its end where the cache ends.
         if (queue != 0) g_quest_label = {true, sx + tile_w() / 2, sy + h / 2, town};
         if (t.kind == 4) {
             const int colour = single_colour_of_tile(tx, ty);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -148,17 +149,29 @@ int LoadPcxPalette(const char* path, void* palette_target)
 
 int ExportEncodedImage(int page, int x, int y, int width, int height, int palette_flag, const char* path)
 {
-    if (path == nullptr || x < 0 || width < 0 || height < 0 || width > RPBITS_ROW_BUFFER_BYTES - x) return -1;
+    if (path == nullptr || x < 0 || width < 0 || height < 0 || width > RPBITS_ROW_BUFFER_BYTES - x) {
+        errno = EINVAL;
+        return -1;
+    }
     FileReplacement replacement;
     int fd = valdrenne_replacement_open(path, &replacement);
     if (fd < 0) return -1;
     bool ok = true;
+    errno = 0;
     if (palette_flag) ok = WriteRpBitsPalette(fd) == PALETTE_BLOCK_BYTES;
     if (ok) ok = EncodeRpBitsImage(fd, ReadGraphicsScanline, page, x, y, width, height) == 0;
-    if (::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
+    int error = errno;
+    if (::fsync(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
     if (!ok) {
         valdrenne_replacement_discard(&replacement);
+        errno = error != 0 ? error : EIO;
         return -1;
     }
     return valdrenne_replacement_commit(&replacement) ? 0 : -1;

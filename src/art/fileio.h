@@ -23,8 +23,8 @@ int LoadPcxPalette(const char* path, void* palette_target);
 
 // Writes the rectangle of the page as a ".pic" file, with the full block of the current graphics palette
 // first when palette_flag is set. The file is written beside its place and renamed over it, so a failed
-// write leaves an older file whole. Answers 0, or -1 when the file cannot be written or the rectangle does
-// not fit the encoder's row buffer.
+// write leaves an older file whole. Answers 0, or -1 (errno set) when the file cannot be written or the rectangle
+// does not fit the encoder's row buffer.
 int ExportEncodedImage(int page, int x, int y, int width, int height, int palette_flag, const char* path);
 // The 320 x 200 rectangle at (0, 0) without palette block.
 int ExportGraphicsPage(int page, const char* path);

@@ -141,7 +141,7 @@ bool blocks_declared(int defender)
 }
 
 // The person sees the computer's blocks before any damage is dealt, whatever the stops say: without a question
-// here a blocked attack went from the declaration to the dead in one go, and the blocks were never on the screen.
+// here a blocked attack would go from the declaration to the dead in one go, the blocks never on the screen.
 // The stop asks as the other stops do; a one-off stop the person had set further on is kept unless the answer sets
 // another.
 void show_blocks_before_damage(int player)

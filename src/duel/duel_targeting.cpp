@@ -609,8 +609,8 @@ void duel_set_pick_observer(DuelPickObserver observer, void* context)
 
 void duel_pause_for_person(int milliseconds)
 {
-    // A seeded or scripted chooser reads nothing off the screen: pausing for it only stretches a real-clock
-    // run (a measured duel once slept 644 of its 662 seconds here) and skews its decision times.
+    // A seeded or scripted chooser reads nothing off the screen: pausing for it only stretches a real-clock run
+    // (most of a duel's time would be spent here) and skews its decision times.
     if (duel_in_simulation()) return;
     const DuelScreenInterface* screen = duel_screen();
     if (screen->choices_wait_for_input == nullptr || screen->choices_wait_for_input() == 0) return;

@@ -67,7 +67,7 @@ void free_pictures()
 }
 
 // The room between a plate's edges and its text: a third of a one-line plate's height, which keeps the letters clear of
-// the studs the plate carries near its ends (with a quarter, the first letter stood on the left stud).
+// the studs the plate carries near its ends (with a quarter, the first letter would stand on the left stud).
 int plate_margin(int one_line_height)
 {
     return one_line_height / 3;

@@ -86,7 +86,7 @@ void notify_parent(HWND window, int high)
 // The font's text height and external leading, measured on a DC of the window.
 
 // An option as wide as the list or narrower: one wider is drawn in a smaller cut of the list's font, the DC scaled
-// down about its start until it fits, where it ran past the list's edge and was cut.
+// down about its start until it fits, rather than run past the list's edge and be cut there.
 void text_fitted(HDC dc, int x, int y, const char* text, int length, int width, int room)
 {
     if (width <= room || room <= 0) {

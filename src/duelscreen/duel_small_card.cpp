@@ -379,8 +379,8 @@ void draw_powertoughness_on_smallcard(HDC dc, const RECT* r, int power, int toug
     format_small_card_power_toughness(text, sizeof(text), power, toughness);
     const int saved = SaveDC(dc);
     // The figures stand on a dark plate of their own, light on dark whatever the card's picture holds at its
-    // corner (a white card's sky, the picture's own small print): on the picture itself they were lost on light
-    // grounds and ran into what the picture shows there.
+    // corner (a white card's sky, the picture's own small print): on the picture itself they would be lost on
+    // light grounds and run into what the picture shows there.
     const RECT plate = figures_plate_units(select_figures(dc, *r, text));
     SetTextAlign(dc, TA_RIGHT | TA_BOTTOM);
     SetBkMode(dc, TRANSPARENT);

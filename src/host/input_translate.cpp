@@ -1,5 +1,7 @@
 #include "host/input_translate.h"
 
+#include "adventure/adventure_input.h"
+
 HeldArrows g_held_arrows;
 
 namespace {
@@ -231,5 +233,19 @@ size_t valdrenne_utf8_to_windows_1252(const char* text, char* out, size_t size)
         if (byte > 0) out[written++] = static_cast<char>(byte);
     }
     out[written] = '\0';
+    return written;
+}
+
+size_t adventure_typed_text_codes(const char* text, int32_t* codes, size_t max)
+{
+    if (codes == nullptr) return 0;
+    size_t written = 0;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text != nullptr ? text : "");
+    while (*p != 0 && written < max) {
+        uint32_t code_point;
+        p += decode_utf8(p, &code_point);
+        const int byte = code_point == 0xFFFFFFFFu ? -1 : windows_1252_byte(code_point);
+        codes[written++] = byte > 0 ? byte : ADVENTURE_KEY_UNUSABLE_CHARACTER;
+    }
     return written;
 }

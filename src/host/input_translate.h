@@ -59,3 +59,7 @@ int32_t visagerie_key_code(SDL_Keycode key);
 // Windows-1252 form (and malformed bytes) are dropped, as is what does not fit. Answers the bytes written
 // without the NUL.
 size_t valdrenne_utf8_to_windows_1252(const char* text, char* out, size_t size);
+// Each character of typed UTF-8 text as one adventure key code, in order: its Windows-1252 byte, or
+// ADVENTURE_KEY_UNUSABLE_CHARACTER for a character the code page has no form for (a malformed byte counts as one).
+// Answers the number of codes written, at most max.
+size_t adventure_typed_text_codes(const char* text, int32_t* codes, size_t max);

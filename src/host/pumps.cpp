@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "adventure/adventure_input.h"
 #include "art/lib.h"
@@ -201,9 +202,11 @@ void valdrenne_host_pump()
             keep_key(adventure_key_up_code(event.key.key), false);
             break;
         case SDL_EVENT_TEXT_INPUT: {
-            // One character per text event reaches the adventure, as its keyboard model has room for.
-            std::string text = typed_text(event);
-            if (!text.empty()) keep_key(static_cast<unsigned char>(text[0]), g_last_key_down_repeated);
+            // Every character of the text is a key of its own: an input method commits a whole word in one event.
+            const char* text = event.text.text != nullptr ? event.text.text : "";
+            std::vector<int32_t> codes(std::strlen(text));
+            codes.resize(adventure_typed_text_codes(text, codes.data(), codes.size()));
+            for (const int32_t code : codes) keep_key(code, g_last_key_down_repeated);
             break;
         }
         case SDL_EVENT_MOUSE_MOTION:

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "adventure/adventure_save.h"
 #include "adventure/portrait_sprites.h"
@@ -10,6 +13,7 @@
 #include "adventure/valdrenne.h"
 #include "adventure/world_records.h"
 #include "art/fileio.h"
+#include "art/page_access.h"
 #include "art/sprite.h"
 #include "data/global_state.h"
 #include "host/host_frame.h"
@@ -59,8 +63,9 @@ void replace_name_entry_portrait_sprite()
     g_sprite_blob_byte_count = 0;
 }
 
-// face.pic onto a new page 4, the portrait sprites built from it; the page is then kept out of the table.
-bool load_portrait_page(const char* path)
+// face.pic, or the portrait the editor kept for the run when it could not write it, onto a new page 4, the portrait
+// sprites built from it; the page is then kept out of the table.
+bool load_portrait_page(const char* path, const std::vector<uint8_t>& kept)
 {
     valdrenne_release_visagerie_portrait_page();
     GraphicsPage* page = CreateGraphicsPage(kPortraitPage, FACE_PORTRAIT_WIDTH, FACE_PORTRAIT_HEIGHT, 8);
@@ -68,21 +73,39 @@ bool load_portrait_page(const char* path)
     SetGraphicsPage(kPortraitPage, page);
     ClearGraphicsPageWithPaletteColor(kPortraitPage, 0);
     PageBounds bounds{kPortraitPage, 0, 0, FACE_PORTRAIT_WIDTH - 1, FACE_PORTRAIT_HEIGHT - 1, 1, 15, 4, 0};
-    LoadPcxIntoPageNoPalette(kPortraitPage, path);
+    const auto fill = [&] {
+        if (kept.empty()) {
+            LoadPcxIntoPageNoPalette(kPortraitPage, path);
+            return;
+        }
+        for (int y = 0; y < FACE_PORTRAIT_HEIGHT; ++y)
+            std::memcpy(ArtPageRow(page, y), &kept[static_cast<size_t>(y) * FACE_PORTRAIT_WIDTH], FACE_PORTRAIT_WIDTH);
+    };
+    fill();
     BuildVisageriePortraitSprites(&bounds);
-    LoadPcxIntoPageNoPalette(kPortraitPage, path);
+    fill();
     replace_name_entry_portrait_sprite();
     g_visagerie_page4_dib = page;
     g_graphics_pages[kPortraitPage] = nullptr;
     return true;
 }
 
+// A picture of the name's screen the folder does not hold leaves the screen without it: said once for each picture.
+bool present_or_said(const char* picture, const char* without)
+{
+    if (data_file_present(picture)) return true;
+    static std::set<std::string> told;
+    if (told.insert(picture).second)
+        std::fprintf(stderr, "valdrenne: %s is missing from the data folder; the name is asked %s\n", picture, without);
+    return false;
+}
+
 void show_pedestal()
 {
     const int width = global_screen_width, height = global_screen_height;
-    if (data_file_present("pedstls.pic")) LoadPcxPalette("pedstls.pic", PALETTE_TARGET_APPLY);
+    if (present_or_said("pedstls.pic", "in the portrait's own colours")) LoadPcxPalette("pedstls.pic", PALETTE_TARGET_APPLY);
     const char* pedestal = pedestal_picture();
-    if (data_file_present(pedestal)) LoadPcxResource(1, width - 640, height - 480, pedestal, nullptr);
+    if (present_or_said(pedestal, "without the pedestal")) LoadPcxResource(1, width - 640, height - 480, pedestal, nullptr);
     // The bounds' right and bottom are past their last pixel: the picture reaches the screen's last row.
     const PageBounds back{1, 0, 0, width, height, 1, 15, 4, 0};
     StretchBlitGraphicsRect(&back, width - 640, height - 480, 640, 480, &back, 0, 0, width, height);
@@ -109,8 +132,9 @@ int32_t valdrenne_run_visagerie_flow()
     const char* root = valdrenne_user_data_root();
     if (std::strcmp(root, ".") != 0) std::snprintf(path, sizeof path, "%s/face.pic", root);
     else std::snprintf(path, sizeof path, "face.pic");
-    char error[VALDRENNE_PATH_BUFFER + 64];
-    if (!visagerie_check_portrait_file(path, error, sizeof error) || !load_portrait_page(path)) {
+    char error[VALDRENNE_PATH_BUFFER + 64] = "";
+    const std::vector<uint8_t>& kept = visagerie_portrait_kept_for_run();
+    if ((kept.empty() && !visagerie_check_portrait_file(path, error, sizeof error)) || !load_portrait_page(path, kept)) {
         std::fprintf(stderr, "valdrenne: Visagerie did not create a readable face.pic\n");
         std::fprintf(stderr, "valdrenne: %s\n", error);
         return -1;

@@ -248,10 +248,20 @@ int visagerie_face_definitions_load(const char* path, FaceDefinition* table, int
     return count;
 }
 
+namespace {
+
+std::string g_face_buttons_fault;
+
+}  // namespace
+
 int visagerie_face_buttons_load(const char* path, FaceButtonTexts* texts)
 {
+    g_face_buttons_fault.clear();
     FILE* file = valdrenne_fopen(path, "r");
-    if (file == nullptr) return 0;
+    if (file == nullptr) {
+        g_face_buttons_fault = "is missing from the data folder";
+        return 0;
+    }
     char line[256];
     char* fields[6] = {texts->dialog_title, texts->default_file, texts->captions[0],
                        texts->captions[1],  texts->captions[2],  texts->captions[3]};
@@ -260,9 +270,14 @@ int visagerie_face_buttons_load(const char* path, FaceButtonTexts* texts)
     for (int k = 0; k < 6; ++k) {
         if (valdrenne_fgets(line, sizeof line, file) == nullptr) {
             valdrenne_fclose(file);
+            g_face_buttons_fault = "is damaged: it holds " + std::to_string(k) + " of its 7 lines";
             return 1;
         }
         strip_line_end(line);
+        // The texts are plain words: a control character is a byte a damage turned.
+        for (const char* c = line; *c != '\0'; ++c)
+            if (static_cast<unsigned char>(*c) < 0x20 && g_face_buttons_fault.empty())
+                g_face_buttons_fault = "is damaged: its line " + std::to_string(k + 1) + " cannot be read";
         valdrenne_copy_cut_n(fields[k], sizes[k], line, std::strlen(line));
     }
     if (valdrenne_fgets(line, sizeof line, file) != nullptr) {
@@ -270,10 +285,19 @@ int visagerie_face_buttons_load(const char* path, FaceButtonTexts* texts)
         if (std::sscanf(line, "%d %d,%d,%d,%d", &slot, &sizes4[0], &sizes4[1], &sizes4[2], &sizes4[3]) == 5) {
             texts->font_slot = slot;
             for (int k = 0; k < 4; ++k) texts->text_sizes[k] = sizes4[k];
+        } else if (g_face_buttons_fault.empty()) {
+            g_face_buttons_fault = "is damaged: its font line cannot be read";
         }
+    } else if (g_face_buttons_fault.empty()) {
+        g_face_buttons_fault = "is damaged: it holds 6 of its 7 lines";
     }
     valdrenne_fclose(file);
     return 1;
+}
+
+const char* visagerie_face_buttons_fault()
+{
+    return g_face_buttons_fault.c_str();
 }
 
 int visagerie_face_records_to_set(EncodedSprite* const* records, int count, FaceSpriteSet* set)

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "art/lib.h"
 #include "art/sprite.h"
@@ -99,6 +100,9 @@ extern FaceButtonTexts g_face_button_texts;
 // Reads the seven lines of "FaceButtons.txt"; a line that is missing leaves its field as it was. 1 when the file
 // was read.
 int visagerie_face_buttons_load(const char* path, FaceButtonTexts* texts);
+// What was wrong with the file the last load read, as said after its name ("is missing from the data folder", "is
+// damaged: it holds 3 of its 7 lines"); "" when it was whole.
+const char* visagerie_face_buttons_fault();
 
 // ---- controls, slots and preview (face_controls.cpp) ----------------------------------------------------------
 extern FaceControl g_face_controls[FACE_CONTROL_COUNT];
@@ -137,8 +141,11 @@ void visagerie_recent_face_path(char* out, size_t size);
 // The set index noted in "FaceMostRecent.txt" ("%d, %s"): the noted index when it names that entry's file
 // (case-insensitive), 0 when it does not, current when there is no note.
 int visagerie_read_recent_face(int current);
-// Writes the portrait (page 2's 276 x 170 corner, no palette) to the output path: 0, or -1 when it failed.
+// Writes the portrait (page 2's 276 x 170 corner, no palette) to the output path: 0, or -1 (errno set) when it failed.
 int visagerie_export_portrait();
+// The portrait accepted last when it could not be written: its 276 x 170 pixels (the face, then its mask), which the
+// game goes on with for the run; empty when the portrait accepted last was written.
+const std::vector<uint8_t>& visagerie_portrait_kept_for_run();
 // 1 when the file is a readable 276 x 170 picture, as the editor writes the portrait; else 0 with the reason in
 // error.
 int visagerie_check_portrait_file(const char* path, char* error, size_t error_size);

@@ -2,9 +2,12 @@
 // the six layer slots, the composite preview, and the composition written as the portrait.
 #include <strings.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "art/fileio.h"
 #include "art/gfx_palette.h"
@@ -13,7 +16,9 @@
 #include "art/text.h"
 #include "portrait/face_assets.h"
 #include "portrait/visagerie.h"
+#include "win32/data_file_message.h"
 #include "win32/file_io.h"
+#include "win32/file_replace.h"
 #include "win32/winbase_compat.h"
 #include "win32/winuser_compat.h"
 #include "win32/winuser_runtime.h"
@@ -219,6 +224,19 @@ bool composite_has_face()
     return false;
 }
 
+// The composed portrait (page 2's 276 x 170 corner: the face and its mask), kept when it could not be written.
+std::vector<uint8_t> g_portrait_kept_for_run;
+
+void keep_portrait_for_run()
+{
+    GraphicsPage* page = ArtMemoryPage(2);
+    if (page == nullptr || page->width < FACE_PORTRAIT_WIDTH || page->height < FACE_PORTRAIT_HEIGHT) return;
+    g_portrait_kept_for_run.resize(static_cast<size_t>(FACE_PORTRAIT_WIDTH) * FACE_PORTRAIT_HEIGHT);
+    for (int y = 0; y < FACE_PORTRAIT_HEIGHT; ++y)
+        std::memcpy(&g_portrait_kept_for_run[static_cast<size_t>(y) * FACE_PORTRAIT_WIDTH], ArtPageRow(page, y),
+                    FACE_PORTRAIT_WIDTH);
+}
+
 void write_recent_face()
 {
     if (g_face_set_total <= 0) return;
@@ -235,6 +253,13 @@ void write_recent_face()
 int InitializeVisagerieAssets(char* error, size_t error_size)
 {
     visagerie_face_buttons_load("FaceButtons.txt", &g_face_button_texts);
+    // Without the file, or with lines of it lost, the editor's buttons lack their captions: said once for the run.
+    static bool told = false;
+    if (visagerie_face_buttons_fault()[0] != '\0' && !told) {
+        told = true;
+        std::fprintf(stderr, "valdrenne: FaceButtons.txt %s; the portrait editor's buttons go without the texts it lacks\n",
+                     visagerie_face_buttons_fault());
+    }
     build_control_table();
     for (const char* picture : {"FaceArt/facebut1.pcx", "FaceArt/Facfrsh2New.pcx"}) {
         if (!file_present(picture)) {
@@ -423,17 +448,28 @@ void AcceptFaceSelection(int)
             ValdrenneMessageBoxA(g_main_hwnd, text, "Tolva: Visagerie", 0x10);
             return;
         }
-        // A portrait that cannot be written is said so, and the player stays in the editor (Esc still leaves).
+        // A portrait that cannot be written (a full disk, a folder that may not be written) does not stop the new
+        // game: the face goes on for this run, the player is told why in words and that it is not kept beyond it.
+        g_portrait_kept_for_run.clear();
         if (visagerie_export_portrait() != 0) {
-            char text[400];
-            std::snprintf(text, sizeof text, "The portrait could not be written to %s", g_face_output_path);
-            std::fprintf(stderr, "valdrenne: %s\n", text);
-            ValdrenneMessageBoxA(g_main_hwnd, text, "Tolva: Visagerie", 0x10);
-            return;
+            const int error = errno;
+            keep_portrait_for_run();
+            const std::string shown = valdrenne_forward_slashes(std::string(g_face_output_path));
+            const char* why = valdrenne_write_failure_words(error);
+            std::fprintf(stderr, "valdrenne: the portrait could not be written to %s (%s); the game goes on with it for this run\n",
+                         shown.c_str(), why);
+            const std::string text = "The portrait could not be written to " + shown + ": " + why +
+                                     ".\nThe game goes on with this face for this run only.";
+            ValdrenneMessageBoxA(g_main_hwnd, text.c_str(), "Tolva: Visagerie", 0x30);
         }
     }
     write_recent_face();
     g_worker_should_exit = 1;
+}
+
+const std::vector<uint8_t>& visagerie_portrait_kept_for_run()
+{
+    return g_portrait_kept_for_run;
 }
 
 void CycleFaceSet(int row)

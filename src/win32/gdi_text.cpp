@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
@@ -94,6 +95,18 @@ void record_text(DeviceContext* dc, GdiFont* font, const char* text, size_t leng
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
 }
 
+// A font file that opens but cannot draw leaves every text of its font out of the screens (a card's rules, the gold):
+// the player is told which file, once for each file, since a screen redrawn many times a second would repeat it
+// without end; the text it failed on and SDL's reason are details.
+void report_undrawable_font(const GdiFont* font, const char* text, size_t length)
+{
+    static std::set<std::string> reported;
+    if (!reported.insert(font->file_name).second) return;
+    std::fprintf(stderr, "valdrenne: %s is damaged: the texts drawn in its font are left out\n", font->file_name);
+    SDL_Log("gdi: the font file %s could not draw \"%.*s\" (%s)", font->file_name, (int)std::min<size_t>(length, 200), text,
+            SDL_GetError());
+}
+
 SDL_Surface* render_line(GdiFont* font, const std::string& utf8)
 {
     return TTF_RenderText_Blended(font->ttf, utf8.data(), utf8.size(), kWhite);
@@ -114,12 +127,7 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length)
     prepare_font_for_dc(font, dc);
     SurfaceHolder rendered(utf8.empty() ? nullptr : render_line(font, utf8));
     if (rendered.surface == nullptr) {
-        // Said once for each font file, by the file's name: the player can put that file back, and a screen
-        // redrawn many times a second would otherwise repeat it without end.
-        static std::set<std::string> reported;
-        if (reported.insert(font->file_name).second)
-            SDL_Log("gdi: the font file %s could not draw \"%.*s\" (%s); its texts are left out", font->file_name, n,
-                    text, SDL_GetError());
+        if (!utf8.empty()) report_undrawable_font(font, text, (size_t)n);
         return 0;
     }
     int w = rendered.surface->w, h = rendered.surface->h;
@@ -178,8 +186,8 @@ int DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format)
         if (single) {
             s = render_line(font, utf8);
         } else {
-            // Each wrapped line of a centred text is centred on its own: the block alone centred, its shorter
-            // lines stood at its left edge. A line set so is placed on a surface as wide as the wrap, which only a
+            // Each wrapped line of a centred text is centred on its own, not only the block: its shorter lines
+            // would stand at its left edge. A line set so is placed on a surface as wide as the wrap, which only a
             // rectangle of a sane width can have.
             const bool centred = (format & DT_CENTER) != 0 && wrap <= kWidestCentredWrap;
             if (centred) TTF_SetFontWrapAlignment(font->ttf, TTF_HORIZONTAL_ALIGN_CENTER);
@@ -188,7 +196,10 @@ int DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format)
         }
     }
     SurfaceHolder rendered(s);
-    if (s == nullptr) return 0;
+    if (s == nullptr) {
+        if (!utf8.empty()) report_undrawable_font(font, display.data(), display.size());
+        return 0;
+    }
 
     int before_width = 0, prefix_width = 0;
     if (single && prefix >= 0) {

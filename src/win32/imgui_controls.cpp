@@ -235,7 +235,7 @@ bool draw_coloured_radio(const Control& c, bool set)
 
 // A check box in its label's colour (the parent's, or the dialog's text colour): the mark and the box's edge
 // in that colour on an opaque square of the opposite lightness, so that a check reads on any ground, a
-// picture's as well as a plain one. ImGui's own look (a faint mark on a see-through square) vanished on the
+// picture's as well as a plain one. ImGui's own look (a faint mark on a see-through square) vanishes on the
 // duel's parchment.
 bool draw_coloured_checkbox(const Control& c, bool* checked)
 {

@@ -4,10 +4,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
+#include <string>
 
 #include "win32/asset_manager.h"
 #include "win32/clock.h"
+#include "win32/data_file_message.h"
 #include "win32/file_io.h"
+#include "win32/library_output.h"
 
 SoundSlot g_slots[VALDRENNE_SOUND_SLOTS];
 int32_t g_initialized = 0;
@@ -23,6 +27,8 @@ int g_device_requests = 0;
 enum class Device { NotAsked, Open, None };
 Device g_device_state = Device::NotAsked;
 SDL_AudioDeviceID g_device = 0;
+// Set when SDL's audio system would not start.
+bool g_audio_refused = false;
 
 bool have_device()
 {
@@ -33,7 +39,10 @@ bool have_device()
     }
     if (g_device_state == Device::None) return false;
     ++g_device_requests;
-    g_device = SDL_OpenAudioDevice(SDL_AUDIO_DEVICE_DEFAULT_PLAYBACK, nullptr);
+    {
+        const LibraryOutputAside aside("sound: the audio device's opening");
+        g_device = SDL_OpenAudioDevice(SDL_AUDIO_DEVICE_DEFAULT_PLAYBACK, nullptr);
+    }
     if (g_device == 0) {
         g_device_state = Device::None;
         std::fprintf(stderr, "valdrenne: no sound: the audio device could not be opened (%s); the game goes on silent\n",
@@ -86,6 +95,24 @@ bool resolve_sound_path(const char* path, char* out, size_t size)
         if (*p == '\\') *p = '/';
     }
     return true;
+}
+
+// A sound the data folder does not hold whole is not heard: the file is named once for the run, as the folder holds
+// it (the game logic's "x:sound\\hit.wav" is the data folder's sound/hit.wav) and whether it is gone or damaged.
+void report_unplayable(const char* path, const char* resolved)
+{
+    static std::set<std::string> told;
+    if (!told.insert(resolved).second) return;
+    std::string shown = path;
+    if (shown.size() > 2 && is_drive_letter(shown[0]) && shown[1] == ':') {
+        // The asset folder's drive letter, or any drive without a folder after it, names a file of the data folder.
+        if ((shown[0] == 'x' || shown[0] == 'X') && is_separator(shown[2])) shown.erase(0, 3);
+        else if (!is_separator(shown[2])) shown.erase(0, 2);
+    }
+    for (char& c : shown)
+        if (c == '\\') c = '/';
+    std::fprintf(stderr, "valdrenne: the sound %s %s; the game goes on without it\n", shown.c_str(),
+                 valdrenne_data_file_state(resolved));
 }
 
 // min(volume, 400) / 400 with the volume taken as unsigned, so a negative volume is loud, not silent.
@@ -206,13 +233,31 @@ int InitSnd(HWND window)
 {
     g_snd_hwnd = window;
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
-        if (!SDL_InitSubSystem(SDL_INIT_AUDIO)) return VALDRENNE_SND_NO_DEVICE;
+        // Each mode starts the library again: an audio system that would not start is not asked again in the run.
+        if (g_audio_refused) return VALDRENNE_SND_NO_DEVICE;
+        bool started;
+        {
+            const LibraryOutputAside aside("sound: the audio system's start");
+            started = SDL_InitSubSystem(SDL_INIT_AUDIO);
+        }
+        if (!started) {
+            g_audio_refused = true;
+            std::fprintf(stderr, "valdrenne: no sound: the audio system could not be started (%s); the game goes on silent\n",
+                         SDL_GetError());
+            return VALDRENNE_SND_NO_DEVICE;
+        }
         // A new subsystem: its devices are asked for afresh.
         g_device_state = Device::NotAsked;
         g_device = 0;
     }
     g_initialized = 1;
     return VALDRENNE_SND_OK;
+}
+
+SDL_AudioDeviceID valdrenne_sound_playback_device()
+{
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0) return 0;
+    return have_device() ? g_device : 0;
 }
 
 int valdrenne_sound_device_requests()
@@ -299,12 +344,16 @@ int LoadSnd(const char* path, int slot, const SoundParams* params)
     if (!resolve_sound_path(path, resolved, sizeof resolved)) return VALDRENNE_SND_EMPTY;
 
     SDL_IOStream* io = valdrenne_open_file_io(resolved, "rb");
-    if (io == nullptr) return VALDRENNE_SND_EMPTY;
+    if (io == nullptr) {
+        report_unplayable(path, resolved);
+        return VALDRENNE_SND_EMPTY;
+    }
 
     SDL_AudioSpec spec{};
     Uint8* data = nullptr;
     uint32_t length = 0;
     if (decode_wav_stream(io, &spec, &data, &length) != VALDRENNE_SND_OK) {
+        report_unplayable(path, resolved);
         clear_slot(s);
         return VALDRENNE_SND_EMPTY;
     }

@@ -74,8 +74,13 @@ extern HWND g_snd_hwnd;
 extern uint32_t g_lru_clock;
 
 // ---- start and end ----------------------------------------------------------------------------------------
-// Remembers the window; 0 when SDL's audio subsystem is up or starts now (the library is then started), else 9.
+// Remembers the window; 0 when SDL's audio subsystem is up or starts now (the library is then started), else 9. A
+// subsystem that would not start is not asked again in the run, and that the game is silent is said once.
 int InitSnd(HWND window);
+// The one playback device of the run, opened at the first sound and kept while SDL's audio subsystem is up; 0 when
+// the subsystem is down or there is no device (asked once: the first failure is said, and the game goes on silent).
+// The sound library's streams and the movie window's play on it.
+SDL_AudioDeviceID valdrenne_sound_playback_device();
 // Empties every loaded slot, forgets the window and marks the library not started. SDL's audio stays up.
 void ReleaseSnd();
 // Empties every loaded slot; the library stays started.

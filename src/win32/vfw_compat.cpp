@@ -9,6 +9,7 @@
 #include "win32/clock.h"
 #include "win32/file_io.h"
 #include "win32/gdi_compat.h"
+#include "win32/sdl.h"
 #include "win32/winuser_compat.h"
 #include "win32/winuser_runtime.h"
 #include "win32/winuser_timers.h"
@@ -79,16 +80,19 @@ void stop_movie_sound(MovieRecord* record)
     }
 }
 
-// The whole sound is queued before the stream starts, so the stream needs no feed.
+// The whole sound is queued before the stream starts, so the stream needs no feed. The stream is the movie's own but
+// plays on the run's one playback device: a machine without sound is asked for a device once, not at every movie.
 void start_movie_sound(MovieRecord* record)
 {
     if (record->wav_data == nullptr) return;
     stop_movie_sound(record);
-    SDL_AudioStream* stream = SDL_OpenAudioDeviceStream(SDL_AUDIO_DEVICE_DEFAULT_PLAYBACK, &record->wav_spec,
-                                                        nullptr, nullptr);
+    const SDL_AudioDeviceID device = valdrenne_sound_playback_device();
+    SDL_AudioSpec device_spec{};
+    if (device == 0 || !SDL_GetAudioDeviceFormat(device, &device_spec, nullptr)) return;
+    SDL_AudioStream* stream = SDL_CreateAudioStream(&record->wav_spec, &device_spec);
     if (stream == nullptr) return;
     if (!SDL_PutAudioStreamData(stream, record->wav_data, static_cast<int>(record->wav_length)) ||
-        !SDL_FlushAudioStream(stream) || !SDL_ResumeAudioStreamDevice(stream)) {
+        !SDL_FlushAudioStream(stream) || !SDL_BindAudioStream(device, stream)) {
         SDL_DestroyAudioStream(stream);
         return;
     }

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cinttypes>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,9 +48,39 @@ std::string registry_file_path()
     return path;
 }
 
+// Set while the settings file cannot be written: the player is told once when a change is lost, not at every
+// change, and again after a write that succeeded.
+bool g_settings_unsaved = false;
+
+// A setting that could not be kept changes what the player gets at the next start: one line says so. The value's
+// name and each later loss are details.
+void report_unsaved_setting(const std::string& file_path, const char* name, const char* why)
+{
+    if (!g_settings_unsaved)
+        std::fprintf(stderr, "valdrenne: a setting was not saved: %s could not be written (%s)\n", file_path.c_str(), why);
+    g_settings_unsaved = true;
+    SDL_Log("registry: the value %s was not written to %s (%s)", name, file_path.c_str(), why);
+}
+
+// The parser's own complaints about a damaged file (a line too long, a bad section) are details: the layer says
+// what becomes of the file in its own line.
+int parser_complaint(const char* format, ...)
+{
+    char text[512];
+    va_list arguments;
+    va_start(arguments, format);
+    const int n = std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    size_t length = std::strlen(text);
+    while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r')) text[--length] = '\0';
+    SDL_Log("registry: %s", text);
+    return n;
+}
+
 RegistryFile load_registry(const std::string& path, dictionary** out)
 {
     *out = nullptr;
+    iniparser_set_error_callback(parser_complaint);
     FILE* file = valdrenne_fopen(path.c_str(), "r");
     if (file == nullptr) return RegistryFile::missing;
     *out = iniparser_load_file(file, kRegistryFile);
@@ -200,17 +231,21 @@ void form_value_texts(DWORD type, const BYTE* data, DWORD size, const char** typ
     }
 }
 
-// Writes the dictionary to a temporary file and renames it over path; a failed write leaves the old file.
+// Writes the dictionary to a temporary file and renames it over path; a failed write leaves the old file and answers
+// false with errno set.
 bool write_registry(const std::string& path, const dictionary* registry)
 {
     FileReplacement replacement;
     FILE* file = valdrenne_replacement_fopen(path.c_str(), "w", &replacement);
     if (file == nullptr) return false;
     iniparser_dump_ini(registry, file);
+    errno = 0;
     bool written = std::fflush(file) == 0 && std::ferror(file) == 0;
     written = std::fclose(file) == 0 && written;
     if (!written) {
+        const int error = errno != 0 ? errno : EIO;
         valdrenne_replacement_discard(&replacement);
+        errno = error;
         return false;
     }
     return valdrenne_replacement_commit(&replacement) != 0;
@@ -329,10 +364,11 @@ LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, 
         // name no earlier kept copy has.
         const std::string kept = free_kept_name(file_path);
         if (kept.empty() || std::rename(file_path.c_str(), kept.c_str()) != 0) {
-            SDL_Log("registry: %s is unreadable and could not be kept aside; value %s not written", file_path.c_str(), name);
+            report_unsaved_setting(file_path, name, "it cannot be read, nor kept aside to start anew");
             return ERROR_SUCCESS;
         }
-        SDL_Log("registry: %s was unreadable; kept as %s", file_path.c_str(), kept.c_str());
+        std::fprintf(stderr, "valdrenne: the settings file %s could not be read; it is kept as %s and the settings start anew\n",
+                     file_path.c_str(), kept.c_str());
     }
     if (registry.d == nullptr) registry.d = dictionary_new(0);
     if (registry.d == nullptr) return ERROR_SUCCESS;
@@ -340,7 +376,12 @@ LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, 
     iniparser_set(registry.d, path.c_str(), nullptr);
     iniparser_set(registry.d, type_entry, type_text);
     iniparser_set(registry.d, value_entry, value.c_str());
-    if (!write_registry(file_path, registry.d)) SDL_Log("registry: could not write %s", file_path.c_str());
+    if (!write_registry(file_path, registry.d)) {
+        const int error = errno;
+        report_unsaved_setting(file_path, name, valdrenne_write_failure_words(error));
+    } else {
+        g_settings_unsaved = false;
+    }
     return ERROR_SUCCESS;
 }
 

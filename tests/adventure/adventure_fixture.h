@@ -17,6 +17,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -58,8 +59,15 @@ struct Step {
     std::function<void()> call;  // run in this pump, before its input: a look at the screen mid-run
 };
 
+// Thrown from the scripted pump when the code under test waits on although the script has ended and Escape was
+// pressed many times: gtest reports the test it ends, and run_row the row.
+struct HungRun : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 class Script {
 public:
+    static constexpr int kEscapesBeforeGivingUp = 20000;
     static Script& get()
     {
         static Script script;
@@ -134,7 +142,10 @@ public:
             ADD_FAILURE() << "the adventure still waits for input after the script ended";
             s.reported_ = true;
         }
-        if (s.idle_ > s.idle_limit_ + 20000) std::abort();
+        // A wait that Escape does not end either leaves the run: its test fails, and the next test (or the next row
+        // of a table run with run_row) goes on, in the same process.
+        if (s.idle_ > s.idle_limit_ + kEscapesBeforeGivingUp)
+            throw HungRun("the adventure still waits for input after the script ended, and Escape does not end the wait");
         QueueArrivedKeyInput(0x011B, 0);
     }
 
@@ -226,8 +237,16 @@ public:
         user_.reset();
         data_.reset();
     }
-    static std::string data_path() { return data_ ? data_->path() : ""; }
-    static std::string user_path() { return user_ ? user_->path() : ""; }
+    static std::string data_path()
+    {
+        if (!data_) ADD_FAILURE() << vtest::kit_line_message("ADVENTURE_TEST_FILE(families);");
+        return data_ ? data_->path() : "";
+    }
+    static std::string user_path()
+    {
+        if (!user_) ADD_FAILURE() << vtest::kit_line_message("ADVENTURE_TEST_FILE(families);");
+        return user_ ? user_->path() : "";
+    }
 
 private:
     static inline std::unique_ptr<vtest::TempDir> data_;
@@ -285,9 +304,30 @@ inline void reset_adventure_state()
     g_pending_ui_action_code = 0;
 }
 
+// The line a test file that uses the fixture writes after its includes.
+inline constexpr char kAdventureKitLine[] = "ADVENTURE_TEST_FILE(families);";
+
+// One row of a table a test runs in a loop: a row the adventure hangs on is reported under its name, with the
+// adventure's state reset, and the table goes on with its next row.
+inline void run_row(const std::string& name, const std::function<void()>& row)
+{
+    SCOPED_TRACE(name);
+    try {
+        row();
+    } catch (const HungRun& hung) {
+        ADD_FAILURE() << name << ": " << hung.what();
+        reset_adventure_state();
+    }
+}
+
 class AdventureTest : public ::testing::Test {
 protected:
-    void SetUp() override { reset_adventure_state(); }
+    void SetUp() override
+    {
+        const std::string missing = g_adventure_environment->missing_kit_line(kAdventureKitLine);
+        ASSERT_TRUE(missing.empty()) << missing;
+        reset_adventure_state();
+    }
     void TearDown() override
     {
         EXPECT_TRUE(script().finished()) << "the code under test stopped before the script's end";

@@ -92,6 +92,44 @@ TEST_F(CreatureDecks, HeaderAndCardCountDecideTheResult)
     }
 }
 
+// A card line damaged by flipped bytes or a cut drops its cards from the creature's library: the file and the lines
+// are named on the error output, once for the file in a run, and the lines that could be read still make the deck.
+TEST_F(CreatureDecks, LinesThatCannotBeReadAreNamedWithTheFile)
+{
+    const std::string base = cards(kFen, 20) + cards(kCrawler, 20);  // lines 10 and 11
+    const struct {
+        const char* name;
+        std::string body;
+        int taken;
+        const char* lines;  // as said, "" for none
+    } cases[] = {
+        {"a whole deck", base + ".vBLUE\n" + cards(kCrawler, 2), 40, ""},
+        {"a card line's dot flipped", base + "\x8b" + cards(kCrawler, 2).substr(1), 40, "its line 12 cannot be read and is"},
+        {"a count that is no number", base + ".293\tzz\tName\n", 40, "its line 12 cannot be read and is"},
+        {"a card line cut after its id", base + ".293", 40, "its line 12 cannot be read and is"},
+        {"a marker of no known word", base + ".vBL\x8b" "E\n" + cards(kCrawler, 2) + "#\n", 42,
+         "its lines 12 and 14 cannot be read and are"},
+    };
+    for (size_t k = 0; k < sizeof cases / sizeof cases[0]; ++k) {
+        const auto& c = cases[k];
+        SCOPED_TRACE(c.name);
+        std::memset(list_, 0, sizeof list_);
+        const std::string file = "deck" + std::to_string(k) + ".dck";
+        dir_.write(file, deck("7", "Pelloranite", c.body));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(ParseDeckFileIntoInitialLibrary(dir_.file(file).c_str(), list_, 0, -1), 7);
+        ParseDeckFileIntoInitialLibrary(dir_.file(file).c_str(), list_, 0, -1);
+        const std::string err = testing::internal::GetCapturedStderr();
+        std::memset(list_, 0, sizeof list_);
+        ParseDeckFileIntoInitialLibrary(dir_.file(file).c_str(), list_, 0, -1);
+        EXPECT_EQ(stored_total(), c.taken);
+        EXPECT_EQ(err, c.lines[0] == '\0' ? std::string()
+                                            : "valdrenne: the creature deck " + dir_.file(file) + " is damaged: " + c.lines +
+                                                  " left out\n")
+            << "said once for the file";
+    }
+}
+
 TEST_F(CreatureDecks, TwoHundredLinesEndTheReading)
 {
     std::string body;

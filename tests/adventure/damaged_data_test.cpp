@@ -201,7 +201,11 @@ const Case kTexts[] = {
     // Every one of its sections missing, each a detail.
     {"UIStrings.txt", Damage::Empty, 1, "UIStrings.txt is damaged (its section GAMETITLE cannot be read)"},
     {"UIStrings.txt", Damage::Deleted, 1, "UIStrings.txt is missing from the data folder"},
-    {"AdvBlocks.txt", Damage::Empty, 1, "Couldn't load the strings from the AdvBlocks.txt file"},
+    // The wise man's text blocks: each stop says what is wrong with the file.
+    {"AdvBlocks.txt", Damage::Empty, 1, "Couldn't load the strings: AdvBlocks.txt is damaged: it holds 0 of its 16 text blocks"},
+    {"AdvBlocks.txt", Damage::Half, 1, "Couldn't load the strings: AdvBlocks.txt is damaged: it holds "},
+    {"AdvBlocks.txt", Damage::Flipped, 1, "Couldn't load the strings: AdvBlocks.txt is damaged: it holds "},
+    {"AdvBlocks.txt", Damage::Deleted, 1, "Couldn't load the strings: AdvBlocks.txt is missing from the data folder"},
     {"advButtons.txt", Damage::Deleted, 1, "Couldn't open the button captions file advButtons.txt"},
 };
 INSTANTIATE_TEST_SUITE_P(Texts, DamagedData, ::testing::ValuesIn(kTexts));
@@ -228,6 +232,16 @@ const Case kPictures[] = {
     {"spr1024/cstline1.spr", Damage::Half, 255, "Damaged Sprite File spr1024/cstline1.spr"},
 };
 INSTANTIATE_TEST_SUITE_P(Pictures, DamagedData, ::testing::ValuesIn(kPictures));
+
+// Files the game goes on without: each is named, once, with what the player misses.
+const Case kGoingOnWithout[] = {
+    {"prdblk.pic", Damage::Deleted, 0, "prdblk.pic is missing from the data folder; the name is asked without the pedestal"},
+    {"FaceButtons.txt", Damage::Half, 0,
+     "FaceButtons.txt is damaged: it holds 3 of its 7 lines; the portrait editor's buttons go without the texts it lacks"},
+    {"advButtons.txt", Damage::Half, 0, "advButtons.txt is damaged: its table colorMenuColors holds 4 of its 5 texts"},
+    {"sound/kbird1.wav", Damage::Deleted, 0, "the sound sound/kbird1.wav is missing from the data folder; the game goes on without it"},
+};
+INSTANTIATE_TEST_SUITE_P(GoingOnWithout, DamagedData, ::testing::ValuesIn(kGoingOnWithout));
 
 // The files read only once a duel is on: the program's duel screen, run by the duel screenshot tool to its first
 // question on a folder with one of them damaged. The board is still drawn (never black) and the damaged file is

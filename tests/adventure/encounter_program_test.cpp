@@ -173,4 +173,38 @@ TEST_F(EncounterProgram, ALostDuelTakesTheAntedCardFromTheCollection)
     EXPECT_GT(figure_difference(world, back), 20) << "the collection's figure changed";
 }
 
+// A whole game of three duels on the machine's own sound, as a player starts it (no audio driver named): on a machine
+// without sound, the sound server's client library and ALSA write lines of their own to the error output whenever a
+// device is asked for. The device is asked for once (not again at each duel's coin toss), what the libraries say is a
+// detail, and the error output holds the program's own lines only. The game is saved before the creature comes, and
+// loaded again after each duel, so each duel is met the same way.
+TEST_F(EncounterProgram, ThreeDuelsWithoutASoundDeviceWriteOnlyTheProgramsOwnLines)
+{
+    std::string script = std::string(kToTheEncounter) +
+                         "text S\nwait 20\nclick 358 156\nwait 5\nkey Return\nwait 20\nkey Return\nwait 5\n";  // save into slot 4
+    for (int duel = 1; duel <= 3; ++duel) {
+        const std::string reward = "reward" + std::to_string(duel) + ".png";
+        if (duel > 1) script += "text L\nwait 20\nclick 358 156\nwait 30\n";  // load slot 4
+        script += std::string("wait 200\n") + kIntoTheDuel + kToThePlayersAnswer +
+                  "key F12\nkey W\nclick 335 383\nwait 100\nscreenshot " + shot(reward.c_str()) + "\nkey Return\nwait 60\n";
+    }
+    script += kLeaveTheGame;
+    const ProgramRun result = run_script(scratch_, script, {{"VALDRENNE_SEED", "7"}, {"VALDRENNE_FRAME_BUDGET", "6000"}, {"SDL_AUDIODRIVER", ""}}, false,
+                                         ProgramData::folder_of(PROGRAMKIT_FAMILIES ",card_art,duel_windows,duel_board_art,duel_dialog_pictures,duel_dialogs,duel_combat_pictures,movies"));
+    EXPECT_EQ(result.status, 0) << result.err;
+    for (size_t at = 0; at < result.err.size();) {
+        const size_t end = result.err.find('\n', at);
+        const std::string line = result.err.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        EXPECT_EQ(line.rfind("valdrenne: ", 0), 0u) << "a line the program did not write: " << line;
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    for (const char* reward : {"reward1.png", "reward2.png", "reward3.png"}) {
+        const Screenshot shown(shot(reward));
+        ASSERT_TRUE(shown.loaded()) << reward;
+        EXPECT_GT(shown.count(0, 0, 1024, 768, [](const Rgb& c) { return c[0] > 200 && c[1] > 150 && c[2] < 200; }), 1024 * 768 / 8)
+            << "the duel was won: " << reward;
+    }
+}
+
 }  // namespace

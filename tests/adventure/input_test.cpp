@@ -1,7 +1,9 @@
 // The adventure's keyboard and mouse: the key queue and its normalisation, clicks on the world view turned into
 // movement keys, the panel commands, the command menu, the world screen's command keys, the amulets and the
-// world-magic countdowns, and the waits.
+// world-magic countdowns, and the waits; and the fixture itself when a run hangs or a file forgets its kit line.
 #include "adventure_fixture.h"
+
+#include <gtest/gtest-spi.h>
 
 #include <cmath>
 
@@ -501,6 +503,68 @@ TEST_F(Input, AClickOrKeyGivenWhenTheWorldOrAMenuShowsAgainReachesIt)
         EXPECT_TRUE(script().finished()) << "input was left unread";
         ClearQueuedKeyInput();
     }
+}
+
+// ---- the fixture itself ------------------------------------------------------------------------------------------
+// As its users meet it when something goes wrong: a row of a table that the adventure hangs on is reported under its
+// name and the rows after it still run; a test file that uses a kit's environment without its line is told which line
+// it lacks.
+
+class AdventureFixture : public AdventureTest {};
+
+TEST_F(AdventureFixture, AHungRowIsReportedByItsNameAndTheTableGoesOn)
+{
+    // The middle row waits on whatever it is given, Escape included.
+    const struct {
+        const char* name;
+        bool hangs;
+    } rows[] = {{"the first row", false}, {"the row that hangs", true}, {"the last row", false}};
+    std::vector<std::string> finished;
+    ::testing::TestPartResultArray failures;
+    {
+        const ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        for (const auto& r : rows) {
+            run_row(r.name, [&] {
+                script().set_idle_limit(5);
+                script().key(kEnter);
+                while (!HasQueuedKeyInput()) RunAdventureHostPump();
+                PopQueuedKeyInput();
+                for (;;) {
+                    if (!r.hangs) break;
+                    RunAdventureHostPump();
+                    while (HasQueuedKeyInput()) PopQueuedKeyInput();
+                }
+                finished.push_back(r.name);
+            });
+        }
+    }
+    script().set_idle_limit(400);
+    EXPECT_EQ(finished, (std::vector<std::string>{"the first row", "the last row"})) << "the rows after the hung one ran";
+    bool named = false;
+    for (int i = 0; i < failures.size(); ++i) {
+        const std::string message = failures.GetTestPartResult(i).message();
+        EXPECT_NE(message.find("the row that hangs"), std::string::npos) << "a failure of another row: " << message;
+        named = named || message.find("the row that hangs: the adventure still waits for input after the script ended, "
+                                      "and Escape does not end the wait") != std::string::npos;
+    }
+    EXPECT_TRUE(named) << "the hung row is reported by its name";
+}
+
+class Inert : public ::testing::Environment {};
+
+// A kit's environment is set up only for the files that name themselves its users. A test of a file that forgot its
+// line is told the line, rather than failing later on an environment that never set up.
+TEST(KitLine, ATestOfAFileThatDoesNotNameItselfIsToldTheLineItLacks)
+{
+    vtest::FileEnvironment kit(new Inert);
+    const std::string missing = kit.missing_kit_line("SOME_KIT_TEST_FILE();");
+    EXPECT_NE(missing.find("input_test.cpp"), std::string::npos) << missing;
+    EXPECT_NE(missing.find("write SOME_KIT_TEST_FILE(); after its includes"), std::string::npos) << missing;
+    kit.use_in(__FILE__);
+    EXPECT_EQ(kit.missing_kit_line("SOME_KIT_TEST_FILE();"), "");
+    // The adventure's own environment knows this file, which names itself below its includes.
+    EXPECT_EQ(g_adventure_environment->missing_kit_line(kAdventureKitLine), "");
 }
 
 }  // namespace

@@ -107,23 +107,23 @@ TEST_F(LoadSaveMenu, SavingIntoASlotTypesItsDescriptionAndAnEmptyOneIsNamedAfter
     });
     script().key(kEnter);
     EXPECT_EQ(RunLoadSaveMenu(1), 6);
-    EXPECT_EQ(descriptions_file(), "By the river\n\n\n\n\nBefore the castle\n\n\n\n\n") << "written only once the game is saved";
-    SettleLoadSaveDescription(6, 1);
-    // The slots without a game were listed with the empty text, which the list keeps for them.
-    EXPECT_EQ(descriptions_file(), "By the river\nEmpty\nDawn\nEmpty\nEmpty\nBefore the castle\nEmpty\nEmpty\nEmpty\nEmpty\n");
+    EXPECT_EQ(descriptions_file(), "By the river\n\n\n\n\nBefore the castle\n\n\n\n\n") << "written only with the game";
+    ASSERT_EQ(SaveGameToSlot(6), 1);
+    // The slots without a game were listed with the empty text; their lines stay blank.
+    EXPECT_EQ(descriptions_file(), "By the river\n\nDawn\n\n\nBefore the castle\n\n\n\n\n");
 
     script().wait(2);
     script().click(slot_x(), slot_y(9));  // slot 13
     script().wait(2);
     script().key(kEnter);
     EXPECT_EQ(RunLoadSaveMenu(1), 13);
-    SettleLoadSaveDescription(13, 1);
+    ASSERT_EQ(SaveGameToSlot(13), 1);
     EXPECT_STREQ(g_loadsave_slot_descriptions[9], "Save Slot 10");
     EXPECT_NE(descriptions_file().find("\nSave Slot 10\n"), std::string::npos);
 }
 
 // A slot that lost some of its files is still a save: listed under its description (a slot without one under its
-// number) and chosen to load, where the missing file is named. It was shown empty, and saved over unasked.
+// number) and chosen to load, where the missing file is named, never shown empty and saved over unasked.
 TEST_F(LoadSaveMenu, ASlotWithAnyOfItsFilesIsListedAsASave)
 {
     vtest::write_file(user_file("tolva5.sve"), "x");                              // no map, no portrait, no name
@@ -185,7 +185,7 @@ TEST_F(LoadSaveMenu, SavingIntoASlotThatHoldsAGameAsksBeforeReplacingIt)
         script().keys({'y'});  // replace it
         script().key(kEnter);
         EXPECT_EQ(RunLoadSaveMenu(1), slot);
-        SettleLoadSaveDescription(slot, 1);
+        ASSERT_EQ(SaveGameToSlot(slot), 1);
         EXPECT_STREQ(g_loadsave_slot_descriptions[row], row == 0 ? "By the riverY" : "Save Slot 2Y");
     }
     // An empty slot: no question.
@@ -211,8 +211,8 @@ TEST_F(LoadSaveMenu, EscapeInTheEditorKeepsTheOldDescriptionAndEscapeInTheListCa
     EXPECT_EQ(descriptions_file(), "By the river\n\n\n\n\nBefore the castle\n\n\n\n\n");
 }
 
-// The editor's caret stands under the description's line, at its foot: across the middle of the letters it read as
-// a dash typed after the text. A frame is taken after each of a few moves of the caret along the text: the pixels
+// The editor's caret stands under the description's line, at its foot: across the middle of the letters it would
+// read as a dash typed after the text. A frame is taken after each of a few moves of the caret along the text: the pixels
 // that change between them are the caret's, the others the text's.
 TEST_F(LoadSaveMenu, TheDescriptionsCaretStandsUnderItsLine)
 {
@@ -321,7 +321,7 @@ TEST_F(LoadSaveMenu, ADescriptionWiderThanItsButtonIsCutAndTheCutTextIsSaved)
     script().text("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
     script().key(kEnter);
     EXPECT_EQ(RunLoadSaveMenu(1), 7);
-    SettleLoadSaveDescription(7, 1);
+    ASSERT_EQ(SaveGameToSlot(7), 1);
     const std::string kept = g_loadsave_slot_descriptions[3];
     EXPECT_LT(kept.size(), 63u) << "the text was cut to the button's width";
     EXPECT_GT(kept.size(), 10u);

@@ -3,6 +3,7 @@
 // pedestal of the player's colour.
 #include <cstring>
 
+#include "adventure/adventure_input.h"
 #include "adventure/name_entry.h"
 #include "adventure_fixture.h"
 #include "support/screen_catalogue.h"
@@ -31,6 +32,10 @@ TEST(NameEntryKeys, EachKeyEditsTheNameAsItsRuleSays)
         {"a digit at the end appends", "Bo", 2, 0, '7', "Bo7", 3},
         {"a blank is taken", "Bo", 2, 0, ' ', "Bo ", 3},
         {"punctuation is ignored", "Bo", 2, 0, '!', "Bo", 2},
+        {"a letter of the code page beyond ASCII is taken", "Bo", 2, 0, 0xD6, "Bo\xD6", 3},
+        {"so is a small one", "Bo", 2, 0, 0x9A, "Bo\x9A", 3},
+        {"the multiplication sign is no letter", "Bo", 2, 0, 0xD7, "Bo", 2},
+        {"a character the code page has no form for changes nothing", "Bo", 2, 0, ADVENTURE_KEY_UNUSABLE_CHARACTER, "Bo", 2},
         {"a 26th character changes nothing", "ABCDEFGHIJKLMNOPQRSTUVWXY", 25, 1, 'Z', "ABCDEFGHIJKLMNOPQRSTUVWXY", 25},
         {"Backspace deletes left of the caret", "Arlen", 3, 0, 0x0E08, "Aren", 2},
         {"Backspace at the start does nothing", "Arlen", 0, 0, 0x0E08, "Arlen", 0},
@@ -77,6 +82,39 @@ TEST_F(NameEntry, TypedKeysMakeTheNameAndEnterAcceptsIt)
     EXPECT_STREQ(name, "Arlko");
     // The panel in the middle of the screen shows the name in light ink.
     EXPECT_GT(count_pixels(374, 480, 650, 586, light_ink), 30);
+}
+
+// A name of letters beyond ASCII keeps every one of them; a character the name does not take is said in the field,
+// in the name's place, until the next key brings the name back.
+TEST_F(NameEntry, AccentedLettersAreTakenAndARefusedCharacterIsSaidInTheField)
+{
+    char name[64] = "";
+    catalogue::Look refused, after;
+    valdrenne_text_record_start();
+    script().wait(2);
+    script().keys({0xD6, 'l', 'a', 'f'});
+    script().keys({ADVENTURE_KEY_UNUSABLE_CHARACTER});
+    script().wait(1);
+    script().call([&] { refused = catalogue::look_at_screen_dc(global_main_hdc); });
+    script().keys({'!'});
+    script().wait(1);
+    script().call([&] { EXPECT_NE(catalogue::find_text(catalogue::look_at_screen_dc(global_main_hdc), kNameEntryRefusedText), nullptr); });
+    script().keys({'r'});
+    script().wait(1);
+    script().call([&] { after = catalogue::look_at_screen_dc(global_main_hdc); });
+    script().key(0x1C0D);
+    EXPECT_EQ(RunNameEntryDialog(name), 0);
+    valdrenne_text_record_stop();
+    EXPECT_STREQ(name, "\xD6lafr");
+    const TextSeen* note = catalogue::find_text(refused, kNameEntryRefusedText);
+    ASSERT_NE(note, nullptr) << textcheck::describe(refused.texts);
+    // In the panel's light field (20 to 256 of its 276 pixels across, the panel centred on the screen).
+    EXPECT_GE(note->ink.left, (1024 - 276) / 2 + 20) << textcheck::describe(note->ink);
+    EXPECT_LE(note->ink.right, (1024 - 276) / 2 + 256) << textcheck::describe(note->ink);
+    // The record holds what was drawn as UTF-8.
+    EXPECT_EQ(catalogue::find_text(refused, "\xC3\x96" "laf"), nullptr) << "the note stands in the name's place";
+    EXPECT_NE(catalogue::find_text(after, "\xC3\x96" "lafr"), nullptr) << textcheck::describe(after.texts);
+    EXPECT_EQ(catalogue::find_text(after, kNameEntryRefusedText), nullptr) << "the next key brings the name back";
 }
 
 TEST_F(NameEntry, EscapeLeavesAndTheDoneButtonAccepts)
@@ -135,7 +173,7 @@ TEST_F(NameEntry, TheCaretStandsWhereTheDrawnNameEnds)
 }
 
 // The longest name a player can give, of wide letters, stands inside the panel's light field with its caret after
-// it, also inside (it ran past both ends of the field, the caret outside it).
+// it, also inside: in the panel's own font size it is wider than the field.
 TEST_F(NameEntry, TheLongestNameAndItsCaretStandInsideTheField)
 {
     char name[64];

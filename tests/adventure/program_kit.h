@@ -58,7 +58,7 @@ inline ProgramRun run_script(const vtest::TempDir& scratch, const std::string& s
     if (!given("VALDRENNE_SEED")) environment.emplace_back("VALDRENNE_SEED", "1");
     if (!given("VALDRENNE_FRAME_MS")) environment.emplace_back("VALDRENNE_FRAME_MS", "16");
     environment.emplace_back("VALDRENNE_INPUT_SCRIPT", scratch.file("script.txt"));
-    environment.emplace_back("VALDRENNE_FRAME_BUDGET", "2000");
+    if (!given("VALDRENNE_FRAME_BUDGET")) environment.emplace_back("VALDRENNE_FRAME_BUDGET", "2000");
     environment.emplace_back("VALDRENNE_USER_DATA_DIR", scratch.path());
     if (!check_leaks) {
         const char* asan = std::getenv("ASAN_OPTIONS");

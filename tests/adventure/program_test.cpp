@@ -148,7 +148,7 @@ TEST_F(Program, MissingStartUpFilesEndTheProgramWithAMessageNamingThem)
         const char* line;
     } cases[] = {
         {"advButtons.txt", 1, "valdrenne: Couldn't open the button captions file advButtons.txt\n"},
-        {"AdvBlocks.txt", 1, "valdrenne: Couldn't load the strings from the AdvBlocks.txt file\n"},
+        {"AdvBlocks.txt", 1, "valdrenne: Couldn't load the strings: AdvBlocks.txt is missing from the data folder\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

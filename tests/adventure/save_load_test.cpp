@@ -14,6 +14,7 @@
 
 #include "adventure/adventure_save.h"
 #include "adventure/adventure_save_variables.h"
+#include "adventure/adventure_text_files.h"
 #include "adventure/adventure_ui.h"
 #include "adventure/loadsave_menu.h"
 #include "adventure/name_entry.h"
@@ -398,6 +399,18 @@ std::string save_through_menu(const char* text, bool fails)
             // The box and its frame lie on the screen, however long the path it names.
             EXPECT_GE(g_text_menu_left, 0);
             EXPECT_LE(g_text_menu_right + 8, global_screen_width) << said;
+            // It stands over the save list, whose rows are still drawn beside it: the buttons' light wood, not the
+            // dark panel behind them, and the saved slot's name.
+            for (int row = 0; row < 10; ++row) {
+                const int x0 = ScaleUiCoordinate(54), x1 = g_text_menu_left - 4, y0 = slot_row_y(row) - 8;
+                EXPECT_GT(count_pixels(x0, y0, x1, y0 + 16, [](advtest::Rgb c) { return c.r > 90 && c.g > 70; }),
+                          (x1 - x0) * 16 / 2)
+                    << "the list's row " << row;
+            }
+            EXPECT_GT(count_pixels(ScaleUiCoordinate(54), slot_row_y(0) - 10, g_text_menu_left - 4, slot_row_y(0) + 10,
+                                   [](advtest::Rgb c) { return c.r > 115 && c.g > 115 && c.b > 90; }),
+                      40)
+                << "the saved slot's name";
         });
         script().key(kEnter);
     }
@@ -406,7 +419,7 @@ std::string save_through_menu(const char* text, bool fails)
     const std::string err = testing::internal::GetCapturedStderr();
     g_menu_save_err = err;
     if (fails) {
-        EXPECT_NE(err.find("tolva4.map could not be written"), std::string::npos) << err;
+        EXPECT_NE(err.find("could not be written"), std::string::npos) << err;
     }
     return said;
 }
@@ -456,42 +469,55 @@ TEST_F(SaveLoad, AFailedSaveKeepsTheSlotsDescriptionAndNamesTheFileThatFailed)
     setenv("VALDRENNE_USER_DATA_DIR", base.c_str(), 1);
 }
 
-// A save that succeeds while "saveDescs" cannot be written: the list shows the game that was saved under the name it
-// was given, for as long as the program runs, and the next save writes the file. It showed the old game's name at
-// once, while standard error said the names were kept until the next run.
-TEST_F(SaveLoad, ASaveWhoseDescriptionsCannotBeWrittenIsListedByItsNewName)
+// The game and its name are put in place together: a save whose description cannot be written is not made, so the
+// slot keeps the game it held under the name it had, in this run and the next, and the player is told the file and
+// why. A slot that holds a game never reads as empty, not even from a file whose line for it holds the empty slot's
+// text: the list names it by its number, and a save into it asks about it by that name.
+TEST_F(SaveLoad, ASaveWhoseDescriptionCannotBeWrittenIsNotMadeAndNoHeldSlotReadsEmpty)
 {
+    // The list's texts: the empty slot's among them.
+    ASSERT_EQ(LoadAdvStringsFile("AdvStrings.txt"), 1);
     const std::string user = AdventureEnvironment::user_path();
-    std::remove((user + "/saveDescs").c_str());
     make_game(61);
     EXPECT_EQ(save_through_menu("Old", false), "");
-    ASSERT_NE(vtest::read_file(user + "/saveDescs").find("Old\n"), std::string::npos);
+    // The slots without a game keep blank lines, whatever the list showed for them.
+    EXPECT_EQ(vtest::read_file(user + "/saveDescs"), "Old\n\n\n\n\n\n\n\n\n\n");
+    const std::string old_game = vtest::read_file(user + "/tolva4.sve");
 
     make_game(62);
-    // A folder in the place of the file's temporary: the game's files are written, the descriptions are not.
+    // A folder in the place of the file's temporary: the descriptions cannot be written, so nothing is.
     ASSERT_EQ(::mkdir((user + "/saveDescs.tmp").c_str(), 0700), 0);
-    EXPECT_EQ(save_through_menu("New", false), "");
-    const std::string err = g_menu_save_err;
-    EXPECT_NE(err.find("the save descriptions could not be written to " + user + "/saveDescs (a folder stands in the file's "
-                       "place); the list keeps them until the program ends"),
-              std::string::npos)
-        << err;
-    EXPECT_EQ(err.find("next run"), std::string::npos) << err;
-    ASSERT_NE(vtest::read_file(user + "/saveDescs").find("Old\n"), std::string::npos) << "the file is as it was";
-
-    // The load list shows what was saved.
-    script().wait(2);
-    script().call([] { EXPECT_STREQ(g_loadsave_slot_descriptions[0], "OldNew") << "the list names the game that was saved"; });
-    script().key(kEscape);
-    g_loadsave_skip_esc = 1;
-    EXPECT_EQ(RunLoadGameMenu(), -1);
-    g_loadsave_skip_esc = 0;
-
-    // With the way clear, the next save writes every name the list holds.
+    const std::string said = save_through_menu("New", true);
     ::rmdir((user + "/saveDescs.tmp").c_str());
-    make_game(63);
-    EXPECT_EQ(save_through_menu("", false), "");
-    EXPECT_NE(vtest::read_file(user + "/saveDescs").find("OldNew\n"), std::string::npos) << vtest::read_file(user + "/saveDescs");
+    EXPECT_NE(g_menu_save_err.find("the game was not saved: " + user + "/saveDescs could not be written (a folder stands in "
+                                   "the file's place)"),
+              std::string::npos)
+        << g_menu_save_err;
+    EXPECT_NE(said.find("/saveDescs\nThe game was not saved: a folder stands in the file's place.\n"), std::string::npos) << said;
+    EXPECT_EQ(vtest::read_file(user + "/tolva4.sve"), old_game) << "the slot keeps its game";
+    EXPECT_EQ(vtest::read_file(user + "/saveDescs"), "Old\n\n\n\n\n\n\n\n\n\n") << "and its name";
+    EXPECT_STREQ(g_loadsave_slot_descriptions[0], "Old");
+
+    // A file whose line of a slot that holds a game holds the empty-slot text: the list names that game by its
+    // slot, and a save into it asks about it by that name.
+    vtest::write_file(user + "/saveDescs", "Empty\nEmpty\n\n\n\n\n\n\n\n\n");
+    script().wait(2);
+    script().call([] {
+        EXPECT_STREQ(g_loadsave_slot_descriptions[0], "Save Slot 1");
+        EXPECT_STREQ(g_loadsave_slot_descriptions[1], g_adv_loadsave[2]) << "a slot without a game shows the empty text";
+    });
+    script().click(slot_row_x(), slot_row_y(0));
+    script().wait(2);
+    script().key(kEnter);
+    script().wait(2);
+    script().call([] {
+        EXPECT_EQ(std::string(g_ui_message_buffer), "Replace the saved game \"Save Slot 1\"?\n No, keep it\n Yes, replace it\n");
+    });
+    script().keys({'n'});
+    script().key(kEnter);
+    script().wait(2);
+    script().key(kEscape);
+    EXPECT_EQ(RunSaveMenuAndSelectSlot(), -1);
 }
 
 // The quit question, then the quit's save. Saved, leaving leaves; when the save fails while the player leaves, the
@@ -560,12 +586,11 @@ TEST_F(SaveLoad, AQuitWhoseSaveFailsAsksWhetherToLeaveAnyway)
     make_game(72);
     const std::vector<advtest::Rgb> before = screen_pixels();
     EXPECT_EQ(quit('y', true, 'n', &asked, &shown), 0) << "the player stays";
-    EXPECT_EQ(asked.rfind("File Error: ", 0), 0u) << asked;
-    EXPECT_NE(asked.find("/tolva3.sve\nThe journey could not be saved: no space is left on the disk.\n"
+    // The save the player never chose a file for is named as the player knows it, with its folder.
+    EXPECT_EQ(asked, "File Error: the automatic save\nin " + AdventureEnvironment::user_path() +
+                         "\nThe journey could not be saved: no space is left on the disk.\n"
                          "The journey since the last save is not kept.\nLeave anyway?\n No, keep travelling\n"
-                         " Yes, leave without saving\n"),
-              std::string::npos)
-        << asked;
+                         " Yes, leave without saving\n");
     // The question stands alone on the screen: the quit question's box is gone.
     EXPECT_EQ(differences_outside(before, shown, g_text_menu_left - 32, g_text_menu_top - 32, g_text_menu_right + 32, 768), 0)
         << "a box left over beside the question";
@@ -587,7 +612,41 @@ TEST_F(SaveLoad, AQuitWhoseSaveFailsAsksWhetherToLeaveAnyway)
     EXPECT_EQ(RunQuitQuestionAndSave(kQuitQuestion), 0);
     testing::internal::GetCapturedStderr();
     g_save_write_hook = nullptr;
-    EXPECT_NE(box.find("The game was not saved: no space is left on the disk."), std::string::npos) << box;
+    EXPECT_EQ(box, "File Error: the automatic save\nin " + AdventureEnvironment::user_path() +
+                       "\nThe game was not saved: no space is left on the disk.\n");
+}
+
+// A new game's automatic save that fails tells the player in the plain font of the game's boxes, not the large italic
+// one its heading was written in, and names the automatic save and its folder rather than a file of it cut short.
+TEST_F(SaveLoad, TheNewGamesFailedAutomaticSaveIsSaidInTheBoxFontNamingTheAutomaticSave)
+{
+    make_game(83);
+    const std::string user = AdventureEnvironment::user_path() + "/a-player-folder/that-is/deeper-than/the-box-is-wide";
+    std::filesystem::create_directories(user);
+    setenv("VALDRENNE_USER_DATA_DIR", user.c_str(), 1);
+    g_page0_window_bounds.font_slot = 5;
+    std::string box;
+    int font = -1;
+    script().wait(1);
+    script().call([&] {
+        box = g_ui_message_buffer;
+        font = g_page0_window_bounds.font_slot;
+    });
+    script().key(kEnter);
+    g_save_write_hook = fault_after_budget;
+    g_fault_budget = 0;
+    g_fault_errno = EROFS;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(SaveGameToSlot(3), 0);
+    testing::internal::GetCapturedStderr();
+    g_save_write_hook = nullptr;
+    setenv("VALDRENNE_USER_DATA_DIR", AdventureEnvironment::user_path().c_str(), 1);
+    EXPECT_EQ(font, 4) << "the boxes' font";
+    EXPECT_EQ(g_page0_window_bounds.font_slot, 5) << "the screen's font afterwards";
+    // The folder cut in its middle to keep the box on the screen: its start and its last folder stay.
+    EXPECT_EQ(box.rfind("File Error: the automatic save\nin " + user.substr(0, 12), 0), 0u) << box;
+    EXPECT_NE(box.find("/the-box-is-wide\nThe game was not saved: the disk is read-only.\n"), std::string::npos) << box;
+    EXPECT_EQ(box.find("tolva3"), std::string::npos) << box;
 }
 
 // The lines of a box's text joined by spaces, as a player reads them across the box's line breaks.
@@ -599,8 +658,7 @@ std::string read_across_lines(std::string text)
 }
 
 // In every font the page holds, a failed save's box and the quit's question after it lie on the screen and say the
-// whole reason: in the world's large font the reason was wider than the screen right of the box, and ran off both
-// of its edges.
+// whole reason, which in the world's large font is wider than the screen right of the box.
 TEST_F(SaveLoad, AFailedSavesBoxLiesOnTheScreenInEveryFont)
 {
     make_game(81);

@@ -934,7 +934,7 @@ protected:
             g_town_hint_offer_slot_index = 0;
         });
         // The pointer over an icon lights its ring: the label's plank stays drawn over the ring, whole (the lit ring
-        // was drawn alone and ran through the label's letters).
+        // drawn alone would run through the label's letters).
         script().move(S(84 + 85), S(48 + 46));
         script().wait(5);
         script().call([&] {

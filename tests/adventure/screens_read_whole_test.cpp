@@ -171,7 +171,7 @@ TEST_F(ReadWhole, TheQuestPanelsLinesStandApartInsideItsField)
 
 // ---- the card browser -------------------------------------------------------------------------------------------------
 
-// A card the player owns shows how many copies beside its name, apart from it: "Fenmoor Thrall-1" read as a name.
+// A card the player owns shows how many copies beside its name, apart from it: "Fenmoor Thrall-1" reads as a name.
 TEST_F(ReadWhole, TheCardBrowserShowsTheOwnedCountApartFromTheName)
 {
     const int colour = 3;
@@ -204,8 +204,8 @@ TEST_F(ReadWhole, TheCardBrowserShowsTheOwnedCountApartFromTheName)
 // ---- the castle's taunt ------------------------------------------------------------------------------------------------
 
 // A creature's duel lost in the castle of the wizard with the longest name: the wizard's taunt stands inside the
-// world's view (it ran out onto the frame), and the status strip behind it counts the pool without the card the duel
-// took (it showed the count from before the duel).
+// world's view, not out on the frame, and the status strip behind it counts the pool without the card the duel took,
+// not as it was before the duel.
 TEST_F(ReadWhole, TheCastlesTauntStaysInsideTheViewOverAStripThatCountsThePoolAsItIs)
 {
     int colour = 1;
@@ -296,7 +296,7 @@ TEST_F(ReadWhole, TheQuestTownsNameReadsWholeAndOnceWhileTheViewScrolls)
 // ---- the world's frame ------------------------------------------------------------------------------------------------
 
 // The view's frame pieces leave the view's picture as it is where the quest-news marker goes: an empty plank with two
-// studs stood on the bottom edge of every view and read as a sign that said nothing.
+// studs on the bottom edge of every view would read as a sign that says nothing.
 TEST_F(ReadWhole, NoEmptyPlankStandsOnTheView)
 {
     const auto view_pixels = [] {
@@ -391,7 +391,7 @@ TEST_F(ReadWhole, AWizardsFallReadsOnThePicturesSky)
 // ---- the game lost ------------------------------------------------------------------------------------------------------
 
 // The lines of the game lost to the wizards stand apart, a row of the sky between one line's letters and the next's
-// (they were packed with no leading); and the wizard's fall reads the same way.
+// (not packed with no leading); and the wizard's fall reads the same way.
 TEST_F(ReadWhole, TheGameLostLinesStandApart)
 {
     struct Ended {};

@@ -389,6 +389,23 @@ TEST(Statwin, MoviesAreFoundByTheirFilesBaseNameAndAMissingOneAnswersFour)
     EXPECT_GE(valdrenne_clock_ms() - start, 2000u) << "each frame for its time";
 }
 
+// A scene the folder does not hold leaves the window empty where it stood: the player is told which file, once.
+TEST(Statwin, AMissingSceneIsNamedOnceOnTheErrorOutput)
+{
+    Window w;
+    Window::key_after = 1 << 30;
+    // The log as the program sets it without the developer switch: SDL's reason is a detail.
+    const SDL_LogPriority kept = SDL_GetLogPriority(SDL_LOG_CATEGORY_APPLICATION);
+    SDL_SetLogPriority(SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_PRIORITY_WARN);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(statwin_play_video("C:\\movies\\gone.avi", 0, 0), 4);
+    EXPECT_EQ(statwin_play_video("gone.avi", 0, 0), 4);
+    const std::string err = testing::internal::GetCapturedStderr();
+    SDL_SetLogPriority(SDL_LOG_CATEGORY_APPLICATION, kept);
+    EXPECT_EQ(err,
+              "valdrenne: Statwin_SDL/gone.WEBP is missing from the data folder; the stats window shows nothing in its place\n");
+}
+
 TEST(Statwin, TheScenesFiguresFollowStrengthWinsAndTowns)
 {
     EXPECT_EQ(StatwinBarCut(300, 15), 150);

@@ -201,7 +201,11 @@ TEST_F(TextFiles, BlocksAreFoundInOrderWithEitherLineEnd)
     EXPECT_EQ(LoadAdvBlocksFile("BlocksOpen.txt"), 0);
     EXPECT_STREQ(g_advblocks_text[1], "rest of the file\n");
     EXPECT_EQ(g_advblocks_text[2], nullptr);
+    EXPECT_STREQ(AdvBlocksFault(), "is damaged: it holds 2 of its 16 text blocks");
     EXPECT_EQ(LoadAdvBlocksFile("NoSuchBlocks.txt"), 0);
+    EXPECT_STREQ(AdvBlocksFault(), "is missing from the data folder");
+    ASSERT_EQ(LoadAdvBlocksFile("BlocksLf.txt"), 1);
+    EXPECT_STREQ(AdvBlocksFault(), "");
     char* block = nullptr;
     char* after = nullptr;
     EXPECT_EQ(FindNextTextBlock(nullptr, nullptr, &block, &after), 0);
@@ -245,9 +249,18 @@ TEST_F(TextFiles, ButtonCaptionsUnescapeAndDropComments)
     EXPECT_STREQ(escapes[3], "two\nlines\r");
     EXPECT_STREQ(escapes[4], "q\\");
     EXPECT_STREQ(escapes[5], "indented");
+    EXPECT_STREQ(LastIniTableFault(), "") << "a whole table";
     char** cut = LoadIniEscapedStringTable(file, "cut", nullptr);
     ASSERT_NE(cut, nullptr);
     EXPECT_STREQ(cut[0], "only one");
+    // What the table lacks is told once, so the player learns why a screen goes without its texts.
+    EXPECT_STREQ(LastIniTableFault(), "its table cut holds 1 of its 3 texts");
+    testing::internal::CaptureStderr();
+    SayIniTableFault("cut");
+    SayIniTableFault("cut");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "valdrenne: advButtons.txt is damaged: its table cut holds 1 of its 3 texts; the screens that show them go "
+              "without\n");
     EXPECT_EQ(cut[1], nullptr) << "the next section starts: the entry is missing";
     EXPECT_STREQ(IniStringTableEntry(cut, 2), "");
     EXPECT_STREQ(IniStringTableEntry(cut, 9), "");
@@ -259,7 +272,9 @@ TEST_F(TextFiles, ButtonCaptionsUnescapeAndDropComments)
     file = open_ini("LastHeaders.txt", "[one]\nx\n[headers]\none:1\nghost:2\n");
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(LoadIniEscapedStringTable(file, "absent", nullptr), nullptr);
+    EXPECT_STREQ(LastIniTableFault(), "its list of tables does not name the table absent");
     EXPECT_EQ(LoadIniEscapedStringTable(file, "ghost", nullptr), nullptr);
+    EXPECT_STREQ(LastIniTableFault(), "it has no section for its table ghost");
     char** one = LoadIniEscapedStringTable(file, "one", nullptr);
     ASSERT_NE(one, nullptr);
     EXPECT_STREQ(one[0], "x");
@@ -272,6 +287,7 @@ TEST_F(TextFiles, ButtonCaptionsUnescapeAndDropComments)
     EXPECT_STREQ(late[0], "first");
     ASSERT_NE(late[1], nullptr);
     EXPECT_STREQ(late[1], "");
+    EXPECT_STREQ(LastIniTableFault(), "its table late holds 1 of its 3 texts") << "a file cut inside a table";
     valdrenne_fclose(file);
 }
 

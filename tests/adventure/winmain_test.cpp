@@ -117,7 +117,7 @@ TEST_F(Entry, MissingStartUpFilesEndTheEntryWithTheirMessage)
         int status;
         const char* message;
     } cases[] = {
-        {"AdvBlocks.txt", 1, "Couldn't load the strings from the AdvBlocks.txt file"},
+        {"AdvBlocks.txt", 1, "Couldn't load the strings: AdvBlocks.txt is missing from the data folder"},
         {"advButtons.txt", 1, "advButtons.txt"},
     };
     // The box a player sees carries the program's name, as its window does.

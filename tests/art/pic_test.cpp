@@ -406,8 +406,8 @@ std::vector<UnwholePicture> unwhole_pictures(const Bytes& pixels, int width, int
 }
 
 // Both loaders refuse a picture that does not read whole: the duel's (no bitmap, the caller draws without it) and
-// the adventure's (a fatal report naming the file). Bytes flipped inside a picture's codes were drawn, streaks and
-// all, without a word.
+// the adventure's (a fatal report naming the file). Bytes flipped inside a picture's codes would otherwise be drawn,
+// streaks and all, without a word.
 TEST_F(PictureFiles, APictureThatDoesNotReadWholeGivesNoBitmap)
 {
     const Bytes pixels = shapes(120, 90);

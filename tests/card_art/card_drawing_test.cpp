@@ -195,7 +195,7 @@ TEST_F(CardDrawing, EachMissingFileFailsTheStartWithALineNamingIt)
 
 // Every card frame damaged the ways a data folder gets damaged (bytes flipped across its middle third, emptied, cut
 // to half, deleted) is refused: the cards of its frame are drawn without it rather than with streaks, and the frame
-// is named once, as the folder holds it. Bytes flipped inside a frame's codes were drawn, streaks and all, in silence.
+// is named once, as the folder holds it, rather than drawn, streaks and all, in silence.
 TEST_F(CardDrawing, EveryFrameDamagedTheWaysADataFolderIsDamagedIsRefusedAndNamed)
 {
     for (CardBackground& frame : g_cardBackgrounds) {
@@ -530,7 +530,7 @@ TEST_F(ManaText, LayoutCases)
 
 // The number of a generic symbol in running text is written in the text's own font on the symbol's disc, dark on
 // light: as tall as the words beside it, in the record of drawn text, where the strip's picture shrunk to three
-// quarters of a small line left a blot whose digit could not be told (a 4 read as a 1).
+// quarters of a small line would leave a blot whose digit cannot be told (a 4 reads as a 1).
 struct DrawnTexts {
     std::vector<GdiDrawnText> texts;
     std::vector<std::string> strings;

@@ -18,7 +18,7 @@ TEST(LandsAndEnchantmentDuels, DuelsOverTheseCardsEndWithAWinnerAndASeedGivesThe
 {
     // Decks of these rows are mostly lands: a duel can run eighty turns, and how long depends on the seed more than
     // tenfold. This seed's two duels are short and still cast a dozen rows of the list, so the test stays light on a
-    // busy machine, where a long seed's duels ran past the test's time limit.
+    // busy machine, where a long seed's duels could run past the test's time limit.
     const std::vector<int> rows = rowduels::rows_of(kBehaviours);
     const std::string first = rowduels::expect_decided_and_repeatable(rows, 29, 2);
     EXPECT_GE(rowduels::rows_cast(first, rows), 10) << "the cards of the list are played";

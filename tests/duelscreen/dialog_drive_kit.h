@@ -281,6 +281,8 @@ protected:
 
     void SetUp() override
     {
+        const std::string missing = g_video->missing_kit_line("DIALOG_DRIVE_TEST_FILE();");
+        ASSERT_TRUE(missing.empty()) << missing;
         const std::string& root = data_folder();
         ASSERT_FALSE(root.empty());
         valdrenne_win32_reset();

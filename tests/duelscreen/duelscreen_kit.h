@@ -42,7 +42,11 @@ public:
         valdrenne_set_default_font_root(dir_->path().c_str());
     }
     void TearDown() override { dir_.reset(); }
-    static std::string path() { return dir_ ? dir_->path() : ""; }
+    static std::string path()
+    {
+        if (!dir_) ADD_FAILURE() << vtest::kit_line_message("DUELSCREEN_TEST_FILE();");
+        return dir_ ? dir_->path() : "";
+    }
 
 private:
     static inline std::unique_ptr<vtest::TempDir> dir_;
@@ -113,6 +117,8 @@ class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        const std::string missing = g_font_environment->missing_kit_line("DUELSCREEN_TEST_FILE();");
+        ASSERT_TRUE(missing.empty()) << missing;
         valdrenne_win32_reset();
         valdrenne_set_default_font_root(FontFolderEnvironment::path().c_str());
         InitializeDuelUiGlobalIds();

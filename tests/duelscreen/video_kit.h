@@ -26,7 +26,11 @@ public:
         SDL_DestroyWindow(window_);
         SDL_Quit();
     }
-    static SDL_Renderer* renderer() { return renderer_; }
+    static SDL_Renderer* renderer()
+    {
+        if (renderer_ == nullptr) ADD_FAILURE() << vtest::kit_line_message("VIDEO_TEST_FILE();");
+        return renderer_;
+    }
 
 private:
     static inline SDL_Window* window_ = nullptr;

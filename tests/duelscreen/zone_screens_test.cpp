@@ -119,8 +119,7 @@ TEST_F(ZoneScreens, TheAnteViewShowsBothRowsOnItsFelt)
 }
 
 // The ante's cards are a row of small cards: each text they show stands in a line a player can read (the full
-// card view shows the card under the pointer whole), where the rules and flavour were drawn in lines 6 pixels
-// high. The cards of the catalogue with the most texts: rules, flavour, power and toughness and a cost.
+// card view shows the card under the pointer whole), not in lines 6 pixels high that no one reads. The cards of the catalogue with the most texts: rules, flavour, power and toughness and a cost.
 struct LinesSeen {
     std::vector<std::string> small;  // texts drawn in lines lower than a player reads
     int texts = 0;

@@ -58,7 +58,11 @@ public:
         SDL_Quit();
         fonts_.reset();
     }
-    static std::string font_folder() { return fonts_ ? fonts_->path() : ""; }
+    static std::string font_folder()
+    {
+        if (!fonts_) ADD_FAILURE() << vtest::kit_line_message("HOST_WINDOW_TEST_FILE();");
+        return fonts_ ? fonts_->path() : "";
+    }
 
 private:
     static inline std::unique_ptr<vtest::TempDir> fonts_;
@@ -86,7 +90,12 @@ inline void reset_input_state()
 
 class HostTest : public ::testing::Test {
 protected:
-    void SetUp() override { reset_input_state(); }
+    void SetUp() override
+    {
+        const std::string missing = g_host_window_environment->missing_kit_line("HOST_WINDOW_TEST_FILE();");
+        ASSERT_TRUE(missing.empty()) << missing;
+        reset_input_state();
+    }
     void TearDown() override
     {
         valdrenne_win32_sdl_compositor_shutdown();

@@ -36,7 +36,7 @@ protected:
         std::string log;
         ASSERT_TRUE(vtest::generate_data(data_->file("data"),
                                          "host,cards,text,card_palette,card_frames,duel_fonts,adventure_texts,"
-                                         "page_fonts,adventure_screens,adventure_sprites,world_data",
+                                         "page_fonts,adventure_screens,adventure_sprites,world_data,sounds",
                                          -1, &log))
             << log;
     }

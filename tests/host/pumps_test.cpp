@@ -104,20 +104,23 @@ TEST_F(PumpTest, AdventureReadsTheKeysOfOnePollInTheOrderTheyCame)
     EXPECT_EQ(hostkit::take_key_codes(), (std::vector<int32_t>{0x011B, 'a', 'b'}));
 }
 
-TEST_F(PumpTest, AdventureTextGivesTheFirstWindows1252Character)
+// Every character of a text event is a key of its own (an input method commits a whole word at once), as its
+// Windows-1252 byte; a character the code page has no form for comes as the code that says so, in its place.
+TEST_F(PumpTest, AdventureTextGivesEveryCharacterAKeyOfItsOwn)
 {
+    constexpr int32_t kUnusable = ADVENTURE_KEY_UNUSABLE_CHARACTER;
     struct TextCase {
         const char* text;
         std::vector<int32_t> codes;
     };
     const TextCase cases[] = {
         {"a", {'a'}},
-        {"ab", {'a'}},                      // one character per text event
-        {"\xC3\xA9", {0xE9}},               // é: one character, not its first UTF-8 byte
-        {"\xE2\x82\xAC", {0x80}},           // the euro sign's Windows-1252 byte
-        {"\xF0\x9F\x98\x80x", {'x'}},       // no Windows-1252 form: dropped, the next character comes
-        {"\xF0\x9F\x98\x80", {}},           // nothing left
-        {"\xC3", {}},                       // a cut sequence
+        {"Marsh", {'M', 'a', 'r', 's', 'h'}},
+        {"\xC3\x96laf", {0xD6, 'l', 'a', 'f'}},        // Ölaf: one key for the Ö, not its two UTF-8 bytes
+        {"\xE2\x82\xAC", {0x80}},                      // the euro sign's Windows-1252 byte
+        {"\xC5\x81\xC3\xB3" "d\xC5\xBA", {kUnusable, 0xF3, 'd', kUnusable}},  // Łódź: two letters without a form
+        {"\xF0\x9F\x98\x80x", {kUnusable, 'x'}},       // an emoji, then a letter
+        {"\xC3", {kUnusable}},                           // a cut sequence
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.text);

@@ -2,6 +2,8 @@
 // the face's parts, Accept writes "face.pic" into the user-data folder (the composite the preview showed, its mask
 // beside it) and the game goes on into the world; Escape goes back to the colour menu without a portrait; a face
 // table without sets is refused with a message. Screenshots are checked by regions.
+#include <sys/stat.h>
+
 #include <array>
 #include <cstring>
 #include <vector>
@@ -152,6 +154,33 @@ TEST_F(Editor, AUserDataFolderThatDoesNotExistYetTakesThePortrait)
     EXPECT_EQ(visagerie_check_portrait_file((folder + "/face.pic").c_str(), error, sizeof error), 1) << error;
     EXPECT_TRUE(vtest::read_file(folder + "/FaceMostRecent.txt").size() > 0);
     expect_new_game_world(Screenshot(shot("world.png")));
+}
+
+// A user folder where the portrait cannot be written (here a folder stands where its temporary goes) does not hold
+// the new game in the editor: it goes on into the world with the face accepted, which its saves keep, and the error
+// output says why the file was not written.
+TEST_F(Editor, APortraitThatCannotBeWrittenStillLeadsIntoTheWorldWithItsFace)
+{
+    ASSERT_EQ(::mkdir(scratch_.file("face.pic.tmp").c_str(), 0700), 0);
+    const std::string script = std::string(kNewGameToEditor) + kAccept + "wait 8\nscreenshot " + shot("world.png") + "\n" +
+                               kLeaveTheGame;
+    const ProgramRun run = run_script(scratch_, script);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(errors_besides_start_note(run.err), "valdrenne: the portrait could not be written to " + scratch_.file("face.pic") +
+                                                      " (a folder stands in the file's place); the game goes on with it for this run\n");
+    EXPECT_FALSE(scratch_.exists("face.pic"));
+    const Screenshot world(shot("world.png"));
+    expect_new_game_world(world);
+    EXPECT_TRUE(scratch_.exists("tolva3.fce")) << "the automatic save keeps the face";
+    // The face on the world's portrait button is the one a written portrait gives.
+    vtest::TempDir written;
+    const ProgramRun reference = run_script(written, std::string(kNewGameToEditor) + kAccept + "wait 8\nscreenshot " +
+                                                         written.file("world.png") + "\n" + kLeaveTheGame);
+    ASSERT_EQ(reference.status, 0) << reference.err;
+    ASSERT_TRUE(written.exists("face.pic"));
+    const Screenshot expected(written.file("world.png"));
+    ASSERT_TRUE(expected.loaded());
+    EXPECT_EQ(differing(world, expected, 8, 380, 92, 460), 0) << "the portrait button";
 }
 
 TEST_F(Editor, TheLastSetUsedOpensNextTimeAndEscapeLeavesWithoutAPortrait)

@@ -25,6 +25,7 @@
 #include "support/test_support.h"
 #include "win32/asset_manager.h"
 #include "win32/gdi_compat.h"
+#include "win32/winbase_compat.h"
 
 extern HDC global_main_hdc;
 extern int global_screen_width;
@@ -149,6 +150,7 @@ TEST(FaceTables, ButtonTextsKeepWhatAShortFileLeavesUnread)
     EXPECT_EQ(texts.font_slot, 7);
     EXPECT_EQ(texts.text_sizes[1], 16);
     EXPECT_EQ(texts.text_sizes[3], 14);
+    EXPECT_STREQ(visagerie_face_buttons_fault(), "");
 
     dir.write("short.txt", "Other title\nOther filter\nYes\n");
     ASSERT_EQ(visagerie_face_buttons_load(dir.file("short.txt").c_str(), &texts), 1);
@@ -156,11 +158,18 @@ TEST(FaceTables, ButtonTextsKeepWhatAShortFileLeavesUnread)
     EXPECT_STREQ(texts.captions[0], "Yes");
     EXPECT_STREQ(texts.captions[1], "Compose") << "a line the file does not have stays as it was";
     EXPECT_EQ(texts.font_slot, 7);
+    // What the file lacks is said, so the player learns why the editor's buttons have no captions.
+    EXPECT_STREQ(visagerie_face_buttons_fault(), "is damaged: it holds 3 of its 7 lines");
 
     dir.write("bad.txt", "a\nb\nc\nd\ne\nf\nseven and fifteen\n");
     ASSERT_EQ(visagerie_face_buttons_load(dir.file("bad.txt").c_str(), &texts), 1);
     EXPECT_EQ(texts.text_sizes[0], 15) << "an unreadable size line leaves the sizes alone";
+    EXPECT_STREQ(visagerie_face_buttons_fault(), "is damaged: its font line cannot be read");
+    dir.write("turned.txt", "Title\nFilter\nAcc\x05pt\nCompose\nFace\nParts\n7 15,16,17,14\n");
+    ASSERT_EQ(visagerie_face_buttons_load(dir.file("turned.txt").c_str(), &texts), 1);
+    EXPECT_STREQ(visagerie_face_buttons_fault(), "is damaged: its line 3 cannot be read");
     EXPECT_EQ(visagerie_face_buttons_load(dir.file("none.txt").c_str(), &texts), 0);
+    EXPECT_STREQ(visagerie_face_buttons_fault(), "is missing from the data folder");
 }
 
 // ---- the records of a set ----------------------------------------------------------------------------------------
@@ -517,12 +526,55 @@ TEST_F(EditorScreen, ASetWithoutAFaceWritesNoPortrait)
     EXPECT_NE(said.find("No portrait was written"), std::string::npos) << said;
 }
 
-TEST_F(EditorScreen, ThePortraitThatCannotBeWrittenKeepsTheEditorOpen)
+// A portrait that cannot be written (a full disk, a folder that may not be written, a folder in its way) does not
+// hold the new game in the editor: the face accepted is kept for the run, and the player is told why in words, in
+// the box and on the error output, and that the face lasts for this run only.
+TEST_F(EditorScreen, APortraitThatCannotBeWrittenIsKeptForTheRunAndTheBoxSaysWhy)
 {
-    LoadSelectedFaceSet(0);
-    std::snprintf(g_face_output_path, sizeof g_face_output_path, "%s", FaceArt::user("no/such/folder/face.pic").c_str());
+    static std::string box;
+    valdrenne_set_message_box_presenter([](const SDL_MessageBoxData* shown, int*) {
+        box = shown->message != nullptr ? shown->message : "";
+        return false;
+    });
+    const struct {
+        const char* what;
+        std::string output;
+        const char* why;
+    } cases[] = {
+        {"a folder in the way", FaceArt::user("face.pic"), "a folder stands in the file's place"},
+        {"no folder", FaceArt::user("no/such/folder/face.pic"), "its folder does not exist"},
+    };
+    ASSERT_EQ(::mkdir(FaceArt::user("face.pic.tmp").c_str(), 0700), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        box.clear();
+        g_worker_should_exit = 0;
+        LoadSelectedFaceSet(set_index("wayfar"));
+        std::snprintf(g_face_output_path, sizeof g_face_output_path, "%s", c.output.c_str());
+        testing::internal::CaptureStderr();
+        press(2);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(g_worker_should_exit, 1) << "the game goes on";
+        EXPECT_EQ(box, "The portrait could not be written to " + c.output + ": " + c.why +
+                           ".\nThe game goes on with this face for this run only.");
+        EXPECT_EQ(err, "valdrenne: the portrait could not be written to " + c.output + " (" + c.why +
+                           "); the game goes on with it for this run\n");
+        // The face kept is the composite and its mask, as the file would have held them.
+        const std::vector<uint8_t>& kept = visagerie_portrait_kept_for_run();
+        ASSERT_EQ(kept.size(), static_cast<size_t>(FACE_PORTRAIT_WIDTH) * FACE_PORTRAIT_HEIGHT);
+        GraphicsPage* scratch = ArtMemoryPage(2);
+        for (int y = 0; y < FACE_PORTRAIT_HEIGHT; ++y)
+            ASSERT_EQ(std::memcmp(&kept[static_cast<size_t>(y) * FACE_PORTRAIT_WIDTH], ArtPageRow(scratch, y), FACE_PORTRAIT_WIDTH), 0)
+                << "row " << y;
+    }
+    ::rmdir(FaceArt::user("face.pic.tmp").c_str());
+    valdrenne_set_message_box_presenter(nullptr);
+    // Written, nothing is kept apart: the file is the portrait.
+    std::snprintf(g_face_output_path, sizeof g_face_output_path, "%s", FaceArt::user("face.pic").c_str());
+    g_worker_should_exit = 0;
     press(2);
-    EXPECT_EQ(g_worker_should_exit, 0);
+    EXPECT_EQ(g_worker_should_exit, 1);
+    EXPECT_TRUE(visagerie_portrait_kept_for_run().empty());
 }
 
 // ---- the recent-set note and the portrait file --------------------------------------------------------------------

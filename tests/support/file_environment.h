@@ -14,6 +14,14 @@
 
 namespace vtest {
 
+// What a test of a file that uses a kit's environment without its line (`line`, as the file writes it) is told.
+inline std::string kit_line_message(const char* line)
+{
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return std::string(info != nullptr ? info->file() : "the test file") +
+           " uses a test kit's environment but does not say so: write " + line + " after its includes";
+}
+
 class FileEnvironment : public ::testing::Environment {
 public:
     explicit FileEnvironment(::testing::Environment* inner) : inner_(inner) {}
@@ -52,6 +60,18 @@ public:
 
     // The tags of the users with a test to run (one per such test).
     const std::vector<std::string>& selected_tags() const { return selected_; }
+
+    // For a kit's fixture and the helpers that read its environment: "" when the running test's file named itself a
+    // user, else the message that names the line the file lacks (`line`, as the file writes it). A test of a file
+    // that forgot its line would otherwise meet an environment that never set up, and fail on what it touched first.
+    std::string missing_kit_line(const char* line) const
+    {
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        if (info == nullptr) return "";
+        for (const auto& user : users_)
+            if (same_file(info->file(), user.first)) return "";
+        return kit_line_message(line);
+    }
 
 private:
     static bool same_file(const std::string& a, const std::string& b)

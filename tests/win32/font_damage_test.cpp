@@ -1,9 +1,11 @@
 // A font whose letters cannot be drawn is refused when it is added, as one that is not a font is: a glyph of the
 // game's character set that fails to load or whose outline leaves the font's own bounds. Real fonts are never
 // refused for it, and damage to glyphs the game never draws is let be.
+#include <SDL3/SDL_log.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -131,6 +133,46 @@ TEST(FontDamage, AFontWhoseLettersCannotBeDrawnIsRefused)
         dir.write("font.ttf", c.bytes);
         EXPECT_EQ(AddFontResourceA(dir.file("font.ttf").c_str()), c.added) << c.what;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A font file that opens but cannot draw a letter the game uses (a damaged copy in the data folder whose "e" names
+// points its outline does not have): the texts with that letter are left out, and the player is told which file it
+// is in one line, once, without any developer switch.
+TEST(FontDamage, AFontThatCannotDrawIsNamedOnceOnTheErrorOutput)
+{
+    vtest::TempDir dir;
+    for (const FontFileStandIn& f : g_font_file_stand_ins)
+        dir.write(f.file, vtest::read_file(vtest::font_dir() + "/" + f.dejavu));
+    std::string damaged = font(kFontFileSans);
+    put16(damaged, glyph_of(damaged, 'e') + 10, 0x7FFF);
+    dir.write(kFontFileSans, damaged);
+    valdrenne_set_default_font_root(dir.path().c_str());
+    LOGFONTA logfont{};
+    logfont.lfHeight = -14;
+    std::strcpy(logfont.lfFaceName, kSansSerifFaceName);
+    HFONT face = CreateFontIndirectA(&logfont);
+    ASSERT_NE(face, nullptr) << "the damaged file still opens";
+    gdikit::TestDc target(200, 40, 32);
+    ValdrenneSelectObject(target.dc, face);
+    // The log as the program sets it without the developer switch: the details stay out.
+    const SDL_LogPriority kept = SDL_GetLogPriority(SDL_LOG_CATEGORY_APPLICATION);
+    SDL_SetLogPriority(SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_PRIORITY_WARN);
+    testing::internal::CaptureStderr();
+    RECT box{0, 0, 200, 40};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(TextOutA(target.dc, 2, 2, "Rules text of a card", -1), 0) << "nothing is drawn";
+        EXPECT_EQ(DrawTextA(target.dc, "Gold 120 each", -1, &box, DT_SINGLELINE), 0) << "nothing is drawn";
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    SDL_SetLogPriority(SDL_LOG_CATEGORY_APPLICATION, kept);
+    valdrenne_set_default_font_root(gdikit::FontFolderEnvironment::path().c_str());
+    ValdrenneSelectObject(target.dc, GetStockObject(DEFAULT_GUI_FONT));
+    ValdrenneDeleteObject(face);
+    EXPECT_EQ(err, std::string("valdrenne: ") + kFontFileSans + " is damaged: the texts drawn in its font are left out\n");
 }
 
 }  // namespace

@@ -28,7 +28,12 @@ public:
             dir_->write(f.file, vtest::read_file(vtest::font_dir() + "/" + f.dejavu));
         valdrenne_set_default_font_root(dir_->path().c_str());
     }
-    static const std::string& path() { return dir_->path(); }
+    static const std::string& path()
+    {
+        static const std::string none;
+        if (!dir_) ADD_FAILURE() << vtest::kit_line_message("FONT_FOLDER_TEST_FILE();");
+        return dir_ ? dir_->path() : none;
+    }
 
 private:
     static inline std::unique_ptr<vtest::TempDir> dir_;

@@ -5,6 +5,7 @@
 
 #include <SDL3/SDL.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "win32/clock.h"
 #include "win32/gdi_compat.h"
 #include "win32/media_fixtures.h"
+#include "win32/sdl.h"
 #include "win32/message_log.h"
 #include "win32/vfw_compat.h"
 #include "win32/winuser_compat.h"
@@ -272,6 +274,49 @@ TEST_F(MovieWindow, AMovieWithoutItsSoundPlaysSilent)
     std::vector<Change> changes = run(record, 10000, 300);
     const std::vector<Change> expected = {{70, 1, 0}, {140, 2, 0}, {210, 2, 1}};
     EXPECT_EQ(changes, expected) << "every frame without a duration lasts 67 ms, seen by a 10 ms timer";
+}
+
+// A movie's sound plays on the run's one playback device, which the sound library's sounds share: a duel's coin
+// toss asks for no device of its own. On a machine without one the device is asked for once, the player is told in
+// one line, and every movie plays silent.
+TEST_F(MovieWindow, TheSoundPlaysOnTheRunsOneDeviceAndWithoutOneTheMovieIsSilent)
+{
+    const int before = valdrenne_sound_device_requests();
+    for (int play = 0; play < 3; ++play) {
+        HWND window = open("coin.avi");
+        ASSERT_NE(window, nullptr);
+        MovieRecord* record = find_mci_record(window);
+        SendMessageA(window, MCI_PLAY, 0, 0);
+        ASSERT_NE(record->audio_stream, nullptr) << "the movie's sound plays";
+        EXPECT_EQ(SDL_GetAudioStreamDevice(record->audio_stream), valdrenne_sound_playback_device());
+        ValdrenneDestroyWindow(window);
+    }
+    EXPECT_EQ(valdrenne_sound_device_requests() - before, 1);
+
+    // SDL's disk driver told to write into a folder that does not exist: there is no device.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_SetHintWithPriority(SDL_HINT_AUDIO_DRIVER, "disk", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_AUDIO_DISK_OUTPUT_FILE, root_.file("missing/sound.raw").c_str(), SDL_HINT_OVERRIDE);
+    ASSERT_TRUE(SDL_InitSubSystem(SDL_INIT_AUDIO)) << SDL_GetError();
+    const int asked = valdrenne_sound_device_requests();
+    testing::internal::CaptureStderr();
+    for (int play = 0; play < 3; ++play) {
+        HWND window = open("coin.avi");
+        ASSERT_NE(window, nullptr);
+        MovieRecord* record = find_mci_record(window);
+        SendMessageA(window, MCI_PLAY, 0, 0);
+        EXPECT_EQ(record->audio_stream, nullptr) << "silent";
+        EXPECT_EQ(record->playing, 1) << "the movie plays all the same";
+        ValdrenneDestroyWindow(window);
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_ResetHint(SDL_HINT_AUDIO_DRIVER);
+    SDL_ResetHint(SDL_HINT_AUDIO_DISK_OUTPUT_FILE);
+    ASSERT_TRUE(SDL_InitSubSystem(SDL_INIT_AUDIO)) << SDL_GetError();
+    EXPECT_EQ(valdrenne_sound_device_requests() - asked, 1) << "asked for once";
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(said.rfind("valdrenne: no sound: the audio device could not be opened", 0), 0u) << said;
 }
 
 // ---- messages -----------------------------------------------------------------------------------------------

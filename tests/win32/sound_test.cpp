@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <SDL3/SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "win32/clock.h"
 #include "win32/magsnd_sdl_adapter.h"
 #include "win32/media_fixtures.h"
+#include "win32/library_output.h"
 #include "win32/sdl.h"
 
 namespace {
@@ -225,6 +228,21 @@ TEST_F(SoundLibrary, FileSizeAndHeaderChecks)
         }
         ++slot;
     }
+}
+
+// A sound the data folder does not hold whole is not heard: the file is named as the folder holds it, once for the
+// run, and whether it is missing or damaged.
+TEST_F(SoundLibrary, ASoundThatCannotBePlayedIsNamedOnce)
+{
+    root_.write("sound/hit.wav", std::string(100, 'z'));
+    testing::internal::CaptureStderr();
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(sound_load("x:sound\\gone.wav", 40 + k, nullptr), 1);
+        EXPECT_EQ(sound_load("x:sound\\hit.wav", 42 + k, nullptr), 1);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "valdrenne: the sound sound/gone.wav is missing from the data folder; the game goes on without it\n"
+              "valdrenne: the sound sound/hit.wav is damaged; the game goes on without it\n");
 }
 
 TEST_F(SoundLibrary, LoadFillsTheSlotAndAnOccupiedSlotKeepsItsSound)
@@ -569,6 +587,35 @@ TEST(SoundDevice, IsAskedForOnceWhateverTheNumberOfSoundsAndSaidOnceWhenThereIsN
         }
     }
     valdrenne_assets_set_root(nullptr);
+}
+
+// The libraries an audio start calls into (the sound server's client library, ALSA) write their complaints straight
+// to the error output: set aside, they become details of the program's log, which the player's terminal shows only
+// under the LogFileDetails switch, line by line under the name of the call.
+TEST(SoundDevice, WhatALibraryWritesToTheErrorOutputIsADetail)
+{
+    const SDL_LogPriority kept = SDL_GetLogPriority(SDL_LOG_CATEGORY_APPLICATION);
+    const auto run = [](SDL_LogPriority priority) {
+        SDL_SetLogPriority(SDL_LOG_CATEGORY_APPLICATION, priority);
+        testing::internal::CaptureStderr();
+        {
+            const LibraryOutputAside aside("sound: a start");
+            const char raw[] = "ALSA lib pcm.c:2666:(snd_pcm_open_noupdate) Unknown PCM default\n";
+            EXPECT_EQ(::write(STDERR_FILENO, raw, sizeof raw - 1), static_cast<ssize_t>(sizeof raw - 1));
+            std::fprintf(stderr, "[E] pw.conf | can't load config client.conf\n");
+        }
+        std::fprintf(stderr, "valdrenne: the program's own line\n");
+        return testing::internal::GetCapturedStderr();
+    };
+    EXPECT_EQ(run(SDL_LOG_PRIORITY_WARN), "valdrenne: the program's own line\n") << "without the switch";
+    const std::string details = run(SDL_LOG_PRIORITY_INFO);
+    SDL_SetLogPriority(SDL_LOG_CATEGORY_APPLICATION, kept);
+    EXPECT_NE(details.find("sound: a start: ALSA lib pcm.c:2666:(snd_pcm_open_noupdate) Unknown PCM default\n"), std::string::npos)
+        << details;
+    EXPECT_NE(details.find("sound: a start: [E] pw.conf | can't load config client.conf\n"), std::string::npos) << details;
+    EXPECT_EQ(details.find("\nvaldrenne: the program's own line\n") + 1 + std::string("valdrenne: the program's own line\n").size(),
+              details.size())
+        << "the program's own line follows, on the error output as it was";
 }
 
 }  // namespace

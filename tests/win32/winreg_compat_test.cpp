@@ -1,8 +1,10 @@
+#include <SDL3/SDL_log.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -361,6 +363,39 @@ TEST_F(RegistryFixture, AFailedWriteLeavesTheOldFileWhole)
     EXPECT_EQ(set_text(key, "New", "1"), 0);
     EXPECT_EQ(file(), before);
     ValdrenneRegCloseKey(key);
+}
+
+// A change that cannot be written is lost for the next start: the player reads one line saying so, naming the file
+// and why in words, when the first change is lost and again after a write that succeeded; the values lost are details.
+// A settings file that cannot be read is kept aside, and that the settings start anew is said too.
+TEST_F(RegistryFixture, ALostChangeAndAnUnreadableFileAreSaidOnTheErrorOutput)
+{
+    const SDL_LogPriority kept = SDL_GetLogPriority(SDL_LOG_CATEGORY_APPLICATION);
+    SDL_SetLogPriority(SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_PRIORITY_WARN);
+    HKEY key = create(HKEY_CURRENT_USER, "Software\\T");
+    ASSERT_EQ(set_text(key, "Keep", "me"), 0);
+    const std::string lost = "valdrenne: a setting was not saved: " + user.file("registry.ini") +
+                             " could not be written (a folder stands in the file's place)\n";
+    const auto said = [&](const std::function<void()>& action) {
+        testing::internal::CaptureStderr();
+        action();
+        return testing::internal::GetCapturedStderr();
+    };
+    ASSERT_EQ(mkdir(user.file("registry.ini.tmp").c_str(), 0700), 0);
+    EXPECT_EQ(said([&] { set_text(key, "Music", "0"); }), lost);
+    EXPECT_EQ(said([&] { set_text(key, "Effects", "0"); }), "") << "said once while the file cannot be written";
+    ASSERT_EQ(rmdir(user.file("registry.ini.tmp").c_str()), 0);
+    EXPECT_EQ(said([&] { set_text(key, "Music", "1"); }), "");
+    ASSERT_EQ(mkdir(user.file("registry.ini.tmp").c_str(), 0700), 0);
+    EXPECT_EQ(said([&] { set_text(key, "Music", "0"); }), lost) << "said again after a write that succeeded";
+    ASSERT_EQ(rmdir(user.file("registry.ini.tmp").c_str()), 0);
+
+    user.write("registry.ini", "[hkcu\\software\\t]\nkeep.value = \"" + std::string(1100, 'x') + "\"\n");
+    EXPECT_EQ(said([&] { set_text(key, "Music", "1"); }),
+              "valdrenne: the settings file " + user.file("registry.ini") + " could not be read; it is kept as " +
+                  user.file("registry.ini.bad") + " and the settings start anew\n");
+    ValdrenneRegCloseKey(key);
+    SDL_SetLogPriority(SDL_LOG_CATEGORY_APPLICATION, kept);
 }
 
 TEST(Registry, WithoutAUserDataFolderTheFileIsInTheCurrentDirectory)
