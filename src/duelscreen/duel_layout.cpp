@@ -162,15 +162,20 @@ bool overlaps(const RECT& a, const RECT& b)
 }
 
 // The rectangles of the cards that stand in the territory now, the card of `pair` left out; creatures_only keeps
-// the creatures alone.
-std::vector<RECT> standing_cards(HWND territory, const int* pair, bool creatures_only)
+// the creatures alone, and below_only those under the card's own window, which it lies over (all of them while it
+// has none).
+std::vector<RECT> standing_cards(HWND territory, const int* pair, bool creatures_only, bool below_only = false)
 {
     std::vector<RECT> rects;
     const int side = territory == g_duel_windows.territory[0] ? 0 : 1;
+    bool passed_own = false;
+    HWND own_window = nullptr;
+    if (below_only) find_battlefield_card_window(territory, pair, nullptr, &own_window);
     auto add = [&](HWND window) {
         int own[2];
         card_window_pair(window, own);
         if (own[0] == pair[0] && own[1] == pair[1]) return;
+        if (own_window != nullptr && !passed_own) return;
         if (creatures_only) {
             const int type = own[1] >= 0 ? get_displayed_card_type(own[0], own[1]) : 0;
             if (!(type & 2) || (type & 1)) return;
@@ -178,12 +183,16 @@ std::vector<RECT> standing_cards(HWND territory, const int* pair, bool creatures
         rects.push_back(duel_window_rect_in(territory, window));
     };
     if (g_refreshing[side]) {
+        // Each card placed so far came to the top as it was placed: all of them lie under the one placed now.
+        passed_own = true;
         for (HWND window : g_refresh_placed[side]) add(window);
         return rects;
     }
     for (HWND child = ValdrenneGetWindow(territory, GW_CHILD); child != nullptr;
-         child = ValdrenneGetWindow(child, GW_HWNDNEXT))
+         child = ValdrenneGetWindow(child, GW_HWNDNEXT)) {
+        if (child == own_window) passed_own = true;
         if (is_card_window(child) && IsWindowVisible(child)) add(child);
+    }
     return rects;
 }
 
@@ -224,6 +233,27 @@ bool free_place(const Area& area, int right, const std::vector<RECT>& standing, 
             return true;
         }
     return false;
+}
+
+// A place for a card whose own place would lie over what it must not: the first free place of the rows, left of
+// the land column, which lands keep for themselves; on a board with none, the first place there where it covers no
+// creature and no card's name; and where the rows hold neither, the same looked for across the whole area, the land
+// column's part below its lands included, as a crowded board leaves no other place where its cards stay readable.
+bool relief_place(HWND territory, const int* pair, int land_x, int* x, int* y)
+{
+    const Area area = placement_area(territory);
+    const std::vector<RECT> standing = standing_cards(territory, pair, false);
+    const std::vector<RECT> read = names_and_creatures(territory, pair);
+    const int whole = area.x + area.w;
+    // Each place of a later kind is one of the earlier kinds too: where the widest kind has none, none has.
+    int wx = 0, wy = 0;
+    if (!free_place(area, whole, read, &wx, &wy)) return false;
+    if (free_place(area, land_x, standing, x, y) || free_place(area, land_x, read, x, y) ||
+        free_place(area, whole, standing, x, y))
+        return true;
+    *x = wx;
+    *y = wy;
+    return true;
 }
 
 }  // namespace
@@ -477,14 +507,10 @@ void get_next_battlefield_card_position(HWND territory, const int* pair, int a, 
         *x = g_battlefield_creature_x[side];
         *y = g_battlefield_creature_y[side] - a / 2;
         // A creature covers no other card while the territory has room for it: where the rows' next place is
-        // taken (a row passed over a column, or rows begun again over the first ones) it goes to the first free
-        // place of the rows, left of the land column, which lands keep for themselves; on a board with none, to the
-        // first place where it covers no other creature and no card's name.
-        const std::vector<RECT> standing = standing_cards(territory, pair, false);
-        if (!clear_of(RECT{*x, *y, *x + cw, *y + ch}, standing)) {
+        // taken (a row passed over a column, or rows begun again over the first ones) it goes to a relief place.
+        if (!clear_of(RECT{*x, *y, *x + cw, *y + ch}, standing_cards(territory, pair, false))) {
             int fx = 0, fy = 0;
-            if (free_place(area, g_battlefield_land_x[side], standing, &fx, &fy) ||
-                free_place(area, g_battlefield_land_x[side], names_and_creatures(territory, pair), &fx, &fy)) {
+            if (relief_place(territory, pair, g_battlefield_land_x[side], &fx, &fy)) {
                 *x = fx;
                 *y = fy - a / 2;
             }
@@ -509,6 +535,15 @@ void get_next_battlefield_card_position(HWND territory, const int* pair, int a, 
     if (type & 1) {
         *x = g_battlefield_land_x[side] + a;
         *y = g_battlefield_land_y[side] + (n > 0 ? n * s + 5 : 0);
+        // The column stacks its lands over each other, but over no creature that a crowded board put beside its
+        // lands: a land laid over them would hide it, while one that stays under it leaves it in view.
+        if (!clear_of(RECT{*x, *y, *x + cw, *y + ch}, standing_cards(territory, pair, true, true))) {
+            int fx = 0, fy = 0;
+            if (relief_place(territory, pair, g_battlefield_land_x[side], &fx, &fy)) {
+                *x = fx;
+                *y = fy;
+            }
+        }
         if (!advance) return;
         if (n > 0) g_battlefield_land_y[side] += n * s + 5;
         g_battlefield_land_y[side] += s;
@@ -527,13 +562,10 @@ void get_next_battlefield_card_position(HWND territory, const int* pair, int a, 
     *x = g_battlefield_noncreature_x[side] + a;
     *y = g_battlefield_noncreature_y[side] + (n > 0 ? n * s : 0);
     // The column of other permanents stacks its own cards; a creature that took a place of the column while it was
-    // empty is not covered: the permanent goes to a free place of the rows instead, or, on a board with none, to a
-    // place where it covers no creature and no card's name.
-    const std::vector<RECT> creatures = standing_cards(territory, pair, true);
-    if (!clear_of(RECT{*x, *y, *x + cw, *y + ch}, creatures)) {
+    // empty is not covered: the permanent goes to a relief place instead.
+    if (!clear_of(RECT{*x, *y, *x + cw, *y + ch}, standing_cards(territory, pair, true))) {
         int fx = 0, fy = 0;
-        if (free_place(area, g_battlefield_land_x[side], standing_cards(territory, pair, false), &fx, &fy) ||
-            free_place(area, g_battlefield_land_x[side], names_and_creatures(territory, pair), &fx, &fy)) {
+        if (relief_place(territory, pair, g_battlefield_land_x[side], &fx, &fy)) {
             *x = fx;
             *y = fy;
         }
