@@ -13,6 +13,7 @@
 
 #include "board_kit.h"
 #include "duelscreen/duel_window_support.h"
+#include "support/board_sight.h"
 
 DUELSCREEN_TEST_FILE();
 
@@ -252,6 +253,31 @@ TEST_F(CrowdedTerritory, OnAFullTerritoryACardComingInLeavesTheCreaturesAndTheNa
                 }
             }
     EXPECT_GT(relieved, 0) << "no card came into a full territory that had room for the names";
+}
+
+// Rows of creatures that fill the part of the territory left of the land column, with the column not yet full below
+// its lands: a card coming in still finds a place where every card's name and figures stay in view, and lands that
+// follow into the column, once the rows have room again, leave it in view too.
+TEST_F(CrowdedTerritory, WhenTheRowsAreFullEveryNameAndFigureStaysInView)
+{
+    const Board boards[] = {
+        {"five lands, then seven creatures", many(Kind::Land, 0, 5) + many(Kind::Creature, 10, 7)},
+        {"seven creatures beside five lands, two of them die, then two more lands",
+         many(Kind::Land, 0, 5) + many(Kind::Creature, 10, 7) +
+             std::vector<Step>{{Kind::Creature, 10, true}, {Kind::Creature, 11, true}} + many(Kind::Land, 5, 2)},
+        {"five lands, six creatures, then another permanent", many(Kind::Land, 0, 5) + many(Kind::Creature, 10, 6) +
+                                                                  many(Kind::Other, 30, 1)},
+    };
+    for (int layout : {1, 2})
+        for (int player : {1, 0})
+            for (const Board& board : boards) {
+                SCOPED_TRACE(testing::Message() << "layout " << layout << ", player " << player << ": " << board.what);
+                open(layout);
+                for (size_t k = 0; k < board.steps.size(); ++k) {
+                    play(player, board.steps[k]);
+                    ASSERT_EQ(boardsight::hidden_cards(), "") << "after step " << k + 1;
+                }
+            }
 }
 
 // A land that leaves its column (destroyed, or gone to the other player, whose column takes it) leaves no gap: the
