@@ -365,7 +365,7 @@ TEST_F(ReadWhole, TheOpeningMenusDisabledEntriesAreDimmed)
 // ---- a wizard's fall ----------------------------------------------------------------------------------------------------
 
 // The news that a wizard has fallen, with the towns it freed and the reward's line, stands out from the picture's
-// pale sky ("Seraphon the Dawn-Lord has fallen!" was white on it).
+// pale sky ("Seraphon the Dawn Lord has fallen!" was white on it).
 TEST_F(ReadWhole, AWizardsFallReadsOnThePicturesSky)
 {
     for (int colour = 1; colour <= 5; ++colour) {

@@ -167,8 +167,8 @@ TEST(Statwin, AKeyDuringTheDefeatAnimationClosesTheWindowAtOnce)
 StatwinWords standings_words()
 {
     StatwinWords w;
-    const char* names[5] = {"Seraphon the Dawn-Lord", "Pyrra the Ember-Queen", "Thalassa, Queen of the Deep", "Oswin the Thorn-King",
-                            "Morvane the Dusk-Lord"};
+    const char* names[5] = {"Seraphon the Dawn Lord", "Pyrra the Ember Queen", "Thalassa, Queen of the Deep", "Oswin the Thorn King",
+                            "Morvane the Dusk Lord"};
     for (int d = 0; d < 5; ++d) w.names[d] = names[d];
     w.strength = "Strength";
     w.wins = "Duels won";
