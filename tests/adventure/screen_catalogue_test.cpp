@@ -29,6 +29,7 @@
 #include "adventure/world_panels.h"
 #include "data/checked_format.h"
 #include "data/valdrenne_global_strings.h"
+#include "deck/deckdll.h"
 #include "support/screen_catalogue.h"
 
 ADVENTURE_TEST_FILE(loctest::kScreenStateFamilies);
@@ -615,7 +616,10 @@ void the_end(Visit& v, int result, size_t at, std::vector<std::string> meant)
     };
     step(0);
     script().set_idle_limit(3000);
+    global_db_flags_2 = 0;
     until_the_end([] { RunEndOfGame(5); });
+    // The deck builder between the score and the final duel says that leaving it starts the duel.
+    EXPECT_NE(global_db_flags_2 & DECK_MODE_FINAL, 0) << "the deck builder before the final duel was not opened as such";
     g_defeated_wizards_bitmap = 0;
 }
 
