@@ -620,13 +620,17 @@ int RunDungeonMonsterDuel(int slot, int row, int boss)
     if (g_opponent_starting_card_id_1 >= 0) {
         std::snprintf(first, sizeof first, "%s", AdventureCardName(g_opponent_starting_card_id_1));
         const size_t used = std::strlen(g_ui_message_buffer);
-        checked_sprintf(g_ui_message_buffer + used, sizeof g_ui_message_buffer - used, dungeon_text(17), GetCreatureName(type), first);
+        char subject[128];
+        std::snprintf(subject, sizeof subject, "%s", BuildCreatureNameOpeningSentence(type));
+        checked_sprintf(g_ui_message_buffer + used, sizeof g_ui_message_buffer - used, dungeon_text(17), subject, first);
         std::strncat(g_ui_message_buffer, "\n", sizeof g_ui_message_buffer - std::strlen(g_ui_message_buffer) - 1);
     }
     if (s.opening_card != -1) {
         const size_t used = std::strlen(g_ui_message_buffer);
         // Named, as the line of the first card names it: "it" called a wizard a thing.
-        checked_sprintf(g_ui_message_buffer + used, sizeof g_ui_message_buffer - used, dungeon_text(18), GetCreatureName(type),
+        char subject[128];
+        std::snprintf(subject, sizeof subject, "%s", BuildCreatureNameOpeningSentence(type));
+        checked_sprintf(g_ui_message_buffer + used, sizeof g_ui_message_buffer - used, dungeon_text(18), subject,
                         AdventureCardName(FindCardIndexByCsvid(s.opening_card)));
         std::strncat(g_ui_message_buffer, "\n", sizeof g_ui_message_buffer - std::strlen(g_ui_message_buffer) - 1);
     }

@@ -164,31 +164,10 @@ int show_general_block(bool fresh)
     return 1;
 }
 
-void choose_city_block()
-{
-    g_wiseman_city_block_index = valdrenne_rand() % 3;
-    int standing = 0;
-    for (int c = 1; c <= 5; ++c) standing += (g_defeated_wizards_bitmap & (1 << c)) == 0;
-    int colour = 1;
-    if (standing > 0) {
-        int m = internal_rand(standing);
-        for (int c = 1; c <= 5; ++c) {
-            if ((g_defeated_wizards_bitmap & (1 << c)) != 0) continue;
-            if (m-- == 0) {
-                colour = c;
-                break;
-            }
-        }
-    }
-    g_wiseman_city_block_color_index = colour;
-    g_wiseman_city_block_world_magic_slot_index = PickOpenWorldMagicSlot();
-    g_wiseman_city_block_subst_a[0] = g_wiseman_city_block_subst_b[0] = '\0';
-    FillWisemanCityBlockTownNameSubstitutions(g_wiseman_city_block_subst_a, g_wiseman_city_block_subst_b, 1);
-}
 
 int show_city_block()
 {
-    if (g_wiseman_city_block_index == -1) choose_city_block();
+    if (g_wiseman_city_block_index == -1) ChooseWisemanCityBlock();
     const int c = g_wiseman_city_block_color_index;
     int block = g_wiseman_city_block_index;
     if (block == 0 && IsWizardColorFeminine(c)) block = 3;
@@ -485,6 +464,34 @@ int VisitTownWiseman(MenuControl*)
     return 0;
 }
 
+void ChooseWisemanCityBlock()
+{
+    g_wiseman_city_block_index = valdrenne_rand() % 3;
+    int standing = 0;
+    for (int c = 1; c <= 5; ++c) standing += (g_defeated_wizards_bitmap & (1 << c)) == 0;
+    int colour = 1;
+    if (standing > 0) {
+        int m = internal_rand(standing);
+        for (int c = 1; c <= 5; ++c) {
+            if ((g_defeated_wizards_bitmap & (1 << c)) != 0) continue;
+            if (m-- == 0) {
+                colour = c;
+                break;
+            }
+        }
+    }
+    g_wiseman_city_block_color_index = colour;
+    g_wiseman_city_block_world_magic_slot_index = PickOpenWorldMagicSlot();
+    g_wiseman_city_block_subst_a[0] = g_wiseman_city_block_subst_b[0] = '\0';
+    const int friends = FillWisemanCityBlockTownNameSubstitutions(g_wiseman_city_block_subst_a, g_wiseman_city_block_subst_b, 1);
+    // An advice whose last page would name no town (fewer than two friendly cities, no world magic on sale) gives
+    // way to the wizards' one, which always has its names.
+    const int k = g_wiseman_city_block_world_magic_slot_index;
+    if ((g_wiseman_city_block_index == 1 && friends < 0) ||
+        (g_wiseman_city_block_index == 2 && (k < 0 || k >= WORLD_MAGIC_COUNT || Scards[k].town <= 0 || Scards[k].town >= WORLD_TOWN_SLOTS)))
+        g_wiseman_city_block_index = 0;
+}
+
 int RunWisemanAdviceSequence(int colour, int fresh, int town)
 {
     zoom_wise_man();
@@ -504,7 +511,7 @@ int RunWisemanAdviceSequence(int colour, int fresh, int town)
         if (internal_rand(5) <= 1 && show_quest_hint()) return 0;
         return show_favour(colour, town);
     }
-    choose_city_block();
+    ChooseWisemanCityBlock();
     return show_city_block();
 }
 
