@@ -336,7 +336,7 @@ int RunTownBuyCardsScreen(MenuControl*)
 
 // ---- food and the special offer --------------------------------------------------------------------------------------
 
-int BuyFoodFromTown(MenuControl* control)
+int BuyFoodFromTown(MenuControl*)
 {
     PlaySoundEffectOnChannel("x:sound\\button2.wav", ADVENTURE_SOUND_EFFECT_SLOT, 100, 100, 0);
     const int town = g_active_town_services_town_index;
@@ -346,13 +346,7 @@ int BuyFoodFromTown(MenuControl* control)
         Gold -= price;
     }
     DrawAdventureInterfaceLayout(1);
-    RestoreVisitBackdrop();
-    if (control != nullptr) {
-        g_town_menu_show_tooltips = 1;
-        DrawTownMenuIconWithTooltip(control->x + control->width / 2, control->y + control->height / 2, control->value - 1, 1,
-                                    g_town_button_labels[1]);
-        g_town_menu_show_tooltips = 0;
-    }
+    DrawTownServicesScreen(town);
     return 0;
 }
 

@@ -93,7 +93,7 @@ const char* wizard_name(int colour)
 
 const char* town_backdrop(int town)
 {
-    return g_town_slots[town].kind == 1 ? "village.pic" : "city.pic";
+    return TownBackdropPicture(town);
 }
 
 int tile_colour(int x, int y)
@@ -257,6 +257,25 @@ void draw_town_title(int town)
     DrawFormattedTextShadowedCentered(&zero, g_town_slots[town].kind == 1 ? 254 : 224, global_screen_width / 2,
                                       global_screen_height * 28 / 240, "%s", name);
 }
+
+}  // namespace
+
+const char* TownBackdropPicture(int town)
+{
+    return town >= 0 && town < WORLD_TOWN_SLOTS && g_town_slots[town].kind == 1 ? "village.pic" : "city.pic";
+}
+
+void DrawTownServicesScreen(int town)
+{
+    if (town < 0 || town >= WORLD_TOWN_SLOTS) return;
+    RestoreVisitBackdrop();
+    draw_town_title(town);
+    BuildTownServicesLabels(town);
+    g_town_menu_show_tooltips = 1;
+    RenderCurrentMenuContextControls();
+}
+
+namespace {
 
 void rebuild_after_command(int town)
 {

@@ -49,6 +49,11 @@ int RenderTownMainMenuButton(MenuControl* control, int look);
 
 // The town's labels and the action of its middle icon, as the services screen sets them (tests call it directly).
 void BuildTownServicesLabels(int town);
+// The services screen of the open town as its state stands, over the view page 1 keeps: the view, the town's name,
+// and every button of the screen's menu level with its label (the one under the pointer lit).
+void DrawTownServicesScreen(int town);
+// The picture of a town's view: a village's or a city's.
+const char* TownBackdropPicture(int town);
 // The number of cards town n offers: kind + 3, one more once world magic 1 is owned (its town is 0).
 int TownOfferCount(int town);
 // The preferred colour of a town whose tile has the terrain mask (199 draws; an amulet held or a late draw decides).

@@ -340,6 +340,14 @@ bool accept_quest_offer(int town)
     return true;
 }
 
+// The quest ends before the words of its end show: the panels under them (the task, the amulets given) show what
+// the words say.
+void end_quest_under_words()
+{
+    g_current_quest_destination = -1;
+    DrawAdventureInterfaceLayout(1);
+}
+
 void end_quest()
 {
     g_current_quest_destination = -1;
@@ -538,6 +546,7 @@ int RunQuestHandIn(int town)
             PlaySoundEffectOnChannel("x:sound\\corvisto.wav", ADVENTURE_SOUND_EFFECT_SLOT, 100, 100, 0);
             t.flags |= 0x01;
         }
+        end_quest_under_words();
         run_menu_font1(text, 80, 80);
         end_quest();
         return 1;
@@ -551,10 +560,12 @@ int RunQuestHandIn(int town)
         copy_name(card, sizeof card, AdventureCardName(deck[index]));
         append_line(text, size, visit(19), card);
         append_line(text, size, visit(20), amulet(colour));
-        g_text_menu_abort_requested = 1;
-        run_menu_font1(text, 80, 80);
         t.flags |= 0x01;
         RemoveDeckSlot(index);
+        RecountDeckCardTotals();
+        end_quest_under_words();
+        g_text_menu_abort_requested = 1;
+        run_menu_font1(text, 80, 80);
         WaitForInputEventUnlessBlocked();
         end_quest();
         return 1;
@@ -572,14 +583,16 @@ int RunQuestHandIn(int town)
                 append_line(text, size, visit(18), amulet(colour));
             else
                 append_line(text, size, visit(28), tier / 7 + 1, amulets(colour));
-            run_menu_font1(text, 80, 80);
             g_amulet_inventory[colour - 1] += tier / 7 + 1;
             t.flags |= 0x01;
+            end_quest_under_words();
+            run_menu_font1(text, 80, 80);
         } else {
             char wanted[128];
             copy_name(wanted, sizeof wanted, GetTownCardDescription(town));
             append_line(text, size, visit(female ? 21 : 22), name);
             append_line(text, size, visit(23), wanted);
+            end_quest_under_words();
             run_menu_font1(text, 80, 80);
             const DialogFrameFunction frame = g_town_dialog_callback;
             g_town_dialog_callback = QuestCardChooserCallback;

@@ -445,11 +445,13 @@ void DrawAdventureQuestStatusPanel(int draw)
             char message[512];
             checked_sprintf(message, sizeof message, line_of(g_adv_queststatus, 26, 25), BuildTownDisplayName(g_current_quest_giver_town_index));
             std::strncat(message, "\n", sizeof message - std::strlen(message) - 1);
-            g_page0_window_bounds.font_slot = 4;
-            RunTextMenuAt(message, S(90), S(80));
             if (g_current_quest_giver_town_index >= 0 && g_current_quest_giver_town_index < WORLD_TOWN_SLOTS)
                 g_town_slots[g_current_quest_giver_town_index].flags |= 0x04;
+            // The task ends before the words that say so: the panel under them no longer shows it running.
             g_current_quest_destination = -1;
+            DrawAdventureQuestStatusPanel(1);
+            g_page0_window_bounds.font_slot = 4;
+            RunTextMenuAt(message, S(90), S(80));
             RefreshAdventureInterfaceLayout();
             DrawAdventureQuestStatusPanel(1);
         }

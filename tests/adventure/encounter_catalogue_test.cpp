@@ -13,6 +13,7 @@
 #include "adventure/visit_screen.h"
 #include "adventure/world_lair_monster_encounter.h"
 #include "duel/duel_handoff.h"
+#include "win32/rng.h"
 
 ADVENTURE_TEST_FILE(loctest::kScreenStateFamilies);
 
@@ -22,6 +23,8 @@ using namespace catkit;
 
 // The black wizard's colour, which every encounter of the rows serves.
 constexpr int kBlack = 1;
+// The random seed under which a beast's lair gives a card when the beast is let sleep.
+constexpr uint32_t kBeastCardSeed = 6;
 
 // Victories over the ordinary creatures of the black wizard, as the duels' log keeps them.
 void beaten(int n)
@@ -110,6 +113,30 @@ void lair(Visit& v, int event, int pumps = 5, int32_t leave = kEnter)
     run_lair_event_to_its_end();
 }
 
+// A sleeping beast let sleep, and the card the lair gives all the same (one time in four, the roll the seed gives
+// here): the card over the lair's view, the beast's cards gone from under it.
+void beast_card(Visit& v)
+{
+    g_debug_lair_event_type = 9;
+    valdrenne_srand(kBeastCardSeed);
+    Kit::world_behind();
+    static std::vector<int32_t> before;
+    before = pool_now();
+    script().wait(kBackdropPumps);
+    script().key(kEnter);  // the lair's name
+    script().wait(5);
+    script().key(kEnter);  // let it sleep
+    when_shown(AdvLine(g_adv_lair, 18), [&v](const catalogue::Look& look) {
+        v.look = look;
+        draw_fresh_now(v, [] { lair_card_now(kLairColour, before); });
+        script().key(kEnter);
+    });
+    script().set_idle_limit(3000);
+    RunLairExplorationEvent(kLairColour);
+    script().reset();
+    g_debug_lair_event_type = -1;
+}
+
 // A lair's message drawn the shortest way, to compare with what the way through the lair's name left: the world as
 // the row began (the gold and amulets the fixture gives), the lair's backdrop over it, then the message's box alone.
 void lair_message_fresh(Visit& v, int line)
@@ -152,6 +179,7 @@ const std::vector<catalogue::Screen>& encounter_screens()
         {.name = "lair_chest", .reach = [](Visit& v) { lair(v, 7); }, .fresh = [](Visit& v) { lair_message_fresh(v, 1); }},
         // The sleeping beasts, each over the cards it guards: let sleep.
         {"lair_beast", [](Visit& v) { lair(v, 9); }},
+        {"lair_beast_card", beast_card},
         {"lair_terrible_beast", [](Visit& v) { lair(v, 10); }, {guarded(4)}},
         {"lair_great_beast", [](Visit& v) { lair(v, 11); }},
         {"lair_ancient_beast", [](Visit& v) { lair(v, 13); }, {guarded(3)}},

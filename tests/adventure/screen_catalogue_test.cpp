@@ -344,18 +344,18 @@ void shop_question(Visit& v)
 
 // ---- lairs ---------------------------------------------------------------------------------------------------------------
 
+// The card a lair gives, over the lair's view; drawn fresh with the card the pool gained.
 void found_card(Visit& v)
 {
     g_monster_timer = 4;  // not a phase of events: the lair gives a card
     Kit::world_behind();
+    const std::vector<int32_t> before = pool_now();
     script().wait(kBackdropPumps);
-    look(v);
+    look_and_draw_fresh(v, [before] { lair_card_now(1, before); });
     script().key(kEnter);
     RunLairExplorationEvent(1);
 }
 
-// The colour of the lair the lair rows visit.
-constexpr int kLairColour = 2;
 
 // Looks at the menu of a lair of the colour, then draws the same state fresh in the same pump: the lair's view
 // loaded anew, and the menu alone where it stands, with its option lit as it was. The program's own view is put

@@ -168,7 +168,8 @@ void quest_too_late(Visit& v)
     char late[256];
     checked_sprintf(late, sizeof late, AdvLine(g_adv_queststatus, 25), BuildTownDisplayName(g_current_quest_giver_town_index));
     script().wait(3);
-    look(v, {late});
+    look_and_draw_fresh(v, world_now, {late});
+    script().call([&v] { expect_no_task_shown(v.look); });
     script().key(kEnter);
     leave_the_world();
     g_current_quest_destination = -1;
@@ -236,6 +237,7 @@ void food_bought(Visit& v)
         Kit::click_design(84, 234, 170, 93);
         script().wait(10);
         catalogue_look(v, [] { return std::vector<std::string>{std::to_string(Gold), std::to_string(g_food)}; });
+        script().call([&v] { draw_fresh_now(v, [] { town_now(g_active_town_services_town_index); }); });
         script().move(0, 0);
         script().wait(3);
     });
@@ -269,7 +271,15 @@ void quest_handed_in(Visit& v)
     char amulet[128];
     checked_sprintf(amulet, sizeof amulet, AdvLine(g_adv_visit, 18), g_adv_amuletnames[g_current_quest_color]);
     Kit::settle();
-    look(v, {AdvLine(g_adv_visit, 16), amulet});
+    // The thanks over the town's view, before its services screen is built.
+    look_and_draw_fresh(
+        v,
+        [city] {
+            RedrawAdventureInterface();
+            LoadVisitBackdropAndCopyToPage0(TownBackdropPicture(city));
+        },
+        {AdvLine(g_adv_visit, 16), amulet});
+    script().call([&v] { expect_no_task_shown(v.look); });
     script().key(kEnter);
     Kit::settle();
     script().key(kEscape);
