@@ -748,6 +748,14 @@ void WorldMagicPagePanel(int panel[4])
 void ShowWorldMagicStatsDetail(int k)
 {
     if (k < 0 || k >= WORLD_MAGIC_COUNT) return;
+    DrawWorldMagicStatsPage(k);
+    ScreenKitWaitForRelease();
+    WaitForInputEvent();
+}
+
+void DrawWorldMagicStatsPage(int k)
+{
+    if (k < 0 || k >= WORLD_MAGIC_COUNT) return;
     LoadPcxIntoPage(1, "worlbak1.pic");
     ScreenKitStretch(1, 0, 0, 640, 480, 0, 0, 0, global_screen_width, global_screen_height);
     PageBounds screen = ScreenKitPage(0, 4);
@@ -765,8 +773,6 @@ void ShowWorldMagicStatsDetail(int k)
     const int x = c + w / 2 + 335, below = e + h + 76 + 3 + line / 2;
     centred(&screen, 64, x, below, g_adv_worldmagic_names[k] != nullptr ? g_adv_worldmagic_names[k] : "");
     centred(&screen, 123, x, below + line, g_adv_worldmagic_explains[k] != nullptr ? g_adv_worldmagic_explains[k] : "");
-    ScreenKitWaitForRelease();
-    WaitForInputEvent();
 }
 
 int RunAdventureStatsMenu()

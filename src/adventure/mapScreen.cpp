@@ -636,6 +636,12 @@ int ActivateMapMenuControl(MenuControl* control)
     return ScreenKitSelectWithSound(control);
 }
 
+void DrawWorldMapScreen(int view)
+{
+    draw_view(view);
+    RenderCurrentMenuContextControls();
+}
+
 void ShowWorldMapScreen(int view)
 {
     EnsureAdvfac64Loaded(0);

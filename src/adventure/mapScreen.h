@@ -28,6 +28,9 @@ extern EncodedSprite* g_map_scroll_thumb_sprite;
 
 // Runs the screen in the view until done; view 4 draws the names view once without controls and returns.
 void ShowWorldMapScreen(int view);
+// The map screen of a view as the world's state stands, its buttons (the screen's menu level on top) over it; the
+// player's mark is the screen's loop's to blink.
+void DrawWorldMapScreen(int view);
 // Loads "mapbttns.pic" and cuts the faces and panels (freed by FreeMapButtonSprites).
 void LoadMapButtonSprites();
 void FreeMapButtonSprites();

@@ -121,8 +121,7 @@ void play_location_tune(const char* path, int track)
 // The wizard backdrops of colours 1-5.
 const char* wizard_backdrop(int colour)
 {
-    static const char* const kPictures[6] = {"0246.pic", "0246.pic", "0364.pic", "0335.pic", "0737.pic", "0028.pic"};
-    return kPictures[colour >= 1 && colour <= 5 ? colour : 0];
+    return WizardBackdropPicture(colour);
 }
 
 // Every pool entry of the active deck that is not a basic land, walking from start in steps of 7: the k-th such
@@ -259,6 +258,12 @@ void draw_town_title(int town)
 }
 
 }  // namespace
+
+const char* WizardBackdropPicture(int colour)
+{
+    static const char* const kPictures[6] = {"0246.pic", "0246.pic", "0364.pic", "0335.pic", "0737.pic", "0028.pic"};
+    return kPictures[colour >= 1 && colour <= 5 ? colour : 0];
+}
 
 const char* TownBackdropPicture(int town)
 {
@@ -735,11 +740,15 @@ void TriggerWizardSiegeNewsflash(int colour)
     char second[512];
     checked_sprintf(second, sizeof second, AdvTextLine(g_adv_newsflash, IsWizardColorFeminine(colour) ? 2 : 3),
                     wizard_name(colour), creature, name);
-    std::snprintf(g_ui_message_buffer, sizeof g_ui_message_buffer, "%s\n%s", AdvTextLine(g_adv_newsflash, 0), second);
+    // Its own buffer: the quest panel, drawn first, builds its lines in the shared message buffer.
+    char news[1024];
+    std::snprintf(news, sizeof news, "%s\n%s", AdvTextLine(g_adv_newsflash, 0), second);
     // Written as every army's news is, in dark ink between the page's rules: in the world's large font across the
     // page's middle, the line ran past both edges of the screen, light on the pale paper.
     const int32_t font = g_page0_window_bounds.font_slot;
-    ShowWizardNews(g_ui_message_buffer);
+    // The quest panel shows the army marching under the news that sends it.
+    DrawAdventureInterfaceLayout(1);
+    ShowWizardNews(news);
     g_page0_window_bounds.font_slot = font;
     RedrawAdventureInterface();
     g_siege_indicator = 1;

@@ -54,6 +54,8 @@ void BuildTownServicesLabels(int town);
 void DrawTownServicesScreen(int town);
 // The picture of a town's view: a village's or a city's.
 const char* TownBackdropPicture(int town);
+// The picture of the view at a wizard's castle town or a beaten wizard's town, by the wizard's colour.
+const char* WizardBackdropPicture(int colour);
 // The number of cards town n offers: kind + 3, one more once world magic 1 is owned (its town is 0).
 int TownOfferCount(int town);
 // The preferred colour of a town whose tile has the terrain mask (199 draws; an amulet held or a late draw decides).

@@ -319,15 +319,17 @@ bool accept_quest_offer(int town)
     }
     const int days = QuestDurationDays(type);
     append_line(text, size, "%s", citywise(11));
+    // Only offered: no task runs (and none shows in the quest panel) until the player takes it.
+    g_current_quest_destination = -1;
     const DialogFrameFunction frame = g_town_dialog_callback;
     g_town_dialog_callback = QuestCardChooserCallback;
     const int answer = run_in_room(text, 45, 36);
     g_town_dialog_callback = frame;
     if (answer != 0) {
-        g_current_quest_destination = -1;
         g_current_quest_type = 0;
         return false;
     }
+    g_current_quest_destination = dest;
     RestoreVisitBackdrop();
     g_current_quest_giver_town_index = town;
     g_current_quest_deadline = g_quest_restock_timer + 2 * days - 1;

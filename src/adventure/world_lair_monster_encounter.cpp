@@ -136,24 +136,33 @@ struct Encounter {
     bool fight_after_all_known = false;
 };
 
-void draw_ante_cards(const Encounter& e)
+void draw_player_antes()
 {
     if (g_duel_ai_mode_state != 0) return;
     for (int j = 0; j < 3; ++j)
         if (global_ante_cards[0][j] != -1) DrawAdventureCard(global_ante_cards[0][j], 10 + 24 * j, 24 + 12 * j, 1, nullptr);
-    (void)e;
 }
 
-void draw_preduel_screen(const Encounter& e)
+void draw_ante_cards(const Encounter&)
+{
+    draw_player_antes();
+}
+
+// The encounter's background of the wizard's colour, over the whole screen.
+void draw_preduel_background(int colour)
 {
     static const char* const kBackgrounds[6] = {"prdblk.pic", "prdblk.pic", "prdblu.pic", "prdgrn.pic", "prdrd.pic", "prdwt.pic"};
-    AnimatePaletteToColor(nullptr, g_default_palette_fade_steps);
-    LoadPcxResource(1, 0, 0, kBackgrounds[e.colour >= 1 && e.colour <= 5 ? e.colour : 0], g_palette_data_words);
+    LoadPcxResource(1, 0, 0, kBackgrounds[colour >= 1 && colour <= 5 ? colour : 0], g_palette_data_words);
     PageBounds one = ScreenKitPage(1, 1);
     PageBounds screen = ScreenKitPage(0, 1);
     StretchBlitGraphicsRect(&one, 0, 0, 640, 480, &screen, 0, 0, global_screen_width, global_screen_height);
-    FadeInPaletteFromGray(128, g_default_palette_fade_steps);
+}
 
+// On the background: the status panel, the creature's portrait, the two plates and the creature's ante.
+void draw_preduel_boards(int type, int kind)
+{
+    PageBounds one = ScreenKitPage(1, 1);
+    PageBounds screen = ScreenKitPage(0, 1);
     // The status panel: five framed pieces along the bottom, each behind the figure it shows.
     LoadPcxIntoPageNoPalette(1, "prdfrma.pic");
     for (int b = 0; b < 5; ++b) {
@@ -203,7 +212,7 @@ void draw_preduel_screen(const Encounter& e)
         DrawTextAt(&small, 210, 543, 409, "%s", wrapped);
     }
 
-    DrawCreaturePortrait(e.type, S(320), S(10), 0, 0);
+    DrawCreaturePortrait(type, S(320), S(10), 0, 0);
     LoadPcxIntoPageNoPalette(1, "prdfrmb.pic");
     StretchBlitGraphicsRect(&one, 1, 382, 152, 35, &screen, S(544 - 76), S(5), S(152), S(35));
     StretchBlitGraphicsRect(&one, 1, 418, 128, 35, &screen, S(100 - 64), S(5), S(128), S(35));
@@ -216,8 +225,16 @@ void draw_preduel_screen(const Encounter& e)
         const PageTextBox plate(&plates, S(100 - 64), S(5), S(128), S(35));
         DrawTextAt(&plates, 230, 100, 5 + 17, "%s", AdvLine(g_adv_encounter_preduel, 1));
     }
-    if (e.kind != 11 && g_duel_ai_mode_state != 1 && global_ante_cards[1][0] != -1)
+    if (kind != 11 && g_duel_ai_mode_state != 1 && global_ante_cards[1][0] != -1)
         DrawAdventureCard(global_ante_cards[1][0], 232, 24, 1, nullptr);
+}
+
+void draw_preduel_screen(const Encounter& e)
+{
+    AnimatePaletteToColor(nullptr, g_default_palette_fade_steps);
+    draw_preduel_background(e.colour);
+    FadeInPaletteFromGray(128, g_default_palette_fade_steps);
+    draw_preduel_boards(e.type, e.kind);
 }
 
 // Back to the pre-duel backdrop, black, and the encounter ends.
@@ -479,6 +496,13 @@ int after_win(Encounter& e)
 }
 
 }  // namespace
+
+void DrawEncounterScreen(int colour, int creature_type)
+{
+    draw_preduel_background(colour);
+    draw_preduel_boards(creature_type, EncounterCreature(creature_type).kind);
+    draw_player_antes();
+}
 
 // ---- the figures ----------------------------------------------------------------------------------------------------
 

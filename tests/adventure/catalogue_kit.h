@@ -21,6 +21,7 @@
 #include "adventure/lair_events.h"
 #include "adventure/name_entry.h"
 #include "adventure/screen_kit.h"
+#include "adventure/shop_screen.h"
 #include "adventure/visitLocation.h"
 #include "adventure/visit_screen.h"
 #include "adventure/world_lair_monster_encounter.h"
@@ -165,6 +166,18 @@ inline textcheck::DeclaredOverlap fan(const char* what, std::vector<std::pair<in
 
 // ---- the fresh drawing ---------------------------------------------------------------------------------------------------
 
+// Why a screen of the adventure is not drawn fresh.
+// A picture over the whole screen that an event draws once and waits on, with the cards and lines only the event
+// holds: a duel's outcome, a lost card, a castle's treasure, the end of the game.
+constexpr const char* kEventPicture = "a picture over the whole screen that its event draws once and waits on, with the cards and "
+                                      "lines only the event holds while it runs: no state of the game draws it again";
+// The card browser's boards and list: the browser's loop keeps them (the list it builds, the scroll, the card under
+// the pointer) while it runs.
+constexpr const char* kBrowserLoop = "the card browser's list, scroll and card under the pointer are its loop's own while it runs: "
+                                     "no state of the game draws it again";
+// The cards a sleeping beast guards, or a riddle asks about: the event's own draw.
+constexpr const char* kEventCards = "the cards on it are the lair event's own draw, kept nowhere the screen could be drawn again from";
+
 // The screen's and the work pages' pixels and the page target's font, kept while a row draws its screen fresh and
 // put back after it, so that the way on goes as it would have.
 class KeptPages {
@@ -238,12 +251,38 @@ inline void world_now()
     Kit::world_behind();
 }
 
+// The frame and its panels round a visit's view of the picture.
+inline void visit_view_now(const char* picture)
+{
+    RedrawAdventureInterface();
+    LoadVisitBackdropAndCopyToPage0(picture);
+}
+
 // A town's services screen as its state stands (while the screen waits, its menu level on top).
 inline void town_now(int town)
 {
-    RedrawAdventureInterface();
-    LoadVisitBackdropAndCopyToPage0(TownBackdropPicture(town));
+    visit_view_now(TownBackdropPicture(town));
     DrawTownServicesScreen(town);
+}
+
+// A wizard's army's news over the news' view, as the newsflash shows it.
+inline void news_now()
+{
+    visit_view_now("newsback.pic");
+    DrawWizardNewsPage(g_wizard_news_text);
+}
+
+// The open town's shop as its state stands.
+inline void shop_now()
+{
+    visit_view_now("buycards.pic");
+    DrawTownBuyCardsScreen();
+}
+
+// The encounter's screen with a creature of the black wizard, whom the rows' creatures serve.
+inline void encounter_now(int creature_type)
+{
+    DrawEncounterScreen(1, creature_type);
 }
 
 // The quest panel of the look shows no task running: none of the lines that tell the way to a task's town.
@@ -261,6 +300,9 @@ inline void expect_no_task_shown(const catalogue::Look& look)
 }
 
 // ---- lairs -------------------------------------------------------------------------------------------------------------
+
+// The colour of the lairs the rows visit.
+constexpr int kLairColour = 2;
 
 // The card pool as it stands, to tell later which card it gained.
 inline std::vector<int32_t> pool_now()
@@ -281,6 +323,12 @@ inline int gained_card(const std::vector<int32_t>& before)
     return -1;
 }
 
+// A lair's screen of the rows' colour, what runs over it drawn by draw_fresh_now.
+inline void lair_now()
+{
+    DrawLairScreen(kLairColour);
+}
+
 // The lair's screen with the card it gave over its view.
 inline void lair_card_now(int colour, const std::vector<int32_t>& before)
 {
@@ -289,9 +337,6 @@ inline void lair_card_now(int colour, const std::vector<int32_t>& before)
     if (card >= 0) show_card_image_dialog(card, 208, AdvLine(g_adv_lair, 18));
 }
 
-
-// The colour of the lairs the rows visit.
-constexpr int kLairColour = 2;
 
 // Runs the lair event the script is set for, its last texts closed with Return.
 inline void run_lair_event_to_its_end()
@@ -323,7 +368,9 @@ inline void meet(Visit& v, int slot, int result, int looks_after, std::vector<st
     Kit::world_behind();
     for (int k = 0; k < 8; ++k) {
         script().wait(300);
-        if (k == looks_after) look(v, meant);
+        // The encounter's choices are drawn fresh; the screens after a duel are pictures of their own.
+        if (k == looks_after && k == 0) look_and_draw_fresh(v, [slot] { encounter_now(g_lair_or_monster_slots[slot].creature_type); }, meant);
+        if (k == looks_after && k > 0) look(v, meant);
         script().key(kEnter);
     }
     script().set_idle_limit(2000);

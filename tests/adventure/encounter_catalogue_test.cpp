@@ -84,11 +84,12 @@ void bow(Visit& v, bool offer)
     beaten(5);
     creature_here();
     Kit::world_behind();
+    const int type = ordinary_creature();
     script().wait(300);
-    if (!offer) look(v, {AdvLine(g_adv_encounter_preduel, 12)});
+    if (!offer) look_and_draw_fresh(v, [type] { encounter_now(type); }, {AdvLine(g_adv_encounter_preduel, 12)});
     script().key(kEnter);  // hear what it offers
     script().wait(300);
-    if (offer) look(v, {AdvLine(g_adv_encounter_preduel, 17)});
+    if (offer) look_and_draw_fresh(v, [type] { encounter_now(type); }, {AdvLine(g_adv_encounter_preduel, 17)});
     script().keys({kDown});  // take the gift
     script().wait(10);
     script().key(kEnter);
@@ -101,14 +102,17 @@ void bow(Visit& v, bool offer)
 
 // A lair's event entered from the world: its name left with Return, the screen that follows looked at `pumps`
 // later, then left with `leave` and the event run to its end.
-void lair(Visit& v, int event, int pumps = 5, int32_t leave = kEnter)
+void lair(Visit& v, int event, int pumps = 5, int32_t leave = kEnter, bool fresh = true)
 {
     g_debug_lair_event_type = event;
     Kit::world_behind();
     script().wait(kBackdropPumps);
     script().key(kEnter);  // the lair's name
     script().wait(pumps);
-    look(v);
+    if (fresh)
+        look_and_draw_fresh(v, lair_now);
+    else
+        look(v);
     script().key(leave);
     run_lair_event_to_its_end();
 }
@@ -137,20 +141,6 @@ void beast_card(Visit& v)
     g_debug_lair_event_type = -1;
 }
 
-// A lair's message drawn the shortest way, to compare with what the way through the lair's name left: the world as
-// the row began (the gold and amulets the fixture gives), the lair's backdrop over it, then the message's box alone.
-void lair_message_fresh(Visit& v, int line)
-{
-    Gold = 2000;
-    for (int c = 0; c < 5; ++c) g_amulet_inventory[c] = c + 1;
-    Kit::world_behind();
-    script().wait(kBackdropPumps);
-    look(v);
-    script().key(kEnter);
-    ShowLairBackdropTransition("0873.pic");  // the backdrop of the lairs of the rows' colour
-    RunTextMenuAtScaled((std::string(AdvTextLine(g_adv_lair, line)) + "\n").c_str(), 90, 100);
-}
-
 // The cards a sleeping beast guards (n of them), fanned as the lair draws them.
 textcheck::DeclaredOverlap guarded(int n)
 {
@@ -172,18 +162,20 @@ const std::vector<catalogue::Screen>& encounter_screens()
         // A place's clue, shown on the place's page: left with its Done's key. The second card's title runs on under
         // the third card, a few rows above the third's title: the rows its hidden end shares with that title are the
         // fan's, not a line on top of another.
-        {"lair_clue", [](Visit& v) { lair(v, 5, 300, ' '); },
-         {fan("the place's cards", {{160, 126}, {201, 122}, {242, 126}}),
-          {"Wager of the Empty Hand", "Swindler's Exchange", "the titles of two fanned cards, the first's end under the next card"}},
-         {{"The cups move", kItalicFlavour}}},
-        {.name = "lair_chest", .reach = [](Visit& v) { lair(v, 7); }, .fresh = [](Visit& v) { lair_message_fresh(v, 1); }},
+        {.name = "lair_clue",
+         .reach = [](Visit& v) { lair(v, 5, 300, ' ', false); },
+         .declared = {fan("the place's cards", {{160, 126}, {201, 122}, {242, 126}}),
+                      {"Wager of the Empty Hand", "Swindler's Exchange", "the titles of two fanned cards, the first's end under the next card"}},
+         .ocr_limits = {{"The cups move", kItalicFlavour}},
+         .not_fresh = "a place's page, drawn whole over the lair from the place's clues, every pixel of it"},
+        {"lair_chest", [](Visit& v) { lair(v, 7); }},
         // The sleeping beasts, each over the cards it guards: let sleep.
-        {"lair_beast", [](Visit& v) { lair(v, 9); }},
+        {.name = "lair_beast", .reach = [](Visit& v) { lair(v, 9, 5, kEnter, false); }, .not_fresh = kEventCards},
         {"lair_beast_card", beast_card},
-        {"lair_terrible_beast", [](Visit& v) { lair(v, 10); }, {guarded(4)}},
-        {"lair_great_beast", [](Visit& v) { lair(v, 11); }},
-        {"lair_ancient_beast", [](Visit& v) { lair(v, 13); }, {guarded(3)}},
-        {.name = "lair_blessing", .reach = [](Visit& v) { lair(v, 15); }, .fresh = [](Visit& v) { lair_message_fresh(v, 6); }},
+        {.name = "lair_terrible_beast", .reach = [](Visit& v) { lair(v, 10, 5, kEnter, false); }, .declared = {guarded(4)}, .not_fresh = kEventCards},
+        {.name = "lair_great_beast", .reach = [](Visit& v) { lair(v, 11, 5, kEnter, false); }, .not_fresh = kEventCards},
+        {.name = "lair_ancient_beast", .reach = [](Visit& v) { lair(v, 13, 5, kEnter, false); }, .declared = {guarded(3)}, .not_fresh = kEventCards},
+        {"lair_blessing", [](Visit& v) { lair(v, 15); }},
     };
     return table;
 }

@@ -65,7 +65,14 @@ void commands_menu(Visit& v)
     Kit::world_behind();
     const std::vector<std::string> meant = commands();
     open_commands([&v, meant] {
-        look(v, meant);
+        look_and_draw_fresh(v, world_now, meant);
+        script().call([&v] {
+            int r[4];
+            GetAdventureRightClickMenuButtonRect(r);
+            v.changing.push_back({RECT{r[0], r[1], r[0] + r[2], r[1] + r[3]},
+                                  "the menu button's look follows the pointer while the world's loop runs; under its open "
+                                  "menu it keeps the look it had when clicked"});
+        });
         script().key(kEscape);
     });
 }
@@ -151,7 +158,7 @@ void quest_town_at_the_edge(Visit& v)
     script().wait(4);
     script().key(0x5000);  // a step south-east, away from the town
     script().wait(30);
-    look(v);
+    look_and_draw_fresh(v, world_now);
     leave_the_world();
     g_current_quest_destination = -1;
 }
@@ -181,7 +188,7 @@ void army_sent(Visit& v)
     g_siege_indicator = 0;
     Kit::world_behind();
     script().wait(300);
-    look(v, {AdvLine(g_adv_newsflash, 0)});
+    look_and_draw_fresh(v, news_now, {AdvLine(g_adv_newsflash, 0)});
     script().key(kEnter);
     script().set_idle_limit(2000);
     TriggerWizardSiegeNewsflash(4);
@@ -199,7 +206,7 @@ void world_magic_page(Visit& v)
         const MenuControl& seat = g_stats_menu_controls[10 + kMagic];
         script().click(seat.x + seat.width / 2, seat.y + seat.height / 2);
         script().wait(5);
-        look(v, {g_adv_worldmagic_title, g_adv_worldmagic_names[kMagic]});
+        look_and_draw_fresh(v, [] { DrawWorldMagicStatsPage(kMagic); }, {g_adv_worldmagic_title, g_adv_worldmagic_names[kMagic]});
         script().key(kEnter);  // the page
         script().wait(3);
         script().key('d');  // the statistics' done
@@ -226,7 +233,7 @@ void button_under_the_pointer(Visit& v)
     in_a_city([&v](int) {
         script().move(S(84 + 85), S(48 + 46));
         script().wait(5);
-        look(v);
+        look_and_draw_fresh(v, [] { town_now(g_active_town_services_town_index); });
     });
 }
 
@@ -308,16 +315,20 @@ const std::vector<catalogue::Screen>& world_screens()
 {
     static const std::vector<catalogue::Screen> table = {
         {"commands_menu", commands_menu},
-        {"power_of_the_wizards", power_of_the_wizards},
+        {.name = "power_of_the_wizards",
+         .reach = power_of_the_wizards,
+         .not_fresh = "the stats window draws every frame whole on its own renderer from the standings it holds"},
         {"quest_town_at_the_edge", quest_town_at_the_edge},
         {"quest_too_late", quest_too_late},
         {"army_sent", army_sent},
         {"world_magic_page", world_magic_page},
         {"town_button_under_pointer", button_under_the_pointer},
         {"food_bought", food_bought},
-        {"shop_hint", shop_hint},
+        {.name = "shop_hint",
+         .reach = shop_hint,
+         .not_fresh = "the hint's page is the popup's own wrapped text over the shop, kept nowhere the screen could be drawn again from"},
         {"quest_handed_in", quest_handed_in},
-        {"world_magic_too_dear", world_magic_too_dear},
+        {.name = "world_magic_too_dear", .reach = world_magic_too_dear, .not_fresh = kEventPicture},
     };
     return table;
 }

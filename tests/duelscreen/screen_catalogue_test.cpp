@@ -40,6 +40,7 @@
 #include "duelscreen/duel_save_notice.h"
 #include "duelscreen/duel_text_choice.h"
 #include "support/screen_catalogue.h"
+#include "win32/winuser_runtime.h"
 
 DIALOG_DRIVE_TEST_FILE();
 
@@ -128,10 +129,15 @@ public:
     using DuelDialogFixture::put_in_play;
 };
 
+// Looks at the frame, then draws it fresh: every window of the duel painted anew from the duel's state, in the next
+// frame.
 void look(Visit& v)
 {
     const dialogkit::Shot shot = dialogkit::take_shot(nullptr);
     v.look = catalogue::look_at_frame(shot.rgba.data(), shot.width, shot.height, shot.width * 4);
+    valdrenne_win32_repaint_every_window();
+    const dialogkit::Shot fresh = dialogkit::take_shot(nullptr);
+    v.fresh = catalogue::look_at_frame(fresh.rgba.data(), fresh.width, fresh.height, fresh.width * 4);
 }
 
 void frames(int n)

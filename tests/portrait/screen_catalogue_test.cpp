@@ -21,6 +21,7 @@ void editor(Visit& v)
                                {}, false);
     EXPECT_EQ(run.status, 0) << run.err;
     v.look = catalogue::look_at_recorded(record);
+    v.fresh = catalogue::look_at_recorded(record + ".fresh");
 }
 
 std::vector<catalogue::Screen> screens()
