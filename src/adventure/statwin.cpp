@@ -400,13 +400,32 @@ int StatwinManaPieces(int towns)
     return n < 5 ? n : 5;
 }
 
-void StatwinFigurePlace(int display_index, int* place)
+namespace {
+
+void copy_place(const Rect (&table)[5], int display_index, int* place)
 {
-    const Rect r = display_index >= 0 && display_index < 5 ? kFigure[display_index] : Rect{0, 0, 0, 0};
+    const Rect r = display_index >= 0 && display_index < 5 ? table[display_index] : Rect{0, 0, 0, 0};
     place[0] = r.x;
     place[1] = r.y;
     place[2] = r.w;
     place[3] = r.h;
+}
+
+}  // namespace
+
+void StatwinFigurePlace(int display_index, int* place)
+{
+    copy_place(kFigure, display_index, place);
+}
+
+void StatwinBarPlace(int display_index, int* place)
+{
+    copy_place(kBar, display_index, place);
+}
+
+void StatwinSkullBand(int display_index, int* place)
+{
+    copy_place(kSkulls, display_index, place);
 }
 
 int StatwinDisplayIndexOfColour(int colour)
