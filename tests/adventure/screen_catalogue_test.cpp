@@ -102,13 +102,13 @@ void pedestal_behind()
     BlitGraphicsRect(&back, 0, 0, w, h, &screen, 0, 0);
 }
 
-void name_entry(Visit& v)
+void name_entry(Visit& v, const char* typed)
 {
     char name[NAME_ENTRY_BUFFER_BYTES];
-    std::snprintf(name, sizeof name, "%s", catalogue::kLongestName);
+    std::snprintf(name, sizeof name, "%s", typed);
     pedestal_behind();
     script().wait(5);
-    look(v, {catalogue::kLongestName});
+    look(v, {typed});
     script().key(kEnter);
     RunNameEntryDialog(name);
 }
@@ -934,7 +934,12 @@ const std::vector<catalogue::Screen>& adventure_screens()
         {.name = "opening_menu", .reach = opening_menu, .not_fresh = catalogue::kDrawnFirst},
         {.name = "difficulty_menu", .reach = difficulty_menu, .not_fresh = catalogue::kDrawnFirst},
         {.name = "colour_menu", .reach = colour_menu, .not_fresh = catalogue::kDrawnFirst},
-        {.name = "name_entry", .reach = name_entry, .not_fresh = catalogue::kDrawnFirst},
+        {.name = "name_entry", .reach = [](Visit& v) { name_entry(v, catalogue::kLongestName); }, .not_fresh = catalogue::kDrawnFirst},
+        // As many letters as the entry takes, each of the widest.
+        {.name = "name_entry_widest",
+         .reach = [](Visit& v) { name_entry(v, std::string(NAME_ENTRY_MAX_LENGTH, 'W').c_str()); },
+         .ocr_limits = {{"WWWWW", "one letter 25 times over is no word to tesseract, which reads none of it"}},
+         .not_fresh = catalogue::kDrawnFirst},
         {.name = "world", .reach = world, .not_fresh = catalogue::kDrawnFirst},
         {"world_after_step", world_after_step},
         {.name = "map_names", .reach = [](Visit& v) { map_view(v, 0); }, .not_fresh = catalogue::kDrawnFirst},
