@@ -317,12 +317,15 @@ int draw_clue_texts(int slot, bool draw)
     };
     int y;
     PageBounds text = ScreenKitPage(0, 4);
+    // The place's name where the lines below begin, inside the panel's frame.
     if (slot >= 5) {
         std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, "%s", GetDungeonName(slot));
-        clue_line(16, 58, draw);
+        clue_line(y240(9), 58, draw);
         y = y240(28);
     } else {
-        if (draw) DrawFormattedTextShadowed(&text, 58, 18, 28, "%s\n      (%s)", GetDungeonName(slot), g_adv_cityname_manacastle[slot + 1]);
+        if (draw)
+            DrawFormattedTextShadowed(&text, 58, x320(16), y240(9), "%s\n      (%s)", GetDungeonName(slot),
+                                      g_adv_cityname_manacastle[slot + 1]);
         y = y240(36);
     }
     const int line = clue_step();
@@ -595,10 +598,12 @@ void ShowDungeonClueDetailScreen(int slot)
     for (int fitted = size; fitted > kSmallestClueSize && draw_clue_texts(slot, false) > S(kCluePanelBottom);)
         if (SetFontStyleSize(4, --fitted) == 0) break;
     {
-        // Every line stands on the leather panel at the picture's top left (design (8, 8), 392 x 228), left of the
-        // land's view when it is shown.
+        // Every line stands on the leather panel at the picture's top left (design (8, 8), 392 x 228), inside its
+        // frame (5 design units wide), left of the land's view when it is shown.
         const PageBounds text = ScreenKitPage(0, 4);
-        const PageTextBox panel(&text, S(8), S(8), (known(place, 0x01) ? S(244) : S(400)) - S(8), S(236) - S(8));
+        const int frame = S(5);
+        const PageTextBox panel(&text, S(8) + frame, S(8) + frame, (known(place, 0x01) ? S(244) : S(400)) - S(8) - 2 * frame,
+                                S(236) - S(8) - 2 * frame);
         draw_clue_texts(slot, true);
     }
     SetFontStyleSize(4, size);
