@@ -399,13 +399,25 @@ void graveyard_list(Visit& v)
 }
 
 // The duel's end: the player won, and the next draws are shown.
+// The duel's end with both libraries as a duel leaves them, some twenty cards each: each side's next card shows.
 void duel_end(Visit& v)
 {
     for (int p = 0; p < DUEL_PLAYERS; ++p) {
-        g_duel_displayed.library_count[p] = 20;
-        g_duel_displayed.library[p][0] = global_cards_data[creature_row(3 + p)].card_id;
+        for (int k = 0; k < 20; ++k) global_library[p][k] = creature_row(3 + p + k % 3);
+        global_library[p][20] = -1;
     }
+    // The opponent's whole name: the duel names it up to its first '-', and no shipped creature's name holds one.
+    char opponent[300];
+    checked_sprintf(opponent, sizeof opponent, duel_text_line(DUEL_UI_STRINGS_FILE, "DIALOG_ENDDUEL", 0), g_saved_player_name);
+    v.meant.push_back(opponent);
     modal(v, [] { show_post_duel_draws(1); });
+    // Each next card shows, its power and toughness in its corner.
+    for (int p = 0; p < DUEL_PLAYERS; ++p) {
+        const CardData& next = global_cards_data[creature_row(3 + p)];
+        const std::string figures = std::to_string(next.power) + "/" + std::to_string(next.toughness);
+        EXPECT_NE(catalogue::find_text(v.look, figures), nullptr) << "the next card of side " << p << ", " << figures;
+    }
+    for (ZoneList& library : global_library) library[0] = -1;
 }
 
 // The duel's save command in a duel of the adventure: the notice that the adventure keeps the game.
