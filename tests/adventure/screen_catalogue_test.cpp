@@ -435,6 +435,10 @@ void lost_card(Visit& v, const char* name)
     const RawCardRecord& record = global_raw_cards_storage[global_cards_data[card].card_id];
     v.meant.push_back(record.name);
     encounter(v, 0, 1);
+    // The flavour's first sentence shows.
+    const std::string flavour = record.flavour_text != nullptr ? record.flavour_text : "";
+    const std::string first = flavour.substr(0, flavour.find(". ") == std::string::npos ? flavour.size() : flavour.find(". ") + 1);
+    EXPECT_TRUE(shows(v.look, first)) << "the flavour's first sentence, \"" << first << "\", does not show";
 }
 
 void bribe(Visit& v)
