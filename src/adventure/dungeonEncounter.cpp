@@ -499,7 +499,9 @@ void AppendDungeonRewardDescription(char* out, int size)
     if (b == 5) {
         g_next_duel_card_id = -1;
     } else if (b >= 1 && b <= 4) {
-        checked_sprintf(out + used, room, dungeon_text(1), carried, life);
+        // The board's duels count the life its dice gave, not a bonus brought in from outside: without any, no
+        // "+0 life" line tells of a bonus there is not.
+        if (carried != 0) checked_sprintf(out + used, room, dungeon_text(1), carried, life);
     } else if (b == 0) {
         std::snprintf(out + used, room, "%s", dungeon_text(2));
     } else if (b >= 6) {

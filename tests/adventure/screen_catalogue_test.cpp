@@ -603,6 +603,14 @@ void game_lost(Visit& v)
 void the_end(Visit& v, int result, size_t at, std::vector<std::string> meant)
 {
     g_defeated_wizards_bitmap = 62;
+    // The duels a player who saw five wizards fall has won on the way: creatures of each wizard, of every kind.
+    for (uint8_t& entry : g_duel_victory_log) entry = 0;
+    for (int k = 0; k < 40; ++k) AppendDuelVictoryLogEntry(k % 11, 1 + k % 5);
+    if (at == 1) {
+        char score[64];
+        checked_sprintf(score, sizeof score, AdvLine(g_adv_castlewin, 7), CalculateDungeonEndgameScore());
+        meant.push_back(score);
+    }
     g_set_duel_result = result;
     Kit::world_behind();
     // What each screen shows: the fall, the score before the duel, and the screen after it.
@@ -630,6 +638,7 @@ void the_end(Visit& v, int result, size_t at, std::vector<std::string> meant)
     // The deck builder between the score and the final duel says that leaving it starts the duel.
     EXPECT_NE(global_db_flags_2 & DECK_MODE_FINAL, 0) << "the deck builder before the final duel was not opened as such";
     g_defeated_wizards_bitmap = 0;
+    for (uint8_t& entry : g_duel_victory_log) entry = 0;
 }
 
 // A lair's event that asks a question (the amulet's glow 16, the spirit's price 17), looked at while it asks.

@@ -484,6 +484,12 @@ TEST_F(ShippedTexts, TheDiceSayWhatTheNextDuelGets)
     char first[256] = "";
     AppendDungeonRewardDescription(first, sizeof first);
     EXPECT_TRUE(has_word(first, "first")) << first;
+    // A life bonus brought onto the board from outside is no life its duels get: no "+0 life" line tells of it.
+    g_next_duel_card_id = 2;
+    g_dungeon_life_reward_delta = 0;
+    char outside[256] = "";
+    AppendDungeonRewardDescription(outside, sizeof outside);
+    EXPECT_STREQ(outside, "") << "no life the board's duels get";
     g_next_duel_card_id = -1;
     g_dungeon_life_reward_delta = 0;
 }

@@ -65,7 +65,7 @@ void castle_invite(Visit& v)
     VisitTownSlot(castle);
 }
 
-// A dungeon whose foes begin with a card in play, entered with a life bonus waiting for the next duel.
+// A dungeon whose foes begin with a card in play, entered with a card waiting to start the next duel in play.
 void dungeon_intro(Visit& v)
 {
     const int slot = 5;
@@ -74,7 +74,8 @@ void dungeon_intro(Visit& v)
     const int card = longest_opening_card();
     ASSERT_GE(card, 0) << "the generated world gives some place a starting card";
     s.opening_card = global_cards_data[card].card_id;
-    g_next_duel_card_id = 3;
+    // A card waiting to start the next duel in play, as a lair's spirit leaves one.
+    g_next_duel_card_id = FindCardIndexByCsvid(436);
     g_next_duel_life_delta = 0;
     Kit::world_behind();
     script().wait(3);

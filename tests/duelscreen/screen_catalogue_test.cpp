@@ -342,14 +342,21 @@ void computer_choice(Visit& v)
     modal(v, [] { do_dialog(1, 1, 10, -1, -1, "Pay the upkeep of this card?\n Pay 2 life.\n Do nothing.", 1); });
 }
 
-// The computer casts a spell paid with X: the announcement's caption.
+// The computer casts a spell paid with X, a card whose cost holds X: the announcement's caption over that card.
 void computer_casts(Visit& v)
 {
-    modal(v, [] {
+    int spell = -1;
+    for (int row = 5; row < CARD_FIRST_EFFECT_ROW && spell < 0; ++row)
+        if (global_cards_data[row].generic_cost == -1 && global_cards_data[row].card_id > 0 &&
+            (global_cards_data[row].type & CARD_TYPE_CREATURE) == 0)
+            spell = row;
+    ASSERT_GE(spell, 0) << "the card table holds a spell whose cost holds X";
+    modal(v, [spell] {
+        DuelScreens::put_in_play(1, 20, spell);
         const FormatArg args[2] = {format_arg(g_duel_message_text), format_arg(1)};
         char text[300];
         checked_format(text, sizeof text, duel_text_line(DUEL_UI_STRINGS_FILE, "PROMPT_CAST1", 1), args);
-        raw_do_dialog(1, 10, 0, 10, text, 0);
+        raw_do_dialog(1, 20, -1, -1, text, 0);
     });
 }
 
