@@ -65,4 +65,9 @@ int MapTownLabelColour(int town);
 void DrawCenteredTextLineWithShadow(const char* text, int x, int y, int colour);
 
 int RenderMapMenuControl(MenuControl* control, int state);
+// The map's buttons by caption: names view, plain view, trade view, city information, done.
+constexpr int kMapDoneButton = 4;
+// Draws on the page the face of the map's button `caption` (in the look `state`: normal, lit, pressed) over the
+// control's rectangle, its caption told to the record of drawn text.
+void DrawMapButtonFace(int page, const MenuControl* control, int caption, int state);
 int ActivateMapMenuControl(MenuControl* control);

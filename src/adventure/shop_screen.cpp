@@ -137,8 +137,15 @@ namespace {
 void draw_buy_frame(int n)
 {
     RestoreVisitBackdrop();
-    RenderCurrentMenuContextControls();
     PageBounds zero = ScreenKitPage(0, 1);
+    // The shop's sign hangs in the picture's top left corner, "Cards" painted in gold on it (the picture's 512 x 280
+    // pixels: inside its gold frame from (21, 15), 128 x 28), stretched with the picture into the backdrop's rectangle.
+    {
+        const int bx = S(VISIT_BACKDROP_X), by = S(VISIT_BACKDROP_Y), bw = S(VISIT_BACKDROP_W), bh = S(VISIT_BACKDROP_H);
+        RecordPagePictureText(&zero, "Cards", bx + 21 * bw / 512, by + 15 * bh / 280, 128 * bw / 512, 28 * bh / 280,
+                              RGB(240, 210, 120), 40);
+    }
+    RenderCurrentMenuContextControls();
     const char* title = citybuy_text(0);
     const int title_w = MeasureTextSpanWidth(&zero, title, static_cast<int>(std::strlen(title))) + 40;
     const int title_h = 3 * GetFontLineHeight(1);

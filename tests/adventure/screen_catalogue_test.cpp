@@ -192,7 +192,7 @@ void journal(Visit& v)
     script().wait(2);
     script().key('j');
     script().wait(3);
-    look(v);
+    look(v, {ScreenKitButtonText("mapButtons", kMapDoneButton)});  // the map's Done face the journal leaves by
     script().key(kEnter);  // the first key leaves the journal
     script().wait(2);
     script().key('d');
@@ -239,7 +239,8 @@ void shop(Visit& v)
     Kit::settle();
     Kit::click_design(84, 48, 170, 93);  // buy cards
     Kit::settle();
-    look_and_draw_fresh(v, shop_now, {AdvLine(g_adv_visit_citybuy, 0)});
+    // The shop's sign, a picture's word, with the title the shop writes.
+    look_and_draw_fresh(v, shop_now, {AdvLine(g_adv_visit_citybuy, 0), "Cards"});
     script().click(S(320), S(291));  // Done
     Kit::settle();
     script().key(kEscape);
@@ -472,7 +473,7 @@ void clues(Visit& v)
         s.nearest_city = Kit::town_of_kind(2);
     }
     script().wait(5);
-    look(v);
+    look(v, {ScreenKitButtonText("dunClues", 1)});  // the Done face's caption
     script().key(' ');
     ShowDungeonCluesScreen();
 }
@@ -484,7 +485,7 @@ void clue_detail(Visit& v)
     castle.clue_bits = 0x02 | 0x04;
     castle.rules = 0x03;
     script().wait(5);
-    look(v);
+    look(v, {ScreenKitButtonText("dunClues", 1)});  // the Done face's caption
     script().key(' ');
     ShowDungeonClueDetailScreen(1);
 }

@@ -133,6 +133,7 @@ struct StatsWindow {
 void power_of_the_wizards(Visit& v)
 {
     for (int c = 1; c <= 5; ++c) v.meant.push_back(g_adv_wizardnames[c]);
+    v.meant.push_back("The Wizards");  // the title the standings' picture shows
     StatsWindow window(v);
     Kit::world_behind();
     open_commands([] {

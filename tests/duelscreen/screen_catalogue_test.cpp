@@ -258,6 +258,8 @@ void attack_window(Visit& v)
     notify_duel_action(nullptr, 255);
     set_duel_prompt_context(g_duel_windows.prompt, "Choose your blockers, then click Done.", 1);
     frames(3);
+    // The steps' plaques are painted words; each must be read where its plaque stands.
+    for (const char* word : {"Attack", "Block", "First", "Damage", "Main"}) v.meant.push_back(word);
     look(v);
 }
 

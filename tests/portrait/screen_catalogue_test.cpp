@@ -22,6 +22,7 @@ void editor(Visit& v)
     EXPECT_EQ(run.status, 0) << run.err;
     v.look = catalogue::look_at_recorded(record);
     v.fresh = catalogue::look_at_recorded(record + ".fresh");
+    v.meant.push_back("Portrait");  // the title the editor's picture shows
 }
 
 std::vector<catalogue::Screen> screens()
