@@ -586,7 +586,7 @@ int RunTownHolderDuel(int town)
     DrawCreaturePortrait(type, ScaleUiCoordinateFrom320(160), ScaleUiY240(32), 0, 0);
 
     char creature[128];
-    std::snprintf(creature, sizeof creature, "%s", GetCreatureName(type));
+    std::snprintf(creature, sizeof creature, "%s", BuildCreatureNameDefinite(type));
     const bool female = IsCreatureTypeFeminine(type) != 0;
     char part[512];
     checked_sprintf(g_ui_message_buffer, sizeof g_ui_message_buffer, visit_text(IsWizardColorFeminine(holder) ? 2 : 3),

@@ -304,7 +304,7 @@ bool accept_quest_offer(int town)
         const int creature = -type;
         const int tier = creature > 0 && creature < WORLD_CREATURE_TYPES ? g_valdrenne_monster_definitions[creature].tier : 0;
         char creature_name[128];
-        copy_name(creature_name, sizeof creature_name, GetCreatureName(creature));
+        copy_name(creature_name, sizeof creature_name, BuildCreatureNameDefinite(creature));
         append_line(text, size, citywise(tier == 18 ? 6 : 7), creature_name);
         if (g_town_slots[town].kind == 1) {
             if (tier > 6)
@@ -577,7 +577,7 @@ int RunQuestHandIn(int town)
         g_current_quest_type = -creature;
         const int tier = creature > 0 && creature < WORLD_CREATURE_TYPES ? g_valdrenne_monster_definitions[creature].tier : 0;
         char name[128];
-        copy_name(name, sizeof name, GetCreatureName(creature));
+        copy_name(name, sizeof name, BuildCreatureNameDefinite(creature));
         const bool female = IsCreatureTypeFeminine(creature) != 0;
         if (t.kind < 2) {
             append_line(text, size, visit(female ? 26 : 27), name);

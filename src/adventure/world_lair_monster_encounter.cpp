@@ -377,24 +377,25 @@ void apply_special_rules(Encounter& e, int handicap)
             DrawCreaturePortrait(companion, S(320), S(10), 0, 1);
             char with_article[128];
             std::snprintf(with_article, sizeof with_article, "%s", BuildCreatureNameWithArticle(companion));
-            ShowEncounterMessage(EncounterLine(AdvLine(g_adv_encounter_preduel, 44), d.name, with_article), 160, 120);
+            char arrives[128];
+            std::snprintf(arrives, sizeof arrives, "%s", BuildCreatureNameOpeningSentence(e.type));
+            ShowEncounterMessage(EncounterLine(AdvLine(g_adv_encounter_preduel, 44), arrives, with_article), 160, 120);
             e.type = companion;
             e.reward_level = EncounterCreature(companion).tier / 2 + g_current_encounter_strength;
         }
     }
-    const MonsterDefinition& now = EncounterCreature(e.type);
     if ((flags & 0xC1) != 0) g_opponent_starting_card_id_1 = FindCardIndexByCsvid(d.opening_card);
     std::string text;
     bool silent = false;
     if ((flags & 0x02) != 0) {
         if (g_monster_timer % 3 == 0)
-            text = EncounterLine(AdvLine(g_adv_encounter_preduel, 45), now.name);
+            text = EncounterLine(AdvLine(g_adv_encounter_preduel, 45), BuildCreatureNameOpeningSentence(e.type));
         else
             silent = true;
     }
     if ((flags & 0x08) != 0) {
         g_force_opponent_starts_duel = 1;
-        text = EncounterLine(AdvLine(g_adv_encounter_preduel, 46), now.name);
+        text = EncounterLine(AdvLine(g_adv_encounter_preduel, 46), BuildCreatureNameOpeningSentence(e.type));
     }
     if ((flags & 0xC1) != 0) {
         if (handicap < 0) {
@@ -402,7 +403,8 @@ void apply_special_rules(Encounter& e, int handicap)
             g_opponent_starting_card_id_1 = -1;
             silent = true;
         } else if (g_opponent_starting_card_id_1 != -1) {
-            text = EncounterLine(AdvLine(g_adv_encounter_preduel, 47), now.name, global_cards_data[g_opponent_starting_card_id_1].short_name);
+            text = EncounterLine(AdvLine(g_adv_encounter_preduel, 47), BuildCreatureNameOpeningSentence(e.type),
+                                 global_cards_data[g_opponent_starting_card_id_1].short_name);
         }
     }
     if (!silent && !text.empty()) ShowEncounterMessage(text, 180, 140);
@@ -458,7 +460,7 @@ int after_no_winner(const Encounter& e)
     DrawCreaturePortrait(e.type, global_screen_width / 4, S(60), 1, 0);
     PageBounds screen = ScreenKitPage(0, 1);
     const int lh = GetFontLineHeight(1) * 480 / global_screen_height;
-    DrawTextAt(&screen, 202, 320, 300, "%s", EncounterLine(AdvLine(g_adv_encounter_postduel, IsCreatureTypeFeminine(e.type) ? 28 : 29), EncounterCreature(e.type).name).c_str());
+    DrawTextAt(&screen, 202, 320, 300, "%s", EncounterLine(AdvLine(g_adv_encounter_postduel, IsCreatureTypeFeminine(e.type) ? 28 : 29), BuildCreatureNameOpeningSentence(e.type)).c_str());
     DrawTextAt(&screen, 202, 320, 300 + 4 * lh, "%s", AdvLine(g_adv_encounter_postduel, 30));
     ShowDefeatNotice(-1);
     WaitForInputEvent();
@@ -622,11 +624,10 @@ int RunWorldLairMonsterEncounter(int slot, int wizard_colour)
     draw_preduel_screen(e);
 
     const bool feminine = IsWizardColorFeminine(wizard_colour) != 0;
-    const MonsterDefinition& d = EncounterCreature(e.type);
     if (e.kind == 11) {
         draw_ante_cards(e);
         const std::string text = EncounterLine(AdvLine(g_adv_encounter_preduel, feminine ? 41 : 42), wizard_name(wizard_colour)) + "\n" +
-                                 EncounterLine(AdvLine(g_adv_encounter_preduel, 11), d.name);
+                                 EncounterLine(AdvLine(g_adv_encounter_preduel, 11), BuildCreatureNameOpeningSentence(e.type));
         const std::string box = text + "\n";
         RunTextMenuAt(box.c_str(), CenteredTextMenuLeft(box.c_str()), choice_menu_top());
         StopWorldLocationMusic();
@@ -644,13 +645,14 @@ int RunWorldLairMonsterEncounter(int slot, int wizard_colour)
             } else if (e.place_class == 1) {
                 text = EncounterLine(AdvLine(g_adv_encounter_preduel, feminine ? 3 : 4), wizard_name(wizard_colour));
             } else if (cowed) {
-                text = EncounterLine(AdvLine(g_adv_encounter_preduel, feminine ? 9 : 10), d.plural, wizard_name(wizard_colour));
+                text = EncounterLine(AdvLine(g_adv_encounter_preduel, feminine ? 9 : 10), BuildCreaturePluralOpeningSentence(e.type),
+                                     wizard_name(wizard_colour));
             } else {
                 text = EncounterLine(AdvLine(g_adv_encounter_preduel, feminine ? 7 : 8), wizard_name(wizard_colour));
             }
             text += "\n";
             text += e.place_class == 0 && cowed ? std::string(AdvLine(g_adv_encounter_preduel, 12))
-                                                : EncounterLine(AdvLine(g_adv_encounter_preduel, 11), d.name);
+                                                : EncounterLine(AdvLine(g_adv_encounter_preduel, 11), BuildCreatureNameOpeningSentence(e.type));
             text += "\n";
             enum class Choice { Fight, Bribe, Riddle, ChangeAnte };
             Choice options[4] = {Choice::Fight, Choice::Fight, Choice::Fight, Choice::Fight};

@@ -143,6 +143,30 @@ const char* BuildCreatureNameOpeningSentence(int type)
     return g_creature_name_with_article_buffer;
 }
 
+const char* BuildCreatureNameDefinite(int type)
+{
+    if (type < 0 || type >= WORLD_CREATURE_TYPES) {
+        g_creature_name_with_article_buffer[0] = '\0';
+        return g_creature_name_with_article_buffer;
+    }
+    const MonsterDefinition& d = g_valdrenne_monster_definitions[type];
+    const std::string text = d.article[0] != '\0' ? std::string("the ") + d.name : std::string(d.name);
+    valdrenne_copy_cut(g_creature_name_with_article_buffer, sizeof g_creature_name_with_article_buffer, text.c_str());
+    return g_creature_name_with_article_buffer;
+}
+
+const char* BuildCreaturePluralOpeningSentence(int type)
+{
+    if (type < 0 || type >= WORLD_CREATURE_TYPES) {
+        g_creature_name_with_article_buffer[0] = '\0';
+        return g_creature_name_with_article_buffer;
+    }
+    const MonsterDefinition& d = g_valdrenne_monster_definitions[type];
+    const std::string text = d.article[0] != '\0' ? std::string("The ") + d.plural : std::string(d.plural);
+    valdrenne_copy_cut(g_creature_name_with_article_buffer, sizeof g_creature_name_with_article_buffer, text.c_str());
+    return g_creature_name_with_article_buffer;
+}
+
 int GetRelativeWorldQuadrant(int x, int y)
 {
     const int px = g_world_player_x / 32, py = g_world_player_y / 32;

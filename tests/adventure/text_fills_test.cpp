@@ -44,11 +44,10 @@ enum class Fill {
     Town,           // a town's name as BuildTownDisplayName gives it: a city or a village
     Castle,         // a mana castle's name
     Wizard,         // a wizard's name
-    Roaming,        // a roaming creature's bare name (GetCreatureName): creatures that have an article
-    RoamingA,       // a roaming creature with its article (BuildCreatureNameWithArticle)
-    AnyA,           // any creature with its article, a wizard's name alone
+    AnyA,           // any creature with its article, a wizard met in person by the name alone
+    Definite,       // any creature inside a sentence (BuildCreatureNameDefinite): "the" and its name, or a name
     Opening,        // any creature as a sentence opens with it (BuildCreatureNameOpeningSentence)
-    RoamingPlural,  // a roaming creature's plural
+    OpeningPlural,  // any creature's plural as a sentence opens with it (BuildCreaturePluralOpeningSentence)
     Card,           // a card's name
     CardKind,       // what a town wants ("a red land", "any creature")
     Amulet,         // a colour's amulet, singular
@@ -113,22 +112,19 @@ std::vector<Filling> fillings(Fill kind)
     case Fill::Wizard:
         for (int c = 1; c <= 5; ++c) v.push_back({g_adv_wizardnames[c], Noun::Proper});
         break;
-    case Fill::Roaming:
-    case Fill::RoamingA:
-    case Fill::RoamingPlural:
-        for (int t = 1; t < WORLD_CREATURE_TYPES; ++t) {
-            if (!roaming(t)) continue;
-            if (kind == Fill::Roaming) v.push_back({GetCreatureName(t), Noun::Common});
-            if (kind == Fill::RoamingA) v.push_back({BuildCreatureNameWithArticle(t), Noun::Determined});
-            if (kind == Fill::RoamingPlural) v.push_back({g_valdrenne_monster_definitions[t].plural, Noun::Plural});
-        }
-        break;
     case Fill::AnyA:
+    case Fill::Definite:
     case Fill::Opening:
+    case Fill::OpeningPlural:
+        // Every creature roams the world, a wizard met in person too: its name is a proper name.
         for (int t = 1; t < WORLD_CREATURE_TYPES; ++t) {
             if (GetCreatureName(t)[0] == '\0') continue;
-            const Noun noun = roaming(t) ? Noun::Determined : Noun::Proper;
-            v.push_back({kind == Fill::AnyA ? BuildCreatureNameWithArticle(t) : BuildCreatureNameOpeningSentence(t), noun});
+            const bool common = roaming(t);
+            if (kind == Fill::AnyA) v.push_back({BuildCreatureNameWithArticle(t), common ? Noun::Determined : Noun::Proper});
+            if (kind == Fill::Definite) v.push_back({BuildCreatureNameDefinite(t), common ? Noun::Determined : Noun::Proper});
+            if (kind == Fill::Opening) v.push_back({BuildCreatureNameOpeningSentence(t), common ? Noun::Determined : Noun::Proper});
+            if (kind == Fill::OpeningPlural)
+                v.push_back({BuildCreaturePluralOpeningSentence(t), common ? Noun::Determined : Noun::Proper});
         }
         break;
     case Fill::Card:
@@ -254,7 +250,7 @@ std::vector<Line> lines()
     out.push_back({"CITYNAMES_FORMAT 1", g_adv_cityname_suffix_format, {F::CityHalf}, true});
     out.push_back({"SPELLNAMES 0", g_adv_quest_spell_format, {F::ColourWord, F::CityHalf}, true});
     out.push_back({"WORLDMAGIC 3", g_adv_worldmagic_done[0], {F::Town}});
-    out.push_back({"WORLDMAGIC 5", g_adv_worldmagic_done[2], {F::RoamingA}});
+    out.push_back({"WORLDMAGIC 5", g_adv_worldmagic_done[2], {F::AnyA}});
     out.push_back({"WORLDMAGIC 6", g_adv_worldmagic_done[3], {F::Town}});
     const char* const* log = g_adv_logstrings;
     for (int k : {0, 1, 2, 3, 15}) add("LOGSTRINGS", log, k, {F::Town});
@@ -273,26 +269,27 @@ std::vector<Line> lines()
     const char* const* pre = g_adv_encounter_preduel;
     for (int k : {3, 4, 7, 8, 41, 42}) add("ENCOUNTER_PREDUEL", pre, k, {F::Wizard});
     for (int k : {5, 6}) add("ENCOUNTER_PREDUEL", pre, k, {F::Wizard, F::Town});
-    for (int k : {9, 10}) add("ENCOUNTER_PREDUEL", pre, k, {F::RoamingPlural, F::Wizard});
-    add("ENCOUNTER_PREDUEL", pre, 11, {F::Roaming}, true);
+    for (int k : {9, 10}) add("ENCOUNTER_PREDUEL", pre, k, {F::OpeningPlural, F::Wizard});
+    add("ENCOUNTER_PREDUEL", pre, 11, {F::Opening}, true);
     add("ENCOUNTER_PREDUEL", pre, 13, {F::Number}, true);
     add("ENCOUNTER_PREDUEL", pre, 20, {F::Castle}, true);
     add("ENCOUNTER_PREDUEL", pre, 21, {F::Number}, true);
     add("ENCOUNTER_PREDUEL", pre, 23, {F::CountedAmulets}, true);
     add("ENCOUNTER_PREDUEL", pre, 38, {F::WorldMagic, F::Town});
     add("ENCOUNTER_PREDUEL", pre, 39, {F::Castle});
-    add("ENCOUNTER_PREDUEL", pre, 44, {F::Roaming, F::RoamingA});
-    for (int k : {45, 46}) add("ENCOUNTER_PREDUEL", pre, k, {F::Roaming});
-    add("ENCOUNTER_PREDUEL", pre, 47, {F::Roaming, F::Card});
+    add("ENCOUNTER_PREDUEL", pre, 44, {F::Opening, F::AnyA});
+    for (int k : {45, 46}) add("ENCOUNTER_PREDUEL", pre, k, {F::Opening});
+    add("ENCOUNTER_PREDUEL", pre, 47, {F::Opening, F::Card});
     const char* const* post = g_adv_encounter_postduel;
-    for (int k : {3, 4, 8, 9, 10, 11, 12, 13, 14, 15, 28, 29}) add("ENCOUNTER_POSTDUEL", post, k, {F::Roaming});
+    for (int k : {3, 4, 28, 29}) add("ENCOUNTER_POSTDUEL", post, k, {F::Opening});
+    for (int k : {8, 9, 10, 11, 12, 13, 14, 15}) add("ENCOUNTER_POSTDUEL", post, k, {F::Definite});
     for (int k : {16, 17}) add("ENCOUNTER_POSTDUEL", post, k, {F::Number});
     add("ENCOUNTER_POSTDUEL", post, 31, {F::Several});
     for (int k : {19, 21}) add("ENCOUNTER_POSTDUEL", post, k, {F::Card});
     add("ENCOUNTER_POSTDUEL", post, 32, {F::AnyA});
     const char* const* visit = g_adv_visit;
     for (int k : {2, 3, 10, 11, 13, 14}) add("VISIT", visit, k, {F::Wizard});
-    for (int k : {4, 5, 21, 22, 26, 27}) add("VISIT", visit, k, {F::Roaming});
+    for (int k : {4, 5, 21, 22, 26, 27}) add("VISIT", visit, k, {F::Definite});
     add("VISIT", visit, 8, {F::Town});
     for (int k : {18, 20}) add("VISIT", visit, k, {F::Amulet});
     add("VISIT", visit, 19, {F::Card});
@@ -319,21 +316,21 @@ std::vector<Line> lines()
     add("HINTTEXT", g_adv_hinttext, 0, {F::Card, F::Card});
     add("HINTTEXT", g_adv_hinttext, 1, {F::Card});
     for (int k : {2, 3}) add("QUESTFAILED", g_adv_questfailed, k, {F::Wizard});
-    for (int k = 0; k < 4; ++k) add("MONSTERLAIR", g_adv_monsterlair, k, {F::RoamingA});
+    for (int k = 0; k < 4; ++k) add("MONSTERLAIR", g_adv_monsterlair, k, {F::AnyA});
     const char* const* any = g_adv_buyanycard;
     add("BUYANYCARD", any, 0, {F::Number, F::Card, F::AnyAmulet});
     add("BUYANYCARD", any, 1, {F::Number, F::Card, F::Several, F::AnyAmulets});
     add("BUYANYCARD", any, 2, {F::Number, F::Card, F::Number});
     const char* const* status = g_adv_queststatus;
-    add("QUESTSTATUS", status, 0, {F::RoamingA, F::Town});
+    add("QUESTSTATUS", status, 0, {F::AnyA, F::Town});
     for (int k : {2, 3}) add("QUESTSTATUS", status, k, {F::Number}, true);
     add("QUESTSTATUS", status, 11, {F::Direction});
     for (int k = 12; k <= 17; ++k) add("QUESTSTATUS", status, k, {F::Town});
     add("QUESTSTATUS", status, 18, {F::QuestWant, F::Number});
-    add("QUESTSTATUS", status, 24, {F::RoamingA});
+    add("QUESTSTATUS", status, 24, {F::AnyA});
     add("QUESTSTATUS", status, 25, {F::Town});
     const char* const* news = g_adv_newsflash;
-    for (int k : {1, 2, 3}) add("NEWSFLASH", news, k, {F::Wizard, F::RoamingA, F::Town});
+    for (int k : {1, 2, 3}) add("NEWSFLASH", news, k, {F::Wizard, F::AnyA, F::Town});
     for (int k : {4, 5}) add("NEWSFLASH", news, k, {F::Wizard, F::Town});
     for (int k : {6, 7}) add("NEWSFLASH", news, k, {F::Several});
     const char* const* riddle = g_adv_riddle;
@@ -351,13 +348,13 @@ std::vector<Line> lines()
     add("WISEMAN", wise, 0, {F::Amulet, F::Direction, F::Town});
     for (int k : {1, 3}) add("WISEMAN", wise, k, {F::Direction, F::Town});
     add("WISEMAN", wise, 2, {F::Town, F::Spell});
-    add("WISEMAN", wise, 4, {F::Town, F::RoamingA});
+    add("WISEMAN", wise, 4, {F::Town, F::AnyA});
     add("WISEMAN", wise, 10, {F::ColourWord});
     const char* const* city = g_adv_citywiseman;
     add("CITYWISEMAN", city, 1, {F::Direction, F::Town});
     for (int k : {3, 5, 8}) add("CITYWISEMAN", city, k, {F::Amulet});
     add("CITYWISEMAN", city, 4, {F::Spell, F::Direction, F::Town});
-    for (int k : {6, 7}) add("CITYWISEMAN", city, k, {F::Roaming});
+    for (int k : {6, 7}) add("CITYWISEMAN", city, k, {F::Definite});
     add("CITYWISEMAN", city, 9, {F::ManyAmulets});
     add("CITYWISEMAN", city, 10, {F::CardKind});
     add("CITYWISEMAN", city, 12, {F::Several, F::Number});
