@@ -699,6 +699,8 @@ int RunWorldLairMonsterEncounter(int slot, int wizard_colour)
                 continue;
             }
             if (choice == Choice::Riddle) {
+                // The riddle's question stands alone over the encounter, the choices it answers gone.
+                DrawEncounterScreen(e.colour, e.type);
                 if (RunCardRiddleChallenge() != 0) {
                     DelayUiTicks(30);
                 } else {
