@@ -67,3 +67,10 @@ void TriggerWizardSiegeNewsflash(int colour);
 int FindNearestWorldMagicOffer(int town, int* distance);
 // The duel against the creature holding a town; answers the duel's result, or -2 when the player declined.
 int RunTownHolderDuel(int town);
+// Over the town's view, what the duel for a held town is played for: the player's ante cards and the holder's
+// (global_ante_cards), and the portrait of the creature that holds the town.
+void DrawTownHolderDuelCards(int creature_type);
+// The page of the world magic the city offers (the nearest one on sale), as its state stands: the magic, its
+// price and what it does, with the way to the city that sells it when another does, or the words that say the gold
+// falls short; nothing when no magic is on sale or the nearest is owned. Answers the magic's entry, or -1.
+int DrawWorldMagicOfferPage(int town);
