@@ -631,9 +631,7 @@ int ActivateStatsMenuControl(MenuControl* control)
 int RenderJournalExitButtonControl(MenuControl* control, int state)
 {
     if (ScreenKitControlInactive(control)) return 0;
-    const PageBounds screen = ScreenKitPage(0, 0);
-    if (const EncodedSprite* face = g_map_button_sprites[12 + (state >= 0 && state <= 2 ? state : 0)])
-        DrawEncodedImageResampled(&screen, control->x, control->y, control->width, control->height, face);
+    DrawMapButtonFace(0, control, kMapDoneButton, state);
     if (state == 2 && control->activate != nullptr) control->activate(control);
     return 1;
 }
@@ -708,9 +706,8 @@ int RunStatsWorldMapJournalMenu()
     // Up and Down step through the journal's lines, not between the controls.
     SetCurrentMenuContextArrowNavigation(0);
     g_menu_render_guard = 1;
-    PageBounds one = ScreenKitPage(1, 0);
     const MenuControl& exit = g_journal_menu_controls[0];
-    if (g_map_button_sprites[12] != nullptr) DrawEncodedImageResampled(&one, exit.x, exit.y, exit.width, exit.height, g_map_button_sprites[12]);
+    DrawMapButtonFace(1, &exit, kMapDoneButton, 0);
     ScreenKitCopy(1, exit.x, exit.y, exit.width, exit.height, 0, exit.x, exit.y);
     g_menu_render_guard = 0;
     draw_journal_track(g_journal_menu_controls[1].y + g_journal_menu_controls[2].height / 2);
@@ -748,6 +745,14 @@ void WorldMagicPagePanel(int panel[4])
 void ShowWorldMagicStatsDetail(int k)
 {
     if (k < 0 || k >= WORLD_MAGIC_COUNT) return;
+    DrawWorldMagicStatsPage(k);
+    ScreenKitWaitForRelease();
+    WaitForInputEvent();
+}
+
+void DrawWorldMagicStatsPage(int k)
+{
+    if (k < 0 || k >= WORLD_MAGIC_COUNT) return;
     LoadPcxIntoPage(1, "worlbak1.pic");
     ScreenKitStretch(1, 0, 0, 640, 480, 0, 0, 0, global_screen_width, global_screen_height);
     PageBounds screen = ScreenKitPage(0, 4);
@@ -765,8 +770,6 @@ void ShowWorldMagicStatsDetail(int k)
     const int x = c + w / 2 + 335, below = e + h + 76 + 3 + line / 2;
     centred(&screen, 64, x, below, g_adv_worldmagic_names[k] != nullptr ? g_adv_worldmagic_names[k] : "");
     centred(&screen, 123, x, below + line, g_adv_worldmagic_explains[k] != nullptr ? g_adv_worldmagic_explains[k] : "");
-    ScreenKitWaitForRelease();
-    WaitForInputEvent();
 }
 
 int RunAdventureStatsMenu()

@@ -66,6 +66,8 @@ int StatsRecordColour(int wins, int losses);
 // The text of journal entry n ("" for a kind without text).
 std::string BuildJournalEntryText(int n);
 void ShowWorldMagicStatsDetail(int k);
+// The page of world magic k as the statistics show it, without the wait.
+void DrawWorldMagicStatsPage(int k);
 // The panel inside the gold frame of a world magic's page ("worlbak1.pic", drawn over the whole page), where the
 // page's texts stand: x, y, width and height in the page's pixels.
 void WorldMagicPagePanel(int panel[4]);

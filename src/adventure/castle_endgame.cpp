@@ -160,7 +160,7 @@ void RunEndOfGame(int colour)
     WaitForInputEventUnlessBlocked();
     fade_out();
 
-    DeckBuilderMain(g_main_window_hwnd, 1, 1);
+    DeckBuilderMain(g_main_window_hwnd, 1, DECK_MODE_EDIT | DECK_MODE_FINAL);
     RestoreAdventureUiPaletteAndFocus();
 
     const int type = PickRandomCreatureTypeForWizardTier(0, 100);

@@ -99,14 +99,22 @@ int activate(MenuControl* control)
     return 1;
 }
 
+// The captions cut into the Done faces of the list and of a place's page, by look (normal, lit, pressed).
+constexpr FaceCaption kListDone[3] = {{46, 13, 72, 10}, {106, 13, 63, 10}, {166, 13, 64, 9}};
+constexpr FaceCaption kDetailDone[3] = {{46, 15, 58, 14}, {136, 15, 60, 14}, {226, 15, 60, 12}};
+
 int render_list_button(MenuControl* control, int look)
 {
     if (ScreenKitControlInactive(control)) return 0;
     const int row = kRowOfValue[control->value + 1];
-    const int face = row * 4 + (look >= 0 && look <= 2 ? look : 0);
+    const int shown = look >= 0 && look <= 2 ? look : 0;
+    const int face = row * 4 + shown;
     const PageBounds screen = ScreenKitPage(0, 1);
-    if (face < 12 && g_list_faces[face] != nullptr)
+    if (face < 12 && g_list_faces[face] != nullptr) {
         DrawEncodedImageResampled(&screen, control->x, control->y, control->width, control->height, g_list_faces[face]);
+        if (control->value == 0)
+            RecordFaceCaption(&screen, clue_text(1), kListDone[shown], control->x, control->y, control->width, control->height);
+    }
     if (look == 2 && control->activate != nullptr) control->activate(control);
     return 1;
 }
@@ -121,9 +129,11 @@ int render_detail_done(MenuControl* control, int look)
         BlitGraphicsRect(&one, 0, 0, control->width + 1, control->height + 1, &one, 0, 40);
         if (g_done_faces[2] != nullptr) DrawEncodedImageUnscaled(&one, 1, 41, g_done_faces[2]);
         BlitGraphicsRect(&one, 0, 40, control->width + 1, control->height + 1, &screen, control->x, control->y);
+        RecordFaceCaption(&screen, clue_text(1), kDetailDone[2], control->x + 1, control->y + 1, control->width, control->height);
         if (control->activate != nullptr) control->activate(control);
     } else if (const EncodedSprite* face = g_done_faces[look == 1 ? 1 : 0]) {
         DrawEncodedImageUnscaled(&screen, control->x, control->y, face);
+        RecordFaceCaption(&screen, clue_text(1), kDetailDone[look == 1 ? 1 : 0], control->x, control->y, face->width, face->height);
     }
     return 1;
 }
@@ -317,12 +327,15 @@ int draw_clue_texts(int slot, bool draw)
     };
     int y;
     PageBounds text = ScreenKitPage(0, 4);
+    // The place's name where the lines below begin, inside the panel's frame.
     if (slot >= 5) {
         std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, "%s", GetDungeonName(slot));
-        clue_line(16, 58, draw);
+        clue_line(y240(9), 58, draw);
         y = y240(28);
     } else {
-        if (draw) DrawFormattedTextShadowed(&text, 58, 18, 28, "%s\n      (%s)", GetDungeonName(slot), g_adv_cityname_manacastle[slot + 1]);
+        if (draw)
+            DrawFormattedTextShadowed(&text, 58, x320(16), y240(9), "%s\n      (%s)", GetDungeonName(slot),
+                                      g_adv_cityname_manacastle[slot + 1]);
         y = y240(36);
     }
     const int line = clue_step();
@@ -475,11 +488,8 @@ void ShowDungeonCluesScreen()
     BeginSpriteEncodeSession();
     uint8_t* const faces = g_sprite_blob_base;
     for (int i = 0; i < 8; ++i) g_list_faces[i] = EncodeSpriteFromPage(1, 16 + 32 * i, 28, 31, 36);
-    static const struct {
-        int x, colour, size;
-    } kDone[3] = {{46, 72, 10}, {106, 63, 10}, {166, 64, 9}};
     for (int i = 0; i < 3; ++i) {
-        label(kDone[i].x, 13, kDone[i].colour, kDone[i].size, clue_text(1));
+        label(kListDone[i].x, kListDone[i].y, kListDone[i].colour, kListDone[i].size, clue_text(1));
         g_list_faces[8 + i] = EncodeSpriteFromPage(1, 16 + 60 * i, 1, 59, 26);
     }
     ScreenKitEndEncodeSession();
@@ -565,11 +575,8 @@ void ShowDungeonClueDetailScreen(int slot)
     LoadPcxIntoPage(1, "cluebutn.pic");
     BeginSpriteEncodeSession();
     uint8_t* const faces = g_sprite_blob_base;
-    static const struct {
-        int x, colour, size;
-    } kDone[3] = {{46, 58, 14}, {136, 60, 14}, {226, 60, 12}};
     for (int i = 0; i < 3; ++i) {
-        label(kDone[i].x, 15, kDone[i].colour, kDone[i].size, clue_text(1));
+        label(kDetailDone[i].x, kDetailDone[i].y, kDetailDone[i].colour, kDetailDone[i].size, clue_text(1));
         g_done_faces[i] = EncodeSpriteFromPage(1, 1 + 90 * i, 1, 89, 35);
     }
     ScreenKitEndEncodeSession();
@@ -595,10 +602,12 @@ void ShowDungeonClueDetailScreen(int slot)
     for (int fitted = size; fitted > kSmallestClueSize && draw_clue_texts(slot, false) > S(kCluePanelBottom);)
         if (SetFontStyleSize(4, --fitted) == 0) break;
     {
-        // Every line stands on the leather panel at the picture's top left (design (8, 8), 392 x 228), left of the
-        // land's view when it is shown.
+        // Every line stands on the leather panel at the picture's top left (design (8, 8), 392 x 228), inside its
+        // frame (5 design units wide), left of the land's view when it is shown.
         const PageBounds text = ScreenKitPage(0, 4);
-        const PageTextBox panel(&text, S(8), S(8), (known(place, 0x01) ? S(244) : S(400)) - S(8), S(236) - S(8));
+        const int frame = S(5);
+        const PageTextBox panel(&text, S(8) + frame, S(8) + frame, (known(place, 0x01) ? S(244) : S(400)) - S(8) - 2 * frame,
+                                S(236) - S(8) - 2 * frame);
         draw_clue_texts(slot, true);
     }
     SetFontStyleSize(4, size);

@@ -41,6 +41,7 @@
 int32_t g_dungeon_creature_types[5] = {0, 0, 0, 0, 0};
 int32_t g_dungeon_slot_index = -1;
 int32_t g_dungeon_move_direction = 3;
+int32_t g_dungeon_figure_half_step = 0;
 
 namespace {
 
@@ -282,6 +283,23 @@ void player_point(int* x, int* y)
     ConvertDungeonCellToScreen(g_dungeon_player_x, g_dungeon_player_y, x, y);
 }
 
+// A walk's step per frame in each walk direction (design units: 4 across, 2 down).
+constexpr int kWalkDx[8] = {0, -1, 0, 1, 0, 1, 0, -1}, kWalkDy[8] = {0, -1, 0, -1, 0, 1, 0, 1};
+
+// The figure as the board shows it: on its cell, or half-way onto the next one while that cell's event runs (the
+// last of a half walk's four frames).
+void draw_player_where_it_stands(PageBounds* bounds)
+{
+    int x, y;
+    player_point(&x, &y);
+    const int d = g_dungeon_figure_half_step;
+    if (d > 0 && d < 8) {
+        draw_player(bounds, x + 3 * 4 * kWalkDx[d], y + 3 * 2 * kWalkDy[d], 4);
+        return;
+    }
+    draw_player(bounds, x, y, 0);
+}
+
 // ---- events -----------------------------------------------------------------------------------------------------------
 
 void show_menu_at(const char* text, int x, int y)
@@ -291,7 +309,6 @@ void show_menu_at(const char* text, int x, int y)
 
 void run_dice(int slot)
 {
-    (void)slot;
     PlaySoundEffectOnChannel("x:sound\\dice.wav", ADVENTURE_SOUND_EFFECT_SLOT, 100, 100, 0);
     bool card = (internal_rand(32768) & 1) == 0;
     if (card) {
@@ -311,6 +328,8 @@ void run_dice(int slot)
         g_dungeon_life_reward_delta += n;
         g_next_duel_card_id = n;
     }
+    // The board's line of the next duel's bonus shows the new bonus under the words that tell it.
+    DrawCastleDungeonBoard(0, 0, slot);
     char bonus[256] = "";
     AppendDungeonRewardDescription(bonus, sizeof bonus);
     checked_sprintf(g_ui_message_buffer, sizeof g_ui_message_buffer, dungeon_text(0), bonus);
@@ -480,7 +499,9 @@ void AppendDungeonRewardDescription(char* out, int size)
     if (b == 5) {
         g_next_duel_card_id = -1;
     } else if (b >= 1 && b <= 4) {
-        checked_sprintf(out + used, room, dungeon_text(1), carried, life);
+        // The board's duels count the life its dice gave, not a bonus brought in from outside: without any, no
+        // "+0 life" line tells of a bonus there is not.
+        if (carried != 0) checked_sprintf(out + used, room, dungeon_text(1), carried, life);
     } else if (b == 0) {
         std::snprintf(out + used, room, "%s", dungeon_text(2));
     } else if (b >= 6) {
@@ -539,9 +560,7 @@ void DrawCastleDungeonBoard(int, int intro, int slot)
         ScreenKitCopy(1, 0, 0, global_screen_width, global_screen_height, 0, 0, 0);
     }
     PageBounds screen = ScreenKitPage(0, 1);
-    int px, py;
-    player_point(&px, &py);
-    draw_player(&screen, px, py, 0);
+    draw_player_where_it_stands(&screen);
 }
 
 int QueueDungeonMouseNavigationInput(int mouse_x, int mouse_y)
@@ -562,21 +581,22 @@ int QueueDungeonMouseNavigationInput(int mouse_x, int mouse_y)
 
 void SetDungeonPassageHighlight(int direction, int half)
 {
-    static const int kDx[8] = {0, -1, 0, 1, 0, 1, 0, -1}, kDy[8] = {0, -1, 0, -1, 0, 1, 0, 1};
     const int d = direction >= 0 && direction < 8 ? direction : 1;
     int x, y;
     player_point(&x, &y);
     PageBounds screen = ScreenKitPage(0, 1);
     const int frames = half ? 4 : 8;
+    g_dungeon_figure_half_step = 0;
     for (int f = 0; f < frames; ++f) {
         // The figure's area comes back from the board kept in page 1.
         ScreenKitCopy(1, S(x - 40), S(y - 96), S(80), S(112), 0, S(x - 40), S(y - 96));
         draw_player(&screen, x, y, f == 7 ? 0 : 1 + f % 4);
         DelayUiTicks(5);
         DropStaleQueuedKeyInput();
-        x += 4 * kDx[d];
-        y += 2 * kDy[d];
+        x += 4 * kWalkDx[d];
+        y += 2 * kWalkDy[d];
     }
+    if (half) g_dungeon_figure_half_step = d;
 }
 
 void ApplyDungeonDeckLimits(int slot)
@@ -620,13 +640,17 @@ int RunDungeonMonsterDuel(int slot, int row, int boss)
     if (g_opponent_starting_card_id_1 >= 0) {
         std::snprintf(first, sizeof first, "%s", AdventureCardName(g_opponent_starting_card_id_1));
         const size_t used = std::strlen(g_ui_message_buffer);
-        checked_sprintf(g_ui_message_buffer + used, sizeof g_ui_message_buffer - used, dungeon_text(17), GetCreatureName(type), first);
+        char subject[128];
+        std::snprintf(subject, sizeof subject, "%s", BuildCreatureNameOpeningSentence(type));
+        checked_sprintf(g_ui_message_buffer + used, sizeof g_ui_message_buffer - used, dungeon_text(17), subject, first);
         std::strncat(g_ui_message_buffer, "\n", sizeof g_ui_message_buffer - std::strlen(g_ui_message_buffer) - 1);
     }
     if (s.opening_card != -1) {
         const size_t used = std::strlen(g_ui_message_buffer);
         // Named, as the line of the first card names it: "it" called a wizard a thing.
-        checked_sprintf(g_ui_message_buffer + used, sizeof g_ui_message_buffer - used, dungeon_text(18), GetCreatureName(type),
+        char subject[128];
+        std::snprintf(subject, sizeof subject, "%s", BuildCreatureNameOpeningSentence(type));
+        checked_sprintf(g_ui_message_buffer + used, sizeof g_ui_message_buffer - used, dungeon_text(18), subject,
                         AdventureCardName(FindCardIndexByCsvid(s.opening_card)));
         std::strncat(g_ui_message_buffer, "\n", sizeof g_ui_message_buffer - std::strlen(g_ui_message_buffer) - 1);
     }
@@ -763,6 +787,7 @@ int RunCastleDungeonBoard(int slot)
         } else {
             SetDungeonPassageHighlight(walk, 1);
             const EventEnd end = run_event(slot, tx, ty);
+            g_dungeon_figure_half_step = 0;
             if (end == EventEnd::BoardOver) {
                 RedrawAdventureInterface();
                 FreeDungeonScratchPage();

@@ -15,6 +15,9 @@ extern int32_t g_dungeon_creature_types[5];
 extern int32_t g_dungeon_slot_index;
 // The figure's facing (1, 3, 5 or 7).
 extern int32_t g_dungeon_move_direction;
+// The walk direction in which the figure stands half-way onto the next cell while that cell's event runs; 0 while it
+// stands on its cell. The board draws it there.
+extern int32_t g_dungeon_figure_half_step;
 
 // Runs the slot's board, then clears the opponent's starting cards.
 void EnterCastleDungeon(int slot);

@@ -27,6 +27,7 @@
 #include "adventure/screen_kit.h"
 #include "adventure/valdrenne.h"
 #include "adventure/world_interface.h"
+#include "adventure/world_panels.h"
 #include "adventure/world_records.h"
 #include "adventure/world_view.h"
 #include "art/fileio.h"
@@ -245,7 +246,7 @@ void give_cards_or_clue(int creature_type, const CardsWon& won)
     }
     RandomlyClearDungeonRuleFlag();
     const std::string text = EncounterLine(AdvLine(g_adv_encounter_postduel, IsCreatureTypeFeminine(creature_type) ? 3 : 4),
-                                  EncounterCreature(creature_type).name) +
+                                  BuildCreatureNameOpeningSentence(creature_type)) +
                              "\n" + AdvLine(g_adv_encounter_postduel, 5) + "\n";
     if (RunTextMenuAtScaled(text.c_str(), 64, 124) != 0) {
         RevealRandomCastleDungeonClue(hint);
@@ -403,7 +404,7 @@ void SettleEncounterRewards(int creature_type, int wizard_colour, int reward_lev
         const int intro = 8 + 2 * (g_valdrenne_difficulty < 0 ? 0 : g_valdrenne_difficulty > 3 ? 3 : g_valdrenne_difficulty) +
                           (IsPlayerAvatarFemale() ? 0 : 1);
         PageBounds screen = ScreenKitPage(0, 1);
-        DrawTextAt(&screen, 255, 140, 280, "%s", EncounterLine(AdvLine(g_adv_encounter_postduel, intro), d.name).c_str());
+        DrawTextAt(&screen, 255, 140, 280, "%s", EncounterLine(AdvLine(g_adv_encounter_postduel, intro), BuildCreatureNameDefinite(creature_type)).c_str());
         ApplyEncounterSpecialRewards(creature_type, flags);
     }
     LearnPlayerDeck(wizard_colour, reward_level);

@@ -161,12 +161,16 @@ void show_card(int card, int colour, const char* caption)
     ShowCardImageOrUpdatePreview(card, colour, caption);
 }
 
-void give_prize(int card)
+// The card found, shown over the lair's view alone (whatever the event drew there before, the cards a beast
+// guards or a duel's screens, does not stay under it), with the pool's count that holds it.
+void give_prize(int card, int colour)
 {
     play_card_sound(card);
     ClearInputAndWaitForMouseRelease();
-    show_card(card, 208, lair_text(18));
     AddCardToDeckSorted(card | CARD_POOL_OUTSIDE_DECK);
+    RecountDeckCardTotals();
+    DrawLairScreen(colour);
+    show_card(card, 208, lair_text(18));
     WaitForInputEventUnlessBlocked();
 }
 
@@ -450,6 +454,13 @@ void LoadLairBackdrop(const char* picture)
     DrawVisitScreenOverlays(&one);
 }
 
+void DrawLairScreen(int colour)
+{
+    RedrawAdventureInterface();
+    LoadLairBackdrop(LairBackdropPicture(colour));
+    RestoreVisitBackdrop();
+}
+
 void ShowLairBackdropTransition(const char* picture)
 {
     LoadLairBackdrop(picture);
@@ -479,7 +490,7 @@ int RunLairExplorationEvent(int colour)
     const int pool_index = pick_pool_card();
     const int kind = ChooseLairEventKind();
     if (kind == 0) {
-        give_prize(pick_free_card(colour));
+        give_prize(pick_free_card(colour), colour);
         return 0;
     }
     AddJournalEntry(5, kind);
@@ -594,7 +605,7 @@ int RunLairExplorationEvent(int colour)
         break;
     default: break;
     }
-    if (prize >= 0) give_prize(prize);
+    if (prize >= 0) give_prize(prize, colour);
     RecountDeckCardTotals();
     return 0;
 }

@@ -31,6 +31,9 @@ const char* LairBackdropPicture(int colour);
 void LoadLairBackdrop(const char* picture);
 // Loads the picture as LoadLairBackdrop does and dissolves it onto the screen in 5 x 5 tiles.
 void ShowLairBackdropTransition(const char* picture);
+// The lair's screen as the game's state stands: the frame round the view with its panels, and the view of the
+// lair of the colour, nothing drawn over it.
+void DrawLairScreen(int colour);
 // A random card of rarity 3 or more that belongs to a release; -1 when none is found within the bound.
 int PickRandomRareAvailableCard();
 const char* GetLairName(int n);

@@ -616,17 +616,21 @@ void FreeMapButtonSprites()
     g_map_scroll_track_sprite = g_map_scroll_thumb_sprite = nullptr;
 }
 
+void DrawMapButtonFace(int page, const MenuControl* control, int caption, int state)
+{
+    const int face = 3 * (caption >= 0 && caption < 5 ? caption : 0) + (state >= 0 && state <= 2 ? state : 0);
+    const PageBounds screen = ScreenKitPage(page, 0);
+    if (const EncodedSprite* sprite = g_map_button_sprites[face]) {
+        DrawEncodedImageResampled(&screen, control->x, control->y, control->width, control->height, sprite);
+        RecordPagePictureText(&screen, ScreenKitButtonText("mapButtons", face / 3), control->x, control->y, control->width,
+                              control->height, PALETTEINDEX(kButtonFaces[face % 3].colour), 24);
+    }
+}
+
 int RenderMapMenuControl(MenuControl* control, int state)
 {
     if (ScreenKitControlInactive(control)) return 0;
-    const int caption = static_cast<int>(control - g_map_menu_controls);
-    const int face = 3 * (caption >= 0 && caption < 5 ? caption : 0) + (state >= 0 && state <= 2 ? state : 0);
-    const PageBounds screen = ScreenKitPage(0, 0);
-    if (const EncodedSprite* sprite = g_map_button_sprites[face]) {
-        DrawEncodedImageResampled(&screen, control->x, control->y, control->width, control->height, sprite);
-        RecordPagePictureText(&screen, ScreenKitButtonText("mapButtons", caption), control->x, control->y, control->width,
-                              control->height, PALETTEINDEX(kButtonFaces[face % 3].colour), 24);
-    }
+    DrawMapButtonFace(0, control, static_cast<int>(control - g_map_menu_controls), state);
     if (state == 2 && control->activate != nullptr) control->activate(control);
     return 1;
 }
@@ -634,6 +638,12 @@ int RenderMapMenuControl(MenuControl* control, int state)
 int ActivateMapMenuControl(MenuControl* control)
 {
     return ScreenKitSelectWithSound(control);
+}
+
+void DrawWorldMapScreen(int view)
+{
+    draw_view(view);
+    RenderCurrentMenuContextControls();
 }
 
 void ShowWorldMapScreen(int view)

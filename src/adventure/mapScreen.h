@@ -28,6 +28,9 @@ extern EncodedSprite* g_map_scroll_thumb_sprite;
 
 // Runs the screen in the view until done; view 4 draws the names view once without controls and returns.
 void ShowWorldMapScreen(int view);
+// The map screen of a view as the world's state stands, its buttons (the screen's menu level on top) over it; the
+// player's mark is the screen's loop's to blink.
+void DrawWorldMapScreen(int view);
 // Loads "mapbttns.pic" and cuts the faces and panels (freed by FreeMapButtonSprites).
 void LoadMapButtonSprites();
 void FreeMapButtonSprites();
@@ -62,4 +65,9 @@ int MapTownLabelColour(int town);
 void DrawCenteredTextLineWithShadow(const char* text, int x, int y, int colour);
 
 int RenderMapMenuControl(MenuControl* control, int state);
+// The map's buttons by caption: names view, plain view, trade view, city information, done.
+constexpr int kMapDoneButton = 4;
+// Draws on the page the face of the map's button `caption` (in the look `state`: normal, lit, pressed) over the
+// control's rectangle, its caption told to the record of drawn text.
+void DrawMapButtonFace(int page, const MenuControl* control, int caption, int state);
 int ActivateMapMenuControl(MenuControl* control);

@@ -26,19 +26,21 @@ char g_player_name[PLAYER_NAME_BYTES] = "Arlen";
 
 namespace {
 
-constexpr int kPanelW = 276;
+// Wider than the 276 pixels of the older panel: a name of 25 of the widest letters fits its field at the smallest
+// size that keeps its capitals 7 pixels high.
+constexpr int kPanelW = 360;
 constexpr int kPanelH = 106;
 constexpr int kCleanY = 200;
 // The name and its caret on the panel's light field: a dark ink that reads there.
 constexpr int kNameInk = 237;
 // The light field of "namepick.pic" (panel pixels) and the room the name keeps inside it: the name is centred on the
 // field, the caret (kCaretW wide) after it.
-constexpr int kFieldX = 20, kFieldW = 236, kFieldY = 40, kFieldH = 36;
+constexpr int kFieldX = 20, kFieldW = 320, kFieldY = 40, kFieldH = 36;
 constexpr int kFieldMargin = 6;
 constexpr int kCaretW = 8;
 constexpr int kSmallestNameSize = 10;
 // The panel inside its frame, above the field, where the question stands (page 1 pixels from the panel's top left).
-constexpr RECT kQuestionPlace{5, 5, 271, 40};
+constexpr RECT kQuestionPlace{5, 5, kPanelW - 5, 40};
 
 int S(int v)
 {
@@ -288,8 +290,8 @@ int RunNameEntryDialog(char* name)
     {
         const PageTextBox place(&one, kQuestionPlace.left, kQuestionPlace.top, kQuestionPlace.right - kQuestionPlace.left,
                                 kQuestionPlace.bottom - kQuestionPlace.top);
-        DrawFormattedTextNoShadowCentered(&one, 237, 139, 25, "%s", caption);
-        DrawFormattedTextNoShadowCentered(&one, 180, 138, 24, "%s", caption);
+        DrawFormattedTextNoShadowCentered(&one, 237, kPanelW / 2 + 1, 25, "%s", caption);
+        DrawFormattedTextNoShadowCentered(&one, 180, kPanelW / 2, 24, "%s", caption);
     }
     BlitGraphicsRect(&one, 0, 0, kPanelW, kPanelH, &one, 0, kCleanY);
     draw_name_on_panel(name);

@@ -137,8 +137,15 @@ namespace {
 void draw_buy_frame(int n)
 {
     RestoreVisitBackdrop();
-    RenderCurrentMenuContextControls();
     PageBounds zero = ScreenKitPage(0, 1);
+    // The shop's sign hangs in the picture's top left corner, "Cards" painted in gold on it (the picture's 512 x 280
+    // pixels: inside its gold frame from (21, 15), 128 x 28), stretched with the picture into the backdrop's rectangle.
+    {
+        const int bx = S(VISIT_BACKDROP_X), by = S(VISIT_BACKDROP_Y), bw = S(VISIT_BACKDROP_W), bh = S(VISIT_BACKDROP_H);
+        RecordPagePictureText(&zero, "Cards", bx + 21 * bw / 512, by + 15 * bh / 280, 128 * bw / 512, 28 * bh / 280,
+                              RGB(240, 210, 120), 40);
+    }
+    RenderCurrentMenuContextControls();
     const char* title = citybuy_text(0);
     const int title_w = MeasureTextSpanWidth(&zero, title, static_cast<int>(std::strlen(title))) + 40;
     const int title_h = 3 * GetFontLineHeight(1);
@@ -234,45 +241,88 @@ int RenderBuyCardsDoneButton(MenuControl* control, int look)
     return 1;
 }
 
-int RunBuyCardsConfirmPrompt(int card, int price)
+namespace {
+
+// The question's box and its two buttons (640 x 480 box, the buttons in screen pixels).
+struct PromptLayout {
+    int px, py, pw, ph, face_w, face_h, buttons_y, yes_x, no_x;
+};
+
+PromptLayout prompt_layout()
+{
+    PromptLayout l{};
+    l.px = S(220);
+    l.py = S(52);
+    l.pw = S(197);
+    l.ph = S(271);
+    l.face_w = g_confirm_faces[0] != nullptr ? g_confirm_faces[0]->width : 89;
+    l.face_h = g_confirm_faces[0] != nullptr ? g_confirm_faces[0]->height : 35;
+    // Yes and No stand inside the question's box, along its bottom edge under the card: below the box lies the
+    // status strip, whose captions and figures the player reads while choosing.
+    l.buttons_y = l.py + l.ph - S(9) - l.face_h;
+    l.yes_x = global_screen_width / 2 - S(4) - l.face_w;
+    l.no_x = global_screen_width / 2 + S(4);
+    return l;
+}
+
+// Yes and No in the look the pointer gives them.
+void draw_prompt_buttons(const PromptLayout& l)
+{
+    PageBounds zero = ScreenKitPage(0, 1);
+    const bool down = (g_mouse_button_down_mask & 1) != 0;
+    const struct {
+        int x;
+        const char* caption;
+    } buttons[2] = {{l.yes_x, "Yes"}, {l.no_x, "No"}};
+    for (const auto& b : buttons) {
+        const bool over = pointer_over(b.x, l.buttons_y, l.face_w, l.face_h);
+        const int look = !over ? 0 : down ? 2 : 1;
+        if (g_confirm_faces[look] != nullptr) DrawEncodedImageUnscaledClipped(&zero, b.x, l.buttons_y, g_confirm_faces[look]);
+        const int shift = look == 2 ? S(1) : 0;
+        const PageTextBox face(&zero, b.x, l.buttons_y, l.face_w, l.face_h);
+        DrawFormattedTextShadowedCentered(&zero, over ? 26 : 27, b.x + l.face_w / 2 + shift, l.buttons_y + l.face_h / 2 + shift,
+                                          "%s", b.caption);
+    }
+}
+
+}  // namespace
+
+void DrawBuyCardsConfirmPrompt(int card, int price)
 {
     char text[256];
     checked_sprintf(text, sizeof text, citybuy_text(2), price);
-    const int px = S(220), py = S(52), pw = S(197), ph = S(271);
-    const int face_w = g_confirm_faces[0] != nullptr ? g_confirm_faces[0]->width : 89;
-    const int face_h = g_confirm_faces[0] != nullptr ? g_confirm_faces[0]->height : 35;
-    // Yes and No stand inside the question's box, along its bottom edge under the card: below the box lies the
-    // status strip, whose captions and figures the player reads while choosing.
-    const int buttons_y = py + ph - S(9) - face_h;
-    const int yes_x = global_screen_width / 2 - S(4) - face_w, no_x = global_screen_width / 2 + S(4);
-    // The box is drawn over what a scratch page keeps of the screen.
-    const bool saved = CreateGraphicsPage(8, pw, ph, 8) != nullptr;
-    if (saved) ScreenKitCopy(0, px, py, pw, ph, 8, 0, 0);
+    const PromptLayout l = prompt_layout();
     PageBounds zero = ScreenKitPage(0, 1);
-    if (const EncodedSprite* panel = buy_sprite(0)) DrawEncodedImageResampled(&zero, px, py, pw, ph, panel);
+    if (const EncodedSprite* panel = buy_sprite(0)) DrawEncodedImageResampled(&zero, l.px, l.py, l.pw, l.ph, panel);
     // The card a little smaller than the box's inside, so that the buttons find room under it.
     DrawAdventureCardSized(card, 126, 41, 68, 102, 1, "");
     {
-        const PageTextBox box(&zero, px, py, pw, ph);
+        const PageTextBox box(&zero, l.px, l.py, l.pw, l.ph);
         DrawTextAt(&zero, 27, 320, 71, "%s", text);
     }
+    draw_prompt_buttons(l);
+}
+
+void DrawTownBuyCardsScreen()
+{
+    int n = TownOfferCount(g_active_town_services_town_index);
+    if (n > TOWN_SHOP_PLACES) n = TOWN_SHOP_PLACES;
+    draw_buy_frame(n);
+}
+
+int RunBuyCardsConfirmPrompt(int card, int price)
+{
+    const PromptLayout l = prompt_layout();
+    const int px = l.px, py = l.py, pw = l.pw, ph = l.ph, face_w = l.face_w, face_h = l.face_h;
+    const int buttons_y = l.buttons_y, yes_x = l.yes_x, no_x = l.no_x;
+    // The box is drawn over what a scratch page keeps of the screen.
+    const bool saved = CreateGraphicsPage(8, pw, ph, 8) != nullptr;
+    if (saved) ScreenKitCopy(0, px, py, pw, ph, 8, 0, 0);
+    DrawBuyCardsConfirmPrompt(card, price);
     int answer = 0;
     for (;;) {
         UpdateMouseSnapshot();
-        const bool down = (g_mouse_button_down_mask & 1) != 0;
-        const struct {
-            int x;
-            const char* caption;
-        } buttons[2] = {{yes_x, "Yes"}, {no_x, "No"}};
-        for (const auto& b : buttons) {
-            const bool over = pointer_over(b.x, buttons_y, face_w, face_h);
-            const int look = !over ? 0 : down ? 2 : 1;
-            if (g_confirm_faces[look] != nullptr) DrawEncodedImageUnscaledClipped(&zero, b.x, buttons_y, g_confirm_faces[look]);
-            const int shift = look == 2 ? S(1) : 0;
-            const PageTextBox face(&zero, b.x, buttons_y, face_w, face_h);
-            DrawFormattedTextShadowedCentered(&zero, over ? 26 : 27, b.x + face_w / 2 + shift, buttons_y + face_h / 2 + shift,
-                                              "%s", b.caption);
-        }
+        draw_prompt_buttons(l);
         if (released_over(yes_x, buttons_y, face_w, face_h)) {
             answer = -2;
             break;
@@ -336,7 +386,7 @@ int RunTownBuyCardsScreen(MenuControl*)
 
 // ---- food and the special offer --------------------------------------------------------------------------------------
 
-int BuyFoodFromTown(MenuControl* control)
+int BuyFoodFromTown(MenuControl*)
 {
     PlaySoundEffectOnChannel("x:sound\\button2.wav", ADVENTURE_SOUND_EFFECT_SLOT, 100, 100, 0);
     const int town = g_active_town_services_town_index;
@@ -346,13 +396,7 @@ int BuyFoodFromTown(MenuControl* control)
         Gold -= price;
     }
     DrawAdventureInterfaceLayout(1);
-    RestoreVisitBackdrop();
-    if (control != nullptr) {
-        g_town_menu_show_tooltips = 1;
-        DrawTownMenuIconWithTooltip(control->x + control->width / 2, control->y + control->height / 2, control->value - 1, 1,
-                                    g_town_button_labels[1]);
-        g_town_menu_show_tooltips = 0;
-    }
+    DrawTownServicesScreen(town);
     return 0;
 }
 

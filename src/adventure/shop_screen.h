@@ -19,6 +19,12 @@ extern MenuControl g_buy_cards_done_button_control;
 int RunTownBuyCardsScreen(MenuControl* control);
 // The Yes/No prompt over the card: -2 for a click on Yes, 0 for a click on No, or the code of a key pressed.
 int RunBuyCardsConfirmPrompt(int card, int price);
+// The question as the prompt shows it over the shop: its box, the card, the price, Yes and No in the look the
+// pointer gives them.
+void DrawBuyCardsConfirmPrompt(int card, int price);
+// The open town's shop as its state stands: its view, the Done button, the title and the cards on sale with their
+// prices.
+void DrawTownBuyCardsScreen();
 int RenderBuyCardsDoneButton(MenuControl* control, int look);
 // The screen rectangle of the body of place k's price tag among n places (right of its hole, inside its gold
 // edge), where its price is written: {left, top, right, bottom}.

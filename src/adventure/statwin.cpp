@@ -4,6 +4,7 @@
 #include <SDL3_image/SDL_image.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <algorithm>
 #include <cstring>
 #include <set>
@@ -105,6 +106,61 @@ SDL_IOStream* open_media(const char* name)
     SDL_IOStream* io = valdrenne_open_file_io(full, "rb");
     if (io == nullptr) report_media(name);
     return io;
+}
+
+// The title the standings' background shows, "The Wizards", painted in gold across its top (the picture's pixels:
+// centred on x 320, its letters within y 2 to 46): its ink, the picture's pixels near that gold, read from the
+// picture once, to be told to the record of drawn text with each frame as the window's own lines are.
+struct PictureTitle {
+    bool read = false;
+    RECT ink{};
+    std::vector<uint8_t> coverage;
+};
+constexpr SDL_Rect kTitleBox{200, 2, 240, 44};
+constexpr uint8_t kTitleGold[3] = {255, 214, 110};
+
+const PictureTitle& standings_title()
+{
+    static PictureTitle title;
+    if (title.read) return title;
+    title.read = true;
+    SDL_IOStream* io = open_media("WIZBG.PNG");
+    SDL_Surface* loaded = io != nullptr ? IMG_Load_IO(io, true) : nullptr;
+    SDL_Surface* rgba = loaded != nullptr ? SDL_ConvertSurface(loaded, SDL_PIXELFORMAT_RGBA32) : nullptr;
+    SDL_DestroySurface(loaded);
+    if (rgba == nullptr) return title;
+    const auto gold = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= rgba->w || y >= rgba->h) return false;
+        const uint8_t* p = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch + 4 * static_cast<size_t>(x);
+        return std::abs(p[0] - kTitleGold[0]) <= 40 && std::abs(p[1] - kTitleGold[1]) <= 40 && std::abs(p[2] - kTitleGold[2]) <= 40;
+    };
+    RECT ink{kTitleBox.x + kTitleBox.w, kTitleBox.y + kTitleBox.h, kTitleBox.x, kTitleBox.y};
+    for (int y = kTitleBox.y; y < kTitleBox.y + kTitleBox.h; ++y)
+        for (int x = kTitleBox.x; x < kTitleBox.x + kTitleBox.w; ++x)
+            if (gold(x, y)) ink = RECT{std::min<LONG>(ink.left, x), std::min<LONG>(ink.top, y), std::max<LONG>(ink.right, x + 1),
+                                       std::max<LONG>(ink.bottom, y + 1)};
+    if (ink.left < ink.right) {
+        title.ink = ink;
+        for (LONG y = ink.top; y < ink.bottom; ++y)
+            for (LONG x = ink.left; x < ink.right; ++x) title.coverage.push_back(gold(x, y) ? 255 : 0);
+    }
+    SDL_DestroySurface(rgba);
+    return title;
+}
+
+// Tells the record of drawn text the standings' title, the background drawn at (ox, oy) of the output.
+void record_standings_title(int ox, int oy)
+{
+    const PictureTitle& title = standings_title();
+    if (title.coverage.empty()) return;
+    TextRecordScreenText seen;
+    seen.text = "The Wizards";
+    seen.ink = RECT{title.ink.left + ox, title.ink.top + oy, title.ink.right + ox, title.ink.bottom + oy};
+    seen.coverage = title.coverage;
+    seen.colour = 0xFF000000u | static_cast<uint32_t>(kTitleGold[2]) << 16 | static_cast<uint32_t>(kTitleGold[1]) << 8 | kTitleGold[0];
+    seen.clip = RECT{kTitleBox.x + ox, kTitleBox.y + oy, kTitleBox.x + kTitleBox.w + ox, kTitleBox.y + kTitleBox.h + oy};
+    seen.line_height = kTitleBox.h;
+    valdrenne_text_record_frame_text(&seen);
 }
 
 SDL_Texture* load_texture(const char* name)
@@ -226,6 +282,7 @@ void render_scene(const Scene& scene)
     SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
     SDL_RenderClear(g_renderer);
     draw_texture(scene.background, static_cast<float>(ox), static_cast<float>(oy), bw, bh);
+    if (scene.table != nullptr && valdrenne_text_record_active()) record_standings_title(ox, oy);
     if (scene.table != nullptr && scene.data != nullptr) {
         for (int d = 0; d < 5; ++d) {
             const StatwinData& w = *scene.data;
@@ -416,13 +473,32 @@ int StatwinManaPieces(int towns)
     return n < 5 ? n : 5;
 }
 
-void StatwinFigurePlace(int display_index, int* place)
+namespace {
+
+void copy_place(const Rect (&table)[5], int display_index, int* place)
 {
-    const Rect r = display_index >= 0 && display_index < 5 ? kFigure[display_index] : Rect{0, 0, 0, 0};
+    const Rect r = display_index >= 0 && display_index < 5 ? table[display_index] : Rect{0, 0, 0, 0};
     place[0] = r.x;
     place[1] = r.y;
     place[2] = r.w;
     place[3] = r.h;
+}
+
+}  // namespace
+
+void StatwinFigurePlace(int display_index, int* place)
+{
+    copy_place(kFigure, display_index, place);
+}
+
+void StatwinBarPlace(int display_index, int* place)
+{
+    copy_place(kBar, display_index, place);
+}
+
+void StatwinSkullBand(int display_index, int* place)
+{
+    copy_place(kSkulls, display_index, place);
 }
 
 int StatwinDisplayIndexOfColour(int colour)

@@ -78,7 +78,10 @@ int StatwinBarCut(int bar_height, int strength);
 int StatwinSkullEntry(int wins);
 int StatwinManaPieces(int towns);
 int StatwinMovieFileName(const char* name, char* out, int size);
-// A standing wizard's figure's place on the background (x, y, width, height), by display index.
+// A standing wizard's figure's place on the background (x, y, width, height), by display index; its bar's place, and
+// the band of the skull pictures drawn for it.
 void StatwinFigurePlace(int display_index, int* place);
+void StatwinBarPlace(int display_index, int* place);
+void StatwinSkullBand(int display_index, int* place);
 // The display index of a wizard colour 1-5 (4, 2, 3, 1, 0).
 int StatwinDisplayIndexOfColour(int colour);

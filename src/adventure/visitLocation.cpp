@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <optional>
 
 #include "adventure/mapScreen.h"
 #include "adventure/cityInfoScreen.h"
@@ -93,7 +92,7 @@ const char* wizard_name(int colour)
 
 const char* town_backdrop(int town)
 {
-    return g_town_slots[town].kind == 1 ? "village.pic" : "city.pic";
+    return TownBackdropPicture(town);
 }
 
 int tile_colour(int x, int y)
@@ -121,8 +120,7 @@ void play_location_tune(const char* path, int track)
 // The wizard backdrops of colours 1-5.
 const char* wizard_backdrop(int colour)
 {
-    static const char* const kPictures[6] = {"0246.pic", "0246.pic", "0364.pic", "0335.pic", "0737.pic", "0028.pic"};
-    return kPictures[colour >= 1 && colour <= 5 ? colour : 0];
+    return WizardBackdropPicture(colour);
 }
 
 // Every pool entry of the active deck that is not a basic land, walking from start in steps of 7: the k-th such
@@ -161,52 +159,36 @@ void draw_centred(int colour, int x, int y, const char* text)
     DrawTextAt(&g_page0_window_bounds, colour, x, y, "%s", text);
 }
 
+// Lines of text, each shadowed and centred on x, the block centred on y (640 x 480 design space), in the page's font a
+// line and two units apart: at the font's own step one line's descenders and shadow meet the next line's capitals.
+void draw_centred_lines(int colour, int x, int y, const char* text)
+{
+    const int step = GetFontLineHeight(g_page0_window_bounds.font_slot) * 480 / global_screen_height + 2;
+    int lines = 1;
+    for (const char* p = text; *p != '\0'; ++p) lines += *p == '\n' && p[1] != '\0';
+    int line_y = y - (lines - 1) * step / 2;
+    for (const char* line = text; *line != '\0'; line_y += step) {
+        const char* end = std::strchr(line, '\n');
+        const int length = end != nullptr ? static_cast<int>(end - line) : static_cast<int>(std::strlen(line));
+        DrawTextAt(&g_page0_window_bounds, colour, x, line_y, "%.*s", length, line);
+        if (end == nullptr) break;
+        line = end + 1;
+    }
+}
+
 // ---- the world-magic offer ----------------------------------------------------------------------------------------
+
+constexpr int kWorldMagicQuestionY = 276;
 
 void run_world_magic_offer(int town)
 {
     int distance = 0;
     const int k = FindNearestWorldMagicOffer(town, &distance);
-    if (k < 0 || (g_world_magic_bitmap & (1 << k)) != 0) return;
-    const WorldMagicShopEntry& offer = Scards[k];
-    ShowFullScreenPicture("worlbak1.pic", 0);
-    PageBounds zero = ScreenKitPage(0, 4);
-    if (const EncodedSprite* button = g_world_magic_choice_button_sprite_bank[k])
-        DrawEncodedImageResampledFitBoxCentered(&zero, S(335), S(76), S(79), S(78), button);
+    if (DrawWorldMagicOfferPage(town) < 0) return;
     const int32_t font = g_page0_window_bounds.font_slot;
-    g_page0_window_bounds.font_slot = 4;
-    char line[256];
-    const int line_height = GetFontLineHeight(4) * 480 / global_screen_height + 2;
-    std::optional<PageTextBox> panel;  // the page's texts; the question to buy stands in a box of its own
-    int framed[4];
-    WorldMagicPagePanel(framed);
-    panel.emplace(&g_page0_window_bounds, framed[0], framed[1], framed[2], framed[3]);
-    // The title stands above the magic's box, clear of its border (centred on the box's top edge, the border would
-    // run through its letters).
-    draw_centred(123, 374, 76 - line_height / 2 - 2, visit_text(29));
-    const int price_y = 200;
-    draw_centred(64, 320, price_y - line_height, AdvTextLine(g_adv_worldmagic_names, k));
-    checked_sprintf(line, sizeof line, visit_text(30), offer.price / 2);
-    draw_centred(123, 320, price_y, line);
-    g_page0_window_bounds.font_slot = 1;
-    char explain[512];
-    std::snprintf(explain, sizeof explain, "%s", AdvTextLine(g_adv_worldmagic_explains, k));
-    draw_centred(123, 320, price_y + 3 * line_height, explain);
-    if (distance > 0) {
-        const TownSlot& seller = g_town_slots[offer.town];
-        const int quadrant = GetRelativeWorldQuadrant(seller.tile_x, seller.tile_y);
-        char seller_name[128];
-        std::snprintf(seller_name, sizeof seller_name, "%s", BuildTownDisplayName(offer.town));
-        checked_sprintf(line, sizeof line, visit_text(31), g_adv_directions[quadrant & 3], seller_name);
-        draw_centred(141, 320, 400, line);
-        g_world_magic_offer_slot_index = k;
-        wait_input();
-        g_page0_window_bounds.font_slot = font;
-        return;
-    }
-    const int price = offer.price / 2;
-    if (Gold < price) {
-        draw_centred(190, 320, 400, visit_text(34));
+    const int price = Scards[k].price / 2;
+    if (distance > 0 || Gold < price) {
+        if (distance > 0) g_world_magic_offer_slot_index = k;
         wait_input();
         g_page0_window_bounds.font_slot = font;
         return;
@@ -215,11 +197,14 @@ void run_world_magic_offer(int town)
     std::snprintf(name, sizeof name, "%s", BuildTownDisplayName(town));
     checked_sprintf(g_ui_message_buffer, sizeof g_ui_message_buffer, visit_text(32), AdvTextLine(g_adv_worldmagic_names, k),
                     name, price);
+    char line[256];
     std::snprintf(line, sizeof line, "\n%s\n", visit_text(33));
     std::strncat(g_ui_message_buffer, line, sizeof g_ui_message_buffer - std::strlen(g_ui_message_buffer) - 1);
     g_world_magic_offer_slot_index = k;
-    panel.reset();
-    if (RunTextMenuAt(g_ui_message_buffer, S(global_screen_width == 640 ? 140 : 190), S(136)) == 1) {
+    g_page0_window_bounds.font_slot = 1;
+    // The question stands below what the page says of the magic (its picture, name, price and use), which the player
+    // weighs while he answers.
+    if (RunTextMenuAt(g_ui_message_buffer, S(global_screen_width == 640 ? 140 : 190), S(kWorldMagicQuestionY)) == 1) {
         Gold -= price;
         g_world_magic_bitmap |= 1 << k;
         Scards[k].town = 0;
@@ -257,6 +242,31 @@ void draw_town_title(int town)
     DrawFormattedTextShadowedCentered(&zero, g_town_slots[town].kind == 1 ? 254 : 224, global_screen_width / 2,
                                       global_screen_height * 28 / 240, "%s", name);
 }
+
+}  // namespace
+
+const char* WizardBackdropPicture(int colour)
+{
+    static const char* const kPictures[6] = {"0246.pic", "0246.pic", "0364.pic", "0335.pic", "0737.pic", "0028.pic"};
+    return kPictures[colour >= 1 && colour <= 5 ? colour : 0];
+}
+
+const char* TownBackdropPicture(int town)
+{
+    return town >= 0 && town < WORLD_TOWN_SLOTS && g_town_slots[town].kind == 1 ? "village.pic" : "city.pic";
+}
+
+void DrawTownServicesScreen(int town)
+{
+    if (town < 0 || town >= WORLD_TOWN_SLOTS) return;
+    RestoreVisitBackdrop();
+    draw_town_title(town);
+    BuildTownServicesLabels(town);
+    g_town_menu_show_tooltips = 1;
+    RenderCurrentMenuContextControls();
+}
+
+namespace {
 
 void rebuild_after_command(int town)
 {
@@ -425,6 +435,48 @@ int FindNearestWorldMagicOffer(int town, int* distance)
     return best;
 }
 
+int DrawWorldMagicOfferPage(int town)
+{
+    int distance = 0;
+    const int k = FindNearestWorldMagicOffer(town, &distance);
+    if (k < 0 || (g_world_magic_bitmap & (1 << k)) != 0) return -1;
+    const WorldMagicShopEntry& offer = Scards[k];
+    ShowFullScreenPicture("worlbak1.pic", 0);
+    PageBounds zero = ScreenKitPage(0, 4);
+    if (const EncodedSprite* button = g_world_magic_choice_button_sprite_bank[k])
+        DrawEncodedImageResampledFitBoxCentered(&zero, S(335), S(76), S(79), S(78), button);
+    const int32_t font = g_page0_window_bounds.font_slot;
+    g_page0_window_bounds.font_slot = 4;
+    char line[256];
+    const int line_height = GetFontLineHeight(4) * 480 / global_screen_height + 2;
+    int framed[4];
+    WorldMagicPagePanel(framed);
+    // The page's texts; the question to buy, which the caller asks, stands in a box of its own.
+    const PageTextBox panel(&g_page0_window_bounds, framed[0], framed[1], framed[2], framed[3]);
+    // The title stands above the magic's box, clear of its border.
+    draw_centred(123, 374, 76 - line_height / 2 - 2, visit_text(29));
+    const int price_y = 200;
+    draw_centred(64, 320, price_y - line_height, AdvTextLine(g_adv_worldmagic_names, k));
+    checked_sprintf(line, sizeof line, visit_text(30), offer.price / 2);
+    draw_centred(123, 320, price_y, line);
+    g_page0_window_bounds.font_slot = 1;
+    char explain[512];
+    std::snprintf(explain, sizeof explain, "%s", AdvTextLine(g_adv_worldmagic_explains, k));
+    draw_centred(123, 320, price_y + 3 * line_height, explain);
+    if (distance > 0) {
+        const TownSlot& seller = g_town_slots[offer.town];
+        const int quadrant = GetRelativeWorldQuadrant(seller.tile_x, seller.tile_y);
+        char seller_name[128];
+        std::snprintf(seller_name, sizeof seller_name, "%s", BuildTownDisplayName(offer.town));
+        checked_sprintf(line, sizeof line, visit_text(31), g_adv_directions[quadrant & 3], seller_name);
+        draw_centred_lines(141, 320, 400, line);
+    } else if (Gold < offer.price / 2) {
+        draw_centred_lines(190, 320, 400, visit_text(34));
+    }
+    g_page0_window_bounds.font_slot = font;
+    return k;
+}
+
 // ---- the button callbacks --------------------------------------------------------------------------------------------
 
 int RenderTownIconMenuControl(MenuControl* control, int look)
@@ -528,6 +580,22 @@ int RunTownServicesMenu(int town)
 
 // ---- the duel for a held town ----------------------------------------------------------------------------------------
 
+// Where the duel for a held town shows what it is played for, on the 320 x 240 grid, every title and caption clear of
+// the question (which stands below them) and of the status panel (which the cards end above): the player's ante fanned
+// down the view's left, each card's title showing above the next card, one caption over the fan; the holder's card at
+// the view's right, as low as the panel lets it stand; the creature's portrait between them.
+constexpr int kHeldAnteX = 6, kHeldAnteY = 34, kHeldFanStepX = 16, kHeldFanStepY = 9;
+constexpr int kHolderAnteX = 234, kHolderAnteY = 52, kHolderPortraitX = 176;
+
+void DrawTownHolderDuelCards(int creature_type)
+{
+    for (int k = 0; k < DUEL_ANTE_ENTRIES && global_ante_cards[0][k] != -1; ++k)
+        DrawAdventureCard(global_ante_cards[0][k], kHeldAnteX + kHeldFanStepX * k, kHeldAnteY + kHeldFanStepY * k, 1,
+                          k == 0 ? visit_text(0) : nullptr);
+    if (global_ante_cards[1][0] >= 0) DrawAdventureCard(global_ante_cards[1][0], kHolderAnteX, kHolderAnteY, 1, visit_text(1));
+    DrawCreaturePortrait(creature_type, ScaleUiCoordinateFrom320(kHolderPortraitX), ScaleUiY240(32), 0, 0);
+}
+
 int RunTownHolderDuel(int town)
 {
     TownSlot& t = g_town_slots[town];
@@ -540,10 +608,7 @@ int RunTownHolderDuel(int town)
 
     int antes[3] = {-1, -1, -1};
     const int n = ante_walk(t.tile_y % CARD_POOL_ENTRIES, antes, t.tile_x % 3 + 1);
-    for (int k = 0; k < n; ++k) {
-        global_ante_cards[0][k] = antes[k];
-        DrawAdventureCard(antes[k], 96 + 40 * k, 128 + 3 * k, 1, visit_text(0));
-    }
+    for (int k = 0; k < n; ++k) global_ante_cards[0][k] = antes[k];
 
     const int tier = siege_tier(g_siege_timer / 128, t.tile_y, true);
     const int type = PickRandomCreatureTypeForWizardTier(holder, tier);
@@ -558,11 +623,10 @@ int RunTownHolderDuel(int town)
         }
     }
     global_ante_cards[1][0] = opponent_ante;
-    if (opponent_ante >= 0) DrawAdventureCard(opponent_ante, 224, 64, 1, visit_text(1));
-    DrawCreaturePortrait(type, ScaleUiCoordinateFrom320(160), ScaleUiY240(32), 0, 0);
+    DrawTownHolderDuelCards(type);
 
     char creature[128];
-    std::snprintf(creature, sizeof creature, "%s", GetCreatureName(type));
+    std::snprintf(creature, sizeof creature, "%s", BuildCreatureNameDefinite(type));
     const bool female = IsCreatureTypeFeminine(type) != 0;
     char part[512];
     checked_sprintf(g_ui_message_buffer, sizeof g_ui_message_buffer, visit_text(IsWizardColorFeminine(holder) ? 2 : 3),
@@ -716,11 +780,15 @@ void TriggerWizardSiegeNewsflash(int colour)
     char second[512];
     checked_sprintf(second, sizeof second, AdvTextLine(g_adv_newsflash, IsWizardColorFeminine(colour) ? 2 : 3),
                     wizard_name(colour), creature, name);
-    std::snprintf(g_ui_message_buffer, sizeof g_ui_message_buffer, "%s\n%s", AdvTextLine(g_adv_newsflash, 0), second);
+    // Its own buffer: the quest panel, drawn first, builds its lines in the shared message buffer.
+    char news[1024];
+    std::snprintf(news, sizeof news, "%s\n%s", AdvTextLine(g_adv_newsflash, 0), second);
     // Written as every army's news is, in dark ink between the page's rules: in the world's large font across the
     // page's middle the line would run past both edges of the screen, light on the pale paper.
     const int32_t font = g_page0_window_bounds.font_slot;
-    ShowWizardNews(g_ui_message_buffer);
+    // The quest panel shows the army marching under the news that sends it.
+    DrawAdventureInterfaceLayout(1);
+    ShowWizardNews(news);
     g_page0_window_bounds.font_slot = font;
     RedrawAdventureInterface();
     g_siege_indicator = 1;

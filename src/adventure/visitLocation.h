@@ -49,6 +49,13 @@ int RenderTownMainMenuButton(MenuControl* control, int look);
 
 // The town's labels and the action of its middle icon, as the services screen sets them (tests call it directly).
 void BuildTownServicesLabels(int town);
+// The services screen of the open town as its state stands, over the view page 1 keeps: the view, the town's name,
+// and every button of the screen's menu level with its label (the one under the pointer lit).
+void DrawTownServicesScreen(int town);
+// The picture of a town's view: a village's or a city's.
+const char* TownBackdropPicture(int town);
+// The picture of the view at a wizard's castle town or a beaten wizard's town, by the wizard's colour.
+const char* WizardBackdropPicture(int colour);
 // The number of cards town n offers: kind + 3, one more once world magic 1 is owned (its town is 0).
 int TownOfferCount(int town);
 // The preferred colour of a town whose tile has the terrain mask (199 draws; an amulet held or a late draw decides).
@@ -60,3 +67,10 @@ void TriggerWizardSiegeNewsflash(int colour);
 int FindNearestWorldMagicOffer(int town, int* distance);
 // The duel against the creature holding a town; answers the duel's result, or -2 when the player declined.
 int RunTownHolderDuel(int town);
+// Over the town's view, what the duel for a held town is played for: the player's ante cards and the holder's
+// (global_ante_cards), and the portrait of the creature that holds the town.
+void DrawTownHolderDuelCards(int creature_type);
+// The page of the world magic the city offers (the nearest one on sale), as its state stands: the magic, its
+// price and what it does, with the way to the city that sells it when another does, or the words that say the gold
+// falls short; nothing when no magic is on sale or the nearest is owned. Answers the magic's entry, or -1.
+int DrawWorldMagicOfferPage(int town);

@@ -1,8 +1,10 @@
 #include "adventure/screen_kit.h"
 #include "adventure/visit_screen.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstring>
+#include <vector>
 
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_text_files.h"
@@ -38,6 +40,43 @@ int resolution_set()
 {
     return global_screen_width == 1024 ? 2 : global_screen_width == 800 ? 1 : 0;
 }
+
+// A rectangle of a page's pixels, kept while something is composed over it and put back when this goes.
+class PageRows {
+public:
+    PageRows(int page, int x, int y, int w, int h)
+    {
+        page_ = page >= 0 && page < 10 ? g_graphics_pages[page] : nullptr;
+        if (page_ == nullptr || page_->pixels == nullptr || page_->bits_per_pixel <= 0) return;
+        const int bytes = page_->bits_per_pixel / 8;
+        left_ = std::max(0, x) * bytes;
+        right_ = std::min(page_->width, x + w) * bytes;
+        top_ = std::max(0, y);
+        bottom_ = std::min(page_->height, y + h);
+        stride_ = page_->width * bytes + page_->padding;
+        for (int row = top_; row < bottom_ && left_ < right_; ++row) {
+            const uint8_t* from = page_->pixels + static_cast<size_t>(row) * static_cast<size_t>(stride_);
+            kept_.insert(kept_.end(), from + left_, from + right_);
+        }
+    }
+    ~PageRows()
+    {
+        if (kept_.empty()) return;
+        size_t at = 0;
+        for (int row = top_; row < bottom_; ++row) {
+            std::memcpy(page_->pixels + static_cast<size_t>(row) * static_cast<size_t>(stride_) + left_, kept_.data() + at,
+                        static_cast<size_t>(right_ - left_));
+            at += static_cast<size_t>(right_ - left_);
+        }
+    }
+    PageRows(const PageRows&) = delete;
+    PageRows& operator=(const PageRows&) = delete;
+
+private:
+    GraphicsPage* page_ = nullptr;
+    int left_ = 0, right_ = 0, top_ = 0, bottom_ = 0, stride_ = 0;
+    std::vector<uint8_t> kept_;
+};
 
 void backdrop_rect(int* x, int* y, int* w, int* h)
 {
@@ -223,15 +262,24 @@ void AnimateVisitBackdropZoomIn(const char* picture)
     LoadPcxResource(1, 0, top, picture, nullptr);
     const int full_w = ScaleUiCoordinateFrom320(256), full_h = ScaleUiY240(140), centre_y = ScaleUiY240(94);
     const int centre_x = global_screen_width / 2;
+    int x, y, w, h;
+    backdrop_rect(&x, &y, &w, &h);
     for (int i = 2; i <= 8; ++i) {
-        const int w = full_w * i / 8, h = full_h * i / 8;
-        ScreenKitStretch(1, 0, top, VISIT_BACKDROP_W, VISIT_BACKDROP_H, 0, centre_x - w / 2, centre_y - h / 2, w, h);
+        // The full size lands on the backdrop rectangle itself (the 320 x 240 grid rounds it a pixel aside), the
+        // rectangle the screen is restored from later.
+        if (i < 8) {
+            const int zw = full_w * i / 8, zh = full_h * i / 8;
+            ScreenKitStretch(1, 0, top, VISIT_BACKDROP_W, VISIT_BACKDROP_H, 0, centre_x - zw / 2, centre_y - zh / 2, zw, zh);
+        } else {
+            ScreenKitStretch(1, 0, top, VISIT_BACKDROP_W, VISIT_BACKDROP_H, 0, x, y, w, h);
+        }
         pump_for(16);
     }
-    ScreenKitStretch(1, 0, top, VISIT_BACKDROP_W, VISIT_BACKDROP_H, 1, centre_x - full_w / 2, centre_y - full_h / 2, full_w,
-                    full_h);
-    PageBounds zero = ScreenKitPage(0, 0);
-    DrawVisitScreenOverlays(&zero);
+    ScreenKitStretch(1, 0, top, VISIT_BACKDROP_W, VISIT_BACKDROP_H, 1, x, y, w, h);
+    // The overlays go into the clean copy too: a screen restored from it later shows them as the zoom left them.
+    PageBounds one = ScreenKitPage(1, 0);
+    DrawVisitScreenOverlays(&one);
+    RestoreVisitBackdrop();
 }
 
 void ShowWizardVisitBackdrop(const char* picture)
@@ -282,13 +330,18 @@ void DrawTownMenuIconWithTooltip(int x, int y, int icon, int state, const char* 
     const EncodedSprite* picture = g_town_icon_sprites.at(icon);
     PageBounds zero = ScreenKitPage(0, g_page0_window_bounds.font_slot);
     if (state == 2) {
-        // Composed over the clean backdrop of page 1; the screen is rebuilt after the button's action.
+        // Composed over the clean backdrop of page 1, which gets its pixels back after: a button whose action keeps
+        // the screen (the food) restores the view from it later.
+        const EncodedSprite* frame = frame_piece(0);
+        const int fw = frame != nullptr ? frame->width : 86, fh = frame != nullptr ? frame->height : 76;
+        // Everything the composition draws on page 1: the frame sits two pixels in from the rectangle copied.
+        const int pw = picture != nullptr ? picture->width : 0, ph = picture != nullptr ? picture->height : 0;
+        const int right = std::max(x - 41 + fw, x - 33 + pw), bottom = std::max(y - 36 + fh, y - 30 + ph);
+        const PageRows kept(1, x - 43, y - 38, right - (x - 43), bottom - (y - 38));
         PageBounds one = ScreenKitPage(1, 0);
         if (picture != nullptr)
             DrawEncodedImageResampled(&one, x - 33, y - 30, picture->width - 4, picture->height - 2, picture);
-        const EncodedSprite* frame = frame_piece(0);
         DrawEncodedImageUnscaledClipped(&one, x - 41, y - 36, frame);
-        const int fw = frame != nullptr ? frame->width : 86, fh = frame != nullptr ? frame->height : 76;
         ScreenKitCopy(1, x - 43, y - 38, fw, fh, 0, x - 43, y - 38);
     } else {
         DrawEncodedImageUnscaledClipped(&zero, x - 35, y - 32, picture);

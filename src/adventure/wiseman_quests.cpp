@@ -164,31 +164,10 @@ int show_general_block(bool fresh)
     return 1;
 }
 
-void choose_city_block()
-{
-    g_wiseman_city_block_index = valdrenne_rand() % 3;
-    int standing = 0;
-    for (int c = 1; c <= 5; ++c) standing += (g_defeated_wizards_bitmap & (1 << c)) == 0;
-    int colour = 1;
-    if (standing > 0) {
-        int m = internal_rand(standing);
-        for (int c = 1; c <= 5; ++c) {
-            if ((g_defeated_wizards_bitmap & (1 << c)) != 0) continue;
-            if (m-- == 0) {
-                colour = c;
-                break;
-            }
-        }
-    }
-    g_wiseman_city_block_color_index = colour;
-    g_wiseman_city_block_world_magic_slot_index = PickOpenWorldMagicSlot();
-    g_wiseman_city_block_subst_a[0] = g_wiseman_city_block_subst_b[0] = '\0';
-    FillWisemanCityBlockTownNameSubstitutions(g_wiseman_city_block_subst_a, g_wiseman_city_block_subst_b, 1);
-}
 
 int show_city_block()
 {
-    if (g_wiseman_city_block_index == -1) choose_city_block();
+    if (g_wiseman_city_block_index == -1) ChooseWisemanCityBlock();
     const int c = g_wiseman_city_block_color_index;
     int block = g_wiseman_city_block_index;
     if (block == 0 && IsWizardColorFeminine(c)) block = 3;
@@ -325,7 +304,7 @@ bool accept_quest_offer(int town)
         const int creature = -type;
         const int tier = creature > 0 && creature < WORLD_CREATURE_TYPES ? g_valdrenne_monster_definitions[creature].tier : 0;
         char creature_name[128];
-        copy_name(creature_name, sizeof creature_name, GetCreatureName(creature));
+        copy_name(creature_name, sizeof creature_name, BuildCreatureNameDefinite(creature));
         append_line(text, size, citywise(tier == 18 ? 6 : 7), creature_name);
         if (g_town_slots[town].kind == 1) {
             if (tier > 6)
@@ -340,15 +319,17 @@ bool accept_quest_offer(int town)
     }
     const int days = QuestDurationDays(type);
     append_line(text, size, "%s", citywise(11));
+    // Only offered: no task runs (and none shows in the quest panel) until the player takes it.
+    g_current_quest_destination = -1;
     const DialogFrameFunction frame = g_town_dialog_callback;
     g_town_dialog_callback = QuestCardChooserCallback;
     const int answer = run_in_room(text, 45, 36);
     g_town_dialog_callback = frame;
     if (answer != 0) {
-        g_current_quest_destination = -1;
         g_current_quest_type = 0;
         return false;
     }
+    g_current_quest_destination = dest;
     RestoreVisitBackdrop();
     g_current_quest_giver_town_index = town;
     g_current_quest_deadline = g_quest_restock_timer + 2 * days - 1;
@@ -359,6 +340,14 @@ bool accept_quest_offer(int town)
     SetWorldMapPixelFlags(0x80, g_town_slots[town].tile_x, g_town_slots[town].tile_y);
     AddJournalEntry(15, g_current_quest_type);
     return true;
+}
+
+// The quest ends before the words of its end show: the panels under them (the task, the amulets given) show what
+// the words say.
+void end_quest_under_words()
+{
+    g_current_quest_destination = -1;
+    DrawAdventureInterfaceLayout(1);
 }
 
 void end_quest()
@@ -485,6 +474,34 @@ int VisitTownWiseman(MenuControl*)
     return 0;
 }
 
+void ChooseWisemanCityBlock()
+{
+    g_wiseman_city_block_index = valdrenne_rand() % 3;
+    int standing = 0;
+    for (int c = 1; c <= 5; ++c) standing += (g_defeated_wizards_bitmap & (1 << c)) == 0;
+    int colour = 1;
+    if (standing > 0) {
+        int m = internal_rand(standing);
+        for (int c = 1; c <= 5; ++c) {
+            if ((g_defeated_wizards_bitmap & (1 << c)) != 0) continue;
+            if (m-- == 0) {
+                colour = c;
+                break;
+            }
+        }
+    }
+    g_wiseman_city_block_color_index = colour;
+    g_wiseman_city_block_world_magic_slot_index = PickOpenWorldMagicSlot();
+    g_wiseman_city_block_subst_a[0] = g_wiseman_city_block_subst_b[0] = '\0';
+    const int friends = FillWisemanCityBlockTownNameSubstitutions(g_wiseman_city_block_subst_a, g_wiseman_city_block_subst_b, 1);
+    // An advice whose last page would name no town (fewer than two friendly cities, no world magic on sale) gives
+    // way to the wizards' one, which always has its names.
+    const int k = g_wiseman_city_block_world_magic_slot_index;
+    if ((g_wiseman_city_block_index == 1 && friends < 0) ||
+        (g_wiseman_city_block_index == 2 && (k < 0 || k >= WORLD_MAGIC_COUNT || Scards[k].town <= 0 || Scards[k].town >= WORLD_TOWN_SLOTS)))
+        g_wiseman_city_block_index = 0;
+}
+
 int RunWisemanAdviceSequence(int colour, int fresh, int town)
 {
     zoom_wise_man();
@@ -504,7 +521,7 @@ int RunWisemanAdviceSequence(int colour, int fresh, int town)
         if (internal_rand(5) <= 1 && show_quest_hint()) return 0;
         return show_favour(colour, town);
     }
-    choose_city_block();
+    ChooseWisemanCityBlock();
     return show_city_block();
 }
 
@@ -531,6 +548,7 @@ int RunQuestHandIn(int town)
             PlaySoundEffectOnChannel("x:sound\\corvisto.wav", ADVENTURE_SOUND_EFFECT_SLOT, 100, 100, 0);
             t.flags |= 0x01;
         }
+        end_quest_under_words();
         run_menu_font1(text, 80, 80);
         end_quest();
         return 1;
@@ -544,10 +562,12 @@ int RunQuestHandIn(int town)
         copy_name(card, sizeof card, AdventureCardName(deck[index]));
         append_line(text, size, visit(19), card);
         append_line(text, size, visit(20), amulet(colour));
-        g_text_menu_abort_requested = 1;
-        run_menu_font1(text, 80, 80);
         t.flags |= 0x01;
         RemoveDeckSlot(index);
+        RecountDeckCardTotals();
+        end_quest_under_words();
+        g_text_menu_abort_requested = 1;
+        run_menu_font1(text, 80, 80);
         WaitForInputEventUnlessBlocked();
         end_quest();
         return 1;
@@ -557,7 +577,7 @@ int RunQuestHandIn(int town)
         g_current_quest_type = -creature;
         const int tier = creature > 0 && creature < WORLD_CREATURE_TYPES ? g_valdrenne_monster_definitions[creature].tier : 0;
         char name[128];
-        copy_name(name, sizeof name, GetCreatureName(creature));
+        copy_name(name, sizeof name, BuildCreatureNameDefinite(creature));
         const bool female = IsCreatureTypeFeminine(creature) != 0;
         if (t.kind < 2) {
             append_line(text, size, visit(female ? 26 : 27), name);
@@ -565,14 +585,16 @@ int RunQuestHandIn(int town)
                 append_line(text, size, visit(18), amulet(colour));
             else
                 append_line(text, size, visit(28), tier / 7 + 1, amulets(colour));
-            run_menu_font1(text, 80, 80);
             g_amulet_inventory[colour - 1] += tier / 7 + 1;
             t.flags |= 0x01;
+            end_quest_under_words();
+            run_menu_font1(text, 80, 80);
         } else {
             char wanted[128];
             copy_name(wanted, sizeof wanted, GetTownCardDescription(town));
             append_line(text, size, visit(female ? 21 : 22), name);
             append_line(text, size, visit(23), wanted);
+            end_quest_under_words();
             run_menu_font1(text, 80, 80);
             const DialogFrameFunction frame = g_town_dialog_callback;
             g_town_dialog_callback = QuestCardChooserCallback;

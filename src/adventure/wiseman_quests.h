@@ -38,6 +38,9 @@ int QuestDurationDays(int type);
 int VisitTownWiseman(MenuControl* control);
 // The hand-in at the running quest's destination; answers 1 when a quest was completed here.
 int RunQuestHandIn(int town);
+// Chooses the city advice the wise man gives next (its block, the wizard, the world magic and the two friendly
+// towns it names); an advice that would name no town gives way to the wizards' one.
+void ChooseWisemanCityBlock();
 // The advice sequence; fresh is 1 when the town differs from the last one. Answers 1 after a text block.
 int RunWisemanAdviceSequence(int colour, int fresh, int town);
 // The frame the quest dialogs put in place of the text menu's box: nothing.

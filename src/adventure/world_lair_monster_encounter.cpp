@@ -136,24 +136,33 @@ struct Encounter {
     bool fight_after_all_known = false;
 };
 
-void draw_ante_cards(const Encounter& e)
+void draw_player_antes()
 {
     if (g_duel_ai_mode_state != 0) return;
     for (int j = 0; j < 3; ++j)
         if (global_ante_cards[0][j] != -1) DrawAdventureCard(global_ante_cards[0][j], 10 + 24 * j, 24 + 12 * j, 1, nullptr);
-    (void)e;
 }
 
-void draw_preduel_screen(const Encounter& e)
+void draw_ante_cards(const Encounter&)
+{
+    draw_player_antes();
+}
+
+// The encounter's background of the wizard's colour, over the whole screen.
+void draw_preduel_background(int colour)
 {
     static const char* const kBackgrounds[6] = {"prdblk.pic", "prdblk.pic", "prdblu.pic", "prdgrn.pic", "prdrd.pic", "prdwt.pic"};
-    AnimatePaletteToColor(nullptr, g_default_palette_fade_steps);
-    LoadPcxResource(1, 0, 0, kBackgrounds[e.colour >= 1 && e.colour <= 5 ? e.colour : 0], g_palette_data_words);
+    LoadPcxResource(1, 0, 0, kBackgrounds[colour >= 1 && colour <= 5 ? colour : 0], g_palette_data_words);
     PageBounds one = ScreenKitPage(1, 1);
     PageBounds screen = ScreenKitPage(0, 1);
     StretchBlitGraphicsRect(&one, 0, 0, 640, 480, &screen, 0, 0, global_screen_width, global_screen_height);
-    FadeInPaletteFromGray(128, g_default_palette_fade_steps);
+}
 
+// On the background: the status panel, the creature's portrait, the two plates and the creature's ante.
+void draw_preduel_boards(int type, int kind)
+{
+    PageBounds one = ScreenKitPage(1, 1);
+    PageBounds screen = ScreenKitPage(0, 1);
     // The status panel: five framed pieces along the bottom, each behind the figure it shows.
     LoadPcxIntoPageNoPalette(1, "prdfrma.pic");
     for (int b = 0; b < 5; ++b) {
@@ -203,7 +212,7 @@ void draw_preduel_screen(const Encounter& e)
         DrawTextAt(&small, 210, 543, 409, "%s", wrapped);
     }
 
-    DrawCreaturePortrait(e.type, S(320), S(10), 0, 0);
+    DrawCreaturePortrait(type, S(320), S(10), 0, 0);
     LoadPcxIntoPageNoPalette(1, "prdfrmb.pic");
     StretchBlitGraphicsRect(&one, 1, 382, 152, 35, &screen, S(544 - 76), S(5), S(152), S(35));
     StretchBlitGraphicsRect(&one, 1, 418, 128, 35, &screen, S(100 - 64), S(5), S(128), S(35));
@@ -216,8 +225,16 @@ void draw_preduel_screen(const Encounter& e)
         const PageTextBox plate(&plates, S(100 - 64), S(5), S(128), S(35));
         DrawTextAt(&plates, 230, 100, 5 + 17, "%s", AdvLine(g_adv_encounter_preduel, 1));
     }
-    if (e.kind != 11 && g_duel_ai_mode_state != 1 && global_ante_cards[1][0] != -1)
+    if (kind != 11 && g_duel_ai_mode_state != 1 && global_ante_cards[1][0] != -1)
         DrawAdventureCard(global_ante_cards[1][0], 232, 24, 1, nullptr);
+}
+
+void draw_preduel_screen(const Encounter& e)
+{
+    AnimatePaletteToColor(nullptr, g_default_palette_fade_steps);
+    draw_preduel_background(e.colour);
+    FadeInPaletteFromGray(128, g_default_palette_fade_steps);
+    draw_preduel_boards(e.type, e.kind);
 }
 
 // Back to the pre-duel backdrop, black, and the encounter ends.
@@ -360,24 +377,25 @@ void apply_special_rules(Encounter& e, int handicap)
             DrawCreaturePortrait(companion, S(320), S(10), 0, 1);
             char with_article[128];
             std::snprintf(with_article, sizeof with_article, "%s", BuildCreatureNameWithArticle(companion));
-            ShowEncounterMessage(EncounterLine(AdvLine(g_adv_encounter_preduel, 44), d.name, with_article), 160, 120);
+            char arrives[128];
+            std::snprintf(arrives, sizeof arrives, "%s", BuildCreatureNameOpeningSentence(e.type));
+            ShowEncounterMessage(EncounterLine(AdvLine(g_adv_encounter_preduel, 44), arrives, with_article), 160, 120);
             e.type = companion;
             e.reward_level = EncounterCreature(companion).tier / 2 + g_current_encounter_strength;
         }
     }
-    const MonsterDefinition& now = EncounterCreature(e.type);
     if ((flags & 0xC1) != 0) g_opponent_starting_card_id_1 = FindCardIndexByCsvid(d.opening_card);
     std::string text;
     bool silent = false;
     if ((flags & 0x02) != 0) {
         if (g_monster_timer % 3 == 0)
-            text = EncounterLine(AdvLine(g_adv_encounter_preduel, 45), now.name);
+            text = EncounterLine(AdvLine(g_adv_encounter_preduel, 45), BuildCreatureNameOpeningSentence(e.type));
         else
             silent = true;
     }
     if ((flags & 0x08) != 0) {
         g_force_opponent_starts_duel = 1;
-        text = EncounterLine(AdvLine(g_adv_encounter_preduel, 46), now.name);
+        text = EncounterLine(AdvLine(g_adv_encounter_preduel, 46), BuildCreatureNameOpeningSentence(e.type));
     }
     if ((flags & 0xC1) != 0) {
         if (handicap < 0) {
@@ -385,7 +403,8 @@ void apply_special_rules(Encounter& e, int handicap)
             g_opponent_starting_card_id_1 = -1;
             silent = true;
         } else if (g_opponent_starting_card_id_1 != -1) {
-            text = EncounterLine(AdvLine(g_adv_encounter_preduel, 47), now.name, global_cards_data[g_opponent_starting_card_id_1].short_name);
+            text = EncounterLine(AdvLine(g_adv_encounter_preduel, 47), BuildCreatureNameOpeningSentence(e.type),
+                                 global_cards_data[g_opponent_starting_card_id_1].short_name);
         }
     }
     if (!silent && !text.empty()) ShowEncounterMessage(text, 180, 140);
@@ -441,7 +460,7 @@ int after_no_winner(const Encounter& e)
     DrawCreaturePortrait(e.type, global_screen_width / 4, S(60), 1, 0);
     PageBounds screen = ScreenKitPage(0, 1);
     const int lh = GetFontLineHeight(1) * 480 / global_screen_height;
-    DrawTextAt(&screen, 202, 320, 300, "%s", EncounterLine(AdvLine(g_adv_encounter_postduel, IsCreatureTypeFeminine(e.type) ? 28 : 29), EncounterCreature(e.type).name).c_str());
+    DrawTextAt(&screen, 202, 320, 300, "%s", EncounterLine(AdvLine(g_adv_encounter_postduel, IsCreatureTypeFeminine(e.type) ? 28 : 29), BuildCreatureNameOpeningSentence(e.type)).c_str());
     DrawTextAt(&screen, 202, 320, 300 + 4 * lh, "%s", AdvLine(g_adv_encounter_postduel, 30));
     ShowDefeatNotice(-1);
     WaitForInputEvent();
@@ -479,6 +498,13 @@ int after_win(Encounter& e)
 }
 
 }  // namespace
+
+void DrawEncounterScreen(int colour, int creature_type)
+{
+    draw_preduel_background(colour);
+    draw_preduel_boards(creature_type, EncounterCreature(creature_type).kind);
+    draw_player_antes();
+}
 
 // ---- the figures ----------------------------------------------------------------------------------------------------
 
@@ -598,11 +624,10 @@ int RunWorldLairMonsterEncounter(int slot, int wizard_colour)
     draw_preduel_screen(e);
 
     const bool feminine = IsWizardColorFeminine(wizard_colour) != 0;
-    const MonsterDefinition& d = EncounterCreature(e.type);
     if (e.kind == 11) {
         draw_ante_cards(e);
         const std::string text = EncounterLine(AdvLine(g_adv_encounter_preduel, feminine ? 41 : 42), wizard_name(wizard_colour)) + "\n" +
-                                 EncounterLine(AdvLine(g_adv_encounter_preduel, 11), d.name);
+                                 EncounterLine(AdvLine(g_adv_encounter_preduel, 11), BuildCreatureNameOpeningSentence(e.type));
         const std::string box = text + "\n";
         RunTextMenuAt(box.c_str(), CenteredTextMenuLeft(box.c_str()), choice_menu_top());
         StopWorldLocationMusic();
@@ -620,13 +645,14 @@ int RunWorldLairMonsterEncounter(int slot, int wizard_colour)
             } else if (e.place_class == 1) {
                 text = EncounterLine(AdvLine(g_adv_encounter_preduel, feminine ? 3 : 4), wizard_name(wizard_colour));
             } else if (cowed) {
-                text = EncounterLine(AdvLine(g_adv_encounter_preduel, feminine ? 9 : 10), d.plural, wizard_name(wizard_colour));
+                text = EncounterLine(AdvLine(g_adv_encounter_preduel, feminine ? 9 : 10), BuildCreaturePluralOpeningSentence(e.type),
+                                     wizard_name(wizard_colour));
             } else {
                 text = EncounterLine(AdvLine(g_adv_encounter_preduel, feminine ? 7 : 8), wizard_name(wizard_colour));
             }
             text += "\n";
             text += e.place_class == 0 && cowed ? std::string(AdvLine(g_adv_encounter_preduel, 12))
-                                                : EncounterLine(AdvLine(g_adv_encounter_preduel, 11), d.name);
+                                                : EncounterLine(AdvLine(g_adv_encounter_preduel, 11), BuildCreatureNameOpeningSentence(e.type));
             text += "\n";
             enum class Choice { Fight, Bribe, Riddle, ChangeAnte };
             Choice options[4] = {Choice::Fight, Choice::Fight, Choice::Fight, Choice::Fight};
@@ -673,6 +699,8 @@ int RunWorldLairMonsterEncounter(int slot, int wizard_colour)
                 continue;
             }
             if (choice == Choice::Riddle) {
+                // The riddle's question stands alone over the encounter, the choices it answers gone.
+                DrawEncounterScreen(e.colour, e.type);
                 if (RunCardRiddleChallenge() != 0) {
                     DelayUiTicks(30);
                 } else {

@@ -13,6 +13,9 @@
 // 1 when the player won a duel, 0 otherwise (lost, bribed, riddled away, took an offer, a lair), -1 when a duel
 // ended without a winner. The slot's creature is the opponent; the colour is the wizard it serves.
 int RunWorldLairMonsterEncounter(int slot, int wizard_colour);
+// The encounter's screen as its state stands, without the fades that bring it in: the background of the wizard's
+// colour, the status panel, the creature's portrait and plates, both sides' antes.
+void DrawEncounterScreen(int colour, int creature_type);
 
 // ---- the encounter's figures, for its tests --------------------------------------------------------------------------
 // The reward level: strength + tier / 2 for kinds 0-10, 0 for kinds 11 and 12.

@@ -323,10 +323,20 @@ int towns_held(int colour)
 
 // ---- the news ---------------------------------------------------------------------------------------------------------
 
+char g_wizard_news_text[1024] = "";
+
 void ShowWizardNews(const char* text)
 {
     PlaySoundEffectOnChannel("x:sound\\newsflash.wav", kNewsSoundSlot, 100, 100, 0);
     AnimateVisitBackdropZoomIn("newsback.pic");
+    std::snprintf(g_wizard_news_text, sizeof g_wizard_news_text, "%s", text != nullptr ? text : "");
+    DrawWizardNewsPage(g_wizard_news_text);
+    WaitForInputEvent();
+    g_wizard_news_text[0] = '\0';
+}
+
+void DrawWizardNewsPage(const char* text)
+{
     PageBounds screen = ScreenKitPage(0, 5);
     // The news is written in dark ink on the paper, one line in each gap between its ruled lines (design y 134 and
     // every 28 below it; up to five lines stay above the seal in the corner): light letters would vanish into the
@@ -356,7 +366,6 @@ void ShowWizardNews(const char* text)
         }
     SetFontStyleSize(5, size);
     g_page0_window_bounds.font_slot = 1;
-    WaitForInputEvent();
 }
 
 // ---- the rules -------------------------------------------------------------------------------------------------------
@@ -527,6 +536,8 @@ void StartWizardTownSiege()
     char army_name[128], town_name[128];
     std::snprintf(army_name, sizeof army_name, "%s", BuildCreatureNameWithArticle(army.creature_type));
     std::snprintf(town_name, sizeof town_name, "%s", BuildTownDisplayName(target));
+    // The quest panel shows the army marching under the news that sends it.
+    DrawAdventureInterfaceLayout(1);
     ShowWizardNews((std::string(AdvLine(g_adv_newsflash, 0)) + "\n" +
                     EncounterLine(AdvLine(g_adv_newsflash, 1), g_adv_wizardnames[attacker], army_name, town_name))
                        .c_str());
@@ -568,9 +579,11 @@ void ResolveWizardTownSiege()
         text += std::string("\n") + AdvLine(g_adv_newsflash, 10);
     }
     g_wizard_siege_count += 1;
-    ShowWizardNews(text.c_str());
+    // The army is gone, the town taken, before the news says so: the quest panel no longer shows it marching.
     FreeOpeningMenuSpriteWorkEntries(kArmySlot, kArmySlot + 8);
     army.creature_type = -1;
+    DrawAdventureInterfaceLayout(1);
+    ShowWizardNews(text.c_str());
     ShowStatsWindow(3, colour);
     RefreshAdventureInterfaceLayout();
     g_siege_indicator = 0;

@@ -33,6 +33,11 @@ void ResolveWizardTownSiege();
 // The news of a wizard's army (its lines, "\n" between them) on the news page over the world's view, until a key or
 // a click.
 void ShowWizardNews(const char* text);
+// The news paper's lines over the news picture the view holds.
+void DrawWizardNewsPage(const char* text);
+// The news the newsflash shows while it waits ("" between newsflashes): what a test draws again to compare a screen
+// with.
+extern char g_wizard_news_text[1024];
 
 // ---- the rules, for the tests ----------------------------------------------------------------------------------------
 // The body and shadow sprite files of a creature type (nullptr for types without world sprites).

@@ -131,6 +131,42 @@ const char* BuildCreatureNameWithArticle(int type)
     return g_creature_name_with_article_buffer;
 }
 
+const char* BuildCreatureNameOpeningSentence(int type)
+{
+    if (type < 0 || type >= WORLD_CREATURE_TYPES) {
+        g_creature_name_with_article_buffer[0] = '\0';
+        return g_creature_name_with_article_buffer;
+    }
+    const MonsterDefinition& d = g_valdrenne_monster_definitions[type];
+    const std::string text = d.article[0] != '\0' ? std::string("The ") + d.name : std::string(d.name);
+    valdrenne_copy_cut(g_creature_name_with_article_buffer, sizeof g_creature_name_with_article_buffer, text.c_str());
+    return g_creature_name_with_article_buffer;
+}
+
+const char* BuildCreatureNameDefinite(int type)
+{
+    if (type < 0 || type >= WORLD_CREATURE_TYPES) {
+        g_creature_name_with_article_buffer[0] = '\0';
+        return g_creature_name_with_article_buffer;
+    }
+    const MonsterDefinition& d = g_valdrenne_monster_definitions[type];
+    const std::string text = d.article[0] != '\0' ? std::string("the ") + d.name : std::string(d.name);
+    valdrenne_copy_cut(g_creature_name_with_article_buffer, sizeof g_creature_name_with_article_buffer, text.c_str());
+    return g_creature_name_with_article_buffer;
+}
+
+const char* BuildCreaturePluralOpeningSentence(int type)
+{
+    if (type < 0 || type >= WORLD_CREATURE_TYPES) {
+        g_creature_name_with_article_buffer[0] = '\0';
+        return g_creature_name_with_article_buffer;
+    }
+    const MonsterDefinition& d = g_valdrenne_monster_definitions[type];
+    const std::string text = d.article[0] != '\0' ? std::string("The ") + d.plural : std::string(d.plural);
+    valdrenne_copy_cut(g_creature_name_with_article_buffer, sizeof g_creature_name_with_article_buffer, text.c_str());
+    return g_creature_name_with_article_buffer;
+}
+
 int GetRelativeWorldQuadrant(int x, int y)
 {
     const int px = g_world_player_x / 32, py = g_world_player_y / 32;
@@ -433,11 +469,13 @@ void DrawAdventureQuestStatusPanel(int draw)
             char message[512];
             checked_sprintf(message, sizeof message, line_of(g_adv_queststatus, 26, 25), BuildTownDisplayName(g_current_quest_giver_town_index));
             std::strncat(message, "\n", sizeof message - std::strlen(message) - 1);
-            g_page0_window_bounds.font_slot = 4;
-            RunTextMenuAt(message, S(90), S(80));
             if (g_current_quest_giver_town_index >= 0 && g_current_quest_giver_town_index < WORLD_TOWN_SLOTS)
                 g_town_slots[g_current_quest_giver_town_index].flags |= 0x04;
+            // The task ends before the words that say so: the panel under them no longer shows it running.
             g_current_quest_destination = -1;
+            DrawAdventureQuestStatusPanel(1);
+            g_page0_window_bounds.font_slot = 4;
+            RunTextMenuAt(message, S(90), S(80));
             RefreshAdventureInterfaceLayout();
             DrawAdventureQuestStatusPanel(1);
         }

@@ -30,6 +30,15 @@ const char* GetTownCardDescription(int n);
 const char* GetQuestCardClassName(int type_bits);
 // The creature's article followed by its name.
 const char* BuildCreatureNameWithArticle(int type);
+// The creature's name as a sentence begins with it: "The" and its name, or a proper name (one without an article)
+// alone; in the same shared buffer.
+const char* BuildCreatureNameOpeningSentence(int type);
+// The creature's name as it stands inside a sentence: "the" and its name, or a proper name alone; in the same
+// shared buffer.
+const char* BuildCreatureNameDefinite(int type);
+// The creature's plural as a sentence begins with it: "The" and its plural, or a proper name alone (a wizard met in
+// person has no plural); in the same shared buffer.
+const char* BuildCreaturePluralOpeningSentence(int type);
 // Where tile (x, y) lies from the player's tile: 1 further south and east, 2 further south only, 3 neither, 0 east.
 int GetRelativeWorldQuadrant(int x, int y);
 // The "QUESTSTATUS" line that shows the way to the quest's town at tile (x, y): the quadrant the wise man named when

@@ -300,10 +300,13 @@ struct QuestLabel {
 } g_quest_label;
 
 // The destination's name over the view, whole: moved in from the view's edges as far as it must be, with a dark
-// shadow so that it reads on every terrain.
+// shadow so that it reads on every terrain; only while the town's own point lies in the view (the objects reach
+// beyond it, where the name would stand at the edge over land with no town).
 void draw_quest_label(int view_left, int view_top_row, int view_width, int view_height)
 {
     if (!g_quest_label.shown) return;
+    const int ax = g_quest_label.x - g_world_scroll_x, ay = g_quest_label.y - g_world_scroll_y;
+    if (ax < view_left || ax >= view_left + view_width || ay < view_top_row || ay >= view_top_row + view_height) return;
     PageBounds label = page_bounds(1, 0);
     label.font_slot = 1;
     const char* name = BuildQuestLocationName(g_quest_label.town, g_quest_label.town, g_current_quest_color);
@@ -397,6 +400,15 @@ void WorldPointToScreen(int wx, int wy, int* sx, int* sy)
     const int dx = wx - g_world_player_world_x_cached, dy = wy - g_world_player_world_y_cached;
     if (sx != nullptr) *sx = (dx + dy) * screen_w() / 320 + vw() / 2;
     if (sy != nullptr) *sy = (dy - dx) * screen_h() / 480 + vh() / 2 + g_world_ui_top_offset;
+}
+
+void WorldPointOnTheScreen(int wx, int wy, int* sx, int* sy)
+{
+    int px = 0, py = 0;
+    WorldPointToScreen(wx, wy, &px, &py);
+    const ViewGeometry view = view_geometry();
+    if (sx != nullptr) *sx = px - 64 + view.screen_x;
+    if (sy != nullptr) *sy = py - view_top() + view.screen_y;
 }
 
 void ScreenToWorldPoint(int sx, int sy, int* wx, int* wy)

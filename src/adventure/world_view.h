@@ -80,6 +80,8 @@ void DrawWorldTileRange(int x, int y, int first_column, int end_column, int firs
 
 // Transforms between world units and page 1 pixels (all divisions truncate toward zero).
 void WorldPointToScreen(int wx, int wy, int* sx, int* sy);
+// Where a world point of the view drawn last shows on the screen (page 1's view is shown at the view's place there).
+void WorldPointOnTheScreen(int wx, int wy, int* sx, int* sy);
 void ScreenToWorldPoint(int sx, int sy, int* wx, int* wy);
 void WorldSubtileOffsetToScreen(int dx, int dy, int* sx, int* sy);
 void WorldTileToScreenFromCameraAnchor(int wx, int wy, int* sx, int* sy);

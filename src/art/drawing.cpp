@@ -237,17 +237,26 @@ CardTextFit fit_card_text(HDC hdc, const RECT& rect, const char* rules, const ch
     }
     if (flavour[0] == '\0' || g_bigCardTextItalicFont == nullptr) return fit;
     const int flavour_top = rect.top + rules_height + text_height(hdc) / 3;
-    fit.italic = CardFontAtHeight(g_bigCardTextItalicFont, CardFontHeight(fit.text));
-    ValdrenneSelectObject(hdc, fit.italic);
-    size_t length = std::strlen(flavour);
-    while (length > 0) {
-        RECT measure{rect.left, 0, rect.right, 0};
-        const int flavour_height =
-            DrawTextA(hdc, flavour, static_cast<int>(length), &measure, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-        if (ends_above(hdc, flavour_top, flavour_height, rect.bottom)) break;
-        length = whole_sentences_before(flavour, length);
+    const auto sentences_that_fit = [&] {
+        size_t length = std::strlen(flavour);
+        while (length > 0) {
+            RECT measure{rect.left, 0, rect.right, 0};
+            const int flavour_height =
+                DrawTextA(hdc, flavour, static_cast<int>(length), &measure, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+            if (ends_above(hdc, flavour_top, flavour_height, rect.bottom)) break;
+            length = whole_sentences_before(flavour, length);
+        }
+        return length;
+    };
+    // The flavour in the rules' height; when not even its first sentence fits under them there, in the italic's
+    // smaller cuts, down to the smallest a card's text is drawn at: room for a line or two under long rules shows
+    // the first sentence rather than none.
+    for (int height = CardFontHeight(fit.text);; --height) {
+        fit.italic = CardFontAtHeight(g_bigCardTextItalicFont, height);
+        ValdrenneSelectObject(hdc, fit.italic);
+        fit.flavour_length = sentences_that_fit();
+        if (fit.flavour_length > 0 || height <= smallest_height(g_bigCardTextItalicFont)) break;
     }
-    fit.flavour_length = length;
     return fit;
 }
 

@@ -247,13 +247,14 @@ void DrawManaSymbol(HDC hdc, int code, int x, int y, int w, int h)
     const RECT rect{x, y, x + w, y + h};
     DrawMaskedBitmapToRect(hdc, &rect, global_ManaSymbols, height, height, cell * height, 0, width - height, 0);
     // A generic symbol's figure (X, 0 to 10) is a text a player reads: the record of drawn text is told it, in the
-    // ink the symbol sheet writes its figures in, found on the disc inside the symbol's corners.
+    // ink the symbol sheet writes its figures in, found inside the disc's dark rim (a fifth of the symbol in from
+    // each side), so that the figure is measured on its own ink, not on the rim around it.
     if (cell <= 11 && valdrenne_text_record_active() != 0) {
         char figure[3] = {'X', '\0', '\0'};
         if (cell == 11) std::snprintf(figure, sizeof figure, "10");
         else if (cell >= 1) figure[0] = static_cast<char>('0' + cell - 1);
-        const RECT disc{x + w / 6, y + h / 6, x + w - w / 6, y + h - h / 6};
-        valdrenne_text_record_picture(hdc, figure, &disc, kManaFigureInk, 48, &rect, h);
+        const RECT inside{x + w / 5, y + h / 5, x + w - w / 5, y + h - h / 5};
+        valdrenne_text_record_picture(hdc, figure, &inside, kManaFigureInk, 48, &rect, 0);
     }
 }
 

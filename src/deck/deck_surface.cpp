@@ -89,6 +89,8 @@ void build_menu()
     for (int i = 0; i < n; ++i) {
         if (items[i].id == 0) AppendMenuA(g_surface_menu, MF_SEPARATOR, 0, nullptr);
         else if (items[i].line < 0) AppendMenuA(g_surface_menu, MF_STRING, static_cast<UINT_PTR>(items[i].id), "Add card...");
+        else if (items[i].id == 207 && deckdll_exit_line() != 1)
+            AppendMenuA(g_surface_menu, MF_STRING, 207, deckdll_text_line("menus", "EXIT", deckdll_exit_line(), line, sizeof line));
         else
             AppendMenuA(g_surface_menu, MF_STRING, static_cast<UINT_PTR>(items[i].id),
                         deckdll_text_line("menus", section, items[i].line, line, sizeof line));

@@ -19,6 +19,7 @@ constexpr int DECK_RUN_FIRST_ITEM = 0x20;  // library of pool cards; after a mov
 constexpr int DECK_RUN_HOST_FED = 0x40;    // like 0x01 for the exports, the pool and the library
 constexpr int DECK_MODE_EDIT = 0x01;       // cards can be moved and the three decks switched
 constexpr int DECK_MODE_SELL = 0x02;       // a card dropped on the title strip is sold to the town
+constexpr int DECK_MODE_FINAL = 0x04;      // the visit before the final duel: leaving it starts the duel
 
 // ---- hooks the host installs before DllMain -------------------------------------------------------------------------
 typedef void (*DeckBuilderHostHook)();
@@ -106,6 +107,12 @@ extern int global_db_flags_2;  // run mode
 inline bool deckdll_host_launched()
 {
     return (global_db_flags_1 & DECK_RUN_HOST) != 0;
+}
+// The line of "EXIT" that names leaving a host-launched visit: the visit before the final duel leads into the duel,
+// every other one back to the adventure.
+inline int deckdll_exit_line()
+{
+    return (global_db_flags_2 & DECK_MODE_FINAL) != 0 ? 3 : 1;
 }
 // 1 when the visit works on the host's pool (flags 0x41).
 inline bool deckdll_uses_host_pool()

@@ -103,6 +103,8 @@ void build_main_menu()
     char caption[DECK_TEXT_LINE_BYTES];
     for (int i = 0; i < n; ++i) {
         if (items[i].id == 0) AppendMenuA(g_main_menu, MF_SEPARATOR, 0, nullptr);
+        else if (items[i].id == 16 && deckdll_exit_line() != 1)
+            AppendMenuA(g_main_menu, MF_STRING, 16, line_of("EXIT", deckdll_exit_line(), caption, sizeof caption));
         else
             AppendMenuA(g_main_menu, MF_STRING, static_cast<UINT_PTR>(items[i].id),
                         line_of(section, items[i].line, caption, sizeof caption));
@@ -182,7 +184,7 @@ int create_main(HWND main)
     if (g_info_button != nullptr) SetWindowTextA(g_info_button, line_of("DECKINFO", 1, caption, sizeof caption));
     change_buttonclass_wndproc(main);
     refresh_numofcards_text();
-    SetWindowTextA(g_exit_button, line_of("EXIT", deckdll_host_launched() ? 1 : 2, caption, sizeof caption));
+    SetWindowTextA(g_exit_button, line_of("EXIT", deckdll_host_launched() ? deckdll_exit_line() : 2, caption, sizeof caption));
     set_deck_button_captions();
     // Where the deck is only shown, the other decks cannot be switched to: their buttons look and act disabled.
     if (!(global_db_flags_2 & DECK_MODE_EDIT))

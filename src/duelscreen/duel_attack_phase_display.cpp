@@ -1,5 +1,6 @@
 #include "duelscreen/duel_attack_phase_display.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "art/cardartlib_main.h"
@@ -22,6 +23,7 @@
 #include "win32/buttonclass.h"
 #include "win32/gdi_compat.h"
 #include "win32/text_copy.h"
+#include "win32/text_record.h"
 #include "win32/winbase_compat.h"
 #include "win32/winmenu_compat.h"
 #include "win32/winuser_compat.h"
@@ -43,13 +45,18 @@ constexpr UINT kToggle = 200;
 constexpr UINT kStepHelp = 250;
 
 // The rows, top to bottom: the step a row toggles and runs on to, its top in 760ths of the height (the
-// first in 380ths), and its cue-card line of "CUECARD_PHASEBAR".
+// first in 380ths), its cue-card line of "CUECARD_PHASEBAR", and the word the picture paints on its plaque.
 struct Row {
     int step;
     int top_760;
     int cue_line;
+    const char* word;
 };
-constexpr Row kRows[7] = {{21, 2, 16}, {22, 43, 17}, {23, 84, 18}, {24, 125, 19}, {25, 166, 20}, {27, 207, 21}, {30, 289, 22}};
+constexpr Row kRows[7] = {{21, 2, 16, "Attack"}, {22, 43, 17, "Fast"},   {23, 84, 18, "Block"}, {24, 125, 19, "Fast"},
+                          {25, 166, 20, "First"}, {27, 207, 21, "Damage"}, {30, 289, 22, "Main"}};
+// The plaques' words: light on a plaque, dark on the lit one.
+constexpr COLORREF kPlaqueInk = RGB(240, 230, 210);
+constexpr COLORREF kLitPlaqueInk = RGB(40, 24, 10);
 
 HBITMAP g_picture = nullptr;
 
@@ -145,6 +152,18 @@ void paint(HWND window)
             if (clip != nullptr) ValdrenneDeleteObject(clip);
         }
         RestoreDC(dc, saved);
+        // The words the plaques show are the picture's: told to the record of drawn text, each in its plaque.
+        if (g_picture != nullptr)
+            for (const Row& r : kRows) {
+                RECT plaque{};
+                get_attack_phase_display_phase_rect(&plaque, r.step, client.right, client.bottom);
+                // Inside the plaque's rim and the dark gaps between the plaques, which the lit plaque's ink would
+                // match.
+                const int rim = std::max(2, (plaque.bottom - plaque.top) / 8);
+                const RECT inside{plaque.left + 2, plaque.top + rim, plaque.right - 2, plaque.bottom - rim};
+                const bool lit = row_of_step(step) >= 0 && kRows[row_of_step(step)].step == r.step;
+                valdrenne_text_record_picture(dc, r.word, &inside, lit ? kLitPlaqueInk : kPlaqueInk, 40, nullptr, 0);
+            }
         draw_markers(dc, player, client.right, client.bottom);
     }
     present_composed_window(window, dc, client.right, client.bottom);

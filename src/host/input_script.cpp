@@ -3,6 +3,7 @@
 #include "win32/clock.h"
 #include "win32/text_record.h"
 #include "win32/text_record_file.h"
+#include "win32/winuser_runtime.h"
 
 #include <SDL3/SDL.h>
 #include <SDL3_image/SDL_image.h>
@@ -43,6 +44,7 @@ struct ScriptState {
     bool screenshot_pending = false;
     std::string screenshot_path;
     std::string record_path;  // the text record of the next frame presented goes there, its screenshot beside it
+    std::string fresh_path;   // the same screen drawn fresh (every window painted anew) in the frame after a record
 };
 
 ScriptState g_script;
@@ -389,6 +391,8 @@ void valdrenne_input_script_frame(SDL_Renderer* renderer)
         std::fflush(nullptr);
         std::exit(VALDRENNE_FRAME_BUDGET_STATUS);
     }
+    // No step while the screen a record looked at is drawn fresh: the next frame shows the same state.
+    if (!g_script.fresh_path.empty()) return;
     if (g_script.waiting > 0) {
         --g_script.waiting;
         return;
@@ -405,10 +409,8 @@ void valdrenne_input_script_frame(SDL_Renderer* renderer)
 namespace {
 
 // The frame's pixels and the texts the record says it shows, written to the record's file and its screenshot.
-void write_record(SDL_Renderer* renderer)
+void write_record(SDL_Renderer* renderer, const std::string& path)
 {
-    const std::string path = g_script.record_path;
-    g_script.record_path.clear();
     SDL_Surface* shot = SDL_RenderReadPixels(renderer, nullptr);
     SDL_Surface* rgba = shot != nullptr ? SDL_ConvertSurface(shot, SDL_PIXELFORMAT_RGBA32) : nullptr;
     std::vector<TextSeen> texts;
@@ -431,7 +433,17 @@ void write_record(SDL_Renderer* renderer)
 
 void valdrenne_input_script_capture(SDL_Renderer* renderer)
 {
-    if (!g_script.record_path.empty() && renderer != nullptr) write_record(renderer);
+    if (!g_script.fresh_path.empty() && renderer != nullptr) {
+        write_record(renderer, g_script.fresh_path);
+        g_script.fresh_path.clear();
+    }
+    if (!g_script.record_path.empty() && renderer != nullptr) {
+        const std::string path = g_script.record_path;
+        g_script.record_path.clear();
+        write_record(renderer, path);
+        g_script.fresh_path = path + ".fresh";
+        valdrenne_win32_repaint_every_window();
+    }
     if (!g_script.screenshot_pending || renderer == nullptr) return;
     g_script.screenshot_pending = false;
     SDL_Surface* shot = SDL_RenderReadPixels(renderer, nullptr);

@@ -25,7 +25,9 @@
 //   screenshot [PATH]   the next frame a pump presents is written as a PNG to PATH or to VALDRENNE_SCREENSHOT
 //   record PATH         the texts the next frame a pump presents shows, as the record of drawn text knows them,
 //                       are written to PATH (text_record_file.h) and the frame as a PNG to PATH.png; a script
-//                       with such a step keeps the record from its start
+//                       with such a step keeps the record from its start. The frame after it shows the same
+//                       screen drawn fresh (every window painted anew from its state), written the same way to
+//                       PATH.fresh and PATH.fresh.png; the script's next step waits for it
 //   quit                SDL's quit event;  close  the window's close request
 #pragma once
 

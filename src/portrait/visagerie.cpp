@@ -121,6 +121,10 @@ int set_up_screen()
     const PageBounds scratch{2, 0, 0, width, height - 1, 1, 15, 4, 0};
     const PageBounds back{1, 0, 0, width, height - 1, 1, 15, 4, 0};
     StretchBlitGraphicsRect(&scratch, 0, 0, 640, 480, &back, 0, 0, width, height);
+    // The picture's title, painted in gold across its top (640 x 480 units: centred on x 320, its letters between
+    // y 4 and 26): its word is told to the record of drawn text.
+    RecordPagePictureText(&back, "Portrait", 250 * width / 640, 2 * height / 480, 140 * width / 640, 28 * height / 480,
+                          RGB(240, 215, 140), 40);
 
     char error[300];
     if (!InitializeVisagerieAssets(error, sizeof error)) return setup_failure(error);

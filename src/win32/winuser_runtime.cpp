@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -309,6 +310,16 @@ BOOL UpdateWindow(HWND handle)
     window->needs_paint = 0;
     window->erase_pending = 0;
     return TRUE;
+}
+
+void valdrenne_win32_repaint_every_window()
+{
+    // The handles first: a window's painting may make or destroy others.
+    std::vector<HWND> windows;
+    for (ValdrenneWindow* window = valdrenne_win32_first_live_window(); window; window = window->live_next) windows.push_back(window);
+    for (HWND window : windows) InvalidateRect(window, nullptr, TRUE);
+    for (HWND window : windows)
+        if (IsWindow(window)) UpdateWindow(window);
 }
 
 HDC ValdrenneBeginPaint(HWND handle, LPPAINTSTRUCT ps)

@@ -34,6 +34,9 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);  // the rectangl
 BOOL UpdateWindow(HWND window);
 HDC ValdrenneBeginPaint(HWND window, LPPAINTSTRUCT ps);
 BOOL ValdrenneEndPaint(HWND window, const PAINTSTRUCT* ps);
+// Every live window painted anew from its state at once (erased, then its WM_PAINT sent): the screen drawn fresh,
+// which a test compares with what the way to a screen left on it.
+void valdrenne_win32_repaint_every_window();
 
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 

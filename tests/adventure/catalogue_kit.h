@@ -17,9 +17,13 @@
 #include "adventure/adventure_debug_menu.h"
 #include "adventure/adventure_text_files.h"
 #include "adventure/encounter_rewards.h"
+#include "adventure/encounter_utilities.h"
 #include "adventure/lair_events.h"
 #include "adventure/name_entry.h"
 #include "adventure/screen_kit.h"
+#include "adventure/shop_screen.h"
+#include "adventure/visitLocation.h"
+#include "adventure/visit_screen.h"
 #include "adventure/world_lair_monster_encounter.h"
 #include "adventure/world_lair_monster_slots.h"
 #include "adventure/world_panels.h"
@@ -160,7 +164,178 @@ inline textcheck::DeclaredOverlap fan(const char* what, std::vector<std::pair<in
     return {"", "", std::string(what) + " lie fanned, each over the one before it, the last one whole", under};
 }
 
+// ---- the fresh drawing ---------------------------------------------------------------------------------------------------
+
+// Why a screen of the adventure is not drawn fresh.
+// A picture over the whole screen that an event draws once and waits on, with the cards and lines only the event
+// holds: a duel's outcome, a lost card, a castle's treasure, the end of the game.
+constexpr const char* kEventPicture = "a picture over the whole screen that its event draws once and waits on, with the cards and "
+                                      "lines only the event holds while it runs: no state of the game draws it again";
+// The card browser's boards and list: the browser's loop keeps them (the list it builds, the scroll, the card under
+// the pointer) while it runs.
+constexpr const char* kBrowserLoop = "the card browser's list, scroll and card under the pointer are its loop's own while it runs: "
+                                     "no state of the game draws it again";
+// The cards a sleeping beast guards, or a riddle asks about: the event's own draw.
+constexpr const char* kEventCards = "the cards on it are the lair event's own draw, kept nowhere the screen could be drawn again from";
+
+// The screen's and the work pages' pixels and the page target's font, kept while a row draws its screen fresh and
+// put back after it, so that the way on goes as it would have.
+class KeptPages {
+public:
+    KeptPages()
+    {
+        if (global_main_hdc != nullptr && global_main_hdc->bitmap != nullptr) {
+            const GdiBitmap* b = global_main_hdc->bitmap;
+            screen_.assign(b->pixels, b->pixels + static_cast<size_t>(b->stride) * static_cast<size_t>(b->height));
+        }
+        for (int n = 1; n < 10; ++n) {
+            const GraphicsPage* p = g_graphics_pages[n];
+            if (p != nullptr && p->pixels != nullptr && p->byte_size > 0)
+                pages_[n].assign(p->pixels, p->pixels + p->byte_size);
+        }
+        bounds_ = g_page0_window_bounds;
+    }
+    ~KeptPages()
+    {
+        if (!screen_.empty() && global_main_hdc != nullptr && global_main_hdc->bitmap != nullptr)
+            std::copy(screen_.begin(), screen_.end(), global_main_hdc->bitmap->pixels);
+        for (int n = 1; n < 10; ++n) {
+            GraphicsPage* p = g_graphics_pages[n];
+            if (p != nullptr && p->pixels != nullptr && pages_[n].size() == static_cast<size_t>(p->byte_size))
+                std::copy(pages_[n].begin(), pages_[n].end(), p->pixels);
+        }
+        g_page0_window_bounds = bounds_;
+    }
+    KeptPages(const KeptPages&) = delete;
+    KeptPages& operator=(const KeptPages&) = delete;
+
+private:
+    std::vector<uint8_t> screen_;
+    std::vector<uint8_t> pages_[10];
+    PageBounds bounds_{};
+};
+
+// Draws the screen fresh in the pump of the look: on the clean page, `draw` draws it from the game's state with the
+// program's own drawing (the frame, its panels, the view, what stands in it), then the text menu that runs, as it
+// stands, goes over it; the picture is the row's fresh drawing (v.fresh).
+inline void draw_fresh_now(Visit& v, const std::function<void()>& draw)
+{
+    const KeptPages kept;
+    const std::string menu = g_text_menu_text != nullptr ? g_text_menu_text : "";
+    const int hovered = g_text_menu_hovered_selection;
+    const PageBounds menu_font = g_page0_window_bounds;
+    catalogue::fill_clean(global_main_hdc);
+    draw();
+    if (!menu.empty()) {
+        g_page0_window_bounds = menu_font;
+        g_text_menu_needs_layout = 1;
+        DrawTextMenu(menu.c_str(), hovered);
+    }
+    v.fresh = catalogue::look_at_screen_dc(global_main_hdc);
+}
+
+// Looks at the screen in the pump that takes this step, with the texts it is meant to show, and draws it fresh
+// there with `draw`.
+inline void look_and_draw_fresh(Visit& v, std::function<void()> draw, std::vector<std::string> meant = {})
+{
+    script().call([&v, draw, meant] {
+        v.look = catalogue::look_at_screen_dc(global_main_hdc);
+        v.meant.insert(v.meant.end(), meant.begin(), meant.end());
+        draw_fresh_now(v, draw);
+    });
+}
+
+// The world as its state stands: the frame and its panels, the view round the player's figure.
+inline void world_now()
+{
+    Kit::world_behind();
+}
+
+// The frame and its panels round a visit's view of the picture.
+inline void visit_view_now(const char* picture)
+{
+    RedrawAdventureInterface();
+    LoadVisitBackdropAndCopyToPage0(picture);
+}
+
+// A town's services screen as its state stands (while the screen waits, its menu level on top).
+inline void town_now(int town)
+{
+    visit_view_now(TownBackdropPicture(town));
+    DrawTownServicesScreen(town);
+}
+
+// A wizard's army's news over the news' view, as the newsflash shows it.
+inline void news_now()
+{
+    visit_view_now("newsback.pic");
+    DrawWizardNewsPage(g_wizard_news_text);
+}
+
+// The open town's shop as its state stands.
+inline void shop_now()
+{
+    visit_view_now("buycards.pic");
+    DrawTownBuyCardsScreen();
+}
+
+// The encounter's screen with a creature of the black wizard, whom the rows' creatures serve.
+inline void encounter_now(int creature_type)
+{
+    DrawEncounterScreen(1, creature_type);
+}
+
+// The quest panel of the look shows no task running: none of the lines that tell the way to a task's town.
+inline void expect_no_task_shown(const catalogue::Look& look)
+{
+    for (int line = 11; line <= 17; ++line) {
+        std::string way = fixed_part(AdvLine(g_adv_queststatus, line));
+        // The panel wraps its lines: a line's words stand apart from the blank they end with.
+        while (!way.empty() && way.back() == ' ') way.pop_back();
+        while (!way.empty() && way.front() == ' ') way.erase(way.begin());
+        if (way.empty()) continue;
+        for (const TextSeen& t : look.texts)
+            EXPECT_EQ(t.text.find(way), std::string::npos) << "the quest panel still shows the task: \"" << t.text << "\"";
+    }
+}
+
 // ---- lairs -------------------------------------------------------------------------------------------------------------
+
+// The colour of the lairs the rows visit.
+constexpr int kLairColour = 2;
+
+// The card pool as it stands, to tell later which card it gained.
+inline std::vector<int32_t> pool_now()
+{
+    return std::vector<int32_t>(std::begin(deck), std::end(deck));
+}
+
+// A card the pool holds more copies of than it did in `before`; -1 when none.
+inline int gained_card(const std::vector<int32_t>& before)
+{
+    const auto copies = [](const auto& pool, int card) {
+        int n = 0;
+        for (int32_t e : pool) n += e != -1 && (e & 0xFFF) == card;
+        return n;
+    };
+    for (int32_t e : deck)
+        if (e != -1 && copies(deck, e & 0xFFF) > copies(before, e & 0xFFF)) return e & 0xFFF;
+    return -1;
+}
+
+// A lair's screen of the rows' colour, what runs over it drawn by draw_fresh_now.
+inline void lair_now()
+{
+    DrawLairScreen(kLairColour);
+}
+
+// The lair's screen with the card it gave over its view.
+inline void lair_card_now(int colour, const std::vector<int32_t>& before)
+{
+    DrawLairScreen(colour);
+    const int card = gained_card(before);
+    if (card >= 0) show_card_image_dialog(card, 208, AdvLine(g_adv_lair, 18));
+}
 
 
 // Runs the lair event the script is set for, its last texts closed with Return.
@@ -170,7 +345,7 @@ inline void run_lair_event_to_its_end()
         script().wait(20);
         script().key(kEnter);
     }
-    RunLairExplorationEvent(2);
+    RunLairExplorationEvent(kLairColour);
     script().reset();
     g_debug_lair_event_type = -1;
 }
@@ -193,7 +368,9 @@ inline void meet(Visit& v, int slot, int result, int looks_after, std::vector<st
     Kit::world_behind();
     for (int k = 0; k < 8; ++k) {
         script().wait(300);
-        if (k == looks_after) look(v, meant);
+        // The encounter's choices are drawn fresh; the screens after a duel are pictures of their own.
+        if (k == looks_after && k == 0) look_and_draw_fresh(v, [slot] { encounter_now(g_lair_or_monster_slots[slot].creature_type); }, meant);
+        if (k == looks_after && k > 0) look(v, meant);
         script().key(kEnter);
     }
     script().set_idle_limit(2000);

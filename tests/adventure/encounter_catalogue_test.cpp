@@ -13,6 +13,7 @@
 #include "adventure/visit_screen.h"
 #include "adventure/world_lair_monster_encounter.h"
 #include "duel/duel_handoff.h"
+#include "win32/rng.h"
 
 ADVENTURE_TEST_FILE(loctest::kScreenStateFamilies);
 
@@ -22,6 +23,10 @@ using namespace catkit;
 
 // The black wizard's colour, which every encounter of the rows serves.
 constexpr int kBlack = 1;
+// The random seed under which a beast's lair gives a card when the beast is let sleep.
+constexpr uint32_t kBeastCardSeed = 6;
+// The random seed under which a chest met late in the game is a trap, and the spirits' blessing crumbles the amulets.
+constexpr uint32_t kUnluckySeed = 2;
 
 // Victories over the ordinary creatures of the black wizard, as the duels' log keeps them.
 void beaten(int n)
@@ -81,14 +86,121 @@ void bow(Visit& v, bool offer)
     beaten(5);
     creature_here();
     Kit::world_behind();
+    const int type = ordinary_creature();
     script().wait(300);
-    if (!offer) look(v, {AdvLine(g_adv_encounter_preduel, 12)});
+    if (!offer) look_and_draw_fresh(v, [type] { encounter_now(type); }, {AdvLine(g_adv_encounter_preduel, 12)});
     script().key(kEnter);  // hear what it offers
     script().wait(300);
-    if (offer) look(v, {AdvLine(g_adv_encounter_preduel, 17)});
+    if (offer) look_and_draw_fresh(v, [type] { encounter_now(type); }, {AdvLine(g_adv_encounter_preduel, 17)});
     script().keys({kDown});  // take the gift
     script().wait(10);
     script().key(kEnter);
+    script().set_idle_limit(2000);
+    RunWorldLairMonsterEncounter(0, kBlack);
+    script().reset();
+}
+
+// A creature of the kind (11 a world magic's guardian, 12 one that takes three cards of ante); -1 when none.
+int creature_of_kind(int kind)
+{
+    for (int t = 1; t < WORLD_CREATURE_TYPES; ++t)
+        if (g_valdrenne_monster_definitions[t].kind == kind) return t;
+    return -1;
+}
+
+// The line of the encounter's menu that names the creature it fights.
+std::string attacks(int type)
+{
+    char line[256];
+    checked_sprintf(line, sizeof line, AdvLine(g_adv_encounter_preduel, 11), BuildCreatureNameOpeningSentence(type));
+    return line;
+}
+
+// A creature of a kind of its own beside the player, met and fought (its duel won): its choices looked at.
+void special_creature(Visit& v, int kind, std::vector<std::string> meant)
+{
+    const int type = creature_of_kind(kind);
+    ASSERT_GE(type, 0) << "the generated creatures hold one of kind " << kind;
+    g_monster_timer = 4;
+    g_lair_or_monster_slots[0] = LairMonsterSlot{type, g_world_player_x + 8, g_world_player_y, kBlack, 0, 0, {}, 0};
+    meant.push_back(attacks(type));
+    meet(v, 0, 1, 0, meant);
+}
+
+// A world magic's guardian: whose magic it guards, and a duel it does not let the player refuse.
+void guardian(Visit& v)
+{
+    char guards[256];
+    checked_sprintf(guards, sizeof guards, AdvLine(g_adv_encounter_preduel, IsWizardColorFeminine(kBlack) ? 41 : 42),
+                    g_adv_wizardnames[kBlack]);
+    special_creature(v, 11, {guards});
+}
+
+// A creature that takes three of the player's cards as ante, all three shown.
+void triple_ante(Visit& v)
+{
+    special_creature(v, 12, {});
+    int antes = 0;
+    for (int j = 0; j < 3; ++j) antes += global_ante_cards[0][j] != -1;
+    EXPECT_EQ(antes, 3) << "the creature's duel is played for three of the player's cards";
+}
+
+// The first world magic owned: the encounter offers to change the ante once; the screen after the change shows the
+// new ante and no longer offers it. Without gold for a bribe, the change is the second choice.
+void ante_change(Visit& v)
+{
+    g_world_magic_bitmap |= 1;
+    Gold = 0;
+    creature_here();
+    Kit::world_behind();
+    const int type = ordinary_creature();
+    script().wait(300);
+    script().keys({kDown});  // change the ante
+    script().key(kEnter);
+    script().wait(300);
+    look_and_draw_fresh(v, [type] { encounter_now(type); }, {attacks(type)});
+    script().call([&v] {
+        EXPECT_FALSE(shows(v.look, fixed_part(AdvLine(g_adv_encounter_preduel, 16)))) << "the change is offered once";
+    });
+    for (int k = 0; k < 8; ++k) {
+        script().key(kEnter);  // fight, and the screens after the duel
+        script().wait(300);
+    }
+    g_set_duel_result = 1;
+    script().set_idle_limit(2000);
+    RunWorldLairMonsterEncounter(0, kBlack);
+    script().reset();
+}
+
+// The riddle a creature offers, taken (the second choice, with no gold for a bribe) and not answered: the riddle over
+// the encounter, or (`lost`) the ante card it costs.
+void riddle_taken(Visit& v, bool lost)
+{
+    g_valdrenne_difficulty = 0;
+    Gold = 0;
+    beaten(2);
+    creature_here();
+    Kit::world_behind();
+    const int type = ordinary_creature();
+    static int ante;
+    script().wait(300);
+    script().keys({kDown});  // answer its riddle
+    script().key(kEnter);
+    script().wait(300);
+    if (!lost) look_and_draw_fresh(v, [type] { encounter_now(type); });
+    script().call([] { ante = global_ante_cards[0][0]; });
+    script().key(kEscape);  // no answer: the riddle is lost
+    script().wait(300);
+    script().key(kEnter);  // the card it asked about
+    script().wait(300);
+    if (lost)
+        catalogue_look(v, [] {
+            return std::vector<std::string>{AdvLine(g_adv_encounter_preduel, 40), global_raw_cards_storage[global_cards_data[ante].card_id].name};
+        });
+    for (int k = 0; k < 4; ++k) {
+        script().key(kEnter);
+        script().wait(300);
+    }
     script().set_idle_limit(2000);
     RunWorldLairMonsterEncounter(0, kBlack);
     script().reset();
@@ -98,30 +210,53 @@ void bow(Visit& v, bool offer)
 
 // A lair's event entered from the world: its name left with Return, the screen that follows looked at `pumps`
 // later, then left with `leave` and the event run to its end.
-void lair(Visit& v, int event, int pumps = 5, int32_t leave = kEnter)
+void lair(Visit& v, int event, int pumps = 5, int32_t leave = kEnter, bool fresh = true)
 {
     g_debug_lair_event_type = event;
     Kit::world_behind();
     script().wait(kBackdropPumps);
     script().key(kEnter);  // the lair's name
     script().wait(pumps);
-    look(v);
+    if (fresh)
+        look_and_draw_fresh(v, lair_now);
+    else
+        look(v);
     script().key(leave);
     run_lair_event_to_its_end();
 }
 
-// A lair's message drawn the shortest way, to compare with what the way through the lair's name left: the world as
-// the row began (the gold and amulets the fixture gives), the lair's backdrop over it, then the message's box alone.
-void lair_message_fresh(Visit& v, int line)
+// A chest (7) or the spirits' blessing (15) met late in the game, when either may go against the player: under the
+// random seed that makes it go so, the trap's words or the crumbling amulets' over the lair.
+void unlucky(Visit& v, int event, uint32_t seed, int line)
 {
-    Gold = 2000;
-    for (int c = 0; c < 5; ++c) g_amulet_inventory[c] = c + 1;
+    g_siege_timer = 200;
+    valdrenne_srand(seed);
+    v.meant.push_back(AdvLine(g_adv_lair, line));
+    lair(v, event);
+}
+
+// A sleeping beast let sleep, and the card the lair gives all the same (one time in four, the roll the seed gives
+// here): the card over the lair's view, the beast's cards gone from under it.
+void beast_card(Visit& v)
+{
+    g_debug_lair_event_type = 9;
+    valdrenne_srand(kBeastCardSeed);
     Kit::world_behind();
+    static std::vector<int32_t> before;
+    before = pool_now();
     script().wait(kBackdropPumps);
-    look(v);
-    script().key(kEnter);
-    ShowLairBackdropTransition("0873.pic");  // the backdrop of the lairs of the rows' colour
-    RunTextMenuAtScaled((std::string(AdvTextLine(g_adv_lair, line)) + "\n").c_str(), 90, 100);
+    script().key(kEnter);  // the lair's name
+    script().wait(5);
+    script().key(kEnter);  // let it sleep
+    when_shown(AdvLine(g_adv_lair, 18), [&v](const catalogue::Look& look) {
+        v.look = look;
+        draw_fresh_now(v, [] { lair_card_now(kLairColour, before); });
+        script().key(kEnter);
+    });
+    script().set_idle_limit(3000);
+    RunLairExplorationEvent(kLairColour);
+    script().reset();
+    g_debug_lair_event_type = -1;
 }
 
 // The cards a sleeping beast guards (n of them), fanned as the lair draws them.
@@ -145,17 +280,30 @@ const std::vector<catalogue::Screen>& encounter_screens()
         // A place's clue, shown on the place's page: left with its Done's key. The second card's title runs on under
         // the third card, a few rows above the third's title: the rows its hidden end shares with that title are the
         // fan's, not a line on top of another.
-        {"lair_clue", [](Visit& v) { lair(v, 5, 300, ' '); },
-         {fan("the place's cards", {{160, 126}, {201, 122}, {242, 126}}),
-          {"Wager of the Empty Hand", "Swindler's Exchange", "the titles of two fanned cards, the first's end under the next card"}},
-         {{"The cups move", kItalicFlavour}}},
-        {.name = "lair_chest", .reach = [](Visit& v) { lair(v, 7); }, .fresh = [](Visit& v) { lair_message_fresh(v, 1); }},
+        {.name = "lair_clue",
+         .reach = [](Visit& v) { lair(v, 5, 300, ' ', false); },
+         .declared = {fan("the place's cards", {{160, 126}, {201, 122}, {242, 126}}),
+                      {"Wager of the Empty Hand", "Swindler's Exchange", "the titles of two fanned cards, the first's end under the next card"}},
+         .ocr_limits = {{"The cups move", kItalicFlavour}},
+         .not_fresh = "a place's page, drawn whole over the lair from the place's clues, every pixel of it"},
+        {"lair_chest", [](Visit& v) { lair(v, 7); }},
         // The sleeping beasts, each over the cards it guards: let sleep.
-        {"lair_beast", [](Visit& v) { lair(v, 9); }},
-        {"lair_terrible_beast", [](Visit& v) { lair(v, 10); }, {guarded(4)}},
-        {"lair_great_beast", [](Visit& v) { lair(v, 11); }},
-        {"lair_ancient_beast", [](Visit& v) { lair(v, 13); }, {guarded(3)}},
-        {.name = "lair_blessing", .reach = [](Visit& v) { lair(v, 15); }, .fresh = [](Visit& v) { lair_message_fresh(v, 6); }},
+        {.name = "lair_beast", .reach = [](Visit& v) { lair(v, 9, 5, kEnter, false); }, .not_fresh = kEventCards},
+        {"lair_beast_card", beast_card},
+        {.name = "lair_terrible_beast", .reach = [](Visit& v) { lair(v, 10, 5, kEnter, false); }, .declared = {guarded(4)}, .not_fresh = kEventCards},
+        {.name = "lair_great_beast", .reach = [](Visit& v) { lair(v, 11, 5, kEnter, false); }, .not_fresh = kEventCards},
+        {.name = "lair_ancient_beast", .reach = [](Visit& v) { lair(v, 13, 5, kEnter, false); }, .declared = {guarded(3)}, .not_fresh = kEventCards},
+        {"lair_blessing", [](Visit& v) { lair(v, 15); }},
+        {"lair_chest_trap", [](Visit& v) { unlucky(v, 7, kUnluckySeed, 2); }},
+        {"lair_blessing_crumbles", [](Visit& v) { unlucky(v, 15, kUnluckySeed, 7); }},
+        {"encounter_ante_change", ante_change},
+        {"encounter_riddle_question", [](Visit& v) { riddle_taken(v, false); },
+         {{"", "", "the riddle's box lies over the player's ante card, whose rules it hides in part", RECT{236, 320, 530, 518}}}},
+        {.name = "encounter_riddle_lost", .reach = [](Visit& v) { riddle_taken(v, true); }, .not_fresh = kEventPicture},
+        {"encounter_guardian", guardian},
+        {.name = "encounter_triple_ante",
+         .reach = triple_ante,
+         .declared = {fan("the three cards of the player's ante", {{10, 24}, {34, 36}, {58, 48}})}},
     };
     return table;
 }

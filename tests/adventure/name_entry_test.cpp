@@ -191,8 +191,8 @@ TEST_F(NameEntry, TheLongestNameAndItsCaretStandInsideTheField)
     valdrenne_text_record_stop();
     const TextSeen* shown = catalogue::find_text(seen, catalogue::kLongestName);
     ASSERT_NE(shown, nullptr) << textcheck::describe(seen.texts);
-    // The light field of the panel's picture, 20 to 256 of its 276 pixels across, the panel centred on the screen.
-    const int left = (1024 - 276) / 2 + 20, right = (1024 - 276) / 2 + 256;
+    // The light field of the panel's picture, 20 to 340 of its 360 pixels across, the panel centred on the screen.
+    const int left = (1024 - 360) / 2 + 20, right = (1024 - 360) / 2 + 340;
     EXPECT_GE(shown->ink.left, left + 2) << textcheck::describe(shown->ink);
     EXPECT_LE(shown->ink.right, right - 2) << textcheck::describe(shown->ink);
     EXPECT_GE(caret[0], shown->ink.right) << "the caret after the name";

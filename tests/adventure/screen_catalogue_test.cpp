@@ -29,6 +29,8 @@
 #include "adventure/world_panels.h"
 #include "data/checked_format.h"
 #include "data/valdrenne_global_strings.h"
+#include "deck/deckdll.h"
+#include "duel/duel_globals.h"
 #include "support/screen_catalogue.h"
 
 ADVENTURE_TEST_FILE(loctest::kScreenStateFamilies);
@@ -100,18 +102,26 @@ void pedestal_behind()
     BlitGraphicsRect(&back, 0, 0, w, h, &screen, 0, 0);
 }
 
-void name_entry(Visit& v)
+void name_entry(Visit& v, const char* typed)
 {
     char name[NAME_ENTRY_BUFFER_BYTES];
-    std::snprintf(name, sizeof name, "%s", catalogue::kLongestName);
+    std::snprintf(name, sizeof name, "%s", typed);
     pedestal_behind();
     script().wait(5);
-    look(v, {catalogue::kLongestName});
+    look(v, {typed});
     script().key(kEnter);
     RunNameEntryDialog(name);
 }
 
 // ---- the world and its information screens ------------------------------------------------------------------------------
+
+// The player's mark on the map, which blinks by itself.
+catalogue::Changing player_mark()
+{
+    int r[4];
+    MapPlayerMarkRect(r);
+    return {RECT{r[0], r[1], r[0] + r[2], r[1] + r[3]}, "the player's mark blinks, ten ticks lit and ten dark"};
+}
 
 // The world as a game enters it: the frame laid out, then the frame loop.
 void world(Visit& v)
@@ -133,7 +143,7 @@ void world_after_step(Visit& v)
         script().key(0x4D00);  // Right
         script().wait(30);
     }
-    look(v, {"1", "2", "3", "4", "5"});
+    look_and_draw_fresh(v, world_now, {"1", "2", "3", "4", "5"});
     script().call([] { g_adventure_world_exit_requested = 1; });
     RunAdventureFrameLoop();
     g_current_quest_destination = -1;
@@ -146,8 +156,12 @@ void map_view(Visit& v, int32_t key)
     if (key != 0) {
         script().key(key);
         script().wait(2);
+        const int view = key == 'i' ? MAP_VIEW_TRADE : MAP_VIEW_PLAIN;
+        look_and_draw_fresh(v, [view] { DrawWorldMapScreen(view); });
+        script().call([&v] { v.changing.push_back(player_mark()); });
+    } else {
+        look(v);
     }
-    look(v);
     script().key('d');
     ShowWorldMapScreen(MAP_VIEW_NAMES);
 }
@@ -178,7 +192,7 @@ void journal(Visit& v)
     script().wait(2);
     script().key('j');
     script().wait(3);
-    look(v);
+    look(v, {ScreenKitButtonText("mapButtons", kMapDoneButton)});  // the map's Done face the journal leaves by
     script().key(kEnter);  // the first key leaves the journal
     script().wait(2);
     script().key('d');
@@ -212,7 +226,7 @@ void town(Visit& v)
     const int city = Kit::town_of_kind(2);
     Kit::world_behind();
     Kit::settle();
-    look(v, {BuildTownDisplayName(city), g_adv_cityscreen_buttons[0]});
+    look_and_draw_fresh(v, [city] { town_now(city); }, {BuildTownDisplayName(city), g_adv_cityscreen_buttons[0]});
     script().key(kEscape);
     VisitTownSlot(city);
 }
@@ -225,7 +239,8 @@ void shop(Visit& v)
     Kit::settle();
     Kit::click_design(84, 48, 170, 93);  // buy cards
     Kit::settle();
-    look(v, {AdvLine(g_adv_visit_citybuy, 0)});
+    // The shop's sign, a picture's word, with the title the shop writes.
+    look_and_draw_fresh(v, shop_now, {AdvLine(g_adv_visit_citybuy, 0), "Cards"});
     script().click(S(320), S(291));  // Done
     Kit::settle();
     script().key(kEscape);
@@ -255,7 +270,7 @@ void wise_man_town_screen(Visit& v)
     const int village = wise_man_town();
     Kit::world_behind();
     Kit::settle();
-    look(v);
+    look_and_draw_fresh(v, [village] { town_now(village); });
     script().key(kEscape);
     VisitTownSlot(village);
 }
@@ -267,7 +282,7 @@ void wise_man(Visit& v)
     Kit::settle();
     Kit::click_design(234, 141, 170, 93);  // the wise man
     Kit::settle();
-    look(v);
+    look_and_draw_fresh(v, [] { visit_view_now("wiseman3.pic"); });
     script().key(kEscape);
     Kit::settle();
     script().key(kEscape);
@@ -314,7 +329,7 @@ void shop_after_purchase(Visit& v)
         script().call([&v] {
             release_over(catalogue::look_at_screen_dc(global_main_hdc), "Yes");
             script().wait(60);
-            look(v, {AdvLine(g_adv_visit_citybuy, 0)});
+            look_and_draw_fresh(v, shop_now, {AdvLine(g_adv_visit_citybuy, 0)});
             leave_shop_and_town();
         });
     });
@@ -331,7 +346,10 @@ void shop_question(Visit& v)
     // The answers belong in the question's box.
     for (const char* answer : {"Yes", "No"}) v.within.push_back({answer, design(220, 52, 197, 271), "the question's box", true});
     open_shop_and_press(city, [&v] {
-        look(v);
+        look_and_draw_fresh(v, [] {
+            shop_now();
+            DrawBuyCardsConfirmPrompt(g_town_shop_card_ids[0], g_town_shop_card_prices[0]);
+        });
         script().call([&v] {
             release_over(v.look, "No");  // nothing is bought
             script().wait(60);
@@ -343,35 +361,24 @@ void shop_question(Visit& v)
 
 // ---- lairs ---------------------------------------------------------------------------------------------------------------
 
+// The card a lair gives, over the lair's view; drawn fresh with the card the pool gained.
 void found_card(Visit& v)
 {
     g_monster_timer = 4;  // not a phase of events: the lair gives a card
     Kit::world_behind();
+    const std::vector<int32_t> before = pool_now();
     script().wait(kBackdropPumps);
-    look(v);
+    look_and_draw_fresh(v, [before] { lair_card_now(1, before); });
     script().key(kEnter);
     RunLairExplorationEvent(1);
 }
 
-// The colour of the lair the lair rows visit.
-constexpr int kLairColour = 2;
 
-// Looks at the menu of a lair of the colour, then draws the same state fresh in the same pump: the lair's view
-// loaded anew, and the menu alone where it stands, with its option lit as it was. The program's own view is put
-// back after.
+// Looks at the menu of a lair of the colour, then draws the same state fresh in the same pump: the lair's screen
+// drawn anew, and the menu where it stands, with its option lit as it was.
 void look_at_lair_menu(Visit& v, int colour)
 {
-    script().call([&v, colour] {
-        v.look = catalogue::look_at_screen_dc(global_main_hdc);
-        const std::string text = g_text_menu_text != nullptr ? g_text_menu_text : "";
-        const std::vector<uint8_t> view = KeepVisitBackdrop();
-        LoadLairBackdrop(LairBackdropPicture(colour));
-        RestoreVisitBackdrop();
-        g_text_menu_needs_layout = 1;
-        DrawTextMenu(text.c_str(), g_text_menu_hovered_selection);
-        v.fresh = catalogue::look_at_screen_dc(global_main_hdc);
-        PutBackVisitBackdrop(view);
-    });
+    look_and_draw_fresh(v, [colour] { DrawLairScreen(colour); });
 }
 
 void lair_trader(Visit& v, bool trader)
@@ -380,7 +387,7 @@ void lair_trader(Visit& v, bool trader)
     Gold = 200;
     Kit::world_behind();
     script().wait(kBackdropPumps);
-    if (!trader) look(v);
+    if (!trader) look_at_lair_menu(v, kLairColour);
     script().key(kEnter);  // the lair's name
     script().wait(5);
     if (trader) look_at_lair_menu(v, kLairColour);
@@ -429,6 +436,10 @@ void lost_card(Visit& v, const char* name)
     const RawCardRecord& record = global_raw_cards_storage[global_cards_data[card].card_id];
     v.meant.push_back(record.name);
     encounter(v, 0, 1);
+    // The flavour's first sentence shows.
+    const std::string flavour = record.flavour_text != nullptr ? record.flavour_text : "";
+    const std::string first = flavour.substr(0, flavour.find(". ") == std::string::npos ? flavour.size() : flavour.find(". ") + 1);
+    EXPECT_TRUE(shows(v.look, first)) << "the flavour's first sentence, \"" << first << "\", does not show";
 }
 
 void bribe(Visit& v)
@@ -441,7 +452,7 @@ void bribe(Visit& v)
     script().wait(300);
     script().keys({kDown});  // the second choice: the bribe
     script().wait(10);
-    look(v);
+    look_and_draw_fresh(v, [type] { encounter_now(type); });
     script().key(kEnter);
     for (int k = 0; k < 4; ++k) {
         script().wait(300);
@@ -462,7 +473,7 @@ void clues(Visit& v)
         s.nearest_city = Kit::town_of_kind(2);
     }
     script().wait(5);
-    look(v);
+    look(v, {ScreenKitButtonText("dunClues", 1)});  // the Done face's caption
     script().key(' ');
     ShowDungeonCluesScreen();
 }
@@ -474,7 +485,7 @@ void clue_detail(Visit& v)
     castle.clue_bits = 0x02 | 0x04;
     castle.rules = 0x03;
     script().wait(5);
-    look(v);
+    look(v, {ScreenKitButtonText("dunClues", 1)});  // the Done face's caption
     script().key(' ');
     ShowDungeonClueDetailScreen(1);
 }
@@ -551,7 +562,7 @@ void siege_news(Visit& v)
     const int colour = 4;
     siege_at_a_city(colour, 1);
     script().wait(300);
-    look(v, {AdvLine(g_adv_newsflash, 0)});
+    look_and_draw_fresh(v, news_now, {AdvLine(g_adv_newsflash, 0)});
     script().key(kEnter);
     script().set_idle_limit(2000);
     ResolveWizardTownSiege();
@@ -593,6 +604,14 @@ void game_lost(Visit& v)
 void the_end(Visit& v, int result, size_t at, std::vector<std::string> meant)
 {
     g_defeated_wizards_bitmap = 62;
+    // The duels a player who saw five wizards fall has won on the way: creatures of each wizard, of every kind.
+    for (uint8_t& entry : g_duel_victory_log) entry = 0;
+    for (int k = 0; k < 40; ++k) AppendDuelVictoryLogEntry(k % 11, 1 + k % 5);
+    if (at == 1) {
+        char score[64];
+        checked_sprintf(score, sizeof score, AdvLine(g_adv_castlewin, 7), CalculateDungeonEndgameScore());
+        meant.push_back(score);
+    }
     g_set_duel_result = result;
     Kit::world_behind();
     // What each screen shows: the fall, the score before the duel, and the screen after it.
@@ -615,8 +634,12 @@ void the_end(Visit& v, int result, size_t at, std::vector<std::string> meant)
     };
     step(0);
     script().set_idle_limit(3000);
+    global_db_flags_2 = 0;
     until_the_end([] { RunEndOfGame(5); });
+    // The deck builder between the score and the final duel says that leaving it starts the duel.
+    EXPECT_NE(global_db_flags_2 & DECK_MODE_FINAL, 0) << "the deck builder before the final duel was not opened as such";
     g_defeated_wizards_bitmap = 0;
+    for (uint8_t& entry : g_duel_victory_log) entry = 0;
 }
 
 // A lair's event that asks a question (the amulet's glow 16, the spirit's price 17), looked at while it asks.
@@ -718,7 +741,7 @@ void castle_gate(Visit& v)
     for (const char* part : {"The castle of", "enter", "Turn back", "Enter the castle"})
         v.within.push_back({part, RECT{104, 77, 919, 525}, "the view inside its frame"});
     script().wait(300);
-    look(v);
+    look_and_draw_fresh(v, [] { visit_view_now(WizardBackdropPicture(g_current_encounter_color)); });
     script().key(kEscape);
     VisitTownSlot(castle);
 }
@@ -767,14 +790,14 @@ void lair_trade_question(Visit& v)
 // look, the texts the screen is meant to show; a duel the event starts ends with `result`.
 void board(Visit& v, int slot, int event, const std::string& mark,
            std::function<std::vector<std::string>()> meant = [] { return std::vector<std::string>{}; }, bool after = false,
-           int result = 1)
+           int result = 1, bool on_the_board = true)
 {
     g_set_duel_result = result;
     g_castle_dungeon_slots[slot].clue_bits = 6;
     Kit::world_behind();
     script().wait(300);
     if (event < 0) {
-        look(v, meant());
+        look_and_draw_fresh(v, [slot] { DrawCastleDungeonBoard(0, 1, slot); }, meant());
     } else {
         script().call([event] {
             g_dungeon_grid[g_dungeon_player_x][g_dungeon_player_y - 1] = DUNGEON_CELL_OPEN | DUNGEON_CELL_REVEALED | event << 4;
@@ -784,15 +807,29 @@ void board(Visit& v, int slot, int event, const std::string& mark,
     if (event >= 0) {
         script().wait(100);
         script().key(0x4700);  // north
-        when_shown(mark, [&v, meant, after](const catalogue::Look& look) {
+        when_shown(mark, [&v, meant, after, slot, on_the_board](const catalogue::Look& look) {
             if (after) {
+                // The board once the figure has walked onto the event's cell.
+                static int from;
+                from = g_dungeon_player_y;
                 script().key(kEnter);
-                script().wait(300);
-                catalogue_look(v, meant);
+                when([](const catalogue::Look&) { return g_dungeon_player_y != from; },
+                     [&v, meant, slot](const catalogue::Look&) {
+                         script().wait(10);
+                         catalogue_look(v, meant);
+                         script().call([&v, slot] { draw_fresh_now(v, [slot] { DrawCastleDungeonBoard(0, 0, slot); }); });
+                         for (int k = 0; k < 4; ++k) {
+                             script().key(kEnter);
+                             script().wait(300);
+                         }
+                         script().key(kEscape);
+                     });
+                return;
             } else {
                 v.look = look;
                 const std::vector<std::string> texts = meant();
                 v.meant.insert(v.meant.end(), texts.begin(), texts.end());
+                if (on_the_board) draw_fresh_now(v, [slot] { DrawCastleDungeonBoard(0, 0, slot); });
             }
             for (int k = 0; k < 4; ++k) {
                 script().key(kEnter);
@@ -875,6 +912,7 @@ void dice_twice(Visit& v)
                                                                 g_next_duel_life_delta);
                                             return std::vector<std::string>{line};
                                         });
+                                        script().call([&v] { draw_fresh_now(v, [] { DrawCastleDungeonBoard(0, 0, 5); }); });
                                         script().key(kEscape);
                                     });
                            });
@@ -907,19 +945,27 @@ void dungeon_clue_whole(Visit& v)
 const std::vector<catalogue::Screen>& adventure_screens()
 {
     static const std::vector<catalogue::Screen> table = {
-        {"opening_menu", opening_menu},
-        {"difficulty_menu", difficulty_menu},
-        {"colour_menu", colour_menu},
-        {"name_entry", name_entry},
-        {"world", world},
+        {.name = "opening_menu", .reach = opening_menu, .not_fresh = catalogue::kDrawnFirst},
+        {.name = "difficulty_menu", .reach = difficulty_menu, .not_fresh = catalogue::kDrawnFirst},
+        {.name = "colour_menu", .reach = colour_menu, .not_fresh = catalogue::kDrawnFirst},
+        {.name = "name_entry", .reach = [](Visit& v) { name_entry(v, catalogue::kLongestName); }, .not_fresh = catalogue::kDrawnFirst},
+        // As many letters as the entry takes, each of the widest.
+        {.name = "name_entry_widest",
+         .reach = [](Visit& v) { name_entry(v, std::string(NAME_ENTRY_MAX_LENGTH, 'W').c_str()); },
+         .ocr_limits = {{"WWWWW", "one letter 25 times over is no word to tesseract, which reads none of it"}},
+         .not_fresh = catalogue::kDrawnFirst},
+        {.name = "world", .reach = world, .not_fresh = catalogue::kDrawnFirst},
         {"world_after_step", world_after_step},
-        {"map_names", [](Visit& v) { map_view(v, 0); }},
+        {.name = "map_names", .reach = [](Visit& v) { map_view(v, 0); }, .not_fresh = catalogue::kDrawnFirst},
         {"map_trade", [](Visit& v) { map_view(v, 'i'); }},
         {"map_plain", [](Visit& v) { map_view(v, 'p'); }},
-        {"cities", cities},
-        {"statistics", statistics},
-        {"journal", journal},
-        {"quest_panel", quest_panel},
+        {.name = "cities", .reach = cities, .not_fresh = catalogue::kDrawnFirst},
+        {.name = "statistics", .reach = statistics, .not_fresh = catalogue::kDrawnFirst},
+        {.name = "journal",
+         .reach = journal,
+         .not_fresh = "the journal's map is drawn whole over the statistics, every pixel of it, and its line, marker and track "
+                      "are the journal loop's own while it runs"},
+        {.name = "quest_panel", .reach = quest_panel, .not_fresh = catalogue::kDrawnFirst},
         {"town", town},
         {"shop", shop},
         {"shop_question", shop_question,
@@ -930,37 +976,52 @@ const std::vector<catalogue::Screen>& adventure_screens()
         {"found_card", found_card},
         {"lair", [](Visit& v) { lair_trader(v, false); }},
         {"trader", [](Visit& v) { lair_trader(v, true); }},
-        {"riddle", riddle},
+        {.name = "riddle", .reach = riddle, .not_fresh = kEventCards},
         {"encounter", [](Visit& v) { encounter(v, 1, 0); }},
         {"bribe", bribe},
-        {"victory", [](Visit& v) { encounter(v, 1, 1); }},
-        {"defeat", [](Visit& v) { encounter(v, 0, 1); }},
-        {"lost_card_long_flavour_1", [](Visit& v) { lost_card(v, "Brinemaw Leviathan"); }},
-        {"lost_card_long_flavour_2", [](Visit& v) { lost_card(v, "Undertow Fetters"); }},
-        {"lost_card_long_flavour_3", [](Visit& v) { lost_card(v, "Quickening Spur"); }},
-        {"lost_card_artifact", [](Visit& v) { lost_card(v, "Moss Lantern"); }},
-        {"lost_card_title_meets_cost", [](Visit& v) { lost_card(v, "Shard of the First Dawn"); }, {},
-         {{"A splinter of the light", kItalicFlavour}}},
-        {"lost_card_long_title", [](Visit& v) { lost_card(v, "Breaking Note of the Crag-Holds"); }, {},
-         {{"The dwarves", "the flavour's italic letters lean into each other, and tesseract reads none of them"}}},
-        {"dungeon_clues", clues},
-        {"dungeon_clue", clue_detail},
-        {"save", save_menu},
-        {"load", load_menu},
+        {.name = "victory", .reach = [](Visit& v) { encounter(v, 1, 1); }, .not_fresh = kEventPicture},
+        {.name = "defeat", .reach = [](Visit& v) { encounter(v, 0, 1); }, .not_fresh = kEventPicture},
+        {.name = "lost_card_long_flavour_1", .reach = [](Visit& v) { lost_card(v, "Brinemaw Leviathan"); }, .not_fresh = kEventPicture},
+        {.name = "lost_card_long_flavour_2", .reach = [](Visit& v) { lost_card(v, "Undertow Fetters"); }, .not_fresh = kEventPicture},
+        {.name = "lost_card_long_flavour_3", .reach = [](Visit& v) { lost_card(v, "Quickening Spur"); }, .not_fresh = kEventPicture},
+        {.name = "lost_card_artifact", .reach = [](Visit& v) { lost_card(v, "Moss Lantern"); }, .not_fresh = kEventPicture},
+        {.name = "lost_card_title_meets_cost",
+         .reach = [](Visit& v) { lost_card(v, "Shard of the First Dawn"); },
+         .ocr_limits = {{"A splinter of the light", kItalicFlavour}},
+         .not_fresh = kEventPicture},
+        {.name = "lost_card_long_title",
+         .reach = [](Visit& v) { lost_card(v, "Breaking Note of the Crag-Holds"); },
+         .ocr_limits = {{"The dwarves", "the flavour's italic letters lean into each other, and tesseract reads none of them"}},
+         .not_fresh = kEventPicture},
+        {.name = "dungeon_clues", .reach = clues, .not_fresh = catalogue::kDrawnFirst},
+        {.name = "dungeon_clue", .reach = clue_detail, .not_fresh = catalogue::kDrawnFirst},
+        {.name = "save", .reach = save_menu, .not_fresh = catalogue::kDrawnFirst},
+        {.name = "load", .reach = load_menu, .not_fresh = catalogue::kDrawnFirst},
         // ---- sieges and the end of the game
         {"siege_news", siege_news},
-        {"siege_panel", siege_panel},
-        {"game_lost", game_lost},
-        {"last_wizard", [](Visit& v) { the_end(v, 1, 0, {AdvLine(g_adv_castlewin, 6)}); }},
-        {"endgame_score", [](Visit& v) { the_end(v, 1, 1, {AdvLine(g_adv_castlewin, 8)}); }},
-        {"final_score", [](Visit& v) { the_end(v, 1, 2, {AdvLine(g_adv_castlewin, 10)}); }},
-        {"final_duel_lost", [](Visit& v) { the_end(v, 0, 2, {AdvLine(g_adv_castlewin, 11), AdvLine(g_adv_encounter_postduel, 33)}); }},
+        {.name = "siege_panel", .reach = siege_panel, .not_fresh = catalogue::kDrawnFirst},
+        {.name = "game_lost", .reach = game_lost, .not_fresh = kEventPicture},
+        {.name = "last_wizard", .reach = [](Visit& v) { the_end(v, 1, 0, {AdvLine(g_adv_castlewin, 6)}); }, .not_fresh = kEventPicture},
+        {.name = "endgame_score", .reach = [](Visit& v) { the_end(v, 1, 1, {AdvLine(g_adv_castlewin, 8)}); }, .not_fresh = kEventPicture},
+        {.name = "final_score", .reach = [](Visit& v) { the_end(v, 1, 2, {AdvLine(g_adv_castlewin, 10)}); }, .not_fresh = kEventPicture},
+        {.name = "final_duel_lost",
+         .reach = [](Visit& v) { the_end(v, 0, 2, {AdvLine(g_adv_castlewin, 11), AdvLine(g_adv_encounter_postduel, 33)}); },
+         .not_fresh = kEventPicture},
         {"lair_amulet", [](Visit& v) { lair_question(v, 16); }},
         {"lair_spirit", [](Visit& v) { lair_question(v, 17); }},
-        {"wizard_fallen", [](Visit& v) { wizard_reward(v, Fall::Fallen); }},
-        {"wizard_reward", [](Visit& v) { wizard_reward(v, Fall::Browser); }, {}, {{"It walked out of the pyre", kItalicFlavour}}},
-        {"wizard_reward_question", [](Visit& v) { wizard_reward(v, Fall::Question); }, {}, {{"It walked out of the pyre", kItalicFlavour}}},
-        {"lair_trade_question", lair_trade_question, {}, {{"It walked out of the pyre", kItalicFlavour}}},
+        {.name = "wizard_fallen", .reach = [](Visit& v) { wizard_reward(v, Fall::Fallen); }, .not_fresh = kEventPicture},
+        {.name = "wizard_reward",
+         .reach = [](Visit& v) { wizard_reward(v, Fall::Browser); },
+         .ocr_limits = {{"It walked out of the pyre", kItalicFlavour}},
+         .not_fresh = kBrowserLoop},
+        {.name = "wizard_reward_question",
+         .reach = [](Visit& v) { wizard_reward(v, Fall::Question); },
+         .ocr_limits = {{"It walked out of the pyre", kItalicFlavour}},
+         .not_fresh = kBrowserLoop},
+        {.name = "lair_trade_question",
+         .reach = lair_trade_question,
+         .ocr_limits = {{"It walked out of the pyre", kItalicFlavour}},
+         .not_fresh = kBrowserLoop},
         {"castle_gate", castle_gate},
         // ---- castles' and dungeons' boards
         {"castle_intro", [](Visit& v) { board(v, 0, -1, ""); }, {}, {{"The gate-wardens of Ashmere", kItalicFlavour}}},
@@ -983,11 +1044,18 @@ const std::vector<catalogue::Screen>& adventure_screens()
                    false, -1);
          }},
         {"dice_twice", dice_twice},
-        {"dungeon_clue_whole", dungeon_clue_whole, {fan("the place's cards", {{160, 126}, {201, 122}, {242, 126}})}},
+        {.name = "dungeon_clue_whole",
+         .reach = dungeon_clue_whole,
+         .declared = {fan("the place's cards", {{160, 126}, {201, 122}, {242, 126}})},
+         .not_fresh = catalogue::kDrawnFirst},
         {"treasure_gold", treasure_gold},
-        {"treasure_card", [](Visit& v) {
-             board(v, 5, DUNGEON_EVENT_TREASURE, AdvLine(g_adv_dungeon, 3), [] { return std::vector<std::string>{AdvLine(g_adv_dungeon, 3)}; });
-         }},
+        {.name = "treasure_card",
+         .reach =
+             [](Visit& v) {
+                 board(v, 5, DUNGEON_EVENT_TREASURE, AdvLine(g_adv_dungeon, 3), [] { return std::vector<std::string>{AdvLine(g_adv_dungeon, 3)}; },
+                       false, 1, false);
+             },
+         .not_fresh = kEventPicture},
     };
     return table;
 }

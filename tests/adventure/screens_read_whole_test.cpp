@@ -289,7 +289,48 @@ TEST_F(ReadWhole, TheQuestTownsNameReadsWholeAndOnceWhileTheViewScrolls)
         frames_with_name += copies > 0;
         if (step == 40) catalogue::keep("adventure", "read_whole_quest_town_label", look);
     }
-    EXPECT_GT(frames_with_name, 10) << "the name shows while the town is in view";
+    EXPECT_GE(frames_with_name, 5) << "the name shows while the town crosses the view";
+    g_current_quest_destination = -1;
+}
+
+// The player walks south-east of the quest's town until it has left the view by its left edge: its name stands
+// over the view while the town does, and goes with it; it never floats at the view's edge over land where no town
+// stands.
+TEST_F(ReadWhole, TheQuestTownsNameShowsOnlyWhileTheTownIsInTheView)
+{
+    const int city = town_of_kind(2);
+    ASSERT_GE(city, 0);
+    g_current_quest_destination = city;
+    g_current_quest_type = 2;
+    g_current_quest_color = 3;
+    g_current_quest_deadline = g_quest_restock_timer + 40;
+    const std::string name = BuildQuestLocationName(city, city, g_current_quest_color);
+    const TownSlot& town = g_town_slots[city];
+    const RECT view{104, 76, 104 + 817, 76 + 448};
+    // Where the label anchors and where the town's point falls may lie a few pixels apart.
+    const int slack = 16;
+    int shown_inside = 0, outside = 0;
+    for (int step = 0; step <= 64; step += 2) {
+        const int x = town.tile_x * 32 + 16 + step * 8, y = town.tile_y * 32 + 16 + step * 8;
+        g_world_scroll_cache_ready = 0;
+        RenderAdventureWorldScene(x, y, 0);
+        int tx = 0, ty = 0;
+        WorldPointOnTheScreen(town.tile_x * 32 + 16, town.tile_y * 32 + 16, &tx, &ty);
+        const catalogue::Look look = catalogue::look_at_screen_dc(global_main_hdc);
+        const bool named = catalogue::find_text(look, name) != nullptr;
+        const bool in = tx >= view.left + slack && tx < view.right - slack && ty >= view.top + slack && ty < view.bottom - slack;
+        const bool out = tx < view.left - slack || tx >= view.right + slack || ty < view.top - slack || ty >= view.bottom + slack;
+        if (in) {
+            EXPECT_TRUE(named) << "step " << step << ": the town stands in the view at (" << tx << ", " << ty << ") without its name";
+            ++shown_inside;
+        }
+        if (out) {
+            EXPECT_FALSE(named) << "step " << step << ": the name shows, the town at (" << tx << ", " << ty << ") beyond the view";
+            ++outside;
+        }
+    }
+    EXPECT_GT(shown_inside, 0) << "the walk starts with the town in the view";
+    EXPECT_GT(outside, 0) << "the walk leaves the town behind";
     g_current_quest_destination = -1;
 }
 
@@ -365,7 +406,7 @@ TEST_F(ReadWhole, TheOpeningMenusDisabledEntriesAreDimmed)
 // ---- a wizard's fall ----------------------------------------------------------------------------------------------------
 
 // The news that a wizard has fallen, with the towns it freed and the reward's line, stands out from the picture's
-// pale sky ("Seraphon the Dawn-Lord has fallen!" was white on it).
+// pale sky ("Seraphon the Dawn Lord has fallen!" was white on it).
 TEST_F(ReadWhole, AWizardsFallReadsOnThePicturesSky)
 {
     for (int colour = 1; colour <= 5; ++colour) {

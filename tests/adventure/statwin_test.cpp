@@ -7,6 +7,7 @@
 #include <SDL3/SDL.h>
 #include <SDL3_image/SDL_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -167,8 +168,8 @@ TEST(Statwin, AKeyDuringTheDefeatAnimationClosesTheWindowAtOnce)
 StatwinWords standings_words()
 {
     StatwinWords w;
-    const char* names[5] = {"Seraphon the Dawn-Lord", "Pyrra the Ember-Queen", "Thalassa, Queen of the Deep", "Oswin the Thorn-King",
-                            "Morvane the Dusk-Lord"};
+    const char* names[5] = {"Seraphon the Dawn Lord", "Pyrra the Ember Queen", "Thalassa, Queen of the Deep", "Oswin the Thorn King",
+                            "Morvane the Dusk Lord"};
     for (int d = 0; d < 5; ++d) w.names[d] = names[d];
     w.strength = "Strength";
     w.wins = "Duels won";
@@ -287,6 +288,65 @@ TEST(Statwin, NoBarCoversAWizardsFigure)
         SDL_DestroySurface(figure);
         EXPECT_GT(painted, 4000) << kFigures[d];
         EXPECT_EQ(hidden, 0) << kFigures[d] << ": pixels of the figure under a bar";
+    }
+}
+
+// The shipped picture of the window's folder, as RGBA.
+SDL_Surface* statwin_picture(const std::string& name)
+{
+    char path[1024];
+    if (!valdrenne_assets_join_path(path, sizeof path, ("statwin_sdl/" + name).c_str())) return nullptr;
+    SDL_Surface* loaded = IMG_Load(path);
+    SDL_Surface* rgba = loaded != nullptr ? SDL_ConvertSurface(loaded, SDL_PIXELFORMAT_RGBA32) : nullptr;
+    SDL_DestroySurface(loaded);
+    return rgba;
+}
+
+// The mean column of a picture's painted pixels between columns left and right (-1 when none is painted).
+double painted_column(const SDL_Surface* picture, int left, int right)
+{
+    double sum = 0;
+    long n = 0;
+    for (int y = 0; y < picture->h; ++y)
+        for (int x = std::max(0, left); x < std::min(picture->w, right); ++x) {
+            const uint8_t* p = static_cast<const uint8_t*>(picture->pixels) + static_cast<size_t>(y) * picture->pitch + 4 * x;
+            if (p[3] < 128) continue;
+            sum += x;
+            ++n;
+        }
+    return n > 0 ? sum / static_cast<double>(n) : -1;
+}
+
+// Each standing wizard's strength bar and the skulls of the duels won against it stand on one side of its figure:
+// a player reads both as that wizard's.
+TEST(Statwin, EachWizardsSkullsStandOnTheSideOfItsBar)
+{
+    static const char* const kFigures[5] = {"WHT-SPRT.PNG", "RED-SPRT.PNG", "BLU-SPRT.PNG", "GRN-SPRT.PNG", "BLK-SPRT.PNG"};
+    static const char* const kBars[5] = {"S-WWIZY.PNG", "S-RWIZY.PNG", "S-BUWIZY.PNG", "S-GWIZY.PNG", "S-BKWIZY.PNG"};
+    // A band's first row holds five skulls or more: up to three lie on one side of the band's middle.
+    for (const char* skulls_file : {"1SKULLS.PNG", "2SKULLS.PNG", "3SKULLS.PNG"}) {
+        SDL_Surface* skulls = statwin_picture(skulls_file);
+        ASSERT_NE(skulls, nullptr) << skulls_file;
+        for (int d = 0; d < 5; ++d) {
+            SDL_Surface* figure = statwin_picture(kFigures[d]);
+            SDL_Surface* bar = statwin_picture(kBars[d]);
+            ASSERT_NE(figure, nullptr) << kFigures[d];
+            ASSERT_NE(bar, nullptr) << kBars[d];
+            int figure_place[4], bar_place[4], band[4];
+            StatwinFigurePlace(d, figure_place);
+            StatwinBarPlace(d, bar_place);
+            StatwinSkullBand(d, band);
+            const double centre = figure_place[0] + painted_column(figure, 0, figure->w);
+            const double tube = bar_place[0] + painted_column(bar, 0, bar->w);
+            const double pile = painted_column(skulls, band[0], band[0] + band[2]);
+            ASSERT_GE(pile, 0) << skulls_file << ": no skull in " << kFigures[d] << "'s band";
+            EXPECT_EQ(tube > centre, pile > centre)
+                << skulls_file << ", " << kFigures[d] << ": the bar at x " << tube << ", the skulls at " << pile
+                << ", the figure's middle at " << centre;
+            SDL_DestroySurface(bar);
+            SDL_DestroySurface(figure);
+        }
+        SDL_DestroySurface(skulls);
     }
 }
 

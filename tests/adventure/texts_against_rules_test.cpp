@@ -24,6 +24,7 @@
 #include "data/checked_format.h"
 #include "data/global_strings.h"
 #include "duelscreen/duel_host.h"
+#include "duelscreen/duel_ui_support.h"
 
 ADVENTURE_TEST_FILE(advtest::kAdventureFamilies);
 
@@ -382,9 +383,18 @@ TEST_F(ShippedTexts, APlacesLifeRulesDoNotContradictEachOther)
 }
 
 // A castle's last duel is the wizard's own: the tier-20 creature of each colour is that wizard, by name, by
-// gender, and on the duel screen.
+// gender, and on the duel screen, whose texts name the opponent up to the first '-' of its name: every creature's
+// name reads whole there too.
 TEST_F(ShippedTexts, TheWizardsDuelIsAnnouncedWithTheWizardsName)
 {
+    for (int type = 1; type < WORLD_CREATURE_TYPES; ++type) {
+        const std::string name = GetCreatureName(type);
+        if (name.empty()) continue;
+        duel_opponent_display_name(type, g_saved_player_name, sizeof g_saved_player_name);
+        char cut[sizeof g_saved_player_name];
+        duel_screen_opponent_name_prefix(cut);
+        EXPECT_EQ(std::string(cut), name) << "creature " << type << " as the duel's texts name it";
+    }
     for (int colour = 1; colour <= 5; ++colour) {
         const int type = PickRandomCreatureTypeForWizardTier(colour, 20);
         ASSERT_GT(type, 0) << colour;
@@ -490,6 +500,12 @@ TEST_F(ShippedTexts, TheDiceSayWhatTheNextDuelGets)
     char first[256] = "";
     AppendDungeonRewardDescription(first, sizeof first);
     EXPECT_TRUE(has_word(first, "first")) << first;
+    // A life bonus brought onto the board from outside is no life its duels get: no "+0 life" line tells of it.
+    g_next_duel_card_id = 2;
+    g_dungeon_life_reward_delta = 0;
+    char outside[256] = "";
+    AppendDungeonRewardDescription(outside, sizeof outside);
+    EXPECT_STREQ(outside, "") << "no life the board's duels get";
     g_next_duel_card_id = -1;
     g_dungeon_life_reward_delta = 0;
 }

@@ -34,7 +34,7 @@ void amulet_nothing(Visit& v)
     // world screen's own fault and its row's.
     Kit::world_behind();
     script().wait(2);
-    look(v, {g_adv_worldmagic_nothing[0]});
+    look_and_draw_fresh(v, world_now, {g_adv_worldmagic_nothing[0]});
     script().key(kEnter);
     UseWorldAmulet(4);
 }
@@ -60,12 +60,12 @@ void castle_invite(Visit& v)
     Kit::settle();
     char bidding[256];
     checked_sprintf(bidding, sizeof bidding, AdvLine(g_adv_visit, IsWizardColorFeminine(wizard) ? 10 : 11), g_adv_wizardnames[wizard]);
-    look(v, {bidding});
+    look_and_draw_fresh(v, [wizard] { visit_view_now(WizardBackdropPicture(wizard)); }, {bidding});
     script().key(kEscape);  // turn back
     VisitTownSlot(castle);
 }
 
-// A dungeon whose foes begin with a card in play, entered with a life bonus waiting for the next duel.
+// A dungeon whose foes begin with a card in play, entered with a card waiting to start the next duel in play.
 void dungeon_intro(Visit& v)
 {
     const int slot = 5;
@@ -74,13 +74,14 @@ void dungeon_intro(Visit& v)
     const int card = longest_opening_card();
     ASSERT_GE(card, 0) << "the generated world gives some place a starting card";
     s.opening_card = global_cards_data[card].card_id;
-    g_next_duel_card_id = 3;
+    // A card waiting to start the next duel in play, as a lair's spirit leaves one.
+    g_next_duel_card_id = FindCardIndexByCsvid(436);
     g_next_duel_life_delta = 0;
     Kit::world_behind();
     script().wait(3);
     char foes[256];
     checked_sprintf(foes, sizeof foes, AdvTextLine(g_adv_dungeon, 14), global_cards_data[card].short_name);
-    look(v, {foes});
+    look_and_draw_fresh(v, [slot] { DrawCastleDungeonBoard(0, 1, slot); }, {foes});
     // The foes' card line stands on the cave left of the panel, clear of the panel's frame and of the bonus line.
     const DungeonIntroLineBox box = GetDungeonIntroLineBox();
     v.within.push_back({foes, RECT{box.left, box.top, box.right, box.bottom}, "the cave left of the panel"});

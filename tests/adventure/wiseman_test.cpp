@@ -4,8 +4,12 @@
 // quest's reward in a village by the creature's tier, the deadline of each kind, and the advice's facts.
 #include "location_kit.h"
 
+#include <set>
+
 #include "adventure/wiseman_advice.h"
+#include "adventure/wiseman_quests.h"
 #include "adventure/world_panels.h"
+#include "win32/rng.h"
 
 ADVENTURE_TEST_FILE(loctest::kLocationFamilies);
 
@@ -236,6 +240,36 @@ TEST_F(Wiseman, TheAdvicesFactsComeFromTheWorld)
     EXPECT_EQ(std::string(parts[1], parts[2] - 4), "two\nlines");
     EXPECT_EQ(SplitTextOnFourNewlines("", parts, 8), 1);
     EXPECT_EQ(CountTextNewlines(text), 9);
+}
+
+// The last page of a city advice names two friendly cities, or a world magic and the city that sells it: without
+// them the wise man gives the wizards' advice, never a page of empty names ("the folk of  and  speak well").
+TEST_F(Wiseman, ACityAdviceIsGivenOnlyWithTheTownsItNames)
+{
+    valdrenne_srand(7);
+    for (TownSlot& t : g_town_slots) t.flags &= ~0x01;
+    for (WorldMagicShopEntry& e : Scards) e.town = 0;
+    g_world_magic_bitmap = 0;
+    std::set<int> chosen;
+    for (int i = 0; i < 60; ++i) {
+        ChooseWisemanCityBlock();
+        chosen.insert(g_wiseman_city_block_index);
+    }
+    EXPECT_EQ(chosen, std::set<int>{0});
+
+    g_town_slots[town_of_kind(2)].flags |= 0x01;
+    g_town_slots[town_of_kind(1)].flags |= 0x01;
+    for (WorldMagicShopEntry& e : Scards) e.town = town_of_kind(2);
+    chosen.clear();
+    for (int i = 0; i < 60; ++i) {
+        ChooseWisemanCityBlock();
+        chosen.insert(g_wiseman_city_block_index);
+        if (g_wiseman_city_block_index == 1) {
+            EXPECT_NE(g_wiseman_city_block_subst_a[0], '\0');
+            EXPECT_NE(g_wiseman_city_block_subst_b[0], '\0');
+        }
+    }
+    EXPECT_EQ(chosen, (std::set<int>{0, 1, 2})) << "each advice is given where the world has its names";
 }
 
 }  // namespace

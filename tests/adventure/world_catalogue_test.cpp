@@ -25,6 +25,21 @@ namespace {
 
 using namespace catkit;
 
+// The lines of a text, as a question's box shows them (an answer keeps the blank it starts with).
+std::vector<std::string> split_lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (size_t at = 0; at <= text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        if (!line.empty()) lines.push_back(line);
+        at = end + 1;
+    }
+    return lines;
+}
+
 // Leaves the world's frame loop once the steps before are taken.
 void leave_the_world()
 {
@@ -65,7 +80,14 @@ void commands_menu(Visit& v)
     Kit::world_behind();
     const std::vector<std::string> meant = commands();
     open_commands([&v, meant] {
-        look(v, meant);
+        look_and_draw_fresh(v, world_now, meant);
+        script().call([&v] {
+            int r[4];
+            GetAdventureRightClickMenuButtonRect(r);
+            v.changing.push_back({RECT{r[0], r[1], r[0] + r[2], r[1] + r[3]},
+                                  "the menu button's look follows the pointer while the world's loop runs; under its open "
+                                  "menu it keeps the look it had when clicked"});
+        });
         script().key(kEscape);
     });
 }
@@ -126,6 +148,7 @@ struct StatsWindow {
 void power_of_the_wizards(Visit& v)
 {
     for (int c = 1; c <= 5; ++c) v.meant.push_back(g_adv_wizardnames[c]);
+    v.meant.push_back("The Wizards");  // the title the standings' picture shows
     StatsWindow window(v);
     Kit::world_behind();
     open_commands([] {
@@ -151,7 +174,7 @@ void quest_town_at_the_edge(Visit& v)
     script().wait(4);
     script().key(0x5000);  // a step south-east, away from the town
     script().wait(30);
-    look(v);
+    look_and_draw_fresh(v, world_now);
     leave_the_world();
     g_current_quest_destination = -1;
 }
@@ -168,7 +191,8 @@ void quest_too_late(Visit& v)
     char late[256];
     checked_sprintf(late, sizeof late, AdvLine(g_adv_queststatus, 25), BuildTownDisplayName(g_current_quest_giver_town_index));
     script().wait(3);
-    look(v, {late});
+    look_and_draw_fresh(v, world_now, {late});
+    script().call([&v] { expect_no_task_shown(v.look); });
     script().key(kEnter);
     leave_the_world();
     g_current_quest_destination = -1;
@@ -180,7 +204,7 @@ void army_sent(Visit& v)
     g_siege_indicator = 0;
     Kit::world_behind();
     script().wait(300);
-    look(v, {AdvLine(g_adv_newsflash, 0)});
+    look_and_draw_fresh(v, news_now, {AdvLine(g_adv_newsflash, 0)});
     script().key(kEnter);
     script().set_idle_limit(2000);
     TriggerWizardSiegeNewsflash(4);
@@ -198,7 +222,7 @@ void world_magic_page(Visit& v)
         const MenuControl& seat = g_stats_menu_controls[10 + kMagic];
         script().click(seat.x + seat.width / 2, seat.y + seat.height / 2);
         script().wait(5);
-        look(v, {g_adv_worldmagic_title, g_adv_worldmagic_names[kMagic]});
+        look_and_draw_fresh(v, [] { DrawWorldMagicStatsPage(kMagic); }, {g_adv_worldmagic_title, g_adv_worldmagic_names[kMagic]});
         script().key(kEnter);  // the page
         script().wait(3);
         script().key('d');  // the statistics' done
@@ -225,7 +249,7 @@ void button_under_the_pointer(Visit& v)
     in_a_city([&v](int) {
         script().move(S(84 + 85), S(48 + 46));
         script().wait(5);
-        look(v);
+        look_and_draw_fresh(v, [] { town_now(g_active_town_services_town_index); });
     });
 }
 
@@ -236,6 +260,7 @@ void food_bought(Visit& v)
         Kit::click_design(84, 234, 170, 93);
         script().wait(10);
         catalogue_look(v, [] { return std::vector<std::string>{std::to_string(Gold), std::to_string(g_food)}; });
+        script().call([&v] { draw_fresh_now(v, [] { town_now(g_active_town_services_town_index); }); });
         script().move(0, 0);
         script().wait(3);
     });
@@ -269,10 +294,37 @@ void quest_handed_in(Visit& v)
     char amulet[128];
     checked_sprintf(amulet, sizeof amulet, AdvLine(g_adv_visit, 18), g_adv_amuletnames[g_current_quest_color]);
     Kit::settle();
-    look(v, {AdvLine(g_adv_visit, 16), amulet});
+    // The thanks over the town's view, before its services screen is built.
+    look_and_draw_fresh(
+        v,
+        [city] {
+            RedrawAdventureInterface();
+            LoadVisitBackdropAndCopyToPage0(TownBackdropPicture(city));
+        },
+        {AdvLine(g_adv_visit, 16), amulet});
+    script().call([&v] { expect_no_task_shown(v.look); });
     script().key(kEnter);
     Kit::settle();
     script().key(kEscape);
+    Kit::world_behind();
+    VisitTownSlot(city);
+}
+
+// The world magic page of a city, as its state stands.
+void magic_page_now(int city)
+{
+    ASSERT_GE(DrawWorldMagicOfferPage(city), 0) << "the city shows no world magic";
+}
+
+// A free city's visit, its services left at once: the world magic page that follows, looked at with the texts
+// `meant` and drawn fresh, then its steps `then` (a key by default).
+void world_magic_offer(Visit& v, int city, std::vector<std::string> meant, std::function<void()> then)
+{
+    Kit::settle();
+    script().key(kEscape);  // the town
+    Kit::settle();
+    look_and_draw_fresh(v, [city] { magic_page_now(city); }, meant);
+    then();
     Kit::world_behind();
     VisitTownSlot(city);
 }
@@ -284,30 +336,145 @@ void world_magic_too_dear(Visit& v)
     const int city = Kit::town_of_kind(2);
     Scards[kMagic].town = city;
     Gold = 10;
+    world_magic_offer(v, city, {g_adv_worldmagic_names[kMagic]}, [] { script().key(kEnter); });
+    Scards[kMagic].town = 0;
+}
+
+// A city that sells no world magic, the nearest one sold in another city: the page of that magic, with the way to
+// the city that sells it.
+void world_magic_elsewhere(Visit& v)
+{
+    constexpr int kMagic = 5;  // one the player does not own
+    const int city = Kit::town_of_kind(2);
+    int seller = -1;
+    for (int i = 1; i < WORLD_TOWN_SLOTS && seller < 0; ++i) {
+        const TownSlot& t = g_town_slots[i];
+        if (i != city && (t.kind == 2 || t.kind == 3) && (t.tile_x != g_town_slots[city].tile_x || t.tile_y != g_town_slots[city].tile_y))
+            seller = i;
+    }
+    ASSERT_GE(seller, 0) << "a second city to sell the magic";
+    Scards[kMagic].town = seller;
+    int distance = 0;
+    ASSERT_EQ(FindNearestWorldMagicOffer(city, &distance), kMagic);
+    ASSERT_GT(distance, 0) << "the magic is sold elsewhere";
+    char name[128], way[256];
+    std::snprintf(name, sizeof name, "%s", BuildTownDisplayName(seller));
+    const int quadrant = GetRelativeWorldQuadrant(g_town_slots[seller].tile_x, g_town_slots[seller].tile_y);
+    checked_sprintf(way, sizeof way, AdvLine(g_adv_visit, 31), g_adv_directions[quadrant & 3], name);
+    std::vector<std::string> meant = split_lines(way);
+    meant.push_back(g_adv_worldmagic_names[kMagic]);
+    world_magic_offer(v, city, meant, [] { script().key(kEnter); });
+    Scards[kMagic].town = 0;
+}
+
+// A city that sells a world magic the player can pay for: the question to buy it, answered with its first
+// answer (not bought).
+void world_magic_buy_question(Visit& v)
+{
+    constexpr int kMagic = 3;
+    const int city = Kit::town_of_kind(2);
+    Scards[kMagic].town = city;
+    Gold = 5000;
+    for (const std::string& answer : split_lines(AdvLine(g_adv_visit, 33))) v.meant.push_back(answer);
+    world_magic_offer(v, city, {g_adv_worldmagic_names[kMagic]}, [] { script().key(kEnter); });
+    EXPECT_EQ(g_world_magic_bitmap & (1 << kMagic), 0) << "the first answer buys nothing";
+    Scards[kMagic].town = 0;
+}
+
+// A city a wizard's creature holds: what the duel to free it is played for, and the question; declined.
+void held_town_duel(Visit& v)
+{
+    // A city whose duel takes three of the player's cards (one more than its tile's column modulo 3): the whole fan.
+    int city = -1;
+    for (int i = 0; i < WORLD_TOWN_SLOTS && city < 0; ++i) {
+        const TownSlot& t = g_town_slots[i];
+        if ((t.kind == 2 || t.kind == 3) && t.holder_colour == 0 && t.tile_x % 3 == 2) city = i;
+    }
+    ASSERT_GE(city, 0) << "a city whose duel takes three cards";
+    g_town_slots[city].holder_colour = 4;
     Kit::settle();
-    script().key(kEscape);  // the town
-    Kit::settle();
-    look(v, {g_adv_worldmagic_names[kMagic]});
-    script().key(kEnter);
+    look_and_draw_fresh(v, [city] {
+        visit_view_now(TownBackdropPicture(city));
+        // The creature that holds the town: the one whose line the question says ("guards its gate: ...").
+        int holder = -1;
+        const std::string question = g_text_menu_text != nullptr ? g_text_menu_text : "";
+        for (int t = 1; t < WORLD_CREATURE_TYPES && holder < 0; ++t) {
+            if (!GetCreatureName(t)[0]) continue;
+            char guards[256];
+            checked_sprintf(guards, sizeof guards, AdvLine(g_adv_visit, IsCreatureTypeFeminine(t) ? 4 : 5), BuildCreatureNameDefinite(t));
+            if (question.find(std::string("\n") + guards + "\n") != std::string::npos) holder = t;
+        }
+        ASSERT_GE(holder, 0) << "the question names the creature that holds the town";
+        DrawTownHolderDuelCards(holder);
+    });
+    script().key(kEnter);  // leave the town to it
     Kit::world_behind();
     VisitTownSlot(city);
-    Scards[kMagic].town = 0;
+    EXPECT_EQ(g_town_slots[city].holder_colour, 4) << "declined, the town stays held";
+    int antes = 0;
+    for (int k = 0; k < 3; ++k) antes += global_ante_cards[0][k] != -1;
+    EXPECT_EQ(antes, 3) << "the duel is played for three of the player's cards";
+}
+
+// The castle of a wizard the player has beaten: its empty halls.
+void beaten_wizards_town(Visit& v)
+{
+    constexpr int kColour = 3;
+    const CastleDungeonSlot& castle = g_castle_dungeon_slots[kColour - 1];
+    const int town = FindTownAtWorldCoordinates(castle.tile_x, castle.tile_y);
+    ASSERT_GE(town, 0);
+    g_town_slots[town].kind = 5;
+    g_defeated_wizards_bitmap |= 1 << kColour;
+    char empty[256];
+    checked_sprintf(empty, sizeof empty, AdvLine(g_adv_visit, IsWizardColorFeminine(kColour) ? 13 : 14), g_adv_wizardnames[kColour]);
+    script().wait(300);
+    look_and_draw_fresh(v, [] { visit_view_now(WizardBackdropPicture(kColour)); }, {empty});
+    script().key(kEnter);
+    Kit::world_behind();
+    VisitTownSlot(town);
+    g_defeated_wizards_bitmap = 0;
+}
+
+// The question the world asks before the player leaves the adventure, answered with its first answer (stay).
+void quit_question(Visit& v)
+{
+    Kit::world_behind();
+    std::vector<std::string> meant;
+    if (LoadTextSectionLines("ADVstrings.txt", "SHUTDOWN") >= 1) meant = split_lines(g_text_lines[0]);
+    RefreshAdventureInterfaceLayout();
+    script().wait(4);
+    script().key('q');
+    script().wait(10);
+    look_and_draw_fresh(v, world_now, meant);
+    script().key(kEnter);
+    leave_the_world();
 }
 
 const std::vector<catalogue::Screen>& world_screens()
 {
     static const std::vector<catalogue::Screen> table = {
         {"commands_menu", commands_menu},
-        {"power_of_the_wizards", power_of_the_wizards},
+        {.name = "power_of_the_wizards",
+         .reach = power_of_the_wizards,
+         .not_fresh = "the stats window draws every frame whole on its own renderer from the standings it holds"},
         {"quest_town_at_the_edge", quest_town_at_the_edge},
         {"quest_too_late", quest_too_late},
         {"army_sent", army_sent},
         {"world_magic_page", world_magic_page},
         {"town_button_under_pointer", button_under_the_pointer},
         {"food_bought", food_bought},
-        {"shop_hint", shop_hint},
+        {.name = "shop_hint",
+         .reach = shop_hint,
+         .not_fresh = "the hint's page is the popup's own wrapped text over the shop, kept nowhere the screen could be drawn again from"},
         {"quest_handed_in", quest_handed_in},
         {"world_magic_too_dear", world_magic_too_dear},
+        {"world_magic_elsewhere", world_magic_elsewhere},
+        {"world_magic_buy_question", world_magic_buy_question},
+        {.name = "held_town_duel",
+         .reach = held_town_duel,
+         .declared = {fan("the three cards of the player's ante", {{6, 34}, {22, 43}, {38, 52}})}},
+        {"beaten_wizards_town", beaten_wizards_town},
+        {"quit_question", quit_question},
     };
     return table;
 }

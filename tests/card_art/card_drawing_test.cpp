@@ -608,6 +608,29 @@ TEST_F(ManaText, CastingCostsAreRightAligned)
     EXPECT_EQ(two.count(0, 0, 140, 40, ink), 0);
 }
 
+// A generic symbol's figure is told to the record of drawn text with its own ink: the rows its letters take are the
+// figure's, not the dark rim round the symbol's disc (a 64-pixel symbol, whose figure stands about half as high).
+TEST_F(ManaText, AGenericSymbolsFigureIsMeasuredOnItsOwnInk)
+{
+    Shot big(400, 64);
+    const RECT rect{0, 0, 400, 64};
+    const uint8_t cost[9] = {2, 0, 0, 0, 0, 0, 0, 0, 0};
+    valdrenne_text_record_start();
+    DrawCastingCost(big.dc, &rect, cost);
+    TextRecordFrame frame;
+    frame.screen = big.dc;
+    std::vector<TextSeen> seen;
+    ASSERT_EQ(valdrenne_text_record_snapshot(&frame, &seen), 1);
+    valdrenne_text_record_stop();
+    const TextSeen* two = nullptr;
+    for (const TextSeen& t : seen)
+        if (t.text == "2") two = &t;
+    ASSERT_NE(two, nullptr) << "the symbol's figure is recorded";
+    EXPECT_GT(two->letter_rows, 20) << "the figure's own height";
+    EXPECT_LT(two->letter_rows, 44) << "not the rim's: the disc is 64 rows high";
+    EXPECT_LT(two->ink.right - two->ink.left, 44) << "the figure's own width, not the rim's";
+}
+
 // ---- shared small-card resources ------------------------------------------------------------------------------
 
 class SharedResources : public CardDrawing {

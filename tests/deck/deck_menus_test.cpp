@@ -93,22 +93,27 @@ struct Item {
     std::string caption;
 };
 
-// The kinds of visit and the commands their two menus carry, in order (0 a separator).
+// The kinds of visit, the commands their two menus carry, in order (0 a separator), and where leaving the visit
+// leads, in the words of the exit commands and the exit button.
 struct MenuKind {
     const char* name;
     int flags;
     int mode;
     std::vector<int> main_menu;
     std::vector<int> surface_menu;
+    const char* leads_to;
 };
 
 const MenuKind kKinds[] = {
-    {"adventure, editing", DECK_RUN_HOST, DECK_MODE_EDIT, {4001, 200, 0, 16}, {212, 213, 0, 200, 208, 209, 210, 207}},
-    {"adventure, only shown", DECK_RUN_HOST, 0, {4001, 200, 0, 16}, {200, 208, 209, 210, 207}},
+    {"adventure, editing", DECK_RUN_HOST, DECK_MODE_EDIT, {4001, 200, 0, 16}, {212, 213, 0, 200, 208, 209, 210, 207},
+     "back to the adventure"},
+    {"adventure, only shown", DECK_RUN_HOST, 0, {4001, 200, 0, 16}, {200, 208, 209, 210, 207}, "back to the adventure"},
+    {"adventure, before the final duel", DECK_RUN_HOST, DECK_MODE_EDIT | DECK_MODE_FINAL, {4001, 200, 0, 16},
+     {212, 213, 0, 200, 208, 209, 210, 207}, "final duel"},
     {"standalone", DECK_RUN_STANDALONE, DECK_MODE_EDIT, {11, 12, 13, 0, 4001, 200, 0, 18, 14, 15, 16},
-     {204, 205, 206, 0, 200, 202, 208, 0, 211, 209, 210, 207}},
+     {204, 205, 206, 0, 200, 202, 208, 0, 211, 209, 210, 207}, "exit"},
     {"gauntlet", DECK_RUN_GAUNTLET, DECK_MODE_EDIT, {11, 12, 13, 0, 4001, 200, 0, 14, 15, 16},
-     {204, 205, 206, 0, 200, 202, 208, 0, 209, 210, 207}},
+     {204, 205, 206, 0, 200, 202, 208, 0, 209, 210, 207}, "exit"},
 };
 
 class DeckMenus : public DeckTest {
@@ -333,7 +338,7 @@ std::vector<Meaning> meanings()
          }},
         {{"music"}, 14, 209, toggles(&global_cfg.music)},
         {{"sound"}, 15, 210, toggles(&global_cfg.effects)},
-        {{"exit", "back to the adventure"},
+        {{"exit", "back to the adventure", "final duel"},
          16,
          207,
          [](HWND main, const Choose& choose_it) {
@@ -362,6 +367,10 @@ TEST_F(DeckMenus, EachShippedCaptionCarriesItsCommandAndDoesWhatItSays)
             std::vector<int> ids;
             for (const Item& item : items) ids.push_back(item.id);
             EXPECT_EQ(ids, surface ? kind.surface_menu : kind.main_menu);
+            char button[DECK_TEXT_LINE_BYTES] = "";
+            GetWindowTextA(ValdrenneGetDlgItem(main_, DECK_EXIT_BUTTON_ID), button, sizeof button);
+            EXPECT_NE(lower(button).find(kind.leads_to), std::string::npos)
+                << "the exit button \"" << button << "\": leaving leads to " << kind.leads_to;
 
             for (const Item& item : items) {
                 if (item.id == 0) continue;
@@ -379,6 +388,9 @@ TEST_F(DeckMenus, EachShippedCaptionCarriesItsCommandAndDoesWhatItSays)
                 if (matches != 1) continue;
                 EXPECT_EQ(item.id, surface ? named->surface_id : named->main_id)
                     << "the caption's command is not the item's";
+                if (item.id == 16 || item.id == 207) {
+                    EXPECT_NE(lower(item.caption).find(kind.leads_to), std::string::npos) << "leaving leads to " << kind.leads_to;
+                }
 
                 open_visit(kind);
                 if (HasFatalFailure()) return;

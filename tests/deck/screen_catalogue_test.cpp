@@ -15,6 +15,7 @@
 #include "deck_dialog_kit.h"
 #include "support/program_run.h"
 #include "support/screen_catalogue.h"
+#include "win32/winuser_runtime.h"
 
 namespace {
 
@@ -30,25 +31,40 @@ std::vector<std::string> meant_captions(const std::string& name)
     return {};
 }
 
-// Opens the dialog, looks at its second frame (the first lays its controls out) and closes it.
+// The frame just rendered.
+catalogue::Look frame_look()
+{
+    catalogue::Look look;
+    SDL_Surface* read = SDL_RenderReadPixels(g_renderer, nullptr);
+    SDL_Surface* rgba = read != nullptr ? SDL_ConvertSurface(read, SDL_PIXELFORMAT_RGBA32) : nullptr;
+    if (rgba != nullptr) look = catalogue::look_at_frame(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch);
+    SDL_DestroySurface(rgba);
+    SDL_DestroySurface(read);
+    return look;
+}
+
+// Opens the dialog, looks at its second frame (the first lays its controls out), draws it fresh in the next one
+// (every window painted anew from its state) and closes it.
 void dialog(Visit& v, const DialogCase& c)
 {
     std::snprintf(global_deckinfo.name, sizeof global_deckinfo.name, "%s", catalogue::kLongestName);
     g_frames = 0;
-    bool look_now = false;
+    bool look_now = false, fresh_now = false;
     g_on_frame = [&](HWND) {
         if (g_frames == 1) look_now = true;
     };
     g_after_frame = [&] {
+        if (fresh_now) {
+            fresh_now = false;
+            v.fresh = frame_look();
+            if (HWND d = valdrenne_win32_active_dialog()) PostMessageA(d, WM_COMMAND, IDCANCEL, 0);
+            return;
+        }
         if (!look_now) return;
         look_now = false;
-        SDL_Surface* read = SDL_RenderReadPixels(g_renderer, nullptr);
-        SDL_Surface* rgba = read != nullptr ? SDL_ConvertSurface(read, SDL_PIXELFORMAT_RGBA32) : nullptr;
-        if (rgba != nullptr)
-            v.look = catalogue::look_at_frame(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch);
-        SDL_DestroySurface(rgba);
-        SDL_DestroySurface(read);
-        if (HWND d = valdrenne_win32_active_dialog()) PostMessageA(d, WM_COMMAND, IDCANCEL, 0);
+        v.look = frame_look();
+        valdrenne_win32_repaint_every_window();
+        fresh_now = true;
     };
     v.meant.push_back(shipped_line(c.close_section, c.close_line));
     for (const std::string& caption : meant_captions(c.name)) v.meant.push_back(caption);
@@ -109,6 +125,7 @@ void builder(Visit& v, const std::string& script, const std::vector<std::string>
         vtest::run_program(vtest::build_dir() + "/valdrenne_deckrun", arguments, environment, scratch.path());
     EXPECT_EQ(run.status, 0) << run.err;
     v.look = catalogue::look_at_recorded(record);
+    v.fresh = catalogue::look_at_recorded(record + ".fresh");
 }
 
 // Leaves the deck builder once the look is taken: the carried card back onto the deck surface, nothing sold.

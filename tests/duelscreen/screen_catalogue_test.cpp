@@ -40,6 +40,7 @@
 #include "duelscreen/duel_save_notice.h"
 #include "duelscreen/duel_text_choice.h"
 #include "support/screen_catalogue.h"
+#include "win32/winuser_runtime.h"
 
 DIALOG_DRIVE_TEST_FILE();
 
@@ -128,10 +129,15 @@ public:
     using DuelDialogFixture::put_in_play;
 };
 
+// Looks at the frame, then draws it fresh: every window of the duel painted anew from the duel's state, in the next
+// frame.
 void look(Visit& v)
 {
     const dialogkit::Shot shot = dialogkit::take_shot(nullptr);
     v.look = catalogue::look_at_frame(shot.rgba.data(), shot.width, shot.height, shot.width * 4);
+    valdrenne_win32_repaint_every_window();
+    const dialogkit::Shot fresh = dialogkit::take_shot(nullptr);
+    v.fresh = catalogue::look_at_frame(fresh.rgba.data(), fresh.width, fresh.height, fresh.width * 4);
 }
 
 void frames(int n)
@@ -252,6 +258,8 @@ void attack_window(Visit& v)
     notify_duel_action(nullptr, 255);
     set_duel_prompt_context(g_duel_windows.prompt, "Choose your blockers, then click Done.", 1);
     frames(3);
+    // The steps' plaques are painted words; each must be read where its plaque stands.
+    for (const char* word : {"Attack", "Block", "First", "Damage", "Main"}) v.meant.push_back(word);
     look(v);
 }
 
@@ -340,14 +348,21 @@ void computer_choice(Visit& v)
     modal(v, [] { do_dialog(1, 1, 10, -1, -1, "Pay the upkeep of this card?\n Pay 2 life.\n Do nothing.", 1); });
 }
 
-// The computer casts a spell paid with X: the announcement's caption.
+// The computer casts a spell paid with X, a card whose cost holds X: the announcement's caption over that card.
 void computer_casts(Visit& v)
 {
-    modal(v, [] {
+    int spell = -1;
+    for (int row = 5; row < CARD_FIRST_EFFECT_ROW && spell < 0; ++row)
+        if (global_cards_data[row].generic_cost == -1 && global_cards_data[row].card_id > 0 &&
+            (global_cards_data[row].type & CARD_TYPE_CREATURE) == 0)
+            spell = row;
+    ASSERT_GE(spell, 0) << "the card table holds a spell whose cost holds X";
+    modal(v, [spell] {
+        DuelScreens::put_in_play(1, 20, spell);
         const FormatArg args[2] = {format_arg(g_duel_message_text), format_arg(1)};
         char text[300];
         checked_format(text, sizeof text, duel_text_line(DUEL_UI_STRINGS_FILE, "PROMPT_CAST1", 1), args);
-        raw_do_dialog(1, 10, 0, 10, text, 0);
+        raw_do_dialog(1, 20, -1, -1, text, 0);
     });
 }
 
@@ -397,13 +412,25 @@ void graveyard_list(Visit& v)
 }
 
 // The duel's end: the player won, and the next draws are shown.
+// The duel's end with both libraries as a duel leaves them, some twenty cards each: each side's next card shows.
 void duel_end(Visit& v)
 {
     for (int p = 0; p < DUEL_PLAYERS; ++p) {
-        g_duel_displayed.library_count[p] = 20;
-        g_duel_displayed.library[p][0] = global_cards_data[creature_row(3 + p)].card_id;
+        for (int k = 0; k < 20; ++k) global_library[p][k] = creature_row(3 + p + k % 3);
+        global_library[p][20] = -1;
     }
+    // The opponent's whole name: the duel names it up to its first '-', and no shipped creature's name holds one.
+    char opponent[300];
+    checked_sprintf(opponent, sizeof opponent, duel_text_line(DUEL_UI_STRINGS_FILE, "DIALOG_ENDDUEL", 0), g_saved_player_name);
+    v.meant.push_back(opponent);
     modal(v, [] { show_post_duel_draws(1); });
+    // Each next card shows, its power and toughness in its corner.
+    for (int p = 0; p < DUEL_PLAYERS; ++p) {
+        const CardData& next = global_cards_data[creature_row(3 + p)];
+        const std::string figures = std::to_string(next.power) + "/" + std::to_string(next.toughness);
+        EXPECT_NE(catalogue::find_text(v.look, figures), nullptr) << "the next card of side " << p << ", " << figures;
+    }
+    for (ZoneList& library : global_library) library[0] = -1;
 }
 
 // The duel's save command in a duel of the adventure: the notice that the adventure keeps the game.

@@ -77,7 +77,7 @@ const std::vector<Row>& manifest()
             // Loading, saving, names and portraits.
             {"menopt.pic", "adventure_screens", Kind::Picture, 640, 480},
             {"optbox.pic", "adventure_screens", Kind::Picture, 200, 150},
-            {"namepick.pic", "adventure_screens", Kind::Picture, 276, 106},
+            {"namepick.pic", "adventure_screens", Kind::Picture, 360, 106},
             {"pedstls.pic", "adventure_screens", Kind::Picture, 640, 480},
             {"prdblk.pic", "adventure_screens", Kind::Picture, 640, 480},
             {"prdblu.pic", "adventure_screens", Kind::Picture, 640, 480},

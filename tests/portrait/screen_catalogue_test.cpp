@@ -21,6 +21,8 @@ void editor(Visit& v)
                                {}, false);
     EXPECT_EQ(run.status, 0) << run.err;
     v.look = catalogue::look_at_recorded(record);
+    v.fresh = catalogue::look_at_recorded(record + ".fresh");
+    v.meant.push_back("Portrait");  // the title the editor's picture shows
 }
 
 std::vector<catalogue::Screen> screens()

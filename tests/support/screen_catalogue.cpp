@@ -331,7 +331,12 @@ void run_row(const std::string& folder, const Screen& screen, bool ocr)
         vtest::save_rgba_png(folder_path() + "/" + name + "_fresh.png", reinterpret_cast<const uint32_t*>(fresh.rgba.data()),
                              fresh.width, fresh.height, fresh.width * 4);
     const bool drawn_fresh = visit.fresh.taken || screen.fresh;
-    for (textcheck::Fault& f : leftovers(name, visit.look, drawn_fresh ? &fresh : nullptr, screen.changing)) faults.push_back(f);
+    if (!drawn_fresh && screen.not_fresh.empty())
+        ADD_FAILURE() << screen.name << ": the screen is not drawn fresh, and the row does not say why (not_fresh)";
+    if (!drawn_fresh && !screen.not_fresh.empty()) std::printf("not drawn fresh: %s\n", screen.not_fresh.c_str());
+    std::vector<Changing> changing = screen.changing;
+    changing.insert(changing.end(), visit.changing.begin(), visit.changing.end());
+    for (textcheck::Fault& f : leftovers(name, visit.look, drawn_fresh ? &fresh : nullptr, changing)) faults.push_back(f);
     if (ocr) {
         const std::string why = ocr::unavailable();
         if (why.empty()) {

@@ -20,6 +20,9 @@
 //
 // Rows with many fields may name them: {.name = "...", .reach = ..., .fresh = ...}.
 //
+// Every row draws its screen fresh, unless it says why not (not_fresh): a screen its way draws first, straight on
+// the clean page (kDrawnFirst), has nothing left behind to show; any other reason is written in the row.
+//
 // Rectangles. Every text must stand inside the rectangle it was meant for, 2 pixels clear of its edges. The layer
 // knows it from the drawing call: DrawTextA's rectangle, a page's bounds, a DC's clip, a control's window, an ImGui
 // clip. Where the call says no more than the whole page, the program's drawing code says it (a box round the texts
@@ -35,11 +38,11 @@
 // A fresh drawing. Before a row is reached the folder's clean page (set_clean_page) fills the screen with a colour no
 // picture has: a pixel of it left at the look is a region the screen never drew, where a player sees whatever the
 // screen before it left. A row whose way passes other screens (a lair's name before its question, the shop before
-// its purchase) draws the same state fresh: either right after its look, in the same pump (the program's own
-// drawing of that screen over what it restores its view from: v.fresh), or by the shortest way there on a clean
-// page (`fresh`, reached and looked at as reach is). The catalogue compares the two pictures, and each region of
-// more than a few pixels that differs is a leftover of the way there. A region that changes by itself (an
-// animation) is named in `changing`, with why.
+// its purchase) draws the same state fresh: either right after its look, in the same pump, on the clean page (the
+// program's own drawing of that screen from the game's state: v.fresh; the windows of the duel and of the deck
+// builder each painted anew), or by the shortest way there on a clean page (`fresh`, reached and looked at as
+// reach is). The catalogue compares the two pictures, and each region of more than a few pixels that differs is a
+// leftover of the way there. A region that changes by itself (an animation) is named in `changing`, with why.
 //
 // Every screen's screenshot and record go to <build>/test-artifacts/catalogue/<folder>_<name>.png and .txt, the
 // fresh drawing to _fresh.png, the sheet OCR read to _ocr.png. The OCR half runs in the plain pass only.
@@ -77,24 +80,25 @@ struct Within {
     bool whole = false;  // the text is the whole string, not a part of it
 };
 
+// A region of the screen (screen pixels) that differs between two drawings of one state by itself, with why.
+struct Changing {
+    RECT rect;
+    std::string why;
+};
+
 // What reaching a screen gathered.
 struct Visit {
     Look look;
     std::vector<std::string> meant;  // shipped texts the screen is meant to show
     std::vector<Within> within;
     Look fresh;  // the same state drawn fresh, when the row drew it at its look
+    std::vector<Changing> changing;  // regions that change by themselves, where the way there puts them
 };
 
 // A text OCR cannot read on this screen although a player can, with why: the record alone judges it.
 struct OcrLimit {
     std::string text;  // a part of the texts' strings
     std::string reason;
-};
-
-// A region of the screen (screen pixels) that differs between two drawings of one state by itself, with why.
-struct Changing {
-    RECT rect;
-    std::string why;
 };
 
 struct Screen {
@@ -105,7 +109,11 @@ struct Screen {
     std::vector<textcheck::Anywhere> anywhere = {};
     std::function<void(Visit&)> fresh = {};
     std::vector<Changing> changing = {};
+    std::string not_fresh = {};  // why the screen is not drawn fresh
 };
+
+// The reason of a screen its way draws first, straight on the clean page.
+constexpr const char* kDrawnFirst = "the first screen its way draws, on the clean page";
 
 // The row's name where the test framework prints a row.
 inline void PrintTo(const Screen& screen, std::ostream* out)

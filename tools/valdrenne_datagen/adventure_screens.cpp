@@ -490,10 +490,10 @@ const std::vector<PictureRecipe>& pictures()
              c.rect(28, 69, 392, 329, [](double u, double v) { return shade({40, 28, 18}, 0.9 + 0.1 * std::sin(u * 9 + v * 4)); });
          }},
         {"optbox.pic", 200, 150, [](Canvas& c) { c.fill({40, 30, 22}); optbox(c); }},
-        {"namepick.pic", 276, 106, [](Canvas& c) {
-             wood_panel(c, 0, 0, 276, 106, 7);
-             c.bevel(20, 40, 236, 36, {230, 215, 180}, 2, true);
-             ornate_frame(c, 0, 0, 276, 106, 5);
+        {"namepick.pic", 360, 106, [](Canvas& c) {
+             wood_panel(c, 0, 0, 360, 106, 7);
+             c.bevel(20, 40, 320, 36, {230, 215, 180}, 2, true);
+             ornate_frame(c, 0, 0, 360, 106, 5);
          }},
         {"pedstls.pic", 640, 480, [](Canvas& c) {
              c.fill({30, 26, 24});

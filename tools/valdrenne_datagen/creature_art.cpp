@@ -52,7 +52,7 @@ Figure figure_of_suffix(const std::string& name, int type)
     if (has("DG_")) return Figure::Dragon;
     if (has("WG")) return Figure::Winged;
     // A creature without a body of its own (the wizards' own champions): a lord or a sorceress, by its gender, so
-    // that "the Dusk-Lord" is not drawn as a woman.
+    // that "the Dusk Lord" is not drawn as a woman.
     if (type >= 1 && type < WORLD_CREATURE_TYPES) return g_valdrenne_monster_definitions[type].gender == 'f' ? Figure::Sorceress : Figure::Lord;
     return type % 2 == 0 ? Figure::Archmage : Figure::Sorceress;
 }

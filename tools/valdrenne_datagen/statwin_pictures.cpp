@@ -31,6 +31,15 @@ constexpr int kFigureCentre[5] = {42, 67, 72, 45, 52};  // in the figure's own p
 constexpr int kTubeLeft[5] = {45, 45, 3, 3, 45};       // in the bar's own picture
 constexpr int kTubeWidth = 12;
 constexpr int kSkullBand[5][2] = {{260, 120}, {380, 140}, {0, 140}, {140, 120}, {520, 120}};
+// The figures' and the bars' places on the standings' background (left edges), by display index.
+constexpr int kFigureX[5] = {272, 376, 0, 160, 516};
+constexpr int kBarX[5] = {330, 468, 0, 140, 580};
+
+// A wizard's bar stands right of its figure (else left of it): its skulls pile up on the same side.
+bool bar_on_the_right(int d)
+{
+    return kBarX[d] + kTubeLeft[d] + kTubeWidth / 2 > kFigureX[d] + kFigureCentre[d];
+}
 
 bool write_png(const DatagenContext& ctx, const std::string& name, const Canvas& c)
 {
@@ -148,15 +157,17 @@ void skull(Canvas& c, double x, double y, double s)
     c.ellipse(x + s * 0.4, y, s * 0.25, s * 0.3, Rgb{25, 20, 25});
 }
 
-// n skulls in every wizard's band, piled from the band's foot.
+// n skulls in every wizard's band, piled from the band's foot, from the end on its bar's side.
 Canvas skulls(int n)
 {
     Canvas c(640, 240);
-    for (const auto& band : kSkullBand) {
+    for (int d = 0; d < 5; ++d) {
+        const int* band = kSkullBand[d];
         const int per_row = band[1] / 24;
         for (int k = 0; k < n; ++k) {
             const int row = k / per_row, col = k % per_row;
-            const double x = band[0] + 14 + col * 24 + (row % 2) * 12;
+            const double in = 14 + col * 24 + (row % 2) * 12;
+            const double x = bar_on_the_right(d) ? band[0] + band[1] - in : band[0] + in;
             skull(c, x, 220 - row * 22, 9);
         }
     }

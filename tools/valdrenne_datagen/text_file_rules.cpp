@@ -503,7 +503,8 @@ std::vector<TextSectionRule> build_rules()
         {MENUS, MENUS, "MAINMENU_ADVENTURE", 3, ""},
         {MENUS, MENUS, "DECKINFO", 1, ""},
         {MENUS, MENUS, "STATS", 1, "0:d"},
-        {MENUS, MENUS, "EXIT", 2, ""},
+        // 1 leaves a visit of the adventure, 2 the deck builder of its own, 3 the visit before the final duel.
+        {MENUS, MENUS, "EXIT", 3, ""},
         {MENUS, MENUS, "DECKNUMBERS", 6, ""},
         {MENUS, MENUS, "SAVE", 1, "0:s"},
         {MENUS, MENUS, "DECKBUILDER", 1, ""},

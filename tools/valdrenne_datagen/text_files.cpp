@@ -201,6 +201,10 @@ bool generated_lines(const std::string& section, const std::function<ContentFile
         if (found == adventure->end()) return fail("the opponents' list needs CREATURENAMES of AdvStrings.txt");
         // Row 0 is the lair, no opponent: entry i of the list is creature type i + 1.
         const std::vector<std::string>& names = found->second.lines;
+        // The duel shows an opponent's name up to its first '-': a name holding one would read cut short there.
+        for (const std::string& name : names)
+            if (name.find('-') != std::string::npos)
+                return fail("the opponent \"" + name + "\" of CREATURENAMES holds a '-', where the duel screen cuts its name");
         if (names.size() > 1) lines->assign(names.begin() + 1, names.end());
         return true;
     }

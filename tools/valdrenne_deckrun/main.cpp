@@ -6,7 +6,7 @@
 //   valdrenne_deckrun ROOT [--standalone] [--difficulty N] [--mode N] [--spell-copies N]
 //
 // The mode is the adventure's: 0 only shows the deck (the world's deck command), 1 edits it (the default), 3
-// edits and sells (a town: a city of no land of its own prices the cards).
+// edits and sells (a town: a city of no land of its own prices the cards), 5 edits before the final duel.
 // The pool: the five basic lands (six of each) and twenty spells (two copies each, or N) in deck 0, and thirty
 // more spells in the library. With more than two copies the world magic that lifts the copy limit is not owned, so
 // that leaving the deck builder finds the copies over the limit. Every message box is answered with its first
