@@ -108,9 +108,9 @@ TEST_F(NameEntry, AccentedLettersAreTakenAndARefusedCharacterIsSaidInTheField)
     EXPECT_STREQ(name, "\xD6lafr");
     const TextSeen* note = catalogue::find_text(refused, kNameEntryRefusedText);
     ASSERT_NE(note, nullptr) << textcheck::describe(refused.texts);
-    // In the panel's light field (20 to 256 of its 276 pixels across, the panel centred on the screen).
-    EXPECT_GE(note->ink.left, (1024 - 276) / 2 + 20) << textcheck::describe(note->ink);
-    EXPECT_LE(note->ink.right, (1024 - 276) / 2 + 256) << textcheck::describe(note->ink);
+    // In the panel's light field (20 to 340 of its 360 pixels across, the panel centred on the screen).
+    EXPECT_GE(note->ink.left, (1024 - 360) / 2 + 20) << textcheck::describe(note->ink);
+    EXPECT_LE(note->ink.right, (1024 - 360) / 2 + 340) << textcheck::describe(note->ink);
     // The record holds what was drawn as UTF-8.
     EXPECT_EQ(catalogue::find_text(refused, "\xC3\x96" "laf"), nullptr) << "the note stands in the name's place";
     EXPECT_NE(catalogue::find_text(after, "\xC3\x96" "lafr"), nullptr) << textcheck::describe(after.texts);
