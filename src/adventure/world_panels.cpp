@@ -115,56 +115,45 @@ const char* GetQuestCardClassName(int type_bits)
     return "";
 }
 
-const char* BuildCreatureNameWithArticle(int type)
+namespace {
+
+// The creature's name, or its plural, after the article `article` the sentence needs (nullptr: the creature's own
+// indefinite one), in the shared buffer. A creature without an article bears a proper name, which reads alone; a
+// wizard met in person has no plural and is named by the name.
+const char* creature_name_in_buffer(int type, const char* article, bool plural)
 {
-    if (type < 0 || type >= WORLD_CREATURE_TYPES) {
-        g_creature_name_with_article_buffer[0] = '\0';
-        return g_creature_name_with_article_buffer;
-    }
+    g_creature_name_with_article_buffer[0] = '\0';
+    if (type < 0 || type >= WORLD_CREATURE_TYPES) return g_creature_name_with_article_buffer;
     const MonsterDefinition& d = g_valdrenne_monster_definitions[type];
-    // The text files keep an article as a word of its own ("a", "an", "the"); a creature without one, a proper
-    // name, reads as its name alone.
-    std::string text = d.article;
+    const bool proper = d.article[0] == '\0';
+    std::string text = proper ? "" : article != nullptr ? article : d.article;
+    // The text files keep an article as a word of its own ("a", "an", "the").
     if (!text.empty() && text.back() != ' ') text += ' ';
-    text += d.name;
+    text += plural && !proper && d.plural[0] != '\0' ? d.plural : d.name;
     valdrenne_copy_cut(g_creature_name_with_article_buffer, sizeof g_creature_name_with_article_buffer, text.c_str());
     return g_creature_name_with_article_buffer;
+}
+
+}  // namespace
+
+const char* BuildCreatureNameWithArticle(int type)
+{
+    return creature_name_in_buffer(type, nullptr, false);
 }
 
 const char* BuildCreatureNameOpeningSentence(int type)
 {
-    if (type < 0 || type >= WORLD_CREATURE_TYPES) {
-        g_creature_name_with_article_buffer[0] = '\0';
-        return g_creature_name_with_article_buffer;
-    }
-    const MonsterDefinition& d = g_valdrenne_monster_definitions[type];
-    const std::string text = d.article[0] != '\0' ? std::string("The ") + d.name : std::string(d.name);
-    valdrenne_copy_cut(g_creature_name_with_article_buffer, sizeof g_creature_name_with_article_buffer, text.c_str());
-    return g_creature_name_with_article_buffer;
+    return creature_name_in_buffer(type, "The", false);
 }
 
 const char* BuildCreatureNameDefinite(int type)
 {
-    if (type < 0 || type >= WORLD_CREATURE_TYPES) {
-        g_creature_name_with_article_buffer[0] = '\0';
-        return g_creature_name_with_article_buffer;
-    }
-    const MonsterDefinition& d = g_valdrenne_monster_definitions[type];
-    const std::string text = d.article[0] != '\0' ? std::string("the ") + d.name : std::string(d.name);
-    valdrenne_copy_cut(g_creature_name_with_article_buffer, sizeof g_creature_name_with_article_buffer, text.c_str());
-    return g_creature_name_with_article_buffer;
+    return creature_name_in_buffer(type, "the", false);
 }
 
 const char* BuildCreaturePluralOpeningSentence(int type)
 {
-    if (type < 0 || type >= WORLD_CREATURE_TYPES) {
-        g_creature_name_with_article_buffer[0] = '\0';
-        return g_creature_name_with_article_buffer;
-    }
-    const MonsterDefinition& d = g_valdrenne_monster_definitions[type];
-    const std::string text = d.article[0] != '\0' ? std::string("The ") + d.plural : std::string(d.plural);
-    valdrenne_copy_cut(g_creature_name_with_article_buffer, sizeof g_creature_name_with_article_buffer, text.c_str());
-    return g_creature_name_with_article_buffer;
+    return creature_name_in_buffer(type, "The", true);
 }
 
 int GetRelativeWorldQuadrant(int x, int y)
