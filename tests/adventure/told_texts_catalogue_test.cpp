@@ -68,7 +68,7 @@ void castle_invite(Visit& v)
 // A dungeon whose foes begin with a card in play, entered with a card waiting to start the next duel in play.
 void dungeon_intro(Visit& v)
 {
-    const int slot = 5;
+    constexpr int slot = 5;
     CastleDungeonSlot& s = g_castle_dungeon_slots[slot];
     // The longest name among the starting cards the generated world gave its places.
     const int card = longest_opening_card();
@@ -81,7 +81,7 @@ void dungeon_intro(Visit& v)
     script().wait(3);
     char foes[256];
     checked_sprintf(foes, sizeof foes, AdvTextLine(g_adv_dungeon, 14), global_cards_data[card].short_name);
-    look_and_draw_fresh(v, [slot] { DrawCastleDungeonBoard(0, 1, slot); }, {foes});
+    look_and_draw_fresh(v, [] { DrawCastleDungeonBoard(0, 1, slot); }, {foes});
     // The foes' card line stands on the cave left of the panel, clear of the panel's frame and of the bonus line.
     const DungeonIntroLineBox box = GetDungeonIntroLineBox();
     v.within.push_back({foes, RECT{box.left, box.top, box.right, box.bottom}, "the cave left of the panel"});
