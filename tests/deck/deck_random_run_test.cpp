@@ -468,7 +468,8 @@ private:
         then([this, what] {
             char item[DECK_TEXT_LINE_BYTES];
             deckdll_format_line_number("menus", "SELLCARD", kPrice, item, sizeof item);
-            const TextSeen* shown = seen(texts_seen(), item);
+            const std::vector<TextSeen> texts = texts_seen();
+            const TextSeen* shown = seen(texts, item);
             if (shown == nullptr) {
                 fail(what, std::string("the menu shows no \"") + item + "\"");
                 return;
