@@ -40,15 +40,34 @@ TEST(CardsWonFan, EveryCardOfTheFanLiesOnTheScreen)
     }
 }
 
+// The first creature of an ordinary kind, one whose won duel gives cards; -1 when none.
+int card_giving_creature()
+{
+    for (int t = 1; t < WORLD_CREATURE_TYPES; ++t)
+        if (g_valdrenne_monster_definitions[t].kind >= 0 && g_valdrenne_monster_definitions[t].kind <= 10) return t;
+    return -1;
+}
+
+// The rewards of a duel won against the creature, the most cards a reward gives, with the screens after them
+// answered by Return once the steps before have looked.
+void settle_the_most_rewards(int type)
+{
+    for (int k = 0; k < 6; ++k) {
+        script().key(kEnter);
+        script().wait(3);
+    }
+    script().set_idle_limit(2000);
+    SettleEncounterRewards(type, 1, ENCOUNTER_MOST_REWARD_CARDS, false);
+    script().reset();
+}
+
 TEST_F(CardsWon, EveryCardsRarityShowsWholeOnItsOwnBanner)
 {
     // No place has a clue to offer: the cards are given as they are shown.
     for (CastleDungeonSlot& place : g_castle_dungeon_slots) place.reward_cards[0] = -1;
     std::vector<std::string> rarities;
     for (int line = 12; line <= 15; ++line) rarities.emplace_back(AdvLine(g_adv_browse, line));
-    int type = -1;
-    for (int t = 1; t < WORLD_CREATURE_TYPES && type < 0; ++t)
-        if (g_valdrenne_monster_definitions[t].kind >= 0 && g_valdrenne_monster_definitions[t].kind <= 10) type = t;
+    const int type = card_giving_creature();
     ASSERT_GT(type, 0);
     const auto pool = [] { return static_cast<int>(std::count_if(std::begin(deck), std::end(deck), [](int32_t e) { return e != -1; })); };
     const int before = pool();
@@ -58,13 +77,7 @@ TEST_F(CardsWon, EveryCardsRarityShowsWholeOnItsOwnBanner)
     valdrenne_text_record_start();
     script().wait(3);
     script().call([&seen] { seen = catalogue::look_at_screen_dc(global_main_hdc); });
-    for (int k = 0; k < 6; ++k) {
-        script().key(kEnter);
-        script().wait(3);
-    }
-    script().set_idle_limit(2000);
-    SettleEncounterRewards(type, 1, ENCOUNTER_MOST_REWARD_CARDS, false);
-    script().reset();
+    settle_the_most_rewards(type);
     valdrenne_text_record_stop();
     ASSERT_TRUE(seen.taken);
     catalogue::keep("cards_won", "sixteen", seen);
@@ -93,9 +106,7 @@ TEST_F(CardsWon, EveryCardsRarityShowsWholeOnItsOwnBanner)
 TEST_F(CardsWon, TheCardUnderThePointerComesForwardWhole)
 {
     for (CastleDungeonSlot& place : g_castle_dungeon_slots) place.reward_cards[0] = -1;
-    int type = -1;
-    for (int t = 1; t < WORLD_CREATURE_TYPES && type < 0; ++t)
-        if (g_valdrenne_monster_definitions[t].kind >= 0 && g_valdrenne_monster_definitions[t].kind <= 10) type = t;
+    const int type = card_giving_creature();
     ASSERT_GT(type, 0);
     for (int k = 0; k < 3; ++k) global_ante_cards[1][k] = -1;
     // A covered card's name: a card name (a text of the cards' title size) that shows in part.
@@ -112,13 +123,7 @@ TEST_F(CardsWon, TheCardUnderThePointerComesForwardWhole)
     });
     script().wait(3);
     script().call([&after] { after = catalogue::look_at_screen_dc(global_main_hdc); });
-    for (int k = 0; k < 6; ++k) {
-        script().key(kEnter);
-        script().wait(3);
-    }
-    script().set_idle_limit(2000);
-    SettleEncounterRewards(type, 1, ENCOUNTER_MOST_REWARD_CARDS, false);
-    script().reset();
+    settle_the_most_rewards(type);
     valdrenne_text_record_stop();
     ASSERT_TRUE(before.taken && after.taken);
     ASSERT_GT(covered.reference, 0) << "no card's name was covered by the next card";

@@ -255,17 +255,23 @@ TEST_F(ReadWhole, TheCastlesTauntStaysInsideTheViewOverAStripThatCountsThePoolAs
 
 // ---- the quest town's name on the world's view ---------------------------------------------------------------------
 
-// The player walks past the quest's town, the view scrolling: on every frame the town's name shows once, whole and
-// inside the view (it was cut where the cached terrain ended, "ronbury", and the scroll left a second copy behind).
-TEST_F(ReadWhole, TheQuestTownsNameReadsWholeAndOnceWhileTheViewScrolls)
+// A running quest whose destination is the city; answers the name the world's view gives the city for it.
+std::string quest_to(int city)
 {
-    const int city = town_of_kind(2);
-    ASSERT_GE(city, 0);
     g_current_quest_destination = city;
     g_current_quest_type = 2;
     g_current_quest_color = 3;
     g_current_quest_deadline = g_quest_restock_timer + 40;
-    const std::string name = BuildQuestLocationName(city, city, g_current_quest_color);
+    return BuildQuestLocationName(city, city, g_current_quest_color);
+}
+
+// The player walks past the quest's town, the view scrolling: on every frame the town's name shows once, whole and
+// inside the view, whether the cached terrain ends under it or the scroll moves it.
+TEST_F(ReadWhole, TheQuestTownsNameReadsWholeAndOnceWhileTheViewScrolls)
+{
+    const int city = town_of_kind(2);
+    ASSERT_GE(city, 0);
+    const std::string name = quest_to(city);
     const TownSlot& town = g_town_slots[city];
     const RECT view{104, 76, 104 + 817, 76 + 448};  // the view on the 1024 x 768 screen
     g_world_scroll_cache_ready = 0;
@@ -300,11 +306,7 @@ TEST_F(ReadWhole, TheQuestTownsNameShowsOnlyWhileTheTownIsInTheView)
 {
     const int city = town_of_kind(2);
     ASSERT_GE(city, 0);
-    g_current_quest_destination = city;
-    g_current_quest_type = 2;
-    g_current_quest_color = 3;
-    g_current_quest_deadline = g_quest_restock_timer + 40;
-    const std::string name = BuildQuestLocationName(city, city, g_current_quest_color);
+    const std::string name = quest_to(city);
     const TownSlot& town = g_town_slots[city];
     const RECT view{104, 76, 104 + 817, 76 + 448};
     // Where the label anchors and where the town's point falls may lie a few pixels apart.

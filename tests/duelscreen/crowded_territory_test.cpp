@@ -147,13 +147,20 @@ bool has_room_for_names(HWND territory)
     return false;
 }
 
+// The card window of the player's slot in the territory while it shows; nullptr otherwise.
+HWND shown_window_of(HWND territory, int player, int slot)
+{
+    const int pair[2] = {player, slot};
+    HWND window = nullptr;
+    find_battlefield_card_window(territory, pair, nullptr, &window);
+    return window != nullptr && IsWindowVisible(window) ? window : nullptr;
+}
+
 // The creatures and the names of other cards that the card just come into play lies over.
 std::string names_covered_by(HWND territory, int player, int slot)
 {
-    const int pair[2] = {player, slot};
-    HWND arrived = nullptr;
-    find_battlefield_card_window(territory, pair, nullptr, &arrived);
-    if (arrived == nullptr || !IsWindowVisible(arrived)) return "";
+    const HWND arrived = shown_window_of(territory, player, slot);
+    if (arrived == nullptr) return "";
     const RECT own = duel_window_rect_in(territory, arrived);
     std::string report;
     for (HWND card : boardkit::shown_cards_of(territory)) {
@@ -168,10 +175,8 @@ std::string names_covered_by(HWND territory, int player, int slot)
 // What the card that just came into play covers of the creatures, or what covers it if it is a creature.
 std::string covered_by(HWND territory, int player, int slot)
 {
-    const int pair[2] = {player, slot};
-    HWND arrived = nullptr;
-    find_battlefield_card_window(territory, pair, nullptr, &arrived);
-    if (arrived == nullptr || !IsWindowVisible(arrived)) return "";
+    const HWND arrived = shown_window_of(territory, player, slot);
+    if (arrived == nullptr) return "";
     const bool creature = kind_of_row(row_in(arrived)) == Kind::Creature;
     std::string report;
     for (HWND card : boardkit::shown_cards_of(territory)) {
