@@ -102,6 +102,18 @@ void report_unreadable_lines(const char* path, const std::vector<int>& lines)
                  lines.size() == 1 ? "its line" : "its lines", named.c_str(), lines.size() == 1 ? "is" : "are");
 }
 
+// One line of the file into line, however long it is: what does not fit is passed over, so that the next read starts
+// on the next line and every line keeps its number in the file.
+bool read_line(char (&line)[kLineBytes], FILE* file)
+{
+    if (valdrenne_fgets(line, kLineBytes, file) == nullptr) return false;
+    if (std::strchr(line, '\n') != nullptr) return true;
+    char rest[kLineBytes];
+    while (valdrenne_fgets(rest, kLineBytes, file) != nullptr)
+        if (std::strchr(rest, '\n') != nullptr) break;
+    return true;
+}
+
 int clamp_difficulty()
 {
     return g_valdrenne_difficulty < 0 ? 0 : (g_valdrenne_difficulty > 3 ? 3 : g_valdrenne_difficulty);
@@ -123,8 +135,8 @@ int ParseDeckFileIntoInitialLibrary(const char* path, int32_t (*list)[2], int co
     bool stopped_by_limit = false;
     int number = 1;
     std::vector<int> unreadable;
-    if (valdrenne_fgets(line, sizeof line, file) != nullptr) {
-        while (valdrenne_fgets(line, sizeof line, file) != nullptr) {
+    if (read_line(line, file)) {
+        while (read_line(line, file)) {
             ++number;
             line[std::strcspn(line, "\r\n")] = '\0';
             if (line[0] == '\0') continue;

@@ -1,13 +1,17 @@
 // The shared small-card resources of the duel screen and the deck builder, and owner-drawn buttons.
 #include "art/shared_resources.h"
 
+#include <SDL3/SDL_log.h>
+
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "art/drawcardlib_main.h"
 #include "art/mana_symbols.h"
 #include "art/palette.h"
 #include "art/pic.h"
+#include "win32/data_file_message.h"
 #include "win32/file_io.h"
 #include "win32/gdi_compat.h"
 #include "win32/winbase_compat.h"
@@ -60,6 +64,32 @@ const SharedPicture kPictures[] = {
 
 bool g_font_file_added[7] = {};
 
+// The first file the last making stopped on, as the player reads it; empty when nothing was missing or damaged.
+std::string g_making_failure;
+
+// The last part of a path, in the letter case the folder holds it in where it is there, else as the path writes it.
+std::string held_leaf(const std::string& path)
+{
+    char found[kDeckDllPathBytes + 64];
+    const std::string held = valdrenne_resolve_existing_path(path.c_str(), found, sizeof found) ? found : path;
+    const size_t slash = held.rfind('/');
+    return slash == std::string::npos ? held : held.substr(slash + 1);
+}
+
+// A file the making could not read, named as the data folder holds it (a picture with its folder, a font file of the
+// folder itself) with what is wrong with it. The path as opened is a detail.
+void note_failed_file(const char* opened, bool with_folder)
+{
+    const std::string path = valdrenne_forward_slashes(std::string(opened));
+    const char* state = valdrenne_data_file_state(path.c_str());
+    SDL_Log("valdrenne: shared card resources: %s %s", path.c_str(), state);
+    if (!g_making_failure.empty()) return;
+    const size_t slash = path.rfind('/');
+    std::string shown = held_leaf(path);
+    if (with_folder && slash != std::string::npos) shown = held_leaf(path.substr(0, slash)) + "/" + shown;
+    g_making_failure = shown + " " + state;
+}
+
 // The folder the font files are added from: the one above the card-art folder.
 void font_path(int index, char* out, size_t size)
 {
@@ -100,16 +130,20 @@ int line(HDC dc, int x0, int y0, int x1, int y1)
 int deckdll_create_fonts()
 {
     bool ok = true;
+    g_making_failure.clear();
     for (int i = 0; i < 7; ++i) {
         char path[kDeckDllPathBytes + 24];
         font_path(i, path, sizeof path);
         if (!valdrenne_resolve_existing_path(path, nullptr, 0)) {
-            std::fprintf(stderr, "valdrenne: shared card resources: missing font file %s\n", path);
+            note_failed_file(path, false);
             ok = false;
             continue;
         }
         g_font_file_added[i] = AddFontResourceA(path) != 0;
-        ok = ok && g_font_file_added[i];
+        if (!g_font_file_added[i]) {
+            note_failed_file(path, false);
+            ok = false;
+        }
     }
     global_fonts_init_state = 3;
     for (const SharedPicture& picture : kPictures) {
@@ -119,7 +153,7 @@ int deckdll_create_fonts()
         delete_and_close_object(*picture.global);
         *picture.global = load_pic(path);
         if (*picture.global == nullptr) {
-            std::fprintf(stderr, "valdrenne: shared card resources: missing picture %s\n", path);
+            note_failed_file(path, true);
             ok = false;
         }
     }
@@ -147,6 +181,11 @@ int deckdll_create_fonts()
     if (ok) return 1;
     deckdll_destroy_create_fonts_resources();
     return 0;
+}
+
+const char* deckdll_create_fonts_failure()
+{
+    return g_making_failure.c_str();
 }
 
 void deckdll_destroy_create_fonts_resources()

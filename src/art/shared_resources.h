@@ -52,9 +52,13 @@ extern HPEN global_pen_palette_5d;        // inside-frame, width 2, entry 93
 // 3 once the font files are added.
 extern int global_fonts_init_state;
 
-// 1 when every picture, font and the pen exist; otherwise everything is released (each missing file named
-// on a line of the standard error) and the answer is 0. A second call without a release replaces them.
+// 1 when every picture, font and the pen exist; otherwise everything is released and the answer is 0, the first
+// file that is missing or damaged kept for deckdll_create_fonts_failure (each one, as opened, a detail of the
+// application log). A second call without a release replaces them.
 int deckdll_create_fonts();
+// The file the last deckdll_create_fonts stopped on, as the data folder holds it and what is wrong with it
+// ("CardArt/Damage.pic is missing from the data folder", "TT0298M_.TTF is damaged"); "" when it stopped on no file.
+const char* deckdll_create_fonts_failure();
 // Removes the font files and frees the pictures, fonts and pen, leaving every global null.
 void deckdll_destroy_create_fonts_resources();
 // Deletes a picture of load_pic (null allowed).

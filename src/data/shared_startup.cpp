@@ -29,11 +29,17 @@
 namespace {
 
 char g_shared_startup_error_text[SHARED_STARTUP_ERROR_TEXT_BYTES];
-SharedStartupFontHooks g_font_hooks = {nullptr, nullptr};
+SharedStartupFontHooks g_font_hooks = {};
 
 int make_shared_fonts()
 {
     return g_font_hooks.create_fonts != nullptr ? g_font_hooks.create_fonts() : 1;
+}
+
+const char* shared_fonts_failed_file()
+{
+    const char* file = g_font_hooks.failed_file != nullptr ? g_font_hooks.failed_file() : nullptr;
+    return file != nullptr ? file : "";
 }
 
 void free_shared_fonts()
@@ -58,7 +64,7 @@ const char* const kFallbackErrorLines[8] = {
     "The screen could not be opened for drawing.",
     "The duel palette could not be made.",
     "The duel's drawing surface could not be made.",
-    "The duel's fonts could not be made.",
+    "The duel's fonts and small-card pictures could not be made.",
     "The card art could not be prepared.",
 };
 
@@ -78,6 +84,16 @@ void append_error(char* error_text, size_t error_size, int line, const char* pat
     checked_format_append(error_text, error_size, "\n", {}, &cut_end);
     if (cut || cut_end)
         std::fprintf(stderr, "valdrenne: start-up: the error text is full; a report of step %d was cut\n", line);
+}
+
+// The line of the file a step stopped on, as the player knows it ("CardArt/Damage.pic is missing from the data
+// folder."), after the step's own line.
+void append_file_line(char* error_text, size_t error_size, const char* file)
+{
+    bool cut = false;
+    const FormatArg arg = format_arg(file);
+    checked_format_append(error_text, error_size, "%s.\n", std::span<const FormatArg>(&arg, 1), &cut);
+    if (cut) std::fprintf(stderr, "valdrenne: start-up: the error text is full; the report of %s was cut\n", file);
 }
 
 // "%s\<leaf>" into a path buffer; a path that would not fit is reported and left cut.
@@ -184,7 +200,10 @@ int setup_paths_and_load_text_etc(char* error_text, size_t error_size)
     // 9-13: drawing resources.
     if (!SetupDuelPalette()) fail(kErrorLinePalette, nullptr);
     if (!make_offscreen_surface()) fail(kErrorLineOffscreen, nullptr);
-    if (!make_shared_fonts()) fail(kErrorLineFonts, nullptr);
+    if (!make_shared_fonts()) {
+        fail(kErrorLineFonts, nullptr);
+        if (shared_fonts_failed_file()[0] != '\0') append_file_line(error_text, error_size, shared_fonts_failed_file());
+    }
     if (!InitCardArtGdiResources()) fail(kErrorLineCardArt, nullptr);
     InitBqstimeVxdTimer();
     return ok;
@@ -192,7 +211,7 @@ int setup_paths_and_load_text_etc(char* error_text, size_t error_size)
 
 void shared_startup_set_font_hooks(const SharedStartupFontHooks* hooks)
 {
-    g_font_hooks = hooks != nullptr ? *hooks : SharedStartupFontHooks{nullptr, nullptr};
+    g_font_hooks = hooks != nullptr ? *hooks : SharedStartupFontHooks{};
 }
 
 int setup_shared_startup()

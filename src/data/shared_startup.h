@@ -14,7 +14,8 @@ constexpr int SHARED_STARTUP_ERROR_TEXT_BYTES = 2000;
 // "RARITY.CSV", names and rarities into the card table, display depth, duel palette, off-screen surface,
 // shared fonts, card-art drawing objects, the timer device check. A failing step appends one line of the
 // UI strings section "PROMPT_STARTUPERROR" (formatted with the file's path for the three files) and a
-// newline to error_text (cut to error_size and reported when it would not fit); the later steps still run.
+// newline to error_text, the fonts step then the line of the file it stopped on (see the font hooks); the text
+// is cut to error_size and reported when it would not fit, and the later steps still run.
 // Answers 1 when every step succeeded, else 0.
 int setup_paths_and_load_text_etc(char* error_text, size_t error_size);
 
@@ -24,6 +25,9 @@ int setup_paths_and_load_text_etc(char* error_text, size_t error_size);
 struct SharedStartupFontHooks {
     int (*create_fonts)();  // 1 when made, 0 when they could not be
     void (*destroy_create_fonts_resources)();
+    // After a failed making: the file it stopped on, as the data folder holds it and what is wrong with it
+    // ("CardArt/Damage.pic is missing from the data folder"), or ""; null when the program names none.
+    const char* (*failed_file)();
 };
 // Installs the hooks (copied); null takes them out again.
 void shared_startup_set_font_hooks(const SharedStartupFontHooks* hooks);

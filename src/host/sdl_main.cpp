@@ -8,9 +8,13 @@
 #include <SDL3/SDL.h>
 #include <SDL3_image/SDL_image.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "adventure/adventure_input.h"
@@ -29,6 +33,7 @@
 #include "win32/data_file_message.h"
 #include "win32/file_io.h"
 #include "win32/input_gestures.h"
+#include "win32/library_output.h"
 #include "win32/winbase_compat.h"
 #include "win32/winuser_compat.h"
 #include "win32/winuser_timers.h"
@@ -87,6 +92,27 @@ std::string absolute_root(const char* root)
     return resolved;
 }
 
+// A data folder that is not there, is a file, or holds none of the game's files is said as such, named as the player
+// gave it: the first file the card libraries would then miss says nothing of what is wrong. The two files every start
+// reads first stand for the game's data. Empty when the folder may be started on.
+std::string data_folder_failure(const char* given, const std::string& root)
+{
+    // An empty folder name starts on the current folder, as the runtime's start does.
+    const std::string folder = root.empty() ? "." : root;
+    const std::string shown = given == nullptr ? root : given[0] == '\0' ? "the current folder" : given;
+    struct stat info;
+    if (stat(folder.c_str(), &info) != 0) {
+        const int error = errno;
+        if (error != ENOENT && error != ENOTDIR) return shown + " cannot be opened: " + std::strerror(error) + ".";
+        if (given == nullptr) return "no data folder was given, and " + root + ", the one looked in without it, does not exist.";
+        return shown + " does not exist.";
+    }
+    if (!S_ISDIR(info.st_mode)) return shown + " is a file, not a folder.";
+    for (const char* file : {"DUELPALall.TR", "CARDS.DAT"})
+        if (valdrenne_resolve_existing_path((folder + "/" + file).c_str(), nullptr, 0)) return "";
+    return shown + " holds no game data.";
+}
+
 // "valdrenne --user-data-dir": prints the desktop's user-data folder for the program (SDL's preference path for
 // "valdrenne", made when missing) without its trailing slash, so that the launch script keeps the player's
 // files there. Status 1 when there is none.
@@ -114,21 +140,35 @@ int main(int argc, char** argv)
     const char* icon_path = SDL_getenv("VALDRENNE_WINDOW_ICON");
     SDL_SetHint(SDL_HINT_APP_ID, "valdrenne");
     valdrenne_input_apply_double_click_settings();
-    if (!SDL_InitSubSystem(SDL_INIT_VIDEO)) return startup_failure("SDL video", SDL_GetError());
+    // SDL tries each video back end in turn; the ones that are not there (Wayland's client without its runtime
+    // folder) say so on the error output before SDL moves on to the next, which a player reads as the game's fault.
+    bool video_started = false;
+    {
+        const LibraryOutputAside aside("the video system's start");
+        video_started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (!video_started) return startup_failure("SDL video", SDL_GetError());
 
     // The test seam: a script of input steps and a frame budget, named by the environment.
     char script_error[256] = "";
     if (!valdrenne_input_script_load_from_environment(script_error, sizeof script_error))
         return startup_failure("input script", script_error);
 
+    const std::string folder_failure = data_folder_failure(argc > 1 ? argv[1] : nullptr, root);
+    if (!folder_failure.empty()) return startup_failure("data folder", folder_failure.c_str());
     if (!valdrenne_runtime_init(root.c_str()))
         return startup_failure(valdrenne_runtime_failed_step(), library_failure(root).c_str());
 
     global_screen_width = VALDRENNE_SCREEN_WIDTH;
     global_screen_height = VALDRENNE_SCREEN_HEIGHT;
-    if (!SDL_CreateWindowAndRenderer("Tolva: Valdrenne", global_screen_width, global_screen_height,
-                                     SDL_WINDOW_RESIZABLE, &g_window, &g_renderer))
-        return startup_failure("window", SDL_GetError());
+    bool window_made = false;
+    {
+        // The renderer's graphics drivers are loaded here, and they too talk on the error output.
+        const LibraryOutputAside aside("the window's opening");
+        window_made = SDL_CreateWindowAndRenderer("Tolva: Valdrenne", global_screen_width, global_screen_height,
+                                                  SDL_WINDOW_RESIZABLE, &g_window, &g_renderer);
+    }
+    if (!window_made) return startup_failure("window", SDL_GetError());
     if (icon_path != nullptr && icon_path[0] != '\0') {
         if (SDL_Surface* icon = IMG_Load(icon_path)) {
             SDL_SetWindowIcon(g_window, icon);

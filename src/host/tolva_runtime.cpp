@@ -115,7 +115,8 @@ int32_t valdrenne_runtime_init(const char* root_argument)
     deck_set_host_pump_hooks(valdrenne_host_begin_deckbuilder, valdrenne_host_end_deckbuilder);
     deck_set_minimum_deck_size_hook(valdrenne_deck_minimum_size);
     deck_set_debug_card_picker(valdrenne_pick_debug_deck_card, valdrenne_deck_card_sort_key);
-    static const SharedStartupFontHooks font_hooks = {create_fonts, destroy_create_fonts_resources};
+    static const SharedStartupFontHooks font_hooks = {create_fonts, destroy_create_fonts_resources,
+                                                      deckdll_create_fonts_failure};
     shared_startup_set_font_hooks(&font_hooks);
 
     if (!g_deckbuilder_attached) {

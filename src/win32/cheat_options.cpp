@@ -34,7 +34,9 @@ int valdrenne_cheat_enabled(const char* name)
 
 void valdrenne_apply_file_details_switch()
 {
-    SDL_SetLogPriority(SDL_LOG_CATEGORY_APPLICATION, valdrenne_cheat_enabled(VALDRENNE_FILE_DETAILS_SWITCH)
-                                                         ? SDL_LOG_PRIORITY_INFO
-                                                         : SDL_LOG_PRIORITY_WARN);
+    // The switch is read from the settings file, whose reader logs what it finds wrong with it as details: those of
+    // this first read are held back too. A file too damaged to read has no switch on in it.
+    SDL_SetLogPriority(SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_PRIORITY_WARN);
+    if (valdrenne_cheat_enabled(VALDRENNE_FILE_DETAILS_SWITCH))
+        SDL_SetLogPriority(SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_PRIORITY_INFO);
 }

@@ -100,9 +100,9 @@ const char* valdrenne_write_failure_words(int error)
     case EPERM: return "writing there is not allowed";
     case EROFS: return "the disk is read-only";
     case EISDIR:
-    case ENOTDIR:
     case EEXIST:
     case ENOTEMPTY: return "a folder stands in the file's place";
+    case ENOTDIR: return "a file stands in its folder's place";
     case ENOENT: return "its folder does not exist";
     case EIO: return "the disk could not be written";
     default: return error != 0 ? std::strerror(error) : "the disk could not be written";

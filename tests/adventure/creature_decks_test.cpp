@@ -109,6 +109,11 @@ TEST_F(CreatureDecks, LinesThatCannotBeReadAreNamedWithTheFile)
         {"a card line cut after its id", base + ".293", 40, "its line 12 cannot be read and is"},
         {"a marker of no known word", base + ".vBL\x8b" "E\n" + cards(kCrawler, 2) + "#\n", 42,
          "its lines 12 and 14 cannot be read and are"},
+        // A line longer than the reader's buffer is still one line: the lines after it keep their numbers.
+        {"a card line with an over-long name", base + ".293\t2\t" + std::string(700, 'N') + "\n#\n", 42,
+         "its line 13 cannot be read and is"},
+        {"an over-long line of flipped bytes", base + std::string(1200, '\x8b') + "\n" + cards(kCrawler, 2) + "#\n", 42,
+         "its lines 12 and 14 cannot be read and are"},
     };
     for (size_t k = 0; k < sizeof cases / sizeof cases[0]; ++k) {
         const auto& c = cases[k];

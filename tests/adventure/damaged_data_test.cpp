@@ -170,6 +170,15 @@ const Case kLibraryFiles[] = {
 };
 INSTANTIATE_TEST_SUITE_P(LibraryFiles, DamagedData, ::testing::ValuesIn(kLibraryFiles));
 
+// The shared small-card pictures, read when a game starts: the game stops there naming the picture.
+const Case kSharedCardPictures[] = {
+    {"CardArt/Damage.pic", Damage::Deleted, 1,
+     "The duel's fonts and small-card pictures could not be made. CardArt/Damage.pic is missing from the data folder."},
+    {"CardArt/WillUntap.pic", Damage::Flipped, 1,
+     "The duel's fonts and small-card pictures could not be made. CardArt/WillUntap.pic is damaged."},
+};
+INSTANTIATE_TEST_SUITE_P(SharedCardPictures, DamagedData, ::testing::ValuesIn(kSharedCardPictures));
+
 // The card side file the shops price by: its fallback is the card table's own rarities, said once.
 const Case kSideFiles[] = {
     {"concise.csv", Damage::Empty, 0, "concise.csv is damaged: it gives 0 of the card table's 706 rows"},

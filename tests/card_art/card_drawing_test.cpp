@@ -669,14 +669,29 @@ TEST_F(SharedResources, CreatedWholeAndFreedWhole)
     delete_and_close_object(nullptr);
 }
 
-TEST_F(SharedResources, AMissingPictureFailsTheWholeCreation)
+// A picture that is gone or cannot be read fails the whole creation, which names it as the data folder holds it
+// (its folder in the letter case the folder is stored in, not as the path asks for it) and what is wrong with it.
+TEST_F(SharedResources, APictureThatCannotBeReadFailsTheWholeCreationAndIsNamed)
 {
-    Hidden away("CardArt/WillUntap.pic");
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(deckdll_create_fonts(), 0);
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("WillUntap.pic"), std::string::npos) << said;
-    for (const void* g : globals()) EXPECT_EQ(g, nullptr);
+    enum class Damage { Deleted, Emptied, Flipped };
+    for (const char* picture : {"Abilities.pic", "CantTarget.pic", "CardCounters.pic", "Damage.pic", "Dying.pic",
+                                "ManaStripes.pic", "ManaSymbols.pic", "Summon.pic", "Target.pic", "WillUntap.pic"}) {
+        for (const Damage damage : {Damage::Deleted, Damage::Emptied, Damage::Flipped}) {
+            const std::string relative = std::string("CardArt/") + picture;
+            SCOPED_TRACE(relative + (damage == Damage::Deleted ? " deleted" : damage == Damage::Emptied ? " emptied" : " flipped"));
+            const std::string bytes = folder_->read(relative);
+            Hidden away(relative);
+            if (damage == Damage::Emptied) folder_->write(relative, "");
+            if (damage == Damage::Flipped) folder_->write(relative, vtest::flip_middle_third(bytes));
+            EXPECT_EQ(deckdll_create_fonts(), 0);
+            EXPECT_EQ(std::string(deckdll_create_fonts_failure()),
+                      relative + (damage == Damage::Deleted ? " is missing from the data folder" : " is damaged"));
+            for (const void* g : globals()) EXPECT_EQ(g, nullptr);
+            if (damage != Damage::Deleted) std::remove(path(relative).c_str());
+        }
+    }
+    ASSERT_EQ(deckdll_create_fonts(), 1);
+    EXPECT_STREQ(deckdll_create_fonts_failure(), "") << "a whole creation stops on no file";
 }
 
 TEST_F(SharedResources, FontsWithoutAFontsSectionTakeTheDefaults)

@@ -209,7 +209,8 @@ TEST_F(SharedStartup, MakesAndFreesTheFontsThroughTheInstalledHooks)
     struct Uninstall {
         ~Uninstall() { shared_startup_set_font_hooks(nullptr); }
     } uninstall;
-    const SharedStartupFontHooks hooks = {[] { return ++g_fonts_made, g_fonts_answer; }, [] { ++g_fonts_freed; }};
+    const SharedStartupFontHooks hooks = {[] { return ++g_fonts_made, g_fonts_answer; }, [] { ++g_fonts_freed; },
+                                          nullptr};
     shared_startup_set_font_hooks(&hooks);
     ASSERT_EQ(setup_shared_startup(), 1) << shared_startup_error_text();
     EXPECT_EQ(g_fonts_made, 1);
@@ -220,6 +221,15 @@ TEST_F(SharedStartup, MakesAndFreesTheFontsThroughTheInstalledHooks)
     EXPECT_EQ(setup_shared_startup(), 0);
     ASSERT_GT(load_text("UIStrings.txt", "PROMPT_STARTUPERROR"), 6);
     EXPECT_EQ(std::string(shared_startup_error_text()), std::string(g_text_lines[6]) + "\n");
+    ShutdownSharedStartup();
+    // The file the making stopped on follows the step's line, as the player reads it.
+    const SharedStartupFontHooks naming = {[] { return 0; }, [] {},
+                                           [] { return "CardArt/Damage.pic is missing from the data folder"; }};
+    shared_startup_set_font_hooks(&naming);
+    EXPECT_EQ(setup_shared_startup(), 0);
+    ASSERT_GT(load_text("UIStrings.txt", "PROMPT_STARTUPERROR"), 6);
+    EXPECT_EQ(std::string(shared_startup_error_text()),
+              std::string(g_text_lines[6]) + "\nCardArt/Damage.pic is missing from the data folder.\n");
     ShutdownSharedStartup();
 
     shared_startup_set_font_hooks(nullptr);

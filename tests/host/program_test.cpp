@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -142,6 +143,11 @@ TEST_F(ProgramTest, AFailingStartUpStepEndsWithStatusOneAndOneLineNamingIt)
         std::string line;
     } cases[] = {
         {"no video driver", "quit\n", {{"SDL_VIDEODRIVER", "no-such-driver"}}, "valdrenne: start-up failed: SDL video: "},
+        // Wayland's client library complains of the missing runtime folder before SDL gives the back end up: the
+        // complaint is the library's, not a line of the program's.
+        {"Wayland without its runtime folder", "quit\n",
+         {{"SDL_VIDEODRIVER", "wayland"}, {"XDG_RUNTIME_DIR", ""}, {"WAYLAND_DISPLAY", ""}, {"DISPLAY", ""}},
+         "valdrenne: start-up failed: SDL video: "},
         {"a script line that is not a step", "wait 1\njump 3\n", {},
          "valdrenne: start-up failed: input script: input script line 2: unknown step"},
         {"a key name SDL does not know", "key Hyperspace\n", {},
@@ -159,6 +165,34 @@ TEST_F(ProgramTest, AFailingStartUpStepEndsWithStatusOneAndOneLineNamingIt)
     ProgramRun run = run_program({data_folder()}, budget, scratch_.path());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "valdrenne: start-up failed: input script: VALDRENNE_FRAME_BUDGET is not a positive number: many\n");
+}
+
+// A data folder the game cannot start on is named as the player gave it, with what is wrong with it, rather than
+// by the first file the start would have missed there.
+TEST_F(ProgramTest, ADataFolderThatIsMissingOrHoldsNoGameDataIsSaidAsSuch)
+{
+    scratch_.write("a-file", "not a folder");
+    scratch_.write("other/notes.txt", "a folder of other things");
+    std::filesystem::create_directory(scratch_.file("empty"));
+    const std::string missing = scratch_.file("no-such-folder");
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string line;
+    } cases[] = {
+        {"a folder that does not exist", {missing}, "data folder: " + missing + " does not exist."},
+        {"a file", {scratch_.file("a-file")}, "data folder: " + scratch_.file("a-file") + " is a file, not a folder."},
+        {"an empty folder", {scratch_.file("empty")}, "data folder: " + scratch_.file("empty") + " holds no game data."},
+        {"a folder of other files, named relatively", {"other"}, "data folder: other holds no game data."},
+        {"no folder given", {},
+         "data folder: no data folder was given, and C:/Tolva/Program, the one looked in without it, does not exist."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramRun run = run_program(c.args, {{"VALDRENNE_USER_DATA_DIR", scratch_.file("user")}}, scratch_.path());
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "valdrenne: start-up failed: " + c.line + "\n");
+    }
 }
 
 TEST_F(ProgramTest, AHungRunEndsWhenTheFrameBudgetIsUsedUp)

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <string>
 
 #include "support/test_support.h"
@@ -57,6 +58,35 @@ TEST(FileReplace, AWriteThatCannotBeMadeLeavesTheOldFile)
     valdrenne_replacement_discard(&replacement);
     EXPECT_FALSE(dir.exists("fresh.ini"));
     EXPECT_FALSE(dir.exists("fresh.ini.tmp"));
+}
+
+// A write that fails says why in the player's words, for what really stands in its way.
+TEST(FileReplace, AFailedWriteSaysWhatStandsInItsWay)
+{
+    const struct {
+        const char* name;
+        const char* folder;  // made as a folder before the write, or nullptr
+        const char* file;    // written as a file before the write, or nullptr
+        const char* target;
+        const char* words;
+    } cases[] = {
+        {"a folder where the file goes", "keep.ini", nullptr, "keep.ini", "a folder stands in the file's place"},
+        {"a folder where its temporary goes", "keep.ini.tmp", nullptr, "keep.ini", "a folder stands in the file's place"},
+        {"a file where its folder goes", nullptr, "Decks", "Decks/deck.dck", "a file stands in its folder's place"},
+        {"no folder at all", nullptr, nullptr, "Decks/deck.dck", "its folder does not exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        vtest::TempDir dir;
+        vtest::ScopedEnv env("VALDRENNE_USER_DATA_DIR", nullptr);
+        if (c.folder != nullptr) {
+            ASSERT_EQ(mkdir(dir.file(c.folder).c_str(), 0700), 0);
+        }
+        if (c.file != nullptr) dir.write(c.file, "a file");
+        errno = 0;
+        ASSERT_EQ(valdrenne_replace_file(dir.file(c.target).c_str(), "new", 3), 0);
+        EXPECT_STREQ(valdrenne_write_failure_words(errno), c.words);
+    }
 }
 
 }  // namespace
