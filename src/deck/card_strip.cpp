@@ -184,9 +184,7 @@ void sell_from_library(HWND strip)
     const int wanted = global_dlg_result < available ? global_dlg_result : available;
     int sold = 0;
     for (; sold < wanted; ++sold) {
-        int row = -1;
-        for (int i = 0; i < global_deck_num_entries && row < 0; ++i)
-            if (global_deck[i].card_id == card_id && global_deck[i].place == POOL_PLACE_LIBRARY) row = i;
+        const int row = deck_library_row_to_sell(card_id);
         if (row < 0) break;
         std::memmove(&global_deck[row], &global_deck[row + 1],
                      sizeof(PoolRow) * static_cast<size_t>(global_deck_num_entries - row - 1));
