@@ -577,22 +577,42 @@ TEST_F(DeckWindows, TheExcessListNeverPassesItsEndMark)
     EXPECT_EQ(global_excessive_cards[DECK_EXCESS_ENTRIES - 1].card_id, -1);
 }
 
-TEST_F(DeckWindows, TheMinimumSizeQuestionNamesTheDeckAndTheMinimum)
+// Leaving a visit from the adventure: where the deck is edited, a short deck is asked about (naming the deck and the
+// minimum) and an empty one is refused; where it is only shown, nothing can be mended, and the visit closes at once
+// whatever the deck holds, with no question that would hold the player there.
+TEST_F(DeckWindows, LeavingAsksAboutAShortDeckOnlyWhereTheDeckIsEdited)
 {
     global_db_flags_1 = DECK_RUN_HOST;
     add_rows(kFen, 39, POOL_PLACE_DECK, 1);
-    insert_cards_into_deck(kFen, 39, &global_edited_deck);
     deck_set_minimum_deck_size_hook([] { return 40; });
-    EXPECT_TRUE(deck_close_checks(main_)) << "the presenter answers Yes";
-    ASSERT_EQ(g_messages.size(), 1u);
-    EXPECT_NE(g_messages[0].find("only 39 cards! The minimum is 40."), std::string::npos) << g_messages[0];
+    const struct {
+        int mode;
+        int cards;
+        bool closes;          // with the presenter answering Yes
+        const char* message;  // the one message shown, nullptr for none
+    } cases[] = {
+        {DECK_MODE_EDIT, 39, true, "only 39 cards! The minimum is 40."},
+        {DECK_MODE_EDIT | DECK_MODE_SELL, 39, true, "only 39 cards! The minimum is 40."},
+        {DECK_MODE_EDIT, 0, false, "Your deck is empty!"},
+        {0, 39, true, nullptr},
+        {0, 0, true, nullptr},
+        {0, 40, true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode) + ", " + std::to_string(c.cards) + " cards");
+        global_db_flags_2 = c.mode;
+        std::memset(&global_edited_deck, 0, sizeof global_edited_deck);
+        if (c.cards > 0) insert_cards_into_deck(kFen, c.cards, &global_edited_deck);
+        g_messages.clear();
+        EXPECT_EQ(deck_close_checks(main_) != 0, c.closes);
+        if (c.message == nullptr) {
+            EXPECT_TRUE(g_messages.empty()) << g_messages.front();
+        } else {
+            ASSERT_EQ(g_messages.size(), 1u);
+            EXPECT_NE(g_messages[0].find(c.message), std::string::npos) << g_messages[0];
+        }
+    }
     deck_set_minimum_deck_size_hook(nullptr);
-
-    g_messages.clear();
-    std::memset(&global_edited_deck, 0, sizeof global_edited_deck);
-    EXPECT_FALSE(deck_close_checks(main_)) << "an empty deck with cards in the pool stays open";
-    ASSERT_EQ(g_messages.size(), 1u);
-    EXPECT_NE(g_messages[0].find("Your deck is empty!"), std::string::npos);
 }
 
 TEST_F(DeckWindows, ADeckIsSavedFromFortyCardsAndNeedsAName)
