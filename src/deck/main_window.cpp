@@ -276,6 +276,8 @@ void switch_deck(int k)
     if (!(global_db_flags_2 & DECK_MODE_EDIT)) return;
     switch_edited_deck(k);
     set_deck_button_captions();
+    // The button the player clicked took the focus; the keys that pick a card by its letter belong to the strip.
+    if (global_horzlist_hwnd != nullptr) ValdrenneSetFocus(global_horzlist_hwnd);
 }
 
 LRESULT command(HWND main, int id, WPARAM wparam, LPARAM lparam)
