@@ -36,6 +36,12 @@ void terminate_player_name()
     g_player_name[sizeof g_player_name - 1] = '\0';
 }
 
+// The deck number comes after the card pool: both are in place when it has moved.
+void settle_loaded_deck()
+{
+    if (global_saveload_loading) SettleLoadedCurrentDeck();
+}
+
 #define BIND(name, variable, check) \
     {SAVE_VAR_##name, &(variable), static_cast<int32_t>(sizeof(variable)), check, nullptr, nullptr}
 
@@ -114,7 +120,8 @@ void BindAdventureSaveVariables()
         BIND(TRAVEL_DAY_COUNTER, g_quest_restock_timer, nullptr),
         BIND(PLAYER_IS_MALE, g_player_is_male, nullptr),
         BIND(STARTING_COLOR, g_starting_color, nullptr),
-        BIND(CURRENT_DECK_NUMBER, g_current_deck_number, nullptr),
+        {SAVE_VAR_CURRENT_DECK_NUMBER, &g_current_deck_number, static_cast<int32_t>(sizeof g_current_deck_number), nullptr,
+         nullptr, settle_loaded_deck},
         BIND(JOURNAL, g_journal_entries, nullptr),
         BIND(JOURNAL_COUNT, g_journal_entry_count, (save_check_ints<1, 0, JOURNAL_CAPACITY>)),
         {SAVE_VAR_ENTERED_PLAYER_NAME, g_name_entry_buffer, NAME_ENTRY_BUFFER_BYTES, nullptr, nullptr, copy_entered_name},

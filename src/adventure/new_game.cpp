@@ -386,6 +386,8 @@ int InitializeNewGameState()
     for (LairMonsterSlot& slot : g_lair_or_monster_slots) slot.creature_type = -1;
     for (int i = 0; i < 150; ++i)
         if (deck[i] != -1) deck[i] |= 0x10000;
+    // The starter cards are the first deck's, and that deck plays.
+    g_current_deck_number = 0;
     g_duel_victory_log[0] = 0;
     for (int& weight : g_ai_combat_value_weights) weight = 8;
     g_selected_wizard_color = -1;

@@ -653,7 +653,11 @@ int RunTownHolderDuel(int town)
         play_location_tune("x:sound\\winduel.wav", 21);
         t.holder_colour = 0;
         ShowFullScreenPicture("celeb.pic", 0);
-        if (opponent_ante >= 0) AddCardToDeckSorted(opponent_ante);
+        // The holder's ante joins the deck that plays: the player sees which card it is, where it stood before the duel.
+        if (opponent_ante >= 0) {
+            DrawAdventureCard(opponent_ante, kHolderAnteX, kHolderAnteY, 1, visit_text(1));
+            AddCardToDeckSorted(opponent_ante);
+        }
         char name[128];
         std::snprintf(name, sizeof name, "%s", BuildTownDisplayName(town));
         checked_sprintf(g_ui_message_buffer, sizeof g_ui_message_buffer, visit_text(8), name);

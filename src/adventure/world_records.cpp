@@ -157,6 +157,20 @@ void RecountDeckCardTotals()
     g_deck_active_card_count = active;
 }
 
+void SettleLoadedCurrentDeck()
+{
+    int agreeing[3] = {};
+    for (int32_t entry : deck) {
+        if (entry == -1) continue;
+        const int in_active = (entry & CARD_POOL_OUTSIDE_DECK) == 0 ? 1 : 0;
+        for (int k = 0; k < 3; ++k) agreeing[k] += ((entry >> (16 + k)) & 1) == in_active ? 1 : 0;
+    }
+    int chosen = g_current_deck_number >= 0 && g_current_deck_number < 3 ? g_current_deck_number : -1;
+    for (int k = 0; k < 3; ++k)
+        if (chosen < 0 || agreeing[k] > agreeing[chosen]) chosen = k;
+    g_current_deck_number = chosen;
+}
+
 int SeedRandomFromTickCount()
 {
     (void)ValdrenneGetTickCount();

@@ -163,7 +163,10 @@ extern int32_t g_defeated_wizards_bitmap;
 // The encounter's handicap level (0 to -3, or a world-magic guardian's price / 500 - 1); the duel does not read it,
 // the saved games keep it.
 extern int g_encounter_opening_hand_size_modifier;
-// The number of the player's current deck (the saved games keep it).
+// Which of the pool's three decks (0-2) is the one that plays: the world counts it, the duel draws from it and the
+// deck builder opens on it (the host exports this variable to the deck builder as "_currentDeck"). A new game sets
+// it to 0, a load to the saved game's, and the deck builder to the deck it leaves on. The members of this deck are
+// the pool entries without 0x4000; the deck builder keeps this deck's bit (16 + number) agreeing with that mark.
 extern int32_t g_current_deck_number;
 // g_random_seed_initialized (1 once SeedRandomFromTickCount ran) is the duel engine's (duel/duel_entry.h).
 // Entries of deck that are not -1, and those of them without 0x4000.
@@ -197,6 +200,10 @@ void AddJournalEntry(int kind, int data);
 
 // Counts the pool (g_deck_total_card_count, g_deck_active_card_count).
 void RecountDeckCardTotals();
+// After a load: the saved deck number, unless another deck's bits agree better with the entries' 0x4000 marks, which
+// are what the world and the duel read (a game saved before the number was kept holds 0 whatever deck played); a
+// number outside 0-2 gives way to the best. Ties keep the saved number.
+void SettleLoadedCurrentDeck();
 // Marks the tick count read; the generator is not reseeded (the seed comes from the start-up). Answers 0.
 int SeedRandomFromTickCount();
 // The singular name of a creature type ("" outside the table).

@@ -158,10 +158,24 @@ int deck_settle_chosen_row(int card_id, int to)
     return 1;
 }
 
+int deck_library_row_to_sell(int card_id)
+{
+    // A copy another deck holds is that deck's card: selling it while a spare lies unused would take a card out of
+    // a deck the player built.
+    int held = -1;
+    for (int i = 0; i < global_deck_num_entries; ++i) {
+        const PoolRow& row = global_deck[i];
+        if (row.card_id != card_id || row.place != POOL_PLACE_LIBRARY) continue;
+        if (row.deck_bits == 0) return i;
+        if (held < 0) held = i;
+    }
+    return held;
+}
+
 int deck_sell_row(int card_id, int from)
 {
     const int priced = first_row(card_id, -1);
-    const int i = first_row(card_id, from);
+    const int i = from == POOL_PLACE_LIBRARY ? deck_library_row_to_sell(card_id) : first_row(card_id, from);
     if (priced < 0 || i < 0 || deckdll_host.SellPrice == nullptr || deckdll_host.Gold == nullptr) return -1;
     const int price = deckdll_host.SellPrice(global_deck[priced].internal_card_id);
     if (price <= 0) return -1;

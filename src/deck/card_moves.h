@@ -79,9 +79,12 @@ int deck_mark_rows_chosen(int card_id, int from, int n);
 // Gives the first chosen row of the card the place `to` (the current deck's bit set for the deck, cleared for the
 // library); 0 when no row was chosen.
 int deck_settle_chosen_row(int card_id, int to);
-// Sells the first chosen (or, from the library, the first library) row of the card: the row leaves the pool and the
-// host's gold grows by the town's price. Answers the price paid, or -1 when no row was there to sell or the town
-// pays nothing for the card.
+// The library row of the card a sale takes: the first copy that is in none of the three decks, and only when no such
+// spare is left the first copy that another deck holds; -1 when the library holds no copy.
+int deck_library_row_to_sell(int card_id);
+// Sells a row of the card: from the library the row deck_library_row_to_sell names, from another place its first
+// row there. The row leaves the pool and the host's gold grows by the town's price. Answers the price paid, or -1
+// when no row was there to sell or the town pays nothing for the card.
 int deck_sell_row(int card_id, int from);
 // The words of the sale of a card the town pays `price` for: the "SELLCARD" line with the price, or, for a card the
 // town pays nothing for, the "NOSALE" line; answers 1 when the card can be sold. A card worth nothing is not sold:

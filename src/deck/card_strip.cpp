@@ -104,9 +104,12 @@ void paint_strip(HWND strip)
     PAINTSTRUCT ps{};
     HDC dc = ValdrenneBeginPaint(strip, &ps);
     ApplyCardArtPaletteToDc(dc);
-    RECT client{};
-    ValdrenneGetClientRect(strip, &client);
-    DrawBitmapToRect(dc, &client, deckdll_pictures[25]);
+    // The wood goes under the scroll bar's place too: where the strip needs no bar, that place shows, and no one
+    // else paints it.
+    RECT whole{};
+    ValdrenneGetWindowRect(strip, &whole);
+    OffsetRect(&whole, -whole.left, -whole.top);
+    DrawBitmapToRect(dc, &whole, deckdll_pictures[25]);
     const std::vector<int32_t>* items = items_of(strip);
     const int count = items != nullptr ? static_cast<int>(items->size()) : 0;
     const int left = word(strip, HORZLIST_LEFTPIC_INDEX);
@@ -184,9 +187,7 @@ void sell_from_library(HWND strip)
     const int wanted = global_dlg_result < available ? global_dlg_result : available;
     int sold = 0;
     for (; sold < wanted; ++sold) {
-        int row = -1;
-        for (int i = 0; i < global_deck_num_entries && row < 0; ++i)
-            if (global_deck[i].card_id == card_id && global_deck[i].place == POOL_PLACE_LIBRARY) row = i;
+        const int row = deck_library_row_to_sell(card_id);
         if (row < 0) break;
         std::memmove(&global_deck[row], &global_deck[row + 1],
                      sizeof(PoolRow) * static_cast<size_t>(global_deck_num_entries - row - 1));
@@ -394,6 +395,8 @@ LRESULT wndproc_HorzListClass(HWND strip, UINT message, WPARAM wparam, LPARAM lp
     }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
+        // A press gives the strip the keys (a letter picks a card, Home and End scroll), also where cards do not move.
+        ValdrenneSetFocus(strip);
         if (!(global_db_flags_2 & DECK_MODE_EDIT)) {
             if (card_under(strip, POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)})) deck_refuse_view_only_move();
             return 0;
@@ -402,7 +405,6 @@ LRESULT wndproc_HorzListClass(HWND strip, UINT message, WPARAM wparam, LPARAM lp
         global_horzlist_mouse_pt_main = global_horzlist_mouse_pt;
         ValdrenneScreenToClient(strip, &global_horzlist_mouse_pt);
         ValdrenneScreenToClient(deckdll_global_main_hwnd, &global_horzlist_mouse_pt_main);
-        ValdrenneSetFocus(strip);
         if (count_of(strip) == 0) return 0;
         g_last_move = POINT{-1000, -1000};
         SendMessageA(strip, WM_MOUSEMOVE, wparam & ~static_cast<WPARAM>(MK_LBUTTON),

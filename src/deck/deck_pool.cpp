@@ -17,6 +17,10 @@ void deckdll_read_pool()
     deckdll_pool_kept_count = 0;
     global_edited_deck.total = 0;
     global_edited_deck.entry_count = 0;
+    // Where the host names the deck that plays, the visit opens on it, and that deck's members are the entries the
+    // world counts and the duel draws: those without the 0x4000 mark. The mark decides for it, and its bit is made to
+    // agree (a card the host put into that deck carries no deck bit); the other decks are their bits.
+    const bool marks_name_the_deck = deckdll_uses_host_pool() && deckdll_host.currentDeck != nullptr;
     if (deckdll_host.deck != nullptr && deckdll_host.CardIDFromType != nullptr) {
         for (int m = 0; m < DECK_POOL_HOST_ENTRIES; ++m) {
             const int32_t entry = deckdll_host.deck[m];
@@ -28,7 +32,10 @@ void deckdll_read_pool()
             }
             PoolRow& row = global_deck[global_deck_num_entries++];
             row = PoolRow{card_id, entry & 0xFFF, POOL_PLACE_LIBRARY, (entry >> 16) & 7};
-            // Membership of the edited deck comes from the deck bits alone, not from the 0x4000 mark.
+            if (marks_name_the_deck) {
+                if (entry & kOutsideDeck) row.deck_bits &= ~current_deck_bit();
+                else row.deck_bits |= current_deck_bit();
+            }
             if ((row.deck_bits & current_deck_bit()) != 0 && insert_cards_into_deck(card_id, 1, &global_edited_deck))
                 row.place = POOL_PLACE_DECK;
         }

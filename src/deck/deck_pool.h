@@ -16,7 +16,9 @@ extern uint8_t deckdll_pool_was_read;
 
 // Reads the host's pool (flags & 0x49; the visit's main window calls it when it is made): every entry up to the
 // first -1 becomes a row {card id, internal card id, library, deck bits}; a row in the current deck goes into
-// the edited deck instead. The edited deck starts empty and the packs are rebuilt.
+// the edited deck instead. In a visit whose current deck came from the host (flags & 0x41), that deck is the one the
+// host plays, whose members are the entries without 0x4000: its bit is set or cleared to follow the mark. Other
+// visits read the deck bits alone. The edited deck starts empty and the packs are rebuilt.
 void deckdll_read_pool();
 
 // Writes the rows back into the host's pool (flags & 0x41): deck bits << 16 | 0x4000 for a row outside the

@@ -94,7 +94,8 @@ int deck_copy_allowance(int total, int world_magic_owned);
 int deck_collect_excess_cards();
 // Moves the listed excess copies out of the deck: for each, that many pool rows in the deck go to the library.
 void deck_remove_excess_cards();
-// The close checks of the main window; 1 when the window may close.
+// The close checks of the main window; 1 when the window may close. A host-launched visit that only shows the deck
+// (mode without 0x01) closes at once, without them.
 int deck_close_checks(HWND main_window);
 // Saving (command 13): 6 when saved, 2 when refused.
 int deck_save_command(HWND main_window);

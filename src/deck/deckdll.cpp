@@ -612,11 +612,14 @@ int process_cue_cards(const MSG* message)
                          reinterpret_cast<LPARAM>(text_lines[line - 1]));
         return 1;
     }
-    if (kind >= WM_LBUTTONDOWN && kind <= 521) {
-        ValdrenneKillTimer(deckdll_global_main_hwnd, 0);
-        if (global_cuecard_hwnd != nullptr) ValdrenneShowWindow(global_cuecard_hwnd, SW_HIDE);
-    }
+    if (kind >= WM_LBUTTONDOWN && kind <= 521) deckdll_hide_cue_card();
     return 0;
+}
+
+void deckdll_hide_cue_card()
+{
+    if (deckdll_global_main_hwnd != nullptr) ValdrenneKillTimer(deckdll_global_main_hwnd, 0);
+    if (global_cuecard_hwnd != nullptr) ValdrenneShowWindow(global_cuecard_hwnd, SW_HIDE);
 }
 
 void delete_resources()

@@ -174,6 +174,9 @@ int deckbuilder_main(HWND parent, int flags, int mode);
 
 // Called for every message of the visit's loop: the cue-card timer and hiding. 1 when consumed.
 int process_cue_cards(const MSG* message);
+// What a mouse button does to the cue card: its timer stops and the card is hidden. The overlay calls it for a
+// press it holds back until it knows whether a card is dragged, which the loop does not see as a button message.
+void deckdll_hide_cue_card();
 // The visit's end: options to the registry, the pool back to the host (flags 0x41), pictures, brushes, the
 // small-card fonts of a visit of its own, the palette if the visit made it, the memory device context; back to
 // the folder the visit started in.

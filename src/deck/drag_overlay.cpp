@@ -26,6 +26,7 @@
 #include "deck/deck_model.h"
 #include "deck/deck_windows.h"
 #include "deck/deckdll.h"
+#include "win32/winmenu_compat.h"
 #include "win32/winuser_compat.h"
 #include "win32/winuser_focus.h"
 #include "win32/winuser_geometry.h"
@@ -55,6 +56,7 @@ struct Deferred {
     WPARAM wparam = 0;
     LPARAM lparam = 0;
     bool replay = false;
+    bool focus = false;  // the window takes the focus (a press the overlay holds back still gives it, as in Win32)
     ImVec2 from{};
     ImVec2 to{};
 };
@@ -98,6 +100,10 @@ void defer_send(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 void run(const Deferred& entry)
 {
     if (!IsWindow(entry.window)) return;
+    if (entry.focus) {
+        ValdrenneSetFocus(entry.window);
+        return;
+    }
     if (!entry.replay) {
         SendMessageA(entry.window, entry.message, entry.wparam, entry.lparam);
         return;
@@ -389,7 +395,10 @@ void mouse_to_messages()
     // A held card press is a card in the player's hand: the windows under the mouse do not see it pass, as they
     // would not under the window's own drag that the release replays. Passing over a card would show that card in
     // the big card, and over the card strip would select the strip's card, in place of the card being carried.
-    if (g_press_target == nullptr && !release_handled)
+    // While a menu is open the mouse is the menu's, as under Win32's menu loop: the cards the pointer passes on its way
+    // to an item must not take the big card from the card the menu belongs to (the card being sold).
+    const bool menu_open = valdrenne_win32_active_popup(nullptr, nullptr, nullptr) != nullptr;
+    if (g_press_target == nullptr && !release_handled && !menu_open)
         PostMessageA(target, WM_MOUSEMOVE, buttons, client_point(target, mx, my));
 
     if (io.MouseClicked[0]) {
@@ -406,6 +415,17 @@ void mouse_to_messages()
             g_press_target = target;
             g_press_position = ImVec2(mx, my);
             g_drag_started = false;
+            // A press hides the cue card; this one reaches no window until the release, and the card carried must
+            // not travel under a hint about the place it left.
+            deckdll_hide_cue_card();
+            // The strip's own press takes the focus; held back, a click that turns out not to be a drag must still
+            // give it the keys.
+            if (class_is(target, DECK_STRIP_CLASS)) {
+                Deferred focus;
+                focus.window = target;
+                focus.focus = true;
+                defer(focus);
+            }
         } else {
             g_press_target = nullptr;
             g_drag_started = false;

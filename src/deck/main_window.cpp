@@ -31,6 +31,7 @@
 #include "win32/winuser_compat.h"
 #include "win32/winuser_focus.h"
 #include "win32/winuser_geometry.h"
+#include "win32/winuser_pump.h"
 #include "win32/winuser_runtime.h"
 #include "win32/winuser_timers.h"
 
@@ -60,6 +61,13 @@ char* line_of(const char* section, int line, char* out, size_t size)
 void message(HWND owner, const char* text, const char* caption, UINT flags)
 {
     ValdrenneMessageBoxA(owner, text, caption, flags);
+}
+
+// A message box holds the screen as it was last drawn. Leaving is often chosen from a menu, which closed in the
+// frame drawn last: one frame more first, so that the question does not stand over a menu no longer there.
+void draw_screen_before_box()
+{
+    valdrenne_win32_pump(0);
 }
 
 HWND make_child(HWND main, const char* cls, DWORD style, int id, const char* text = "")
@@ -268,6 +276,8 @@ void switch_deck(int k)
     if (!(global_db_flags_2 & DECK_MODE_EDIT)) return;
     switch_edited_deck(k);
     set_deck_button_captions();
+    // The button the player clicked took the focus; the keys that pick a card by its letter belong to the strip.
+    if (global_horzlist_hwnd != nullptr) ValdrenneSetFocus(global_horzlist_hwnd);
 }
 
 LRESULT command(HWND main, int id, WPARAM wparam, LPARAM lparam)
@@ -464,14 +474,19 @@ int deck_save_command(HWND main)
 
 int deck_close_checks(HWND main)
 {
+    // Where the deck is only shown nothing can be changed, so there is nothing to mend before leaving: a question
+    // about the deck's size or copies would only hold the player in a screen with no way to answer it.
+    if (deckdll_host_launched() && !(global_db_flags_2 & DECK_MODE_EDIT)) return 1;
     if (deckdll_host_launched()) {
         const int minimum = deckdll_minimum_deck_size();
         if (global_edited_deck.total == 0 && global_deck_num_entries > 0) {
+            draw_screen_before_box();
             message(main, "Your deck is empty!\n\nAdd at least one card from your library before exiting.",
                     "Deck Builder", MB_ICONWARNING | MB_OK);
             return 0;
         }
         if (global_edited_deck.total < minimum) {
+            draw_screen_before_box();
             char text[256];
             std::snprintf(text, sizeof text,
                           "Your deck has only %d cards! The minimum is %d.\n\nRandom cards will be added for "

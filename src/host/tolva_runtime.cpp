@@ -33,7 +33,6 @@
 #include "win32/winbase_compat.h"
 
 char szDeckName[260];
-int32_t _currentDeck = 0;
 uint8_t g_card_libraries_initialized = 0;
 uint8_t g_deckbuilder_attached = 0;
 
@@ -99,7 +98,9 @@ int32_t valdrenne_runtime_init(const char* root_argument)
         {"Gold", static_cast<void*>(&Gold)},
         {"Scards", static_cast<void*>(Scards)},
         {"szDeckName", static_cast<void*>(szDeckName)},
-        {"_currentDeck", static_cast<void*>(&_currentDeck)},
+        // One keeper of the deck that plays: the deck builder reads and writes the game's own number, which the saves
+        // keep and a load sets, rather than a copy of its own.
+        {"_currentDeck", static_cast<void*>(&g_current_deck_number)},
     };
     int registered = 1;
     for (const NamedExport& e : exports)

@@ -7,10 +7,9 @@
 
 #include "win32/win32_compat.h"
 
-// The deck builder's deck name (handed back by its save command) and the pool's deck being edited (0 to 2),
-// exported to the deck builder by address.
+// The deck builder's deck name (handed back by its save command), exported to the deck builder by address. The
+// export "_currentDeck" is the adventure's g_current_deck_number (adventure/world_records.h).
 extern char szDeckName[260];
-extern int32_t _currentDeck;
 
 // The card-art and card-drawing libraries are up; the deck builder's start-up has run. Each runs once per
 // process, however often the runtime start-up runs.

@@ -142,4 +142,38 @@ TEST_F(CardsWon, TheCardUnderThePointerComesForwardWhole)
     EXPECT_TRUE(name_whole) << "\"" << covered.text << "\" came forward whole";
 }
 
+// Freeing a town held by a wizard's creature wins the holder's ante into the deck that plays: the victory's screen
+// shows that card, with the words it had before the duel, over the celebration.
+TEST_F(CardsWon, AFreedTownsCardStandsOnTheVictorysScreen)
+{
+    int town = -1;
+    for (int i = 0; i < WORLD_TOWN_SLOTS && town < 0; ++i)
+        if (g_town_slots[i].kind == 2 || g_town_slots[i].kind == 3) town = i;
+    ASSERT_GE(town, 0);
+    g_town_slots[town].holder_colour = 3;
+    g_set_duel_result = 1;
+    catalogue::Look freed;
+    valdrenne_text_record_start();
+    script().wait(300);
+    script().keys({kDown});  // the fight is the second answer
+    script().key(kEnter);
+    script().wait(50);
+    script().call([&freed] { freed = catalogue::look_at_screen_dc(global_main_hdc); });
+    script().key(kEnter);
+    VisitTownSlot(town);
+    valdrenne_text_record_stop();
+    const int won = global_ante_cards[1][0];
+    ASSERT_GE(won, 0) << "the holder put a card in the ante";
+    ASSERT_TRUE(freed.taken);
+    catalogue::keep("cards_won", "freed_town", freed);
+    EXPECT_EQ(g_town_slots[town].holder_colour, 0) << "the town is free";
+    const std::string name = global_raw_cards_storage[global_cards_data[won].card_id].name;
+    bool caption = false, shown = false;
+    for (const TextSeen& t : freed.texts) {
+        caption = caption || t.text == AdvTextLine(g_adv_visit, 1);
+        shown = shown || (t.text == name && t.seen == t.reference);
+    }
+    EXPECT_TRUE(caption && shown) << name << ", the card won, stands on the victory's screen";
+}
+
 }  // namespace

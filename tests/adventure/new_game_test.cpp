@@ -107,7 +107,9 @@ TEST_F(NewGame, DifficultyZeroDealsThirteenLandsTwelveSpellsTenCreaturesAndARare
     valdrenne_srand(3);
     g_valdrenne_difficulty = 0;
     g_selected_wizard_color = 3;
+    g_current_deck_number = 2;  // the game played before, on its third deck
     ASSERT_EQ(InitializeNewGameState(), 1);
+    EXPECT_EQ(g_current_deck_number, 0) << "the starter cards are the first deck's, and it plays";
     int lands = 0, spells = 0, creatures = 0;
     for (int32_t e : deck) {
         if (e == -1) continue;

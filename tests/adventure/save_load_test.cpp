@@ -766,6 +766,49 @@ TEST_F(SaveLoad, ALoadRecountsTheCardSlotsAndMakesAMissingPortraitPage)
     EXPECT_FALSE(stamp(user_file("tolva8.fce")).exists);
 }
 
+// The deck that plays is the saved game's after a load, whatever deck the running program had on. A game saved before
+// the number was kept holds 0 whatever deck played; its pool's marks (the entries outside the deck that plays) show
+// which deck it was, and that deck plays. A number the marks agree with as well as with any other stands.
+TEST_F(SaveLoad, ALoadSetsTheDeckThatPlaysFromTheSaveOrWhereTheSaveIsOlderFromItsMarks)
+{
+    // Twelve cards, each in some of the three decks: the decks differ from each other.
+    const int decks_of[12] = {0b001, 0b011, 0b111, 0b110, 0b100, 0b101, 0b010, 0b001, 0b011, 0b000, 0b100, 0b111};
+    const auto pool_playing = [&](int playing) {
+        for (int32_t& e : deck) e = -1;
+        for (int i = 0; i < 12; ++i)
+            deck[i] = (10 + i) | decks_of[i] << 16 | (((decks_of[i] >> playing) & 1) ? 0 : CARD_POOL_OUTSIDE_DECK);
+    };
+    const struct {
+        int marks_of;  // the deck the entries' marks follow
+        int saved;     // the number the save holds
+        int loaded;
+    } cases[] = {
+        {0, 0, 0}, {1, 1, 1}, {2, 2, 2},  // the saves the game makes: number and marks agree
+        {1, 0, 1}, {2, 0, 2},             // an older save: 0 whatever deck played
+        {2, 7, 2}, {0, -1, 0},            // a number no deck has
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("marks of deck " + std::to_string(c.marks_of) + ", number " + std::to_string(c.saved));
+        pool_playing(c.marks_of);
+        g_current_deck_number = c.saved;
+        std::vector<uint8_t> image = game_image();
+        g_current_deck_number = (c.loaded + 1) % 3;  // the running program on another deck
+        ASSERT_EQ(save_commit_block_v1_image(&image), 1);
+        EXPECT_EQ(g_current_deck_number, c.loaded);
+        RecountDeckCardTotals();
+        int in_deck = 0;
+        for (int d : decks_of) in_deck += (d >> c.loaded) & 1;
+        EXPECT_EQ(g_deck_active_card_count, in_deck) << "the world counts the deck that plays";
+    }
+    // Without marks to tell (an empty pool), the saved number stands.
+    for (int32_t& e : deck) e = -1;
+    g_current_deck_number = 2;
+    std::vector<uint8_t> image = game_image();
+    g_current_deck_number = 0;
+    ASSERT_EQ(save_commit_block_v1_image(&image), 1);
+    EXPECT_EQ(g_current_deck_number, 2);
+}
+
 // The composite half of the portrait page: pixels of a face (not 0).
 int portrait_face_pixels()
 {

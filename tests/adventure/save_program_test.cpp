@@ -2,12 +2,14 @@
 // slot with a description, the program quits; started again it loads that slot from the opening menu and at once
 // saves it into another slot. Both saves hold the same game to the byte (but the world frame counter and the
 // creatures' heading and walk frame, which the frames between the load and the second save advance) and the same
-// world map to the pixel.
+// world map to the pixel. A game saved with its second deck playing is loaded by a new run, whose deck builder opens on
+// that deck.
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "art/rpbits.h"
+#include "data/card_pool_hooks.h"
 #include "data/savegame.h"
 #include "program_kit.h"
 #include "win32/cheat_options.h"
@@ -64,10 +66,11 @@ void still_world(const vtest::TempDir& scratch)
     ValdrenneRegCloseKey(key);
 }
 
-TEST(SaveProgram, AGameSavedInOneRunLoadsInTheNextToTheByteAndThePixel)
+TEST(SaveProgram, AGameSavedInOneRunLoadsInTheNextToTheByteThePixelAndTheDeckThatPlays)
 {
     vtest::TempDir scratch;
     still_world(scratch);
+    const std::string& data = ProgramData::folder_of(PROGRAMKIT_FAMILIES ",deck_pictures");
     const std::string first = new_game_by_keys() +
                               "key Up\n"
                               "wait 20\n"
@@ -83,7 +86,7 @@ TEST(SaveProgram, AGameSavedInOneRunLoadsInTheNextToTheByteAndThePixel)
                               "wait 3\n"
                               "screenshot " + scratch.file("before.png") + "\n" +
                               save_into_slot(0, "text M\ntext a\ntext r\ntext s\ntext h\n") + quit();
-    const ProgramRun saved = run_script(scratch, first, {{"VALDRENNE_SEED", "7"}});
+    const ProgramRun saved = run_script(scratch, first, {{"VALDRENNE_SEED", "7"}}, true, data);
     ASSERT_EQ(saved.status, 0) << saved.err;
     ASSERT_TRUE(scratch.exists("tolva4.sve")) << saved.err;
     EXPECT_EQ(scratch.read("tolva4.sve").size(), static_cast<size_t>(SAVE_BLOCK_V1_BYTES));
@@ -98,7 +101,7 @@ TEST(SaveProgram, AGameSavedInOneRunLoadsInTheNextToTheByteAndThePixel)
                                "wait 8\n"
                                "screenshot " + scratch.file("after.png") + "\n" +
                                save_into_slot(1, "") + quit();
-    const ProgramRun loaded = run_script(scratch, second, {{"VALDRENNE_SEED", "8"}});
+    const ProgramRun loaded = run_script(scratch, second, {{"VALDRENNE_SEED", "8"}}, true, data);
     ASSERT_EQ(loaded.status, 0) << loaded.err;
     ASSERT_TRUE(scratch.exists("tolva5.sve")) << loaded.err;
     std::string a = scratch.read("tolva4.sve"), b = scratch.read("tolva5.sve");
@@ -120,6 +123,64 @@ TEST(SaveProgram, AGameSavedInOneRunLoadsInTheNextToTheByteAndThePixel)
     EXPECT_GT(slots.count(70, 136, 646, 178, light_text), 100) << "slot 4's description";
     expect_new_game_world(Screenshot(scratch.file("before.png")));
     expect_new_game_world(Screenshot(scratch.file("after.png")));
+
+    // The game saved with its second deck playing (the starter's cards but the basic lands; the first deck keeps them
+    // all), loaded by a new run: the world's deck builder opens on the second deck, and leaving it keeps that deck
+    // playing with its cards, as the next save shows.
+    std::string game = scratch.read("tolva4.sve");
+    ASSERT_EQ(game.size(), static_cast<size_t>(SAVE_BLOCK_V1_BYTES));
+    const auto item = [](std::string& bytes, SaveVariable variable) {
+        return reinterpret_cast<int32_t*>(bytes.data() + save_layout_offset(g_save_block_v1, save_layout_find(g_save_block_v1, variable)));
+    };
+    int32_t* pool = item(game, SAVE_VAR_CARD_POOL);
+    int in_second = 0;
+    for (int i = 0; i < CARD_POOL_ENTRIES && pool[i] != -1; ++i) {
+        const int row = pool[i] & 0xFFF;
+        const int32_t decks = row >= 5 ? 0b011 : 0b001;
+        pool[i] = row | decks << 16 | (row >= 5 ? 0 : CARD_POOL_OUTSIDE_DECK);
+        in_second += row >= 5;
+    }
+    ASSERT_GT(in_second, 0);
+    *item(game, SAVE_VAR_CURRENT_DECK_NUMBER) = 1;
+    // Without the black amulet's magic, the world's top button is its deck builder, which only shows the deck.
+    *item(game, SAVE_VAR_WORLD_MAGIC_BITMAP) &= ~(1 << 2);
+    scratch.write("tolva4.sve", game);
+
+    const std::string builder = scratch.file("builder.png");
+    const std::string on_second = "wait 3\n"
+                                  "text l\n"         // the opening menu's load
+                                  "key Return\n"
+                                  "wait 4\n"
+                                  "click 358 156\n"  // slot 4
+                                  "wait 8\n"
+                                  "click 48 157\n"   // the world's deck builder
+                                  "wait 30\n"
+                                  "screenshot " + builder + "\n"
+                                  "key Escape\n"
+                                  "wait 10\n" +
+                                  save_into_slot(2, "") + quit();
+    const ProgramRun reloaded = run_script(scratch, on_second, {{"VALDRENNE_SEED", "9"}}, true, data);
+    ASSERT_EQ(reloaded.status, 0) << reloaded.err;
+
+    // The deck builder's three deck buttons: only the shown deck's caption is lit, the others are greyed.
+    const Screenshot shot(builder);
+    ASSERT_TRUE(shot.loaded());
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(shot.count(546 + 80 * k, 529, 622 + 80 * k, 547, [](const Rgb& c) { return c[0] > 200 && c[1] > 170; }) > 20, k == 1)
+            << "deck button " << k + 1;
+
+    std::string after = scratch.read("tolva6.sve");
+    ASSERT_EQ(after.size(), static_cast<size_t>(SAVE_BLOCK_V1_BYTES)) << reloaded.err;
+    EXPECT_EQ(*item(after, SAVE_VAR_CURRENT_DECK_NUMBER), 1) << "the second deck still plays";
+    const int32_t* kept = item(after, SAVE_VAR_CARD_POOL);
+    int counted = 0, wrong = 0;
+    for (int i = 0; i < CARD_POOL_ENTRIES && kept[i] != -1; ++i) {
+        const bool second_deck = (kept[i] >> 17) & 1, outside = (kept[i] & CARD_POOL_OUTSIDE_DECK) != 0;
+        counted += second_deck;
+        wrong += second_deck == outside;
+    }
+    EXPECT_EQ(counted, in_second) << "the second deck's cards";
+    EXPECT_EQ(wrong, 0) << "entries marked outside the deck that plays while in it, or the other way";
 }
 
 }  // namespace

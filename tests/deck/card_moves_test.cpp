@@ -396,6 +396,21 @@ TEST_F(CardMoves, SellingFromTheLibraryPaysOncePerDrop)
     EXPECT_EQ(strip(), (std::vector<int>{kFen}));
 }
 
+// Dropped on the title strip, a library card is sold from the spares first: the copy the second deck holds stays.
+TEST_F(CardMoves, ACardDroppedOnTheTitleSellsASpareBeforeAnotherDecksCopy)
+{
+    global_db_flags_2 = DECK_MODE_EDIT | DECK_MODE_SELL;
+    add_rows(kFen, 1, POOL_PLACE_LIBRARY, 0b010);
+    add_rows(kFen, 1, POOL_PLACE_LIBRARY, 0);
+    filter_cards_in_lists(global_listbox_hwnd, global_horzlist_hwnd);
+    press_on(kFen);
+    valdrenne_win32_set_system_drag_endpoint(40, 30);  // over the title strip
+    EXPECT_EQ(handle_card_list_click_or_drag(global_horzlist_hwnd, 1, 0), 1);
+    EXPECT_EQ(g_gold, 107);
+    ASSERT_EQ(global_deck_num_entries, 1);
+    EXPECT_EQ(global_deck[0].deck_bits, 0b010) << "the second deck keeps its copy";
+}
+
 // A card the town pays nothing for is not sold: a drop on the title strip, from the library or from the deck, would
 // only lose it. The words of the sale say so instead of "Sell for 0 gold".
 TEST_F(CardMoves, ACardTheTownPaysNothingForIsNotSold)

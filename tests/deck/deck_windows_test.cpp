@@ -13,7 +13,9 @@
 #include "deck/deck_windows.h"
 #include "deck/dialog_resources.h"
 #include "deck/filtermenus.h"
+#include "deck/library_lists.h"
 #include "win32/winbase_compat.h"
+#include "win32/winmenu_compat.h"
 #include "win32/winuser_geometry.h"
 #include "win32/winuser_runtime.h"
 #include "win32/winuser_pump.h"
@@ -465,6 +467,62 @@ TEST_F(DeckWindows, TheSellQuestionOfAStackNamesTheCard)
     deckdll_host = DeckHostExports{};
 }
 
+// A sale from the library (the strip's menu) takes the copies that are in none of the three decks first, and a copy
+// another deck holds only when no such spare is left: selling a spare never takes a card out of a deck the player
+// built. The strip's count of copies follows.
+TEST_F(DeckWindows, ASaleFromTheLibraryTakesSparesBeforeAnotherDecksCopies)
+{
+    int32_t gold = 100;
+    global_db_flags_1 = DECK_RUN_HOST;
+    global_db_flags_2 = DECK_MODE_EDIT | DECK_MODE_SELL;
+    deckdll_host.SellPrice = price_of;
+    deckdll_host.Gold = &gold;
+    deck_register_dialog_resources();
+    static int answer = 0;
+    valdrenne_win32_set_pump_proc([](int32_t) -> int32_t {
+        if (HWND dialog = valdrenne_win32_active_dialog()) {
+            SetDlgItemTextA(dialog, DECK_NUMBER_EDIT_ID, std::to_string(answer).c_str());
+            PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        }
+        return 1;
+    });
+    global_listbox_hwnd = ValdrenneCreateWindowExA(0, "LISTBOX", "", 0x46240152, 0, 0, 100, 100, main_,
+                                                   reinterpret_cast<HMENU>(4), nullptr, nullptr);
+    global_fullcard_hwnd = ValdrenneCreateWindowExA(0, DECK_FULLCARD_CLASS, "", WS_CHILD, 0, 0, 200, 280, main_,
+                                                    reinterpret_cast<HMENU>(2), nullptr, nullptr);
+    global_horzlist_hwnd = strip(1000);
+    const int card = find_card([](const RawCardRecord& r) { return r.kind_code == 7; });
+    const struct {
+        std::vector<int> decks;  // each copy's deck bits, in pool order; the visit edits deck 1 (bit 0b001)
+        int sold;
+        std::vector<int> left;
+    } cases[] = {
+        {{0b010, 0b000}, 1, {0b010}},
+        {{0b010, 0b000, 0b100}, 2, {0b100}},
+        {{0b000, 0b110, 0b000}, 2, {0b110}},
+        {{0b110, 0b100}, 1, {0b100}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("copies in decks " + ::testing::PrintToString(c.decks) + ", " + std::to_string(c.sold) + " sold");
+        global_deck_num_entries = 0;
+        for (int bits : c.decks) add_rows(card, 1, POOL_PLACE_LIBRARY, bits);
+        filter_cards_in_lists(global_listbox_hwnd, global_horzlist_hwnd);
+        ASSERT_EQ(SendMessageA(global_horzlist_hwnd, LB_GETITEMDATA, 0, 0), card);
+        gold = 100;
+        answer = c.sold;
+        SendMessageA(global_horzlist_hwnd, WM_RBUTTONDOWN, 0, MAKELPARAM(46, 60));  // the menu of the first card
+        valdrenne_win32_dismiss_popup();
+        SendMessageA(global_horzlist_hwnd, WM_COMMAND, 1, 0);
+        std::vector<int> left;
+        for (int i = 0; i < global_deck_num_entries; ++i) left.push_back(global_deck[i].deck_bits);
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(gold, 100 + 7 * c.sold);
+        EXPECT_EQ(count_card_amount_outside_edited_deck(card), static_cast<int>(c.left.size())) << "the strip counts what is left";
+    }
+    valdrenne_win32_set_pump_proc(nullptr);
+    deckdll_host = DeckHostExports{};
+}
+
 // ---- leaving and saving --------------------------------------------------------------------------------------------
 
 TEST_F(DeckWindows, TheCopyAllowanceFollowsTheDeckSizeAndTheWorldMagic)
@@ -519,22 +577,42 @@ TEST_F(DeckWindows, TheExcessListNeverPassesItsEndMark)
     EXPECT_EQ(global_excessive_cards[DECK_EXCESS_ENTRIES - 1].card_id, -1);
 }
 
-TEST_F(DeckWindows, TheMinimumSizeQuestionNamesTheDeckAndTheMinimum)
+// Leaving a visit from the adventure: where the deck is edited, a short deck is asked about (naming the deck and the
+// minimum) and an empty one is refused; where it is only shown, nothing can be mended, and the visit closes at once
+// whatever the deck holds, with no question that would hold the player there.
+TEST_F(DeckWindows, LeavingAsksAboutAShortDeckOnlyWhereTheDeckIsEdited)
 {
     global_db_flags_1 = DECK_RUN_HOST;
     add_rows(kFen, 39, POOL_PLACE_DECK, 1);
-    insert_cards_into_deck(kFen, 39, &global_edited_deck);
     deck_set_minimum_deck_size_hook([] { return 40; });
-    EXPECT_TRUE(deck_close_checks(main_)) << "the presenter answers Yes";
-    ASSERT_EQ(g_messages.size(), 1u);
-    EXPECT_NE(g_messages[0].find("only 39 cards! The minimum is 40."), std::string::npos) << g_messages[0];
+    const struct {
+        int mode;
+        int cards;
+        bool closes;          // with the presenter answering Yes
+        const char* message;  // the one message shown, nullptr for none
+    } cases[] = {
+        {DECK_MODE_EDIT, 39, true, "only 39 cards! The minimum is 40."},
+        {DECK_MODE_EDIT | DECK_MODE_SELL, 39, true, "only 39 cards! The minimum is 40."},
+        {DECK_MODE_EDIT, 0, false, "Your deck is empty!"},
+        {0, 39, true, nullptr},
+        {0, 0, true, nullptr},
+        {0, 40, true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode) + ", " + std::to_string(c.cards) + " cards");
+        global_db_flags_2 = c.mode;
+        std::memset(&global_edited_deck, 0, sizeof global_edited_deck);
+        if (c.cards > 0) insert_cards_into_deck(kFen, c.cards, &global_edited_deck);
+        g_messages.clear();
+        EXPECT_EQ(deck_close_checks(main_) != 0, c.closes);
+        if (c.message == nullptr) {
+            EXPECT_TRUE(g_messages.empty()) << g_messages.front();
+        } else {
+            ASSERT_EQ(g_messages.size(), 1u);
+            EXPECT_NE(g_messages[0].find(c.message), std::string::npos) << g_messages[0];
+        }
+    }
     deck_set_minimum_deck_size_hook(nullptr);
-
-    g_messages.clear();
-    std::memset(&global_edited_deck, 0, sizeof global_edited_deck);
-    EXPECT_FALSE(deck_close_checks(main_)) << "an empty deck with cards in the pool stays open";
-    ASSERT_EQ(g_messages.size(), 1u);
-    EXPECT_NE(g_messages[0].find("Your deck is empty!"), std::string::npos);
 }
 
 TEST_F(DeckWindows, ADeckIsSavedFromFortyCardsAndNeedsAName)

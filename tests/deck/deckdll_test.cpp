@@ -315,6 +315,8 @@ TEST_F(Visit, AVisitOfItsOwnMakesTheSmallCardFontsAndFreesThemAtItsEnd)
 
 TEST_F(Visit, AHostLaunchedVisitUsesTheHostsFontsOrMakesThemForTheDuelScreen)
 {
+    // A deck of the minimum size: the visit closes without a question.
+    for (int i = 0; i < 40; ++i) g_pool[i] = CardTypeFromID(kFen) | 1 << 16;
     ASSERT_EQ(deckdll_create_fonts(), 1);
     HFONT host_font = global_smallcard_pt_font;
     EXPECT_EQ(DeckBuilderMain(nullptr, DECK_RUN_HOST, DECK_MODE_EDIT), 0);

@@ -26,24 +26,49 @@ protected:
     int32_t host_current = 0;
 };
 
+// The visit opens on the deck the host plays (here the second): its members are the entries the host counts, those
+// without 0x4000, and that deck's bit is made to follow the mark; the other decks are their bits.
 TEST_F(PoolExchange, ThePoolIsReadIntoRowsAndTheCurrentDeck)
 {
-    pool[0] = entry(kFen, 0b001);
+    pool[0] = entry(kFen, 0b001, 0x4000);
     pool[1] = entry(kFen, 0b011, 0x8000);
     pool[2] = entry(kIsle, 0b010, 0x4000);
     pool[3] = entry(17, 0, 0x4000);
-    global_current_deck = 1;
+    pool[4] = entry(kGrove, 0);  // put into the played deck by the host, without a deck bit (a freed town's card)
+    host_current = global_current_deck = 1;
     deckdll_read_pool();
-    ASSERT_EQ(global_deck_num_entries, 4);
+    ASSERT_EQ(global_deck_num_entries, 5);
     EXPECT_EQ(global_deck[0].card_id, kFen);
     EXPECT_EQ(global_deck[0].internal_card_id, CardTypeFromID(kFen));
     EXPECT_EQ(global_deck[0].place, POOL_PLACE_LIBRARY);
     EXPECT_EQ(global_deck[1].place, POOL_PLACE_DECK);
-    EXPECT_EQ(global_deck[2].place, POOL_PLACE_DECK) << "the deck bits decide, not the 0x4000 mark";
+    EXPECT_EQ(global_deck[2].place, POOL_PLACE_LIBRARY) << "the host does not play it: the mark decides";
+    EXPECT_EQ(global_deck[2].deck_bits, 0b000);
     EXPECT_EQ(global_deck[3].place, POOL_PLACE_LIBRARY);
-    EXPECT_EQ(entries(), (std::vector<std::pair<int, int>>{{kFen, 1}, {kIsle, 1}}));
-    EXPECT_EQ(global_packs[1][0].count, 1) << "the packs are built";
+    EXPECT_EQ(global_deck[4].place, POOL_PLACE_DECK) << "the host plays it: it is in the deck the visit shows";
+    EXPECT_EQ(global_deck[4].deck_bits, 0b010);
+    EXPECT_EQ(global_deck[0].deck_bits, 0b001) << "another deck's bit is left as it was";
+    EXPECT_EQ(entries(), (std::vector<std::pair<int, int>>{{kFen, 1}, {kGrove, 1}}));
+    int packed = 0;
+    for (const auto& colour : global_packs)
+        for (const DeckPack& pack : colour) packed += pack.count;
+    EXPECT_EQ(packed, 2) << "the packs are built";
     EXPECT_EQ(deckdll_pool_was_read, 1);
+    deckdll_write_pool_back();
+    EXPECT_EQ(pool[2], entry(kIsle, 0b000, 0x4000));
+    EXPECT_EQ(pool[4], entry(kGrove, 0b010)) << "written back in the deck, with its bit";
+}
+
+// A visit that reads the pool without the host naming its deck (a gauntlet's) reads the deck bits alone.
+TEST_F(PoolExchange, WithoutTheHostsDeckTheBitsDecide)
+{
+    global_db_flags_1 = DECK_RUN_GAUNTLET;
+    pool[0] = entry(kIsle, 0b001, 0x4000);
+    pool[1] = entry(kFen, 0b000);
+    deckdll_read_pool();
+    ASSERT_EQ(global_deck_num_entries, 2);
+    EXPECT_EQ(global_deck[0].place, POOL_PLACE_DECK);
+    EXPECT_EQ(global_deck[1].place, POOL_PLACE_LIBRARY);
 }
 
 TEST_F(PoolExchange, WrittenBackWithTheMarksOfThePlaces)

@@ -2,7 +2,8 @@
 // the world's deck builder only shows the deck (a press on a card is answered with a word why in a message box, no
 // card follows the mouse, and a double click and a key given while the box is up do nothing); a town's deck builder moves a card out of the deck and back in with the mouse, asks how many copies
 // a Shift-drag moves over the deck builder as it stood, takes the first drag after a deck button whose pointer
-// jumps straight to the strip, and shows a statistics table whose rows and columns are labelled in place.
+// jumps straight to the strip, and shows a statistics table whose rows and columns are labelled in place; a game
+// loaded with its second deck playing opens the world's deck builder on that deck.
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -23,6 +24,20 @@ constexpr int kStripX = 500, kStripY = 660;     // the card strip under the filt
 constexpr int kSurfaceX = 700, kSurfaceY = 300; // an empty place of the deck surface
 constexpr int kStatsX = 424, kStatsY = 537;     // the statistics button, whose caption counts the deck
 constexpr int kBackX = 903, kBackY = 537;       // "Back to the adventure"
+
+// The deck button (0-2) whose caption is lit, where the deck is only shown and the other two are greyed; -1 when
+// not one alone is.
+int lit_deck_button(const Frame& f)
+{
+    int lit = -1;
+    for (int k = 0; k < 3; ++k) {
+        const int x = 546 + 80 * k;
+        if (f.count(x, 529, x + 76, 547, [](const Rgb& c) { return c[0] > 200 && c[1] > 170; }) < 20) continue;
+        if (lit >= 0) return -1;
+        lit = k;
+    }
+    return lit;
+}
 
 // A press, a move in eight steps and a release, as a hand drags.
 void drag(Game& g, int x0, int y0, int x1, int y1)
@@ -169,6 +184,24 @@ TEST_F(DeckBuilder, TheWorldsDeckBuilderOnlyShowsTheDeckAndATownsMovesCards)
     ASSERT_FALSE(save_in_slot(*g, 0, "Start").empty());
     const PreparedSave prepared = prepare_town_save(user_, 4, 5, Route{}, "At the gate");
     ASSERT_TRUE(prepared.fault.empty()) << prepared.fault;
+
+    // The same game saved with the second deck playing (the starter's cards but the basic lands), loaded in the
+    // running game: the world's deck builder opens on the second deck, its button lit between the two greyed ones,
+    // with its own count, and is left at once though the deck is short.
+    Route on_second;
+    on_second.playing = 1;
+    const PreparedSave second_save = prepare_town_save(user_, 4, 6, on_second, "Second deck");
+    ASSERT_TRUE(second_save.fault.empty()) << second_save.fault;
+    ASSERT_TRUE(load_slot(*g, 2));
+    ASSERT_FALSE(g->wait_for("the world of the game on the second deck", world_screen).empty());
+    const Frame second_shown = act_until(*g, [&] { g->click(48, 157); }, "the world's deck builder on the second deck", deck_builder_screen);
+    ASSERT_FALSE(second_shown.empty());
+    g->keep(second_shown, "world deck builder on the second deck");
+    EXPECT_EQ(lit_deck_button(second_shown), 1) << "the deck builder opens on the deck the loaded game plays";
+    EXPECT_FALSE(same_deck_count(second_shown, shown)) << "the count of the second deck, not the first";
+    g->click(kBackX, kBackY);
+    ASSERT_FALSE(g->wait_for("back in the world from the second deck", world_screen).empty()) << "the short deck kept the player";
+
     ASSERT_TRUE(load_slot(*g, 1));
     ASSERT_FALSE(enter_town(*g).empty());
     ASSERT_FALSE(open_commands(*g, "deck").empty());

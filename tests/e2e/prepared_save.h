@@ -59,6 +59,9 @@ struct Route {
     // The town shop's places from the first (rows); the places the list leaves are given the basic lands. Empty
     // leaves the stocking to the program.
     std::vector<int> stock;
+    // With 0-2, that deck plays: it holds every card of the pool but the basic lands, the first deck keeps every
+    // card, and the game's deck number says so. -1 keeps the game's own decks.
+    int playing = -1;
 };
 
 // What a prepared save holds, for the run's log and its checks.
@@ -132,7 +135,7 @@ inline PreparedSave prepare_town_save(const std::string& user, int from, int to,
     LairMonsterSlot* slots = prepared::item<LairMonsterSlot>(game, SAVE_VAR_CREATURE_SLOTS);
     int32_t* pool = prepared::item<int32_t>(game, SAVE_VAR_CARD_POOL);
     const int32_t* today = prepared::item<int32_t>(game, SAVE_VAR_TRAVEL_DAY_COUNTER);
-    const int32_t* deck_number = prepared::item<int32_t>(game, SAVE_VAR_CURRENT_DECK_NUMBER);
+    int32_t* deck_number = prepared::item<int32_t>(game, SAVE_VAR_CURRENT_DECK_NUMBER);
     if (x == nullptr || y == nullptr || towns == nullptr || slots == nullptr || pool == nullptr || today == nullptr || deck_number == nullptr ||
         *deck_number < 0 || *deck_number > 2) {
         made.fault = "the save layout lacks the player's place, the towns, the creatures, the card pool, the day or the deck in use";
@@ -166,6 +169,15 @@ inline PreparedSave prepare_town_save(const std::string& user, int from, int to,
         // An entry of the pool: the card's row, and the bit of each of the three decks it belongs to from bit 16 up.
         for (int i = 0; i < CARD_POOL_ENTRIES; ++i)
             pool[i] = i < static_cast<int>(route.deck.size()) ? route.deck[static_cast<size_t>(i)] | 1 << (16 + *deck_number) : -1;
+    }
+    if (route.playing >= 0 && route.playing <= 2) {
+        // An entry outside the deck that plays carries 0x4000; deck k's members carry bit 16 + k.
+        for (int i = 0; i < CARD_POOL_ENTRIES && pool[i] != -1; ++i) {
+            const int row = pool[i] & 0xFFF;
+            const int32_t decks = 1 | (row >= 5 ? 1 << route.playing : 0);
+            pool[i] = row | decks << 16 | (((decks >> route.playing) & 1) ? 0 : CARD_POOL_OUTSIDE_DECK);
+        }
+        *deck_number = route.playing;
     }
     if (!route.stock.empty()) {
         town.flags |= 0x08;

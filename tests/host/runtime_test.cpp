@@ -102,7 +102,7 @@ TEST_F(RuntimeTest, TheTenExportsAreFoundByName)
         {"Gold", static_cast<void*>(&Gold)},
         {"Scards", static_cast<void*>(Scards)},
         {"szDeckName", static_cast<void*>(szDeckName)},
-        {"_currentDeck", static_cast<void*>(&_currentDeck)},
+        {"_currentDeck", static_cast<void*>(&g_current_deck_number)},
     };
     for (const auto& e : exports) {
         SCOPED_TRACE(e.name);
