@@ -115,6 +115,7 @@ int main(int argc, char** argv)
     SDL_SetHint(SDL_HINT_APP_ID, "valdrenne");
     valdrenne_input_apply_double_click_settings();
     if (!SDL_InitSubSystem(SDL_INIT_VIDEO)) return startup_failure("SDL video", SDL_GetError());
+    valdrenne_input_count_clicks_by_device_time();
 
     // The test seam: a script of input steps and a frame budget, named by the environment.
     char script_error[256] = "";
