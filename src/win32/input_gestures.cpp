@@ -218,11 +218,13 @@ int valdrenne_input_gesture_drops(const SDL_Event* event, uint32_t* tag)
         if (Press* p = find(pressed); p != nullptr && event->button.padding != 0) p->device_clicks = event->button.clicks;
         if (g_box_pending && b == 0) {
             // The first press of the left button after a box was answered: the second of the answering click when it
-            // came after the box was answered (one given before the box came is the screen's) and soon after.
+            // came after the box was answered (one given before the box came is the screen's) and soon after. Only a
+            // player's hand gives one: input without a device's time (a script's, a test's) answers boxes itself.
             g_box_pending = false;
             const Uint64 t = event->common.timestamp;
             if (Press* p = find(pressed))
-                p->before_box = t >= g_box_answered_ns && t - g_box_answered_ns <= SDL_MS_TO_NS(VALDRENNE_DOUBLE_CLICK_MS);
+                p->before_box = event->button.padding != 0 && t >= g_box_answered_ns &&
+                                t - g_box_answered_ns <= SDL_MS_TO_NS(VALDRENNE_DOUBLE_CLICK_MS);
         }
         if (valdrenne_input_gesture_take(pressed, 1)) return 1;
         if (tag != nullptr) *tag = pressed;

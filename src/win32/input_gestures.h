@@ -83,9 +83,10 @@ int valdrenne_input_gesture_press_dropped(uint32_t tag);
 // stands then).
 int valdrenne_input_gesture_device_clicks(uint32_t tag);
 // A message box, a window of its own, was answered now: it took the click that answered it, which the layer never saw.
-// The first press of the left button a window mode's pump reads after this is that click's second press when SDL
-// had it after the box was answered and within the double-click time: dropped with its release. (No device time of
-// the answering click exists: SDL's times of the answer and of the press stand in for them.)
+// The first press of the left button a window mode's pump reads after this is that click's second press when a
+// device gave it (it has a device's time) and SDL had it after the box was answered and within the double-click time:
+// dropped with its release. (No device time of the answering click exists: SDL's times of the answer and of the
+// press stand in for them.)
 void valdrenne_input_gesture_box_answered();
 
 // Forgets every press and every count (tests; a process that starts a new run).

@@ -254,7 +254,11 @@ std::vector<Row> rows()
          [] { return std::vector<SDL_Event>{click_events(POINT{g_at.x + 100, g_at.y + 40}, 1).back()}; }, true, 1},
         // The box's own window takes the first click; the second lands on the game's window once the box is gone.
         {"a double click on the message box's button: its second press reaches nothing beneath", Opens::MessageBox,
-         [] { return std::vector<SDL_Event>{}; }, nullptr, 0, 1, false, {}, 0, false, [] { return click_events(g_at, 1); }},
+         [] { return std::vector<SDL_Event>{}; }, nullptr, 0, 1, false, {1000, 1060, 2000, 2060}, 0, false,
+         [] { return click_events(g_at, 1); }},
+        // Input without a device's time (a script's) is no player's hand on a box: a click right after it is a click.
+        {"a click of a script right after the message box: the board hears it", Opens::MessageBox,
+         [] { return std::vector<SDL_Event>{}; }, nullptr, 0, 2, false, {}, 0, false, [] { return click_events(g_at, 1); }},
     };
 }
 

@@ -179,6 +179,7 @@ TEST_F(Ledger, ThePressAfterAnAnsweredBoxIsTheAnsweringClicksSecond)
 {
     valdrenne_input_gesture_box_answered();
     SDL_Event e = button(true, 100, 100, 1);
+    e.button.padding = 1;  // a device's press, as the event filter marks it
     e.common.timestamp = SDL_GetTicksNS();
     EXPECT_EQ(valdrenne_input_gesture_drops(&e, nullptr), 1) << "a press right after the box's answer";
     SDL_Event up = button(false, 100, 100, 1);
@@ -195,6 +196,11 @@ TEST_F(Ledger, ThePressAfterAnAnsweredBoxIsTheAnsweringClicksSecond)
     // One given well after the answer is a click of its own.
     valdrenne_input_gesture_box_answered();
     e.common.timestamp = SDL_GetTicksNS() + SDL_MS_TO_NS(VALDRENNE_DOUBLE_CLICK_MS + 100);
+    EXPECT_EQ(valdrenne_input_gesture_drops(&e, nullptr), 0);
+    // A script's press right after it (no device gave it) is a click of its own.
+    valdrenne_input_gesture_box_answered();
+    e.button.padding = 0;
+    e.common.timestamp = SDL_GetTicksNS();
     EXPECT_EQ(valdrenne_input_gesture_drops(&e, nullptr), 0);
 }
 
