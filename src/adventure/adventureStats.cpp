@@ -721,7 +721,7 @@ int RunStatsWorldMapJournalMenu()
         if (key == 0x5000 || key == 0x4800) {
             PopQueuedKeyInput();
             SelectStatsJournalEntry(g_stats_journal_line + (key == 0x5000 ? 1 : -1));
-            ClearInputAndWaitForMouseRelease();
+            ClearStepInputAndWaitForMouseRelease();
             continue;
         }
         g_menu_selection_value = -1;

@@ -66,15 +66,17 @@ constexpr int kTeleportDrawLimit = 4096;
 struct RecordedButton {
     int32_t button;  // 1 left, 2 right
     int32_t down;
-    int32_t clicks;  // a press's count of quick presses
     int32_t x, y;
     uint32_t arrival;
+    uint32_t tag;  // the press's in the layer's ledger of gestures (a release carries its press's)
 };
 
 RecordedButton g_recorded_buttons[ADVENTURE_RECORDED_BUTTON_EVENTS];
 int g_recorded_button_count = 0;
 // Presses refused on a full record, whose releases are refused with them.
 int32_t g_refused_presses = 0;
+// Per button (left, right), the tag of its last press recorded, which its release carries.
+uint32_t g_press_tag[2] = {};
 // The arrival of the button event the last snapshot delivered; 0 when it delivered none.
 uint32_t g_snapshot_event_arrival = 0;
 // Where the pointer is now, and whether the screens' position was last set to a delivered event's instead.
@@ -87,61 +89,60 @@ void remove_recorded(int index)
     --g_recorded_button_count;
 }
 
-// The oldest recorded event becomes what the screens see; with none, their position comes back to the pointer's.
+// The oldest recorded event the gesture rules let this screen take becomes what the screens see; with none, their
+// position comes back to the pointer's. A press the rules drop (a double click's second, whose first press another
+// screen took) goes with its release; a release they drop (its press was taken by a screen that has since changed)
+// lets the button go without a click.
 void deliver_next_button_event()
 {
     g_snapshot_event_arrival = 0;
-    if (g_recorded_button_count == 0) {
-        if (g_position_at_event) {
-            g_mouse_x = g_pointer_x;
-            g_mouse_y = g_pointer_y;
-            g_position_at_event = false;
+    while (g_recorded_button_count > 0) {
+        const RecordedButton e = g_recorded_buttons[0];
+        remove_recorded(0);
+        if (valdrenne_input_gesture_take(e.tag, e.down)) {
+            if (!e.down) g_mouse_button_down_mask &= ~e.button;
+            continue;
         }
+        if (e.down) {
+            g_mouse_button_down_mask |= e.button;
+        } else {
+            g_mouse_button_down_mask &= ~e.button;
+            g_mouse_button_released_mask |= e.button;
+        }
+        g_mouse_x = e.x;
+        g_mouse_y = e.y;
+        g_position_at_event = true;
+        g_snapshot_event_arrival = e.arrival;
+        MarkInputTakenUpTo(e.arrival);
         return;
     }
-    const RecordedButton e = g_recorded_buttons[0];
-    remove_recorded(0);
-    if (e.down) {
-        g_mouse_button_down_mask |= e.button;
-    } else {
-        g_mouse_button_down_mask &= ~e.button;
-        g_mouse_button_released_mask |= e.button;
+    if (g_position_at_event) {
+        g_mouse_x = g_pointer_x;
+        g_mouse_y = g_pointer_y;
+        g_position_at_event = false;
     }
-    g_mouse_x = e.x;
-    g_mouse_y = e.y;
-    g_position_at_event = true;
-    g_snapshot_event_arrival = e.arrival;
-    MarkInputTakenUpTo(e.arrival);
-}
-
-// The press continues a double click: its first press was the one before it.
-bool second_of_double_click(const RecordedButton& e)
-{
-    return e.down && e.clicks >= 2 && e.clicks % 2 == 0;
 }
 
 // Drops from the record what the screen before was given: the presses that arrived up to the mark, with their
 // releases, and the releases of the buttons the screens see held (whose presses were delivered), which are let go.
-// A press of a button the screens see held means its release never came: that button counts as let go. When the
-// screen before closed, the first press kept of a button that is a double click's second goes too: its first press
-// went to the screen before.
-void drop_recorded_input_of_the_screen_before(bool screen_closed)
+// A press of a button the screens see held means its release never came: that button counts as let go. A press
+// dropped so went to the screen before, and the second press of its double click goes with it when it comes.
+void drop_recorded_input_of_the_screen_before()
 {
-    int32_t dropping = 0;    // presses dropped whose releases are still to come
-    int32_t kept = 0;        // presses kept whose releases are still to come
-    int32_t kept_once = 0;   // buttons with a press kept
+    int32_t dropping = 0;  // presses dropped whose releases are still to come
+    int32_t kept = 0;      // presses kept whose releases are still to come
     for (int i = 0; i < g_recorded_button_count;) {
         const RecordedButton& e = g_recorded_buttons[i];
         bool drop;
         if (e.down) {
             g_mouse_button_down_mask &= ~e.button;
-            drop = static_cast<int32_t>(e.arrival - g_input_taken_mark) <= 0 ||
-                   (screen_closed && (kept_once & e.button) == 0 && second_of_double_click(e));
-            if (!drop) kept_once |= e.button;
-            if (drop)
+            drop = static_cast<int32_t>(e.arrival - g_input_taken_mark) <= 0;
+            if (drop) {
+                valdrenne_input_gesture_discard(e.tag);
                 dropping |= e.button;
-            else
+            } else {
                 kept |= e.button;
+            }
         } else if ((kept & e.button) != 0) {
             kept &= ~e.button;
             drop = false;
@@ -159,6 +160,23 @@ void drop_recorded_input_of_the_screen_before(bool screen_closed)
     g_refused_presses |= dropping;
 }
 
+// The screen count the last snapshot was taken under.
+uint32_t g_snapshot_screen = 0;
+
+// The first snapshot after the screen changed: what the screens before were given (the keys and clicks given up to
+// the last input a screen took) stays with them, and a button they saw pressed is not held for this one (its release
+// is theirs too, and the gesture rules drop it when it comes). A screen that opens with
+// ClearInputAndWaitForMouseRelease has done this already, and waited for the release besides.
+void leave_input_of_the_screens_before()
+{
+    if (valdrenne_input_screen_count() == g_snapshot_screen) return;
+    g_snapshot_screen = valdrenne_input_screen_count();
+    DropStaleQueuedKeyInput();
+    ConsumeMouseButtonReleaseMask();
+    drop_recorded_input_of_the_screen_before();
+    g_mouse_button_down_mask = 0;
+}
+
 // The snapshot from the words the pump has just written and the next recorded button event.
 void take_mouse_snapshot()
 {
@@ -166,6 +184,7 @@ void take_mouse_snapshot()
         g_mouse_x_snapshot = g_mouse_y_snapshot = g_mouse_button_mask_snapshot = 0;
         return;
     }
+    leave_input_of_the_screens_before();
     deliver_next_button_event();
     g_mouse_button_mask_snapshot = ConsumeMouseButtonReleaseMask() | g_mouse_button_down_mask;
     g_mouse_x_snapshot = g_mouse_x;
@@ -266,8 +285,10 @@ void RecordAdventureMouseButton(int32_t button, int down, int32_t x, int32_t y, 
 {
     RecordAdventureMouseMotion(x, y);
     if (button != 1 && button != 2) return;
-    // The second press of a double click whose first press went to a screen that has since closed is no click here.
-    if (valdrenne_input_gesture_drops_button(button == 1 ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT, down, clicks)) return;
+    // Whether a screen takes it is decided as one does: the gesture rules follow the screens, not the reading.
+    uint32_t& press_tag = g_press_tag[button - 1];
+    if (down) press_tag = valdrenne_input_gesture_press(button == 1 ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT, clicks);
+    const uint32_t tag = press_tag;
     if (down) {
         // A press of a button refused before: that press's release never came.
         g_refused_presses &= ~button;
@@ -295,7 +316,7 @@ void RecordAdventureMouseButton(int32_t button, int down, int32_t x, int32_t y, 
         if (g_recorded_button_count == ADVENTURE_RECORDED_BUTTON_EVENTS) return;
     }
     g_recorded_buttons[g_recorded_button_count++] =
-        RecordedButton{button, down != 0 ? 1 : 0, down != 0 ? clicks : 0, x, y, CountInputArrival()};
+        RecordedButton{button, down != 0 ? 1 : 0, x, y, CountInputArrival(), tag};
 }
 
 int QueuedKeyCameAfterSnapshotButton()
@@ -390,12 +411,13 @@ void clear_input(bool screen_closed)
     DropStaleQueuedKeyInput();
     if (!g_legacy_mouse_active) return;
     ConsumeMouseButtonReleaseMask();
-    drop_recorded_input_of_the_screen_before(screen_closed);
+    drop_recorded_input_of_the_screen_before();
     while (g_mouse_button_down_mask != 0) {
         RunAdventureHostPump();
-        drop_recorded_input_of_the_screen_before(screen_closed);
+        drop_recorded_input_of_the_screen_before();
     }
     g_mouse_button_mask_snapshot = 0;
+    g_snapshot_screen = valdrenne_input_screen_count();
 }
 
 }  // namespace
@@ -419,6 +441,9 @@ void UpdateMouseSnapshot()
 int WaitForInputEvent()
 {
     if (g_duel_ai_mode_state != 0) return 0;
+    // The wait is a screen of its own (a notice, an intro, a card shown): what it takes is its own, and the second
+    // press of a double click given to the screen before is not a key or click for it.
+    valdrenne_input_screen_changed();
     do {
         PumpOpeningMenuWait();
     } while (g_mouse_button_mask_snapshot == 0 && !HasQueuedKeyInput());

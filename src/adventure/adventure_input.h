@@ -39,7 +39,11 @@ void RunAdventureHostPump();
 // screens, from the snapshot that delivers it to the one that delivers its release, so a screen that acts while a
 // button is held and one that acts on the release both see every click: a press and release that came in one
 // poll, a click given while the screen still opened (a zoom, a dissolve, a fade: pumps that take no snapshot) or
-// while the screen before closed. ClearInputAndWaitForMouseRelease drops what was given to the screen before.
+// while the screen before closed. Whether a screen takes an event is decided as the snapshot delivers it, by the
+// gesture rules of the input layer (win32/input_gestures.h): the second press of a double click whose first press
+// another screen took is dropped with its release, and so is the release of a press a screen that has since changed
+// took. The first snapshot after the screen changed drops what the screens before were given (the keys and clicks
+// given up to the last input a screen took), and ClearInputAndWaitForMouseRelease does so as a screen opens.
 extern int32_t g_mouse_x;
 extern int32_t g_mouse_y;
 // The buttons held as the screens see them (above), 1 left, 2 right.
@@ -89,17 +93,18 @@ void ClearQueuedKeyInput();
 // screen took (with the presses' releases), the repeats of a held key, a release already delivered, and the release
 // of a button whose press was delivered, pumping until it comes. A key or click given after that reaches the next
 // screen, even when it came before this call (while the screen before closed or this one opened), but for the second
-// press of a double click whose first press went to the screen before: a double click is one gesture. A screen calls
-// it as it opens, or as a box or screen opened from it closes.
+// press of a double click whose first press went to the screen before: a double click is one gesture. It is the
+// first wait of a screen that opens (the screen a player sees changes here), or of one a box or screen opened from it
+// has closed back to.
 void ClearInputAndWaitForMouseRelease();
-// The same between two steps of one screen that goes on (the dungeon board's walk): the screen is the same, so a
-// double click's second press is a click of its own for it.
+// The same between two steps of one screen that goes on (the board's walk, a list clicked again): the screen is the
+// same, so a double click's second press is a click of its own for it.
 void ClearStepInputAndWaitForMouseRelease();
 // One host pump, then the snapshot, which delivers the next recorded button event.
 void UpdateMouseSnapshot();
 // 0 at once while the computer opponent simulates. Otherwise pumps until a button shows in the snapshot or a key
 // is queued; answers the snapshot's buttons, or when there are none the next normalised key; then waits for the
-// buttons' release and drops every queued key.
+// buttons' release and drops every queued key. The wait is a screen of its own: a notice, an intro, a card shown.
 int WaitForInputEvent();
 // 0 while the computer opponent simulates or a duel runs; else WaitForInputEvent().
 int WaitForInputEventUnlessBlocked();

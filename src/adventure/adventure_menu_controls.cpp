@@ -6,6 +6,7 @@
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_ui.h"
 #include "art/opt57_valdrenne_only.h"
+#include "win32/input_gestures.h"
 #include "win32/winuser_focus.h"
 
 MenuControl* g_menu_controls_by_context[MENU_CONTEXT_LEVELS][MENU_CONTEXT_CONTROLS];
@@ -128,6 +129,8 @@ int BeginMenuContext()
     g_menu_current_control_index = -1;
     g_menu_prev_control_index = -1;
     g_key_selection = false;
+    // A panel of controls comes: a screen, or a part of one, that takes its own clicks.
+    valdrenne_input_screen_changed();
     return level;
 }
 
@@ -166,6 +169,7 @@ void EndMenuContext()
     g_menu_current_control_index = -1;
     g_menu_prev_control_index = -1;
     g_key_selection = false;
+    valdrenne_input_screen_changed();
 }
 
 int SetCurrentMenuContextArrowNavigation(int flag)

@@ -12,6 +12,7 @@
 #include "art/opt57_valdrenne_only.h"
 #include "art/text.h"
 #include "win32/gdi_compat.h"
+#include "win32/input_gestures.h"
 #include "win32/magsnd_sdl_adapter.h"
 #include "win32/winbase_compat.h"
 #include "win32/winuser_timers.h"
@@ -305,6 +306,7 @@ int RunTextMenuCore(const char* text, int clear_input)
         g_text_menu_needs_layout = 0;
         release_menu_background();
         g_text_menu_text = nullptr;
+        valdrenne_input_screen_changed();
         return -1;
     }
 
@@ -363,6 +365,8 @@ int RunTextMenuCore(const char* text, int clear_input)
     g_text_menu_hovered_selection = -1;
     release_menu_background();
     g_text_menu_text = nullptr;
+    // The box has gone: the second press of the double click that answered it is no click on what lies beneath.
+    valdrenne_input_screen_changed();
     return s;
 }
 

@@ -404,7 +404,7 @@ int RunCardBrowser(const char* title, int colour_mask, int type, int keep, int d
             return leave(-1);
         }
         const int px = g_mouse_x_snapshot, py = g_mouse_y_snapshot;
-        ClearInputAndWaitForMouseRelease();
+        ClearStepInputAndWaitForMouseRelease();
         HideMouseCursorNested();
         const int x = to_design_x(px), y = to_design_y(py);
         if (x > 246 && x < 396 && y > 102 && y < 326) {

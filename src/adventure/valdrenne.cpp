@@ -51,7 +51,6 @@
 #include "win32/data_file_message.h"
 #include "win32/font_faces.h"
 #include "win32/gdi_compat.h"
-#include "win32/input_gestures.h"
 #include "win32/magsnd_sdl_adapter.h"
 #include "win32/rng.h"
 #include "win32/winbase_compat.h"
@@ -676,7 +675,6 @@ uint32_t PaceAdventureFrame(uint32_t previous_start)
 
 void RunAdventureWorldFrame()
 {
-    const uint32_t screens = valdrenne_input_screen_count();
     if (g_mouse_button_down_mask & 2) RunRightClickMenuAndQueueInput();
     const bool pending_command = g_pending_ui_action_code != 0;
     const int clicked = QueuePendingMenuActionInput();
@@ -686,9 +684,9 @@ void RunAdventureWorldFrame()
     if (clicked == 0) UpdateMouseSnapshot();
     UpdateMenuControlPointerSelection();
     g_monster_timer += 1;
-    // A screen the world opened this frame (a town, a dungeon, an encounter, a command's screen) has closed again:
-    // what it was given stays with it, and the second press of the double click that closed it is no walk.
-    if (pending_command || valdrenne_input_screen_count() != screens) ClearInputAndWaitForMouseRelease();
+    // A panel button's command has run: the click on the button ends there, and is no walk once let go. (A screen the
+    // world opened this frame has closed again: the input layer leaves what that screen was given with it.)
+    if (pending_command) ClearStepInputAndWaitForMouseRelease();
     // One key a frame: the rest given up to it go (a held arrow's pile), what came later is the next frame's.
     DropStaleQueuedKeyInput();
 }

@@ -6,6 +6,7 @@
 
 #include "art/lib.h"
 #include "win32/gdi_compat.h"
+#include "win32/input_gestures.h"
 
 LOGPALETTE* g_palette_layout = nullptr;
 PALETTEENTRY g_palette_entries[256];
@@ -152,6 +153,9 @@ void ConvertHsvToRgb(int32_t* in, int32_t* out)
 
 int AnimatePaletteToColor(void* /*ignored*/, int steps)
 {
+    // The screen goes dark between two screens (whether or not a palette shows it): the second press of the double
+    // click that left the screen before is no click for the next.
+    valdrenne_input_screen_changed();
     if (g_graphics_bpp != 8 || !kept_block_is_palette()) return 0;
     steps = fade_steps(steps);
     int32_t d = 16384 / steps;

@@ -12,6 +12,7 @@
 #include "win32/assert.h"
 #include "win32/data_file_message.h"
 #include "win32/gdi_compat.h"
+#include "win32/input_gestures.h"
 #include "win32/text_record.h"
 
 // The graphics system reads these, so they live here; the host's frame and the adventure's entry set them.
@@ -321,6 +322,8 @@ void PresentGraphicsPage(int n)
 
 void ClearGraphicsPageWithPaletteColor(int n, int palette_index)
 {
+    // The screen page cleared whole: the screen before is gone.
+    if (n == 0) valdrenne_input_screen_changed();
     GraphicsPage* page = page_at(n);
     if (page == nullptr || page->dc == nullptr || palette_index < 0 || palette_index > 255) return;
     const PALETTEENTRY& e = g_palette_entries[palette_index];

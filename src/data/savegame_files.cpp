@@ -10,6 +10,7 @@
 #include "data/global_state.h"
 #include "data/savegame.h"
 #include "win32/file_io.h"
+#include "win32/input_gestures.h"
 
 char g_save_file_path[SAVE_FILE_PATH_BYTES] = "D:TOLVA0.SVE";
 int g_save_path_needs_init = -1;
@@ -375,5 +376,7 @@ int load_selected_duel_save_slot(int slot)
     save_set_slot_path(slot, "SVE");
     const int loaded = g_slot_hooks.load_game != nullptr ? g_slot_hooks.load_game(g_save_file_path) : 0;
     show_cursor();
+    // The game loaded replaces the one the player saw: what was given to it is not the loaded game's.
+    if (loaded) valdrenne_input_screen_changed();
     return loaded ? slot : -1;
 }

@@ -26,6 +26,7 @@
 #include "deck/deck_model.h"
 #include "deck/deck_windows.h"
 #include "deck/deckdll.h"
+#include "win32/input_gestures.h"
 #include "win32/winmenu_compat.h"
 #include "win32/winuser_compat.h"
 #include "win32/winuser_focus.h"
@@ -44,6 +45,9 @@ int g_sprite_width = 0;
 int g_sprite_height = 0;
 bool g_menu_button_held = false;
 HWND g_press_target = nullptr;
+// The screen count each button's last press was handed on under: the release of a press whose click changed the
+// screen (opened or closed a dialog, a box) is that screen's, and reaches no window of the next.
+uint32_t g_press_screen[2] = {};
 ImVec2 g_press_position{};
 bool g_drag_started = false;
 HWND g_hovered_title = nullptr;
@@ -328,6 +332,8 @@ void mouse_to_messages()
     // whether a window has one. Every press is told to it, also one that goes to no window below.
     const HWND left_pairs_with = io.MouseClicked[0] ? valdrenne_win32_take_last_press(0) : nullptr;
     const HWND right_pairs_with = io.MouseClicked[1] ? valdrenne_win32_take_last_press(1) : nullptr;
+    for (int b = 0; b < 2; ++b)
+        if (io.MouseClicked[b]) g_press_screen[b] = valdrenne_input_screen_count();
     const float mx = io.MousePos.x;
     const float my = io.MousePos.y;
     if (mx < 0 || my < 0) return;
@@ -432,14 +438,15 @@ void mouse_to_messages()
             defer_send(target, WM_LBUTTONDOWN, buttons | MK_LBUTTON, client_point(target, mx, my));
         }
     }
-    if (io.MouseReleased[0] && !release_handled)
+    if (io.MouseReleased[0] && !release_handled && g_press_screen[0] == valdrenne_input_screen_count())
         defer_send(target, WM_LBUTTONUP, buttons & ~static_cast<WPARAM>(MK_LBUTTON), client_point(target, mx, my));
     if (io.MouseClicked[1]) {
         const bool doubled = valdrenne_win32_press_doubles(1, target, io.MouseDoubleClicked[1] ? 2 : 1, right_pairs_with);
         const UINT kind = doubled ? static_cast<UINT>(WM_RBUTTONDBLCLK) : static_cast<UINT>(WM_RBUTTONDOWN);
         defer_send(target, kind, buttons, client_point(target, mx, my));
     }
-    if (io.MouseReleased[1]) defer_send(target, WM_RBUTTONUP, buttons, client_point(target, mx, my));
+    if (io.MouseReleased[1] && g_press_screen[1] == valdrenne_input_screen_count())
+        defer_send(target, WM_RBUTTONUP, buttons, client_point(target, mx, my));
     if (io.MouseWheel != 0) {
         const int delta = static_cast<int>(io.MouseWheel * 120);
         defer_send(target, WM_MOUSEWHEEL, MAKEWPARAM(buttons, delta), MAKELPARAM(static_cast<int>(mx), static_cast<int>(my)));

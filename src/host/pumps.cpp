@@ -271,14 +271,19 @@ void forward_deckbuilder_keyboard_event(const SDL_Event* event)
     PostMessageA(focus, event->type == SDL_EVENT_KEY_DOWN ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(code), 0);
 }
 
+// A button event's messages and ImGui's queued copy of it carry the gesture it belongs to (the tag set while it is
+// handed on): the loops that take them later judge them again, the screen having maybe changed meanwhile.
 int32_t pump_duel_ui(int32_t wait)
 {
     valdrenne_input_script_frame(g_renderer);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (valdrenne_input_gesture_drops(&event)) continue;
+        uint32_t tag = 0;
+        if (valdrenne_input_gesture_drops(&event, &tag)) continue;
+        valdrenne_win32_set_input_tag(tag);
         imgui_bridge_process_event(&event);
         valdrenne_win32_sdl_compositor_process_event(g_renderer, &event);
+        valdrenne_win32_set_input_tag(0);
         if (is_quit_event(event)) std::exit(0);
         forward_deckbuilder_keyboard_event(&event);
     }
@@ -295,8 +300,11 @@ int32_t pump_deckbuilder_ui(int32_t wait)
     valdrenne_input_script_frame(g_renderer);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (valdrenne_input_gesture_drops(&event)) continue;
+        uint32_t tag = 0;
+        if (valdrenne_input_gesture_drops(&event, &tag)) continue;
+        valdrenne_win32_set_input_tag(tag);
         imgui_bridge_process_event(&event);
+        valdrenne_win32_set_input_tag(0);
         if (is_quit_event(event)) std::exit(0);
         forward_deckbuilder_keyboard_event(&event);
     }
@@ -336,8 +344,11 @@ int32_t pump_visagerie_ui(int32_t wait)
     valdrenne_input_script_frame(g_renderer);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (valdrenne_input_gesture_drops(&event)) continue;
+        uint32_t tag = 0;
+        if (valdrenne_input_gesture_drops(&event, &tag)) continue;
+        valdrenne_win32_set_input_tag(tag);
         valdrenne_win32_sdl_compositor_process_event(g_renderer, &event);
+        valdrenne_win32_set_input_tag(0);
         if (is_quit_event(event)) std::exit(0);
         HWND focus = ValdrenneGetFocus();
         if (focus == nullptr) continue;

@@ -148,6 +148,7 @@ int main(int argc, char** argv)
         video_started = SDL_InitSubSystem(SDL_INIT_VIDEO);
     }
     if (!video_started) return startup_failure("SDL video", SDL_GetError());
+    valdrenne_input_count_clicks_by_device_time();
 
     // The test seam: a script of input steps and a frame budget, named by the environment.
     char script_error[256] = "";

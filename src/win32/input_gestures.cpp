@@ -1,24 +1,101 @@
 #include "win32/input_gestures.h"
 
+#include <cmath>
 #include <cstdio>
+
 
 namespace {
 
 constexpr int kButtons = 3;  // left, middle, right: SDL's buttons 1 to 3
-
-uint32_t g_screen_count = 0;
-// Per button: the screen count its last press kept was given under, whether one was kept at all, and whether the
-// release to come ends a press that was dropped.
-uint32_t g_press_screen[kButtons] = {};
-bool g_pressed_once[kButtons] = {};
-bool g_dropping[kButtons] = {};
 
 int button_index(int button)
 {
     return button >= 1 && button <= kButtons ? button - 1 : -1;
 }
 
+// ---- when: the count of quick presses by the device's times ----------------------------------------------------------
+
+// The device time noted for the next button event SDL makes.
+struct DeviceNote {
+    bool set = false;
+    int button = 0;
+    int down = 0;
+    float x = 0, y = 0;
+    uint32_t time = 0;
+};
+DeviceNote g_note;
+
+// Per button, the last press counted: its device time (when it had one), place and count; the count a release
+// repeats.
+struct LastPress {
+    bool seen = false;
+    bool timed = false;
+    uint32_t time = 0;
+    float x = 0, y = 0;
+    int count = 0;
+};
+LastPress g_last_press[kButtons];
+
+SDL_EventFilter g_chained_filter = nullptr;
+void* g_chained_userdata = nullptr;
+
+bool SDLCALL count_clicks_filter(void*, SDL_Event* event)
+{
+    valdrenne_input_count_clicks(event);
+    return g_chained_filter != nullptr ? g_chained_filter(g_chained_userdata, event) : true;
+}
+
+bool note_matches(int button, int down, float x, float y)
+{
+    return g_note.set && g_note.button == button && g_note.down == down && std::fabs(g_note.x - x) < 0.5f &&
+           std::fabs(g_note.y - y) < 0.5f;
+}
+
+// ---- which screen: the ledger of presses -------------------------------------------------------------------------------
+
+uint32_t g_screen_count = 0;
+// A screen count no screen is ever taken under: a press given to a screen that has gone.
+constexpr uint32_t kScreenBefore = 0xFFFFFFFFu;
+
+struct Press {
+    uint32_t tag = 0;
+    int button = -1;        // 0 left, 1 middle, 2 right
+    uint32_t first = 0;     // the tag of the press this one is the double click's second of; 0 when it starts one
+    bool before_box = false;  // the second press of the click that answered a message box
+    bool taken = false;
+    uint32_t taken_under = 0;
+    bool dropped = false;
+    int device_clicks = 0;  // the count of quick presses by the device's times; 0 when it had none
+};
+
+// The presses of the last while: far more than any screen leaves unanswered.
+constexpr uint32_t kLedger = 256;
+Press g_ledger[kLedger];
+uint32_t g_next_tag = 1;
+// Per button, the tag of its last press (the first press of a double click whose second is read next).
+uint32_t g_last_tag[kButtons] = {};
+// SDL's time a message box was answered, while the first press after it is still to come.
+Uint64 g_box_answered_ns = 0;
+bool g_box_pending = false;
+
+Press* find(uint32_t tag)
+{
+    if (tag == 0) return nullptr;
+    Press& p = g_ledger[tag % kLedger];
+    return p.tag == tag ? &p : nullptr;
+}
+
+// Whether the second press is for another screen than its first press's.
+bool second_press_strays(const Press& p)
+{
+    if (p.before_box) return true;
+    const Press* first = find(p.first);
+    return first != nullptr && first->taken && !first->dropped && first->taken_under != g_screen_count;
+}
+
 }  // namespace
+
+// ---- when ----------------------------------------------------------------------------------------------------------------
 
 void valdrenne_input_apply_double_click_settings()
 {
@@ -29,9 +106,58 @@ void valdrenne_input_apply_double_click_settings()
     SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, value);
 }
 
+void valdrenne_input_count_clicks_by_device_time()
+{
+    SDL_EventFilter current = nullptr;
+    void* userdata = nullptr;
+    valdrenne_input_listen_to_x11_event_times();
+    if (SDL_GetEventFilter(&current, &userdata) && current == count_clicks_filter) return;
+    g_chained_filter = current;
+    g_chained_userdata = userdata;
+    SDL_SetEventFilter(count_clicks_filter, nullptr);
+}
+
+void valdrenne_input_note_device_button(int button, int down, float x, float y, uint32_t time_ms)
+{
+    g_note = DeviceNote{true, button, down != 0 ? 1 : 0, x, y, time_ms};
+}
+
+void valdrenne_input_count_clicks(SDL_Event* event)
+{
+    if (event == nullptr || (event->type != SDL_EVENT_MOUSE_BUTTON_DOWN && event->type != SDL_EVENT_MOUSE_BUTTON_UP)) return;
+    const int b = button_index(event->button.button);
+    if (b < 0) return;
+    const int down = event->type == SDL_EVENT_MOUSE_BUTTON_DOWN ? 1 : 0;
+    const bool timed = note_matches(event->button.button, down, event->button.x, event->button.y);
+    const uint32_t time = g_note.time;
+    if (timed) g_note.set = false;
+    LastPress& last = g_last_press[b];
+    if (!down) {
+        // A release repeats its press's count, as SDL's does.
+        if (last.seen) event->button.clicks = static_cast<Uint8>(last.count);
+        return;
+    }
+    int count = event->button.clicks;
+    // The event's spare byte says whether the count is the device's: ImGui, which counts by its frames, takes it then.
+    event->button.padding = timed ? 1 : 0;
+    if (timed) {
+        // The difference of two times of a clock that wraps; a press noted before the last one is no double click.
+        const int32_t apart = static_cast<int32_t>(time - last.time);
+        const bool quick = last.seen && last.timed && apart >= 0 && apart <= VALDRENNE_DOUBLE_CLICK_MS &&
+                           std::fabs(event->button.x - last.x) <= VALDRENNE_DOUBLE_CLICK_DISTANCE &&
+                           std::fabs(event->button.y - last.y) <= VALDRENNE_DOUBLE_CLICK_DISTANCE;
+        count = quick ? (last.count < 255 ? last.count + 1 : 255) : 1;
+        event->button.clicks = static_cast<Uint8>(count);
+    }
+    last = LastPress{true, timed, time, event->button.x, event->button.y, count};
+}
+
+// ---- which screen --------------------------------------------------------------------------------------------------------
+
 void valdrenne_input_screen_changed()
 {
     ++g_screen_count;
+    if (g_screen_count == kScreenBefore) g_screen_count = 0;
 }
 
 uint32_t valdrenne_input_screen_count()
@@ -39,43 +165,120 @@ uint32_t valdrenne_input_screen_count()
     return g_screen_count;
 }
 
-int valdrenne_input_gesture_drops(const SDL_Event* event)
-{
-    if (event == nullptr) return 0;
-    if (event->type != SDL_EVENT_MOUSE_BUTTON_DOWN && event->type != SDL_EVENT_MOUSE_BUTTON_UP) return 0;
-    return valdrenne_input_gesture_drops_button(event->button.button, event->type == SDL_EVENT_MOUSE_BUTTON_DOWN ? 1 : 0,
-                                                event->button.clicks);
-}
-
-int valdrenne_input_gesture_drops_button(int button, int down, int clicks)
+uint32_t valdrenne_input_gesture_press(int button, int clicks)
 {
     const int b = button_index(button);
     if (b < 0) return 0;
-    if (!down) {
-        const bool drop = g_dropping[b];
-        g_dropping[b] = false;
-        return drop ? 1 : 0;
-    }
-    // Only the press that continues a double click is in question; a third quick press starts a gesture of its own,
-    // and so does every press after a dropped one (its first press went to nobody).
-    const bool continues = clicks >= 2 && clicks % 2 == 0;
-    if (continues && g_pressed_once[b] && g_press_screen[b] != g_screen_count) {
-        g_dropping[b] = true;
-        g_pressed_once[b] = false;
+    const uint32_t tag = g_next_tag++;
+    if (g_next_tag == 0) g_next_tag = 1;
+    Press p;
+    p.tag = tag;
+    p.button = b;
+    // Only the press that continues a double click belongs to the one before it; a third quick press starts a
+    // gesture of its own.
+    if (clicks >= 2 && clicks % 2 == 0) p.first = g_last_tag[b];
+    g_ledger[tag % kLedger] = p;
+    g_last_tag[b] = tag;
+    return tag;
+}
+
+int valdrenne_input_gesture_take(uint32_t tag, int down)
+{
+    Press* p = find(tag);
+    if (p == nullptr) return 0;
+    if (p->dropped) return 1;
+    if (!down) return p->taken && p->taken_under != g_screen_count ? 1 : 0;
+    if (p->taken) return 0;
+    if (second_press_strays(*p)) {
+        p->dropped = true;
         return 1;
     }
-    g_dropping[b] = false;
-    g_pressed_once[b] = true;
-    g_press_screen[b] = g_screen_count;
+    p->taken = true;
+    p->taken_under = g_screen_count;
     return 0;
+}
+
+void valdrenne_input_gesture_discard(uint32_t tag)
+{
+    Press* p = find(tag);
+    if (p == nullptr || p->taken || p->dropped) return;
+    p->taken = true;
+    p->taken_under = kScreenBefore;
+}
+
+int valdrenne_input_gesture_drops(const SDL_Event* event, uint32_t* tag)
+{
+    if (tag != nullptr) *tag = 0;
+    if (event == nullptr) return 0;
+    if (event->type != SDL_EVENT_MOUSE_BUTTON_DOWN && event->type != SDL_EVENT_MOUSE_BUTTON_UP) return 0;
+    const int b = button_index(event->button.button);
+    if (b < 0) return 0;
+    if (event->type == SDL_EVENT_MOUSE_BUTTON_DOWN) {
+        const uint32_t pressed = valdrenne_input_gesture_press(event->button.button, event->button.clicks);
+        if (Press* p = find(pressed); p != nullptr && event->button.padding != 0) p->device_clicks = event->button.clicks;
+        if (g_box_pending && b == 0) {
+            // The first press of the left button after a box was answered: the second of the answering click when it
+            // came after the box was answered (one given before the box came is the screen's) and soon after. Only a
+            // player's hand gives one: input without a device's time (a script's, a test's) answers boxes itself.
+            g_box_pending = false;
+            const Uint64 t = event->common.timestamp;
+            if (Press* p = find(pressed))
+                p->before_box = event->button.padding != 0 && t >= g_box_answered_ns &&
+                                t - g_box_answered_ns <= SDL_MS_TO_NS(VALDRENNE_DOUBLE_CLICK_MS);
+        }
+        if (valdrenne_input_gesture_take(pressed, 1)) return 1;
+        if (tag != nullptr) *tag = pressed;
+        return 0;
+    }
+    // A release goes on to every reader but for a dropped press's: a reader that saw the press (the ImGui bridge)
+    // must see it end. Whether a window takes it is decided as its message is taken.
+    const Press* p = find(g_last_tag[b]);
+    if (p != nullptr && p->dropped) return 1;
+    if (tag != nullptr) *tag = g_last_tag[b];
+    return 0;
+}
+
+int valdrenne_input_gesture_message_drops(uint32_t tag, int down)
+{
+    Press* p = find(tag);
+    if (p == nullptr) return 0;
+    if (p->dropped) return 1;
+    if (!down) return p->taken && p->taken_under != g_screen_count ? 1 : 0;
+    if (p->first != 0 && second_press_strays(*p)) {
+        p->dropped = true;
+        return 1;
+    }
+    return 0;
+}
+
+int valdrenne_input_gesture_device_clicks(uint32_t tag)
+{
+    const Press* p = find(tag);
+    return p != nullptr ? p->device_clicks : 0;
+}
+
+int valdrenne_input_gesture_press_dropped(uint32_t tag)
+{
+    const Press* p = find(tag);
+    return p != nullptr && p->dropped ? 1 : 0;
+}
+
+void valdrenne_input_gesture_box_answered()
+{
+    g_box_answered_ns = SDL_GetTicksNS();
+    g_box_pending = true;
 }
 
 void valdrenne_input_gestures_reset()
 {
     g_screen_count = 0;
+    for (Press& p : g_ledger) p = Press{};
+    g_next_tag = 1;
     for (int b = 0; b < kButtons; ++b) {
-        g_press_screen[b] = 0;
-        g_pressed_once[b] = false;
-        g_dropping[b] = false;
+        g_last_tag[b] = 0;
+        g_last_press[b] = LastPress{};
     }
+    g_note = DeviceNote{};
+    g_box_pending = false;
+    g_box_answered_ns = 0;
 }

@@ -1,8 +1,30 @@
-// Which screen a mouse gesture belongs to, for every pump: a double click is one gesture, so the second press of a
-// double click whose first press went to a screen that has since closed (or under a box or dialog that has since
-// opened) is not a click of its own for the screen that now shows. The input device counts the presses of a double
-// click (SDL's click count), with the double-click time and distance below; the pumps ask here before they hand a
-// mouse button event on, and the screens say here when one closes or opens.
+// When a double click is one, and which screen each press and release of a mouse gesture belongs to, for every pump.
+//
+// When. Two presses of one button are a double click when they were given at most VALDRENNE_DOUBLE_CLICK_MS apart and
+// VALDRENNE_DOUBLE_CLICK_DISTANCE pixels apart on each axis. "Given" means the input device's own time: on X11 the X
+// server's time of each press, which SDL's X11 event hook hands over with every XEvent just before SDL turns it into an
+// event of its own. SDL counts quick presses by when the program reads them, so a program busy between the two
+// presses of a double click would see two single clicks, and one that reads two presses seconds apart in one batch a
+// double click. The layer counts the presses by the device's times and writes that count into each button event
+// before SDL queues it, so that every reader (the pumps, the double-click messages of the window modes, the
+// adventure's record of presses) sees one count. Where no device time exists (the dummy video driver, scripted
+// input, events a test pushes) SDL's own count stands.
+//
+// Which screen. The layer keeps a count of the screens a player has seen. It changes wherever the screen a player sees
+// changes, in the places every screen passes through: a mode begins or ends (the duel, the deck builder, the portrait
+// editor), a dialog's loop begins or ends, a message box is shown, a popup menu opens or closes, and in the adventure a
+// screen opens (its first wait for input), a one-shot wait for a key or click begins or ends, a text menu or a panel of
+// controls comes or goes, the screen fades to black or is cleared, and a load replaces the game. A press is taken by
+// the screen that takes it (the adventure's snapshot delivers it, a window mode's pump reads it) under the count of
+// that moment; then:
+//   - the second press of a double click is no click of its own for another screen than the one that took its first
+//     press: taken under another count than its first press, it is dropped, and its release with it;
+//   - a release is dropped when its press was taken under another count: the click that opened or closed a screen
+//     ends there, and its release reaches nothing beneath (but the window holding the capture, which waits for it,
+//     and ImGui, which would see the button held for good, get it).
+// A window mode's pump hands each event on as it reads it, and the messages and ImGui's queued copies made of it are
+// judged again when a loop takes them (a dialog may have opened or closed in between). Within one screen every press
+// is a click: two quick presses on one screen are two clicks, as Windows gives them.
 #pragma once
 
 #include <SDL3/SDL.h>
@@ -10,27 +32,62 @@
 #include <cstdint>
 
 // The double click of the whole program: two presses of one button at most this far apart in time (milliseconds,
-// also `ValdrenneGetDoubleClickTime`) and in place (pixels on each axis), whatever reads the mouse: SDL's click
-// count, the ImGui bridge and the deck builder's overlay.
+// also `ValdrenneGetDoubleClickTime`) and in place (pixels on each axis), whatever reads the mouse: the layer's count
+// of quick presses, SDL's (where no device time exists), and ImGui's (a list's double click, the deck builder's
+// overlay), which the bridge sets to the device's count where there is one.
 #define VALDRENNE_DOUBLE_CLICK_MS 500
 #define VALDRENNE_DOUBLE_CLICK_DISTANCE 6
 
-// Gives SDL the double click above; called once SDL is up, before the first event.
+// Gives SDL the double click above; called once before SDL's video starts.
 void valdrenne_input_apply_double_click_settings();
+// Has the layer count the presses of every button event SDL queues from now on (an event filter of SDL's), by the
+// device times the X11 event hook hands over (input_x11_times.cpp); called once SDL's video is up.
+void valdrenne_input_count_clicks_by_device_time();
+// SDL's X11 event hook notes the X server's time of each press and release (input_x11_times.cpp); the call above
+// makes it.
+void valdrenne_input_listen_to_x11_event_times();
+// The device's time (milliseconds, wrapping as X's does) of the next button event SDL makes: SDL's button number (1
+// left, 2 middle, 3 right), press or release, and the place in the window's pixels. A time noted for an event SDL
+// makes none of waits for the next event of the same button, press and place.
+void valdrenne_input_note_device_button(int button, int down, float x, float y, uint32_t time_ms);
+// Counts the press or release the event is by the device time noted for it (when one was) and writes the count into
+// event->button.clicks, and into the event's spare byte (event->button.padding) whether that count is the device's;
+// any other event is left alone. The event filter calls it for every event SDL queues.
+void valdrenne_input_count_clicks(SDL_Event* event);
 
-// A screen closed or opened (a mode switch, an adventure screen, a dialog, a box, a popup menu): a press of a double
-// click begun before this belongs to the screen before.
+// The screen a player sees has changed (the places above call it; no screen's own code does).
 void valdrenne_input_screen_changed();
-// How many times that has happened; a press keeps the count it was given under.
+// How many times that has happened.
 uint32_t valdrenne_input_screen_count();
 
-// Whether the pump drops the event: 1 for the second press of a double click whose first press was given under an
-// earlier screen count, and for that press's release; 0 for every other event, which the call also notes (a press's
-// screen count, a release that ends a gesture).
-int valdrenne_input_gesture_drops(const SDL_Event* event);
-// The same for a button event given as SDL's button number (1 left, 2 middle, 3 right), down or up, and a press's
-// click count.
-int valdrenne_input_gesture_drops_button(int button, int down, int clicks);
+// The presses the layer keeps in its ledger: a press is known by its tag (never 0), and its release by the same tag.
+// A press of one of SDL's buttons 1 to 3 read with its count of quick presses: its tag (0 for any other button).
+uint32_t valdrenne_input_gesture_press(int button, int clicks);
+// A screen takes the press (down) or the release of the press with this tag under the screen count of now: 1 when the
+// rules above drop it, 0 when the screen takes it. An unknown tag (0, or one long forgotten) is taken.
+int valdrenne_input_gesture_take(uint32_t tag, int down);
+// The press went to the screen before the one now showing, unanswered (the adventure drops what was given before the
+// last input a screen took): a double click's second press that follows it is dropped with it.
+void valdrenne_input_gesture_discard(uint32_t tag);
 
-// Forgets every press (tests; a process that starts a new run).
+// For the pumps of the window modes, which read a button event and hand it on at once: registers a press and takes it
+// (and its release) as it is read. 1 when the event is dropped for every reader; else 0, with *tag the press's tag
+// (0 for any other event), which the messages the event becomes carry (valdrenne_win32_set_input_tag).
+int valdrenne_input_gesture_drops(const SDL_Event* event, uint32_t* tag = nullptr);
+// Whether a button message made from the event of this tag is dropped when a window loop takes it from the queue,
+// later than the pump read it: the screen may have changed in between (a dialog the first click closed).
+int valdrenne_input_gesture_message_drops(uint32_t tag, int down);
+// Whether the press of this tag was dropped (its release goes with it).
+int valdrenne_input_gesture_press_dropped(uint32_t tag);
+// The count of quick presses of the press of this tag by the device's times; 0 when it had none (ImGui's own count
+// stands then).
+int valdrenne_input_gesture_device_clicks(uint32_t tag);
+// A message box, a window of its own, was answered now: it took the click that answered it, which the layer never saw.
+// The first press of the left button a window mode's pump reads after this is that click's second press when a
+// device gave it (it has a device's time) and SDL had it after the box was answered and within the double-click time:
+// dropped with its release. (No device time of the answering click exists: SDL's times of the answer and of the
+// press stand in for them.)
+void valdrenne_input_gesture_box_answered();
+
+// Forgets every press and every count (tests; a process that starts a new run).
 void valdrenne_input_gestures_reset();

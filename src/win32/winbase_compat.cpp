@@ -67,13 +67,15 @@ ValdrenneMessageBoxPresenter g_message_box_presenter = sdl_message_box_presenter
 // under it. The box's owner refuses them, as a modal box's owner does: presses, wheel steps, key presses and typed
 // text that came while the box was up are dropped, with the releases of the presses dropped. A release of a press
 // given before the box, and every key release, stays: the screens would see those buttons and keys held for good.
-void drop_input_given_during_box(Uint64 shown)
+// Whether a press of the left button was dropped.
+bool drop_input_given_during_box(Uint64 shown)
 {
-    if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return;
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return false;
     SDL_PumpEvents();
     std::vector<SDL_Event> kept;
     SDL_Event batch[64];
     bool dropped_press[8] = {};
+    bool left_dropped = false;
     for (;;) {
         const int n = SDL_PeepEvents(batch, 64, SDL_GETEVENT, SDL_EVENT_FIRST, SDL_EVENT_LAST);
         if (n <= 0) break;
@@ -85,6 +87,7 @@ void drop_input_given_during_box(Uint64 shown)
             case SDL_EVENT_MOUSE_BUTTON_DOWN:
                 drop = during;
                 if (e.button.button < 8) dropped_press[e.button.button] = during;
+                left_dropped = left_dropped || (during && e.button.button == SDL_BUTTON_LEFT);
                 break;
             case SDL_EVENT_MOUSE_BUTTON_UP:
                 drop = e.button.button < 8 && dropped_press[e.button.button];
@@ -100,6 +103,7 @@ void drop_input_given_during_box(Uint64 shown)
         }
     }
     if (!kept.empty()) SDL_PeepEvents(kept.data(), static_cast<int>(kept.size()), SDL_ADDEVENT, 0, 0);
+    return left_dropped;
 }
 
 int g_date_override_year = 0;
@@ -161,9 +165,11 @@ int ValdrenneMessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type)
     const Uint64 shown = SDL_GetTicksNS();
     int pressed = -1;
     const bool answered = g_message_box_presenter(&box, &pressed);
-    drop_input_given_during_box(shown);
-    // A double click that opened the box, or answered it, is one gesture.
+    const bool dropped = drop_input_given_during_box(shown);
+    // A double click that opened the box, or answered it, is one gesture: the box's own window took the click that
+    // answered it, and its second press, unless it came while the box was still up, is dropped when it comes.
     valdrenne_input_screen_changed();
+    if (answered && !dropped) valdrenne_input_gesture_box_answered();
     if (!answered || pressed < 0) return fallback;
     return pressed;
 }

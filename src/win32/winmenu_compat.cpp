@@ -1,5 +1,6 @@
 #include "win32/winmenu_compat.h"
 
+#include "win32/input_gestures.h"
 #include "win32/winuser_compat.h"
 #include "win32/winuser_runtime.h"
 
@@ -97,6 +98,8 @@ HWND close_active_popup()
     g_popup_owner = nullptr;
     g_popup_x = 0;
     g_popup_y = 0;
+    // The popup goes: the second press of the double click that chose its item is no click on what lay beneath.
+    if (popup) valdrenne_input_screen_changed();
     if (owner) {
         // Item 0 with flags 0xFFFF: the menu closed. The word is sign-extended as Win32 packs it.
         WPARAM closed = static_cast<WPARAM>(static_cast<intptr_t>(static_cast<int32_t>(0xFFFF0000u)));
@@ -251,6 +254,9 @@ BOOL ValdrenneTrackPopupMenu(HMENU handle, UINT, int x, int y, int, HWND owner, 
     g_popup_owner = owner;
     g_popup_x = x;
     g_popup_y = y;
+    // The popup comes over the window: the release of the click that opened it, and a double click's second press,
+    // are not the popup's.
+    valdrenne_input_screen_changed();
     return TRUE;
 }
 

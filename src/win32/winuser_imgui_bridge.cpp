@@ -577,8 +577,20 @@ void keep_text_input(ImGuiContext* context, ImGuiViewport* viewport, ImGuiPlatfo
     if (was_active && !SDL_TextInputActive(window)) SDL_StartTextInput(window);
 }
 
+// The gestures of the button events waiting in ImGui's own queue, by ImGui's event id: ImGui takes one button change a
+// frame, so the second press of a double click read in one batch with its first waits there while the first press's
+// click closes or opens a dialog.
+struct QueuedGesture {
+    ImU32 event_id;
+    uint32_t tag;
+    int button;
+    bool down;
+};
+ImVector<QueuedGesture> g_queued_gestures;
+
 void shut_down_now()
 {
+    g_queued_gestures.clear();
     valdrenne_win32_sdl_compositor_shutdown();
     if (g_context != nullptr) {
         ImGui::SetCurrentContext(g_context);
@@ -654,6 +666,61 @@ int valdrenne_win32_imgui_init(SDL_Window* window, SDL_Renderer* renderer)
     return 1;
 }
 
+namespace {
+
+// Before ImGui takes its queued input, the gesture rules judge the button events in it again (the screen may have
+// changed since they were read): a dropped press goes with its release. A release whose press ImGui has taken stays:
+// ImGui would see the button held for good.
+void drop_stale_queued_gestures()
+{
+    ImGuiContext& g = *GImGui;
+    ImVector<QueuedGesture> kept;
+    for (const QueuedGesture& q : g_queued_gestures) {
+        int index = -1;
+        for (int i = 0; i < g.InputEventsQueue.Size && index < 0; ++i)
+            if (g.InputEventsQueue[i].EventId == q.event_id) index = i;
+        if (index < 0) continue;  // taken by ImGui already
+        const ImGuiInputEvent& e = g.InputEventsQueue[index];
+        const bool drop = e.MouseButton.Down ? valdrenne_input_gesture_message_drops(q.tag, 1) != 0
+                                             : valdrenne_input_gesture_press_dropped(q.tag) != 0;
+        if (drop)
+            g.InputEventsQueue.erase(g.InputEventsQueue.Data + index);
+        else
+            kept.push_back(q);
+    }
+    g_queued_gestures.swap(kept);
+}
+
+bool still_queued(ImU32 event_id)
+{
+    for (const ImGuiInputEvent& e : GImGui->InputEventsQueue)
+        if (e.EventId == event_id) return true;
+    return false;
+}
+
+// After ImGui took this frame's input: a press it took is counted by the device's times where it had them (ImGui counts
+// by its frames, which a busy program spaces out).
+void count_taken_presses_by_device_time()
+{
+    ImGuiIO& io = ImGui::GetIO();
+    ImVector<QueuedGesture> waiting;
+    for (const QueuedGesture& q : g_queued_gestures) {
+        if (still_queued(q.event_id)) {
+            waiting.push_back(q);
+            continue;
+        }
+        if (!q.down || q.button < 0 || q.button >= ImGuiMouseButton_COUNT || !io.MouseClicked[q.button]) continue;
+        const int clicks = valdrenne_input_gesture_device_clicks(q.tag);
+        if (clicks <= 0) continue;
+        io.MouseClickedCount[q.button] = static_cast<ImU16>(clicks);
+        io.MouseClickedLastCount[q.button] = static_cast<ImU16>(clicks);
+        io.MouseDoubleClicked[q.button] = clicks == 2;
+    }
+    g_queued_gestures.swap(waiting);
+}
+
+}  // namespace
+
 int valdrenne_win32_imgui_process_event(SDL_Renderer* renderer, const SDL_Event* event)
 {
     if (event == nullptr || g_context == nullptr || g_shutdown_pending) return 0;
@@ -674,7 +741,13 @@ int valdrenne_win32_imgui_process_event(SDL_Renderer* renderer, const SDL_Event*
         if (renderer != nullptr) SDL_RenderCoordinatesFromWindow(renderer, *x, *y, x, y);
     }
     ImGui::SetCurrentContext(g_context);
+    const int queued = GImGui->InputEventsQueue.Size;
     ImGui_ImplSDL3_ProcessEvent(&copy);
+    const uint32_t tag = valdrenne_win32_input_tag();
+    if (tag != 0)
+        for (int i = queued; i < GImGui->InputEventsQueue.Size; ++i)
+            if (const ImGuiInputEvent& e = GImGui->InputEventsQueue[i]; e.Type == ImGuiInputEventType_MouseButton)
+                g_queued_gestures.push_back(QueuedGesture{e.EventId, tag, e.MouseButton.Button, e.MouseButton.Down});
     return 1;
 }
 
@@ -706,7 +779,9 @@ int valdrenne_win32_imgui_begin_frame()
     if (g_have_mouse && g_renderer != nullptr &&
         SDL_RenderCoordinatesFromWindow(g_renderer, g_mouse_window_x, g_mouse_window_y, &x, &y))
         io.AddMousePosEvent(x, y);
+    drop_stale_queued_gestures();
     ImGui::NewFrame();
+    count_taken_presses_by_device_time();
     g_frame_open = true;
     return 1;
 }

@@ -1,6 +1,7 @@
 #include "win32/winuser_runtime.h"
 
 #include "win32/gdi_compat.h"
+#include "win32/input_gestures.h"
 #include "win32/winuser_compat.h"
 #include "win32/winuser_focus.h"
 #include "win32/winuser_geometry.h"
@@ -15,7 +16,21 @@
 namespace {
 
 MSG g_queue[VALDRENNE_QUEUE_CAPACITY];
+// The gesture tag of each queued mouse button message; 0 for every other message.
+uint32_t g_queue_tag[VALDRENNE_QUEUE_CAPACITY];
 int g_queue_count = 0;
+uint32_t g_input_tag = 0;
+
+bool is_button_message(UINT message)
+{
+    return message >= WM_LBUTTONDOWN && message <= WM_MBUTTONDBLCLK;
+}
+
+bool is_button_press(UINT message)
+{
+    return message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDOWN ||
+           message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDOWN || message == WM_MBUTTONDBLCLK;
+}
 
 uint8_t g_quit_posted = 0;
 int32_t g_quit_code = 0;
@@ -70,9 +85,23 @@ ValdrenneWindow* find_window_to_paint(HWND filter)
     return nullptr;
 }
 
+// Whether the gesture rules drop the queued button message now that a loop takes it. A release sent to the window
+// that holds the capture stays: that window took the press and waits for its end, whatever opened meanwhile.
+bool gesture_strays(int index)
+{
+    const uint32_t tag = g_queue_tag[index];
+    if (tag == 0) return false;
+    const MSG& entry = g_queue[index];
+    const bool press = is_button_press(entry.message);
+    if (!press && entry.hwnd != nullptr && entry.hwnd == GetCapture()) return false;
+    return valdrenne_input_gesture_message_drops(tag, press ? 1 : 0) != 0;
+}
+
 void remove_queue_entry(int index)
 {
     std::memmove(&g_queue[index], &g_queue[index + 1], sizeof(MSG) * static_cast<size_t>(g_queue_count - index - 1));
+    std::memmove(&g_queue_tag[index], &g_queue_tag[index + 1],
+                 sizeof(uint32_t) * static_cast<size_t>(g_queue_count - index - 1));
     g_queue_count--;
 }
 
@@ -167,6 +196,7 @@ LRESULT caption_drag(ValdrenneWindow* window)
 BOOL PostMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
     if (g_queue_count >= VALDRENNE_QUEUE_CAPACITY) return FALSE;
+    g_queue_tag[g_queue_count] = is_button_message(message) ? g_input_tag : 0;
     MSG& entry = g_queue[g_queue_count++];
     entry.hwnd = window;
     entry.message = message;
@@ -200,6 +230,10 @@ BOOL PeekMessageA(LPMSG msg, HWND window, UINT first, UINT last, UINT flags)
         const MSG& entry = g_queue[i];
         if (!in_range(entry.message, first, last)) continue;
         if (window && entry.hwnd != window) continue;
+        if (gesture_strays(i)) {
+            remove_queue_entry(i--);
+            continue;
+        }
         *msg = entry;
         if (flags & PM_REMOVE) remove_queue_entry(i);
         return TRUE;
@@ -452,9 +486,20 @@ int valdrenne_win32_queue_count()
     return g_queue_count;
 }
 
+void valdrenne_win32_set_input_tag(uint32_t tag)
+{
+    g_input_tag = tag;
+}
+
+uint32_t valdrenne_win32_input_tag()
+{
+    return g_input_tag;
+}
+
 void valdrenne_win32_message_queue_reset()
 {
     g_queue_count = 0;
+    g_input_tag = 0;
     g_quit_posted = 0;
     g_quit_code = 0;
     g_drag_endpoint = DragEndpoint{};

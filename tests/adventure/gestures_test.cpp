@@ -4,20 +4,35 @@
 // whose two presses come in one poll, a click given while the next screen animates in (that screen's), and a key given
 // right after the screen closed (the next screen's). Each row runs the program's own screens from a script of the
 // player's input, through the adventure's record of the mouse as the host's pump feeds it, and checks what each
-// screen answered.
+// screen answered. Then every transition a click causes in the adventure, double-clicked, against one click (the table
+// of transitions below); and a double click on one screen, which is two clicks.
+#include <cstdio>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "adventure/adventure_input.h"
+#include "adventure/adventure_menu_controls.h"
+#include "adventure/adventure_save.h"
+#include "art/page_access.h"
+#include "adventure/adventure_debug_menu.h"
+#include "adventure/adventure_ui.h"
+#include "adventure/dungeonEncounter.h"
+#include "adventure/dungeon_maze.h"
+#include "adventure/loadsave_menu.h"
 #include "adventure/openingMenu.h"
 #include "adventure/world_magic_panel.h"
+#include "adventure/visitLocation.h"
 #include "adventure/world_travel.h"
-#include "location_kit.h"
+#include "catalogue_kit.h"
+#include "support/screen_catalogue.h"
 #include "win32/cheat_options.h"
+#include "win32/clock.h"
+#include "win32/gdi_compat.h"
 #include "win32/winreg_compat.h"
 
-ADVENTURE_TEST_FILE(loctest::kLocationFamilies);
+ADVENTURE_TEST_FILE(loctest::kScreenStateFamilies);
 
 namespace gesture_routes {
 
@@ -265,6 +280,605 @@ TEST_F(QuietWorld, AKeyGivenAfterTheFramesCommandIsTheNextFramesCommand)
     g_adventure_world_exit_requested = 0;
     for (int frame = 0; frame < 400 && g_adventure_world_exit_requested == 0; ++frame) RunAdventureWorldFrame();
     EXPECT_EQ(g_adventure_world_exit_requested, 1) << "the key asked to quit";
+}
+
+// ---- every transition a click causes -----------------------------------------------------------------------------------------
+
+// A double click on what leads from one screen to the next does what one click does: the next screen waits for input
+// of its own, and the game holds what it holds after one click. Each row is a way from a screen to the next by a
+// click on its entry; it runs three times from the same state (the world, the clock and the world's counters started
+// afresh): one click, a double click whose second click comes a poll later, and one whose four events come in one
+// poll, as a busy machine reads them. A moment after the gesture the next screen must show (the row says how it is
+// known) and stand as it stood after the click, pixel for pixel; and the game's state then and at the route's end must
+// be as the click left it: the player's place and direction, gold, food, day, amulets and card pool. A transition
+// added to the game joins the table.
+
+enum class Gesture { Click, DoubleClick, DoubleClickInOnePoll };
+
+// What of the game a stray click would change.
+struct GameState {
+    int32_t x = 0, y = 0, direction = 0, gold = 0, food = 0, day = 0;
+    std::vector<int32_t> amulets, pool;
+    bool operator==(const GameState&) const = default;
+};
+
+GameState game_state()
+{
+    GameState s{g_world_player_x, g_world_player_y, g_world_move_dir_index, Gold, g_food, g_quest_restock_timer, {}, {}};
+    s.amulets.assign(std::begin(g_amulet_inventory), std::end(g_amulet_inventory));
+    s.pool.assign(std::begin(deck), std::end(deck));
+    return s;
+}
+
+std::ostream& operator<<(std::ostream& out, const GameState& s)
+{
+    out << "at " << s.x << "," << s.y << " going " << s.direction << ", gold " << s.gold << ", food " << s.food << ", day " << s.day
+        << ", amulets";
+    for (int32_t a : s.amulets) out << " " << a;
+    int cards = 0;
+    for (int32_t e : s.pool) cards += e != -1;
+    return out << ", " << cards << " cards";
+}
+
+std::vector<uint32_t> screen_pixels()
+{
+    std::vector<uint32_t> pixels(static_cast<size_t>(global_screen_width) * global_screen_height);
+    valdrenne_dc_copy_rgba(global_main_hdc, pixels.data(), global_screen_width * 4, global_screen_height);
+    return pixels;
+}
+
+// What one run of a row saw: a moment after the gesture the screen, whether it was the one the entry leads to, and
+// the game; the route's answer and the game at its end.
+struct Seen {
+    bool gestured = false, arrived = false;
+    std::vector<uint32_t> screen;
+    GameState after_gesture, at_end;
+    int answer = 0;
+};
+
+// The steps a route's lead scripts once the entry's screen waits.
+using Next = std::function<void()>;
+
+struct Transition {
+    const char* name = "";
+    std::function<void()> prepare = nullptr;  // the game's state before the route
+    // Scripts the way to the screen the entry stands on and calls `gesture` in the pump where that screen waits;
+    // `gesture` scripts the gesture and the steps that follow it.
+    std::function<void(const Next& gesture)> lead = nullptr;
+    std::function<POINT()> entry = nullptr;   // read once the screen waits
+    std::function<bool()> arrived = nullptr;  // a moment after the gesture: the screen the entry leads to shows
+    std::function<void()> after = nullptr;    // the steps from there to the route's end
+    std::function<int()> run = nullptr;       // the program's code of the route
+    int settle = 60;                          // pumps from the gesture to the look at the next screen (its opening done)
+};
+
+// Scripts the gesture on the row's entry and what follows, from the pump that runs this.
+void give(Gesture gesture, const Transition& row, Seen* seen)
+{
+    const POINT at = row.entry();
+    switch (gesture) {
+    case Gesture::Click:
+        script().click(at.x, at.y);
+        script().wait(1);
+        break;
+    case Gesture::DoubleClick: script().double_click(at.x, at.y); break;
+    case Gesture::DoubleClickInOnePoll:
+        script().call([at] {
+            record_click(at, 1);
+            record_click(at, 2);
+        });
+        script().wait(1);
+        break;
+    }
+    // The next screen has come and waits; a stray second press would have acted by now.
+    script().wait(row.settle);
+    script().call([seen, arrived = row.arrived] {
+        seen->gestured = true;
+        seen->arrived = arrived();
+        seen->screen = screen_pixels();
+        seen->after_gesture = game_state();
+    });
+    if (row.after) row.after();
+}
+
+// Lets the pumps run until `shows`, then calls `then` in that pump.
+void when(std::function<bool()> shows, std::function<void()> then, int tries = 3000)
+{
+    script().call([shows, then, tries] {
+        if (shows() || tries == 0) {
+            if (tries == 0) ADD_FAILURE() << "the screen the route waits for never came";
+            then();
+        } else {
+            when(shows, then, tries - 1);
+        }
+    });
+}
+
+// The first control of the panel of controls that takes the clicks now, or null.
+const MenuControl* top_controls()
+{
+    const int level = g_menu_context_index;
+    if (level <= 0 || level >= MENU_CONTEXT_LEVELS || g_menu_control_count_by_context[level] <= 0) return nullptr;
+    return g_menu_controls_by_context[level][0];
+}
+
+bool text_menu_open()
+{
+    return g_text_menu_text != nullptr && g_text_menu_option_count > 0;
+}
+
+// The screen point of option k of the text menu open now.
+POINT text_menu_option(int k)
+{
+    const int x = g_text_menu_left + 24;
+    int first = -1, last = -1;
+    for (int y = 0; y < global_screen_height; ++y) {
+        if (TextMenuOptionAtPoint(g_text_menu_text, x, y) != k) continue;
+        if (first < 0) first = y;
+        last = y;
+    }
+    return POINT{x, first < 0 ? -1 : (first + last) / 2};
+}
+
+// Whether the screen shows the text, as the record of drawn text has it.
+bool screen_shows(const std::string& text)
+{
+    for (const TextSeen& t : catalogue::look_at_screen_dc(global_main_hdc).texts)
+        if (t.text.find(text) != std::string::npos) return true;
+    return false;
+}
+
+// ---- the world and its places ----
+
+// The world's frame loop until the script has its way out.
+int world_frames()
+{
+    g_adventure_world_exit_requested = 0;
+    RunAdventureFrameLoop();
+    return g_adventure_world_exit_requested;
+}
+
+void leave_the_world()
+{
+    script().call([] { g_adventure_world_exit_requested = 1; });
+}
+
+bool world_waits()
+{
+    return top_controls() == nullptr && !text_menu_open() && g_world_move_dir_index == 0;
+}
+
+// The slot of the load and save lists the rows use.
+constexpr int kSlotRow = 0;
+POINT slot_row(int row)
+{
+    return centre_of(g_loadsave_menu_controls[row]);
+}
+
+bool slots_open()
+{
+    return top_controls() == &g_loadsave_menu_controls[0];
+}
+
+// No slot holds a game, and no slot has a name.
+void forget_saves()
+{
+    for (const char* slot : {"4", "5", "6", "7", "8", "9", "a", "b", "c", "d"})
+        for (const char* extension : {".sve", ".map", ".fce"}) std::remove(user_file(std::string("tolva") + slot + extension).c_str());
+    std::remove(user_file("saveDescs").c_str());
+}
+
+// The place where the game the load rows load stands.
+int32_t g_saved_x = 0, g_saved_y = 0;
+// The game saved in the rows' slot, with a portrait of the player's (a game saved without one is loaded with a word
+// about the default face standing in).
+void save_here()
+{
+    if (g_visagerie_page4_dib == nullptr) {
+        GraphicsPage* previous = g_graphics_pages[4];
+        g_graphics_pages[4] = nullptr;
+        g_visagerie_page4_dib = CreateGraphicsPage(4, 276, 170, 8);
+        g_graphics_pages[4] = previous;
+    }
+    for (int y = 0; y < 170; ++y) {
+        uint8_t* row = ArtPageRow(g_visagerie_page4_dib, y);
+        for (int x = 0; x < 276; ++x) row[x] = static_cast<uint8_t>((x / 8 + y / 8) % 200 + 20);
+    }
+    g_saved_x = g_world_player_x;
+    g_saved_y = g_world_player_y;
+    ASSERT_EQ(SaveGameToSlot(LOADSAVE_FIRST_SLOT + kSlotRow), 1);
+}
+
+int village()
+{
+    for (int i = 0; i < WORLD_TOWN_SLOTS; ++i)
+        if (g_town_slots[i].kind == 1 && g_town_slots[i].holder_colour == 0) return i;
+    return -1;
+}
+
+// The player a few units short of where the village is entered: one Right leads in.
+void before_the_village()
+{
+    const TownSlot& t = g_town_slots[village()];
+    g_world_player_x = t.tile_x * 32 + 2;
+    g_world_player_y = t.tile_y * 32 + 2;
+    g_world_location_entry_latched = 0;
+    g_world_move_dir_index = 0;
+}
+
+// The village's services, walked into with one key, their zoom done.
+void into_the_village(const std::function<void()>& gesture)
+{
+    script().key(0x4D00);
+    script().wait(300);
+    script().call(gesture);
+}
+
+bool in_the_village()
+{
+    return g_active_town_services_town_index == village() && top_controls() == &g_town_main_menu_controls[0];
+}
+
+POINT town_icon(int x, int y)
+{
+    return POINT{S(x + 170 / 2), S(y + 93 / 2)};
+}
+
+int castle()
+{
+    for (int i = 0; i < WORLD_TOWN_SLOTS; ++i)
+        if (g_town_slots[i].kind == 4) return i;
+    return -1;
+}
+
+// The dungeon the board rows walk (slot 5, the first that is no castle), its clues known so that it may be entered.
+constexpr int kDungeon = 5;
+
+// The screen point of the board's cell.
+POINT board_cell(int cx, int cy)
+{
+    for (int y = 0; y < global_screen_height; y += 2)
+        for (int x = 0; x < global_screen_width; x += 2) {
+            int gx = -1, gy = -1;
+            ConvertMouseToDungeonCell(x, y, &gx, &gy);
+            if (gx == cx && gy == cy) return POINT{x + 8, y + 8};
+        }
+    return POINT{-1, -1};
+}
+
+// An ordinary creature at home on the player's tile (one elsewhere goes from the world at once).
+int creature_of_the_tile()
+{
+    const int mask = GetWorldTileMagicMask(GetWorldTileType(g_world_player_x / 32, g_world_player_y / 32));
+    for (int t = 1; t < WORLD_CREATURE_TYPES; ++t)
+        if (g_valdrenne_monster_definitions[t].kind == 3 && (g_valdrenne_monster_definitions[t].colours & mask) != 0) return t;
+    ADD_FAILURE() << "no ordinary creature lives on the player's tile";
+    return catkit::ordinary_creature();
+}
+
+// A creature (or a lair, type 0) of the black wizard beside the player: the world's next frame meets it.
+void beside_the_player(int type)
+{
+    g_lair_or_monster_slots[0] = LairMonsterSlot{type, g_world_player_x + 4, g_world_player_y, type == 0 ? catkit::kLairColour : 1, 0, 0, {}, 0};
+}
+
+// The way to the screen after a duel: the creature beside the player met, its Fight chosen with Return.
+void to_the_duels_end(const Next& gesture)
+{
+    when(text_menu_open, [gesture] {
+        script().key(kEnter);  // Fight
+        when([] { return g_duels_fought == 1; }, [gesture] {
+            script().wait(200);
+            script().call(gesture);
+        });
+    });
+}
+
+std::vector<Transition> transitions()
+{
+    return {
+        // ---- the menus before a game ----
+        {.name = "the opening menu's new game, to the difficulty menu",
+         .lead = [](const Next& gesture) { script().wait(5); script().call(gesture); },
+         .entry = [] { return centre_of(g_opening_menu_controls[0]); },
+         .arrived = [] { return top_controls() == &g_difficulty_menu_controls[0]; },
+         .after = [] { script().key(kEscape); },
+         .run = [] { return RunOpeningMenu() * 10 + RunDifficultyMenu(); }},
+        {.name = "the difficulty menu's first level, to the colour menu",
+         .lead = [](const Next& gesture) { script().wait(5); script().call(gesture); },
+         .entry = [] { return centre_of(g_difficulty_menu_controls[0]); },
+         .arrived = [] { return top_controls() == &g_color_menu_controls[0]; },
+         .after = [] { script().key(kEscape); },
+         .run = [] { return RunDifficultyMenu() * 10 + RunColorMenu(); }},
+        // ---- the load and save lists ----
+        {.name = "a saved game in the world's load list, to the world",
+         .prepare = save_here,
+         .lead = [](const Next& gesture) { script().wait(4); script().key('l'); when(slots_open, gesture); },
+         .entry = [] { return slot_row(kSlotRow); },
+         .arrived = [] { return world_waits() && g_world_player_x == g_saved_x && g_world_player_y == g_saved_y; },
+         .after = leave_the_world,
+         .run = world_frames},
+        {.name = "a game saved on a town's tile in the world's load list, to the town",
+         .prepare =
+             [] {
+                 // Saved where the village is entered: the loaded game enters it at once.
+                 const TownSlot& t = g_town_slots[village()];
+                 g_world_player_x = t.tile_x * 32 + 16;
+                 g_world_player_y = t.tile_y * 32 + 16;
+                 save_here();
+                 before_the_village();
+             },
+         .lead = [](const Next& gesture) { script().wait(4); script().key('l'); when(slots_open, gesture); },
+         .entry = [] { return slot_row(kSlotRow); },
+         .arrived = in_the_village,
+         .after =
+             [] {
+                 script().key(kEscape);  // out of the village
+                 script().wait(30);
+                 leave_the_world();
+             },
+         .run = world_frames,
+         .settle = 400},
+        {.name = "a slot in the world's save list, to the slot's name",
+         .lead = [](const Next& gesture) { script().wait(4); script().key('s'); when(slots_open, gesture); },
+         .entry = [] { return slot_row(kSlotRow); },
+         .arrived = [] { return g_loadsave_edit_active != 0; },
+         .after =
+             [] {
+                 script().text("Kept");
+                 script().key(kEnter);
+                 script().wait(30);
+                 leave_the_world();
+             },
+         .run = world_frames},
+        // ---- towns ----
+        {.name = "the village's Leave, to the world",
+         .prepare = before_the_village,
+         .lead = into_the_village,
+         .entry = [] { return town_icon(385, 234); },
+         .arrived = world_waits,
+         .after = leave_the_world,
+         .run = world_frames},
+        {.name = "the village's card shop, to the shop",
+         .prepare = before_the_village,
+         .lead = into_the_village,
+         .entry = [] { return town_icon(84, 48); },
+         .arrived = [] { return screen_shows(AdvLine(g_adv_visit_citybuy, 0)); },
+         .after =
+             [] {
+                 script().click(S(320), S(291));  // the shop's Done
+                 script().wait(300);
+                 script().key(kEscape);
+                 script().wait(30);
+                 leave_the_world();
+             },
+         .run = world_frames,
+         .settle = 300},
+        // ---- castles and dungeons ----
+        {.name = "the castle's Enter the castle, to the castle's intro",
+         .lead = [](const Next& gesture) { when(text_menu_open, gesture); },
+         .entry = [] { return text_menu_option(1); },
+         .arrived = [] { return g_dungeon_slot_index >= 0 && g_dungeon_slot_index < kDungeon && !text_menu_open(); },
+         .after =
+             [] {
+                 script().key(kEnter);  // the intro
+                 script().wait(100);
+                 script().key(kEscape);  // out of the castle
+             },
+         .run = [] { return VisitTownSlot(castle()); }},
+        {.name = "the castle's intro, to its board",
+         .prepare = [] { g_castle_dungeon_slots[0].clue_bits = 6; },
+         .lead = [](const Next& gesture) { script().wait(300); script().call(gesture); },
+         // The cell up and left of the figure: a click there would be a step.
+         .entry = [] { return board_cell(g_dungeon_player_x, g_dungeon_player_y - 1); },
+         .arrived = [] { return g_dungeon_player_x == DUNGEON_EXIT_X && g_dungeon_player_y == DUNGEON_EXIT_Y - 1; },
+         .after = [] { script().key(kEscape); },
+         .run = [] { return RunCastleDungeonBoard(0); }},
+        {.name = "a dungeon's way out, to the world",
+         .prepare =
+             [] {
+                 // The player on the dungeon's tile: the world's next frame enters it.
+                 CastleDungeonSlot& d = g_castle_dungeon_slots[kDungeon];
+                 d.clue_bits = 6;
+                 g_world_player_x = d.tile_x * 32 + 16;
+                 g_world_player_y = d.tile_y * 32 + 16;
+                 g_world_location_entry_latched = 0;
+             },
+         .lead =
+             [](const Next& gesture) {
+                 when([] { return g_dungeon_slot_index == kDungeon; }, [gesture] {
+                     script().wait(300);
+                     script().key(kEnter);  // the intro
+                     script().wait(100);
+                     script().call(gesture);
+                 });
+             },
+         .entry = [] { return board_cell(DUNGEON_EXIT_X, DUNGEON_EXIT_Y); },
+         .arrived = world_waits,
+         .after = leave_the_world,
+         .run = world_frames,
+         .settle = 200},
+        // ---- lairs and creatures ----
+        {.name = "a lair's name, to its question",
+         .prepare =
+             [] {
+                 g_debug_lair_event_type = 16;  // the amulet offered
+                 beside_the_player(0);
+             },
+         .lead = [](const Next& gesture) { script().wait(catkit::kBackdropPumps); script().call(gesture); },
+         .entry = [] { return POINT{S(320), S(200)}; },
+         .arrived = text_menu_open,
+         .after =
+             [] {
+                 for (int k = 0; k < 5; ++k) {
+                     script().key(kEnter);
+                     script().wait(60);
+                 }
+                 leave_the_world();
+             },
+         .run =
+             [] {
+                 const int answer = world_frames();
+                 g_debug_lair_event_type = -1;
+                 return answer;
+             }},
+        {.name = "a creature's Fight, to the screen after the duel",
+         .prepare =
+             [] {
+                 g_set_duel_result = 0;
+                 beside_the_player(creature_of_the_tile());
+             },
+         .lead = [](const Next& gesture) { when(text_menu_open, gesture); },
+         .entry = [] { return text_menu_option(0); },
+         .arrived = [] { return g_duels_fought == 1 && !text_menu_open(); },
+         .after =
+             [] {
+                 for (int k = 0; k < 3; ++k) {
+                     script().key(kEnter);
+                     script().wait(100);
+                 }
+                 leave_the_world();
+             },
+         .run = world_frames},
+        {.name = "the screen after a lost duel, to the world",
+         .prepare =
+             [] {
+                 g_set_duel_result = 0;
+                 beside_the_player(creature_of_the_tile());
+             },
+         .lead = to_the_duels_end,
+         .entry = [] { return POINT{S(320), S(150)}; },  // a walk north, were it a click on the world
+         .arrived = world_waits,
+         .after = leave_the_world,
+         .run = world_frames,
+         .settle = 200},
+        {.name = "the first screen after a won duel, to the next",
+         .prepare =
+             [] {
+                 g_set_duel_result = 1;
+                 beside_the_player(creature_of_the_tile());
+             },
+         .lead = to_the_duels_end,
+         .entry = [] { return POINT{S(320), S(150)}; },
+         .arrived = [] { return g_duels_fought == 1; },
+         .after =
+             [] {
+                 for (int k = 0; k < 6; ++k) {
+                     script().key(kEnter);
+                     script().wait(200);
+                 }
+                 leave_the_world();
+             },
+         .run = world_frames,
+         .settle = 200},
+    };
+}
+
+// The rows' state: the world quiet, the game's saves forgotten, the counters and clock of the world started afresh.
+class QuietScreens : public RecordedScreenTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        RecordedScreenTest::SetUpTestSuite();
+        start_card_drawing();
+        InstallAdventureSaveHooks();
+    }
+    void SetUp() override
+    {
+        RecordedScreenTest::SetUp();
+        quiet(true);
+    }
+    void TearDown() override
+    {
+        quiet(false);
+        RecordedScreenTest::TearDown();
+    }
+    // Nothing but the route comes to the player: no creature sets out and no army marches while the frames run.
+    static void quiet(bool on)
+    {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, VALDRENNE_CHEAT_OPTIONS_KEY, 0, nullptr, 0, 0xF003F, nullptr, &key, nullptr), 0);
+        for (const char* name : {"DisableMonsterSpawns", "DisableSieges"})
+            RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(on ? "1" : "0"), 2);
+        ValdrenneRegCloseKey(key);
+    }
+
+    // One run of the row from a state set afresh.
+    Seen run(const Transition& row, Gesture gesture)
+    {
+        TearDown();
+        SetUp();
+        valdrenne_clock_set_virtual(1000, 0);
+        // The world's counters, which the fixture keeps from one test to the next.
+        g_monster_timer = 0;
+        g_world_player_animation_frame = 0;
+        g_world_player_animation_direction = 0;
+        g_dungeon_slot_index = -1;
+        for (LairMonsterSlot& slot : g_lair_or_monster_slots) slot.creature_type = -1;
+        forget_saves();
+        if (row.prepare) row.prepare();
+        Seen seen;
+        row.lead([&row, gesture, &seen] { give(gesture, row, &seen); });
+        seen.answer = row.run();
+        seen.at_end = game_state();
+        EXPECT_TRUE(script().finished()) << "the route ended before its steps";
+        script().reset();
+        return seen;
+    }
+};
+
+class Transitions : public QuietScreens, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Transitions, ADoubleClickOnTheEntryDoesWhatAClickDoes)
+{
+    const Transition row = transitions()[static_cast<size_t>(GetParam())];
+    SCOPED_TRACE(row.name);
+    const Seen click = run(row, Gesture::Click);
+    ASSERT_TRUE(click.gestured) << "the route never reached its entry";
+    ASSERT_TRUE(click.arrived) << "one click did not lead to the next screen";
+    for (const Gesture gesture : {Gesture::DoubleClick, Gesture::DoubleClickInOnePoll}) {
+        SCOPED_TRACE(gesture == Gesture::DoubleClick ? "a double click" : "a double click in one poll");
+        const Seen twice = run(row, gesture);
+        ASSERT_TRUE(twice.gestured);
+        EXPECT_TRUE(twice.arrived) << "the double click did not stop at the next screen";
+        EXPECT_TRUE(twice.screen == click.screen) << "the next screen shows otherwise than after one click";
+        EXPECT_EQ(twice.after_gesture, click.after_gesture) << "the game after the gesture";
+        EXPECT_EQ(twice.answer, click.answer) << "the route's answer";
+        EXPECT_EQ(twice.at_end, click.at_end) << "the game at the route's end";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Gestures, Transitions, ::testing::Range(0, static_cast<int>(transitions().size())));
+
+// Two quick clicks on one screen are two clicks, as Windows gives them: a double click on the village's food buys
+// food twice.
+TEST_F(QuietScreens, ADoubleClickOnBuyFoodBuysTwice)
+{
+    int32_t gold = 0, food = 0;
+    const Transition row{
+        .name = "food bought twice",
+        .prepare = before_the_village,
+        .lead = into_the_village,
+        .entry =
+            [&] {
+                gold = Gold;
+                food = g_food;
+                return town_icon(84, 234);
+            },
+        .arrived = in_the_village,
+        .after =
+            [] {
+                script().click(town_icon(385, 234).x, town_icon(385, 234).y);  // Leave
+                script().wait(30);
+                leave_the_world();
+            },
+        .run = world_frames};
+    const Seen seen = run(row, Gesture::DoubleClick);
+    ASSERT_TRUE(seen.gestured);
+    EXPECT_TRUE(seen.arrived) << "the village's services after the purchases";
+    const int price = g_town_slots[village()].kind * 5 + 10;
+    EXPECT_EQ(seen.after_gesture.food, food + 20) << "two bags of food";
+    EXPECT_EQ(seen.after_gesture.gold, gold - 2 * price) << "paid twice";
 }
 
 }  // namespace gesture_routes

@@ -350,7 +350,8 @@ std::vector<Row> rows()
          .after_keys = nullptr,
          .keyed = [](int slot) { return slot == -1; },
          .settle = 5,
-         .opens = true},
+         // Its fade plays on an 8-bit screen only: on this one no frame comes before it reads input.
+         .opens = false},
         {.screen = "the world map",
          .prepare = [] { visit_cities(8); },
          .lead_in = nullptr,
@@ -397,7 +398,8 @@ std::vector<Row> rows()
          .after_keys = nullptr,
          .keyed = any,
          .settle = 5,
-         .opens = true},
+         // Its fade plays on an 8-bit screen only: on this one no frame comes before it reads input.
+         .opens = false},
         {.screen = "the card browser",
          .prepare = [] {},
          .lead_in = nullptr,

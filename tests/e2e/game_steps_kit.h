@@ -139,9 +139,10 @@ inline bool answer_message_box(Game& g, const MessageBox& box)
     return !g.wait_for("the message box answered", [&](const Frame&) { return g.unmapped(box.window.id) > went; }).empty();
 }
 
-// From the opening menu to the world screen of a new game, by clicks and a typed name. "Start a New Game" is
-// double-clicked, as many a player does: the double click is one gesture, so its second press does not choose the
-// difficulty row under it (the third level), and the difficulty menu waits for the click that chooses.
+// From the opening menu to the world screen of a new game, by clicks and a typed name. "Start a New Game" and the
+// name entry's Done are double-clicked, as many a player does: a double click is one gesture, so the second press
+// does not choose the difficulty row under it (the third level), and the difficulty menu waits for the click that
+// chooses; nor does it land on the world's amulet button under Done.
 inline void start_new_game(Game& g)
 {
     ASSERT_FALSE(g.wait_for("opening menu", opening_menu).empty());
@@ -155,7 +156,7 @@ inline void start_new_game(Game& g)
     const Frame before = g.grab();
     g.type("Tamsin");
     ASSERT_FALSE(g.wait_for("the typed name", [&](const Frame& f) { return f.difference(before, 400, 524, 625, 552) > 150; }).empty());
-    ASSERT_TRUE(click_until(g, 511, 609, "the new game's world", world_screen));
+    ASSERT_FALSE(act_until(g, [&] { g.double_click(511, 609); }, "the new game's world", world_screen).empty());
 }
 
 // The commands of the world or a town: the menu button at the top right, one plain click.

@@ -1,12 +1,13 @@
 // A whole game in a real window, played only with real X input from outside the program: a new game through the
-// menus, the portrait editor and a typed name; a save in a slot; the same game loaded from another slot that the
-// test wrote from it, where a roaming creature stands beside the player on a town's tile, the player's deck and the
-// town's stock fixed; the creature's duel played with the mouse, a land and a creature played by clicks and the duel
-// conceded; one key into the town; the shop's hint taken away and a card bought with plain clicks (press and release
-// back to back); the town's deck builder, the card dragged into the deck and the cards over the limit set aside; a
-// save in a slot; the window closed as a window manager closes it; a second run that loads the slot. Each step starts
-// where the one before left the game and waits until the screen has settled on what it expects, checked as a person
-// would, and by the player's files.
+// menus (a double click on "Start a New Game" and on the name entry's Done), the portrait editor and a typed name; a
+// save in a slot; the same game loaded from another slot that the test wrote from it, where a roaming creature stands
+// beside the player on a town's tile, the player's deck and the town's stock fixed; the creature's duel played with
+// the mouse, a land and a creature played by clicks and the duel conceded; one key into the town; the shop's hint
+// taken away and a card bought with plain clicks (press and release back to back); the town's deck builder, the card
+// dragged into the deck and the cards over the limit set aside; a save in a slot; the window closed as a window
+// manager closes it; a second run that loads the slot with a double click. Each step starts where the one before
+// left the game and waits until the screen has settled on what it expects, checked as a person would, and by the
+// player's files.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -172,7 +173,9 @@ TEST_F(WholeGame, WalksToATownBuysACardSavesClosesAndLoads)
     const Frame list = act_until(*again, [&] { again->click(500, 560); }, "the load slots", slots_screen);  // Load a Game
     ASSERT_FALSE(list.empty());
     again->keep(list, "load slots");
-    const Frame loaded = act_until(*again, [&] { again->click(350, slot_row_y(2)); }, "the loaded town", town_screen);
+    // The slot double-clicked: the game saved in the town opens the town, and the second press of the double click
+    // opens nothing in it.
+    const Frame loaded = act_until(*again, [&] { again->double_click(350, slot_row_y(2)); }, "the loaded town", town_screen);
     ASSERT_FALSE(loaded.empty());
     again->keep(loaded, "loaded");
     EXPECT_TRUE(same_status(loaded, saved)) << "the loaded game's status strip differs from the saved one";

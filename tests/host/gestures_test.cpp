@@ -2,8 +2,9 @@
 // a double click whose first press opens a dialog is one gesture, so its second press is no click in the dialog; a
 // click and a key given while a dialog is up are the dialog's, and none reaches the window under it; a click and a
 // key given while a message box is up are the box's (its own window, a loop of its own), and none reaches the screen
-// once the box is gone, while input given before the box came still does. The events go through the mode's own pump
-// as SDL delivers a player's input.
+// once the box is gone, while input given before the box came still does; and a double click is decided by when its
+// presses were given (the X server's times, noted as the X11 event hook notes them), not by when a busy pump read them.
+// The events go through the mode's own pump as SDL delivers a player's input.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -72,8 +73,15 @@ HWND make_dialog(HINSTANCE, int, HWND owner)
     return dialog;
 }
 
+// Whether the dialog goes on the press of a click on its face, as the coin toss and other notices of the duel do.
+bool g_closes_on_press = false;
+
 INT_PTR dialog_procedure(HWND dialog, UINT message, WPARAM wparam, LPARAM)
 {
+    if (message == WM_LBUTTONDOWN && g_closes_on_press) {
+        ValdrenneEndDialog(dialog, -8);
+        return TRUE;
+    }
     if (message == WM_COMMAND && (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL)) {
         ValdrenneEndDialog(dialog, LOWORD(wparam));
         return TRUE;
@@ -85,12 +93,33 @@ INT_PTR dialog_procedure(HWND dialog, UINT message, WPARAM wparam, LPARAM)
 // gives as the box comes, still in SDL's queue when the box shows.
 std::vector<SDL_Event> g_during;
 std::vector<SDL_Event> g_before;
+// The input a row gives once the dialog or box is gone (the rest of the click that closed it).
+std::vector<SDL_Event> g_after;
 int g_dialog_frames = 0;
 PumpProc g_mode_pump = nullptr;
+// The X server's times of the row's button events, in order (empty: the events have none, as scripted input), noted
+// for each as the X11 event hook notes it before SDL queues the event; and how long the pump is held (busy) before the
+// input given during the dialog is read.
+std::vector<uint32_t> g_device_times;
+size_t g_next_device_time = 0;
+uint32_t g_held_ms = 0;
+
+void push_given(const std::vector<SDL_Event>& events)
+{
+    for (const SDL_Event& e : events) {
+        if ((e.type == SDL_EVENT_MOUSE_BUTTON_DOWN || e.type == SDL_EVENT_MOUSE_BUTTON_UP) && g_next_device_time < g_device_times.size())
+            valdrenne_input_note_device_button(e.button.button, e.type == SDL_EVENT_MOUSE_BUTTON_DOWN ? 1 : 0, e.button.x, e.button.y,
+                                               g_device_times[g_next_device_time++]);
+        hostkit::push({e});
+    }
+}
 
 int32_t dialog_pump(int32_t wait)
 {
-    if (g_dialog_frames == 2) hostkit::push(g_during);
+    if (g_dialog_frames == 2) {
+        if (g_held_ms != 0) SDL_Delay(g_held_ms);
+        push_given(g_during);
+    }
     // A dialog still open long after its input was given did not take it: ended, answering nothing.
     if (++g_dialog_frames == 60)
         if (HWND dialog = valdrenne_win32_active_dialog()) ValdrenneEndDialog(dialog, -7);
@@ -131,6 +160,7 @@ LRESULT board_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
             hostkit::push(g_before);
             ValdrenneMessageBoxA(window, "Your deck is empty!", "Deck Builder", MB_OK);
         }
+        push_given(g_after);
     }
     return DefWindowProcA(window, message, wparam, lparam);
 }
@@ -151,6 +181,17 @@ struct Row {
     INT_PTR dialog_answer;                            // what the dialog answers (rows with a dialog)
     int board_presses;                                // the presses the board hears in all
     bool board_hears_key;
+    // The X server's times of the board's click and of the input given during the dialog; the pump held that long
+    // before that input is read; and whether all of it comes in one batch with the board's click.
+    std::vector<uint32_t> device_times = {};
+    uint32_t held_ms = 0;
+    bool one_batch = false;
+    // Given once the dialog or box is gone; the dialog goes on a press on its face; the releases the board hears in
+    // all (-1: not counted).
+    std::function<std::vector<SDL_Event>()> after = nullptr;
+    bool closes_on_press = false;
+    int board_releases = -1;
+    int board_double_clicks = -1;  // the double-click messages the board hears in all (-1: not counted)
 };
 
 std::vector<Row> rows()
@@ -186,6 +227,38 @@ std::vector<Row> rows()
              return e;
          },
          0, 2, true},
+        // When a double click was given decides it, not when the program read it. SDL counts the second press, read
+        // 800 ms after the first by a busy pump, as a click of its own; the X server gave it 90 ms after the first.
+        {"a double click given 90 ms apart and read 800 ms apart: its second press is no click on the dialog's OK",
+         Opens::Dialog, [] { return click_events(g_at, 1); }, nullptr, -7, 1, false, {1000, 1060, 1090, 1150}, 800},
+        // SDL counts two presses read in one batch as a double click; the X server gave them 600 ms apart.
+        {"two clicks given 600 ms apart and read in one batch: the second answers the dialog the first opened",
+         Opens::Dialog, [] { return click_events(g_at, 2); }, nullptr, IDOK, 1, false, {1000, 1060, 1600, 1660}, 0, true},
+        // On one window the same double click is its double click, in the mode whose messages ImGui's count makes too.
+        {"a double click on the board given 90 ms apart and read 800 ms apart: the board hears a double click",
+         Opens::Nothing, [] { return click_events(g_at, 1); }, nullptr, 0, 2, false, {1000, 1060, 1090, 1150}, 800, false,
+         nullptr, false, 2, 1},
+        {"a double click in one batch whose first click opens a dialog: its second press is no click on the dialog's OK",
+         Opens::Dialog, [] { return click_events(g_at, 2); }, nullptr, -7, 1, false, {}, 0, true},
+        // The click that closes a notice or a box ends there: what of it comes after reaches nothing beneath.
+        {"a double click on the dialog's OK: its second press, read once the dialog is gone, reaches nothing beneath",
+         Opens::Dialog, [] { return click_events(g_at, 1); }, nullptr, IDOK, 1, false, {}, 0, false,
+         [] { return click_events(g_at, 2); }},
+        {"a press that closes the notice: its release, read once the notice is gone, reaches nothing beneath", Opens::Dialog,
+         [] {
+             std::vector<SDL_Event> press = click_events(POINT{g_at.x + 100, g_at.y + 40}, 1);
+             press.pop_back();
+             return press;
+         },
+         nullptr, -8, 1, false, {}, 0, false,
+         [] { return std::vector<SDL_Event>{click_events(POINT{g_at.x + 100, g_at.y + 40}, 1).back()}; }, true, 1},
+        // The box's own window takes the first click; the second lands on the game's window once the box is gone.
+        {"a double click on the message box's button: its second press reaches nothing beneath", Opens::MessageBox,
+         [] { return std::vector<SDL_Event>{}; }, nullptr, 0, 1, false, {1000, 1060, 2000, 2060}, 0, false,
+         [] { return click_events(g_at, 1); }},
+        // Input without a device's time (a script's) is no player's hand on a box: a click right after it is a click.
+        {"a click of a script right after the message box: the board hears it", Opens::MessageBox,
+         [] { return std::vector<SDL_Event>{}; }, nullptr, 0, 2, false, {}, 0, false, [] { return click_events(g_at, 1); }},
     };
 }
 
@@ -209,6 +282,7 @@ TEST_P(GesturesInAMode, EachGestureGoesToTheScreenItWasGivenTo)
         SCOPED_TRACE(std::string(mode.name) + ": " + row.name);
         hostkit::reset_input_state();
         valdrenne_input_gestures_reset();
+        valdrenne_input_count_clicks_by_device_time();
         g_heard.clear();
         g_boxes = 0;
         g_dialog_answer = 0;
@@ -222,20 +296,47 @@ TEST_P(GesturesInAMode, EachGestureGoesToTheScreenItWasGivenTo)
         g_opens = row.opens;
         g_during = row.during();
         g_before = row.before ? row.before() : std::vector<SDL_Event>{};
-        hostkit::push(click_events(g_at, 1));
-        for (int n = 0; n < 12; ++n) frame(mode);
+        g_device_times = row.device_times;
+        g_next_device_time = 0;
+        g_held_ms = row.held_ms;
+        g_after = row.after ? row.after() : std::vector<SDL_Event>{};
+        g_closes_on_press = row.closes_on_press;
+        if (row.one_batch) {
+            std::vector<SDL_Event> batch = click_events(g_at, 1);
+            for (const SDL_Event& e : g_during) batch.push_back(e);
+            g_during.clear();
+            push_given(batch);
+        } else {
+            push_given(click_events(g_at, 1));
+        }
+        for (int n = 0; n < 12; ++n) {
+            // A row that opens nothing gives its second input to the board itself, the pump held meanwhile.
+            if (n == 3 && row.opens == Opens::Nothing) {
+                if (g_held_ms != 0) SDL_Delay(g_held_ms);
+                push_given(g_during);
+            }
+            frame(mode);
+        }
 
-        int presses = 0;
+        int presses = 0, releases = 0, doubles = 0;
         bool key = false;
         for (const Posted& p : g_heard) {
             presses += p.message == WM_LBUTTONDOWN || p.message == WM_LBUTTONDBLCLK;
+            releases += p.message == WM_LBUTTONUP;
+            doubles += p.message == WM_LBUTTONDBLCLK;
             key = key || p.message == WM_KEYDOWN;
         }
         EXPECT_EQ(presses, row.board_presses) << "the presses the board heard";
+        if (row.board_releases >= 0) {
+            EXPECT_EQ(releases, row.board_releases) << "the releases the board heard";
+        }
+        if (row.board_double_clicks >= 0) {
+            EXPECT_EQ(doubles, row.board_double_clicks) << "the double clicks the board heard";
+        }
         EXPECT_EQ(key, row.board_hears_key) << "whether the board heard the key";
         if (row.opens == Opens::Dialog) {
             EXPECT_EQ(g_dialog_answer, row.dialog_answer) << "the dialog's answer";
-        } else {
+        } else if (row.opens == Opens::MessageBox) {
             EXPECT_EQ(g_boxes, 1) << "the box came once";
         }
         deckdll_global_main_hwnd = nullptr;

@@ -137,6 +137,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "valdrenne_deckrun: SDL video: %s\n", SDL_GetError());
         return 1;
     }
+    valdrenne_input_count_clicks_by_device_time();
     char script_error[256] = "";
     if (!valdrenne_input_script_load_from_environment(script_error, sizeof script_error)) {
         std::fprintf(stderr, "valdrenne_deckrun: input script: %s\n", script_error);
