@@ -27,7 +27,7 @@ const char* g_adv_encounter_postduel[34];
 const char* g_adv_visit[35];
 const char* g_adv_visit_citybuy[4];
 const char* g_adv_castlewin[12];
-const char* g_adv_dungeon[20];
+const char* g_adv_dungeon[22];
 const char* g_adv_hinttext[2];
 const char* g_adv_questfailed[7];
 const char* g_adv_monsterlair[6];

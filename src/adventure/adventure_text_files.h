@@ -33,7 +33,7 @@ extern const char* g_adv_encounter_postduel[34];
 extern const char* g_adv_visit[35];
 extern const char* g_adv_visit_citybuy[4];
 extern const char* g_adv_castlewin[12];
-extern const char* g_adv_dungeon[20];
+extern const char* g_adv_dungeon[22];
 extern const char* g_adv_hinttext[2];
 extern const char* g_adv_questfailed[7];
 extern const char* g_adv_monsterlair[6];

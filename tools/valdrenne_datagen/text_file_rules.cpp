@@ -631,7 +631,8 @@ std::vector<TextSectionRule> build_rules()
          "2-5:s 8:s 10-11:s 13-14:s 18-23:s 26-27:s 28:ds 30:d 31:ss 32:ssd", 35},
         {ADV, ADV, "VISIT_CITYBUY", 4, "1-2:d", 4},
         {ADV, ADV, "CASTLEWIN", 12, "0-1:s 3:s 4:d 7:d 9:d", 12},
-        {ADV, ADV, "DUNGEON", 20, "0:s 1:dd 4-5:ds 6-10:d 11-12:s 14-16:s 17-18:ss", 20},
+        // 20 the board's line of the next duel's bonus, 21 a card that bonus puts in play.
+        {ADV, ADV, "DUNGEON", 22, "0:s 1:dd 4-5:ds 6-10:d 11-12:s 14-16:s 17-18:ss 20-21:s", 22},
         // 0 a hint about two cards (inserts %1 and %2), 1 about one card.
         {ADV, ADV, "HINTTEXT", 2, "0:m2 1:s", 2},
         {ADV, ADV, "QUESTFAILED", 7, "2-3:s", 7},
