@@ -356,6 +356,9 @@ void run_treasure(int slot, int x, int y)
         PlaySoundEffectOnChannel("x:sound\\findcard.wav", ADVENTURE_SOUND_EFFECT_SLOT, 100, 100, 0);
         ShowFullScreenPicture("vorselbk.pic", 8);
         AddJournalEntry(19, card | 0x10000);
+        // The card is the collection's before the words that say so.
+        AddCardToDeckSorted(card | CARD_POOL_OUTSIDE_DECK);
+        s.reward_cards[found] = -1;
         DrawAdventureCardSized(card, 34, 83, 75, 112, 1, "");
         // Centred above the chest, clear of the card beside it: across the chest's lid it was hard to read. Its
         // place: right of the card (x 109 of 320) and above the lid (y 264 of 480).
@@ -365,8 +368,6 @@ void run_treasure(int slot, int x, int y)
         DrawUiScaledCenteredText(dungeon_text(3), 160, 125, 27);
         WaitForInputEventUnlessBlocked();
         DrawCastleDungeonBoard(0, 0, slot);
-        AddCardToDeckSorted(card | CARD_POOL_OUTSIDE_DECK);
-        s.reward_cards[found] = -1;
     } else {
         const int gold = ((g_valdrenne_difficulty + 2) * internal_rand(100) + 100) / 10 * 10;
         PlaySoundEffectOnChannel("x:sound\\treasure.wav", ADVENTURE_SOUND_EFFECT_SLOT, 100, 100, 0);

@@ -212,12 +212,13 @@ void give_cards_or_clue(int creature_type, const CardsWon& won)
             PageBounds screen = ScreenKitPage(0, 5);
             DrawTextAt(&screen, 255, 320, 350, "%s", AdvLine(g_adv_encounter_postduel, 6));
         };
+        // The cards are the collection's before the words that say so.
+        for (int k = 0; k < n; ++k) add_to_pool(cards[k]);
         say();
         wait_bringing_cards_forward(won, [&](int front) {
             draw_cards_won(won, front);
             say();
         });
-        for (int k = 0; k < n; ++k) add_to_pool(cards[k]);
         return;
     }
     const CastleDungeonSlot& place = g_castle_dungeon_slots[hint];

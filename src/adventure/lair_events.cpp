@@ -174,6 +174,14 @@ void give_prize(int card, int colour)
     WaitForInputEventUnlessBlocked();
 }
 
+// The words of what befell the purse or the amulets, once it has befallen them: the status strip under the words
+// shows what they tell.
+void tell_over_strip(const char* text)
+{
+    DrawAdventureInterfaceLayout(1);
+    menu(text, 90, 100);
+}
+
 bool treasure_luck()
 {
     return internal_rand(2) == 1 || g_siege_timer < 128;
@@ -513,11 +521,11 @@ int RunLairExplorationEvent(int colour)
     case 7:
         if (treasure_luck()) {
             PlaySoundEffectOnChannel("x:sound\\treasure.wav", ADVENTURE_SOUND_EFFECT_SLOT, 100, 100, 0);
-            menu(lair_text(1), 90, 100);
             Gold += 500;
+            tell_over_strip(lair_text(1));
         } else {
-            menu(lair_text(2), 90, 100);
             Gold /= 2;
+            tell_over_strip(lair_text(2));
             prize = PickRandomRareAvailableCard();
         }
         break;
@@ -562,11 +570,11 @@ int RunLairExplorationEvent(int colour)
     case 15:
         if (treasure_luck()) {
             PlaySoundEffectOnChannel("x:sound\\treasure.wav", ADVENTURE_SOUND_EFFECT_SLOT, 100, 100, 0);
-            menu(lair_text(6), 90, 100);
             for (int32_t& a : g_amulet_inventory) a += 1;
+            tell_over_strip(lair_text(6));
         } else {
-            menu(lair_text(7), 90, 100);
             for (int32_t& a : g_amulet_inventory) a = (a + 1) / 2;
+            tell_over_strip(lair_text(7));
             prize = PickRandomRareAvailableCard();
         }
         break;

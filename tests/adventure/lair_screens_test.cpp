@@ -4,7 +4,10 @@
 // or words beside it.
 #include "screen_state_kit.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "adventure/adventure_debug_menu.h"
@@ -134,6 +137,69 @@ TEST_F(LairScreens, ARiddleLeavesTheStripInSightAndNothingOfItsBoxUnderTheCard)
     for (const std::string& word : asked) {
         const TextSeen* left = catalogue::find_text(card, word);
         EXPECT_TRUE(left == nullptr || left->seen == 0) << "\"" << word << "\" of the answered riddle still shows beside its card";
+    }
+}
+
+// The amulets' counts the strip shows, from left to right: the figures in the amulets' row (400 design units down).
+std::vector<std::string> amulet_figures(const catalogue::Look& look)
+{
+    std::vector<std::pair<int, std::string>> row;
+    for (const TextSeen& t : look.texts) {
+        const int y = (t.ink.top + t.ink.bottom) / 2;
+        const bool figure = !t.text.empty() && t.text.find_first_not_of("0123456789") == std::string::npos;
+        if (figure && t.seen == t.reference && std::abs(y - S(400)) < S(12)) row.emplace_back(t.ink.left, t.text);
+    }
+    std::sort(row.begin(), row.end());
+    std::vector<std::string> figures;
+    for (const auto& entry : row) figures.push_back(entry.second);
+    return figures;
+}
+
+TEST_F(LairScreens, TheWordsOfFoundOrLostGoldAndAmuletsStandOverTheStripThatShowsIt)
+{
+    const int amulets[5] = {12, 32, 52, 72, 92};
+    const struct {
+        const char* what;
+        int kind;
+        bool lucky;
+        int line;                         // the words
+        std::string gold;                 // the strip's gold under them
+        std::vector<std::string> counts;  // the strip's amulets under them
+    } cases[] = {
+        {"the chest of gold", 7, true, 1, "1734", {"12", "32", "52", "72", "92"}},
+        {"the trap", 7, false, 2, "617", {"12", "32", "52", "72", "92"}},
+        {"the blessing", 15, true, 6, "1234", {"13", "33", "53", "73", "93"}},
+        {"the crumbling amulets", 15, false, 7, "1234", {"6", "16", "26", "36", "46"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool met = false;
+        // Late in the game luck is a coin toss: the seeds are tried until the event goes the case's way.
+        for (uint32_t seed = 1; seed < 40 && !met; ++seed) {
+            Gold = 1234;
+            for (int k = 0; k < 5; ++k) g_amulet_inventory[k] = amulets[k];
+            g_siege_timer = c.lucky ? 0 : 500;
+            g_debug_lair_event_type = c.kind;
+            valdrenne_srand(seed);
+            catalogue::Look words;
+            script().wait(kBackdropPumps);
+            script().key(kEnter);  // the lair's name
+            script().wait(5);
+            script().call([&words] { words = catalogue::look_at_screen_dc(global_main_hdc); });
+            for (int k = 0; k < 6; ++k) {
+                script().key(kEnter);  // the words, the card found, the bonus card
+                script().wait(20);
+            }
+            RunLairExplorationEvent(kColour);
+            script().reset();
+            met = c.kind == 7 ? (Gold == 1734) == c.lucky : (g_amulet_inventory[0] == 13) == c.lucky;
+            if (!met) continue;
+            EXPECT_TRUE(words.taken && catalogue::find_text(words, AdvLine(g_adv_lair, c.line)) != nullptr) << "the words show";
+            const TextSeen* gold = catalogue::find_text(words, c.gold);
+            EXPECT_TRUE(gold != nullptr && gold->seen == gold->reference) << "the strip's gold under the words is not " << c.gold;
+            EXPECT_EQ(amulet_figures(words), c.counts) << "the strip's amulets under the words";
+        }
+        EXPECT_TRUE(met) << "some seed makes the event go this way";
     }
 }
 
