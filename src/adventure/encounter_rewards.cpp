@@ -51,6 +51,8 @@ constexpr int kBrowserAsks = 8;
 constexpr int kTeleportDraws = 4096;
 // The smallest size the plaque's lines are fitted down to.
 constexpr int kSmallestPlaqueSize = 10;
+// The count of a place's special rules past two ("No", "One" and "Two" have lines of their own).
+constexpr int kManyRulesLine = 34;
 
 int S(int v)
 {
@@ -240,10 +242,14 @@ void give_cards_or_clue(int creature_type, const CardsWon& won)
         for (int card : place.reward_cards)
             if (card != -1) rewards += (rewards.empty() ? "" : ", ") + std::string(card_name(card));
         ScreenKitTextInBox(&screen, rewards.c_str(), x, top + line, w, 2 * line, 202, kSmallestPlaqueSize);
-        int rule_bits = 0;
-        for (int bit = 0x1; bit <= 0x8; bit <<= 1) rule_bits += (place.rules & bit) != 0;
-        if (rule_bits <= 2)
-            ScreenKitTextInBox(&screen, AdvLine(g_adv_encounter_postduel, rule_bits), x, top + 3 * line, w, line, 200, kSmallestPlaqueSize);
+        // As many rules as the place's page lists.
+        const int rules = CountCastleDungeonSpecialRules(place.rules, place.opening_card);
+        char count[64];
+        if (rules <= 2)
+            std::snprintf(count, sizeof count, "%s", AdvLine(g_adv_encounter_postduel, rules));
+        else
+            checked_sprintf(count, sizeof count, AdvLine(g_adv_encounter_postduel, kManyRulesLine), rules);
+        ScreenKitTextInBox(&screen, count, x, top + 3 * line, w, line, 200, kSmallestPlaqueSize);
     }
     RandomlyClearDungeonRuleFlag();
     const std::string text = EncounterLine(AdvLine(g_adv_encounter_postduel, IsCreatureTypeFeminine(creature_type) ? 3 : 4),
