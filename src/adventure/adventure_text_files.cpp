@@ -32,7 +32,7 @@ const char* g_adv_hinttext[2];
 const char* g_adv_questfailed[7];
 const char* g_adv_monsterlair[6];
 const char* g_adv_buyanycard[6];
-const char* g_adv_queststatus[26];
+const char* g_adv_queststatus[27];
 const char* g_adv_newsflash[13];
 const char* g_adv_citycardtext[49];
 const char* g_adv_browse[17];

@@ -38,7 +38,7 @@ extern const char* g_adv_hinttext[2];
 extern const char* g_adv_questfailed[7];
 extern const char* g_adv_monsterlair[6];
 extern const char* g_adv_buyanycard[6];
-extern const char* g_adv_queststatus[26];
+extern const char* g_adv_queststatus[27];
 extern const char* g_adv_newsflash[13];
 extern const char* g_adv_citycardtext[49];
 extern const char* g_adv_browse[17];

@@ -330,8 +330,7 @@ std::vector<Line> lines()
     const char* const* status = g_adv_queststatus;
     add("QUESTSTATUS", status, 0, {F::AnyA, F::Town});
     for (int k : {2, 3}) add("QUESTSTATUS", status, k, {F::Number}, true);
-    add("QUESTSTATUS", status, 11, {F::Direction});
-    for (int k = 12; k <= 17; ++k) add("QUESTSTATUS", status, k, {F::Town});
+    for (int k = 11; k <= 17; ++k) add("QUESTSTATUS", status, k, {F::Town});
     add("QUESTSTATUS", status, 18, {F::QuestWant, F::Number});
     add("QUESTSTATUS", status, 24, {F::AnyA});
     add("QUESTSTATUS", status, 25, {F::Town});

@@ -638,7 +638,8 @@ std::vector<TextSectionRule> build_rules()
         {ADV, ADV, "QUESTFAILED", 7, "2-3:s", 7},
         {ADV, ADV, "MONSTERLAIR", 6, "0-3:s", 6},
         {ADV, ADV, "BUYANYCARD", 6, "0:dss 1:dsds 2:dsd", 6},
-        {ADV, ADV, "QUESTSTATUS", 26, "0:ss 2-3:d 11-17:s 18:ssd 24-25:s", 26},
+        // 11 the way back to the town once its task is done, 26 that the task is done.
+        {ADV, ADV, "QUESTSTATUS", 27, "0:ss 2-3:d 11-17:s 18:ssd 24-25:s", 27},
         // 11-12 a wizard one town short of ruling the land (hers, his).
         {ADV, ADV, "NEWSFLASH", 13, "1-3:sss 4-5:ss 6-7:d", 13},
         {ADV, ADV, "CITYCARDTEXT", 49, "", 49},
