@@ -143,7 +143,7 @@ void draw_cards_won(const CardsWon& won, int front)
     row_end.fill(-global_screen_width);
     const int rows = std::clamp((top - 4) / kRowStep, 1, static_cast<int>(row_end.size()));
     for (int k = 0; k < won.n; ++k) {
-        const char* rarity = AdvLine(g_adv_browse, card_rarity(won.cards[k]) + 11);
+        const char* rarity = CardRarityWord(card_rarity(won.cards[k]));
         int r[4];
         AdventureCardScreenRect(EncounterRewardCardX(k, won.n), 0, 80, 112, 1, r);
         const int centre = (r[0] + r[2]) / 2, width = AdventureCaptionBannerWidth(rarity);

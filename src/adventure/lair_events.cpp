@@ -7,6 +7,7 @@
 #include "adventure/adventure_sound.h"
 #include "adventure/adventure_card_drawing.h"
 #include "adventure/adventure_debug_menu.h"
+#include "adventure/card_browser.h"
 #include "adventure/encounter_utilities.h"
 #include "adventure/creature_decks.h"
 #include "adventure/duel_launch.h"
@@ -427,8 +428,7 @@ void RunRandomCreatureAnteDuel(int tier, int n)
         for (int i = 0; i < n; ++i) {
             if (cards[i] < 0) continue;
             const int rarity = GetCardRarity(cards[i]);
-            DrawAdventureCard(cards[i], EncounterRewardCardX(i, n), 16 + internal_rand(10), 1,
-                              g_adv_browse[rarity + 12 < 17 ? rarity + 12 : 16]);
+            DrawAdventureCard(cards[i], EncounterRewardCardX(i, n), 16 + internal_rand(10), 1, CardRarityWord(rarity));
             AddCardToDeckSorted(cards[i] | CARD_POOL_OUTSIDE_DECK);
         }
         std::snprintf(text, sizeof text, "%s\n", monsterlair_text(5));

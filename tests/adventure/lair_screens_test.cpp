@@ -203,6 +203,42 @@ TEST_F(LairScreens, TheWordsOfFoundOrLostGoldAndAmuletsStandOverTheStripThatShow
     }
 }
 
+// The beast's ante duel won: each card it guarded joins the collection under the banner of its own rarity.
+TEST_F(LairScreens, AWonAnteDuelsCardsEachBearTheirRarity)
+{
+    g_set_duel_result = 1;
+    catalogue::Look seen;
+    std::vector<int32_t> before(std::begin(deck), std::end(deck));
+    script().wait(5);
+    script().keys({kDown});  // wake it and duel
+    script().key(kEnter);
+    script().wait(5);
+    script().call([&seen] { seen = catalogue::look_at_screen_dc(global_main_hdc); });
+    script().key(kEnter);
+    RunRandomCreatureAnteDuel(13, 3);
+    ASSERT_TRUE(seen.taken);
+    // The cards won: the pool's entries the duel added.
+    std::vector<std::string> meant;
+    std::vector<int32_t> after(std::begin(deck), std::end(deck));
+    for (int32_t e : after) {
+        const auto at = std::find(before.begin(), before.end(), e);
+        if (at != before.end()) {
+            before.erase(at);
+            continue;
+        }
+        const int rarity = GetCardRarity(e & 0xFFF);
+        meant.emplace_back(AdvLine(g_adv_browse, 11 + (rarity > 4 ? 4 : rarity)));
+    }
+    ASSERT_EQ(meant.size(), 3u) << "three cards won";
+    std::vector<std::string> banners;
+    for (const TextSeen& t : seen.texts)
+        for (int line = 12; line <= 16; ++line)
+            if (t.text == AdvLine(g_adv_browse, line)) banners.push_back(t.text);
+    std::sort(meant.begin(), meant.end());
+    std::sort(banners.begin(), banners.end());
+    EXPECT_EQ(banners, meant) << "each card's banner names its rarity";
+}
+
 TEST_F(LairScreens, AQuestionAfterAnotherStandsOnTheLairAlone)
 {
     // The lair as it stands before any question.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@
 #include "adventure/world_interface.h"
 #include "adventure/world_panels.h"
 #include "adventure/world_view.h"
+#include "art/gfx_palette.h"
+#include "data/card_csv.h"
 #include "support/screen_catalogue.h"
 #include "support/text_checks.h"
 
@@ -519,3 +522,183 @@ TEST_F(ReadWhole, ACardsCaptionStandsInsideItsBanner)
 }
 
 }  // namespace
+
+// ---- the card browser's type column ----------------------------------------------------------------------------------
+// The card browser as a player reads it: the type column's lit row names what the list below shows (the row a reward
+// opens on, each row the player clicks, the colourless column's rows), and a caller's fixed type lights the row that
+// lists it and greys the rows that would list nothing.
+namespace browserscreen {
+
+using namespace loctest;
+
+// The ink the browser lights its chosen rows and the hovered card's name with (palette entry 27).
+COLORREF lit_ink()
+{
+    const RGBQUAD c = g_palette_rgb[27];
+    return RGB(c.rgbRed, c.rgbGreen, c.rgbBlue);
+}
+
+bool inside(const RECT& ink, int x0, int y0, int x1, int y1)
+{
+    return ink.left >= S(x0) && ink.right <= S(x1) && ink.top >= S(y0) && ink.bottom <= S(y1);
+}
+
+// What a look at the browser shows: the type column's names (and which is lit, which greyed) and the cards listed.
+struct Browser {
+    std::vector<std::string> rows;
+    std::string lit;
+    std::vector<int> cards;
+};
+
+Browser read(const catalogue::Look& look)
+{
+    Browser b;
+    std::map<COLORREF, int> inks;
+    std::vector<const TextSeen*> rows;
+    for (const TextSeen& t : look.texts) {
+        if (t.seen == 0) continue;
+        if (inside(t.ink, 453, 29, 613, 111)) rows.push_back(&t);
+        if (!inside(t.ink, 15, 145, 189, 443) && !inside(t.ink, 451, 145, 625, 443)) continue;
+        // A listed name, the owned count in brackets after it.
+        const std::string name = t.text.substr(0, t.text.find(" ("));
+        for (int row = 0; row < CARD_FIXED_ROWS; ++row)
+            if (name == global_cards_data[row].short_name) {
+                b.cards.push_back(row);
+                break;
+            }
+    }
+    for (const TextSeen* t : rows) {
+        b.rows.push_back(t->text);
+        if (t->colour == lit_ink()) b.lit += t->text;
+    }
+    return b;
+}
+
+// What each type row's name promises of a card, by the shipped names.
+std::function<bool(int)> promise(const std::string& name)
+{
+    const auto type = [](int card) { return static_cast<int>(global_cards_data[card].type); };
+    const auto rarity = [](int card) { return std::min(std::max(GetCardRarity(card), 1), 3); };
+    const auto artifact = [type](int card) { return (type(card) & CARD_TYPE_ARTIFACT) != 0 && (type(card) & CARD_TYPE_CREATURE) == 0; };
+    const std::map<std::string, std::function<bool(int)>> promises = {
+        {AdvLine(g_adv_browse, 6), [](int) { return true; }},
+        {AdvLine(g_adv_browse, 7), [type](int c) { return (type(c) & CARD_TYPE_CREATURE) != 0; }},
+        {AdvLine(g_adv_browse, 8), [type](int c) { return (type(c) & CARD_TYPE_ENCHANTMENT) != 0; }},
+        {AdvLine(g_adv_browse, 9), [type](int c) { return (type(c) & CARD_TYPE_SORCERY) != 0; }},
+        {AdvLine(g_adv_browse, 10), [type](int c) { return (type(c) & (CARD_TYPE_INSTANT | CARD_TYPE_INTERRUPT)) != 0; }},
+        {AdvLine(g_adv_browse, 11), [type](int c) { return (type(c) & CARD_TYPE_ARTIFACT) != 0; }},
+        {AdvLine(g_adv_browse, 12), [=](int c) { return artifact(c) && rarity(c) == 1; }},
+        {AdvLine(g_adv_browse, 13), [=](int c) { return artifact(c) && rarity(c) == 2; }},
+        {AdvLine(g_adv_browse, 14), [=](int c) { return artifact(c) && rarity(c) == 3; }},
+        {AdvLine(g_adv_browse, 16), [type](int c) { return (type(c) & CARD_TYPE_LAND) != 0; }},
+    };
+    const auto found = promises.find(name);
+    return found != promises.end() ? found->second : [](int) { return false; };
+}
+
+class CardBrowserScreen : public ScreenStateTest {
+protected:
+    void SetUp() override
+    {
+        ScreenStateTest::SetUp();
+        valdrenne_text_record_start();
+    }
+    void TearDown() override
+    {
+        valdrenne_text_record_stop();
+        script().reset();
+        ScreenStateTest::TearDown();
+    }
+    // The screen point of a row of the type (x 533) or colour (x 107) column, where its name stands.
+    static void click_row(int column_x, int row)
+    {
+        const int line = GetFontLineHeight(4);
+        script().click(S(column_x), S(69) - 3 * line + row * line + line / 2);
+    }
+    // Looks at the browser, then after each step of `steps` (a click on a row) looks again.
+    static const std::vector<catalogue::Look>& looks(const std::vector<std::pair<int, int>>& steps)
+    {
+        static std::vector<catalogue::Look> seen;
+        seen.clear();
+        script().wait(5);
+        script().call([] { seen.push_back(catalogue::look_at_screen_dc(global_main_hdc)); });
+        for (const auto& [x, row] : steps) {
+            click_row(x, row);
+            script().wait(5);
+            script().call([] { seen.push_back(catalogue::look_at_screen_dc(global_main_hdc)); });
+        }
+        script().key(kEscape);  // Done
+        return seen;
+    }
+    static void expect_lit_row_is_listed(const Browser& b, const std::string& lit, const char* what)
+    {
+        EXPECT_EQ(b.lit, lit) << what << ": the lit row";
+        ASSERT_FALSE(b.cards.empty()) << what << ": nothing listed";
+        const auto keeps = promise(b.lit);
+        for (int card : b.cards) EXPECT_TRUE(keeps(card)) << what << ": \"" << b.lit << "\" lists " << global_cards_data[card].short_name;
+    }
+};
+
+TEST_F(CardBrowserScreen, TheLitTypeRowNamesWhatTheListShows)
+{
+    const std::vector<catalogue::Look>& seen = looks({{533, 0}, {533, 4}, {533, 5}, {107, 0}, {533, 5}, {533, 2}});
+    RunCardBrowser("Choose your reward", 0, -1, 1, 1);
+    ASSERT_EQ(seen.size(), 7u);
+    const std::vector<Browser> b = {read(seen[0]), read(seen[1]), read(seen[2]), read(seen[3]),
+                                    read(seen[4]), read(seen[5]), read(seen[6])};
+    // A coloured column's rows, each named as the shipped lines name it.
+    std::vector<std::string> coloured, colourless;
+    for (int line : {6, 7, 8, 9, 10, 11}) coloured.emplace_back(AdvLine(g_adv_browse, line));
+    for (int line : {6, 7, 12, 13, 14, 16}) colourless.emplace_back(AdvLine(g_adv_browse, line));
+    EXPECT_EQ(b[0].rows, coloured);
+    expect_lit_row_is_listed(b[0], coloured[1], "the reward's first look: creatures");
+    expect_lit_row_is_listed(b[1], coloured[0], "all cards");
+    bool other_than_creatures = false;
+    for (int card : b[1].cards) other_than_creatures |= (global_cards_data[card].type & CARD_TYPE_CREATURE) == 0;
+    EXPECT_TRUE(other_than_creatures) << "all cards lists more than creatures";
+    expect_lit_row_is_listed(b[2], coloured[4], "instants");
+    EXPECT_EQ(b[3].lit, coloured[5]) << "artifacts";
+    for (int card : b[3].cards) EXPECT_TRUE(promise(coloured[5])(card)) << "\"Artifacts\" lists " << global_cards_data[card].short_name;
+    // The colourless column: its rows name the artifacts of each rarity and the lands.
+    EXPECT_EQ(b[4].rows, colourless);
+    expect_lit_row_is_listed(b[5], colourless[5], "the colourless lands");
+    expect_lit_row_is_listed(b[6], colourless[2], "the common artifacts");
+}
+
+TEST_F(CardBrowserScreen, AFixedTypeLightsItsRowAndGreysTheRowsThatWouldListNothing)
+{
+    const struct {
+        const char* what;
+        int colour_mask, type;
+        int lit_line;  // the BROWSE line of the lit row
+    } cases[] = {
+        {"a white enchantment", 1 << 5, 2, 8},
+        {"a white instant", 1 << 5, 4, 10},
+        {"a white land: all of what is offered, the lands", 1 << 5, 0, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A click on a greyed row changes nothing.
+        const std::vector<catalogue::Look>& seen = looks({{533, 1}});
+        RunCardBrowser("Choose any card", c.colour_mask, c.type, 1, 1);
+        script().reset();
+        ASSERT_EQ(seen.size(), 2u);
+        for (const catalogue::Look& look : seen) {
+            const Browser b = read(look);
+            expect_lit_row_is_listed(b, AdvLine(g_adv_browse, c.lit_line), c.what);
+            const int fixed = c.type == 4 ? CARD_TYPE_INSTANT | CARD_TYPE_INTERRUPT : 1 << c.type;
+            for (int card : b.cards) EXPECT_NE(global_cards_data[card].type & fixed, 0) << global_cards_data[card].short_name;
+            // The rows that list none of the type are greyed: neither lit nor in the plain rows' ink.
+            int greyed = 0;
+            for (const TextSeen& t : look.texts)
+                if (t.seen > 0 && inside(t.ink, 453, 29, 613, 111) && t.colour != lit_ink()) {
+                    const RGBQUAD plain = g_palette_rgb[84];
+                    greyed += t.colour != RGB(plain.rgbRed, plain.rgbGreen, plain.rgbBlue);
+                }
+            EXPECT_EQ(greyed, c.type == 0 ? 5 : 4) << "rows greyed";
+        }
+    }
+}
+
+
+}  // namespace browserscreen

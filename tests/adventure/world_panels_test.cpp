@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "adventure/adventure_text_files.h"
+#include "adventure/card_browser.h"
 #include "adventure/world_interface.h"
 #include "adventure/world_panels.h"
 #include "adventure/encounter_utilities.h"
 #include "adventure_fixture.h"
+#include "data/carddata.h"
 #include "support/screen_catalogue.h"
 #include "win32/text_record.h"
 
@@ -61,6 +63,50 @@ TEST_F(WorldTexts, WantedCardsClassesAndCreatures)
     const int bits[9] = {1, 2, 4, 8, 16, 32, 64, 66, 128};
     for (int i = 0; i < 9; ++i) EXPECT_STREQ(GetQuestCardClassName(bits[i]), g_adv_cardclassnames[i]) << bits[i];
     EXPECT_STREQ(GetQuestCardClassName(3), "");
+}
+
+// What a town wants, as its description words it, is what the card browser that the town's offer and quest open lists:
+// a class names the one type every listed card has; a colour alone names no type, as the cards of every type are
+// listed.
+TEST_F(WorldTexts, AWantedCardsWordsNameWhatItsBrowserLists)
+{
+    const struct {
+        int wanted;
+        const char* word;  // the word the description holds
+        int types;         // what every card the browser lists is (0: no one type)
+    } cases[] = {
+        {0x0100, "land", CARD_TYPE_LAND},
+        {0x0200, "creature", CARD_TYPE_CREATURE},
+        {0x0300, "enchantment", CARD_TYPE_ENCHANTMENT},
+        {0x0400, "sorcery", CARD_TYPE_SORCERY},
+        {0x0500, "instant", CARD_TYPE_INSTANT | CARD_TYPE_INTERRUPT},
+        {1 << 2, "blue", 0},
+        {1 << 5, "white", 0},
+        {0x01, "plain", 0},
+    };
+    const char* const type_words[] = {"land", "creature", "enchantment", "sorcery", "instant", "artifact"};
+    for (const auto& c : cases) {
+        g_town_slots[5].kind = 2;
+        g_town_slots[5].wanted = c.wanted;
+        const std::string said = GetTownCardDescription(5);
+        SCOPED_TRACE(said);
+        EXPECT_NE(said.find(c.word), std::string::npos);
+        if (c.types == 0) {
+            for (const char* word : type_words) EXPECT_EQ(said.find(word), std::string::npos) << "a colour alone names no type";
+        }
+        // The browser as the offer opens it: the town's colour as the caller's mask, its class less one as the type.
+        const int colours = c.wanted & 0xFF, type = (c.wanted >> 8) - 1;
+        const int fixed = type < 0 ? 0 : type == 4 ? CARD_TYPE_INSTANT | CARD_TYPE_INTERRUPT : 1 << type;
+        int colour = 1;
+        for (int k = 0; k <= 5; ++k)
+            if (colours == 1 << k) colour = k;
+        const int row = fixed != 0 ? CardBrowserRowForFixedType(colour, fixed) : CARD_BROWSER_CREATURE_ROW;
+        std::vector<int> list(CARD_FIXED_ROWS);
+        const int n = BuildCardBrowserList(colour, row, colours, fixed, list.data(), static_cast<int>(list.size()));
+        EXPECT_GT(n, 0) << "the browser lists the cards the town wants";
+        for (int i = 0; i < n && c.types != 0; ++i)
+            EXPECT_NE(global_cards_data[list[i]].type & c.types, 0) << global_cards_data[list[i]].short_name;
+    }
 }
 
 // Every creature of the shipped texts as a sentence names it: its article, a space, its name ("a Hearth Dragon",
