@@ -24,6 +24,10 @@
 #include "adventure/mapScreen.h"
 #include "adventure/screen_kit.h"
 #include "adventure/visit_screen.h"
+#include "adventure/adventure_ui.h"
+#include "adventure/visitLocation.h"
+#include "adventure/world_lair_monster_encounter.h"
+#include "adventure/lair_events.h"
 #include "data/checked_format.h"
 #include "adventure/world_interface.h"
 #include "adventure/world_panels.h"
@@ -702,3 +706,152 @@ TEST_F(CardBrowserScreen, AFixedTypeLightsItsRowAndGreysTheRowsThatWouldListNoth
 
 
 }  // namespace browserscreen
+
+// ---- questions and what they are weighed by ----------------------------------------------------------------------------
+// A question leaves in sight what the player weighs it by: the choices of a creature that takes three ante cards
+// leave the status boards and every card whole, the question of a sleeping beast stands beside the cards it guards,
+// which stay above the status strip, and the question of a held town leaves both sides' cards and the defender's
+// name and face in sight.
+namespace questionsight {
+
+using namespace loctest;
+
+// The rectangle a text menu's box and its frame's tiles cover, as the menu laid it out.
+RECT question_reach()
+{
+    const int last = g_text_menu_line_count - 1;
+    const int bottom = last >= 0 ? g_text_menu_line_y[last] + g_text_menu_line_height + 12 : g_text_menu_top;
+    return RECT{g_text_menu_left - TEXT_MENU_FRAME_REACH, g_text_menu_top - TEXT_MENU_FRAME_REACH,
+                g_text_menu_right + TEXT_MENU_FRAME_REACH, bottom + TEXT_MENU_FRAME_REACH};
+}
+
+RECT card_rect(int x320, int y240)
+{
+    int r[4];
+    AdventureCardScreenRect(x320, y240, 80, 112, 1, r);
+    return RECT{r[0], r[1], r[2], r[3]};
+}
+
+bool meet(const RECT& a, const RECT& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+struct Weighed {
+    std::string what;
+    RECT rect;
+};
+
+class QuestionSight : public ScreenStateTest {
+protected:
+    void SetUp() override
+    {
+        ScreenStateTest::SetUp();
+        start_card_drawing();
+        valdrenne_text_record_start();
+    }
+    void TearDown() override
+    {
+        valdrenne_text_record_stop();
+        script().reset();
+        ScreenStateTest::TearDown();
+    }
+    static void expect_clear(const RECT& question, const std::vector<Weighed>& weighed)
+    {
+        ASSERT_GT(question.right, question.left) << "no question was asked";
+        for (const Weighed& w : weighed)
+            EXPECT_FALSE(meet(question, w.rect)) << "the question " << textcheck::describe(question) << " covers " << w.what << " "
+                                                 << textcheck::describe(w.rect);
+    }
+};
+
+TEST_F(QuestionSight, TheTripleAntesChoicesLeaveTheBoardsAndEveryCardInSight)
+{
+    int type = -1;
+    for (int t = 1; t < WORLD_CREATURE_TYPES && type < 0; ++t)
+        if (g_valdrenne_monster_definitions[t].kind == 12) type = t;
+    ASSERT_GE(type, 0) << "a creature that takes three ante cards";
+    g_monster_timer = 4;  // no special rules
+    g_lair_or_monster_slots[0] = LairMonsterSlot{type, g_world_player_x + 8, g_world_player_y, 1, 0, 0, {}, 0};
+    RECT question{};
+    int antes = 0;
+    world_behind();
+    script().wait(300);
+    script().call([&] {
+        question = question_reach();
+        for (int j = 0; j < 3; ++j) antes += global_ante_cards[0][j] != -1;
+    });
+    for (int k = 0; k < 8; ++k) {
+        script().key(kEnter);
+        script().wait(300);
+    }
+    g_set_duel_result = 1;
+    script().set_idle_limit(2000);
+    RunWorldLairMonsterEncounter(0, 1);
+    script().reset();
+    ASSERT_EQ(antes, 3);
+    std::vector<Weighed> weighed = {{"the creature's ante card", card_rect(232, 24)}};
+    for (int j = 0; j < 3; ++j) weighed.push_back({"ante card " + std::to_string(j), card_rect(10 + 24 * j, 24 + 12 * j)});
+    const char* const boards[4] = {"Gold", "Food", "Deck", "Cities"};
+    for (int b = 0; b < 4; ++b) {
+        int r[4];
+        EncounterStatusBoardRect(b, r);
+        weighed.push_back({std::string("the board of ") + boards[b], RECT{r[0], r[1], r[0] + r[2], r[1] + r[3]}});
+    }
+    expect_clear(question, weighed);
+}
+
+TEST_F(QuestionSight, ASleepingBeastsQuestionStandsBesideTheCardsItGuardsAboveTheStrip)
+{
+    for (int n = 2; n <= 4; ++n) {
+        SCOPED_TRACE(std::to_string(n) + " cards");
+        RECT question{};
+        world_behind();
+        script().wait(5);
+        script().call([&question] { question = question_reach(); });
+        script().key(kEnter);  // let it sleep
+        RunRandomCreatureAnteDuel(13, n);
+        script().reset();
+        std::vector<Weighed> weighed;
+        const int view_bottom = S(VISIT_BACKDROP_Y + VISIT_BACKDROP_H);
+        for (int i = 0; i < n; ++i) {
+            int x = 0, y = 0;
+            LairGuardedCardPlace(i, n, &x, &y);
+            const RECT card = card_rect(x, y);
+            weighed.push_back({"guarded card " + std::to_string(i), card});
+            EXPECT_LE(card.bottom, view_bottom) << "guarded card " << i << " reaches down onto the status strip";
+            EXPECT_LE(card.right, S(VISIT_BACKDROP_X + VISIT_BACKDROP_W)) << "guarded card " << i << " leaves the view";
+        }
+        expect_clear(question, weighed);
+        EXPECT_LE(question.bottom, view_bottom) << "the question ends above the status strip";
+    }
+}
+
+TEST_F(QuestionSight, AHeldTownsQuestionLeavesBothSidesCardsAndTheDefendersFaceInSight)
+{
+    int city = -1;
+    for (int i = 0; i < WORLD_TOWN_SLOTS && city < 0; ++i) {
+        const TownSlot& t = g_town_slots[i];
+        if ((t.kind == 2 || t.kind == 3) && t.holder_colour == 0 && t.tile_x % 3 == 2) city = i;
+    }
+    ASSERT_GE(city, 0) << "a city whose duel takes three cards";
+    g_town_slots[city].holder_colour = 4;
+    RECT question{};
+    world_behind();
+    script().wait(300);
+    script().call([&question] { question = question_reach(); });
+    script().key(kEnter);  // leave the town to it
+    VisitTownSlot(city);
+    script().reset();
+    // As the screen lays them out: the player's three cards fanned down the view's left, the holder's card at its
+    // right, the defender's name plate and framed portrait between them (the face in the frame's upper half).
+    std::vector<Weighed> weighed = {{"the holder's card", card_rect(234, 52)}};
+    for (int k = 0; k < 3; ++k) weighed.push_back({"ante card " + std::to_string(k), card_rect(6 + 16 * k, 34 + 9 * k)});
+    const int centre = ScaleUiCoordinateFrom320(176), top = ScaleUiY240(32);
+    weighed.push_back({"the defender's name", RECT{centre - S(179) / 2, top, centre + S(179) / 2, top + S(35)}});
+    weighed.push_back({"the defender's face", RECT{centre - S(90), top + S(45), centre + S(90), top + S(45) + S(90)}});
+    expect_clear(question, weighed);
+    EXPECT_LE(question.bottom, S(VISIT_BACKDROP_Y + VISIT_BACKDROP_H)) << "the question ends above the status strip";
+}
+
+}  // namespace questionsight
