@@ -23,16 +23,16 @@ const char* g_adv_cardclassnames[9];
 const char* g_adv_cardclassnames_plural[9];
 const char* g_adv_cave_showclues[24];
 const char* g_adv_encounter_preduel[48];
-const char* g_adv_encounter_postduel[34];
+const char* g_adv_encounter_postduel[35];
 const char* g_adv_visit[35];
 const char* g_adv_visit_citybuy[4];
 const char* g_adv_castlewin[12];
-const char* g_adv_dungeon[20];
+const char* g_adv_dungeon[22];
 const char* g_adv_hinttext[2];
 const char* g_adv_questfailed[7];
 const char* g_adv_monsterlair[6];
 const char* g_adv_buyanycard[6];
-const char* g_adv_queststatus[26];
+const char* g_adv_queststatus[27];
 const char* g_adv_newsflash[13];
 const char* g_adv_citycardtext[49];
 const char* g_adv_browse[17];
@@ -281,7 +281,7 @@ int LoadAdvStringsFile(const char* name)
     {
         Pool p = pool_of(g_pool_encounters);
         ok &= pooled(name, "ENCOUNTER_PREDUEL", g_adv_encounter_preduel, 48, p);
-        ok &= pooled(name, "ENCOUNTER_POSTDUEL", g_adv_encounter_postduel, 34, p);
+        ok &= pooled(name, "ENCOUNTER_POSTDUEL", g_adv_encounter_postduel, 35, p);
     }
     {
         Pool p = pool_of(g_pool_visit);

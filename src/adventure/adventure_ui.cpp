@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "adventure/adventure_input.h"
+#include "adventure/hintText.h"
 #include "adventure/openingMenu.h"
 #include "adventure/valdrenne.h"
 #include "adventure/world_records.h"
@@ -404,6 +408,26 @@ void MeasureTextMenuBox(const char* text, int* width, int* height)
     if (height != nullptr) *height = y + 4;
 }
 
+void WrapTextMenuCaption(const char* text, char* out, size_t size, int width)
+{
+    if (out == nullptr || size == 0) return;
+    const std::string t = text != nullptr ? text : "";
+    size_t options = 0;
+    while (options < t.size() && !is_option_marker(t[options])) {
+        const size_t end = t.find('\n', options);
+        if (end == std::string::npos) {
+            options = t.size();
+            break;
+        }
+        options = end + 1;
+    }
+    std::string caption = t.substr(0, options);
+    if (!caption.empty() && caption.back() == '\n') caption.pop_back();
+    std::vector<char> wrapped(size);
+    WrapTextToWidthForPopup(caption.c_str(), wrapped.data(), wrapped.size(), width);
+    std::snprintf(out, size, "%s%s%s", wrapped.data(), caption.empty() ? "" : "\n", t.c_str() + options);
+}
+
 int AskTextMenuOverScreen(const char* text, int x, int y)
 {
     int left = x * global_screen_width / 320;
@@ -413,7 +437,7 @@ int AskTextMenuOverScreen(const char* text, int x, int y)
     // The frame's tiles reach up to a little over twenty pixels past the box, and are composed in page 1 before
     // they reach the screen: the frame ends above the view's lower edge, and both pages are kept around the box
     // and put back once the question is answered.
-    constexpr int kFrameReach = 24, kFrameMargin = 32;
+    constexpr int kFrameReach = TEXT_MENU_FRAME_REACH, kFrameMargin = 32;
     const int floor = ScaleUiCoordinate(328) - kFrameReach;
     if (top + height > floor) top = std::max(ScaleUiCoordinate(48) + kFrameReach, floor - height);
     const KeptArea screen(0, left - kFrameMargin, top - kFrameMargin, width + 2 * kFrameMargin, height + 2 * kFrameMargin);

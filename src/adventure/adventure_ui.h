@@ -83,6 +83,11 @@ int RunTextMenuAtScaled(const char* text, int x, int y);
 // The box a text menu of this text takes in page 0's font (its lines' widest and 16, its lines' rows and the
 // margins), before the screen's height limits its lines.
 void MeasureTextMenuBox(const char* text, int* width, int* height);
+// How far a text menu's frame reaches past its box, in pixels.
+constexpr int TEXT_MENU_FRAME_REACH = 24;
+// The text menu's text with its caption (the lines before the first option) word-wrapped to width pixels in page 0's
+// font, into out; the options stay as they are.
+void WrapTextMenuCaption(const char* text, char* out, size_t size, int width);
 // A question asked over a screen that stays, at (x, y) of 320 x 200 units as RunTextMenuAtScaled: its box is raised
 // as far as needed to end above the world view's lower edge (the status strip and the amulets below stay in
 // sight), and the screen under it (with the scratch page its frame is composed on) is put back once it is answered.

@@ -46,6 +46,10 @@ constexpr int kDoneFacesRows = 1 + kDoneFaceHeight + 1;
 constexpr int kListCapacity = CARD_FIXED_ROWS;
 // The adventure palette's stone grey: the colour rows the caller rules out.
 constexpr int kRuledOutInk = 174;
+// The chosen rows of the two columns and the name under the pointer stand out in white from the other rows and
+// names, which are drawn in a rose ink: next to the light cream the rows had, the white row was hard to tell.
+constexpr int kLitInk = 27;
+constexpr int kPlainInk = 84;
 
 EncodedSprite* g_done_faces[3];
 uint8_t* g_done_faces_blob = nullptr;
@@ -105,11 +109,27 @@ void cut_done_faces()
     g_done_faces_blob = CutCaptionedButtonFaces("tradbut1.pic", 97, kDoneFaceHeight, 98, kCaptions, g_done_text_table_entry, g_done_faces, nullptr);
 }
 
-// The type row's label: the colourless column turns rows 2-5 into the artifact rarities.
-const char* type_label(int row)
+// The BROWSE lines that name the type column's rows: the coloured column's, and the colourless column's (all cards,
+// creatures, the artifacts of each rarity, lands).
+constexpr int kColouredTypeLines[6] = {6, 7, 8, 9, 10, 11};
+constexpr int kColourlessTypeLines[6] = {6, 7, 12, 13, 14, 16};
+// Every card type a row of all cards lists.
+constexpr int kAllTypes = CARD_TYPE_LAND | CARD_TYPE_CREATURE | CARD_TYPE_ENCHANTMENT | CARD_TYPE_SORCERY | CARD_TYPE_INSTANT |
+                          CARD_TYPE_INTERRUPT | CARD_TYPE_ARTIFACT;
+constexpr int kColouredRowTypes[6] = {kAllTypes, CARD_TYPE_CREATURE, CARD_TYPE_ENCHANTMENT, CARD_TYPE_SORCERY,
+                                      CARD_TYPE_INSTANT | CARD_TYPE_INTERRUPT, CARD_TYPE_ARTIFACT};
+constexpr int kColourlessRowTypes[6] = {kAllTypes, CARD_TYPE_CREATURE, CARD_TYPE_ARTIFACT, CARD_TYPE_ARTIFACT, CARD_TYPE_ARTIFACT,
+                                        CARD_TYPE_LAND};
+
+bool valid_row(int row)
 {
-    if (row >= 2 && g_card_browser_color_filter == 0) return browse_text(row + 11);
-    return browse_text(row + 6);
+    return row >= 0 && row < 6;
+}
+
+// A row the caller's fixed type leaves nothing in: greyed, and not to be chosen.
+bool ruled_out_type_row(int colour_filter, int row, int fixed_mask)
+{
+    return fixed_mask != 0 && row != CARD_BROWSER_ALL_ROW && (CardBrowserRowTypes(colour_filter, row) & fixed_mask) == 0;
 }
 
 int first_colour_of(int mask)
@@ -165,13 +185,16 @@ void draw_pass(const char* title, View& v)
     for (int row = 0; row < 6; ++row) {
         const int y = v.column_top + row * v.line_height_big + v.line_height_big / 2;
         // A colour the caller rules out is greyed, not black: black on the dark panel could not be read.
-        const int colour_ink = row == g_card_browser_color_filter ? 27 : v.caller_mask != 0 ? kRuledOutInk : 98;
+        const int colour_ink = row == g_card_browser_color_filter ? kLitInk : v.caller_mask != 0 ? kRuledOutInk : kPlainInk;
         {
             const PageTextBox box = on_board(&big, kColourBoard);
             DrawFormattedTextShadowedCentered(&big, colour_ink, S(107), y, "%s", browse_text(row));
         }
         const PageTextBox box = on_board(&big, kTypeBoard);
-        DrawFormattedTextShadowedCentered(&big, row == g_card_browser_type_filter ? 27 : 98, S(533), y, "%s", type_label(row));
+        const int type_ink = row == g_card_browser_type_filter                                      ? kLitInk
+                             : ruled_out_type_row(g_card_browser_color_filter, row, v.fixed_mask) ? kRuledOutInk
+                                                                                                   : kPlainInk;
+        DrawFormattedTextShadowedCentered(&big, type_ink, S(533), y, "%s", CardBrowserTypeLabel(g_card_browser_color_filter, row));
     }
     PageBounds small = ScreenKitPage(0, 1);
     const auto purse = [&](int k) {
@@ -211,9 +234,9 @@ void draw_pass(const char* title, View& v)
             std::snprintf(name, sizeof name, "%s (%d)", global_cards_data[card].short_name, copies);
         else
             std::snprintf(name, sizeof name, "%s", global_cards_data[card].short_name);
-        int ink = 84;
+        int ink = kPlainInk;
         if (card == g_card_browser_hover_card)
-            ink = 27;
+            ink = kLitInk;
         else if (GetRemainingAllowedCardCopies(card) < 1)
             ink = 3;
         // Without a shadow: on the dark panel a name reads without one, and its shadow's extra row met the name
@@ -260,6 +283,33 @@ int CompareCardNamesForQsort(const void* a, const void* b)
     return std::strcoll(global_cards_data[x].short_name, global_cards_data[y].short_name);
 }
 
+const char* CardRarityWord(int rarity)
+{
+    return browse_text(11 + (rarity < 1 ? 1 : rarity > 4 ? 4 : rarity));
+}
+
+int CardBrowserRowTypes(int colour_filter, int type_row)
+{
+    if (!valid_row(type_row)) return 0;
+    return colour_filter == 0 ? kColourlessRowTypes[type_row] : kColouredRowTypes[type_row];
+}
+
+const char* CardBrowserTypeLabel(int colour_filter, int type_row)
+{
+    if (!valid_row(type_row)) return "";
+    return browse_text(colour_filter == 0 ? kColourlessTypeLines[type_row] : kColouredTypeLines[type_row]);
+}
+
+int CardBrowserRowForFixedType(int colour_filter, int fixed_type_mask)
+{
+    for (int row = 1; row < 6; ++row) {
+        // The colourless column's artifact rows list one rarity each: none of them is the artifacts' own row.
+        if (colour_filter == 0 && row >= 2 && row <= 4) continue;
+        if (CardBrowserRowTypes(colour_filter, row) == fixed_type_mask) return row;
+    }
+    return CARD_BROWSER_ALL_ROW;
+}
+
 int BuildCardBrowserList(int colour_filter, int type_row, int caller_colour_mask, int fixed_type_mask, int* out,
                          int capacity)
 {
@@ -270,13 +320,13 @@ int BuildCardBrowserList(int colour_filter, int type_row, int caller_colour_mask
         const CardData& row = global_cards_data[i];
         const int colours = row.colors != 0 ? row.colors : CARD_COLOR_COLORLESS;
         if ((colours & colour_bit) == 0) continue;
-        if (colour_filter == 0 && type_row > 1) {
-            if ((row.type & CARD_TYPE_ARTIFACT) == 0 || row.type == (CARD_TYPE_ARTIFACT | CARD_TYPE_CREATURE)) continue;
+        if ((row.type & CardBrowserRowTypes(colour_filter, type_row)) == 0) continue;
+        if (colour_filter == 0 && type_row >= 2 && type_row <= 4) {
+            // The colourless column's rarity rows: the artifacts that are no creatures, by rarity (above rare as rare).
+            if ((row.type & CARD_TYPE_CREATURE) != 0) continue;
             int rarity = GetCardRarity(i);
             rarity = rarity < 1 ? 1 : rarity > 3 ? 3 : rarity;
             if (rarity != type_row - 1) continue;
-        } else if ((row.type & (1 << type_row)) == 0) {
-            continue;
         }
         if ((row.flags & 0x900) != 0 && !g_reveal_all_world_info) continue;
         if (GetCardAvailabilityMask(i) == 0) continue;
@@ -365,13 +415,14 @@ int RunCardBrowser(const char* title, int colour_mask, int type, int keep, int d
     static View v;  // the list is large; one browser runs at a time
     v.caller_mask = colour_mask;
     v.fixed_mask = 0;
-    if (type >= 0 && type <= 4) {
-        g_card_browser_type_filter = type;
-        v.fixed_mask = type == 4 ? 0x30 : 1 << type;
-    } else if (keep) {
-        g_card_browser_type_filter = 1;
-    }
     if (keep && colour_mask != 0) g_card_browser_color_filter = first_colour_of(colour_mask);
+    if (type >= 0 && type <= 4) {
+        v.fixed_mask = type == 4 ? CARD_TYPE_INSTANT | CARD_TYPE_INTERRUPT : 1 << type;
+        // The row that lists the fixed type is the one lit.
+        g_card_browser_type_filter = CardBrowserRowForFixedType(g_card_browser_color_filter, v.fixed_mask);
+    } else if (keep) {
+        g_card_browser_type_filter = CARD_BROWSER_CREATURE_ROW;
+    }
     if (keep) g_card_browser_hover_card = -1;
     v.line_height_big = GetFontLineHeight(4);
     v.line_height = GetFontLineHeight(1);
@@ -418,7 +469,9 @@ int RunCardBrowser(const char* title, int colour_mask, int type, int keep, int d
             if (x < 172 && (colour_mask == 0 || colour_mask == (1 << row)) && row != g_card_browser_color_filter) {
                 g_card_browser_color_filter = row;
                 g_card_browser_hover_card = -1;
-            } else if (x > 470 && row != g_card_browser_type_filter) {
+                // The rows' names differ between the columns: the fixed type's own row is lit in the new one.
+                if (v.fixed_mask != 0) g_card_browser_type_filter = CardBrowserRowForFixedType(row, v.fixed_mask);
+            } else if (x > 470 && row != g_card_browser_type_filter && !ruled_out_type_row(g_card_browser_color_filter, row, v.fixed_mask)) {
                 g_card_browser_type_filter = row;
                 g_card_browser_hover_card = -1;
             }

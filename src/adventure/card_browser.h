@@ -1,6 +1,7 @@
 // The card browser: a full-screen catalogue of every card the player can own, filtered by colour (a column of six
-// rows: colourless and the five colours) and by type (six rows; the colourless row turns rows 2-4 into artifacts by
-// rarity), sorted by name in two columns, with the card under the pointer shown large, the player's gold and
+// rows: colourless and the five colours) and by type (six rows, each listing what its name says: all cards,
+// creatures, enchantments, sorceries, instants and interrupts, artifacts; under the colourless row rows 2-4 are the
+// artifacts of each rarity and row 5 the lands), sorted by name in two columns, with the card under the pointer shown large, the player's gold and
 // amulets, and optionally a Done button. Quest rewards, the special offer, the lairs' free picks and a defeated
 // wizard's reward all choose through it.
 #pragma once
@@ -23,6 +24,21 @@ extern MenuControl g_card_browser_done_button;
 //   type: -1, or a fixed type index (0 land, 1 creature, 2 enchantment, 3 sorcery, 4 instants and interrupts);
 //   keep: 1 draws the screen afresh and resets the filters; 0 keeps the screen and filters of the previous call.
 int RunCardBrowser(const char* title, int colour_mask, int type, int keep, int done);
+
+// The type column's rows: what each lists, and the row its name is on.
+constexpr int CARD_BROWSER_ALL_ROW = 0;
+constexpr int CARD_BROWSER_CREATURE_ROW = 1;
+constexpr int CARD_BROWSER_LAND_ROW_COLOURLESS = 5;
+// The card types a type row lists under the colour row (all types for the row of all cards); 0 none.
+int CardBrowserRowTypes(int colour_filter, int type_row);
+// The type row's name under the colour row, from the BROWSE lines of the adventure strings.
+const char* CardBrowserTypeLabel(int colour_filter, int type_row);
+// The row a caller's fixed type mask opens on under the colour row: the row that lists that type alone, else the
+// row of all cards (which lists no other type once the fixed type narrows it).
+int CardBrowserRowForFixedType(int colour_filter, int fixed_type_mask);
+
+// The word of a card's rarity (1 common to 4 special) from the BROWSE lines, for a card's banner.
+const char* CardRarityWord(int rarity);
 
 // The cards the browser lists for the filters, sorted by name, into out (at most capacity); answers how many.
 // fixed_type_mask 0 means none.

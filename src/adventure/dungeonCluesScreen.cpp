@@ -38,6 +38,7 @@ constexpr int kRowHeight = 62;
 constexpr int kLeftNameWidth = 347 - 148 - 4, kRightNameWidth = 600 - 411 - 6;
 constexpr int kClueWidth = 190;  // design units: the lines end left of the land's view (S(244))
 constexpr int kClueLifeCarriesLine = 23;
+constexpr int kClueNoRulesLine = 20;
 // The dark panel of the detail picture ends at this design y (its frame below); the lines stay above it, their font
 // made smaller down to this size when a place's every clue is known.
 constexpr int kCluePanelBottom = 230;
@@ -433,8 +434,17 @@ int CastleDungeonRuleLines(int rules, int opening_card, int* lines)
     if (opening_card != -1)
         lines[n++] = 19;
     else if (rules == 0)
-        lines[n++] = 20;
+        lines[n++] = kClueNoRulesLine;
     return n;
+}
+
+int CountCastleDungeonSpecialRules(int rules, int opening_card)
+{
+    int lines[8];
+    const int n = CastleDungeonRuleLines(rules, opening_card, lines);
+    int count = 0;
+    for (int i = 0; i < n; ++i) count += lines[i] != kClueLifeCarriesLine && lines[i] != kClueNoRulesLine;
+    return count;
 }
 
 int ClueDirectionIndex(int tx, int ty, int px, int py)

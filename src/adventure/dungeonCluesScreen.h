@@ -27,6 +27,9 @@ int MoveClueListTop(int top, int step, int n);
 int ClueListEntryAt(int x, int y);
 // The detail screen's rule lines in order, for the rules word and opening card id (-1 none): CAVE_SHOWCLUES lines.
 int CastleDungeonRuleLines(int rules, int opening_card, int* lines);
+// How many special rules the place's page lists under its heading (its guardian's starting card among them; the line
+// that explains the loss rule is no rule of its own): what a count of the place's rules must say.
+int CountCastleDungeonSpecialRules(int rules, int opening_card);
 // The direction name index (0-3) from the nearest city's tile (tx, ty) to the place's (px, py).
 int ClueDirectionIndex(int tx, int ty, int px, int py);
 // The level byte a castle's guardian clue writes: 0x80 | (defeated wizards + 1).

@@ -52,6 +52,9 @@ constexpr int kPickRounds = 50;
 SpriteFileSet g_board_sprites;
 SpriteFileSet g_banner_sprites;
 bool g_visit_lost = false;
+// The bonus of the first turn or of a card in play that the player brought onto the board, waiting for the next duel;
+// -1 none, or spent by one of the board's duels.
+int g_bonus_brought = -1;
 
 // The ambient sounds' clock.
 struct Ambient {
@@ -311,6 +314,9 @@ void run_dice(int slot)
 {
     PlaySoundEffectOnChannel("x:sound\\dice.wav", ADVENTURE_SOUND_EFFECT_SLOT, 100, 100, 0);
     bool card = (internal_rand(32768) & 1) == 0;
+    // A bonus brought onto the board is not the dice's to replace: beside it they give life, which adds to it.
+    const bool brought = g_bonus_brought != -1 && g_next_duel_card_id == g_bonus_brought;
+    if (brought) card = false;
     if (card) {
         int chosen = -1;
         for (int draw = 0; draw < 5000 && chosen == -1; ++draw) {
@@ -326,7 +332,7 @@ void run_dice(int slot)
     if (!card) {
         const int n = internal_rand(3) + 1;
         g_dungeon_life_reward_delta += n;
-        g_next_duel_card_id = n;
+        if (!brought) g_next_duel_card_id = n;
     }
     // The board's line of the next duel's bonus shows the new bonus under the words that tell it.
     DrawCastleDungeonBoard(0, 0, slot);
@@ -350,6 +356,9 @@ void run_treasure(int slot, int x, int y)
         PlaySoundEffectOnChannel("x:sound\\findcard.wav", ADVENTURE_SOUND_EFFECT_SLOT, 100, 100, 0);
         ShowFullScreenPicture("vorselbk.pic", 8);
         AddJournalEntry(19, card | 0x10000);
+        // The card is the collection's before the words that say so.
+        AddCardToDeckSorted(card | CARD_POOL_OUTSIDE_DECK);
+        s.reward_cards[found] = -1;
         DrawAdventureCardSized(card, 34, 83, 75, 112, 1, "");
         // Centred above the chest, clear of the card beside it: across the chest's lid it was hard to read. Its
         // place: right of the card (x 109 of 320) and above the lid (y 264 of 480).
@@ -359,8 +368,6 @@ void run_treasure(int slot, int x, int y)
         DrawUiScaledCenteredText(dungeon_text(3), 160, 125, 27);
         WaitForInputEventUnlessBlocked();
         DrawCastleDungeonBoard(0, 0, slot);
-        AddCardToDeckSorted(card | CARD_POOL_OUTSIDE_DECK);
-        s.reward_cards[found] = -1;
     } else {
         const int gold = ((g_valdrenne_difficulty + 2) * internal_rand(100) + 100) / 10 * 10;
         PlaySoundEffectOnChannel("x:sound\\treasure.wav", ADVENTURE_SOUND_EFFECT_SLOT, 100, 100, 0);
@@ -435,11 +442,26 @@ EventEnd run_event(int slot, int x, int y)
     return EventEnd::Walk;
 }
 
+// What the player brings onto the board for the next duel lasts until a duel is played, on the board or after it: a
+// life bonus (the lair spirit's, a won duel's) joins the life the next duel carries, where the board's dice, which
+// keep their own life bonus in the bonus slot, cannot replace it; the first turn or a card in play stays in the slot,
+// and the dice leave it alone.
+void bring_bonus_onto_board()
+{
+    if (g_next_duel_card_id >= 1 && g_next_duel_card_id <= 5) {
+        g_next_duel_life_delta += g_next_duel_card_id;
+        g_next_duel_card_id = -1;
+    }
+    g_bonus_brought = g_next_duel_card_id;
+}
+
+// The board's own bonuses end with the visit; one brought onto it that no duel spent waits on for the next duel (the
+// life it brought is still in the carried life, which only a duel clears).
 void clear_bonuses()
 {
-    g_next_duel_life_delta = 0;
-    g_next_duel_card_id = -1;
+    g_next_duel_card_id = g_bonus_brought;
     g_dungeon_life_reward_delta = 0;
+    g_bonus_brought = -1;
 }
 
 void leave_board(int slot, bool lost)
@@ -492,27 +514,19 @@ void AppendDungeonRewardDescription(char* out, int size)
     const size_t room = static_cast<size_t>(size) - used;
     const int b = g_next_duel_card_id;
     // The life the board's duels add to the friendly cities' is all the dice have given this visit (with what the
-    // duels fought here carried), not the last die's alone; the duel's set-up drops a life bonus of 1-4 before the
-    // duel and counts this. A card die names its card, and keeps the life the dice gave in sight beside it.
+    // duels fought here carried) and the life brought onto the board, not the last die's alone; the duel's set-up
+    // drops a die's life bonus of 1-4 before the duel and counts this. Without any, no "+0 life" tells of a bonus
+    // there is not.
     const int carried = g_dungeon_life_reward_delta + g_next_duel_life_delta;
-    const int life = CountDuelPoolEligibleTowns() + carried;
-    if (b == 5) {
-        g_next_duel_card_id = -1;
-    } else if (b >= 1 && b <= 4) {
-        // The board's duels count the life its dice gave, not a bonus brought in from outside: without any, no
-        // "+0 life" line tells of a bonus there is not.
-        if (carried != 0) checked_sprintf(out + used, room, dungeon_text(1), carried, life);
-    } else if (b == 0) {
-        std::snprintf(out + used, room, "%s", dungeon_text(2));
-    } else if (b >= 6) {
-        if (carried != 0) {
-            char both[256];
-            checked_sprintf(both, sizeof both, dungeon_text(1), carried, life);
-            std::snprintf(out + used, room, "%s, %s", AdventureCardName(b), both);
-        } else {
-            std::snprintf(out + used, room, "%s", AdventureCardName(b));
-        }
-    }
+    char life[128] = "";
+    if (carried != 0) checked_sprintf(life, sizeof life, dungeon_text(1), carried, CountDuelPoolEligibleTowns() + carried);
+    // The first turn or a card in play says what it is for, the life beside it.
+    char what[192] = "";
+    if (b == 0)
+        std::snprintf(what, sizeof what, "%s", dungeon_text(2));
+    else if (b >= 6)
+        checked_sprintf(what, sizeof what, dungeon_text(21), AdventureCardName(b));
+    std::snprintf(out + used, room, "%s%s%s", what, what[0] != '\0' && life[0] != '\0' ? ", " : "", life);
 }
 
 DungeonIntroLineBox GetDungeonIntroLineBox()
@@ -528,16 +542,18 @@ void DrawCastleDungeonBoard(int, int intro, int slot)
     PageBounds bounds = ScreenKitPage(target, 4);
     ScreenKitStretch(2, 0, 0, 640, 480, target, 0, 0, global_screen_width, global_screen_height);
     draw_title(&bounds, slot);
-    if (g_next_duel_card_id != -1) {
-        char bonus[256] = "";
-        AppendDungeonRewardDescription(bonus, sizeof bonus);
+    char bonus[256] = "";
+    AppendDungeonRewardDescription(bonus, sizeof bonus);
+    if (bonus[0] != '\0') {
+        char line[320];
+        checked_sprintf(line, sizeof line, dungeon_text(20), bonus);
         bounds.font_slot = 1;
         // Under the title's banner with a gap: at a fixed row its letters would touch the banner's lower edge.
         const EncodedSprite* banner = banner_sprite(2);
         const int below = 1 + (banner != nullptr ? banner->height : 40) + S(4);
         // The band between the banner and the board's cells.
         const PageTextBox band(&bounds, 0, below - S(4), global_screen_width, GetFontLineHeight(1) + 2 * S(4));
-        DrawFormattedTextShadowedCentered(&bounds, 208, S(320), below + GetFontLineHeight(1) / 2, "%s", bonus);
+        DrawFormattedTextShadowedCentered(&bounds, 208, S(320), below + GetFontLineHeight(1) / 2, "%s", line);
     }
     draw_cells(&bounds);
     const CastleDungeonSlot& s = g_castle_dungeon_slots[slot];
@@ -679,6 +695,7 @@ int RunDungeonMonsterDuel(int slot, int row, int boss)
     }
     AnimatePaletteToColor(nullptr, g_default_palette_fade_steps);
     const int result = RunDuelEngine(nullptr, type);
+    g_bonus_brought = -1;  // the duel took what was brought
     EnsureAdvfac64Loaded(1);
     LoadPcxPalette("advfac64.pic", PALETTE_TARGET_APPLY);
 
@@ -728,6 +745,7 @@ int RunCastleDungeonBoard(int slot)
     InitDungeonScratchPage();
     s.entries += 1;
     g_dungeon_life_reward_delta = 0;
+    bring_bonus_onto_board();
     for (auto& column : g_dungeon_floor_variant)
         for (uint8_t& v : column) v = static_cast<uint8_t>(internal_rand(4));
 

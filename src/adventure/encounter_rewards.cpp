@@ -51,6 +51,8 @@ constexpr int kBrowserAsks = 8;
 constexpr int kTeleportDraws = 4096;
 // The smallest size the plaque's lines are fitted down to.
 constexpr int kSmallestPlaqueSize = 10;
+// The count of a place's special rules past two ("No", "One" and "Two" have lines of their own).
+constexpr int kManyRulesLine = 34;
 
 int S(int v)
 {
@@ -141,7 +143,7 @@ void draw_cards_won(const CardsWon& won, int front)
     row_end.fill(-global_screen_width);
     const int rows = std::clamp((top - 4) / kRowStep, 1, static_cast<int>(row_end.size()));
     for (int k = 0; k < won.n; ++k) {
-        const char* rarity = AdvLine(g_adv_browse, card_rarity(won.cards[k]) + 11);
+        const char* rarity = CardRarityWord(card_rarity(won.cards[k]));
         int r[4];
         AdventureCardScreenRect(EncounterRewardCardX(k, won.n), 0, 80, 112, 1, r);
         const int centre = (r[0] + r[2]) / 2, width = AdventureCaptionBannerWidth(rarity);
@@ -212,12 +214,13 @@ void give_cards_or_clue(int creature_type, const CardsWon& won)
             PageBounds screen = ScreenKitPage(0, 5);
             DrawTextAt(&screen, 255, 320, 350, "%s", AdvLine(g_adv_encounter_postduel, 6));
         };
+        // The cards are the collection's before the words that say so.
+        for (int k = 0; k < n; ++k) add_to_pool(cards[k]);
         say();
         wait_bringing_cards_forward(won, [&](int front) {
             draw_cards_won(won, front);
             say();
         });
-        for (int k = 0; k < n; ++k) add_to_pool(cards[k]);
         return;
     }
     const CastleDungeonSlot& place = g_castle_dungeon_slots[hint];
@@ -239,10 +242,14 @@ void give_cards_or_clue(int creature_type, const CardsWon& won)
         for (int card : place.reward_cards)
             if (card != -1) rewards += (rewards.empty() ? "" : ", ") + std::string(card_name(card));
         ScreenKitTextInBox(&screen, rewards.c_str(), x, top + line, w, 2 * line, 202, kSmallestPlaqueSize);
-        int rule_bits = 0;
-        for (int bit = 0x1; bit <= 0x8; bit <<= 1) rule_bits += (place.rules & bit) != 0;
-        if (rule_bits <= 2)
-            ScreenKitTextInBox(&screen, AdvLine(g_adv_encounter_postduel, rule_bits), x, top + 3 * line, w, line, 200, kSmallestPlaqueSize);
+        // As many rules as the place's page lists.
+        const int rules = CountCastleDungeonSpecialRules(place.rules, place.opening_card);
+        char count[64];
+        if (rules <= 2)
+            std::snprintf(count, sizeof count, "%s", AdvLine(g_adv_encounter_postduel, rules));
+        else
+            checked_sprintf(count, sizeof count, AdvLine(g_adv_encounter_postduel, kManyRulesLine), rules);
+        ScreenKitTextInBox(&screen, count, x, top + 3 * line, w, line, 200, kSmallestPlaqueSize);
     }
     RandomlyClearDungeonRuleFlag();
     const std::string text = EncounterLine(AdvLine(g_adv_encounter_postduel, IsCreatureTypeFeminine(creature_type) ? 3 : 4),

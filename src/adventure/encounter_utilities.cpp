@@ -121,6 +121,8 @@ int BuildQuestStatusMessage()
 
     char name[128];
     valdrenne_copy_cut(name, sizeof name, BuildTownDisplayName(destination));
+    // The hunted creature beaten, the task is done: the way that follows leads back to its town.
+    if (type < -100) append("%s ", std::array<FormatArg, 1>{format_arg(AdvLine(g_adv_queststatus, kQuestDoneLine))});
     append(AdvLine(g_adv_queststatus, QuestStatusDirectionLine(town.tile_x, town.tile_y)), std::array<FormatArg, 1>{format_arg(name)});
     append("\n");
     return 0;

@@ -1,5 +1,6 @@
 #include "adventure/lair_events.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -7,6 +8,7 @@
 #include "adventure/adventure_sound.h"
 #include "adventure/adventure_card_drawing.h"
 #include "adventure/adventure_debug_menu.h"
+#include "adventure/card_browser.h"
 #include "adventure/encounter_utilities.h"
 #include "adventure/creature_decks.h"
 #include "adventure/duel_launch.h"
@@ -172,6 +174,14 @@ void give_prize(int card, int colour)
     DrawLairScreen(colour);
     show_card(card, 208, lair_text(18));
     WaitForInputEventUnlessBlocked();
+}
+
+// The words of what befell the purse or the amulets, once it has befallen them: the status strip under the words
+// shows what they tell.
+void tell_over_strip(const char* text)
+{
+    DrawAdventureInterfaceLayout(1);
+    menu(text, 90, 100);
 }
 
 bool treasure_luck()
@@ -384,6 +394,27 @@ int RunCardRiddleChallenge()
 
 // ---- the ante duel ------------------------------------------------------------------------------------------------------
 
+namespace {
+
+// The room of the guarded cards on the 320 x 240 grid: from right of the question to the view's right edge (two
+// cards side by side, more fanned), from a little below the view's top to its lower edge, above the status strip.
+constexpr int kGuardedLeft = 122, kGuardedRight = 288, kGuardedTop = 26, kGuardedBottom = 162;
+constexpr int kGuardedCardW = 80, kGuardedCardH = 112;
+// The question's left edge (320 x 200 units) at the view's left, in the smaller menu font, left of the cards.
+constexpr int kGuardQuestionX = 38;
+constexpr int kGuardQuestionFont = 1;
+
+}  // namespace
+
+void LairGuardedCardPlace(int i, int n, int* x, int* y)
+{
+    const int room_x = kGuardedRight - kGuardedLeft - kGuardedCardW, room_y = kGuardedBottom - kGuardedTop - kGuardedCardH;
+    const int step_x = n > 1 ? std::min(kGuardedCardW + 2, room_x / (n - 1)) : 0;
+    const int step_y = n > 1 ? std::min(12, room_y / (n - 1)) : 0;
+    *x = kGuardedRight - kGuardedCardW - step_x * (n - 1 - i);
+    *y = kGuardedTop + step_y * i;
+}
+
 void RunRandomCreatureAnteDuel(int tier, int n)
 {
     if (n < 1) n = 1;
@@ -391,7 +422,9 @@ void RunRandomCreatureAnteDuel(int tier, int n)
     int cards[DUEL_ANTE_ENTRIES];
     for (int i = 0; i < n; ++i) {
         cards[i] = PickRandomRareAvailableCard();
-        if (cards[i] >= 0) DrawAdventureCard(cards[i], 100 + (150 / n) * i, 100 + (10 / n) * i, 1, "");
+        int x = 0, y = 0;
+        LairGuardedCardPlace(i, n, &x, &y);
+        if (cards[i] >= 0) DrawAdventureCard(cards[i], x, y, 1, "");
     }
     int type = 0;
     for (int draw = 0; draw < 100; ++draw) {
@@ -404,7 +437,16 @@ void RunRandomCreatureAnteDuel(int tier, int n)
     checked_sprintf(text, sizeof text, monsterlair_text(line), BuildCreatureNameWithArticle(type));
     append_newline(text, sizeof text);
     std::strncat(text, monsterlair_text(4), sizeof text - std::strlen(text) - 1);
-    if (menu(text, 90, 100) != 1) return;
+    // The question stands left of the cards it is about, its words wrapped to the room there.
+    const int32_t font = g_page0_window_bounds.font_slot;
+    g_page0_window_bounds.font_slot = kGuardQuestionFont;
+    const int question_left = kGuardQuestionX * global_screen_width / 320;
+    const int room = ScaleUiCoordinateFrom320(kGuardedLeft) - 2 * TEXT_MENU_FRAME_REACH - question_left - 16;
+    char question[1024];
+    WrapTextMenuCaption(text, question, sizeof question, room);
+    const int answer = menu(question, kGuardQuestionX, 100);
+    g_page0_window_bounds.font_slot = font;
+    if (answer != 1) return;
     LoadCreatureDuelDeck(type, 0, 0, -1);
     g_current_encounter_color = single_color_test_bit_to_color_t(static_cast<uint8_t>(g_valdrenne_monster_definitions[type].colours));
     g_encounter_opening_hand_size_modifier = 0;
@@ -419,8 +461,7 @@ void RunRandomCreatureAnteDuel(int tier, int n)
         for (int i = 0; i < n; ++i) {
             if (cards[i] < 0) continue;
             const int rarity = GetCardRarity(cards[i]);
-            DrawAdventureCard(cards[i], EncounterRewardCardX(i, n), 16 + internal_rand(10), 1,
-                              g_adv_browse[rarity + 12 < 17 ? rarity + 12 : 16]);
+            DrawAdventureCard(cards[i], EncounterRewardCardX(i, n), 16 + internal_rand(10), 1, CardRarityWord(rarity));
             AddCardToDeckSorted(cards[i] | CARD_POOL_OUTSIDE_DECK);
         }
         std::snprintf(text, sizeof text, "%s\n", monsterlair_text(5));
@@ -513,11 +554,11 @@ int RunLairExplorationEvent(int colour)
     case 7:
         if (treasure_luck()) {
             PlaySoundEffectOnChannel("x:sound\\treasure.wav", ADVENTURE_SOUND_EFFECT_SLOT, 100, 100, 0);
-            menu(lair_text(1), 90, 100);
             Gold += 500;
+            tell_over_strip(lair_text(1));
         } else {
-            menu(lair_text(2), 90, 100);
             Gold /= 2;
+            tell_over_strip(lair_text(2));
             prize = PickRandomRareAvailableCard();
         }
         break;
@@ -562,11 +603,11 @@ int RunLairExplorationEvent(int colour)
     case 15:
         if (treasure_luck()) {
             PlaySoundEffectOnChannel("x:sound\\treasure.wav", ADVENTURE_SOUND_EFFECT_SLOT, 100, 100, 0);
-            menu(lair_text(6), 90, 100);
             for (int32_t& a : g_amulet_inventory) a += 1;
+            tell_over_strip(lair_text(6));
         } else {
-            menu(lair_text(7), 90, 100);
             for (int32_t& a : g_amulet_inventory) a = (a + 1) / 2;
+            tell_over_strip(lair_text(7));
             prize = PickRandomRareAvailableCard();
         }
         break;

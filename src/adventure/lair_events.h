@@ -25,6 +25,9 @@ int ChooseLairEventKind();
 int RunCardRiddleChallenge();
 // Offers and runs an ante duel against a random creature of the tier for n rare cards.
 void RunRandomCreatureAnteDuel(int tier, int n);
+// Where card i of the n a sleeping beast guards is drawn while the duel is offered (320 x 240 units): fanned over the
+// view's right, each card's title above the next card's, all above the status strip and right of the question.
+void LairGuardedCardPlace(int i, int n, int* x, int* y);
 // The backdrop picture of a lair of the colour (1-5).
 const char* LairBackdropPicture(int colour);
 // The 512 x 280 picture stretched into page 1's visit backdrop, with the visit's overlays.

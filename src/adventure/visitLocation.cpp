@@ -587,6 +587,26 @@ int RunTownServicesMenu(int town)
 constexpr int kHeldAnteX = 6, kHeldAnteY = 34, kHeldFanStepX = 16, kHeldFanStepY = 9;
 constexpr int kHolderAnteX = 234, kHolderAnteY = 52, kHolderPortraitX = 176;
 
+int AskTownHolderQuestion(const char* text, int antes)
+{
+    // Between the player's fanned ante and the holder's card, below the defender's name and face, ending above the
+    // status strip: every card, the face and the strip stay in sight while the player weighs the question. Its
+    // caption wraps to the room between the cards, in the smaller menu font.
+    const int32_t font = g_page0_window_bounds.font_slot;
+    g_page0_window_bounds.font_slot = 1;
+    const int fan_right = ScaleUiCoordinateFrom320(kHeldAnteX + kHeldFanStepX * (std::max(antes, 1) - 1) + 80);
+    const int left = fan_right + TEXT_MENU_FRAME_REACH, right = ScaleUiCoordinateFrom320(kHolderAnteX) - TEXT_MENU_FRAME_REACH;
+    static char question[UI_MESSAGE_BUFFER_BYTES];
+    WrapTextMenuCaption(text, question, sizeof question, right - left - 16);
+    int width = 0, height = 0;
+    MeasureTextMenuBox(question, &width, &height);
+    const int x = std::max(left, left + (right - left - width) / 2);
+    const int y = ScaleUiCoordinate(VISIT_BACKDROP_Y + VISIT_BACKDROP_H) - TEXT_MENU_FRAME_REACH - height;
+    const int answer = RunTextMenuAt(question, x, y);
+    g_page0_window_bounds.font_slot = font;
+    return answer;
+}
+
 void DrawTownHolderDuelCards(int creature_type)
 {
     for (int k = 0; k < DUEL_ANTE_ENTRIES && global_ante_cards[0][k] != -1; ++k)
@@ -634,7 +654,7 @@ int RunTownHolderDuel(int town)
     checked_sprintf(part, sizeof part, visit_text(female ? 4 : 5), creature);
     std::snprintf(g_ui_message_buffer + std::strlen(g_ui_message_buffer),
                   sizeof g_ui_message_buffer - std::strlen(g_ui_message_buffer), "\n%s\n%s\n", part, visit_text(female ? 6 : 7));
-    if (RunTextMenuAtScaled(g_ui_message_buffer, 120, 56) != 1) {
+    if (AskTownHolderQuestion(g_ui_message_buffer, n) != 1) {
         EnsureAdvfac64Loaded(0);
         return -2;
     }

@@ -124,6 +124,36 @@ int choice_menu_top()
     return lowest > 0 ? std::max(S(256), lowest + 18) : S(256);
 }
 
+// The choices, where they leave in sight what the player weighs them by: centred below the lowest of the player's
+// ante cards while the box ends above the status boards; a box that would reach down onto the boards (three ante
+// cards fan that low, or the choices are many) stands right of the fan and the boards instead, below the creature's
+// card and portrait.
+int run_choice_menu(const char* text)
+{
+    int width = 0, height = 0;
+    MeasureTextMenuBox(text, &width, &height);
+    int x = CenteredTextMenuLeft(text), y = choice_menu_top();
+    int boards[4];
+    EncounterStatusBoardRect(0, boards);
+    if (y + height + TEXT_MENU_FRAME_REACH > boards[1]) {
+        int fan_right = 0;
+        for (int j = 0; j < 3; ++j) {
+            if (global_ante_cards[0][j] == -1) continue;
+            int r[4];
+            AdventureCardScreenRect(10 + 24 * j, 24 + 12 * j, 80, 112, 1, r);
+            fan_right = std::max(fan_right, r[2]);
+        }
+        int foe[4], food[4];
+        AdventureCardScreenRect(232, 24, 80, 112, 1, foe);
+        EncounterStatusBoardRect(1, food);  // the right column of the boards
+        const int portrait_bottom = S(10) + S(45) + S(180);
+        const int clear_of = std::max(fan_right, food[0] + food[2]);
+        x = std::min(clear_of + TEXT_MENU_FRAME_REACH, global_screen_width - TEXT_MENU_FRAME_REACH - width);
+        y = std::max(foe[3], portrait_bottom) + TEXT_MENU_FRAME_REACH;
+    }
+    return RunTextMenuAt(text, x, y);
+}
+
 struct Encounter {
     int slot = 0;
     int colour = 0;
@@ -283,7 +313,7 @@ int run_offer(Encounter& e)
     // stay around it, and it would cover the player's ante card.
     draw_preduel_screen(e);
     draw_ante_cards(e);
-    int answer = RunTextMenuAt(text.c_str(), CenteredTextMenuLeft(text.c_str()), choice_menu_top());
+    int answer = run_choice_menu(text.c_str());
 
     if (answer == 0 && offer == 0) {
         LoadCreatureDuelDeck(e.type, 0, 0, -1);
@@ -629,7 +659,7 @@ int RunWorldLairMonsterEncounter(int slot, int wizard_colour)
         const std::string text = EncounterLine(AdvLine(g_adv_encounter_preduel, feminine ? 41 : 42), wizard_name(wizard_colour)) + "\n" +
                                  EncounterLine(AdvLine(g_adv_encounter_preduel, 11), BuildCreatureNameOpeningSentence(e.type));
         const std::string box = text + "\n";
-        RunTextMenuAt(box.c_str(), CenteredTextMenuLeft(box.c_str()), choice_menu_top());
+        run_choice_menu(box.c_str());
         StopWorldLocationMusic();
     } else {
         bool first_showing = true;
@@ -677,7 +707,7 @@ int RunWorldLairMonsterEncounter(int slot, int wizard_colour)
             int answer = 0;
             if (g_duel_ai_mode_state >= 0) {
                 answer = -1;
-                while (answer < 0 || answer >= n) answer = RunTextMenuAt(text.c_str(), CenteredTextMenuLeft(text.c_str()), choice_menu_top());
+                while (answer < 0 || answer >= n) answer = run_choice_menu(text.c_str());
             }
             const Choice choice = options[answer];
             if (choice == Choice::Fight && answer == 0 && cowed && e.place_class == 0 && g_current_quest_type != -e.type) {

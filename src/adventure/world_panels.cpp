@@ -397,20 +397,20 @@ void DrawAdventureQuestStatusPanel(int draw)
         valdrenne_copy_cut(near_town, sizeof near_town, BuildTownDisplayName(FindNearestTownIndex(army.x / 32, army.y / 32)));
         char leader[128];
         valdrenne_copy_cut(leader, sizeof leader, BuildCreatureNameWithArticle(army.creature_type));
-        checked_format_append(text, size, line_of(g_adv_queststatus, 26, 0),
+        checked_format_append(text, size, line_of(g_adv_queststatus, 27, 0),
                               std::array<FormatArg, 2>{format_arg(leader), format_arg(near_town)});
         checked_format_append(text, size, "\n", {});
     }
     if (g_next_duel_life_delta != 0 || g_next_duel_card_id != -1) {
-        checked_format_append(text, size, line_of(g_adv_queststatus, 26, 1), {});
+        checked_format_append(text, size, line_of(g_adv_queststatus, 27, 1), {});
         if (g_next_duel_life_delta > 0)
-            checked_format_append(text, size, line_of(g_adv_queststatus, 26, 2), std::array<FormatArg, 1>{format_arg(g_next_duel_life_delta)});
+            checked_format_append(text, size, line_of(g_adv_queststatus, 27, 2), std::array<FormatArg, 1>{format_arg(g_next_duel_life_delta)});
         else if (g_next_duel_life_delta < 0)
-            checked_format_append(text, size, line_of(g_adv_queststatus, 26, 3), std::array<FormatArg, 1>{format_arg(-g_next_duel_life_delta)});
+            checked_format_append(text, size, line_of(g_adv_queststatus, 27, 3), std::array<FormatArg, 1>{format_arg(-g_next_duel_life_delta)});
         if (g_next_duel_card_id == 0)
-            checked_format_append(text, size, line_of(g_adv_queststatus, 26, 4), {});
+            checked_format_append(text, size, line_of(g_adv_queststatus, 27, 4), {});
         else if (g_next_duel_card_id >= 1 && g_next_duel_card_id <= 5)
-            checked_format_append(text, size, line_of(g_adv_queststatus, 26, 2), std::array<FormatArg, 1>{format_arg(g_next_duel_card_id)});
+            checked_format_append(text, size, line_of(g_adv_queststatus, 27, 2), std::array<FormatArg, 1>{format_arg(g_next_duel_card_id)});
         else if (g_next_duel_card_id >= 6 && g_next_duel_card_id < CARD_TABLE_ROWS)
             checked_format_append(text, size, "%s ", std::array<FormatArg, 1>{format_arg(global_cards_data[g_next_duel_card_id].short_name)});
         // One line break: the lines under a bonus start a new line, and a blank line would take the room the
@@ -424,27 +424,30 @@ void DrawAdventureQuestStatusPanel(int draw)
         valdrenne_copy_cut(name, sizeof name, BuildQuestLocationName(destination, destination, g_current_quest_color));
         bool direction = true;
         if (g_current_quest_type != 0) {
-            checked_format_append(text, size, town.kind == 1 ? line_of(g_adv_queststatus, 26, g_current_quest_color + 4)
+            checked_format_append(text, size, town.kind == 1 ? line_of(g_adv_queststatus, 27, g_current_quest_color + 4)
                                                              : GetTownCardDescription(destination), {});
             checked_format_append(text, size, "\n", {});
         }
         if (g_current_quest_type == 1 && !FindDeckSlotForQuestColorAndType(g_current_quest_color, 1 << (destination % 4))) {
-            checked_format(text, size, line_of(g_adv_queststatus, 26, 18),
-                           std::array<FormatArg, 3>{format_arg(line_of(g_adv_queststatus, 26, g_current_quest_color + 18)),
+            checked_format(text, size, line_of(g_adv_queststatus, 27, 18),
+                           std::array<FormatArg, 3>{format_arg(line_of(g_adv_queststatus, 27, g_current_quest_color + 18)),
                                                     format_arg(line_of(g_adv_cardclassnames, 9, destination % 4)),
                                                     format_arg((1 << (destination % 4)) - 1)});
             direction = false;
         } else if (g_current_quest_type >= -100 && g_current_quest_type <= -1) {
-            checked_format_append(text, size, line_of(g_adv_queststatus, 26, 24),
+            checked_format_append(text, size, line_of(g_adv_queststatus, 27, 24),
                                   std::array<FormatArg, 1>{format_arg(BuildCreatureNameWithArticle(-g_current_quest_type))});
             direction = false;
         } else if (g_current_quest_type == 0) {
-            checked_format_append(text, size, line_of(g_adv_queststatus, 26, 10), {});
+            checked_format_append(text, size, line_of(g_adv_queststatus, 27, 10), {});
             checked_format_append(text, size, "\n", {});
         }
         if (direction) {
+            // The hunted creature beaten, the task is done: the way that follows leads back to its town.
+            if (g_current_quest_type < -100)
+                checked_format_append(text, size, "%s ", std::array<FormatArg, 1>{format_arg(line_of(g_adv_queststatus, 27, kQuestDoneLine))});
             const int line = QuestStatusDirectionLine(town.tile_x, town.tile_y);
-            checked_format_append(text, size, line_of(g_adv_queststatus, 26, line), std::array<FormatArg, 1>{format_arg(name)});
+            checked_format_append(text, size, line_of(g_adv_queststatus, 27, line), std::array<FormatArg, 1>{format_arg(name)});
         }
     }
     // The message wrapped to the text's width, in the panel's font made as large as lets every line in.
@@ -456,7 +459,7 @@ void DrawAdventureQuestStatusPanel(int draw)
         if (g_quest_restock_timer >= g_current_quest_deadline) {
             AddJournalEntry(17, g_current_quest_type);
             char message[512];
-            checked_sprintf(message, sizeof message, line_of(g_adv_queststatus, 26, 25), BuildTownDisplayName(g_current_quest_giver_town_index));
+            checked_sprintf(message, sizeof message, line_of(g_adv_queststatus, 27, 25), BuildTownDisplayName(g_current_quest_giver_town_index));
             std::strncat(message, "\n", sizeof message - std::strlen(message) - 1);
             if (g_current_quest_giver_town_index >= 0 && g_current_quest_giver_town_index < WORLD_TOWN_SLOTS)
                 g_town_slots[g_current_quest_giver_town_index].flags |= 0x04;

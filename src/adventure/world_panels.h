@@ -44,6 +44,8 @@ int GetRelativeWorldQuadrant(int x, int y);
 // The "QUESTSTATUS" line that shows the way to the quest's town at tile (x, y): the quadrant the wise man named when
 // the town still lies there (g_current_quest_data), else the quest type's plain line (the named quadrant forgotten).
 int QuestStatusDirectionLine(int x, int y);
+// The "QUESTSTATUS" line that says a quest's task is done (its hunted creature beaten), before the way back.
+constexpr int kQuestDoneLine = 26;
 // The used town slot nearest to tile (x, y) (the lower index wins a tie); -1 when none.
 int FindNearestTownIndex(int x, int y);
 // 1 + the index of the first pool card of the colour with a type bit in the mask; 0 when none.

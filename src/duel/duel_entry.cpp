@@ -337,8 +337,7 @@ int encounter_library_count(int player, int creature_type)
 bool prepare_encounter_duel(int creature_type, Opening& opening)
 {
     const int d = difficulty();
-    int life = duel_friendly_city_count() + g_next_duel_life_delta + g_dungeon_life_reward_delta;
-    if (g_next_duel_card_id >= 1 && g_next_duel_card_id <= 5) life += g_next_duel_card_id;
+    const int life = encounter_duel_starting_life();
     g_player_starting_life = life;
     g_life[0] = life;
     g_next_duel_life_delta = 0;

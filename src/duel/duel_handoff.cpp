@@ -63,6 +63,13 @@ int duel_friendly_city_count()
     return g_world.friendly_cities != nullptr ? g_world.friendly_cities() : 0;
 }
 
+int encounter_duel_starting_life()
+{
+    int life = duel_friendly_city_count() + g_next_duel_life_delta + g_dungeon_life_reward_delta;
+    if (g_next_duel_card_id >= 1 && g_next_duel_card_id <= 5) life += g_next_duel_card_id;
+    return life;
+}
+
 void duel_show_mouse_cursor_nested()
 {
     if (g_world.show_mouse_cursor_nested != nullptr) g_world.show_mouse_cursor_nested();

@@ -72,6 +72,10 @@ int duel_monster_kind(int creature_type);
 int duel_monster_flags(int creature_type);
 int duel_towns_held_by_wizard(int colour);
 int duel_friendly_city_count();
+// The human's starting life in an encounter duel as the set-up gives it: the friendly cities, the life carried into
+// the duel (from a won duel or a bonus brought along, and inside a castle or dungeon the board's) and a life bonus of
+// 1-5 waiting in the next-duel card slot.
+int encounter_duel_starting_life();
 void duel_show_mouse_cursor_nested();
 void duel_hide_mouse_cursor_nested();
 int duel_add_card_to_card_pool(int internal_card_id);

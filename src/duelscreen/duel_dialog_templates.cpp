@@ -153,15 +153,18 @@ const DuelDialogControl k244[] = {
     {1, 1222, 33, 101, 50, 14, BS_OWNERDRAW},
     {0, 1223, 6, 43, 104, 28, 0},
 };
-// The end of a duel: the two texts keep clear of the backdrop's corner ornaments, which stand some ten units in.
+// The end of a duel: the result across the top, and the two next cards side by side under their texts, each large
+// enough for every text of it to read (its title, type line, rules and figures), the whole narrow enough to leave
+// the card view at the screen's left in sight; the texts keep clear of the backdrop's corner ornaments, which stand
+// some ten units in.
 const DuelDialogControl k246[] = {
-    {0, 1251, 68, 15, 52, 17, 0},
-    {0, 1253, 77, 37, 48, 71, 0},
-    {0, 1250, 59, 113, 66, 8, 0},
-    {0, 1254, 77, 125, 48, 71, 0},
-    {0, 1252, 15, 11, 50, 149, 0},
-    {1, 1255, 8, 167, 50, 14, BS_OWNERDRAW},
-    {1, 1256, 8, 184, 50, 14, BS_OWNERDRAW},
+    {0, 1251, 8, 24, 94, 34, 0},
+    {0, 1253, 6, 60, 96, 152, 0},
+    {0, 1250, 106, 24, 94, 34, 0},
+    {0, 1254, 104, 60, 96, 152, 0},
+    {0, 1252, 16, 8, 176, 10, 0},
+    {1, 1255, 8, 216, 50, 14, BS_OWNERDRAW},
+    {1, 1256, 106, 216, 50, 14, BS_OWNERDRAW},
 };
 // The save command's notice in a duel of the adventure: its message and OK.
 const DuelDialogControl k251[] = {
@@ -188,7 +191,7 @@ const DuelDialogTemplate kDialogs[] = {
     {240, 377, 294, nullptr, kPlain, kDialogFaceName, 19, CONTROLS(k240)},
     {243, 310, 144, nullptr, kPlain, kDialogFaceName, 30, CONTROLS(k243)},
     {244, 292, 356, nullptr, kPlain, kDialogFaceName, 19, CONTROLS(k244)},
-    {246, 330, 491, nullptr, kPlain, kDialogFaceName, 23, CONTROLS(k246)},
+    {246, 520, 560, nullptr, kPlain, kDialogFaceName, 23, CONTROLS(k246)},
     {249, 160, 125, nullptr, kPlain, kDialogFaceName, 30, CONTROLS(k249)},
     {251, 465, 240, nullptr, kPlain, kDialogFaceName, 19, CONTROLS(k251)},
 };

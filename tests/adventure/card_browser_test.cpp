@@ -1,8 +1,9 @@
 // Which cards the card browser lists for each setting of its filters: a colour row keeps the cards of that colour
-// (a card of two colours under both), the colourless row turns the type rows 2-4 into artifacts by rarity (artifact
-// creatures stay in the creature row, rarities above 3 count as 3, row 5 lists nothing), cards marked as taken or
-// hidden are left out unless everything is revealed, so are cards of no release, and a caller's colour mask and
-// fixed type narrow the list further. Hand-made rows of the built-in card table stand for each kind.
+// (a card of two colours under both), each type row lists what its name says (all cards, creatures, enchantments,
+// sorceries, instants and interrupts, artifacts), the colourless row turns the type rows 2-4 into artifacts by
+// rarity (artifact creatures stay in the creature row, rarities above 3 count as 3) and row 5 into its lands, cards
+// marked as taken or hidden are left out unless everything is revealed, so are cards of no release, and a caller's
+// colour mask and fixed type narrow the list further. Hand-made rows of the built-in card table stand for each kind.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,6 +34,11 @@ enum Kind {
     kHiddenGreenCreature,  // flag 0x800
     kUnreleasedGreenCreature,
     kColourlessLand,
+    kGreenSorcery,
+    kGreenInstant,
+    kGreenInterrupt,
+    kGreenLand,
+    kGreenArtifact,
     kKinds
 };
 
@@ -54,6 +60,11 @@ const Made kMade[kKinds] = {
     {CARD_TYPE_CREATURE, CARD_COLOR_GREEN, 1, 0x800, true},
     {CARD_TYPE_CREATURE, CARD_COLOR_GREEN, 1, 0, false},
     {CARD_TYPE_LAND, 0, 1, 0, true},
+    {CARD_TYPE_SORCERY, CARD_COLOR_GREEN, 1, 0, true},
+    {CARD_TYPE_INSTANT, CARD_COLOR_GREEN, 1, 0, true},
+    {CARD_TYPE_INTERRUPT, CARD_COLOR_GREEN, 1, 0, true},
+    {CARD_TYPE_LAND, CARD_COLOR_GREEN, 1, 0, true},
+    {CARD_TYPE_ARTIFACT, CARD_COLOR_GREEN, 3, 0, true},
 };
 
 class CardBrowserList : public ::testing::Test {
@@ -95,29 +106,36 @@ protected:
 
 TEST_F(CardBrowserList, EachFilterSettingListsItsKindsOfCard)
 {
-    // Colour filter: 0 colourless, 1-5 black, blue, green, red, white. Type rows: 0 lands, 1 creatures, 2
-    // enchantments, 3 sorceries, 4 instants, 5 interrupts; under the colourless row 2-4 are artifacts by rarity.
+    // Colour filter: 0 colourless, 1-5 black, blue, green, red, white. Type rows: 0 all, 1 creatures, 2
+    // enchantments, 3 sorceries, 4 instants and interrupts, 5 artifacts; under the colourless row 2-4 are artifacts by
+    // rarity and 5 the lands.
+    const std::vector<int> green = {kGreenCreature, kGreenRedCreature, kGreenEnchantment, kGreenSorcery,
+                                    kGreenInstant,  kGreenInterrupt,   kGreenLand,        kGreenArtifact};
     const struct {
         const char* name;
         int colour, type_row, caller_mask, fixed_mask;
         std::vector<int> kinds;
     } cases[] = {
-        {"green creatures, the taken, hidden and unreleased left out", 3, 1, 0, 0,
-         {kGreenCreature, kGreenRedCreature}},
+        {"all green cards, the taken, hidden and unreleased left out", 3, 0, 0, 0, green},
+        {"green creatures", 3, 1, 0, 0, {kGreenCreature, kGreenRedCreature}},
         {"red creatures: the card of two colours", 4, 1, 0, 0, {kGreenRedCreature}},
         {"blue creatures: none of them", 2, 1, 0, 0, {}},
         {"green enchantments", 3, 2, 0, 0, {kGreenEnchantment}},
-        {"colourless lands", 0, 0, 0, 0, {kColourlessLand}},
+        {"green sorceries", 3, 3, 0, 0, {kGreenSorcery}},
+        {"green instants, interrupts among them", 3, 4, 0, 0, {kGreenInstant, kGreenInterrupt}},
+        {"green artifacts", 3, 5, 0, 0, {kGreenArtifact}},
+        {"all colourless cards", 0, 0, 0, 0, {kArtifactUncommon, kArtifactCreature, kArtifactSpecial, kArtifactCommon, kColourlessLand}},
         {"colourless creatures: the artifact creature", 0, 1, 0, 0, {kArtifactCreature}},
         {"colourless row 2: common artifacts", 0, 2, 0, 0, {kArtifactCommon}},
         {"colourless row 3: uncommon artifacts, not the artifact creature", 0, 3, 0, 0, {kArtifactUncommon}},
         {"colourless row 4: rare artifacts, a special one counting as rare", 0, 4, 0, 0, {kArtifactSpecial}},
-        {"colourless row 5: nothing", 0, 5, 0, 0, {}},
+        {"colourless row 5: the lands", 0, 5, 0, 0, {kColourlessLand}},
         {"the caller's mask of red keeps the card of two colours", 3, 1, CARD_COLOR_RED, 0, {kGreenRedCreature}},
         {"the caller's mask of black keeps no green card", 3, 1, CARD_COLOR_BLACK, 0, {}},
         {"a fixed type of enchantments narrows the creature row to nothing", 3, 1, 0, CARD_TYPE_ENCHANTMENT, {}},
         {"a fixed type of creatures keeps the creature row", 3, 1, 0, CARD_TYPE_CREATURE,
          {kGreenCreature, kGreenRedCreature}},
+        {"a fixed type of lands narrows all green cards to the land", 3, 0, 0, CARD_TYPE_LAND, {kGreenLand}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,6 +166,25 @@ TEST_F(CardBrowserList, TheListIsSortedByNameAndBoundByItsCapacity)
     std::vector<int> two(2, -7);
     EXPECT_EQ(BuildCardBrowserList(3, 1, 0, 0, two.data(), 2), 2);
     EXPECT_EQ(BuildCardBrowserList(3, 1, 0, 0, two.data(), 0), 0);
+}
+
+// The row a caller's fixed type opens on is the one whose name lists that type (the row of all cards where no row
+// lists it alone), and each row is named by the BROWSE line that says what it lists.
+TEST_F(CardBrowserList, AFixedTypeOpensOnTheRowThatListsIt)
+{
+    const struct {
+        int colour, fixed_mask, row;
+    } cases[] = {
+        {3, CARD_TYPE_CREATURE, 1},
+        {3, CARD_TYPE_ENCHANTMENT, 2},
+        {3, CARD_TYPE_SORCERY, 3},
+        {3, CARD_TYPE_INSTANT | CARD_TYPE_INTERRUPT, 4},
+        {3, CARD_TYPE_LAND, CARD_BROWSER_ALL_ROW},
+        {0, CARD_TYPE_LAND, CARD_BROWSER_LAND_ROW_COLOURLESS},
+        {0, CARD_TYPE_CREATURE, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CardBrowserRowForFixedType(c.colour, c.fixed_mask), c.row) << "colour " << c.colour << ", types " << c.fixed_mask;
 }
 
 }  // namespace cardbrowsertest

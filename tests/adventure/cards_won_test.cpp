@@ -176,4 +176,46 @@ TEST_F(CardsWon, AFreedTownsCardStandsOnTheVictorysScreen)
     EXPECT_TRUE(caption && shown) << name << ", the card won, stands on the victory's screen";
 }
 
+// A place whose clue is offered for the cards: the plaque under the offer counts as many special rules as the place's
+// page lists, its guardian's starting card among them.
+TEST_F(CardsWon, ThePlaqueCountsEveryRuleThePlacesPageLists)
+{
+    const int type = card_giving_creature();
+    ASSERT_GT(type, 0);
+    const int starting = global_cards_data[20].card_id;
+    const struct {
+        int rules;
+        int opening_card;
+        std::string said;
+    } cases[] = {
+        {0, -1, AdvLine(g_adv_encounter_postduel, 0)},
+        {0x01, -1, AdvLine(g_adv_encounter_postduel, 1)},  // one loss ends the visit (its life line explains it)
+        {0x01 | 0x02, -1, AdvLine(g_adv_encounter_postduel, 2)},
+        {0x10 | 0x40 | 0x80, starting, "4 special rules."},
+        {0x01 | 0x02 | 0x10 | 0x20 | 0x40 | 0x80, starting, "7 special rules."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        for (CastleDungeonSlot& place : g_castle_dungeon_slots) place.reward_cards[0] = -1;
+        CastleDungeonSlot& place = g_castle_dungeon_slots[5];
+        for (int k = 0; k < 3; ++k) place.reward_cards[k] = 30 + k;
+        place.clue_bits = 0;
+        place.rules = c.rules;
+        place.opening_card = c.opening_card;
+        for (int k = 0; k < 3; ++k) global_ante_cards[1][k] = -1;
+        catalogue::Look offer;
+        valdrenne_text_record_start();
+        script().wait(20);
+        script().call([&offer] { offer = catalogue::look_at_screen_dc(global_main_hdc); });
+        script().key(kEnter);  // the cards
+        script().set_idle_limit(2000);
+        SettleEncounterRewards(type, 1, 0, false);
+        script().reset();
+        valdrenne_text_record_stop();
+        ASSERT_TRUE(offer.taken);
+        const TextSeen* count = catalogue::find_text(offer, c.said);
+        EXPECT_TRUE(count != nullptr && count->seen == count->reference) << "the plaque does not say \"" << c.said << "\"";
+    }
+}
+
 }  // namespace

@@ -1,7 +1,9 @@
-// A dungeon board walked with the mouse through the whole program, as a quick click reaches it: a saved game stands
+// A dungeon board through the whole program. Walked with the mouse, as a quick click reaches it: a saved game stands
 // the figure on a dungeon's entrance, the program loads it from the opening menu and enters the board, and a click
 // whose press and release come in one poll moves the figure as a slow click does. The board moves only while the
-// button is held, so a pump that lets go of a one-poll click at once would lose it.
+// button is held, so a pump that lets go of a one-poll click at once would lose it. And passed through with a lair
+// spirit's promise of five more life: the spirit takes a card, the figure walks into the dungeon and out again, and
+// the next duel starts with the five more life.
 #include "location_kit.h"
 #include "program_kit.h"
 
@@ -9,7 +11,13 @@
 
 #include "adventure/adventure_save.h"
 #include "adventure/adventure_save_variables.h"
+#include "adventure/visit_screen.h"
 #include "adventure/world_view.h"
+#include "data/card_csv.h"
+#include "host/input_script.h"
+#include "support/ocr_reading.h"
+#include "win32/cheat_options.h"
+#include "win32/winreg_compat.h"
 
 ADVENTURE_TEST_FILE(loctest::kLocationFamilies);
 
@@ -74,6 +82,19 @@ protected:
                                       programkit::ProgramData::folder_of(PROGRAMKIT_FAMILIES ",dungeon_sprites"));
     }
 
+    // The developer options of the player's registry in the scratch folder: the debug menu (which runs a lair's
+    // event of the player's choosing and meets a creature of the player's choosing), and a still world (no creature
+    // comes up, no army marches) so that nothing else comes between two steps.
+    void allow_debug_menu_in_a_still_world()
+    {
+        vtest::ScopedEnv folder("VALDRENNE_USER_DATA_DIR", scratch_.path().c_str());
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, VALDRENNE_CHEAT_OPTIONS_KEY, 0, nullptr, 0, 0xF003F, nullptr, &key, nullptr), 0);
+        for (const char* name : {"EnableDebugMenu", "DisableMonsterSpawns", "DisableSieges"})
+            EXPECT_EQ(RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>("1"), 2), 0) << name;
+        ValdrenneRegCloseKey(key);
+    }
+
     vtest::TempDir scratch_;
 };
 
@@ -109,6 +130,138 @@ TEST_F(DungeonClick, AClickOfOnePollMovesTheFigureAsASlowClickDoes)
     EXPECT_EQ(board_difference(quick_before, slow_before), 0) << "both runs meet the same board";
     EXPECT_GT(board_difference(quick_before, quick_after), walked / 2) << "the quick click walked the figure too";
     EXPECT_LT(board_difference(quick_after, slow_after), walked / 10) << "to the cell the slow click reached";
+}
+
+// The lair spirit's promise (five more life in the next duel, for a card) kept through a dungeon: the whole program
+// loads a game whose figure stands on a dungeon's tile short of its entrance; the debug menu runs the spirit's lair,
+// the spirit is given its card, the figure walks into the dungeon, whose board says the next duel's life, and out
+// again, and the debug menu's creature is met: its duel starts with the friendly cities' life and five more.
+TEST_F(DungeonClick, TheSpiritsFiveLifeWaitThroughADungeonForTheNextDuel)
+{
+    int dungeon = -1;
+    for (int slot = 5; slot < WORLD_CASTLE_DUNGEON_SLOTS && dungeon < 0; ++slot) {
+        const CastleDungeonSlot& s = g_castle_dungeon_slots[slot];
+        if (s.reward_cards[0] != -1 && (GetWorldMapPixelFlags(s.tile_x, s.tile_y) & 0x40) != 0) dungeon = slot;
+    }
+    ASSERT_GE(dungeon, 0) << "the world holds a dungeon to enter";
+    g_castle_dungeon_slots[dungeon].clue_bits = 6;
+    // On the dungeon's tile, west of its entrance: a step east leads in.
+    g_world_player_x = 32 * g_castle_dungeon_slots[dungeon].tile_x + 2;
+    g_world_player_y = 32 * g_castle_dungeon_slots[dungeon].tile_y + 16;
+    g_world_player_tile_x = g_castle_dungeon_slots[dungeon].tile_x;
+    g_world_player_tile_y = g_castle_dungeon_slots[dungeon].tile_y;
+    // A card the spirit asks for: the pool's commons do not tempt it.
+    for (int card = 20; card < 400; ++card)
+        if (GetCardRarity(card) >= 2 && GetCardAvailabilityMask(card) != 0) {
+            AddCardToDeckSorted(card | CARD_POOL_OUTSIDE_DECK);
+            break;
+        }
+    RecountDeckCardTotals();
+    g_next_duel_card_id = -1;
+    g_next_duel_life_delta = 0;
+    for (LairMonsterSlot& m : g_lair_or_monster_slots) m.creature_type = -1;  // no creature and no army about
+    const int friendly = CountDuelPoolEligibleTowns();
+    ASSERT_EQ(SaveGameToSlot(4), 1) << g_ui_message_buffer;
+    for (const auto& entry : std::filesystem::directory_iterator(AdventureEnvironment::user_path()))
+        std::filesystem::copy(entry.path(), scratch_.file(entry.path().filename().string()),
+                              std::filesystem::copy_options::overwrite_existing);
+    allow_debug_menu_in_a_still_world();
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The command menu (a right click on the view), its DEBUG line (the second line whose key is D, after the deck's).
+    const std::string debug_menu = "click 600 300 right\nwait 5\ntext D\ntext D\nkey Return\nwait 5\n";
+    std::string script = "wait 3\n"
+                         "click 500 560\n"  // Load a Game
+                         "wait 5\n"
+                         "click 350 156\n"  // the first slot
+                         "wait 60\n"
+                         "key Return\n"     // the note that the save holds no portrait
+                         "wait 10\n" +
+                         debug_menu +
+                         "key Return\n"     // Encounter Lair
+                         "wait 5\n";
+    for (int k = 0; k < 17; ++k) script += "key Down\n";  // the spirit's lair
+    script += "key Return\n"
+              "wait 80\n"
+              "key Return\n"  // the lair's name
+              "wait 10\n"
+              "screenshot " + shot("spirit.png") + "\n"
+              "key Down\n"    // give it for 5 life in your next duel
+              "key Return\n"
+              "wait 30\n"
+              "key Right\n"   // east, into the dungeon
+              "wait 120\n"
+              "key Return\n"  // the board's opening look
+              "wait 30\n"
+              "screenshot " + shot("board.png") + "\n"
+              "key Escape\n"  // out again
+              "wait 60\n"
+              "screenshot " + shot("after.png") + "\n" +
+              debug_menu +
+              "key Down\n"    // Encounter Creature
+              "key Return\n"
+              "wait 5\n"
+              "key Return\n"  // the first tier
+              "wait 5\n"
+              "key Return\n"  // its first creature
+              "wait 300\n"
+              // The creature's special rules, when the world's frame count brings them, are told before its choices:
+              // one Return closes them and the next chooses the fight, or, without them, the first chooses the fight
+              // and the second goes on from the coin's toss, which leaves the life as the duel began it.
+              "key Return\n"
+              "wait 100\n"
+              "key Return\n"
+              "wait 200\n"
+              "screenshot " + shot("duel.png") + "\n"
+              "quit\n";
+    const ProgramRun run = programkit::run_script(
+        scratch_, script, {{"VALDRENNE_FRAME_BUDGET", "6000"}}, false,
+        programkit::ProgramData::folder_of(PROGRAMKIT_FAMILIES
+                                           ",dungeon_sprites,card_art,duel_windows,duel_board_art,duel_dialog_pictures,"
+                                           "duel_dialogs,duel_combat_pictures,movies"));
+    EXPECT_NE(run.status, VALDRENNE_FRAME_BUDGET_STATUS) << run.err;
+
+    // The way there, as the screenshots show it: the spirit's question over its lair, the board's red title banner,
+    // the world again.
+    const Screenshot spirit(shot("spirit.png")), board(shot("board.png")), after(shot("after.png"));
+    ASSERT_TRUE(spirit.loaded() && board.loaded() && after.loaded()) << "the run went its way: " << run.err;
+    EXPECT_GT(board.count(380, 0, 644, 50, [](const vtest::Rgb& c) { return c[0] > 90 && c[1] < 60 && c[2] < 60; }), 500)
+        << "the board's title banner";
+    // The player's life as the duel screen shows it, in large gold figures at its lower left, read as a player reads
+    // it: its ink found in the screenshot, read by OCR.
+    const Screenshot duel(shot("duel.png"));
+    ASSERT_TRUE(duel.loaded()) << "the run reached the duel: " << run.err;
+    const std::string artifacts = vtest::build_dir() + "/test-artifacts";
+    std::filesystem::create_directories(artifacts);
+    std::filesystem::copy_file(shot("duel.png"), artifacts + "/spirit_duel.png", std::filesystem::copy_options::overwrite_existing);
+    const std::string unavailable = ocr::unavailable();
+    if (!unavailable.empty()) GTEST_SKIP() << "the duel's life is left unread: " << unavailable;
+    const auto gold = [](const vtest::Rgb& c) { return c[0] > 200 && c[1] > 150 && c[2] < 120; };
+    TextSeen duel_life;
+    duel_life.text = std::to_string(friendly + 5);
+    duel_life.ink = RECT{130, 768, 0, 660};
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < duel.height(); ++y)
+        for (int x = 0; x < duel.width(); ++x) {
+            const vtest::Rgb c = duel.at(x, y);
+            rgba.insert(rgba.end(), {static_cast<uint8_t>(c[0]), static_cast<uint8_t>(c[1]), static_cast<uint8_t>(c[2]), 255});
+            if (x >= 130 || y < 660 || !gold(c)) continue;
+            RECT& ink = duel_life.ink;
+            ink = RECT{std::min<LONG>(ink.left, x), std::min<LONG>(ink.top, y), std::max<LONG>(ink.right, x + 1),
+                       std::max<LONG>(ink.bottom, y + 1)};
+            duel_life.colour = RGB(c[0], c[1], c[2]);
+        }
+    ASSERT_LT(duel_life.ink.left, duel_life.ink.right) << "no gold figures at the duel screen's lower left";
+    duel_life.given = RECT{0, 660, 130, 768};
+    std::vector<ocr::TextReading> readings;
+    std::string error;
+    ASSERT_TRUE(ocr::read_texts(rgba, duel.width(), duel.height(), {duel_life}, &readings, &error,
+                                artifacts + "/spirit_duel_life_ocr.png"))
+        << error;
+    ASSERT_EQ(readings.size(), 1u);
+    EXPECT_EQ(ocr::comparable_words(readings[0].read), ocr::comparable_words(duel_life.text))
+        << "the duel after the dungeon starts with the friendly cities' " << friendly << " life and five more; read \""
+        << readings[0].read << "\"";
 }
 
 }  // namespace

@@ -263,7 +263,11 @@ void beast_card(Visit& v)
 textcheck::DeclaredOverlap guarded(int n)
 {
     std::vector<std::pair<int, int>> places;
-    for (int i = 0; i < n; ++i) places.emplace_back(100 + (150 / n) * i, 100 + (10 / n) * i);
+    for (int i = 0; i < n; ++i) {
+        int x = 0, y = 0;
+        LairGuardedCardPlace(i, n, &x, &y);
+        places.emplace_back(x, y);
+    }
     return fan("the cards the beast guards", places);
 }
 

@@ -333,6 +333,54 @@ TEST_F(InfoScreens, TheCityScreenShowsItsRowsAndItsDownButtonsStopAtTheEnd)
     EXPECT_EQ(map_store(), store) << "the table draws below the world map in page 2";
 }
 
+// The scroll column's four buttons, from the top page up, line up, line down and page down, each point the way it
+// scrolls: up or down (the arrow's narrow end), one arrow for a line and two for a page.
+TEST_F(InfoScreens, TheCityScreensScrollButtonsPointTheWayTheyScroll)
+{
+    visit_cities(20);
+    struct Arrow {
+        bool up;
+        int arrows;
+    };
+    std::vector<Arrow> seen;
+    script().wait(2);
+    script().key(0x5100);  // page down: from the list's middle every button scrolls, none is greyed
+    script().wait(10);
+    script().call([&seen] {
+        save_screen("city_info_scroll_buttons.png");
+        for (int k = 0; k < 4; ++k) {
+            const MenuControl& c = g_city_info_controls[k];
+            EXPECT_NE(c.state, MENU_CONTROL_DISABLED) << "button " << k;
+            // The arrows' rows: the light ink's width in each row of the button, and the runs of rows holding it.
+            std::vector<int> widths;
+            for (int y = c.y; y < c.y + c.height; ++y) {
+                int w = 0;
+                for (int x = c.x; x < c.x + c.width; ++x) w += light_ink(screen_pixel(x, y));
+                widths.push_back(w);
+            }
+            int first = -1, last = -1, arrows = 0;
+            for (size_t y = 0; y < widths.size(); ++y) {
+                if (widths[y] == 0) continue;
+                if (first < 0) first = static_cast<int>(y);
+                if (last < 0 || static_cast<int>(y) > last + 1) ++arrows;
+                last = static_cast<int>(y);
+            }
+            ASSERT_GE(first, 0) << "button " << k << " shows no arrow";
+            // An arrow that points up is narrow at its top and wide at its foot.
+            seen.push_back({widths[static_cast<size_t>(first)] < widths[static_cast<size_t>(last)], arrows});
+        }
+    });
+    script().key('d');
+    ShowCityInfoScreen();
+    ASSERT_EQ(seen.size(), 4u);
+    const Arrow meant[4] = {{true, 2}, {true, 1}, {false, 1}, {false, 2}};
+    const char* const names[4] = {"page up", "line up", "line down", "page down"};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(seen[static_cast<size_t>(k)].up, meant[k].up) << names[k] << " points the other way";
+        EXPECT_EQ(seen[static_cast<size_t>(k)].arrows, meant[k].arrows) << names[k] << "'s arrows";
+    }
+}
+
 // ---- statistics, journal, stats window ------------------------------------------------------------------------------
 
 TEST_F(InfoScreens, RecordColoursFollowTheWinsAndLosses)

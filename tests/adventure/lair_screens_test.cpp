@@ -4,7 +4,10 @@
 // or words beside it.
 #include "screen_state_kit.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "adventure/adventure_debug_menu.h"
@@ -135,6 +138,105 @@ TEST_F(LairScreens, ARiddleLeavesTheStripInSightAndNothingOfItsBoxUnderTheCard)
         const TextSeen* left = catalogue::find_text(card, word);
         EXPECT_TRUE(left == nullptr || left->seen == 0) << "\"" << word << "\" of the answered riddle still shows beside its card";
     }
+}
+
+// The amulets' counts the strip shows, from left to right: the figures in the amulets' row (400 design units down).
+std::vector<std::string> amulet_figures(const catalogue::Look& look)
+{
+    std::vector<std::pair<int, std::string>> row;
+    for (const TextSeen& t : look.texts) {
+        const int y = (t.ink.top + t.ink.bottom) / 2;
+        const bool figure = !t.text.empty() && t.text.find_first_not_of("0123456789") == std::string::npos;
+        if (figure && t.seen == t.reference && std::abs(y - S(400)) < S(12)) row.emplace_back(t.ink.left, t.text);
+    }
+    std::sort(row.begin(), row.end());
+    std::vector<std::string> figures;
+    for (const auto& entry : row) figures.push_back(entry.second);
+    return figures;
+}
+
+TEST_F(LairScreens, TheWordsOfFoundOrLostGoldAndAmuletsStandOverTheStripThatShowsIt)
+{
+    const int amulets[5] = {12, 32, 52, 72, 92};
+    const struct {
+        const char* what;
+        int kind;
+        bool lucky;
+        int line;                         // the words
+        std::string gold;                 // the strip's gold under them
+        std::vector<std::string> counts;  // the strip's amulets under them
+    } cases[] = {
+        {"the chest of gold", 7, true, 1, "1734", {"12", "32", "52", "72", "92"}},
+        {"the trap", 7, false, 2, "617", {"12", "32", "52", "72", "92"}},
+        {"the blessing", 15, true, 6, "1234", {"13", "33", "53", "73", "93"}},
+        {"the crumbling amulets", 15, false, 7, "1234", {"6", "16", "26", "36", "46"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool met = false;
+        // Late in the game luck is a coin toss: the seeds are tried until the event goes the case's way.
+        for (uint32_t seed = 1; seed < 40 && !met; ++seed) {
+            Gold = 1234;
+            for (int k = 0; k < 5; ++k) g_amulet_inventory[k] = amulets[k];
+            g_siege_timer = c.lucky ? 0 : 500;
+            g_debug_lair_event_type = c.kind;
+            valdrenne_srand(seed);
+            catalogue::Look words;
+            script().wait(kBackdropPumps);
+            script().key(kEnter);  // the lair's name
+            script().wait(5);
+            script().call([&words] { words = catalogue::look_at_screen_dc(global_main_hdc); });
+            for (int k = 0; k < 6; ++k) {
+                script().key(kEnter);  // the words, the card found, the bonus card
+                script().wait(20);
+            }
+            RunLairExplorationEvent(kColour);
+            script().reset();
+            met = c.kind == 7 ? (Gold == 1734) == c.lucky : (g_amulet_inventory[0] == 13) == c.lucky;
+            if (!met) continue;
+            EXPECT_TRUE(words.taken && catalogue::find_text(words, AdvLine(g_adv_lair, c.line)) != nullptr) << "the words show";
+            const TextSeen* gold = catalogue::find_text(words, c.gold);
+            EXPECT_TRUE(gold != nullptr && gold->seen == gold->reference) << "the strip's gold under the words is not " << c.gold;
+            EXPECT_EQ(amulet_figures(words), c.counts) << "the strip's amulets under the words";
+        }
+        EXPECT_TRUE(met) << "some seed makes the event go this way";
+    }
+}
+
+// The beast's ante duel won: each card it guarded joins the collection under the banner of its own rarity.
+TEST_F(LairScreens, AWonAnteDuelsCardsEachBearTheirRarity)
+{
+    g_set_duel_result = 1;
+    catalogue::Look seen;
+    std::vector<int32_t> before(std::begin(deck), std::end(deck));
+    script().wait(5);
+    script().keys({kDown});  // wake it and duel
+    script().key(kEnter);
+    script().wait(5);
+    script().call([&seen] { seen = catalogue::look_at_screen_dc(global_main_hdc); });
+    script().key(kEnter);
+    RunRandomCreatureAnteDuel(13, 3);
+    ASSERT_TRUE(seen.taken);
+    // The cards won: the pool's entries the duel added.
+    std::vector<std::string> meant;
+    std::vector<int32_t> after(std::begin(deck), std::end(deck));
+    for (int32_t e : after) {
+        const auto at = std::find(before.begin(), before.end(), e);
+        if (at != before.end()) {
+            before.erase(at);
+            continue;
+        }
+        const int rarity = GetCardRarity(e & 0xFFF);
+        meant.emplace_back(AdvLine(g_adv_browse, 11 + (rarity > 4 ? 4 : rarity)));
+    }
+    ASSERT_EQ(meant.size(), 3u) << "three cards won";
+    std::vector<std::string> banners;
+    for (const TextSeen& t : seen.texts)
+        for (int line = 12; line <= 16; ++line)
+            if (t.text == AdvLine(g_adv_browse, line)) banners.push_back(t.text);
+    std::sort(meant.begin(), meant.end());
+    std::sort(banners.begin(), banners.end());
+    EXPECT_EQ(banners, meant) << "each card's banner names its rarity";
 }
 
 TEST_F(LairScreens, AQuestionAfterAnotherStandsOnTheLairAlone)

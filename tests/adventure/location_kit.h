@@ -24,6 +24,7 @@
 #include "adventure_fixture.h"
 #include "data/carddata.h"
 #include "duel/duel_events.h"
+#include "duel/duel_handoff.h"
 #include "duelscreen/duel_main_window.h"
 #include "win32/rng.h"
 
@@ -52,11 +53,15 @@ inline int g_set_duel_result = 1;
 inline int g_duels_fought = 0;
 inline int g_duel_opponent_card_1 = -1;
 inline int g_duel_opponent_card_2 = -1;
+inline int g_duel_starting_life = 0;  // the player's life as the duel's set-up gives it
+inline int g_duel_starting_card = -1;  // the next-duel bonus the duel found (-1 none)
 inline int run_duel(int)
 {
     ++g_duels_fought;
     g_duel_opponent_card_1 = g_opponent_starting_card_id_1;
     g_duel_opponent_card_2 = g_opponent_starting_card_id_2;
+    g_duel_starting_life = encounter_duel_starting_life();
+    g_duel_starting_card = g_next_duel_card_id;
     g_duel_exit_code = g_set_duel_result;
     return g_set_duel_result;
 }

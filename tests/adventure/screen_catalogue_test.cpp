@@ -910,7 +910,9 @@ void dice_twice(Visit& v)
                                             checked_sprintf(line, sizeof line, AdvLine(g_adv_dungeon, 1), g_dungeon_life_reward_delta,
                                                             CountDuelPoolEligibleTowns() + g_dungeon_life_reward_delta +
                                                                 g_next_duel_life_delta);
-                                            return std::vector<std::string>{line};
+                                            char board_line[160];
+                                            checked_sprintf(board_line, sizeof board_line, AdvLine(g_adv_dungeon, 20), line);
+                                            return std::vector<std::string>{board_line};
                                         });
                                         script().call([&v] { draw_fresh_now(v, [] { DrawCastleDungeonBoard(0, 0, 5); }); });
                                         script().key(kEscape);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -23,10 +24,16 @@
 #include "adventure/mapScreen.h"
 #include "adventure/screen_kit.h"
 #include "adventure/visit_screen.h"
+#include "adventure/adventure_ui.h"
+#include "adventure/visitLocation.h"
+#include "adventure/world_lair_monster_encounter.h"
+#include "adventure/lair_events.h"
 #include "data/checked_format.h"
 #include "adventure/world_interface.h"
 #include "adventure/world_panels.h"
 #include "adventure/world_view.h"
+#include "art/gfx_palette.h"
+#include "data/card_csv.h"
 #include "support/screen_catalogue.h"
 #include "support/text_checks.h"
 
@@ -519,3 +526,332 @@ TEST_F(ReadWhole, ACardsCaptionStandsInsideItsBanner)
 }
 
 }  // namespace
+
+// ---- the card browser's type column ----------------------------------------------------------------------------------
+// The card browser as a player reads it: the type column's lit row names what the list below shows (the row a reward
+// opens on, each row the player clicks, the colourless column's rows), and a caller's fixed type lights the row that
+// lists it and greys the rows that would list nothing.
+namespace browserscreen {
+
+using namespace loctest;
+
+// The ink the browser lights its chosen rows and the hovered card's name with (palette entry 27).
+COLORREF lit_ink()
+{
+    const RGBQUAD c = g_palette_rgb[27];
+    return RGB(c.rgbRed, c.rgbGreen, c.rgbBlue);
+}
+
+bool inside(const RECT& ink, int x0, int y0, int x1, int y1)
+{
+    return ink.left >= S(x0) && ink.right <= S(x1) && ink.top >= S(y0) && ink.bottom <= S(y1);
+}
+
+// What a look at the browser shows: the type column's names (and which is lit, which greyed) and the cards listed.
+struct Browser {
+    std::vector<std::string> rows;
+    std::string lit;
+    std::vector<int> cards;
+};
+
+Browser read(const catalogue::Look& look)
+{
+    Browser b;
+    std::map<COLORREF, int> inks;
+    std::vector<const TextSeen*> rows;
+    for (const TextSeen& t : look.texts) {
+        if (t.seen == 0) continue;
+        if (inside(t.ink, 453, 29, 613, 111)) rows.push_back(&t);
+        if (!inside(t.ink, 15, 145, 189, 443) && !inside(t.ink, 451, 145, 625, 443)) continue;
+        // A listed name, the owned count in brackets after it.
+        const std::string name = t.text.substr(0, t.text.find(" ("));
+        for (int row = 0; row < CARD_FIXED_ROWS; ++row)
+            if (name == global_cards_data[row].short_name) {
+                b.cards.push_back(row);
+                break;
+            }
+    }
+    for (const TextSeen* t : rows) {
+        b.rows.push_back(t->text);
+        if (t->colour == lit_ink()) b.lit += t->text;
+    }
+    return b;
+}
+
+// What each type row's name promises of a card, by the shipped names.
+std::function<bool(int)> promise(const std::string& name)
+{
+    const auto type = [](int card) { return static_cast<int>(global_cards_data[card].type); };
+    const auto rarity = [](int card) { return std::min(std::max(GetCardRarity(card), 1), 3); };
+    const auto artifact = [type](int card) { return (type(card) & CARD_TYPE_ARTIFACT) != 0 && (type(card) & CARD_TYPE_CREATURE) == 0; };
+    const std::map<std::string, std::function<bool(int)>> promises = {
+        {AdvLine(g_adv_browse, 6), [](int) { return true; }},
+        {AdvLine(g_adv_browse, 7), [type](int c) { return (type(c) & CARD_TYPE_CREATURE) != 0; }},
+        {AdvLine(g_adv_browse, 8), [type](int c) { return (type(c) & CARD_TYPE_ENCHANTMENT) != 0; }},
+        {AdvLine(g_adv_browse, 9), [type](int c) { return (type(c) & CARD_TYPE_SORCERY) != 0; }},
+        {AdvLine(g_adv_browse, 10), [type](int c) { return (type(c) & (CARD_TYPE_INSTANT | CARD_TYPE_INTERRUPT)) != 0; }},
+        {AdvLine(g_adv_browse, 11), [type](int c) { return (type(c) & CARD_TYPE_ARTIFACT) != 0; }},
+        {AdvLine(g_adv_browse, 12), [=](int c) { return artifact(c) && rarity(c) == 1; }},
+        {AdvLine(g_adv_browse, 13), [=](int c) { return artifact(c) && rarity(c) == 2; }},
+        {AdvLine(g_adv_browse, 14), [=](int c) { return artifact(c) && rarity(c) == 3; }},
+        {AdvLine(g_adv_browse, 16), [type](int c) { return (type(c) & CARD_TYPE_LAND) != 0; }},
+    };
+    const auto found = promises.find(name);
+    return found != promises.end() ? found->second : [](int) { return false; };
+}
+
+class CardBrowserScreen : public ScreenStateTest {
+protected:
+    void SetUp() override
+    {
+        ScreenStateTest::SetUp();
+        valdrenne_text_record_start();
+    }
+    void TearDown() override
+    {
+        valdrenne_text_record_stop();
+        script().reset();
+        ScreenStateTest::TearDown();
+    }
+    // The screen point of a row of the type (x 533) or colour (x 107) column, where its name stands.
+    static void click_row(int column_x, int row)
+    {
+        const int line = GetFontLineHeight(4);
+        script().click(S(column_x), S(69) - 3 * line + row * line + line / 2);
+    }
+    // Looks at the browser, then after each step of `steps` (a click on a row) looks again.
+    static const std::vector<catalogue::Look>& looks(const std::vector<std::pair<int, int>>& steps)
+    {
+        static std::vector<catalogue::Look> seen;
+        seen.clear();
+        script().wait(5);
+        script().call([] { seen.push_back(catalogue::look_at_screen_dc(global_main_hdc)); });
+        for (const auto& [x, row] : steps) {
+            click_row(x, row);
+            script().wait(5);
+            script().call([] { seen.push_back(catalogue::look_at_screen_dc(global_main_hdc)); });
+        }
+        script().key(kEscape);  // Done
+        return seen;
+    }
+    static void expect_lit_row_is_listed(const Browser& b, const std::string& lit, const char* what)
+    {
+        EXPECT_EQ(b.lit, lit) << what << ": the lit row";
+        ASSERT_FALSE(b.cards.empty()) << what << ": nothing listed";
+        const auto keeps = promise(b.lit);
+        for (int card : b.cards) EXPECT_TRUE(keeps(card)) << what << ": \"" << b.lit << "\" lists " << global_cards_data[card].short_name;
+    }
+};
+
+TEST_F(CardBrowserScreen, TheLitTypeRowNamesWhatTheListShows)
+{
+    const std::vector<catalogue::Look>& seen = looks({{533, 0}, {533, 4}, {533, 5}, {107, 0}, {533, 5}, {533, 2}});
+    RunCardBrowser("Choose your reward", 0, -1, 1, 1);
+    ASSERT_EQ(seen.size(), 7u);
+    const std::vector<Browser> b = {read(seen[0]), read(seen[1]), read(seen[2]), read(seen[3]),
+                                    read(seen[4]), read(seen[5]), read(seen[6])};
+    // A coloured column's rows, each named as the shipped lines name it.
+    std::vector<std::string> coloured, colourless;
+    for (int line : {6, 7, 8, 9, 10, 11}) coloured.emplace_back(AdvLine(g_adv_browse, line));
+    for (int line : {6, 7, 12, 13, 14, 16}) colourless.emplace_back(AdvLine(g_adv_browse, line));
+    EXPECT_EQ(b[0].rows, coloured);
+    expect_lit_row_is_listed(b[0], coloured[1], "the reward's first look: creatures");
+    expect_lit_row_is_listed(b[1], coloured[0], "all cards");
+    bool other_than_creatures = false;
+    for (int card : b[1].cards) other_than_creatures |= (global_cards_data[card].type & CARD_TYPE_CREATURE) == 0;
+    EXPECT_TRUE(other_than_creatures) << "all cards lists more than creatures";
+    expect_lit_row_is_listed(b[2], coloured[4], "instants");
+    EXPECT_EQ(b[3].lit, coloured[5]) << "artifacts";
+    for (int card : b[3].cards) EXPECT_TRUE(promise(coloured[5])(card)) << "\"Artifacts\" lists " << global_cards_data[card].short_name;
+    // The colourless column: its rows name the artifacts of each rarity and the lands.
+    EXPECT_EQ(b[4].rows, colourless);
+    expect_lit_row_is_listed(b[5], colourless[5], "the colourless lands");
+    expect_lit_row_is_listed(b[6], colourless[2], "the common artifacts");
+}
+
+TEST_F(CardBrowserScreen, AFixedTypeLightsItsRowAndGreysTheRowsThatWouldListNothing)
+{
+    const struct {
+        const char* what;
+        int colour_mask, type;
+        int lit_line;  // the BROWSE line of the lit row
+    } cases[] = {
+        {"a white enchantment", 1 << 5, 2, 8},
+        {"a white instant", 1 << 5, 4, 10},
+        {"a white land: all of what is offered, the lands", 1 << 5, 0, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A click on a greyed row changes nothing.
+        const std::vector<catalogue::Look>& seen = looks({{533, 1}});
+        RunCardBrowser("Choose any card", c.colour_mask, c.type, 1, 1);
+        script().reset();
+        ASSERT_EQ(seen.size(), 2u);
+        for (const catalogue::Look& look : seen) {
+            const Browser b = read(look);
+            expect_lit_row_is_listed(b, AdvLine(g_adv_browse, c.lit_line), c.what);
+            const int fixed = c.type == 4 ? CARD_TYPE_INSTANT | CARD_TYPE_INTERRUPT : 1 << c.type;
+            for (int card : b.cards) EXPECT_NE(global_cards_data[card].type & fixed, 0) << global_cards_data[card].short_name;
+            // The rows that list none of the type are greyed: neither lit nor in the plain rows' ink.
+            int greyed = 0;
+            for (const TextSeen& t : look.texts)
+                if (t.seen > 0 && inside(t.ink, 453, 29, 613, 111) && t.colour != lit_ink()) {
+                    const RGBQUAD plain = g_palette_rgb[84];
+                    greyed += t.colour != RGB(plain.rgbRed, plain.rgbGreen, plain.rgbBlue);
+                }
+            EXPECT_EQ(greyed, c.type == 0 ? 5 : 4) << "rows greyed";
+        }
+    }
+}
+
+
+}  // namespace browserscreen
+
+// ---- questions and what they are weighed by ----------------------------------------------------------------------------
+// A question leaves in sight what the player weighs it by: the choices of a creature that takes three ante cards
+// leave the status boards and every card whole, the question of a sleeping beast stands beside the cards it guards,
+// which stay above the status strip, and the question of a held town leaves both sides' cards and the defender's
+// name and face in sight.
+namespace questionsight {
+
+using namespace loctest;
+
+// The rectangle a text menu's box and its frame's tiles cover, as the menu laid it out.
+RECT question_reach()
+{
+    const int last = g_text_menu_line_count - 1;
+    const int bottom = last >= 0 ? g_text_menu_line_y[last] + g_text_menu_line_height + 12 : g_text_menu_top;
+    return RECT{g_text_menu_left - TEXT_MENU_FRAME_REACH, g_text_menu_top - TEXT_MENU_FRAME_REACH,
+                g_text_menu_right + TEXT_MENU_FRAME_REACH, bottom + TEXT_MENU_FRAME_REACH};
+}
+
+RECT card_rect(int x320, int y240)
+{
+    int r[4];
+    AdventureCardScreenRect(x320, y240, 80, 112, 1, r);
+    return RECT{r[0], r[1], r[2], r[3]};
+}
+
+bool meet(const RECT& a, const RECT& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+struct Weighed {
+    std::string what;
+    RECT rect;
+};
+
+class QuestionSight : public ScreenStateTest {
+protected:
+    void SetUp() override
+    {
+        ScreenStateTest::SetUp();
+        start_card_drawing();
+        valdrenne_text_record_start();
+    }
+    void TearDown() override
+    {
+        valdrenne_text_record_stop();
+        script().reset();
+        ScreenStateTest::TearDown();
+    }
+    static void expect_clear(const RECT& question, const std::vector<Weighed>& weighed)
+    {
+        ASSERT_GT(question.right, question.left) << "no question was asked";
+        for (const Weighed& w : weighed)
+            EXPECT_FALSE(meet(question, w.rect)) << "the question " << textcheck::describe(question) << " covers " << w.what << " "
+                                                 << textcheck::describe(w.rect);
+    }
+};
+
+TEST_F(QuestionSight, TheTripleAntesChoicesLeaveTheBoardsAndEveryCardInSight)
+{
+    int type = -1;
+    for (int t = 1; t < WORLD_CREATURE_TYPES && type < 0; ++t)
+        if (g_valdrenne_monster_definitions[t].kind == 12) type = t;
+    ASSERT_GE(type, 0) << "a creature that takes three ante cards";
+    g_monster_timer = 4;  // no special rules
+    g_lair_or_monster_slots[0] = LairMonsterSlot{type, g_world_player_x + 8, g_world_player_y, 1, 0, 0, {}, 0};
+    RECT question{};
+    int antes = 0;
+    world_behind();
+    script().wait(300);
+    script().call([&] {
+        question = question_reach();
+        for (int j = 0; j < 3; ++j) antes += global_ante_cards[0][j] != -1;
+    });
+    for (int k = 0; k < 8; ++k) {
+        script().key(kEnter);
+        script().wait(300);
+    }
+    g_set_duel_result = 1;
+    script().set_idle_limit(2000);
+    RunWorldLairMonsterEncounter(0, 1);
+    script().reset();
+    ASSERT_EQ(antes, 3);
+    std::vector<Weighed> weighed = {{"the creature's ante card", card_rect(232, 24)}};
+    for (int j = 0; j < 3; ++j) weighed.push_back({"ante card " + std::to_string(j), card_rect(10 + 24 * j, 24 + 12 * j)});
+    const char* const boards[4] = {"Gold", "Food", "Deck", "Cities"};
+    for (int b = 0; b < 4; ++b) {
+        int r[4];
+        EncounterStatusBoardRect(b, r);
+        weighed.push_back({std::string("the board of ") + boards[b], RECT{r[0], r[1], r[0] + r[2], r[1] + r[3]}});
+    }
+    expect_clear(question, weighed);
+}
+
+TEST_F(QuestionSight, ASleepingBeastsQuestionStandsBesideTheCardsItGuardsAboveTheStrip)
+{
+    for (int n = 2; n <= 4; ++n) {
+        SCOPED_TRACE(std::to_string(n) + " cards");
+        RECT question{};
+        world_behind();
+        script().wait(5);
+        script().call([&question] { question = question_reach(); });
+        script().key(kEnter);  // let it sleep
+        RunRandomCreatureAnteDuel(13, n);
+        script().reset();
+        std::vector<Weighed> weighed;
+        const int view_bottom = S(VISIT_BACKDROP_Y + VISIT_BACKDROP_H);
+        for (int i = 0; i < n; ++i) {
+            int x = 0, y = 0;
+            LairGuardedCardPlace(i, n, &x, &y);
+            const RECT card = card_rect(x, y);
+            weighed.push_back({"guarded card " + std::to_string(i), card});
+            EXPECT_LE(card.bottom, view_bottom) << "guarded card " << i << " reaches down onto the status strip";
+            EXPECT_LE(card.right, S(VISIT_BACKDROP_X + VISIT_BACKDROP_W)) << "guarded card " << i << " leaves the view";
+        }
+        expect_clear(question, weighed);
+        EXPECT_LE(question.bottom, view_bottom) << "the question ends above the status strip";
+    }
+}
+
+TEST_F(QuestionSight, AHeldTownsQuestionLeavesBothSidesCardsAndTheDefendersFaceInSight)
+{
+    int city = -1;
+    for (int i = 0; i < WORLD_TOWN_SLOTS && city < 0; ++i) {
+        const TownSlot& t = g_town_slots[i];
+        if ((t.kind == 2 || t.kind == 3) && t.holder_colour == 0 && t.tile_x % 3 == 2) city = i;
+    }
+    ASSERT_GE(city, 0) << "a city whose duel takes three cards";
+    g_town_slots[city].holder_colour = 4;
+    RECT question{};
+    world_behind();
+    script().wait(300);
+    script().call([&question] { question = question_reach(); });
+    script().key(kEnter);  // leave the town to it
+    VisitTownSlot(city);
+    script().reset();
+    // As the screen lays them out: the player's three cards fanned down the view's left, the holder's card at its
+    // right, the defender's name plate and framed portrait between them (the face in the frame's upper half).
+    std::vector<Weighed> weighed = {{"the holder's card", card_rect(234, 52)}};
+    for (int k = 0; k < 3; ++k) weighed.push_back({"ante card " + std::to_string(k), card_rect(6 + 16 * k, 34 + 9 * k)});
+    const int centre = ScaleUiCoordinateFrom320(176), top = ScaleUiY240(32);
+    weighed.push_back({"the defender's name", RECT{centre - S(179) / 2, top, centre + S(179) / 2, top + S(35)}});
+    weighed.push_back({"the defender's face", RECT{centre - S(90), top + S(45), centre + S(90), top + S(45) + S(90)}});
+    expect_clear(question, weighed);
+    EXPECT_LE(question.bottom, S(VISIT_BACKDROP_Y + VISIT_BACKDROP_H)) << "the question ends above the status strip";
+}
+
+}  // namespace questionsight

@@ -198,7 +198,10 @@ std::vector<Filling> fillings(Fill kind)
     case Fill::DiceBonus: {
         char life[64];
         std::snprintf(life, sizeof life, AdvLine(g_adv_dungeon, 1), 2, 12);
-        v = {{life, Noun::None}, {AdvLine(g_adv_dungeon, 2), Noun::None}, {global_cards_data[10].short_name, Noun::Proper}};
+        char card[128];
+        std::snprintf(card, sizeof card, AdvLine(g_adv_dungeon, 21), global_cards_data[10].short_name);
+        v = {{life, Noun::None}, {AdvLine(g_adv_dungeon, 2), Noun::None}, {card, Noun::None},
+             {std::string(card) + ", " + life, Noun::None}};
         break;
     }
     case Fill::AmuletList: {
@@ -287,6 +290,7 @@ std::vector<Line> lines()
     add("ENCOUNTER_POSTDUEL", post, 31, {F::Several});
     for (int k : {19, 21}) add("ENCOUNTER_POSTDUEL", post, k, {F::Card});
     add("ENCOUNTER_POSTDUEL", post, 32, {F::AnyA});
+    add("ENCOUNTER_POSTDUEL", post, 34, {F::Several});
     const char* const* visit = g_adv_visit;
     for (int k : {2, 3, 10, 11, 13, 14}) add("VISIT", visit, k, {F::Wizard});
     for (int k : {4, 5, 21, 22, 26, 27}) add("VISIT", visit, k, {F::Definite});
@@ -313,6 +317,8 @@ std::vector<Line> lines()
     add("DUNGEON", board, 14, {F::Card});
     for (int k : {15, 16}) add("DUNGEON", board, k, {F::AnyA});
     for (int k : {17, 18}) add("DUNGEON", board, k, {F::Opening, F::Card});
+    add("DUNGEON", board, 20, {F::DiceBonus}, true);
+    add("DUNGEON", board, 21, {F::Card}, true);
     add("HINTTEXT", g_adv_hinttext, 0, {F::Card, F::Card});
     add("HINTTEXT", g_adv_hinttext, 1, {F::Card});
     for (int k : {2, 3}) add("QUESTFAILED", g_adv_questfailed, k, {F::Wizard});
@@ -324,8 +330,7 @@ std::vector<Line> lines()
     const char* const* status = g_adv_queststatus;
     add("QUESTSTATUS", status, 0, {F::AnyA, F::Town});
     for (int k : {2, 3}) add("QUESTSTATUS", status, k, {F::Number}, true);
-    add("QUESTSTATUS", status, 11, {F::Direction});
-    for (int k = 12; k <= 17; ++k) add("QUESTSTATUS", status, k, {F::Town});
+    for (int k = 11; k <= 17; ++k) add("QUESTSTATUS", status, k, {F::Town});
     add("QUESTSTATUS", status, 18, {F::QuestWant, F::Number});
     add("QUESTSTATUS", status, 24, {F::AnyA});
     add("QUESTSTATUS", status, 25, {F::Town});

@@ -500,14 +500,18 @@ TEST_F(ShippedTexts, TheDiceSayWhatTheNextDuelGets)
     char first[256] = "";
     AppendDungeonRewardDescription(first, sizeof first);
     EXPECT_TRUE(has_word(first, "first")) << first;
-    // A life bonus brought onto the board from outside is no life its duels get: no "+0 life" line tells of it.
-    g_next_duel_card_id = 2;
-    g_dungeon_life_reward_delta = 0;
-    char outside[256] = "";
-    AppendDungeonRewardDescription(outside, sizeof outside);
-    EXPECT_STREQ(outside, "") << "no life the board's duels get";
+    // Life brought onto the board (it waits in the carried life) is life the board's next duel gets, and is told.
     g_next_duel_card_id = -1;
     g_dungeon_life_reward_delta = 0;
+    g_next_duel_life_delta = 5;
+    char brought[256] = "";
+    AppendDungeonRewardDescription(brought, sizeof brought);
+    EXPECT_NE(std::string(brought).find("+5"), std::string::npos) << brought;
+    // Nothing to get: nothing told, no "+0 life".
+    g_next_duel_life_delta = 0;
+    char nothing[256] = "";
+    AppendDungeonRewardDescription(nothing, sizeof nothing);
+    EXPECT_STREQ(nothing, "");
 }
 
 }  // namespace

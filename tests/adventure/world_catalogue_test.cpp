@@ -8,6 +8,7 @@
 
 #include <SDL3/SDL.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -397,12 +398,14 @@ void held_town_duel(Visit& v)
         visit_view_now(TownBackdropPicture(city));
         // The creature that holds the town: the one whose line the question says ("guards its gate: ...").
         int holder = -1;
-        const std::string question = g_text_menu_text != nullptr ? g_text_menu_text : "";
+        // The question's words, its lines as the box wraps them joined again.
+        std::string question = g_text_menu_text != nullptr ? g_text_menu_text : "";
+        std::replace(question.begin(), question.end(), '\n', ' ');
         for (int t = 1; t < WORLD_CREATURE_TYPES && holder < 0; ++t) {
             if (!GetCreatureName(t)[0]) continue;
             char guards[256];
             checked_sprintf(guards, sizeof guards, AdvLine(g_adv_visit, IsCreatureTypeFeminine(t) ? 4 : 5), BuildCreatureNameDefinite(t));
-            if (question.find(std::string("\n") + guards + "\n") != std::string::npos) holder = t;
+            if (question.find(std::string(" ") + guards + " ") != std::string::npos) holder = t;
         }
         ASSERT_GE(holder, 0) << "the question names the creature that holds the town";
         DrawTownHolderDuelCards(holder);

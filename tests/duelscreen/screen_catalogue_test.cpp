@@ -424,11 +424,22 @@ void duel_end(Visit& v)
     checked_sprintf(opponent, sizeof opponent, duel_text_line(DUEL_UI_STRINGS_FILE, "DIALOG_ENDDUEL", 0), g_saved_player_name);
     v.meant.push_back(opponent);
     modal(v, [] { show_post_duel_draws(1); });
-    // Each next card shows, its power and toughness in its corner.
+    // Each next card shows whole and readable: its power and toughness in its corner, its title, its type line and
+    // its rules, each text under the card's title (the catalogue's checks judge their size).
     for (int p = 0; p < DUEL_PLAYERS; ++p) {
         const CardData& next = global_cards_data[creature_row(3 + p)];
         const std::string figures = std::to_string(next.power) + "/" + std::to_string(next.toughness);
         EXPECT_NE(catalogue::find_text(v.look, figures), nullptr) << "the next card of side " << p << ", " << figures;
+        const TextSeen* title = catalogue::find_text(v.look, next.short_name);
+        ASSERT_TRUE(title != nullptr && title->seen == title->reference) << "the next card of side " << p << ": its title";
+        bool type_line = false, rules = false;
+        for (const TextSeen& t : v.look.texts) {
+            const bool under = t.ink.top > title->ink.bottom && t.ink.left >= title->given.left && t.ink.right <= title->given.right;
+            type_line |= under && t.text.rfind("Creature", 0) == 0;
+            rules |= under && t.line > 0;  // the rules' words, drawn one by one
+        }
+        EXPECT_TRUE(type_line) << "the next card of side " << p << ": its type line";
+        EXPECT_TRUE(rules) << "the next card of side " << p << ": its rules";
     }
     for (ZoneList& library : global_library) library[0] = -1;
 }

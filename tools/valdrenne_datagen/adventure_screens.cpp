@@ -391,14 +391,22 @@ void map_buttons(Canvas& c)
 void info_bar(Canvas& c)
 {
     c.fill({50, 36, 24});
-    // Scroll faces: four controls (up and down of two lists) in four looks each.
+    // Scroll faces, one row a control in the order of the screen's column: page up, line up, line down, page down,
+    // each in four looks. A line's arrow is single, a page's double; each points the way its control scrolls.
     for (int r = 0; r < 4; ++r) {
+        const bool up = r < 2, page = r == 0 || r == 3;
         for (int look = 0; look < 4; ++look) {
             const double x = 43 + 18 * look, y = 28 + 49 * r;
             Canvas face(17, 47);
             button(face, 0, 0, 17, 47, look == 3 ? 3 : look, "");
-            const bool up = r % 2 == 0;
-            face.polygon(up ? Points{{8.5, 14}, {14, 30}, {3, 30}} : Points{{3, 16}, {14, 16}, {8.5, 32}}, look == 3 ? Rgb{140, 140, 140} : Rgb{245, 230, 190});
+            const Rgb ink = look == 3 ? Rgb{140, 140, 140} : Rgb{245, 230, 190};
+            // One arrow 16 high, or two 12 high one above the other, centred on the face's middle.
+            const double height = page ? 12 : 16, gap = 2;
+            const double top = 23.5 - (page ? height + gap / 2 : height / 2);
+            for (int k = 0; k < (page ? 2 : 1); ++k) {
+                const double y0 = top + k * (height + gap), y1 = y0 + height;
+                face.polygon(up ? Points{{8.5, y0}, {14, y1}, {3, y1}} : Points{{3, y0}, {14, y0}, {8.5, y1}}, ink);
+            }
             c.paste(face, static_cast<int>(x), static_cast<int>(y));
         }
     }

@@ -625,19 +625,21 @@ std::vector<TextSectionRule> build_rules()
         {ADV, ADV, "CAVE_SHOWCLUES", 24, "1:s 13:s 19:s 22:m2", 24},
         {ADV, ADV, "ENCOUNTER_PREDUEL", 48,
          "3-4:s 5-6:ss 7-8:s 9-10:ss 11:s 13:d 20:s 21:d 23:ds 38:ss 39:s 41-42:s 44:ss 45-46:s 47:ss", 48},
-        // 32-33 the defeat screens' heading and their way on.
-        {ADV, ADV, "ENCOUNTER_POSTDUEL", 34, "3-4:s 8-15:s 16-17:d 19:s 21:s 28-29:s 31:d 32:s", 34},
+        // 32-33 the defeat screens' heading and their way on; 34 a count of three special rules or more.
+        {ADV, ADV, "ENCOUNTER_POSTDUEL", 35, "3-4:s 8-15:s 16-17:d 19:s 21:s 28-29:s 31:d 32:s 34:d", 35},
         {ADV, ADV, "VISIT", 35,
          "2-5:s 8:s 10-11:s 13-14:s 18-23:s 26-27:s 28:ds 30:d 31:ss 32:ssd", 35},
         {ADV, ADV, "VISIT_CITYBUY", 4, "1-2:d", 4},
         {ADV, ADV, "CASTLEWIN", 12, "0-1:s 3:s 4:d 7:d 9:d", 12},
-        {ADV, ADV, "DUNGEON", 20, "0:s 1:dd 4-5:ds 6-10:d 11-12:s 14-16:s 17-18:ss", 20},
+        // 20 the board's line of the next duel's bonus, 21 a card that bonus puts in play.
+        {ADV, ADV, "DUNGEON", 22, "0:s 1:dd 4-5:ds 6-10:d 11-12:s 14-16:s 17-18:ss 20-21:s", 22},
         // 0 a hint about two cards (inserts %1 and %2), 1 about one card.
         {ADV, ADV, "HINTTEXT", 2, "0:m2 1:s", 2},
         {ADV, ADV, "QUESTFAILED", 7, "2-3:s", 7},
         {ADV, ADV, "MONSTERLAIR", 6, "0-3:s", 6},
         {ADV, ADV, "BUYANYCARD", 6, "0:dss 1:dsds 2:dsd", 6},
-        {ADV, ADV, "QUESTSTATUS", 26, "0:ss 2-3:d 11-17:s 18:ssd 24-25:s", 26},
+        // 11 the way back to the town once its task is done, 26 that the task is done.
+        {ADV, ADV, "QUESTSTATUS", 27, "0:ss 2-3:d 11-17:s 18:ssd 24-25:s", 27},
         // 11-12 a wizard one town short of ruling the land (hers, his).
         {ADV, ADV, "NEWSFLASH", 13, "1-3:sss 4-5:ss 6-7:d", 13},
         {ADV, ADV, "CITYCARDTEXT", 49, "", 49},
