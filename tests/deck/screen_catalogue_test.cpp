@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "data/checked_format.h"
 #include "deck_dialog_kit.h"
 #include "support/program_run.h"
 #include "support/screen_catalogue.h"
@@ -22,12 +23,18 @@ namespace {
 using namespace deckdialogs;
 using catalogue::Visit;
 
-// The captions the dialogs are meant to carry where one dialog serves two commands: the caption says which way the
-// cards go.
+// The captions the dialogs are meant to carry where one dialog serves two commands (the caption says which way the
+// cards go) or the caption names the card (the question to sell is asked of the card with the longest name).
 std::vector<std::string> meant_captions(const std::string& name)
 {
     if (name == "colours_to_move") return {shipped_line("GROUPMOVE", 8)};
     if (name == "colours_to_set_aside") return {shipped_line("GROUPMOVE", 9)};
+    if (name == "copies_to_sell") {
+        char caption[DECK_TEXT_LINE_BYTES];
+        checked_sprintf(caption, sizeof caption, shipped_line("NUMBERTOSELL", 1).c_str(),
+                        global_raw_cards_storage[longest_card_name()].name);
+        return {caption};
+    }
     return {};
 }
 
