@@ -337,6 +337,18 @@ void run_dice(int slot)
     show_menu_at(g_ui_message_buffer, 100, 80);
 }
 
+// A card found in the treasure, with the words that say so, over the treasure's picture.
+void draw_treasure_card(int card)
+{
+    DrawAdventureCardSized(card, 34, 83, 75, 112, 1, "");
+    // Centred above the chest, clear of the card beside it: across the chest's lid it was hard to read. Its place:
+    // right of the card (x 109 of 320) and above the lid (y 264 of 480).
+    const PageBounds zero = ScreenKitPage(0, g_page0_window_bounds.font_slot);
+    const int place_left = ScaleUiCoordinateFrom320(109);
+    const PageTextBox place(&zero, place_left, 0, global_screen_width - place_left, S(264));
+    DrawUiScaledCenteredText(dungeon_text(3), 160, 125, 27);
+}
+
 void run_treasure(int slot, int x, int y)
 {
     CastleDungeonSlot& s = g_castle_dungeon_slots[slot];
@@ -350,13 +362,7 @@ void run_treasure(int slot, int x, int y)
         PlaySoundEffectOnChannel("x:sound\\findcard.wav", ADVENTURE_SOUND_EFFECT_SLOT, 100, 100, 0);
         ShowFullScreenPicture("vorselbk.pic", 8);
         AddJournalEntry(19, card | 0x10000);
-        DrawAdventureCardSized(card, 34, 83, 75, 112, 1, "");
-        // Centred above the chest, clear of the card beside it: across the chest's lid it was hard to read. Its
-        // place: right of the card (x 109 of 320) and above the lid (y 264 of 480).
-        const PageBounds zero = ScreenKitPage(0, g_page0_window_bounds.font_slot);
-        const int place_left = ScaleUiCoordinateFrom320(109);
-        const PageTextBox place(&zero, place_left, 0, global_screen_width - place_left, S(264));
-        DrawUiScaledCenteredText(dungeon_text(3), 160, 125, 27);
+        draw_treasure_card(card);
         WaitForInputEventUnlessBlocked();
         DrawCastleDungeonBoard(0, 0, slot);
         AddCardToDeckSorted(card | CARD_POOL_OUTSIDE_DECK);
@@ -465,6 +471,12 @@ void leave_board(int slot, bool lost)
 }
 
 }  // namespace
+
+void DrawDungeonTreasureCard(int card)
+{
+    ShowFullScreenPicture("vorselbk.pic", 0);
+    draw_treasure_card(card);
+}
 
 // ---- scratch page --------------------------------------------------------------------------------------------------------
 

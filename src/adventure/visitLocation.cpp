@@ -596,6 +596,11 @@ void DrawTownHolderDuelCards(int creature_type)
     DrawCreaturePortrait(creature_type, ScaleUiCoordinateFrom320(kHolderPortraitX), ScaleUiY240(32), 0, 0);
 }
 
+void DrawTownFreedPicture()
+{
+    ShowFullScreenPicture("celeb.pic", 0);
+}
+
 int RunTownHolderDuel(int town)
 {
     TownSlot& t = g_town_slots[town];
@@ -652,7 +657,7 @@ int RunTownHolderDuel(int town)
     if (result == 1) {
         play_location_tune("x:sound\\winduel.wav", 21);
         t.holder_colour = 0;
-        ShowFullScreenPicture("celeb.pic", 0);
+        DrawTownFreedPicture();
         if (opponent_ante >= 0) AddCardToDeckSorted(opponent_ante);
         char name[128];
         std::snprintf(name, sizeof name, "%s", BuildTownDisplayName(town));

@@ -70,6 +70,8 @@ int RunTownHolderDuel(int town);
 // Over the town's view, what the duel for a held town is played for: the player's ante cards and the holder's
 // (global_ante_cards), and the portrait of the creature that holds the town.
 void DrawTownHolderDuelCards(int creature_type);
+// The celebration over the whole screen that the words of a town won back from its holder stand on.
+void DrawTownFreedPicture();
 // The page of the world magic the city offers (the nearest one on sale), as its state stands: the magic, its
 // price and what it does, with the way to the city that sells it when another does, or the words that say the gold
 // falls short; nothing when no magic is on sale or the nearest is owned. Answers the magic's entry, or -1.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_sound.h"
@@ -109,23 +110,17 @@ void zoom_wise_man()
     AnimateVisitBackdropZoomIn("wiseman3.pic");
 }
 
+// The page of advice the wise man shows, and its lines: kept while it shows.
+struct AdvicePage {
+    std::string text;
+    int lines = 0;
+} g_advice_page;
+
 // One page of advice: left edge at 80, bottom at 316 less the lines (640 x 480 units), font 1; then a wait.
 void show_page(const char* text, int lines)
 {
-    PageBounds zero = ScreenKitPage(0, 1);
-    const int line_height = GetFontLineHeight(1) + TextMenuLineLeading();
-    const int top = ScaleUiCoordinate(316) - lines * line_height;
-    int y = top;
-    const char* p = text;
-    while (p != nullptr && *p != '\0') {
-        const char* end = std::strchr(p, '\n');
-        char line[300];
-        const size_t n = end != nullptr ? static_cast<size_t>(end - p) : std::strlen(p);
-        std::snprintf(line, sizeof line, "%.*s", static_cast<int>(n < sizeof line ? n : sizeof line - 1), p);
-        DrawFormattedTextShadowed(&zero, kAdviceColour, ScaleUiCoordinate(80), y, "%s", line);
-        y += line_height;
-        p = end != nullptr ? end + 1 : nullptr;
-    }
+    g_advice_page = AdvicePage{text != nullptr ? text : "", lines};
+    DrawWisemanAdvicePage();
     WaitForInputEventUnlessBlocked();
 }
 
@@ -366,6 +361,24 @@ int run_menu_font1(const char* text, int x, int y)
 }
 
 }  // namespace
+
+void DrawWisemanAdvicePage()
+{
+    PageBounds zero = ScreenKitPage(0, 1);
+    const int line_height = GetFontLineHeight(1) + TextMenuLineLeading();
+    const int top = ScaleUiCoordinate(316) - g_advice_page.lines * line_height;
+    int y = top;
+    const char* p = g_advice_page.text.c_str();
+    while (p != nullptr && *p != '\0') {
+        const char* end = std::strchr(p, '\n');
+        char line[300];
+        const size_t n = end != nullptr ? static_cast<size_t>(end - p) : std::strlen(p);
+        std::snprintf(line, sizeof line, "%.*s", static_cast<int>(n < sizeof line ? n : sizeof line - 1), p);
+        DrawFormattedTextShadowed(&zero, kAdviceColour, ScaleUiCoordinate(80), y, "%s", line);
+        y += line_height;
+        p = end != nullptr ? end + 1 : nullptr;
+    }
+}
 
 // ---- rolling -----------------------------------------------------------------------------------------------------------
 

@@ -250,9 +250,7 @@ void leave_to_black()
 // nothing more for a failed riddle, type -1) and how to go on.
 void lose_ante_card(int card, const char* caption, int creature_type)
 {
-    ShowEncounterBackground("losedul2.pic");
-    DrawAdventureCard(card, 23, 80, 1, caption);
-    ShowDefeatNotice(creature_type);
+    DrawAnteCardLost(card, caption, creature_type);
     WaitForInputEvent();
     RemoveCardFromDeckById(card);
 }
@@ -456,13 +454,7 @@ int fight(Encounter& e)
 
 int after_no_winner(const Encounter& e)
 {
-    ShowEncounterBackground("losedul2.pic");
-    DrawCreaturePortrait(e.type, global_screen_width / 4, S(60), 1, 0);
-    PageBounds screen = ScreenKitPage(0, 1);
-    const int lh = GetFontLineHeight(1) * 480 / global_screen_height;
-    DrawTextAt(&screen, 202, 320, 300, "%s", EncounterLine(AdvLine(g_adv_encounter_postduel, IsCreatureTypeFeminine(e.type) ? 28 : 29), BuildCreatureNameOpeningSentence(e.type)).c_str());
-    DrawTextAt(&screen, 202, 320, 300 + 4 * lh, "%s", AdvLine(g_adv_encounter_postduel, 30));
-    ShowDefeatNotice(-1);
+    DrawNoWinnerScreen(e.type);
     WaitForInputEvent();
     return -1;
 }
@@ -498,6 +490,27 @@ int after_win(Encounter& e)
 }
 
 }  // namespace
+
+void DrawAnteCardLost(int card, const char* caption, int creature_type)
+{
+    ShowEncounterBackground("losedul2.pic");
+    DrawAdventureCard(card, 23, 80, 1, caption);
+    ShowDefeatNotice(creature_type);
+}
+
+void DrawNoWinnerScreen(int creature_type)
+{
+    ShowEncounterBackground("losedul2.pic");
+    DrawCreaturePortrait(creature_type, global_screen_width / 4, S(60), 1, 0);
+    PageBounds screen = ScreenKitPage(0, 1);
+    const int lh = GetFontLineHeight(1) * 480 / global_screen_height;
+    DrawTextAt(&screen, 202, 320, 300, "%s",
+               EncounterLine(AdvLine(g_adv_encounter_postduel, IsCreatureTypeFeminine(creature_type) ? 28 : 29),
+                             BuildCreatureNameOpeningSentence(creature_type))
+                   .c_str());
+    DrawTextAt(&screen, 202, 320, 300 + 4 * lh, "%s", AdvLine(g_adv_encounter_postduel, 30));
+    ShowDefeatNotice(-1);
+}
 
 void DrawEncounterScreen(int colour, int creature_type)
 {
