@@ -193,10 +193,12 @@ void riddle_taken(Visit& v, bool lost)
     script().wait(300);
     script().key(kEnter);  // the card it asked about
     script().wait(300);
-    if (lost)
+    if (lost) {
         catalogue_look(v, [] {
             return std::vector<std::string>{AdvLine(g_adv_encounter_preduel, 40), global_raw_cards_storage[global_cards_data[ante].card_id].name};
         });
+        script().call([&v] { draw_fresh_now(v, [] { DrawAnteCardLost(ante, AdvLine(g_adv_encounter_preduel, 40), -1); }); });
+    }
     for (int k = 0; k < 4; ++k) {
         script().key(kEnter);
         script().wait(300);
@@ -299,7 +301,7 @@ const std::vector<catalogue::Screen>& encounter_screens()
         {"encounter_ante_change", ante_change},
         {"encounter_riddle_question", [](Visit& v) { riddle_taken(v, false); },
          {{"", "", "the riddle's box lies over the player's ante card, whose rules it hides in part", RECT{236, 320, 530, 518}}}},
-        {.name = "encounter_riddle_lost", .reach = [](Visit& v) { riddle_taken(v, true); }, .not_fresh = kEventPicture},
+        {"encounter_riddle_lost", [](Visit& v) { riddle_taken(v, true); }},
         {"encounter_guardian", guardian},
         {.name = "encounter_triple_ante",
          .reach = triple_ante,
