@@ -177,8 +177,7 @@ void show_cards_won(const int* cards, int n)
 void draw_cards_won_words(const CardsWon& won)
 {
     if (won.place < 0) {
-        PageBounds screen = ScreenKitPage(0, 5);
-        DrawTextAt(&screen, 255, 320, 350, "%s", AdvLine(g_adv_encounter_postduel, 6));
+        DrawWordsOnDarkPlate(5, 255, 320, 350, AdvLine(g_adv_encounter_postduel, 6));
         return;
     }
     const CastleDungeonSlot& place = g_castle_dungeon_slots[won.place];
@@ -302,8 +301,13 @@ void DrawEncounterSpecialRewardScreen(int creature_type)
     DrawCreaturePortrait(creature_type, S(140), S(35), 1, 0);
     const int intro = 8 + 2 * (g_valdrenne_difficulty < 0 ? 0 : g_valdrenne_difficulty > 3 ? 3 : g_valdrenne_difficulty) +
                       (IsPlayerAvatarFemale() ? 0 : 1);
+    const std::string text = EncounterLine(AdvLine(g_adv_encounter_postduel, intro), BuildCreatureNameDefinite(creature_type));
+    // Centred under the portrait, or as near it as keeps the whole line on the screen: centred on x 140 a long line
+    // ran off the screen's left edge.
     PageBounds screen = ScreenKitPage(0, 1);
-    DrawTextAt(&screen, 255, 140, 280, "%s", EncounterLine(AdvLine(g_adv_encounter_postduel, intro), BuildCreatureNameDefinite(creature_type)).c_str());
+    const int half = (MeasureTextSpanWidth(&screen, text.c_str(), static_cast<int>(text.size())) / 2 + S(16)) * 640 /
+                     global_screen_width;
+    DrawWordsOnDarkPlate(1, 255, std::max(140, half), 280, text.c_str());
 }
 
 void EncounterRewardPlaqueRect(int* rect)

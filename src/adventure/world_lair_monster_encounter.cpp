@@ -358,11 +358,15 @@ void apply_special_rules(Encounter& e, int handicap)
     PlaySoundEffectOnChannel("x:sound\\dsummon.wav", ADVENTURE_SOUND_EFFECT_SLOT, 100, 100, 0);
     const MonsterDefinition& d = EncounterCreature(e.type);
     const int flags = d.encounter_flags;
+    // Each rule's words stand alone over the encounter: over the choices just answered, or the words before them,
+    // their box and lines of theirs would stay around them.
+    const auto alone = [&e] { DrawEncounterScreen(e.colour, e.type); };
     if ((flags & 0x04) != 0 && internal_rand(3) == 0) {
         char path[CREATURE_DECK_PATH_BYTES];
         BuildCreatureDeckFileName(EncounterCreature(1 + internal_rand(35)).deck_number, path, sizeof path);
         ClearAndLoadInitialLibraryFromDeckFile(path, 0, 0, -1);
         g_selected_wizard_color = 0;
+        alone();
         ShowEncounterMessage(AdvLine(g_adv_encounter_preduel, 43), 160, 160);
     }
     if ((flags & 0x110) != 0 && internal_rand(3) == 0 && g_current_quest_type != -e.type) {
@@ -372,6 +376,7 @@ void apply_special_rules(Encounter& e, int handicap)
             if (t != 55 && t < WORLD_CREATURE_TYPES && !(t <= 35 && t % 7 == 0)) companion = t;
         }
         if (companion != -1) {
+            alone();
             DrawCreaturePortrait(companion, S(320), S(10), 0, 1);
             char with_article[128];
             std::snprintf(with_article, sizeof with_article, "%s", BuildCreatureNameWithArticle(companion));
@@ -405,7 +410,10 @@ void apply_special_rules(Encounter& e, int handicap)
                                  global_cards_data[g_opponent_starting_card_id_1].short_name);
         }
     }
-    if (!silent && !text.empty()) ShowEncounterMessage(text, 180, 140);
+    if (!silent && !text.empty()) {
+        alone();
+        ShowEncounterMessage(text, 180, 140);
+    }
 }
 
 void remove_nearby_creatures(const Encounter& e)
@@ -502,13 +510,11 @@ void DrawNoWinnerScreen(int creature_type)
 {
     ShowEncounterBackground("losedul2.pic");
     DrawCreaturePortrait(creature_type, global_screen_width / 4, S(60), 1, 0);
-    PageBounds screen = ScreenKitPage(0, 1);
     const int lh = GetFontLineHeight(1) * 480 / global_screen_height;
-    DrawTextAt(&screen, 202, 320, 300, "%s",
-               EncounterLine(AdvLine(g_adv_encounter_postduel, IsCreatureTypeFeminine(creature_type) ? 28 : 29),
-                             BuildCreatureNameOpeningSentence(creature_type))
-                   .c_str());
-    DrawTextAt(&screen, 202, 320, 300 + 4 * lh, "%s", AdvLine(g_adv_encounter_postduel, 30));
+    const std::string slipped = EncounterLine(AdvLine(g_adv_encounter_postduel, IsCreatureTypeFeminine(creature_type) ? 28 : 29),
+                                              BuildCreatureNameOpeningSentence(creature_type));
+    DrawWordsOnDarkPlate(1, 202, 320, 300, slipped.c_str());
+    DrawWordsOnDarkPlate(1, 202, 320, 300 + 4 * lh, AdvLine(g_adv_encounter_postduel, 30));
     ShowDefeatNotice(-1);
 }
 
