@@ -23,6 +23,7 @@
 #include "adventure/world_interface.h"
 #include "adventure/world_panels.h"
 #include "adventure/world_records.h"
+#include "adventure/world_view.h"
 #include "art/fileio.h"
 #include "art/gfx_palette.h"
 #include "art/text.h"
@@ -456,6 +457,9 @@ void leave_board(int slot, bool lost)
                         g_adv_wizardnames[colour]);
         std::strncat(g_ui_message_buffer, "\n", sizeof g_ui_message_buffer - std::strlen(g_ui_message_buffer) - 1);
         PlaySoundEffectOnChannel("x:sound\\dsummon.wav", ADVENTURE_SOUND_EFFECT_SLOT, 100, 100, 0);
+        // Over the world the player is put back on, as it is now: over the bare frame a refresh leaves, the view stood
+        // empty until the next frame of the world drew it.
+        RenderAdventureWorldScene(g_world_player_x, g_world_player_y, 1);
         // Over the world's view, inside it, so that a wizard's long name does not run the box out onto the frame.
         const int margin = S(16);
         RunTextMenuAtScaledWithin(g_ui_message_buffer, 160, 120, S(VISIT_BACKDROP_X) + margin,
