@@ -104,6 +104,21 @@ inline void when_shown(const std::string& text, std::function<void(const catalog
     when([text](const catalogue::Look& look) { return shows(look, text); }, then);
 }
 
+// Returns the screens in turn until one shows `mark` (a bounded number of times), then runs `then` in that pump.
+inline void return_until(const std::string& mark, std::function<void(const catalogue::Look&)> then, int tries = 40)
+{
+    script().wait(30);
+    script().call([mark, then, tries] {
+        const catalogue::Look look = catalogue::look_at_screen_dc(global_main_hdc);
+        if (shows(look, mark) || tries == 0) {
+            then(look);
+            return;
+        }
+        script().key(kEnter);
+        return_until(mark, then, tries - 1);
+    });
+}
+
 // The longest run of a shipped format's words without a conversion: what every text formatted from it shows.
 inline std::string fixed_part(const char* format)
 {

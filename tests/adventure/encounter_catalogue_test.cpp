@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "adventure/encounter_rewards.h"
 #include "adventure/encounter_screens.h"
 #include "adventure/encounter_utilities.h"
 #include "adventure/visit_screen.h"
@@ -208,6 +209,103 @@ void riddle_taken(Visit& v, bool lost)
     script().reset();
 }
 
+// ---- the duel and what follows it -------------------------------------------------------------------------------------
+
+// A creature of the type beside the player, met (under its special rules when `special`) and fought, the duel ending
+// with `result`: from the choices on, the encounter's screens are returned through until one shows `mark`; that one
+// is looked at with the texts `meant` and drawn fresh by `fresh`, and the rest are returned through.
+void fought(Visit& v, int type, bool special, int result, const std::string& mark, std::vector<std::string> meant,
+            std::function<void()> fresh)
+{
+    g_monster_timer = special ? 0 : 4;
+    g_lair_or_monster_slots[0] = LairMonsterSlot{type, g_world_player_x + 8, g_world_player_y, kBlack, 0, 0, {}, 0};
+    g_set_duel_result = result;
+    Kit::world_behind();
+    script().wait(300);
+    script().key(kEnter);  // fight
+    return_until(mark, [&v, meant, fresh](const catalogue::Look& look) {
+        v.look = look;
+        v.meant.insert(v.meant.end(), meant.begin(), meant.end());
+        draw_fresh_now(v, fresh);
+        for (int k = 0; k < 8; ++k) {
+            script().wait(300);
+            script().key(kEnter);
+        }
+    });
+    script().set_idle_limit(3000);
+    RunWorldLairMonsterEncounter(0, kBlack);
+    script().reset();
+}
+
+// The creatures of the rows' special rules and rewards: one that plays first and gives the next duel's first play,
+// one that starts with its card in play and gives it for the next duel, and the strongest ordinary creature.
+constexpr int kPlaysFirst = 2;
+constexpr int kStartsWithItsCard = 26;
+constexpr int kStrongest = 5;
+
+// The duel won against a creature whose cards are all the player's: no place has a clue left to offer instead.
+void victory_cards(Visit& v)
+{
+    for (CastleDungeonSlot& place : g_castle_dungeon_slots) place.clue_bits = 7;
+    fought(v, ordinary_creature(), false, 1, AdvLine(g_adv_encounter_postduel, 6), {AdvLine(g_adv_encounter_postduel, 6)},
+           DrawEncounterRewardScreen);
+}
+
+// The random seed under which the strongest ordinary creature, beaten, gives an amulet of its wizard's colour.
+constexpr uint32_t kAmuletSeed = 5;
+
+void victory_amulet(Visit& v)
+{
+    valdrenne_srand(kAmuletSeed);
+    fought(v, kStrongest, false, 1, AdvLine(g_adv_encounter_postduel, 7), {AdvLine(g_adv_encounter_postduel, 7)},
+           [] { DrawEncounterAmuletWon(kBlack); });
+}
+
+// A creature that gives the next duel's first play, beaten under its special rules: the reward's picture.
+void victory_special_reward(Visit& v)
+{
+    fought(v, kPlaysFirst, true, 1, AdvLine(g_adv_encounter_postduel, 20), {AdvLine(g_adv_encounter_postduel, 20)},
+           [] { DrawEncounterSpecialRewardScreen(kPlaysFirst); });
+    EXPECT_EQ(g_next_duel_card_id, 0) << "the next duel's first play is the player's";
+}
+
+// Nobody wins the duel.
+void no_winner(Visit& v)
+{
+    const int type = ordinary_creature();
+    char nobody[256];
+    checked_sprintf(nobody, sizeof nobody, AdvLine(g_adv_encounter_postduel, IsCreatureTypeFeminine(type) ? 28 : 29),
+                    BuildCreatureNameOpeningSentence(type));
+    fought(v, type, false, -1, AdvLine(g_adv_encounter_postduel, 30), {nobody, AdvLine(g_adv_encounter_postduel, 30)},
+           [type] { DrawNoWinnerScreen(type); });
+}
+
+// A creature's special rule said before the duel (the opponent plays first; it starts with its card in play, which a
+// player of nine victories meets): the words over the encounter.
+void special_rule(Visit& v, int type, int line, std::vector<std::string> meant)
+{
+    const std::string mark = fixed_part(AdvLine(g_adv_encounter_preduel, line));
+    fought(v, type, true, 1, mark, meant, [type] { encounter_now(type); });
+}
+
+void rule_plays_first(Visit& v)
+{
+    char first[256];
+    checked_sprintf(first, sizeof first, AdvLine(g_adv_encounter_preduel, 46), BuildCreatureNameOpeningSentence(kPlaysFirst));
+    special_rule(v, kPlaysFirst, 46, {first});
+}
+
+void rule_starting_card(Visit& v)
+{
+    beaten(9);
+    const int card = FindCardIndexByCsvid(g_valdrenne_monster_definitions[kStartsWithItsCard].opening_card);
+    ASSERT_GE(card, 0);
+    char starts[256];
+    checked_sprintf(starts, sizeof starts, AdvLine(g_adv_encounter_preduel, 47), BuildCreatureNameOpeningSentence(kStartsWithItsCard),
+                    global_cards_data[card].short_name);
+    special_rule(v, kStartsWithItsCard, 47, {starts});
+}
+
 // ---- lairs' events ---------------------------------------------------------------------------------------------------
 
 // A lair's event entered from the world: its name left with Return, the screen that follows looked at `pumps`
@@ -303,6 +401,12 @@ const std::vector<catalogue::Screen>& encounter_screens()
          {{"", "", "the riddle's box lies over the player's ante card, whose rules it hides in part", RECT{236, 320, 530, 518}}}},
         {"encounter_riddle_lost", [](Visit& v) { riddle_taken(v, true); }},
         {"encounter_guardian", guardian},
+        {"victory_cards", victory_cards},
+        {"victory_amulet", victory_amulet},
+        {"victory_special_reward", victory_special_reward},
+        {"no_winner", no_winner},
+        {"rule_plays_first", rule_plays_first},
+        {"rule_starting_card", rule_starting_card},
         {.name = "encounter_triple_ante",
          .reach = triple_ante,
          .declared = {fan("the three cards of the player's ante", {{10, 24}, {34, 36}, {58, 48}})}},

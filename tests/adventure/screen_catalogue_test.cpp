@@ -27,6 +27,8 @@
 #include "adventure/world_lair_monster_encounter.h"
 #include "adventure/world_lair_monster_slots.h"
 #include "adventure/world_panels.h"
+#include "adventure/wiseman_advice.h"
+#include "adventure/wiseman_quests.h"
 #include "data/checked_format.h"
 #include "data/valdrenne_global_strings.h"
 #include "deck/deckdll.h"
@@ -280,6 +282,55 @@ void wise_man(Visit& v)
     look_and_draw_fresh(v, [] { visit_view_now("wiseman3.pic"); });
     script().key(kEscape);
     Kit::settle();
+    script().key(kEscape);
+    VisitTownSlot(village);
+}
+
+// The task the wise man gives, taken with its first answer: the days it gives and its deadline, over his room.
+void task_deadline(Visit& v)
+{
+    const int village = wise_man_town();
+    Kit::world_behind();
+    Kit::settle();
+    Kit::click_design(234, 141, 170, 93);  // the wise man
+    Kit::settle();
+    script().key(kEnter);  // the task taken
+    Kit::settle();
+    script().call([&v] {
+        char deadline[256];
+        checked_sprintf(deadline, sizeof deadline, AdvLine(g_adv_citywiseman, 12), QuestDurationDays(g_current_quest_type) / 8,
+                        g_current_quest_deadline);
+        v.meant.push_back(deadline);
+    });
+    look_and_draw_fresh(v, [] { visit_view_now("wiseman3.pic"); });
+    script().key(kEnter);
+    Kit::settle();
+    script().key(kEscape);
+    VisitTownSlot(village);
+    g_current_quest_destination = -1;
+}
+
+// The wise man with no task to give, on a second visit to his town: the first page of his lore, which he tells again.
+void wise_man_advice(Visit& v)
+{
+    const int village = wise_man_town();
+    g_pending_quest_destination = -1;
+    g_wiseman_advice_stage = 0;
+    g_wiseman_general_block_index = 0;
+    const char* parts[64];
+    const int pages = SplitTextOnFourNewlines(g_advblocks_text[4], parts, 64);
+    Kit::world_behind();
+    Kit::settle();
+    Kit::click_design(234, 141, 170, 93);  // the wise man
+    Kit::settle();
+    look_and_draw_fresh(v, [] {
+        visit_view_now("wiseman3.pic");
+        DrawWisemanAdvicePage();
+    });
+    for (int page = 0; page < pages; ++page) {
+        script().key(kEnter);
+        Kit::settle();
+    }
     script().key(kEscape);
     VisitTownSlot(village);
 }
@@ -943,6 +994,41 @@ void dice_twice(Visit& v)
     script().reset();
 }
 
+// A duel lost to a creature of the black wizard's castle, whose rule sends a beaten player away: the lost ante card,
+// then the wizard's words over the world the player is put back on.
+void castle_thrown_out(Visit& v)
+{
+    g_castle_dungeon_slots[0].rules |= 0x01;
+    g_set_duel_result = 0;
+    g_castle_dungeon_slots[0].clue_bits = 6;
+    Kit::world_behind();
+    char thrown[256];
+    checked_sprintf(thrown, sizeof thrown, AdvLine(g_adv_dungeon, IsWizardColorFeminine(1) ? 11 : 12), g_adv_wizardnames[1]);
+    const std::string mark = thrown;
+    script().wait(300);
+    script().call([] {
+        g_dungeon_grid[g_dungeon_player_x][g_dungeon_player_y - 1] =
+            DUNGEON_CELL_OPEN | DUNGEON_CELL_REVEALED | DUNGEON_EVENT_CREATURE_FIRST << 4;
+    });
+    script().key(kEnter);  // the intro
+    script().wait(100);
+    script().key(0x4700);  // north, onto the creature
+    // The creature's words before the duel, then the ante card the duel lost, then the wizard's words.
+    when_shown(fixed_part(AdvLine(g_adv_dungeon, 15)), [&v, mark](const catalogue::Look&) {
+        script().key(kEnter);
+        return_until(mark, [&v, mark](const catalogue::Look& look) {
+            v.look = look;
+            v.meant.push_back(mark);
+            draw_fresh_now(v, world_now);
+            script().wait(100);
+            script().key(kEnter);
+        });
+    });
+    script().set_idle_limit(3000);
+    EnterCastleDungeon(0);
+    script().reset();
+}
+
 // A place's page with all three of its clues known, its rules and the card its guardian starts with (the longest
 // such card's name of the world): the guardian, the rules, the way there and its land in a framed window beside
 // the lines.
@@ -993,6 +1079,8 @@ const std::vector<catalogue::Screen>& adventure_screens()
         {"shop_after_purchase", shop_after_purchase},
         {"wise_man_town", wise_man_town_screen},
         {"wise_man", wise_man},
+        {"task_deadline", task_deadline},
+        {"wise_man_advice", wise_man_advice},
         {"found_card", found_card},
         {"lair", [](Visit& v) { lair_trader(v, false); }},
         {"trader", [](Visit& v) { lair_trader(v, true); }},
@@ -1061,6 +1149,7 @@ const std::vector<catalogue::Screen>& adventure_screens()
                    false, -1);
          }},
         {"dice_twice", dice_twice},
+        {"castle_thrown_out", castle_thrown_out},
         {.name = "dungeon_clue_whole",
          .reach = dungeon_clue_whole,
          .declared = {fan("the place's cards", {{160, 126}, {201, 122}, {242, 126}})},

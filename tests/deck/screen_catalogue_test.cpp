@@ -216,6 +216,14 @@ std::vector<catalogue::Screen> builder_screens()
              meant_line(v, "Sell for ");
          },
          {{"", "", "the card carried over the selling place lies over the big card's title", kBigCardTitle}}},
+        // A card of the deck right-clicked where a shop's visit buys it: the menu that sells it for its price.
+        {"builder_card_sale_menu",
+         [](Visit& v) {
+             builder(v, std::string("wait 20\nmove 380 150\nwait 2\nclick 380 150 right\nwait 5\nrecord\nkey Escape\nwait 5\n") +
+                            kLeave);
+             meant_line(v, "Sell for ");
+         },
+         {{"", "", "the menu opens at the pointer, over the deck's cards below the one clicked", RECT{380, 150, 700, 260}}}},
         // The deck as the world's deck command shows it: nothing moves in or out of it.
         {"builder_view_only", [](Visit& v) { builder(v, "wait 20\nmove 700 300\nwait 3\nrecord\nkey Escape\nwait 30\n", {"--mode", "0"}); }},
         // Leaving a deck that holds five copies of each of its spells, with the world magic that lifts the copy
