@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "adventure/dungeonCluesScreen.h"
 #include "adventure/encounter_rewards.h"
 #include "adventure/encounter_screens.h"
 #include "adventure/encounter_utilities.h"
@@ -325,6 +326,24 @@ void lair(Visit& v, int event, int pumps = 5, int32_t leave = kEnter, bool fresh
     run_lair_event_to_its_end();
 }
 
+// A lair that shows a place's clue (event 5): the place's page, drawn fresh as the page of the place whose clues grew.
+void lair_clue(Visit& v)
+{
+    static int clues[WORLD_CASTLE_DUNGEON_SLOTS];
+    for (int k = 0; k < WORLD_CASTLE_DUNGEON_SLOTS; ++k) clues[k] = g_castle_dungeon_slots[k].clue_bits;
+    g_debug_lair_event_type = 5;
+    Kit::world_behind();
+    script().wait(kBackdropPumps);
+    script().key(kEnter);  // the lair's name
+    script().wait(300);
+    look_and_draw_fresh(v, [] {
+        for (int k = 0; k < WORLD_CASTLE_DUNGEON_SLOTS; ++k)
+            if (g_castle_dungeon_slots[k].clue_bits != clues[k]) DrawDungeonClueDetailPage(k);
+    });
+    script().key(' ');  // the page's Done
+    run_lair_event_to_its_end();
+}
+
 // A chest (7) or the spirits' blessing (15) met late in the game, when either may go against the player: under the
 // random seed that makes it go so, the trap's words or the crumbling amulets' over the lair.
 void unlucky(Visit& v, int event, uint32_t seed, int line)
@@ -381,11 +400,10 @@ const std::vector<catalogue::Screen>& encounter_screens()
         // the third card, a few rows above the third's title: the rows its hidden end shares with that title are the
         // fan's, not a line on top of another.
         {.name = "lair_clue",
-         .reach = [](Visit& v) { lair(v, 5, 300, ' ', false); },
+         .reach = lair_clue,
          .declared = {fan("the place's cards", {{160, 126}, {201, 122}, {242, 126}}),
                       {"Wager of the Empty Hand", "Swindler's Exchange", "the titles of two fanned cards, the first's end under the next card"}},
-         .ocr_limits = {{"The cups move", kItalicFlavour}},
-         .not_fresh = "a place's page, drawn whole over the lair from the place's clues, every pixel of it"},
+         .ocr_limits = {{"The cups move", kItalicFlavour}}},
         {"lair_chest", [](Visit& v) { lair(v, 7); }},
         // The sleeping beasts, each over the cards it guards: let sleep.
         {.name = "lair_beast", .reach = [](Visit& v) { lair(v, 9, 5, kEnter, false); }, .not_fresh = kEventCards},

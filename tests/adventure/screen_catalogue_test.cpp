@@ -525,25 +525,32 @@ void clues(Visit& v)
 }
 
 // A place's page opened from the list of the places with a clue, by a click on its entry.
+// A place's page opened from the list of the places with a clue, by a click on its entry; drawn fresh from the
+// place's clues.
+void clue_page_from_list(Visit& v, int slot)
+{
+    int slots[WORLD_CASTLE_DUNGEON_SLOTS];
+    const int n = ListKnownCastleDungeonSlots(slots);
+    const int entry = static_cast<int>(std::find(slots, slots + n, slot) - slots);
+    ASSERT_LT(entry, std::min(n, CLUE_LIST_PAGE_ENTRIES)) << "the place's entry shows on the list's first page";
+    // The entries stand two to a row, 62 design units apart from y 74, the left ones from x 85, the right from 348.
+    script().wait(5);
+    Kit::click_design(entry % 2 == 0 ? 200 : 460, 74 + 62 * (entry / 2) + 31, 1, 1);
+    script().wait(5);
+    look_and_draw_fresh(v, [slot] { DrawDungeonClueDetailPage(slot); }, {ScreenKitButtonText("dunClues", 1)});  // the Done face's caption
+    script().key(' ');  // the page
+    script().wait(5);
+    script().key(' ');  // the list
+    ShowDungeonCluesScreen();
+}
+
 void clue_detail(Visit& v)
 {
     g_defeated_wizards_bitmap = (1 << 2) | (1 << 4);
     CastleDungeonSlot& castle = g_castle_dungeon_slots[1];
     castle.clue_bits = 0x02 | 0x04;
     castle.rules = 0x03;
-    int slots[WORLD_CASTLE_DUNGEON_SLOTS];
-    const int n = ListKnownCastleDungeonSlots(slots);
-    const int entry = static_cast<int>(std::find(slots, slots + n, 1) - slots);
-    ASSERT_LT(entry, CLUE_LIST_PAGE_ENTRIES) << "the castle's entry shows on the list's first page";
-    // The entries stand two to a row, 62 design units apart from y 74, the left ones from x 85, the right from 348.
-    script().wait(5);
-    Kit::click_design(entry % 2 == 0 ? 200 : 460, 74 + 62 * (entry / 2) + 31, 1, 1);
-    script().wait(5);
-    look_and_draw_fresh(v, [] { DrawDungeonClueDetailPage(1); }, {ScreenKitButtonText("dunClues", 1)});  // the Done face's caption
-    script().key(' ');  // the page
-    script().wait(5);
-    script().key(' ');  // the list
-    ShowDungeonCluesScreen();
+    clue_page_from_list(v, 1);
 }
 
 // ---- saving and loading ---------------------------------------------------------------------------------------------------------
@@ -1031,7 +1038,7 @@ void castle_thrown_out(Visit& v)
 
 // A place's page with all three of its clues known, its rules and the card its guardian starts with (the longest
 // such card's name of the world): the guardian, the rules, the way there and its land in a framed window beside
-// the lines.
+// the lines; opened from the list.
 void dungeon_clue_whole(Visit& v)
 {
     CastleDungeonSlot& place = g_castle_dungeon_slots[5];
@@ -1041,10 +1048,7 @@ void dungeon_clue_whole(Visit& v)
     ASSERT_GE(card, 0);
     place.opening_card = global_cards_data[card].card_id;
     place.nearest_city = Kit::town_of_kind(2);
-    script().wait(5);
-    look(v);
-    script().key(' ');
-    ShowDungeonClueDetailScreen(5);
+    clue_page_from_list(v, 5);
 }
 
 
@@ -1152,8 +1156,7 @@ const std::vector<catalogue::Screen>& adventure_screens()
         {"castle_thrown_out", castle_thrown_out},
         {.name = "dungeon_clue_whole",
          .reach = dungeon_clue_whole,
-         .declared = {fan("the place's cards", {{160, 126}, {201, 122}, {242, 126}})},
-         .not_fresh = catalogue::kDrawnFirst},
+         .declared = {fan("the place's cards", {{160, 126}, {201, 122}, {242, 126}})}},
         {"treasure_gold", treasure_gold},
         {.name = "treasure_card",
          .reach =
