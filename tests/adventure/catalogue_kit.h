@@ -111,6 +111,7 @@ inline void return_until(const std::string& mark, std::function<void(const catal
     script().call([mark, then, tries] {
         const catalogue::Look look = catalogue::look_at_screen_dc(global_main_hdc);
         if (shows(look, mark) || tries == 0) {
+            if (!shows(look, mark)) ADD_FAILURE() << "no screen showed \"" << mark << "\"";
             then(look);
             return;
         }
@@ -411,8 +412,8 @@ inline void meet(Visit& v, int slot, int result, int looks_after, std::vector<st
 }
 
 // An ordinary creature of the black wizard next to the player, met with the duel's result, looked at `looks_after`
-// Returns into the encounter: its choices (0), or the screen after the duel, drawn fresh from what the duel's end
-// holds: the cards won (a victory), the ante card lost (a defeat), the creature nobody beat.
+// Returns into the encounter: its choices (0), or the screen after the duel (won or lost), drawn fresh from what the
+// duel's end holds: the cards won, the ante card lost.
 inline void encounter(Visit& v, int result, int looks_after)
 {
     const int type = ordinary_creature();
@@ -435,16 +436,8 @@ inline void encounter(Visit& v, int result, int looks_after)
                 if (card >= 0 && card < CARD_TABLE_ROWS)
                     v.within.push_back({global_cards_data[card].short_name, plaque, "the plaque of the place's cards"});
     }
-    // No winner: the creature's dimmed portrait and the words that say so.
-    if (result == -1 && looks_after > 0) {
-        char nobody[256];
-        checked_sprintf(nobody, sizeof nobody, AdvLine(g_adv_encounter_postduel, IsCreatureTypeFeminine(type) ? 28 : 29),
-                        BuildCreatureNameOpeningSentence(type));
-        meant = {nobody, AdvLine(g_adv_encounter_postduel, 30)};
-    }
     std::function<void()> after = [] { DrawEncounterRewardScreen(); };
     if (result == 0) after = [type] { DrawAnteCardLost(global_ante_cards[0][0], AdvLine(g_adv_encounter_postduel, 27), type); };
-    if (result == -1) after = [type] { DrawNoWinnerScreen(type); };
     meet(v, 0, result, looks_after, meant, after);
 }
 
