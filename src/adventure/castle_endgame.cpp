@@ -97,6 +97,27 @@ void draw_centred(int colour, int x, int y, const char* text, bool shadow = true
     if (fitted != size) SetFontStyleSize(slot, size);
 }
 
+// The final score's words over the ending's picture, with the way on: the score the game's end gave, more for a
+// final duel won with the adversary's life low.
+void draw_final_score_words()
+{
+    const int final_score = CalculateDungeonEndgameScore() + 1000 - 10 * g_life[1];
+    char text[512];
+    checked_sprintf(text, sizeof text, castlewin(9), final_score);
+    std::snprintf(text + std::strlen(text), sizeof text - std::strlen(text), "\n%s", castlewin(10));
+    // Dark ink in the large font in the sky above the sun: light letters vanish into its rays.
+    const int32_t font = g_page0_window_bounds.font_slot;
+    g_page0_window_bounds.font_slot = 5;
+    draw_centred(kSkyInk, 320, 70, text, false);
+    g_page0_window_bounds.font_slot = font;
+    ShowGoOnHint();
+}
+
+// The beaten wizard's news (the fall and the towns it freed) and the reward's line: built while the towns go free,
+// kept while the screen shows them.
+char g_fall_news[UI_MESSAGE_BUFFER_BYTES];
+char g_fall_reward[256];
+
 void fade_out()
 {
     AnimatePaletteToColor(nullptr, g_default_palette_fade_steps);
@@ -140,23 +161,60 @@ void choose_reward_cards(int colour)
 
 }  // namespace
 
-void RunEndOfGame(int colour)
+void DrawLastWizardFall()
 {
-    statwin_prefetch_quilmar_defeat_media();
-    DelayUiTicks(60);
     ShowFullScreenPicture("5thwiz.pic", 0);
     const int32_t font = g_page0_window_bounds.font_slot;
     g_page0_window_bounds.font_slot = 5;
     draw_centred(99, 320, 256, castlewin(6));
     g_page0_window_bounds.font_slot = font;
     ShowGoOnHint();
-    WaitForInputEventUnlessBlocked();
+}
+
+void DrawEndgameScore()
+{
     const int score = CalculateDungeonEndgameScore();
     char text[512];
     checked_sprintf(text, sizeof text, castlewin(7), score > 0 ? score : 0);
     std::snprintf(text + std::strlen(text), sizeof text - std::strlen(text), "\n%s", castlewin(8));
     draw_centred(99, 320, 350, text);
     ShowGoOnHint();
+}
+
+void DrawFinalScore()
+{
+    ShowFullScreenPicture("wingame.pic", 0);
+    draw_final_score_words();
+}
+
+void DrawFinalDuelLost(int creature_type)
+{
+    // A final duel lost or left undecided ends the game as well: nothing is left to win in the world, and the
+    // screen says so before the statistics close the game (the picture and the duel's result alone said nothing of
+    // the game's end).
+    ShowFullScreenPicture("losedul2.pic", 0);
+    ShowDefeatNotice(creature_type);
+    const int32_t font = g_page0_window_bounds.font_slot;
+    g_page0_window_bounds.font_slot = 5;
+    draw_centred(254, 320, 240, castlewin(11));
+    g_page0_window_bounds.font_slot = font;
+}
+
+void DrawDefeatedWizardScreen()
+{
+    ShowFullScreenPicture("tradscrn.pic", 0);
+    DrawDefeatedWizardNews(g_fall_news, g_fall_reward);
+    // Under the words: the hall's foot holds the card browser's strip of gold and amulets.
+    ShowGoOnHint(240);
+}
+
+void RunEndOfGame(int colour)
+{
+    statwin_prefetch_quilmar_defeat_media();
+    DelayUiTicks(60);
+    DrawLastWizardFall();
+    WaitForInputEventUnlessBlocked();
+    DrawEndgameScore();
     WaitForInputEventUnlessBlocked();
     fade_out();
 
@@ -187,28 +245,12 @@ void RunEndOfGame(int colour)
         EnsureAdvfac64Loaded(1);
         LoadPcxPalette("advfac64.pic", PALETTE_TARGET_APPLY);
         PlayCastleMusic(6);
-        const int final_score = score + 1000 - 10 * g_life[1];
         const int tile = global_screen_width == 640 ? 3 : global_screen_width == 800 ? 4 : 6;
         TransitionPcxToScreenRandomTiles("wingame.pic", tile, tile);
-        checked_sprintf(text, sizeof text, castlewin(9), final_score);
-        std::snprintf(text + std::strlen(text), sizeof text - std::strlen(text), "\n%s", castlewin(10));
-        // Dark ink in the large font in the sky above the sun: light letters vanish into its rays.
-        const int32_t font = g_page0_window_bounds.font_slot;
-        g_page0_window_bounds.font_slot = 5;
-        draw_centred(kSkyInk, 320, 70, text, false);
-        g_page0_window_bounds.font_slot = font;
-        ShowGoOnHint();
+        draw_final_score_words();
         WaitForInputEventUnlessBlocked();
     } else {
-        // A final duel lost or left undecided ends the game as well: nothing is left to win in the world, and the
-        // screen says so before the statistics close the game (the picture and the duel's result alone said
-        // nothing of the game's end).
-        ShowFullScreenPicture("losedul2.pic", 0);
-        ShowDefeatNotice(type);
-        const int32_t font = g_page0_window_bounds.font_slot;
-        g_page0_window_bounds.font_slot = 5;
-        draw_centred(254, 320, 240, castlewin(11));
-        g_page0_window_bounds.font_slot = font;
+        DrawFinalDuelLost(type);
         WaitForInputEventUnlessBlocked();
     }
     fade_out();
@@ -285,7 +327,6 @@ int HandleDefeatedWizardCastle(int slot)
     AddJournalEntry(2, g_castle_defeat_music_ids[slot] | 0x80);
     ShowStatsWindow(1, colour);
     EnsureAdvfac64Loaded(1);
-    ShowFullScreenPicture("tradscrn.pic", 0);
     start_music(slot, slot + 22);
 
     checked_sprintf(g_ui_message_buffer, sizeof g_ui_message_buffer, castlewin(IsWizardColorFeminine(colour) ? 0 : 1),
@@ -297,8 +338,7 @@ int HandleDefeatedWizardCastle(int slot)
         const size_t used = std::strlen(g_ui_message_buffer);
         std::snprintf(g_ui_message_buffer + used, sizeof g_ui_message_buffer - used, "\n%s%s", BuildTownDisplayName(i), castlewin(2));
     }
-    char news[UI_MESSAGE_BUFFER_BYTES];
-    std::snprintf(news, sizeof news, "%s", g_ui_message_buffer);
+    std::snprintf(g_fall_news, sizeof g_fall_news, "%s", g_ui_message_buffer);
 
     g_defeated_wizards_bitmap |= 1 << colour;
     const int town = FindTownAtWorldCoordinates(castle.tile_x, castle.tile_y);
@@ -309,11 +349,8 @@ int HandleDefeatedWizardCastle(int slot)
         FreeOpeningMenuSpriteWorkEntries(i, i + 8);
         m.creature_type = -1;
     }
-    char text[256];
-    checked_sprintf(text, sizeof text, castlewin(3), g_adv_colorcards[colour]);
-    DrawDefeatedWizardNews(news, text);
-    // Under the words: the hall's foot holds the card browser's strip of gold and amulets.
-    ShowGoOnHint(240);
+    checked_sprintf(g_fall_reward, sizeof g_fall_reward, castlewin(3), g_adv_colorcards[colour]);
+    DrawDefeatedWizardScreen();
     WaitForInputEventUnlessBlocked();
 
     choose_reward_cards(colour);

@@ -12,6 +12,15 @@ void PlayCastleMusic(int n);
 int HandleDefeatedWizardCastle(int slot);
 // The beaten wizard's news (the fall and the towns freed) and the reward's line, over the picture on the screen.
 void DrawDefeatedWizardNews(const char* news, const char* reward);
+// The screens of a wizard's fall and of the game's end, without the waits that show them: the fall of the last
+// beaten wizard with its news and reward as the fall keeps them; the last wizard's fall; the score the game's state
+// gives over it; the final score over the ending's picture (the adversary's life left by the final duel counts);
+// the final duel lost against the creature type.
+void DrawDefeatedWizardScreen();
+void DrawLastWizardFall();
+void DrawEndgameScore();
+void DrawFinalScore();
+void DrawFinalDuelLost(int creature_type);
 // (sieges announced and towns held count against, won duels for, the strongest kinds most) x 2.
 int CalculateDungeonEndgameScore();
 // The ending movie through the stats window's player.

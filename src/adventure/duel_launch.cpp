@@ -223,26 +223,42 @@ int ExitIfNoUsableDeckCards()
     ShowGameOverScreenAndExit(text, 20, 16);
 }
 
-void ShowGameOverScreenAndExit(const char* text, int size_small_screens, int size_other)
+namespace {
+
+// The game over screen's words and their sizes, kept while it shows.
+struct GameOver {
+    std::string text;
+    int size_small_screens = 0, size_other = 0;
+} g_game_over;
+
+}  // namespace
+
+void DrawGameOverScreen()
 {
-    AnimatePaletteToColor(nullptr, g_default_palette_fade_steps);
     LoadPcxIntoPage(1, "uth-qlv.pic");
     const PageBounds one = ScreenKitPage(1, 5);
     PageBounds screen = ScreenKitPage(0, 5);
     StretchBlitGraphicsRect(&one, 0, 0, 640, 480, &screen, 0, 0, global_screen_width, global_screen_height);
     const bool small = global_screen_width == 640 || global_screen_width == 800;
     const int size = GetFontStyleSize(5);
-    SetFontStyleSize(5, S(small ? size_small_screens : size_other));
+    SetFontStyleSize(5, S(small ? g_game_over.size_small_screens : g_game_over.size_other));
     // The text goes onto the screen over the stretched picture, in design units: the picture's page is copied from
     // its 640 x 480 corner, outside which a text placed for the screen's size would fall. It stands in the dark sky
     // above the ruin, where the ruin and the broken poles do not cross it.
-    std::string shown = text != nullptr ? text : "";
+    std::string shown = g_game_over.text;
     if (!shown.empty() && shown.back() != '\n') shown += '\n';
     shown += AdvLine(g_adv_questfailed, 6);
     // In the sky above the ruin and its poles (design y 0-260), centred on design y 150.
     const PageTextBox sky(&screen, S(16), S(40), S(624) - S(16), S(220));
     ScreenKitCentredLines(&screen, shown.c_str(), 320, 150, 234, true, S(4));
     SetFontStyleSize(5, size);
+}
+
+void ShowGameOverScreenAndExit(const char* text, int size_small_screens, int size_other)
+{
+    AnimatePaletteToColor(nullptr, g_default_palette_fade_steps);
+    g_game_over = GameOver{text != nullptr ? text : "", size_small_screens, size_other};
+    DrawGameOverScreen();
     ClearInputAndWaitForMouseRelease();
     WaitForInputEvent();
     AnimatePaletteToColor(nullptr, g_default_palette_fade_steps);

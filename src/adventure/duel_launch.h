@@ -36,6 +36,8 @@ int ExitIfNoUsableDeckCards();
 // in font slot 5 of the size given in design units for 640- and 800-wide screens, other_size otherwise), a wait
 // for input, the fade, and the end of the process with status 0.
 [[noreturn]] void ShowGameOverScreenAndExit(const char* text, int size_small_screens, int size_other);
+// The game-over screen as the last call kept it, without its wait.
+void DrawGameOverScreen();
 
 // The creature's name plate and framed portrait ("faces\NNN.pic"), centred on screen x with the plate's top at y
 // (screen pixels); dimmed: the greyed frame of a creature not to be fought; reveal 0 draws at once, any other value

@@ -575,26 +575,10 @@ void ShowDungeonCluesScreen()
     for (EncodedSprite*& f : g_list_faces) f = nullptr;
 }
 
-void ShowDungeonClueDetailScreen(int slot)
+void DrawDungeonClueDetailPage(int slot)
 {
     if (slot < 0 || slot >= WORLD_CASTLE_DUNGEON_SLOTS) return;
-    CastleDungeonSlot& place = g_castle_dungeon_slots[slot];
-    clue_text(0);
-    AnimatePaletteToColor(nullptr, g_default_palette_fade_steps);
-    LoadPcxPalette("advfac64.pic", PALETTE_TARGET_APPLY);
-    LoadPcxIntoPage(1, "cluebutn.pic");
-    BeginSpriteEncodeSession();
-    uint8_t* const faces = g_sprite_blob_base;
-    for (int i = 0; i < 3; ++i) {
-        label(kDetailDone[i].x, kDetailDone[i].y, kDetailDone[i].colour, kDetailDone[i].size, clue_text(1));
-        g_done_faces[i] = EncodeSpriteFromPage(1, 1 + 90 * i, 1, 89, 35);
-    }
-    ScreenKitEndEncodeSession();
-    ScaleMenuControlOnce(&g_detail_done);
-    const int level = BeginMenuContext();
-    ResetMenuContext(level);
-    AddMenuControlsToContext(&g_detail_done, 1, level);
-
+    const CastleDungeonSlot& place = g_castle_dungeon_slots[slot];
     board_into_page1("clueback.pic");
     const PageBounds one = ScreenKitPage(1, 1);
     const PageBounds screen = ScreenKitPage(0, 1);
@@ -633,7 +617,28 @@ void ShowDungeonClueDetailScreen(int slot)
         g_world_scroll_cache_ready = 0;
         BlitGraphicsRect(&two, keep_w, 0, keep_w, keep_h, &two, 0, 0);
     }
+}
 
+void ShowDungeonClueDetailScreen(int slot)
+{
+    if (slot < 0 || slot >= WORLD_CASTLE_DUNGEON_SLOTS) return;
+    clue_text(0);
+    AnimatePaletteToColor(nullptr, g_default_palette_fade_steps);
+    LoadPcxPalette("advfac64.pic", PALETTE_TARGET_APPLY);
+    LoadPcxIntoPage(1, "cluebutn.pic");
+    BeginSpriteEncodeSession();
+    uint8_t* const faces = g_sprite_blob_base;
+    for (int i = 0; i < 3; ++i) {
+        label(kDetailDone[i].x, kDetailDone[i].y, kDetailDone[i].colour, kDetailDone[i].size, clue_text(1));
+        g_done_faces[i] = EncodeSpriteFromPage(1, 1 + 90 * i, 1, 89, 35);
+    }
+    ScreenKitEndEncodeSession();
+    ScaleMenuControlOnce(&g_detail_done);
+    const int level = BeginMenuContext();
+    ResetMenuContext(level);
+    AddMenuControlsToContext(&g_detail_done, 1, level);
+
+    DrawDungeonClueDetailPage(slot);
     g_chosen_set = false;
     while (!g_chosen_set) {
         UpdateMouseSnapshot();

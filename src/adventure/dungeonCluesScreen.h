@@ -17,6 +17,8 @@ const char* GetDungeonName(int n);
 void ShowDungeonCluesScreen();
 // The detail screen of castle or dungeon slot 0-14.
 void ShowDungeonClueDetailScreen(int slot);
+// The detail screen of the slot as it stands while it is open (its Done button among the open screen's controls).
+void DrawDungeonClueDetailPage(int slot);
 
 // The slots the list shows, in order: those with a clue (all with the reveal flag), dungeons only while they hold a
 // reward. Answers their number.

@@ -23,6 +23,7 @@
 #include "adventure/world_interface.h"
 #include "adventure/world_panels.h"
 #include "adventure/world_records.h"
+#include "adventure/world_view.h"
 #include "art/fileio.h"
 #include "art/gfx_palette.h"
 #include "art/text.h"
@@ -343,6 +344,18 @@ void run_dice(int slot)
     show_menu_at(g_ui_message_buffer, 100, 80);
 }
 
+// A card found in the treasure, with the words that say so, over the treasure's picture.
+void draw_treasure_card(int card)
+{
+    DrawAdventureCardSized(card, 34, 83, 75, 112, 1, "");
+    // Centred above the chest, clear of the card beside it: across the chest's lid it was hard to read. Its place:
+    // right of the card (x 109 of 320) and above the lid (y 264 of 480).
+    const PageBounds zero = ScreenKitPage(0, g_page0_window_bounds.font_slot);
+    const int place_left = ScaleUiCoordinateFrom320(109);
+    const PageTextBox place(&zero, place_left, 0, global_screen_width - place_left, S(264));
+    DrawUiScaledCenteredText(dungeon_text(3), 160, 125, 27);
+}
+
 void run_treasure(int slot, int x, int y)
 {
     CastleDungeonSlot& s = g_castle_dungeon_slots[slot];
@@ -359,13 +372,7 @@ void run_treasure(int slot, int x, int y)
         // The card is the collection's before the words that say so.
         AddCardToDeckSorted(card | CARD_POOL_OUTSIDE_DECK);
         s.reward_cards[found] = -1;
-        DrawAdventureCardSized(card, 34, 83, 75, 112, 1, "");
-        // Centred above the chest, clear of the card beside it: across the chest's lid it was hard to read. Its
-        // place: right of the card (x 109 of 320) and above the lid (y 264 of 480).
-        const PageBounds zero = ScreenKitPage(0, g_page0_window_bounds.font_slot);
-        const int place_left = ScaleUiCoordinateFrom320(109);
-        const PageTextBox place(&zero, place_left, 0, global_screen_width - place_left, S(264));
-        DrawUiScaledCenteredText(dungeon_text(3), 160, 125, 27);
+        draw_treasure_card(card);
         WaitForInputEventUnlessBlocked();
         DrawCastleDungeonBoard(0, 0, slot);
     } else {
@@ -472,6 +479,9 @@ void leave_board(int slot, bool lost)
                         g_adv_wizardnames[colour]);
         std::strncat(g_ui_message_buffer, "\n", sizeof g_ui_message_buffer - std::strlen(g_ui_message_buffer) - 1);
         PlaySoundEffectOnChannel("x:sound\\dsummon.wav", ADVENTURE_SOUND_EFFECT_SLOT, 100, 100, 0);
+        // Over the world the player is put back on, as it is now: over the bare frame a refresh leaves, the view stood
+        // empty until the next frame of the world drew it.
+        RenderAdventureWorldScene(g_world_player_x, g_world_player_y, 1);
         // Over the world's view, inside it, so that a wizard's long name does not run the box out onto the frame.
         const int margin = S(16);
         RunTextMenuAtScaledWithin(g_ui_message_buffer, 160, 120, S(VISIT_BACKDROP_X) + margin,
@@ -487,6 +497,12 @@ void leave_board(int slot, bool lost)
 }
 
 }  // namespace
+
+void DrawDungeonTreasureCard(int card)
+{
+    ShowFullScreenPicture("vorselbk.pic", 0);
+    draw_treasure_card(card);
+}
 
 // ---- scratch page --------------------------------------------------------------------------------------------------------
 

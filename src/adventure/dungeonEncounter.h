@@ -25,6 +25,8 @@ void EnterCastleDungeon(int slot);
 int RunCastleDungeonBoard(int slot);
 // Draws the board (reserved is always 0): into page 1 and then page 0, or straight on page 0 with the intro panel.
 void DrawCastleDungeonBoard(int reserved, int intro, int slot);
+// A card the treasure gave, on the treasure's picture, without the reveal that brings the picture in.
+void DrawDungeonTreasureCard(int card);
 // Where the intro's line of the foes' starting card is fitted, in screen pixels: the cave left of the card's panel.
 struct DungeonIntroLineBox {
     int left, top, right, bottom;

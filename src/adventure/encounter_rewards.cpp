@@ -110,12 +110,17 @@ void show_reward(const std::string& text, int card)
     ShowEncounterMessage(text, 140, 320);
 }
 
-// The cards a won duel gives, as the reward screen shows them: each at its place, at a height of its own.
+// The cards a won duel gives, as the reward screen shows them: each at its place, at a height of its own, the card
+// under the pointer in front, and the place whose clue is offered instead of them (-1 none). Kept once the duel is
+// over, while the rewards are settled and after: the screen is drawn again from it.
 struct CardsWon {
     int cards[ENCOUNTER_MOST_REWARD_CARDS] = {};
     int y[ENCOUNTER_MOST_REWARD_CARDS] = {};
     int n = 0;
+    int front = -1;
+    int place = -1;
 };
+CardsWon g_cards_won;
 
 void card_rect(const CardsWon& won, int k, int* r)
 {
@@ -156,17 +161,53 @@ void draw_cards_won(const CardsWon& won, int front)
     }
 }
 
-CardsWon show_cards_won(const int* cards, int n)
+void show_cards_won(const int* cards, int n)
 {
     PlayDuelMusic(DUEL_MUSIC_WON);
-    CardsWon won;
+    CardsWon& won = g_cards_won;
+    won = CardsWon{};
     won.n = std::clamp(n, 0, ENCOUNTER_MOST_REWARD_CARDS);
     for (int k = 0; k < won.n; ++k) {
         won.cards[k] = cards[k];
         won.y[k] = 16 + internal_rand(10);
     }
     draw_cards_won(won, -1);
-    return won;
+}
+
+// Under the cards: the words that they are the player's, or the plaque of the place whose clue is offered instead
+// (its name, its cards and its rules).
+void draw_cards_won_words(const CardsWon& won)
+{
+    if (won.place < 0) {
+        DrawWordsOnDarkPlate(5, 255, 320, 350, AdvLine(g_adv_encounter_postduel, 6));
+        return;
+    }
+    const CastleDungeonSlot& place = g_castle_dungeon_slots[won.place];
+    // The plaque under the choice, a little taller than its picture, so that the names of the place's three cards find
+    // room on two lines between its edges: on one line the longest names would run past its right edge.
+    LoadPcxIntoPageNoPalette(1, "endplak.pic");
+    const PageBounds one = ScreenKitPage(1, 1);
+    PageBounds screen = ScreenKitPage(0, 1);
+    int r[4];
+    EncounterRewardPlaqueRect(r);
+    StretchBlitGraphicsRect(&one, 0, 0, 296, 54, &screen, r[0], r[1], r[2], r[3]);
+    // Four lines inside the plaque's gold frame (8 units in from its edges), two pixels apart: at the font's own
+    // line a descender met the capitals of the line below.
+    const int line = GetFontLineHeight(1) + 2, x = r[0] + S(12), w = r[2] - 2 * S(12), top = r[1] + S(11);
+    const PageTextBox frame(&screen, r[0] + S(8), r[1] + S(8), r[2] - 2 * S(8), r[3] - 2 * S(8), true);
+    ScreenKitTextInBox(&screen, GetDungeonName(won.place), x, top, w, line, 202, kSmallestPlaqueSize);
+    std::string rewards;
+    for (int card : place.reward_cards)
+        if (card != -1) rewards += (rewards.empty() ? "" : ", ") + std::string(card_name(card));
+    ScreenKitTextInBox(&screen, rewards.c_str(), x, top + line, w, 2 * line, 202, kSmallestPlaqueSize);
+    // As many rules as the place's page lists.
+    const int rules = CountCastleDungeonSpecialRules(place.rules, place.opening_card);
+    char count[64];
+    if (rules <= 2)
+        std::snprintf(count, sizeof count, "%s", AdvLine(g_adv_encounter_postduel, rules));
+    else
+        checked_sprintf(count, sizeof count, AdvLine(g_adv_encounter_postduel, kManyRulesLine), rules);
+    ScreenKitTextInBox(&screen, count, x, top + 3 * line, w, line, 200, kSmallestPlaqueSize);
 }
 
 // The card under the screen point: the card in front first, then the later cards, which lie over the earlier; -1.
@@ -204,52 +245,23 @@ int wait_bringing_cards_forward(const CardsWon& won, const std::function<void(in
 }
 
 // The cards, or, when a castle or dungeon has a clue to give, the choice between its clue and the cards.
-void give_cards_or_clue(int creature_type, const CardsWon& won)
+void give_cards_or_clue(int creature_type)
 {
+    CardsWon& won = g_cards_won;
     const int* cards = won.cards;
     const int n = won.n;
     const int hint = PickWisemanCastleDungeonSlotForHint();
-    if (hint < 0) {
-        auto say = [] {
-            PageBounds screen = ScreenKitPage(0, 5);
-            DrawTextAt(&screen, 255, 320, 350, "%s", AdvLine(g_adv_encounter_postduel, 6));
-        };
-        // The cards are the collection's before the words that say so.
+    won.place = hint;
+    // The cards are the collection's before the words that say so.
+    if (hint < 0)
         for (int k = 0; k < n; ++k) add_to_pool(cards[k]);
-        say();
+    draw_cards_won_words(won);
+    if (hint < 0) {
         wait_bringing_cards_forward(won, [&](int front) {
-            draw_cards_won(won, front);
-            say();
+            won.front = front;
+            DrawEncounterRewardScreen();
         });
         return;
-    }
-    const CastleDungeonSlot& place = g_castle_dungeon_slots[hint];
-    // The plaque under the choice, a little taller than its picture, so that the names of the place's three cards find
-    // room on two lines between its edges: on one line the longest names would run past its right edge.
-    LoadPcxIntoPageNoPalette(1, "endplak.pic");
-    const PageBounds one = ScreenKitPage(1, 1);
-    PageBounds screen = ScreenKitPage(0, 1);
-    int r[4];
-    EncounterRewardPlaqueRect(r);
-    StretchBlitGraphicsRect(&one, 0, 0, 296, 54, &screen, r[0], r[1], r[2], r[3]);
-    // Four lines inside the plaque's gold frame (8 units in from its edges), two pixels apart: at the font's own
-    // line a descender met the capitals of the line below.
-    const int line = GetFontLineHeight(1) + 2, x = r[0] + S(12), w = r[2] - 2 * S(12), top = r[1] + S(11);
-    {
-        const PageTextBox frame(&screen, r[0] + S(8), r[1] + S(8), r[2] - 2 * S(8), r[3] - 2 * S(8), true);
-        ScreenKitTextInBox(&screen, GetDungeonName(hint), x, top, w, line, 202, kSmallestPlaqueSize);
-        std::string rewards;
-        for (int card : place.reward_cards)
-            if (card != -1) rewards += (rewards.empty() ? "" : ", ") + std::string(card_name(card));
-        ScreenKitTextInBox(&screen, rewards.c_str(), x, top + line, w, 2 * line, 202, kSmallestPlaqueSize);
-        // As many rules as the place's page lists.
-        const int rules = CountCastleDungeonSpecialRules(place.rules, place.opening_card);
-        char count[64];
-        if (rules <= 2)
-            std::snprintf(count, sizeof count, "%s", AdvLine(g_adv_encounter_postduel, rules));
-        else
-            checked_sprintf(count, sizeof count, AdvLine(g_adv_encounter_postduel, kManyRulesLine), rules);
-        ScreenKitTextInBox(&screen, count, x, top + 3 * line, w, line, 200, kSmallestPlaqueSize);
     }
     RandomlyClearDungeonRuleFlag();
     const std::string text = EncounterLine(AdvLine(g_adv_encounter_postduel, IsCreatureTypeFeminine(creature_type) ? 3 : 4),
@@ -267,17 +279,44 @@ void give_amulet(int wizard_colour)
 {
     if (wizard_colour < 1 || wizard_colour > 5) return;
     g_amulet_inventory[wizard_colour - 1] += 1;
+    DrawEncounterAmuletWon(wizard_colour);
+    ShowEncounterMessage(AdvLine(g_adv_encounter_postduel, 7), -1, 300);
+}
+
+}  // namespace
+
+void DrawEncounterRewardScreen()
+{
+    draw_cards_won(g_cards_won, g_cards_won.front);
+    draw_cards_won_words(g_cards_won);
+}
+
+void DrawEncounterAmuletWon(int wizard_colour)
+{
     ShowEncounterBackground("winbak02.pic");
     static const int kAvatar[5] = {2, 1, 4, 3, 0};
+    if (wizard_colour < 1 || wizard_colour > 5) return;
     if (const EncodedSprite* amulet = g_world_magic_avatar_sprites[kAvatar[wizard_colour - 1]]) {
         const PageBounds screen = ScreenKitPage(0, 1);
         DrawEncodedImageResampled(&screen, 147 * global_screen_width / 320, 189 * global_screen_height / 240,
                                   26 * global_screen_width / 320, 34 * global_screen_height / 240, amulet);
     }
-    ShowEncounterMessage(AdvLine(g_adv_encounter_postduel, 7), -1, 300);
 }
 
-}  // namespace
+void DrawEncounterSpecialRewardScreen(int creature_type)
+{
+    ShowEncounterBackground("winbak02.pic");
+    DrawCreaturePortrait(creature_type, S(140), S(35), 1, 0);
+    const int intro = 8 + 2 * (g_valdrenne_difficulty < 0 ? 0 : g_valdrenne_difficulty > 3 ? 3 : g_valdrenne_difficulty) +
+                      (IsPlayerAvatarFemale() ? 0 : 1);
+    const std::string text = EncounterLine(AdvLine(g_adv_encounter_postduel, intro), BuildCreatureNameDefinite(creature_type));
+    // Centred under the portrait, or as near it as keeps the whole line on the screen: centred on x 140 a long line
+    // ran off the screen's left edge.
+    PageBounds screen = ScreenKitPage(0, 1);
+    const int half = (MeasureTextSpanWidth(&screen, text.c_str(), static_cast<int>(text.size())) / 2 + S(16)) * 640 /
+                     global_screen_width;
+    DrawWordsOnDarkPlate(1, 255, std::max(140, half), 280, text.c_str());
+}
 
 void EncounterRewardPlaqueRect(int* rect)
 {
@@ -393,7 +432,8 @@ void SettleEncounterRewards(int creature_type, int wizard_colour, int reward_lev
 {
     int cards[ENCOUNTER_MOST_REWARD_CARDS];
     const int n = PickEncounterRewardCards(reward_level, wizard_colour, cards, ENCOUNTER_MOST_REWARD_CARDS);
-    give_cards_or_clue(creature_type, show_cards_won(cards, n));
+    show_cards_won(cards, n);
+    give_cards_or_clue(creature_type);
     RecountDeckCardTotals();
     if (g_deck_total_card_count > 449) ShowEncounterMessage(EncounterLine(AdvLine(g_adv_encounter_postduel, 31), g_deck_total_card_count), -1, 256);
 
@@ -406,12 +446,7 @@ void SettleEncounterRewards(int creature_type, int wizard_colour, int reward_lev
     }
     if (flags != 0) {
         PlaySoundEffectOnChannel("x:sound\\treasure.wav", ADVENTURE_SOUND_EFFECT_SLOT, 100, 100, 0);
-        ShowEncounterBackground("winbak02.pic");
-        DrawCreaturePortrait(creature_type, S(140), S(35), 1, 0);
-        const int intro = 8 + 2 * (g_valdrenne_difficulty < 0 ? 0 : g_valdrenne_difficulty > 3 ? 3 : g_valdrenne_difficulty) +
-                          (IsPlayerAvatarFemale() ? 0 : 1);
-        PageBounds screen = ScreenKitPage(0, 1);
-        DrawTextAt(&screen, 255, 140, 280, "%s", EncounterLine(AdvLine(g_adv_encounter_postduel, intro), BuildCreatureNameDefinite(creature_type)).c_str());
+        DrawEncounterSpecialRewardScreen(creature_type);
         ApplyEncounterSpecialRewards(creature_type, flags);
     }
     LearnPlayerDeck(wizard_colour, reward_level);

@@ -9,6 +9,13 @@
 
 // The whole reward screen sequence after a won duel against a creature of kind 0-10.
 void SettleEncounterRewards(int creature_type, int wizard_colour, int reward_level, bool special_rules);
+// The screens of the rewards, without the waits that show them: the cards of the last won duel as the rewards keep
+// them (the card under the pointer in front, and under them the words that they are the player's, or the plaque of the
+// place whose clue is offered instead); the amulet of the wizard's colour won; the special reward's picture with the
+// beaten creature and the words that introduce the reward.
+void DrawEncounterRewardScreen();
+void DrawEncounterAmuletWon(int wizard_colour);
+void DrawEncounterSpecialRewardScreen(int creature_type);
 // The cards for the budget R (internal card ids, the opponent's first three ante cards in their places); answers
 // their number, at most max_cards.
 int PickEncounterRewardCards(int reward_level, int wizard_colour, int* cards, int max_cards);

@@ -271,6 +271,12 @@ void leave_menu()
 
 }  // namespace
 
+void DrawLoadSaveMenu(int save)
+{
+    draw_backdrop(save);
+    draw_list(save || g_loadsave_skip_esc);
+}
+
 const char* LoadSaveEmptySlotText()
 {
     return g_adv_loadsave[2] != nullptr ? g_adv_loadsave[2] : "";

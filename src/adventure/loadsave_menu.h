@@ -38,6 +38,8 @@ extern int32_t g_loadsave_insert_mode;
 // button only while g_loadsave_skip_esc is set), 1 saves and edits the description, then asks before replacing a
 // game the slot holds (kept, the slot keeps its description and the list comes back).
 int RunLoadSaveMenu(int save);
+// The menu as it stands while it waits (save 1 the save menu), with every button in its plain look.
+void DrawLoadSaveMenu(int save);
 // The text of an empty slot ("LOADSAVE" line 2).
 const char* LoadSaveEmptySlotText();
 

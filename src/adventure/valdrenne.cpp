@@ -263,6 +263,13 @@ void widen_page_picture_in_place(int n, int width, int height, int to_width, int
 
 }  // namespace
 
+void ShowNewWorldNotice()
+{
+    g_page0_window_bounds.font_slot = 5;
+    const int lines = LoadTextSectionLines("ADVstrings.txt", "STARTUP");
+    DrawTextAt(&g_page0_window_bounds, 255, 320, 188, "%s", lines >= 1 ? g_text_lines[0] : "");
+}
+
 void ShowAdventureInterfaceFrame()
 {
     LoadPcxIntoPage(1, g_advinter_picture_name);
@@ -356,9 +363,7 @@ void start_new_game(int colour)
         g_adventure_world_exit_requested = 1;
         return;
     }
-    g_page0_window_bounds.font_slot = 5;
-    const int lines = LoadTextSectionLines("ADVstrings.txt", "STARTUP");
-    DrawTextAt(&g_page0_window_bounds, 255, 320, 188, "%s", lines >= 1 ? g_text_lines[0] : "");
+    ShowNewWorldNotice();
     g_world_scene_reveal_effect_pending = 1;
     if (!InitializeNewGameState() || !GenerateAdventureWorldMap() || !InitializeCastleDungeonSlots()) {
         // The message on the error output names the loop that gave up; the player gets a box and the program ends.

@@ -81,6 +81,8 @@ uint32_t PaceAdventureFrame(uint32_t previous_start);
 // The world screen's frame picture (g_advinter_picture_name) on page 0, through page 1: copied when it is the
 // screen's size, stretched when it is smaller.
 void ShowAdventureInterfaceFrame();
+// The words a new game shows over the frame while its world is made.
+void ShowNewWorldNotice();
 
 // A random tile of the new game's colour (g_deck_color_bitmap) without a location becomes the player's position
 // (its centre). The draws are bounded: after them the first such tile in map order is taken, and a world without

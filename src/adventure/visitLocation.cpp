@@ -616,6 +616,12 @@ void DrawTownHolderDuelCards(int creature_type)
     DrawCreaturePortrait(creature_type, ScaleUiCoordinateFrom320(kHolderPortraitX), ScaleUiY240(32), 0, 0);
 }
 
+void DrawTownFreedPicture()
+{
+    ShowFullScreenPicture("celeb.pic", 0);
+    if (global_ante_cards[1][0] >= 0) DrawAdventureCard(global_ante_cards[1][0], kHolderAnteX, kHolderAnteY, 1, visit_text(1));
+}
+
 int RunTownHolderDuel(int town)
 {
     TownSlot& t = g_town_slots[town];
@@ -672,12 +678,9 @@ int RunTownHolderDuel(int town)
     if (result == 1) {
         play_location_tune("x:sound\\winduel.wav", 21);
         t.holder_colour = 0;
-        ShowFullScreenPicture("celeb.pic", 0);
         // The holder's ante joins the deck that plays: the player sees which card it is, where it stood before the duel.
-        if (opponent_ante >= 0) {
-            DrawAdventureCard(opponent_ante, kHolderAnteX, kHolderAnteY, 1, visit_text(1));
-            AddCardToDeckSorted(opponent_ante);
-        }
+        if (opponent_ante >= 0) AddCardToDeckSorted(opponent_ante);
+        DrawTownFreedPicture();
         char name[128];
         std::snprintf(name, sizeof name, "%s", BuildTownDisplayName(town));
         checked_sprintf(g_ui_message_buffer, sizeof g_ui_message_buffer, visit_text(8), name);

@@ -73,6 +73,8 @@ void DrawTownHolderDuelCards(int creature_type);
 // The question of the duel for a held town (its caption and options), asked where it leaves the cards of both sides
 // (the player's `antes` fanned ones), the defender's name and face and the status strip in sight: the answer.
 int AskTownHolderQuestion(const char* text, int antes);
+// The celebration over the whole screen that the words of a town won back from its holder stand on.
+void DrawTownFreedPicture();
 // The page of the world magic the city offers (the nearest one on sale), as its state stands: the magic, its
 // price and what it does, with the way to the city that sells it when another does, or the words that say the gold
 // falls short; nothing when no magic is on sale or the nearest is owned. Answers the magic's entry, or -1.

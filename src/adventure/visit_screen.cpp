@@ -147,14 +147,18 @@ void ShowDefeatNotice(int creature_type)
 
 void ShowGoOnHint(int y)
 {
-    PageBounds screen = ScreenKitPage(0, 4);
-    const char* text = AdvLine(g_adv_encounter_postduel, 33);
     // On a dark plate of its own: the pictures it stands on are as often light at their foot as dark.
+    DrawWordsOnDarkPlate(4, 255, 320, y, AdvLine(g_adv_encounter_postduel, 33));
+}
+
+void DrawWordsOnDarkPlate(int font_slot, int colour, int x, int y, const char* text)
+{
+    PageBounds screen = ScreenKitPage(0, font_slot);
     const int w = MeasureTextSpanWidth(&screen, text, static_cast<int>(std::strlen(text))) + ScaleUiCoordinate(16);
     const int h = GetFontLineHeight(screen.font_slot) + ScaleUiCoordinate(6);
-    FillGraphicsRect(&screen, ScaleUiCoordinate(320) - w / 2, ScaleUiCoordinate(y) - h / 2, w, h, 0);
-    const PageTextBox plate(&screen, ScaleUiCoordinate(320) - w / 2, ScaleUiCoordinate(y) - h / 2, w, h);
-    DrawTextAt(&screen, 255, 320, y, "%s", text);
+    FillGraphicsRect(&screen, ScaleUiCoordinate(x) - w / 2, ScaleUiCoordinate(y) - h / 2, w, h, 0);
+    const PageTextBox plate(&screen, ScaleUiCoordinate(x) - w / 2, ScaleUiCoordinate(y) - h / 2, w, h);
+    DrawTextAt(&screen, colour, x, y, "%s", text);
 }
 
 int ScaleUiY240(int y)

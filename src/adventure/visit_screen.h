@@ -34,6 +34,9 @@ void ShowDefeatNotice(int creature_type);
 // On a full-screen picture that waits for the player, centred at design y (its foot by default): that a click or a
 // key goes on. The caller waits.
 void ShowGoOnHint(int y = 452);
+// A line of words centred on design (x, y) in the font slot and colour, on a dark plate of its own: the pictures
+// such words stand on are light in places (rays, poles), where they would not read.
+void DrawWordsOnDarkPlate(int font_slot, int colour, int x, int y, const char* text);
 // y in 320 x 240 units to screen pixels (x: ScaleUiCoordinateFrom320 of the world panels).
 int ScaleUiY240(int y);
 

@@ -1,13 +1,16 @@
 #include "adventure/wiseman_quests.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_sound.h"
 #include "adventure/adventure_card_drawing.h"
 #include "adventure/creature_decks.h"
 #include "adventure/duel_launch.h"
+#include "adventure/hintText.h"
 #include "adventure/adventure_text_files.h"
 #include "adventure/adventure_ui.h"
 #include "adventure/card_browser.h"
@@ -109,23 +112,17 @@ void zoom_wise_man()
     AnimateVisitBackdropZoomIn("wiseman3.pic");
 }
 
+// The page of advice the wise man shows, and its lines: kept while it shows.
+struct AdvicePage {
+    std::string text;
+    int lines = 0;
+} g_advice_page;
+
 // One page of advice: left edge at 80, bottom at 316 less the lines (640 x 480 units), font 1; then a wait.
 void show_page(const char* text, int lines)
 {
-    PageBounds zero = ScreenKitPage(0, 1);
-    const int line_height = GetFontLineHeight(1) + TextMenuLineLeading();
-    const int top = ScaleUiCoordinate(316) - lines * line_height;
-    int y = top;
-    const char* p = text;
-    while (p != nullptr && *p != '\0') {
-        const char* end = std::strchr(p, '\n');
-        char line[300];
-        const size_t n = end != nullptr ? static_cast<size_t>(end - p) : std::strlen(p);
-        std::snprintf(line, sizeof line, "%.*s", static_cast<int>(n < sizeof line ? n : sizeof line - 1), p);
-        DrawFormattedTextShadowed(&zero, kAdviceColour, ScaleUiCoordinate(80), y, "%s", line);
-        y += line_height;
-        p = end != nullptr ? end + 1 : nullptr;
-    }
+    g_advice_page = AdvicePage{text != nullptr ? text : "", lines};
+    DrawWisemanAdvicePage();
     WaitForInputEventUnlessBlocked();
 }
 
@@ -334,6 +331,8 @@ bool accept_quest_offer(int town)
     g_current_quest_giver_town_index = town;
     g_current_quest_deadline = g_quest_restock_timer + 2 * days - 1;
     g_town_slots[town].quest_stamp = g_quest_restock_timer;
+    // The task runs before the words of its deadline show: the quest panel under them tells it and its clock.
+    DrawAdventureInterfaceLayout(1);
     checked_sprintf(text, size, citywise(12), days / 8, g_current_quest_deadline);
     std::strncat(text, "\n", size - std::strlen(text) - 1);
     run_in_room(text, 72, 72);
@@ -366,6 +365,39 @@ int run_menu_font1(const char* text, int x, int y)
 }
 
 }  // namespace
+
+void DrawWisemanAdvicePage()
+{
+    PageBounds zero = ScreenKitPage(0, 1);
+    const int line_height = GetFontLineHeight(1) + TextMenuLineLeading();
+    // The page stands in the room left of the wise man, as his questions do: its sentences flow into lines as wide
+    // as the room (a line break of the text's own is a blank, a blank line stays), and more lines push the page up.
+    const int left = ScaleUiCoordinate(VISIT_BACKDROP_X) + ScaleUiCoordinate(kRoomMargin);
+    const int right = ScaleUiCoordinate(VISIT_BACKDROP_X + VISIT_BACKDROP_W * 2 / 3) - ScaleUiCoordinate(kRoomMargin);
+    const int32_t font = g_page0_window_bounds.font_slot;
+    g_page0_window_bounds.font_slot = 1;
+    static char wrapped[4096];
+    std::string flowing = g_advice_page.text;
+    for (size_t i = 0; i < flowing.size(); ++i)
+        if (flowing[i] == '\n' && (i == 0 || flowing[i - 1] != '\n') && (i + 1 == flowing.size() || flowing[i + 1] != '\n'))
+            flowing[i] = ' ';
+    WrapTextToWidthForPopup(flowing.c_str(), wrapped, sizeof wrapped, right - ScaleUiCoordinate(80));
+    g_page0_window_bounds.font_slot = font;
+    const int lines = std::max(g_advice_page.lines, CountTextNewlines(wrapped) + 1);
+    const int top = ScaleUiCoordinate(316) - lines * line_height;
+    const PageTextBox room(&zero, left, ScaleUiCoordinate(VISIT_BACKDROP_Y), right - left, ScaleUiCoordinate(VISIT_BACKDROP_H));
+    int y = top;
+    const char* p = wrapped;
+    while (p != nullptr && *p != '\0') {
+        const char* end = std::strchr(p, '\n');
+        char line[300];
+        const size_t n = end != nullptr ? static_cast<size_t>(end - p) : std::strlen(p);
+        std::snprintf(line, sizeof line, "%.*s", static_cast<int>(n < sizeof line ? n : sizeof line - 1), p);
+        DrawFormattedTextShadowed(&zero, kAdviceColour, ScaleUiCoordinate(80), y, "%s", line);
+        y += line_height;
+        p = end != nullptr ? end + 1 : nullptr;
+    }
+}
 
 // ---- rolling -----------------------------------------------------------------------------------------------------------
 

@@ -43,6 +43,8 @@ int RunQuestHandIn(int town);
 void ChooseWisemanCityBlock();
 // The advice sequence; fresh is 1 when the town differs from the last one. Answers 1 after a text block.
 int RunWisemanAdviceSequence(int colour, int fresh, int town);
+// The page of advice the wise man shows, as he keeps it while it shows, over the room's picture.
+void DrawWisemanAdvicePage();
 // The frame the quest dialogs put in place of the text menu's box: nothing.
 void QuestCardChooserCallback(int x, int y, int width, int height, int style);
 // The running quest's spell name ("the green creature") into buffer.

@@ -280,9 +280,7 @@ void leave_to_black()
 // nothing more for a failed riddle, type -1) and how to go on.
 void lose_ante_card(int card, const char* caption, int creature_type)
 {
-    ShowEncounterBackground("losedul2.pic");
-    DrawAdventureCard(card, 23, 80, 1, caption);
-    ShowDefeatNotice(creature_type);
+    DrawAnteCardLost(card, caption, creature_type);
     WaitForInputEvent();
     RemoveCardFromDeckById(card);
 }
@@ -390,11 +388,15 @@ void apply_special_rules(Encounter& e, int handicap)
     PlaySoundEffectOnChannel("x:sound\\dsummon.wav", ADVENTURE_SOUND_EFFECT_SLOT, 100, 100, 0);
     const MonsterDefinition& d = EncounterCreature(e.type);
     const int flags = d.encounter_flags;
+    // Each rule's words stand alone over the encounter: over the choices just answered, or the words before them,
+    // their box and lines of theirs would stay around them.
+    const auto alone = [&e] { DrawEncounterScreen(e.colour, e.type); };
     if ((flags & 0x04) != 0 && internal_rand(3) == 0) {
         char path[CREATURE_DECK_PATH_BYTES];
         BuildCreatureDeckFileName(EncounterCreature(1 + internal_rand(35)).deck_number, path, sizeof path);
         ClearAndLoadInitialLibraryFromDeckFile(path, 0, 0, -1);
         g_selected_wizard_color = 0;
+        alone();
         ShowEncounterMessage(AdvLine(g_adv_encounter_preduel, 43), 160, 160);
     }
     if ((flags & 0x110) != 0 && internal_rand(3) == 0 && g_current_quest_type != -e.type) {
@@ -404,6 +406,7 @@ void apply_special_rules(Encounter& e, int handicap)
             if (t != 55 && t < WORLD_CREATURE_TYPES && !(t <= 35 && t % 7 == 0)) companion = t;
         }
         if (companion != -1) {
+            alone();
             DrawCreaturePortrait(companion, S(320), S(10), 0, 1);
             char with_article[128];
             std::snprintf(with_article, sizeof with_article, "%s", BuildCreatureNameWithArticle(companion));
@@ -437,7 +440,10 @@ void apply_special_rules(Encounter& e, int handicap)
                                  global_cards_data[g_opponent_starting_card_id_1].short_name);
         }
     }
-    if (!silent && !text.empty()) ShowEncounterMessage(text, 180, 140);
+    if (!silent && !text.empty()) {
+        alone();
+        ShowEncounterMessage(text, 180, 140);
+    }
 }
 
 void remove_nearby_creatures(const Encounter& e)
@@ -486,13 +492,7 @@ int fight(Encounter& e)
 
 int after_no_winner(const Encounter& e)
 {
-    ShowEncounterBackground("losedul2.pic");
-    DrawCreaturePortrait(e.type, global_screen_width / 4, S(60), 1, 0);
-    PageBounds screen = ScreenKitPage(0, 1);
-    const int lh = GetFontLineHeight(1) * 480 / global_screen_height;
-    DrawTextAt(&screen, 202, 320, 300, "%s", EncounterLine(AdvLine(g_adv_encounter_postduel, IsCreatureTypeFeminine(e.type) ? 28 : 29), BuildCreatureNameOpeningSentence(e.type)).c_str());
-    DrawTextAt(&screen, 202, 320, 300 + 4 * lh, "%s", AdvLine(g_adv_encounter_postduel, 30));
-    ShowDefeatNotice(-1);
+    DrawNoWinnerScreen(e.type);
     WaitForInputEvent();
     return -1;
 }
@@ -528,6 +528,25 @@ int after_win(Encounter& e)
 }
 
 }  // namespace
+
+void DrawAnteCardLost(int card, const char* caption, int creature_type)
+{
+    ShowEncounterBackground("losedul2.pic");
+    DrawAdventureCard(card, 23, 80, 1, caption);
+    ShowDefeatNotice(creature_type);
+}
+
+void DrawNoWinnerScreen(int creature_type)
+{
+    ShowEncounterBackground("losedul2.pic");
+    DrawCreaturePortrait(creature_type, global_screen_width / 4, S(60), 1, 0);
+    const int lh = GetFontLineHeight(1) * 480 / global_screen_height;
+    const std::string slipped = EncounterLine(AdvLine(g_adv_encounter_postduel, IsCreatureTypeFeminine(creature_type) ? 28 : 29),
+                                              BuildCreatureNameOpeningSentence(creature_type));
+    DrawWordsOnDarkPlate(1, 202, 320, 300, slipped.c_str());
+    DrawWordsOnDarkPlate(1, 202, 320, 300 + 4 * lh, AdvLine(g_adv_encounter_postduel, 30));
+    ShowDefeatNotice(-1);
+}
 
 void DrawEncounterScreen(int colour, int creature_type)
 {

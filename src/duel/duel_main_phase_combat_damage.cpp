@@ -103,8 +103,9 @@ void choose_blockers_human(int attacking_player)
                                                         CARD_TYPE_CREATURE | TARGET_TYPE_MAY_BLOCK);
         own.forbidden_state = TARGET_STATE_TAPPED | TARGET_STATE_BLOCKING;
         int pick[2] = {-1, -1};
-        // Mode 1 offers the prompt's "Done" (and the territory menu's): the person's way to block no more. Without
-        // it the question has no answer but a block, and a player who keeps a creature back is asked for ever.
+        // Mode 1 offers the prompt's first button, "Cancel" as the prompt names it (and the territory menu's): the
+        // person's way to block no more. Without it the question has no answer but a block, and a player who keeps
+        // a creature back is asked for ever.
         if (!select_target_by_description(own, blockers_text(0), 1, pick) || pick[0] != defender ||
             !duel_valid_card(defender, pick[1]))
             return;

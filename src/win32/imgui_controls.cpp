@@ -15,6 +15,7 @@
 #include "win32/gdi_compat.h"
 #include "win32/gdi_internal.h"
 #include "win32/imgui_text.h"
+#include "win32/imgui_text_record.h"
 #include "win32/wincontrols_compat.h"
 #include "win32/windialog_compat.h"
 #include "win32/winuser_compat.h"
@@ -193,8 +194,8 @@ void draw_group_box(const Control& c)
     fill(list, c.left, bottom - 1, right, bottom, border);
     if (colours.plate && c.label[0] != '\0')
         list->AddRectFilled(at(c.left + 7, c.top), at(label_end + 3, c.top + ImGui::GetTextLineHeight()), colours.back);
-    if (needs_shadow(colours)) list->AddText(at(c.left + 11, c.top + 1), kLabelShadow, c.label);
-    list->AddText(at(c.left + 10, c.top), text, c.label);
+    if (needs_shadow(colours)) add_recorded_text(list, at(c.left + 11, c.top + 1), kLabelShadow, c.label);
+    add_recorded_text(list, at(c.left + 10, c.top), text, c.label);
     ImGui::Dummy(ImVec2(c.width, c.height));
 }
 
@@ -207,7 +208,7 @@ void draw_plate_and_label_shadow(const Control& c, const ParentColours& colours)
     const ImGuiStyle& style = ImGui::GetStyle();
     if (needs_shadow(colours) && c.label[0] != '\0') {
         const float label_x = c.left + ImGui::GetFrameHeight() + style.ItemInnerSpacing.x;
-        list->AddText(at(label_x + 1, c.top + style.FramePadding.y + 1), kLabelShadow, c.label);
+        add_recorded_text(list, at(label_x + 1, c.top + style.FramePadding.y + 1), kLabelShadow, c.label);
     }
 }
 
@@ -381,8 +382,8 @@ bool draw_coin_flip_caption(const Control& c)
     const float y = c.top;
     ImDrawList* list = ImGui::GetWindowDrawList();
     list->AddRectFilled(at(x - 10, y - 3), at(x + size.x + 10, y + size.y + 3), kCoinPlate);
-    list->AddText(at(x + 1, y), kWhite, c.label);
-    list->AddText(at(x, y), kWhite, c.label);
+    add_recorded_text(list, at(x + 1, y), kWhite, c.label);
+    add_recorded_text(list, at(x, y), kWhite, c.label);
     ImGui::Dummy(ImVec2(1, 1));
     return true;
 }
@@ -400,9 +401,10 @@ void draw_bordered_static(const Control& c)
     fill(list, max.x - 1, min.y, max.x, max.y, kBorderedOutline);
     const ImVec2 size = ImGui::CalcTextSize(c.label);
     ImGui::PushClipRect(min, max, true);
-    list->AddText(at(static_cast<float>(static_cast<int>(c.left + (c.width - size.x) / 2)),
-                     static_cast<float>(static_cast<int>(c.top + (c.height - size.y) / 2))),
-                  kBorderedText, c.label);
+    add_recorded_text(list,
+                      at(static_cast<float>(static_cast<int>(c.left + (c.width - size.x) / 2)),
+                         static_cast<float>(static_cast<int>(c.top + (c.height - size.y) / 2))),
+                      kBorderedText, c.label);
     ImGui::PopClipRect();
 }
 
@@ -706,7 +708,7 @@ void draw_static_text(const char* text, const RECT* rect, uint32_t style, uint32
             if (line.length <= 0) continue;
             const ImVec2 position(static_cast<float>(static_cast<int>(min.x + line.x)),
                                   min.y + line_height * static_cast<float>(i));
-            list->AddText(position, colour, text + line.start, text + line.start + line.length);
+            add_recorded_text(list, position, colour, text + line.start, text + line.start + line.length);
         }
     } catch (const std::bad_alloc&) {
         // Out of memory: the text is not drawn this frame.

@@ -80,7 +80,7 @@ struct Run {
     std::string text;
     ImFontBaked* baked = nullptr;
     ImU32 col = 0;
-    float baseline = 0, pen_end = 0, scale = 1;
+    float baseline = 0, start = 0, pen_end = 0, scale = 1;
     int cut = 0;
     std::vector<Quad> quads;
     ImVec4 clip;
@@ -91,6 +91,27 @@ uint8_t atlas_alpha(const ImTextureData* tex, int x, int y)
     if (tex == nullptr || tex->Pixels == nullptr || x < 0 || y < 0 || x >= tex->Width || y >= tex->Height) return 0;
     const unsigned char* p = tex->Pixels + ((size_t)y * (size_t)tex->Width + (size_t)x) * (size_t)tex->BytesPerPixel;
     return tex->Format == ImTextureFormat_Alpha8 ? p[0] : p[3];
+}
+
+// A label of this frame whose pen runs past its clip: where its pen starts (its line's top) and where it ends.
+struct LongLabel {
+    int frame;
+    float x, y, right;
+};
+std::vector<LongLabel> g_long_labels;
+
+// Whether ImGui's own clipping of a glyph took ink away: letter pixels of the glyph's picture outside the part drawn.
+bool lost_ink(const ImFontGlyph& g, const ImVec2& uv0, const ImVec2& uv1, const ImTextureData* tex)
+{
+    if (tex == nullptr || tex->Width <= 0 || tex->Height <= 0) return true;
+    const float w = (float)tex->Width, h = (float)tex->Height;
+    for (int y = (int)std::floor(g.V0 * h); y < (int)std::ceil(g.V1 * h); ++y)
+        for (int x = (int)std::floor(g.U0 * w); x < (int)std::ceil(g.U1 * w); ++x) {
+            const float u = (x + 0.5f) / w, v = (y + 0.5f) / h;
+            const bool drawn = u >= uv0.x && u < uv1.x && v >= uv0.y && v < uv1.y;
+            if (!drawn && atlas_alpha(tex, x, y) >= 64) return true;
+        }
+    return false;
 }
 
 void append_utf8(std::string* out, unsigned int c)
@@ -162,8 +183,14 @@ void flush(Run* run, const ImTextureData* tex, const ImVec2& origin)
     t.line_height = (int)std::lround(run->baked->Size * run->scale);
     t.clip = RECT{(LONG)std::floor(run->clip.x - origin.x), (LONG)std::floor(run->clip.y - origin.y),
                   (LONG)std::ceil(run->clip.z - origin.x), (LONG)std::ceil(run->clip.w - origin.y)};
-    t.cut = run->cut || t.ink.left < t.clip.left || t.ink.top < t.clip.top || t.ink.right > t.clip.right ||
-            t.ink.bottom > t.clip.bottom;
+    // Cut: a glyph ImGui's clipping cut ink from, glyphs it left out at the end of a label the bridge laid out,
+    // or ink the renderer's scissor cuts (a smoothed edge a pixel past the clip is the fraction a glyph is placed at).
+    for (const LongLabel& label : g_long_labels)
+        if (std::fabs(label.x - run->start) < 0.5f && std::fabs(label.y - run->baseline) < 0.5f &&
+            label.right > run->pen_end + 0.5f)
+            run->cut = 1;
+    t.cut = run->cut || t.ink.left < t.clip.left - 1 || t.ink.top < t.clip.top - 1 || t.ink.right > t.clip.right + 1 ||
+            t.ink.bottom > t.clip.bottom + 1;
     // Trailing blanks are not drawn, and a label that is only blanks is nothing to read.
     while (!t.text.empty() && t.text.back() == ' ') t.text.pop_back();
     if (!t.text.empty()) valdrenne_text_record_frame_text(&t);
@@ -201,10 +228,11 @@ void add_glyph(Run* run, const GlyphRef& ref, const Quad& q, bool cut, const ImV
         run->baseline = baseline;
         run->scale = scale;
         run->clip = clip;
+        run->start = pen;
     }
     append_utf8(&run->text, g.Codepoint);
     run->pen_end = pen + g.AdvanceX * scale;
-    run->cut |= cut;
+    if (cut && lost_ink(g, q.uv0, q.uv1, tex)) run->cut = 1;
     run->quads.push_back(q);
 }
 
@@ -277,4 +305,22 @@ void record_imgui_frame(const ImDrawData* data)
             flush(&run, tex, origin);
         }
     }
+    g_long_labels.clear();
+}
+
+void add_recorded_text(ImDrawList* list, const ImVec2& pos, ImU32 colour, const char* text, const char* end)
+{
+    list->AddText(pos, colour, text, end);
+    if (!valdrenne_text_record_active() || text == nullptr) return;
+    if (end == nullptr) end = text + std::strlen(text);
+    // Its first line, as far as it draws ink (trailing blanks draw nothing).
+    const char* line_end = std::find(text, end, '\n');
+    while (line_end > text && line_end[-1] == ' ') --line_end;
+    if (line_end == text) return;
+    const int frame = ImGui::GetFrameCount();
+    if (!g_long_labels.empty() && g_long_labels.front().frame != frame) g_long_labels.clear();
+    // The pen starts where ImGui starts it, on the whole pixel.
+    const float x = IM_TRUNC(pos.x), y = IM_TRUNC(pos.y);
+    const float right = x + list->_Data->Font->CalcTextSizeA(list->_Data->FontSize, FLT_MAX, 0.0f, text, line_end).x;
+    if (right > list->_CmdHeader.ClipRect.z) g_long_labels.push_back(LongLabel{frame, x, y, right});
 }

@@ -94,7 +94,8 @@ void valdrenne_text_record_frame_begin();
 // cut by `clip` (screen coordinates).
 void valdrenne_text_record_frame_place(HWND window, HDC dc, const RECT* source, const RECT* screen, const RECT* clip);
 // A text drawn straight onto the screen (ImGui): its UTF-8 string, its ink as coverage over the screen box `ink`,
-// its colour (0xAABBGGRR, ImGui's packing), the rectangle it was clipped to and whether the clip cut it.
+// its colour (0xAABBGGRR, ImGui's packing), the rectangle it was clipped to and whether the clip cut letters from it
+// (a glyph cut, glyphs left out, ink past the clip by more than the pixel a glyph's fraction may reach).
 struct TextRecordScreenText {
     std::string text;
     RECT ink{};

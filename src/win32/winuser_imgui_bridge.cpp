@@ -358,7 +358,7 @@ void draw_window_caption(HWND window)
     // The caption's strip left of the close box is where its text stands, and all it may cover.
     list->PushClipRect(at(rect.left, rect.top), at(static_cast<float>(close_box ? rect.right - kCaption : rect.right), rect.top + kCaption),
                        true);
-    list->AddText(at(rect.left + 6.0f, rect.top + 2.0f), kWhite, label);
+    add_recorded_text(list, at(rect.left + 6.0f, rect.top + 2.0f), kWhite, label);
     list->PopClipRect();
     if (held && ImGui::IsMouseDragging(0)) {
         const ImVec2 delta = ImGui::GetIO().MouseDelta;

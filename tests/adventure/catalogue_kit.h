@@ -27,9 +27,11 @@
 #include "adventure/world_lair_monster_encounter.h"
 #include "adventure/world_lair_monster_slots.h"
 #include "adventure/world_panels.h"
+#include "adventure/world_reveal.h"
 #include "adventure/world_view.h"
 #include "data/checked_format.h"
 #include "data/valdrenne_global_strings.h"
+#include "duel/duel_card_state.h"
 #include "support/screen_catalogue.h"
 
 namespace catkit {
@@ -102,6 +104,22 @@ inline void when_shown(const std::string& text, std::function<void(const catalog
     when([text](const catalogue::Look& look) { return shows(look, text); }, then);
 }
 
+// Returns the screens in turn until one shows `mark` (a bounded number of times), then runs `then` in that pump.
+inline void return_until(const std::string& mark, std::function<void(const catalogue::Look&)> then, int tries = 40)
+{
+    script().wait(30);
+    script().call([mark, then, tries] {
+        const catalogue::Look look = catalogue::look_at_screen_dc(global_main_hdc);
+        if (shows(look, mark) || tries == 0) {
+            if (!shows(look, mark)) ADD_FAILURE() << "no screen showed \"" << mark << "\"";
+            then(look);
+            return;
+        }
+        script().key(kEnter);
+        return_until(mark, then, tries - 1);
+    });
+}
+
 // The longest run of a shipped format's words without a conversion: what every text formatted from it shows.
 inline std::string fixed_part(const char* format)
 {
@@ -167,10 +185,6 @@ inline textcheck::DeclaredOverlap fan(const char* what, std::vector<std::pair<in
 // ---- the fresh drawing ---------------------------------------------------------------------------------------------------
 
 // Why a screen of the adventure is not drawn fresh.
-// A picture over the whole screen that an event draws once and waits on, with the cards and lines only the event
-// holds: a duel's outcome, a lost card, a castle's treasure, the end of the game.
-constexpr const char* kEventPicture = "a picture over the whole screen that its event draws once and waits on, with the cards and "
-                                      "lines only the event holds while it runs: no state of the game draws it again";
 // The card browser's boards and list: the browser's loop keeps them (the list it builds, the scroll, the card under
 // the pointer) while it runs.
 constexpr const char* kBrowserLoop = "the card browser's list, scroll and card under the pointer are its loop's own while it runs: "
@@ -249,6 +263,23 @@ inline void look_and_draw_fresh(Visit& v, std::function<void()> draw, std::vecto
 inline void world_now()
 {
     Kit::world_behind();
+}
+
+// The world's frame loop entered over the screen the page shows (the screen the player comes from), looked at with
+// the texts `meant` once the view has settled (its dissolve over, a few frames on), drawn fresh from the game's
+// state there, and left.
+inline void look_at_world_entered(Visit& v, std::vector<std::string> meant = {})
+{
+    RefreshAdventureInterfaceLayout();
+    when([](const catalogue::Look&) { return g_world_scene_reveal_effect_pending == 0 && WorldViewRevealActive() == 0; },
+         [&v, meant](const catalogue::Look&) {
+             script().wait(4);
+             look_and_draw_fresh(v, world_now, meant);
+             script().call([] { g_adventure_world_exit_requested = 1; });
+         });
+    RunAdventureFrameLoop();
+    script().reset();
+    g_adventure_world_exit_requested = 0;
 }
 
 // The frame and its panels round a visit's view of the picture.
@@ -361,16 +392,18 @@ inline int ordinary_creature()
 
 // The creature of a slot (7 the siege army's) met on the world as a creature of the black wizard: the encounter's
 // screens in turn, each left with Return, the screen `looks_after` Returns into it looked at with the texts
-// `meant`; the duel, if one is fought, ends with `result`.
-inline void meet(Visit& v, int slot, int result, int looks_after, std::vector<std::string> meant = {})
+// `meant`; the duel, if one is fought, ends with `result`. The encounter's choices are drawn fresh as the
+// encounter's screen; a screen after the duel by `after` (its event's picture from what the event holds).
+inline void meet(Visit& v, int slot, int result, int looks_after, std::vector<std::string> meant = {},
+                 std::function<void()> after = {})
 {
     g_set_duel_result = result;
     Kit::world_behind();
     for (int k = 0; k < 8; ++k) {
         script().wait(300);
-        // The encounter's choices are drawn fresh; the screens after a duel are pictures of their own.
         if (k == looks_after && k == 0) look_and_draw_fresh(v, [slot] { encounter_now(g_lair_or_monster_slots[slot].creature_type); }, meant);
-        if (k == looks_after && k > 0) look(v, meant);
+        if (k == looks_after && k > 0 && after) look_and_draw_fresh(v, after, meant);
+        if (k == looks_after && k > 0 && !after) look(v, meant);
         script().key(kEnter);
     }
     script().set_idle_limit(2000);
@@ -379,7 +412,8 @@ inline void meet(Visit& v, int slot, int result, int looks_after, std::vector<st
 }
 
 // An ordinary creature of the black wizard next to the player, met with the duel's result, looked at `looks_after`
-// Returns into the encounter: its choices (0), or the screen after the duel.
+// Returns into the encounter: its choices (0), or the screen after the duel (won or lost), drawn fresh from what the
+// duel's end holds: the cards won, the ante card lost.
 inline void encounter(Visit& v, int result, int looks_after)
 {
     const int type = ordinary_creature();
@@ -402,7 +436,9 @@ inline void encounter(Visit& v, int result, int looks_after)
                 if (card >= 0 && card < CARD_TABLE_ROWS)
                     v.within.push_back({global_cards_data[card].short_name, plaque, "the plaque of the place's cards"});
     }
-    meet(v, 0, result, looks_after, meant);
+    std::function<void()> after = [] { DrawEncounterRewardScreen(); };
+    if (result == 0) after = [type] { DrawAnteCardLost(global_ante_cards[0][0], AdvLine(g_adv_encounter_postduel, 27), type); };
+    meet(v, 0, result, looks_after, meant, after);
 }
 
 // ---- the fixture -----------------------------------------------------------------------------------------------------------

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "adventure/dungeonCluesScreen.h"
+#include "adventure/encounter_rewards.h"
 #include "adventure/encounter_screens.h"
 #include "adventure/encounter_utilities.h"
 #include "adventure/visit_screen.h"
@@ -193,10 +195,12 @@ void riddle_taken(Visit& v, bool lost)
     script().wait(300);
     script().key(kEnter);  // the card it asked about
     script().wait(300);
-    if (lost)
+    if (lost) {
         catalogue_look(v, [] {
             return std::vector<std::string>{AdvLine(g_adv_encounter_preduel, 40), global_raw_cards_storage[global_cards_data[ante].card_id].name};
         });
+        script().call([&v] { draw_fresh_now(v, [] { DrawAnteCardLost(ante, AdvLine(g_adv_encounter_preduel, 40), -1); }); });
+    }
     for (int k = 0; k < 4; ++k) {
         script().key(kEnter);
         script().wait(300);
@@ -204,6 +208,103 @@ void riddle_taken(Visit& v, bool lost)
     script().set_idle_limit(2000);
     RunWorldLairMonsterEncounter(0, kBlack);
     script().reset();
+}
+
+// ---- the duel and what follows it -------------------------------------------------------------------------------------
+
+// A creature of the type beside the player, met (under its special rules when `special`) and fought, the duel ending
+// with `result`: from the choices on, the encounter's screens are returned through until one shows `mark`; that one
+// is looked at with the texts `meant` and drawn fresh by `fresh`, and the rest are returned through.
+void fought(Visit& v, int type, bool special, int result, const std::string& mark, std::vector<std::string> meant,
+            std::function<void()> fresh)
+{
+    g_monster_timer = special ? 0 : 4;
+    g_lair_or_monster_slots[0] = LairMonsterSlot{type, g_world_player_x + 8, g_world_player_y, kBlack, 0, 0, {}, 0};
+    g_set_duel_result = result;
+    Kit::world_behind();
+    script().wait(300);
+    script().key(kEnter);  // fight
+    return_until(mark, [&v, meant, fresh](const catalogue::Look& look) {
+        v.look = look;
+        v.meant.insert(v.meant.end(), meant.begin(), meant.end());
+        draw_fresh_now(v, fresh);
+        for (int k = 0; k < 8; ++k) {
+            script().wait(300);
+            script().key(kEnter);
+        }
+    });
+    script().set_idle_limit(3000);
+    RunWorldLairMonsterEncounter(0, kBlack);
+    script().reset();
+}
+
+// The creatures of the rows' special rules and rewards: one that plays first and gives the next duel's first play,
+// one that starts with its card in play and gives it for the next duel, and the strongest ordinary creature.
+constexpr int kPlaysFirst = 2;
+constexpr int kStartsWithItsCard = 26;
+constexpr int kStrongest = 5;
+
+// The duel won against a creature whose cards are all the player's: no place has a clue left to offer instead.
+void victory_cards(Visit& v)
+{
+    for (CastleDungeonSlot& place : g_castle_dungeon_slots) place.clue_bits = 7;
+    fought(v, ordinary_creature(), false, 1, AdvLine(g_adv_encounter_postduel, 6), {AdvLine(g_adv_encounter_postduel, 6)},
+           DrawEncounterRewardScreen);
+}
+
+// The random seed under which the strongest ordinary creature, beaten, gives an amulet of its wizard's colour.
+constexpr uint32_t kAmuletSeed = 5;
+
+void victory_amulet(Visit& v)
+{
+    valdrenne_srand(kAmuletSeed);
+    fought(v, kStrongest, false, 1, AdvLine(g_adv_encounter_postduel, 7), {AdvLine(g_adv_encounter_postduel, 7)},
+           [] { DrawEncounterAmuletWon(kBlack); });
+}
+
+// A creature that gives the next duel's first play, beaten under its special rules: the reward's picture.
+void victory_special_reward(Visit& v)
+{
+    fought(v, kPlaysFirst, true, 1, AdvLine(g_adv_encounter_postduel, 20), {AdvLine(g_adv_encounter_postduel, 20)},
+           [] { DrawEncounterSpecialRewardScreen(kPlaysFirst); });
+    EXPECT_EQ(g_next_duel_card_id, 0) << "the next duel's first play is the player's";
+}
+
+// Nobody wins the duel.
+void no_winner(Visit& v)
+{
+    const int type = ordinary_creature();
+    char nobody[256];
+    checked_sprintf(nobody, sizeof nobody, AdvLine(g_adv_encounter_postduel, IsCreatureTypeFeminine(type) ? 28 : 29),
+                    BuildCreatureNameOpeningSentence(type));
+    fought(v, type, false, -1, AdvLine(g_adv_encounter_postduel, 30), {nobody, AdvLine(g_adv_encounter_postduel, 30)},
+           [type] { DrawNoWinnerScreen(type); });
+}
+
+// A creature's special rule said before the duel (the opponent plays first; it starts with its card in play, which a
+// player of nine victories meets): the words over the encounter.
+void special_rule(Visit& v, int type, int line, std::vector<std::string> meant)
+{
+    const std::string mark = fixed_part(AdvLine(g_adv_encounter_preduel, line));
+    fought(v, type, true, 1, mark, meant, [type] { encounter_now(type); });
+}
+
+void rule_plays_first(Visit& v)
+{
+    char first[256];
+    checked_sprintf(first, sizeof first, AdvLine(g_adv_encounter_preduel, 46), BuildCreatureNameOpeningSentence(kPlaysFirst));
+    special_rule(v, kPlaysFirst, 46, {first});
+}
+
+void rule_starting_card(Visit& v)
+{
+    beaten(9);
+    const int card = FindCardIndexByCsvid(g_valdrenne_monster_definitions[kStartsWithItsCard].opening_card);
+    ASSERT_GE(card, 0);
+    char starts[256];
+    checked_sprintf(starts, sizeof starts, AdvLine(g_adv_encounter_preduel, 47), BuildCreatureNameOpeningSentence(kStartsWithItsCard),
+                    global_cards_data[card].short_name);
+    special_rule(v, kStartsWithItsCard, 47, {starts});
 }
 
 // ---- lairs' events ---------------------------------------------------------------------------------------------------
@@ -222,6 +323,24 @@ void lair(Visit& v, int event, int pumps = 5, int32_t leave = kEnter, bool fresh
     else
         look(v);
     script().key(leave);
+    run_lair_event_to_its_end();
+}
+
+// A lair that shows a place's clue (event 5): the place's page, drawn fresh as the page of the place whose clues grew.
+void lair_clue(Visit& v)
+{
+    static int clues[WORLD_CASTLE_DUNGEON_SLOTS];
+    for (int k = 0; k < WORLD_CASTLE_DUNGEON_SLOTS; ++k) clues[k] = g_castle_dungeon_slots[k].clue_bits;
+    g_debug_lair_event_type = 5;
+    Kit::world_behind();
+    script().wait(kBackdropPumps);
+    script().key(kEnter);  // the lair's name
+    script().wait(300);
+    look_and_draw_fresh(v, [] {
+        for (int k = 0; k < WORLD_CASTLE_DUNGEON_SLOTS; ++k)
+            if (g_castle_dungeon_slots[k].clue_bits != clues[k]) DrawDungeonClueDetailPage(k);
+    });
+    script().key(' ');  // the page's Done
     run_lair_event_to_its_end();
 }
 
@@ -285,11 +404,10 @@ const std::vector<catalogue::Screen>& encounter_screens()
         // the third card, a few rows above the third's title: the rows its hidden end shares with that title are the
         // fan's, not a line on top of another.
         {.name = "lair_clue",
-         .reach = [](Visit& v) { lair(v, 5, 300, ' ', false); },
+         .reach = lair_clue,
          .declared = {fan("the place's cards", {{160, 126}, {201, 122}, {242, 126}}),
                       {"Wager of the Empty Hand", "Swindler's Exchange", "the titles of two fanned cards, the first's end under the next card"}},
-         .ocr_limits = {{"The cups move", kItalicFlavour}},
-         .not_fresh = "a place's page, drawn whole over the lair from the place's clues, every pixel of it"},
+         .ocr_limits = {{"The cups move", kItalicFlavour}}},
         {"lair_chest", [](Visit& v) { lair(v, 7); }},
         // The sleeping beasts, each over the cards it guards: let sleep.
         {.name = "lair_beast", .reach = [](Visit& v) { lair(v, 9, 5, kEnter, false); }, .not_fresh = kEventCards},
@@ -303,8 +421,14 @@ const std::vector<catalogue::Screen>& encounter_screens()
         {"encounter_ante_change", ante_change},
         {"encounter_riddle_question", [](Visit& v) { riddle_taken(v, false); },
          {{"", "", "the riddle's box lies over the player's ante card, whose rules it hides in part", RECT{236, 320, 530, 518}}}},
-        {.name = "encounter_riddle_lost", .reach = [](Visit& v) { riddle_taken(v, true); }, .not_fresh = kEventPicture},
+        {"encounter_riddle_lost", [](Visit& v) { riddle_taken(v, true); }},
         {"encounter_guardian", guardian},
+        {"victory_cards", victory_cards},
+        {"victory_amulet", victory_amulet},
+        {"victory_special_reward", victory_special_reward},
+        {"no_winner", no_winner},
+        {"rule_plays_first", rule_plays_first},
+        {"rule_starting_card", rule_starting_card},
         {.name = "encounter_triple_ante",
          .reach = triple_ante,
          .declared = {fan("the three cards of the player's ante", {{10, 24}, {34, 36}, {58, 48}})}},

@@ -48,16 +48,18 @@ inline int S(int v)
 }
 
 // The result every duel of the test gets (the duel screen's finish message stores it in g_duel_exit_code), and what
-// the last duel started with.
+// the last duel started with and against whom.
 inline int g_set_duel_result = 1;
 inline int g_duels_fought = 0;
 inline int g_duel_opponent_card_1 = -1;
 inline int g_duel_opponent_card_2 = -1;
 inline int g_duel_starting_life = 0;  // the player's life as the duel's set-up gives it
 inline int g_duel_starting_card = -1;  // the next-duel bonus the duel found (-1 none)
-inline int run_duel(int)
+inline int g_duel_opponent_type = -1;
+inline int run_duel(int creature_type)
 {
     ++g_duels_fought;
+    g_duel_opponent_type = creature_type;
     g_duel_opponent_card_1 = g_opponent_starting_card_id_1;
     g_duel_opponent_card_2 = g_opponent_starting_card_id_2;
     g_duel_starting_life = encounter_duel_starting_life();

@@ -27,6 +27,8 @@
 #include "adventure/world_lair_monster_encounter.h"
 #include "adventure/world_lair_monster_slots.h"
 #include "adventure/world_panels.h"
+#include "adventure/wiseman_advice.h"
+#include "adventure/wiseman_quests.h"
 #include "data/checked_format.h"
 #include "data/valdrenne_global_strings.h"
 #include "deck/deckdll.h"
@@ -123,14 +125,14 @@ catalogue::Changing player_mark()
     return {RECT{r[0], r[1], r[0] + r[2], r[1] + r[3]}, "the player's mark blinks, ten ticks lit and ten dark"};
 }
 
-// The world as a game enters it: the frame laid out, then the frame loop.
+// The world as a new game enters it: over the frame and the words the game shows while its world is made, the view
+// dissolves in.
 void world(Visit& v)
 {
-    RefreshAdventureInterfaceLayout();
-    script().wait(4);
-    look(v);
-    script().call([] { g_adventure_world_exit_requested = 1; });
-    RunAdventureFrameLoop();
+    ShowAdventureInterfaceFrame();
+    ShowNewWorldNotice();
+    g_world_scene_reveal_effect_pending = 1;
+    look_at_world_entered(v);
 }
 
 // The world one step on with a task running: the figure walks a step east, the status strip is drawn again.
@@ -149,19 +151,19 @@ void world_after_step(Visit& v)
     g_current_quest_destination = -1;
 }
 
+// The map opened from the world, in its view of names, or turned to another view with its key.
 void map_view(Visit& v, int32_t key)
 {
     visit_cities(128);
+    Kit::world_behind();
     script().wait(2);
     if (key != 0) {
         script().key(key);
         script().wait(2);
-        const int view = key == 'i' ? MAP_VIEW_TRADE : MAP_VIEW_PLAIN;
-        look_and_draw_fresh(v, [view] { DrawWorldMapScreen(view); });
-        script().call([&v] { v.changing.push_back(player_mark()); });
-    } else {
-        look(v);
     }
+    const int view = key == 'i' ? MAP_VIEW_TRADE : key == 'p' ? MAP_VIEW_PLAIN : MAP_VIEW_NAMES;
+    look_and_draw_fresh(v, [view] { DrawWorldMapScreen(view); });
+    script().call([&v] { v.changing.push_back(player_mark()); });
     script().key('d');
     ShowWorldMapScreen(MAP_VIEW_NAMES);
 }
@@ -199,23 +201,18 @@ void journal(Visit& v)
     RunAdventureStatsMenu();
 }
 
+// The quest panel as the world shows it once the player leaves the town whose wise man gave the task.
 void quest_panel(Visit& v)
 {
-    int city = -1;
-    for (int i = 0; i < WORLD_TOWN_SLOTS && city < 0; ++i)
-        if (g_town_slots[i].kind >= 2 && g_town_slots[i].holder_colour == 0) city = i;
-    g_current_quest_destination = city;
-    g_current_quest_type = 2;
-    g_current_quest_color = 3;
-    g_current_quest_deadline = g_quest_restock_timer + 40;
-    Kit::world_behind();
-    DrawAdventureInterfaceLayout(1);
-    DrawAdventureQuestStatusPanel(1);
-    v.look = catalogue::look_at_screen_dc(global_main_hdc);
+    run_a_task();
+    const int village = Kit::town_of_kind(1);
+    g_current_quest_giver_town_index = village;
     // The panel's lines stand inside its picture's dark field, right of the white amulet on its left end and left of
     // the day clock on its right.
     for (const char* line : {"They wait for you", "a red land"})
         v.within.push_back({line, design(446, 334, 118, 87), "the quest panel's field between the amulet and the clock"});
+    town_now(village);
+    look_at_world_entered(v);
     g_current_quest_destination = -1;
 }
 
@@ -285,6 +282,55 @@ void wise_man(Visit& v)
     look_and_draw_fresh(v, [] { visit_view_now("wiseman3.pic"); });
     script().key(kEscape);
     Kit::settle();
+    script().key(kEscape);
+    VisitTownSlot(village);
+}
+
+// The task the wise man gives, taken with its first answer: the days it gives and its deadline, over his room.
+void task_deadline(Visit& v)
+{
+    const int village = wise_man_town();
+    Kit::world_behind();
+    Kit::settle();
+    Kit::click_design(234, 141, 170, 93);  // the wise man
+    Kit::settle();
+    script().key(kEnter);  // the task taken
+    Kit::settle();
+    script().call([&v] {
+        char deadline[256];
+        checked_sprintf(deadline, sizeof deadline, AdvLine(g_adv_citywiseman, 12), QuestDurationDays(g_current_quest_type) / 8,
+                        g_current_quest_deadline);
+        v.meant.push_back(deadline);
+    });
+    look_and_draw_fresh(v, [] { visit_view_now("wiseman3.pic"); });
+    script().key(kEnter);
+    Kit::settle();
+    script().key(kEscape);
+    VisitTownSlot(village);
+    g_current_quest_destination = -1;
+}
+
+// The wise man with no task to give, on a second visit to his town: the first page of his lore, which he tells again.
+void wise_man_advice(Visit& v)
+{
+    const int village = wise_man_town();
+    g_pending_quest_destination = -1;
+    g_wiseman_advice_stage = 0;
+    g_wiseman_general_block_index = 0;
+    const char* parts[64];
+    const int pages = SplitTextOnFourNewlines(g_advblocks_text[4], parts, 64);
+    Kit::world_behind();
+    Kit::settle();
+    Kit::click_design(234, 141, 170, 93);  // the wise man
+    Kit::settle();
+    look_and_draw_fresh(v, [] {
+        visit_view_now("wiseman3.pic");
+        DrawWisemanAdvicePage();
+    });
+    for (int page = 0; page < pages; ++page) {
+        script().key(kEnter);
+        Kit::settle();
+    }
     script().key(kEscape);
     VisitTownSlot(village);
 }
@@ -478,38 +524,59 @@ void clues(Visit& v)
     ShowDungeonCluesScreen();
 }
 
+// A place's page opened from the list of the places with a clue, by a click on its entry.
+// A place's page opened from the list of the places with a clue, by a click on its entry; drawn fresh from the
+// place's clues.
+void clue_page_from_list(Visit& v, int slot)
+{
+    int slots[WORLD_CASTLE_DUNGEON_SLOTS];
+    const int n = ListKnownCastleDungeonSlots(slots);
+    const int entry = static_cast<int>(std::find(slots, slots + n, slot) - slots);
+    ASSERT_LT(entry, std::min(n, CLUE_LIST_PAGE_ENTRIES)) << "the place's entry shows on the list's first page";
+    // The entries stand two to a row, 62 design units apart from y 74, the left ones from x 85, the right from 348.
+    script().wait(5);
+    Kit::click_design(entry % 2 == 0 ? 200 : 460, 74 + 62 * (entry / 2) + 31, 1, 1);
+    script().wait(5);
+    look_and_draw_fresh(v, [slot] { DrawDungeonClueDetailPage(slot); }, {ScreenKitButtonText("dunClues", 1)});  // the Done face's caption
+    script().key(' ');  // the page
+    script().wait(5);
+    script().key(' ');  // the list
+    ShowDungeonCluesScreen();
+}
+
 void clue_detail(Visit& v)
 {
     g_defeated_wizards_bitmap = (1 << 2) | (1 << 4);
     CastleDungeonSlot& castle = g_castle_dungeon_slots[1];
     castle.clue_bits = 0x02 | 0x04;
     castle.rules = 0x03;
-    script().wait(5);
-    look(v, {ScreenKitButtonText("dunClues", 1)});  // the Done face's caption
-    script().key(' ');
-    ShowDungeonClueDetailScreen(1);
+    clue_page_from_list(v, 1);
 }
 
 // ---- saving and loading ---------------------------------------------------------------------------------------------------------
 
+// The save menu opened from the world.
 void save_menu(Visit& v)
 {
+    Kit::world_behind();
     script().wait(3);
-    look(v);
+    look_and_draw_fresh(v, [] { DrawLoadSaveMenu(1); });
     script().key(kEscape);
     RunLoadSaveMenu(1);
 }
 
+// The load menu opened from the world.
 void load_menu(Visit& v)
 {
-    g_loadsave_skip_esc = 1;  // the cancel button, and Escape, as the opening menu's load offers them
+    Kit::world_behind();
+    g_loadsave_skip_esc = 1;  // the cancel button, and Escape, as the world's load offers them
     // Two saved games, one described as long as the description's field takes.
     const std::string user = AdventureEnvironment::user_path();
     vtest::write_file(user + "/tolva4.map", "x");
     vtest::write_file(user + "/tolva9.map", "x");
     vtest::write_file(user + "/saveDescs", std::string("By the river\n\n\n\n\n") + catalogue::kLongestName + "\n\n\n\n\n");
     script().wait(3);
-    look(v);
+    look_and_draw_fresh(v, [] { DrawLoadSaveMenu(0); });
     script().key(kEscape);
     RunLoadSaveMenu(0);
     g_loadsave_skip_esc = 0;
@@ -570,16 +637,15 @@ void siege_news(Visit& v)
 }
 
 // The quest panel while a wizard's army marches on a town, with a task running and a bonus for the next duel: the
-// panel's lines with the white amulet and its count.
+// panel's lines with the white amulet and its count, as the world shows them once the news of the army is read.
 void siege_panel(Visit& v)
 {
     siege_at_a_city(4, 1);
     run_a_task();
     g_next_duel_life_delta = 2;
-    Kit::world_behind();
-    DrawAdventureInterfaceLayout(1);
-    DrawAdventureQuestStatusPanel(1);
-    v.look = catalogue::look_at_screen_dc(global_main_hdc);
+    std::snprintf(g_wizard_news_text, sizeof g_wizard_news_text, "%s", AdvLine(g_adv_newsflash, 0));
+    news_now();
+    look_at_world_entered(v);
     g_current_quest_destination = -1;
     g_next_duel_life_delta = 0;
     g_lair_or_monster_slots[7].creature_type = -1;
@@ -593,7 +659,7 @@ void game_lost(Visit& v)
     script().wait(300);
     script().key(kEnter);  // the news
     script().wait(300);
-    look(v, {AdvLine(g_adv_questfailed, 1), AdvLine(g_adv_questfailed, 5), AdvLine(g_adv_questfailed, 6)});
+    look_and_draw_fresh(v, DrawGameOverScreen, {AdvLine(g_adv_questfailed, 1), AdvLine(g_adv_questfailed, 5), AdvLine(g_adv_questfailed, 6)});
     script().key(kEnter);
     script().set_idle_limit(2000);
     until_the_end(ResolveWizardTownSiege);
@@ -627,6 +693,14 @@ void the_end(Visit& v, int result, size_t at, std::vector<std::string> meant)
             if (k == at) {
                 v.look = look;
                 v.meant.insert(v.meant.end(), meant.begin(), meant.end());
+                // Each screen drawn again from what the game's end holds: the score from the game's state, the final
+                // duel's adversary from the duel.
+                draw_fresh_now(v, [k] {
+                    if (k < 2) DrawLastWizardFall();
+                    if (k == 1) DrawEndgameScore();
+                    if (k == 2 && g_set_duel_result == 1) DrawFinalScore();
+                    if (k == 2 && g_set_duel_result != 1) DrawFinalDuelLost(g_duel_opponent_type);
+                });
             }
             script().key(kEnter);
             step(k + 1);
@@ -721,7 +795,10 @@ void wizard_reward(Visit& v, Fall at)
              });
     };
     when_shown(std::string(AdvLine(g_adv_castlewin, 3)).substr(0, 13), [&v, &pick, at](const catalogue::Look& look) {
-        if (at == Fall::Fallen) v.look = look;
+        if (at == Fall::Fallen) {
+            v.look = look;
+            draw_fresh_now(v, DrawDefeatedWizardScreen);
+        }
         script().key(kEnter);
         pick(3);
     });
@@ -787,10 +864,11 @@ void lair_trade_question(Visit& v)
 // shows once the figure steps north onto it, which the program shows with `mark` (the intro is left with Return,
 // then the cell north of the entrance is opened with the event and the figure sent onto it), or with `after` the
 // board once that screen is left; the screen left with Return, the board with Escape. `meant` answers, at the
-// look, the texts the screen is meant to show; a duel the event starts ends with `result`.
+// look, the texts the screen is meant to show; a duel the event starts ends with `result`. The screen is drawn fresh
+// as the board, or by `fresh` (the event's own picture).
 void board(Visit& v, int slot, int event, const std::string& mark,
            std::function<std::vector<std::string>()> meant = [] { return std::vector<std::string>{}; }, bool after = false,
-           int result = 1, bool on_the_board = true)
+           int result = 1, std::function<void()> fresh = {})
 {
     g_set_duel_result = result;
     g_castle_dungeon_slots[slot].clue_bits = 6;
@@ -807,7 +885,7 @@ void board(Visit& v, int slot, int event, const std::string& mark,
     if (event >= 0) {
         script().wait(100);
         script().key(0x4700);  // north
-        when_shown(mark, [&v, meant, after, slot, on_the_board](const catalogue::Look& look) {
+        when_shown(mark, [&v, meant, after, slot, fresh](const catalogue::Look& look) {
             if (after) {
                 // The board once the figure has walked onto the event's cell.
                 static int from;
@@ -829,7 +907,7 @@ void board(Visit& v, int slot, int event, const std::string& mark,
                 v.look = look;
                 const std::vector<std::string> texts = meant();
                 v.meant.insert(v.meant.end(), texts.begin(), texts.end());
-                if (on_the_board) draw_fresh_now(v, [slot] { DrawCastleDungeonBoard(0, 0, slot); });
+                draw_fresh_now(v, fresh ? fresh : [slot] { DrawCastleDungeonBoard(0, 0, slot); });
             }
             for (int k = 0; k < 4; ++k) {
                 script().key(kEnter);
@@ -925,9 +1003,44 @@ void dice_twice(Visit& v)
     script().reset();
 }
 
+// A duel lost to a creature of the black wizard's castle, whose rule sends a beaten player away: the lost ante card,
+// then the wizard's words over the world the player is put back on.
+void castle_thrown_out(Visit& v)
+{
+    g_castle_dungeon_slots[0].rules |= 0x01;
+    g_set_duel_result = 0;
+    g_castle_dungeon_slots[0].clue_bits = 6;
+    Kit::world_behind();
+    char thrown[256];
+    checked_sprintf(thrown, sizeof thrown, AdvLine(g_adv_dungeon, IsWizardColorFeminine(1) ? 11 : 12), g_adv_wizardnames[1]);
+    const std::string mark = thrown;
+    script().wait(300);
+    script().call([] {
+        g_dungeon_grid[g_dungeon_player_x][g_dungeon_player_y - 1] =
+            DUNGEON_CELL_OPEN | DUNGEON_CELL_REVEALED | DUNGEON_EVENT_CREATURE_FIRST << 4;
+    });
+    script().key(kEnter);  // the intro
+    script().wait(100);
+    script().key(0x4700);  // north, onto the creature
+    // The creature's words before the duel, then the ante card the duel lost, then the wizard's words.
+    when_shown(fixed_part(AdvLine(g_adv_dungeon, 15)), [&v, mark](const catalogue::Look&) {
+        script().key(kEnter);
+        return_until(mark, [&v, mark](const catalogue::Look& look) {
+            v.look = look;
+            v.meant.push_back(mark);
+            draw_fresh_now(v, world_now);
+            script().wait(100);
+            script().key(kEnter);
+        });
+    });
+    script().set_idle_limit(3000);
+    EnterCastleDungeon(0);
+    script().reset();
+}
+
 // A place's page with all three of its clues known, its rules and the card its guardian starts with (the longest
 // such card's name of the world): the guardian, the rules, the way there and its land in a framed window beside
-// the lines.
+// the lines; opened from the list.
 void dungeon_clue_whole(Visit& v)
 {
     CastleDungeonSlot& place = g_castle_dungeon_slots[5];
@@ -937,10 +1050,7 @@ void dungeon_clue_whole(Visit& v)
     ASSERT_GE(card, 0);
     place.opening_card = global_cards_data[card].card_id;
     place.nearest_city = Kit::town_of_kind(2);
-    script().wait(5);
-    look(v);
-    script().key(' ');
-    ShowDungeonClueDetailScreen(5);
+    clue_page_from_list(v, 5);
 }
 
 
@@ -956,9 +1066,9 @@ const std::vector<catalogue::Screen>& adventure_screens()
          .reach = [](Visit& v) { name_entry(v, std::string(NAME_ENTRY_MAX_LENGTH, 'W').c_str()); },
          .ocr_limits = {{"WWWWW", "one letter 25 times over is no word to tesseract, which reads none of it"}},
          .not_fresh = catalogue::kDrawnFirst},
-        {.name = "world", .reach = world, .not_fresh = catalogue::kDrawnFirst},
+        {"world", world},
         {"world_after_step", world_after_step},
-        {.name = "map_names", .reach = [](Visit& v) { map_view(v, 0); }, .not_fresh = catalogue::kDrawnFirst},
+        {"map_names", [](Visit& v) { map_view(v, 0); }},
         {"map_trade", [](Visit& v) { map_view(v, 'i'); }},
         {"map_plain", [](Visit& v) { map_view(v, 'p'); }},
         {.name = "cities", .reach = cities, .not_fresh = catalogue::kDrawnFirst},
@@ -967,7 +1077,7 @@ const std::vector<catalogue::Screen>& adventure_screens()
          .reach = journal,
          .not_fresh = "the journal's map is drawn whole over the statistics, every pixel of it, and its line, marker and track "
                       "are the journal loop's own while it runs"},
-        {.name = "quest_panel", .reach = quest_panel, .not_fresh = catalogue::kDrawnFirst},
+        {"quest_panel", quest_panel},
         {"town", town},
         {"shop", shop},
         {"shop_question", shop_question,
@@ -975,43 +1085,42 @@ const std::vector<catalogue::Screen>& adventure_screens()
         {"shop_after_purchase", shop_after_purchase},
         {"wise_man_town", wise_man_town_screen},
         {"wise_man", wise_man},
+        {"task_deadline", task_deadline},
+        {"wise_man_advice", wise_man_advice},
         {"found_card", found_card},
         {"lair", [](Visit& v) { lair_trader(v, false); }},
         {"trader", [](Visit& v) { lair_trader(v, true); }},
         {.name = "riddle", .reach = riddle, .not_fresh = kEventCards},
         {"encounter", [](Visit& v) { encounter(v, 1, 0); }},
         {"bribe", bribe},
-        {.name = "victory", .reach = [](Visit& v) { encounter(v, 1, 1); }, .not_fresh = kEventPicture},
-        {.name = "defeat", .reach = [](Visit& v) { encounter(v, 0, 1); }, .not_fresh = kEventPicture},
-        {.name = "lost_card_long_flavour_1", .reach = [](Visit& v) { lost_card(v, "Brinemaw Leviathan"); }, .not_fresh = kEventPicture},
-        {.name = "lost_card_long_flavour_2", .reach = [](Visit& v) { lost_card(v, "Undertow Fetters"); }, .not_fresh = kEventPicture},
-        {.name = "lost_card_long_flavour_3", .reach = [](Visit& v) { lost_card(v, "Quickening Spur"); }, .not_fresh = kEventPicture},
-        {.name = "lost_card_artifact", .reach = [](Visit& v) { lost_card(v, "Moss Lantern"); }, .not_fresh = kEventPicture},
+        {"victory", [](Visit& v) { encounter(v, 1, 1); }},
+        {"defeat", [](Visit& v) { encounter(v, 0, 1); }},
+        {"lost_card_long_flavour_1", [](Visit& v) { lost_card(v, "Brinemaw Leviathan"); }},
+        {"lost_card_long_flavour_2", [](Visit& v) { lost_card(v, "Undertow Fetters"); }},
+        {"lost_card_long_flavour_3", [](Visit& v) { lost_card(v, "Quickening Spur"); }},
+        {"lost_card_artifact", [](Visit& v) { lost_card(v, "Moss Lantern"); }},
         {.name = "lost_card_title_meets_cost",
          .reach = [](Visit& v) { lost_card(v, "Shard of the First Dawn"); },
-         .ocr_limits = {{"A splinter of the light", kItalicFlavour}},
-         .not_fresh = kEventPicture},
+         .ocr_limits = {{"A splinter of the light", kItalicFlavour}}},
         {.name = "lost_card_long_title",
          .reach = [](Visit& v) { lost_card(v, "Breaking Note of the Crag-Holds"); },
-         .ocr_limits = {{"The dwarves", "the flavour's italic letters lean into each other, and tesseract reads none of them"}},
-         .not_fresh = kEventPicture},
+         .ocr_limits = {{"The dwarves", "the flavour's italic letters lean into each other, and tesseract reads none of them"}}},
         {.name = "dungeon_clues", .reach = clues, .not_fresh = catalogue::kDrawnFirst},
-        {.name = "dungeon_clue", .reach = clue_detail, .not_fresh = catalogue::kDrawnFirst},
-        {.name = "save", .reach = save_menu, .not_fresh = catalogue::kDrawnFirst},
-        {.name = "load", .reach = load_menu, .not_fresh = catalogue::kDrawnFirst},
+        {"dungeon_clue", clue_detail},
+        {"save", save_menu},
+        {"load", load_menu},
         // ---- sieges and the end of the game
         {"siege_news", siege_news},
-        {.name = "siege_panel", .reach = siege_panel, .not_fresh = catalogue::kDrawnFirst},
-        {.name = "game_lost", .reach = game_lost, .not_fresh = kEventPicture},
-        {.name = "last_wizard", .reach = [](Visit& v) { the_end(v, 1, 0, {AdvLine(g_adv_castlewin, 6)}); }, .not_fresh = kEventPicture},
-        {.name = "endgame_score", .reach = [](Visit& v) { the_end(v, 1, 1, {AdvLine(g_adv_castlewin, 8)}); }, .not_fresh = kEventPicture},
-        {.name = "final_score", .reach = [](Visit& v) { the_end(v, 1, 2, {AdvLine(g_adv_castlewin, 10)}); }, .not_fresh = kEventPicture},
+        {"siege_panel", siege_panel},
+        {"game_lost", game_lost},
+        {"last_wizard", [](Visit& v) { the_end(v, 1, 0, {AdvLine(g_adv_castlewin, 6)}); }},
+        {"endgame_score", [](Visit& v) { the_end(v, 1, 1, {AdvLine(g_adv_castlewin, 8)}); }},
+        {"final_score", [](Visit& v) { the_end(v, 1, 2, {AdvLine(g_adv_castlewin, 10)}); }},
         {.name = "final_duel_lost",
-         .reach = [](Visit& v) { the_end(v, 0, 2, {AdvLine(g_adv_castlewin, 11), AdvLine(g_adv_encounter_postduel, 33)}); },
-         .not_fresh = kEventPicture},
+         .reach = [](Visit& v) { the_end(v, 0, 2, {AdvLine(g_adv_castlewin, 11), AdvLine(g_adv_encounter_postduel, 33)}); }},
         {"lair_amulet", [](Visit& v) { lair_question(v, 16); }},
         {"lair_spirit", [](Visit& v) { lair_question(v, 17); }},
-        {.name = "wizard_fallen", .reach = [](Visit& v) { wizard_reward(v, Fall::Fallen); }, .not_fresh = kEventPicture},
+        {"wizard_fallen", [](Visit& v) { wizard_reward(v, Fall::Fallen); }},
         {.name = "wizard_reward",
          .reach = [](Visit& v) { wizard_reward(v, Fall::Browser); },
          .ocr_limits = {{"It walked out of the pyre", kItalicFlavour}},
@@ -1046,18 +1155,18 @@ const std::vector<catalogue::Screen>& adventure_screens()
                    false, -1);
          }},
         {"dice_twice", dice_twice},
+        {"castle_thrown_out", castle_thrown_out},
         {.name = "dungeon_clue_whole",
          .reach = dungeon_clue_whole,
-         .declared = {fan("the place's cards", {{160, 126}, {201, 122}, {242, 126}})},
-         .not_fresh = catalogue::kDrawnFirst},
+         .declared = {fan("the place's cards", {{160, 126}, {201, 122}, {242, 126}})}},
         {"treasure_gold", treasure_gold},
         {.name = "treasure_card",
          .reach =
              [](Visit& v) {
+                 // The card found, as the journal keeps it.
                  board(v, 5, DUNGEON_EVENT_TREASURE, AdvLine(g_adv_dungeon, 3), [] { return std::vector<std::string>{AdvLine(g_adv_dungeon, 3)}; },
-                       false, 1, false);
-             },
-         .not_fresh = kEventPicture},
+                       false, 1, [] { DrawDungeonTreasureCard(g_journal_entries[g_journal_entry_count - 1].data & 0xFFFF); });
+             }},
     };
     return table;
 }

@@ -17,6 +17,7 @@
 #include "adventure/new_game.h"
 #include "adventure/statwin.h"
 #include "adventure/valdrenne.h"
+#include "adventure/visitLocation.h"
 #include "adventure/visit_screen.h"
 #include "data/global_strings.h"
 
@@ -419,6 +420,25 @@ void held_town_duel(Visit& v)
     EXPECT_EQ(antes, 3) << "the duel is played for three of the player's cards";
 }
 
+// A city a wizard's creature holds, fought for and won: the town is free, over the celebration.
+void town_freed(Visit& v)
+{
+    const int city = Kit::town_of_kind(2);
+    g_town_slots[city].holder_colour = 4;
+    g_set_duel_result = 1;
+    char freed[256];
+    checked_sprintf(freed, sizeof freed, AdvLine(g_adv_visit, 8), BuildTownDisplayName(city));
+    Kit::settle();
+    script().keys({kDown});  // fight for the town
+    script().key(kEnter);
+    script().wait(300);
+    look_and_draw_fresh(v, DrawTownFreedPicture, {freed});
+    script().key(kEnter);
+    Kit::world_behind();
+    VisitTownSlot(city);
+    EXPECT_EQ(g_town_slots[city].holder_colour, 0) << "won, the town is free";
+}
+
 // The castle of a wizard the player has beaten: its empty halls.
 void beaten_wizards_town(Visit& v)
 {
@@ -476,6 +496,7 @@ const std::vector<catalogue::Screen>& world_screens()
         {.name = "held_town_duel",
          .reach = held_town_duel,
          .declared = {fan("the three cards of the player's ante", {{6, 34}, {22, 43}, {38, 52}})}},
+        {"town_freed", town_freed},
         {"beaten_wizards_town", beaten_wizards_town},
         {"quit_question", quit_question},
     };

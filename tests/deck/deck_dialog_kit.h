@@ -226,6 +226,9 @@ protected:
         global_dlg_parameter = 0x3F;
         g_events.clear();
         g_on_frame = nullptr;
+        // The deck builder's window has drawn its frames before a player opens any of its dialogs: the bridge's
+        // font is baked then, and a dialog whose caption names a card is widened to the caption it measures.
+        pump(0);
         g_frames = 0;
     }
     void TearDown() override

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "data/checked_format.h"
 #include "deck_dialog_kit.h"
 #include "support/program_run.h"
 #include "support/screen_catalogue.h"
@@ -22,12 +23,18 @@ namespace {
 using namespace deckdialogs;
 using catalogue::Visit;
 
-// The captions the dialogs are meant to carry where one dialog serves two commands: the caption says which way the
-// cards go.
+// The captions the dialogs are meant to carry where one dialog serves two commands (the caption says which way the
+// cards go) or the caption names the card (the question to sell is asked of the card with the longest name).
 std::vector<std::string> meant_captions(const std::string& name)
 {
     if (name == "colours_to_move") return {shipped_line("GROUPMOVE", 8)};
     if (name == "colours_to_set_aside") return {shipped_line("GROUPMOVE", 9)};
+    if (name == "copies_to_sell") {
+        char caption[DECK_TEXT_LINE_BYTES];
+        checked_sprintf(caption, sizeof caption, shipped_line("NUMBERTOSELL", 1).c_str(),
+                        global_raw_cards_storage[longest_card_name()].name);
+        return {caption};
+    }
     return {};
 }
 
@@ -209,6 +216,14 @@ std::vector<catalogue::Screen> builder_screens()
              meant_line(v, "Sell for ");
          },
          {{"", "", "the card carried over the selling place lies over the big card's title", kBigCardTitle}}},
+        // A card of the deck right-clicked where a shop's visit buys it: the menu that sells it for its price.
+        {"builder_card_sale_menu",
+         [](Visit& v) {
+             builder(v, std::string("wait 20\nmove 380 150\nwait 2\nclick 380 150 right\nwait 5\nrecord\nkey Escape\nwait 5\n") +
+                            kLeave);
+             meant_line(v, "Sell for ");
+         },
+         {{"", "", "the menu opens at the pointer, over the deck's cards below the one clicked", RECT{380, 150, 700, 260}}}},
         // The deck as the world's deck command shows it: nothing moves in or out of it.
         {"builder_view_only", [](Visit& v) { builder(v, "wait 20\nmove 700 300\nwait 3\nrecord\nkey Escape\nwait 30\n", {"--mode", "0"}); }},
         // Leaving a deck that holds five copies of each of its spells, with the world magic that lifts the copy

@@ -116,6 +116,13 @@ protected:
         if (g_active_cards_count[player] <= slot) g_active_cards_count[player] = slot + 1;
     }
 
+    // The row of the X spell whose damage the human divides among its targets in the damage-split dialog; -1.
+    static int damage_split_row()
+    {
+        for (int row = 0; row < CARD_FIRST_EFFECT_ROW; ++row)
+            if (std::strcmp(g_card_function_names[row], "card_159") == 0 && global_cards_data[row].card_id > 0) return row;
+        return -1;
+    }
     // One of the duel's dialogs, opened as the duel opens it.
     struct DuelDialog {
         const char* name;
@@ -145,8 +152,13 @@ protected:
             {"mana_burn", [] { show_mana_burn_dialog(1, 3); }},
             {"duel_options",
              [] { DialogBoxParamA(nullptr, DUEL_OPTIONS_DIALOG_ID, nullptr, dlgproc_duel_interface_options, 0); }},
+            // Asked while its X spell is cast: the spell is the card shown.
             {"damage_split",
-             [held, row] { choose_card_159_options_dialog(0, row, 7, 4, &held->x, &held->targets, &held->damage); }},
+             [held] {
+                 const int spell = damage_split_row();
+                 ASSERT_GE(spell, 0) << "the card table holds the spell that divides its damage";
+                 choose_card_159_options_dialog(0, spell, 7, 4, &held->x, &held->targets, &held->damage);
+             }},
             {"coin_toss", [] { show_coin_flip_dialog(0, "Call the coin toss!", 1); }},
             {"play_or_draw",
              [held, owner] {

@@ -12,7 +12,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cards/card_support.h"
@@ -129,12 +131,39 @@ public:
     using DuelDialogFixture::put_in_play;
 };
 
+// A prompt that tells the player to click one of the prompt strip's buttons names one the screen shows. The prompt's
+// words are drawn one by one: its lines are read whole.
+void expect_named_buttons_shown(const catalogue::Look& look)
+{
+    std::map<std::tuple<HWND, LONG, LONG, int>, std::map<int, std::string>> lines;
+    std::vector<std::string> texts;
+    for (const TextSeen& t : look.texts) {
+        if (t.line > 0)
+            lines[{t.window, t.given.left, t.given.top, t.line}][t.word] = t.text;
+        else
+            texts.push_back(t.text);
+    }
+    for (const auto& [where, words] : lines) {
+        std::string line;
+        for (const auto& [k, word] : words) line += (line.empty() ? "" : " ") + word;
+        texts.push_back(line);
+    }
+    for (int k = 0; k < 2; ++k) {
+        const std::string label = duel_text_line(DUEL_UI_STRINGS_FILE, "BUTTONLABELS", k);
+        for (const std::string& text : texts) {
+            if (text.find("click " + label) == std::string::npos) continue;
+            EXPECT_NE(catalogue::find_text(look, label), nullptr) << "\"" << text << "\" names a button not shown";
+        }
+    }
+}
+
 // Looks at the frame, then draws it fresh: every window of the duel painted anew from the duel's state, in the next
 // frame.
 void look(Visit& v)
 {
     const dialogkit::Shot shot = dialogkit::take_shot(nullptr);
     v.look = catalogue::look_at_frame(shot.rgba.data(), shot.width, shot.height, shot.width * 4);
+    expect_named_buttons_shown(v.look);
     valdrenne_win32_repaint_every_window();
     const dialogkit::Shot fresh = dialogkit::take_shot(nullptr);
     v.fresh = catalogue::look_at_frame(fresh.rgba.data(), fresh.width, fresh.height, fresh.width * 4);
@@ -247,7 +276,7 @@ void prompt_strip(Visit& v)
     look(v);
 }
 
-// The computer attacks with both its creatures; the player blocks one.
+// The computer attacks with both its creatures; the player blocks one, and is asked for more blockers.
 void attack_window(Visit& v)
 {
     set_board();
@@ -256,7 +285,8 @@ void attack_window(Visit& v)
     g_attacking_creature_count = 2;
     update_duel_selection_display(1, 23);
     notify_duel_action(nullptr, 255);
-    set_duel_prompt_context(g_duel_windows.prompt, "Choose your blockers, then click Done.", 1);
+    // The prompt of the player's choice while the opponent attacks, with the button it names.
+    set_duel_prompt_context(g_duel_windows.prompt, duel_text_line(DUEL_UI_STRINGS_FILE, "PROMPT_MAIN", 7), PROMPT_BUTTON_SECOND);
     frames(3);
     // The steps' plaques are painted words; each must be read where its plaque stands.
     for (const char* word : {"Attack", "Block", "First", "Damage", "Main"}) v.meant.push_back(word);

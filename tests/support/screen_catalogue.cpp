@@ -334,6 +334,8 @@ void run_row(const std::string& folder, const Screen& screen, bool ocr)
     if (!drawn_fresh && screen.not_fresh.empty())
         ADD_FAILURE() << screen.name << ": the screen is not drawn fresh, and the row does not say why (not_fresh)";
     if (!drawn_fresh && !screen.not_fresh.empty()) std::printf("not drawn fresh: %s\n", screen.not_fresh.c_str());
+    if (drawn_fresh && !screen.not_fresh.empty())
+        ADD_FAILURE() << screen.name << ": the screen is drawn fresh, yet the row says why it is not: " << screen.not_fresh;
     std::vector<Changing> changing = screen.changing;
     changing.insert(changing.end(), visit.changing.begin(), visit.changing.end());
     for (textcheck::Fault& f : leftovers(name, visit.look, drawn_fresh ? &fresh : nullptr, changing)) faults.push_back(f);

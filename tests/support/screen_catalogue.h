@@ -21,7 +21,8 @@
 // Rows with many fields may name them: {.name = "...", .reach = ..., .fresh = ...}.
 //
 // Every row draws its screen fresh, unless it says why not (not_fresh): a screen its way draws first, straight on
-// the clean page (kDrawnFirst), has nothing left behind to show; any other reason is written in the row.
+// the clean page (kDrawnFirst), has nothing left behind to show; any other reason is written in the row. A row that
+// draws its screen fresh and still gives a reason fails: the reason no longer holds.
 //
 // Rectangles. Every text must stand inside the rectangle it was meant for, 2 pixels clear of its edges. The layer
 // knows it from the drawing call: DrawTextA's rectangle, a page's bounds, a DC's clip, a control's window, an ImGui

@@ -232,7 +232,7 @@ std::vector<Fault> check_texts(const std::string& screen, const std::vector<Text
         const RECT given{t.given.left - slack, t.given.top - slack, t.given.right + slack, t.given.bottom + slack};
         const RECT kept{t.given.left + rules.margin, t.given.top + rules.margin, t.given.right - rules.margin,
                         t.given.bottom - rules.margin};
-        if (!inside(t.ink, given) || (t.cut && slack == 0))
+        if (!inside(t.ink, given) || t.cut)
             fault(kOutsideGiven, t, "its ink " + describe(t.ink) + " leaves the rectangle it was given " + describe(t.given) +
                                         (t.cut ? ", and part of it is cut away" : ""));
         else if (letters.right > letters.left && !inside(letters, kept))

@@ -1536,4 +1536,57 @@ TEST_F(BridgeTest, TheRecordReadsTheFramesLabelsAndTheTextsOfWindowPictures)
     EXPECT_EQ(find(Screenshot().texts(), "Your Journey"), nullptr) << "wholly under the window above it";
 }
 
+// A caption longer than its strip is recorded as cut, wherever the strip's end falls: ImGui leaves out every glyph
+// that starts past the clip, so a strip ending between two words shows the first words whole and nothing more, and
+// only the record's knowledge of the whole caption tells the player's shortened question from a whole one.
+TEST_F(BridgeTest, ACaptionLongerThanItsStripIsRecordedAsCut)
+{
+    struct RecordOn {
+        RecordOn() { valdrenne_text_record_start(); }
+        ~RecordOn() { valdrenne_text_record_stop(); }
+    } record_on;
+    const char* caption = "Sell how many copies of Moss Lantern?";
+    const char* kept = "Sell how many copies of ";
+    // The strip's width the caption or its first words need (6 pixels in and as much after them).
+    auto needs = [](const char* text) {
+        HWND probe = valdrenne_win32_create_dialog(nullptr, nullptr, text, 0, 0, 50, 50);
+        const int width = valdrenne_win32_imgui_caption_width(probe);
+        ValdrenneDestroyWindow(probe);
+        return width;
+    };
+    ASSERT_GT(needs(kept), 12) << "the caption is measured once a frame has baked the font";
+    const struct {
+        const char* name;
+        int width;
+        bool cut;
+    } cases[] = {
+        {"whole", needs(caption), false},
+        // The strip ends a pixel before the pen reaches the card's name: its first glyph is left out whole.
+        {"between two words", needs(kept) - 7, true},
+        // The strip ends inside the name's first letter.
+        {"through a letter", needs(kept) - 3, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND dialog = valdrenne_win32_create_dialog(nullptr, nullptr, caption, 200, 200, c.width, 120);
+        ValdrenneShowWindow(dialog, SW_SHOW);
+        frames(2);
+        const std::vector<TextSeen> texts = Screenshot().texts();
+        const TextSeen* shown = nullptr;
+        for (const TextSeen& t : texts)
+            if (t.text.rfind("Sell how many", 0) == 0) shown = &t;
+        ASSERT_NE(shown, nullptr) << textcheck::describe(texts);
+        EXPECT_EQ(shown->cut != 0, c.cut) << shown->text;
+        bool outside = false;
+        for (const textcheck::Fault& f : textcheck::check_texts(c.name, {*shown})) outside |= f.kind == textcheck::kOutsideGiven;
+        EXPECT_EQ(outside, c.cut) << textcheck::describe({*shown});
+        if (std::string(c.name) == "between two words") {
+            // What ImGui drew lies inside the strip, and reads as a shorter caption.
+            EXPECT_EQ(shown->text, "Sell how many copies of");
+            EXPECT_LE(shown->ink.right, shown->given.right);
+        }
+        ValdrenneDestroyWindow(dialog);
+    }
+}
+
 }  // namespace

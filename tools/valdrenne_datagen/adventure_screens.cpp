@@ -458,7 +458,8 @@ void portrait_frames(Canvas& c, bool dimmed)
         int y, w;
     } plates[] = {{346, 179}, {382, 152}, {418, 128}};
     for (const auto& p : plates) {
-        c.bevel(1, p.y, p.w, 35, dimmed ? Rgb{90, 88, 84} : Rgb{150, 110, 60}, 3);
+        // The dimmed plate is dark: the name on it is written in a dim stone grey.
+        c.bevel(1, p.y, p.w, 35, dimmed ? Rgb{48, 46, 44} : Rgb{150, 110, 60}, 3);
         c.frame(5, p.y + 4, p.w - 8, 27, 1, dimmed ? Rgb{130, 130, 130} : kGold);
     }
 }
