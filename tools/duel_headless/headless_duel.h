@@ -235,7 +235,8 @@ inline void load_deck_list(int list, const Deck& deck)
 // ---- the seeded chooser ------------------------------------------------------------------------------------------------
 // Answers the human's requests from what the engine offers: the available-action code of each card (2 needs
 // attention, 4 castable, 8 can be activated, 16 can attack, 32 can block) and the state of the turn; the
-// targets of its spells and abilities at random.
+// targets of its spells and abilities at random. A spell the other side casts is answered, now and then, with an
+// interrupt from the hand that the engine offers against it (a counter-spell).
 class Chooser {
 public:
     explicit Chooser(uint64_t seed) : random_(seed) {}
@@ -328,6 +329,25 @@ private:
         return DuelChoiceAnswer{0, pick.first, pick.second, -1, 0};
     }
 
+    // The spell in its window, waiting on the stack, is the other side's: the moment an interrupt answers it.
+    static bool answering_a_spell(int human)
+    {
+        if (!(g_land_can_be_played & TURN_CASTING_WINDOW) || g_current_spell_player != 1 - human) return false;
+        if (!duel_valid_card(g_current_spell_player, g_current_spell_card)) return false;
+        const CardInstance& spell = global_card_instances[g_current_spell_player][g_current_spell_card];
+        return spell.internal_card_id != -1 && (spell.state & STATE_ON_STACK) != 0;
+    }
+
+    // The interrupts in the human's hand that the engine offers to cast now.
+    std::vector<int> interrupts_to_cast(int human) const
+    {
+        std::vector<int> found;
+        for (int c : cards_with(human, ACTION_CAST, true))
+            if (global_cards_data[global_card_instances[human][c].internal_card_id].type & CARD_TYPE_INTERRUPT)
+                found.push_back(c);
+        return found;
+    }
+
     // The human's cards in play whose ability may be used now, mana sources left out.
     std::vector<int> abilities_to_use(int human) const
     {
@@ -355,6 +375,10 @@ private:
         const std::vector<int> attention = cards_with(human, ACTION_ATTENTION, false);
         if (!attention.empty()) return pick(human, attention.front());
         if (g_current_phase == PHASE_DECLARE_BLOCKERS && g_current_player != human) return block(human);
+        if (request.request_mode == 2 && answering_a_spell(human)) {
+            const std::vector<int> interrupts = interrupts_to_cast(human);
+            if (!interrupts.empty() && random_.chance(70)) return pick(human, random_of(interrupts));
+        }
         if (!(g_land_can_be_played & TURN_HUMAN_CHOOSING)) return done();
         if (g_current_phase == PHASE_DECLARE_ATTACKERS) {
             const std::vector<int> attackers = cards_with(human, ACTION_ATTACK, false);
