@@ -229,6 +229,15 @@ constexpr int RESTRICTED_SPLIT_CODES = 256;
 // Lines the current split search may still score.
 int g_split_leaves_left = 0;
 
+CombatPassObserver g_combat_pass_observer = nullptr;
+void* g_combat_pass_observer_context = nullptr;
+
+void note_combat_pass(int a, int regular_pass, bool done)
+{
+    if (g_combat_pass_observer != nullptr && !duel_in_simulation())
+        g_combat_pass_observer(g_combat_pass_observer_context, a, regular_pass, done);
+}
+
 // The Damage cards an attacker's damage made in this pass, for the trample excess.
 struct PassDamageCard {
     int holder;
@@ -988,6 +997,7 @@ void damage_pass(int a, int regular_pass)
     const int phase = regular_pass ? PHASE_COMBAT_DAMAGE : PHASE_FIRST_STRIKE_DAMAGE;
     g_current_phase = phase;
     update_phase_display(a, phase);
+    note_combat_pass(a, regular_pass, false);
     g_pass_damage_card_count = 0;
     bool sound_played = false;
     for (int t = 0; t < g_active_cards_count[a]; ++t) {
@@ -1027,12 +1037,19 @@ void damage_pass(int a, int regular_pass)
         regenerate_or_graveyard_triggers();
         process_damage_prevention();
     }
+    note_combat_pass(a, regular_pass, true);
     g_phase_response_window_open = 0;
     if (!duel_in_simulation()) g_phase_stop_suppressed = 0;
     if (g_phase_was_skipped == 0 && !duel_in_simulation()) prompt_stop_phase_anyway(g_current_phase);
 }
 
 }  // namespace
+
+void duel_set_combat_pass_observer(CombatPassObserver observer, void* context)
+{
+    g_combat_pass_observer = observer;
+    g_combat_pass_observer_context = context;
+}
 
 void resolve_combat_damage(int attacking_player)
 {

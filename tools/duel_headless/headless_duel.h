@@ -39,6 +39,7 @@
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_support.h"
 #include "duel/duel_turn.h"
+#include "combat_check.h"
 #include "decision_times.h"
 #include "greedy_chooser.h"
 #include "win32/clock.h"
@@ -852,6 +853,7 @@ struct DuelSetup {
     bool real_clock = false;              // the engine's clock runs on real time (searches not reproducible)
     int clock_step_ms = 1;                // virtual milliseconds per clock read
     DecisionTimes* times = nullptr;       // when given, hears the computer's searches and the human's waits
+    CombatCheck* combat_check = nullptr;  // when given, judges every combat of the duel
     Deck human;
     Deck computer;
 };
@@ -1037,11 +1039,24 @@ inline DuelOutcome play_one_duel(const DuelSetup& setup, Transcript* transcript)
     load_deck_list(1, setup.computer);
 
     sink->begin();
-    duel_set_play_observer(&Transcript::observe, sink);
+    // The play events go to the transcript and, when one watches, to the combat check.
+    struct PlayListeners {
+        Transcript* transcript;
+        CombatCheck* check;
+        static void observe(void* context, const DuelPlayEvent& event)
+        {
+            const PlayListeners* self = static_cast<const PlayListeners*>(context);
+            Transcript::observe(self->transcript, event);
+            if (self->check != nullptr) CombatCheck::observe(self->check, event);
+        }
+    } listeners{sink, setup.combat_check};
+    if (setup.combat_check != nullptr) setup.combat_check->install();
+    duel_set_play_observer(&PlayListeners::observe, &listeners);
     const uint64_t calls_before = g_duel_behaviour_calls;
     DuelOutcome outcome;
     outcome.result = start_duel_thread(nullptr);
     duel_set_play_observer(nullptr, nullptr);
+    if (setup.combat_check != nullptr) setup.combat_check->remove();
     sink->finish();
     outcome.turns = g_duel_result;
     outcome.life[0] = g_life[0];
