@@ -230,6 +230,15 @@ constexpr int RESTRICTED_SPLIT_CODES = 256;
 // Lines the current split search may still score.
 int g_split_leaves_left = 0;
 
+CombatPassObserver g_combat_pass_observer = nullptr;
+void* g_combat_pass_observer_context = nullptr;
+
+void note_combat_pass(int a, int regular_pass, bool done)
+{
+    if (g_combat_pass_observer != nullptr && !duel_in_simulation())
+        g_combat_pass_observer(g_combat_pass_observer_context, a, regular_pass, done);
+}
+
 // The Damage cards an attacker's damage made in this pass, for the trample excess.
 struct PassDamageCard {
     int holder;
@@ -389,6 +398,45 @@ void quick_split(int damage, int columns, const int* toughness, const int* abili
     if (columns > 0) out[0] = remainder;
 }
 
+// A trampler's quick split over the lethal damage each column still wants. When the damage covers all of it,
+// each column from the second on takes exactly its lethal damage and the first the rest, which tramples over;
+// the regenerating columns too, since a blocker left short keeps the whole excess off the player. Otherwise
+// nothing tramples over and no column takes more than its lethal damage: from the last column to the first, the
+// ones that cannot regenerate take what they want while damage is left, then the others.
+void trample_quick_split(int damage, int columns, const int* wanted, const int* abilities, int* out)
+{
+    if (columns <= 0) return;
+    int lethal = 0;
+    for (int k = 0; k < columns; ++k) lethal += wanted[k] > 0 ? wanted[k] : 0;
+    int remainder = damage;
+    if (damage >= lethal) {
+        for (int k = columns - 1; k >= 1; --k) {
+            out[k] = wanted[k] > 0 ? wanted[k] : 0;
+            remainder -= out[k];
+        }
+        out[0] = remainder;
+        return;
+    }
+    for (const bool regenerating : {false, true})
+        for (int k = columns - 1; k >= 0; --k) {
+            if (((abilities[k] & ABILITY_REGENERATION) != 0) != regenerating) continue;
+            out[k] = wanted[k] <= 0 ? 0 : wanted[k] < remainder ? wanted[k] : remainder;
+            remainder -= out[k];
+        }
+}
+
+// A trampler's shares keep to the lethal damage the columns want: none takes more while another takes less.
+bool keeps_to_lethal_damage(const int* shares, const int* wanted, int columns)
+{
+    bool over = false;
+    bool short_of = false;
+    for (int k = 0; k < columns; ++k) {
+        over |= shares[k] > wanted[k];
+        short_of |= shares[k] < wanted[k];
+    }
+    return !(over && short_of);
+}
+
 void keep_line(int rows)
 {
     for (int r = 0; r < rows; ++r) combat_damage_best_assignment_codes[r] = combat_damage_current_assignment_codes[r];
@@ -403,6 +451,10 @@ int score_attacker_line(int a)
     const int start_life = g_life[d];
     int life = start_life;
     int total = 0;
+    int over[COMBAT_TABLE_ENTRIES] = {};
+    // As the damage is dealt: what the tramplers assigned past the blockers' toughness goes over only when every
+    // blocker takes its lethal damage (a band's other attackers may leave one short).
+    bool every_blocker_lethal = true;
     for (int k = 0; k < ai_blocker_count; ++k) {
         int dealt = 0;
         int trampled = 0;
@@ -413,14 +465,16 @@ int score_attacker_line(int a)
         const int toughness = combat_damage_blocker_toughness[k];
         if (dealt < toughness) {
             total += 2 * dealt;
+            every_blocker_lethal = false;
         } else {
             total += (dealt - toughness) + global_card_instances[d][ai_blocker_cards[k]].attack_rating;
-            int over = dealt - toughness;
-            if (over > trampled) over = trampled;
-            if (over < 0) over = 0;
-            life -= over;
+            over[k] = dealt - toughness;
+            if (over[k] > trampled) over[k] = trampled;
+            if (over[k] < 0) over[k] = 0;
         }
     }
+    if (every_blocker_lethal)
+        for (int k = 0; k < ai_blocker_count; ++k) life -= over[k];
     if (life < 1)
         total += 999 - 24 * life;
     else
@@ -467,10 +521,35 @@ int score_blocker_line(int a)
 
 // ---- the pass -------------------------------------------------------------------------------------------------------
 
-// The human splits an attacker's damage over the group's blockers, one point (or the rest) per click.
+// The lethal damage a blocker still wants from a trampler's split: its toughness left less what the group's
+// attackers have assigned it so far; none for one that the shielding aura keeps from combat damage.
+int lethal_still_wanted(int d, int k, const int* assigned)
+{
+    if (has_damage_card_targeting(d, ai_blocker_cards[k])) return 0;
+    const int wanted = combat_damage_blocker_toughness[k] - assigned[k];
+    return wanted > 0 ? wanted : 0;
+}
+
+// The most a trampler may assign the blocker now: what keeps enough of the rest for the lethal damage every
+// other blocker still wants, and at least what this one wants itself. 0 refuses the pick.
+int trample_pick_limit(int d, int k, int remainder, const int* assigned)
+{
+    int others = 0;
+    for (int j = 0; j < ai_blocker_count; ++j)
+        if (j != k) others += lethal_still_wanted(d, j, assigned);
+    const int own = lethal_still_wanted(d, k, assigned);
+    const int spare = remainder - others;
+    return own > spare ? own : spare;
+}
+
+// The human splits an attacker's damage over the group's blockers, one point (or the rest) per click. A
+// trampler's points go to the blockers still short of lethal damage as long as any is: a point that would leave
+// one short is refused, and the rest of a double click stops at what the others still need.
 void human_attacker_split(int a, int chooser, int regular_pass)
 {
     const int d = 1 - a;
+    // What the group's attackers have assigned each blocker so far in this pass.
+    int assigned[COMBAT_TABLE_ENTRIES] = {};
     for (int i = 0; i < combat_damage_attacker_count; ++i) {
         int remainder = combat_damage_attacker_damage[i];
         if (remainder == 0) continue;
@@ -487,11 +566,19 @@ void human_attacker_split(int a, int chooser, int regular_pass)
             if (duel_question_bound_reached(chooser, questions++, SPLIT_QUESTIONS_LIMIT)) {
                 // The rest goes by the quick split over the blockers that can take damage.
                 int shares[COMBAT_TABLE_ENTRIES] = {};
-                quick_split(remainder, ai_blocker_count, combat_damage_blocker_toughness,
-                            combat_damage_blocker_abilities, shares);
+                if (trample) {
+                    int wanted[COMBAT_TABLE_ENTRIES] = {};
+                    for (int k = 0; k < ai_blocker_count; ++k) wanted[k] = lethal_still_wanted(d, k, assigned);
+                    trample_quick_split(remainder, ai_blocker_count, wanted, combat_damage_blocker_abilities, shares);
+                } else {
+                    quick_split(remainder, ai_blocker_count, combat_damage_blocker_toughness,
+                                combat_damage_blocker_abilities, shares);
+                }
                 for (int k = 0; k < ai_blocker_count; ++k)
-                    if (shares[k] > 0 && !has_damage_card_targeting(d, ai_blocker_cards[k]))
+                    if (shares[k] > 0 && !has_damage_card_targeting(d, ai_blocker_cards[k])) {
                         deal_attacker_damage(a, i, ai_blocker_cards[k], shares[k], regular_pass);
+                        assigned[k] += shares[k];
+                    }
                 break;
             }
             if (g_duel_interface_options.layout == 2)
@@ -522,11 +609,20 @@ void human_attacker_split(int a, int chooser, int regular_pass)
                 show_split_refusal(split_text(5));
                 continue;
             }
-            const int amount = g_recorded_action_player != 0 ? remainder : 1;
+            int amount = g_recorded_action_player != 0 ? remainder : 1;
+            if (trample) {
+                const int limit = trample_pick_limit(d, k, remainder, assigned);
+                if (limit <= 0) {
+                    show_split_refusal(split_text(10));
+                    continue;
+                }
+                if (amount > limit) amount = limit;
+            }
             if (damage_cards[k] == -1 || global_card_instances[a][damage_cards[k]].internal_card_id == -1)
                 damage_cards[k] = deal_attacker_damage(a, i, blocker, amount, regular_pass);
             else
                 global_card_instances[a][damage_cards[k]].amount += amount;
+            assigned[k] += amount;
             remainder -= amount;
         }
     }
@@ -792,11 +888,14 @@ void resolve_group(int a, int t, int regular_pass, bool* sound_played)
 // The trample excess of this pass. Each blocker is assigned lethal damage by the toughness it has left, and
 // what a trampler assigned beyond that reaches the defending player. The reckoning is made on the damage as
 // assigned, before prevention: damage that a blocker's protection or a shield then prevents was still assigned
-// to the blocker, and the rest of the trampler's damage tramples over all the same.
+// to the blocker, and the rest of the trampler's damage tramples over all the same. Nothing tramples over while
+// any blocker of the group was assigned less than its lethal damage: a trampler blocked by several creatures
+// reaches the player with at most its damage less the lethal damage of all of them.
 struct TrampleTable {
     int count = 0;
     int cards[COMBAT_TABLE_ENTRIES];
     int toughness[COMBAT_TABLE_ENTRIES] = {};
+    int group[COMBAT_TABLE_ENTRIES] = {};  // the leader of the attacking group it blocks
 };
 
 void build_trample_table(int a, TrampleTable* table)
@@ -806,7 +905,10 @@ void build_trample_table(int a, TrampleTable* table)
     for (int m = 0; m < g_active_cards_count[d] && table->count < COMBAT_TABLE_ENTRIES; ++m) {
         const CardInstance& blocker = global_card_instances[d][m];
         if (blocker.internal_card_id == -1 || blocker.combat_link == 255) continue;
+        // Killed earlier and waiting in play: it took no part in the split, as in the group's tables.
+        if (blocker.flags & FLAG_DYING) continue;
         table->cards[table->count] = m;
+        table->group[table->count] = blocker.combat_link;
         // The other card names no card: the toughness every attacker meets.
         table->toughness[table->count] =
             has_damage_card_targeting(d, m) ? 0
@@ -863,7 +965,18 @@ void deal_trample_excess(int a, int regular_pass, const TrampleTable& table, con
     };
     Excess excess[2 * DUEL_USABLE_SLOTS];
     int excess_count = 0;
+    // A group one of whose blockers was assigned less than its lethal damage tramples over none.
+    bool short_of_lethal[256] = {};
     for (int b = 0; b < table.count; ++b) {
+        int assigned = 0;
+        for (int e = 0; e < assignments.count; ++e)
+            if (pass_card_matches(assignments.cards[e], d, table.cards[b], regular_pass, false) ||
+                pass_card_matches(assignments.cards[e], d, table.cards[b], regular_pass, true))
+                assigned += assignments.cards[e].amount;
+        if (assigned < table.toughness[b]) short_of_lethal[table.group[b]] = true;
+    }
+    for (int b = 0; b < table.count; ++b) {
+        if (short_of_lethal[table.group[b]]) continue;
         int R = table.toughness[b];
         for (int e = 0; e < assignments.count; ++e)
             if (pass_card_matches(assignments.cards[e], d, table.cards[b], regular_pass, false))
@@ -885,6 +998,7 @@ void damage_pass(int a, int regular_pass)
     const int phase = regular_pass ? PHASE_COMBAT_DAMAGE : PHASE_FIRST_STRIKE_DAMAGE;
     g_current_phase = phase;
     update_phase_display(a, phase);
+    note_combat_pass(a, regular_pass, false);
     g_pass_damage_card_count = 0;
     bool sound_played = false;
     for (int t = 0; t < g_active_cards_count[a]; ++t) {
@@ -924,12 +1038,19 @@ void damage_pass(int a, int regular_pass)
         regenerate_or_graveyard_triggers();
         process_damage_prevention();
     }
+    note_combat_pass(a, regular_pass, true);
     g_phase_response_window_open = 0;
     if (!duel_in_simulation()) g_phase_stop_suppressed = 0;
     if (g_phase_was_skipped == 0 && !duel_in_simulation()) prompt_stop_phase_anyway(g_current_phase);
 }
 
 }  // namespace
+
+void duel_set_combat_pass_observer(CombatPassObserver observer, void* context)
+{
+    g_combat_pass_observer = observer;
+    g_combat_pass_observer_context = context;
+}
 
 void resolve_combat_damage(int attacking_player)
 {
@@ -971,6 +1092,15 @@ void assign_attacker_combat_damage(int attacking_player, int row, int defender_c
     const int64_t n = bounded_power(static_cast<int64_t>(D) + 1, blockers, limit);
     // A blocker with the shielding aura takes part in the search like any other: the lines giving it a share
     // are scored, and the share is dropped only when the kept line is dealt.
+    // A trampler's split keeps to the blockers' lethal damage (toughness left, less what the rows above gave):
+    // no blocker gets more than it while another gets less, as a person's split is held to.
+    const bool trample = (combat_damage_attacker_abilities[row] & ABILITY_TRAMPLE) != 0;
+    int wanted[COMBAT_TABLE_ENTRIES] = {};
+    for (int k = 0; k < blockers; ++k) {
+        wanted[k] = combat_damage_blocker_toughness[k];
+        for (int i = 0; i < row; ++i) wanted[k] -= combat_damage_assignment_matrix[i][k];
+        if (wanted[k] < 0) wanted[k] = 0;
+    }
     if (n <= limit && g_split_leaves_left > 0) {
         const int64_t last = n < SPLIT_CODE_LIMIT ? n : SPLIT_CODE_LIMIT;
         for (int64_t code = 0; code < last && g_split_leaves_left > 0; ++code) {
@@ -984,6 +1114,7 @@ void assign_attacker_combat_damage(int attacking_player, int row, int defender_c
                 sum += cells[k];
             }
             if (sum != D) continue;
+            if (trample && !keeps_to_lethal_damage(cells, wanted, blockers)) continue;
             combat_damage_current_assignment_codes[row] = code;
             assign_attacker_combat_damage(a, row + 1, defender_chooses, damage_card_slots, regular_pass, 0, best_low,
                                           best_high);
@@ -992,7 +1123,10 @@ void assign_attacker_combat_damage(int attacking_player, int row, int defender_c
         return;
     }
     // Too many splits, or the leaf budget spent: the quick split, without branching.
-    quick_split(D, blockers, combat_damage_blocker_toughness, combat_damage_blocker_abilities, cells);
+    if (trample)
+        trample_quick_split(D, blockers, wanted, combat_damage_blocker_abilities, cells);
+    else
+        quick_split(D, blockers, combat_damage_blocker_toughness, combat_damage_blocker_abilities, cells);
     combat_damage_current_assignment_codes[row] = pack_code(cells, blockers, D);
     assign_attacker_combat_damage(a, row + 1, defender_chooses, damage_card_slots, regular_pass, 0, best_low,
                                   best_high);

@@ -31,6 +31,12 @@ int assign_blocker_to_attacker(int blocker_player, int blocker_card, int attacke
 // damage prevention, trample excess; g_current_phase is left at 26.
 void resolve_combat_damage(int attacking_player);
 
+// Each damage pass as it begins (before any damage is assigned) and as its damage is done (after the graveyard
+// pass, before the stop that follows it), told to whoever listens (the headless tool's combat check, tests);
+// never while the computer simulates. Null removes the observer.
+using CombatPassObserver = void (*)(void* context, int attacking_player, int regular_pass, bool done);
+void duel_set_combat_pass_observer(CombatPassObserver observer, void* context);
+
 // The work tables of one attacking group; the computer's block choice (duel_ai_combat.h) fills the same ones,
 // and the two never run at the same time.
 constexpr int COMBAT_TABLE_ENTRIES = 16;

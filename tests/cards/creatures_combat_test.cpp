@@ -164,6 +164,58 @@ TEST_F(CombatCreatureTest, ATramplerAssignsLethalDamageToItsBlockerAndTheRestTra
     }
 }
 
+// A trampler blocked by two creatures gives each its lethal damage by the toughness it has left before any
+// tramples over, and the protected ones' lethal damage counts though protection prevents it: the green 4/4 and
+// 7/7 tramplers and the colourless 5/3 one against the 2/3 with protection from green and a blue 2/3.
+TEST_F(CombatCreatureTest, ATramplerOverTwoBlockersTramplesOnlyPastBothLethalDamagesWhateverProtectionPrevents)
+{
+    vtest::ScopedVirtualClock clock{1000, 1};
+    const int naga_row = row_with_id(58);
+    struct Wall {
+        bool naga;   // else a blue 2/3 without protection
+        int marked;
+    };
+    struct Case {
+        const char* name;
+        int trampler_id;
+        Wall walls[2];
+        int player_loss;
+        int walls_dead;
+    };
+    const Case cases[] = {
+        {"4/4 over two protected 2/3: 6 lethal, none over", 262, {{true, 0}, {true, 0}}, 0, 0},
+        {"7/7 over two protected 2/3: 1 over, both unhurt", 803, {{true, 0}, {true, 0}}, 1, 0},
+        {"7/7 over a protected 2/3 and a plain 2/3 with 1 marked: 2 over", 803, {{true, 0}, {false, 1}}, 2, 1},
+        {"colourless 5/3 over two 2/3 it is not kept from: 6 lethal, none over", 155, {{true, 0}, {true, 0}}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_duel_state_tables();
+        g_current_player = 1;
+        g_life[0] = 20;
+        const int trampler = place(1, row_with_id(c.trampler_id));
+        ASSERT_NE(abilities(1, trampler) & ABILITY_TRAMPLE, 0u);
+        card(1, trampler).state |= STATE_ATTACKING;
+        card(1, trampler).combat_link = 255;
+        int walls[2];
+        for (int w = 0; w < 2; ++w) {
+            walls[w] = c.walls[w].naga ? place(0, naga_row) : creature(0, 2, 3, 0, 1, CARD_COLOR_BLUE);
+            blocks(0, walls[w], trampler);
+            card(0, walls[w]).damage = static_cast<int16_t>(c.walls[w].marked);
+        }
+        resolve_combat_damage(1);
+        EXPECT_EQ(g_life[0], 20 - c.player_loss);
+        int dead = 0;
+        for (int w : walls) dead += !alive(0, w);
+        EXPECT_EQ(dead, c.walls_dead);
+        for (int w = 0; w < 2; ++w) {
+            if (c.walls[w].naga && c.trampler_id != 155) {
+                EXPECT_EQ(card(0, walls[w]).damage, 0) << "protection prevented its damage";
+            }
+        }
+    }
+}
+
 TEST_F(CombatCreatureTest, TheGrowingKnightGetsACounterOnlyAfterDamagingAPlayer)
 {
     for (bool hits_player : {true, false}) {

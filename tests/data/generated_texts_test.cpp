@@ -111,7 +111,7 @@ TEST_F(GeneratedTexts, SectionsAreInTheFilesTheirReadersOpen)
     const Where wheres[] = {
         {"UIStrings.txt", "PROMPT_STARTUPERROR", 8, 2, "s"},
         {"UIStrings.txt", "WINDOWTITLES", 6, 0, "s"},
-        {"UIStrings.txt", "PROMPT_RESOLVECOMBAT", 10, 6, "sd"},
+        {"UIStrings.txt", "PROMPT_RESOLVECOMBAT", 11, 6, "sd"},
         {"UIStrings.txt", "CUECARD_COUNTERS_card_381", 1, 0, "d"},
         {"UIStrings.txt", "HUNTING_SUBTYPENAMES", 212, 0, ""},
         {"prompts.txt", "PROMPT_FIZZLE", 1, 0, ""},

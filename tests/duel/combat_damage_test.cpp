@@ -1,6 +1,7 @@
 // Combat damage: the two passes, the computer's split search with its codes and its bound, the trample
 // excess, tapped and vanished blockers, banding, the shielding aura and the human's clicked split.
 #include "scripted_cards.h"
+#include "shipped_texts_kit.h"
 
 #include "duel/duel_handoff.h"
 #include "duel/duel_main_phase_combat_damage.h"
@@ -184,6 +185,109 @@ TEST_F(CombatDamageTest, ALoneBlockerTakesTheWholeDamageAndTheTrampleExcessReach
     }
 }
 
+// A trampler blocked by several creatures reaches the player with at most its damage less the lethal damage
+// (toughness left) of all of them; the computer splits here, by its search or, past the search's limit, by its
+// quick split. (Blockers protected from the trampler are in the combat creatures' tests, whose cards deal their
+// damage as in play.)
+TEST_F(CombatDamageTest, ATramplerOverSeveralBlockersTramplesOnlyPastTheLethalDamageOfThemAll)
+{
+    constexpr uint32_t T = ABILITY_TRAMPLE;
+    constexpr uint32_t FS = ABILITY_FIRST_STRIKE;
+    struct Wall {
+        int16_t power;
+        int16_t toughness;
+        uint32_t abilities = 0;
+        int marked = 0;
+        int rating = -1;  // its worth to the computer's split (-1: as the engine rates it)
+    };
+    struct Case {
+        const char* name;
+        int16_t power;
+        int16_t toughness;
+        uint32_t abilities;
+        std::vector<Wall> walls;
+        int player_loss;
+        int walls_dead;
+        bool attacker_dies;
+    };
+    const Case cases[] = {
+        {"7 over two 3/4: 8 lethal, none over", 7, 7, T, {{3, 4}, {3, 4}}, 0, 1, false},
+        {"9 over two 3/4: 1 over", 9, 9, T, {{3, 4}, {3, 4}}, 1, 2, false},
+        // Nothing to gain by a kill: the split that piles all 9 on one blocker would score best, but it leaves
+        // the other short of its lethal damage.
+        {"9 over two 3/4 worth nothing: still 1 over", 9, 9, T, {{3, 4, 0, 0, 0}, {3, 4, 0, 0, 0}}, 1, 2, false},
+        {"10 over three (the quick split): 7 lethal, 3 over", 10, 10, T, {{1, 2}, {1, 3}, {1, 2}}, 3, 3, false},
+        {"7 over three that regenerate (the quick split): 6 lethal, 1 over", 7, 7, T,
+         {{0, 2, ABILITY_REGENERATION}, {0, 2, ABILITY_REGENERATION}, {0, 2, ABILITY_REGENERATION}}, 1, 3, false},
+        {"7 over a 0/4 and two 0/4 that regenerate (the quick split): 12 lethal, none over", 7, 7, T,
+         {{0, 4}, {0, 4, ABILITY_REGENERATION}, {0, 4, ABILITY_REGENERATION}}, 0, 1, false},
+        {"6 over a 2/3 with 2 marked and a 2/2: 3 lethal, 3 over", 6, 6, T, {{2, 3, 0, 2}, {2, 2}}, 3, 2, false},
+        {"6 over a first striker 2/2 and a 1/3: 5 lethal, 1 over", 6, 6, T, {{2, 2, FS}, {1, 3}}, 1, 2, false},
+        {"5/2 over two first strikers: it dies before it strikes", 5, 2, T, {{2, 2, FS}, {0, 1, FS}}, 0, 0, true},
+        {"a first-striking 5/5 over two 2/2: 1 over before they strike", 5, 5, T | FS, {{2, 2}, {2, 2}}, 1, 2, false},
+        {"9 without trample over two 3/4: nothing over", 9, 9, 0, {{3, 4}, {3, 4}}, 0, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_duel_for_test();
+        g_current_player = 1;
+        const int raider = attacker(1, c.power, c.toughness, c.abilities);
+        std::vector<int> walls;
+        for (const Wall& w : c.walls) {
+            walls.push_back(blocker(0, w.power, w.toughness, raider, w.abilities));
+            card(0, walls.back()).damage = static_cast<int16_t>(w.marked);
+            if (w.rating != -1) card(0, walls.back()).attack_rating = w.rating;
+        }
+        resolve_combat_damage(1);
+        EXPECT_EQ(g_life[0], 20 - c.player_loss);
+        int dead = 0;
+        for (int w : walls) dead += gone(0, w);
+        EXPECT_EQ(dead, c.walls_dead);
+        EXPECT_EQ(gone(1, raider), c.attacker_dies);
+    }
+}
+
+// A band of a 5/5 trampler and a 3/3 against two 0/4: the band's 8 damage is all their lethal damage, so none
+// goes over however it is split, though the 3/3 piles its damage on the blocker that has the trampler's lethal
+// damage while the other is left short.
+TEST_F(CombatDamageTest, ABandTramplesOverOnlyPastTheLethalDamageOfAllItsBlockers)
+{
+    const auto band = [](int player) {
+        const int stomper = attacker(player, 5, 5, ABILITY_TRAMPLE);
+        const int mate = attacker(player, 3, 3);
+        card(player, stomper).combat_link = static_cast<uint8_t>(stomper);
+        card(player, mate).combat_link = static_cast<uint8_t>(stomper);
+        return stomper;
+    };
+    {
+        SCOPED_TRACE("the computer splits; that split scores as if 3 went over, and kills one blocker fewer");
+        const int leader = band(1);
+        const int walls[2] = {blocker(0, 0, 4, leader), blocker(0, 0, 4, leader)};
+        for (int w : walls) card(0, w).attack_rating = 10;
+        resolve_combat_damage(1);
+        EXPECT_EQ(g_life[0], 20);
+        EXPECT_TRUE(gone(0, walls[0]));
+        EXPECT_TRUE(gone(0, walls[1]));
+    }
+    {
+        SCOPED_TRACE("a person splits: the trampler's 1 and 4, the 3/3's 3 on the second blocker");
+        reset_duel_for_test();
+        g_current_player = 0;
+        ScriptedChooser person;
+        person.install();
+        const int leader = band(0);
+        const int walls[2] = {blocker(1, 0, 4, leader), blocker(1, 0, 4, leader)};
+        person.pick(1, walls[0]);
+        person.pick(1, walls[1], true);
+        person.pick(1, walls[1], true);
+        resolve_combat_damage(0);
+        EXPECT_TRUE(person.answers.empty());
+        EXPECT_EQ(g_life[1], 20);
+        EXPECT_EQ(card(1, walls[0]).damage, 1);
+        EXPECT_TRUE(gone(1, walls[1]));
+    }
+}
+
 TEST_F(CombatDamageTest, FirstStrikersDealInTheFirstPassOnlyAndTheOthersInTheRegularPass)
 {
     // The first striker kills its blocker before the blocker strikes back.
@@ -335,6 +439,62 @@ TEST_F(CombatDamageTest, TheHumanSplitsOnePointPerClickOrTheRestWithADoubleClick
     EXPECT_EQ(card(1, second).damage, 3);
     EXPECT_GE(script.requests.size(), 3u);
     EXPECT_EQ(card(0, raider).flags & FLAG_SPLIT_HIGHLIGHT, 0u) << "the highlight is cleared";
+}
+
+class PersonsTrampleSplitTest : public WithShippedTexts<CombatDamageTest> {};
+
+// A person's trampler gives every blocker its lethal damage before any of them more: a click on a blocker that
+// has its lethal damage while another still wants some is refused with the reason, and the rest of a double
+// click stops at what the other blockers still want. A 7/7 cannot go over two 0/4; a 9/9 goes 1 over.
+TEST_F(PersonsTrampleSplitTest, APersonsTramplerGivesEveryBlockerLethalDamageBeforeAnyMore)
+{
+    struct Pick {
+        int wall;  // 0 or 1
+        bool double_click;
+    };
+    struct Case {
+        const char* name;
+        int16_t power;
+        std::vector<Pick> picks;
+        int damage[2];  // on each wall as assigned (a dead wall is checked by its death instead)
+        int refusals;
+        int player_loss;
+    };
+    const Case cases[] = {
+        {"7: the rest stops at 4, the first is refused once it has 4, the second takes 3", 7,
+         {{0, true}, {0, false}, {1, true}}, {4, 3}, 1, 0},
+        {"9: the rest stops at 5, leaving 4 for the second", 9, {{0, true}, {0, false}, {1, true}}, {5, 4}, 1, 1},
+        {"9: one point on the second first, then 5 and the rest 3", 9, {{1, false}, {0, true}, {1, true}}, {5, 4}, 0,
+         1},
+        {"9 point by point: the first's fifth point is still spare", 9,
+         {{0, false}, {0, false}, {0, false}, {0, false}, {0, false}, {0, false}, {1, true}}, {5, 4}, 1, 1},
+    };
+    const std::string reason = duel_text_line(DUEL_UI_STRINGS_FILE, "PROMPT_RESOLVECOMBAT", 10);
+    ASSERT_FALSE(reason.empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_duel_for_test();
+        g_current_player = 0;
+        RecordingScreen screen;
+        screen.install();
+        ScriptedChooser person;
+        person.install();
+        const int raider = attacker(0, c.power, c.power, ABILITY_TRAMPLE);
+        const int walls[2] = {blocker(1, 0, 4, raider), blocker(1, 0, 4, raider)};
+        for (const Pick& pick : c.picks) person.pick(1, walls[pick.wall], pick.double_click);
+        resolve_combat_damage(0);
+        EXPECT_TRUE(person.answers.empty()) << "every pick was asked for";
+        int refused = 0;
+        for (const std::string& prompt : screen.prompts) refused += prompt == reason;
+        EXPECT_EQ(refused, c.refusals);
+        for (int w = 0; w < 2; ++w) {
+            if (c.damage[w] >= 4)
+                EXPECT_TRUE(gone(1, walls[w])) << "wall " << w;
+            else
+                EXPECT_EQ(card(1, walls[w]).damage, c.damage[w]) << "wall " << w;
+        }
+        EXPECT_EQ(g_life[1], 20 - c.player_loss);
+    }
 }
 
 TEST_F(CombatDamageTest, AHumanWhoNeverAnswersHasTheQuickSplitDealTheRest)

@@ -181,8 +181,8 @@ TEST(HeadlessDuel, ADuelInWhichNoLifeChangesIsStoppedAsStalledAndSaysWhatWasCast
     headless::bind_behaviours_once();
     headless::Deck lands;
     lands.name = "lands";
-    lands.pairs = {{global_cards_data[basic_land_row(COLOR_GREEN)].card_id, 20},
-                   {global_cards_data[basic_land_row(COLOR_RED)].card_id, 20}};
+    lands.pairs = {{global_cards_data[duelfx::basic_land_row(COLOR_GREEN)].card_id, 20},
+                   {global_cards_data[duelfx::basic_land_row(COLOR_RED)].card_id, 20}};
     struct Case {
         int stall_turns;
         bool stalled;
@@ -226,7 +226,7 @@ TEST(HeadlessDuel, AStallsCastCountCoversTheTurnsItNames)
     ASSERT_EQ(global_cards_data[wall].power, 0);
     headless::Deck walls;
     walls.name = "walls";
-    walls.pairs = {{global_cards_data[basic_land_row(COLOR_BLUE)].card_id, 18}, {160, 12}, {748, 10}};
+    walls.pairs = {{global_cards_data[duelfx::basic_land_row(COLOR_BLUE)].card_id, 18}, {160, 12}, {748, 10}};
     headless::DuelSetup setup;
     setup.seed = 7;
     setup.stall_turns = 15;
@@ -266,7 +266,7 @@ TEST(HeadlessDuel, ADuelStoppedAtABoundLeavesNothingToTheNextDuel)
     const std::string alone = seeded();
     headless::Deck walls;
     walls.name = "walls";
-    walls.pairs = {{global_cards_data[basic_land_row(COLOR_BLUE)].card_id, 18}, {160, 12}, {748, 10}};
+    walls.pairs = {{global_cards_data[duelfx::basic_land_row(COLOR_BLUE)].card_id, 18}, {160, 12}, {748, 10}};
     headless::DuelSetup stalling;
     stalling.seed = 7;
     stalling.stall_turns = 15;
@@ -341,7 +341,8 @@ TEST(HeadlessDuel, HelpListsTheOptionsAndABadOptionIsRefused)
     const std::string help = vtest::read_file(dir.path() + "/help.txt");
     for (const char* option : {"--seed", "--games", "--difficulty", "--transcript", "--human-deck", "--computer-deck",
                                "--mirror", "--rows", "--turn-limit", "--stall-turns", "--computer", "--human",
-                               "--clock", "--clock-step", "--soak", "--soak-timeout", "--compare", "--help"})
+                               "--clock", "--clock-step", "--soak", "--soak-timeout", "--compare", "--check-combat",
+                               "--help"})
         EXPECT_NE(help.find(std::string("  ") + option + " "), std::string::npos) << option << "\n" << help;
     EXPECT_EQ(help.find("bad option"), std::string::npos);
     EXPECT_NE(std::system((tool + " --sead 3 > " + dir.path() + "/bad.txt 2>&1").c_str()), 0);

@@ -39,6 +39,7 @@
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_support.h"
 #include "duel/duel_turn.h"
+#include "combat_check.h"
 #include "decision_times.h"
 #include "greedy_chooser.h"
 #include "win32/clock.h"
@@ -235,7 +236,8 @@ inline void load_deck_list(int list, const Deck& deck)
 // ---- the seeded chooser ------------------------------------------------------------------------------------------------
 // Answers the human's requests from what the engine offers: the available-action code of each card (2 needs
 // attention, 4 castable, 8 can be activated, 16 can attack, 32 can block) and the state of the turn; the
-// targets of its spells and abilities at random.
+// targets of its spells and abilities at random. A spell the other side casts is answered, now and then, with an
+// interrupt from the hand that the engine offers against it (a counter-spell).
 class Chooser {
 public:
     explicit Chooser(uint64_t seed) : random_(seed) {}
@@ -328,6 +330,25 @@ private:
         return DuelChoiceAnswer{0, pick.first, pick.second, -1, 0};
     }
 
+    // The spell in its window, waiting on the stack, is the other side's: the moment an interrupt answers it.
+    static bool answering_a_spell(int human)
+    {
+        if (!(g_land_can_be_played & TURN_CASTING_WINDOW) || g_current_spell_player != 1 - human) return false;
+        if (!duel_valid_card(g_current_spell_player, g_current_spell_card)) return false;
+        const CardInstance& spell = global_card_instances[g_current_spell_player][g_current_spell_card];
+        return spell.internal_card_id != -1 && (spell.state & STATE_ON_STACK) != 0;
+    }
+
+    // The interrupts in the human's hand that the engine offers to cast now.
+    std::vector<int> interrupts_to_cast(int human) const
+    {
+        std::vector<int> found;
+        for (int c : cards_with(human, ACTION_CAST, true))
+            if (global_cards_data[global_card_instances[human][c].internal_card_id].type & CARD_TYPE_INTERRUPT)
+                found.push_back(c);
+        return found;
+    }
+
     // The human's cards in play whose ability may be used now, mana sources left out.
     std::vector<int> abilities_to_use(int human) const
     {
@@ -355,6 +376,10 @@ private:
         const std::vector<int> attention = cards_with(human, ACTION_ATTENTION, false);
         if (!attention.empty()) return pick(human, attention.front());
         if (g_current_phase == PHASE_DECLARE_BLOCKERS && g_current_player != human) return block(human);
+        if (request.request_mode == 2 && answering_a_spell(human)) {
+            const std::vector<int> interrupts = interrupts_to_cast(human);
+            if (!interrupts.empty() && random_.chance(70)) return pick(human, random_of(interrupts));
+        }
         if (!(g_land_can_be_played & TURN_HUMAN_CHOOSING)) return done();
         if (g_current_phase == PHASE_DECLARE_ATTACKERS) {
             const std::vector<int> attackers = cards_with(human, ACTION_ATTACK, false);
@@ -828,6 +853,7 @@ struct DuelSetup {
     bool real_clock = false;              // the engine's clock runs on real time (searches not reproducible)
     int clock_step_ms = 1;                // virtual milliseconds per clock read
     DecisionTimes* times = nullptr;       // when given, hears the computer's searches and the human's waits
+    CombatCheck* combat_check = nullptr;  // when given, judges every combat of the duel
     Deck human;
     Deck computer;
 };
@@ -1013,11 +1039,24 @@ inline DuelOutcome play_one_duel(const DuelSetup& setup, Transcript* transcript)
     load_deck_list(1, setup.computer);
 
     sink->begin();
-    duel_set_play_observer(&Transcript::observe, sink);
+    // The play events go to the transcript and, when one watches, to the combat check.
+    struct PlayListeners {
+        Transcript* transcript;
+        CombatCheck* check;
+        static void observe(void* context, const DuelPlayEvent& event)
+        {
+            const PlayListeners* self = static_cast<const PlayListeners*>(context);
+            Transcript::observe(self->transcript, event);
+            if (self->check != nullptr) CombatCheck::observe(self->check, event);
+        }
+    } listeners{sink, setup.combat_check};
+    if (setup.combat_check != nullptr) setup.combat_check->install();
+    duel_set_play_observer(&PlayListeners::observe, &listeners);
     const uint64_t calls_before = g_duel_behaviour_calls;
     DuelOutcome outcome;
     outcome.result = start_duel_thread(nullptr);
     duel_set_play_observer(nullptr, nullptr);
+    if (setup.combat_check != nullptr) setup.combat_check->remove();
     sink->finish();
     outcome.turns = g_duel_result;
     outcome.life[0] = g_life[0];

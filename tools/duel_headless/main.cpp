@@ -30,6 +30,10 @@
 // between two of its questions, on the real clock only: on the virtual one a wait means nothing) are printed.
 // With "--rows" the mirrored decks are drawn from those rows; with "--clock real" the searches run on real time.
 // Its exit status is 1 when one of those duels was stopped at a bound (a drawn duel ended).
+//
+// "--check-combat on" judges every combat of the duels played by the rules of combat damage (combat_check.h) and
+// prints, after the results, how many combats it judged, of which kinds, why it left the others, and every
+// departure from the rules it found, with its game and turn; the exit status is then 1 when it found one.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,6 +63,7 @@ struct Options {
     int soak_timeout = 300;     // seconds one soak duel may run
     bool greedy_human = false;  // the greedy player in the human's seat
     bool compare = false;       // the computer opponent against the random chooser, both facing the greedy player
+    bool check_combat = false;  // judge every combat's damage by the rules
     bool transcript_given = false;
     bool help = false;
 };
@@ -89,6 +94,8 @@ void usage(FILE* out)
         "  --soak-timeout SECONDS     a soak duel running longer is stopped as hung (300)\n"
         "  --compare on|off           the computer opponent against the random chooser, both facing the greedy\n"
         "                             player (off)\n"
+        "  --check-combat on|off      judge every combat's damage by the rules, and report the combats judged and\n"
+        "                             every departure (off)\n"
         "  --help                     this list\n",
         out);
 }
@@ -152,6 +159,9 @@ bool parse_options(int argc, char** argv, Options* options)
         } else if (std::strcmp(name, "--compare") == 0 && value != nullptr &&
                    (std::strcmp(value, "on") == 0 || std::strcmp(value, "off") == 0)) {
             options->compare = std::strcmp(value, "on") == 0;
+        } else if (std::strcmp(name, "--check-combat") == 0 && value != nullptr &&
+                   (std::strcmp(value, "on") == 0 || std::strcmp(value, "off") == 0)) {
+            options->check_combat = std::strcmp(value, "on") == 0;
         } else if (std::strcmp(name, "--human-deck") == 0 && value != nullptr) {
             options->human_deck = value;
         } else if (std::strcmp(name, "--computer-deck") == 0 && value != nullptr) {
@@ -231,6 +241,10 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    if (options.check_combat && (options.soak > 0 || options.compare)) {
+        std::fprintf(stderr, "duel_headless: --check-combat judges the duels of a plain run, not a soak's or --compare's\n");
+        return 2;
+    }
     if (options.soak > 0) {
         if (options.rows == nullptr) {
             std::fprintf(stderr, "duel_headless: --soak needs --rows\n");
@@ -267,6 +281,7 @@ int main(int argc, char** argv)
     int lost = 0;
     int none = 0;
     headless::DecisionTimes times;
+    headless::CombatCheck check;
     for (int game = 0; game < options.games; ++game) {
         headless::DuelSetup setup;
         setup.seed = options.seed;
@@ -278,6 +293,10 @@ int main(int argc, char** argv)
         setup.real_clock = !options.virtual_clock;
         setup.clock_step_ms = options.clock_step;
         setup.times = &times;
+        if (options.check_combat) {
+            check.label = "game " + std::to_string(game + 1);
+            setup.combat_check = &check;
+        }
         setup.human_player = options.greedy_human ? headless::HumanPlayer::Greedy : headless::HumanPlayer::Random;
         setup.human = options.human_deck != nullptr
                           ? human_file
@@ -321,6 +340,10 @@ int main(int argc, char** argv)
     if (!options.computer_chooser) {
         std::printf("The computer opponent's decisions:\n");
         headless::print_decision_times(stdout, times, !options.virtual_clock);
+    }
+    if (options.check_combat) {
+        std::fputs(check.summary().c_str(), stdout);
+        return check.departures.empty() ? 0 : 1;
     }
     return 0;
 }

@@ -123,7 +123,7 @@ std::vector<TextSectionRule> build_rules()
         {UI, UI, "PROMPT_DRAWACARD", 3, ""},
         {UI, UI, "PROMPT_DISCARDACARD", 5, ""},
         {UI, UI, "PROMPT_GRABMANA_DUALUSE", 1, ""},
-        {UI, UI, "PROMPT_RESOLVECOMBAT", 10, "0-1:sd 2-3:d 6:sd 7:d"},
+        {UI, UI, "PROMPT_RESOLVECOMBAT", 11, "0-1:sd 2-3:d 6:sd 7:d"},
         {UI, UI, "PROMPT_BANDWITHWHOM", 4, ""},
         {UI, UI, "PROMPT_DEFENDWHOM", 4, ""},
         {UI, UI, "MENU_SMALLCARD", 9, "0-8/111"},
