@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kLastRow = CARD_TABLE_ROWS - 1;
+constexpr int kLastRow = CARD_SAVED_TABLE_ROWS - 1;
 constexpr int kLastWorldUnit = WORLD_TILES * 32 - 1;
 
 int check_world_magic_shop(const uint8_t* bytes)

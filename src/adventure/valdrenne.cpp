@@ -770,7 +770,7 @@ void ReadPaletteFileIntoGraphicsPalette(const char* name)
 int FindCardIndexByCsvid(int card_id)
 {
     if (card_id == -1) return -1;
-    const int rows = std::max(g_card_count + 16, 1);
+    const int rows = std::max(g_card_count + CARD_DYNAMIC_ROWS, 1);
     for (int row = 0; row < rows && row < CARD_TABLE_ROWS; ++row)
         if (global_cards_data[row].card_id == card_id) return row;
     return -1;

@@ -92,7 +92,7 @@ void PlaceNewGamePlayerOnStartTile();
 // ---- utilities the world shares ----------------------------------------------------------------------------------
 // Makes the palette of a text palette file ("todpal.tr") the graphics palette; nothing when it cannot be read.
 void ReadPaletteFileIntoGraphicsPalette(const char* name);
-// The first card-table row (rows 0 to g_card_count + 15) holding the card database id; -1 for -1 or none.
+// The first card-table row (the fixed rows and the dynamic rows) holding the card database id; -1 for -1 or none.
 int FindCardIndexByCsvid(int card_id);
 // Colour affinity of two colour masks at depth n (1-3; 4 and above always 1); a colourless mask (1) always passes.
 int IsCardColorCompatibleWithMask(int mask_a, int mask_b, int n);

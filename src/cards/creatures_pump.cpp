@@ -502,7 +502,8 @@ int card_445(int player, int card, int event)
             self.targets[0].player = player;
             self.targets[0].card = card;
             self.target_count = 1;
-            self.scratch2 |= FIRST_STRIKE_ACTIVATION;
+            // Once each turn counts the use as it is made, not as it resolves.
+            self.scratch2 |= FIRST_STRIKE_ACTIVATION | FIRST_STRIKE_GIVEN;
         } else if (choice == 0 && boost) {
             charge_mana(player, COLOR_WHITE, 2);
             if (g_spell_fizzled == 1) return 0;
@@ -518,7 +519,6 @@ int card_445(int player, int card, int event)
         const int sp = g_card_on_stack_controller;
         const int sc = g_card_on_stack;
         if (self.scratch2 & FIRST_STRIKE_ACTIVATION) {
-            if (source->scratch2 & FIRST_STRIKE_GIVEN) return 0;
             source->scratch2 = (source->scratch2 & PROTECTION_BITS) | FIRST_STRIKE_GIVEN;
             source->target_count = 0;
             const int slot = create_legacy_effect(sp, sc, g_duel_generated_internal_card_id_03, sp, sc);

@@ -95,6 +95,23 @@ bool attack_tax_offer(int player, int card)
            g_trigger_cause == self.attached_to_card;
 }
 
+// What the attack of the creature this toll is on still costs in tolls: 3 for each toll on it that is not paid
+// this turn, this one among them. An attack pays all its tolls or none: one paid for an attack that the next
+// calls off would leave the mana spent and the creature at home.
+int unpaid_tolls(const CardInstance& self)
+{
+    int tolls = 0;
+    for (int p = 0; p < DUEL_PLAYERS; ++p)
+        for (int c = 0; c < g_active_cards_count[p]; ++c) {
+            const CardInstance& toll = global_card_instances[p][c];
+            if (toll.amount == 0 && toll.attached_to_player == self.attached_to_player &&
+                toll.attached_to_card == self.attached_to_card && is_in_play(p, c) &&
+                card_valid_row(toll.internal_card_id) && global_cards_data[toll.internal_card_id].function == card_531)
+                ++tolls;
+        }
+    return ATTACK_TAX * tolls;
+}
+
 void call_off_attack(const CardInstance& self)
 {
     g_combat_assignment_cancelled = 1;
@@ -104,7 +121,7 @@ void call_off_attack(const CardInstance& self)
 void attack_tax(int player, int card, int event)
 {
     CardInstance& self = global_card_instances[player][card];
-    if (!has_mana(g_current_turn, COLOR_ANY, ATTACK_TAX)) {
+    if (!has_mana(g_current_turn, COLOR_ANY, unpaid_tolls(self))) {
         call_off_attack(self);
         return;
     }
@@ -198,7 +215,8 @@ int card_531(int player, int card, int event)
     case EVENT_END_OF_TURN:
     case EVENT_SIMULATED_TURN_END: self.amount = 0; return 0;
     case EVENT_MAY_ATTACK:
-        if (card_event_is_about_attached(self) && self.amount == 0 && !has_mana(g_current_player, COLOR_ANY, ATTACK_TAX))
+        if (card_event_is_about_attached(self) && self.amount == 0 &&
+            !has_mana(g_current_player, COLOR_ANY, unpaid_tolls(self)))
             g_event_result = 1;
         return 0;
     default: return 0;

@@ -15,7 +15,7 @@ using namespace quorane;
 
 namespace {
 
-constexpr int FIRST_STRIKE_TAKEN = 0x100;  // the lancer's scratch amount: first strike gained this turn
+constexpr int FIRST_STRIKE_TAKEN = 0x100;  // the lancer's scratch amount: its ability was used this turn
 constexpr int TAPPED_FOR_MANA = 0x1;        // the acolyte's scratch amount: its own ability tapped it
 constexpr int OGRE_BOOST = 0x102;           // +2 power, +1 toughness
 constexpr int WALL_BOOST = 0xFC04;          // +4 power, -4 toughness
@@ -117,11 +117,12 @@ int card_609(int player, int card, int event)
         charge_mana(player, COLOR_GREEN, 2);
         if (g_spell_fizzled == 1) return 0;
         keep_single_target(self, player, card);
+        // Once each turn counts the use as it is made: a second one must not wait on the stack behind the first.
+        self.amount |= FIRST_STRIKE_TAKEN;
         return 0;
     case EVENT_RESOLVE_ABILITY: {
         CardInstance* lancer = ability_source();
-        if (lancer == nullptr || (lancer->amount & FIRST_STRIKE_TAKEN)) return 0;
-        lancer->amount |= FIRST_STRIKE_TAKEN;
+        if (lancer == nullptr) return 0;
         lancer->target_count = 0;
         const int slot = create_legacy_effect(g_card_on_stack_controller, g_card_on_stack,
                                               g_duel_generated_internal_card_id_03, g_card_on_stack_controller,

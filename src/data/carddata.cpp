@@ -16,6 +16,9 @@ namespace {
 
 const char kDummyFunctionName[] = "card_dummy";
 
+// What every dynamic row past the count written holds: the row as built, with the behaviour bound to its name.
+CardData g_free_dynamic_row;
+
 // A dynamic row as built: a copy of the same "Dummy" row.
 CardData dynamic_dummy_row()
 {
@@ -33,6 +36,12 @@ CardData dynamic_dummy_row()
     return row;
 }
 
+int clamp_dynamic_count(int count)
+{
+    if (count < CARD_SAVED_DYNAMIC_ROWS) return CARD_SAVED_DYNAMIC_ROWS;
+    return count > CARD_DYNAMIC_ROWS ? CARD_DYNAMIC_ROWS : count;
+}
+
 // The table exists before main, so that every user sees it filled.
 struct CardTableBuilder {
     CardTableBuilder() { ResetCardTableFromCatalogue(); }
@@ -40,6 +49,8 @@ struct CardTableBuilder {
 CardTableBuilder g_card_table_builder;
 
 }  // namespace
+
+int g_dynamic_rows_written = CARD_SAVED_DYNAMIC_ROWS;
 
 int card_behaviour_unbound(int, int, int)
 {
@@ -65,10 +76,13 @@ void ResetCardTableFromCatalogue()
         row.function = card_behaviour_unbound;
         g_card_row_is_placeholder[iid] = source.placeholder ? 1 : 0;
     }
+    g_free_dynamic_row = dynamic_dummy_row();
     for (int iid = CARD_FIRST_DYNAMIC_ROW; iid < CARD_TABLE_ROWS; ++iid) {
-        global_cards_data[iid] = dynamic_dummy_row();
+        // Copied byte for byte, padding too: a row given back later is the same bytes as one never used.
+        std::memcpy(&global_cards_data[iid], &g_free_dynamic_row, sizeof(CardData));
         g_card_function_names[iid] = kDummyFunctionName;
     }
+    g_dynamic_rows_written = CARD_SAVED_DYNAMIC_ROWS;
     std::memset(card_coded, 0, sizeof card_coded);
     for (size_t id = 0; id < catalogue.records.size() && id < CARD_RELEASE_SET_BITS; ++id) {
         unsigned releases = catalogue.records[id].releases;
@@ -88,14 +102,33 @@ int BindCardTableBehaviours(CardBehaviourResolver resolver)
         }
         global_cards_data[iid].function = function;
     }
+    // The rows past the count written are bound as the free row is.
+    CardFunction free_function = resolver != nullptr ? resolver(kDummyFunctionName) : nullptr;
+    g_free_dynamic_row.function = free_function != nullptr ? free_function : card_behaviour_unbound;
     return unbound;
+}
+
+void note_dynamic_row_written(int internal_card_id)
+{
+    const int index = internal_card_id - CARD_FIRST_DYNAMIC_ROW;
+    if (index >= 0 && index < CARD_DYNAMIC_ROWS && index >= g_dynamic_rows_written) g_dynamic_rows_written = index + 1;
+}
+
+void set_dynamic_rows_written(int count)
+{
+    count = clamp_dynamic_count(count);
+    for (int index = count; index < g_dynamic_rows_written; ++index) {
+        std::memcpy(&global_cards_data[CARD_FIRST_DYNAMIC_ROW + index], &g_free_dynamic_row, sizeof(CardData));
+        g_card_function_names[CARD_FIRST_DYNAMIC_ROW + index] = kDummyFunctionName;
+    }
+    g_dynamic_rows_written = count;
 }
 
 int CardIDFromType(int internal_card_id)
 {
     if (internal_card_id == -1) return -1;
     int row = internal_card_id & 0xFFF;
-    // The mask admits rows up to 4095; the table ends at 721.
+    // The mask admits rows up to 4095; the table ends before that.
     if (row >= CARD_TABLE_ROWS) return -1;
     return global_cards_data[row].card_id;
 }

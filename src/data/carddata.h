@@ -1,6 +1,6 @@
 // The card table: one CardData row per internal card id. Rows 0-705 are fixed and built into the program
-// from the card catalogue (content/cards); rows 706-721 are the dynamic rows that the duel engine fills with
-// copies for tokens and frees again.
+// from the card catalogue (content/cards); rows 706 on are the dynamic rows that the duel engine fills with
+// copies (an artifact animated, a copy, a token) and frees again.
 //
 // Two numberings live side by side and must never be mixed: the card id is the database number of the
 // data files, deck files and RawCardRecord; the internal card id is a row of this table. Every card
@@ -16,9 +16,20 @@
 // slot of the instance in that player's instance array, and the event code; it answers an integer.
 typedef int (*CardFunction)(int player, int card, int event);
 
-constexpr int CARD_TABLE_ROWS = 722;         // fixed rows + dynamic rows
 constexpr int CARD_FIXED_ROWS = 706;         // rows 0-705; also the internal id of the first dynamic row
-constexpr int CARD_DYNAMIC_ROWS = 16;        // rows 706-721
+// One dynamic row for every permanent a duel can hold (150 usable instance slots for each of the two players):
+// a copy or an animation is made for a card in play, so however many cards one effect turns into creatures,
+// each finds its row.
+constexpr int CARD_DYNAMIC_ROWS = 300;       // rows 706-1005
+constexpr int CARD_TABLE_ROWS = CARD_FIXED_ROWS + CARD_DYNAMIC_ROWS;  // 1006
+// The dynamic rows a save block stores (its stored format, 16 rows of 72 bytes): the first ones. Saves are
+// written between duels, when no dynamic row is in use.
+constexpr int CARD_SAVED_DYNAMIC_ROWS = 16;
+// The rows an internal card id in a save may name (722): a row past them is not in the save.
+constexpr int CARD_SAVED_TABLE_ROWS = CARD_FIXED_ROWS + CARD_SAVED_DYNAMIC_ROWS;
+// An internal card id keeps its row in 12 bits wherever flag bits ride above it (the card pool's entries).
+static_assert(CARD_TABLE_ROWS <= 0x1000);
+static_assert(CARD_SAVED_DYNAMIC_ROWS <= CARD_DYNAMIC_ROWS);
 constexpr int CARD_EFFECT_ROWS = 45;         // the last 45 fixed rows, 661-705
 constexpr int CARD_FIRST_EFFECT_ROW = CARD_FIXED_ROWS - CARD_EFFECT_ROWS;  // 661
 constexpr int CARD_FIRST_DYNAMIC_ROW = CARD_FIXED_ROWS;                    // 706
@@ -155,6 +166,20 @@ int BindCardTableBehaviours(CardBehaviourResolver resolver);
 // Puts every row back as the catalogue builds it (names, rarities, dynamic rows free, functions unbound).
 // For tests and for a restart of the start-up.
 void ResetCardTableFromCatalogue();
+
+// ---- the dynamic rows written ---------------------------------------------------------------------------------
+// How many dynamic rows, from the first, may hold anything but the free row the table is built with (a copy, or
+// one that was freed): every row past them is that free row, with the behaviour name "card_dummy". Rows are
+// handed out from the first free one, and each one handed out is told here (note_dynamic_row_written). Never
+// fewer than the rows a save block stores, which a load writes directly. What copies the dynamic rows whole (the
+// computer opponent's snapshots) copies these alone.
+extern int g_dynamic_rows_written;
+// The row (an internal card id) is about to hold a copy: the count covers it.
+void note_dynamic_row_written(int internal_card_id);
+// The dynamic rows from `count` (counted from the first dynamic row) to the count written become the free row
+// again, and the count becomes `count` (never fewer than the rows a save block stores). A count above the one
+// written only raises it: the rows up to it are the caller's to fill.
+void set_dynamic_rows_written(int count);
 
 // ---- ids ------------------------------------------------------------------------------------------------------
 // The card id of a row. Only the low 12 bits of the argument choose the row, so a card-pool entry with its

@@ -101,7 +101,7 @@ void InitializeDuelUiGlobalIds()
 {
     int rows = g_card_data_bytes / CARD_STORED_ROW_BYTES;
     g_card_count = rows - CARD_DYNAMIC_ROWS;
-    for (int i = 0; i < 45; ++i) *g_effect_row_id_globals[i] = rows - 61 + i;
+    for (int i = 0; i < CARD_EFFECT_ROWS; ++i) *g_effect_row_id_globals[i] = g_card_count - CARD_EFFECT_ROWS + i;
     g_damage_display_internal_card_id = 901;
     g_legacy_display_internal_card_id = 902;
     g_effect_display_internal_card_id = 903;

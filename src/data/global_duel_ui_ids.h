@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-// 722 x 72: the table's size in 72-byte units; the row counts derive from it.
+// The table's size in 72-byte units (1006 x 72); the row counts derive from it.
 extern int g_card_data_bytes;
 // The number of fixed rows (706), also the internal id of the first dynamic row.
 extern int g_card_count;
@@ -85,7 +85,7 @@ extern int g_other_player;
 extern int g_adventure_duel_internal_card_id;
 extern int g_response_card_type_mask;
 
-// Sets g_card_count = g_card_data_bytes / 72 - 16; effect-row global i to g_card_data_bytes / 72 - 61 + i;
+// Sets g_card_count = g_card_data_bytes / 72 - CARD_DYNAMIC_ROWS; effect-row global i to g_card_count - 45 + i;
 // the display ids to 901-907; g_ai_combat_value_weights to {8, 8, 12, 12}; the three produced-mana
 // globals to -1; g_other_player to 1; g_adventure_duel_internal_card_id to -1; g_response_card_type_mask
 // to 48 (instant or interrupt); g_duel_deck_unrestricted to 1; g_game_time_scale to 2. Called by the

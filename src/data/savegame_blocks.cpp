@@ -103,24 +103,29 @@ int32_t g_ante_card_count = 0;
 int32_t g_creature_count_total = 0;
 int32_t g_opponent_deck_color_filter_count = 0;
 
-StoredCardRow g_save_dynamic_rows[CARD_DYNAMIC_ROWS];
+// The stored format keeps the first dynamic rows only; the rest hold nothing outside a duel.
+StoredCardRow g_save_dynamic_rows[CARD_SAVED_DYNAMIC_ROWS];
 
 void pack_dynamic_rows()
 {
     if (global_saveload_loading) return;
-    for (int i = 0; i < CARD_DYNAMIC_ROWS; ++i) card_data_to_stored(&global_cards_data[CARD_FIRST_DYNAMIC_ROW + i], &g_save_dynamic_rows[i]);
+    for (int i = 0; i < CARD_SAVED_DYNAMIC_ROWS; ++i)
+        card_data_to_stored(&global_cards_data[CARD_FIRST_DYNAMIC_ROW + i], &g_save_dynamic_rows[i]);
 }
 
 // A row read back keeps the behaviour function it had: only the loaders that need the functions derive them.
+// The rows past the stored ones are freed, so that nothing of the game before the load stays in them.
 void unpack_dynamic_rows()
 {
     if (!global_saveload_loading) return;
-    for (int i = 0; i < CARD_DYNAMIC_ROWS; ++i) card_data_from_stored(&g_save_dynamic_rows[i], &global_cards_data[CARD_FIRST_DYNAMIC_ROW + i]);
+    for (int i = 0; i < CARD_SAVED_DYNAMIC_ROWS; ++i)
+        card_data_from_stored(&g_save_dynamic_rows[i], &global_cards_data[CARD_FIRST_DYNAMIC_ROW + i]);
+    set_dynamic_rows_written(CARD_SAVED_DYNAMIC_ROWS);
 }
 
 int check_dynamic_rows(const uint8_t* bytes)
 {
-    for (int i = 0; i < CARD_DYNAMIC_ROWS; ++i) {
+    for (int i = 0; i < CARD_SAVED_DYNAMIC_ROWS; ++i) {
         const StoredCardRow row = save_stored<StoredCardRow>(bytes, i);
         // A card id indexes the card records (at most 2000) wherever the row is drawn.
         if (row.card_id < -1 || row.card_id >= 2000) return 0;
@@ -132,7 +137,7 @@ int check_card_pool(const uint8_t* bytes)
 {
     for (int i = 0; i < CARD_POOL_ENTRIES; ++i) {
         const int32_t entry = save_stored<int32_t>(bytes, i);
-        if (entry != -1 && (entry < 0 || (entry & 0xFFF) >= CARD_TABLE_ROWS)) return 0;
+        if (entry != -1 && (entry < 0 || (entry & 0xFFF) >= CARD_SAVED_TABLE_ROWS)) return 0;
     }
     return 1;
 }

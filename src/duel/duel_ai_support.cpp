@@ -75,14 +75,19 @@ void move_pieces(AiSnapshot* s)
             std::memcpy(&global, &stored, sizeof(stored));
     };
     piece(global_card_instances, s->card_instances);
-    // The dynamic rows start at g_card_count, which the card table's size fixes at 706.
-    const int first_dynamic = g_card_count >= 0 && g_card_count + SNAPSHOT_DYNAMIC_ROWS <= CARD_TABLE_ROWS
-                                  ? g_card_count
-                                  : CARD_FIRST_DYNAMIC_ROW;
-    if constexpr (Save)
-        std::memcpy(s->dynamic_rows, &global_cards_data[first_dynamic], sizeof(s->dynamic_rows));
-    else
-        std::memcpy(&global_cards_data[first_dynamic], s->dynamic_rows, sizeof(s->dynamic_rows));
+    // Only the dynamic rows written are copied: the search and the combat simulation save and restore many times a
+    // trial, and most duels use a few of the rows, which are there for a board full of copies.
+    if constexpr (Save) {
+        const int rows = g_dynamic_rows_written;
+        s->dynamic_rows_written = rows;
+        std::memcpy(s->dynamic_rows, &global_cards_data[CARD_FIRST_DYNAMIC_ROW], sizeof(CardData) * rows);
+        std::memcpy(s->dynamic_row_names, &g_card_function_names[CARD_FIRST_DYNAMIC_ROW], sizeof(const char*) * rows);
+    } else {
+        const int rows = s->dynamic_rows_written;
+        std::memcpy(&global_cards_data[CARD_FIRST_DYNAMIC_ROW], s->dynamic_rows, sizeof(CardData) * rows);
+        std::memcpy(&g_card_function_names[CARD_FIRST_DYNAMIC_ROW], s->dynamic_row_names, sizeof(const char*) * rows);
+        set_dynamic_rows_written(rows);
+    }
     piece(global_library, s->library);
     piece(global_graveyard_slots, s->graveyard);
     piece(global_exile, s->exile);

@@ -25,7 +25,12 @@ constexpr int SNAPSHOT_COLOR_CONVERSIONS = 11;
 struct AiSnapshot {
     // The pieces every search snapshot holds, in this order.
     CardInstance card_instances[DUEL_PLAYERS][DUEL_INSTANCE_SLOTS];
+    // The dynamic rows written (g_dynamic_rows_written) and, of the arrays below, those rows alone: the rest are
+    // the free row, and a restore frees again any row a trial wrote past them.
+    int32_t dynamic_rows_written;
     CardData dynamic_rows[SNAPSHOT_DYNAMIC_ROWS];
+    // The behaviour name each dynamic row answers to (duel_row_behaviour_is): a row put back is the card it was.
+    const char* dynamic_row_names[SNAPSHOT_DYNAMIC_ROWS];
     int32_t library[DUEL_PLAYERS][DUEL_ZONE_ENTRIES];
     int32_t graveyard[DUEL_PLAYERS][DUEL_ZONE_ENTRIES];
     int32_t exile[DUEL_PLAYERS][DUEL_ZONE_ENTRIES];
@@ -92,7 +97,8 @@ struct AiSnapshot {
 static_assert(std::is_trivially_copyable_v<AiSnapshot>);
 static_assert(offsetof(AiSnapshot, card_instances) == 0);
 static_assert(sizeof(AiSnapshot::card_instances) == 90600);
-static_assert(sizeof(AiSnapshot::dynamic_rows) == 16 * sizeof(CardData));
+static_assert(sizeof(AiSnapshot::dynamic_rows) == CARD_DYNAMIC_ROWS * sizeof(CardData));
+static_assert(sizeof(AiSnapshot::dynamic_row_names) == CARD_DYNAMIC_ROWS * sizeof(const char*));
 static_assert(sizeof(AiSnapshot::damage_accumulators) == 9664);
 static_assert(sizeof(AiSnapshot::raw_mana_available_hex) == 408);
 static_assert(sizeof(AiSnapshot::stack_cards) == 256);

@@ -36,7 +36,7 @@ inline CardInstance& card_instance(int player, int card)
 {
     return global_card_instances[player][card];
 }
-// The row of a card-table internal card id (0-721).
+// The row of a card-table internal card id (0 to CARD_TABLE_ROWS - 1).
 inline CardData& card_row(int internal_card_id)
 {
     return global_cards_data[internal_card_id];

@@ -7,6 +7,7 @@
 #include "duel/duel_events.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_handoff.h"
+#include "duel/duel_play_observer.h"
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_support.h"
 #include "duel/duel_texts.h"
@@ -136,6 +137,7 @@ int draw_card_for_player(int player)
     ++g_duel_summary[SUMMARY_CARDS_DRAWN];
     if (!duel_in_simulation()) duel_screen()->play_sound_effect(2);
     global_card_instances[player][slot].state |= STATE_NEWLY_DRAWN;
+    duel_note_play(DuelPlay::Drew, player, slot);
     return slot;
 }
 

@@ -70,12 +70,17 @@ int create_legacy_effect(int player, int source_card, int effect_internal_card_i
     return slot;
 }
 
+// Every permanent of both players can be given a row of its own at once (an effect that animates every
+// artifact in play): running out of rows is no state the rules can reach.
+static_assert(CARD_DYNAMIC_ROWS >= DUEL_PLAYERS * DUEL_USABLE_SLOTS);
+
 int create_a_card_type(int internal_card_id)
 {
     if (!valid_row(internal_card_id)) return -1;
     const int first = g_card_count > 0 ? g_card_count : CARD_FIRST_DYNAMIC_ROW;
     for (int row = first; row < first + CARD_DYNAMIC_ROWS && row < CARD_TABLE_ROWS; ++row) {
         if (global_cards_data[row].card_id != -1) continue;
+        note_dynamic_row_written(row);
         global_cards_data[row] = global_cards_data[internal_card_id];
         g_card_function_names[row] = g_card_function_names[internal_card_id];
         return row;

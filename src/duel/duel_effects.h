@@ -9,8 +9,8 @@
 // With source card -1 the bare instance is returned, in no zone.
 int create_legacy_effect(int player, int source_card, int effect_internal_card_id, int target_player,
                          int target_card);
-// Copies the row into the first free dynamic row (706-721) and answers its number; -1 and a system error
-// when all 16 are used.
+// Copies the row into the first free dynamic row (706 on) and answers its number; -1 and a system error
+// when every one is used (there is one for each permanent a duel can hold).
 int create_a_card_type(int internal_card_id);
 void invalidate_dynamic_card_type(int internal_card_id);
 

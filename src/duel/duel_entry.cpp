@@ -577,6 +577,7 @@ void reset_duel_globals()
     g_other_player = 1;
     for (int row = g_card_count; row < g_card_count + CARD_DYNAMIC_ROWS && row < CARD_TABLE_ROWS; ++row)
         if (row >= 0) global_cards_data[row].card_id = -1;
+    set_dynamic_rows_written(CARD_SAVED_DYNAMIC_ROWS);
     for (int p = 0; p < DUEL_PLAYERS; ++p) {
         g_poison_counters[p] = 0;
         for (int k = 0; k < MANA_POOL_SLOTS; ++k) g_raw_mana_available[p][k] = g_special_mana_pool[p][k] = 0;

@@ -16,6 +16,7 @@
 #include "duel/duel_globals.h"
 #include "duel/duel_main_phase_combat_damage.h"
 #include "duel/duel_mana.h"
+#include "duel/duel_play_observer.h"
 #include "duel/duel_queries.h"
 #include "duel/duel_responses.h"
 #include "duel/duel_screen_iface.h"
@@ -221,7 +222,10 @@ Declaration declare_human_attacker(int player, int card)
     g_combat_assignment_cancelled = 0;
     if (g_battlefield_extra_ability_flags & BATTLEFIELD_ATTACK_COST_TRIGGER)
         raise_with_cause(player, TRIGGER_PAY_FOR_ATTACKER, player, card, false);
-    if (g_combat_assignment_cancelled) return Declaration::Refused;
+    if (g_combat_assignment_cancelled) {
+        duel_note_play(DuelPlay::AttackCalledOff, player, card);
+        return Declaration::Refused;
+    }
     attacker.combat_link = 255;
     ++g_attacking_creature_count;
     if (g_attacking_creature_count == 1) {
@@ -258,6 +262,7 @@ void pay_for_computer_attackers(int player)
         raise_with_cause(player, TRIGGER_PAY_FOR_ATTACKER, player, c, false);
         if (!g_combat_assignment_cancelled) continue;
         attacker.state &= ~STATE_ATTACKING;
+        duel_note_play(DuelPlay::AttackCalledOff, player, c);
         const uint8_t band = attacker.combat_link;
         attacker.combat_link = 255;
         if (band == 255) continue;

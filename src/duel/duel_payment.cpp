@@ -24,11 +24,30 @@ namespace {
 // after this many questions: the payment is cancelled as if cancel had been pressed. A person is asked on.
 constexpr int PAYMENT_QUESTION_LIMIT = 500;
 
-// What one call of charge_mana has paid, by colour index, so that a cancel gives back exactly that.
+// A mana source a payment used: it was untapped, and using it tapped it and made this mana.
+struct UsedSource {
+    int card;
+    int row;
+    int32_t made[7];
+};
+
+// What one call of charge_mana has paid, by colour index, and the sources it tapped for it, so that a cancel
+// gives back exactly that. Only the scalars are set up front: a payment is made on every charge, most of them
+// in the computer's trials, and uses few of its source entries.
 struct Payment {
     int player;
     int32_t paid[7];
     int count;
+    int source_count;
+    UsedSource sources[DUEL_USABLE_SLOTS];  // a payment taps each of the player's cards at most once
+};
+
+// How a card stood before a payment used it as a source.
+struct SourceBefore {
+    int card;
+    int row;
+    bool tapped;
+    ManaPool pool;
 };
 
 bool valid_row(int internal_card_id)
@@ -180,9 +199,56 @@ bool source_admitted(int player, int card, int filter)
            dispatch_event_to_single_card(player, card, EVENT_CAN_ACTIVATE, 1 - player, -1) != 0;
 }
 
+SourceBefore before_source_use(int player, int card)
+{
+    const CardInstance& instance = global_card_instances[player][card];
+    SourceBefore before = {card, instance.internal_card_id, (instance.state & STATE_TAPPED) != 0, {}};
+    std::memcpy(before.pool, g_raw_mana_available[player], sizeof(before.pool));
+    return before;
+}
+
+// A source the use tapped is remembered with the mana it made. A card the use did not tap (or that left play,
+// or turned into another card) cannot be undone: what it made is the payer's, as any mana in the pool.
+void note_source_use(Payment& payment, const SourceBefore& before)
+{
+    const CardInstance& instance = global_card_instances[payment.player][before.card];
+    if (before.tapped || !(instance.state & STATE_TAPPED) || instance.internal_card_id != before.row ||
+        !is_in_play(payment.player, before.card) || payment.source_count >= DUEL_USABLE_SLOTS)
+        return;
+    UsedSource& used = payment.sources[payment.source_count++];
+    used.card = before.card;
+    used.row = before.row;
+    for (int k = 0; k < 7; ++k) {
+        const int32_t made = g_raw_mana_available[payment.player][k] - before.pool[k];
+        used.made[k] = made > 0 ? made : 0;
+    }
+}
+
+// A cancelled payment leaves no source tapped for it: each untaps, latest first, and the mana it made leaves the
+// pool (the units the payment took of it are back there already). Answers whether any was given back.
+bool give_back_sources(Payment& payment)
+{
+    int32_t* pool = pool_of(payment);
+    bool any = false;
+    for (int i = payment.source_count - 1; i >= 0; --i) {
+        const UsedSource& used = payment.sources[i];
+        CardInstance& instance = global_card_instances[payment.player][used.card];
+        if (instance.internal_card_id != used.row || !is_in_play(payment.player, used.card) ||
+            !(instance.state & STATE_TAPPED))
+            continue;
+        instance.state &= ~STATE_TAPPED;
+        for (int k = 0; k < 7; ++k) pool[k] -= used.made[k] < pool[k] ? used.made[k] : pool[k];
+        any = true;
+    }
+    payment.source_count = 0;
+    return any;
+}
+
 void use_source(Payment& payment, int card)
 {
+    const SourceBefore before = before_source_use(payment.player, card);
     activate_mana_source_for_payment(payment.player, card);
+    note_source_use(payment, before);
     auto_pay_from_pool(payment, true);
 }
 
@@ -435,7 +501,9 @@ void pay_by_card_click(Payment& payment, int card)
         g_max_x_value = saved_max_x;
     } else if ((row.type & CARD_TYPE_LAND) ||
                dispatch_event_to_single_card(player, card, EVENT_CAN_ACTIVATE, 1 - player, -1) != 0) {
+        const SourceBefore before = before_source_use(player, card);
         activate_mana_source_for_payment(player, card);
+        note_source_use(payment, before);
         TENTATIVE_reassess_all_cards(0, 255);
     }
     // Only the mana this click made pays; what floated before stays in the pool.
@@ -507,7 +575,11 @@ int charge_mana(int player, int color_index, int n)
     if (player != 0 && player != 1) return 0;
     if (color_index >= 0 && color_index <= 6) g_mana_charge[color_index] += n;
     g_x_value = 0;
-    Payment payment = {player, {0, 0, 0, 0, 0, 0, 0}, 0};
+    Payment payment;
+    payment.player = player;
+    std::memset(payment.paid, 0, sizeof(payment.paid));
+    payment.count = 0;
+    payment.source_count = 0;
     const bool automatic = player == g_other_player || duel_in_simulation() || g_duel_network_state;
     bool cancelled;
     if (automatic)
@@ -518,11 +590,14 @@ int charge_mana(int player, int color_index, int n)
         int32_t* pool = g_raw_mana_available[player];
         for (int k = 0; k < 7; ++k) pool[k] += payment.paid[k];
         refund_paid_mana(payment.paid);
+        const bool untapped = give_back_sources(payment);
         pool[COLOR_ANY] = 0;
         for (int k = 0; k < 7; ++k) pool[COLOR_ANY] += pool[k];
         g_x_value = 0;
         std::memset(g_mana_charge, 0, sizeof(g_mana_charge));
         g_max_x_value = -1;
+        // The sources untapped may be declared again.
+        if (untapped) TENTATIVE_reassess_all_cards(0, 255);
         g_spell_fizzled = 1;
         if (!duel_in_simulation()) duel_screen()->notify_mana_pools_changed();
         return 0;

@@ -1,5 +1,6 @@
 // What the game does as it is played for real, told to whoever listens (the headless tool's transcript, tests):
-// each card cast, each ability used and each card that leaves play, as it happens. The computer's simulated
+// each card cast, each ability used, each card that leaves play, each card drawn and each attack a cost called
+// off, as it happens. The computer's simulated
 // trials are never told. Without an observer nothing is told and nothing is kept.
 #pragma once
 
@@ -10,6 +11,8 @@ enum class DuelPlay {
     UpkeepPaid,   // an upkeep cost paid through the card's own entry
     UntapPaid,    // an untap cost paid
     LeftPlay,     // a card leaves play, or a spell leaves the stack without resolving
+    Drew,         // a card drawn into its player's hand (told once it is there)
+    AttackCalledOff,  // a creature's attack called off by an attack cost it could not or would not pay
 };
 
 struct DuelPlayEvent {

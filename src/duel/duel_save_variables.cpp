@@ -41,7 +41,7 @@ int check_initial_library(const uint8_t* bytes)
     return 1;
 }
 
-constexpr int kLastRow = CARD_TABLE_ROWS - 1;
+constexpr int kLastRow = CARD_SAVED_TABLE_ROWS - 1;
 constexpr int kLastSlot = DUEL_INSTANCE_SLOTS - 1;
 
 int check_stack_pairs(const uint8_t* bytes)

@@ -28,7 +28,7 @@ struct DuelScreenInterface {
     void (*update_duel_selection_display_if_human)(int player, int phase);
     // 1 played, 0 not.
     int (*play_sound_effect)(int number);
-    // Reports an engine error that the duel survives.
+    // Records an engine error that the duel survives; nothing waits for the person.
     void (*show_duel_system_error)(const char* text);
     // Waits while the screen stays alive (the layer's sleep).
     void (*sleep_ms)(int milliseconds);

@@ -248,6 +248,11 @@ void free_unused_dynamic_rows()
             }
         if (!held) invalidate_dynamic_card_type(row);
     }
+    // Free rows at the top are no longer counted as written: the computer's snapshots copy fewer.
+    int written = g_dynamic_rows_written;
+    while (written > CARD_SAVED_DYNAMIC_ROWS && global_cards_data[CARD_FIRST_DYNAMIC_ROW + written - 1].card_id == -1)
+        --written;
+    set_dynamic_rows_written(written);
 }
 
 }  // namespace

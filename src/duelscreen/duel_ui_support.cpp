@@ -203,8 +203,10 @@ void duel_screen_opponent_name_prefix(char* buffer)
 
 void show_duel_system_error(const char* text)
 {
-    // The text is the engine's, and may hold a '%': it is shown, never used as the format.
-    assert_noabort(0, "Minit", 1899, "%s", text != nullptr ? text : "");
+    // The engine answers the failed operation and the duel goes on: the error is kept in the log, and no box
+    // stops the game for a state its rules reached. The text is the engine's, and may hold a '%': it is
+    // written, never used as the format.
+    assert_log("Minit", 1899, "%s", text != nullptr ? text : "");
 }
 
 int get_card_display_pic_num(int card_id, int player, int card)

@@ -36,7 +36,7 @@ void notify_library_shuffled(int player);
 // The opponent's display name up to its first '-' (the whole name without one); nothing for a null buffer.
 // The buffer holds at least 50 bytes.
 void duel_screen_opponent_name_prefix(char* buffer);
-// Reports the text as a non-aborting assertion; the duel goes on after the message box.
+// Records the text in the assertion log and on standard error, without a message box; the duel goes on.
 void show_duel_system_error(const char* text);
 // The art version a card instance shows: (player + slot) modulo the card's art-version count when it has
 // several and none of the three is -1, else 0.

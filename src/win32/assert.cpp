@@ -42,14 +42,8 @@ void append_log_record()
     valdrenne_fclose(log);
 }
 
-}  // namespace
-
-void valdrenne_assert_use_directory(const char* directory)
-{
-    g_assert_directory = directory;
-}
-
-int valdrenne_assert_report_va(int fatal, const char* source_file, int line, const char* format, va_list args)
+// The record in the log and the line on standard error that every report writes.
+void write_record(const char* source_file, int line, const char* format, va_list args)
 {
     std::snprintf(g_assertMessageBuffer, sizeof g_assertMessageBuffer, "File-> %s, Line-> %d\n",
                   source_file != nullptr ? source_file : "", line);
@@ -60,6 +54,26 @@ int valdrenne_assert_report_va(int fatal, const char* source_file, int line, con
     // program; the record's source and line are details (the log keeps them).
     const char* message = std::strchr(g_assertMessageBuffer, '\n');
     std::fprintf(stderr, "valdrenne: %s\n", valdrenne_report_line(message != nullptr ? message + 1 : "").c_str());
+}
+
+}  // namespace
+
+void valdrenne_assert_use_directory(const char* directory)
+{
+    g_assert_directory = directory;
+}
+
+void assert_log(const char* source_file, int line, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    write_record(source_file, line, format, args);
+    va_end(args);
+}
+
+int valdrenne_assert_report_va(int fatal, const char* source_file, int line, const char* format, va_list args)
+{
+    write_record(source_file, line, format, args);
     SDL_Log("Assertion Error\n%s", g_assertMessageBuffer);
     int answer = ValdrenneMessageBoxA(nullptr, g_assertMessageBuffer, "Assertion Error", MB_SYSTEMMODAL);
     if (fatal) {

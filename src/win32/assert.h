@@ -29,6 +29,10 @@ void(assert)(int condition, const char* source_file, int line, const char* forma
 int assert_noabort(int condition, const char* source_file, int line, const char* format, ...)
     __attribute__((format(printf, 4, 5)));
 
+// The same record in "assertFile.txt" and the same line on standard error, without the message box: for a
+// fault the program carries on after, which no person has to answer (nothing is waited for).
+void assert_log(const char* source_file, int line, const char* format, ...) __attribute__((format(printf, 3, 4)));
+
 // Both reports with the message's arguments as a va_list, for reporters of other subsystems that take their
 // own variable arguments. fatal nonzero ends the process as assert does.
 int valdrenne_assert_report_va(int fatal, const char* source_file, int line, const char* format, va_list args);

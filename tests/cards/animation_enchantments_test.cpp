@@ -223,6 +223,28 @@ TEST_F(AnimationTest, TheSongsAnimateEachArtifactOnceAndCountThemselves)
     EXPECT_EQ(count_row(effect_player, song_effect), 0);
 }
 
+// Each artifact the song animates takes a dynamic row and its controller an effect slot: a crowded board, the
+// song's side filling its slots with the animations, animates every artifact and reports nothing.
+TEST_F(AnimationTest, TheSongAnimatesEveryArtifactOfACrowdedBoard)
+{
+    const int relic_row = artifact_row(1, 1);
+    constexpr int theirs = 100;
+    constexpr int ours = 24;
+    std::vector<CardTargetPair> relics;
+    for (int i = 0; i < theirs; ++i) relics.push_back({1, place(1, relic_row)});
+    for (int i = 0; i < ours; ++i) relics.push_back({0, place(0, relic_row)});
+    place(0, row_of("card_545"));
+    const int errors = duel_system_error_count();
+    reassess_all_cards_and_mana();
+    EXPECT_EQ(count_row(0, g_duel_generated_internal_card_id_16), theirs + ours);
+    for (const CardTargetPair& relic : relics) {
+        SCOPED_TRACE(testing::Message() << "player " << relic.player << " slot " << relic.card);
+        EXPECT_EQ(row_now(relic.player, relic.card).type, CARD_TYPE_ARTIFACT | CARD_TYPE_CREATURE);
+        EXPECT_EQ(power(relic.player, relic.card), 2);
+    }
+    EXPECT_EQ(duel_system_error_count(), errors) << duel_last_system_error();
+}
+
 TEST_F(AnimationTest, TheCopyTakesTheArtifactsRowStaysAnEnchantmentAndRunsTheArtifactsEntry)
 {
     const int relic_row = artifact_row(1, 3);

@@ -118,6 +118,37 @@ TEST_F(PunishingAuraTest, AnAttackTaxedAtThreeIsCalledOffWithTwoManaAndPaidOnceW
     EXPECT_EQ(card(1, tax).amount, 0);
 }
 
+// Two tolls on one creature ask 6 together: one short of that, the attack is not chosen and, declared, is called
+// off before anything is paid; with 6 both are paid. For either player.
+TEST_F(PunishingAuraTest, TwoTollsOnOneCreatureArePaidBothOrNotAtAll)
+{
+    for (int player : {0, 1}) {
+        for (int mana : {5, 6}) {
+            SCOPED_TRACE(testing::Message() << "player " << player << " with " << mana << " mana");
+            TearDown();
+            screen = CardScreen{};
+            human = Human{};
+            SetUp();
+            const int creature = place(player, define_creature(2, 2));
+            const int first = attach(1 - player, row_of("card_531"), player, creature);
+            const int second = attach(1 - player, row_of("card_531"), player, creature);
+            const int first_land = lands(player, COLOR_WHITE, mana);
+            g_current_player = player;
+            reassess_all_cards_and_mana();
+            const bool payable = mana >= 6;
+            EXPECT_EQ(can_attack(player, creature), payable ? 1 : 0);
+            pay_for_attacker(player, creature);
+            EXPECT_EQ(g_combat_assignment_cancelled, payable ? 0 : 1);
+            int tapped_lands = 0;
+            for (int i = 0; i < mana; ++i) tapped_lands += tapped(player, first_land + i);
+            EXPECT_EQ(tapped_lands, payable ? 6 : 0);
+            EXPECT_EQ(g_raw_mana_available[player][COLOR_ANY], 0) << "nothing floats";
+            EXPECT_EQ(card(1 - player, first).amount, payable ? 1 : 0);
+            EXPECT_EQ(card(1 - player, second).amount, payable ? 1 : 0);
+        }
+    }
+}
+
 TEST_F(PunishingAuraTest, TheHumanMayRefuseTheTaxAndTheComputerCannotAttackWithoutIt)
 {
     const int creature = place(0, define_creature(2, 2));

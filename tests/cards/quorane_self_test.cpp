@@ -99,6 +99,42 @@ TEST_F(QuoraneSelfTest, TheLancerStrikesFirstOnceATurn)
     EXPECT_EQ(combat_eval_abilities, static_cast<int>(ABILITY_FIRST_STRIKE));
 }
 
+// A use once each turn is counted as it is made: while the first waits on the stack no second is offered, to
+// either player; the one use gives first strike once, and the next turn it is offered again.
+TEST_F(QuoraneSelfTest, AUseOnceEachTurnCountsAsItIsMadeForEitherPlayer)
+{
+    struct Case {
+        const char* behaviour;
+        int dialog_answer;  // the human's answer to the card's choice of ability, -1 none
+    };
+    for (const Case c : {Case{"card_609", -1}, Case{"card_445", 1}}) {
+        for (int player : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << c.behaviour << " of player " << player);
+            TearDown();
+            screen = CardScreen{};
+            human = Human{};
+            SetUp();
+            g_current_player = player;
+            g_current_phase = PHASE_MAIN;
+            // Green mana for two uses and none of the white the knight's other ability asks.
+            lands(player, COLOR_GREEN, 4);
+            const int knight = place(player, row_of(c.behaviour));
+            if (c.dialog_answer != -1) screen.dialog_answers.push_back(c.dialog_answer);
+            ASSERT_TRUE(activate_only(player, knight));
+            reassess_all_cards_and_mana();
+            EXPECT_EQ(send(player, knight, EVENT_CAN_ACTIVATE), 0) << "the first use waits on the stack";
+            resolve_activated_ability(player, knight);
+            EXPECT_NE(abilities(player, knight) & ABILITY_FIRST_STRIKE, 0u);
+            EXPECT_EQ(count_row(player, g_duel_generated_internal_card_id_03), 1);
+            reassess_all_cards_and_mana();
+            EXPECT_EQ(send(player, knight, EVENT_CAN_ACTIVATE), 0);
+            end_turn();
+            reassess_all_cards_and_mana();
+            EXPECT_EQ(send(player, knight, EVENT_CAN_ACTIVATE), 1) << "offered again the next turn";
+        }
+    }
+}
+
 TEST_F(QuoraneSelfTest, TheHoundGetsOnePointOnceATurn)
 {
     lands(0, COLOR_RED, 2);

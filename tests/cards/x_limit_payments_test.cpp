@@ -1,7 +1,7 @@
 // X costs that a card limits: a boost bought at most twice a turn, as many lands or targets as there are, wind
 // counters up to a maximum. The limit caps X and is not owed: the human ends the payment at any X from 1 to the
-// limit with Done, offered as soon as X is at least 1, so that no mana is left floating to burn; the computer's
-// X never passes the limit, however much mana it has.
+// limit with Done, offered as soon as X is at least 1, so that no mana is left floating to burn, or takes it all
+// back with Cancel; the computer's X never passes the limit, however much mana it has.
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,6 +37,8 @@ protected:
         std::function<bool(int player, int card)> use;
         // The human's X of 1 took effect.
         std::function<void(int player, int card)> x_of_one;
+        // Cancelled after X = 1: nothing of the use took effect.
+        std::function<void(int player, int card)> cancelled;
     };
 
     // A fresh board, screen and human for each case.
@@ -111,20 +113,33 @@ protected:
             };
         };
         const auto first_target_tapped = [this](int player, int) { EXPECT_TRUE(tapped(1 - player, first_target_)); };
+        const auto first_target_untapped = [this](int player, int) { EXPECT_FALSE(tapped(1 - player, first_target_)); };
+        const auto power_as_printed = [](const char* behaviour) {
+            return [behaviour](int player, int card) {
+                EXPECT_EQ(power(player, card), global_cards_data[row_of(behaviour)].power);
+            };
+        };
+        // A spell cancelled is back in its owner's hand.
+        const auto back_in_hand = [](const std::function<void(int, int)>& also) {
+            return [also](int player, int card) {
+                EXPECT_EQ(global_card_instances[player][card].state & (STATE_ON_STACK | STATE_IN_PLAY), 0u);
+                also(player, card);
+            };
+        };
         return {
             {"card_097", COLOR_BLACK, 0, COLOR_BLACK, 2, 2, 0,
              [own_turn](int player) {
                  own_turn(player);
                  return place(player, row_of("card_097"));
              },
-             activate_it, one_more_power("card_097")},
+             activate_it, one_more_power("card_097"), power_as_printed("card_097")},
             // Without a double click its X has no limit: Done still ends it.
             {"card_030", COLOR_RED, 0, COLOR_RED, -1, -1, 0,
              [own_turn](int player) {
                  own_turn(player);
                  return place(player, row_of("card_030"));
              },
-             activate_it, one_more_power("card_030")},
+             activate_it, one_more_power("card_030"), power_as_printed("card_030")},
             // As many lands as the chooser may aim at: the human's 2 and the opponent's tapped one; the computer
             // aims at its own lands only.
             {"card_383", COLOR_GREEN, 0, COLOR_COLORLESS, 3, 2, 2,
@@ -135,11 +150,12 @@ protected:
                  human.pick(1 - player, first_target_);
                  return loom;
              },
-             activate_it, [this](int player, int) { EXPECT_FALSE(tapped(1 - player, first_target_)); }},
+             activate_it, first_target_untapped,
+             [this](int player, int) { EXPECT_TRUE(tapped(1 - player, first_target_)); }},
             {"card_200", COLOR_GREEN, 0, COLOR_COLORLESS, 2, 2, 0, wound_down("card_200", 5), activate_it,
-             counters_are(6)},
+             counters_are(6), counters_are(5)},
             {"card_385", COLOR_GREEN, 0, COLOR_COLORLESS, 3, 3, 0, wound_down("card_385", 1), activate_it,
-             counters_are(2)},
+             counters_are(2), counters_are(1)},
             // As many crags as there are: the human's 4 and the opponent's one; the computer pays from its pool.
             {"card_418", COLOR_RED, 2, COLOR_COLORLESS, 5, 1, 0,
              [this, own_turn](int player) {
@@ -148,9 +164,12 @@ protected:
                  human.pick(1 - player, first_target_);
                  return in_hand(player, row_of("card_418"));
              },
-             cast_it, [this](int player, int) { EXPECT_FALSE(alive(1 - player, first_target_)); }},
-            {"card_524", COLOR_GREEN, 1, COLOR_COLORLESS, 2, 2, 0, tapper("card_524", 2), cast_it, first_target_tapped},
-            {"card_503", COLOR_WHITE, 2, COLOR_COLORLESS, 3, 3, 0, tapper("card_503", 3), cast_it, first_target_tapped},
+             cast_it, [this](int player, int) { EXPECT_FALSE(alive(1 - player, first_target_)); },
+             back_in_hand([this](int player, int) { EXPECT_TRUE(alive(1 - player, first_target_)); })},
+            {"card_524", COLOR_GREEN, 1, COLOR_COLORLESS, 2, 2, 0, tapper("card_524", 2), cast_it, first_target_tapped,
+             back_in_hand(first_target_untapped)},
+            {"card_503", COLOR_WHITE, 2, COLOR_COLORLESS, 3, 3, 0, tapper("card_503", 3), cast_it, first_target_tapped,
+             back_in_hand(first_target_untapped)},
         };
     }
 
@@ -189,7 +208,34 @@ TEST_F(XLimitTest, TheHumanEndsALimitedXAtOneWithDoneOfferedOnceXIsOne)
     }
 }
 
-TEST_F(XLimitTest, CancelGivesTheManaBackAndADoneNotOfferedIsRefused)
+// Cancel once X is 1 (Done offered) gives back every mana the payment took: no land stays tapped, nothing floats
+// to burn, and the use takes no effect.
+TEST_F(XLimitTest, CancelAfterXIsOneLeavesNoLandTappedAndNothingToBurn)
+{
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.behaviour);
+        fresh();
+        const int first_land = lands(0, c.color, c.colored + 2);
+        const int slot = c.set_up(0);
+        reassess_all_cards_and_mana();
+        for (int i = 0; i <= c.colored; ++i)
+            human.payment_answers.push_back(DuelChoiceAnswer{0, 0, first_land + i, -1, 0});
+        human.payment_answers.push_back(DuelChoiceAnswer{-2, -1, -1, -1, 0});
+        const int life = g_life[0];
+        EXPECT_FALSE(c.use(0, slot));
+        ASSERT_FALSE(human.payment_prompts.empty());
+        EXPECT_NE(human.payment_prompts.back().find(x_so_far(1, c.human_limit)), std::string::npos)
+            << "cancelled at X = 1: " << human.payment_prompts.back();
+        for (int i = 0; i < c.colored + 2; ++i) EXPECT_FALSE(tapped(0, first_land + i)) << "land " << i;
+        EXPECT_EQ(g_raw_mana_available[0][COLOR_ANY], 0) << "nothing floats";
+        g_current_phase = PHASE_MAIN_AFTER_COMBAT;
+        resolve_mana_burn();
+        EXPECT_EQ(g_life[0], life) << "no mana burn";
+        c.cancelled(0, slot);
+    }
+}
+
+TEST_F(XLimitTest, ADoneNotOfferedIsRefusedAndCancelGivesTheLandBack)
 {
     const Case c = cases().front();
     fresh();
@@ -203,7 +249,8 @@ TEST_F(XLimitTest, CancelGivesTheManaBackAndADoneNotOfferedIsRefused)
     EXPECT_FALSE(c.use(0, slot));
     EXPECT_EQ(human.payments(), 3);
     EXPECT_EQ(power(0, slot), global_cards_data[row_of(c.behaviour)].power);
-    EXPECT_EQ(g_raw_mana_available[0][COLOR_BLACK], 1) << "the cancelled payment's mana is back in the pool";
+    EXPECT_FALSE(tapped(0, first_land)) << "the land the cancelled payment tapped is untapped";
+    EXPECT_EQ(g_raw_mana_available[0][COLOR_BLACK], 0);
 }
 
 TEST_F(XLimitTest, TheComputersXKeepsToTheLimitWithMoreManaThanThat)

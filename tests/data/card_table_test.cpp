@@ -118,7 +118,7 @@ TEST_F(CardTable, IdConversions)
     EXPECT_EQ(CardIDFromType(0x4003), 164);   // card-pool flag bits are ignored
     EXPECT_EQ(CardIDFromType(0x8000 | 4), 188);
     EXPECT_EQ(CardIDFromType(-1), -1);
-    EXPECT_EQ(CardIDFromType(722), -1);       // past the table, though the mask admits it
+    EXPECT_EQ(CardIDFromType(CARD_TABLE_ROWS), -1);  // past the table, though the mask admits it
     EXPECT_EQ(CardIDFromType(0xFFF), -1);
     EXPECT_EQ(CardTypeFromID(-1), -1);
     EXPECT_EQ(CardTypeFromID(916), 657);      // the first of the rows sharing an id
@@ -149,7 +149,7 @@ TEST_F(CardTable, SearchStopsAtTheFirstFreeDynamicRowAndPrefersFixedRows)
     // With every dynamic row filled the search ends at the last row and never reads past it.
     ResetCardTableFromCatalogue();
     for (int iid = CARD_FIRST_DYNAMIC_ROW; iid < CARD_TABLE_ROWS; ++iid) global_cards_data[iid].card_id = 1500 + iid;
-    EXPECT_EQ(CardTypeFromID(1500 + 721), 721);
+    EXPECT_EQ(CardTypeFromID(1500 + CARD_TABLE_ROWS - 1), CARD_TABLE_ROWS - 1);
     EXPECT_EQ(CardTypeFromID(1), -1);
 }
 
@@ -243,7 +243,7 @@ TEST_F(CardTable, InitializeDuelUiGlobalIdsSetsIdsAndEngineDefaults)
     g_response_card_type_mask = 0;
     g_multiblock_display_internal_card_id = 0;
     InitializeDuelUiGlobalIds();
-    EXPECT_EQ(g_card_data_bytes, 51984);
+    EXPECT_EQ(g_card_data_bytes, CARD_TABLE_ROWS * CARD_STORED_ROW_BYTES);
     EXPECT_EQ(g_card_count, 706);
     EXPECT_EQ(g_stack_proxy_internal_card_id, 680);
     EXPECT_EQ(g_damage_card_internal_card_id, 661);
@@ -311,11 +311,37 @@ TEST_F(CardTable, BindingPointsRowsAtNamedFunctionsAndLeavesTheRestHarmless)
     EXPECT_EQ(unbound, expected_unbound);
     EXPECT_EQ(global_cards_data[2].function, fake_land);
     EXPECT_EQ(global_cards_data[665].function, fake_dummy);
-    EXPECT_EQ(global_cards_data[721].function, fake_dummy);
+    EXPECT_EQ(global_cards_data[CARD_TABLE_ROWS - 1].function, fake_dummy);
     EXPECT_EQ(global_cards_data[0].function, card_behaviour_unbound);
     EXPECT_EQ(global_cards_data[0].function(0, 0, 127), 0);
     EXPECT_EQ(BindCardTableBehaviours(nullptr), CARD_TABLE_ROWS);
     EXPECT_EQ(global_cards_data[2].function, card_behaviour_unbound);
+}
+
+// Past the dynamic rows written every row is the free row, bound as the free row is: rows given back become it
+// whole, behaviour name and all, and the count never falls below the rows a save stores.
+TEST_F(CardTable, DynamicRowsGivenBackBecomeTheBoundFreeRowAndTheCountKeepsTheStoredRows)
+{
+    BindCardTableBehaviours(resolve_two);
+    CardData free_row;
+    std::memcpy(&free_row, &global_cards_data[CARD_TABLE_ROWS - 1], sizeof(free_row));
+    EXPECT_EQ(g_dynamic_rows_written, CARD_SAVED_DYNAMIC_ROWS);
+    const int row = CARD_FIRST_DYNAMIC_ROW + 40;
+    note_dynamic_row_written(row);
+    EXPECT_EQ(g_dynamic_rows_written, 41);
+    note_dynamic_row_written(CARD_FIRST_DYNAMIC_ROW + 3);
+    note_dynamic_row_written(5);
+    EXPECT_EQ(g_dynamic_rows_written, 41) << "a lower row or a fixed one leaves the count";
+    global_cards_data[row] = global_cards_data[2];
+    g_card_function_names[row] = "card_002";
+    set_dynamic_rows_written(40);
+    EXPECT_EQ(std::memcmp(&global_cards_data[row], &free_row, sizeof(CardData)), 0);
+    EXPECT_STREQ(g_card_function_names[row], "card_dummy");
+    EXPECT_EQ(global_cards_data[row].function, fake_dummy);
+    set_dynamic_rows_written(0);
+    EXPECT_EQ(g_dynamic_rows_written, CARD_SAVED_DYNAMIC_ROWS);
+    set_dynamic_rows_written(60);
+    EXPECT_EQ(g_dynamic_rows_written, 60) << "raised for a caller that fills them";
 }
 
 }  // namespace

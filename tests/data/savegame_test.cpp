@@ -314,7 +314,7 @@ TEST_F(SaveGameTest, DamagedCountsAreRefusedBeforeAnythingIsLoaded)
     } cases[] = {
         {"stack size 33", v1 + 121404, 33},
         {"active card count 152", v1 + 119720, 152},
-        {"library entry past the card table", v1 + 115416 + 8, CARD_TABLE_ROWS},
+        {"library entry past the rows a save holds", v1 + 115416 + 8, CARD_SAVED_TABLE_ROWS},
         {"instance of an unknown row", instances + SAVE_INSTANCE_INTERNAL_ID_OFFSET, 800},
         {"timestamp of a third player", v1 + 121436, 2},
         {"current player 2", v1 + 119872, 2},

@@ -34,6 +34,8 @@ std::vector<Piece> rules_state()
         PIECE(global_card_instances), PIECE(g_active_cards_count), PIECE(global_library), PIECE(global_graveyard_slots),
         PIECE(global_exile), PIECE(global_ante_cards), PIECE(g_graveyard_card_types), PIECE(g_duel_summary),
         Piece{"dynamic card rows", &global_cards_data[CARD_FIRST_DYNAMIC_ROW], sizeof(CardData) * CARD_DYNAMIC_ROWS},
+        Piece{"dynamic row behaviour names", &g_card_function_names[CARD_FIRST_DYNAMIC_ROW],
+              sizeof(const char*) * CARD_DYNAMIC_ROWS},
         PIECE(g_raw_mana_available), PIECE(g_special_mana_pool), PIECE(g_raw_mana_available_hex),
         PIECE(g_mana_color_conversions), PIECE(g_mana_charge), PIECE(g_x_value), PIECE(g_max_x_value),
         PIECE(g_mana_cost_modifiers_by_color), PIECE(g_basiclandtypes_controlled), PIECE(g_mana_pool_colorless_components),
@@ -140,7 +142,13 @@ TEST_F(AiSearchTest, ASnapshotRoundTripPutsBackEveryPiece)
     snapshot_save(snapshot);
     // Scribble over every piece the snapshot holds.
     std::memset(global_card_instances, 0x5a, sizeof(global_card_instances));
-    std::memset(&global_cards_data[CARD_FIRST_DYNAMIC_ROW], 0x33, sizeof(CardData) * CARD_DYNAMIC_ROWS);
+    // The dynamic rows written so far, and rows handed out past them: those are free again after the restore.
+    const int written = g_dynamic_rows_written;
+    std::memset(&global_cards_data[CARD_FIRST_DYNAMIC_ROW], 0x33, sizeof(CardData) * written);
+    for (int row = CARD_FIRST_DYNAMIC_ROW; row < CARD_FIRST_DYNAMIC_ROW + written; ++row)
+        g_card_function_names[row] = "card_scribbled";
+    for (int i = 0; i < 20; ++i) ASSERT_GE(create_a_card_type(define_creature(1, 1)), CARD_FIRST_DYNAMIC_ROW + written);
+    ASSERT_EQ(g_dynamic_rows_written, written + 20);
     std::memset(global_library, 0x11, sizeof(global_library));
     std::memset(g_damage_accumulators, 0x22, sizeof(g_damage_accumulators));
     g_life[0] = -5;

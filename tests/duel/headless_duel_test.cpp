@@ -8,6 +8,7 @@
 #include "../../tools/duel_headless/strength.h"
 #include "data/card_catalogue.h"
 #include "duel/duel_ai.h"
+#include "duel/duel_draw.h"
 #include "duel_flow_kit.h"
 #include "win32/cheat_options.h"
 #include "win32/winreg_compat.h"
@@ -171,6 +172,73 @@ TEST(HeadlessDuel, TheTranscriptNamesTheCardsThePlayerSees)
         }
     }
     EXPECT_GT(casts, 20);
+}
+
+class TranscriptTest : public duelfx::DuelTest {
+protected:
+    static int count_of(const std::string& text, const std::string& what)
+    {
+        int n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    }
+    static int zone_size(const ZoneList& zone)
+    {
+        int n = 0;
+        while (n < DUEL_ZONE_ENTRIES && zone[n] != -1) ++n;
+        return n;
+    }
+    // The top card of the library goes to the graveyard, as a milling card moves it.
+    static void mill_one(int player)
+    {
+        const int top = global_library[player][0];
+        remove_card_from_deck(player, 0);
+        global_graveyard_slots[player][zone_size(global_graveyard_slots[player])] = top;
+    }
+};
+
+// What the board shows between two moments the engine tells: an attack and a block are said once though the
+// cards change what they are in the middle of the combat, cards milled are said as milled and cards drawn as
+// drawn, and an attack a cost called off is said as called off.
+TEST_F(TranscriptTest, ACombatIsSaidOnceThroughAChangeOfRowAndMillingAndACalledOffAttackAreSaidAsSuch)
+{
+    const int bear_row = duelfx::define_creature(2, 2);
+    const int giant_row = duelfx::define_creature(4, 4);
+    const int attacker = duelfx::put_in_play(0, bear_row);
+    const int blocker = duelfx::put_in_play(1, bear_row);
+    for (int i = 0; i < 6; ++i) global_library[0][i] = bear_row;
+    headless::Transcript transcript;
+    duel_set_play_observer(&headless::Transcript::observe, &transcript);
+    g_duel_result = 1;
+    transcript.begin();
+    transcript.phase(0, 20);
+
+    global_card_instances[0][attacker].state |= STATE_ATTACKING;
+    transcript.phase(0, 22);
+    global_card_instances[1][blocker].state |= STATE_BLOCKING;
+    global_card_instances[1][blocker].combat_link = static_cast<uint8_t>(attacker);
+    transcript.phase(0, 24);
+    global_card_instances[0][attacker].internal_card_id = giant_row;
+    global_card_instances[1][blocker].internal_card_id = giant_row;
+    transcript.phase(0, 26);
+    EXPECT_EQ(count_of(transcript.text, " attacks with "), 1) << transcript.text;
+    EXPECT_EQ(count_of(transcript.text, " blocks "), 1) << transcript.text;
+    EXPECT_EQ(count_of(transcript.text, " becomes "), 2) << transcript.text;
+
+    mill_one(0);
+    mill_one(0);
+    draw_card_for_player(0);
+    transcript.phase(0, 30);
+    EXPECT_NE(transcript.text.find("Human mills 2\n"), std::string::npos) << transcript.text;
+    EXPECT_NE(transcript.text.find("Human draws 1\n"), std::string::npos) << transcript.text;
+    EXPECT_EQ(transcript.text.find(" takes "), std::string::npos) << transcript.text;
+
+    duel_note_play(DuelPlay::AttackCalledOff, 1, blocker);
+    EXPECT_NE(transcript.text.find("Computer's attack with " + std::string(global_cards_data[giant_row].short_name) +
+                                   " is called off\n"),
+              std::string::npos)
+        << transcript.text;
+    duel_set_play_observer(nullptr, nullptr);
 }
 
 // A duel in which neither life changes (two decks of lands alone) is stopped as stalled once the stall bound has

@@ -179,21 +179,29 @@ TEST_F(ManaTest, PoolManaPaysThroughAConversion)
     EXPECT_EQ(g_raw_mana_available[0][COLOR_ANY], 0);
 }
 
-TEST_F(ManaTest, CancellingAfterTappingTwoLandsLeavesBothManaInThePool)
+// A cancelled payment gives back what it took: the lands it tapped untap, their mana leaves the pool, and the
+// mana that floated before it is floating again.
+TEST_F(ManaTest, CancellingAfterTappingTwoLandsUntapsThemAndKeepsOnlyWhatFloatedBefore)
 {
     ScriptedChooser chooser;
     chooser.install();
     const int forest1 = put_in_play(0, basic_land_row(COLOR_GREEN));
     const int forest2 = put_in_play(0, basic_land_row(COLOR_GREEN));
     count_mana();
+    set_pool(0, {{COLOR_BLACK, 1}});
+    chooser.click_pool(0, COLOR_BLACK);
     chooser.pick(0, forest1);
     chooser.pick(0, forest2);
     chooser.done();
     begin_mana_payment_record();
-    EXPECT_EQ(charge_mana(0, COLOR_COLORLESS, 3), 0);
+    EXPECT_EQ(charge_mana(0, COLOR_COLORLESS, 4), 0);
     EXPECT_EQ(g_spell_fizzled, 1);
-    EXPECT_EQ(g_raw_mana_available[0][COLOR_GREEN], 2);
-    EXPECT_EQ(g_raw_mana_available[0][COLOR_ANY], 2);
+    EXPECT_FALSE(card(0, forest1).state & STATE_TAPPED);
+    EXPECT_FALSE(card(0, forest2).state & STATE_TAPPED);
+    EXPECT_EQ(g_raw_mana_available[0][COLOR_GREEN], 0);
+    EXPECT_EQ(g_raw_mana_available[0][COLOR_BLACK], 1);
+    EXPECT_EQ(g_raw_mana_available[0][COLOR_ANY], 1);
+    EXPECT_EQ(has_mana(0, COLOR_GREEN, 2), 2) << "the forests are declared again";
     for (int k = 0; k < 7; ++k) EXPECT_EQ(g_recorded_mana_payments[0][k], 0) << "the record holds nothing of it";
     for (int k = 0; k < MANA_POOL_SLOTS; ++k) EXPECT_EQ(g_mana_charge[k], 0);
     EXPECT_EQ(g_x_value, 0);

@@ -324,6 +324,7 @@ struct Person : playkit::PersonLog {
     int cast_card = -1;                   // the card the person is casting
     int cast_mana = 0;                    // the mana at hand before it
     int payment_stage = 0;                // 1: a land was tapped for the checked payment
+    int payment_land = -1;                // that land
     int pending_block_attacker = -1;
     bool blocked_once = false;
     playkit::DialogAnswers dialogs;
@@ -646,22 +647,27 @@ struct Person : playkit::PersonLog {
         const std::vector<int> lands = untapped_lands();
         const bool checking = !checked.count(Kind::Payment) && cast_card != -1 && card_id_of(kHuman, cast_card) == kVeteranId;
         if (checking && payment_stage == 1) {
-            const int card = cast_card, before = g_raw_mana_available[kHuman][COLOR_ANY];
+            const int card = cast_card, mana = cast_mana, land = payment_land;
             const int serial = q.serial;
-            check_click(cancel_word, "the spell is taken back and the mana paid goes back to the pool",
+            check_click(cancel_word, "the spell is taken back and the land tapped for it untaps, nothing left to burn",
                         [serial] { return g_duel_request_count != serial; },
-                        [card, before] {
+                        [card, mana, land, this] {
                             if (!in_hand(kHuman, card)) return std::string("the creature did not go back to the hand");
-                            if (g_raw_mana_available[kHuman][COLOR_ANY] != before + 1)
-                                return "the pool holds " + std::to_string(g_raw_mana_available[kHuman][COLOR_ANY]) +
-                                       " mana, not the " + std::to_string(before + 1) + " paid back";
+                            if (instance(kHuman, land).state & STATE_TAPPED)
+                                return std::string("the land tapped for the payment stays tapped");
+                            if (mana_at_hand() != mana)
+                                return "the mana at hand went from " + std::to_string(mana) + " to " +
+                                       std::to_string(mana_at_hand());
                             return std::string();
                         });
             cast_card = -1;
             return;
         }
         if (checking && lands.size() >= 2 && payment_stage == 0) {
-            if (pick(kHuman, lands.front(), "taps for the payment")) payment_stage = 1;
+            if (pick(kHuman, lands.front(), "taps for the payment")) {
+                payment_stage = 1;
+                payment_land = lands.front();
+            }
             return;
         }
         if (!lands.empty() && pick(kHuman, lands.front(), "pays with")) return;

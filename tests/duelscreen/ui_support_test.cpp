@@ -211,16 +211,17 @@ bool record_box(const SDL_MessageBoxData* box, int* button)
     return true;
 }
 
-TEST_F(ServicesTest, AnEngineErrorIsReportedAsItsTextAndTheDuelGoesOn)
+// An engine error the duel goes on after is logged with its text; no box stops the game for it.
+TEST_F(ServicesTest, AnEngineErrorIsLoggedAsItsTextAndTheDuelGoesOnWithoutABox)
 {
     vtest::TempDir folder;
     std::snprintf(global_base_directory, sizeof global_base_directory, "%s", folder.path().c_str());
+    g_boxes.clear();
     valdrenne_set_message_box_presenter(record_box);
     show_duel_system_error("AddCard error: 100% full %s %n");
     valdrenne_set_message_box_presenter(nullptr);
     global_base_directory[0] = '\0';
-    ASSERT_EQ(g_boxes.size(), 1u);
-    EXPECT_NE(g_boxes[0].find("AddCard error: 100% full %s %n"), std::string::npos) << g_boxes[0];
+    EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
     ASSERT_TRUE(folder.exists("assertFile.txt"));
     const std::string log = folder.read("assertFile.txt");
     EXPECT_NE(log.find("Minit"), std::string::npos);

@@ -535,10 +535,11 @@ inline const char* phase_name(int phase)
 }
 
 // The transcript: a line for each card played, cast, activated, coming into play, leaving play, changing control
-// or changing what it is, each attack, block, draw and change of life, at the moment the engine does it (the
-// engine tells what is cast, used and leaves play; what the board shows between two such moments is compared
-// with the board remembered), so that a rules checker can follow the game; and at the end every card still in
-// play. It also keeps, even when no text is wanted, which rows were cast or played and whether the duel stalled.
+// or changing what it is, each attack (and each called off), block, draw, card milled and change of life, at the
+// moment the engine does it (the engine tells what is cast, used, drawn, called off and leaves play; what the
+// board shows between two such moments is compared with the board remembered), so that a rules checker can
+// follow the game; and at the end every card still in play. It also keeps, even when no text is wanted, which
+// rows were cast or played and whether the duel stalled.
 class Transcript {
 public:
     bool enabled = true;
@@ -579,6 +580,7 @@ public:
         calm_life_[0] = g_life[0];
         calm_life_[1] = g_life[1];
         casts_[0] = casts_[1] = 0;
+        drawn_[0] = drawn_[1] = 0;
         for (auto& side : announced_)
             for (int& row : side) row = -1;
     }
@@ -589,6 +591,7 @@ public:
         // The first display of a duel only takes the board as the set-up left it.
         if (view_.turn == 0) {
             capture(view_);
+            drawn_[0] = drawn_[1] = 0;  // the opening hands
         } else {
             report_changes();
         }
@@ -630,6 +633,7 @@ private:
     int calm_since_ = 1;      // the turn since which neither life has changed
     int calm_life_[2] = {0, 0};
     int casts_[2] = {0, 0};   // cards each side cast since then
+    int drawn_[2] = {0, 0};   // cards each side drew since the board was last compared
     // The row of a spell the transcript has named as cast, until it comes into play or leaves the stack.
     int announced_[2][DUEL_USABLE_SLOTS];
 
@@ -659,6 +663,11 @@ private:
             if (!is_land(event.row)) ++casts_[p];
         }
         if (!enabled) return;
+        // A draw is told once the card is in the hand: the board compared next says what else left the library.
+        if (event.kind == DuelPlay::Drew) {
+            ++drawn_[p];
+            return;
+        }
         if (event.kind == DuelPlay::LeftPlay && event.moved && note_control_change(event)) return;
         // What changed on the board before this, in its place.
         report_changes();
@@ -680,6 +689,10 @@ private:
         case DuelPlay::UntapPaid:
             if (named_card(event.row)) line("    %s pays to untap %s", player_name(p), name);
             break;
+        case DuelPlay::AttackCalledOff:
+            line("    %s's attack with %s is called off", player_name(p), name);
+            break;
+        case DuelPlay::Drew: break;
         case DuelPlay::LeftPlay:
             if (event.from_stack) {
                 if (announced_[p][c] == event.row) line("    %s's %s is countered", player_name(p), name);
@@ -787,6 +800,21 @@ private:
         return is_shown_permanent_row(row) != 0;
     }
 
+    // What left the player's library since the board was last compared: the cards drawn, as the engine told
+    // them; of the rest, those the graveyard gained were milled, and any others were taken out some other way.
+    void report_library(int p, const BoardView& now)
+    {
+        const int drawn = drawn_[p];
+        drawn_[p] = 0;
+        if (drawn > 0) line("    %s draws %d", player_name(p), drawn);
+        const int left = view_.library[p] - now.library[p] - drawn;
+        if (left <= 0) return;
+        const int gained = now.graveyard[p] - view_.graveyard[p];
+        const int milled = gained < 0 ? 0 : (gained < left ? gained : left);
+        if (milled > 0) line("    %s mills %d", player_name(p), milled);
+        if (left > milled) line("    %s takes %d from the library", player_name(p), left - milled);
+    }
+
     void report_changes()
     {
         BoardView now;
@@ -816,7 +844,8 @@ private:
                     }
                 }
                 if (in_play) {
-                    const uint32_t before = old_row == row ? view_.state[p][c] : 0;
+                    // A card that became another is still the one that attacks or blocks: said once.
+                    const uint32_t before = was_in_play ? view_.state[p][c] : 0;
                     if ((now.state[p][c] & STATE_ATTACKING) && !(before & STATE_ATTACKING))
                         line("    %s attacks with %s", player_name(p), row_name(row));
                     if ((now.state[p][c] & STATE_BLOCKING) && !(before & STATE_BLOCKING)) {
@@ -826,8 +855,7 @@ private:
                     }
                 }
             }
-            if (now.library[p] < view_.library[p] && view_.turn != 0)
-                line("    %s draws %d", player_name(p), view_.library[p] - now.library[p]);
+            if (view_.turn != 0) report_library(p, now);
             if (now.life[p] != view_.life[p])
                 line("    %s life %d -> %d (%+d)", player_name(p), view_.life[p], now.life[p],
                      now.life[p] - view_.life[p]);
