@@ -100,6 +100,40 @@ inline std::string hidden(HWND card, const Part& part, HWND* by)
     return "";
 }
 
+// What a player reads beside the board, which nothing else lies over: both life totals, and the full card view while
+// it is shown (the card pointed at, a card of a graveyard's list among them, is shown whole there; in the Advanced
+// layout it stands over the life totals when the player asks for it). One line for each that something covers, with
+// what covers it; "" when a click on every point of each (on a 3-pixel grid and its edges) reaches one of them.
+inline std::string covered_panels()
+{
+    std::string report;
+    const DuelScreenWindows& w = g_duel_windows;
+    const std::pair<HWND, const char*> panels[] = {
+        {w.life[0], "the human's life total"}, {w.life[1], "the computer's life total"}, {w.full_card, "the full card view"}};
+    auto is_panel = [&](HWND hit) {
+        for (const auto& [panel, what] : panels)
+            for (HWND at = hit; at != nullptr; at = GetParent(at))
+                if (at == panel && IsWindowVisible(panel)) return true;
+        return false;
+    };
+    for (const auto& [panel, what] : panels) {
+        RECT r{};
+        if (panel == nullptr || !IsWindowVisible(panel) || !ValdrenneGetWindowRect(panel, &r)) continue;
+        bool found = false;
+        for (int y = r.top; y < r.bottom && !found; y += 3)
+            for (int x = r.left; x < r.right && !found; x += 3) {
+                const int px = std::min<int>(x, r.right - 1), py = std::min<int>(y, r.bottom - 1);
+                HWND hit = WindowFromPoint(POINT{px, py});
+                if (is_panel(hit)) continue;
+                char where[48];
+                std::snprintf(where, sizeof where, " at %d,%d", px, py);
+                report += std::string(what) + " is covered by " + window_words(hit) + where + "\n";
+                found = true;
+            }
+    }
+    return report;
+}
+
 // A window that floats over the board and its place there: the spell chain, or the combat window with its strip.
 struct Floating {
     std::string what;
