@@ -72,8 +72,9 @@ bool listed(HWND window, std::initializer_list<HWND> placed)
     return false;
 }
 
-// The obstacles, and how many things the player reads or clicks they belong to (their `thing` numbers).
-std::vector<Obstacle> board_obstacles(std::initializer_list<HWND> placed, int* things)
+// The obstacles, and how many things the player reads or clicks they belong to (their `thing` numbers). A window that
+// may stand over the prompt's band is a box that asks while it is up, and the prompt under it waits.
+std::vector<Obstacle> board_obstacles(std::initializer_list<HWND> placed, int* things, bool over_band)
 {
     std::vector<Obstacle> found;
     int next = 0;
@@ -89,7 +90,7 @@ std::vector<Obstacle> board_obstacles(std::initializer_list<HWND> placed, int* t
     if (visible_rect(w.hand[0], &r)) found.push_back({r, kRead, next++});
     if (visible_rect(w.hand[1], &r)) found.push_back({r, kOthers, -1});
     HWND strip = w.main != nullptr ? FindWindowExA(w.main, nullptr, "AttackSwordShield", nullptr) : nullptr;
-    for (HWND floating : {w.prompt, w.spell_chain}) {
+    for (HWND floating : {over_band ? nullptr : w.prompt, w.spell_chain}) {
         if (!listed(floating, placed) && visible_rect(floating, &r)) found.push_back({r, kRead, next++});
     }
     // The combat window and its strip are one thing to the player.
@@ -169,7 +170,7 @@ bool DuelBoardCover::operator<(const DuelBoardCover& o) const
 }
 
 POINT find_duel_board_place(int width, int height, POINT preferred, std::initializer_list<HWND> placed,
-                            DuelBoardCover* cover)
+                            DuelBoardCover* cover, bool over_band)
 {
     const DuelScreenWindows& w = g_duel_windows;
     RECT board{};
@@ -190,7 +191,7 @@ POINT find_duel_board_place(int width, int height, POINT preferred, std::initial
     get_duel_prompt_band(&band);
     if (band.bottom <= band.top) band = RECT{board.left, board.bottom, board.right, board.bottom};
     int things = 0;
-    const std::vector<Obstacle> obstacles = board_obstacles(placed, &things);
+    const std::vector<Obstacle> obstacles = board_obstacles(placed, &things, over_band);
     std::vector<char> met(static_cast<size_t>(things), 0);
     std::vector<int> x_edges, y_edges;
     for (const Obstacle& o : obstacles) {
@@ -200,9 +201,14 @@ POINT find_duel_board_place(int width, int height, POINT preferred, std::initial
         y_edges.push_back(static_cast<int>(o.rect.top) - height);
     }
     const std::vector<int> xs = candidates(board.left, std::max<int>(board.left, board.right - width), preferred.x, x_edges);
-    std::vector<int> ys = candidates(board.top, band.top - height, preferred.y, y_edges);
-    const std::vector<int> below = candidates(band.bottom, board.bottom - height, preferred.y, y_edges);
-    ys.insert(ys.end(), below.begin(), below.end());
+    std::vector<int> ys;
+    if (over_band) {
+        ys = candidates(board.top, board.bottom - height, preferred.y, y_edges);
+    } else {
+        ys = candidates(board.top, band.top - height, preferred.y, y_edges);
+        const std::vector<int> below = candidates(band.bottom, board.bottom - height, preferred.y, y_edges);
+        ys.insert(ys.end(), below.begin(), below.end());
+    }
     if (ys.empty()) ys.push_back(preferred.y);
 
     POINT best = preferred;

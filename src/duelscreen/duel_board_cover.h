@@ -32,6 +32,7 @@ RECT duel_card_name_band(HWND card);
 // the hands' column) and clear of the prompt's band where the board has room above or below it for the window's
 // height, at the place that covers the least. `preferred` is the place of the window's own rule. The windows
 // listed are the ones being placed (the window and its strip), which cover nothing of themselves. The cover of the
-// place chosen goes to `cover` when it is given.
+// place chosen goes to `cover` when it is given. A window that asks while it is up (a box of the duel's) may stand
+// over the band too (`over_band`).
 POINT find_duel_board_place(int width, int height, POINT preferred, std::initializer_list<HWND> placed,
-                            DuelBoardCover* cover);
+                            DuelBoardCover* cover, bool over_band = false);

@@ -19,6 +19,7 @@
 #include "duelscreen/duel_card_window.h"
 #include "duelscreen/duel_displayed_state.h"
 #include "duelscreen/duel_territory_window.h"
+#include "support/board_sight.h"
 #include "duel_dialog_kit.h"
 
 DIALOG_DRIVE_TEST_FILE();
@@ -180,6 +181,50 @@ TEST_F(BoardUnderBoxes, EachWindowShowsTheDuelsOwnFiguresWhileABoxOrAQuestionIsU
         dialogkit::Script::stop();
         EXPECT_EQ(differs, "");
     }
+}
+
+// The computer's announcement of an ability aimed at a card of the human's stands where it covers the fewest cards of
+// the board (board_sight.h), the card aimed at among them: centred on the screen it stood over the human's own
+// enchantment that the ability was aimed at, and over the full card view's edge. The full card view, where the
+// card under the pointer shows whole, and both life totals stay clear of it.
+TEST_F(BoardUnderBoxes, TheComputersAnnouncementLeavesTheCardsItNamesAndTheFullCardViewInView)
+{
+    const int enchantment = duelkit::row_with_type(CARD_TYPE_ENCHANTMENT);
+    ASSERT_GE(enchantment, 0);
+    board_told_then_moved();
+    // The human's enchantment, among the human's other permanents.
+    put_in_play(0, 30, enchantment);
+    put_in_play(0, 11, creature);
+    put_in_play(1, 11, creature);
+    notify_duel_action(nullptr, 255);
+    for (int k = 0; k < 3; ++k) dialogkit::frame();
+    std::string covered = "the box was not seen", hidden = "the box was not seen", named;
+    dialogkit::Script::start({dialogkit::idle, dialogkit::idle, dialogkit::idle, [&] {
+                                  HWND box = valdrenne_win32_active_dialog();
+                                  ASSERT_NE(box, nullptr);
+                                  dialogkit::take_shot("computer_announcement_over_the_board.png");
+                                  covered = boardsight::covered_panels();
+                                  hidden = boardsight::hidden_cards();
+                                  // The two cards the box names are in view where the board has room for the box.
+                                  const std::vector<boardsight::Floating> floating = boardsight::floating_windows();
+                                  named.clear();
+                                  for (const auto& [player, slot] : {std::pair{1, kCreatureSlot}, std::pair{0, 30}}) {
+                                      HWND card = nullptr;
+                                      const int pair[2] = {player, slot};
+                                      find_battlefield_card_window(g_duel_windows.territory[player], pair, nullptr, &card);
+                                      RECT r{}, b{};
+                                      ValdrenneGetWindowRect(card, &r);
+                                      ValdrenneGetWindowRect(box, &b);
+                                      if (card == nullptr || boardsight::meet(r, b)) named += "the card " + std::to_string(player) + "/" + std::to_string(slot) + " ";
+                                  }
+                                  ValdrenneEndDialog(box, 0);
+                                  PostMessageA(box, WM_NULL, 0, 0);
+                              }});
+    duel_screen()->raw_do_dialog(1, kCreatureSlot, 0, 30, "The opponent uses this card.", 0);
+    dialogkit::Script::stop();
+    EXPECT_EQ(covered, "");
+    EXPECT_EQ(hidden, "");
+    EXPECT_EQ(named, "") << "under the box";
 }
 
 }  // namespace

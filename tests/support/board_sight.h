@@ -22,6 +22,7 @@
 #include "duelscreen/duel_territory_window.h"
 #include "win32/gdi_compat.h"
 #include "win32/winuser_compat.h"
+#include "win32/windialog_compat.h"
 #include "win32/winuser_geometry.h"
 
 namespace boardsight {
@@ -134,11 +135,13 @@ inline std::string covered_panels()
     return report;
 }
 
-// A window that floats over the board and its place there: the spell chain, or the combat window with its strip.
+// A window that floats over the board and its place there: the spell chain, the combat window with its strip, or a
+// box of the duel's open over the board.
 struct Floating {
     std::string what;
     std::vector<HWND> windows;
     RECT rect{};
+    bool over_band = false;  // a box that asks while it is up may stand over the prompt's band
     bool holds(HWND window) const
     {
         for (HWND w : windows)
@@ -166,6 +169,15 @@ inline std::vector<Floating> floating_windows()
             f.windows.push_back(window);
         }
         if (!f.windows.empty()) out.push_back(f);
+    }
+    // A box of the duel's, open over the board.
+    RECT box{};
+    HWND dialog = valdrenne_win32_active_dialog();
+    if (dialog != nullptr && IsWindowVisible(dialog) && ValdrenneGetWindowRect(dialog, &box)) {
+        char title[64] = "";
+        GetWindowTextA(dialog, title, sizeof title);
+        out.push_back(Floating{std::string("the box") + (title[0] != '\0' ? std::string(" \"") + title + "\"" : ""),
+                               {dialog}, box, true});
     }
     return out;
 }
@@ -239,7 +251,7 @@ inline int fewest_things_covered(const Floating& f, const std::vector<Floating>&
         for (int x : xs) {
             const RECT place{x, y, x + width, y + height};
             if (place.right > board.right || place.bottom > board.bottom) continue;
-            if (meet(place, RECT{board.left, band.top, board.right, band.bottom})) continue;
+            if (!f.over_band && meet(place, RECT{board.left, band.top, board.right, band.bottom})) continue;
             fewest = std::min(fewest, things_under(place, things));
         }
     return fewest;
