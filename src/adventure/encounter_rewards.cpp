@@ -256,6 +256,25 @@ void give_cards_or_clue(int creature_type, const CardsWon& won)
     for (int k = 0; k < n; ++k) add_to_pool(cards[k]);
 }
 
+// The victory's line under the creature's portrait, at the height the reward screen gives it: centred under the
+// portrait where the screen holds it there whole, else moved along its row to lie whole on the screen, a margin from
+// each edge. Centred on the portrait's place alone, a long line began left of the screen's edge ("eat the ...").
+void draw_victory_line(const std::string& text)
+{
+    PageBounds screen = ScreenKitPage(0, 1);
+    const int width = MeasureMultilineTextWidth(&screen, text.c_str());
+    const int margin = S(8), screen_width = global_screen_width;
+    int centre = S(140);
+    if (width + 2 * margin + 4 >= screen_width)
+        centre = screen_width / 2;
+    else
+        centre = std::clamp(centre, margin + width / 2 + 2, screen_width - margin - width / 2 - 2);
+    // The row of the line: the box the record of drawn text judges it by.
+    const int line = GetFontLineHeight(1);
+    const PageTextBox row(&screen, margin, S(280) - line, screen_width - 2 * margin, 2 * line);
+    DrawTextAt(&screen, 255, centre * 640 / screen_width, 280, "%s", text.c_str());
+}
+
 void give_amulet(int wizard_colour)
 {
     if (wizard_colour < 1 || wizard_colour > 5) return;
@@ -403,8 +422,7 @@ void SettleEncounterRewards(int creature_type, int wizard_colour, int reward_lev
         DrawCreaturePortrait(creature_type, S(140), S(35), 1, 0);
         const int intro = 8 + 2 * (g_valdrenne_difficulty < 0 ? 0 : g_valdrenne_difficulty > 3 ? 3 : g_valdrenne_difficulty) +
                           (IsPlayerAvatarFemale() ? 0 : 1);
-        PageBounds screen = ScreenKitPage(0, 1);
-        DrawTextAt(&screen, 255, 140, 280, "%s", EncounterLine(AdvLine(g_adv_encounter_postduel, intro), BuildCreatureNameDefinite(creature_type)).c_str());
+        draw_victory_line(EncounterLine(AdvLine(g_adv_encounter_postduel, intro), BuildCreatureNameDefinite(creature_type)));
         ApplyEncounterSpecialRewards(creature_type, flags);
     }
     LearnPlayerDeck(wizard_colour, reward_level);
