@@ -273,6 +273,9 @@ void ShowGameOverScreenAndExit(const char* text, int size_small_screens, int siz
 void DrawCreaturePortrait(int creature_type, int x, int y, int dimmed, int reveal)
 {
     constexpr int kPlateX = 1, kPlateY = 346, kPlateW = 179, kPlateH = 35;
+    // The name in the same light ink on either plate: the dimmed plate is the darker one, and the dimmer ink of its
+    // look stood at 2:1 on it, where a player could not read the creature's name.
+    constexpr int kNameColour = 230;
     LoadPcxIntoPageNoPalette(1, dimmed ? "prdfrmc.pic" : "prdfrmb.pic");
     g_page0_window_bounds.font_slot = 4;
     if (dimmed) remap_page_rect(kPlateX, kPlateY, kPlateW, kPlateH, "prdblk.pic", "advfac64.pic");
@@ -289,7 +292,7 @@ void DrawCreaturePortrait(int creature_type, int x, int y, int dimmed, int revea
     const char* name = creature_name(creature_type);
     {
         const PageTextBox box(&target, x - plate_w / 2, y, plate_w, plate_h);
-        DrawFormattedTextNoShadowCentered(&target, dimmed ? 174 : 230, x, y + plate_h / 2, "%s", name);
+        DrawFormattedTextNoShadowCentered(&target, kNameColour, x, y + plate_h / 2, "%s", name);
     }
     g_page0_window_bounds.font_slot = 1;
 

@@ -310,12 +310,18 @@ void DrawEncounterSpecialRewardScreen(int creature_type)
     const int intro = 8 + 2 * (g_valdrenne_difficulty < 0 ? 0 : g_valdrenne_difficulty > 3 ? 3 : g_valdrenne_difficulty) +
                       (IsPlayerAvatarFemale() ? 0 : 1);
     const std::string text = EncounterLine(AdvLine(g_adv_encounter_postduel, intro), BuildCreatureNameDefinite(creature_type));
-    // Centred under the portrait, or as near it as keeps the whole line on the screen: centred on x 140 a long line
-    // ran off the screen's left edge.
+    // Centred under the portrait where the screen holds its plate there whole, else moved along its row to lie whole on
+    // the screen, a margin from each edge: centred on the portrait's place alone, a long line began left of the
+    // screen's edge ("eat the ...").
     PageBounds screen = ScreenKitPage(0, 1);
-    const int half = (MeasureTextSpanWidth(&screen, text.c_str(), static_cast<int>(text.size())) / 2 + S(16)) * 640 /
-                     global_screen_width;
-    DrawWordsOnDarkPlate(1, 255, std::max(140, half), 280, text.c_str());
+    const int plate = MeasureTextSpanWidth(&screen, text.c_str(), static_cast<int>(text.size())) + S(16);
+    const int margin = S(8), width = global_screen_width;
+    int centre = S(140);
+    if (plate + 2 * margin + 4 >= width)
+        centre = width / 2;
+    else
+        centre = std::clamp(centre, margin + plate / 2 + 2, width - margin - plate / 2 - 2);
+    DrawWordsOnDarkPlate(1, 255, centre * 640 / width, 280, text.c_str());
 }
 
 void EncounterRewardPlaqueRect(int* rect)

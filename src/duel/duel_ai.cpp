@@ -450,6 +450,16 @@ void reset_ai_search_trial_state()
     if (!duel_in_simulation()) g_ai_decision_code = -1;
 }
 
+void stop_ai_search()
+{
+    g_adventure_duel_internal_card_id = -1;
+    g_duel_ai_mode_state = 0;
+    g_ai_search_target_depth = -1;
+    // The snapshot stays armed: the real play restores it once more at the decision point, where it also
+    // learns that this search has run (a new one there would stop in the same place for ever).
+    if (g_search_snapshot_armed) restore_ai_search_state();
+}
+
 void forget_ai_search()
 {
     g_search_snapshot_armed = false;
@@ -583,9 +593,7 @@ void count_prevention_trial()
         static_cast<int>((static_cast<uint32_t>(now) - static_cast<uint32_t>(g_ai_trace_enabled)) / UI_TICK_MS);
     const int limit = g_ai_search_time_limit * g_game_time_scale / 5;
     if (limit < ui_ticks || g_ai_search_try_count >= AI_SEARCH_MAX_TRIALS || person_wait_spent(now)) {
-        g_adventure_duel_internal_card_id = -1;
-        g_duel_ai_mode_state = 0;
-        g_ai_search_target_depth = -1;
+        stop_ai_search();
         g_ai_search_flags = g_prevention_remembered_flags;
     }
 }

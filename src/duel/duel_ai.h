@@ -53,6 +53,10 @@ void start_ai_decision_search(int decision_code, int time_budget);
 // (the real play after a search) the decision code becomes -1. The snapshot is restored only while a search
 // holds one: once for the real play, and never when no search was started (a chooser plays the computer).
 void reset_ai_search_trial_state();
+// Ends the search under way: the simulation stops, and the duel's tables are the duel's own again at once. The
+// trial that ran last leaves its look-ahead in them (a turn played to its end), and the real play that follows
+// shows the duel before it reaches the decision point's trial reset: the look-ahead must never reach the screen.
+void stop_ai_search();
 // A duel starts with no search under way: a duel that ended during one (stopped from outside, or ended by its
 // trial's play) leaves the search's snapshot of that duel behind, which the next duel's first search would
 // otherwise restore over its own board.

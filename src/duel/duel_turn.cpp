@@ -638,9 +638,7 @@ int ai_decision_phase(int player, int* turn_state, int* main_mode, int* main_fla
             // Every search of a duel ends here: a player's terminal is no place for these figures.
             if (valdrenne_cheat_enabled(AI_SEARCH_LOG_SWITCH)) OutputDebugStringA(line);
             if (g_reveal_all_world_info) show_ai_action_log_dialog(1, g_ai_search_best_score);
-            g_adventure_duel_internal_card_id = -1;
-            g_duel_ai_mode_state = 0;
-            g_ai_search_target_depth = -1;
+            stop_ai_search();
             g_ai_search_flags = remembered_search_flags;
         }
         ++g_ai_search_try_count;

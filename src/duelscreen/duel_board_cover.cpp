@@ -24,6 +24,7 @@ enum Kind { kRead = 0, kOwn = 1, kOthers = 2 };
 struct Obstacle {
     RECT rect;
     Kind kind;
+    int thing;  // what the player reads or clicks that the rectangle belongs to (a card, the hand, ...); -1 none
 };
 
 bool is_card_window(HWND window)
@@ -39,15 +40,14 @@ bool visible_rect(HWND window, RECT* r)
            r->bottom > r->top;
 }
 
-// A card in play: its name strip (the band a stack of cards leaves in view) and its figures are read, and a creature
+// A card in play: its name (in the band a stack of cards leaves in view) and its figures are read, and a creature
 // whole; the rest of another card counts by its side.
-void add_card(std::vector<Obstacle>& found, HWND card, int side)
+void add_card(std::vector<Obstacle>& found, HWND card, int side, int thing)
 {
     RECT r{};
     if (!visible_rect(card, &r)) return;
     const int player = GetWindowLongA(card, 0), slot = GetWindowLongA(card, 4);
-    const int step = g_duel_selected_card_window > 0 ? g_duel_selected_card_window : (r.bottom - r.top) / 8;
-    found.push_back({RECT{r.left, r.top, r.right, std::min<LONG>(r.bottom, r.top + step)}, kRead});
+    found.push_back({duel_card_name_band(card), kRead, thing});
     const int type = slot >= 0 ? get_displayed_card_type(player, slot) : 0;
     const bool creature = (type & 0x2) != 0;
     if (creature && g_duel_interface_options.show_power_toughness_on_cards) {
@@ -59,10 +59,10 @@ void add_card(std::vector<Obstacle>& found, HWND card, int side)
         if (get_displayed_card_ui_flags(player, slot) & 0x2)
             plate = RECT{card_rect.bottom - plate.bottom, plate.left, card_rect.bottom - plate.top, plate.right};
         OffsetRect(&plate, r.left, r.top);
-        found.push_back({plate, kRead});
+        found.push_back({plate, kRead, thing});
     }
     // A creature is read and clicked whole: the player attacks and blocks with it, and aims at it.
-    found.push_back({r, creature ? kRead : side == 0 ? kOwn : kOthers});
+    found.push_back({r, creature ? kRead : side == 0 ? kOwn : kOthers, creature ? thing : -1});
 }
 
 bool listed(HWND window, std::initializer_list<HWND> placed)
@@ -72,23 +72,35 @@ bool listed(HWND window, std::initializer_list<HWND> placed)
     return false;
 }
 
-std::vector<Obstacle> board_obstacles(std::initializer_list<HWND> placed)
+// The obstacles, and how many things the player reads or clicks they belong to (their `thing` numbers). A window that
+// may stand over the prompt's band is a box that asks while it is up, and the prompt under it waits.
+std::vector<Obstacle> board_obstacles(std::initializer_list<HWND> placed, int* things, bool over_band)
 {
     std::vector<Obstacle> found;
+    int next = 0;
     const DuelScreenWindows& w = g_duel_windows;
     for (int side = 0; side < 2; ++side) {
         HWND territory = w.territory[side];
         if (territory == nullptr || !IsWindowVisible(territory)) continue;
         for (HWND child = ValdrenneGetWindow(territory, GW_CHILD); child != nullptr;
              child = ValdrenneGetWindow(child, GW_HWNDNEXT))
-            if (is_card_window(child)) add_card(found, child, side);
+            if (is_card_window(child)) add_card(found, child, side, next++);
     }
     RECT r{};
-    if (visible_rect(w.hand[0], &r)) found.push_back({r, kRead});
-    if (visible_rect(w.hand[1], &r)) found.push_back({r, kOthers});
+    if (visible_rect(w.hand[0], &r)) found.push_back({r, kRead, next++});
+    if (visible_rect(w.hand[1], &r)) found.push_back({r, kOthers, -1});
     HWND strip = w.main != nullptr ? FindWindowExA(w.main, nullptr, "AttackSwordShield", nullptr) : nullptr;
-    for (HWND floating : {w.prompt, w.spell_chain, w.attack, strip})
-        if (!listed(floating, placed) && visible_rect(floating, &r)) found.push_back({r, kRead});
+    for (HWND floating : {over_band ? nullptr : w.prompt, w.spell_chain}) {
+        if (!listed(floating, placed) && visible_rect(floating, &r)) found.push_back({r, kRead, next++});
+    }
+    // The combat window and its strip are one thing to the player.
+    const int combat = next;
+    for (HWND floating : {w.attack, strip})
+        if (!listed(floating, placed) && visible_rect(floating, &r)) {
+            found.push_back({r, kRead, combat});
+            next = combat + 1;
+        }
+    *things = next;
     // What is read is looked at first, so that a place is given up as soon as it covers more of it than the best.
     std::stable_sort(found.begin(), found.end(), [](const Obstacle& a, const Obstacle& b) { return a.kind < b.kind; });
     return found;
@@ -126,10 +138,31 @@ std::vector<int> candidates(int low, int high, int preferred, const std::vector<
     return out;
 }
 
+// The pixels right of a name's last letter that still belong to it.
+constexpr int kNameMargin = 2;
+
 }  // namespace
+
+RECT duel_card_name_band(HWND card)
+{
+    RECT r{};
+    if (card == nullptr || !ValdrenneGetWindowRect(card, &r)) return RECT{0, 0, 0, 0};
+    const int step = g_duel_selected_card_window > 0 ? g_duel_selected_card_window : (r.bottom - r.top) / 8;
+    RECT band{r.left, r.top, r.right, std::min<LONG>(r.bottom, r.top + step)};
+    const int player = GetWindowLongA(card, 0), slot = GetWindowLongA(card, 4);
+    if (slot < 0) return band;  // a face: the whole band
+    HDC dc = valdrenne_GetDC(card);
+    if (dc == nullptr) return band;
+    const RECT client{0, 0, r.right - r.left, r.bottom - r.top};
+    const int right = cardclass_small_card_name_right(dc, &client, player, slot);
+    ValdrenneReleaseDC(card, dc);
+    band.right = std::min<LONG>(band.right, r.left + right + kNameMargin);
+    return band;
+}
 
 bool DuelBoardCover::operator<(const DuelBoardCover& o) const
 {
+    if (things != o.things) return things < o.things;
     if (read != o.read) return read < o.read;
     if (own != o.own) return own < o.own;
     if (others != o.others) return others < o.others;
@@ -137,7 +170,7 @@ bool DuelBoardCover::operator<(const DuelBoardCover& o) const
 }
 
 POINT find_duel_board_place(int width, int height, POINT preferred, std::initializer_list<HWND> placed,
-                            DuelBoardCover* cover)
+                            DuelBoardCover* cover, bool over_band)
 {
     const DuelScreenWindows& w = g_duel_windows;
     RECT board{};
@@ -157,7 +190,9 @@ POINT find_duel_board_place(int width, int height, POINT preferred, std::initial
     RECT band{};
     get_duel_prompt_band(&band);
     if (band.bottom <= band.top) band = RECT{board.left, board.bottom, board.right, board.bottom};
-    const std::vector<Obstacle> obstacles = board_obstacles(placed);
+    int things = 0;
+    const std::vector<Obstacle> obstacles = board_obstacles(placed, &things, over_band);
+    std::vector<char> met(static_cast<size_t>(things), 0);
     std::vector<int> x_edges, y_edges;
     for (const Obstacle& o : obstacles) {
         x_edges.push_back(static_cast<int>(o.rect.right));
@@ -166,9 +201,14 @@ POINT find_duel_board_place(int width, int height, POINT preferred, std::initial
         y_edges.push_back(static_cast<int>(o.rect.top) - height);
     }
     const std::vector<int> xs = candidates(board.left, std::max<int>(board.left, board.right - width), preferred.x, x_edges);
-    std::vector<int> ys = candidates(board.top, band.top - height, preferred.y, y_edges);
-    const std::vector<int> below = candidates(band.bottom, board.bottom - height, preferred.y, y_edges);
-    ys.insert(ys.end(), below.begin(), below.end());
+    std::vector<int> ys;
+    if (over_band) {
+        ys = candidates(board.top, board.bottom - height, preferred.y, y_edges);
+    } else {
+        ys = candidates(board.top, band.top - height, preferred.y, y_edges);
+        const std::vector<int> below = candidates(band.bottom, board.bottom - height, preferred.y, y_edges);
+        ys.insert(ys.end(), below.begin(), below.end());
+    }
     if (ys.empty()) ys.push_back(preferred.y);
 
     POINT best = preferred;
@@ -178,9 +218,16 @@ POINT find_duel_board_place(int width, int height, POINT preferred, std::initial
         const RECT place{x, y, x + width, y + height};
         DuelBoardCover c;
         c.distance = std::abs(x - preferred.x) + std::abs(y - preferred.y);
+        std::fill(met.begin(), met.end(), 0);
         for (const Obstacle& o : obstacles) {
-            part_of(c, o.kind) += overlap(place, o.rect);
-            if (!first && o.kind == kRead && c.read > least.read) return;
+            const long area = overlap(place, o.rect);
+            part_of(c, o.kind) += area;
+            if (area > 0 && o.thing >= 0 && !met[static_cast<size_t>(o.thing)]) {
+                met[static_cast<size_t>(o.thing)] = 1;
+                ++c.things;
+            }
+            if (!first && o.kind == kRead && (c.things > least.things || (c.things == least.things && c.read > least.read)))
+                return;
         }
         if (first || c < least) {
             least = c;

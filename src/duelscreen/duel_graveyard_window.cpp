@@ -117,6 +117,9 @@ HWND open_list(HWND window)
     return reinterpret_cast<HWND>(ValdrenneGetWindowLongPtrA(window, kList));
 }
 
+// The window that had the keyboard before a list took it; it gets it back when the list closes.
+HWND g_focus_before_list = nullptr;
+
 void list_message(HWND window, WPARAM open, LPARAM which)
 {
     HWND list = open_list(window);
@@ -124,13 +127,40 @@ void list_message(HWND window, WPARAM open, LPARAM which)
         if (list != nullptr && IsWindow(list)) return;
         list = create_expanded_graveyard_window(window, static_cast<int>(which));
         ValdrenneSetWindowLongPtrA(window, kList, reinterpret_cast<LONG_PTR>(list));
-        if (list != nullptr) ValdrenneSetCapture(list);
+        if (list != nullptr) {
+            ValdrenneSetCapture(list);
+            // The list takes the keyboard too, so that Escape closes it.
+            g_focus_before_list = ValdrenneSetFocus(list);
+        }
         return;
     }
     if (list == nullptr) return;
     ValdrenneReleaseCapture();
+    const bool had_focus = ValdrenneGetFocus() == list;
     if (IsWindow(list)) ValdrenneDestroyWindow(list);
     ValdrenneSetWindowLongPtrA(window, kList, 0);
+    if (had_focus && g_focus_before_list != nullptr && IsWindow(g_focus_before_list)) ValdrenneSetFocus(g_focus_before_list);
+    g_focus_before_list = nullptr;
+}
+
+void close_both_lists()
+{
+    for (HWND graveyard : g_duel_windows.graveyard)
+        if (graveyard != nullptr) SendMessageA(graveyard, GRAVEYARD_MSG_LIST, 0, 0);
+}
+
+// The list's left edge on the screen. It lies over the board, clear of what the player reads beside it while
+// the list is open: the full-card view, where a card of the list pointed at or clicked is shown whole (a list
+// laid over it hid the very card it showed), both life totals, and the phase bar between them and the board.
+int list_left_edge()
+{
+    int left = 0;
+    const DuelScreenWindows& w = g_duel_windows;
+    for (HWND kept : {w.full_card, w.life[0], w.life[1], w.phase_display}) {
+        RECT r{};
+        if (kept != nullptr && ValdrenneGetWindowRect(kept, &r) && r.right > r.left) left = std::max<int>(left, r.right);
+    }
+    return left;
 }
 
 void paint(HWND window)
@@ -254,7 +284,8 @@ HWND create_expanded_graveyard_window(HWND graveyard_window, int which)
     if (n <= 0) return nullptr;
     POINT bottom_right{main_w, main_h};
     ValdrenneClientToScreen(g_duel_windows.main, &bottom_right);
-    const ExpandedGraveyardLayout layout = expanded_graveyard_layout(main_w, main_h, origin.left, n, cw, ch);
+    const int left = std::max<int>(list_left_edge(), bottom_right.x - main_w);
+    const ExpandedGraveyardLayout layout = expanded_graveyard_layout(main_w, main_h, left - (bottom_right.x - main_w), n, cw, ch);
     HWND list = ValdrenneCreateWindowExA(0, kListClass, graveyard ? "Graveyard list" : "Out-of-play list", WS_POPUP, 0,
                                          0, 0, 0, g_duel_windows.main, nullptr, nullptr, nullptr);
     if (list == nullptr) return nullptr;
@@ -280,7 +311,7 @@ HWND create_expanded_graveyard_window(HWND graveyard_window, int which)
     int top = origin.top;
     if (top + height > bottom_right.y) top -= top + height - bottom_right.y;
     BringWindowToTop(list);
-    MoveWindow(list, origin.left, std::max<int>(top, bottom_right.y - main_h), width, height, TRUE);
+    MoveWindow(list, left, std::max<int>(top, bottom_right.y - main_h), width, height, TRUE);
     ValdrenneShowWindow(list, SW_SHOW);
     return list;
 }
@@ -387,10 +418,12 @@ LRESULT wndproc_ExpandedGraveyard(HWND window, UINT message, WPARAM wparam, LPAR
             return 0;
         }
         // A click anywhere else closes the lists of both graveyards (this one among them).
-        for (HWND graveyard : g_duel_windows.graveyard)
-            if (graveyard != nullptr) SendMessageA(graveyard, GRAVEYARD_MSG_LIST, 0, 0);
+        close_both_lists();
         return 0;
     }
+    case WM_KEYDOWN:
+        if (wparam == VK_ESCAPE) close_both_lists();
+        return 0;
     case WM_QUERYNEWPALETTE:
     case WM_PALETTEISCHANGING:
     case WM_PALETTECHANGED:

@@ -276,6 +276,15 @@ void destroy_windowclasses()
 
 void dispatch_duel_engine_message(MSG* msg)
 {
+    // A window laid over the board that holds the mouse until the next click and the keyboard with it (a graveyard's
+    // list): a key given to it is its own (Escape closes it), neither a command of the duel's keys nor an answer to
+    // the prompt under it.
+    HWND over = GetCapture();
+    if (over != nullptr && msg->hwnd == over && msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST &&
+        (static_cast<DWORD>(GetWindowLongA(over, GWL_STYLE)) & WS_POPUP) != 0) {
+        DispatchMessageA(msg);
+        return;
+    }
     if (g_duel_accelerators != nullptr && g_duel_windows.main != nullptr &&
         TranslateAcceleratorA(g_duel_windows.main, g_duel_accelerators, msg))
         return;

@@ -91,6 +91,20 @@ int last_question_waited()
     return g_duel_request_waited;
 }
 
+// A box or a question the engine opens stands over the board as the duel holds it at that moment. The engine
+// tells the screen of its changes as it goes, but not of every one before it asks: a payment's lands are tapped
+// before the computer's spell is announced, and each window would show what it showed before until the answer.
+template <auto Entry>
+struct OverTheDuelsBoard;
+template <class R, class... Args, R (*Entry)(Args...)>
+struct OverTheDuelsBoard<Entry> {
+    static R ask(Args... args)
+    {
+        request_duel_display_refresh_if_human();
+        return Entry(args...);
+    }
+};
+
 DuelScreenInterface make_table()
 {
     DuelScreenInterface table = *headless_duel_screen();
@@ -110,22 +124,22 @@ DuelScreenInterface make_table()
     table.show_opponent_taunt = show_opponent_taunt;
     table.run_target_selection_modal = run_target_selection_modal;
     table.get_displayed_card_name = get_displayed_card_name;
-    table.show_selectable_cardlist = screen_show_selectable_cardlist;
-    table.show_damage_assignment_cardlist = screen_show_damage_assignment_cardlist;
-    table.select_multiple_cards_from_card_list = screen_select_multiple_cards;
+    table.show_selectable_cardlist = OverTheDuelsBoard<screen_show_selectable_cardlist>::ask;
+    table.show_damage_assignment_cardlist = OverTheDuelsBoard<screen_show_damage_assignment_cardlist>::ask;
+    table.select_multiple_cards_from_card_list = OverTheDuelsBoard<screen_select_multiple_cards>::ask;
     table.choices_wait_for_input = choices_wait_for_input;
     table.last_question_waited = last_question_waited;
     table.show_spell_window_for_target_selection = show_spell_window_for_target_selection;
     table.restore_spell_window_after_target_selection = restore_spell_window_after_target_selection;
-    table.do_dialog = do_dialog;
-    table.raw_do_dialog = raw_do_dialog;
+    table.do_dialog = OverTheDuelsBoard<do_dialog>::ask;
+    table.raw_do_dialog = OverTheDuelsBoard<raw_do_dialog>::ask;
     table.run_duel_coin_flip_dialogs = run_duel_coin_flip_dialogs;
     table.show_coin_flip = show_coin_flip_dialog;
-    table.prompt_for_life_total = prompt_for_life_total;
-    table.show_mana_burn_dialog = show_mana_burn_dialog;
-    table.choose_card_159_options = choose_card_159_options_dialog;
-    table.choose_a_color_dialog = choose_a_color_dialog;
-    table.choose_card_332_colors = choose_card_332_colors_dialog;
+    table.prompt_for_life_total = OverTheDuelsBoard<prompt_for_life_total>::ask;
+    table.show_mana_burn_dialog = OverTheDuelsBoard<show_mana_burn_dialog>::ask;
+    table.choose_card_159_options = OverTheDuelsBoard<choose_card_159_options_dialog>::ask;
+    table.choose_a_color_dialog = OverTheDuelsBoard<choose_a_color_dialog>::ask;
+    table.choose_card_332_colors = OverTheDuelsBoard<choose_card_332_colors_dialog>::ask;
     return table;
 }
 

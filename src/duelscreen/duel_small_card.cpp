@@ -717,6 +717,28 @@ void format_special_effect_small_card_title(char* out, int out_size, int card_id
     if (source_id == 864 || source_id == 865) std::snprintf(out, size, "%s", legacy_text(source_id, 1));
 }
 
+int cardclass_small_card_name_right(HDC dc, const RECT* r, int player, int card)
+{
+    if (r == nullptr) return 0;
+    if (dc == nullptr) return r->right;
+    const int card_id = get_displayed_card_id(player, card);
+    if (card_id == g_activation_display_internal_card_id) {
+        int source[2] = {-1, -1};
+        get_displayed_card_parent(source, player, card);
+        return small_card_title_ink_right(dc, r, g_ui_card_titles[2], small_card_title_right(r, source[0], source[1]));
+    }
+    if (card_id >= g_damage_display_internal_card_id && card_id <= g_multiblock_display_internal_card_id) {
+        char title[kTitleBytes];
+        format_special_effect_small_card_title(title, sizeof(title), card_id, player, card);
+        int source[2] = {-1, -1};
+        get_displayed_card_display_pic_info(source, player, card);
+        return small_card_title_ink_right(dc, r, title, small_card_title_right(r, source[0], source[1]));
+    }
+    RawCardRecord record{};
+    if (!ordinary_card_record(player, card, 0, 0, &record)) return r->right;
+    return small_card_title_ink_right(dc, r, record.second_name, small_card_title_right(r, player, card));
+}
+
 void draw_special_effect_small_card(HDC dc, const RECT* r, int card_id, int player, int card)
 {
     if (dc == nullptr || r == nullptr) return;

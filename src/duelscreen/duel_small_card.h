@@ -32,6 +32,10 @@ void draw_activation_small_card(HDC dc, const RECT* rect, int card_id, int playe
                                 int source_card);
 // The title bar of the pseudo-cards, and the text it shows, for the card window's title-only repaint.
 void format_special_effect_small_card_title(char* out, int out_size, int card_id, int player, int card);
+// The device x where the name the board writes in the card's title band ends, the card drawn over `rect`: what a
+// player reads of the band (a card of a stack shows its band alone), which a window may not lie over. The
+// rectangle's right edge where there is nothing to measure it by.
+int cardclass_small_card_name_right(HDC dc, const RECT* rect, int player, int card);
 
 // The frame colour code a card is drawn with: 4 (gold) for two colours or more, else the code of its one
 // colour bit (0x2 black 1, 0x4 blue 2, 0x8 green 5, 0x10 red 7, 0x20 white 8), else the record's own code.

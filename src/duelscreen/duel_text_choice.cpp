@@ -1,5 +1,6 @@
 #include "duelscreen/duel_text_choice.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include "duel/duel_support.h"
 #include "duel/duel_texts.h"
 #include "duelscreen/duel_big_card_choice.h"
+#include "duelscreen/duel_board_cover.h"
 #include "duelscreen/duel_card_names.h"
 #include "duelscreen/duel_dialog_look.h"
 #include "duelscreen/duel_displayed_state.h"
@@ -109,9 +111,34 @@ int enabled_options(HWND list)
     return enabled;
 }
 
+// The box stands over the board where it covers the fewest cards a player reads there: the card it names, the card
+// that card is aimed at and their neighbours stay in view beside it where the board has room (centred, it stood over
+// the very card the computer's ability was aimed at), and it keeps off the full card view, where the card under the
+// pointer is shown whole, and the life totals.
+void place_over_board(HWND dialog)
+{
+    RECT box{}, board{};
+    if (!ValdrenneGetWindowRect(dialog, &box)) return;
+    bool any = false;
+    for (HWND territory : g_duel_windows.territory) {
+        RECT r{};
+        if (territory == nullptr || !IsWindowVisible(territory) || !ValdrenneGetWindowRect(territory, &r)) continue;
+        board = any ? RECT{std::min(board.left, r.left), std::min(board.top, r.top), std::max(board.right, r.right),
+                           std::max(board.bottom, r.bottom)}
+                    : r;
+        any = true;
+    }
+    const int w = box.right - box.left, h = box.bottom - box.top;
+    if (!any || w > board.right - board.left || h > board.bottom - board.top) return;
+    const POINT centred{board.left + (board.right - board.left - w) / 2, board.top + (board.bottom - board.top - h) / 2};
+    const POINT at = find_duel_board_place(w, h, centred, {dialog}, nullptr, true);
+    MoveWindow(dialog, at.x, at.y, w, h, FALSE);
+}
+
 void init_dialog(HWND dialog, BigCardChoiceBlock* block)
 {
     g_dialog = DialogState{};
+    place_over_board(dialog);
     g_dialog.block = block;
     HWND list = list_of(dialog);
     RECT client{};

@@ -5,6 +5,7 @@
 // with the cards they guard, the spirits' blessing). Read by the record of drawn text and by OCR.
 #include "catalogue_kit.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -307,6 +308,42 @@ void rule_starting_card(Visit& v)
     special_rule(v, kStartsWithItsCard, 47, {starts});
 }
 
+// A creature whose duel had its special rules, beaten: the victory's line under the creature's portrait, over the box
+// of the first special reward. The creature of the longest name among those whose rewards are shown in a box alone
+// (no card browser, no trip away): the line the longest the shipped creatures make.
+void special_reward(Visit& v)
+{
+    constexpr int kBoxedRewards = 0x1 | 0x8 | 0x10 | 0x200 | 0x800;
+    int type = -1;
+    for (int t = 1; t < WORLD_CREATURE_TYPES; ++t) {
+        const int flags = g_valdrenne_monster_definitions[t].reward_flags;
+        if (flags == 0 || (flags & ~kBoxedRewards) != 0) continue;
+        if (type < 0 || std::strlen(BuildCreatureNameDefinite(t)) > std::strlen(BuildCreatureNameDefinite(type))) type = t;
+    }
+    ASSERT_GT(type, 0) << "the generated creatures hold one whose special rewards are shown in boxes";
+    // No place has a clue to offer for the cards: the cards won are shown, then the special reward.
+    for (CastleDungeonSlot& place : g_castle_dungeon_slots) place.reward_cards[0] = -1;
+    const int difficulty = g_valdrenne_difficulty < 0 ? 0 : g_valdrenne_difficulty > 3 ? 3 : g_valdrenne_difficulty;
+    const char* format = AdvLine(g_adv_encounter_postduel, 8 + 2 * difficulty + (IsPlayerAvatarFemale() ? 0 : 1));
+    static std::string victory;
+    victory = EncounterLine(format, BuildCreatureNameDefinite(type));
+    static int shown_type;
+    shown_type = type;
+    script().key(kEnter);  // the cards won
+    when_shown(fixed_part(format), [&v](const catalogue::Look& look) {
+        v.look = look;
+        v.meant.push_back(victory);
+        draw_fresh_now(v, [] { DrawEncounterSpecialRewardScreen(shown_type); });
+        for (int k = 0; k < 6; ++k) {
+            script().key(kEnter);  // the rewards' boxes
+            script().wait(10);
+        }
+    });
+    script().set_idle_limit(2000);
+    SettleEncounterRewards(type, kBlack, 0, true);
+    script().reset();
+}
+
 // ---- lairs' events ---------------------------------------------------------------------------------------------------
 
 // A lair's event entered from the world: its name left with Return, the screen that follows looked at `pumps`
@@ -429,6 +466,7 @@ const std::vector<catalogue::Screen>& encounter_screens()
         {"no_winner", no_winner},
         {"rule_plays_first", rule_plays_first},
         {"rule_starting_card", rule_starting_card},
+        {.name = "encounter_special_reward", .reach = special_reward},
         {.name = "encounter_triple_ante",
          .reach = triple_ante,
          .declared = {fan("the three cards of the player's ante", {{10, 24}, {34, 36}, {58, 48}})}},

@@ -190,6 +190,126 @@ TEST_F(AiSearchTest, OverManyTrialsEveryRestorePutsTheRulesStateBackByteForByte)
     }();
 }
 
+// ---- what reaches the screen ----------------------------------------------------------------------------------------------
+// Whether the duel's tables hold a search's look-ahead: from the search's snapshot until the snapshot is put back
+// outside the simulation. A trial changes the tables at will; only the restore that ends the simulation makes them
+// the duel's own again.
+struct LookAheadWatch {
+    bool look_ahead = false;
+    int searches = 0;
+    int real_play_restores = 0;
+    int entries_called = 0;
+    std::vector<std::string> met;  // the screen's entries called while the look-ahead was in the tables
+
+    static LookAheadWatch*& current()
+    {
+        static LookAheadWatch* watch = nullptr;
+        return watch;
+    }
+    static void probe(SnapshotScope scope, int restored)
+    {
+        LookAheadWatch* self = current();
+        if (self == nullptr || scope != SnapshotScope::Search) return;
+        if (!restored) {
+            self->look_ahead = true;
+            ++self->searches;
+        } else if (!duel_in_simulation()) {
+            self->look_ahead = false;
+            ++self->real_play_restores;
+        }
+    }
+    static void entry_called(const char* name)
+    {
+        LookAheadWatch* self = current();
+        if (self == nullptr || duel_in_simulation()) return;
+        ++self->entries_called;
+        if (self->look_ahead && self->met.size() < 20)
+            self->met.push_back(std::string(name) + " at turn " + std::to_string(g_duel_result) + ", phase " +
+                                std::to_string(g_current_phase) + ", lives " + std::to_string(g_life[0]) + "/" +
+                                std::to_string(g_life[1]));
+    }
+};
+
+// One entry of the screen's table, watched: each call is told to the watch, then goes on to the entry it replaced.
+template <auto Entry>
+struct WatchedEntry;
+template <class R, class... Args, R (*DuelScreenInterface::*Entry)(Args...)>
+struct WatchedEntry<Entry> {
+    static inline R (*inner)(Args...) = nullptr;
+    static inline const char* name = "";
+    static R call(Args... args)
+    {
+        LookAheadWatch::entry_called(name);
+        return inner(args...);
+    }
+    static void install(DuelScreenInterface* table, const char* entry_name)
+    {
+        if (table->*Entry == nullptr) return;
+        inner = table->*Entry;
+        name = entry_name;
+        table->*Entry = &call;
+    }
+};
+#define WATCH_ENTRY(table, entry) WatchedEntry<&DuelScreenInterface::entry>::install(table, #entry)
+
+void watch_every_entry(DuelScreenInterface* t)
+{
+    WATCH_ENTRY(t, request_duel_display_refresh_if_human);
+    WATCH_ENTRY(t, notify_duel_state_changed);
+    WATCH_ENTRY(t, notify_mana_pools_changed);
+    WATCH_ENTRY(t, notify_library_shuffled);
+    WATCH_ENTRY(t, show_duel_card_preview);
+    WATCH_ENTRY(t, show_card_preview_if_human);
+    WATCH_ENTRY(t, set_duel_prompt_text);
+    WATCH_ENTRY(t, show_opponent_taunt);
+    WATCH_ENTRY(t, show_mana_burn_dialog);
+    WATCH_ENTRY(t, update_duel_selection_display_if_human);
+    WATCH_ENTRY(t, play_sound_effect);
+    WATCH_ENTRY(t, show_duel_system_error);
+    WATCH_ENTRY(t, sleep_ms);
+    WATCH_ENTRY(t, get_card_display_pic_num);
+    WATCH_ENTRY(t, do_dialog);
+    WATCH_ENTRY(t, raw_do_dialog);
+    WATCH_ENTRY(t, run_target_selection_modal);
+    WATCH_ENTRY(t, choose_a_color_dialog);
+    WATCH_ENTRY(t, prompt_for_life_total);
+    WATCH_ENTRY(t, show_selectable_cardlist);
+    WATCH_ENTRY(t, show_damage_assignment_cardlist);
+    WATCH_ENTRY(t, select_multiple_cards_from_card_list);
+    WATCH_ENTRY(t, get_displayed_card_name);
+    WATCH_ENTRY(t, copy_opponent_name_prefix);
+    WATCH_ENTRY(t, show_spell_window_for_target_selection);
+    WATCH_ENTRY(t, restore_spell_window_after_target_selection);
+    WATCH_ENTRY(t, choose_card_159_options);
+    WATCH_ENTRY(t, choose_card_332_colors);
+}
+
+// Nothing the screen is told or asked comes while the duel's tables hold a search's look-ahead: the search that
+// stops puts the duel back before the real play goes on. (The window searches stop at the end of a simulated
+// turn, and the real play then re-evaluates the board at the window and tells the screen before it reaches the
+// trial reset: the lives the screen kept were the look-ahead's until the next change.)
+TEST_F(AiSearchTest, NothingReachesTheScreenWhileASearchsLookAheadIsInTheTables)
+{
+    deal_creature_decks();
+    chooser.attack = true;
+    watch_every_entry(&screen.table);
+    LookAheadWatch watch;
+    LookAheadWatch::current() = &watch;
+    set_snapshot_probe(&LookAheadWatch::probe);
+    const int result = start_duel_thread(nullptr);
+    EXPECT_TRUE(result == DUEL_RESULT_WON || result == DUEL_RESULT_LOST) << result;
+    set_snapshot_probe(nullptr);
+    LookAheadWatch::current() = nullptr;
+    EXPECT_GT(watch.searches, 20) << "the computer searched, in the main phase and in the combat windows";
+    EXPECT_GT(watch.real_play_restores, 20);
+    EXPECT_GT(watch.entries_called, 100);
+    EXPECT_TRUE(watch.met.empty()) << [&] {
+        std::string all;
+        for (const std::string& m : watch.met) all += m + "\n";
+        return all;
+    }();
+}
+
 // The computer's turn on a prepared board, with a watch on the kept line and on what the real play does.
 struct ReplayWatch {
     std::vector<int> kept_targets;     // the kept line at the moment the real play begins

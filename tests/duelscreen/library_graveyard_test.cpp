@@ -19,6 +19,7 @@
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_library_window.h"
 #include "duelscreen/duel_ui_support.h"
+#include "support/board_sight.h"
 #include "win32/windialog_compat.h"
 #include "win32/winmenu_compat.h"
 #include "win32/winuser_focus.h"
@@ -181,10 +182,11 @@ TEST_F(ZoneListTest, AGraveyardListLaysOutItsCardsTopFirstInRows)
     }
 
     HWND graveyard = g_duel_windows.graveyard[0];
-    RECT origin{};
-    ValdrenneGetWindowRect(graveyard, &origin);
+    // The list begins where the board does, right of the full card view, the life totals and the phase bar.
+    RECT bar{};
+    ValdrenneGetWindowRect(g_duel_windows.phase_display, &bar);
     const int w = kReadableFullCardWidth, h = kReadableFullCardHeight;
-    const ExpandedGraveyardLayout layout = expanded_graveyard_layout(1024, 768, origin.left, 12, w, h);
+    const ExpandedGraveyardLayout layout = expanded_graveyard_layout(1024, 768, bar.right, 12, w, h);
     ASSERT_EQ(layout.per_row, 6);
     ASSERT_EQ(layout.rows, 2);
     const int step = layout.step;
@@ -197,7 +199,7 @@ TEST_F(ZoneListTest, AGraveyardListLaysOutItsCardsTopFirstInRows)
     RECT r{}, screen{};
     ValdrenneGetWindowRect(list, &r);
     ValdrenneGetWindowRect(main, &screen);
-    EXPECT_EQ(r.left, origin.left);
+    EXPECT_EQ(r.left, bar.right);
     EXPECT_EQ(r.right - r.left, w + 5 * step + 10) << "six cards a row";
     EXPECT_LE(r.right, screen.right) << "on the screen";
     EXPECT_EQ(r.bottom - r.top, h + (h + 5) + 10) << "two rows";
@@ -232,6 +234,78 @@ TEST_F(ZoneListTest, AGraveyardListLaysOutItsCardsTopFirstInRows)
     ASSERT_NE(removed, nullptr);
     EXPECT_EQ(descendants_of_class(removed, "GraveyardCards").size(), 2u);
     ValdrenneDestroyWindow(removed);
+}
+
+// A list lies over the board and leaves what the player reads beside it in view: the full card view, where the card
+// of the list the pointer is on is shown whole, and both life totals; in either layout, for either graveyard, and
+// for one card, a row and more than the rows hold.
+TEST_F(ZoneListTest, AGraveyardListLeavesTheFullCardViewAndTheLifeTotalsInView)
+{
+    ValdrenneShowWindow(main, SW_SHOW);
+    for (int layout : {1, 2}) {
+        layout_duel_child_windows(main, layout);
+        for (int player = 0; player < 2; ++player)
+            for (int count : {1, 3, 12}) {
+                SCOPED_TRACE("layout " + std::to_string(layout) + ", graveyard " + std::to_string(player) + ", " +
+                             std::to_string(count) + " cards");
+                set_graveyard(player, count, 100);
+                HWND graveyard = g_duel_windows.graveyard[player];
+                SendMessageA(graveyard, WM_LBUTTONDOWN, MK_LBUTTON, at(5, 5));
+                const std::vector<HWND> lists = descendants_of_class(main, "ExpandedGraveyard");
+                ASSERT_EQ(lists.size(), 1u);
+                // The Advanced layout shows the full card view when a card is asked for: where it then stands must
+                // be clear as well.
+                if (layout == 2) ValdrenneShowWindow(g_duel_windows.full_card, SW_SHOW);
+                EXPECT_EQ(boardsight::covered_panels(), "");
+                RECT r{}, screen{};
+                ValdrenneGetWindowRect(lists[0], &r);
+                ValdrenneGetWindowRect(main, &screen);
+                EXPECT_TRUE(r.left >= screen.left && r.right <= screen.right && r.top >= screen.top &&
+                            r.bottom <= screen.bottom)
+                    << "the list lies on the screen";
+                EXPECT_EQ(descendants_of_class(lists[0], "GraveyardCards").size(), static_cast<size_t>(count));
+                if (layout == 2) ValdrenneShowWindow(g_duel_windows.full_card, SW_HIDE);
+                SendMessageA(graveyard, GRAVEYARD_MSG_LIST, 0, 0);
+                set_graveyard(player, 0, 0);
+            }
+    }
+}
+
+// The list holds the keyboard while it is open: Escape closes it and gives the keyboard back; no key given to it
+// runs a command of the duel's keys under it (F12 switches the developer commands).
+TEST_F(ZoneListTest, EscapeClosesAGraveyardListAndNoKeyReachesTheDuelUnderIt)
+{
+    g_duel_accelerators = LoadAcceleratorsA(nullptr, MAKEINTRESOURCEA(111));
+    ValdrenneSetFocus(main);
+    const auto press = [](WPARAM key) {
+        // As the duel's pump gives a key: to the window with the keyboard, down and up, taken by the duel's loop.
+        HWND focus = ValdrenneGetFocus();
+        PostMessageA(focus, WM_KEYDOWN, key, 0);
+        PostMessageA(focus, WM_KEYUP, key, 0);
+        MSG msg{};
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) dispatch_duel_engine_message(&msg);
+    };
+    for (int player = 0; player < 2; ++player) {
+        SCOPED_TRACE("graveyard " + std::to_string(player));
+        set_graveyard(player, 3, 100);
+        SendMessageA(g_duel_windows.graveyard[player], WM_LBUTTONDOWN, MK_LBUTTON, at(5, 5));
+        ASSERT_EQ(descendants_of_class(main, "ExpandedGraveyard").size(), 1u);
+        const int cheats = g_duel_cheats_state;
+        press(VK_F12);
+        EXPECT_EQ(g_duel_cheats_state, cheats) << "a key given to the list ran a duel command";
+        EXPECT_EQ(descendants_of_class(main, "ExpandedGraveyard").size(), 1u) << "only Escape closes it";
+        press(VK_ESCAPE);
+        EXPECT_TRUE(descendants_of_class(main, "ExpandedGraveyard").empty()) << "Escape closes the list";
+        EXPECT_EQ(GetCapture(), nullptr);
+        EXPECT_EQ(ValdrenneGetFocus(), main) << "the keyboard goes back where it was";
+        set_graveyard(player, 0, 0);
+    }
+    // With no list open, F12 is the duel's again.
+    const int cheats = g_duel_cheats_state;
+    press(VK_F12);
+    EXPECT_NE(g_duel_cheats_state, cheats);
+    g_duel_cheats_state = cheats;
+    g_duel_accelerators = nullptr;
 }
 
 TEST_F(ZoneListTest, TheGraveyardsMenuGreysEmptyListsAndItsCueShowsTheTopCard)

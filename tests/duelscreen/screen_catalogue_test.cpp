@@ -50,9 +50,10 @@ namespace {
 
 using catalogue::Visit;
 
-// Where the list of the player's five graveyard cards lies on the board: from the graveyard's left edge, cards as
-// large as a player reads them, four a row side by side, two rows, in a 5-pixel frame, moved up to end on the screen.
-constexpr RECT kGraveyardList{64, 768 - (2 * 300 + 5 + 10), 64 + 200 + 3 * 205 + 10, 768};
+// Where the list of the player's five graveyard cards lies on the board: from the board's left edge (the phase bar's
+// right, clear of the full card view and the life totals), cards as large as a player reads them, three a row side
+// by side, two rows, in a 5-pixel frame, moved up to end on the screen.
+constexpr RECT kGraveyardList{298, 768 - (2 * 300 + 5 + 10), 298 + 200 + 2 * 205 + 10, 768};
 using dialogkit::Script;
 
 // The fixture of the test running, for the rows' reaching functions.
@@ -425,17 +426,32 @@ void library_view(Visit& v)
     global_library[0][0] = -1;
 }
 
-// The player's graveyard, clicked: its five cards laid out over the board from the graveyard's place rightwards,
-// the newest first, until the next click (kGraveyardList).
+// The player's graveyard, clicked: its five cards laid out over the board rightwards of the full card view, the
+// newest first, until the next click (kGraveyardList); the pointer on the oldest, which the full card view shows
+// whole beside the list.
 void graveyard_list(Visit& v)
 {
     set_board();
+    // The player's creatures are out of play: under the list's lower row their figures would lie where its cards'
+    // artist lines take the same colours, which the record cannot tell from figures showing through.
+    for (int k = 10; k < 12; ++k) global_card_instances[0][k].internal_card_id = -1;
     for (int i = 0; i < 5; ++i) global_graveyard_slots[0][i] = creature_row(6 + i);
     global_graveyard_slots[0][5] = -1;
     notify_duel_action(nullptr, 255);
     frames(3);
     SendMessageA(g_duel_windows.graveyard[0], WM_LBUTTONDOWN, 0, MAKELPARAM(10, 10));
+    HWND list = FindWindowExA(g_duel_windows.main, nullptr, "ExpandedGraveyard", nullptr);
+    ASSERT_NE(list, nullptr);
+    // The list's cards come to the top as they are made, the oldest last.
+    HWND oldest = FindWindowExA(list, nullptr, "GraveyardCards", nullptr);
+    ASSERT_NE(oldest, nullptr);
+    ASSERT_EQ(GetWindowLongA(oldest, 0), global_cards_data[creature_row(6)].card_id);
+    SendMessageA(oldest, DUEL_MSG_CUE_TEXT, 0, MAKELPARAM(20, 20));
     frames(3);
+    // Its flavour text is the full card view's alone: the list's cards show name, cost and figures.
+    const char* flavour = global_raw_cards_storage[global_cards_data[creature_row(6)].card_id].flavour_text;
+    ASSERT_NE(flavour, nullptr);
+    v.meant.push_back(flavour);
     look(v);
     SendMessageA(g_duel_windows.graveyard[0], GRAVEYARD_MSG_LIST, 0, 0);
     global_graveyard_slots[0][0] = -1;

@@ -117,16 +117,43 @@ inline bool golden_button(const Frame& f, int* x, int* y)
 }
 
 // The computer's spell announced ("<creature> casts this spell.", and that a click goes on at once) in the big-card
-// dialog over the board: the card on the left of a dark purple panel in a gold frame. A click on it takes it away;
-// left alone it goes by itself after some seconds.
-inline bool spell_announcement(const Frame& f)
+// box over the board: the card on the left of a dark purple panel in a gold frame, 550 x 401, standing where it covers
+// the fewest of the board's cards. A click on it takes it away; left alone it goes by itself after some seconds.
+inline bool announcement_at(const Frame& f, int x0, int y0)
 {
     const auto gold = [](const Rgb& c) { return near(c, 184, 140, 37, 12) || near(c, 201, 158, 54, 12); };
     const auto purple = [](const Rgb& c) { return c[2] > c[0] && c[2] > c[1] && c[0] < 70 && c[1] < 50; };
-    return f.count(250, 184, 775, 190, gold) > area(250, 184, 775, 190) / 2 && f.count(239, 200, 244, 570, gold) > area(239, 200, 244, 570) / 2 &&
-           f.count(510, 300, 775, 560, purple) > area(510, 300, 775, 560) * 7 / 10;
+    // The top band gold from end to end, and both side edges.
+    return f.count(x0 + 13, y0 + 1, x0 + 538, y0 + 7, gold) > area(x0 + 13, y0 + 1, x0 + 538, y0 + 7) / 2 &&
+           f.count(x0 + 13, y0 + 1, x0 + 63, y0 + 7, gold) > area(x0 + 13, y0 + 1, x0 + 63, y0 + 7) / 2 &&
+           f.count(x0 + 488, y0 + 1, x0 + 538, y0 + 7, gold) > area(x0 + 488, y0 + 1, x0 + 538, y0 + 7) / 2 &&
+           f.count(x0 + 2, y0 + 17, x0 + 7, y0 + 387, gold) > area(x0 + 2, y0 + 17, x0 + 7, y0 + 387) / 2 &&
+           f.count(x0 + 543, y0 + 17, x0 + 548, y0 + 387, gold) > area(x0 + 543, y0 + 17, x0 + 548, y0 + 387) / 2 &&
+           f.count(x0 + 273, y0 + 117, x0 + 538, y0 + 377, purple) > area(x0 + 273, y0 + 117, x0 + 538, y0 + 377) * 7 / 10;
 }
-constexpr int kAnnouncementX = 650, kAnnouncementY = 520;
+// Where the box stands (its top-left corner), or false: its top's gold band crosses x 700 wherever the box stands on
+// the board, and its left edge is the gold column below that band's row.
+inline bool find_announcement(const Frame& f, int* left, int* top)
+{
+    const auto gold = [](const Rgb& c) { return near(c, 184, 140, 37, 12) || near(c, 201, 158, 54, 12); };
+    for (int y0 = 0; y0 + 401 <= 768; ++y0) {
+        if (f.count(690, y0 + 1, 710, y0 + 7, gold) < 20 * 6 / 2) continue;
+        for (int x0 = 150; x0 + 550 <= 1024 && x0 <= 690; ++x0) {
+            if (f.count(x0 + 2, y0 + 200, x0 + 7, y0 + 210, gold) < 5 * 10 * 2 / 3 || !announcement_at(f, x0, y0)) continue;
+            *left = x0;
+            *top = y0;
+            return true;
+        }
+    }
+    return false;
+}
+inline bool spell_announcement(const Frame& f)
+{
+    int x0 = 0, y0 = 0;
+    return find_announcement(f, &x0, &y0);
+}
+// Where a click on the box goes: low in its panel, right of the card.
+constexpr int kAnnouncementDx = 413, kAnnouncementDy = 337;
 
 // The hand window's rows, one card each from y 454 down, each with its name in white: lands on wood, creatures and
 // auras on green, other cards on other colours. The large picture of the last card below them ends them.
@@ -344,9 +371,10 @@ private:
             await("the opening's button taken", [&](const Frame& n) { return n.difference(f, x - 30, y - 14, x + 30, y + 6) > 300; });
             return;
         }
-        if (spell_announcement(f)) {
+        int box_x = 0, box_y = 0;
+        if (find_announcement(f, &box_x, &box_y)) {
             g_.keep(f, "spell announced");
-            g_.click(kAnnouncementX, kAnnouncementY);
+            g_.click(box_x + kAnnouncementDx, box_y + kAnnouncementDy);
             await("the spell's announcement gone", [](const Frame& n) { return !spell_announcement(n); });
             return;
         }

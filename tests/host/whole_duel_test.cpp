@@ -29,6 +29,7 @@
 #include "duel/duel_queries.h"
 #include "duel/duel_texts.h"
 #include "duel/duel_turn.h"
+#include "duelscreen/duel_big_card_choice.h"
 #include "duelscreen/duel_card_window.h"
 #include "duelscreen/duel_coin_flip_dialogs.h"
 #include "duelscreen/duel_phase_display.h"
@@ -286,7 +287,7 @@ struct Person {
     std::string log;
     Shot opening, combat, ending, opening_hand, blocked;
     RECT opening_hand_dialog{};
-    int hands_kept = 0, plays_first = 0, tosses_clicked = 0, other_dialogs = 0;
+    int hands_kept = 0, plays_first = 0, tosses_clicked = 0, other_dialogs = 0, boxes_seen = 0;
     HWND open_dialog = nullptr;
     int dialog_frames = 0;
 
@@ -543,6 +544,13 @@ struct Person {
         }
         HWND keep = ValdrenneGetDlgItem(dialog, IDOK);
         const bool hand_dialog = keep != nullptr && ValdrenneGetDlgItem(dialog, OPENING_HAND_MULLIGAN) != nullptr;
+        // A box of the duel's over the board (the computer's announcements): it leaves in view what the player reads
+        // beside it, and covers no more of the board's cards than it must.
+        if (dialog_frames == 2 && ValdrenneGetDlgItem(dialog, BIG_CARD_CHOICE_LIST_ID) != nullptr) {
+            ++boxes_seen;
+            const std::string seen = boardsight::hidden_cards() + boardsight::covered_panels();
+            if (!seen.empty()) hidden += "box " + std::to_string(boxes_seen) + ":\n" + seen;
+        }
         if (++dialog_frames == 3 && hand_dialog && !opening_hand.asked()) {
             opening_hand = shoot("opening_hand_dialog");
             ValdrenneGetWindowRect(dialog, &opening_hand_dialog);
@@ -610,7 +618,7 @@ struct Person {
         // A few frames into a question every window has painted the board it asks about.
         // The picture is taken a frame before the person acts, so that it shows the question still open.
         if (frames_in_request == 2) {
-            const std::string seen = boardsight::hidden_cards();
+            const std::string seen = boardsight::hidden_cards() + boardsight::covered_panels();
             if (!seen.empty()) hidden += "question " + std::to_string(questions) + ":\n" + seen;
             if (!opening.asked() && g_current_player == kHuman) opening = shoot("opening");
             if (!combat.asked() && g_current_phase == PHASE_DECLARE_BLOCKERS && g_current_player == kComputer &&
@@ -770,7 +778,9 @@ TEST_F(WholeDuel, PlayedWithTheMouseAloneToAResult)
     EXPECT_EQ(result == 1, g_life[kComputer] < 1) << "the person wins exactly when the computer's life ran out";
     EXPECT_EQ(g_duel_exit_code, result);
     EXPECT_EQ(person.given_up, 0) << "every click the person made was taken";
-    EXPECT_EQ(person.hidden, "") << "a card in play a question asks about must show its name and figures";
+    EXPECT_EQ(person.hidden, "") << "a card in play a question or a box asks about must show its name and figures, "
+                                    "and the life totals and the full card view stay in view";
+    EXPECT_GT(person.boxes_seen, 0) << "the computer's plays were announced in boxes";
     EXPECT_EQ(person.menus_missed, 0) << "every right click opened its menu";
 
     // The person did every part of a duel through the mouse, from the opening on.
