@@ -1,13 +1,13 @@
-# One CTest test per gtest suite of a program, rather than one per test.
+# One CTest test per gtest suite of a program (or per group of a long suite's tests), rather than one per test.
 #
-# A sanitized process spends about a third of a second starting and ending (the leak check reads the whole heap
-# at exit): over some three thousand tests that is most of the sanitizer pass on a small machine, while its
-# suites number a sixth of its tests. A suite is one process, `--gtest_filter=<Suite>.*`; a failure names its
-# test in the output as before. Like gtest_discover_tests' PRE_TEST mode, the suites are listed when ctest runs
-# and the program is newer than the list, so a build that adds a test needs no new configure.
+# A test process spends most of a cheap test's time starting and ending (a sanitized one about a third of a second:
+# the leak check reads the whole heap at exit), and ctest adds its own share to each: over some three thousand tests
+# that is a large part of a run on a small machine, while the suites number a sixth of the tests. A suite is one
+# process, `--gtest_filter=<Suite>.*`, or, past VALDRENNE_TEST_GROUP tests, one process per group of that many;
+# a failure names its test in the output as before. Like gtest_discover_tests' PRE_TEST mode, the suites are listed
+# when ctest runs and the program is newer than the list, so a build that adds a test needs no new configure.
 
-set(VALDRENNE_TEST_COSTS "" CACHE FILEPATH
-    "CTestCostData.txt of a run with a test per test: ranks the suites so that the longest start first")
+set(VALDRENNE_TEST_GROUP 8 CACHE STRING "At most this many tests of a suite run in one process (0: a whole suite)")
 
 # valdrenne_add_suite_tests(<target> [PREFIX <name prefix>] [TIMEOUT <per test>] [PROPERTIES <name> <value> ...])
 function(valdrenne_add_suite_tests target)
@@ -24,7 +24,7 @@ if(EXISTS \"\${program}\")
     include([==[${writer}]==])
     valdrenne_write_suite_tests(PROGRAM \"\${program}\" OUTPUT \"\${suites}\"
       WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==] PREFIX [==[${arg_PREFIX}]==]
-      TIMEOUT [==[${arg_TIMEOUT}]==] COSTS [==[${VALDRENNE_TEST_COSTS}]==] PROPERTIES [==[${arg_PROPERTIES}]==])
+      TIMEOUT [==[${arg_TIMEOUT}]==] GROUP [==[${VALDRENNE_TEST_GROUP}]==] PROPERTIES [==[${arg_PROPERTIES}]==])
   endif()
   include(\"\${suites}\")
 else()

@@ -1,8 +1,8 @@
 # Run by ctest, from a program's include file (SuiteTests.cmake): lists the program's tests and writes one test
-# per suite into OUTPUT.
+# per group of a suite's tests into OUTPUT.
 
 function(valdrenne_write_suite_tests)
-  cmake_parse_arguments(arg "" "PROGRAM;OUTPUT;WORKING_DIRECTORY;PREFIX;TIMEOUT;COSTS" "PROPERTIES" ${ARGN})
+  cmake_parse_arguments(arg "" "PROGRAM;OUTPUT;WORKING_DIRECTORY;PREFIX;TIMEOUT;GROUP" "PROPERTIES" ${ARGN})
   execute_process(COMMAND "${arg_PROGRAM}" --gtest_list_tests WORKING_DIRECTORY "${arg_WORKING_DIRECTORY}"
                   TIMEOUT 120 RESULT_VARIABLE result OUTPUT_VARIABLE listing ERROR_VARIABLE errors)
   if(NOT result EQUAL 0)
@@ -11,7 +11,8 @@ function(valdrenne_write_suite_tests)
     file(WRITE "${arg_OUTPUT}" "add_test(${name}_CANNOT_LIST_ITS_TESTS ${name}_CANNOT_LIST_ITS_TESTS)\n")
     return()
   endif()
-  # A test line starts with two spaces; any other line ending its first word with a dot names a suite (gtest adds
+  # A test line starts with two spaces, its name up to the next blank (gtest adds "  # GetParam() = ..." to a
+  # parameterised test's line); any other line ending its first word with a dot names a suite (gtest adds
   # "  # TypeParam = ..." to a typed suite's line). Lines are taken apart at newlines only: a list of lines would
   # split at the semicolons a parameter's printed value may hold.
   string(REPLACE ";" "," listing "${listing}")
@@ -19,36 +20,19 @@ function(valdrenne_write_suite_tests)
   set(suites "")
   set(suite "")
   foreach(line IN LISTS lines)
-    if(line MATCHES "^  ")
+    if(line MATCHES "^  ([^ ]+)")
       if(NOT suite STREQUAL "")
-        math(EXPR count_${suite_key} "${count_${suite_key}} + 1")
+        list(APPEND tests_${suite_key} "${suite}.${CMAKE_MATCH_1}")
       endif()
     elseif(line MATCHES "^([^ #]+)\\.( |$)")
       set(suite "${CMAKE_MATCH_1}")
       string(MAKE_C_IDENTIFIER "${suite}" suite_key)
-      if(NOT DEFINED count_${suite_key})
+      if(NOT DEFINED tests_${suite_key})
         list(APPEND suites "${suite}")
-        set(count_${suite_key} 0)
+        set(tests_${suite_key} "")
       endif()
     endif()
   endforeach()
-
-  # A parallel ctest starts the costliest tests first: a suite costs what its tests cost in a run that timed each
-  # test (whole seconds are enough to rank them), where one is at hand.
-  if(arg_COSTS AND EXISTS "${arg_COSTS}")
-    file(STRINGS "${arg_COSTS}" timed REGEX "^[^ .]+\\.[^ ]* [0-9]+ [0-9]+")
-    foreach(line IN LISTS timed)
-      if(line MATCHES "^([^ .]+)\\.[^ ]* [0-9]+ ([0-9]+)")
-        string(MAKE_C_IDENTIFIER "${CMAKE_MATCH_1}" suite_key)
-        if(DEFINED count_${suite_key})
-          if(NOT DEFINED cost_${suite_key})
-            set(cost_${suite_key} 0)
-          endif()
-          math(EXPR cost_${suite_key} "${cost_${suite_key}} + ${CMAKE_MATCH_2}")
-        endif()
-      endif()
-    endforeach()
-  endif()
 
   set(properties "")
   set(pairs ${arg_PROPERTIES})
@@ -63,22 +47,46 @@ function(valdrenne_write_suite_tests)
     endforeach()
   endif()
 
+  set(group ${arg_GROUP})
+  if(NOT group GREATER 0)
+    set(group 1000000)
+  endif()
   set(content "")
   foreach(suite IN LISTS suites)
     string(MAKE_C_IDENTIFIER "${suite}" suite_key)
-    # A suite may run as long as its tests each could, within bounds: a hung test is still found in good time.
-    math(EXPR timeout "${arg_TIMEOUT} + 60 * (${count_${suite_key}} - 1)")
-    if(timeout GREATER 1800)
-      set(timeout 1800)
+    list(LENGTH tests_${suite_key} count)
+    if(count EQUAL 0)
+      continue()
     endif()
-    set(name "${arg_PREFIX}${suite}")
-    string(APPEND content
-      "add_test([==[${name}]==] [==[${arg_PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
-      "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${arg_WORKING_DIRECTORY}]==] "
-      "TIMEOUT ${timeout}${properties})\n")
-    if(DEFINED cost_${suite_key})
-      string(APPEND content "set_tests_properties([==[${name}]==] PROPERTIES COST ${cost_${suite_key}})\n")
-    endif()
+    # A suite of more tests than a group is run in several processes, each of at most a group's tests, so that no
+    # process runs on alone for minutes at the end of a run whose order no record of past times has set.
+    math(EXPR parts "(${count} + ${group} - 1) / ${group}")
+    math(EXPR last_part "${parts} - 1")
+    foreach(part RANGE 0 ${last_part})
+      math(EXPR first "${part} * ${group}")
+      math(EXPR size "${count} - ${first}")
+      if(size GREATER group)
+        set(size ${group})
+      endif()
+      if(parts EQUAL 1)
+        set(name "${arg_PREFIX}${suite}")
+        set(filter "${suite}.*")
+      else()
+        math(EXPR number "${part} + 1")
+        set(name "${arg_PREFIX}${suite}#${number}")
+        list(SUBLIST tests_${suite_key} ${first} ${size} members)
+        string(REPLACE ";" ":" filter "${members}")
+      endif()
+      # A group may run as long as its tests each could, within bounds: a hung test is still found in good time.
+      math(EXPR timeout "${arg_TIMEOUT} + 60 * (${size} - 1)")
+      if(timeout GREATER 1800)
+        set(timeout 1800)
+      endif()
+      string(APPEND content
+        "add_test([==[${name}]==] [==[${arg_PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
+        "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${arg_WORKING_DIRECTORY}]==] "
+        "TIMEOUT ${timeout}${properties})\n")
+    endforeach()
   endforeach()
   file(WRITE "${arg_OUTPUT}" "${content}")
 endfunction()

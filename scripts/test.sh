@@ -39,28 +39,40 @@ configure() { # build folder, cmake options...
 }
 # The real-window runs play at a person's pace and mostly wait for the screen: they run one after another beside the
 # rest rather than hold one of the machine's few slots each while they wait. The shared data is written first, once.
-run_tests() { # build folder
-  local dir=$1 status=0 e2e
+run_tests() { # build folder, "all" or "memory"
+  local dir=$1 status=0 e2e=""
+  local skip=()
+  # What the sanitizer pass is for is the program's memory and undefined behaviour: the screens' catalogue (it reads
+  # what a player reads, and its screens are drawn by the code the other tests run) and the real-window runs (a whole
+  # game at a person's pace, whose code the scripted runs take the same way) are read in the plain pass alone.
+  [ "$2" = memory ] && skip=(-E '(^|:)Catalogue/')
   (cd "$dir" && ctest --output-on-failure --timeout 600 -L '^setup$') || return 1
-  (cd "$dir" && ctest --output-on-failure --timeout 600 -L '^e2e$' -FS test_data >"$dir/e2e-tests.log" 2>&1) &
-  e2e=$!
-  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 600 -LE '^(setup|e2e)$' -FS test_data) || status=1
-  wait "$e2e" || status=1
-  echo "== the real-window runs"
-  cat "$dir/e2e-tests.log"
+  if [ "$2" = all ]; then
+    (cd "$dir" && ctest --output-on-failure --timeout 600 -L '^e2e$' -FS test_data >"$dir/e2e-tests.log" 2>&1) &
+    e2e=$!
+  fi
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 600 -LE '^(setup|e2e)$' "${skip[@]}" -FS test_data) ||
+    status=1
+  if [ -n "$e2e" ]; then
+    wait "$e2e" || status=1
+    echo "== the real-window runs"
+    cat "$dir/e2e-tests.log"
+  fi
   return "$status"
 }
 
 # Line tables only: a backtrace still names file and line, and the test programs, each linking the static
 # libraries, stay a fraction of their size with full debug information.
+# The tests of a suite run together, a few to a process (cmake/SuiteTests.cmake says why): most of a cheap test's time
+# is its process starting and ending. `ctest` in a build of one's own still runs every test alone by default.
 flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
-  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DVALDRENNE_TEST_PER_SUITE=ON)
 begin "plain build"
 configure "$root/build" "${flags[@]}"
 cmake --build "$root/build" -j "$jobs"
 finish
 begin "plain tests"
-run_tests "$root/build"
+run_tests "$root/build" all
 finish
 if [ "${CI:-}" = "true" ]; then
   # The sanitizer pass's test data (the shared folder and a test's own families or seed) comes from the plain
@@ -71,10 +83,11 @@ if [ "${CI:-}" = "true" ]; then
   if [ -x "$root/build/valdrenne_fuzz_corpus" ]; then
     cp "$root/build/valdrenne_fuzz_corpus" "$root/build-sanitize/plain_fuzz_corpus"
   fi
-  # ctest starts the costliest tests first when it knows their times: the plain pass's times rank the sanitizer
-  # pass's suites the same way (each costs what its tests cost), so the long ones start at once rather than run on
-  # alone at the end.
-  cp "$root/build/Testing/Temporary/CTestCostData.txt" "$root/build-sanitize/plain_test_costs.txt" 2>/dev/null || true
+  # ctest starts the costliest tests first when it knows their times: the two passes group the tests alike, so the
+  # plain pass's times rank the sanitizer pass's groups (each costs what its tests cost), and the long ones start at
+  # once rather than run on alone at the end.
+  mkdir -p "$root/build-sanitize/Testing/Temporary"
+  cp "$root/build/Testing/Temporary/CTestCostData.txt" "$root/build-sanitize/Testing/Temporary/" 2>/dev/null || true
   # A CI machine's disk may be small: the plain pass is done with, so its programs make room for the
   # sanitizer pass, whose programs are twice the size. The pictures its tests left (the screens' catalogue among
   # them) stay in build/test-artifacts.
@@ -92,14 +105,12 @@ if [ "${CI:-}" = "true" ]; then
     "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DVALDRENNE_SANITIZE=ON -DVALDRENNE_FUZZ=ON \
     -DVALDRENNE_BENCH=OFF \
     "-DVALDRENNE_TEST_DATAGEN=$root/build-sanitize/plain_datagen" \
-    -DVALDRENNE_TEST_PER_SUITE=ON "-DVALDRENNE_TEST_COSTS=$root/build-sanitize/plain_test_costs.txt"
+    -DVALDRENNE_TEST_PER_SUITE=ON
   # The test programs and the tools they run, not the tools no test runs.
   cmake --build "$root/build-sanitize" -j "$jobs" --target valdrenne_tests
   finish
-  # A suite per process (cmake/SuiteTests.cmake says why): the plain pass has run every test alone, this one runs a
-  # suite's tests one after another.
   begin "sanitizer tests"
-  run_tests "$root/build-sanitize"
+  run_tests "$root/build-sanitize" memory
   finish
   begin fuzz
   FUZZ_SECONDS="${FUZZ_SECONDS:-10}" FUZZ_BUILD_DIR="$root/build-sanitize" \
