@@ -166,7 +166,7 @@ TEST(SaveProgram, AGameSavedInOneRunLoadsInTheNextToTheByteThePixelAndTheDeckTha
     const Screenshot shot(builder);
     ASSERT_TRUE(shot.loaded());
     for (int k = 0; k < 3; ++k)
-        EXPECT_EQ(shot.count(546 + 80 * k, 529, 622 + 80 * k, 547, [](const Rgb& c) { return c[0] > 200 && c[1] > 170; }) > 20, k == 1)
+        EXPECT_EQ(shot.count(546 + 80 * k, 529, 622 + 80 * k, 547, [](const std::array<int, 3>& c) { return c[0] > 200 && c[1] > 170; }) > 20, k == 1)
             << "deck button " << k + 1;
 
     std::string after = scratch.read("tolva6.sve");
