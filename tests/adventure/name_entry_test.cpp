@@ -98,7 +98,10 @@ TEST_F(NameEntry, AccentedLettersAreTakenAndARefusedCharacterIsSaidInTheField)
     script().call([&] { refused = catalogue::look_at_screen_dc(global_main_hdc); });
     script().keys({'!'});
     script().wait(1);
-    script().call([&] { EXPECT_NE(catalogue::find_text(catalogue::look_at_screen_dc(global_main_hdc), kNameEntryRefusedText), nullptr); });
+    script().call([&] {
+        const catalogue::Look look = catalogue::look_at_screen_dc(global_main_hdc);
+        EXPECT_NE(catalogue::find_text(look, kNameEntryRefusedText), nullptr);
+    });
     script().keys({'r'});
     script().wait(1);
     script().call([&] { after = catalogue::look_at_screen_dc(global_main_hdc); });

@@ -233,6 +233,8 @@ protected:
             if (t.text == text) return &t;
         return nullptr;
     }
+    // The answer points into the texts: a list made for the call would be gone before the answer is read.
+    static const TextSeen* seen(std::vector<TextSeen>&& texts, const std::string& text) = delete;
     // Adds a step after the last one, from a step that runs.
     void then(Step step) { steps_.push_back(std::move(step)); }
 

@@ -161,7 +161,8 @@ TEST_F(VisitScreen, WhileACardIsSoldTheBigCardShowsIt)
                 look();
                 char item[DECK_TEXT_LINE_BYTES];
                 deckdll_format_line_number("menus", "SELLCARD", 7, item, sizeof item);
-                const TextSeen* at = seen(texts_seen(), item);
+                const std::vector<TextSeen> texts = texts_seen();
+                const TextSeen* at = seen(texts, item);  // a pointer into the texts, which must outlive it
                 ASSERT_NE(at, nullptr) << item;
                 const POINT p{at->ink.left + 4, (at->ink.top + at->ink.bottom) / 2};
                 const int under = card_at(p);

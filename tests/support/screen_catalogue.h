@@ -141,6 +141,8 @@ Look look_at_recorded(const std::string& path);
 // The text of a look whose whole string is `text` (the first drawn), or null: where a player sees a caption to
 // aim at.
 const TextSeen* find_text(const Look& look, const std::string& text);
+// The answer points into the look: a look made for the call would be gone before the answer is read.
+const TextSeen* find_text(Look&& look, const std::string& text) = delete;
 
 // Saves the screenshot and the record of a screen under the artifacts (folder_name.png, .txt).
 void keep(const std::string& folder, const std::string& name, const Look& look);
