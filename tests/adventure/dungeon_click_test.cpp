@@ -15,6 +15,7 @@
 #include "adventure/world_view.h"
 #include "data/card_csv.h"
 #include "host/input_script.h"
+#include "support/duel_life_reading.h"
 #include "support/ocr_reading.h"
 #include "win32/cheat_options.h"
 #include "win32/winreg_compat.h"
@@ -236,32 +237,18 @@ TEST_F(DungeonClick, TheSpiritsFiveLifeWaitThroughADungeonForTheNextDuel)
     std::filesystem::copy_file(shot("duel.png"), artifacts + "/spirit_duel.png", std::filesystem::copy_options::overwrite_existing);
     const std::string unavailable = ocr::unavailable();
     if (!unavailable.empty()) GTEST_SKIP() << "the duel's life is left unread: " << unavailable;
-    const auto gold = [](const vtest::Rgb& c) { return c[0] > 200 && c[1] > 150 && c[2] < 120; };
-    TextSeen duel_life;
-    duel_life.text = std::to_string(friendly + 5);
-    duel_life.ink = RECT{130, 768, 0, 660};
     std::vector<uint8_t> rgba;
     for (int y = 0; y < duel.height(); ++y)
         for (int x = 0; x < duel.width(); ++x) {
             const vtest::Rgb c = duel.at(x, y);
             rgba.insert(rgba.end(), {static_cast<uint8_t>(c[0]), static_cast<uint8_t>(c[1]), static_cast<uint8_t>(c[2]), 255});
-            if (x >= 130 || y < 660 || !gold(c)) continue;
-            RECT& ink = duel_life.ink;
-            ink = RECT{std::min<LONG>(ink.left, x), std::min<LONG>(ink.top, y), std::max<LONG>(ink.right, x + 1),
-                       std::max<LONG>(ink.bottom, y + 1)};
-            duel_life.colour = RGB(c[0], c[1], c[2]);
         }
-    ASSERT_LT(duel_life.ink.left, duel_life.ink.right) << "no gold figures at the duel screen's lower left";
-    duel_life.given = RECT{0, 660, 130, 768};
-    std::vector<ocr::TextReading> readings;
-    std::string error;
-    ASSERT_TRUE(ocr::read_texts(rgba, duel.width(), duel.height(), {duel_life}, &readings, &error,
-                                artifacts + "/spirit_duel_life_ocr.png"))
+    const std::string expected = std::to_string(friendly + 5);
+    std::string read, error;
+    ASSERT_TRUE(ocr::read_duel_life(rgba, duel.width(), duel.height(), expected, &read, &error, artifacts + "/spirit_duel_life_ocr.png"))
         << error;
-    ASSERT_EQ(readings.size(), 1u);
-    EXPECT_EQ(ocr::comparable_words(readings[0].read), ocr::comparable_words(duel_life.text))
-        << "the duel after the dungeon starts with the friendly cities' " << friendly << " life and five more; read \""
-        << readings[0].read << "\"";
+    EXPECT_EQ(ocr::comparable_words(read), ocr::comparable_words(expected))
+        << "the duel after the dungeon starts with the friendly cities' " << friendly << " life and five more; read \"" << read << "\"";
 }
 
 }  // namespace

@@ -5,9 +5,10 @@
 // player, so that the loaded game meets it at once; and, when asked, the player's deck and the town shop's stock,
 // which the program otherwise draws from its generator at moments a loaded machine moves (the duel's antes, which
 // decide what the library holds, are drawn as the creature meets the player; a shop is stocked as the town is
-// entered). The records move through the program's own save layout, so a change of the layout moves them too. The
-// world's own spawning and sieges are switched off with the program's developer options in the player's registry:
-// nothing else comes to the player between two checked steps.
+// entered); or, for a run through a dungeon, the player on a dungeon's tile short of its entrance, a card added to
+// the pool and no bonus waiting for the next duel. The records move through the program's own save layout, so a
+// change of the layout moves them too. The world's own spawning and sieges are switched off with the program's
+// developer options in the player's registry: nothing else comes to the player between two checked steps.
 #pragma once
 
 #include <cstdint>
@@ -29,14 +30,17 @@ namespace realwindow {
 
 // No roaming creature comes up and no army marches while the run plays: the only creature met is the one a
 // prepared save stands beside the player. Lairs still come up on the ring around the player, but they stand still,
-// and each walk of a run is a few units on a town's tile.
-inline bool still_world(const std::string& user)
+// and each walk of a run is a few units on a town's tile. With the debug menu, a right click on the world's view
+// offers the developer's menu too, which runs a lair's event or meets a creature of the player's choosing.
+inline bool still_world(const std::string& user, bool debug_menu = false)
 {
     vtest::ScopedEnv folder("VALDRENNE_USER_DATA_DIR", user.c_str());
     HKEY key = nullptr;
     if (RegCreateKeyExA(HKEY_CURRENT_USER, VALDRENNE_CHEAT_OPTIONS_KEY, 0, nullptr, 0, 0xF003F, nullptr, &key, nullptr) != 0) return false;
     bool written = true;
-    for (const char* name : {"DisableMonsterSpawns", "DisableSieges"})
+    std::vector<const char*> names = {"DisableMonsterSpawns", "DisableSieges"};
+    if (debug_menu) names.push_back("EnableDebugMenu");
+    for (const char* name : names)
         written = RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>("1"), 2) == 0 && written;
     ValdrenneRegCloseKey(key);
     return written;
@@ -105,6 +109,62 @@ inline int plain_creature(int tile_mask, int* colour)
     return best;
 }
 
+// A slot of the program's save as its files hold it: the whole-game block, the world map's picture and the portrait,
+// and the map decoded (one byte a tile: its type and its flags).
+struct Slot {
+    std::string game, map, face;
+    std::vector<uint8_t> page;
+    int width = 0, height = 0;
+};
+
+inline std::string slot_file(const std::string& user, int slot, const char* extension)
+{
+    return user + "/tolva" + "0123456789abcd"[slot] + "." + extension;
+}
+
+// Reads the program's save of a slot; empty, or what is wrong with it.
+inline std::string read_slot(const std::string& user, int from, Slot* s)
+{
+    s->game = vtest::read_file(slot_file(user, from, "sve"));
+    s->map = vtest::read_file(slot_file(user, from, "map"));
+    s->face = vtest::read_file(slot_file(user, from, "fce"));
+    if (s->game.size() != SAVE_BLOCK_V1_BYTES || s->map.empty())
+        return "slot " + std::to_string(from) + " holds no whole save (" + std::to_string(s->game.size()) + " bytes)";
+    if (DecodeRpBitsPicture(reinterpret_cast<const uint8_t*>(s->map.data()), s->map.size(), &s->page, &s->width, &s->height, nullptr,
+                            320u * 200u) != 1 ||
+        s->width < WORLD_TILES || s->height < WORLD_TILES)
+        return "the save's world map does not decode";
+    return "";
+}
+
+// The map's byte of a tile.
+inline int tile_byte(const Slot& s, int x, int y)
+{
+    return s.page[static_cast<size_t>(y * s.width + x)];
+}
+
+// Writes the slot's files as slot `to`, its line of saveDescs the description (one a line, slot 4 first).
+inline void write_slot(const std::string& user, int to, const Slot& s, const std::string& description)
+{
+    vtest::write_file(slot_file(user, to, "sve"), s.game);
+    vtest::write_file(slot_file(user, to, "map"), s.map);
+    if (!s.face.empty()) vtest::write_file(slot_file(user, to, "fce"), s.face);
+    std::vector<std::string> lines;
+    const std::string descriptions = vtest::read_file(user + "/saveDescs");
+    size_t start = 0;
+    while (start < descriptions.size()) {
+        const size_t end = descriptions.find('\n', start);
+        lines.push_back(descriptions.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    if (lines.size() < 10) lines.resize(10);
+    lines[static_cast<size_t>(to - 4)] = description;
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    vtest::write_file(user + "/saveDescs", text);
+}
+
 }  // namespace prepared
 
 // Writes slot `to` (4-13) from the program's save in slot `from`: the player on the nearest town's tile, 14 units
@@ -115,20 +175,10 @@ inline int plain_creature(int tile_mask, int* colour)
 inline PreparedSave prepare_town_save(const std::string& user, int from, int to, const Route& route, const std::string& description)
 {
     PreparedSave made;
-    const auto file = [&](int slot, const char* extension) { return user + "/tolva" + "0123456789abcd"[slot] + "." + extension; };
-    std::string game = vtest::read_file(file(from, "sve"));
-    const std::string map = vtest::read_file(file(from, "map")), face = vtest::read_file(file(from, "fce"));
-    if (game.size() != SAVE_BLOCK_V1_BYTES || map.empty()) {
-        made.fault = "slot " + std::to_string(from) + " holds no whole save (" + std::to_string(game.size()) + " bytes)";
-        return made;
-    }
-    std::vector<uint8_t> page;
-    int width = 0, height = 0;
-    if (DecodeRpBitsPicture(reinterpret_cast<const uint8_t*>(map.data()), map.size(), &page, &width, &height, nullptr, 320u * 200u) != 1 ||
-        width < WORLD_TILES || height < WORLD_TILES) {
-        made.fault = "the save's world map does not decode";
-        return made;
-    }
+    prepared::Slot saved;
+    made.fault = prepared::read_slot(user, from, &saved);
+    if (!made.fault.empty()) return made;
+    std::string& game = saved.game;
     int32_t* x = prepared::item<int32_t>(game, SAVE_VAR_PLAYER_X);
     int32_t* y = prepared::item<int32_t>(game, SAVE_VAR_PLAYER_Y);
     TownSlot* towns = prepared::item<TownSlot>(game, SAVE_VAR_TOWN_SLOTS);
@@ -187,7 +237,7 @@ inline PreparedSave prepare_town_save(const std::string& user, int from, int to,
         }
     }
     if (route.creature) {
-        const int tile = page[static_cast<size_t>(town.tile_y * width + town.tile_x)];
+        const int tile = prepared::tile_byte(saved, town.tile_x, town.tile_y);
         made.creature_type = prepared::plain_creature(GetWorldTileMagicMask(tile & 0x0F), &made.colour);
         if (made.creature_type < 0) {
             made.fault = "no plain creature serves the colours of the town's tile";
@@ -202,31 +252,85 @@ inline PreparedSave prepare_town_save(const std::string& user, int from, int to,
         met.steps = 0;
         met.spawn_stamp = 0;
     }
-    vtest::write_file(file(to, "sve"), game);
-    vtest::write_file(file(to, "map"), map);
-    if (!face.empty()) vtest::write_file(file(to, "fce"), face);
-    // One description a line, slot 4 first.
-    std::vector<std::string> lines;
-    const std::string descriptions = vtest::read_file(user + "/saveDescs");
-    size_t start = 0;
-    while (start < descriptions.size()) {
-        const size_t end = descriptions.find('\n', start);
-        lines.push_back(descriptions.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) break;
-        start = end + 1;
+    prepared::write_slot(user, to, saved, description);
+    return made;
+}
+
+// What a prepared save at a dungeon holds, for the run's log and its checks.
+struct PreparedDungeon {
+    std::string fault;        // empty when the save was written
+    int slot = -1;            // the castle or dungeon slot whose tile the player stands on
+    int tile_x = -1, tile_y = -1;
+    int friendly_towns = -1;  // the towns held for the player, whose count is a duel's starting life
+};
+
+// Writes slot `to` (4-13) from the program's save in slot `from`: the player on the tile of the first dungeon that
+// keeps a treasure, on the row of its entrance and west of it (an arrow Right walks in within a few steps), two of
+// its clues found (a place the player knows nothing of is not entered); no creature about and none in a lair's slot,
+// so that the debug menu's creature has a slot and nothing else meets the player; the card (a row of the card
+// table) in the pool, outside the deck; and no bonus waiting for the next duel.
+inline PreparedDungeon prepare_dungeon_save(const std::string& user, int from, int to, int card, const std::string& description)
+{
+    PreparedDungeon made;
+    prepared::Slot saved;
+    made.fault = prepared::read_slot(user, from, &saved);
+    if (!made.fault.empty()) return made;
+    std::string& game = saved.game;
+    int32_t* x = prepared::item<int32_t>(game, SAVE_VAR_PLAYER_X);
+    int32_t* y = prepared::item<int32_t>(game, SAVE_VAR_PLAYER_Y);
+    const TownSlot* towns = prepared::item<TownSlot>(game, SAVE_VAR_TOWN_SLOTS);
+    CastleDungeonSlot* places = prepared::item<CastleDungeonSlot>(game, SAVE_VAR_CASTLE_DUNGEON_SLOTS);
+    LairMonsterSlot* slots = prepared::item<LairMonsterSlot>(game, SAVE_VAR_CREATURE_SLOTS);
+    int32_t* pool = prepared::item<int32_t>(game, SAVE_VAR_CARD_POOL);
+    int32_t* next_card = prepared::item<int32_t>(game, SAVE_VAR_NEXT_DUEL_CARD_ID);
+    int32_t* next_life = prepared::item<int32_t>(game, SAVE_VAR_NEXT_DUEL_LIFE_DELTA);
+    if (x == nullptr || y == nullptr || towns == nullptr || places == nullptr || slots == nullptr || pool == nullptr ||
+        next_card == nullptr || next_life == nullptr) {
+        made.fault = "the save layout lacks the player's place, the towns, the castles and dungeons, the creatures, the card pool or the "
+                     "next duel's bonus";
+        return made;
     }
-    if (lines.size() < 10) lines.resize(10);
-    lines[static_cast<size_t>(to - 4)] = description;
-    std::string text;
-    for (const std::string& line : lines) text += line + "\n";
-    vtest::write_file(user + "/saveDescs", text);
+    for (int i = 5; i < WORLD_CASTLE_DUNGEON_SLOTS && made.slot < 0; ++i) {
+        const CastleDungeonSlot& p = places[i];
+        if (p.reward_cards[0] != -1 && p.tile_x >= 0 && p.tile_x < WORLD_TILES && p.tile_y >= 0 && p.tile_y < WORLD_TILES &&
+            (prepared::tile_byte(saved, p.tile_x, p.tile_y) & 0x40) != 0)
+            made.slot = i;
+    }
+    if (made.slot < 0) {
+        made.fault = "the save's world holds no dungeon with a treasure";
+        return made;
+    }
+    CastleDungeonSlot& dungeon = places[made.slot];
+    dungeon.clue_bits = 6;
+    made.tile_x = dungeon.tile_x;
+    made.tile_y = dungeon.tile_y;
+    *x = dungeon.tile_x * 32 + 2;
+    *y = dungeon.tile_y * 32 + 16;
+    for (int i = 0; i < WORLD_CREATURE_SLOTS; ++i) slots[i].creature_type = -1;
+    int free = 0;
+    while (free < CARD_POOL_ENTRIES && pool[free] != -1) ++free;
+    if (free == CARD_POOL_ENTRIES) {
+        made.fault = "the card pool is full";
+        return made;
+    }
+    pool[free] = card | CARD_POOL_OUTSIDE_DECK;
+    *next_card = -1;
+    *next_life = 0;
+    // The count as the game makes it, from the saved towns.
+    if (save_variable_size(SAVE_VAR_TOWN_SLOTS) != static_cast<int>(sizeof g_town_slots)) {
+        made.fault = "the saved towns are not the game's table of towns";
+        return made;
+    }
+    std::memcpy(g_town_slots, towns, sizeof g_town_slots);
+    made.friendly_towns = CountDuelPoolEligibleTowns();
+    prepared::write_slot(user, to, saved, description);
     return made;
 }
 
 // The card pool of the program's save of a slot, entry by entry (empty when the slot holds no whole save).
 inline std::vector<int32_t> saved_pool(const std::string& user, int slot)
 {
-    std::string game = vtest::read_file(user + "/tolva" + "0123456789abcd"[slot] + ".sve");
+    std::string game = vtest::read_file(prepared::slot_file(user, slot, "sve"));
     if (game.size() != SAVE_BLOCK_V1_BYTES) return {};
     const int32_t* pool = prepared::item<int32_t>(game, SAVE_VAR_CARD_POOL);
     return pool != nullptr ? std::vector<int32_t>(pool, pool + CARD_POOL_ENTRIES) : std::vector<int32_t>();
@@ -235,7 +339,7 @@ inline std::vector<int32_t> saved_pool(const std::string& user, int slot)
 // The tile the player stands on in the program's save of a slot, as "x,y"; empty when the slot holds no whole save.
 inline std::string saved_tile(const std::string& user, int slot)
 {
-    std::string game = vtest::read_file(user + "/tolva" + "0123456789abcd"[slot] + ".sve");
+    std::string game = vtest::read_file(prepared::slot_file(user, slot, "sve"));
     if (game.size() != SAVE_BLOCK_V1_BYTES) return "";
     const int32_t* x = prepared::item<int32_t>(game, SAVE_VAR_PLAYER_X);
     const int32_t* y = prepared::item<int32_t>(game, SAVE_VAR_PLAYER_Y);

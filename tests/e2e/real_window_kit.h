@@ -268,26 +268,13 @@ public:
     // "<run>-<step>.png" and fails with its name. The frame that passed, or an empty one.
     Frame wait_for(const std::string& step, const std::function<bool(const Frame&)>& test, int seconds = kHungSeconds)
     {
-        const auto begun = Clock::now();
-        const auto deadline = begun + std::chrono::seconds(seconds);
-        Frame frame, last;
-        for (;;) {
-            frame = grab();
-            if (!frame.empty() && frame.same(last) && test(frame)) {
-                // The run's log shows how long each step took: what a loaded machine costs, next to the bound.
-                std::printf("[%s] %s: %.1f s\n", run_.c_str(), step.c_str(), std::chrono::duration<double>(Clock::now() - begun).count());
-                return frame;
-            }
-            if (Clock::now() > deadline || !running()) break;
-            last = std::move(frame);
-            poll_pause(begun);
-        }
-        const std::string path = keep(frame, step);
-        ADD_FAILURE() << "step \"" << step << "\" did not come within " << seconds << " s"
-                      << (running() ? "" : " (the program has ended)")
-                      << (g_screen_namer != nullptr ? "; the screen shows " + g_screen_namer(frame) : std::string()) << "; screenshot: " << path
-                      << "; the program's errors: " << err_path_;
-        return Frame();
+        return wait(step, test, seconds, true);
+    }
+    // The same wait for a screen that never stands still until it is answered (the duel's coin spins until it is
+    // clicked): the first frame that passes the test.
+    Frame wait_for_moving(const std::string& step, const std::function<bool(const Frame&)>& test, int seconds = kHungSeconds)
+    {
+        return wait(step, test, seconds, false);
     }
 
     // Keeps a frame as a PNG beside the run's output; its path.
@@ -420,6 +407,31 @@ public:
     std::string output() const { return vtest::read_file(out_path_); }
 
 private:
+    // The wait of wait_for (settled) and wait_for_moving.
+    Frame wait(const std::string& step, const std::function<bool(const Frame&)>& test, int seconds, bool settled)
+    {
+        const auto begun = Clock::now();
+        const auto deadline = begun + std::chrono::seconds(seconds);
+        Frame frame, last;
+        for (;;) {
+            frame = grab();
+            if (!frame.empty() && (!settled || frame.same(last)) && test(frame)) {
+                // The run's log shows how long each step took: what a loaded machine costs, next to the bound.
+                std::printf("[%s] %s: %.1f s\n", run_.c_str(), step.c_str(), std::chrono::duration<double>(Clock::now() - begun).count());
+                return frame;
+            }
+            if (Clock::now() > deadline || !running()) break;
+            last = std::move(frame);
+            poll_pause(begun);
+        }
+        const std::string path = keep(frame, step);
+        ADD_FAILURE() << "step \"" << step << "\" did not come within " << seconds << " s"
+                      << (running() ? "" : " (the program has ended)")
+                      << (g_screen_namer != nullptr ? "; the screen shows " + g_screen_namer(frame) : std::string()) << "; screenshot: " << path
+                      << "; the program's errors: " << err_path_;
+        return Frame();
+    }
+
     static int shift(unsigned long mask)
     {
         int s = 0;
