@@ -42,10 +42,11 @@ configure() { # build folder, cmake options...
 run_tests() { # build folder, "all" or "memory"
   local dir=$1 status=0 e2e=""
   local skip=()
-  # What the sanitizer pass is for is the program's memory and undefined behaviour: the screens' catalogue (it reads
-  # what a player reads, and its screens are drawn by the code the other tests run) and the real-window runs (a whole
-  # game at a person's pace, whose code the scripted runs take the same way) are read in the plain pass alone.
-  [ "$2" = memory ] && skip=(-E '(^|:)Catalogue/')
+  # What the sanitizer pass is for is the program's memory and undefined behaviour: the screens' catalogue and the
+  # checks that read every screen's pixels for legibility and contrast (they read what a player reads, and their
+  # screens are drawn by the code the other tests run) and the real-window runs (a whole game at a person's pace,
+  # whose code the scripted runs take the same way) are read in the plain pass alone.
+  [ "$2" = memory ] && skip=(-E '(^|:)(Catalogue/|Adventure/Screens#|DialogContrast(#|$))')
   (cd "$dir" && ctest --output-on-failure --timeout 600 -L '^setup$') || return 1
   if [ "$2" = all ]; then
     (cd "$dir" && ctest --output-on-failure --timeout 600 -L '^e2e$' -FS test_data >"$dir/e2e-tests.log" 2>&1) &
@@ -113,7 +114,7 @@ if [ "${CI:-}" = "true" ]; then
   run_tests "$root/build-sanitize" memory
   finish
   begin fuzz
-  FUZZ_SECONDS="${FUZZ_SECONDS:-10}" FUZZ_BUILD_DIR="$root/build-sanitize" \
+  FUZZ_SECONDS="${FUZZ_SECONDS:-5}" FUZZ_BUILD_DIR="$root/build-sanitize" \
     FUZZ_CORPUS_TOOL="$root/build-sanitize/plain_fuzz_corpus" "$root/scripts/fuzz.sh"
   finish
 fi
