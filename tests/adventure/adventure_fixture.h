@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "adventure/adventure_input.h"
+#include "adventure/adventure_save.h"
 #include "adventure/adventure_menu_controls.h"
 #include "adventure/adventure_ui.h"
 #include "adventure/iniFile.h"
@@ -31,6 +32,7 @@
 #include "art/fileio.h"
 #include "art/gfx_palette.h"
 #include "art/lib.h"
+#include "art/page_access.h"
 #include "art/text.h"
 #include "data/global_state.h"
 #include "host/input_translate.h"
@@ -403,6 +405,22 @@ inline void save_screen(const std::string& name)
 inline bool light_ink(Rgb c)
 {
     return c.r > 200 && c.g > 180 && c.b > 100;
+}
+
+// A portrait of the player's own on the portrait page that a save stores, a pattern `seed` shifts (a game saved
+// without one is loaded with a word about the default face standing in).
+inline void paint_player_portrait(int seed)
+{
+    if (g_visagerie_page4_dib == nullptr) {
+        GraphicsPage* previous = g_graphics_pages[4];
+        g_graphics_pages[4] = nullptr;
+        g_visagerie_page4_dib = CreateGraphicsPage(4, 276, 170, 8);
+        g_graphics_pages[4] = previous;
+    }
+    for (int y = 0; y < 170; ++y) {
+        uint8_t* row = ArtPageRow(g_visagerie_page4_dib, y);
+        for (int x = 0; x < 276; ++x) row[x] = static_cast<uint8_t>((x / 8 + y / 8 + seed) % 200 + 20);
+    }
 }
 
 }  // namespace advtest

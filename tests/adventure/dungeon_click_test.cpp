@@ -38,26 +38,39 @@ protected:
     }
     std::string shot(const std::string& name) const { return scratch_.file(name); }
 
-    // Saves the game with the figure at the centre of the first dungeon's entrance (a board that is no castle,
-    // entered as soon as the world screen takes its first step), into the scratch folder the program reads.
-    void save_on_a_dungeon_entrance()
+    // Opens the first dungeon of the world that holds a treasure (a board that is no castle; it opens once the
+    // player knows one of its clues) and stands the figure on its tile, `x` units in from the tile's west edge, at
+    // the tile's middle height: the answer, or -1 when the world holds none.
+    static int stand_on_a_dungeon(int x)
     {
-        int dungeon = -1;
-        for (int slot = 5; slot < WORLD_CASTLE_DUNGEON_SLOTS && dungeon < 0; ++slot) {
-            const CastleDungeonSlot& s = g_castle_dungeon_slots[slot];
-            if (s.reward_cards[0] != -1 && (GetWorldMapPixelFlags(s.tile_x, s.tile_y) & 0x40) != 0) dungeon = slot;
+        for (int slot = 5; slot < WORLD_CASTLE_DUNGEON_SLOTS; ++slot) {
+            CastleDungeonSlot& s = g_castle_dungeon_slots[slot];
+            if (s.reward_cards[0] == -1 || (GetWorldMapPixelFlags(s.tile_x, s.tile_y) & 0x40) == 0) continue;
+            s.clue_bits = 6;
+            g_world_player_x = 32 * s.tile_x + x;
+            g_world_player_y = 32 * s.tile_y + 16;
+            g_world_player_tile_x = s.tile_x;
+            g_world_player_tile_y = s.tile_y;
+            return slot;
         }
-        ASSERT_GE(dungeon, 0) << "the world holds a dungeon to enter";
-        // A dungeon opens once the player knows one of its clues.
-        g_castle_dungeon_slots[dungeon].clue_bits = 6;
-        g_world_player_x = 32 * g_castle_dungeon_slots[dungeon].tile_x + 16;
-        g_world_player_y = 32 * g_castle_dungeon_slots[dungeon].tile_y + 16;
-        g_world_player_tile_x = g_castle_dungeon_slots[dungeon].tile_x;
-        g_world_player_tile_y = g_castle_dungeon_slots[dungeon].tile_y;
+        return -1;
+    }
+
+    // Saves the game in slot 4, into the scratch folder the program reads.
+    void save_for_the_program()
+    {
         ASSERT_EQ(SaveGameToSlot(4), 1) << g_ui_message_buffer;
         for (const auto& entry : std::filesystem::directory_iterator(AdventureEnvironment::user_path()))
             std::filesystem::copy(entry.path(), scratch_.file(entry.path().filename().string()),
                                   std::filesystem::copy_options::overwrite_existing);
+    }
+
+    // Saves the game with the figure at the centre of the first dungeon's entrance, entered as soon as the world
+    // screen takes its first step.
+    void save_on_a_dungeon_entrance()
+    {
+        ASSERT_GE(stand_on_a_dungeon(16), 0) << "the world holds a dungeon to enter";
+        save_for_the_program();
     }
 
     // The program loads slot 4 from the opening menu, which drops the figure into the dungeon; Return closes the
@@ -139,18 +152,8 @@ TEST_F(DungeonClick, AClickOfOnePollMovesTheFigureAsASlowClickDoes)
 // again, and the debug menu's creature is met: its duel starts with the friendly cities' life and five more.
 TEST_F(DungeonClick, TheSpiritsFiveLifeWaitThroughADungeonForTheNextDuel)
 {
-    int dungeon = -1;
-    for (int slot = 5; slot < WORLD_CASTLE_DUNGEON_SLOTS && dungeon < 0; ++slot) {
-        const CastleDungeonSlot& s = g_castle_dungeon_slots[slot];
-        if (s.reward_cards[0] != -1 && (GetWorldMapPixelFlags(s.tile_x, s.tile_y) & 0x40) != 0) dungeon = slot;
-    }
-    ASSERT_GE(dungeon, 0) << "the world holds a dungeon to enter";
-    g_castle_dungeon_slots[dungeon].clue_bits = 6;
     // On the dungeon's tile, west of its entrance: a step east leads in.
-    g_world_player_x = 32 * g_castle_dungeon_slots[dungeon].tile_x + 2;
-    g_world_player_y = 32 * g_castle_dungeon_slots[dungeon].tile_y + 16;
-    g_world_player_tile_x = g_castle_dungeon_slots[dungeon].tile_x;
-    g_world_player_tile_y = g_castle_dungeon_slots[dungeon].tile_y;
+    ASSERT_GE(stand_on_a_dungeon(2), 0) << "the world holds a dungeon to enter";
     // A card the spirit asks for: the pool's commons do not tempt it.
     for (int card = 20; card < 400; ++card)
         if (GetCardRarity(card) >= 2 && GetCardAvailabilityMask(card) != 0) {
@@ -162,10 +165,7 @@ TEST_F(DungeonClick, TheSpiritsFiveLifeWaitThroughADungeonForTheNextDuel)
     g_next_duel_life_delta = 0;
     for (LairMonsterSlot& m : g_lair_or_monster_slots) m.creature_type = -1;  // no creature and no army about
     const int friendly = CountDuelPoolEligibleTowns();
-    ASSERT_EQ(SaveGameToSlot(4), 1) << g_ui_message_buffer;
-    for (const auto& entry : std::filesystem::directory_iterator(AdventureEnvironment::user_path()))
-        std::filesystem::copy(entry.path(), scratch_.file(entry.path().filename().string()),
-                              std::filesystem::copy_options::overwrite_existing);
+    save_for_the_program();
     allow_debug_menu_in_a_still_world();
     ASSERT_FALSE(HasFatalFailure());
 

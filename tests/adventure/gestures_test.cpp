@@ -474,16 +474,7 @@ int32_t g_saved_x = 0, g_saved_y = 0;
 // about the default face standing in).
 void save_here()
 {
-    if (g_visagerie_page4_dib == nullptr) {
-        GraphicsPage* previous = g_graphics_pages[4];
-        g_graphics_pages[4] = nullptr;
-        g_visagerie_page4_dib = CreateGraphicsPage(4, 276, 170, 8);
-        g_graphics_pages[4] = previous;
-    }
-    for (int y = 0; y < 170; ++y) {
-        uint8_t* row = ArtPageRow(g_visagerie_page4_dib, y);
-        for (int x = 0; x < 276; ++x) row[x] = static_cast<uint8_t>((x / 8 + y / 8) % 200 + 20);
-    }
+    advtest::paint_player_portrait(0);
     g_saved_x = g_world_player_x;
     g_saved_y = g_world_player_y;
     ASSERT_EQ(SaveGameToSlot(LOADSAVE_FIRST_SLOT + kSlotRow), 1);

@@ -18,19 +18,7 @@ using namespace programkit;
 // in the world lies under the name entry's Done.
 std::string red_game_to_the_name_entry()
 {
-    return "wait 3\n"
-           "text s\n"
-           "key Return\n"
-           "wait 3\n"
-           "key Tab\n"
-           "key Tab\n"
-           "key Tab\n"
-           "key Tab\n"
-           "key Return\n"
-           "wait 3\n"
-           "key Tab\n"  // red, the first colour
-           "key Return\n"
-           "wait 5\n"
+    return new_game_to_editor_by_keys(1) +
            "click 400 165\n"  // the portrait editor's Accept
            "wait 3\n";
 }

@@ -68,24 +68,22 @@ inline ProgramRun run_script(const vtest::TempDir& scratch, const std::string& s
 }
 
 // The script steps from the opening menu into a new game's portrait editor with the keys: a new game, the fourth
-// level, the third colour.
-inline std::string new_game_to_editor_by_keys()
+// level, the colour `colour` (1 the first, red; 3 by default).
+inline std::string new_game_to_editor_by_keys(int colour = 3)
 {
-    return "wait 3\n"
-           "text s\n"
-           "key Return\n"
-           "wait 3\n"
-           "key Tab\n"
-           "key Tab\n"
-           "key Tab\n"
-           "key Tab\n"
-           "key Return\n"
-           "wait 3\n"
-           "key Tab\n"
-           "key Tab\n"
-           "key Tab\n"
-           "key Return\n"
-           "wait 5\n";
+    std::string steps = "wait 3\n"
+                        "text s\n"
+                        "key Return\n"
+                        "wait 3\n"
+                        "key Tab\n"
+                        "key Tab\n"
+                        "key Tab\n"
+                        "key Tab\n"
+                        "key Return\n"
+                        "wait 3\n";
+    for (int k = 0; k < colour; ++k) steps += "key Tab\n";
+    return steps + "key Return\n"
+                   "wait 5\n";
 }
 
 // The script steps from the opening menu into a new game's world screen with the keys: the editor's steps, then the

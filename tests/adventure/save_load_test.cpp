@@ -62,20 +62,6 @@ std::vector<uint8_t> map_pixels()
     return page_pixels(g_graphics_pages[2], 320, 200);
 }
 
-void paint_portrait(int seed)
-{
-    if (g_visagerie_page4_dib == nullptr) {
-        GraphicsPage* previous = g_graphics_pages[4];
-        g_graphics_pages[4] = nullptr;
-        g_visagerie_page4_dib = CreateGraphicsPage(4, 276, 170, 8);
-        g_graphics_pages[4] = previous;
-    }
-    for (int y = 0; y < 170; ++y) {
-        uint8_t* row = ArtPageRow(g_visagerie_page4_dib, y);
-        for (int x = 0; x < 276; ++x) row[x] = static_cast<uint8_t>((x / 8 + y / 8 + seed) % 200 + 20);
-    }
-}
-
 // A whole game: a generated world, a card pool, a journal, a name, a portrait; seed picks the variant.
 void make_game(uint32_t seed)
 {
@@ -97,7 +83,7 @@ void make_game(uint32_t seed)
     AddJournalEntry(1, static_cast<int>(seed % 100));
     AddJournalEntry(2, 0x80 | 5);
     snprintf(g_name_entry_buffer, sizeof g_name_entry_buffer, "Morwen Tallis %u", seed);
-    paint_portrait(static_cast<int>(seed));
+    paint_player_portrait(static_cast<int>(seed));
 }
 
 struct FileStamp {
