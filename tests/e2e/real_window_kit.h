@@ -26,6 +26,7 @@
 
 #include "support/program_run.h"
 #include "support/test_support.h"
+#include "win32/input_gestures.h"
 
 // Xlib last: its macros (None, Bool) would change the test framework's own names.
 #include <X11/Xatom.h>
@@ -317,16 +318,29 @@ public:
         XQueryPointer(d, DefaultRootWindow(d), &root, &child, &root_x, &root_y, &window_x, &window_y, &mask);
         return {root_x - origin_x_, root_y - origin_y_};
     }
+    // A single click. Two clicks on one spot given closer than the double-click time are one double click, which the
+    // game takes as one gesture (its second press dropped where the first changed the screen): a click meant as a
+    // click of its own comes as a person's does, past that time after the one before on the same spot.
     void click(int x, int y, int button = 1) const
     {
         move(x, y);
+        const auto apart = std::chrono::milliseconds(VALDRENNE_DOUBLE_CLICK_MS + 100);
+        if (std::abs(x - last_click_x_) <= VALDRENNE_DOUBLE_CLICK_DISTANCE &&
+            std::abs(y - last_click_y_) <= VALDRENNE_DOUBLE_CLICK_DISTANCE && Clock::now() < last_click_ + apart)
+            std::this_thread::sleep_until(last_click_ + apart);
         xdotool({"click", std::to_string(button)});
+        last_click_ = Clock::now();
+        last_click_x_ = x;
+        last_click_y_ = y;
     }
     // A double click where the pointer is moved to: two clicks 60 ms apart, well inside the double-click time.
     void double_click(int x, int y) const
     {
         move(x, y);
         xdotool({"click", "--repeat", "2", "--delay", "60", "1"});
+        last_click_ = Clock::now();
+        last_click_x_ = x;
+        last_click_y_ = y;
     }
     void press(int button = 1) const { xdotool({"mousedown", std::to_string(button)}); }
     void release(int button = 1) const { xdotool({"mouseup", std::to_string(button)}); }
@@ -479,6 +493,8 @@ private:
     mutable int ended_status_ = -1;
     Window window_ = 0;
     int origin_x_ = 0, origin_y_ = 0;
+    mutable Clock::time_point last_click_{};  // the last single click, where and when it was given
+    mutable int last_click_x_ = -1000, last_click_y_ = -1000;
 };
 
 }  // namespace realwindow
