@@ -23,7 +23,8 @@ int one_colour_mana(int player, int card, int event, int color_index)
     CardInstance& self = global_card_instances[player][card];
     switch (event) {
     case EVENT_DECLARE_MANA:
-        if (creature_ready(self)) declare_mana_available(player, color_index, 1);
+        // Every source's declaration is heard by every card: only its own adds the creature's mana.
+        if (card_event_is_about(player, card) && creature_ready(self)) declare_mana_available(player, color_index, 1);
         return 0;
     case EVENT_CAN_ACTIVATE: return creature_ready(self) ? 1 : 0;
     case EVENT_ACTIVATE:
@@ -82,7 +83,8 @@ int card_298(int player, int card, int event)
     const int lands = lands_of_type(player, LAND_ALL) + 2;
     switch (event) {
     case EVENT_DECLARE_MANA:
-        if (creature_ready(self)) declare_mana_available_hex(player, self.mana_color, 1);
+        if (card_event_is_about(player, card) && creature_ready(self))
+            declare_mana_available_hex(player, self.mana_color, 1);
         return 0;
     case EVENT_CAN_ACTIVATE: return creature_ready(self) ? 1 : 0;
     case CREATURE_EVENT_ATTACKER_SCORE: g_ai_score += 96 / lands; return 0;

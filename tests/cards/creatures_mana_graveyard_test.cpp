@@ -35,6 +35,29 @@ TEST_F(ManaGraveyardTest, OneColourManaCreaturesDeclareAndMakeTheirManaOnlyWhenR
     }
 }
 
+// Every source's declaration is heard by every card in play: a mana creature adds its own mana once, not once for
+// each source that declares. Declared mana that no source can make has the computer judge an upkeep payable that
+// its payment then cannot complete.
+TEST_F(ManaGraveyardTest, AManaCreatureDeclaresItsManaOnceWhateverElseDeclares)
+{
+    for (const char* behaviour : {"card_078", "card_472", "card_298"}) {
+        SCOPED_TRACE(behaviour);
+        reset_duel_state_tables();
+        place(0, row_of(behaviour));
+        lands(0, COLOR_BLUE, 3);
+        lands(1, COLOR_BLACK, 2);
+        reassess_all_cards_and_mana();
+        int choice_sources = 0;
+        for (int i = 0; i < CHOICE_SOURCE_ENTRIES && g_raw_mana_available_hex[0][i] != -1; ++i) ++choice_sources;
+        const int blue = g_special_mana_pool[0][COLOR_BLUE];
+        EXPECT_EQ(g_special_mana_pool[0][COLOR_ANY] + choice_sources - blue, 1) << "the creature's one mana";
+        EXPECT_EQ(blue, 3);
+        EXPECT_EQ(g_special_mana_pool[1][COLOR_ANY], 2) << "nothing declared for the other player";
+        EXPECT_EQ(has_mana(0, COLOR_ANY, 4), 4);
+        EXPECT_EQ(has_mana(0, COLOR_ANY, 5), 0);
+    }
+}
+
 TEST_F(ManaGraveyardTest, TheConverterNeedsABlueFromElsewhereToMakeThreeColourless)
 {
     const int converter = place(1, row_of("card_481"));
