@@ -12,6 +12,7 @@
 #include "duel/duel_play_observer.h"
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_stack.h"
+#include "duel/duel_support.h"
 
 ManaPool g_raw_mana_available[DUEL_PLAYERS];
 ManaPool g_special_mana_pool[DUEL_PLAYERS];
@@ -29,6 +30,10 @@ int32_t g_recorded_mana_payments[MANA_PAYMENT_RECORDS][7];
 int g_mana_payment_record_depth = 0;
 
 namespace {
+
+// The sources each open record's finished payments tapped.
+TappedSource g_recorded_sources[MANA_PAYMENT_RECORDS][RECORDED_SOURCES];
+int g_recorded_source_count[MANA_PAYMENT_RECORDS];
 
 struct ManaListsInit {
     ManaListsInit()
@@ -420,6 +425,7 @@ int begin_mana_payment_record()
     DUEL_ASSERT(g_mana_payment_record_depth >= 0 && g_mana_payment_record_depth < MANA_PAYMENT_RECORDS,
                 "mana payment records nest too deeply");
     std::memset(g_recorded_mana_payments[g_mana_payment_record_depth], 0, sizeof(g_recorded_mana_payments[0]));
+    g_recorded_source_count[g_mana_payment_record_depth] = 0;
     ++g_mana_payment_record_depth;
     return 1;
 }
@@ -434,15 +440,57 @@ int end_mana_payment_record()
 int restore_recorded_mana_to_pool(int player)
 {
     if (g_mana_payment_record_depth <= 0 || !valid_player(player)) return 0;
-    int32_t* record = g_recorded_mana_payments[g_mana_payment_record_depth - 1];
-    for (int k = 0; k < 7; ++k) {
-        g_raw_mana_available[player][k] += record[k];
-        g_raw_mana_available[player][COLOR_ANY] += record[k];
-        // Given back once: a second restore of the same record must not mint mana.
-        record[k] = 0;
-    }
-    if (!duel_in_simulation()) duel_screen()->notify_mana_pools_changed();
+    const int level = g_mana_payment_record_depth - 1;
+    int32_t* record = g_recorded_mana_payments[level];
+    give_back_payment(player, record, g_recorded_sources[level], g_recorded_source_count[level]);
+    // Given back once: a second restore of the same record must not mint mana or untap a source tapped since.
+    std::memset(record, 0, sizeof(g_recorded_mana_payments[0]));
+    g_recorded_source_count[level] = 0;
     return 1;
+}
+
+void record_tapped_sources(const TappedSource* sources, int count)
+{
+    if (g_mana_payment_record_depth <= 0 || sources == nullptr) return;
+    const int level = g_mana_payment_record_depth - 1;
+    for (int i = 0; i < count; ++i) {
+        if (g_recorded_source_count[level] >= RECORDED_SOURCES) {
+            // Each entry is a card tapped by this casting and still tapped: a record never holds more cards
+            // than both players have slots.
+            duel_report_system_error("Payment record overflow: a tapped source was not recorded");
+            return;
+        }
+        g_recorded_sources[level][g_recorded_source_count[level]++] = sources[i];
+    }
+}
+
+int give_back_payment(int player, const int32_t* paid, const TappedSource* sources, int count)
+{
+    if (!valid_player(player)) return 0;
+    if (paid != nullptr)
+        for (int k = 0; k < 7; ++k) g_raw_mana_available[player][k] += paid[k];
+    bool untapped = false;
+    for (int i = count - 1; i >= 0 && sources != nullptr; --i) {
+        const TappedSource& used = sources[i];
+        if (!valid_player(used.player) || used.card < 0 || used.card >= DUEL_USABLE_SLOTS) continue;
+        CardInstance& instance = global_card_instances[used.player][used.card];
+        if (instance.internal_card_id != used.row || !is_in_play(used.player, used.card) ||
+            !(instance.state & STATE_TAPPED))
+            continue;
+        instance.state &= ~STATE_TAPPED;
+        int32_t* pool = g_raw_mana_available[used.player];
+        for (int k = 0; k < 7; ++k) pool[k] -= used.made[k] < pool[k] ? used.made[k] : pool[k];
+        untapped = true;
+    }
+    for (int p = 0; p < DUEL_PLAYERS; ++p) {
+        int32_t* pool = g_raw_mana_available[p];
+        pool[COLOR_ANY] = 0;
+        for (int k = 0; k < 7; ++k) pool[COLOR_ANY] += pool[k];
+    }
+    // The sources untapped may be declared again.
+    if (untapped) TENTATIVE_reassess_all_cards(0, 255);
+    if (!duel_in_simulation()) duel_screen()->notify_mana_pools_changed();
+    return untapped ? 1 : 0;
 }
 
 void record_paid_mana(int color_index, int n)

@@ -23,11 +23,22 @@ extern int g_required_mana_color_mask;
 extern int g_ai_mana_demand_by_color[DUEL_PLAYERS][MANA_POOL_SLOTS];
 
 // Payment records: each nested cast or activation opens one, so that a cancel gives back exactly what that
-// payment took. Real duels nest far less than this; running past it is a fault and fatal, because a refund
-// of an unrecorded payment would hand back another payment's mana.
+// casting took: the mana its payments took from the pool and the sources they tapped. Real duels nest far less
+// than this; running past it is a fault and fatal, because a refund of an unrecorded payment would hand back
+// another payment's mana.
 constexpr int MANA_PAYMENT_RECORDS = 32;
 extern int32_t g_recorded_mana_payments[MANA_PAYMENT_RECORDS][7];
 extern int g_mana_payment_record_depth;
+
+// A mana source a payment used: it was untapped, and using it tapped it and made this mana (by colour index).
+struct TappedSource {
+    int player;
+    int card;
+    int row;
+    int32_t made[7];
+};
+// A casting's payments tap each card of both players at most once while it stays tapped; a record holds that many.
+constexpr int RECORDED_SOURCES = DUEL_PLAYERS * DUEL_USABLE_SLOTS;
 
 // ---- paying -----------------------------------------------------------------------------------------------------
 // Adds n (-1 = X) to the charge slot and has the player pay everything charged. Answers the mana paid; 0 when
@@ -69,6 +80,16 @@ int activate_mana_source_for_payment(int player, int card);
 // ---- payment records --------------------------------------------------------------------------------------------
 int begin_mana_payment_record();
 int end_mana_payment_record();
+// Calls off the innermost record's casting: everything it paid goes back (give_back_payment) and the record is
+// emptied, so that a second call gives nothing. Every cancel of a cast or an activation, at whatever question it
+// comes (the payment, a target, a mode, a colour, X, a number), comes here. Answers 0 when no record is open.
 int restore_recorded_mana_to_pool(int player);
 void record_paid_mana(int color_index, int n);
 void refund_paid_mana(const int32_t* paid);
+// A finished payment's sources join the innermost record (nothing when none is open).
+void record_tapped_sources(const TappedSource* sources, int count);
+// Gives a payment back: the mana it took (paid, by colour index) returns to the player's pool; every source it
+// tapped untaps, latest first, and the mana that source made leaves its controller's pool. A source that left
+// play, became another card or was untapped meanwhile keeps what it made: that mana is its player's like any in
+// the pool. The pools come out as they were before the payment. Answers 1 when a source untapped.
+int give_back_payment(int player, const int32_t* paid, const TappedSource* sources, int count);

@@ -24,13 +24,6 @@ namespace {
 // after this many questions: the payment is cancelled as if cancel had been pressed. A person is asked on.
 constexpr int PAYMENT_QUESTION_LIMIT = 500;
 
-// A mana source a payment used: it was untapped, and using it tapped it and made this mana.
-struct UsedSource {
-    int card;
-    int row;
-    int32_t made[7];
-};
-
 // What one call of charge_mana has paid, by colour index, and the sources it tapped for it, so that a cancel
 // gives back exactly that. Only the scalars are set up front: a payment is made on every charge, most of them
 // in the computer's trials, and uses few of its source entries.
@@ -39,7 +32,7 @@ struct Payment {
     int32_t paid[7];
     int count;
     int source_count;
-    UsedSource sources[DUEL_USABLE_SLOTS];  // a payment taps each of the player's cards at most once
+    TappedSource sources[DUEL_USABLE_SLOTS];  // a payment taps each of the player's cards at most once
 };
 
 // How a card stood before a payment used it as a source.
@@ -215,33 +208,14 @@ void note_source_use(Payment& payment, const SourceBefore& before)
     if (before.tapped || !(instance.state & STATE_TAPPED) || instance.internal_card_id != before.row ||
         !is_in_play(payment.player, before.card) || payment.source_count >= DUEL_USABLE_SLOTS)
         return;
-    UsedSource& used = payment.sources[payment.source_count++];
+    TappedSource& used = payment.sources[payment.source_count++];
+    used.player = payment.player;
     used.card = before.card;
     used.row = before.row;
     for (int k = 0; k < 7; ++k) {
         const int32_t made = g_raw_mana_available[payment.player][k] - before.pool[k];
         used.made[k] = made > 0 ? made : 0;
     }
-}
-
-// A cancelled payment leaves no source tapped for it: each untaps, latest first, and the mana it made leaves the
-// pool (the units the payment took of it are back there already). Answers whether any was given back.
-bool give_back_sources(Payment& payment)
-{
-    int32_t* pool = pool_of(payment);
-    bool any = false;
-    for (int i = payment.source_count - 1; i >= 0; --i) {
-        const UsedSource& used = payment.sources[i];
-        CardInstance& instance = global_card_instances[payment.player][used.card];
-        if (instance.internal_card_id != used.row || !is_in_play(payment.player, used.card) ||
-            !(instance.state & STATE_TAPPED))
-            continue;
-        instance.state &= ~STATE_TAPPED;
-        for (int k = 0; k < 7; ++k) pool[k] -= used.made[k] < pool[k] ? used.made[k] : pool[k];
-        any = true;
-    }
-    payment.source_count = 0;
-    return any;
 }
 
 void use_source(Payment& payment, int card)
@@ -587,21 +561,17 @@ int charge_mana(int player, int color_index, int n)
     else
         cancelled = pay_by_prompt(payment);
     if (cancelled) {
-        int32_t* pool = g_raw_mana_available[player];
-        for (int k = 0; k < 7; ++k) pool[k] += payment.paid[k];
+        // Out of the casting's record first: what this payment gives back itself is not the casting's to give.
         refund_paid_mana(payment.paid);
-        const bool untapped = give_back_sources(payment);
-        pool[COLOR_ANY] = 0;
-        for (int k = 0; k < 7; ++k) pool[COLOR_ANY] += pool[k];
         g_x_value = 0;
         std::memset(g_mana_charge, 0, sizeof(g_mana_charge));
         g_max_x_value = -1;
-        // The sources untapped may be declared again.
-        if (untapped) TENTATIVE_reassess_all_cards(0, 255);
+        give_back_payment(player, payment.paid, payment.sources, payment.source_count);
         g_spell_fizzled = 1;
-        if (!duel_in_simulation()) duel_screen()->notify_mana_pools_changed();
         return 0;
     }
+    // The casting this payment is part of may still be called off at a later question: it untaps these then.
+    record_tapped_sources(payment.sources, payment.source_count);
     std::memset(g_mana_charge, 0, sizeof(g_mana_charge));
     g_max_x_value = -1;
     if (!duel_in_simulation()) duel_screen()->notify_mana_pools_changed();

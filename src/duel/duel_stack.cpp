@@ -326,6 +326,8 @@ int cast_spell(int player, int card)
     g_current_casting_internal_card_id = saved_casting_id;
 
     if (g_spell_fizzled == 1) {
+        // The payment gave its own part back; whatever else the casting paid goes with it.
+        restore_recorded_mana_to_pool(player);
         end_mana_payment_record();
         return cancel_cast(player, card, counts);
     }

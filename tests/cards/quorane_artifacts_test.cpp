@@ -81,7 +81,9 @@ TEST_F(QuoraneArtifactTest, ThePrismCannotReachAnOpponentsPermanentAndACancelled
     EXPECT_FALSE(tapped(0, prism));
     EXPECT_EQ(card(0, mine).color, CARD_COLOR_GREEN);
     EXPECT_EQ(card(1, theirs).color, CARD_COLOR_GREEN);
-    EXPECT_EQ(g_raw_mana_available[0][COLOR_ANY], 2) << "the mana paid is given back";
+    // The colour question follows the payment: called off there, the activation costs nothing at all.
+    EXPECT_EQ(tapped_lands(0), 0) << "the lands tapped for it untap";
+    EXPECT_EQ(g_raw_mana_available[0][COLOR_ANY], 0) << "no mana is left floating to burn";
 }
 
 TEST_F(QuoraneArtifactTest, ThePrismFizzlesWhenItsTargetLeftAndTheComputerChoosesSilentlyInItsSimulation)

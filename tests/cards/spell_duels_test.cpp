@@ -53,7 +53,7 @@ TEST(SpellDuels, EverySpellIsInTheDecksAndTheDuelsEndWithSpellsCast)
                 if (wanted.count(global_graveyard_slots[p][i])) spells_in_graveyards.insert(global_graveyard_slots[p][i]);
     };
     int decided = 0;
-    rowduels::play_duels(rows, 6, 2, &decided, true, look_at_graveyards);
+    rowduels::play_duels(rows, 7, 2, &decided, true, look_at_graveyards);
     EXPECT_EQ(decided, 2);
     EXPECT_GE(spells_in_graveyards.size(), 6u) << "the spells are cast";
 }

@@ -235,6 +235,38 @@ TEST_F(XLimitTest, CancelAfterXIsOneLeavesNoLandTappedAndNothingToBurn)
     }
 }
 
+// The cancel table's other column: paid in full (X of 1, Done), then Cancel at the target that follows the
+// payment. The use is called off after all it cost was paid, and it still costs nothing.
+TEST_F(XLimitTest, CancelAtTheTargetAfterThePaymentLeavesNoLandTappedAndNothingToBurn)
+{
+    int columns = 0;
+    for (const Case& c : cases()) {
+        fresh();
+        const int first_land = lands(0, c.color, c.colored + 2);
+        const int slot = c.set_up(0);
+        if (human.answers.empty()) continue;  // no target follows its payment
+        ++columns;
+        SCOPED_TRACE(c.behaviour);
+        human.answers.clear();
+        human.cancel();
+        reassess_all_cards_and_mana();
+        for (int i = 0; i <= c.colored; ++i)
+            human.payment_answers.push_back(DuelChoiceAnswer{0, 0, first_land + i, -1, 0});
+        human.payment_answers.push_back(Human::finish());
+        const int life = g_life[0];
+        EXPECT_FALSE(c.use(0, slot));
+        EXPECT_EQ(human.payments(), c.colored + 2) << "paid in full before the target was asked";
+        EXPECT_GE(human.target_picks(), 1);
+        for (int i = 0; i < c.colored + 2; ++i) EXPECT_FALSE(tapped(0, first_land + i)) << "land " << i;
+        EXPECT_EQ(g_raw_mana_available[0][COLOR_ANY], 0) << "nothing floats";
+        g_current_phase = PHASE_MAIN_AFTER_COMBAT;
+        resolve_mana_burn();
+        EXPECT_EQ(g_life[0], life) << "no mana burn";
+        c.cancelled(0, slot);
+    }
+    EXPECT_GE(columns, 3) << "the cases whose target follows the payment";
+}
+
 TEST_F(XLimitTest, ADoneNotOfferedIsRefusedAndCancelGivesTheLandBack)
 {
     const Case c = cases().front();
