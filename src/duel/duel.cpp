@@ -10,6 +10,7 @@
 #include "duel/duel_globals.h"
 #include "duel/duel_kill.h"
 #include "duel/duel_mana.h"
+#include "duel/duel_question_guard.h"
 #include "win32/assert.h"
 #include "duel/duel_responses.h"
 #include "duel/duel_stack.h"
@@ -99,6 +100,7 @@ void reset_duel_state_tables()
     std::memset(g_duel_summary, 0, sizeof(g_duel_summary));
     std::memset(g_damage_accumulators, 0, sizeof(g_damage_accumulators));
     reset_timestamp_players();
+    duel_question_guard_reset();
 
     g_stack_size = 0;
     for (int i = 0; i < DUEL_STACK_ENTRIES; ++i) {

@@ -23,6 +23,7 @@
 #include "duel/duel_stack.h"
 #include "duel/duel_support.h"
 #include "duel/duel_turn.h"
+#include "duel/duel_question_guard.h"
 #include "win32/rng.h"
 #include "win32/sdl.h"
 #include "win32/winbase_compat.h"
@@ -516,6 +517,7 @@ int play_duel(void*, int creature_type)
     g_card_431_active[0] = g_card_431_active[1] = 0;
     reset_duel_globals();
     reset_timestamp_players();
+    duel_question_guard_reset();
 
     Opening opening;
     if (creature_type < 0)

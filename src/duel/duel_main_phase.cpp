@@ -25,6 +25,7 @@
 #include "duel/duel_targeting.h"
 #include "duel/duel_texts.h"
 #include "duel/duel_turn.h"
+#include "duel/duel_question_guard.h"
 
 char g_ui_message_buffer[UI_MESSAGE_BUFFER_BYTES] = "";
 int main_phase_selected_card = -1;
@@ -80,8 +81,10 @@ constexpr int WINDOW_REPEATS = 64;
 // A chooser that answers without waiting and keeps choosing what cannot be done is let go after this many
 // refused choices in one main phase: the choices count as done, or, while creatures must attack, the first of
 // them is declared; when that declaration is refused as well (its attack cost not paid), the declaration ends.
-// A person is asked again for as long as it takes.
-constexpr int REFUSED_CHOICES_LIMIT = 200;
+// A person is asked again for as long as it takes. It stays below the question guard's bound
+// (DUEL_QUESTION_REPEAT_BOUND): a refused cast asks its payment again on the board it left.
+constexpr int REFUSED_CHOICES_LIMIT = 64;
+static_assert(REFUSED_CHOICES_LIMIT < DUEL_QUESTION_REPEAT_BOUND);
 
 enum class Step {
     Fresh,

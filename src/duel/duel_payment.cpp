@@ -11,6 +11,7 @@
 #include "duel/duel_mana.h"
 #include "duel/duel_play_observer.h"
 #include "duel/duel_queries.h"
+#include "duel/duel_question_guard.h"
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_stack.h"
 #include "duel/duel_targeting.h"
@@ -21,8 +22,12 @@
 namespace {
 
 // A chooser that answers at once and keeps answering without paying (a scripted or broken one) is let go
-// after this many questions: the payment is cancelled as if cancel had been pressed. A person is asked on.
+// after this many questions, or after this many answers in a row that changed nothing (a click on a source that
+// cannot be used now, a Done not offered): the payment is cancelled as if cancel had been pressed. A person is
+// asked on.
 constexpr int PAYMENT_QUESTION_LIMIT = 500;
+constexpr int PAYMENT_REFUSALS = 16;
+static_assert(PAYMENT_REFUSALS < DUEL_QUESTION_REPEAT_BOUND);
 
 // What one call of charge_mana has paid, by colour index, and the sources it tapped for it, so that a cancel
 // gives back exactly that. Only the scalars are set up front: a payment is made on every charge, most of them
@@ -142,6 +147,22 @@ void auto_pay_generic_mana(Payment& payment, int keep)
                 break;
         }
     }
+}
+
+// What identifies a payment besides the board: the cost as charged, the X chosen and the card it is for.
+int64_t charge_fingerprint()
+{
+    int64_t h = g_max_x_value;
+    for (int k = 0; k <= 6; ++k) h = h * 131 + g_mana_charge[k];
+    return h * 131 + g_current_spell_card;
+}
+
+// The card a payment is for: the spell being cast, else the top of the stack (an ability or an upkeep).
+int charged_row()
+{
+    if (duel_valid_card(g_current_spell_player, g_current_spell_card))
+        return global_card_instances[g_current_spell_player][g_current_spell_card].internal_card_id;
+    return g_stack_size > 0 ? stack_entry_row(g_stack_size - 1) : -1;
 }
 
 bool charge_holds_x()
@@ -508,8 +529,11 @@ bool pay_by_prompt(Payment& payment)
         for (int filter : {30, 28})
             if (!cost_paid()) activate_mana_sources_for_payment(payment, filter, filter != 30, charge_holds_x());
     }
-    for (int question = 0; !duel_question_bound_reached(player, question, PAYMENT_QUESTION_LIMIT); ++question) {
+    int refused = 0;  // answers in a row that paid nothing and used nothing
+    for (int question = 0; question < PAYMENT_QUESTION_LIMIT || duel_person_chooses(player); ++question) {
+        if (duel_question_bound_reached(player, refused, PAYMENT_REFUSALS)) break;
         if (cost_paid()) return false;
+        const uint64_t before = duel_board_fingerprint() ^ static_cast<uint64_t>(charge_fingerprint());
         char prompt[600];
         format_mana_payment_prompt(prompt, sizeof(prompt));
         const bool may_end = payment_may_end();
@@ -528,6 +552,7 @@ bool pay_by_prompt(Payment& payment)
                 if (g_target_selection_command != -2) return true;
                 // A done the payment did not offer would leave a cost unpaid: it is refused.
                 if (may_end) return false;
+                ++refused;
                 continue;
             }
             if (!any_slot_owed_positive()) return false;
@@ -537,6 +562,8 @@ bool pay_by_prompt(Payment& payment)
             for (int filter : {30, 28})
                 if (!cost_paid()) activate_mana_sources_for_payment(payment, filter, false, charge_holds_x());
         }
+        const uint64_t after = duel_board_fingerprint() ^ static_cast<uint64_t>(charge_fingerprint());
+        refused = after == before ? refused + 1 : 0;
     }
     return true;
 }
@@ -549,6 +576,12 @@ int charge_mana(int player, int color_index, int n)
     if (player != 0 && player != 1) return 0;
     if (color_index >= 0 && color_index <= 6) g_mana_charge[color_index] += n;
     g_x_value = 0;
+    if (!duel_question_may_be_asked(player, DuelQuestion::Payment, charge_fingerprint(), charged_row())) {
+        std::memset(g_mana_charge, 0, sizeof(g_mana_charge));
+        g_max_x_value = -1;
+        g_spell_fizzled = 1;
+        return 0;
+    }
     Payment payment;
     payment.player = player;
     std::memset(payment.paid, 0, sizeof(payment.paid));

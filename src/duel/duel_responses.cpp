@@ -15,6 +15,7 @@
 #include "duel/duel_kill.h"
 #include "duel/duel_mana.h"
 #include "duel/duel_queries.h"
+#include "duel/duel_question_guard.h"
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_stack.h"
 #include "duel/duel_support.h"
@@ -337,6 +338,15 @@ void survey_human_cards(Survey& survey, int player)
     }
 }
 
+// Whether an action of the offered player's took: something on the board changed. One that did not (a payment
+// that failed or was called off and gave everything back, a choice cancelled) is no answer to repeat an offer
+// for: the offer would come back to the same board and get the same answer. A person's is an answer all the
+// same: the offer comes back, and the person may do something else with it.
+bool action_took(uint64_t board_before, int player)
+{
+    return duel_board_fingerprint() != board_before || duel_person_chooses(player);
+}
+
 // Acting on the chosen card (c of owner o) for the offered player p. Answers the bits it adds to the result.
 int act_on_card(int p, int o, int c)
 {
@@ -351,12 +361,13 @@ int act_on_card(int p, int o, int c)
             return 0;
         }
     }
+    const uint64_t board_before = duel_board_fingerprint();
     const int type = get_card_response_action_type(o, c);
     if (type == 0) {
         if (can_activate_mana_source_for_stop_prompt(o, c) && o == p) activate_mana_source_card(o, c);
         g_response_processing_flags = 1;
         g_response_action_selected = 0;
-        return 2;
+        return action_took(board_before, p) ? 2 : 0;
     }
     if (instance.internal_card_id != -1 && !(instance.state & (STATE_IN_PLAY | STATE_ON_STACK))) {
         const int internal_card_id = instance.internal_card_id;
@@ -386,7 +397,7 @@ int act_on_card(int p, int o, int c)
     TENTATIVE_reassess_all_cards(0, 255);
     g_response_processing_flags = 1;
     g_response_action_selected = 0;
-    return 2;
+    return action_took(board_before, p) ? 2 : 0;
 }
 
 // The computer's immediate choice (step 4 of an offer). Answers the bits it adds to the result.
@@ -396,6 +407,7 @@ int act_on_immediate_choice(int player)
     if (c < 0) return 0;
     const int owner = g_target_player_choice;
     if (!duel_valid_card(owner, c)) return 0;
+    const uint64_t board_before = duel_board_fingerprint();
     CardInstance& instance = global_card_instances[owner][c];
     if (may_still_act_on_trigger(owner, c) && ask_wants_to_act(owner, c, player) == 2) {
         resolve_card_immediately(owner, c, player);
@@ -413,7 +425,7 @@ int act_on_immediate_choice(int player)
         }
         g_spell_fizzled = 0;
         TENTATIVE_reassess_all_cards(0, 255);
-        return 1;
+        return action_took(board_before, player) ? 1 : 0;
     }
     const int internal_card_id = instance.internal_card_id;
     if (!cast_from_hand(owner, c)) return 0;
@@ -676,6 +688,10 @@ int allow_response_once(int kind, int phase, const char* text_in, int window_cod
 
 int process_response_actions(int player, const char* text)
 {
+    // The offer is the window's, about the card acted on last; a loop of it on an unchanged board is declined.
+    const int64_t window = static_cast<int64_t>(g_current_action_event_code) << 32 |
+                           static_cast<uint32_t>(g_trigger_condition);
+    if (!duel_question_may_be_asked(player, DuelQuestion::Offer, window, g_selected_response_internal_card_id)) return 0;
     const int human = g_active_player;
     // The stop bytes are no part of the duel state the simulation restores: a trial leaves them alone.
     if (g_life[human] < 1 && !duel_in_simulation()) set_phase_acted_mark(g_current_player, g_current_phase);

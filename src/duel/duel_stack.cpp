@@ -479,12 +479,15 @@ int pay_upkeep(int paying_player, int player, int card)
     if (answer == 0 && affordable) {
         charge_mana(paying_player, COLOR_COLORLESS, 0);
         if (g_spell_fizzled == 1) {
-            pop_own_entry(player, card, EVENT_RESOLVE_ABILITY);
+            // A payment that did not go through (one the computer could not complete after all, or one a player
+            // called off) leaves the board as it was: asking again would find the same board and get the same
+            // answer. It is the cost declined, with what declining it brings.
             g_spell_fizzled = 0;
-            return 0;
+        } else {
+            dispatch_event_to_single_card(player, card, EVENT_UPKEEP_COST_PAID, 1 - player, -1);
+            if (g_last_single_card_event_result == 0)
+                global_card_instances[player][card].cost_flags |= COST_UPKEEP_PAID;
         }
-        dispatch_event_to_single_card(player, card, EVENT_UPKEEP_COST_PAID, 1 - player, -1);
-        if (g_last_single_card_event_result == 0) global_card_instances[player][card].cost_flags |= COST_UPKEEP_PAID;
     }
     std::memset(g_mana_charge, 0, sizeof(g_mana_charge));
     uint32_t& flags = global_card_instances[player][card].cost_flags;
@@ -499,6 +502,9 @@ int pay_untap(int player, int card)
     charge_cost_bytes(global_card_instances[player][card].untap_cost);
     charge_mana(player, COLOR_COLORLESS, 0);
     if (g_spell_fizzled == 1) {
+        // Not offered again this upkeep: the board is as it was before the payment, and the same offer would get
+        // the same answer. The card stays tapped, as it does when the offer is passed.
+        global_card_instances[player][card].cost_flags &= ~COST_UNTAP_DUE;
         pop_own_entry(player, card, EVENT_RESOLVE_ABILITY);
         g_spell_fizzled = 0;
         return 0;

@@ -417,6 +417,103 @@ TEST_F(CastingTest, AnUpkeepCostDeclinedStillResolvesAndDestroysItsSource)
     }
 }
 
+// A mana source that says it can make green (it declares it) but makes nothing when used: a payment counting on
+// it cannot be completed, as a source declared twice or a limit found only when paying leaves it.
+int define_hollow_source()
+{
+    CardRecipe recipe;
+    recipe.type = CARD_TYPE_ARTIFACT;
+    recipe.flags = CARD_FLAG_MANA_SOURCE;
+    return define_scripted(recipe, [](int p, int c, int e) {
+        if (e == EVENT_DECLARE_MANA && is_subject(p, c) && !(card(p, c).state & STATE_TAPPED))
+            declare_mana_available(p, COLOR_GREEN, 1);
+        if (e == EVENT_CAN_ACTIVATE) return 1;
+        if (e == EVENT_ACTIVATE) card(p, c).state |= STATE_TAPPED;
+        return 0;
+    });
+}
+
+// An upkeep cost judged payable whose payment does not go through (the computer's, which cannot be completed;
+// the human's, called off) is the cost declined: its entry resolves unpaid once, with what that brings, and the
+// sources the payment used are given back. Asked again it would find the same board and get the same answer.
+TEST_F(CastingTest, AnUpkeepPaymentThatDoesNotGoThroughIsTheCostDeclined)
+{
+    for (const int payer : {1, 0}) {
+        SCOPED_TRACE(payer == 1 ? "the computer cannot complete it" : "the human calls it off");
+        reset_duel_for_test();
+        card_scripts().clear();
+        RecordingScreen screen;
+        screen.install();
+        screen.dialog_answers.push_back(0);  // the human would pay
+        g_current_player = payer;
+        g_current_phase = 4;
+        const int forest = put_lands(payer, COLOR_GREEN, 1);
+        const int hollow = put_in_play(payer, define_hollow_source());
+        int not_paid = 0;
+        const int row = define_upkeep_creature(&not_paid);
+        const int keeper = put_in_play(payer, row);
+        card(payer, keeper).state &= ~(STATE_SUMMONING_SICK | STATE_SUMMONING_SICK2);
+        reassess_all_cards_and_mana();
+        ASSERT_EQ(has_mana(payer, COLOR_GREEN, 2), 2) << "two green declared";
+        ScriptedChooser chooser;
+        chooser.install();
+        chooser.pick(0, forest);
+        chooser.pick(0, hollow);
+        chooser.done();  // Cancel: one green still owed
+        // The upkeep of two green: the forest's green and the hollow source's none.
+        card_scripts()[row] = [&not_paid](int p, int c, int e) {
+            if (e == EVENT_DECLARE_UPKEEP_COST && is_subject(p, c)) {
+                card(p, c).cost_flags |= COST_UPKEEP_DUE | COST_UPKEEP_KILLS;
+                card(p, c).upkeep_cost[COLOR_GREEN] = 2;
+            }
+            if (e == EVENT_UPKEEP_NOT_PAID) ++not_paid;
+            return 0;
+        };
+        const int life = g_life[payer];
+
+        allow_response(WINDOW_KIND_PHASE, 4, "Upkeep", WINDOW_UPKEEP);
+        EXPECT_EQ(not_paid, 1) << "the unpaid entry resolved once";
+        EXPECT_EQ(card(payer, keeper).internal_card_id, -1) << "declining it destroys the card";
+        EXPECT_EQ(g_stack_size, 0);
+        EXPECT_FALSE(card(payer, forest).state & STATE_TAPPED) << "the forest tapped for it untaps";
+        EXPECT_FALSE(card(payer, hollow).state & STATE_TAPPED);
+        EXPECT_EQ(g_raw_mana_available[payer][COLOR_ANY], 0) << "nothing floats";
+        resolve_mana_burn();
+        EXPECT_EQ(g_life[payer], life);
+        EXPECT_EQ(duel_system_error_count(), 0) << duel_last_system_error();
+        if (payer == 0) {
+            EXPECT_EQ(screen.dialog_texts.size(), 1u) << "the human was asked once whether to pay";
+        }
+    }
+}
+
+// An untap cost whose payment cannot be completed is not offered again in the same upkeep: the card stays tapped,
+// as when the offer is passed, and the payment gives back what it used.
+TEST_F(CastingTest, AnUntapPaymentThatCannotBeCompletedIsNotOfferedAgain)
+{
+    g_current_player = 1;
+    g_current_phase = 4;
+    const int forest = put_lands(1, COLOR_GREEN, 1);
+    const int hollow = put_in_play(1, define_hollow_source());
+    const int row = define_scripted(CardRecipe{}, [](int, int, int) { return 0; });
+    const int slot = put_in_play(1, row);
+    CardInstance& engine = card(1, slot);
+    engine.state |= STATE_TAPPED;
+    engine.cost_flags = COST_UNTAP_DUE;
+    engine.untap_cost[COLOR_GREEN] = 2;
+    reassess_all_cards_and_mana();
+    ASSERT_EQ(can_pay_untap_cost(1, slot), 1);
+
+    EXPECT_EQ(activate(1, 1, slot), 0);
+    EXPECT_EQ(engine.cost_flags & COST_UNTAP_DUE, 0u) << "not offered again this upkeep";
+    EXPECT_TRUE(engine.state & STATE_TAPPED);
+    EXPECT_EQ(g_stack_size, 0);
+    EXPECT_FALSE(card(1, forest).state & STATE_TAPPED);
+    EXPECT_FALSE(card(1, hollow).state & STATE_TAPPED);
+    EXPECT_EQ(g_raw_mana_available[1][COLOR_ANY], 0);
+    EXPECT_EQ(g_spell_fizzled, 0);
+}
+
 TEST_F(CastingTest, AnUntapCostPaidUntapsTheCardWhenTheEntryResolves)
 {
     g_current_player = 1;

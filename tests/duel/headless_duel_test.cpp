@@ -9,6 +9,7 @@
 #include "data/card_catalogue.h"
 #include "duel/duel_ai.h"
 #include "duel/duel_draw.h"
+#include "duel/duel_question_guard.h"
 #include "duel_flow_kit.h"
 #include "win32/cheat_options.h"
 #include "win32/winreg_compat.h"
@@ -451,6 +452,41 @@ TEST(HeadlessDuel, ADeckFileGivesItsBaseDeckAndSkipsWhatIsNotACardLine)
     EXPECT_EQ(deck.pairs[0], (std::pair<int, int>{239, 10}));
     EXPECT_EQ(deck.pairs[1], (std::pair<int, int>{126, 4}));
     EXPECT_FALSE(headless::read_creature_deck_file(dir.file("missing.dck").c_str(), &deck));
+}
+
+// Colossi that deal 8 damage unless their controller pays four green, against untap limits that leave the mana for
+// it short, played where the upkeep was asked again for ever: the computer's side, the random chooser's and the
+// greedy player's. Each duel ends, with no question asked again on an unchanged board and no engine error.
+TEST(HeadlessDuel, AnUpkeepCostThatCannotBePaidEndsItsDuelWithNoQuestionLoop)
+{
+    const headless::Deck lodestar{"Loop lodestar", {{188, 17}, {65, 6}, {161, 6}, {382, 6}, {503, 5}}};
+    const headless::Deck green{"Loop green", {{91, 18}, {215, 6}, {214, 8}, {569, 4}, {95, 4}}};
+    struct Case {
+        const char* seat;
+        uint64_t seed;
+        bool colossi_for_the_computer;
+        headless::HumanPlayer human;
+    };
+    const Case cases[] = {
+        {"the computer's upkeep", 9973, true, headless::HumanPlayer::Random},
+        {"the computer's upkeep", 3, true, headless::HumanPlayer::Random},
+        {"the random chooser's upkeep", 8, false, headless::HumanPlayer::Random},
+        {"the greedy player's upkeep", 3, false, headless::HumanPlayer::Greedy},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.seat) + ", seed " + std::to_string(c.seed));
+        headless::DuelSetup setup;
+        setup.seed = c.seed;
+        setup.human_player = c.human;
+        setup.human = c.colossi_for_the_computer ? lodestar : green;
+        setup.computer = c.colossi_for_the_computer ? green : lodestar;
+        headless::Transcript transcript;
+        const headless::DuelOutcome outcome = headless::play_one_duel(setup, &transcript);
+        EXPECT_FALSE(outcome.stopped());
+        EXPECT_EQ(outcome.question_loops, 0) << duel_question_last_loop();
+        EXPECT_EQ(outcome.engine_errors, 0) << duel_last_system_error();
+        EXPECT_NE(transcript.text.find("casts Worldroot Colossus"), std::string::npos) << "the Colossi are played";
+    }
 }
 
 TEST(HeadlessDuel, TheGreedyPlayerPlaysCastsAttacksAndBlocksAndTheSameSeedGivesTheSameDuels)

@@ -11,6 +11,7 @@
 
 #include "data/global_state.h"
 #include "data/valdrenne_global_strings.h"
+#include "duel/duel_question_guard.h"
 #include "duel/duel_texts.h"
 #include "duel_flow_kit.h"
 #include "shipped_texts_kit.h"
@@ -454,8 +455,8 @@ TEST_F(MainPhaseTest, AHumanWhoKeepsChoosingWhatCannotBeDoneIsLetGo)
     // The post-combat choices: the land was played this turn, so every pick of the second land is refused.
     g_land_can_be_played = TURN_LAND_PLAYED;
     EXPECT_EQ(main_phase(0, MAIN_MODE_CHOICES, &flag), 0);
-    EXPECT_GE(stubborn.requests, 200);
-    EXPECT_LT(stubborn.requests, 1000);
+    EXPECT_GE(stubborn.requests, 64);
+    EXPECT_LT(stubborn.requests, DUEL_QUESTION_REPEAT_BOUND) << "let go before it could count as a loop";
     EXPECT_FALSE(is_in_play(0, stubborn.land));
 }
 

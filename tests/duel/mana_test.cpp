@@ -115,6 +115,7 @@ TEST_F(ManaTest, TheComputersXIsNeverAboveWhatItCanPayAndInItsSearchUsuallyBelow
     for (int i = 0; i < trials; ++i) {
         set_pool(1, {{COLOR_COLORLESS, 5}});
         g_duel_ai_mode_state = 1;
+        ++g_ai_search_try_count;  // each charge a trial of its own, as the search's are
         ASSERT_GT(charge_mana(1, COLOR_COLORLESS, -1), 0);
         ASSERT_GE(g_x_value, 1);
         ASSERT_LE(g_x_value, 5);
@@ -207,6 +208,40 @@ TEST_F(ManaTest, CancellingAfterTappingTwoLandsUntapsThemAndKeepsOnlyWhatFloated
     EXPECT_EQ(g_x_value, 0);
 }
 
+// A chooser that answers at once and keeps giving an answer that changes nothing (a click on a source that
+// cannot be used now) has the payment called off soon, with what it took given back; a person is asked on,
+// for a person may answer otherwise the next time.
+TEST_F(ManaTest, AnswersThatChangeNothingCallOffAChoosersPaymentButNotAPersons)
+{
+    for (const bool person : {false, true}) {
+        SCOPED_TRACE(person ? "a person" : "a chooser");
+        reset_duel_for_test();
+        ScriptedChooser chooser;
+        chooser.install();
+        headless_duel_screen_set_interactive(person ? 1 : 0);
+        const int forest = put_in_play(0, basic_land_row(COLOR_GREEN));
+        const int tapped_forest = put_in_play(0, basic_land_row(COLOR_GREEN));
+        card(0, tapped_forest).state |= STATE_TAPPED;
+        count_mana();
+        chooser.pick(0, forest);
+        for (int i = 0; i < 40; ++i) chooser.pick(0, tapped_forest);  // used already: nothing happens
+        chooser.done();  // a person's Cancel in the end
+        EXPECT_EQ(charge_mana(0, COLOR_GREEN, 2), 0);
+        EXPECT_EQ(g_spell_fizzled, 1);
+        EXPECT_FALSE(card(0, forest).state & STATE_TAPPED) << "the forest used is given back";
+        EXPECT_EQ(g_raw_mana_available[0][COLOR_ANY], 0);
+        const size_t asked = chooser.requests.size();
+        if (person) {
+            EXPECT_EQ(asked, 42u) << "every answer was the person's";
+        } else {
+            EXPECT_GT(asked, 2u);
+            EXPECT_LE(asked, 20u) << "called off soon";
+        }
+        headless_duel_screen_set_interactive(0);
+        g_spell_fizzled = 0;
+    }
+}
+
 TEST_F(ManaTest, DoneWithAStopPointSetEndsOnlyWhenNothingIsOwed)
 {
     ScriptedChooser chooser;
@@ -228,7 +263,7 @@ TEST_F(ManaTest, AHumanWhoNeverPaysIsLetGo)
     for (int i = 0; i < 600; ++i) chooser.pick(0, bear);
     EXPECT_EQ(charge_mana(0, COLOR_RED, 1), 0);
     EXPECT_EQ(g_spell_fizzled, 1);
-    EXPECT_EQ(chooser.requests.size(), 500u);
+    EXPECT_EQ(chooser.requests.size(), 16u) << "sixteen answers in a row that changed nothing";
 }
 
 TEST_F(ManaTest, TheHumanInTheSimulationPaysAutomatically)

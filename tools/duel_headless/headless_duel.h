@@ -36,6 +36,7 @@
 #include "duel/duel_mana.h"
 #include "duel/duel_play_observer.h"
 #include "duel/duel_queries.h"
+#include "duel/duel_question_guard.h"
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_support.h"
 #include "duel/duel_turn.h"
@@ -896,6 +897,9 @@ struct DuelOutcome {
     std::vector<int> rows_cast;       // the rows either side cast or played, each once
     uint64_t behaviour_calls = 0;
     int chooser_requests = 0;
+    int engine_errors = 0;            // error lines the engine reported (each also on standard error)
+    int question_loops = 0;           // questions the loop guard found repeated on an unchanged board
+    int most_question_repeats = 0;    // the most one question came back on an unchanged board in a step
     // Stopped by a bound of the tool rather than ended by the rules (a drawn duel ended).
     bool stopped() const { return turn_limit_reached || stalled; }
 };
@@ -1081,8 +1085,12 @@ inline DuelOutcome play_one_duel(const DuelSetup& setup, Transcript* transcript)
     if (setup.combat_check != nullptr) setup.combat_check->install();
     duel_set_play_observer(&PlayListeners::observe, &listeners);
     const uint64_t calls_before = g_duel_behaviour_calls;
+    const int errors_before = duel_system_error_count();
     DuelOutcome outcome;
     outcome.result = start_duel_thread(nullptr);
+    outcome.engine_errors = duel_system_error_count() - errors_before;
+    outcome.question_loops = duel_question_loops_caught();
+    outcome.most_question_repeats = duel_question_most_repeats();
     duel_set_play_observer(nullptr, nullptr);
     if (setup.combat_check != nullptr) setup.combat_check->remove();
     sink->finish();
