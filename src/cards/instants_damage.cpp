@@ -287,6 +287,28 @@ int card_225(int player, int card, int event)
     }
 }
 
+namespace {
+
+// The points of a prevention the full list could not hold: the damage aimed at the list's target loses them, the
+// cards listed first (in the order they were chosen), then any other such damage card, player 0's first. The list
+// holds a point a pick; a prevention of more points than it has room for (an X past it) loses none of them.
+void prevention_beyond_the_list(const CardTargetPair* listed, int count, CardTargetPair aim, int points)
+{
+    const auto take = [&](int player, int card) {
+        CardInstance* damage = damage_card_at(player, card);
+        if (damage == nullptr || damage->attached_to_player != aim.player || damage->attached_to_card != aim.card)
+            return;
+        const int taken = damage->amount < points ? damage->amount : points;
+        damage->amount -= taken;
+        points -= taken;
+    };
+    for (int i = 0; i < count && points > 0; ++i) take(listed[i].player, listed[i].card);
+    for (int p = 0; p < DUEL_PLAYERS && points > 0; ++p)
+        for (int c = 0; c < g_active_cards_count[p] && points > 0; ++c) take(p, c);
+}
+
+}  // namespace
+
 int gain_life_or_prevent_damage(int player, int card, int event, int amount)
 {
     CardInstance* self = card_instance_at(player, card);
@@ -304,14 +326,14 @@ int gain_life_or_prevent_damage(int player, int card, int event, int amount)
             return 0;
         }
         self->target_count = 0;
+        // The points to prevent, read again at resolution: more than the list can hold go by the rule there.
+        self->amount = amount;
         g_spell_fizzled = -1;
         const TargetDescription damage_cards = damage_card_description(player, player, false);
         int refused = 0;
-        while (self->target_count < amount && g_spell_fizzled != 1) {
-            if (self->target_count >= SPELL_TARGETS_MAX) {
-                if (!duel_in_simulation()) duel_report_system_error("Target array overflow in the prevention list");
-                break;
-            }
+        // A full list is not asked further: what is left of the points goes to the damage aimed at the same target
+        // when the spell resolves (prevention_beyond_the_list).
+        while (self->target_count < amount && self->target_count < SPELL_TARGETS_MAX && g_spell_fizzled != 1) {
             char text[TEXT_LINE_BYTES] = "";
             if (load_card_prompt(CARD_PROMPTS_FILE, "CARD_209") > 1)
                 checked_sprintf(text, sizeof(text), g_text_lines[1], self->target_count + 1, amount);
@@ -355,7 +377,9 @@ int gain_life_or_prevent_damage(int player, int card, int event, int amount)
             g_spell_fizzled = 0;
         return 0;
     }
-    case EVENT_RESOLVE:
+    case EVENT_RESOLVE: {
+        const int listed = self->target_count;
+        CardTargetPair aim{-1, -1};
         while (self->target_count > 0) {
             --self->target_count;
             const CardTargetPair target = self->targets[self->target_count];
@@ -368,10 +392,14 @@ int gain_life_or_prevent_damage(int player, int card, int event, int amount)
                 g_spell_fizzled = 1;
                 continue;
             }
+            aim = CardTargetPair{damage->attached_to_player, damage->attached_to_card};
             if (damage->amount > 0) --damage->amount;
         }
+        if (prevention_window() && aim.player != -1 && self->amount > listed)
+            prevention_beyond_the_list(self->targets, listed, aim, self->amount - listed);
         end_spell(player, card, KILL_RULE);
         return 0;
+    }
     default: return 0;
     }
 }

@@ -291,6 +291,34 @@ TEST_F(DamageSpellTest, ThePotionInTheWindowPreventsOnePointPerPickAllAimedAtOne
     EXPECT_EQ(damage_of(1, elsewhere), 2);
 }
 
+// A prevention of more points than its list has room for loses none: the list is not asked past its room, and the
+// points left go to the damage aimed at the same target, the cards listed first. No engine error is reported.
+TEST_F(DamageSpellTest, ThePotionsPointsPastItsListGoToTheDamageAimedAtTheSameTarget)
+{
+    const int source = place(1, creature_row(2, 2));
+    const int mine = place(0, creature_row(2, 2));
+    prevention_window();
+    constexpr int kAimed = 25;
+    int aimed[kAimed];
+    for (int& damage : aimed) damage = damage_player(0, 1, 1, source);
+    const int elsewhere = damage_creature(0, mine, 2, 1, source);
+    const int x_potion = in_hand(0, row_of("card_210"));
+    for (int i = kAimed - 1; i >= 0; --i) human.pick(0, aimed[i]);  // the last made first
+    g_x_value = kAimed - 1;
+    cast_event(0, x_potion);
+    EXPECT_EQ(human.target_picks(), SPELL_TARGETS_MAX) << "not asked past the list's room";
+    EXPECT_EQ(card(0, x_potion).target_count, SPELL_TARGETS_MAX);
+    g_x_value = 0;
+    resolve(0, x_potion);
+    int left = 0;
+    for (int damage : aimed) left += damage_of(0, damage);
+    EXPECT_EQ(left, 1) << "X of the points aimed at the player prevented";
+    // The six never listed lose theirs in the order of the slots: the last of them keeps its point.
+    EXPECT_EQ(damage_of(0, aimed[kAimed - SPELL_TARGETS_MAX - 1]), 1);
+    EXPECT_EQ(damage_of(1, elsewhere), 2) << "damage aimed elsewhere keeps its points";
+    EXPECT_EQ(duel_system_error_count(), 0) << duel_last_system_error();
+}
+
 TEST_F(DamageSpellTest, AnAppliedDamageCardMakesThePotionFizzleButTheOthersArePrevented)
 {
     const int source = place(1, creature_row(2, 2));
