@@ -370,7 +370,9 @@ void duel_report_system_error(const char* text)
 {
     // The computer opponent's trials run thousands of times; a message box there would stop the search
     // on every trial, so the simulation only logs.
-    if (duel_in_simulation() || g_installed == &g_headless_table) {
+    // A table that reports through the headless table's own entry (the headless tool's copy) counts it there.
+    if (duel_in_simulation() || g_installed == &g_headless_table ||
+        g_installed->show_duel_system_error == headless_system_error) {
         note_system_error(text);
         return;
     }

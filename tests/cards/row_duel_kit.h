@@ -191,7 +191,7 @@ inline std::string expect_clean_soak(const std::string& rows, int games, uint64_
                               "; did not end 0";
     EXPECT_NE(report.find(ended), std::string::npos) << report;
     EXPECT_NE(report.find("Fatal paths: none"), std::string::npos) << report;
-    EXPECT_NE(report.find("System errors: none"), std::string::npos) << report;
+    EXPECT_NE(report.find("Engine errors: none"), std::string::npos) << report;
     EXPECT_NE(report.find("Soak clean"), std::string::npos) << report;
     return report;
 }

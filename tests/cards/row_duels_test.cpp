@@ -16,14 +16,14 @@
 
 namespace {
 
-const char* const kBehaviours[] = {"card_446", "card_034", "card_051", "card_086", "card_091", "card_486",
+const char* const kSharedRoutineBehaviours[] = {"card_446", "card_034", "card_051", "card_086", "card_091", "card_486",
                                    "card_286", "card_038", "card_423", "card_065", "card_415", "card_416",
                                    "card_101", "card_102", "card_129", "card_148", "card_464", "card_465"};
 
 std::vector<int> rows_of_these_cards()
 {
-    const std::vector<int> rows = rowduels::rows_of({std::begin(kBehaviours), std::end(kBehaviours)}, false);
-    EXPECT_EQ(rows.size(), std::size(kBehaviours));
+    const std::vector<int> rows = rowduels::rows_of({std::begin(kSharedRoutineBehaviours), std::end(kSharedRoutineBehaviours)}, false);
+    EXPECT_EQ(rows.size(), std::size(kSharedRoutineBehaviours));
     return rows;
 }
 

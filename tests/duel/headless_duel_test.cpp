@@ -411,7 +411,7 @@ TEST(HeadlessDuel, HelpListsTheOptionsAndABadOptionIsRefused)
     for (const char* option : {"--seed", "--games", "--difficulty", "--transcript", "--human-deck", "--computer-deck",
                                "--mirror", "--rows", "--turn-limit", "--stall-turns", "--computer", "--human",
                                "--clock", "--clock-step", "--soak", "--soak-timeout", "--compare", "--check-combat",
-                               "--help"})
+                               "--engine-error-at-turn", "--help"})
         EXPECT_NE(help.find(std::string("  ") + option + " "), std::string::npos) << option << "\n" << help;
     EXPECT_EQ(help.find("bad option"), std::string::npos);
     EXPECT_NE(std::system((tool + " --sead 3 > " + dir.path() + "/bad.txt 2>&1").c_str()), 0);

@@ -43,6 +43,20 @@ TEST_F(ScreenInterfaceTest, SystemErrorsOfTheSimulationAreLoggedNeverShown)
     EXPECT_EQ(duel_screen(), headless_duel_screen());
 }
 
+// Each error is counted once, whatever table reports it: a copy of the headless table (the headless tool's, whose
+// count fails a run) as the headless table itself.
+TEST_F(ScreenInterfaceTest, AnErrorReportedThroughACopyOfTheHeadlessTableCountsOnce)
+{
+    const DuelScreenInterface copy = *headless_duel_screen();
+    for (const DuelScreenInterface* table : {headless_duel_screen(), &copy}) {
+        duel_reset_system_errors();
+        duel_screen_install(table);
+        duel_report_system_error("an error");
+        EXPECT_EQ(duel_system_error_count(), 1) << (table == &copy ? "the copy" : "the headless table");
+    }
+    duel_screen_install(nullptr);
+}
+
 std::vector<std::string> g_screen_calls;
 int g_spell_window_away = 0;
 int note_away()

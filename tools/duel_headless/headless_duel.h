@@ -883,6 +883,7 @@ struct DuelSetup {
     int clock_step_ms = 1;                // virtual milliseconds per clock read
     DecisionTimes* times = nullptr;       // when given, hears the computer's searches and the human's waits
     CombatCheck* combat_check = nullptr;  // when given, judges every combat of the duel
+    int engine_error_at_turn = 0;         // a test's engine error reported as this turn starts (0 none)
     Deck human;
     Deck computer;
 };
@@ -914,6 +915,7 @@ struct Screen {
     DuelChooser answer = nullptr;
     DecisionTimes* times = nullptr;  // when given, hears the waits between two questions to the human's seat
     HumanGapClock gaps;
+    int engine_error_at_turn = 0;
 
     static Screen*& current()
     {
@@ -924,6 +926,11 @@ struct Screen {
     {
         update_duel_selection_display(player, phase);
         if (current()->transcript != nullptr) current()->transcript->phase(player, phase);
+        // The seam of the tests that a soak fails on an engine error line: one reported as the turn starts.
+        if (phase == PHASE_START_OF_TURN && g_duel_result == current()->engine_error_at_turn) {
+            current()->engine_error_at_turn = 0;
+            duel_report_system_error("Engine error asked for by --engine-error-at-turn");
+        }
     }
     static int dialog(int, int, int, int, int, const char* text, int default_option)
     {
@@ -1033,6 +1040,7 @@ inline DuelOutcome play_one_duel(const DuelSetup& setup, Transcript* transcript)
     sink->stall_turns = setup.stall_turns;
     Screen screen;
     screen.times = setup.times;
+    screen.engine_error_at_turn = setup.engine_error_at_turn;
     if (setup.times != nullptr) ai_set_search_observer(&DecisionTimes::observe, setup.times);
     if (setup.human_player == HumanPlayer::Greedy)
         screen.install(sink, &greedy);

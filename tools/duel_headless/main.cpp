@@ -11,15 +11,17 @@
 // same seed gives the same transcript. A duel is stopped without a winner at the turn limit (400 turns by
 // default), and as stalled when neither life has changed for --stall-turns turns (60 by default, 0 never); the
 // result line says which, with the cards each side cast in the stalled turns. Exit status 0 when every duel was
-// played (to a result or to a bound), 2 for bad options.
+// played (to a result or to a bound) without an engine error, 1 after an engine error (each is on standard error,
+// a question loop with the cards it was about), 2 for bad options.
 //
-// "--rows LIST" builds both decks from rows of the card table ("34,51,86-91", or "implemented" for every row
-// that has its behaviour) with basic lands of their colours; a list too long for one deck is dealt in slices of at
-// most 23 rows of one colour group, a slice a deck, the human's deck taking the next slice each game and the
-// computer's the one half the slices on. "--soak N" plays N such duels, each in a child process,
-// and reports the duels that did not end, the fatal paths met (repeated ones marked), the behaviour calls per
-// duel and the rows dealt that were never cast or played; with "--transcript on" each duel's transcript comes
-// first. Its exit status is 1 when a duel did not end or a fatal path was met.
+// "--rows LIST" builds both decks from rows of the card table ("34,51,86-91", "implemented" for every row that
+// has its behaviour, or "hard-costs" for the cards that make costs hard to pay) with basic lands of their colours;
+// a list too long for one deck is dealt in slices of at most 23 rows of one colour group, a slice a deck, the
+// human's deck taking the next slice each game and the computer's the one half the slices on. "--soak N" plays N such duels, each in a child process,
+// and reports the duels that did not end, the fatal paths and engine errors met (repeated ones marked) with the
+// cards of each duel that met one, the behaviour calls per duel, the most one question came back on an unchanged
+// board, and the rows dealt that were never cast or played; with "--transcript on" each duel's transcript comes
+// first. Its exit status is 1 when a duel did not end or a fatal path or an engine error was met.
 //
 // "--human greedy" seats the greedy player (lands, the most expensive card it can pay for, attacks and blocks
 // that trade well) in the human's place instead of the random chooser. "--compare on" measures the computer
@@ -64,6 +66,7 @@ struct Options {
     bool greedy_human = false;  // the greedy player in the human's seat
     bool compare = false;       // the computer opponent against the random chooser, both facing the greedy player
     bool check_combat = false;  // judge every combat's damage by the rules
+    int engine_error_at_turn = 0;  // the tests' seam: an engine error reported as that turn starts
     bool transcript_given = false;
     bool help = false;
 };
@@ -81,7 +84,9 @@ void usage(FILE* out)
         "  --computer-deck FILE       the computer's deck from a creature deck file\n"
         "  --mirror on|off            the computer plays a copy of the human's deck (off)\n"
         "  --rows LIST                both decks from rows of the card table: rows and ranges (\"34,51,86-91\"),\n"
-        "                             or \"implemented\" for every row with its behaviour, 23 rows a deck\n"
+        "                             \"implemented\" for every row with its behaviour, 23 rows a deck, or\n"
+        "                             \"hard-costs\" for the cards that make costs hard to pay (upkeep and untap\n"
+        "                             costs, untap limits, tolls, taxes, \"unless you pay\")\n"
         "  --turn-limit N             a duel still going after N turns is stopped without a winner (400)\n"
         "  --stall-turns N            a duel in which no life changed for N turns is stopped as stalled\n"
         "                             (60; 0 never)\n"
@@ -96,6 +101,7 @@ void usage(FILE* out)
         "                             player (off)\n"
         "  --check-combat on|off      judge every combat's damage by the rules, and report the combats judged and\n"
         "                             every departure (off)\n"
+        "  --engine-error-at-turn N   report an engine error as turn N starts, to see a run fail on one (0 none)\n"
         "  --help                     this list\n",
         out);
 }
@@ -162,6 +168,8 @@ bool parse_options(int argc, char** argv, Options* options)
         } else if (std::strcmp(name, "--check-combat") == 0 && value != nullptr &&
                    (std::strcmp(value, "on") == 0 || std::strcmp(value, "off") == 0)) {
             options->check_combat = std::strcmp(value, "on") == 0;
+        } else if (std::strcmp(name, "--engine-error-at-turn") == 0 && parse_number(value, 0, 100000, &number)) {
+            options->engine_error_at_turn = static_cast<int>(number);
         } else if (std::strcmp(name, "--human-deck") == 0 && value != nullptr) {
             options->human_deck = value;
         } else if (std::strcmp(name, "--computer-deck") == 0 && value != nullptr) {
@@ -261,6 +269,7 @@ int main(int argc, char** argv)
         soak.transcript = options.transcript_given && options.transcript;
         soak.rows = rows;
         soak.rows_text = options.rows;
+        soak.engine_error_at_turn = options.engine_error_at_turn;
         return headless::run_soak(soak, stdout);
     }
     headless::Deck human_file;
@@ -280,6 +289,7 @@ int main(int argc, char** argv)
     int won = 0;
     int lost = 0;
     int none = 0;
+    int engine_errors = 0;
     headless::DecisionTimes times;
     headless::CombatCheck check;
     for (int game = 0; game < options.games; ++game) {
@@ -293,6 +303,7 @@ int main(int argc, char** argv)
         setup.real_clock = !options.virtual_clock;
         setup.clock_step_ms = options.clock_step;
         setup.times = &times;
+        setup.engine_error_at_turn = options.engine_error_at_turn;
         if (options.check_combat) {
             check.label = "game " + std::to_string(game + 1);
             setup.combat_check = &check;
@@ -306,8 +317,10 @@ int main(int argc, char** argv)
                              : headless::build_seeded_deck(headless::mix_seed(options.seed, game, 4),
                                                            "Computer (seeded)");
         if (options.rows != nullptr) {
-            setup.human = headless::build_game_row_deck(rows, options.seed, game, 0, "Human (rows)");
-            setup.computer = headless::build_game_row_deck(rows, options.seed, game, 1, "Computer (rows)");
+            const int sliced_over = headless::slice_rows_over(options.rows);
+            setup.human = headless::build_game_row_deck(rows, options.seed, game, 0, "Human (rows)", sliced_over);
+            setup.computer =
+                headless::build_game_row_deck(rows, options.seed, game, 1, "Computer (rows)", sliced_over);
         }
         if (options.mirror) {
             setup.computer = setup.human;
@@ -326,6 +339,7 @@ int main(int argc, char** argv)
         std::printf("Result of game %d: %d, %s after %d turns (life %d / %d)%s\n", game + 1, outcome.result,
                     headless::result_text(outcome.result), outcome.turns, outcome.life[0], outcome.life[1],
                     headless::stop_text(outcome, options.stall_turns).c_str());
+        engine_errors += outcome.engine_errors;
         if (outcome.result == DUEL_RESULT_WON)
             ++won;
         else if (outcome.result == DUEL_RESULT_LOST)
@@ -341,9 +355,11 @@ int main(int argc, char** argv)
         std::printf("The computer opponent's decisions:\n");
         headless::print_decision_times(stdout, times, !options.virtual_clock);
     }
+    // Each error is on standard error as the engine met it (a question loop with the cards it was about).
+    std::printf("Engine errors: %d\n", engine_errors);
     if (options.check_combat) {
         std::fputs(check.summary().c_str(), stdout);
-        return check.departures.empty() ? 0 : 1;
+        if (!check.departures.empty()) return 1;
     }
-    return 0;
+    return engine_errors > 0 ? 1 : 0;
 }

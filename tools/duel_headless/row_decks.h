@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -35,8 +36,37 @@ inline std::vector<int> implemented_rows()
     return rows;
 }
 
-// Reads "implemented" or a list of rows and ranges ("34,51,86-91"). Answers false with the reason in *error
-// for a malformed list or a row that cannot stand in a deck. The rows come back in list order, each once.
+// Whether a card's rules (as the catalogue words them) make a cost hard to pay, or a cost's payment a question
+// that may come again: costs to keep a card at each upkeep or to untap it, cards that keep others from untapping,
+// tolls on attacks, taxes on spells, spells countered unless their caster pays.
+inline bool rules_make_costs_hard(const std::string& rules)
+{
+    std::string text;
+    for (char c : rules) text += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    static const char* const kWords[] = {"unless you pay", "unless its caster pays", "unless its controller pays",
+                                         "pay |", "pays |", "paying", "untap", "more to cast", "more to use"};
+    for (const char* word : kWords)
+        if (text.find(word) != std::string::npos) return true;
+    return false;
+}
+
+// Every implemented row whose card makes costs hard to pay (rules_make_costs_hard), with its rules read from the
+// built-in catalogue: the decks of the hard-cost soak.
+inline std::vector<int> hard_cost_rows()
+{
+    const CardCatalogue& catalogue = builtin_card_catalogue();
+    std::vector<int> rows;
+    for (int row : implemented_rows()) {
+        const int id = global_cards_data[row].card_id;
+        if (id < 0 || static_cast<size_t>(id) >= catalogue.records.size()) continue;
+        const CatalogueRecord& record = catalogue.records[static_cast<size_t>(id)];
+        if (record.defined && rules_make_costs_hard(record.rules)) rows.push_back(row);
+    }
+    return rows;
+}
+
+// Reads "implemented", "hard-costs" or a list of rows and ranges ("34,51,86-91"). Answers false with the reason
+// in *error for a malformed list or a row that cannot stand in a deck. The rows come back in list order, each once.
 inline bool parse_row_list(const char* text, std::vector<int>* rows, std::string* error)
 {
     rows->clear();
@@ -46,6 +76,10 @@ inline bool parse_row_list(const char* text, std::vector<int>* rows, std::string
     }
     if (std::strcmp(text, "implemented") == 0) {
         *rows = implemented_rows();
+        return true;
+    }
+    if (std::strcmp(text, "hard-costs") == 0) {
+        *rows = hard_cost_rows();
         return true;
     }
     const char* p = text;
@@ -146,6 +180,14 @@ inline Deck build_row_deck(const std::vector<int>& rows, uint64_t seed, const ch
 // A list of more rows than this is dealt in slices: its deck of every row would not fit a library.
 constexpr int SLICED_LIST_ROWS = (DUEL_ZONE_ENTRIES * ROW_DECK_SPELLS) / (ROW_DECK_SPELLS + ROW_DECK_LANDS);
 
+// The size past which a named list is dealt in slices: the hard-cost cards a deck of each colour group, so that
+// a deck holds enough of them to cast (every one in a deck of all colours, a card in five would seldom come);
+// any other list only when a deck of every row would not fit a library.
+inline int slice_rows_over(const char* rows_text)
+{
+    return rows_text != nullptr && std::strcmp(rows_text, "hard-costs") == 0 ? ROW_DECK_SPELLS : SLICED_LIST_ROWS;
+}
+
 // The colour group a slice is cut by: the colourless cards and the lands first, then each colour, then the
 // cards of several colours.
 inline int slice_colour_group(int row)
@@ -161,9 +203,9 @@ inline int slice_colour_group(int row)
 // The slices of a long list: each colour group's rows (in list order) cut into runs of at most 23 rows, the runs
 // of a group differing in size by one at most, so that a slice's deck has the lands its cards need. A short list
 // is one slice, itself.
-inline std::vector<std::vector<int>> row_slices(const std::vector<int>& rows)
+inline std::vector<std::vector<int>> row_slices(const std::vector<int>& rows, int sliced_over = SLICED_LIST_ROWS)
 {
-    if (static_cast<int>(rows.size()) <= SLICED_LIST_ROWS) return {rows};
+    if (static_cast<int>(rows.size()) <= sliced_over) return {rows};
     std::vector<std::vector<int>> slices;
     for (int group = 0; group <= 6; ++group) {
         std::vector<int> members;
@@ -181,9 +223,10 @@ inline std::vector<std::vector<int>> row_slices(const std::vector<int>& rows)
 // Game g's human deck takes slice start + g, and the computer's the slice half the slices further on, of other
 // colours than the human's as often as not, start set by the seed; so every slice is dealt once in each run of
 // half as many games as there are slices.
-inline std::vector<int> rows_for_game(const std::vector<int>& rows, uint64_t seed, int game, int side)
+inline std::vector<int> rows_for_game(const std::vector<int>& rows, uint64_t seed, int game, int side,
+                                      int sliced_over = SLICED_LIST_ROWS)
 {
-    const std::vector<std::vector<int>> slices = row_slices(rows);
+    const std::vector<std::vector<int>> slices = row_slices(rows, sliced_over);
     const uint64_t count = slices.size();
     const uint64_t half = (count + 1) / 2;
     const uint64_t index = (seed % count + static_cast<uint64_t>(game) + (side == 0 ? 0 : half)) % count;
@@ -191,9 +234,10 @@ inline std::vector<int> rows_for_game(const std::vector<int>& rows, uint64_t see
 }
 
 // The deck of a game's side over the list, as every row-deck run deals it.
-inline Deck build_game_row_deck(const std::vector<int>& rows, uint64_t seed, int game, int side, const char* name)
+inline Deck build_game_row_deck(const std::vector<int>& rows, uint64_t seed, int game, int side, const char* name,
+                               int sliced_over = SLICED_LIST_ROWS)
 {
-    return build_row_deck(rows_for_game(rows, seed, game, side),
+    return build_row_deck(rows_for_game(rows, seed, game, side, sliced_over),
                           mix_seed(seed, static_cast<uint64_t>(game), side == 0 ? 3 : 4), name);
 }
 

@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 
+#include "duel/duel_question_guard.h"
 #include "row_decks.h"
 
 namespace headless {
@@ -31,8 +32,9 @@ struct DuelRecord {
     bool stalled = false;
     int stall_casts[2] = {0, 0};
     std::string ending;                  // "" when the duel ended with a result
+    int most_repeats = 0;                // the most one question came back on an unchanged board in a step
     std::vector<std::string> fatal;      // fatal reports, sanitizer reports
-    std::vector<std::string> errors;     // system errors the duel survived
+    std::vector<std::string> errors;     // engine errors the duel went on after
     std::vector<int> rows_cast;          // the rows the duel cast or played
 };
 
@@ -68,8 +70,10 @@ std::string sanitizer_summary(const std::string& line)
     setup.turn_limit = options.turn_limit;
     setup.stall_turns = options.stall_turns;
     setup.chooser_plays_computer = options.computer_chooser;
-    setup.human = build_game_row_deck(options.rows, options.seed, game, 0, "Human (rows)");
-    setup.computer = build_game_row_deck(options.rows, options.seed, game, 1, "Computer (rows)");
+    setup.engine_error_at_turn = options.engine_error_at_turn;
+    const int sliced_over = slice_rows_over(options.rows_text.c_str());
+    setup.human = build_game_row_deck(options.rows, options.seed, game, 0, "Human (rows)", sliced_over);
+    setup.computer = build_game_row_deck(options.rows, options.seed, game, 1, "Computer (rows)", sliced_over);
     Transcript transcript;
     transcript.enabled = options.transcript;
     const DuelOutcome outcome = play_one_duel(setup, &transcript);
@@ -83,9 +87,9 @@ std::string sanitizer_summary(const std::string& line)
     }
     std::fprintf(stderr, "%s", ROWS_MARK);
     for (int row : outcome.rows_cast) std::fprintf(stderr, " %d", row);
-    std::fprintf(stderr, "\n%s%d %d %" PRIu64 " %d %d %d %d\n", OUTCOME_MARK, outcome.result, outcome.turns,
+    std::fprintf(stderr, "\n%s%d %d %" PRIu64 " %d %d %d %d %d\n", OUTCOME_MARK, outcome.result, outcome.turns,
                  outcome.behaviour_calls, outcome.turn_limit_reached ? 1 : 0, outcome.stalled ? 1 : 0,
-                 outcome.stall_casts[0], outcome.stall_casts[1]);
+                 outcome.stall_casts[0], outcome.stall_casts[1], outcome.most_question_repeats);
     std::fflush(stderr);
     _exit(0);
 }
@@ -115,9 +119,9 @@ void read_child_log(FILE* log, DuelRecord* record)
             int limit = 0;
             int stalled = 0;
             unsigned long long calls = 0;
-            if (std::sscanf(text.c_str() + std::strlen(OUTCOME_MARK), "%d %d %llu %d %d %d %d", &record->result,
+            if (std::sscanf(text.c_str() + std::strlen(OUTCOME_MARK), "%d %d %llu %d %d %d %d %d", &record->result,
                             &record->turns, &calls, &limit, &stalled, &record->stall_casts[0],
-                            &record->stall_casts[1]) == 7) {
+                            &record->stall_casts[1], &record->most_repeats) == 8) {
                 record->outcome_seen = true;
                 record->calls = calls;
                 record->turn_limit = limit != 0;
@@ -230,11 +234,13 @@ int run_soak(const SoakOptions& options, FILE* out)
     int counted = 0;
     std::map<std::string, std::set<int>> fatal;
     std::map<std::string, std::set<int>> errors;
+    int most_repeats = 0;
     std::set<int> dealt;
     std::set<int> cast;
+    const int sliced_over = slice_rows_over(options.rows_text.c_str());
     for (int game = 0; game < options.games; ++game) {
         for (int side = 0; side < 2; ++side)
-            for (int row : rows_for_game(options.rows, options.seed, game, side)) dealt.insert(row);
+            for (int row : rows_for_game(options.rows, options.seed, game, side, sliced_over)) dealt.insert(row);
         const DuelRecord record = play_isolated(options, game);
         cast.insert(record.rows_cast.begin(), record.rows_cast.end());
         if (record.ending.empty()) {
@@ -255,6 +261,15 @@ int run_soak(const SoakOptions& options, FILE* out)
         }
         for (const std::string& text : record.fatal) fatal[text].insert(game);
         for (const std::string& text : record.errors) errors[text].insert(game);
+        for (const std::string& text : record.errors) std::fprintf(out, "    engine error: %s\n", text.c_str());
+        if (!record.ending.empty() || !record.fatal.empty() || !record.errors.empty()) {
+            // The cards of a duel that went wrong, so that it can be played again from deck files or --rows.
+            print_deck(out, "    Human",
+                       build_game_row_deck(options.rows, options.seed, game, 0, "Human (rows)", sliced_over));
+            print_deck(out, "    Computer",
+                       build_game_row_deck(options.rows, options.seed, game, 1, "Computer (rows)", sliced_over));
+        }
+        if (record.most_repeats > most_repeats) most_repeats = record.most_repeats;
         std::fflush(out);
     }
     std::fprintf(out, "Duels: %d; ended with a result %d; did not end %d\n", options.games, ended, not_ended);
@@ -262,10 +277,14 @@ int run_soak(const SoakOptions& options, FILE* out)
     if (counted > 0)
         std::fprintf(out, "Behaviour calls per duel: least %" PRIu64 ", mean %" PRIu64 ", most %" PRIu64 "\n", least,
                      total / static_cast<uint64_t>(counted), most);
+    std::fprintf(out, "Most times one question came back on an unchanged board in a step: %d (a loop past %d)\n",
+                 most_repeats, DUEL_QUESTION_REPEAT_BOUND);
     report_rows(out, dealt, cast);
     report_texts(out, "Fatal paths", fatal);
-    report_texts(out, "System errors", errors);
-    const bool clean = not_ended == 0 && fatal.empty();
+    // An engine error is a card or an effect missing from the duel, or a question loop cut short: the duel went
+    // on, but not as the rules play it.
+    report_texts(out, "Engine errors", errors);
+    const bool clean = not_ended == 0 && fatal.empty() && errors.empty();
     std::fprintf(out, "Soak %s\n", clean ? "clean" : "NOT clean");
     return clean ? 0 : 1;
 }
