@@ -16,6 +16,8 @@
 #include "duel/duel_card_state.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_mana.h"
+#include "duel/duel_question_guard.h"
+#include "duel/duel_responses.h"
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_targeting.h"
 #include "duel/duel_turn.h"
@@ -490,6 +492,26 @@ TEST(DuelStartColours, BackdropPictureNames)
         duel_backdrop_picture_name(name, sizeof(name), c.prefix, c.colour, c.type, c.with_type);
         EXPECT_STREQ(name, c.expected);
     }
+}
+
+// On the duel screen the engine's questions pass the same guard: an offer to the computer that keeps coming back to
+// an unchanged board is reported once, to the screen's log, and declined, so the person is not left waiting on a
+// duel that never goes on.
+TEST_F(RequestTest, OnTheDuelScreenAnOfferLoopOfTheComputerIsCutShort)
+{
+    duel_screen_install(duel_screen_table());
+    duel_question_guard_reset();
+    duel_reset_system_errors();
+    g_current_player = 1;
+    g_current_phase = PHASE_UPKEEP;
+    g_current_action_event_code = WINDOW_UPKEEP;
+    for (int i = 0; i < 3 * DUEL_QUESTION_REPEAT_BOUND; ++i) process_response_actions(1, "Upkeep");
+    duel_screen_install(nullptr);
+    EXPECT_EQ(duel_question_loops_caught(), 1);
+    EXPECT_EQ(duel_system_error_count(), 1);
+    EXPECT_NE(std::string(duel_last_system_error()).find("Question loop: an offer to the computer"), std::string::npos)
+        << duel_last_system_error();
+    duel_reset_system_errors();
 }
 
 }  // namespace
