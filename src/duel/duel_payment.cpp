@@ -149,6 +149,15 @@ void auto_pay_generic_mana(Payment& payment, int keep)
     }
 }
 
+// Payments under way, the outermost first: a source's own cost is paid within the payment that uses it.
+int g_payment_depth = 0;
+struct PaymentDepth {
+    PaymentDepth() { ++g_payment_depth; }
+    ~PaymentDepth() { --g_payment_depth; }
+    PaymentDepth(const PaymentDepth&) = delete;
+    PaymentDepth& operator=(const PaymentDepth&) = delete;
+};
+
 // What identifies a payment besides the board: the cost as charged, the X chosen and the card it is for.
 int64_t charge_fingerprint()
 {
@@ -576,12 +585,16 @@ int charge_mana(int player, int color_index, int n)
     if (player != 0 && player != 1) return 0;
     if (color_index >= 0 && color_index <= 6) g_mana_charge[color_index] += n;
     g_x_value = 0;
-    if (!duel_question_may_be_asked(player, DuelQuestion::Payment, charge_fingerprint(), charged_row())) {
+    // A payment within a payment (a source's own cost) is part of the outer one's answer, bounded with it: only
+    // the outermost is the question the guard counts.
+    if (g_payment_depth == 0 &&
+        !duel_question_may_be_asked(player, DuelQuestion::Payment, charge_fingerprint(), charged_row())) {
         std::memset(g_mana_charge, 0, sizeof(g_mana_charge));
         g_max_x_value = -1;
         g_spell_fizzled = 1;
         return 0;
     }
+    const PaymentDepth depth;
     Payment payment;
     payment.player = player;
     std::memset(payment.paid, 0, sizeof(payment.paid));

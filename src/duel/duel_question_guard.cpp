@@ -166,15 +166,13 @@ uint64_t duel_board_fingerprint()
     h = mix(h, static_cast<uint64_t>(g_current_player));
     for (int p = 0; p < DUEL_PLAYERS; ++p) {
         const int count = g_active_cards_count[p] < DUEL_INSTANCE_SLOTS ? g_active_cards_count[p] : DUEL_INSTANCE_SLOTS;
-        h = mix(h, static_cast<uint64_t>(count));
         // A free slot keeps the bytes of the card it last held, and a slot freed again is stamped anew (a
-        // stack proxy's): only the slots in use are the board.
+        // stack proxy's); the count of slots reaches past the last one a proxy used: only the slots in use, each
+        // with its place, are the board.
         for (int c = 0; c < count; ++c) {
             const CardInstance& instance = global_card_instances[p][c];
-            if (instance.internal_card_id == -1) {
-                h = mix(h, ~0ull);
-                continue;
-            }
+            if (instance.internal_card_id == -1) continue;
+            h = mix(h, static_cast<uint64_t>(c));
             // Its place in the order of events is renewed whenever it is stamped (a proxy pushed again), which
             // no answer decides.
             CardInstance copy = instance;

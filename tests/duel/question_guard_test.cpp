@@ -107,5 +107,32 @@ TEST_F(QuestionGuardTest, AResponseOfferRepeatedOnAnUnchangedBoardIsCutShort)
     EXPECT_EQ(duel_question_most_repeats(), 3 * DUEL_QUESTION_REPEAT_BOUND);
 }
 
+// A payment asked within a payment (a source whose own cost is paid while it pays another) is part of the outer
+// question: a chooser that keeps clicking such a source has each payment called off within its bounds, the outer
+// payment asked again as its caller asks it, and no loop is reported for the inner ones it brings.
+TEST_F(QuestionGuardTest, APaymentWithinAPaymentIsCountedWithTheOuterOne)
+{
+    CardRecipe recipe;
+    recipe.type = CARD_TYPE_ARTIFACT;
+    recipe.flags = CARD_FLAG_MANA_SOURCE;
+    const int source = put_in_play(0, define_scripted(recipe, [](int p, int, int e) {
+        if (e == EVENT_CAN_ACTIVATE) return 1;
+        if (e == EVENT_ACTIVATE) charge_mana(p, COLOR_COLORLESS, 1);  // its own cost: nothing else can pay it
+        return 0;
+    }));
+    ScriptedChooser chooser;
+    chooser.install();
+    for (int i = 0; i < 4000; ++i) chooser.pick(0, source);
+    constexpr int kCasts = 10;  // a caller asking the same payment again, below its own bound
+    for (int i = 0; i < kCasts; ++i) {
+        g_spell_fizzled = 0;
+        EXPECT_EQ(charge_mana(0, COLOR_COLORLESS, 2), 0);
+    }
+    g_spell_fizzled = 0;
+    EXPECT_GT(chooser.requests.size(), static_cast<size_t>(DUEL_QUESTION_REPEAT_BOUND)) << "inner payments were asked";
+    EXPECT_EQ(duel_question_loops_caught(), 0) << duel_question_last_loop();
+    EXPECT_LE(duel_question_most_repeats(), kCasts) << "the outer payment's asks alone";
+}
+
 }  // namespace
 }  // namespace duelfx
