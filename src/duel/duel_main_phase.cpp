@@ -18,6 +18,7 @@
 #include "duel/duel_mana.h"
 #include "duel/duel_play_observer.h"
 #include "duel/duel_queries.h"
+#include "duel/duel_question_guard.h"
 #include "duel/duel_responses.h"
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_stack.h"
@@ -25,7 +26,6 @@
 #include "duel/duel_targeting.h"
 #include "duel/duel_texts.h"
 #include "duel/duel_turn.h"
-#include "duel/duel_question_guard.h"
 
 char g_ui_message_buffer[UI_MESSAGE_BUFFER_BYTES] = "";
 int main_phase_selected_card = -1;

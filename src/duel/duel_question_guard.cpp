@@ -1,5 +1,6 @@
 #include "duel/duel_question_guard.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -30,6 +31,9 @@ struct Step {
     int trial;
     bool operator==(const Step&) const = default;
 };
+
+constexpr size_t STAMP_OFFSET = offsetof(CardInstance, timestamp_index);
+constexpr size_t STAMP_END = STAMP_OFFSET + sizeof(CardInstance::timestamp_index);
 
 Counted g_counted[COUNTED_QUESTIONS];
 int g_counted_used = 0;
@@ -174,10 +178,9 @@ uint64_t duel_board_fingerprint()
             if (instance.internal_card_id == -1) continue;
             h = mix(h, static_cast<uint64_t>(c));
             // Its place in the order of events is renewed whenever it is stamped (a proxy pushed again), which
-            // no answer decides.
-            CardInstance copy = instance;
-            copy.timestamp_index = 0;
-            h = mix_bytes(h, &copy, sizeof(CardInstance));
+            // no answer decides: the bytes before it and after it.
+            h = mix_bytes(h, &instance, STAMP_OFFSET);
+            h = mix_bytes(h, reinterpret_cast<const unsigned char*>(&instance) + STAMP_END, sizeof(CardInstance) - STAMP_END);
         }
         h = mix(h, static_cast<uint64_t>(static_cast<uint32_t>(g_life[p])) << 32 |
                        static_cast<uint32_t>(g_poison_counters[p]));
@@ -201,11 +204,14 @@ bool duel_question_may_be_asked(int player, DuelQuestion kind, int64_t subject, 
         g_step = step;
         clear_counts();
     }
-    uint64_t key = mix(duel_board_fingerprint(), static_cast<uint64_t>(kind) << 8 | static_cast<uint64_t>(player & 0xff));
-    key = mix(key, static_cast<uint64_t>(subject));
+    uint64_t question = mix(static_cast<uint64_t>(kind) << 8 | static_cast<uint64_t>(player & 0xff), 0x51u);
+    question = mix(question, static_cast<uint64_t>(subject));
     // What a person answered since the question last came makes it a new one: a person is asked anew.
-    if (duel_person_chooses(player)) key = mix(key, static_cast<uint64_t>(duel_questions_answered()));
-    const int count = count_question(key);
+    if (duel_person_chooses(player)) question = mix(question, static_cast<uint64_t>(duel_questions_answered()));
+    // Reading the board costs: a question is read with its board only once it has come often in the step, which a
+    // step's questions seldom do and a loop's always.
+    if (count_question(question) <= DUEL_QUESTION_ASKS_UNREAD) return true;
+    const int count = count_question(mix(question, duel_board_fingerprint()));
     if (count > g_most_repeats) g_most_repeats = count;
     if (count <= DUEL_QUESTION_REPEAT_BOUND) return true;
     if (count == DUEL_QUESTION_REPEAT_BOUND + 1) report_loop(player, kind, subject_row);

@@ -21,6 +21,9 @@ enum class DuelQuestion : int {
 // that answers at once), and a chooser that answers at random meets it only by a chance far below any soak's
 // reach; a loop of the kind guarded meets it within a blink.
 constexpr int DUEL_QUESTION_REPEAT_BOUND = 100;
+// The times a question may come in one step before its board is read at all: a loop is caught within this many
+// more asks than the bound.
+constexpr int DUEL_QUESTION_ASKS_UNREAD = 16;
 
 // A fingerprint of everything an answer can change: every card slot in use of both players whole, the life
 // totals, poison counters and mana pools, the stack, the lengths of libraries and graveyards, the turn and

@@ -338,13 +338,13 @@ void survey_human_cards(Survey& survey, int player)
     }
 }
 
-// Whether an action of the offered player's took: something on the board changed. One that did not (a payment
-// that failed or was called off and gave everything back, a choice cancelled) is no answer to repeat an offer
-// for: the offer would come back to the same board and get the same answer. A person's is an answer all the
-// same: the offer comes back, and the person may do something else with it.
-bool action_took(uint64_t board_before, int player)
+// Whether an action counts as an answer to the offer. One that did not take (a payment that failed or was called
+// off and gave everything back, a choice cancelled) is no answer to repeat an offer for: the offer would come back
+// to the same board and get the same answer. A person's is an answer all the same: the offer comes back, and the
+// person may do something else with it.
+bool answered_by(bool took, int player)
 {
-    return duel_board_fingerprint() != board_before || duel_person_chooses(player);
+    return took || duel_person_chooses(player);
 }
 
 // Acting on the chosen card (c of owner o) for the offered player p. Answers the bits it adds to the result.
@@ -361,17 +361,17 @@ int act_on_card(int p, int o, int c)
             return 0;
         }
     }
-    const uint64_t board_before = duel_board_fingerprint();
+    bool took = true;
     const int type = get_card_response_action_type(o, c);
     if (type == 0) {
-        if (can_activate_mana_source_for_stop_prompt(o, c) && o == p) activate_mana_source_card(o, c);
+        took = can_activate_mana_source_for_stop_prompt(o, c) && o == p && activate_mana_source_card(o, c) != -1;
         g_response_processing_flags = 1;
         g_response_action_selected = 0;
-        return action_took(board_before, p) ? 2 : 0;
+        return answered_by(took, p) ? 2 : 0;
     }
     if (instance.internal_card_id != -1 && !(instance.state & (STATE_IN_PLAY | STATE_ON_STACK))) {
         const int internal_card_id = instance.internal_card_id;
-        cast_from_hand(o, c);
+        took = cast_from_hand(o, c) != 0;
         // Whether or not it went through, an interrupt limits the rest of the offer to interrupts.
         if (is_plain_interrupt(internal_card_id)) g_response_card_type_mask = g_response_action_mask & 0x20;
         if (internal_rand(3) == 0) show_taunt(TAUNT_ACTED);
@@ -390,6 +390,8 @@ int act_on_card(int p, int o, int c)
             } else if (activate(p, o, c)) {
                 resolve_activated_ability(o, c);
                 if (!duel_in_simulation() && g_spell_fizzled != 1) duel_screen()->play_sound_effect(38);
+            } else {
+                took = false;
             }
             g_spell_fizzled = 0;
         }
@@ -397,7 +399,7 @@ int act_on_card(int p, int o, int c)
     TENTATIVE_reassess_all_cards(0, 255);
     g_response_processing_flags = 1;
     g_response_action_selected = 0;
-    return action_took(board_before, p) ? 2 : 0;
+    return answered_by(took, p) ? 2 : 0;
 }
 
 // The computer's immediate choice (step 4 of an offer). Answers the bits it adds to the result.
@@ -407,7 +409,6 @@ int act_on_immediate_choice(int player)
     if (c < 0) return 0;
     const int owner = g_target_player_choice;
     if (!duel_valid_card(owner, c)) return 0;
-    const uint64_t board_before = duel_board_fingerprint();
     CardInstance& instance = global_card_instances[owner][c];
     if (may_still_act_on_trigger(owner, c) && ask_wants_to_act(owner, c, player) == 2) {
         resolve_card_immediately(owner, c, player);
@@ -416,16 +417,19 @@ int act_on_immediate_choice(int player)
     }
     g_selected_response_internal_card_id = instance.internal_card_id;
     if (instance.state & STATE_IN_PLAY) {
+        bool took;
         if (trigger_offered() && instance.pending_trigger_code == g_trigger_condition &&
             pending_killed_card_handler != nullptr) {
             pending_killed_card_handler(owner, c, 0);
+            took = true;
         } else {
             dispatch_event_to_single_card(owner, c, EVENT_CAN_ACTIVATE, 1 - owner, -1);
-            if (activate(player, owner, c)) resolve_activated_ability(owner, c);
+            took = activate(player, owner, c) != 0;
+            if (took) resolve_activated_ability(owner, c);
         }
         g_spell_fizzled = 0;
         TENTATIVE_reassess_all_cards(0, 255);
-        return action_took(board_before, player) ? 1 : 0;
+        return answered_by(took, player) ? 1 : 0;
     }
     const int internal_card_id = instance.internal_card_id;
     if (!cast_from_hand(owner, c)) return 0;

@@ -20,6 +20,21 @@ protected:
         for (int i = 0; i < n; ++i) let_through += duel_question_may_be_asked(player, kind, subject, row);
         return let_through;
     }
+    // The question asked until the guard declines it: answers how many times it was let through first.
+    static int ask_until_declined(int player = 1, DuelQuestion kind = DuelQuestion::Offer, int64_t subject = 4,
+                                  int row = -1)
+    {
+        int let_through = 0;
+        while (let_through < 10 * DUEL_QUESTION_REPEAT_BOUND && duel_question_may_be_asked(player, kind, subject, row))
+            ++let_through;
+        return let_through;
+    }
+    // A loop is caught within the bound and the asks the guard lets by unread.
+    static void expect_caught_in_bound(int let_through)
+    {
+        EXPECT_GE(let_through, DUEL_QUESTION_REPEAT_BOUND);
+        EXPECT_LE(let_through, DUEL_QUESTION_REPEAT_BOUND + DUEL_QUESTION_ASKS_UNREAD);
+    }
 };
 
 TEST_F(QuestionGuardTest, TheSameQuestionOnAnUnchangedBoardPastTheBoundIsDeclinedAndReportedOnceWithItsCards)
@@ -29,13 +44,14 @@ TEST_F(QuestionGuardTest, TheSameQuestionOnAnUnchangedBoardPastTheBoundIsDecline
     EXPECT_EQ(ask(DUEL_QUESTION_REPEAT_BOUND, 1, DuelQuestion::Offer, 4, row), DUEL_QUESTION_REPEAT_BOUND);
     EXPECT_EQ(duel_question_loops_caught(), 0);
     EXPECT_EQ(duel_system_error_count(), 0);
+    expect_caught_in_bound(DUEL_QUESTION_REPEAT_BOUND + ask_until_declined(1, DuelQuestion::Offer, 4, row));
     EXPECT_EQ(ask(3, 1, DuelQuestion::Offer, 4, row), 0) << "declined from then on";
     EXPECT_EQ(duel_question_loops_caught(), 1);
     ASSERT_EQ(duel_system_error_count(), 1) << "reported once";
     const std::string report = duel_last_system_error();
     EXPECT_NE(report.find("Question loop: an offer to the computer"), std::string::npos) << report;
     EXPECT_NE(report.find(global_cards_data[row].short_name), std::string::npos) << report;
-    EXPECT_EQ(duel_question_most_repeats(), DUEL_QUESTION_REPEAT_BOUND + 3);
+    EXPECT_GT(duel_question_most_repeats(), DUEL_QUESTION_REPEAT_BOUND);
     // Another question of the same step is counted on its own.
     EXPECT_EQ(ask(5, 1, DuelQuestion::Payment), 5);
     EXPECT_EQ(ask(5, 0, DuelQuestion::Offer), 5) << "the other player";
@@ -69,7 +85,7 @@ TEST_F(QuestionGuardTest, AChangedBoardOrAnotherStepMakesItAnotherQuestion)
     duel_question_guard_reset();
     const int freed = put_in_play(0, define_creature(1, 1));
     card(0, freed).internal_card_id = -1;
-    for (int i = 0; i <= DUEL_QUESTION_REPEAT_BOUND; ++i) {
+    for (int i = 0; i <= DUEL_QUESTION_REPEAT_BOUND + DUEL_QUESTION_ASKS_UNREAD; ++i) {
         ++card(0, freed).timestamp_index;
         ++card(0, bear).timestamp_index;
         duel_question_may_be_asked(1, DuelQuestion::Offer, 4, -1);
@@ -89,7 +105,7 @@ TEST_F(QuestionGuardTest, APersonWhoAnsweredInBetweenIsAskedAnew)
         ASSERT_TRUE(duel_question_may_be_asked(0, DuelQuestion::Offer, 4, -1)) << i;
         duel_screen()->do_dialog(0, 0, -1, -1, -1, "Go on?", 0);
     }
-    EXPECT_EQ(ask(DUEL_QUESTION_REPEAT_BOUND + 1, 0), DUEL_QUESTION_REPEAT_BOUND) << "nobody answered in between";
+    expect_caught_in_bound(ask_until_declined(0));  // nobody answered in between
     headless_duel_screen_set_interactive(0);
 }
 
@@ -104,7 +120,8 @@ TEST_F(QuestionGuardTest, AResponseOfferRepeatedOnAnUnchangedBoardIsCutShort)
     for (int i = 0; i < 3 * DUEL_QUESTION_REPEAT_BOUND; ++i) offers += process_response_actions(1, "Upkeep") >= 0;
     EXPECT_EQ(offers, 3 * DUEL_QUESTION_REPEAT_BOUND);
     EXPECT_EQ(duel_question_loops_caught(), 1) << "the offers on the empty board past the bound";
-    EXPECT_EQ(duel_question_most_repeats(), 3 * DUEL_QUESTION_REPEAT_BOUND);
+    EXPECT_EQ(duel_question_most_repeats(), 3 * DUEL_QUESTION_REPEAT_BOUND - DUEL_QUESTION_ASKS_UNREAD)
+        << "its board read from the first ask past those let by unread";
 }
 
 // A payment asked within a payment (a source whose own cost is paid while it pays another) is part of the outer
