@@ -477,6 +477,7 @@ int pay_upkeep(int paying_player, int player, int card)
         }
     }
     if (answer == 0 && affordable) {
+        begin_mana_payment_record();
         charge_mana(paying_player, COLOR_COLORLESS, 0);
         if (g_spell_fizzled == 1) {
             // A payment that did not go through (one the computer could not complete after all, or one a player
@@ -487,7 +488,10 @@ int pay_upkeep(int paying_player, int player, int card)
             dispatch_event_to_single_card(player, card, EVENT_UPKEEP_COST_PAID, 1 - player, -1);
             if (g_last_single_card_event_result == 0)
                 global_card_instances[player][card].cost_flags |= COST_UPKEEP_PAID;
+            else
+                restore_recorded_mana_to_pool(paying_player);  // the card's own part refused: declined, for nothing
         }
+        end_mana_payment_record();
     }
     std::memset(g_mana_charge, 0, sizeof(g_mana_charge));
     uint32_t& flags = global_card_instances[player][card].cost_flags;
@@ -496,28 +500,40 @@ int pay_upkeep(int paying_player, int player, int card)
     return 1;
 }
 
-// The untap payment of an activation (cost flag 0x10, payable).
+// An untap offer answered without the card untapping (its payment did not go through, or the card's own part of
+// the cost, a sacrifice, was refused) is not made again in this upkeep: the board is as it was, and the same offer
+// would get the same answer. The card stays tapped, as when the offer is passed. A card whose upkeep cost is still
+// to be answered keeps its declarations; any other is handled for this upkeep.
+void decline_untap(int player, int card)
+{
+    uint32_t& flags = global_card_instances[player][card].cost_flags;
+    flags &= ~COST_UNTAP_DUE;
+    if (!(flags & (COST_UPKEEP_DUE | COST_UPKEEP_ON_STACK))) flags |= COST_UPKEEP_HANDLED;
+}
+
+// The untap payment of an activation (cost flag 0x10, payable). Called off at the card's own part of the cost, it
+// costs nothing: the mana paid comes back.
 int pay_untap(int player, int card)
 {
+    begin_mana_payment_record();
     charge_cost_bytes(global_card_instances[player][card].untap_cost);
     charge_mana(player, COLOR_COLORLESS, 0);
-    if (g_spell_fizzled == 1) {
-        // Not offered again this upkeep: the board is as it was before the payment, and the same offer would get
-        // the same answer. The card stays tapped, as it does when the offer is passed.
-        global_card_instances[player][card].cost_flags &= ~COST_UNTAP_DUE;
+    bool declined = g_spell_fizzled == 1;
+    if (!declined) {
+        dispatch_event_to_single_card(player, card, EVENT_UNTAP_COST_PAID, 1 - player, -1);
+        declined = g_last_single_card_event_result != 0 || g_spell_fizzled == 1;
+    }
+    if (declined) {
+        restore_recorded_mana_to_pool(player);
+        end_mana_payment_record();
+        decline_untap(player, card);
         pop_own_entry(player, card, EVENT_RESOLVE_ABILITY);
         g_spell_fizzled = 0;
         return 0;
     }
-    dispatch_event_to_single_card(player, card, EVENT_UNTAP_COST_PAID, 1 - player, -1);
-    if (g_last_single_card_event_result == 0) global_card_instances[player][card].cost_flags |= COST_UNTAP_ON_RESOLVE;
-    if (g_spell_fizzled == 1) {
-        pop_own_entry(player, card, EVENT_RESOLVE_ABILITY);
-        g_spell_fizzled = 0;
-        return 0;
-    }
+    end_mana_payment_record();
     uint32_t& flags = global_card_instances[player][card].cost_flags;
-    flags = (flags & ~COST_UNTAP_DUE) | COST_UNTAP_PAID;
+    flags = (flags & ~COST_UNTAP_DUE) | COST_UNTAP_PAID | COST_UNTAP_ON_RESOLVE;
     refresh_stack_proxy_card(1);
     return 1;
 }

@@ -487,6 +487,32 @@ TEST_F(CastingTest, AnUpkeepPaymentThatDoesNotGoThroughIsTheCostDeclined)
     }
 }
 
+// An upkeep paid in mana whose card then refuses its own part (a card to discard from an empty hand) is declined,
+// with what declining brings, and the mana paid for it comes back.
+TEST_F(CastingTest, AnUpkeepRefusedByItsCardAfterItsManaIsDeclinedAndCostsNothing)
+{
+    g_current_player = 1;
+    g_current_phase = 4;
+    const int forest = put_lands(1, COLOR_GREEN, 1);
+    int not_paid = 0;
+    const int row = define_scripted(CardRecipe{}, [&not_paid](int p, int c, int e) {
+        if (e == EVENT_DECLARE_UPKEEP_COST && is_subject(p, c)) {
+            card(p, c).cost_flags |= COST_UPKEEP_DUE;
+            card(p, c).upkeep_cost[COLOR_GREEN] = 1;
+        }
+        if (e == EVENT_UPKEEP_COST_PAID) g_event_result |= 1;
+        if (e == EVENT_UPKEEP_NOT_PAID) ++not_paid;
+        return 0;
+    });
+    put_in_play(1, row);
+    reassess_all_cards_and_mana();
+    allow_response(WINDOW_KIND_PHASE, 4, "Upkeep", WINDOW_UPKEEP);
+    EXPECT_EQ(not_paid, 1);
+    EXPECT_FALSE(card(1, forest).state & STATE_TAPPED) << "the forest paid for it untaps";
+    EXPECT_EQ(g_raw_mana_available[1][COLOR_ANY], 0);
+    EXPECT_EQ(duel_system_error_count(), 0) << duel_last_system_error();
+}
+
 // An untap cost whose payment cannot be completed is not offered again in the same upkeep: the card stays tapped,
 // as when the offer is passed, and the payment gives back what it used.
 TEST_F(CastingTest, AnUntapPaymentThatCannotBeCompletedIsNotOfferedAgain)
@@ -512,6 +538,46 @@ TEST_F(CastingTest, AnUntapPaymentThatCannotBeCompletedIsNotOfferedAgain)
     EXPECT_FALSE(card(1, hollow).state & STATE_TAPPED);
     EXPECT_EQ(g_raw_mana_available[1][COLOR_ANY], 0);
     EXPECT_EQ(g_spell_fizzled, 0);
+}
+
+// An untap cost whose card refuses its own part (a sacrifice it cannot make): the offer is declined, the mana paid
+// for it comes back, the card stays tapped, and the upkeep's window does not offer it again. An untap of no mana
+// (two lands to sacrifice) came back to the same board for ever.
+TEST_F(CastingTest, AnUntapRefusedByItsCardIsDeclinedOnceAndCostsNothing)
+{
+    for (const int mana : {0, 1}) {
+        SCOPED_TRACE(mana == 0 ? "no mana: a sacrifice alone" : "one green and a sacrifice");
+        reset_duel_for_test();
+        card_scripts().clear();
+        g_current_player = 1;
+        g_current_phase = 4;
+        const int forest = put_lands(1, COLOR_GREEN, 1);
+        int refusals = 0;
+        const int row = define_scripted(CardRecipe{}, [&refusals, mana](int p, int c, int e) {
+            if (e == EVENT_DECLARE_UNTAP_COST && is_subject(p, c) && (card(p, c).state & STATE_TAPPED) &&
+                p == g_event_player) {
+                card(p, c).cost_flags |= COST_UNTAP_DUE;
+                card(p, c).untap_cost[COLOR_GREEN] = static_cast<int8_t>(mana);
+            }
+            if (e == EVENT_UNTAP_COST_PAID) {
+                ++refusals;
+                g_event_result |= 1;
+            }
+            return 0;
+        });
+        const int slot = put_in_play(1, row);
+        card(1, slot).state |= STATE_TAPPED;
+        card(1, slot).state &= ~(STATE_SUMMONING_SICK | STATE_SUMMONING_SICK2);
+        reassess_all_cards_and_mana();
+
+        allow_response(WINDOW_KIND_PHASE, 4, "Upkeep", WINDOW_UPKEEP);
+        EXPECT_EQ(refusals, 1) << "offered once";
+        EXPECT_TRUE(card(1, slot).state & STATE_TAPPED);
+        EXPECT_FALSE(card(1, forest).state & STATE_TAPPED) << "the forest paid for it untaps";
+        EXPECT_EQ(g_raw_mana_available[1][COLOR_ANY], 0);
+        EXPECT_EQ(g_stack_size, 0);
+        EXPECT_EQ(duel_system_error_count(), 0) << duel_last_system_error();
+    }
 }
 
 TEST_F(CastingTest, AnUntapCostPaidUntapsTheCardWhenTheEntryResolves)
