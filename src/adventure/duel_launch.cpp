@@ -179,6 +179,9 @@ void InstallDuelEncounterWorld()
 int RunDuelEngine(void*, int creature_type)
 {
     if (valdrenne_cheat_enabled("InstaWinDuels")) return 1;
+    // Every duel the adventure gives comes through here, so no way into a duel escapes the rule of the end without
+    // cards, whether or not its location asked before its ante.
+    ExitIfNoUsableDeckCards();
     InstallDuelEncounterWorld();
     DestroyCachedCardArt();
     HWND main = g_main_window_hwnd;
@@ -213,8 +216,11 @@ int RunDuelEngine(void*, int creature_type)
 
 int ExitIfNoUsableDeckCards()
 {
+    // The quest is over only when nothing the player owns can make a deck: a deck that plays only basic lands (or
+    // nothing) while other cards wait outside it is played with the lands the duel's set-up adds, as the deck
+    // builder promised when the player left it that small, and the player may still mend it in a town.
     for (int32_t entry : deck)
-        if ((entry & CARD_POOL_OUTSIDE_DECK) == 0 && (entry & 0xFFF) >= 5) return 0;
+        if (entry != -1 && (entry & 0xFFF) >= 5) return 0;
     char text[1200] = "";
     for (int line : {0, 1, 4, 5}) {
         std::strncat(text, g_adv_questfailed[line], sizeof text - std::strlen(text) - 2);
