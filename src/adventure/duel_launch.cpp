@@ -191,9 +191,8 @@ int RunDuelEngine(void*, int creature_type)
     g_duel_exit_code = -1;
     DuelScreenRunner runner = g_duel_screen_runner != nullptr ? g_duel_screen_runner : RunDuelEngineThreadProc;
     // The human's face on the duel screen is the portrait composed for this game.
-    char portrait[VALDRENNE_PATH_BUFFER + 16];
-    std::snprintf(portrait, sizeof portrait, "%s/face.pic", valdrenne_user_data_root());
-    duel_screen_set_player_portrait(portrait);
+    const std::string portrait = std::string(valdrenne_user_data_root()) + "/face.pic";
+    duel_screen_set_player_portrait(portrait.c_str());
     // A seeded run gives each duel a seed drawn from the run's own generator, so that each duel deals hands of its
     // own rather than the opening hands of the last.
     if (valdrenne_seed_override(nullptr)) {
