@@ -179,6 +179,9 @@ void InstallDuelEncounterWorld()
 int RunDuelEngine(void*, int creature_type)
 {
     if (valdrenne_cheat_enabled("InstaWinDuels")) return 1;
+    // Every duel the adventure gives comes through here, so no way into a duel escapes the rule of the end without
+    // cards, whether or not its location asked before its ante.
+    ExitIfNoUsableDeckCards();
     InstallDuelEncounterWorld();
     DestroyCachedCardArt();
     HWND main = g_main_window_hwnd;
@@ -188,9 +191,8 @@ int RunDuelEngine(void*, int creature_type)
     g_duel_exit_code = -1;
     DuelScreenRunner runner = g_duel_screen_runner != nullptr ? g_duel_screen_runner : RunDuelEngineThreadProc;
     // The human's face on the duel screen is the portrait composed for this game.
-    char portrait[VALDRENNE_PATH_BUFFER + 16];
-    std::snprintf(portrait, sizeof portrait, "%s/face.pic", valdrenne_user_data_root());
-    duel_screen_set_player_portrait(portrait);
+    const std::string portrait = std::string(valdrenne_user_data_root()) + "/face.pic";
+    duel_screen_set_player_portrait(portrait.c_str());
     // A seeded run gives each duel a seed drawn from the run's own generator, so that each duel deals hands of its
     // own rather than the opening hands of the last.
     if (valdrenne_seed_override(nullptr)) {
@@ -213,8 +215,11 @@ int RunDuelEngine(void*, int creature_type)
 
 int ExitIfNoUsableDeckCards()
 {
+    // The quest is over only when nothing the player owns can make a deck: a deck that plays only basic lands (or
+    // nothing) while other cards wait outside it is played with the lands the duel's set-up adds, as the deck
+    // builder promised when the player left it that small, and the player may still mend it in a town.
     for (int32_t entry : deck)
-        if ((entry & CARD_POOL_OUTSIDE_DECK) == 0 && (entry & 0xFFF) >= 5) return 0;
+        if (entry != -1 && (entry & 0xFFF) >= 5) return 0;
     char text[1200] = "";
     for (int line : {0, 1, 4, 5}) {
         std::strncat(text, g_adv_questfailed[line], sizeof text - std::strlen(text) - 2);

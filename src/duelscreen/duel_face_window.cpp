@@ -28,6 +28,7 @@
 #include "win32/buttonclass.h"
 #include "win32/file_io.h"
 #include "win32/gdi_compat.h"
+#include "win32/text_copy.h"
 #include "win32/winbase_compat.h"
 #include "win32/winmenu_compat.h"
 #include "win32/winuser_compat.h"
@@ -220,7 +221,8 @@ HBITMAP load_duel_portrait(const char* path)
 
 void duel_screen_set_player_portrait(const char* path)
 {
-    std::snprintf(g_player_portrait_path, sizeof(g_player_portrait_path), "%s", path != nullptr ? path : "");
+    // Whole or not at all: a portrait path cut short would name another file.
+    valdrenne_copy_whole(g_player_portrait_path, sizeof(g_player_portrait_path), path);
 }
 
 HBITMAP load_duel_player_portrait()
