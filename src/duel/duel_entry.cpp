@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
 
 #include "data/global_duel_ui_ids.h"
 #include "data/savegame_files.h"
 #include "duel/duel.h"
 #include "duel/duel_ai.h"
-#include "duel/duel_card_routines.h"
 #include "duel/duel_card_state.h"
 #include "duel/duel_effects.h"
 #include "duel/duel_events.h"
