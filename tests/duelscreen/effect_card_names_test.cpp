@@ -10,7 +10,8 @@
 
 #include "../../tools/duel_headless/headless_duel.h"
 #include "../../tools/duel_headless/row_decks.h"
-#include "board_kit.h"
+#include "drawn_board_kit.h"
+#include "screen_shot_kit.h"
 #include "cards/card_registry.h"
 #include "cards/enchantments_control.h"
 #include "data/global_duel_ui_ids.h"
@@ -24,17 +25,18 @@
 #include "duelscreen/duel_small_card.h"
 
 DUELSCREEN_TEST_FILE();
+VIDEO_TEST_FILE();
 
 namespace {
 
 using boardkit::kInPlay;
 
-class EffectCardNames : public boardkit::BoardScreen {
+class EffectCardNames : public boardkit::DrawnBoardScreen {
 protected:
     void TearDown() override
     {
         g_duel_interface_options.show_invisible_effect_cards = 0;
-        boardkit::BoardScreen::TearDown();
+        boardkit::DrawnBoardScreen::TearDown();
     }
     static int elder_row()
     {
@@ -80,6 +82,9 @@ TEST_F(EffectCardNames, TheElderLeavesTheComputerACardOnlyInViewWhenAskedForAndN
             g_duel_interface_options.show_invisible_effect_cards = asked;
             notify_duel_action(nullptr, 255);
             const bool in_view = shown_in_territory(other, mirror) != nullptr;
+            shotkit::save(duelshot::take_picture(duelkit::VideoEnvironment::renderer()),
+                          std::string("effect_card_elder_") + (elder_player == 0 ? "players" : "computers") +
+                              (asked ? "_hidden_shown.png" : "_hidden_left_out.png"));
             EXPECT_EQ(in_view, other == 0 || asked == 1);
             EXPECT_EQ(get_displayed_card_name(other, mirror), title);
             SpecialEffectCard card{};

@@ -9,13 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "board_kit.h"
+#include "drawn_board_kit.h"
+#include "screen_shot_kit.h"
 #include "duelscreen/duel_attack_layout.h"
 #include "duelscreen/duel_board_cover.h"
 #include "duelscreen/duel_prompt_window.h"
 #include "duelscreen/duel_requests.h"
 
 DUELSCREEN_TEST_FILE();
+VIDEO_TEST_FILE();
 
 namespace {
 
@@ -30,13 +32,13 @@ bool meets(const RECT& a, const RECT& b)
     return std::min(a.right, b.right) > std::max(a.left, b.left) && std::min(a.bottom, b.bottom) > std::max(a.top, b.top);
 }
 
-class QuestionPlace : public boardkit::BoardScreen {
+class QuestionPlace : public boardkit::DrawnBoardScreen {
 protected:
     void TearDown() override
     {
         g_duel_modal_action_active = 0;
         g_duel_action_request_copy = ActionRequest{};
-        boardkit::BoardScreen::TearDown();
+        boardkit::DrawnBoardScreen::TearDown();
     }
     // Both territories full: lands in their columns, creatures in their rows, artifacts (the number of each side's);
     // both hands; the prompt.
@@ -205,6 +207,8 @@ TEST_F(QuestionPlace, TheCombatWindowLaidOutAgainAsARequestOpensKeepsClearOfItsP
             ValdrenneGetWindowRect(attack, &during);
             report.clear();
             for (HWND card : covered(during, computer_creature)) report += boardkit::describe_card(card) + "\n";
+            shotkit::save(duelshot::take_picture(duelkit::VideoEnvironment::renderer()),
+                          "question_place_combat_" + std::to_string(home) + ".png");
             post_duel_selection(SELECTION_CHOSEN, 1, 0, 0);
         };
         SelectionPacket answer{};
