@@ -28,6 +28,7 @@
 #include "adventure/world_records.h"
 #include "adventure/world_travel.h"
 #include "adventure/world_view.h"
+#include "adventure/world_generation.h"
 #include "art/fileio.h"
 #include "art/gfx_palette.h"
 #include "art/text.h"
@@ -143,9 +144,6 @@ int siege_tier(int q, int tile_y, bool holder)
     if (holder) return q <= 4 ? kTiers[q] : (tile_y & 1) ? 18 : 14;
     return q <= 3 ? kTiers[q] : (tile_y & 1) ? 12 : 16;
 }
-
-// The three siege cards (database ids) of each wizard colour.
-constexpr int kSiegeCards[6][3] = {{0, 0, 0}, {835, 589, 117}, {160, 859, 456}, {222, 149, 94}, {163, 304, 320}, {13, 161, 463}};
 
 // The "wait" the screens do after a text: a key or a click.
 void wait_input()
@@ -665,7 +663,7 @@ int RunTownHolderDuel(int town)
         return -2;
     }
 
-    g_opponent_starting_card_id_2 = FindCardIndexByCsvid(kSiegeCards[holder >= 1 && holder <= 5 ? holder : 0][internal_rand(3)]);
+    g_opponent_starting_card_id_2 = FindCardIndexByCsvid(g_siege_card_ids[holder >= 1 && holder <= 5 ? holder : 0][internal_rand(3)]);
     LairMonsterSlot& slot6 = g_lair_or_monster_slots[6];
     slot6.creature_type = type;
     slot6.colour = holder;
