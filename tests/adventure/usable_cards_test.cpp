@@ -16,6 +16,8 @@
 #include "adventure/dungeonEncounter.h"
 #include "adventure/lair_events.h"
 #include "adventure/world_lair_monster_slots.h"
+#include "adventure/world_view.h"
+#include "duel/duel_card_state.h"
 #include "win32/cheat_options.h"
 
 ADVENTURE_TEST_FILE(loctest::kLocationFamilies);
