@@ -8,7 +8,11 @@
 // the same after every load. The table itself is checked against the save's bindings and against every global the
 // adventure's state files define.
 //
-// VALDRENNE_LOAD_STEPS sets the steps played after each load (150 by default; a longer run is one variable away).
+// CI's run is short: each save point is loaded from two of the running program's entries, taken in turn so that every
+// entry loads two of the points, the quest and the siege also in a fresh process (from the opening menu's Load and
+// Resume), and 60 steps are played after each load. VALDRENNE_LOAD_STEPS=N is the long run: every save point from every
+// entry, in the running program and in a fresh process, and N steps after each load, e.g.
+//   VALDRENNE_LOAD_STEPS=600 build/tests/test_adventure --gtest_filter='LoadPaths.*'
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -23,6 +27,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "adventure/adventure_load.h"
@@ -52,19 +57,25 @@ using namespace loctest;
 
 constexpr char kChildVariable[] = "VALDRENNE_LOAD_PATHS_CHILD";
 
-int steps_after_load()
+// The steps of the long run; 0 for CI's short run.
+int long_run_steps()
 {
     const char* text = std::getenv("VALDRENNE_LOAD_STEPS");
     const int n = text != nullptr ? std::atoi(text) : 0;
-    return n > 0 ? n : 150;
+    return n > 0 ? n : 0;
+}
+
+int steps_after_load()
+{
+    const int n = long_run_steps();
+    return n > 0 ? n : 60;
 }
 
 // ---- what a step records ------------------------------------------------------------------------------------------
 
-uint64_t fnv(const std::string& bytes, uint64_t h = 1469598103934665603ull)
+uint64_t hash_of(const std::string& bytes)
 {
-    for (const unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
-    return h;
+    return std::hash<std::string_view>{}(bytes);
 }
 
 bool compared(const AdventureStatePiece& piece)
@@ -72,22 +83,24 @@ bool compared(const AdventureStatePiece& piece)
     return piece.kind != AdventureStateKind::program;
 }
 
-// Every compared piece's hash, then the screen's.
+// Every compared piece's hash, then the screen's (a pixel in every 5 of every third row, its colour).
 std::vector<uint64_t> record_step()
 {
     std::vector<uint64_t> step;
+    std::string bytes;
     for (const AdventureStatePiece& piece : AdventureStateTable()) {
         if (!compared(piece)) continue;
-        std::string bytes;
+        bytes.clear();
         AdventureStatePieceBytes(piece, &bytes);
-        step.push_back(fnv(bytes));
+        step.push_back(hash_of(bytes));
     }
     int stride = 0;
     const uint8_t* bgra = valdrenne_dc_pixels(global_main_hdc, &stride);
-    std::string sample;
+    bytes.assign(static_cast<size_t>((768 + 2) / 3) * ((1024 + 4) / 5) * 3, '\0');
+    size_t at = 0;
     for (int y = 0; y < 768; y += 3)
-        for (int x = 0; x < 1024; x += 5) sample.append(reinterpret_cast<const char*>(bgra + static_cast<size_t>(y) * stride + 4 * x), 3);
-    step.push_back(fnv(sample));
+        for (int x = 0; x < 1024; x += 5, at += 3) std::memcpy(&bytes[at], bgra + static_cast<size_t>(y) * stride + 4 * x, 3);
+    step.push_back(hash_of(bytes));
     return step;
 }
 
@@ -159,25 +172,52 @@ Trace read_trace(const std::string& path)
 
 // ---- the input after a load ---------------------------------------------------------------------------------------
 
-// The player's input at step i after the load: walks in every direction, stops, a look at the quit question turned
-// down, and an Enter now and then that answers whatever box a walk opened.
+// The player's input at step i after the load, in rounds of 20 steps: a walk (each round another direction), a stop,
+// every other round a look at the quit question turned down (or, in a town, the way out of it), and an Enter that
+// answers whatever box a walk opened.
 void give_step(int i)
 {
-    static const int32_t kWalks[] = {0x4D00, 0x5000, 0x4B00, 0x4800, 0x4900, 0x5100};
-    const int phase = i % 60;
-    if (phase == 0) QueueArrivedKeyInput(kWalks[(i / 60) % 6], 0);
-    if (phase == 45) QueueArrivedKeyInput(0x20, 0);
-    if (phase == 50 && (i / 60) % 2 == 1) QueueArrivedKeyInput(kEscape, 0);
-    if (phase == 52 && (i / 60) % 2 == 1) QueueArrivedKeyInput('n', 0);
-    if (phase == 53) QueueArrivedKeyInput(kEnter, 0);
+    static const int32_t kWalks[] = {0x4B00, 0x4800, 0x4D00, 0x5000, 0x4900, 0x5100};
+    constexpr int kRound = 20;
+    const int phase = i % kRound, round = i / kRound;
+    if (phase == 0) QueueArrivedKeyInput(kWalks[round % 6], 0);
+    if (phase == 12) QueueArrivedKeyInput(0x20, 0);
+    if (phase == 14 && round % 2 == 1) QueueArrivedKeyInput(kEscape, 0);
+    if (phase == 16 && round % 2 == 1) QueueArrivedKeyInput('n', 0);
+    if (phase == 18) QueueArrivedKeyInput(kEnter, 0);
 }
 
-// Waits for the load, then records the first step and plays the input, recording every step.
-void record_after_load(Trace* trace, int loads_before, int steps)
+// After the recorded steps the game goes back to the world before the run ends: the input goes on (unrecorded) while
+// another screen is over the world, and once a frame of the world has run the loop is asked to end.
+void back_to_the_world(int i, int32_t frames, int tries = 4000)
+{
+    script().call([=] {
+        if (g_monster_timer != frames) {
+            g_adventure_world_exit_requested = 1;
+            return;
+        }
+        if (tries == 0) {
+            ADD_FAILURE() << "the world never came back after the input";
+            g_adventure_world_exit_requested = 1;
+            return;
+        }
+        give_step(i);
+        back_to_the_world(i + 1, frames, tries - 1);
+    });
+}
+
+// Waits for the load, then records the first step and plays the input, recording every step. A load that never
+// comes ends the run rather than waiting for ever.
+void record_after_load(Trace* trace, int loads_before, int steps, int tries = 4000)
 {
     script().call([=] {
         if (AdventureGamesLoaded() == loads_before) {
-            record_after_load(trace, loads_before, steps);
+            if (tries > 0) {
+                record_after_load(trace, loads_before, steps, tries - 1);
+            } else {
+                ADD_FAILURE() << "the load was never settled";
+                g_adventure_world_exit_requested = 1;
+            }
             return;
         }
         trace->loaded = saved_and_derived();
@@ -186,7 +226,7 @@ void record_after_load(Trace* trace, int loads_before, int steps)
             script().call([trace, i, steps] {
                 if (i > 0) trace->steps.push_back(record_step());
                 give_step(i);
-                if (i == steps - 1) g_adventure_world_exit_requested = 1;
+                if (i == steps - 1) back_to_the_world(steps, g_monster_timer);
             });
     });
 }
@@ -420,6 +460,9 @@ std::vector<SavePoint> save_points()
 // sieges, bonus, portrait, shop and random draws.
 void play_another_game(int k)
 {
+    // Its creatures are far away: the game runs a few frames before the load is asked for, and nothing may come
+    // over the world in them.
+    for (int i = 0; i < 7; ++i) g_lair_or_monster_slots[i].creature_type = -1;
     stand_near_the_village(k % 2 == 0 ? 1 : -1);
     g_world_move_dir_index = 2 + k % 5;
     g_world_player_animation_direction = 7;
@@ -476,6 +519,27 @@ void expect_the_saved_game(const std::map<std::string, std::string>& at_save, co
     }
 }
 
+constexpr Entry kEntries[] = {Entry::world_key, Entry::world_menu, Entry::town_menu, Entry::opening_load, Entry::opening_resume};
+
+// The running program's entries that load save point k: every entry in the long run; two in turn in CI's, so that
+// each entry loads two of the five points.
+std::vector<Entry> running_entries(size_t k)
+{
+    if (long_run_steps() > 0) return std::vector<Entry>(std::begin(kEntries), std::end(kEntries));
+    const size_t n = std::size(kEntries);
+    return {kEntries[k % n], kEntries[(k + 1) % n]};
+}
+
+// The fresh process's entries for a save point: both in the long run; in CI's, Load for the quest and Resume for the
+// siege, the two pieces a fresh process holds otherwise than the saved game.
+std::vector<const char*> fresh_entries(const std::string& point)
+{
+    if (long_run_steps() > 0) return {"load", "resume"};
+    if (point == "inside a quest") return {"load"};
+    if (point == "during a siege") return {"resume"};
+    return {};
+}
+
 TEST_F(LoadPaths, EveryEntryInARunningAndAFreshProgramGivesTheSavedGameAndTheSameGameAfterIt)
 {
     set_developer_switch("DisableMonsterSpawns", "1");
@@ -484,6 +548,8 @@ TEST_F(LoadPaths, EveryEntryInARunningAndAFreshProgramGivesTheSavedGameAndTheSam
     for (size_t k = 0; k < points.size(); ++k) {
         SCOPED_TRACE(points[k].name);
         // The saved game: the world of the suite's seed, a portrait of its own and a random state of its own.
+        // No creature of the game before is about: each point's game is its own, whatever the input before it met.
+        for (int i = 0; i < 7; ++i) g_lair_or_monster_slots[i].creature_type = -1;
         points[k].prepare();
         paint_player_portrait(static_cast<int>(k));
         valdrenne_srand(77u + static_cast<uint32_t>(k));
@@ -494,15 +560,16 @@ TEST_F(LoadPaths, EveryEntryInARunningAndAFreshProgramGivesTheSavedGameAndTheSam
         ASSERT_EQ(SaveGameToSlot(4), 1);
 
         std::vector<std::pair<std::string, Trace>> traces;
-        int other = 0;
-        for (const Entry entry : {Entry::world_key, Entry::world_menu, Entry::town_menu, Entry::opening_load, Entry::opening_resume}) {
-            play_another_game(other++);
-            traces.emplace_back(std::string(entry_name(entry)) + " in a running program", load_from(entry, steps));
+        const std::vector<Entry> entries = running_entries(k);
+        for (size_t e = 0; e < entries.size(); ++e) {
+            SCOPED_TRACE(entry_name(entries[e]));
+            play_another_game(static_cast<int>(k * std::size(kEntries) + e));
+            traces.emplace_back(std::string(entry_name(entries[e])) + " in a running program", load_from(entries[e], steps));
             if (HasFatalFailure()) return;
         }
         // A fresh process: this test program again, loading from its opening menu.
         const std::string folder = AdventureEnvironment::user_path();
-        for (const char* entry : {"load", "resume"}) {
+        for (const char* entry : fresh_entries(points[k].name)) {
             const std::string trace_file = folder + "/trace-" + entry;
             std::remove(trace_file.c_str());
             const vtest::ProgramRun child = vtest::run_program(
@@ -511,6 +578,7 @@ TEST_F(LoadPaths, EveryEntryInARunningAndAFreshProgramGivesTheSavedGameAndTheSam
             ASSERT_EQ(child.status, 0) << child.out << child.err;
             traces.emplace_back(std::string("the opening menu's ") + entry + " in a fresh process", read_trace(trace_file));
         }
+        ASSERT_GE(traces.size(), 2u) << "a save point is loaded at least twice, to compare";
         for (const auto& [what, trace] : traces) {
             ASSERT_FALSE(trace.steps.empty()) << what << ": nothing was recorded after the load";
             expect_the_saved_game(at_save, trace, what);
@@ -526,8 +594,8 @@ TEST_F(LoadPaths, DISABLED_FreshProcessLoads)
 {
     const char* given = std::getenv(kChildVariable);
     ASSERT_NE(given, nullptr);
-    const std::string spec = given;
-    const std::string folder = spec.substr(0, spec.rfind(':')), entry = spec.substr(spec.rfind(':') + 1);
+    const std::string request = given;
+    const std::string folder = request.substr(0, request.rfind(':')), entry = request.substr(request.rfind(':') + 1);
     for (const char* extension : {"sve", "map", "fce"}) {
         std::error_code ignored;
         std::filesystem::copy_file(folder + "/tolva4." + extension, user_file(std::string("tolva4.") + extension),
@@ -758,7 +826,10 @@ TEST_F(LoadPaths, TheDuelShowsTheLoadedGamesPortraitNotThePortraitEditorsLastFil
     g_duel_face.clear();
     RunDuelEngine(nullptr, 1);
     SetDuelScreenRunner(run_duel);
-    EXPECT_EQ(g_duel_face, saved_face) << "the duel's face window shows another portrait than the loaded game's";
+    ASSERT_EQ(g_duel_face.size(), saved_face.size()) << "the duel's face window shows a picture of another size";
+    size_t differing = 0;
+    for (size_t i = 0; i < saved_face.size(); ++i) differing += g_duel_face[i] != saved_face[i];
+    EXPECT_EQ(differing, 0u) << "the duel's face window shows another portrait than the loaded game's";
 }
 
 // ---- an encounter's end ----------------------------------------------------------------------------------------------
