@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_sound.h"
@@ -160,6 +161,21 @@ void dissolve_from_page1(int x, int y, int w, int h, int tile)
     BlitRectByRandomTileOrder(screen->dc, x, y, w, h, tile, tile, one->dc, x, y);
 }
 
+void hand_over_game_portrait()
+{
+    GraphicsPage* page = g_visagerie_page4_dib;
+    duel_screen_set_player_portrait(nullptr);
+    if (page == nullptr || page->pixels == nullptr || page->bits_per_pixel != 8) {
+        duel_screen_set_player_portrait_pixels(nullptr, 0, 0);
+        return;
+    }
+    std::vector<uint8_t> pixels(static_cast<size_t>(page->width) * static_cast<size_t>(page->height));
+    for (int y = 0; y < page->height; ++y)
+        std::memcpy(pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(page->width), ArtPageRow(page, y),
+                    static_cast<size_t>(page->width));
+    duel_screen_set_player_portrait_pixels(pixels.data(), page->width, page->height);
+}
+
 }  // namespace
 
 void SetDuelScreenRunner(DuelScreenRunner runner)
@@ -190,9 +206,9 @@ int RunDuelEngine(void*, int creature_type)
     // A screen that could not be made leaves the exit code of an earlier duel: it counts as nobody's win.
     g_duel_exit_code = -1;
     DuelScreenRunner runner = g_duel_screen_runner != nullptr ? g_duel_screen_runner : RunDuelEngineThreadProc;
-    // The human's face on the duel screen is the portrait composed for this game.
-    const std::string portrait = std::string(valdrenne_user_data_root()) + "/face.pic";
-    duel_screen_set_player_portrait(portrait.c_str());
+    // The human's face on the duel screen is the game's portrait, the one a load installs and a save stores (the
+    // portrait editor's last file is another game's once a game was loaded); a game without one shows the default.
+    hand_over_game_portrait();
     // A seeded run gives each duel a seed drawn from the run's own generator, so that each duel deals hands of its
     // own rather than the opening hands of the last.
     if (valdrenne_seed_override(nullptr)) {
@@ -201,6 +217,7 @@ int RunDuelEngine(void*, int creature_type)
     }
     const int screen_result = runner(creature_type);
     duel_set_next_seed(nullptr);
+    duel_screen_set_player_portrait_pixels(nullptr, 0, 0);
     duel_screen_set_player_portrait(nullptr);
     if (topmost) ValdrenneSetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     put_duel_state_back();

@@ -7,6 +7,7 @@
 #include "adventure/cityInfoScreen.h"
 #include "adventure/adventureStats.h"
 #include "adventure/adventure_input.h"
+#include "adventure/adventure_load.h"
 #include "adventure/adventure_sound.h"
 #include "adventure/adventure_card_drawing.h"
 #include "adventure/adventure_save.h"
@@ -294,16 +295,11 @@ void run_town_command_menu(int town)
         EnsureAdvfac64Loaded(1);
         break;
     }
-    case 2: {
-        const int slot = RunLoadGameMenu();
-        if (slot != -1) {
-            load_selected_duel_save_slot(slot);
-            EndMenuContext();
-            JumpToAdventureRestartPoint();
-        }
+    case 2:
+        // A game loaded leaves the town for the loaded world (LoadAdventureGame does not return then).
+        LoadAdventureGame(RunLoadGameMenu());
         EnsureAdvfac64Loaded(1);
         break;
-    }
     case 3: {
         const int lines = LoadTextSectionLines("ADVstrings.txt", "SHUTDOWN");
         std::snprintf(g_ui_message_buffer, sizeof g_ui_message_buffer, "%s", lines >= 1 ? g_text_lines[0] : "");
@@ -564,15 +560,24 @@ int RunTownServicesMenu(int town)
     g_town_food_price = t.kind * 5 + 10;
     sound_unload(ADVENTURE_SOUND_TOWN_ICON_SLOT);
     sound_load("x:sound\\button.wav", ADVENTURE_SOUND_TOWN_ICON_SLOT, nullptr);
-    LoadTownIconSprites();
+    // A game loaded from the town's commands leaves the town by the world's restart point: what the town took is
+    // given back on that way out too.
+    struct TownResources {
+        TownResources() { LoadTownIconSprites(); }
+        ~TownResources()
+        {
+            FreeTownIconSprites();
+            sound_stop(ADVENTURE_SOUND_EFFECT_SLOT);
+            sound_unload(ADVENTURE_SOUND_EFFECT_SLOT);
+        }
+        TownResources(const TownResources&) = delete;
+        TownResources& operator=(const TownResources&) = delete;
+    } resources;
     do {
         run_services_screen(town);
     } while (g_town_menu_result_state == -2);
     for (int k = 0; k < TOWN_SHOP_PLACES; ++k) t.shop_cards[k] = g_town_shop_card_ids[k];
     g_last_town_services_town_index = town;
-    FreeTownIconSprites();
-    sound_stop(ADVENTURE_SOUND_EFFECT_SLOT);
-    sound_unload(ADVENTURE_SOUND_EFFECT_SLOT);
     return 0;
 }
 
