@@ -98,6 +98,15 @@ inline std::string new_game_by_keys()
            "wait 8\n";
 }
 
+// Out through the quit question answered yes, which saves the game into slot 3.
+inline std::string quit()
+{
+    return "key Escape\n"
+           "wait 3\n"
+           "text y\n"
+           "key Return\n";
+}
+
 // The error output without the note a new game writes while the world it starts on is not generated yet (the
 // portrait step rebuilds the pages, so the map it reads holds no tile of the player's colour).
 inline std::string errors_besides_start_note(std::string err)

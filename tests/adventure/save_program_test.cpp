@@ -48,15 +48,6 @@ std::string save_into_slot(int row, const std::string& typing)
            "wait 4\n";
 }
 
-// The quit question, answered yes.
-std::string quit()
-{
-    return "key Escape\n"
-           "wait 3\n"
-           "text y\n"
-           "key Return\n";
-}
-
 // The creatures and sieges stay still between the load and the second save.
 void still_world(const vtest::TempDir& scratch)
 {
