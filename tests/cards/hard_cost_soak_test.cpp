@@ -1,12 +1,21 @@
 // The hard-cost soak: duels over decks of the cards that make costs hard to pay (upkeep and untap costs, untap
 // limits, tolls, taxes, spells countered unless their caster pays), each played apart by duel_headless, with every
-// engine error line failing the run. CI plays a few duels of a fixed seed; `--soak N` with another seed plays more.
+// engine error line failing the run. CI plays a few duels of a fixed seed; VALDRENNE_HARD_COST_DUELS and
+// VALDRENNE_HARD_COST_SEED make the same test a longer soak.
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "row_duel_kit.h"
 
 namespace {
+
+int env_number(const char* name, int fallback)
+{
+    const char* text = std::getenv(name);
+    const int n = text != nullptr ? std::atoi(text) : 0;
+    return n > 0 ? n : fallback;
+}
 
 std::string run_duel_headless(const std::string& arguments, int* status)
 {
@@ -36,10 +45,13 @@ TEST(HardCostSoak, TheListHoldsEveryKindOfHardCost)
     EXPECT_EQ(std::find(names.begin(), names.end(), "Fernshadow Hunter"), names.end()) << "a plain creature";
 }
 
-// A few duels of a fixed seed: every one ends, nothing fatal, no engine error, no question loop.
+// A few duels of a fixed seed: every one ends, nothing fatal, no engine error, no question loop. The long run is
+// the same check over as many duels as VALDRENNE_HARD_COST_DUELS asks.
 TEST(HardCostSoak, AShortSoakOverTheHardCostsIsClean)
 {
-    const std::string report = rowduels::expect_clean_soak("hard-costs", 4, 3);
+    const int duels = env_number("VALDRENNE_HARD_COST_DUELS", 4);
+    const int seed = env_number("VALDRENNE_HARD_COST_SEED", 3);
+    const std::string report = rowduels::expect_clean_soak("hard-costs", duels, static_cast<uint64_t>(seed));
     EXPECT_NE(report.find("Most times one question came back on an unchanged board in a step: "), std::string::npos)
         << report;
 }
