@@ -29,8 +29,9 @@ int MoveClueListTop(int top, int step, int n);
 int ClueListEntryAt(int x, int y);
 // The detail screen's rule lines in order, for the rules word and opening card id (-1 none): CAVE_SHOWCLUES lines.
 int CastleDungeonRuleLines(int rules, int opening_card, int* lines);
-// How many special rules the place's page lists under its heading (its guardian's starting card among them; the line
-// that explains the loss rule is no rule of its own): what a count of the place's rules must say.
+// How many special rules the place's page lists under its heading, every line of CastleDungeonRuleLines but the one
+// that says there are none (its guardian's starting card and the life carried from duel to duel among them): what a
+// count of the place's rules must say, read from the same lines the page draws.
 int CountCastleDungeonSpecialRules(int rules, int opening_card);
 // The direction name index (0-3) from the nearest city's tile (tx, ty) to the place's (px, py).
 int ClueDirectionIndex(int tx, int ty, int px, int py);
@@ -39,6 +40,6 @@ int CastleGuardianLevel(int defeated_wizards_bitmap);
 // Two sprites laid over each other at page 2's work area and cut as one (the union of their drawn columns and
 // rows); none when both are empty. The caller frees the batch block.
 EncodedSprite* EncodeMergedDungeonIconSprite(const EncodedSprite* first, const EncodedSprite* second);
-// Draws the text of g_ui_message_buffer as a clue line at pixel y in the colour (a drop capital when it is wider
-// than 190 design units); answers the next line's y.
-int DrawDungeonClueTextLine(int y, int colour);
+// Draws the text as a clue line at pixel y in the colour (a drop capital when it is wider than 190 design units);
+// answers the next line's y.
+int DrawDungeonClueTextLine(const char* text, int y, int colour);
