@@ -10,7 +10,9 @@
 
 #include "adventure/adventure_ui.h"
 #include "adventure/duel_launch.h"
+#include "adventure/adventure_text_files.h"
 #include "adventure/world_records.h"
+#include "cards/artifacts_shared.h"
 #include "duel/duel_entry.h"
 #include "duel/duel_events.h"
 #include "duel/duel_globals.h"
@@ -18,9 +20,11 @@
 #include "duelscreen/duel_face_window.h"
 #include "duelscreen/duel_main_window.h"
 #include "art/rpbits.h"
+#include "support/screen_catalogue.h"
 #include "support/test_support.h"
 #include "win32/gdi_compat.h"
 #include "win32/rng.h"
+#include "win32/text_record.h"
 
 ADVENTURE_TEST_FILE(advtest::kAdventureFamilies);
 
@@ -204,6 +208,40 @@ TEST_F(DuelLaunch, ASeededRunsDuelsDifferFromEachOtherAndTheRunRepeats)
     opening_duel(0);
     opening_duel(0);
     EXPECT_EQ(g_openings[0], g_openings[1]);
+}
+
+// A card of the player's traded away for good inside a duel, where no word of the adventure can be shown, that another
+// deck held as its only copy: once the duel is over, the world says which deck lost it.
+int trading_screen(int)
+{
+    remove_card_from_valdrenne_deck_by_id(32);
+    g_duel_exit_code = 1;
+    return 1;
+}
+
+TEST_F(DuelLaunch, ADeckThatLostACardTradedAwayInTheDuelIsNamedAfterIt)
+{
+    ASSERT_EQ(LoadAdvStringsFile("AdvStrings.txt"), 1);
+    char told[128];
+    std::snprintf(told, sizeof told, AdvLine(g_adv_encounter_postduel, 35), 2);
+    ASSERT_NE(std::string(told).find('2'), std::string::npos) << told;
+    g_current_deck_number = 0;
+    deck[2] = 32 | 1 << 17;  // the deck that plays and deck 2 hold the only copy
+    SetDuelScreenRunner(trading_screen);
+    std::string said;
+    valdrenne_text_record_start();
+    script().wait(20);
+    script().call([&said] {
+        for (const TextSeen& t : catalogue::look_at_screen_dc(global_main_hdc).texts)
+            if (t.seen > 0) said += t.text + "\n";
+    });
+    script().key(KEYCODE_ENTER);
+    EXPECT_EQ(RunDuelEngine(nullptr, 1), 1);
+    script().reset();
+    valdrenne_text_record_stop();
+    EXPECT_NE(said.find(told), std::string::npos) << "said after the duel: " << said;
+    EXPECT_EQ(deck[2], -1) << "the card left the pool";
+    EXPECT_EQ(TakeUntoldDuelTradeLosses(), 0u) << "told once";
 }
 
 // A card lost out of the deck that played (an ante) leaves that deck, and no other deck loses a copy while the pool
