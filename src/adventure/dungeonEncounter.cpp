@@ -672,9 +672,9 @@ int RunDungeonMonsterDuel(int slot, int row, int boss)
         global_ante_cards[0][0] = e & 0xFFF;
         break;
     }
-    g_player_starting_life = encounter_duel_starting_life();
     // The life promised to this duel is spent by it; where life carries from duel to duel it carries on with the rest.
     const int promised_life = NextDuelPromisedLife();
+    g_player_starting_life = CountDuelPoolEligibleTowns() + promised_life + g_dungeon_life_reward_delta;
 
     sound_stop(kAmbientLoopSlot);
     if (boss) {

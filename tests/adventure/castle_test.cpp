@@ -535,6 +535,51 @@ TEST_F(NextDuelBonus, TheBoardsFirstDuelSpendsABroughtBonusAndItsDiceGiveLifeBes
     EXPECT_EQ(g_duel_starting_life, towns + dice_life) << "the dice's life waits for the duel after the board";
 }
 
+// On a board whose life carries from duel to duel, the life promised before the board goes into its first duel and on
+// from there with the rest: its second duel starts with the life the first one ended with.
+std::vector<int> g_board_starts;
+int duel_ending_with_seven_life(int type)
+{
+    const int result = run_duel(type);
+    g_board_starts.push_back(g_duel_starting_life);
+    g_life[0] = 7;
+    return result;
+}
+
+TEST_F(NextDuelBonus, WhereLifeCarriesTheNextBoardDuelStartsWithTheLifeTheLastEndedWith)
+{
+    const int towns = CountDuelPoolEligibleTowns();
+    g_castle_dungeon_slots[kDungeon].rules = 0x01;
+    g_board_starts.clear();
+    SetDuelScreenRunner(duel_ending_with_seven_life);
+    PromiseNextDuelLife(5);
+    script().wait(300);
+    script().key(kEnter);  // the intro
+    script().wait(100);
+    script().call([] {
+        for (int k = 1; k <= 2; ++k)
+            g_dungeon_grid[g_dungeon_player_x][g_dungeon_player_y - k] =
+                DUNGEON_CELL_OPEN | DUNGEON_CELL_REVEALED | DUNGEON_EVENT_CREATURE_FIRST << 4;
+    });
+    for (int duel = 0; duel < 2; ++duel) {
+        script().key(0x4700);  // north, onto the creature
+        for (int k = 0; k < 3; ++k) {
+            script().wait(300);
+            script().key(kEnter);  // the duel's words
+        }
+        script().wait(300);
+    }
+    script().key(kEscape);
+    EnterCastleDungeon(kDungeon);
+    script().reset();
+    SetDuelScreenRunner(run_duel);
+    ASSERT_EQ(g_board_starts.size(), 2u) << "two duels on the board";
+    EXPECT_EQ(g_board_starts[0], towns + 5) << "the first duel gets the life promised";
+    EXPECT_EQ(g_board_starts[1], 7) << "the second starts with the life the first ended with";
+    duel_after();
+    EXPECT_EQ(g_duel_starting_life, towns) << "off the board the carried life is gone, and the promise was spent";
+}
+
 // The dice's promises, a card in play or life, as the dice's words and the board's line say them ("Next duel: you
 // start with ... in play", "Next duel: +2 life, 12 in all"), reach the next duel whichever way the player takes: out
 // of the dungeon by its way in, through a castle left without a duel, a save and a load. Only that duel spends them.
