@@ -42,6 +42,7 @@
 #include "win32/winuser_geometry.h"
 
 const int32_t g_castle_defeat_music_ids[5] = {7, 21, 28, 35, 14};
+const int32_t g_final_duel_starting_card_ids[2] = {17, 29};
 
 namespace {
 
@@ -233,8 +234,8 @@ void RunEndOfGame(int colour)
     g_current_encounter_strength = 3;
     // Whatever the next duel was promised goes into this one: only a duel spends a promise.
     sound_stop(ADVENTURE_SOUND_MUSIC_SLOT);
-    g_opponent_starting_card_id_1 = FindCardIndexByCsvid(17);
-    g_opponent_starting_card_id_2 = FindCardIndexByCsvid(29);
+    g_opponent_starting_card_id_1 = FindCardIndexByCsvid(g_final_duel_starting_card_ids[0]);
+    g_opponent_starting_card_id_2 = FindCardIndexByCsvid(g_final_duel_starting_card_ids[1]);
     const int result = RunDuelEngine(nullptr, type);
 
     // The final duel counts among the duels won or lost, as every other duel does: the statistics read the journal.
