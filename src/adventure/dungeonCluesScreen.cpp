@@ -28,6 +28,7 @@
 #include "data/carddata.h"
 #include "data/checked_format.h"
 #include "data/global_strings.h"
+#include "duel/duel_starting_cards.h"
 
 namespace {
 
@@ -434,11 +435,19 @@ int CastleDungeonRuleLines(int rules, int opening_card, int* lines)
         // so that a castle's two rules (a loss ends the visit, life is restored) never read as a contradiction.
         if (r.bit == 0x01 && (rules & 0x03) == 0x01) lines[n++] = kClueLifeCarriesLine;
     }
-    if (opening_card != -1)
+    if (opening_card != -1 && CastleDungeonOpeningCardPromised(opening_card, -1))
         lines[n++] = 19;
     else if (rules == 0)
         lines[n++] = kClueNoRulesLine;
     return n;
+}
+
+int CastleDungeonOpeningCardPromised(int opening_card, int brought_card)
+{
+    if (opening_card == -1) return 0;
+    const int card = FindCardIndexByCsvid(opening_card);
+    const DuelStartingCard given[2] = {{1, card}, {0, brought_card}};
+    return duel_starting_card_promised_among(given, brought_card > 5 ? 2 : 1, 1, card);
 }
 
 int CountCastleDungeonSpecialRules(int rules, int opening_card)

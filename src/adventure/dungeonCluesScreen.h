@@ -28,7 +28,13 @@ int MoveClueListTop(int top, int step, int n);
 // The list entry under the design point (x, y), or -1: rows of 62 units from y 74, columns 85-334 and 348-599.
 int ClueListEntryAt(int x, int y);
 // The detail screen's rule lines in order, for the rules word and opening card id (-1 none): CAVE_SHOWCLUES lines.
+// The guardian's starting card has its line only where a duel there has it in play by the place's own cards (an aura
+// with nothing to enchant has none).
 int CastleDungeonRuleLines(int rules, int opening_card, int* lines);
+// 1 when a duel at the place has its guardian's card (card database id, -1 none) in play from the start, by itself
+// or beside the card the player brings (an internal card id above 5, else none): the duel's own rule for its starting
+// cards, which the place's page, its plaque and its board's first picture all ask.
+int CastleDungeonOpeningCardPromised(int opening_card, int brought_card);
 // How many special rules the place's page lists under its heading, every line of CastleDungeonRuleLines but the one
 // that says there are none (its guardian's starting card and the life carried from duel to duel among them): what a
 // count of the place's rules must say, read from the same lines the page draws.

@@ -479,9 +479,7 @@ void leave_board(int slot, bool lost)
 // itself, or beside the card the player brings. An aura with nothing to enchant is not told.
 bool guardian_card_promised(const CastleDungeonSlot& s)
 {
-    const int card = FindCardIndexByCsvid(s.opening_card);
-    DuelStartingCard given[2] = {{1, card}, {0, g_next_duel_card_id}};
-    return duel_starting_card_promised_among(given, g_next_duel_card_id > 5 ? 2 : 1, 1, card) != 0;
+    return CastleDungeonOpeningCardPromised(s.opening_card, NextDuelPromisedCard()) != 0;
 }
 
 }  // namespace

@@ -371,7 +371,8 @@ void DrawAdventureInterfaceLayout(int full)
     g_page0_window_bounds.font_slot = 1;
 }
 
-char g_quest_panel_text[UI_MESSAGE_BUFFER_BYTES];
+char g_quest_panel_text[4096];
+static_assert(sizeof g_quest_panel_text == UI_MESSAGE_BUFFER_BYTES, "the panel's words fit as a box's do");
 
 void DrawAdventureQuestStatusPanel(int draw)
 {

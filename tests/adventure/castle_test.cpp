@@ -17,6 +17,7 @@
 #include "data/card_db.h"
 
 #include "adventure/castle_endgame.h"
+#include "adventure/dungeonCluesScreen.h"
 #include "adventure/dungeonEncounter.h"
 #include "adventure/dungeon_maze.h"
 #include "adventure/lair_events.h"
@@ -738,6 +739,43 @@ TEST_F(CastlePromise, TheBoardTellsOnlyTheStartingCardsTheDuelWillHaveInPlay)
             EXPECT_EQ(told.before.find(guardian) != std::string::npos, c.guardian_told) << told.before;
             EXPECT_EQ(told.intro.find(guardian) != std::string::npos, c.guardian_told) << told.intro;
         }
+    }
+}
+
+// The place's page and the plaque after its duel say what the board's duels have in play: the white castle's card at
+// the hardest level, an aura of an enemy's artifact, has nothing of the castle's to enchant, so the page names no
+// starting card and the plaque counts the two rules the page lists; a guardian's creature is named and counted.
+TEST_F(CastlePromise, ThePlacesPageAndPlaqueCountTheGuardiansCardOnlyWhereTheDuelHasItInPlay)
+{
+    const int reckoning_id = g_mana_castle_card_effect_by_difficulty[kWhiteCastle][3];
+    ASSERT_EQ(std::string(AdventureCardName(FindCardIndexByCsvid(reckoning_id))), "Tinker's Reckoning");
+    struct Case {
+        const char* name;
+        int guardian_card;
+        bool named;
+        int counted;
+    };
+    const Case cases[] = {
+        {"the aura of an enemy's artifact", reckoning_id, false, 2},
+        {"a creature", 134, true, 3},
+    };
+    CastleDungeonSlot& place = g_castle_dungeon_slots[kWhiteCastle];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        place.rules = 0x03;
+        place.opening_card = c.guardian_card;
+        place.clue_bits = 7;
+        const std::string card = AdventureCardName(FindCardIndexByCsvid(c.guardian_card));
+        catalogue::Look page;
+        DrawDungeonClueDetailPage(kWhiteCastle);
+        page = catalogue::look_at_screen_dc(global_main_hdc);
+        ASSERT_TRUE(page.taken);
+        // The page's words as a player reads them: a line wraps onto the next, a drop capital stands apart.
+        std::string words;
+        for (const TextSeen& t : page.texts)
+            if (t.seen > 0) words += t.text + (t.text.size() == 1 ? "" : " ");
+        EXPECT_EQ(words.find(card) != std::string::npos, c.named) << card << " on the page: " << words;
+        EXPECT_EQ(CountCastleDungeonSpecialRules(place.rules, place.opening_card), c.counted) << "the plaque's count";
     }
 }
 
