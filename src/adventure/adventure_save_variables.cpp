@@ -285,6 +285,7 @@ const AdventureStatePiece kPieces[] = {
     PIECE(g_main_window_hwnd, K::program), PIECE(g_timer_event_handle, K::program),
     PIECE(g_town_icon_menu_controls, K::program), PIECE(g_town_main_menu_controls, K::program),
     PIECE(g_creature_name_with_article_buffer, K::program), PIECE(g_world_ui_text_scratch_buffer, K::program),
+    PIECE(g_quest_panel_text, K::program),
     PIECE(g_selected_save_slot_index, K::program),
     PIECE(g_name_entry_cursor, K::program), PIECE(g_name_entry_insert_mode, K::program),
     PIECE(g_name_entry_portrait_sprite, K::program), PIECE(kNameEntryRefusedText, K::program),

@@ -586,8 +586,10 @@ void DrawEncodedImageUiScaled(const PageBounds* bounds, int x, int y, const Enco
 const char* BuildResolutionSpritePath(const char* name)
 {
     const char* folder = global_screen_width == 1024 ? "spr1024\\" : global_screen_width == 800 ? "spr800\\" : "spr\\";
-    std::snprintf(g_ui_message_buffer, sizeof g_ui_message_buffer, "%s%s", folder, name != nullptr ? name : "");
-    return g_ui_message_buffer;
+    // A path of its own: a box's words waiting in the message buffer outlast the sprites a redraw loads.
+    static char path[1024];
+    std::snprintf(path, sizeof path, "%s%s", folder, name != nullptr ? name : "");
+    return path;
 }
 
 int DrawTextAt(PageBounds* bounds, int colour, int x, int y, const char* format, ...)

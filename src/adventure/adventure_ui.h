@@ -29,8 +29,9 @@ extern PageBounds g_page3_window_bounds;
 extern PageBounds g_page4_window_bounds;
 extern PageBounds g_page5_window_bounds;
 
-// g_ui_message_buffer, the one scratch text shared with the duel: the adventure builds menu texts, sprite paths
-// and messages in it.
+// g_ui_message_buffer, the one scratch text shared with the duel: the adventure builds the words of its boxes (menu
+// texts and messages) in it. A panel or screen drawn again under a box keeps its words in a buffer of its own, so
+// that a redraw never writes over the box's words.
 #include "duel/duel_main_phase.h"
 
 // ---- the design grid ------------------------------------------------------------------------------------------
@@ -124,7 +125,7 @@ void DrawRectangleBorder(int x, int y, int width, int height, int colour);
 // The sprite resampled into the rectangle given in 640 x 480 units.
 void DrawEncodedImageUiScaled(const PageBounds* bounds, int x, int y, const EncodedSprite* sprite, int width,
                               int height);
-// "spr1024\" (1024 wide), "spr800\" (800) or "spr\" followed by the name, in g_ui_message_buffer.
+// "spr1024\" (1024 wide), "spr800\" (800) or "spr\" followed by the name, in a buffer of its own (until the next call).
 const char* BuildResolutionSpritePath(const char* name);
 // The formatted text (at most 1023 characters) centred line by line on x and as a block on y, (x, y) in 640 x 480
 // units, in the colour with a one-pixel shadow in colour 0, on page 0 in its font. Answers the formatted length.

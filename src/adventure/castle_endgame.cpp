@@ -49,6 +49,9 @@ namespace {
 // The adventure palette's darkest brown.
 constexpr int kSkyInk = 237;
 
+// The journal's creature number of the final adversary (a won final duel is its number | 0x80).
+constexpr int kFinalAdversaryJournalType = 55;
+
 constexpr const char* kCastleMusic[6] = {"x:sound\\bcastle.wav", "x:sound\\ucastle.wav", "x:sound\\gcastle.wav",
                                          "x:sound\\rcastle.wav", "x:sound\\wcastle.wav", "x:sound\\wingame.wav"};
 
@@ -229,14 +232,16 @@ void RunEndOfGame(int colour)
     g_current_encounter_color = colour;
     g_encounter_opening_hand_size_modifier = 0;
     g_current_encounter_strength = 3;
-    g_next_duel_life_delta = 0;
+    // Whatever the next duel was promised goes into this one: only a duel spends a promise.
     sound_stop(ADVENTURE_SOUND_MUSIC_SLOT);
     g_opponent_starting_card_id_1 = FindCardIndexByCsvid(g_final_duel_starting_card_ids[0]);
     g_opponent_starting_card_id_2 = FindCardIndexByCsvid(g_final_duel_starting_card_ids[1]);
     const int result = RunDuelEngine(nullptr, type);
 
+    // The final duel counts among the duels won or lost, as every other duel does: the statistics read the journal.
+    if (result == 0) AddJournalEntry(2, kFinalAdversaryJournalType);
     if (result == 1) {
-        AddJournalEntry(2, 183);
+        AddJournalEntry(2, kFinalAdversaryJournalType | 0x80);
         fade_out();
         ClearGraphicsPageWithPaletteColor(0, 0);
         EnsureAdvfac64Loaded(1);

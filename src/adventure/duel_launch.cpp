@@ -34,6 +34,7 @@
 #include "duel/duel_events.h"
 #include "duel/duel_handoff.h"
 #include "duel/duel_support.h"
+#include "duel/next_duel_promises.h"
 #include "duelscreen/duel_face_window.h"
 #include "duelscreen/duel_host.h"
 #include "duelscreen/duel_main_window.h"
@@ -104,6 +105,14 @@ void put_duel_state_back()
     g_attacking_creature_count = 0;
     g_duel_extra_turn_player = -1;
     g_current_phase = 0;
+}
+
+void tell_duel_trade_losses()
+{
+    const unsigned other_decks = TakeUntoldDuelTradeLosses();
+    if (other_decks == 0) return;
+    const std::string words = PoolLossWords(other_decks);
+    RunTextMenuAtScaled(words.c_str(), 100, 80);
 }
 
 void bring_adventure_back()
@@ -222,8 +231,10 @@ int RunDuelEngine(void*, int creature_type)
     if (topmost) ValdrenneSetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     put_duel_state_back();
     bring_adventure_back();
-    g_next_duel_card_id = -1;
-    g_next_duel_life_delta = 0;
+    // The duel took every promise made for it; a card a trade of the duel took out of another deck as well is said
+    // over the world, where the adventure's words can be read.
+    SpendNextDuelPromises();
+    tell_duel_trade_losses();
     if (screen_result == -1) return -1;
     return g_duel_exit_code == 1 || g_duel_exit_code == 0 ? g_duel_exit_code : -1;
 }
@@ -353,14 +364,11 @@ void PlayDuelMusic(int index)
     g_world_location_music_active = 1;
 }
 
-void RemoveCardFromDeckById(int internal_card_id)
+int RemoveCardFromDeckById(int internal_card_id, int cause)
 {
-    for (int i = 0; i < CARD_POOL_ENTRIES; ++i) {
-        if (deck[i] == -1 || (deck[i] & 0xFFF) != internal_card_id) continue;
-        std::memmove(&deck[i], &deck[i + 1], sizeof(deck[0]) * static_cast<size_t>(CARD_POOL_ENTRIES - 1 - i));
-        deck[CARD_POOL_ENTRIES - 1] = -1;
-        return;
-    }
+    // The card leaves the deck that played: that deck loses its copy, and no other deck loses one while a copy of
+    // its own or a spare can go instead (the pool's one rule, not the first entry of the card).
+    return RemoveCardFromPool(internal_card_id, g_current_deck_number, cause);
 }
 
 void WisemanChooseLairCreatureAndSetupDuel(int colour)

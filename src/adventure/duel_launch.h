@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "data/card_pool_removal.h"
+
 // Duel music files by index: 0 the duel, 1 a won duel, 2 a lost duel.
 #define DUEL_MUSIC_DUEL 0
 #define DUEL_MUSIC_WON 1
@@ -48,8 +50,9 @@ void DrawGameOverScreen();
 void DrawCreaturePortrait(int creature_type, int x, int y, int dimmed, int reveal);
 // Starts the looping duel music of the index on the music slot; the location music stops.
 void PlayDuelMusic(int index);
-// Removes the first pool entry holding the internal card id (flag bits ignored); the later entries move down and the
-// last becomes -1. Nothing when no entry holds it.
-void RemoveCardFromDeckById(int internal_card_id);
+// A card lost out of the deck that played (an ante): one copy of the internal card id leaves the pool by the pool's
+// rule (data/card_pool_removal.h), the cause naming the way it went. Answers the other decks that lost a copy with it
+// (bit k: deck k; the caller says which), 0 none, -1 when the pool holds no copy.
+int RemoveCardFromDeckById(int internal_card_id, int cause);
 // Lets the player pick a creature of the wizard colour and shows a sample of its deck in the card picker.
 void WisemanChooseLairCreatureAndSetupDuel(int colour);

@@ -28,6 +28,7 @@
 #include "data/carddata.h"
 #include "data/checked_format.h"
 #include "data/global_strings.h"
+#include "duel/duel_starting_cards.h"
 
 namespace {
 
@@ -288,12 +289,15 @@ int clue_step()
     return GetFontLineHeight(4) + S(2);
 }
 
-// The text of g_ui_message_buffer as a clue line at pixel y in the colour, drawn, or with draw off only measured;
+// The page's own line of text: a box's words waiting in the message buffer stay the box's while the page is drawn.
+char g_clue_text[UI_MESSAGE_BUFFER_BYTES];
+
+// The text of g_clue_text as a clue line at pixel y in the colour, drawn, or with draw off only measured;
 // answers the next line's y.
 int clue_line(int y, int colour, bool draw)
 {
     PageBounds screen = ScreenKitPage(0, 4);
-    const char* text = g_ui_message_buffer;
+    const char* text = g_clue_text;
     const int line = clue_step();
     const int width = MeasureTextSpanWidth(&screen, text, static_cast<int>(std::strlen(text)));
     const int x = x320(16);
@@ -330,7 +334,7 @@ int draw_clue_texts(int slot, bool draw)
     PageBounds text = ScreenKitPage(0, 4);
     // The place's name where the lines below begin, inside the panel's frame.
     if (slot >= 5) {
-        std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, "%s", GetDungeonName(slot));
+        std::snprintf(g_clue_text, sizeof g_clue_text, "%s", GetDungeonName(slot));
         clue_line(y240(9), 58, draw);
         y = y240(28);
     } else {
@@ -345,7 +349,7 @@ int draw_clue_texts(int slot, bool draw)
         heading(&text, y, AdvLine(g_adv_cave_showclues, 0));
         y += line;
         if (slot < 5) place.level = static_cast<int8_t>(CastleGuardianLevel(g_defeated_wizards_bitmap));
-        checked_sprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, AdvLine(g_adv_cave_showclues, 1),
+        checked_sprintf(g_clue_text, sizeof g_clue_text, AdvLine(g_adv_cave_showclues, 1),
                         AdvLine(g_adv_cave_showclues, colour + (slot >= 5 ? 6 : 1)));
         y = clue_line(y, 171, draw);
     }
@@ -358,12 +362,12 @@ int draw_clue_texts(int slot, bool draw)
         for (int i = 0; i < n; ++i) {
             const char* format = AdvLine(g_adv_cave_showclues, lines[i]);
             if (lines[i] == 13) {
-                checked_sprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, format, g_adv_colorcards[colour >= 0 && colour <= 5 ? colour : 0]);
+                checked_sprintf(g_clue_text, sizeof g_clue_text, format, g_adv_colorcards[colour >= 0 && colour <= 5 ? colour : 0]);
             } else if (lines[i] == 19) {
                 const int row = FindCardIndexByCsvid(place.opening_card);
-                checked_sprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, format, row >= 0 ? global_cards_data[row].short_name : "");
+                checked_sprintf(g_clue_text, sizeof g_clue_text, format, row >= 0 ? global_cards_data[row].short_name : "");
             } else {
-                checked_sprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, format);
+                checked_sprintf(g_clue_text, sizeof g_clue_text, format);
             }
             y = clue_line(y, 171, draw);
         }
@@ -377,7 +381,7 @@ int draw_clue_texts(int slot, bool draw)
         const int d = town != nullptr ? ClueDirectionIndex(town->tile_x, town->tile_y, place.tile_x, place.tile_y) : 0;
         const std::string where = insert_two(AdvLine(g_adv_cave_showclues, 22), g_adv_directions[d],
                                              town != nullptr ? BuildTownDisplayName(city) : "");
-        std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, "%s", where.c_str());
+        std::snprintf(g_clue_text, sizeof g_clue_text, "%s", where.c_str());
         y = clue_line(y, 171, draw);
     }
     return y;
@@ -431,11 +435,19 @@ int CastleDungeonRuleLines(int rules, int opening_card, int* lines)
         // so that a castle's two rules (a loss ends the visit, life is restored) never read as a contradiction.
         if (r.bit == 0x01 && (rules & 0x03) == 0x01) lines[n++] = kClueLifeCarriesLine;
     }
-    if (opening_card != -1)
+    if (opening_card != -1 && CastleDungeonOpeningCardPromised(opening_card, -1))
         lines[n++] = 19;
     else if (rules == 0)
         lines[n++] = kClueNoRulesLine;
     return n;
+}
+
+int CastleDungeonOpeningCardPromised(int opening_card, int brought_card)
+{
+    if (opening_card == -1) return 0;
+    const int card = FindCardIndexByCsvid(opening_card);
+    const DuelStartingCard given[2] = {{1, card}, {0, brought_card}};
+    return duel_starting_card_promised_among(given, brought_card > 5 ? 2 : 1, 1, card);
 }
 
 int CountCastleDungeonSpecialRules(int rules, int opening_card)
@@ -443,7 +455,7 @@ int CountCastleDungeonSpecialRules(int rules, int opening_card)
     int lines[8];
     const int n = CastleDungeonRuleLines(rules, opening_card, lines);
     int count = 0;
-    for (int i = 0; i < n; ++i) count += lines[i] != kClueLifeCarriesLine && lines[i] != kClueNoRulesLine;
+    for (int i = 0; i < n; ++i) count += lines[i] != kClueNoRulesLine;
     return count;
 }
 
@@ -483,8 +495,9 @@ EncodedSprite* EncodeMergedDungeonIconSprite(const EncodedSprite* first, const E
     return EncodeSpriteFromPage(2, left, 128 + top, right - left, bottom - top);
 }
 
-int DrawDungeonClueTextLine(int y, int colour)
+int DrawDungeonClueTextLine(const char* text, int y, int colour)
 {
+    std::snprintf(g_clue_text, sizeof g_clue_text, "%s", text != nullptr ? text : "");
     return clue_line(y, colour, true);
 }
 

@@ -38,6 +38,7 @@
 #include "duel/duel_handoff.h"
 #include "duel/duel_starting_cards.h"
 #include "duel/duel_support.h"
+#include "duel/next_duel_promises.h"
 #include "win32/magsnd_sdl_adapter.h"
 #include "win32/winuser_focus.h"
 
@@ -55,9 +56,6 @@ constexpr int kPickRounds = 50;
 SpriteFileSet g_board_sprites;
 SpriteFileSet g_banner_sprites;
 bool g_visit_lost = false;
-// The bonus of the first turn or of a card in play that the player brought onto the board, waiting for the next duel;
-// -1 none, or spent by one of the board's duels.
-int g_bonus_brought = -1;
 
 // The ambient sounds' clock.
 struct Ambient {
@@ -317,9 +315,9 @@ void run_dice(int slot)
 {
     PlaySoundEffectOnChannel("x:sound\\dice.wav", ADVENTURE_SOUND_EFFECT_SLOT, 100, 100, 0);
     bool card = (internal_rand(32768) & 1) == 0;
-    // A bonus brought onto the board is not the dice's to replace: beside it they give life, which adds to it.
-    const bool brought = g_bonus_brought != -1 && g_next_duel_card_id == g_bonus_brought;
-    if (brought) card = false;
+    // What the dice give is the next duel's, wherever it is played: a promise made before (a card in play, the first
+    // turn) is not theirs to replace, and beside it they give life.
+    if (NextDuelPromisedCard() != -1 || NextDuelPromisedFirstTurn()) card = false;
     if (card) {
         int chosen = -1;
         for (int draw = 0; draw < 5000 && chosen == -1; ++draw) {
@@ -327,16 +325,10 @@ void run_dice(int slot)
             if (e == -1 || (e & CARD_POOL_OUTSIDE_DECK) != 0 || (e & 0xFFF) < 6) continue;
             if ((global_cards_data[e & 0xFFF].type & 0x42) != 0) chosen = e & 0xFFF;
         }
-        if (chosen != -1)
-            g_next_duel_card_id = chosen;
-        else
-            card = false;  // no creature or artifact to start with: the life bonus instead
+        // No creature or artifact to start with: the life bonus instead.
+        card = chosen != -1 && PromiseNextDuelCard(chosen);
     }
-    if (!card) {
-        const int n = internal_rand(3) + 1;
-        g_dungeon_life_reward_delta += n;
-        if (!brought) g_next_duel_card_id = n;
-    }
+    if (!card) PromiseNextDuelLife(internal_rand(3) + 1);
     // The board's line of the next duel's bonus shows the new bonus under the words that tell it.
     DrawCastleDungeonBoard(0, 0, slot);
     char bonus[256] = "";
@@ -451,26 +443,11 @@ EventEnd run_event(int slot, int x, int y)
     return EventEnd::Walk;
 }
 
-// What the player brings onto the board for the next duel lasts until a duel is played, on the board or after it: a
-// life bonus (the lair spirit's, a won duel's) joins the life the next duel carries, where the board's dice, which
-// keep their own life bonus in the bonus slot, cannot replace it; the first turn or a card in play stays in the slot,
-// and the dice leave it alone.
-void bring_bonus_onto_board()
+// The life the board's duels carry from one to the next ends with the visit. What the next duel was promised, on the
+// board or before it, is not the board's: it waits for a duel wherever the player goes (duel/next_duel_promises.h).
+void end_board_life()
 {
-    if (g_next_duel_card_id >= 1 && g_next_duel_card_id <= 5) {
-        g_next_duel_life_delta += g_next_duel_card_id;
-        g_next_duel_card_id = -1;
-    }
-    g_bonus_brought = g_next_duel_card_id;
-}
-
-// The board's own bonuses end with the visit; one brought onto it that no duel spent waits on for the next duel (the
-// life it brought is still in the carried life, which only a duel clears).
-void clear_bonuses()
-{
-    g_next_duel_card_id = g_bonus_brought;
     g_dungeon_life_reward_delta = 0;
-    g_bonus_brought = -1;
 }
 
 void leave_board(int slot, bool lost)
@@ -489,7 +466,7 @@ void leave_board(int slot, bool lost)
         RunTextMenuAtScaledWithin(g_ui_message_buffer, 160, 120, S(VISIT_BACKDROP_X) + margin,
                                   S(VISIT_BACKDROP_X + VISIT_BACKDROP_W) - margin);
     }
-    clear_bonuses();
+    end_board_life();
     free_board_sprites();
     RedrawAdventureInterface();
     FreeDungeonScratchPage();
@@ -502,9 +479,7 @@ void leave_board(int slot, bool lost)
 // itself, or beside the card the player brings. An aura with nothing to enchant is not told.
 bool guardian_card_promised(const CastleDungeonSlot& s)
 {
-    const int card = FindCardIndexByCsvid(s.opening_card);
-    DuelStartingCard given[2] = {{1, card}, {0, g_next_duel_card_id}};
-    return duel_starting_card_promised_among(given, g_next_duel_card_id > 5 ? 2 : 1, 1, card) != 0;
+    return CastleDungeonOpeningCardPromised(s.opening_card, NextDuelPromisedCard()) != 0;
 }
 
 }  // namespace
@@ -539,20 +514,18 @@ void AppendDungeonRewardDescription(char* out, int size)
     if (out == nullptr || size <= 0) return;
     const size_t used = std::strlen(out);
     const size_t room = static_cast<size_t>(size) - used;
-    const int b = g_next_duel_card_id;
-    // The life the board's duels add to the friendly cities' is all the dice have given this visit (with what the
-    // duels fought here carried) and the life brought onto the board, not the last die's alone; the duel's set-up
-    // drops a die's life bonus of 1-4 before the duel and counts this. Without any, no "+0 life" tells of a bonus
+    // The life the next duel adds to the friendly cities' is all it was promised (by the dice here or before the
+    // board) and what the board's duels carry, not the last die's alone. Without any, no "+0 life" tells of a bonus
     // there is not.
-    const int carried = g_dungeon_life_reward_delta + g_next_duel_life_delta;
+    const int carried = g_dungeon_life_reward_delta + NextDuelPromisedLife();
     char life[128] = "";
     if (carried != 0) checked_sprintf(life, sizeof life, dungeon_text(1), carried, CountDuelPoolEligibleTowns() + carried);
     // The first turn or a card in play says what it is for, the life beside it.
     char what[192] = "";
-    if (b == 0)
+    if (NextDuelPromisedFirstTurn())
         std::snprintf(what, sizeof what, "%s", dungeon_text(2));
-    else if (b >= 6)
-        checked_sprintf(what, sizeof what, dungeon_text(21), AdventureCardName(b));
+    else if (NextDuelPromisedCard() != -1)
+        checked_sprintf(what, sizeof what, dungeon_text(21), AdventureCardName(NextDuelPromisedCard()));
     std::snprintf(out + used, room, "%s%s%s", what, what[0] != '\0' && life[0] != '\0' ? ", " : "", life);
 }
 
@@ -708,8 +681,9 @@ int RunDungeonMonsterDuel(int slot, int row, int boss)
         global_ante_cards[0][0] = e & 0xFFF;
         break;
     }
-    if (g_next_duel_card_id >= 1 && g_next_duel_card_id <= 5) g_next_duel_card_id = -1;
-    g_player_starting_life = CountDuelPoolEligibleTowns() + g_next_duel_life_delta + g_dungeon_life_reward_delta;
+    // The life promised to this duel is spent by it; where life carries from duel to duel it carries on with the rest.
+    const int promised_life = NextDuelPromisedLife();
+    g_player_starting_life = CountDuelPoolEligibleTowns() + promised_life + g_dungeon_life_reward_delta;
 
     sound_stop(kAmbientLoopSlot);
     if (boss) {
@@ -722,7 +696,6 @@ int RunDungeonMonsterDuel(int slot, int row, int boss)
     }
     AnimatePaletteToColor(nullptr, g_default_palette_fade_steps);
     const int result = RunDuelEngine(nullptr, type);
-    g_bonus_brought = -1;  // the duel took what was brought
     EnsureAdvfac64Loaded(1);
     LoadPcxPalette("advfac64.pic", PALETTE_TARGET_APPLY);
 
@@ -730,19 +703,17 @@ int RunDungeonMonsterDuel(int slot, int row, int boss)
         for (int i = 0; i < DUEL_ANTE_ENTRIES; ++i) {
             const int card = global_ante_cards[0][i];
             if (card == -1) continue;
+            // The pool has lost the card before the words that say so, which name any other deck that lost a copy.
+            const int other_decks = RemoveCardFromDeckById(card, is_castle(slot) ? POOL_REMOVAL_ANTE_CASTLE : POOL_REMOVAL_ANTE_DUNGEON);
             ShowFullScreenPicture("losedul2.pic", 0);
             DrawAdventureCard(card, 33 + 98 * i + internal_rand(S(10)), 80 + internal_rand(S(10)), 1, dungeon_text(19));
+            ShowPoolLossWords(other_decks > 0 ? static_cast<unsigned>(other_decks) : 0u);
             ShowDefeatNotice(type);
             WaitForInputEventUnlessBlocked();
-            RemoveCardFromDeckById(card);
         }
     }
-    if ((s.rules & 0x01) != 0) {
-        g_dungeon_life_reward_delta += g_life[0] - g_player_starting_life;
-        g_next_duel_life_delta = 0;
-    }
-    if ((s.rules & 0x02) != 0) g_dungeon_life_reward_delta = g_next_duel_life_delta = 0;
-    g_next_duel_card_id = -1;
+    if ((s.rules & 0x01) != 0) g_dungeon_life_reward_delta += g_life[0] - g_player_starting_life + promised_life;
+    if ((s.rules & 0x02) != 0) g_dungeon_life_reward_delta = 0;
     if (!(boss && result != -1)) start_ambient_loop();
     return result;
 }
@@ -772,7 +743,6 @@ int RunCastleDungeonBoard(int slot)
     InitDungeonScratchPage();
     s.entries += 1;
     g_dungeon_life_reward_delta = 0;
-    bring_bonus_onto_board();
     for (auto& column : g_dungeon_floor_variant)
         for (uint8_t& v : column) v = static_cast<uint8_t>(internal_rand(4));
 
@@ -837,7 +807,7 @@ int RunCastleDungeonBoard(int slot)
                 RedrawAdventureInterface();
                 FreeDungeonScratchPage();
                 free_board_sprites();
-                clear_bonuses();
+                end_board_life();
                 return 0;
             }
             if (end == EventEnd::Lost) {

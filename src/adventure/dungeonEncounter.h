@@ -37,7 +37,8 @@ int QueueDungeonMouseNavigationInput(int mouse_x, int mouse_y);
 // The walk of the figure: half a step (4 frames) or a whole one (8 frames) in walk direction 1, 3, 5 or 7.
 void SetDungeonPassageHighlight(int direction, int half);
 // Appends the text of what the next duel gets to out: the first turn or the card it starts with in play, and the life
-// it carries (the dice's and what was brought onto the board); nothing when it gets nothing.
+// over the friendly cities' (all it was promised, here or before, and what the board's duels carry); nothing when it
+// gets nothing.
 void AppendDungeonRewardDescription(char* out, int size);
 // The duel against the creature of the board's row (boss 1 for the wizard): 1 won, 0 lost, -1 nobody won.
 int RunDungeonMonsterDuel(int slot, int row, int boss);

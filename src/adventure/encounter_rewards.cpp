@@ -42,6 +42,7 @@
 #include "duel/duel_globals.h"
 #include "duel/duel_handoff.h"
 #include "duel/duel_support.h"
+#include "duel/next_duel_promises.h"
 
 namespace {
 
@@ -361,13 +362,14 @@ int ApplyEncounterSpecialRewards(int creature_type, int flags)
     const int opening = FindCardIndexByCsvid(d.opening_card);
     int applied = 0;
     if (flags & 0x1) {
-        g_next_duel_life_delta += g_life[0] - g_player_starting_life;
+        PromiseNextDuelLife(g_life[0] - g_player_starting_life);
         show_reward(EncounterLine(AdvLine(g_adv_encounter_postduel, 16), g_life[0]), -1);
         applied |= 0x1;
     }
     if (flags & 0x800) {
-        g_next_duel_card_id = 1 + internal_rand(4);
-        show_reward(EncounterLine(AdvLine(g_adv_encounter_postduel, 17), g_next_duel_card_id), -1);
+        const int life = 1 + internal_rand(4);
+        PromiseNextDuelLife(life);
+        show_reward(EncounterLine(AdvLine(g_adv_encounter_postduel, 17), life), -1);
         applied |= 0x800;
     }
     if (flags & 0x402) {
@@ -380,20 +382,19 @@ int ApplyEncounterSpecialRewards(int creature_type, int flags)
         show_reward(EncounterLine(AdvLine(g_adv_encounter_postduel, 19), card_name(opening)), opening);
         applied |= 0x4;
     }
-    if (flags & 0x10) {
-        g_next_duel_card_id = 0;
+    // The first turn and a card in play share the promise's one place: a reward the keeper cannot hold beside one
+    // already promised is neither given nor said.
+    if ((flags & 0x10) && PromiseNextDuelFirstTurn()) {
         show_reward(AdvLine(g_adv_encounter_postduel, 20), -1);
         applied |= 0x10;
     }
-    if ((flags & 0x20) && opening >= 6) {
-        g_next_duel_card_id = opening;
+    if ((flags & 0x20) && opening >= 6 && PromiseNextDuelCard(opening)) {
         show_reward(EncounterLine(AdvLine(g_adv_encounter_postduel, 21), card_name(opening)), opening);
         applied |= 0x20;
     }
     if (flags & 0x180) {
         const int artifact = PickRandomCardMatchingTypeAndColor(CARD_TYPE_ARTIFACT, 1);
-        if (artifact >= 6 && (global_cards_data[artifact].type & CARD_TYPE_ARTIFACT) != 0) {
-            g_next_duel_card_id = artifact;
+        if (artifact >= 6 && (global_cards_data[artifact].type & CARD_TYPE_ARTIFACT) != 0 && PromiseNextDuelCard(artifact)) {
             show_reward(EncounterLine(AdvLine(g_adv_encounter_postduel, 21), card_name(artifact)), artifact);
             applied |= flags & 0x180;
         }

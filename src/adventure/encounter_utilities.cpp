@@ -18,6 +18,7 @@
 #include "duel/duel_globals.h"
 #include "duel/duel_handoff.h"
 #include "duel/duel_support.h"
+#include "duel/next_duel_promises.h"
 #include "duelscreen/duel_screen_windows.h"
 #include "win32/text_copy.h"
 #include "win32/winuser_compat.h"
@@ -37,7 +38,7 @@ int S(int v)
 
 void append(const char* format, std::span<const FormatArg> args = {})
 {
-    checked_format_append(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, format, args);
+    checked_format_append(g_quest_status_message, UI_MESSAGE_BUFFER_BYTES, format, args);
 }
 
 void draw_status_icon(int entry, int x, int y)
@@ -61,9 +62,11 @@ HWND visible_preview_window()
 
 }  // namespace
 
+char g_quest_status_message[UI_MESSAGE_BUFFER_BYTES];
+
 int BuildQuestStatusMessage()
 {
-    g_ui_message_buffer[0] = '\0';
+    g_quest_status_message[0] = '\0';
     const LairMonsterSlot& army = g_lair_or_monster_slots[7];
     if (army.creature_type != -1) {
         char town[128];
@@ -72,22 +75,19 @@ int BuildQuestStatusMessage()
         valdrenne_copy_cut(leader, sizeof leader, BuildCreatureNameWithArticle(army.creature_type));
         append(AdvLine(g_adv_queststatus, 0), std::array<FormatArg, 2>{format_arg(leader), format_arg(town)});
     }
-    if (g_next_duel_life_delta != 0 || g_next_duel_card_id != -1) {
+    if (NextDuelPromisePending()) {
         append(AdvLine(g_adv_queststatus, 1));
-        if (g_next_duel_life_delta != 0) {
-            const bool less = g_next_duel_life_delta < 0;
-            append(AdvLine(g_adv_queststatus, less ? 3 : 2),
-                   std::array<FormatArg, 1>{format_arg(less ? -g_next_duel_life_delta : g_next_duel_life_delta)});
-            draw_status_icon(3, 596, 200);
+        const int life = NextDuelPromisedLife(), card = NextDuelPromisedCard();
+        if (life != 0) {
+            const bool less = life < 0;
+            append(AdvLine(g_adv_queststatus, less ? 3 : 2), std::array<FormatArg, 1>{format_arg(less ? -life : life)});
+            draw_status_icon(less ? 3 : 2, 596, 200);
         }
-        if (g_next_duel_card_id == 0) {
+        if (NextDuelPromisedFirstTurn()) {
             append(AdvLine(g_adv_queststatus, 4));
             draw_status_icon(1, 596, 200);
-        } else if (g_next_duel_card_id >= 1 && g_next_duel_card_id <= 5) {
-            append(AdvLine(g_adv_queststatus, 2), std::array<FormatArg, 1>{format_arg(g_next_duel_card_id)});
-            draw_status_icon(2, 596, 200);
-        } else if (g_next_duel_card_id >= 6 && g_next_duel_card_id < CARD_TABLE_ROWS) {
-            append("%s ", std::array<FormatArg, 1>{format_arg(global_cards_data[g_next_duel_card_id].short_name)});
+        } else if (card >= 6 && card < CARD_TABLE_ROWS) {
+            append("%s ", std::array<FormatArg, 1>{format_arg(global_cards_data[card].short_name)});
             draw_status_icon(0, 596, 144);
         }
         append("\n\n");
@@ -108,7 +108,7 @@ int BuildQuestStatusMessage()
     append("\n");
     const int card_class = 1 << (destination & 3);
     if (type == 1 && FindDeckSlotForQuestColorAndType(colour, card_class) == 0) {
-        checked_format(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, AdvLine(g_adv_queststatus, 18),
+        checked_format(g_quest_status_message, UI_MESSAGE_BUFFER_BYTES, AdvLine(g_adv_queststatus, 18),
                        std::array<FormatArg, 3>{format_arg(AdvLine(g_adv_queststatus, 18 + colour)),
                                                 format_arg(GetQuestCardClassName(card_class)), format_arg(1)});
         return 0;

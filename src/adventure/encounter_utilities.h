@@ -5,8 +5,11 @@
 
 #include <cstdint>
 
-// Writes the status text into g_ui_message_buffer and draws the next duel's bonus icons on the screen; answers 0.
+// Writes the status text into g_quest_status_message and draws the next duel's bonus icons on the screen; answers 0.
+// The text is the encounter's status board's own: a box's words in the message buffer stay the box's while the board
+// is drawn again under it.
 int BuildQuestStatusMessage();
+extern char g_quest_status_message[];
 // The large card view over the screen (the frame of "dungbutt.spr", the card, the caption above it in the colour);
 // nothing while the computer simulates. The caller waits for input.
 void show_card_image_dialog(int internal_card_id, int colour, const char* caption);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_sound.h"
@@ -36,6 +37,7 @@
 #include "duel/duel_globals.h"
 #include "duel/duel_handoff.h"
 #include "duel/duel_support.h"
+#include "duel/next_duel_promises.h"
 #include "win32/magsnd_sdl_adapter.h"
 
 
@@ -518,9 +520,17 @@ int ChooseLairEventKind()
     if (g_debug_lair_event_type != -1) return g_debug_lair_event_type;
     if (((g_monster_timer >> 2) % 3) != 0) return 0;
     int kind = 5 + internal_rand(14);
-    for (int draw = 0; draw < 100 && g_next_duel_card_id != -1 && (kind == 11 || kind == 17); ++draw) kind = 5 + internal_rand(14);
-    if (g_next_duel_card_id != -1 && (kind == 11 || kind == 17)) kind = 6;
+    const bool promised = NextDuelPromisePending() != 0;
+    for (int draw = 0; draw < 100 && promised && (kind == 11 || kind == 17); ++draw) kind = 5 + internal_rand(14);
+    if (promised && (kind == 11 || kind == 17)) kind = 6;
     return kind;
+}
+
+int GiveCardToLairSpirit(int card)
+{
+    const int lost = RemoveCardFromPool(card, -1, POOL_REMOVAL_LAIR_SPIRIT);
+    if (lost >= 0) PromiseNextDuelLife(5);
+    return lost;
 }
 
 int RunLairExplorationEvent(int colour)
@@ -571,7 +581,7 @@ int RunLairExplorationEvent(int colour)
     case 11:
     case 13: {
         PlaySoundEffectOnChannel("x:Duelsounds\\card_451.wav", 151, 100, 100, 0);
-        if (kind == 11) g_next_duel_card_id = FindCardIndexByCsvid(436);
+        if (kind == 11) PromiseNextDuelCard(FindCardIndexByCsvid(436));
         if (kind == 13) {
             // The elder creature: a random creature's definition in the last row, at tier 16.
             const int source = 1 + internal_rand(WORLD_CREATURE_TYPES - 4);
@@ -625,21 +635,27 @@ int RunLairExplorationEvent(int colour)
         append_newline(text, sizeof text);
         std::strncat(text, lair_text(14), sizeof text - std::strlen(text) - 1);
         if (menu(text, 90, 100) == 1) {
+            // The amulet is spent before the question of whose deck to see: the strip under it counts one less.
             --g_amulet_inventory[held];
+            DrawAdventureInterfaceLayout(1);
             WisemanChooseLairCreatureAndSetupDuel(colour);
         }
         break;
     }
-    case 17:
+    case 17: {
         if (pool_index < 0) break;
-        checked_sprintf(text, sizeof text, lair_text(15), AdventureCardName(deck[pool_index]));
+        // The spirit asks for the card out of the collection: a spare goes, and the question names any deck that must
+        // give up its copy, because it holds every copy of the card, before the player agrees.
+        const int card = deck[pool_index] & 0xFFF;
+        checked_sprintf(text, sizeof text, lair_text(15), AdventureCardName(card));
         append_newline(text, sizeof text);
+        const int cost = PoolRemovalWouldCost(card, -1);
+        const std::string losses = PoolLossWords(cost > 0 ? static_cast<unsigned>(cost) : 0u);
+        std::strncat(text, losses.c_str(), sizeof text - std::strlen(text) - 1);
         std::strncat(text, lair_text(16), sizeof text - std::strlen(text) - 1);
-        if (menu(text, 100, 100) == 1) {
-            RemoveDeckSlot(pool_index);
-            g_next_duel_card_id = 5;
-        }
+        if (menu(text, 100, 100) == 1) GiveCardToLairSpirit(card);
         break;
+    }
     case 18:
         BuyAnyCardFromTown(BUY_ANY_PAY_ANY_AMULET, -1);
         RecountDeckCardTotals();

@@ -19,8 +19,13 @@
 // One event of a lair of colour 1-5. Answers 0.
 int RunLairExplorationEvent(int colour);
 // The event kind the lair's visit runs: the forced debug kind, a random kind 5-18 one frame-counter phase in three,
-// else 0 (only the free card); kinds 11 and 17 are never chosen while a next-duel bonus is pending.
+// else 0 (only the free card); kinds 11 and 17 (each promises the next duel a bonus) are never chosen while a
+// next-duel bonus is promised.
 int ChooseLairEventKind();
+// The spirit's bargain taken: one copy of the card leaves the collection by the pool's rule (a spare first; a deck
+// loses its copy only when it holds every copy of the card) and the next duel is promised 5 more life. Answers the decks
+// that lost a copy (bit k: deck k), -1 when the pool holds none.
+int GiveCardToLairSpirit(int card);
 // Asks a question about a card; nonzero when the player answered right.
 int RunCardRiddleChallenge();
 // Offers and runs an ante duel against a random creature of the tier for n rare cards.

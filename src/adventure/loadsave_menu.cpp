@@ -160,8 +160,7 @@ void draw_frame_and_caption(int save)
 {
     PageBounds screen = ScreenKitPage(0, 4);
     DrawLoadSaveFrame(&screen, 28, 69, 392, 329);
-    std::snprintf(g_ui_message_buffer, UI_MESSAGE_BUFFER_BYTES, "%s", g_adv_loadsave[save ? 0 : 1] != nullptr ? g_adv_loadsave[save ? 0 : 1] : "");
-    draw_title(&screen, g_ui_message_buffer);
+    draw_title(&screen, g_adv_loadsave[save ? 0 : 1] != nullptr ? g_adv_loadsave[save ? 0 : 1] : "");
 }
 
 // The screen as the menu opened it, without its buttons (the list draws them).

@@ -695,16 +695,13 @@ int RunTownHolderDuel(int town)
         for (int k = 0; k < 3; ++k) {
             const int card = global_ante_cards[0][k];
             if (card == -1) continue;
+            // The pool has lost the card before the words that say so, which name any other deck that lost a copy.
+            const int other_decks = RemoveCardFromDeckById(card, POOL_REMOVAL_ANTE_HELD_TOWN);
             ShowFullScreenPicture("losedul2.pic", 0);
             DrawAdventureCard(card, 23, 80, 1, visit_text(9));
+            ShowPoolLossWords(other_decks > 0 ? static_cast<unsigned>(other_decks) : 0u);
             ShowDefeatNotice(type);
             wait_input();
-            for (int i = 0; i < CARD_POOL_ENTRIES; ++i) {
-                if (deck[i] != -1 && (deck[i] & 0xFFF) == card) {
-                    RemoveDeckSlot(i);
-                    break;
-                }
-            }
         }
     }
     EnsureAdvfac64Loaded(0);

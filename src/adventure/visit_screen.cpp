@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "adventure/adventure_input.h"
@@ -159,6 +160,30 @@ void DrawWordsOnDarkPlate(int font_slot, int colour, int x, int y, const char* t
     FillGraphicsRect(&screen, ScaleUiCoordinate(x) - w / 2, ScaleUiCoordinate(y) - h / 2, w, h, 0);
     const PageTextBox plate(&screen, ScaleUiCoordinate(x) - w / 2, ScaleUiCoordinate(y) - h / 2, w, h);
     DrawTextAt(&screen, colour, x, y, "%s", text);
+}
+
+std::string PoolLossWords(unsigned other_decks)
+{
+    std::string words;
+    for (int k = 0; k < 3; ++k) {
+        if ((other_decks & (1u << k)) == 0) continue;
+        char line[128];
+        checked_sprintf(line, sizeof line, AdvLine(g_adv_encounter_postduel, 35), k + 1);
+        words += std::string(line) + "\n";
+    }
+    return words;
+}
+
+void ShowPoolLossWords(unsigned other_decks)
+{
+    int y = 240;
+    for (int k = 0; k < 3; ++k) {
+        if ((other_decks & (1u << k)) == 0) continue;
+        char line[128];
+        checked_sprintf(line, sizeof line, AdvLine(g_adv_encounter_postduel, 35), k + 1);
+        DrawWordsOnDarkPlate(4, 255, 430, y, line);
+        y += 36;
+    }
 }
 
 int ScaleUiY240(int y)
@@ -418,13 +443,6 @@ int PickRandomCreatureTypeForWizardTier(int colour, int tier)
         return t;
     }
     return 0;
-}
-
-void RemoveDeckSlot(int index)
-{
-    if (index < 0) return;
-    for (int i = index; i < CARD_POOL_ENTRIES - 1; ++i) deck[i] = deck[i + 1];
-    deck[CARD_POOL_ENTRIES - 1] = -1;
 }
 
 int GetCardAvailabilityMask(int card)

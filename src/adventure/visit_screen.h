@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "art/lib.h"
@@ -37,6 +38,11 @@ void ShowGoOnHint(int y = 452);
 // A line of words centred on design (x, y) in the font slot and colour, on a dark plate of its own: the pictures
 // such words stand on are light in places (rays, poles), where they would not read.
 void DrawWordsOnDarkPlate(int font_slot, int colour, int x, int y, const char* text);
+// The words that other decks lose a copy of a card that left the pool (bit k: deck k), a line each ending in a line
+// break; "" for none. A question or a hand-in adds them to its words.
+std::string PoolLossWords(unsigned other_decks);
+// Those words on a defeat's picture, right of the lost card, on a dark plate each; nothing for none.
+void ShowPoolLossWords(unsigned other_decks);
 // y in 320 x 240 units to screen pixels (x: ScaleUiCoordinateFrom320 of the world panels).
 int ScaleUiY240(int y);
 
@@ -119,8 +125,7 @@ int IsCreatureTypeFeminine(int type);
 // A random creature type 1 .. 56 of that tier whose colour set holds the colour (any colour for 0); 0 when none of
 // CREATURE_PICK_DRAWS candidates fits.
 int PickRandomCreatureTypeForWizardTier(int colour, int tier);
-// Removes pool entry index (0-498) by moving the later ones down; the last entry becomes -1.
-void RemoveDeckSlot(int index);
+// A card leaves the pool only by the pool's rule (data/card_pool_removal.h), never by its entry's index.
 // Bit k set when the card's database id belongs to card release k (0-2).
 int GetCardAvailabilityMask(int card);
 // Frees the card backgrounds and the large and small card pictures the screens drew.

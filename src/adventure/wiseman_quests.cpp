@@ -24,6 +24,7 @@
 #include "art/text.h"
 #include "data/checked_format.h"
 #include "duel/duel_support.h"
+#include "duel/next_duel_promises.h"
 #include "win32/rng.h"
 
 int32_t g_pending_quest_type = 0;
@@ -256,13 +257,15 @@ int show_favour(int colour, int town)
             return 0;
         }
     }
-    if (g_next_duel_card_id == -1) {
+    if (!NextDuelPromisePending()) {
         append_line(text, sizeof text, "%s", wise(8));
-        g_next_duel_card_id = 2;
+        PromiseNextDuelLife(2);
     } else {
         append_line(text, sizeof text, "%s", wise(9));
         g_food += 25;
     }
+    // The favour is the player's before the words that tell it: the quest panel names the life, the strip the food.
+    DrawAdventureInterfaceLayout(1);
     show_page(text, 7);
     return 0;
 }
@@ -559,6 +562,15 @@ int RunWisemanAdviceSequence(int colour, int fresh, int town)
 
 // ---- handing in --------------------------------------------------------------------------------------------------------
 
+int TakeQuestSpellCard(int colour, int card_class, int* card)
+{
+    const int found = FindDeckSlotForQuestColorAndType(colour, card_class);
+    if (found == 0) return -1;
+    const int given = deck[found - 1] & 0xFFF;
+    if (card != nullptr) *card = given;
+    return RemoveCardFromPool(given, -1, POOL_REMOVAL_SPELL_TASK);
+}
+
 int RunQuestHandIn(int town)
 {
     if (town < 0 || town >= WORLD_TOWN_SLOTS || town != g_current_quest_destination) return 0;
@@ -586,16 +598,18 @@ int RunQuestHandIn(int town)
         return 1;
     }
     if (type == 1) {
-        const int found = FindDeckSlotForQuestColorAndType(colour, 1 << (town % 4));
-        if (found == 0) return 0;
-        const int index = found - 1;
+        int given = -1;
+        const int lost = TakeQuestSpellCard(colour, 1 << (town % 4), &given);
+        if (lost < 0) return 0;
         ++g_amulet_inventory[colour - 1];
         char card[64];
-        copy_name(card, sizeof card, AdventureCardName(deck[index]));
+        copy_name(card, sizeof card, AdventureCardName(given));
         append_line(text, size, visit(19), card);
+        // The card leaves the collection: a deck that held every copy of it gave one up, and the words say which.
+        const std::string losses = PoolLossWords(static_cast<unsigned>(lost));
+        std::strncat(text, losses.c_str(), size - std::strlen(text) - 1);
         append_line(text, size, visit(20), amulet(colour));
         t.flags |= 0x01;
-        RemoveDeckSlot(index);
         RecountDeckCardTotals();
         end_quest_under_words();
         g_text_menu_abort_requested = 1;

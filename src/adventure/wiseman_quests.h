@@ -36,6 +36,10 @@ void RollTownPendingQuest(int town, int preferred_colour);
 int QuestDurationDays(int type);
 // The wise man button's action; sets the services screen's result state -2.
 int VisitTownWiseman(MenuControl* control);
+// The spell a task asks for handed over: a card of the pool of the colour and card class leaves the collection by the
+// pool's rule (data/card_pool_removal.h), its internal id in card. Answers the decks that lost a copy with it (bit k:
+// deck k), -1 when the pool holds no such card.
+int TakeQuestSpellCard(int colour, int card_class, int* card);
 // The hand-in at the running quest's destination; answers 1 when a quest was completed here.
 int RunQuestHandIn(int town);
 // Chooses the city advice the wise man gives next (its block, the wizard, the world magic and the two friendly

@@ -234,7 +234,7 @@ void draw_preduel_boards(int type, int kind)
     const int32_t font = g_page0_window_bounds.font_slot;
     g_page0_window_bounds.font_slot = 4;
     static char wrapped[HINT_POPUP_TEXT_BYTES + 64];
-    WrapTextToWidthForPopup(g_ui_message_buffer, wrapped, sizeof wrapped, S(kStatusBoards[4].bw - 2 * kQuestBoardMargin));
+    WrapTextToWidthForPopup(g_quest_status_message, wrapped, sizeof wrapped, S(kStatusBoards[4].bw - 2 * kQuestBoardMargin));
     g_page0_window_bounds.font_slot = font;
     {
         int r[4];
@@ -278,12 +278,13 @@ void leave_to_black()
 }
 
 // A card of the ante lost, on the defeat's picture that says what happened (the duel lost against the creature, or
-// nothing more for a failed riddle, type -1) and how to go on.
-void lose_ante_card(int card, const char* caption, int creature_type)
+// nothing more for a failed riddle, type -1) and how to go on: the pool has lost it before the words that say so, and
+// they name any other deck that lost a copy with it.
+void lose_ante_card(int card, const char* caption, int creature_type, int cause)
 {
-    DrawAnteCardLost(card, caption, creature_type);
+    const int other_decks = RemoveCardFromDeckById(card, cause);
+    DrawAnteCardLost(card, caption, creature_type, other_decks > 0 ? static_cast<unsigned>(other_decks) : 0u);
     WaitForInputEvent();
-    RemoveCardFromDeckById(card);
 }
 
 // The offer of a creature that fears the player. Answers 2 when the player chose to fight after all.
@@ -506,7 +507,7 @@ int after_loss(const Encounter& e)
     bool shown = false;
     for (int j = 0; j < 3; ++j)
         if (global_ante_cards[0][j] != -1) {
-            lose_ante_card(global_ante_cards[0][j], AdvLine(g_adv_encounter_postduel, 27), e.type);
+            lose_ante_card(global_ante_cards[0][j], AdvLine(g_adv_encounter_postduel, 27), e.type, POOL_REMOVAL_ANTE_CREATURE);
             shown = true;
         }
     // Without an ante the defeat still has its screen: a loss the player never saw would read as a win.
@@ -530,10 +531,11 @@ int after_win(Encounter& e)
 
 }  // namespace
 
-void DrawAnteCardLost(int card, const char* caption, int creature_type)
+void DrawAnteCardLost(int card, const char* caption, int creature_type, unsigned other_decks)
 {
     ShowEncounterBackground("losedul2.pic");
     DrawAdventureCard(card, 23, 80, 1, caption);
+    ShowPoolLossWords(other_decks);
     ShowDefeatNotice(creature_type);
 }
 
@@ -755,7 +757,7 @@ int RunWorldLairMonsterEncounter(int slot, int wizard_colour)
                     DelayUiTicks(30);
                 } else {
                     PlayDuelMusic(DUEL_MUSIC_LOST);
-                    lose_ante_card(global_ante_cards[0][0], AdvLine(g_adv_encounter_preduel, 40), -1);
+                    lose_ante_card(global_ante_cards[0][0], AdvLine(g_adv_encounter_preduel, 40), -1, POOL_REMOVAL_ANTE_RIDDLE);
                 }
                 leave_to_black();
                 clean_up();

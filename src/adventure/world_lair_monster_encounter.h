@@ -17,9 +17,10 @@ int RunWorldLairMonsterEncounter(int slot, int wizard_colour);
 // colour, the status panel, the creature's portrait and plates, both sides' antes.
 void DrawEncounterScreen(int colour, int creature_type);
 // The screens after a duel, without the waits that show them: a card of the ante lost, with its caption, on the
-// defeat's picture that says whom the duel was lost to (a creature type of -1 for a lost riddle: nothing) and how to
-// go on; a duel nobody won, with the creature's dimmed portrait and the words that say so.
-void DrawAnteCardLost(int card, const char* caption, int creature_type);
+// defeat's picture that says whom the duel was lost to (a creature type of -1 for a lost riddle: nothing), which other
+// decks lost a copy of it (bit k: deck k) and how to go on; a duel nobody won, with the creature's dimmed portrait and
+// the words that say so.
+void DrawAnteCardLost(int card, const char* caption, int creature_type, unsigned other_decks);
 void DrawNoWinnerScreen(int creature_type);
 
 // ---- the encounter's figures, for its tests --------------------------------------------------------------------------

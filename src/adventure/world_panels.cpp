@@ -18,6 +18,7 @@
 #include "data/carddata.h"
 #include "data/checked_format.h"
 #include "duel/duel_card_state.h"
+#include "duel/next_duel_promises.h"
 #include "win32/text_copy.h"
 
 char g_world_ui_text_scratch_buffer[4096];
@@ -370,13 +371,16 @@ void DrawAdventureInterfaceLayout(int full)
     g_page0_window_bounds.font_slot = 1;
 }
 
+char g_quest_panel_text[4096];
+static_assert(sizeof g_quest_panel_text == UI_MESSAGE_BUFFER_BYTES, "the panel's words fit as a box's do");
+
 void DrawAdventureQuestStatusPanel(int draw)
 {
     if (!draw) return;
     const bool quest = g_current_quest_destination >= 0 && g_current_quest_destination < WORLD_TOWN_SLOTS;
     const bool siege = g_lair_or_monster_slots[7].creature_type != -1;
     restore_bottom_panel(kPanelX, kPanelY - 328, kPanelW, kPanelH);
-    if (!quest && !siege && g_next_duel_life_delta == 0 && g_next_duel_card_id == -1) {
+    if (!quest && !siege && !NextDuelPromisePending()) {
         draw_panel_picture(g_questnew_sprite_entries[0]);
         draw_amulet(4);
         return;
@@ -386,8 +390,10 @@ void DrawAdventureQuestStatusPanel(int draw)
     g_world_ui_cached_siege_entry_type = g_lair_or_monster_slots[7].creature_type;
     draw_panel_picture(g_questnew_sprite_entries[1]);
     draw_amulet(4);
-    char* text = g_ui_message_buffer;
-    const size_t size = UI_MESSAGE_BUFFER_BYTES;
+    // The panel's words are its own: a box's words waiting in the message buffer while the panel is drawn again under
+    // it stay the box's.
+    char* text = g_quest_panel_text;
+    const size_t size = sizeof g_quest_panel_text;
     text[0] = '\0';
     if (!siege) {
         g_siege_indicator = 0;
@@ -401,18 +407,17 @@ void DrawAdventureQuestStatusPanel(int draw)
                               std::array<FormatArg, 2>{format_arg(leader), format_arg(near_town)});
         checked_format_append(text, size, "\n", {});
     }
-    if (g_next_duel_life_delta != 0 || g_next_duel_card_id != -1) {
+    if (NextDuelPromisePending()) {
         checked_format_append(text, size, line_of(g_adv_queststatus, 27, 1), {});
-        if (g_next_duel_life_delta > 0)
-            checked_format_append(text, size, line_of(g_adv_queststatus, 27, 2), std::array<FormatArg, 1>{format_arg(g_next_duel_life_delta)});
-        else if (g_next_duel_life_delta < 0)
-            checked_format_append(text, size, line_of(g_adv_queststatus, 27, 3), std::array<FormatArg, 1>{format_arg(-g_next_duel_life_delta)});
-        if (g_next_duel_card_id == 0)
+        const int life = NextDuelPromisedLife(), card = NextDuelPromisedCard();
+        if (life > 0)
+            checked_format_append(text, size, line_of(g_adv_queststatus, 27, 2), std::array<FormatArg, 1>{format_arg(life)});
+        else if (life < 0)
+            checked_format_append(text, size, line_of(g_adv_queststatus, 27, 3), std::array<FormatArg, 1>{format_arg(-life)});
+        if (NextDuelPromisedFirstTurn())
             checked_format_append(text, size, line_of(g_adv_queststatus, 27, 4), {});
-        else if (g_next_duel_card_id >= 1 && g_next_duel_card_id <= 5)
-            checked_format_append(text, size, line_of(g_adv_queststatus, 27, 2), std::array<FormatArg, 1>{format_arg(g_next_duel_card_id)});
-        else if (g_next_duel_card_id >= 6 && g_next_duel_card_id < CARD_TABLE_ROWS)
-            checked_format_append(text, size, "%s ", std::array<FormatArg, 1>{format_arg(global_cards_data[g_next_duel_card_id].short_name)});
+        else if (card >= 6 && card < CARD_TABLE_ROWS)
+            checked_format_append(text, size, "%s ", std::array<FormatArg, 1>{format_arg(global_cards_data[card].short_name)});
         // One line break: the lines under a bonus start a new line, and a blank line would take the room the
         // quest's lines need in the small panel.
         checked_format_append(text, size, "\n", {});

@@ -60,8 +60,10 @@ void RecordInterfaceFrameCaptions(const PageBounds* page);
 // The status strip, the quest panel and the menu button; with full (or a pending layout change) also the amulet row
 // and the world-magic icons.
 void DrawAdventureInterfaceLayout(int full);
-// Composes and shows the quest panel and fails a quest whose deadline has come; nothing when draw is 0.
+// Composes and shows the quest panel and fails a quest whose deadline has come; nothing when draw is 0. The panel's
+// words are composed in g_quest_panel_text, its own, never in a box's buffer.
 void DrawAdventureQuestStatusPanel(int draw);
+extern char g_quest_panel_text[4096];
 // The quest panel's picture on the screen (x, y, width, height in pixels); the white amulet's seat is its left end.
 void GetAdventureQuestPanelRect(int* rect);
 // The day clock of a running quest.

@@ -107,7 +107,7 @@ int32_t g_current_quest_giver_town_index = -1;
 int32_t g_siege_indicator = 0;
 int32_t g_defeated_wizards_bitmap = 0;
 int g_encounter_opening_hand_size_modifier = 0;
-int32_t g_current_deck_number = 0;
+// g_current_deck_number is the pool's own (data/card_pool_removal.cpp): the rule of a removal reads it.
 int32_t g_deck_total_card_count = 0;
 int32_t g_deck_active_card_count = 0;
 

@@ -16,6 +16,7 @@
 #include <type_traits>
 
 #include "data/card_pool_hooks.h"
+#include "data/card_pool_removal.h"
 #include "duel/duel_entry.h"
 #include "duel/duel_handoff.h"
 

@@ -9,6 +9,7 @@
 #include "cards/enchantments_control.h"
 #include "cards/instants_shared.h"
 #include "data/card_pool_hooks.h"
+#include "data/card_pool_removal.h"
 #include "data/global_strings.h"
 #include "duel/duel_damage.h"
 #include "duel/duel_mana.h"
@@ -40,15 +41,7 @@ bool is_non_artifact_creature_row(int row)
 
 void remove_card_from_valdrenne_deck_by_id(int internal_card_id)
 {
-    int found = -1;
-    for (int i = 0; i < CARD_POOL_ENTRIES; ++i)
-        if ((deck[i] & 0xfff) == internal_card_id) {
-            found = i;
-            break;
-        }
-    if (found == -1) return;
-    for (int k = found; k < CARD_POOL_ENTRIES - 1; ++k) deck[k] = deck[k + 1];
-    deck[CARD_POOL_ENTRIES - 1] = -1;
+    RemoveCardFromPool(internal_card_id, g_current_deck_number, POOL_REMOVAL_DUEL_TRADE);
 }
 
 int resolve_card_446(int player)

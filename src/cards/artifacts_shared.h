@@ -3,8 +3,9 @@
 // creature onto a player. Plus card_446, the mirror whose effect one of them is.
 #pragma once
 
-// Takes the first card-pool entry holding the internal card id out of the pool (the later entries move up, the
-// last becomes empty). Nothing when no entry holds it. Callers use it only for the human's cards in a real duel.
+// A card of the human's handed to the opponent for good: one copy of the internal card id leaves the deck that plays
+// by the pool's rule (data/card_pool_removal.h), the launch telling afterwards of any other deck that lost a copy with
+// it. Nothing when no entry holds it. Callers use it only for the human's cards in a real duel.
 void remove_card_from_valdrenne_deck_by_id(int internal_card_id);
 
 // A random non-artifact creature card of either library (the player's own first); each player who wins a coin

@@ -1,7 +1,9 @@
 #include "deck/card_moves.h"
 
 #include <cstring>
+#include <string>
 
+#include "data/card_pool_removal.h"
 #include "data/checked_format.h"
 #include "deck/deck_model.h"
 #include "deck/deck_text.h"
@@ -158,28 +160,67 @@ int deck_settle_chosen_row(int card_id, int to)
     return 1;
 }
 
-int deck_library_row_to_sell(int card_id)
+int deck_remove_pool_copy(int card_id, int from_deck, int cause, int* edited_deck_lost)
 {
-    // A copy another deck holds is that deck's card: selling it while a spare lies unused would take a card out of
-    // a deck the player built.
-    int held = -1;
+    // The rows of the card, each with the decks that hold it; a row in the edited deck holds the current deck's bit.
+    static int index[DECK_POOL_ROWS];
+    static unsigned marks[DECK_POOL_ROWS];
+    int n = 0, in_deck_before = 0;
     for (int i = 0; i < global_deck_num_entries; ++i) {
         const PoolRow& row = global_deck[i];
-        if (row.card_id != card_id || row.place != POOL_PLACE_LIBRARY) continue;
-        if (row.deck_bits == 0) return i;
-        if (held < 0) held = i;
+        if (row.card_id != card_id || row.place == POOL_PLACE_CHOSEN) continue;
+        index[n] = i;
+        marks[n++] = static_cast<unsigned>(row.deck_bits) & 7u;
+        in_deck_before += row.place == POOL_PLACE_DECK ? 1 : 0;
     }
-    return held;
+    // A sale from the library leaves the collection, not the deck: the copies outside the deck are the ones offered.
+    if (!from_deck && n == in_deck_before) return -1;
+    const PoolRemovalPlan plan = PlanPoolCopyRemoval(marks, n, from_deck ? global_current_deck : -1, nullptr, cause);
+    if (plan.removed < 0) return -1;
+    const unsigned current = static_cast<unsigned>(current_deck_bit());
+    int in_deck_after = 0;
+    for (int k = 0; k < n; ++k) {
+        if (k == plan.removed) continue;
+        PoolRow& row = global_deck[index[k]];
+        row.deck_bits = static_cast<int32_t>(marks[k]);
+        row.place = (marks[k] & current) != 0 ? POOL_PLACE_DECK : POOL_PLACE_LIBRARY;
+        in_deck_after += row.place == POOL_PLACE_DECK ? 1 : 0;
+    }
+    delete_row(index[plan.removed]);
+    if (edited_deck_lost != nullptr) *edited_deck_lost = in_deck_before - in_deck_after;
+    return static_cast<int>(plan.other_decks_losing);
 }
 
-int deck_sell_row(int card_id, int from)
+void deck_tell_other_decks_losses(unsigned other_decks)
+{
+    if (other_decks == 0) return;
+    std::string words;
+    for (int k = 0; k < 3; ++k) {
+        if ((other_decks & (1u << k)) == 0) continue;
+        char line[DECK_TEXT_LINE_BYTES];
+        deckdll_format_line_number("menus", "DECKLOSESCOPY", k + 1, line, sizeof line);
+        words += (words.empty() ? "" : "\n") + std::string(line);
+    }
+    char caption[DECK_TEXT_LINE_BYTES];
+    deckdll_text_line("menus", "DECKBUILDER", 1, caption, sizeof caption);
+    ValdrenneMessageBoxA(deckdll_global_main_hwnd, words.c_str(), caption, MB_OK | MB_ICONINFORMATION);
+}
+
+int deck_sell_row(int card_id, int from, unsigned* other_decks)
 {
     const int priced = first_row(card_id, -1);
-    const int i = from == POOL_PLACE_LIBRARY ? deck_library_row_to_sell(card_id) : first_row(card_id, from);
-    if (priced < 0 || i < 0 || deckdll_host.SellPrice == nullptr || deckdll_host.Gold == nullptr) return -1;
+    if (priced < 0 || deckdll_host.SellPrice == nullptr || deckdll_host.Gold == nullptr) return -1;
     const int price = deckdll_host.SellPrice(global_deck[priced].internal_card_id);
     if (price <= 0) return -1;
-    delete_row(i);
+    const bool from_deck = from == POOL_PLACE_DECK;
+    int edited_deck_lost = 0;
+    const int lost = deck_remove_pool_copy(card_id, from_deck ? 1 : 0,
+                                           from_deck ? POOL_REMOVAL_SALE_DECK_TO_TITLE : POOL_REMOVAL_SALE_STRIP_TO_TITLE,
+                                           &edited_deck_lost);
+    if (lost < 0) return -1;
+    // A sale from the library that had to take the edited deck's own copy (every copy was in it) takes it from the deck.
+    if (!from_deck && edited_deck_lost > 0) remove_cards_from_deck(card_id, edited_deck_lost);
+    if (other_decks != nullptr) *other_decks |= static_cast<unsigned>(lost);
     *deckdll_host.Gold += price;
     return price;
 }
@@ -302,7 +343,8 @@ int handle_card_list_click_or_drag(HWND strip, int dragging, int shift)
         }
         redraw_card_in_strip(card_id);
     } else if (target == Target::title) {
-        if (deck_sell_row(card_id, POOL_PLACE_LIBRARY) < 0) {
+        unsigned other_decks = 0;
+        if (deck_sell_row(card_id, POOL_PLACE_LIBRARY, &other_decks) < 0) {
             MessageBeep(0);
         } else {
             deck_show_gold_in_title();
@@ -310,6 +352,7 @@ int handle_card_list_click_or_drag(HWND strip, int dragging, int shift)
             InvalidateRect(global_horzlist_hwnd, nullptr, TRUE);
             count_packs();
             if (effects_sound()) play_sound(3, 100, 100, 0);
+            deck_tell_other_decks_losses(other_decks);
         }
     } else {
         refill_library_lists(global_listbox_hwnd, global_horzlist_hwnd);
@@ -392,8 +435,18 @@ void drag_card_from_surface(HWND card_window, POINT offset, int ask, int draggin
         if (source != global_decksurface_hwnd) global_deck_was_edited = 1;
         deliver_to_surface(card_id, moved, drop, offset);
     } else if (target == Target::title) {
+        // The copies taken off the surface are the deck's until sold: each sale takes the copy the pool's rule names
+        // among all the card's copies (a copy only this deck holds, else a spare with the deck's mark moved off its
+        // shared copy), and the copies not sold go back to the library.
+        while (deck_settle_chosen_row(card_id, POOL_PLACE_DECK)) {
+        }
         int sold = 0;
-        while (sold < moved && deck_sell_row(card_id, POOL_PLACE_CHOSEN) >= 0) ++sold;
+        unsigned other_decks = 0;
+        while (sold < moved && deck_sell_row(card_id, POOL_PLACE_DECK, &other_decks) >= 0) ++sold;
+        for (int k = sold; k < moved; ++k) {
+            deck_mark_rows_chosen(card_id, POOL_PLACE_DECK, 1);
+            deck_settle_chosen_row(card_id, POOL_PLACE_LIBRARY);
+        }
         if (sold == 0) {
             MessageBeep(0);
         } else {
@@ -401,12 +454,10 @@ void drag_card_from_surface(HWND card_window, POINT offset, int ask, int draggin
             deck_show_gold_in_title();
             if (effects_sound()) play_sound(3, 100, 100, 0);
         }
-        // Copies that could not be sold go back to the library rather than stay chosen.
-        while (deck_settle_chosen_row(card_id, POOL_PLACE_LIBRARY)) {
-        }
         count_packs();
         refresh_numofcards_text();
         refill_library_lists(global_listbox_hwnd, global_horzlist_hwnd);
+        deck_tell_other_decks_losses(other_decks);
     } else if (target == Target::strip) {
         set_smallcard_dimensions();
         if (source != global_horzlist_hwnd) global_deck_was_edited = 1;

@@ -79,13 +79,20 @@ int deck_mark_rows_chosen(int card_id, int from, int n);
 // Gives the first chosen row of the card the place `to` (the current deck's bit set for the deck, cleared for the
 // library); 0 when no row was chosen.
 int deck_settle_chosen_row(int card_id, int to);
-// The library row of the card a sale takes: the first copy that is in none of the three decks, and only when no such
-// spare is left the first copy that another deck holds; -1 when the library holds no copy.
-int deck_library_row_to_sell(int card_id);
-// Sells a row of the card: from the library the row deck_library_row_to_sell names, from another place its first
-// row there. The row leaves the pool and the host's gold grows by the town's price. Answers the price paid, or -1
-// when no row was there to sell or the town pays nothing for the card.
-int deck_sell_row(int card_id, int from);
+// One copy of the card leaves the pool rows by the pool's rule (data/card_pool_removal.h): from_deck nonzero, it leaves
+// the edited deck; otherwise it leaves the collection (a sale from the library). A copy another deck keeps is moved, not
+// taken, wherever the pool lets it: a deck loses its copy only when it holds every copy of the card. Rows in transit
+// (chosen) are left alone. edited_deck_lost (may be null) gets the copies the edited deck lost (its rows in the deck),
+// which the caller takes from the edited deck. Answers the other decks that lost a copy (bit k: deck k), or -1 when no
+// copy could leave.
+int deck_remove_pool_copy(int card_id, int from_deck, int cause, int* edited_deck_lost);
+// The message that names the other decks that lost a copy of a card sold (bit k: deck k); nothing for none.
+void deck_tell_other_decks_losses(unsigned other_decks);
+// Sells a copy of the card from the edited deck (from POOL_PLACE_DECK) or from the library (POOL_PLACE_LIBRARY), the
+// copy deck_remove_pool_copy names; the host's gold grows by the town's price. The other decks that lost a copy with
+// it are added to other_decks (may be null). Answers the price paid, or -1 when no copy was there to sell or the town
+// pays nothing for the card.
+int deck_sell_row(int card_id, int from, unsigned* other_decks);
 // The words of the sale of a card the town pays `price` for: the "SELLCARD" line with the price, or, for a card the
 // town pays nothing for, the "NOSALE" line; answers 1 when the card can be sold. A card worth nothing is not sold:
 // the sale would only lose the card.

@@ -9,6 +9,7 @@
 #include "art/drawing.h"
 #include "art/palette.h"
 #include "data/card_db.h"
+#include "data/card_pool_removal.h"
 #include "deck/card_moves.h"
 #include "deck/dialog_resources.h"
 #include "deck/deck_model.h"
@@ -185,19 +186,23 @@ void sell_from_library(HWND strip)
     global_dlg_parameter = 1;
     if (available >= 2 && (!show_dialog_sellxcards(card_id) || global_dlg_result <= 0)) return;
     const int wanted = global_dlg_result < available ? global_dlg_result : available;
+    // Each copy sold leaves the collection by the pool's rule: a spare first, and a deck loses its copy only when it
+    // holds every copy of the card.
     int sold = 0;
+    unsigned other_decks = 0;
     for (; sold < wanted; ++sold) {
-        const int row = deck_library_row_to_sell(card_id);
-        if (row < 0) break;
-        std::memmove(&global_deck[row], &global_deck[row + 1],
-                     sizeof(PoolRow) * static_cast<size_t>(global_deck_num_entries - row - 1));
-        --global_deck_num_entries;
+        int edited_deck_lost = 0;
+        const int lost = deck_remove_pool_copy(card_id, 0, POOL_REMOVAL_SALE_STRIP_MENU, &edited_deck_lost);
+        if (lost < 0) break;
+        other_decks |= static_cast<unsigned>(lost);
+        remove_cards_from_deck(card_id, edited_deck_lost);
     }
     // Gold for the copies that were sold, not for the number asked.
     if (deckdll_host.Gold != nullptr) *deckdll_host.Gold += sold * global_strip_sale_price;
     deck_show_gold_in_title();
     prune_library_lists(global_listbox_hwnd, strip);
     InvalidateRect(strip, nullptr, FALSE);
+    deck_tell_other_decks_losses(other_decks);
 }
 
 void scroll(HWND strip, int code, int thumb)

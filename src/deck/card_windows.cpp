@@ -9,6 +9,7 @@
 #include "art/drawing.h"
 #include "art/palette.h"
 #include "data/card_db.h"
+#include "data/card_pool_removal.h"
 #include "deck/card_moves.h"
 #include "art/cardartlib_main.h"
 #include "win32/winbase_compat.h"
@@ -107,16 +108,15 @@ void sell_small_card(HWND window)
         if (answer != 1 || global_dlg_result <= 0) return;
     }
     const int wanted = global_dlg_result < stands_for ? global_dlg_result : stands_for;
+    // Each copy sold leaves this deck by the pool's rule: another deck keeps its count while the pool lets it.
     int sold = 0;
+    unsigned other_decks = 0;
     for (; sold < wanted; ++sold) {
-        int row = -1;
-        for (int i = 0; i < global_deck_num_entries && row < 0; ++i)
-            if (global_deck[i].card_id == card_id && global_deck[i].place == POOL_PLACE_DECK) row = i;
-        if (row < 0) break;
-        remove_cards_from_deck(card_id, 1);
-        std::memmove(&global_deck[row], &global_deck[row + 1],
-                     sizeof(PoolRow) * static_cast<size_t>(global_deck_num_entries - row - 1));
-        --global_deck_num_entries;
+        int edited_deck_lost = 0;
+        const int lost = deck_remove_pool_copy(card_id, 1, POOL_REMOVAL_SALE_DECK_MENU, &edited_deck_lost);
+        if (lost < 0) break;
+        other_decks |= static_cast<unsigned>(lost);
+        remove_cards_from_deck(card_id, edited_deck_lost);
     }
     // Gold for the copies that were actually sold, not for the number asked.
     if (deckdll_host.Gold != nullptr) *deckdll_host.Gold += sold * global_smallcard_sale_price;
@@ -134,6 +134,7 @@ void sell_small_card(HWND window)
     reset_dim_and_pos_all_cards(surface, &client);
     LockWindowUpdate(nullptr);
     refresh_numofcards_text();
+    deck_tell_other_decks_losses(other_decks);
 }
 
 // The price of a card dragged over the title strip, or -1.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "adventure/dungeonCluesScreen.h"
 #include "adventure/encounter_rewards.h"
 #include "duel/duel_card_state.h"
 #include "support/screen_catalogue.h"
@@ -176,32 +177,77 @@ TEST_F(CardsWon, AFreedTownsCardStandsOnTheVictorysScreen)
     EXPECT_TRUE(caption && shown) << name << ", the card won, stands on the victory's screen";
 }
 
+// The special rules the place's page lists under its heading, counted as a player counts them: the sentences drawn
+// between "Special rules" and the next heading; -1 when the page says there are none.
+int rules_the_page_lists(int slot)
+{
+    catalogue::Look page;
+    valdrenne_text_record_start();
+    DrawDungeonClueDetailPage(slot);
+    page = catalogue::look_at_screen_dc(global_main_hdc);
+    valdrenne_text_record_stop();
+    std::vector<const TextSeen*> lines;
+    for (const TextSeen& t : page.texts)
+        if (t.seen > 0) lines.push_back(&t);
+    std::sort(lines.begin(), lines.end(), [](const TextSeen* a, const TextSeen* b) {
+        return a->ink.top != b->ink.top ? a->ink.top < b->ink.top : a->ink.left < b->ink.left;
+    });
+    const std::string heading = AdvLine(g_adv_cave_showclues, 12), next = AdvLine(g_adv_cave_showclues, 21);
+    std::string under;
+    bool in = false;
+    for (const TextSeen* t : lines) {
+        if (t->text == heading) {
+            in = true;
+            continue;
+        }
+        if (t->text == next) in = false;
+        // A drop capital is drawn apart from the rest of its line.
+        if (in) under += t->text + (t->text.size() == 1 ? "" : " ");
+    }
+    if (under.find(AdvLine(g_adv_cave_showclues, 20)) != std::string::npos) return -1;
+    int sentences = 0;
+    for (size_t i = 0; i < under.size(); ++i) sentences += under[i] == '.' && (i + 1 == under.size() || under[i + 1] == ' ');
+    return sentences;
+}
+
 // A place whose clue is offered for the cards: the plaque under the offer counts as many special rules as the place's
-// page lists, its guardian's starting card among them.
+// page lists (the loss rule, the life carried from duel to duel, a guardian's starting card, the cards kept out), for
+// the rules a castle or a dungeon of the world has.
 TEST_F(CardsWon, ThePlaqueCountsEveryRuleThePlacesPageLists)
 {
     const int type = card_giving_creature();
     ASSERT_GT(type, 0);
     const int starting = global_cards_data[20].card_id;
     const struct {
+        int slot;
         int rules;
         int opening_card;
-        std::string said;
     } cases[] = {
-        {0, -1, AdvLine(g_adv_encounter_postduel, 0)},
-        {0x01, -1, AdvLine(g_adv_encounter_postduel, 1)},  // one loss ends the visit (its life line explains it)
-        {0x01 | 0x02, -1, AdvLine(g_adv_encounter_postduel, 2)},
-        {0x10 | 0x40 | 0x80, starting, "4 special rules."},
-        {0x01 | 0x02 | 0x10 | 0x20 | 0x40 | 0x80, starting, "7 special rules."},
+        {5, 0, -1},
+        {5, 0x01, -1},
+        {6, 0x01, starting},
+        {5, 0x01 | 0x10, starting},
+        {7, 0x01 | 0x40, starting},
+        {5, 0x01 | 0x80, -1},
+        {1, 0x01 | 0x02, starting},
+        {5, 0x01 | 0x02 | 0x10 | 0x20 | 0x40 | 0x80, starting},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.said);
+        SCOPED_TRACE("rules " + std::to_string(c.rules) + (c.opening_card != -1 ? " with a starting card" : ""));
         for (CastleDungeonSlot& place : g_castle_dungeon_slots) place.reward_cards[0] = -1;
-        CastleDungeonSlot& place = g_castle_dungeon_slots[5];
+        CastleDungeonSlot& place = g_castle_dungeon_slots[c.slot];
         for (int k = 0; k < 3; ++k) place.reward_cards[k] = 30 + k;
-        place.clue_bits = 0;
         place.rules = c.rules;
         place.opening_card = c.opening_card;
+        place.clue_bits = 7;
+        const int listed = rules_the_page_lists(c.slot);
+        ASSERT_NE(listed, 0) << "the page lists the rules or says there are none";
+        char said[64];
+        if (listed <= 2)
+            std::snprintf(said, sizeof said, "%s", AdvLine(g_adv_encounter_postduel, listed < 0 ? 0 : listed));
+        else
+            std::snprintf(said, sizeof said, AdvLine(g_adv_encounter_postduel, 34), listed);
+        place.clue_bits = 0;  // a place with a clue to offer
         for (int k = 0; k < 3; ++k) global_ante_cards[1][k] = -1;
         catalogue::Look offer;
         valdrenne_text_record_start();
@@ -213,8 +259,10 @@ TEST_F(CardsWon, ThePlaqueCountsEveryRuleThePlacesPageLists)
         script().reset();
         valdrenne_text_record_stop();
         ASSERT_TRUE(offer.taken);
-        const TextSeen* count = catalogue::find_text(offer, c.said);
-        EXPECT_TRUE(count != nullptr && count->seen == count->reference) << "the plaque does not say \"" << c.said << "\"";
+        ASSERT_NE(catalogue::find_text(offer, GetDungeonName(c.slot)), nullptr) << "the plaque is the place's";
+        const TextSeen* count = catalogue::find_text(offer, said);
+        EXPECT_TRUE(count != nullptr && count->seen == count->reference)
+            << "the page lists " << listed << " rules; the plaque does not say \"" << said << "\"";
     }
 }
 

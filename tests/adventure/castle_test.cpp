@@ -5,6 +5,7 @@
 // through a board.
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <utility>
 #include <vector>
 #include <string>
@@ -16,14 +17,17 @@
 #include "data/card_db.h"
 
 #include "adventure/castle_endgame.h"
+#include "adventure/dungeonCluesScreen.h"
 #include "adventure/dungeonEncounter.h"
 #include "adventure/dungeon_maze.h"
+#include "adventure/lair_events.h"
 #include "adventure/world_lair_monster_slots.h"
 #include "adventure/world_travel.h"
 #include "adventure/world_view.h"
 #include "adventure/visit_screen.h"
 #include "data/checked_format.h"
 #include "duel/duel_events.h"
+#include "duel/next_duel_promises.h"
 #include "support/screen_catalogue.h"
 #include "win32/text_record.h"
 
@@ -277,6 +281,43 @@ TEST_F(Castle, TheLastWizardsFallEndsTheGameWithTheFinalDuelAndItsScore)
     g_adventure_world_exit_requested = 0;
 }
 
+// The final duel counts among the duels of the statistics, lost as well as won: the statistics the end of the game
+// shows read one lost duel more after a lost final duel.
+TEST_F(Castle, ALostFinalDuelCountsAmongTheDuelsLost)
+{
+    for (int i = 0; i < JOURNAL_CAPACITY; ++i) g_journal_entries[i] = JournalEntry{};
+    g_journal_entry_count = 0;
+    AddJournalEntry(2, 3 | 0x80);  // one duel won on the way
+    g_set_duel_result = 0;
+    catalogue::Look statistics;
+    for (int k = 0; k < 3; ++k) {
+        script().wait(300);
+        script().key(kEnter);  // the last wizard's fall, the score, the lost final duel
+    }
+    script().wait(300);
+    script().call([&statistics] { statistics = catalogue::look_at_screen_dc(global_main_hdc); });
+    for (int k = 0; k < 4; ++k) {
+        script().key('d');  // the statistics' done button
+        script().wait(100);
+    }
+    script().set_idle_limit(4000);
+    valdrenne_text_record_start();
+    int status = -1;
+    try {
+        RunEndOfGame(5);
+    } catch (const EndOfProgram& end) {
+        status = end.status;
+    }
+    valdrenne_text_record_stop();
+    script().reset();
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(g_duels_fought, 1) << "the final duel was played";
+    ASSERT_TRUE(statistics.taken);
+    const TextSeen* duels = catalogue::find_text(statistics, "1/1");
+    EXPECT_TRUE(duels != nullptr && duels->seen == duels->reference) << "the statistics read one duel won and one lost";
+    g_adventure_world_exit_requested = 0;
+}
+
 TEST_F(Castle, TheEndgameScoreCountsSiegesHeldTownsAndWonDuels)
 {
     for (TownSlot& t : g_town_slots) t.holder_colour = 0;
@@ -314,16 +355,17 @@ TEST_F(Castle, ALeftDungeonMovesToLandAwayFromTownsAndRoadsWithTwoCluesKnown)
 }  // namespace
 
 // ---- the next duel's bonus through a board ---------------------------------------------------------------------
-// What the next duel's bonus promises holds wherever the player goes before that duel. A bonus brought into a castle
-// or dungeon (the lair spirit's five life, a won duel's life, the first turn, a card in play) lasts until a duel is
-// played: left without a duel the board gives it back, the board's first duel gets it and spends it, and the board's
-// dice give their life beside it rather than replace it. The board's line under its title tells what the next duel
-// gets, a card with what it is there for.
+// What the game promises for the next duel holds wherever the player goes before that duel, and only a duel spends
+// it. A promise made before a castle or dungeon (the lair spirit's five life, a won duel's life, the first turn, a card
+// in play) and the promises its dice make (a card in play, life) last through its way out, a castle, a save and a
+// load; the board's first duel gets them and spends them, and the dice give life beside a card already promised rather
+// than replace it. The board's line under its title tells what the next duel gets, a card with what it is there for.
 namespace nextduelbonus {
 
 using namespace loctest;
 
 constexpr int kDungeon = 5;
+constexpr int kCastle = 0;
 
 // A card the next duel may start with in play (ids from 6 on; 1-5 are life bonuses).
 int card_for_play()
@@ -347,8 +389,7 @@ protected:
     {
         valdrenne_text_record_stop();
         script().reset();
-        g_next_duel_card_id = -1;
-        g_next_duel_life_delta = 0;
+        SpendNextDuelPromises();
         g_dungeon_life_reward_delta = 0;
         LocationTest::TearDown();
     }
@@ -364,9 +405,10 @@ protected:
         return "";
     }
 
-    // A visit of the dungeon: the intro closed, the board looked at, then (for an event) a step north onto a cell
-    // holding it, every text it shows closed, and the board left. Answers the look at the board before the step.
-    catalogue::Look visit(int event)
+    // A visit of the board of the slot: the intro closed, the board looked at, then (for an event) a step north onto
+    // a cell holding it, every text it shows closed, and the board left by its way out. Answers the look at the board
+    // before the step, and in after (when given) the look once the event's words show.
+    catalogue::Look visit(int event, int slot = kDungeon, catalogue::Look* after = nullptr)
     {
         catalogue::Look board;
         script().wait(300);
@@ -380,24 +422,44 @@ protected:
         });
         if (event >= 0) {
             script().key(0x4700);  // north
-            for (int k = 0; k < 4; ++k) {
-                script().wait(300);
-                script().key(kEnter);  // the event's texts
-            }
             script().wait(300);
+            if (after != nullptr) script().call([after] { *after = catalogue::look_at_screen_dc(global_main_hdc); });
+            for (int k = 0; k < 4; ++k) {
+                script().key(kEnter);  // the event's texts
+                script().wait(300);
+            }
         }
         script().key(kEscape);  // leave
-        EnterCastleDungeon(kDungeon);
+        EnterCastleDungeon(slot);
         script().reset();
         return board;
     }
 
-    // The duel played next, outside the board.
+    // A save into a slot of the player's folder and its load, as the load menu does it, with the promises forgotten
+    // in between: what the next duel gets after it is what the save kept.
+    static void save_and_load()
+    {
+        ASSERT_EQ(SaveGameToSlot(6), 1);
+        SpendNextDuelPromises();
+        script().key(kEnter);  // any word of the load
+        EXPECT_EQ(LoadGameFromPath(g_save_file_path), 1);
+        script().reset();
+    }
+
+    // The duel played next, outside the boards.
     static void duel_after()
     {
         g_duel_starting_life = -1;
         g_duel_starting_card = -2;
         RunDuelEngine(nullptr, 1);
+    }
+
+    // Every copy of a creature or an artifact leaves the deck that plays: the dice can give life only.
+    static void no_card_for_the_dice()
+    {
+        for (int32_t& e : deck)
+            if (e != -1 && (global_cards_data[e & 0xFFF].type & 0x42) != 0) e |= CARD_POOL_OUTSIDE_DECK;
+        RecountDeckCardTotals();
     }
 };
 
@@ -406,22 +468,24 @@ TEST_F(NextDuelBonus, ABonusBroughtThroughABoardWithoutADuelWaitsForTheNextDuelA
     const int card = card_for_play();
     ASSERT_GE(card, 6);
     const int towns = CountDuelPoolEligibleTowns();
+    int spirits = 0;  // a card of the pool the spirit may ask for
+    for (int32_t e : deck)
+        if (e != -1) spirits = e & 0xFFF;
     const struct {
         const char* what;
-        int bonus;           // in the next-duel slot when the board is entered
+        std::function<void()> promise;
         int more_life;       // what the next duel gets besides the friendly cities
-        int card_after;      // the slot's bonus the next duel finds
+        int card_after;      // the first turn (0) or the card the next duel finds
         std::string shown;   // a part of the board's line
     } cases[] = {
-        {"the lair spirit's five life", 5, 5, -1, "+5"},
-        {"a won duel's life", 3, 3, -1, "+3"},
-        {"the first turn", 0, 0, 0, AdvTextLine(g_adv_dungeon, 2)},
-        {"a card in play", card, 0, card, AdventureCardName(card)},
+        {"the lair spirit's five life", [spirits] { GiveCardToLairSpirit(spirits); }, 5, -1, "+5"},
+        {"a won duel's life", [] { PromiseNextDuelLife(3); }, 3, -1, "+3"},
+        {"the first turn", [] { PromiseNextDuelFirstTurn(); }, 0, 0, AdvTextLine(g_adv_dungeon, 2)},
+        {"a card in play", [card] { PromiseNextDuelCard(card); }, 0, card, AdventureCardName(card)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        g_next_duel_card_id = c.bonus;
-        g_next_duel_life_delta = 0;
+        c.promise();
         const catalogue::Look board = visit(-1);
         ASSERT_TRUE(board.taken);
         const std::string line = board_line(board);
@@ -431,7 +495,7 @@ TEST_F(NextDuelBonus, ABonusBroughtThroughABoardWithoutADuelWaitsForTheNextDuelA
             std::snprintf(whole, sizeof whole, "%d", towns + c.more_life);
             EXPECT_NE(line.find(whole), std::string::npos) << "the next duel's whole life: \"" << line << "\"";
         }
-        if (c.bonus >= 6) {
+        if (c.card_after >= 6) {
             // The card says what it is there for, not its bare name.
             char meant[256];
             checked_sprintf(meant, sizeof meant, AdvTextLine(g_adv_dungeon, 21), AdventureCardName(card));
@@ -440,12 +504,11 @@ TEST_F(NextDuelBonus, ABonusBroughtThroughABoardWithoutADuelWaitsForTheNextDuelA
         duel_after();
         EXPECT_EQ(g_duel_starting_life, towns + c.more_life) << "the duel after the board";
         EXPECT_EQ(g_duel_starting_card, c.card_after) << "the duel after the board";
-        EXPECT_EQ(g_next_duel_card_id, -1) << "the duel spent the bonus";
-        EXPECT_EQ(g_next_duel_life_delta, 0) << "the duel spent the life";
+        EXPECT_EQ(NextDuelPromisePending(), 0) << "the duel spent the bonus";
     }
 }
 
-TEST_F(NextDuelBonus, TheBoardsFirstDuelSpendsABroughtBonusAndItsDiceGiveLifeBesideIt)
+TEST_F(NextDuelBonus, TheBoardsFirstDuelSpendsABroughtBonusAndItsDiceGiveLifeBesideACard)
 {
     const int card = card_for_play();
     ASSERT_GE(card, 6);
@@ -453,43 +516,119 @@ TEST_F(NextDuelBonus, TheBoardsFirstDuelSpendsABroughtBonusAndItsDiceGiveLifeBes
     const int creature = DUNGEON_EVENT_CREATURE_FIRST;
 
     // The spirit's life goes to the board's first duel, and not to the duel after the board.
-    g_next_duel_card_id = 5;
+    PromiseNextDuelLife(5);
     visit(creature);
     EXPECT_EQ(g_duels_fought, 1);
     EXPECT_EQ(g_duel_starting_life, towns + 5) << "the board's duel";
     duel_after();
     EXPECT_EQ(g_duel_starting_life, towns) << "the duel after the board: the bonus was spent";
 
-    // A card in play brought onto the board: the dice give life beside it (never a card in its place), and the life
-    // stays on the board while the card, which no duel took, leaves with the player.
-    g_next_duel_card_id = card;
-    g_next_duel_life_delta = 0;
+    // A card in play brought onto the board: the dice give life beside it (never a card in its place), and both the
+    // card and the dice's life leave the board with the player, for the next duel.
+    PromiseNextDuelCard(card);
     catalogue::Look after;
-    script().wait(300);
-    script().key(kEnter);  // the intro
-    script().wait(100);
-    script().call([] {
-        g_dungeon_grid[g_dungeon_player_x][g_dungeon_player_y - 1] = DUNGEON_CELL_OPEN | DUNGEON_CELL_REVEALED | DUNGEON_EVENT_DICE << 4;
-    });
-    script().key(0x4700);  // north, onto the dice
-    script().wait(300);
-    script().call([&after, card] {
-        EXPECT_GT(g_dungeon_life_reward_delta, 0) << "the dice gave life";
-        EXPECT_EQ(g_next_duel_card_id, card) << "beside the card brought in";
-        after = catalogue::look_at_screen_dc(global_main_hdc);
-    });
-    script().key(kEnter);  // the dice's message
-    script().wait(300);
-    script().key(kEscape);
-    EnterCastleDungeon(kDungeon);
-    script().reset();
+    visit(DUNGEON_EVENT_DICE, kDungeon, &after);
     ASSERT_TRUE(after.taken);
     bool named = false;
     for (const TextSeen& t : after.texts) named |= t.seen > 0 && t.text.find(AdventureCardName(card)) != std::string::npos;
     EXPECT_TRUE(named) << "the dice's message names the card the next duel starts with";
+    const int dice_life = NextDuelPromisedLife();
+    EXPECT_GE(dice_life, 1) << "the dice gave life";
+    EXPECT_LE(dice_life, 3) << "the dice gave life";
     duel_after();
     EXPECT_EQ(g_duel_starting_card, card) << "the card waits for the duel after the board";
-    EXPECT_EQ(g_duel_starting_life, towns) << "the dice's life stays on the board";
+    EXPECT_EQ(g_duel_starting_life, towns + dice_life) << "the dice's life waits for the duel after the board";
+}
+
+// On a board whose life carries from duel to duel, the life promised before the board goes into its first duel and on
+// from there with the rest: its second duel starts with the life the first one ended with.
+std::vector<int> g_board_starts;
+int duel_ending_with_seven_life(int type)
+{
+    const int result = run_duel(type);
+    g_board_starts.push_back(g_duel_starting_life);
+    g_life[0] = 7;
+    return result;
+}
+
+TEST_F(NextDuelBonus, WhereLifeCarriesTheNextBoardDuelStartsWithTheLifeTheLastEndedWith)
+{
+    const int towns = CountDuelPoolEligibleTowns();
+    g_castle_dungeon_slots[kDungeon].rules = 0x01;
+    g_board_starts.clear();
+    SetDuelScreenRunner(duel_ending_with_seven_life);
+    PromiseNextDuelLife(5);
+    script().wait(300);
+    script().key(kEnter);  // the intro
+    script().wait(100);
+    script().call([] {
+        for (int k = 1; k <= 2; ++k)
+            g_dungeon_grid[g_dungeon_player_x][g_dungeon_player_y - k] =
+                DUNGEON_CELL_OPEN | DUNGEON_CELL_REVEALED | DUNGEON_EVENT_CREATURE_FIRST << 4;
+    });
+    for (int duel = 0; duel < 2; ++duel) {
+        script().key(0x4700);  // north, onto the creature
+        for (int k = 0; k < 3; ++k) {
+            script().wait(300);
+            script().key(kEnter);  // the duel's words
+        }
+        script().wait(300);
+    }
+    script().key(kEscape);
+    EnterCastleDungeon(kDungeon);
+    script().reset();
+    SetDuelScreenRunner(run_duel);
+    ASSERT_EQ(g_board_starts.size(), 2u) << "two duels on the board";
+    EXPECT_EQ(g_board_starts[0], towns + 5) << "the first duel gets the life promised";
+    EXPECT_EQ(g_board_starts[1], 7) << "the second starts with the life the first ended with";
+    duel_after();
+    EXPECT_EQ(g_duel_starting_life, towns) << "off the board the carried life is gone, and the promise was spent";
+}
+
+// The dice's promises, a card in play or life, as the dice's words and the board's line say them ("Next duel: you
+// start with ... in play", "Next duel: +2 life, 12 in all"), reach the next duel whichever way the player takes: out
+// of the dungeon by its way in, through a castle left without a duel, a save and a load. Only that duel spends them.
+TEST_F(NextDuelBonus, TheDicesPromisesLastThroughTheWayOutACastleASaveAndALoadUntilADuel)
+{
+    const int towns = CountDuelPoolEligibleTowns();
+    for (const bool life : {false, true}) {
+        SCOPED_TRACE(life ? "the dice's life" : "the dice's card");
+        if (life) no_card_for_the_dice();
+        // The dice choose a card or life by a throw of their own: the first seed whose throw gives what this row
+        // plays (a throw that gives the other is left unplayed, its promise spent).
+        int promised_card = -1, promised_life = 0;
+        for (unsigned seed = 1; seed < 40; ++seed) {
+            valdrenne_srand(seed);
+            catalogue::Look after;
+            visit(DUNGEON_EVENT_DICE, kDungeon, &after);
+            promised_card = NextDuelPromisedCard();
+            promised_life = NextDuelPromisedLife();
+            if ((promised_card == -1) == life) {
+                const std::string line = board_line(after);
+                if (life) {
+                    char whole[64];
+                    std::snprintf(whole, sizeof whole, "+%d", promised_life);
+                    EXPECT_NE(line.find(whole), std::string::npos) << "the board's line under the dice's words: \"" << line << "\"";
+                } else {
+                    EXPECT_NE(line.find(AdventureCardName(promised_card)), std::string::npos) << "the board's line: \"" << line << "\"";
+                }
+                break;
+            }
+            SpendNextDuelPromises();
+        }
+        ASSERT_TRUE(life ? promised_life > 0 : promised_card >= 6) << "no throw of the dice gave it";
+        EXPECT_EQ(g_dungeon_life_reward_delta, 0) << "the board's own life ends with the visit";
+        visit(-1, kCastle);
+        save_and_load();
+        EXPECT_EQ(NextDuelPromisedCard(), promised_card) << "after a castle, a save and a load";
+        EXPECT_EQ(NextDuelPromisedLife(), promised_life) << "after a castle, a save and a load";
+        duel_after();
+        EXPECT_EQ(g_duel_starting_card, promised_card) << "the duel gets the dice's card";
+        EXPECT_EQ(g_duel_starting_life, towns + promised_life) << "the duel gets the dice's life";
+        EXPECT_EQ(NextDuelPromisePending(), 0) << "the duel spent what the dice promised";
+        duel_after();
+        EXPECT_EQ(g_duel_starting_life, towns) << "the duel after it gets nothing more";
+    }
 }
 
 }  // namespace nextduelbonus
@@ -600,6 +739,43 @@ TEST_F(CastlePromise, TheBoardTellsOnlyTheStartingCardsTheDuelWillHaveInPlay)
             EXPECT_EQ(told.before.find(guardian) != std::string::npos, c.guardian_told) << told.before;
             EXPECT_EQ(told.intro.find(guardian) != std::string::npos, c.guardian_told) << told.intro;
         }
+    }
+}
+
+// The place's page and the plaque after its duel say what the board's duels have in play: the white castle's card at
+// the hardest level, an aura of an enemy's artifact, has nothing of the castle's to enchant, so the page names no
+// starting card and the plaque counts the two rules the page lists; a guardian's creature is named and counted.
+TEST_F(CastlePromise, ThePlacesPageAndPlaqueCountTheGuardiansCardOnlyWhereTheDuelHasItInPlay)
+{
+    const int reckoning_id = g_mana_castle_card_effect_by_difficulty[kWhiteCastle][3];
+    ASSERT_EQ(std::string(AdventureCardName(FindCardIndexByCsvid(reckoning_id))), "Tinker's Reckoning");
+    struct Case {
+        const char* name;
+        int guardian_card;
+        bool named;
+        int counted;
+    };
+    const Case cases[] = {
+        {"the aura of an enemy's artifact", reckoning_id, false, 2},
+        {"a creature", 134, true, 3},
+    };
+    CastleDungeonSlot& place = g_castle_dungeon_slots[kWhiteCastle];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        place.rules = 0x03;
+        place.opening_card = c.guardian_card;
+        place.clue_bits = 7;
+        const std::string card = AdventureCardName(FindCardIndexByCsvid(c.guardian_card));
+        catalogue::Look page;
+        DrawDungeonClueDetailPage(kWhiteCastle);
+        page = catalogue::look_at_screen_dc(global_main_hdc);
+        ASSERT_TRUE(page.taken);
+        // The page's words as a player reads them: a line wraps onto the next, a drop capital stands apart.
+        std::string words;
+        for (const TextSeen& t : page.texts)
+            if (t.seen > 0) words += t.text + (t.text.size() == 1 ? "" : " ");
+        EXPECT_EQ(words.find(card) != std::string::npos, c.named) << card << " on the page: " << words;
+        EXPECT_EQ(CountCastleDungeonSpecialRules(place.rules, place.opening_card), c.counted) << "the plaque's count";
     }
 }
 

@@ -437,7 +437,7 @@ inline void encounter(Visit& v, int result, int looks_after)
                     v.within.push_back({global_cards_data[card].short_name, plaque, "the plaque of the place's cards"});
     }
     std::function<void()> after = [] { DrawEncounterRewardScreen(); };
-    if (result == 0) after = [type] { DrawAnteCardLost(global_ante_cards[0][0], AdvLine(g_adv_encounter_postduel, 27), type); };
+    if (result == 0) after = [type] { DrawAnteCardLost(global_ante_cards[0][0], AdvLine(g_adv_encounter_postduel, 27), type, 0); };
     meet(v, 0, result, looks_after, meant, after);
 }
 

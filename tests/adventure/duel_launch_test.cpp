@@ -10,7 +10,9 @@
 
 #include "adventure/adventure_ui.h"
 #include "adventure/duel_launch.h"
+#include "adventure/adventure_text_files.h"
 #include "adventure/world_records.h"
+#include "cards/artifacts_shared.h"
 #include "duel/duel_entry.h"
 #include "duel/duel_events.h"
 #include "duel/duel_globals.h"
@@ -18,9 +20,11 @@
 #include "duelscreen/duel_face_window.h"
 #include "duelscreen/duel_main_window.h"
 #include "art/rpbits.h"
+#include "support/screen_catalogue.h"
 #include "support/test_support.h"
 #include "win32/gdi_compat.h"
 #include "win32/rng.h"
+#include "win32/text_record.h"
 
 ADVENTURE_TEST_FILE(advtest::kAdventureFamilies);
 
@@ -206,20 +210,98 @@ TEST_F(DuelLaunch, ASeededRunsDuelsDifferFromEachOtherAndTheRunRepeats)
     EXPECT_EQ(g_openings[0], g_openings[1]);
 }
 
-TEST(CardPool, RemovingACardTakesItsFirstEntryWhateverItsFlags)
+// A card of the player's traded away for good inside a duel, where no word of the adventure can be shown, that another
+// deck held as its only copy: once the duel is over, the world says which deck lost it.
+int trading_screen(int)
 {
+    remove_card_from_valdrenne_deck_by_id(32);
+    g_duel_exit_code = 1;
+    return 1;
+}
+
+TEST_F(DuelLaunch, ADeckThatLostACardTradedAwayInTheDuelIsNamedAfterIt)
+{
+    ASSERT_EQ(LoadAdvStringsFile("AdvStrings.txt"), 1);
+    char told[128];
+    std::snprintf(told, sizeof told, AdvLine(g_adv_encounter_postduel, 35), 2);
+    ASSERT_NE(std::string(told).find('2'), std::string::npos) << told;
+    g_current_deck_number = 0;
+    deck[2] = 32 | 1 << 17;  // the deck that plays and deck 2 hold the only copy
+    SetDuelScreenRunner(trading_screen);
+    std::string said;
+    valdrenne_text_record_start();
+    script().wait(20);
+    script().call([&said] {
+        for (const TextSeen& t : catalogue::look_at_screen_dc(global_main_hdc).texts)
+            if (t.seen > 0) said += t.text + "\n";
+    });
+    script().key(KEYCODE_ENTER);
+    EXPECT_EQ(RunDuelEngine(nullptr, 1), 1);
+    script().reset();
+    valdrenne_text_record_stop();
+    EXPECT_NE(said.find(told), std::string::npos) << "said after the duel: " << said;
+    EXPECT_EQ(deck[2], -1) << "the card left the pool";
+    EXPECT_EQ(TakeUntoldDuelTradeLosses(), 0u) << "told once";
+}
+
+// A card lost out of the deck that played (an ante) leaves that deck, and no other deck loses a copy while the pool
+// holds one it can spare: a copy only the deck that played holds, else a copy no deck holds (the deck's mark moved
+// off the copy it shares). Only a deck that held every copy of the card loses one too, and the answer names it. The
+// cases are the pool as a player sees it: which decks hold how many copies.
+TEST(CardPool, ALostCardLeavesTheDeckThatPlayedAndEveryOtherDeckKeepsItsCount)
+{
+    constexpr int kCard = 101, kOther = 100;
+    const struct {
+        const char* what;
+        int playing;
+        std::vector<unsigned> copies;  // in pool order
+        int count_after[3];            // copies each deck holds afterwards
+        int told;                      // the other decks the answer names
+    } cases[] = {
+        {"deck 2 holds one of two copies, deck 1 both: deck 1 held every copy", 1, {0b011, 0b001}, {1, 0, 0}, 0b001},
+        {"a spare first in the pool: the deck that played gives up its own", 1, {0b000, 0b010}, {0, 0, 0}, 0},
+        {"a copy decks 1 and 2 share and a spare: the spare goes, deck 1 keeps its copy", 1, {0b011, 0b000}, {1, 0, 0}, 0},
+        {"the copy only deck 3 holds, after copies the others share", 2, {0b011, 0b111, 0b100}, {2, 2, 1}, 0},
+        {"no spare: the shared copy goes, and deck 2 takes its mark to deck 3's copy", 0, {0b011, 0b010, 0b100}, {0, 2, 1}, 0},
+        {"every deck holds the only copy", 0, {0b111}, {0, 0, 0}, 0b110},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int32_t& e : deck) e = -1;
+        g_current_deck_number = c.playing;
+        int i = 0;
+        deck[i++] = kOther;
+        for (unsigned decks : c.copies) {
+            const bool plays = (decks >> c.playing) & 1;
+            deck[i++] = static_cast<int32_t>(decks << 16) | (plays ? 0 : CARD_POOL_OUTSIDE_DECK) | kCard;
+        }
+        deck[i++] = kOther | CARD_POOL_OUTSIDE_DECK;
+        const int told = RemoveCardFromDeckById(kCard, POOL_REMOVAL_ANTE_CREATURE);
+        EXPECT_EQ(told, c.told) << "the other decks that lost a copy";
+        int held[3] = {}, copies = 0, others = 0;
+        for (int32_t e : deck) {
+            if (e == -1) continue;
+            if ((e & 0xFFF) != kCard) {
+                ++others;
+                continue;
+            }
+            ++copies;
+            for (int k = 0; k < 3; ++k) {
+                const bool in = k == c.playing ? (e & CARD_POOL_OUTSIDE_DECK) == 0 : ((e >> (16 + k)) & 1) != 0;
+                held[k] += in ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(copies, static_cast<int>(c.copies.size()) - 1) << "one copy left the pool";
+        EXPECT_EQ(others, 2) << "no other card was touched";
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(held[k], c.count_after[k]) << "deck " << k + 1;
+        EXPECT_EQ(deck[i - 1], -1) << "the later entries moved down, the last one is empty";
+        EXPECT_EQ(LastPoolRemoval().cause, POOL_REMOVAL_ANTE_CREATURE);
+    }
+    const int32_t before = deck[1];
+    EXPECT_EQ(RemoveCardFromDeckById(555, POOL_REMOVAL_ANTE_CREATURE), -1) << "a card not in the pool";
+    EXPECT_EQ(deck[1], before) << "a card not in the pool changes nothing";
     for (int32_t& e : deck) e = -1;
-    for (int i = 0; i < CARD_POOL_ENTRIES; ++i) deck[i] = 100 + i % 3;
-    deck[1] = 101 | CARD_POOL_OUTSIDE_DECK;
-    RemoveCardFromDeckById(101);
-    EXPECT_EQ(deck[0], 100);
-    EXPECT_EQ(deck[1], 102) << "the later entries move down";
-    EXPECT_EQ(deck[3], 101) << "the second copy stays";
-    EXPECT_EQ(deck[CARD_POOL_ENTRIES - 1], -1);
-    const int32_t before = deck[5];
-    RemoveCardFromDeckById(555);
-    EXPECT_EQ(deck[5], before) << "a card not in the pool changes nothing";
-    for (int32_t& e : deck) e = -1;
+    g_current_deck_number = 0;
 }
 
 

@@ -200,7 +200,7 @@ void riddle_taken(Visit& v, bool lost)
         catalogue_look(v, [] {
             return std::vector<std::string>{AdvLine(g_adv_encounter_preduel, 40), global_raw_cards_storage[global_cards_data[ante].card_id].name};
         });
-        script().call([&v] { draw_fresh_now(v, [] { DrawAnteCardLost(ante, AdvLine(g_adv_encounter_preduel, 40), -1); }); });
+        script().call([&v] { draw_fresh_now(v, [] { DrawAnteCardLost(ante, AdvLine(g_adv_encounter_preduel, 40), -1, 0); }); });
     }
     for (int k = 0; k < 4; ++k) {
         script().key(kEnter);

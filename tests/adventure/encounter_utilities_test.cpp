@@ -54,7 +54,7 @@ protected:
     static std::string status()
     {
         BuildQuestStatusMessage();
-        return g_ui_message_buffer;
+        return g_quest_status_message;
     }
     static std::string line(int n) { return AdvLine(g_adv_queststatus, n); }
 };
@@ -63,12 +63,16 @@ TEST_F(EncounterServices, TheStatusTextNamesTheNextDuelsBonuses)
 {
     ASSERT_FALSE(line(1).empty()) << "the adventure strings are loaded";
     EXPECT_EQ(status(), "");
+    // The life promised is one figure: an older game's life bonus kept in the card slot counts with the rest.
     g_next_duel_card_id = 3;
     g_next_duel_life_delta = -2;
-    char three[64], two[64];
-    std::snprintf(three, sizeof three, line(2).c_str(), 3);
-    std::snprintf(two, sizeof two, line(3).c_str(), 2);
-    EXPECT_EQ(status(), line(1) + two + three + "\n\n");
+    char one[64], less[64];
+    std::snprintf(one, sizeof one, line(2).c_str(), 1);
+    EXPECT_EQ(status(), line(1) + one + "\n\n");
+    g_next_duel_card_id = -1;
+    g_next_duel_life_delta = -2;
+    std::snprintf(less, sizeof less, line(3).c_str(), 2);
+    EXPECT_EQ(status(), line(1) + less + "\n\n");
     g_next_duel_card_id = 0;
     g_next_duel_life_delta = 0;
     EXPECT_EQ(status(), line(1) + line(4) + "\n\n");

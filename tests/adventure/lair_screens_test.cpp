@@ -239,6 +239,40 @@ TEST_F(LairScreens, AWonAnteDuelsCardsEachBearTheirRarity)
     EXPECT_EQ(banners, meant) << "each card's banner names its rarity";
 }
 
+// An amulet spent to see a creature's deck is gone before the question whose deck to see: the strip under the question
+// counts one amulet less.
+TEST_F(LairScreens, TheAmuletSpentToSeeACreaturesDeckIsGoneFromTheStripUnderTheQuestion)
+{
+    const int amulets[5] = {12, 32, 52, 72, 92};
+    for (int k = 0; k < 5; ++k) g_amulet_inventory[k] = amulets[k];
+    g_debug_lair_event_type = 16;
+    catalogue::Look question;
+    std::vector<std::string> held;
+    script().wait(kBackdropPumps);
+    script().key(kEnter);  // the lair's name
+    script().wait(5);
+    script().keys({kDown});  // spend the amulet
+    script().key(kEnter);
+    script().wait(20);
+    script().call([&question, &held] {
+        question = catalogue::look_at_screen_dc(global_main_hdc);
+        for (int32_t a : g_amulet_inventory) held.push_back(std::to_string(a));
+    });
+    script().key(kEscape);  // no creature's deck after all
+    for (int k = 0; k < 3; ++k) {
+        script().wait(20);
+        script().key(kEnter);
+    }
+    RunLairExplorationEvent(kColour);
+    script().reset();
+    ASSERT_TRUE(question.taken);
+    EXPECT_NE(catalogue::find_text(question, AdvLine(g_adv_lair, 17)), nullptr) << "the question whose deck to see";
+    int spent = 0;
+    for (int k = 0; k < 5; ++k) spent += amulets[k] - g_amulet_inventory[k];
+    EXPECT_EQ(spent, 1) << "one amulet spent";
+    EXPECT_EQ(amulet_figures(question), held) << "the strip's amulets under the question";
+}
+
 TEST_F(LairScreens, AQuestionAfterAnotherStandsOnTheLairAlone)
 {
     // The lair as it stands before any question.

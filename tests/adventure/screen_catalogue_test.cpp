@@ -33,6 +33,7 @@
 #include "data/valdrenne_global_strings.h"
 #include "deck/deckdll.h"
 #include "duel/duel_globals.h"
+#include "duel/next_duel_promises.h"
 #include "support/screen_catalogue.h"
 
 ADVENTURE_TEST_FILE(loctest::kScreenStateFamilies);
@@ -966,18 +967,18 @@ void dice_twice(Visit& v)
     script().key(kEnter);  // the intro
     script().wait(100);
     script().key(0x4700);  // north, onto the first die
-    // Each die adds its life before its message shows; the figure steps onto the die's cell once the message is
+    // Each die promises its life to the next duel before its message shows; the figure steps onto the die's cell once the message is
     // answered, and a key given while it walks is not taken.
-    when([mark](const catalogue::Look& look) { return shows(look, mark) && g_dungeon_life_reward_delta > 0; },
+    when([mark](const catalogue::Look& look) { return shows(look, mark) && NextDuelPromisedLife() > 0; },
          [&v, mark](const catalogue::Look&) {
-             first_life = g_dungeon_life_reward_delta;
+             first_life = NextDuelPromisedLife();
              first_y = g_dungeon_player_y;
              script().key(kEnter);
              when([](const catalogue::Look&) { return g_dungeon_player_y == first_y - 1; },
                   [&v, mark](const catalogue::Look&) {
                       script().wait(100);
                       script().key(0x4700);  // onto the second
-                      when([mark](const catalogue::Look& look) { return shows(look, mark) && g_dungeon_life_reward_delta > first_life; },
+                      when([mark](const catalogue::Look& look) { return shows(look, mark) && NextDuelPromisedLife() > first_life; },
                            [&v](const catalogue::Look&) {
                                script().key(kEnter);
                                when([](const catalogue::Look&) { return g_dungeon_player_y == first_y - 2; },
@@ -985,9 +986,8 @@ void dice_twice(Visit& v)
                                         script().wait(100);
                                         catalogue_look(v, [] {
                                             char line[128];
-                                            checked_sprintf(line, sizeof line, AdvLine(g_adv_dungeon, 1), g_dungeon_life_reward_delta,
-                                                            CountDuelPoolEligibleTowns() + g_dungeon_life_reward_delta +
-                                                                g_next_duel_life_delta);
+                                            checked_sprintf(line, sizeof line, AdvLine(g_adv_dungeon, 1), NextDuelPromisedLife(),
+                                                            CountDuelPoolEligibleTowns() + NextDuelPromisedLife());
                                             char board_line[160];
                                             checked_sprintf(board_line, sizeof board_line, AdvLine(g_adv_dungeon, 20), line);
                                             return std::vector<std::string>{board_line};

@@ -288,7 +288,7 @@ protected:
         DrawAdventureQuestStatusPanel(1);
         const Shot shot = legibility::take_screen();
         save_screen("legible-play-first.png");
-        const std::string said = g_ui_message_buffer;
+        const std::string said = g_quest_panel_text;
         f.fault(said.find("first") == std::string::npos || said.find("card in play") != std::string::npos,
                 "the panel does not say that the player plays first: " + said);
         panel_words(f, shot, said);
@@ -349,7 +349,7 @@ protected:
         DrawAdventureInterfaceLayout(1);
         const Shot shot = legibility::take_screen();
         save_screen("legible-quest-panel.png");
-        const std::string said = g_ui_message_buffer;
+        const std::string said = g_quest_panel_text;
         f.fault(said.find(BuildTownDisplayName(town)) == std::string::npos, "the panel does not name the task's town: " + said);
         panel_words(f, shot, said);
         g_next_duel_life_delta = 0;
@@ -855,6 +855,13 @@ protected:
         ASSERT_GT(type, 0);
         g_lair_or_monster_slots[0] = LairMonsterSlot{type, g_world_player_x + 8, g_world_player_y, 1, 0, 0, {}, 0};
         g_set_duel_result = 0;
+        // Deck 2 holds every card of the deck that plays as well: the card lost leaves it too, and the screen says so.
+        for (int32_t& e : deck)
+            if (e != -1) e |= 1 << 17;
+        char other_deck[128];
+        std::snprintf(other_deck, sizeof other_deck, AdvLine(g_adv_encounter_postduel, 35), 2);
+        static std::string lost_too;
+        lost_too = other_deck;
         static int screens = 0;
         screens = 0;
         static std::function<void()> look;
@@ -870,6 +877,7 @@ protected:
                 std::snprintf(heading, sizeof heading, AdvLine(g_adv_encounter_postduel, 32), BuildCreatureNameWithArticle(type));
                 f.drawn(shot, heading, 4, 255, design(0, 0, 640, 80), screen, "the defeat's heading");
                 f.drawn(shot, AdvLine(g_adv_encounter_postduel, 33), 4, 255, design(0, 420, 640, 60), screen, "the defeat's way on");
+                f.drawn(shot, lost_too, 4, 255, design(220, 200, 420, 100), screen, "the other deck that lost the card");
                 ++screens;
             });
             script().click(S(500), S(300));  // a click anywhere goes on
@@ -1241,7 +1249,7 @@ public:
             {"StatisticsLedgerAndTabs", statistics_screen, 17},
             {"StatisticsWithTheLongestNamesAndNoDuelYet", statistics_with_a_long_name, 4},
             {"PreDuelBoardsChoiceAndAnteCard", preduel_screen, 9},
-            {"DefeatSaysWhatHappenedAndTheWayOn", defeat_screen, 2},
+            {"DefeatSaysWhatHappenedAndTheWayOn", defeat_screen, 3},
             {"TownHintShopAndWorldMagicPanel", town_shop_and_world_magic, 18},
             {"ShopQuestionAndPurchaseWithATaskRunning", shop_purchase_with_a_task, 4},
             {"WiseMansTaskAndItsDeadline", wise_man_task, 5},

@@ -71,6 +71,7 @@ enum class Fill {
     CityHalf,       // a half of a city's name
     Number,         // any count or amount
     Several,        // a count of two or more
+    DeckNumber,     // one of the pool's three decks, 1-3
     One,
     Signed,         // a change with its sign
 };
@@ -224,6 +225,9 @@ std::vector<Filling> fillings(Fill kind)
     case Fill::Several:
         for (const char* n : {"2", "7"}) v.push_back({n, Noun::Number});
         break;
+    case Fill::DeckNumber:
+        for (const char* n : {"1", "2", "3"}) v.push_back({n, Noun::Number});
+        break;
     case Fill::One: v.push_back({"1", Noun::Number}); break;
     case Fill::Signed:
         for (const char* n : {"+2", "-1"}) v.push_back({n, Noun::Number});
@@ -291,6 +295,7 @@ std::vector<Line> lines()
     for (int k : {19, 21}) add("ENCOUNTER_POSTDUEL", post, k, {F::Card});
     add("ENCOUNTER_POSTDUEL", post, 32, {F::AnyA});
     add("ENCOUNTER_POSTDUEL", post, 34, {F::Several});
+    add("ENCOUNTER_POSTDUEL", post, 35, {F::DeckNumber});
     const char* const* visit = g_adv_visit;
     for (int k : {2, 3, 10, 11, 13, 14}) add("VISIT", visit, k, {F::Wizard});
     for (int k : {4, 5, 21, 22, 26, 27}) add("VISIT", visit, k, {F::Definite});

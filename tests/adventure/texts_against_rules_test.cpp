@@ -23,6 +23,7 @@
 #include "adventure_fixture.h"
 #include "data/checked_format.h"
 #include "data/global_strings.h"
+#include "duel/next_duel_promises.h"
 #include "duelscreen/duel_host.h"
 #include "duelscreen/duel_ui_support.h"
 
@@ -351,7 +352,7 @@ TEST_F(ShippedTexts, TheWizardsNewsReadsAsEnglish)
     g_lair_or_monster_slots[7] = LairMonsterSlot{type, 20 * 32 + 16, 20 * 32 + 16, 2, 0, 0, {}, 0};
     BuildQuestStatusMessage();
     const std::string leader = BuildCreatureNameWithArticle(type);
-    EXPECT_NE(std::string(g_ui_message_buffer).find(leader), std::string::npos) << g_ui_message_buffer;
+    EXPECT_NE(std::string(g_quest_status_message).find(leader), std::string::npos) << g_quest_status_message;
     g_lair_or_monster_slots[7].creature_type = -1;
     for (int colour = 1; colour <= 5; ++colour) {
         EXPECT_EQ(std::string(g_adv_wizardnames[colour]).find(','), std::string::npos) << g_adv_wizardnames[colour];
@@ -463,21 +464,23 @@ TEST_F(ShippedTexts, TheLinesAfterAWonDuelSpeakOfTheCreatureAsOneGender)
 
 TEST_F(ShippedTexts, TheDiceSayWhatTheNextDuelGets)
 {
-    // Three friendly cities, then two dice of 1 and 2 life: the line tells the life of both and the next duel's whole
-    // life, as the board's duel counts it.
+    // Three friendly cities, then two dice that promise 1 and 2 life: the line tells the life of both and the next
+    // duel's whole life, as the board's duel counts it.
     for (int i : {4, 5, 6}) g_town_slots[i] = TownSlot{2, i, 1, 0, 0x01, 0, {}, {}, {}, 0, 0, 0, 0};
     g_next_duel_life_delta = 0;
-    g_dungeon_life_reward_delta = 1 + 2;
-    g_next_duel_card_id = 2;
-    const int life = CountDuelPoolEligibleTowns() + g_next_duel_life_delta + g_dungeon_life_reward_delta;
+    g_dungeon_life_reward_delta = 0;
+    g_next_duel_card_id = -1;
+    PromiseNextDuelLife(1);
+    PromiseNextDuelLife(2);
+    const int life = CountDuelPoolEligibleTowns() + NextDuelPromisedLife() + g_dungeon_life_reward_delta;
     ASSERT_EQ(life, 6);
     int card = 6;  // a card the dice may put in play: an id from 6 on (1-5 are life bonuses)
     while (card < CARD_TABLE_ROWS && AdventureCardName(card)[0] == '\0') ++card;
     ASSERT_LT(card, CARD_TABLE_ROWS);
     const struct {
-        int bonus;           // the last die: a life bonus, or a card the next duel starts with in play
+        int bonus;           // the last die: its life alone (-1), or a card the next duel starts with in play
         const char* name;    // the card's name the line must hold
-    } dice[] = {{2, nullptr}, {card, AdventureCardName(card)}};
+    } dice[] = {{-1, nullptr}, {card, AdventureCardName(card)}};
     for (const auto& die : dice) {
         g_next_duel_card_id = die.bonus;
         char bonus[256] = "";

@@ -4,12 +4,26 @@
 // quest's reward in a village by the creature's tier, the deadline of each kind, and the advice's facts.
 #include "location_kit.h"
 
+#include <functional>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "adventure/dungeonCluesScreen.h"
+#include "adventure/lair_events.h"
+#include "adventure/loadsave_menu.h"
+#include "adventure/mapScreen.h"
+#include "adventure/visit_screen.h"
 #include "adventure/wiseman_advice.h"
 #include "adventure/wiseman_quests.h"
+#include "adventure/world_lair_monster_encounter.h"
 #include "adventure/world_panels.h"
+#include "adventure/world_view.h"
+#include "duel/next_duel_promises.h"
+#include "support/screen_catalogue.h"
 #include "win32/rng.h"
+#include "win32/text_record.h"
 
 ADVENTURE_TEST_FILE(loctest::kLocationFamilies);
 
@@ -195,6 +209,147 @@ TEST_F(Wiseman, ACreatureQuestsRewardInAVillageGrowsWithTheCreaturesTier)
     g_current_quest_type = -5;
     g_current_quest_destination = village;
     EXPECT_EQ(RunQuestHandIn(village), 0);
+}
+
+// Whether a text drawn on the screen holds the words (the fixed part of a line, before its first value).
+bool shows(const catalogue::Look& look, const std::string& words)
+{
+    for (const TextSeen& t : look.texts)
+        if (t.seen > 0 && t.text.find(words) != std::string::npos) return true;
+    return false;
+}
+
+std::string fixed_part(const std::string& line)
+{
+    return line.substr(0, line.find('%'));
+}
+
+// A hand-in's words stand in its box while the quest panel under it is drawn again showing what the next duel was
+// promised: the panel composes its words in its own buffer, not in the box's.
+TEST_F(Wiseman, AHandInsWordsStandWhileThePanelUnderThemShowsTheNextDuelsPromise)
+{
+    const int village = town_of_kind(1);
+    ASSERT_GE(village, 0);
+    int type = -1;
+    for (int t = 1; t < WORLD_CREATURE_TYPES && type < 0; ++t)
+        if (g_valdrenne_monster_definitions[t].tier == 6) type = t;
+    ASSERT_GT(type, 0);
+    TownSlot& city = g_town_slots[13];  // 13 mod 4 = 1: a creature is asked for
+    city.kind = 2;
+    int creature = -1;
+    for (int c = 20; c < 600 && creature < 0; ++c)
+        if ((global_cards_data[c].type & CARD_TYPE_CREATURE) && global_cards_data[c].colors == (1 << 3)) creature = c;
+    ASSERT_GE(creature, 0);
+    const int card_promised = 20;
+    const struct {
+        const char* what;
+        int town, type, colour;
+        std::string words;  // the hand-in's first words
+    } cases[] = {
+        {"a creature beaten", village, -(type + 100), 2, fixed_part(AdvLine(g_adv_visit, IsCreatureTypeFeminine(type) ? 26 : 27))},
+        {"a spell brought", 13, 1, 3, fixed_part(AdvLine(g_adv_visit, 19))},
+        {"a journey made", 13, 0, 3, fixed_part(AdvLine(g_adv_visit, 16))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        city.flags &= ~0x01;
+        AddCardToDeckSorted(creature | CARD_POOL_OUTSIDE_DECK);
+        PromiseNextDuelCard(card_promised);
+        g_current_quest_type = c.type;
+        g_current_quest_destination = c.town;
+        g_current_quest_color = c.colour;
+        catalogue::Look box;
+        valdrenne_text_record_start();
+        script().wait(5);
+        script().call([&box] { box = catalogue::look_at_screen_dc(global_main_hdc); });
+        script().key(kEnter);
+        EXPECT_EQ(RunQuestHandIn(c.town), 1);
+        script().reset();
+        valdrenne_text_record_stop();
+        ASSERT_TRUE(box.taken);
+        EXPECT_TRUE(shows(box, c.words)) << "the box does not say \"" << c.words << "\"";
+        EXPECT_NE(std::string(g_quest_panel_text).find(global_cards_data[card_promised].short_name), std::string::npos)
+            << "the panel under the box names the card promised: " << g_quest_panel_text;
+        SpendNextDuelPromises();
+    }
+}
+
+// No screen or panel drawn again under a box writes into the box's words: each redraw the game makes while a box
+// waits, with every part of the panels filled (a task, an army, a promise for the next duel), leaves the message
+// buffer as the box left it.
+TEST_F(Wiseman, NoRedrawWritesOverTheWordsOfABox)
+{
+    const int village = town_of_kind(1);
+    ASSERT_GE(village, 0);
+    g_current_quest_type = 0;
+    g_current_quest_destination = village;
+    g_current_quest_color = 2;
+    g_current_quest_deadline = 1000;
+    g_lair_or_monster_slots[7] = LairMonsterSlot{3, g_world_player_x + 64, g_world_player_y, 2, 0, 0, {}, 0};
+    PromiseNextDuelCard(20);
+    PromiseNextDuelLife(3);
+    g_castle_dungeon_slots[6].clue_bits = 7;
+    const std::vector<std::pair<const char*, std::function<void()>>> redraws = {
+        {"the world's frame", [] { RedrawAdventureInterface(); }},
+        {"the status strip and the quest panel", [] { DrawAdventureInterfaceLayout(1); }},
+        {"the quest panel", [] { DrawAdventureQuestStatusPanel(1); }},
+        {"the world's view", [] { RenderAdventureWorldScene(g_world_player_x, g_world_player_y, 1); }},
+        {"the encounter's boards", [] { DrawEncounterScreen(2, 3); }},
+        {"a place's clue page", [] { DrawDungeonClueDetailPage(6); }},
+        {"the lair", [] { DrawLairScreen(2); }},
+        {"the wise man's page", [] { DrawWisemanAdvicePage(); }},
+        {"the load menu", [] { DrawLoadSaveMenu(0); }},
+        {"the save menu", [] { DrawLoadSaveMenu(1); }},
+        {"the world map", [] { DrawWorldMapScreen(0); }},
+        {"a lost ante's screen", [] { DrawAnteCardLost(20, AdvLine(g_adv_encounter_postduel, 27), 3, 0b010); }},
+    };
+    const char* const words = "The words of a box\n Yes\n No\n";
+    for (const auto& [what, redraw] : redraws) {
+        std::snprintf(g_ui_message_buffer, sizeof g_ui_message_buffer, "%s", words);
+        redraw();
+        EXPECT_STREQ(g_ui_message_buffer, words) << what << " wrote over a box's words";
+    }
+    g_lair_or_monster_slots[7].creature_type = -1;
+    g_current_quest_destination = -1;
+    SpendNextDuelPromises();
+}
+
+// The wise man's favour is the player's before his words tell it: the quest panel under his page names the life the
+// next duel was promised, and, when a promise waits already, the strip under it counts the food he gives instead.
+TEST_F(Wiseman, TheWiseMansFavourIsOnThePanelAndTheStripUnderHisWords)
+{
+    int town = -1;
+    for (int i = 0; i < WORLD_TOWN_SLOTS && town < 0; ++i) {
+        const TownSlot& t = g_town_slots[i];
+        if (t.kind >= 1 && t.tile_x % 2 + t.tile_y % 3 == 2) town = i;
+    }
+    ASSERT_GE(town, 0);
+    g_current_quest_destination = -1;
+    for (const bool promised : {false, true}) {
+        SCOPED_TRACE(promised ? "a promise waits: food" : "life for the next duel");
+        if (promised) PromiseNextDuelCard(20);
+        const int food = g_food;
+        g_wiseman_advice_stage = 2;
+        catalogue::Look page;
+        valdrenne_text_record_start();
+        script().wait(300);
+        script().call([&page] { page = catalogue::look_at_screen_dc(global_main_hdc); });
+        script().key(kEnter);
+        RunWisemanAdviceSequence(2, 0, town);
+        script().reset();
+        valdrenne_text_record_stop();
+        ASSERT_TRUE(page.taken);
+        if (promised) {
+            EXPECT_EQ(g_food, food + 25);
+            EXPECT_TRUE(shows(page, std::to_string(g_food))) << "the strip under his words counts the food";
+        } else {
+            EXPECT_EQ(NextDuelPromisedLife(), 2);
+            char life[64];
+            std::snprintf(life, sizeof life, AdvLine(g_adv_queststatus, 2), 2);
+            EXPECT_TRUE(shows(page, life)) << "the quest panel under his words names \"" << life << "\"";
+        }
+        SpendNextDuelPromises();
+    }
 }
 
 TEST_F(Wiseman, DeadlinesGiveEachKindItsWeeks)

@@ -212,7 +212,7 @@ TEST_F(WorldTexts, TheQuestPanelSaysTheHuntIsDoneAndTheWayBack)
         for (const std::string& text : c.unsaid) EXPECT_EQ(read.find(text), std::string::npos) << "\"" << text << "\" in: " << read;
         // The encounter's quest board says the same.
         BuildQuestStatusMessage();
-        const std::string board = g_ui_message_buffer;
+        const std::string board = g_quest_status_message;
         for (const std::string& text : c.said) EXPECT_NE(board.find(text), std::string::npos) << "\"" << text << "\" on the board: " << board;
         for (const std::string& text : c.unsaid) EXPECT_EQ(board.find(text), std::string::npos) << "\"" << text << "\" on the board: " << board;
     }

@@ -6,6 +6,7 @@
 #include "card_fixture.h"
 #include "cards/artifacts_shared.h"
 #include "data/card_pool_hooks.h"
+#include "data/card_pool_removal.h"
 
 namespace cardfx {
 namespace {
@@ -40,17 +41,19 @@ protected:
 
 // ---- the card pool -----------------------------------------------------------------------------------------------
 
-TEST_F(SharedArtifactTest, TheFirstPoolEntryOfTheCardGoesWhetherInTheDeckOrNotAndTheRestMovesUp)
+TEST_F(SharedArtifactTest, TheDeckThatPlaysGivesUpItsCopyASpareStaysAndTheRestMovesUp)
 {
+    g_current_deck_number = 0;
     deck[0] = 40;
-    deck[1] = 77 | CARD_POOL_OUTSIDE_DECK;
-    deck[2] = 77;
+    deck[1] = 77 | CARD_POOL_OUTSIDE_DECK;  // a spare, first in the pool
+    deck[2] = 77;                           // the copy of the deck that plays
     deck[3] = 12;
     remove_card_from_valdrenne_deck_by_id(77);
     EXPECT_EQ(deck[0], 40);
-    EXPECT_EQ(deck[1], 77) << "the entry outside the deck came first and went";
+    EXPECT_EQ(deck[1], 77 | CARD_POOL_OUTSIDE_DECK) << "the card left the deck that plays: the spare stays";
     EXPECT_EQ(deck[2], 12);
     EXPECT_EQ(deck[3], -1);
+    EXPECT_EQ(LastPoolRemoval().cause, POOL_REMOVAL_DUEL_TRADE);
     remove_card_from_valdrenne_deck_by_id(500);
     EXPECT_EQ(deck[0], 40) << "a card not in the pool changes nothing";
     EXPECT_EQ(deck[2], 12);

@@ -3,6 +3,7 @@
 // limit and the saving rules of the main window, and the statistics table.
 #include "deck_fixture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -467,10 +468,10 @@ TEST_F(DeckWindows, TheSellQuestionOfAStackNamesTheCard)
     deckdll_host = DeckHostExports{};
 }
 
-// A sale from the library (the strip's menu) takes the copies that are in none of the three decks first, and a copy
-// another deck holds only when no such spare is left: selling a spare never takes a card out of a deck the player
-// built. The strip's count of copies follows.
-TEST_F(DeckWindows, ASaleFromTheLibraryTakesSparesBeforeAnotherDecksCopies)
+// A sale from the library (the strip's menu) leaves the collection, and every deck keeps its count while the pool
+// lets it: a spare goes first, a copy two decks hold stays for both, and a deck loses a copy only when it held every
+// copy of the card, which a message then names. The strip's count of copies follows.
+TEST_F(DeckWindows, ASaleFromTheLibraryKeepsEveryDecksCountWhileThePoolLetsIt)
 {
     int32_t gold = 100;
     global_db_flags_1 = DECK_RUN_HOST;
@@ -496,11 +497,15 @@ TEST_F(DeckWindows, ASaleFromTheLibraryTakesSparesBeforeAnotherDecksCopies)
         std::vector<int> decks;  // each copy's deck bits, in pool order; the visit edits deck 1 (bit 0b001)
         int sold;
         std::vector<int> left;
+        std::vector<std::string> told;  // the message's lines
     } cases[] = {
-        {{0b010, 0b000}, 1, {0b010}},
-        {{0b010, 0b000, 0b100}, 2, {0b100}},
-        {{0b000, 0b110, 0b000}, 2, {0b110}},
-        {{0b110, 0b100}, 1, {0b100}},
+        {{0b010, 0b000}, 1, {0b010}, {}},
+        // Decks 2 and 3 each keep their one copy: the copy left holds both.
+        {{0b010, 0b000, 0b100}, 2, {0b110}, {}},
+        {{0b000, 0b110, 0b000}, 2, {0b110}, {}},
+        // Deck 3 held both copies and keeps one; deck 2 keeps its copy.
+        {{0b110, 0b100}, 1, {0b110}, {"Deck 3 loses a copy of it."}},
+        {{0b010}, 1, {}, {"Deck 2 loses a copy of it."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("copies in decks " + ::testing::PrintToString(c.decks) + ", " + std::to_string(c.sold) + " sold");
@@ -517,6 +522,15 @@ TEST_F(DeckWindows, ASaleFromTheLibraryTakesSparesBeforeAnotherDecksCopies)
         for (int i = 0; i < global_deck_num_entries; ++i) left.push_back(global_deck[i].deck_bits);
         EXPECT_EQ(left, c.left);
         EXPECT_EQ(gold, 100 + 7 * c.sold);
+        std::vector<std::string> told;
+        for (const std::string& m : g_messages)
+            for (size_t at = 0; at <= m.size();) {
+                const size_t end = std::min(m.find('\n', at), m.size());
+                told.push_back(m.substr(at, end - at));
+                at = end + 1;
+            }
+        g_messages.clear();
+        EXPECT_EQ(told, c.told) << "the decks named that lost a copy";
         EXPECT_EQ(count_card_amount_outside_edited_deck(card), static_cast<int>(c.left.size())) << "the strip counts what is left";
     }
     valdrenne_win32_set_pump_proc(nullptr);

@@ -21,8 +21,9 @@ class SpiritBonus : public RealWindowGame {};
 // A text menu over the world (the commands, the developer's menus): its lines from y 149 down, a line's words lit
 // yellow while it is chosen.
 constexpr int kMenuFirstLineY = 149, kMenuLineStep = 29;
-// The spirit's question over its lair: the card it asks for, then Refuse and the offer.
-constexpr int kRefuseY = 431;
+// The spirit's question over its lair: the card it asks for (and the deck that gives up its copy, when one must),
+// then Refuse and the offer. Refuse's line stands between these rows, lower when the question has a line more.
+constexpr int kRefuseTop = 420, kRefuseBottom = 460;
 int menu_line_y(int line)
 {
     return kMenuFirstLineY + kMenuLineStep * line;
@@ -40,6 +41,20 @@ bool lit_at(const Frame& f, int x0, int x1, int y)
 bool lit_line(const Frame& f, int x0, int x1, int line)
 {
     return lit_at(f, x0, x1, menu_line_y(line));
+}
+
+// The middle of the lit line between x0 and x1 whose middle lies between y0 and y1; -1 when none is lit.
+int lit_middle(const Frame& f, int x0, int x1, int y0, int y1)
+{
+    int best = -1, most = 60;
+    for (int y = y0; y <= y1; ++y) {
+        const int n = f.count(x0, y - 12, x1, y + 12, [](const Rgb& c) { return duel::near(c, 255, 222, 92, 12); });
+        if (n > most) {
+            most = n;
+            best = y;
+        }
+    }
+    return best;
 }
 
 // The world in the frame, whatever panel stands at the lower right (the map's parchment, or the quest panel that
@@ -154,11 +169,13 @@ TEST_F(SpiritBonus, TheSpiritsFiveLifeWaitThroughADungeonForTheNextDuel)
     const Frame entered = act_until(*g, [&] { g->key("Return"); }, "the lair's name", [](const Frame& f) { return box_in_view(f, 385, 420); });
     ASSERT_FALSE(entered.empty());
     g->keep(entered, "lair");
+    // The box's frame takes the look its height puts it at; its Refuse, lit in the view, says the question stands.
     const Frame asked = act_until(*g, [&] { g->key("Return"); }, "the spirit's question",
-                                  [](const Frame& f) { return box_in_view(f, 385, 480) && lit_at(f, 330, 420, kRefuseY); });
+                                  [](const Frame& f) { return lit_middle(f, 330, 420, kRefuseTop, kRefuseBottom) >= 0; });
     ASSERT_FALSE(asked.empty());
     g->keep(asked, "spirit");
-    ASSERT_TRUE(menu_key_at(*g, "Down", "the spirit's offer", 330, 700, kRefuseY + kMenuLineStep));
+    const int refuse_y = lit_middle(asked, 330, 420, kRefuseTop, kRefuseBottom);
+    ASSERT_TRUE(menu_key_at(*g, "Down", "the spirit's offer", 330, 700, refuse_y + kMenuLineStep));
     const Frame promised = act_until(*g, [&] { g->key("Return"); }, "the world after the spirit", world_view);
     ASSERT_FALSE(promised.empty());
     g->keep(promised, "promised");
