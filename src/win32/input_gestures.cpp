@@ -57,6 +57,7 @@ bool note_matches(int button, int down, float x, float y)
 // ---- which screen: the ledger of presses -------------------------------------------------------------------------------
 
 uint32_t g_screen_count = 0;
+uint32_t g_presses_taken = 0;
 // A screen count no screen is ever taken under: a press given to a screen that has gone.
 constexpr uint32_t kScreenBefore = 0xFFFFFFFFu;
 
@@ -230,7 +231,13 @@ int valdrenne_input_gesture_take(uint32_t tag, int down)
     }
     p->taken = true;
     p->taken_under = g_screen_count;
+    ++g_presses_taken;
     return 0;
+}
+
+uint32_t valdrenne_input_presses_taken()
+{
+    return g_presses_taken;
 }
 
 void valdrenne_input_gesture_discard(uint32_t tag)
@@ -413,6 +420,7 @@ int valdrenne_input_key_event_refused(const SDL_Event* event)
 
 void valdrenne_input_gestures_reset()
 {
+    g_presses_taken = 0;
     for (KeyPress& k : g_key_ledger) k = KeyPress{};
     for (LastKey& k : g_last_keys) k = LastKey{};
     g_next_key_tag = 1;

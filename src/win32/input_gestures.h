@@ -71,6 +71,9 @@ uint32_t valdrenne_input_gesture_press(int button, int clicks);
 // A screen takes the press (down) or the release of the press with this tag under the screen count of now: 1 when the
 // rules above drop it, 0 when the screen takes it. An unknown tag (0, or one long forgotten) is taken.
 int valdrenne_input_gesture_take(uint32_t tag, int down);
+// How many presses screens have taken since the last reset: a test's look at whether a gesture's second press
+// reached a screen, whatever lay under it.
+uint32_t valdrenne_input_presses_taken();
 // The press went to the screen before the one now showing, unanswered (the adventure drops what was given before the
 // last input a screen took): a double click's second press that follows it is dropped with it.
 void valdrenne_input_gesture_discard(uint32_t tag);
