@@ -216,3 +216,46 @@ TEST_F(KeysAfterAScreen, QAndSGivenRightAfterATownOrALairClosesAreTheWorlds)
 }
 
 }  // namespace held_keys
+
+namespace held_keys {
+
+std::vector<uint32_t> screen_now()
+{
+    std::vector<uint32_t> pixels(static_cast<size_t>(global_screen_width) * global_screen_height);
+    valdrenne_dc_copy_rgba(global_main_hdc, pixels.data(), global_screen_width * 4, global_screen_height);
+    return pixels;
+}
+
+// The commands menu goes once it is answered: the quit question it chose stands over the world, not over the menu.
+TEST_F(KeysAfterAScreen, TheQuitQuestionStandsOverTheWorldNotOverTheCommandsMenu)
+{
+    RenderAdventureWorldScene(g_world_player_x, g_world_player_y, 1);
+    const std::vector<uint32_t> world = screen_now();
+    int menu_pixels = -1, left_over = -1;
+    // Where the commands menu stands (its box from design (80, 64)) and the quit question's box (from (100, 80) of
+    // 320 x 200) does not.
+    const int x0 = S(80), y0 = S(64), x1 = 100 * global_screen_width / 320 - TEXT_MENU_FRAME_REACH, y1 = 80 * global_screen_height / 200 - TEXT_MENU_FRAME_REACH;
+    const auto differing = [&] {
+        const std::vector<uint32_t> now = screen_now();
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += now[static_cast<size_t>(y * global_screen_width + x)] != world[static_cast<size_t>(y * global_screen_width + x)];
+        return n;
+    };
+    script().wait(3);
+    script().call([&] { menu_pixels = differing(); });
+    script().keys({kDown});
+    script().keys({kDown});
+    script().key(kEnter);  // Quit
+    script().wait(3);
+    script().call([&] { left_over = differing(); });
+    script().key(kEscape);  // stay
+    ASSERT_EQ(RunRightClickMenuAndQueueInput(), 3) << "the commands menu's third option";
+    DispatchAdventureWorldCommandKey(NormalizeKeyCode(PopQueuedKeyInput()));
+    EXPECT_TRUE(script().finished());
+    EXPECT_GT(menu_pixels, 1000) << "the commands menu was not where the check looks";
+    EXPECT_EQ(left_over, 0) << "pixels of the commands menu left around the quit question";
+    EXPECT_EQ(g_adventure_world_exit_requested, 0);
+}
+
+}  // namespace held_keys
