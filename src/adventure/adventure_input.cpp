@@ -252,7 +252,6 @@ void say_amulet_word(const char* word, bool spent)
 // world as it stands, in the amulets' words.
 int ask_deck_with_the_black_amulet()
 {
-    RenderAdventureWorldScene(g_world_player_x, g_world_player_y, 1);
     g_page0_window_bounds.font_slot = 4;
     std::snprintf(g_ui_message_buffer, sizeof g_ui_message_buffer, "%s", g_adv_worldmagic_deck_question);
     const int answer = RunTextMenuAtScaled(g_ui_message_buffer, 100, 80);
