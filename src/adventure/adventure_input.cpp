@@ -251,6 +251,17 @@ void say_amulet_word(const char* word, bool spent)
     RedrawAdventureInterface();
 }
 
+// Whether the deck command is to use the black amulet (0), only show the deck (1), or nothing (-1): asked over the
+// world as it stands, in the amulets' words.
+int ask_deck_with_the_black_amulet()
+{
+    g_page0_window_bounds.font_slot = 4;
+    std::snprintf(g_ui_message_buffer, sizeof g_ui_message_buffer, "%s", g_adv_worldmagic_deck_question);
+    const int answer = RunTextMenuAtScaled(g_ui_message_buffer, 100, 80);
+    RedrawAdventureInterface();
+    return answer;
+}
+
 void open_deck_builder(int mode)
 {
     AnimatePaletteToColor(nullptr, g_default_palette_fade_steps);
@@ -554,7 +565,11 @@ int RunRightClickMenuAndQueueInput()
         std::snprintf(g_ui_message_buffer + length, sizeof g_ui_message_buffer - length, "%s DEBUG\n",
                       length > 0 && g_ui_message_buffer[length - 1] != '\n' ? "\n" : "");
     }
+    // The menu goes once it is answered: the command it chose (the quit question, an amulet's word) stands over the
+    // screen the menu was opened on, not over the menu.
+    const ScreenKeep under;
     const int option = RunTextMenuAtWithCancel(g_ui_message_buffer, ScaleUiCoordinate(80), ScaleUiCoordinate(64));
+    under.restore();
     static const int32_t kCommandKeys[9] = {'S', 'L', 'Q', 0x3B00, 0x3C00, 0x3D00, 0x3E00, 0x3F00, 0x4000};
     if (option >= 0 && option <= 8) {
         PushQueuedKeyInput(kCommandKeys[option]);
@@ -581,9 +596,15 @@ void DispatchAdventureWorldCommandKey(int32_t key)
     case kKeyLeft: g_world_move_dir_index = 8; return;
     case kKeySpace: g_world_move_dir_index = 0; return;
     case kKeyF1:
-        if (g_world_magic_bitmap & (1 << 2)) {
-            UseWorldAmulet(1);
-            return;
+        // The deck command (the key, the button, the commands' "Deck") stands for the black amulet once its world
+        // magic is owned, but never spends one unasked: with an amulet held it asks, and without one it shows the deck.
+        if ((g_world_magic_bitmap & (1 << 2)) && g_amulet_inventory[0] > 0) {
+            const int answer = ask_deck_with_the_black_amulet();
+            if (answer == 0) {
+                UseWorldAmulet(1);
+                return;
+            }
+            if (answer != 1) return;
         }
         ClearInputAndWaitForMouseRelease();
         open_deck_builder(0);

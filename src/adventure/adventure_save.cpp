@@ -258,45 +258,6 @@ void install_portrait(const std::vector<uint8_t>* pixels)
     g_graphics_pages[kPortraitPage] = previous;
 }
 
-// What the screen showed before a question's box was drawn, put back once it is answered: the quit's own save may
-// have a question of its own, which is not to stand over the quit question's box.
-class ScreenKeep {
-public:
-    ScreenKeep()
-    {
-        HDC screen = screen_dc();
-        if (screen == nullptr) return;
-        dc_ = ValdrenneCreateCompatibleDC(screen);
-        bitmap_ = ValdrenneCreateCompatibleBitmap(screen, global_screen_width, global_screen_height);
-        if (dc_ == nullptr || bitmap_ == nullptr) return;
-        previous_ = ValdrenneSelectObject(dc_, bitmap_);
-        ValdrenneBitBlt(dc_, 0, 0, global_screen_width, global_screen_height, screen, 0, 0, SRCCOPY);
-        kept_ = true;
-    }
-    ~ScreenKeep()
-    {
-        if (dc_ != nullptr) {
-            if (previous_ != nullptr) ValdrenneSelectObject(dc_, previous_);
-            ValdrenneDeleteDC(dc_);
-        }
-        if (bitmap_ != nullptr) ValdrenneDeleteObject(bitmap_);
-    }
-    ScreenKeep(const ScreenKeep&) = delete;
-    ScreenKeep& operator=(const ScreenKeep&) = delete;
-    void restore() const
-    {
-        HDC screen = screen_dc();
-        if (kept_ && screen != nullptr)
-            ValdrenneBitBlt(screen, 0, 0, global_screen_width, global_screen_height, dc_, 0, 0, SRCCOPY);
-    }
-
-private:
-    static HDC screen_dc() { return g_graphics_pages[0] != nullptr ? g_graphics_pages[0]->dc : nullptr; }
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ previous_ = nullptr;
-    bool kept_ = false;
-};
 
 int developer_saves_enabled()
 {

@@ -55,6 +55,7 @@ char g_adv_worldmagic_title[32];
 char g_adv_worldmagic_nothing[2][100];
 char g_adv_worldmagic_done[4][100];
 char g_adv_worldmagic_spent[100];
+char g_adv_worldmagic_deck_question[200];
 char g_adv_wizardnames[6][50];
 char g_adv_directions[4][25];
 char g_adv_quest_spell_format[32];
@@ -235,6 +236,7 @@ int LoadAdvStringsFile(const char* name)
     copy_lines_into(&g_adv_worldmagic_nothing[0][0], sizeof g_adv_worldmagic_nothing[0], 0, 1, 2, count);
     copy_lines_into(&g_adv_worldmagic_done[0][0], sizeof g_adv_worldmagic_done[0], 0, 3, 4, count);
     copy_field(g_adv_worldmagic_spent, sizeof g_adv_worldmagic_spent, count > 7 ? g_text_lines[7] : "");
+    copy_field(g_adv_worldmagic_deck_question, sizeof g_adv_worldmagic_deck_question, count > 8 ? g_text_lines[8] : "");
     {
         Pool p = pool_of(g_pool_worldmagic);
         ok &= pooled(name, "WORLDMAGIC_NAMES", g_adv_worldmagic_names, 12, p);

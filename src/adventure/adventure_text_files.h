@@ -82,6 +82,9 @@ extern char g_adv_worldmagic_nothing[2][100];
 // that the amulet was used up doing it. Only the journal kept these otherwise.
 extern char g_adv_worldmagic_done[4][100];
 extern char g_adv_worldmagic_spent[100];
+// The question the deck command asks once the black amulet's world magic is owned and an amulet is held: it says that
+// the amulet would be used (a caption and two options, "use it" and "only look").
+extern char g_adv_worldmagic_deck_question[200];
 extern char g_adv_wizardnames[6][50];           // 1-5 by colour, 0 ""
 extern char g_adv_directions[4][25];
 extern char g_adv_quest_spell_format[32];       // SPELLNAMES line 0

@@ -700,3 +700,41 @@ void RestoreDisplayResolution()
 {
     ChangeDisplaySettingsA(nullptr, 0);
 }
+
+// ---- the screen kept ---------------------------------------------------------------------------------------------------------
+
+namespace {
+
+HDC screen_page_dc()
+{
+    return g_graphics_pages[0] != nullptr ? g_graphics_pages[0]->dc : nullptr;
+}
+
+}  // namespace
+
+ScreenKeep::ScreenKeep()
+{
+    HDC screen = screen_page_dc();
+    if (screen == nullptr) return;
+    dc_ = ValdrenneCreateCompatibleDC(screen);
+    bitmap_ = ValdrenneCreateCompatibleBitmap(screen, global_screen_width, global_screen_height);
+    if (dc_ == nullptr || bitmap_ == nullptr) return;
+    previous_ = ValdrenneSelectObject(dc_, bitmap_);
+    ValdrenneBitBlt(dc_, 0, 0, global_screen_width, global_screen_height, screen, 0, 0, SRCCOPY);
+    kept_ = true;
+}
+
+ScreenKeep::~ScreenKeep()
+{
+    if (dc_ != nullptr) {
+        if (previous_ != nullptr) ValdrenneSelectObject(dc_, previous_);
+        ValdrenneDeleteDC(dc_);
+    }
+    if (bitmap_ != nullptr) ValdrenneDeleteObject(bitmap_);
+}
+
+void ScreenKeep::restore() const
+{
+    HDC screen = screen_page_dc();
+    if (kept_ && screen != nullptr) ValdrenneBitBlt(screen, 0, 0, global_screen_width, global_screen_height, dc_, 0, 0, SRCCOPY);
+}

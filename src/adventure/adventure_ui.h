@@ -99,6 +99,24 @@ int RunTextMenuAtScaledWithin(const char* text, int x, int y, int left, int righ
 // The text with a " Cancel" option appended (a line break put in between when the text lacks its last one); the
 // Cancel option answers -1. A text too long for the 4096-byte buffer is cut at its last whole line.
 int RunTextMenuAtWithCancel(const char* text, int x, int y);
+
+// The whole screen page as it stands, kept to be put back: a question's box answered, a menu gone, the screen shows
+// again what it showed before it (the quit's own save may have a question of its own, which is not to stand over the
+// quit question's box; the quit question is not to stand over the commands menu that chose it).
+class ScreenKeep {
+public:
+    ScreenKeep();
+    ~ScreenKeep();
+    ScreenKeep(const ScreenKeep&) = delete;
+    ScreenKeep& operator=(const ScreenKeep&) = delete;
+    void restore() const;
+
+private:
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ previous_ = nullptr;
+    bool kept_ = false;
+};
 // The loop behind them; clear_input 1 first empties the key queue and waits for the mouse buttons' release.
 int RunTextMenuCore(const char* text, int clear_input);
 // Lays the menu out (the first time, while g_text_menu_needs_layout is 1) and draws it, option selected (-1 none)

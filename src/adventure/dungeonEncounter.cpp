@@ -39,6 +39,7 @@
 #include "duel/duel_starting_cards.h"
 #include "duel/duel_support.h"
 #include "duel/next_duel_promises.h"
+#include "win32/input_gestures.h"
 #include "win32/magsnd_sdl_adapter.h"
 #include "win32/winuser_focus.h"
 
@@ -473,6 +474,8 @@ void leave_board(int slot, bool lost)
     sound_stop(kAmbientLoopSlot);
     sound_unload(kAmbientLoopSlot);
     if (!is_castle(slot)) RelocateDungeonAfterVisit(slot);
+    // The board is gone: the second press of the double click that left it is no click for the world.
+    valdrenne_input_screen_changed();
 }
 
 // The guardian's own card, told on the board's first picture, when the board's duels will have it in play: by
@@ -804,6 +807,7 @@ int RunCastleDungeonBoard(int slot)
             const EventEnd end = run_event(slot, tx, ty);
             g_dungeon_figure_half_step = 0;
             if (end == EventEnd::BoardOver) {
+                valdrenne_input_screen_changed();
                 RedrawAdventureInterface();
                 FreeDungeonScratchPage();
                 free_board_sprites();

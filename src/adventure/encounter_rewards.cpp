@@ -43,6 +43,7 @@
 #include "duel/duel_handoff.h"
 #include "duel/duel_support.h"
 #include "duel/next_duel_promises.h"
+#include "win32/input_gestures.h"
 
 namespace {
 
@@ -230,6 +231,9 @@ int card_under(const CardsWon& won, int front, int x, int y)
 int wait_bringing_cards_forward(const CardsWon& won, const std::function<void(int)>& redraw)
 {
     if (g_duel_ai_mode_state != 0) return 0;
+    // A screen of its own, as every wait is: the second press of the double click that closed the screen before is
+    // no click for it.
+    valdrenne_input_screen_changed();
     int front = -1;
     for (;;) {
         PumpOpeningMenuWait();

@@ -16,6 +16,7 @@
 #include "win32/clock.h"
 #include "win32/data_file_message.h"
 #include "win32/file_io.h"
+#include "win32/input_gestures.h"
 #include "win32/magsnd_sdl_adapter.h"
 #include "win32/sdl.h"
 #include "win32/text_record.h"
@@ -356,11 +357,16 @@ int poll_input()
             SDL_PushEvent(&event);
             return 2;
         }
+        // The input layer's rules, as for every screen: a held key's repeats and the release of a click given to
+        // the screen before (or of a double click's second press) are no answer here.
         if (event.type == SDL_EVENT_KEY_DOWN) {
             drop_text_of_the_key();
+            if (valdrenne_input_key_event_refused(&event)) continue;
             return 1;
         }
-        if (event.type == SDL_EVENT_MOUSE_BUTTON_UP) return 1;
+        uint32_t tag = 0;
+        if (valdrenne_input_gesture_drops(&event, &tag)) continue;
+        if (event.type == SDL_EVENT_MOUSE_BUTTON_UP && valdrenne_input_gesture_message_drops(tag, 0) == 0) return 1;
     }
     return 0;
 }

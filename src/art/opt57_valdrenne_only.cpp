@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "win32/gdi_compat.h"
+#include "win32/input_gestures.h"
 
 int32_t g_key_input_queue[VALDRENNE_KEY_QUEUE_ENTRIES];
 int32_t g_key_input_queue_count = 0;
@@ -12,6 +13,7 @@ uint32_t g_input_arrival_count = 0;
 uint32_t g_input_taken_mark = 0;
 uint32_t g_key_input_arrival[VALDRENNE_KEY_QUEUE_ENTRIES];
 uint8_t g_key_input_repeat[VALDRENNE_KEY_QUEUE_ENTRIES];
+uint32_t g_key_input_tag[VALDRENNE_KEY_QUEUE_ENTRIES];
 int32_t g_mouse_button_released_mask = 0;
 int32_t g_frontbuffer_direct_blit_enabled = 1;
 
@@ -25,14 +27,18 @@ int32_t queued()
 
 void append(int32_t key, uint32_t arrival, int repeat)
 {
+    // The input layer knows the key's press by its tag, even when the queue has no room for it.
+    const uint32_t tag = valdrenne_input_key_given(key, repeat);
     const int32_t count = queued();
     if (count == VALDRENNE_KEY_QUEUE_ENTRIES) {
         g_key_input_queue_count = count;
+        if (!repeat) valdrenne_input_key_discard(tag);
         return;
     }
     g_key_input_queue[count] = key;
     g_key_input_arrival[count] = arrival;
     g_key_input_repeat[count] = repeat != 0 ? 1 : 0;
+    g_key_input_tag[count] = tag;
     g_key_input_queue_count = count + 1;
 }
 
@@ -42,6 +48,23 @@ void remove_at(int32_t index, int32_t count)
     std::memmove(g_key_input_queue + index, g_key_input_queue + index + 1, after * sizeof(int32_t));
     std::memmove(g_key_input_arrival + index, g_key_input_arrival + index + 1, after * sizeof(uint32_t));
     std::memmove(g_key_input_repeat + index, g_key_input_repeat + index + 1, after * sizeof(uint8_t));
+    std::memmove(g_key_input_tag + index, g_key_input_tag + index + 1, after * sizeof(uint32_t));
+}
+
+// A held key's repeats are no input for a screen that opened after its press went to another: only a new press
+// answers that screen (the input layer's rule). They go before any screen sees the queue.
+void drop_refused_repeats()
+{
+    int32_t count = queued();
+    for (int32_t i = 0; i < count;) {
+        if (g_key_input_repeat[i] != 0 && valdrenne_input_key_repeat_refused(g_key_input_tag[i])) {
+            remove_at(i, count);
+            --count;
+        } else {
+            ++i;
+        }
+    }
+    g_key_input_queue_count = count;
 }
 
 }  // namespace
@@ -82,19 +105,23 @@ void InsertQueuedKeyInputAtFront(int32_t key)
     std::memmove(g_key_input_queue + 1, g_key_input_queue, static_cast<size_t>(count) * sizeof(int32_t));
     std::memmove(g_key_input_arrival + 1, g_key_input_arrival, static_cast<size_t>(count) * sizeof(uint32_t));
     std::memmove(g_key_input_repeat + 1, g_key_input_repeat, static_cast<size_t>(count) * sizeof(uint8_t));
+    std::memmove(g_key_input_tag + 1, g_key_input_tag, static_cast<size_t>(count) * sizeof(uint32_t));
     g_key_input_queue[0] = key;
     g_key_input_arrival[0] = g_input_arrival_count;
     g_key_input_repeat[0] = 0;
+    g_key_input_tag[0] = 0;
     g_key_input_queue_count = count + 1;
 }
 
 int HasQueuedKeyInput()
 {
+    drop_refused_repeats();
     return queued() > 0 ? 1 : 0;
 }
 
 int32_t PopQueuedKeyInput()
 {
+    drop_refused_repeats();
     const int32_t count = queued();
     if (count == 0) {
         g_key_input_queue_count = 0;
@@ -102,6 +129,7 @@ int32_t PopQueuedKeyInput()
     }
     const int32_t key = g_key_input_queue[0];
     const uint32_t arrival = g_key_input_arrival[0];
+    if (g_key_input_repeat[0] == 0) valdrenne_input_key_taken(g_key_input_tag[0]);
     remove_at(0, count);
     g_key_input_queue_count = count - 1;
     MarkInputTakenUpTo(arrival);
@@ -110,6 +138,9 @@ int32_t PopQueuedKeyInput()
 
 void DropAllQueuedKeyInput()
 {
+    const int32_t count = queued();
+    for (int32_t i = 0; i < count; ++i)
+        if (g_key_input_repeat[i] == 0) valdrenne_input_key_discard(g_key_input_tag[i]);
     g_key_input_queue_count = 0;
 }
 
@@ -120,6 +151,7 @@ void DropStaleQueuedKeyInput()
         // Arrival numbers only grow; the difference reads them right across a wrap of the count.
         const bool before_mark = static_cast<int32_t>(g_key_input_arrival[i] - g_input_taken_mark) <= 0;
         if (before_mark || g_key_input_repeat[i] != 0) {
+            if (g_key_input_repeat[i] == 0) valdrenne_input_key_discard(g_key_input_tag[i]);
             remove_at(i, count);
             --count;
         } else {

@@ -23,6 +23,10 @@ extern uint32_t g_input_taken_mark;
 // The arrival of each queued key, and whether it is a held key's repeat rather than a press of its own.
 extern uint32_t g_key_input_arrival[VALDRENNE_KEY_QUEUE_ENTRIES];
 extern uint8_t g_key_input_repeat[VALDRENNE_KEY_QUEUE_ENTRIES];
+// The input layer's tag of each queued key's press (a repeat carries its press's; 0 for a key the program put in):
+// a held key's repeats reach only the screen that took its press (win32/input_gestures.h), and the queue drops the
+// others before any screen sees them.
+extern uint32_t g_key_input_tag[VALDRENNE_KEY_QUEUE_ENTRIES];
 
 // Counts one arrival and answers its number.
 uint32_t CountInputArrival();

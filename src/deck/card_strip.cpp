@@ -375,6 +375,12 @@ LRESULT wndproc_HorzListClass(HWND strip, UINT message, WPARAM wparam, LPARAM lp
         default: break;
         }
         if (code >= 0) SendMessageA(strip, WM_HSCROLL, static_cast<WPARAM>(code), 0);
+        // Home and End go to the first and the last card: the big card shows the card they went to, as a letter's.
+        const int count = count_of(strip);
+        if ((wparam == VK_HOME || wparam == VK_END) && count > 0) {
+            SendMessageA(strip, LB_SETCURSEL, static_cast<WPARAM>(wparam == VK_HOME ? 0 : count - 1), 0);
+            notify_selection(strip);
+        }
         return 0;
     }
     case WM_CHAR: {

@@ -184,8 +184,8 @@ void take_back_adventure_mouse()
 
 void valdrenne_host_pump()
 {
-    const auto keep_key = [](int32_t code, bool repeat) {
-        if (code != 0) QueueArrivedKeyInput(code, repeat ? 1 : 0);
+    const auto keep_key = [](int32_t code, int repeat) {
+        if (code != 0) QueueArrivedKeyInput(code, repeat);
     };
     valdrenne_input_script_frame(g_renderer);
     SDL_Event event;
@@ -196,17 +196,18 @@ void valdrenne_host_pump()
         switch (event.type) {
         case SDL_EVENT_KEY_DOWN:
             g_last_key_down_repeated = event.key.repeat;
-            keep_key(adventure_key_down_code(event.key.key, event.key.mod), event.key.repeat);
+            keep_key(adventure_key_down_code(event.key.key, event.key.mod), event.key.repeat ? 1 : 0);
             break;
         case SDL_EVENT_KEY_UP:
-            keep_key(adventure_key_up_code(event.key.key), false);
+            // The arrow still held when another is let go: no new press, but the held one's going on.
+            keep_key(adventure_key_up_code(event.key.key), VALDRENNE_KEY_HELD_ON);
             break;
         case SDL_EVENT_TEXT_INPUT: {
             // Every character of the text is a key of its own: an input method commits a whole word in one event.
             const char* text = event.text.text != nullptr ? event.text.text : "";
             std::vector<int32_t> codes(std::strlen(text));
             codes.resize(adventure_typed_text_codes(text, codes.data(), codes.size()));
-            for (const int32_t code : codes) keep_key(code, g_last_key_down_repeated);
+            for (const int32_t code : codes) keep_key(code, g_last_key_down_repeated ? 1 : 0);
             break;
         }
         case SDL_EVENT_MOUSE_MOTION:

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+
+#include "win32/winreg_compat.h"
 
 
 namespace {
@@ -54,6 +57,7 @@ bool note_matches(int button, int down, float x, float y)
 // ---- which screen: the ledger of presses -------------------------------------------------------------------------------
 
 uint32_t g_screen_count = 0;
+uint32_t g_presses_taken = 0;
 // A screen count no screen is ever taken under: a press given to a screen that has gone.
 constexpr uint32_t kScreenBefore = 0xFFFFFFFFu;
 
@@ -74,9 +78,10 @@ Press g_ledger[kLedger];
 uint32_t g_next_tag = 1;
 // Per button, the tag of its last press (the first press of a double click whose second is read next).
 uint32_t g_last_tag[kButtons] = {};
-// SDL's time a message box was answered, while the first press after it is still to come.
+// SDL's time a message box was answered by a click, and where, while the first press after it is still to come.
 Uint64 g_box_answered_ns = 0;
 bool g_box_pending = false;
+float g_box_x = 0, g_box_y = 0;
 
 Press* find(uint32_t tag)
 {
@@ -97,10 +102,41 @@ bool second_press_strays(const Press& p)
 
 // ---- when ----------------------------------------------------------------------------------------------------------------
 
+namespace {
+
+// The double-click time in force; 0 until read.
+int g_double_click_ms = 0;
+
+int read_double_click_ms()
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, VALDRENNE_MOUSE_SETTINGS_KEY, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return VALDRENNE_DOUBLE_CLICK_MS;
+    char value[32] = {};
+    DWORD type = REG_NONE;
+    DWORD size = sizeof value - 1;
+    const LONG status = RegQueryValueExA(key, "DoubleClickSpeed", nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
+    ValdrenneRegCloseKey(key);
+    if (status != ERROR_SUCCESS || type != REG_SZ) return VALDRENNE_DOUBLE_CLICK_MS;
+    char* end = nullptr;
+    const long ms = std::strtol(value, &end, 10);
+    // A value Windows would not take leaves the default.
+    return end != value && ms >= 1 && ms <= 5000 ? static_cast<int>(ms) : VALDRENNE_DOUBLE_CLICK_MS;
+}
+
+}  // namespace
+
+int valdrenne_input_double_click_ms()
+{
+    if (g_double_click_ms == 0) g_double_click_ms = read_double_click_ms();
+    return g_double_click_ms;
+}
+
 void valdrenne_input_apply_double_click_settings()
 {
+    g_double_click_ms = read_double_click_ms();
     char value[16];
-    std::snprintf(value, sizeof value, "%d", VALDRENNE_DOUBLE_CLICK_MS);
+    std::snprintf(value, sizeof value, "%d", g_double_click_ms);
     SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, value);
     std::snprintf(value, sizeof value, "%d", VALDRENNE_DOUBLE_CLICK_DISTANCE);
     SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, value);
@@ -143,7 +179,7 @@ void valdrenne_input_count_clicks(SDL_Event* event)
     if (timed) {
         // The difference of two times of a clock that wraps; a press noted before the last one is no double click.
         const int32_t apart = static_cast<int32_t>(time - last.time);
-        const bool quick = last.seen && last.timed && apart >= 0 && apart <= VALDRENNE_DOUBLE_CLICK_MS &&
+        const bool quick = last.seen && last.timed && apart >= 0 && apart <= valdrenne_input_double_click_ms() &&
                            std::fabs(event->button.x - last.x) <= VALDRENNE_DOUBLE_CLICK_DISTANCE &&
                            std::fabs(event->button.y - last.y) <= VALDRENNE_DOUBLE_CLICK_DISTANCE;
         count = quick ? (last.count < 255 ? last.count + 1 : 255) : 1;
@@ -195,7 +231,13 @@ int valdrenne_input_gesture_take(uint32_t tag, int down)
     }
     p->taken = true;
     p->taken_under = g_screen_count;
+    ++g_presses_taken;
     return 0;
+}
+
+uint32_t valdrenne_input_presses_taken()
+{
+    return g_presses_taken;
 }
 
 void valdrenne_input_gesture_discard(uint32_t tag)
@@ -224,7 +266,9 @@ int valdrenne_input_gesture_drops(const SDL_Event* event, uint32_t* tag)
             const Uint64 t = event->common.timestamp;
             if (Press* p = find(pressed))
                 p->before_box = event->button.padding != 0 && t >= g_box_answered_ns &&
-                                t - g_box_answered_ns <= SDL_MS_TO_NS(VALDRENNE_DOUBLE_CLICK_MS);
+                                t - g_box_answered_ns <= SDL_MS_TO_NS(static_cast<Uint64>(valdrenne_input_double_click_ms())) &&
+                                std::fabs(event->button.x - g_box_x) <= VALDRENNE_DOUBLE_CLICK_DISTANCE &&
+                                std::fabs(event->button.y - g_box_y) <= VALDRENNE_DOUBLE_CLICK_DISTANCE;
         }
         if (valdrenne_input_gesture_take(pressed, 1)) return 1;
         if (tag != nullptr) *tag = pressed;
@@ -263,14 +307,125 @@ int valdrenne_input_gesture_press_dropped(uint32_t tag)
     return p != nullptr && p->dropped ? 1 : 0;
 }
 
-void valdrenne_input_gesture_box_answered()
+void valdrenne_input_gesture_box_answered(int by_click, float x, float y)
 {
     g_box_answered_ns = SDL_GetTicksNS();
-    g_box_pending = true;
+    // Only a click has a second press; after a key the next press is a click of its own.
+    g_box_pending = by_click != 0;
+    g_box_x = x;
+    g_box_y = y;
+}
+
+// ---- keys ---------------------------------------------------------------------------------------------------------------
+
+namespace {
+
+struct KeyPress {
+    uint32_t tag = 0;
+    bool taken = false;
+    bool discarded = false;
+    uint32_t taken_under = 0;
+};
+// The key presses of the last while: far more than a screen leaves unread.
+constexpr uint32_t kKeyLedger = 256;
+KeyPress g_key_ledger[kKeyLedger];
+uint32_t g_next_key_tag = 1;
+
+// The last press of each key a reader keeps: the tag its repeats carry. Few keys are held at once; the oldest entry
+// goes when the table is full.
+struct LastKey {
+    int32_t key = 0;
+    bool sdl = false;  // an SDL key code (a screen that reads SDL's events), not a reader's code
+    uint32_t tag = 0;
+};
+constexpr int kLastKeys = 32;
+LastKey g_last_keys[kLastKeys];
+int g_last_key_next = 0;
+// The tag of the newest press a reader kept.
+uint32_t g_newest_key_tag = 0;
+
+KeyPress* find_key(uint32_t tag)
+{
+    if (tag == 0) return nullptr;
+    KeyPress& k = g_key_ledger[tag % kKeyLedger];
+    return k.tag == tag ? &k : nullptr;
+}
+
+uint32_t* last_key_tag(int32_t key, bool sdl, bool make)
+{
+    for (LastKey& k : g_last_keys)
+        if (k.tag != 0 && k.key == key && k.sdl == sdl) return &k.tag;
+    if (!make) return nullptr;
+    LastKey& slot = g_last_keys[g_last_key_next];
+    g_last_key_next = (g_last_key_next + 1) % kLastKeys;
+    slot = LastKey{key, sdl, 0};
+    return &slot.tag;
+}
+
+uint32_t new_key_press(int32_t key, bool sdl)
+{
+    const uint32_t tag = g_next_key_tag++;
+    if (g_next_key_tag == 0) g_next_key_tag = 1;
+    g_key_ledger[tag % kKeyLedger] = KeyPress{tag, false, false, 0};
+    *last_key_tag(key, sdl, true) = tag;
+    if (!sdl) g_newest_key_tag = tag;
+    return tag;
+}
+
+}  // namespace
+
+uint32_t valdrenne_input_key_given(int32_t key, int repeat)
+{
+    if (repeat == VALDRENNE_KEY_HELD_ON) return g_newest_key_tag;
+    if (repeat) {
+        const uint32_t* tag = last_key_tag(key, false, false);
+        return tag != nullptr ? *tag : 0;
+    }
+    return new_key_press(key, false);
+}
+
+void valdrenne_input_key_taken(uint32_t tag)
+{
+    KeyPress* k = find_key(tag);
+    if (k == nullptr || k->taken || k->discarded) return;
+    k->taken = true;
+    k->taken_under = g_screen_count;
+}
+
+void valdrenne_input_key_discard(uint32_t tag)
+{
+    KeyPress* k = find_key(tag);
+    if (k != nullptr && !k->taken) k->discarded = true;
+}
+
+int valdrenne_input_key_repeat_refused(uint32_t tag)
+{
+    const KeyPress* k = find_key(tag);
+    if (k == nullptr || k->discarded) return 1;
+    if (!k->taken) return 0;
+    return k->taken_under != g_screen_count ? 1 : 0;
+}
+
+int valdrenne_input_key_event_refused(const SDL_Event* event)
+{
+    if (event == nullptr || event->type != SDL_EVENT_KEY_DOWN) return 0;
+    const int32_t key = static_cast<int32_t>(event->key.key);
+    if (!event->key.repeat) {
+        valdrenne_input_key_taken(new_key_press(key, true));
+        return 0;
+    }
+    const uint32_t* tag = last_key_tag(key, true, false);
+    return valdrenne_input_key_repeat_refused(tag != nullptr ? *tag : 0);
 }
 
 void valdrenne_input_gestures_reset()
 {
+    g_presses_taken = 0;
+    for (KeyPress& k : g_key_ledger) k = KeyPress{};
+    for (LastKey& k : g_last_keys) k = LastKey{};
+    g_next_key_tag = 1;
+    g_last_key_next = 0;
+    g_newest_key_tag = 0;
     g_screen_count = 0;
     for (Press& p : g_ledger) p = Press{};
     g_next_tag = 1;
@@ -281,4 +436,5 @@ void valdrenne_input_gestures_reset()
     g_note = DeviceNote{};
     g_box_pending = false;
     g_box_answered_ns = 0;
+    g_double_click_ms = 0;
 }

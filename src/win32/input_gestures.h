@@ -37,6 +37,11 @@
 // overlay), which the bridge sets to the device's count where there is one.
 #define VALDRENNE_DOUBLE_CLICK_MS 500
 #define VALDRENNE_DOUBLE_CLICK_DISTANCE 6
+// The player's own double-click time, as Windows keeps it: the value "DoubleClickSpeed" (milliseconds, a string) of
+// the key below in the player's registry, 1 to 5000 as Windows takes it; without it, VALDRENNE_DOUBLE_CLICK_MS.
+#define VALDRENNE_MOUSE_SETTINGS_KEY "Control Panel\\Mouse"
+// The double-click time in force: read from the registry once, when SDL's settings are given (or on the first ask).
+int valdrenne_input_double_click_ms();
 
 // Gives SDL the double click above; called once before SDL's video starts.
 void valdrenne_input_apply_double_click_settings();
@@ -66,6 +71,9 @@ uint32_t valdrenne_input_gesture_press(int button, int clicks);
 // A screen takes the press (down) or the release of the press with this tag under the screen count of now: 1 when the
 // rules above drop it, 0 when the screen takes it. An unknown tag (0, or one long forgotten) is taken.
 int valdrenne_input_gesture_take(uint32_t tag, int down);
+// How many presses screens have taken since the last reset: a test's look at whether a gesture's second press
+// reached a screen, whatever lay under it.
+uint32_t valdrenne_input_presses_taken();
 // The press went to the screen before the one now showing, unanswered (the adventure drops what was given before the
 // last input a screen took): a double click's second press that follows it is dropped with it.
 void valdrenne_input_gesture_discard(uint32_t tag);
@@ -83,11 +91,31 @@ int valdrenne_input_gesture_press_dropped(uint32_t tag);
 // stands then).
 int valdrenne_input_gesture_device_clicks(uint32_t tag);
 // A message box, a window of its own, was answered now: it took the click that answered it, which the layer never saw.
-// The first press of the left button a window mode's pump reads after this is that click's second press when a
-// device gave it (it has a device's time) and SDL had it after the box was answered and within the double-click time:
-// dropped with its release. (No device time of the answering click exists: SDL's times of the answer and of the
-// press stand in for them.)
-void valdrenne_input_gesture_box_answered();
+// `by_click` says whether a click answered it, and (x, y) where, in the game window's pixels. The first press of the
+// left button a window mode's pump reads after this is that click's second press when a device gave it (it has a
+// device's time), SDL had it after the box was answered and within the double-click time, and it lies within the
+// double-click distance of the answering click: dropped with its release. A box answered with a key leaves no second
+// press. (No device time of the answering click exists: SDL's times of the answer and of the press stand in.)
+void valdrenne_input_gesture_box_answered(int by_click, float x, float y);
+
+// Keys. A key's press belongs to the screen that takes it, and its auto-repeats (and the keys the pump makes of a
+// change of held arrows) are only ever that screen's: a screen that opens while the key is held takes none of them,
+// only a new press answers it. Each key a reader keeps (the adventure's queue) carries a tag: a press gets a tag of
+// its own, a repeat its press's tag (0 when no press of the key is known). The key is told by its code as the reader
+// keeps it. A key that tells how keys already held go on (the arrow still held when another is let go) is no press
+// either: `repeat` VALDRENNE_KEY_HELD_ON gives it the newest press's tag.
+#define VALDRENNE_KEY_HELD_ON 2
+uint32_t valdrenne_input_key_given(int32_t key, int repeat);
+// A screen took the press of this tag under the screen count of now.
+void valdrenne_input_key_taken(uint32_t tag);
+// The press of this tag was left with the screen before, untaken: its repeats go with it.
+void valdrenne_input_key_discard(uint32_t tag);
+// Whether a repeat of the press of this tag is refused now: its press was taken by another screen than the one
+// showing, or left with the screen before, or is unknown. A repeat whose press still waits to be taken is not.
+int valdrenne_input_key_repeat_refused(uint32_t tag);
+// For a screen that reads SDL's key events itself (the stats window): a key press is taken as it is read; 1 when the
+// event is an auto-repeat of a key pressed before this screen took any press of it (refused), else 0.
+int valdrenne_input_key_event_refused(const SDL_Event* event);
 
 // Forgets every press and every count (tests; a process that starts a new run).
 void valdrenne_input_gestures_reset();

@@ -62,6 +62,32 @@ bool sdl_message_box_presenter(const SDL_MessageBoxData* box, int* button_id)
 
 ValdrenneMessageBoxPresenter g_message_box_presenter = sdl_message_box_presenter;
 
+// Where the pointer stands on the desktop, and where the game's window does.
+struct PointerPlace {
+    bool known = false;
+    float x = 0, y = 0;
+    float window_x = 0, window_y = 0;
+};
+
+PointerPlace pointer_place()
+{
+    PointerPlace p;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return p;
+    int count = 0;
+    SDL_Window** windows = SDL_GetWindows(&count);
+    if (windows == nullptr) return p;
+    if (count > 0) {
+        int wx = 0, wy = 0;
+        SDL_GetWindowPosition(windows[0], &wx, &wy);
+        SDL_GetGlobalMouseState(&p.x, &p.y);
+        p.window_x = static_cast<float>(wx);
+        p.window_y = static_cast<float>(wy);
+        p.known = true;
+    }
+    SDL_free(windows);
+    return p;
+}
+
 // SDL's message box runs a loop of its own in a window of its own, and the game's window keeps its events queued
 // meanwhile: a click or key given to the game while the box was up would act once the box is gone, on the screen
 // under it. The box's owner refuses them, as a modal box's owner does: presses, wheel steps, key presses and typed
@@ -163,13 +189,19 @@ int ValdrenneMessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type)
     // What was given before the box is the screen's: it is in the queue, with its time, before the box shows.
     if (SDL_WasInit(SDL_INIT_EVENTS) != 0) SDL_PumpEvents();
     const Uint64 shown = SDL_GetTicksNS();
+    const PointerPlace before = pointer_place();
     int pressed = -1;
     const bool answered = g_message_box_presenter(&box, &pressed);
+    const PointerPlace after = pointer_place();
     const bool dropped = drop_input_given_during_box(shown);
     // A double click that opened the box, or answered it, is one gesture: the box's own window took the click that
-    // answered it, and its second press, unless it came while the box was still up, is dropped when it comes.
+    // answered it, and its second press, unless it came while the box was still up, is dropped when it comes. The box
+    // tells neither how nor where it was answered: a click on its button is given where the pointer was brought to
+    // while the box stood; a pointer that never moved answered with a key (Enter, Escape), which has no second press.
     valdrenne_input_screen_changed();
-    if (answered && !dropped) valdrenne_input_gesture_box_answered();
+    if (answered && !dropped)
+        valdrenne_input_gesture_box_answered(after.known && before.known && (after.x != before.x || after.y != before.y) ? 1 : 0,
+                                             after.x - after.window_x, after.y - after.window_y);
     if (!answered || pressed < 0) return fallback;
     return pressed;
 }
@@ -567,7 +599,7 @@ void InitCommonControls() {}
 
 UINT ValdrenneGetDoubleClickTime()
 {
-    return VALDRENNE_DOUBLE_CLICK_MS;
+    return static_cast<UINT>(valdrenne_input_double_click_ms());
 }
 
 DWORD GetSysColor(int index)

@@ -641,7 +641,7 @@ int valdrenne_win32_imgui_init(SDL_Window* window, SDL_Renderer* renderer)
     // send neither message.
     io.ConfigInputTrickleEventQueue = true;
     // The program's one double click, which SDL's click count and the window messages follow too.
-    io.MouseDoubleClickTime = static_cast<float>(VALDRENNE_DOUBLE_CLICK_MS) / 1000.0f;
+    io.MouseDoubleClickTime = static_cast<float>(valdrenne_input_double_click_ms()) / 1000.0f;
     io.MouseDoubleClickMaxDist = static_cast<float>(VALDRENNE_DOUBLE_CLICK_DISTANCE);
     io.Fonts->AddFontDefault();
     load_dialog_fonts();

@@ -293,18 +293,19 @@ TEST_F(QuietWorld, AKeyGivenAfterTheFramesCommandIsTheNextFramesCommand)
 // be as the click left it: the player's place and direction, gold, food, day, amulets and card pool. A transition
 // added to the game joins the table.
 
-enum class Gesture { Click, DoubleClick, DoubleClickInOnePoll };
+enum class Gesture { Click, DoubleClick, DoubleClickInOnePoll, DoubleClickAfterTheNextScreen };
 
 // What of the game a stray click would change.
 struct GameState {
-    int32_t x = 0, y = 0, direction = 0, gold = 0, food = 0, day = 0;
+    int32_t x = 0, y = 0, direction = 0, gold = 0, food = 0, day = 0, quest = 0, quest_place = 0;
     std::vector<int32_t> amulets, pool;
     bool operator==(const GameState&) const = default;
 };
 
 GameState game_state()
 {
-    GameState s{g_world_player_x, g_world_player_y, g_world_move_dir_index, Gold, g_food, g_quest_restock_timer, {}, {}};
+    GameState s{g_world_player_x, g_world_player_y, g_world_move_dir_index, Gold, g_food, g_quest_restock_timer,
+                g_current_quest_type, g_current_quest_destination, {}, {}};
     s.amulets.assign(std::begin(g_amulet_inventory), std::end(g_amulet_inventory));
     s.pool.assign(std::begin(deck), std::end(deck));
     return s;
@@ -313,7 +314,7 @@ GameState game_state()
 std::ostream& operator<<(std::ostream& out, const GameState& s)
 {
     out << "at " << s.x << "," << s.y << " going " << s.direction << ", gold " << s.gold << ", food " << s.food << ", day " << s.day
-        << ", amulets";
+        << ", quest " << s.quest << " to " << s.quest_place << ", amulets";
     for (int32_t a : s.amulets) out << " " << a;
     int cards = 0;
     for (int32_t e : s.pool) cards += e != -1;
@@ -327,6 +328,38 @@ std::vector<uint32_t> screen_pixels()
     return pixels;
 }
 
+// What a player can click on the screen that waits now, read from the program: each enabled control of the panel that
+// takes the clicks (menu entries, buttons, list rows), each option of an open text menu. A control added to a screen
+// joins by itself.
+struct Entry {
+    std::string name;
+    POINT at;
+};
+
+bool text_menu_open();
+POINT text_menu_option(int k);
+
+std::vector<Entry> entries_now()
+{
+    std::vector<Entry> found;
+    const int level = g_menu_context_index;
+    if (level > 0 && level < MENU_CONTEXT_LEVELS)
+        for (int i = 0; i < g_menu_control_count_by_context[level]; ++i) {
+            const MenuControl* c = g_menu_controls_by_context[level][i];
+            if (c == nullptr || c->state == 3 || c->x < 0 || c->width <= 0 || c->height <= 0) continue;
+            // The deck builder is a window mode of the whole program, which this kit does not run: its way there and
+            // back is a program row (program_gestures_test.cpp).
+            if (c->activate == OpenTownDeckBuilder) continue;
+            found.push_back(Entry{"control " + std::to_string(i), POINT{c->x + c->width / 2, c->y + c->height / 2}});
+        }
+    if (text_menu_open())
+        for (int k = 0; k < g_text_menu_option_count; ++k) {
+            const POINT at = text_menu_option(k);
+            if (at.y >= 0) found.push_back(Entry{"option " + std::to_string(k), at});
+        }
+    return found;
+}
+
 // What one run of a row saw: a moment after the gesture the screen, whether it was the one the entry leads to, and
 // the game; the route's answer and the game at its end.
 struct Seen {
@@ -334,6 +367,12 @@ struct Seen {
     std::vector<uint32_t> screen;
     GameState after_gesture, at_end;
     int answer = 0;
+    // Whether the screen changed between the gesture and the look (by the input layer's count), and how many presses
+    // the screens took meanwhile: a second press that reached the next screen counts there, whatever lay under it.
+    bool screen_changed = false;
+    uint32_t presses_taken = 0;
+    // What a player could click on the screen where the gesture was given.
+    std::vector<Entry> entries;
 };
 
 // The steps a route's lead scripts once the entry's screen waits.
@@ -341,6 +380,10 @@ using Next = std::function<void()>;
 
 struct Transition {
     const char* name = "";
+    // The screen the entry stands on, for the table of every control of it (the first row of each screen names it).
+    const char* screen = nullptr;
+    // The route is left by Escape after the look, however far it went (the table of controls): its steps may outlast it.
+    bool left_by_escape = false;
     std::function<void()> prepare = nullptr;  // the game's state before the route
     // Scripts the way to the screen the entry stands on and calls `gesture` in the pump where that screen waits;
     // `gesture` scripts the gesture and the steps that follow it.
@@ -356,6 +399,8 @@ struct Transition {
 void give(Gesture gesture, const Transition& row, Seen* seen)
 {
     const POINT at = row.entry();
+    const uint32_t screens = valdrenne_input_screen_count(), presses = valdrenne_input_presses_taken();
+    seen->entries = entries_now();
     switch (gesture) {
     case Gesture::Click:
         script().click(at.x, at.y);
@@ -369,14 +414,22 @@ void give(Gesture gesture, const Transition& row, Seen* seen)
         });
         script().wait(1);
         break;
+    case Gesture::DoubleClickAfterTheNextScreen:
+        script().click(at.x, at.y);
+        script().wait(row.settle);
+        script().call([at] { record_click(at, 2); });
+        break;
     }
+    if (gesture != Gesture::DoubleClickAfterTheNextScreen) script().wait(row.settle + 1);
     // The next screen has come and waits; a stray second press would have acted by now.
     script().wait(row.settle);
-    script().call([seen, arrived = row.arrived] {
+    script().call([seen, arrived = row.arrived, screens, presses] {
         seen->gestured = true;
         seen->arrived = arrived();
         seen->screen = screen_pixels();
         seen->after_gesture = game_state();
+        seen->screen_changed = valdrenne_input_screen_count() != screens;
+        seen->presses_taken = valdrenne_input_presses_taken() - presses;
     });
     if (row.after) row.after();
 }
@@ -570,12 +623,14 @@ std::vector<Transition> transitions()
     return {
         // ---- the menus before a game ----
         {.name = "the opening menu's new game, to the difficulty menu",
+         .screen = "the opening menu",
          .lead = [](const Next& gesture) { script().wait(5); script().call(gesture); },
          .entry = [] { return centre_of(g_opening_menu_controls[0]); },
          .arrived = [] { return top_controls() == &g_difficulty_menu_controls[0]; },
          .after = [] { script().key(kEscape); },
          .run = [] { return RunOpeningMenu() * 10 + RunDifficultyMenu(); }},
         {.name = "the difficulty menu's first level, to the colour menu",
+         .screen = "the difficulty menu",
          .lead = [](const Next& gesture) { script().wait(5); script().call(gesture); },
          .entry = [] { return centre_of(g_difficulty_menu_controls[0]); },
          .arrived = [] { return top_controls() == &g_color_menu_controls[0]; },
@@ -583,6 +638,7 @@ std::vector<Transition> transitions()
          .run = [] { return RunDifficultyMenu() * 10 + RunColorMenu(); }},
         // ---- the load and save lists ----
         {.name = "a saved game in the world's load list, to the world",
+         .screen = "the world's load list",
          .prepare = save_here,
          .lead = [](const Next& gesture) { script().wait(4); script().key('l'); when(slots_open, gesture); },
          .entry = [] { return slot_row(kSlotRow); },
@@ -611,6 +667,7 @@ std::vector<Transition> transitions()
          .run = world_frames,
          .settle = 400},
         {.name = "a slot in the world's save list, to the slot's name",
+         .screen = "the world's save list",
          .lead = [](const Next& gesture) { script().wait(4); script().key('s'); when(slots_open, gesture); },
          .entry = [] { return slot_row(kSlotRow); },
          .arrived = [] { return g_loadsave_edit_active != 0; },
@@ -658,6 +715,7 @@ std::vector<Transition> transitions()
              },
          .run = [] { return VisitTownSlot(castle()); }},
         {.name = "the castle's intro, to its board",
+         .screen = "the castle's intro",
          .prepare = [] { g_castle_dungeon_slots[0].clue_bits = 6; },
          .lead = [](const Next& gesture) { script().wait(300); script().call(gesture); },
          // The cell up and left of the figure: a click there would be a step.
@@ -732,6 +790,7 @@ std::vector<Transition> transitions()
              },
          .run = world_frames},
         {.name = "the screen after a lost duel, to the world",
+         .screen = "the screen after a lost duel",
          .prepare =
              [] {
                  g_set_duel_result = 0;
@@ -750,7 +809,8 @@ std::vector<Transition> transitions()
                  beside_the_player(creature_of_the_tile());
              },
          .lead = to_the_duels_end,
-         .entry = [] { return POINT{S(320), S(150)}; },
+         // The cards won, rather than the clue the creature offers for them.
+         .entry = [] { return text_menu_option(0); },
          .arrived = [] { return g_duels_fought == 1; },
          .after =
              [] {
@@ -812,11 +872,35 @@ protected:
         row.lead([&row, gesture, &seen] { give(gesture, row, &seen); });
         seen.answer = row.run();
         seen.at_end = game_state();
-        EXPECT_TRUE(script().finished()) << "the route ended before its steps";
+        if (!row.left_by_escape) {
+            EXPECT_TRUE(script().finished()) << "the route ended before its steps";
+        }
         script().reset();
         return seen;
     }
 };
+
+const char* gesture_name(Gesture gesture)
+{
+    switch (gesture) {
+    case Gesture::Click: return "one click";
+    case Gesture::DoubleClick: return "a double click, its second press before the next screen";
+    case Gesture::DoubleClickInOnePoll: return "a double click in one poll";
+    case Gesture::DoubleClickAfterTheNextScreen: return "a double click, its second press once the next screen waits";
+    }
+    return "";
+}
+
+// A double click seen as the click was: the next screen as the click left it, pixel for pixel, the game as it held
+// then and at the route's end, and no press taken by a screen but the click's own.
+void expect_as_one_click(const Seen& twice, const Seen& click)
+{
+    EXPECT_TRUE(twice.screen == click.screen) << "the next screen shows otherwise than after one click";
+    EXPECT_EQ(twice.presses_taken, click.presses_taken) << "presses the screens took: the second press reached the next screen";
+    EXPECT_EQ(twice.after_gesture, click.after_gesture) << "the game after the gesture";
+    EXPECT_EQ(twice.answer, click.answer) << "the route's answer";
+    EXPECT_EQ(twice.at_end, click.at_end) << "the game at the route's end";
+}
 
 class Transitions : public QuietScreens, public ::testing::WithParamInterface<int> {};
 
@@ -827,19 +911,82 @@ TEST_P(Transitions, ADoubleClickOnTheEntryDoesWhatAClickDoes)
     const Seen click = run(row, Gesture::Click);
     ASSERT_TRUE(click.gestured) << "the route never reached its entry";
     ASSERT_TRUE(click.arrived) << "one click did not lead to the next screen";
-    for (const Gesture gesture : {Gesture::DoubleClick, Gesture::DoubleClickInOnePoll}) {
-        SCOPED_TRACE(gesture == Gesture::DoubleClick ? "a double click" : "a double click in one poll");
+    ASSERT_TRUE(click.screen_changed) << "one click left the screen it was given to: a double click there is two clicks";
+    for (const Gesture gesture : {Gesture::DoubleClick, Gesture::DoubleClickInOnePoll, Gesture::DoubleClickAfterTheNextScreen}) {
+        SCOPED_TRACE(gesture_name(gesture));
         const Seen twice = run(row, gesture);
         ASSERT_TRUE(twice.gestured);
         EXPECT_TRUE(twice.arrived) << "the double click did not stop at the next screen";
-        EXPECT_TRUE(twice.screen == click.screen) << "the next screen shows otherwise than after one click";
-        EXPECT_EQ(twice.after_gesture, click.after_gesture) << "the game after the gesture";
-        EXPECT_EQ(twice.answer, click.answer) << "the route's answer";
-        EXPECT_EQ(twice.at_end, click.at_end) << "the game at the route's end";
+        expect_as_one_click(twice, click);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Gestures, Transitions, ::testing::Range(0, static_cast<int>(transitions().size())));
+
+// ---- every control of every screen the routes reach ------------------------------------------------------------------
+
+// Away from wherever the route stands: Escape, again and again, until the route's code has returned (the script is
+// then reset).
+void leave_by_escape(int tries = 80)
+{
+    script().call([tries] {
+        g_adventure_world_exit_requested = 1;
+        if (tries == 0) return;
+        QueueArrivedKeyInput(kEscape, 0);
+        script().wait(40);
+        leave_by_escape(tries - 1);
+    });
+}
+
+// The screens the routes reach, once each: each row that names its screen. (The village, the castle's question, a
+// dungeon's board, a lair, a creature's question and the first screen after a won duel are left to their own rows:
+// the way back from their other controls by Escape does not end where the next run starts from the same state.)
+std::vector<Transition> screens()
+{
+    std::vector<Transition> rows;
+    for (const Transition& row : transitions())
+        if (row.screen != nullptr) rows.push_back(row);
+    return rows;
+}
+
+class Controls : public QuietScreens, public ::testing::WithParamInterface<int> {};
+
+// Every control of the screen that changes the screen, double-clicked in both orders (the second press before the
+// next screen, and once the next screen has drawn and waits), does what one click on it does. A control whose click
+// leaves the screen as it was (food bought) is two clicks when double-clicked, as on Windows: not a row of this table.
+TEST_P(Controls, EveryControlThatChangesTheScreenTakesADoubleClickAsOneClick)
+{
+    const Transition screen = screens()[static_cast<size_t>(GetParam())];
+    SCOPED_TRACE(screen.screen);
+    // The screen's controls, read where the route's own click is given; the route's entry besides (a notice or a
+    // board is answered by a click anywhere, or on its cells).
+    const Seen own = run(screen, Gesture::Click);
+    ASSERT_TRUE(own.gestured) << "the route never reached the screen";
+    std::vector<Entry> entries = own.entries;
+    entries.push_back(Entry{"the route's entry", POINT{-1, -1}});
+    int transitions_seen = 0;
+    for (const Entry& entry : entries) {
+        SCOPED_TRACE(entry.name);
+        Transition row = screen;
+        row.left_by_escape = true;
+        row.arrived = [] { return true; };
+        row.after = [] { leave_by_escape(); };
+        if (entry.at.x >= 0) row.entry = [at = entry.at] { return at; };
+        const Seen click = run(row, Gesture::Click);
+        ASSERT_TRUE(click.gestured) << "the route never reached the screen";
+        if (!click.screen_changed) continue;
+        ++transitions_seen;
+        for (const Gesture gesture : {Gesture::DoubleClick, Gesture::DoubleClickAfterTheNextScreen}) {
+            SCOPED_TRACE(gesture_name(gesture));
+            const Seen twice = run(row, gesture);
+            ASSERT_TRUE(twice.gestured);
+            expect_as_one_click(twice, click);
+        }
+    }
+    EXPECT_GT(transitions_seen, 0) << "no control of the screen leads to another";
+}
+
+INSTANTIATE_TEST_SUITE_P(Gestures, Controls, ::testing::Range(0, static_cast<int>(screens().size())));
 
 // Two quick clicks on one screen are two clicks, as Windows gives them: a double click on the village's food buys
 // food twice.

@@ -12,6 +12,7 @@
 #include "adventure/world_interface.h"
 #include "adventure/world_page.h"
 #include "art/opt57_valdrenne_only.h"
+#include "deck/deckdll.h"
 #include "duel/duel_globals.h"
 #include "win32/rng.h"
 
@@ -275,10 +276,59 @@ TEST_F(Amulets, NothingHappensWithoutTheAmuletOrItsWorldMagic)
     g_world_magic_bitmap |= 1 << 6;  // the world magic, but no amulet
     DispatchAdventureWorldCommandKey('3');
     EXPECT_EQ(Scards[6].countdown, 0);
-    // With world magic 2 and no black amulet, F1 is the black amulet's key and does nothing.
+}
+
+// The deck command stands for the black amulet once its world magic is owned, but never spends an amulet unasked and
+// never does nothing in silence: with no black amulet it shows the deck as before; with one it asks, in words that say
+// the amulet would be used, and shows the deck alone, uses the amulet, or does nothing, as the player answers.
+TEST_F(Amulets, TheDeckCommandAsksBeforeItUsesTheBlackAmulet)
+{
+    ASSERT_EQ(LoadAdvStringsFile("AdvStrings.txt"), 1);  // the shipped words of the question
+    g_valdrenne_difficulty = 3;  // every use of an amulet takes one
     g_world_magic_bitmap |= 1 << 2;
-    DispatchAdventureWorldCommandKey(0x3B00);
-    EXPECT_EQ(g_amulet_inventory[0], 0);
+    struct Case {
+        const char* name;
+        int amulets;
+        std::vector<int32_t> answer;  // the keys that answer the question (none when it is not asked)
+        int mode;                     // the deck builder's mode opened, -1 none
+        int amulets_after;
+    };
+    const Case cases[] = {
+        {"no black amulet: the deck", 0, {}, 0, 0},
+        {"an amulet, only the deck chosen", 1, {kDown, kEnter}, 0, 1},
+        {"an amulet, the amulet chosen", 1, {kEnter}, 1, 0},
+        {"an amulet, the question left with Escape", 1, {kEscape}, -1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        script().reset();
+        g_amulet_inventory[0] = c.amulets;
+        global_db_flags_2 = -1;
+        bool asked = false;
+        std::string question;
+        if (!c.answer.empty()) {
+            script().wait(3);
+            script().call([&] {
+                asked = g_text_menu_text != nullptr && g_text_menu_option_count == 2;
+                question = g_text_menu_text != nullptr ? g_text_menu_text : "";
+            });
+            for (int32_t key : c.answer) script().key(key);
+        }
+        // The amulet's own word after its use.
+        if (c.mode == 1) {
+            script().wait(10);
+            script().key(kEnter);
+        }
+        DispatchAdventureWorldCommandKey(0x3B00);
+        EXPECT_EQ(global_db_flags_2, c.mode) << "the deck builder's mode";
+        EXPECT_EQ(g_amulet_inventory[0], c.amulets_after) << "black amulets";
+        if (!c.answer.empty()) {
+            EXPECT_TRUE(asked) << "the command asked nothing";
+            EXPECT_NE(question.find("amulet"), std::string::npos) << "the question does not say the amulet is used: " << question;
+        }
+        EXPECT_TRUE(script().finished());
+    }
+    g_valdrenne_difficulty = 0;
 }
 
 TEST_F(Amulets, AtTheHardestDifficultyEveryUseTakesAnAmulet)

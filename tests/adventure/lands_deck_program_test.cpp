@@ -10,6 +10,8 @@
 namespace landsdeck {
 
 using namespace programkit;
+// Named here, so that a test built in the same unit with another kit's colour type open still means this one.
+using programkit::Rgb;
 
 std::string save_into_slot(int row, const std::string& typing)
 {

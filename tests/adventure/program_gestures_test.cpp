@@ -37,7 +37,8 @@ std::vector<ProgramTransition> transitions()
         {"a saved game in the opening menu's load list, to the world", [] { return std::string("wait 3\nclick 500 560\nwait 5\n"); },
          350, 156, true},
         {"the deck builder's leave, to the world",
-         [] { return new_game_by_keys() + "click 995 27\nwait 3\nclick 230 234\nwait 30\n"; }, 903, 537, false},
+         // The black player's deck command asks whether to use the black amulet: Return uses it.
+         [] { return new_game_by_keys() + "click 995 27\nwait 3\nclick 230 234\nwait 5\nkey Return\nwait 30\n"; }, 903, 537, false},
     };
 }
 

@@ -83,6 +83,16 @@ TEST_F(VisitScreen, TheStripHoldsTheKeysAfterADeckButtonAndAfterAClickOnIt)
             int minimum = 0, maximum = 0;
             GetScrollRange(global_horzlist_hwnd, SB_HORZ, &minimum, &maximum);
             EXPECT_EQ(SendMessageA(global_horzlist_hwnd, LB_GETTOPINDEX, 0, 0), maximum) << "End";
+            const int last = static_cast<int>(SendMessageA(global_horzlist_hwnd, LB_GETCOUNT, 0, 0)) - 1;
+            EXPECT_EQ(GetWindowLongA(global_fullcard_hwnd, FULLCARD_CARD_INDEX),
+                      SendMessageA(global_horzlist_hwnd, LB_GETITEMDATA, static_cast<WPARAM>(last), 0))
+                << "the big card shows the last card End went to";
+            PostMessageA(ValdrenneGetFocus(), WM_KEYDOWN, VK_HOME, 0);
+        },
+        [&] {
+            EXPECT_EQ(SendMessageA(global_horzlist_hwnd, LB_GETTOPINDEX, 0, 0), 0) << "Home";
+            EXPECT_EQ(GetWindowLongA(global_fullcard_hwnd, FULLCARD_CARD_INDEX), SendMessageA(global_horzlist_hwnd, LB_GETITEMDATA, 0, 0))
+                << "the big card shows the first card Home went to";
             // The first deck again, its button keeping the focus this time as a control does, then a click on the
             // strip's first card in view: a click, not a drag, which moves nothing.
             const POINT b = middle_of(deck_button(0));

@@ -327,6 +327,107 @@ inline PreparedDungeon prepare_dungeon_save(const std::string& user, int from, i
     return made;
 }
 
+// What a prepared siege holds, for the run's log and its checks.
+struct PreparedSiege {
+    std::string fault;  // empty when the save was written
+    int colour = 0;     // the wizard whose army takes the town
+    int town = -1;      // the town it takes
+    int held = 0;       // the towns that wizard holds already
+};
+
+// Writes slot `to` (4-13) from the program's save in slot `from`: a wizard with a castle already holds all towns but
+// one that end the game, and its army stands in one more town; the player on a tile of open land with open land for
+// three tiles to its right (no town, no place, no water), and the siege's step count one short of the step whose
+// daily tick lets the army take its town: an arrow held on the loaded world walks into the town's fall within a few
+// steps, whose news, standings and the lost game's page follow one another.
+inline PreparedSiege prepare_siege_save(const std::string& user, int from, int to, const std::string& description)
+{
+    PreparedSiege made;
+    prepared::Slot saved;
+    made.fault = prepared::read_slot(user, from, &saved);
+    if (!made.fault.empty()) return made;
+    std::string& game = saved.game;
+    int32_t* x = prepared::item<int32_t>(game, SAVE_VAR_PLAYER_X);
+    int32_t* y = prepared::item<int32_t>(game, SAVE_VAR_PLAYER_Y);
+    TownSlot* towns = prepared::item<TownSlot>(game, SAVE_VAR_TOWN_SLOTS);
+    LairMonsterSlot* slots = prepared::item<LairMonsterSlot>(game, SAVE_VAR_CREATURE_SLOTS);
+    int32_t* steps = prepared::item<int32_t>(game, SAVE_VAR_SIEGE_STEP_COUNTER);
+    const WorldMagicShopEntry* shop = prepared::item<WorldMagicShopEntry>(game, SAVE_VAR_WORLD_MAGIC_SHOP);
+    if (x == nullptr || y == nullptr || towns == nullptr || slots == nullptr || steps == nullptr || shop == nullptr) {
+        made.fault = "the save layout lacks the player's place, the towns, the creatures, the siege's steps or the world magic";
+        return made;
+    }
+    // The wizard: the colour of the first castle's tile.
+    for (int t = 0; t < WORLD_TOWN_SLOTS && made.colour == 0; ++t) {
+        if (towns[t].kind != 4) continue;
+        const int mask = GetWorldTileMagicMask(prepared::tile_byte(saved, towns[t].tile_x, towns[t].tile_y) & 0x0F);
+        for (int c = 1; c <= 5 && made.colour == 0; ++c)
+            if (mask & (1 << c)) made.colour = c;
+    }
+    if (made.colour == 0) {
+        made.fault = "no wizard's castle";
+        return made;
+    }
+    const int limit = shop[11].town != 0 ? 3 : 5;
+    for (int t = 0; t < WORLD_TOWN_SLOTS; ++t) {
+        TownSlot& town = towns[t];
+        if (town.kind < 1 || town.kind == 4 || town.kind == 5) continue;
+        if (made.held < limit - 1) {
+            town.holder_colour = static_cast<uint8_t>(made.colour);
+            ++made.held;
+        } else if (made.town < 0 && town.holder_colour == 0) {
+            made.town = t;
+        }
+    }
+    if (made.town < 0) {
+        made.fault = "no town left for the army";
+        return made;
+    }
+    // Open land: a tile and the three right of it, all land, none a town's or a place's.
+    const auto open = [&](int tx, int ty) {
+        if (tx < 1 || ty < 1 || tx >= WORLD_TILES - 1 || ty >= WORLD_TILES - 1) return false;
+        const int b = prepared::tile_byte(saved, tx, ty);
+        if ((b & 0x0F) == 0 || (b & 0x70) != 0) return false;
+        for (int t = 0; t < WORLD_TOWN_SLOTS; ++t)
+            if (towns[t].kind >= 1 && std::abs(towns[t].tile_x - tx) <= 1 && std::abs(towns[t].tile_y - ty) <= 1) return false;
+        return true;
+    };
+    int px = -1, py = -1;
+    for (int ty = 2; ty < WORLD_TILES - 2 && px < 0; ++ty)
+        for (int tx = 2; tx < WORLD_TILES - 6 && px < 0; ++tx)
+            if (open(tx, ty) && open(tx + 1, ty) && open(tx + 2, ty) && open(tx + 3, ty) && open(tx, ty - 1) && open(tx, ty + 1)) {
+                px = tx;
+                py = ty;
+            }
+    if (px < 0) {
+        made.fault = "no open land four tiles wide";
+        return made;
+    }
+    *x = px * 32 + 16;
+    *y = py * 32 + 16;
+    for (int i = 0; i < 6; ++i) slots[i].creature_type = -1;
+    LairMonsterSlot& army = slots[7];
+    army = LairMonsterSlot{};
+    army.creature_type = -1;
+    // A creature of the wizard's with a world figure.
+    for (int type = 1; type < WORLD_CREATURE_TYPES && army.creature_type < 0; ++type) {
+        const MonsterDefinition& d = g_valdrenne_monster_definitions[type];
+        if (d.tier > 0 && d.tier < 100 && type % 7 != 0 && (static_cast<uint8_t>(d.colours) & (1 << made.colour)) != 0)
+            army.creature_type = type;
+    }
+    if (army.creature_type < 0) {
+        made.fault = "no creature serves the wizard";
+        return made;
+    }
+    army.x = towns[made.town].tile_x * 32 + 16;
+    army.y = towns[made.town].tile_y * 32 + 16;
+    army.colour = made.colour;
+    // The next daily tick makes the step count 88, whose low six bits (24) let the army take its town.
+    *steps = 87;
+    prepared::write_slot(user, to, saved, description);
+    return made;
+}
+
 // The card pool of the program's save of a slot, entry by entry (empty when the slot holds no whole save).
 inline std::vector<int32_t> saved_pool(const std::string& user, int slot)
 {

@@ -324,11 +324,18 @@ public:
     void click(int x, int y, int button = 1) const
     {
         move(x, y);
-        const auto apart = std::chrono::milliseconds(VALDRENNE_DOUBLE_CLICK_MS + 100);
+        const auto apart = std::chrono::milliseconds(double_click_ms_ + 100);
         if (std::abs(x - last_click_x_) <= VALDRENNE_DOUBLE_CLICK_DISTANCE &&
             std::abs(y - last_click_y_) <= VALDRENNE_DOUBLE_CLICK_DISTANCE && Clock::now() < last_click_ + apart)
             std::this_thread::sleep_until(last_click_ + apart);
         xdotool({"click", std::to_string(button)});
+        last_click_ = Clock::now();
+        last_click_x_ = x;
+        last_click_y_ = y;
+    }
+    // A click given by other means (xdotool's own) counts for the spacing of the next one.
+    void note_click(int x, int y) const
+    {
         last_click_ = Clock::now();
         last_click_x_ = x;
         last_click_y_ = y;
@@ -342,6 +349,8 @@ public:
         last_click_x_ = x;
         last_click_y_ = y;
     }
+    // The double-click time the program was given (the player's registry may set one of its own).
+    void set_double_click_ms(int ms) { double_click_ms_ = ms; }
     void press(int button = 1) const { xdotool({"mousedown", std::to_string(button)}); }
     void release(int button = 1) const { xdotool({"mouseup", std::to_string(button)}); }
     void key(const std::string& name) const { xdotool({"key", name}); }
@@ -495,6 +504,7 @@ private:
     int origin_x_ = 0, origin_y_ = 0;
     mutable Clock::time_point last_click_{};  // the last single click, where and when it was given
     mutable int last_click_x_ = -1000, last_click_y_ = -1000;
+    int double_click_ms_ = VALDRENNE_DOUBLE_CLICK_MS;
 };
 
 }  // namespace realwindow

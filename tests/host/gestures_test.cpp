@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -130,10 +131,23 @@ int32_t dialog_pump(int32_t wait)
 
 // SDL's box runs a loop of its own while the game's window keeps its events queued: the player's input given
 // meanwhile lands in that queue, and the box is answered.
+void warp_pointer(POINT p)
+{
+    int count = 0;
+    SDL_Window** windows = SDL_GetWindows(&count);
+    if (windows != nullptr && count > 0) SDL_WarpMouseInWindow(windows[0], static_cast<float>(p.x), static_cast<float>(p.y));
+    SDL_free(windows);
+}
+
+// Where the player's click on the box's button is given (null: the box is answered without the pointer, as a key
+// answers it).
+std::optional<POINT> g_box_click;
+
 bool box_presenter(const SDL_MessageBoxData*, int* button)
 {
     ++g_boxes;
     hostkit::push(g_during);
+    if (g_box_click) warp_pointer(*g_box_click);
     *button = IDOK;
     return true;
 }
@@ -192,11 +206,13 @@ struct Row {
     bool closes_on_press = false;
     int board_releases = -1;
     int board_double_clicks = -1;  // the double-click messages the board hears in all (-1: not counted)
+    std::optional<POINT> box_click = std::nullopt;  // where the player clicks the box's button (none: a key answers it)
 };
 
 std::vector<Row> rows()
 {
     const auto elsewhere = [] { return POINT{g_at.x + 300, g_at.y + 250}; };
+    const auto box_button = [] { return POINT{g_at.x + 40, g_at.y + 30}; };
     return {
         {"a double click whose first click opens a dialog: its second press is no click on the dialog's OK",
          Opens::Dialog, [] { return click_events(g_at, 2); }, nullptr, -7, 1, false},
@@ -255,6 +271,11 @@ std::vector<Row> rows()
         // The box's own window takes the first click; the second lands on the game's window once the box is gone.
         {"a double click on the message box's button: its second press reaches nothing beneath", Opens::MessageBox,
          [] { return std::vector<SDL_Event>{}; }, nullptr, 0, 1, false, {1000, 1060, 2000, 2060}, 0, false,
+         [box_button] { return click_events(box_button(), 1); }, false, -1, -1, box_button()},
+        // Enter or Escape answers the box: a click given at once after it, where the pointer stood, is a click of its
+        // own.
+        {"a message box answered with a key, then a click at once: the board hears the click", Opens::MessageBox,
+         [] { return std::vector<SDL_Event>{}; }, nullptr, 0, 2, false, {1000, 1060, 2000, 2060}, 0, false,
          [] { return click_events(g_at, 1); }},
         // Input without a device's time (a script's) is no player's hand on a box: a click right after it is a click.
         {"a click of a script right after the message box: the board hears it", Opens::MessageBox,
@@ -300,6 +321,9 @@ TEST_P(GesturesInAMode, EachGestureGoesToTheScreenItWasGivenTo)
         g_next_device_time = 0;
         g_held_ms = row.held_ms;
         g_after = row.after ? row.after() : std::vector<SDL_Event>{};
+        g_box_click = row.box_click;
+        // The pointer stands where the board's click is given, as a hand's does, whatever the mode before left.
+        warp_pointer(g_at);
         g_closes_on_press = row.closes_on_press;
         if (row.one_batch) {
             std::vector<SDL_Event> batch = click_events(g_at, 1);

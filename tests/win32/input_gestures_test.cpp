@@ -175,33 +175,100 @@ TEST_F(Ledger, AMessageOfASecondPressIsJudgedWhenALoopTakesIt)
     EXPECT_EQ(valdrenne_input_gesture_message_drops(first, 1), 0) << "the first press stays its window's";
 }
 
-TEST_F(Ledger, ThePressAfterAnAnsweredBoxIsTheAnsweringClicksSecond)
+// A press right after a box was answered, as a window mode's pump reads it: a device's press (the event filter marks
+// it so) at (x, y), `after_ms` after the answer by SDL's time.
+SDL_Event press_after_box(float x, float y, long after_ms, bool device = true)
 {
-    valdrenne_input_gesture_box_answered();
-    SDL_Event e = button(true, 100, 100, 1);
-    e.button.padding = 1;  // a device's press, as the event filter marks it
-    e.common.timestamp = SDL_GetTicksNS();
-    EXPECT_EQ(valdrenne_input_gesture_drops(&e, nullptr), 1) << "a press right after the box's answer";
-    SDL_Event up = button(false, 100, 100, 1);
-    EXPECT_EQ(valdrenne_input_gesture_drops(&up, nullptr), 1) << "its release";
-    e.common.timestamp = SDL_GetTicksNS();
-    EXPECT_EQ(valdrenne_input_gesture_drops(&e, nullptr), 0) << "only the first press after the box";
+    SDL_Event e = button(true, x, y, 1);
+    e.button.padding = device ? 1 : 0;
+    e.common.timestamp = SDL_GetTicksNS() + SDL_MS_TO_NS(static_cast<Uint64>(after_ms));
+    return e;
+}
 
+struct BoxCase {
+    const char* name;
+    int by_click;            // the box answered by a click (else by a key)
+    float x, y;              // the press, the answering click at (100, 100)
+    long after_ms;           // the press after the answer
+    bool device;             // a device gave the press
+    bool dropped;
+};
+
+TEST_F(Ledger, OnlyTheSecondPressOfTheClickThatAnsweredABoxIsDropped)
+{
+    const BoxCase cases[] = {
+        {"the double click's second press, on the spot, at once", 1, 100, 100, 0, true, true},
+        {"within the double-click distance", 1, 100 + VALDRENNE_DOUBLE_CLICK_DISTANCE, 100 - VALDRENNE_DOUBLE_CLICK_DISTANCE, 0, true, true},
+        {"a click elsewhere at once", 1, 100 + VALDRENNE_DOUBLE_CLICK_DISTANCE + 1, 100, 0, true, false},
+        {"a click far away at once", 1, 600, 400, 0, true, false},
+        {"on the spot, past the double-click time", 1, 100, 100, VALDRENNE_DOUBLE_CLICK_MS + 100, true, false},
+        {"after Enter or Escape answered, on the spot, at once", 0, 100, 100, 0, true, false},
+        {"a script's press (no device time)", 1, 100, 100, 0, false, false},
+    };
+    for (const BoxCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        valdrenne_input_gestures_reset();
+        valdrenne_input_gesture_box_answered(c.by_click, 100, 100);
+        SDL_Event e = press_after_box(c.x, c.y, c.after_ms, c.device);
+        EXPECT_EQ(valdrenne_input_gesture_drops(&e, nullptr), c.dropped ? 1 : 0) << "the press";
+        SDL_Event up = button(false, c.x, c.y, 1);
+        EXPECT_EQ(valdrenne_input_gesture_drops(&up, nullptr), c.dropped ? 1 : 0) << "its release";
+        // Only the first press after the box can be the answering click's second.
+        SDL_Event next = press_after_box(100, 100, 0);
+        EXPECT_EQ(valdrenne_input_gesture_drops(&next, nullptr), 0) << "the press after it";
+    }
     // A press given before the box came (SDL had it before the answer) is the screen's.
+    valdrenne_input_gestures_reset();
     const Uint64 before = SDL_GetTicksNS();
     SDL_Delay(2);
-    valdrenne_input_gesture_box_answered();
+    valdrenne_input_gesture_box_answered(1, 100, 100);
+    SDL_Event e = press_after_box(100, 100, 0);
     e.common.timestamp = before;
     EXPECT_EQ(valdrenne_input_gesture_drops(&e, nullptr), 0);
-    // One given well after the answer is a click of its own.
-    valdrenne_input_gesture_box_answered();
-    e.common.timestamp = SDL_GetTicksNS() + SDL_MS_TO_NS(VALDRENNE_DOUBLE_CLICK_MS + 100);
-    EXPECT_EQ(valdrenne_input_gesture_drops(&e, nullptr), 0);
-    // A script's press right after it (no device gave it) is a click of its own.
-    valdrenne_input_gesture_box_answered();
-    e.button.padding = 0;
-    e.common.timestamp = SDL_GetTicksNS();
-    EXPECT_EQ(valdrenne_input_gesture_drops(&e, nullptr), 0);
+}
+
+// ---- keys ------------------------------------------------------------------------------------------------------------------
+
+// A held key belongs to the screen that took its press: its repeats answer that screen alone. A screen that opens while
+// it is held waits for a new press.
+TEST_F(Ledger, AHeldKeysRepeatsAreOnlyTheScreenThatTookItsPress)
+{
+    constexpr int32_t kRight = 0x4D00, kUp = 0x4800;
+    const uint32_t press = valdrenne_input_key_given(kRight, 0);
+    const uint32_t repeat = valdrenne_input_key_given(kRight, 1);
+    EXPECT_EQ(repeat, press) << "a repeat carries its press's tag";
+    EXPECT_EQ(valdrenne_input_key_repeat_refused(repeat), 0) << "a repeat whose press still waits to be taken";
+    valdrenne_input_key_taken(press);
+    EXPECT_EQ(valdrenne_input_key_repeat_refused(repeat), 0) << "the screen that took the press takes its repeats";
+    valdrenne_input_screen_changed();  // the walk led into a town, a notice came up
+    EXPECT_EQ(valdrenne_input_key_repeat_refused(valdrenne_input_key_given(kRight, 1)), 1) << "the repeats are not the next screen's";
+    EXPECT_EQ(valdrenne_input_key_repeat_refused(valdrenne_input_key_given(kUp, VALDRENNE_KEY_HELD_ON)), 1)
+        << "nor the held arrow's going on after another is let go";
+    // A new press of the key is the new screen's, and so are its repeats.
+    const uint32_t again = valdrenne_input_key_given(kRight, 0);
+    valdrenne_input_key_taken(again);
+    EXPECT_EQ(valdrenne_input_key_repeat_refused(valdrenne_input_key_given(kRight, 1)), 0);
+    // A press left with the screen before takes its repeats with it; a repeat of a key never pressed is none.
+    const uint32_t left = valdrenne_input_key_given(kUp, 0);
+    valdrenne_input_key_discard(left);
+    EXPECT_EQ(valdrenne_input_key_repeat_refused(valdrenne_input_key_given(kUp, 1)), 1);
+    EXPECT_EQ(valdrenne_input_key_repeat_refused(valdrenne_input_key_given('z', 1)), 1);
+}
+
+TEST_F(Ledger, AScreenReadingKeyEventsItselfTakesNoRepeatOfAKeyHeldBeforeIt)
+{
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_EVENT_KEY_DOWN;
+    e.key.key = SDLK_DOWN;
+    e.key.repeat = true;
+    EXPECT_EQ(valdrenne_input_key_event_refused(&e), 1) << "a repeat of a key held when the screen came";
+    e.key.repeat = false;
+    EXPECT_EQ(valdrenne_input_key_event_refused(&e), 0) << "a new press";
+    e.key.repeat = true;
+    EXPECT_EQ(valdrenne_input_key_event_refused(&e), 0) << "its repeats";
+    valdrenne_input_screen_changed();
+    EXPECT_EQ(valdrenne_input_key_event_refused(&e), 1) << "not the next screen's";
 }
 
 }  // namespace

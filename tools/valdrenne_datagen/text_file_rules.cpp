@@ -603,8 +603,9 @@ std::vector<TextSectionRule> build_rules()
         {ADV, ADV, "CITYNAMES_FIRSTHALF", 16, "", 16},
         {ADV, ADV, "CITYNAMES_SECONDHALF", 16, "", 16},
         // 0 the title; 1-2 what the red and the white amulet say when they find nothing to act on; 3-6 what the
-        // blue, green, red and white amulet did; 7 that the amulet was used up.
-        {ADV, ADV, "WORLDMAGIC", 8, "0/31 1-2/99 3:s/99 4/99 5-6:s/99 7/99", 8},
+        // blue, green, red and white amulet did; 7 that the amulet was used up; 8 the deck command's question once
+        // the black amulet may open the deck (its caption and two options).
+        {ADV, ADV, "WORLDMAGIC", 9, "0/31 1-2/99 3:s/99 4/99 5-6:s/99 7/99 8/199", 9},
         {ADV, ADV, "WORLDMAGIC_NAMES", 12, "", 12},
         {ADV, ADV, "WORLDMAGIC_EXPLAINS", 12, "", 12},
         // Journal lines: 7 and 8 name a castle and its town with the inserts %1 and %2.
