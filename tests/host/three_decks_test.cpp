@@ -666,13 +666,8 @@ bool answer_first(const SDL_MessageBoxData* box, int* button)
     return true;
 }
 
-// Each visit of the deck builder draws its whole screen: the run is kept to a few seconds, and shorter where the
-// sanitizers slow every pixel down.
-#ifdef VALDRENNE_TEST_SANITIZED
-constexpr int kDefaultSteps = 120;
-#else
+// Each visit of the deck builder draws its whole screen: the run is kept to a few seconds.
 constexpr int kDefaultSteps = 200;
-#endif
 
 int env_number(const char* name, int fallback)
 {
