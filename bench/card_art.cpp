@@ -89,9 +89,9 @@ void load_card(benchmark::State& state, int catalog, int width, int height)
     global_dither_kernel_id = 3;
     int card = 0;
     for (auto _ : state) {
-        char path[512];
-        std::snprintf(path, sizeof path, "%s%04d.WVL", prefix.c_str(), 1 + card++ % 40);
-        WvlEntry* entry = Catalog_LoadWvlEntry(catalog, path, 0);
+        char name[16];
+        std::snprintf(name, sizeof name, "%04d.WVL", 1 + card++ % 40);
+        WvlEntry* entry = Catalog_LoadWvlEntry(catalog, (prefix + name).c_str(), 0);
         if (entry == nullptr) {
             state.SkipWithError("picture missing");
             break;

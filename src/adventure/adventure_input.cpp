@@ -6,6 +6,7 @@
 
 #include "adventure/adventureStats.h"
 #include "adventure/adventure_debug_menu.h"
+#include "adventure/adventure_load.h"
 #include "adventure/adventure_save.h"
 #include "adventure/adventure_text_files.h"
 #include "adventure/cityInfoScreen.h"
@@ -207,16 +208,18 @@ void run_quit_question()
         RefreshAdventureInterfaceLayout();
 }
 
+// A slot chosen is loaded and the world starts again from it (LoadAdventureGame does not return then); a cancel
+// comes back to the world as it was.
 void run_load_command()
 {
     g_loadsave_skip_esc = 1;
     const int slot = RunLoadGameMenu();
-    if (slot != -1) load_selected_duel_save_slot(slot);
+    g_loadsave_skip_esc = 0;
+    LoadAdventureGame(slot);
     reload_adventure_palette();
     g_world_move_dir_index = 0;
     RefreshAdventureInterfaceLayout();
     DrawAdventureInterfaceLayout(1);
-    g_loadsave_skip_esc = 0;
 }
 
 void run_save_command()

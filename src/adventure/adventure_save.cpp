@@ -334,10 +334,12 @@ int BuildSaveGameFiles(const char* path, std::vector<SaveFileBytes>* files)
     BindAdventureSaveVariables();
     files->clear();
     SaveFileBytes game{save_path_with_extension(path, "SVE"), {}};
-    if (!save_write_block_image(g_save_block_v1, &game.bytes)) {
+    std::vector<uint8_t> tail;
+    if (!save_write_block_image(g_save_block_v1, &game.bytes) || !save_write_block_image(g_save_game_tail, &tail)) {
         g_save_errno = 1;
         return 0;
     }
+    game.bytes.insert(game.bytes.end(), tail.begin(), tail.end());
     files->push_back(std::move(game));
     if (g_visagerie_page4_dib != nullptr) {
         SaveFileBytes portrait{save_path_with_extension(path, "fce"), {}};
@@ -488,13 +490,18 @@ int ReadSaveGameFiles(const char* path, int with_map, SaveGameFiles* files, std:
     const long stored = std::fseek(probe, 0, SEEK_END) == 0 ? std::ftell(probe) : -1;
     valdrenne_fclose(probe);
     char why[160] = "it cannot be read whole";
-    if (!save_read_file(game_path.c_str(), SAVE_BLOCK_V1_BYTES, &files->game) || files->game.size() != SAVE_BLOCK_V1_BYTES) {
-        if (files->game.size() != SAVE_BLOCK_V1_BYTES && stored >= 0)
-            std::snprintf(why, sizeof why, "it holds %ld bytes where a saved game holds %d", stored, SAVE_BLOCK_V1_BYTES);
+    // A game file is the block with its tail, or the block alone when it was saved before the tail was kept.
+    const bool read = save_read_file(game_path.c_str(), SAVE_GAME_FILE_BYTES, &files->game) != 0;
+    if (!read || (files->game.size() != SAVE_BLOCK_V1_BYTES && files->game.size() != SAVE_GAME_FILE_BYTES)) {
+        if (stored >= 0)
+            std::snprintf(why, sizeof why, "it holds %ld bytes where a saved game holds %d", stored, SAVE_GAME_FILE_BYTES);
         *reason = why;
         return 0;
     }
-    if (!save_check_layout(g_save_block_v1, files->game.data(), files->game.size(), why, sizeof why)) {
+    files->tail.assign(files->game.begin() + SAVE_BLOCK_V1_BYTES, files->game.end());
+    files->game.resize(SAVE_BLOCK_V1_BYTES);
+    if (!save_check_layout(g_save_block_v1, files->game.data(), files->game.size(), why, sizeof why) ||
+        (!files->tail.empty() && !save_check_layout(g_save_game_tail, files->tail.data(), files->tail.size(), why, sizeof why))) {
         *reason = why;
         return 0;
     }
@@ -535,6 +542,10 @@ int LoadGameFromPath(const char* path)
     }
     // Everything was read and checked: from here on the game in memory is replaced.
     save_commit_block_v1_image(&files.game);
+    if (!files.tail.empty())
+        save_read_block_image(g_save_game_tail, &files.tail);
+    else
+        DeriveTailOfOlderSave();
     if (files.has_map && g_graphics_pages[2] != nullptr) {
         HideMouseCursorNested();
         copy_into_page(g_graphics_pages[2], files.map, kMapPictureWidth, kMapPictureHeight);

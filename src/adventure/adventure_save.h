@@ -62,6 +62,7 @@ void InstallAdventureSaveHooks();
 // A save read back and checked, not yet loaded.
 struct SaveGameFiles {
     std::vector<uint8_t> game;      // the whole-game block
+    std::vector<uint8_t> tail;      // the tail after it; empty for a game saved before the tail was kept
     std::vector<uint8_t> map;       // 320 x 200 pixels, when read (outside a duel)
     std::vector<uint8_t> portrait;  // 276 x 170 pixels, when the save has a portrait
     bool has_map = false;
@@ -74,6 +75,6 @@ struct SaveGameFiles {
 int ReadSaveGameFiles(const char* path, int with_map, SaveGameFiles* files, std::string* fault_file,
                       std::string* reason, bool* missing_file);
 
-// The save's files, built in memory: the map picture (outside a duel), the game block, the portrait picture (when
+// The save's files, built in memory: the map picture (outside a duel), the game block and its tail, the portrait picture (when
 // a portrait exists). 1 when all were built; 0 with g_save_errno set otherwise.
 int BuildSaveGameFiles(const char* path, std::vector<SaveFileBytes>* files);

@@ -42,6 +42,7 @@
 #include "win32/winuser_geometry.h"
 
 const int32_t g_castle_defeat_music_ids[5] = {7, 21, 28, 35, 14};
+const int32_t g_final_duel_starting_card_ids[2] = {17, 29};
 
 namespace {
 
@@ -230,8 +231,8 @@ void RunEndOfGame(int colour)
     g_current_encounter_strength = 3;
     g_next_duel_life_delta = 0;
     sound_stop(ADVENTURE_SOUND_MUSIC_SLOT);
-    g_opponent_starting_card_id_1 = FindCardIndexByCsvid(17);
-    g_opponent_starting_card_id_2 = FindCardIndexByCsvid(29);
+    g_opponent_starting_card_id_1 = FindCardIndexByCsvid(g_final_duel_starting_card_ids[0]);
+    g_opponent_starting_card_id_2 = FindCardIndexByCsvid(g_final_duel_starting_card_ids[1]);
     const int result = RunDuelEngine(nullptr, type);
 
     if (result == 1) {

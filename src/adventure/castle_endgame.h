@@ -28,6 +28,8 @@ void PlayStatWinMovie(const char* name, int x, int y);
 // A 640 x 480 picture revealed over the screen in random order of tiles of the size.
 void TransitionPcxToScreenRandomTiles(const char* picture, int tile_width, int tile_height);
 void TransitionPcxToScreenRandomTiles8(const char* picture);
+// The adversary of the final duel starts with these two cards in play (card database ids).
+extern const int32_t g_final_duel_starting_card_ids[2];
 // The creature number of the journal line of a castle slot's wizard (7, 21, 28, 35, 14).
 extern const int32_t g_castle_defeat_music_ids[5];
 // The end of the game once the last wizard (of the colour) is down: the score, the last deck building, the final

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_sound.h"
@@ -160,6 +161,21 @@ void dissolve_from_page1(int x, int y, int w, int h, int tile)
     BlitRectByRandomTileOrder(screen->dc, x, y, w, h, tile, tile, one->dc, x, y);
 }
 
+void hand_over_game_portrait()
+{
+    GraphicsPage* page = g_visagerie_page4_dib;
+    duel_screen_set_player_portrait(nullptr);
+    if (page == nullptr || page->pixels == nullptr || page->bits_per_pixel != 8) {
+        duel_screen_set_player_portrait_pixels(nullptr, 0, 0);
+        return;
+    }
+    std::vector<uint8_t> pixels(static_cast<size_t>(page->width) * static_cast<size_t>(page->height));
+    for (int y = 0; y < page->height; ++y)
+        std::memcpy(pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(page->width), ArtPageRow(page, y),
+                    static_cast<size_t>(page->width));
+    duel_screen_set_player_portrait_pixels(pixels.data(), page->width, page->height);
+}
+
 }  // namespace
 
 void SetDuelScreenRunner(DuelScreenRunner runner)
@@ -179,6 +195,9 @@ void InstallDuelEncounterWorld()
 int RunDuelEngine(void*, int creature_type)
 {
     if (valdrenne_cheat_enabled("InstaWinDuels")) return 1;
+    // Every duel the adventure gives comes through here, so no way into a duel escapes the rule of the end without
+    // cards, whether or not its location asked before its ante.
+    ExitIfNoUsableDeckCards();
     InstallDuelEncounterWorld();
     DestroyCachedCardArt();
     HWND main = g_main_window_hwnd;
@@ -187,10 +206,9 @@ int RunDuelEngine(void*, int creature_type)
     // A screen that could not be made leaves the exit code of an earlier duel: it counts as nobody's win.
     g_duel_exit_code = -1;
     DuelScreenRunner runner = g_duel_screen_runner != nullptr ? g_duel_screen_runner : RunDuelEngineThreadProc;
-    // The human's face on the duel screen is the portrait composed for this game.
-    char portrait[VALDRENNE_PATH_BUFFER + 16];
-    std::snprintf(portrait, sizeof portrait, "%s/face.pic", valdrenne_user_data_root());
-    duel_screen_set_player_portrait(portrait);
+    // The human's face on the duel screen is the game's portrait, the one a load installs and a save stores (the
+    // portrait editor's last file is another game's once a game was loaded); a game without one shows the default.
+    hand_over_game_portrait();
     // A seeded run gives each duel a seed drawn from the run's own generator, so that each duel deals hands of its
     // own rather than the opening hands of the last.
     if (valdrenne_seed_override(nullptr)) {
@@ -199,6 +217,7 @@ int RunDuelEngine(void*, int creature_type)
     }
     const int screen_result = runner(creature_type);
     duel_set_next_seed(nullptr);
+    duel_screen_set_player_portrait_pixels(nullptr, 0, 0);
     duel_screen_set_player_portrait(nullptr);
     if (topmost) ValdrenneSetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     put_duel_state_back();
@@ -213,8 +232,11 @@ int RunDuelEngine(void*, int creature_type)
 
 int ExitIfNoUsableDeckCards()
 {
+    // The quest is over only when nothing the player owns can make a deck: a deck that plays only basic lands (or
+    // nothing) while other cards wait outside it is played with the lands the duel's set-up adds, as the deck
+    // builder promised when the player left it that small, and the player may still mend it in a town.
     for (int32_t entry : deck)
-        if ((entry & CARD_POOL_OUTSIDE_DECK) == 0 && (entry & 0xFFF) >= 5) return 0;
+        if (entry != -1 && (entry & 0xFFF) >= 5) return 0;
     char text[1200] = "";
     for (int line : {0, 1, 4, 5}) {
         std::strncat(text, g_adv_questfailed[line], sizeof text - std::strlen(text) - 2);

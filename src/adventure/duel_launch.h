@@ -17,7 +17,8 @@
 #define DUEL_MUSIC_LOST 2
 
 // Runs one adventure duel against the creature type (the pointer is ignored): 1 won, 0 lost, -1 nobody won or no
-// duel screen. With the developer switch "InstaWinDuels" it answers 1 at once and changes nothing.
+// duel screen. With the developer switch "InstaWinDuels" it answers 1 at once and changes nothing. A player who owns
+// no card but basic lands duels no more: the game ends there (ExitIfNoUsableDeckCards).
 int RunDuelEngine(void* pointer, int creature_type);
 
 // The duel screen's entry the launch calls (RunDuelEngineThreadProc). A test puts in a runner of its own that plays
@@ -29,8 +30,10 @@ void SetDuelScreenRunner(DuelScreenRunner runner);
 // launch does it before every duel; a program that runs duels itself calls it once).
 void InstallDuelEncounterWorld();
 
-// 0 while the card pool holds a card of the active deck that is not a basic land; otherwise the game-over screen
-// ("QUESTFAILED" lines 0, 1, 4 and 5 over "uth-qlv.pic"), then the process ends with status 0.
+// 0 while the card pool holds a card that is not a basic land, in the deck that plays or outside it; otherwise the
+// game-over screen ("QUESTFAILED" lines 0, 1, 4 and 5 over "uth-qlv.pic"), then the process ends with status 0.
+// Every duel's launch asks it first; the locations ask it before their antes, and a creature's meeting before its
+// save.
 int ExitIfNoUsableDeckCards();
 // The game-over picture with the text and the line that says a key ends the game (centred in its sky, colour 234,
 // in font slot 5 of the size given in design units for 640- and 800-wide screens, other_size otherwise), a wait

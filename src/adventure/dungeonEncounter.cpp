@@ -20,6 +20,7 @@
 #include "adventure/valdrenne.h"
 #include "adventure/screen_kit.h"
 #include "adventure/visit_screen.h"
+#include "adventure/world_generation.h"
 #include "adventure/world_interface.h"
 #include "adventure/world_panels.h"
 #include "adventure/world_records.h"
@@ -35,6 +36,7 @@
 #include "duel/duel_events.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_handoff.h"
+#include "duel/duel_starting_cards.h"
 #include "duel/duel_support.h"
 #include "win32/magsnd_sdl_adapter.h"
 #include "win32/winuser_focus.h"
@@ -496,6 +498,15 @@ void leave_board(int slot, bool lost)
     if (!is_castle(slot)) RelocateDungeonAfterVisit(slot);
 }
 
+// The guardian's own card, told on the board's first picture, when the board's duels will have it in play: by
+// itself, or beside the card the player brings. An aura with nothing to enchant is not told.
+bool guardian_card_promised(const CastleDungeonSlot& s)
+{
+    const int card = FindCardIndexByCsvid(s.opening_card);
+    DuelStartingCard given[2] = {{1, card}, {0, g_next_duel_card_id}};
+    return duel_starting_card_promised_among(given, g_next_duel_card_id > 5 ? 2 : 1, 1, card) != 0;
+}
+
 }  // namespace
 
 void DrawDungeonTreasureCard(int card)
@@ -573,7 +584,7 @@ void DrawCastleDungeonBoard(int, int intro, int slot)
     }
     draw_cells(&bounds);
     const CastleDungeonSlot& s = g_castle_dungeon_slots[slot];
-    if (intro && s.opening_card != -1) {
+    if (intro && s.opening_card != -1 && guardian_card_promised(s)) {
         if (const EncodedSprite* panel = banner_sprite(0)) DrawEncodedImageUiScaled(&bounds, 220, 52, panel, 197, 271);
         const int card = FindCardIndexByCsvid(s.opening_card);
         DrawAdventureCardSized(card, 122, 41, 75, 112, 1, "");
@@ -658,8 +669,7 @@ int RunDungeonMonsterDuel(int slot, int row, int boss)
         g_current_encounter_strength = 2;
         const int f = row + g_valdrenne_difficulty - 3;
         if (row + g_valdrenne_difficulty >= 3) {
-            static const int kSiegeCards[6][3] = {{0, 0, 0}, {835, 589, 117}, {160, 859, 456}, {222, 149, 94}, {163, 304, 320}, {13, 161, 463}};
-            g_opponent_starting_card_id_1 = FindCardIndexByCsvid(kSiegeCards[colour >= 1 && colour <= 5 ? colour : 0][f < 0 ? 0 : f > 2 ? 2 : f]);
+            g_opponent_starting_card_id_1 = FindCardIndexByCsvid(g_siege_card_ids[colour >= 1 && colour <= 5 ? colour : 0][f < 0 ? 0 : f > 2 ? 2 : f]);
         }
         if (boss) statwin_prefetch_wizard_defeat_media(colour);
     }
@@ -669,7 +679,8 @@ int RunDungeonMonsterDuel(int slot, int row, int boss)
     std::snprintf(creature, sizeof creature, "%s", BuildCreatureNameWithArticle(type));
     checked_sprintf(g_ui_message_buffer, sizeof g_ui_message_buffer, dungeon_text(is_castle(slot) ? 15 : 16), creature);
     std::strncat(g_ui_message_buffer, "\n", sizeof g_ui_message_buffer - std::strlen(g_ui_message_buffer) - 1);
-    if (g_opponent_starting_card_id_1 >= 0) {
+    // Only what the duel will have in play is told (an aura with nothing to enchant is not).
+    if (g_opponent_starting_card_id_1 >= 0 && duel_starting_card_promised(1, g_opponent_starting_card_id_1)) {
         std::snprintf(first, sizeof first, "%s", AdventureCardName(g_opponent_starting_card_id_1));
         const size_t used = std::strlen(g_ui_message_buffer);
         char subject[128];
@@ -677,7 +688,7 @@ int RunDungeonMonsterDuel(int slot, int row, int boss)
         checked_sprintf(g_ui_message_buffer + used, sizeof g_ui_message_buffer - used, dungeon_text(17), subject, first);
         std::strncat(g_ui_message_buffer, "\n", sizeof g_ui_message_buffer - std::strlen(g_ui_message_buffer) - 1);
     }
-    if (s.opening_card != -1) {
+    if (s.opening_card != -1 && duel_starting_card_promised(1, FindCardIndexByCsvid(s.opening_card))) {
         const size_t used = std::strlen(g_ui_message_buffer);
         // Named, as the line of the first card names it: "it" called a wizard a thing.
         char subject[128];

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "adventure/adventure_input.h"
+#include "adventure/adventure_load.h"
 #include "adventure/adventure_menu_controls.h"
 #include "adventure/adventure_sound.h"
 #include "adventure/adventure_save.h"
@@ -51,6 +52,7 @@
 #include "win32/data_file_message.h"
 #include "win32/font_faces.h"
 #include "win32/gdi_compat.h"
+#include "win32/input_gestures.h"
 #include "win32/magsnd_sdl_adapter.h"
 #include "win32/rng.h"
 #include "win32/winbase_compat.h"
@@ -353,15 +355,18 @@ void PlaceNewGamePlayerOnStartTile()
 
 namespace {
 
-void start_new_game(int colour)
+void start_new_game(int colour, bool* started)
 {
     g_deck_color_bitmap = 1 << (colour & 31);
     load_adventure_palette();
     ShowAdventureInterfaceFrame();
     g_skip_new_game_state_initialization = 0;
-    if (!run_shared_startup()) {
-        g_adventure_world_exit_requested = 1;
-        return;
+    if (!*started) {
+        if (!run_shared_startup()) {
+            g_adventure_world_exit_requested = 1;
+            return;
+        }
+        *started = true;
     }
     ShowNewWorldNotice();
     g_world_scene_reveal_effect_pending = 1;
@@ -378,7 +383,7 @@ void start_new_game(int colour)
 
 // The menu chain: answers 1 when a game was set up (new or loaded) and the frame loop is to run, 0 when the
 // player chose to leave.
-int run_menu_chain(bool* loaded)
+int run_menu_chain(bool* loaded, bool* started)
 {
     enum class Menu { Opening, Difficulty, Colour, Portrait };
     Menu menu = Menu::Opening;
@@ -398,8 +403,14 @@ int run_menu_chain(bool* loaded)
             }
             if (answer == 1 || answer == 2) {
                 g_skip_new_game_state_initialization = 0;
+                // The card files and the duel's options come before the game loaded: what the save holds of them
+                // (the territory options) stays as saved, as in a load made while a game runs.
+                if (!*started) {
+                    if (!run_shared_startup()) return 0;
+                    *started = true;
+                }
                 // A load that was cancelled or refused leaves no game to play: back to the opening menu.
-                if (load_selected_duel_save_slot(answer == 1 ? RunLoadGameMenu() : 3) == -1) break;
+                if (!LoadAdventureGame(answer == 1 ? RunLoadGameMenu() : 3)) break;
             }
             *loaded = true;
             return 1;
@@ -438,7 +449,7 @@ int run_menu_chain(bool* loaded)
                 break;
             }
             g_player_is_male = answer;
-            start_new_game(colour);
+            start_new_game(colour, started);
             *loaded = false;
             return 1;
         }
@@ -448,11 +459,35 @@ int run_menu_chain(bool* loaded)
 
 }  // namespace
 
+namespace {
+
+int g_frame_loop_running = 0;
+
+// Marks the loop running while it runs, however it is left.
+struct FrameLoopRunning {
+    FrameLoopRunning() { g_frame_loop_running = 1; }
+    ~FrameLoopRunning() { g_frame_loop_running = 0; }
+    FrameLoopRunning(const FrameLoopRunning&) = delete;
+    FrameLoopRunning& operator=(const FrameLoopRunning&) = delete;
+};
+
+}  // namespace
+
+int AdventureFrameLoopRunning()
+{
+    return g_frame_loop_running;
+}
+
 void RunAdventureFrameLoop()
 {
+    const FrameLoopRunning running;
+    const int level = g_menu_context_index;
     for (;;) {
-        // The restart point: the loop starts afresh and its first frame does not wait.
+        // The restart point: the loop starts afresh and its first frame does not wait. The screens the jump left
+        // (a town's panels, its command menu) are closed, and a game loaded is settled before the first frame.
+        while (g_menu_context_index > level) EndMenuContext();
         if (g_adventure_world_exit_requested) return;
+        if (AdventureLoadPending()) SettleLoadedAdventure();
         uint32_t previous_start = 0;
         try {
             for (;;) {
@@ -641,26 +676,25 @@ int RunAdventureSession()
     load_adventure_palette();
     LoadAdventureDialogFrames();
 
-    bool loaded = false;
-    if (!run_menu_chain(&loaded)) return 0;
-    if (g_adventure_world_exit_requested || (loaded && !run_shared_startup())) {
+    bool loaded = false, started = false;
+    if (!run_menu_chain(&loaded, &started)) {
+        if (started) ShutdownSharedStartup();
+        return 0;
+    }
+    if (g_adventure_world_exit_requested) {
         ShutdownSharedStartup();
         return 0;
     }
 
-    for (const TownSlot& town : g_town_slots) {
-        if (town.kind != 5) continue;
-        const int colour = single_color_test_bit_to_color_t(GetWorldTileMagicMask(GetWorldTileType(town.tile_x, town.tile_y)));
-        if (colour >= 1 && colour <= 5) g_world_magic_town_flags[colour - 1] = 1;
-    }
     LoadStatWinDllExports();
     LoadOpeningMenuSpriteResources();
     InitializeMainMenuAndWorldMagicChoiceControls();
-    UpdateWorldMagicUnlockProgress();
-    if (loaded) RebuildDeckEntriesByCardGroup();
-    load_adventure_palette();
-    RefreshAdventureInterfaceLayout();
-    RecountDeckCardTotals();
+    // A loaded game is settled by the frame loop as it starts, as one loaded while the loop runs is.
+    if (!loaded) {
+        DeriveWorldFromGame();
+        load_adventure_palette();
+        RefreshAdventureInterfaceLayout();
+    }
 
     RunAdventureFrameLoop();
 
@@ -680,6 +714,7 @@ uint32_t PaceAdventureFrame(uint32_t previous_start)
 
 void RunAdventureWorldFrame()
 {
+    const uint32_t screen = valdrenne_input_screen_count();
     if (g_mouse_button_down_mask & 2) RunRightClickMenuAndQueueInput();
     const bool pending_command = g_pending_ui_action_code != 0;
     const int clicked = QueuePendingMenuActionInput();
@@ -692,6 +727,9 @@ void RunAdventureWorldFrame()
     // A panel button's command has run: the click on the button ends there, and is no walk once let go. (A screen the
     // world opened this frame has closed again: the input layer leaves what that screen was given with it.)
     if (pending_command) ClearStepInputAndWaitForMouseRelease();
+    // Another screen came over the world in this frame (a town, a creature met and its duel's screens, a siege's
+    // news, a box): the figure stands when the world comes back, as a player who met something expects.
+    if (valdrenne_input_screen_count() != screen) g_world_move_dir_index = 0;
     // One key a frame: the rest given up to it go (a held arrow's pile), what came later is the next frame's.
     DropStaleQueuedKeyInput();
 }

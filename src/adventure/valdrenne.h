@@ -33,6 +33,8 @@ extern HWND g_main_window_hwnd;
 extern HINSTANCE g_app_instance;
 extern HANDLE g_main_thread_handle;
 extern UINT g_timer_event_handle;
+// No loader thread runs; the handle stays null.
+extern HANDLE g_loader_thread_handle;
 // "advButtons.txt", open for the whole run; NULL when it could not be opened.
 extern FILE* g_advbuttons_ini_file;
 // Entry 0 of the "done" table: the caption of the Done buttons.
@@ -62,17 +64,22 @@ void LoadAdventureDialogFramesFrom(const char* file);
 int RunAdventureSession();
 LRESULT MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
+// 1 while the world's frame loop runs (its resume points can be jumped to).
+int AdventureFrameLoopRunning();
 // The resume points (see above). Never return.
 [[noreturn]] void JumpToAdventureRestartPoint();
 [[noreturn]] void JumpToAdventureExitPoint();
 
 // The world's frame loop with its two resume points: a frame at least every ADVENTURE_FRAME_MS, until
-// g_adventure_world_exit_requested is set at the end of a frame.
+// g_adventure_world_exit_requested is set at the end of a frame. At its start and at every restart the screens a
+// restart left open are closed (the menu levels go back to the loop's), and a game loaded is settled
+// (adventure_load.h) before the first frame.
 void RunAdventureFrameLoop();
 // One frame of the world's frame loop (everything after the pacing wait): the command menu while the right button
 // is held, the pending panel command or world click, the command key and the travel step, the creatures, the
 // world-magic countdowns, the mouse snapshot, the world screen's controls; the frame counter goes up and the key
-// queue is emptied.
+// queue is emptied. A frame in which another screen came over the world (a town, a creature met, the news of a
+// siege, a box) ends with the figure standing: the walk that led there is over.
 void RunAdventureWorldFrame();
 // Waits until at least ADVENTURE_FRAME_MS have passed since previous_start (no wait when more have passed already,
 // or when previous_start is 0) and answers the new frame's start, on the program's clock.

@@ -7,6 +7,7 @@
 #include "adventure/cityInfoScreen.h"
 #include "adventure/adventureStats.h"
 #include "adventure/adventure_input.h"
+#include "adventure/adventure_load.h"
 #include "adventure/adventure_sound.h"
 #include "adventure/adventure_card_drawing.h"
 #include "adventure/adventure_save.h"
@@ -28,6 +29,7 @@
 #include "adventure/world_records.h"
 #include "adventure/world_travel.h"
 #include "adventure/world_view.h"
+#include "adventure/world_generation.h"
 #include "art/fileio.h"
 #include "art/gfx_palette.h"
 #include "art/text.h"
@@ -143,9 +145,6 @@ int siege_tier(int q, int tile_y, bool holder)
     if (holder) return q <= 4 ? kTiers[q] : (tile_y & 1) ? 18 : 14;
     return q <= 3 ? kTiers[q] : (tile_y & 1) ? 12 : 16;
 }
-
-// The three siege cards (database ids) of each wizard colour.
-constexpr int kSiegeCards[6][3] = {{0, 0, 0}, {835, 589, 117}, {160, 859, 456}, {222, 149, 94}, {163, 304, 320}, {13, 161, 463}};
 
 // The "wait" the screens do after a text: a key or a click.
 void wait_input()
@@ -296,16 +295,11 @@ void run_town_command_menu(int town)
         EnsureAdvfac64Loaded(1);
         break;
     }
-    case 2: {
-        const int slot = RunLoadGameMenu();
-        if (slot != -1) {
-            load_selected_duel_save_slot(slot);
-            EndMenuContext();
-            JumpToAdventureRestartPoint();
-        }
+    case 2:
+        // A game loaded leaves the town for the loaded world (LoadAdventureGame does not return then).
+        LoadAdventureGame(RunLoadGameMenu());
         EnsureAdvfac64Loaded(1);
         break;
-    }
     case 3: {
         const int lines = LoadTextSectionLines("ADVstrings.txt", "SHUTDOWN");
         std::snprintf(g_ui_message_buffer, sizeof g_ui_message_buffer, "%s", lines >= 1 ? g_text_lines[0] : "");
@@ -566,15 +560,24 @@ int RunTownServicesMenu(int town)
     g_town_food_price = t.kind * 5 + 10;
     sound_unload(ADVENTURE_SOUND_TOWN_ICON_SLOT);
     sound_load("x:sound\\button.wav", ADVENTURE_SOUND_TOWN_ICON_SLOT, nullptr);
-    LoadTownIconSprites();
+    // A game loaded from the town's commands leaves the town by the world's restart point: what the town took is
+    // given back on that way out too.
+    struct TownResources {
+        TownResources() { LoadTownIconSprites(); }
+        ~TownResources()
+        {
+            FreeTownIconSprites();
+            sound_stop(ADVENTURE_SOUND_EFFECT_SLOT);
+            sound_unload(ADVENTURE_SOUND_EFFECT_SLOT);
+        }
+        TownResources(const TownResources&) = delete;
+        TownResources& operator=(const TownResources&) = delete;
+    } resources;
     do {
         run_services_screen(town);
     } while (g_town_menu_result_state == -2);
     for (int k = 0; k < TOWN_SHOP_PLACES; ++k) t.shop_cards[k] = g_town_shop_card_ids[k];
     g_last_town_services_town_index = town;
-    FreeTownIconSprites();
-    sound_stop(ADVENTURE_SOUND_EFFECT_SLOT);
-    sound_unload(ADVENTURE_SOUND_EFFECT_SLOT);
     return 0;
 }
 
@@ -665,7 +668,7 @@ int RunTownHolderDuel(int town)
         return -2;
     }
 
-    g_opponent_starting_card_id_2 = FindCardIndexByCsvid(kSiegeCards[holder >= 1 && holder <= 5 ? holder : 0][internal_rand(3)]);
+    g_opponent_starting_card_id_2 = FindCardIndexByCsvid(g_siege_card_ids[holder >= 1 && holder <= 5 ? holder : 0][internal_rand(3)]);
     LairMonsterSlot& slot6 = g_lair_or_monster_slots[6];
     slot6.creature_type = type;
     slot6.colour = holder;

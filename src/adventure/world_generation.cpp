@@ -17,6 +17,9 @@ const int32_t g_dungeon_card_effect_by_monster_flags[9] = {178, 51, 159, 287, 63
 const int32_t g_mana_castle_card_effect_by_difficulty[5][4] = {
     {246, 100, 208, 661}, {52, 494, 935, 340}, {288, 15, 262, 803}, {123, 439, 192, 155}, {128, 134, 28, 620},
 };
+const int32_t g_siege_card_ids[6][3] = {
+    {0, 0, 0}, {835, 589, 117}, {160, 859, 456}, {222, 149, 94}, {163, 304, 320}, {13, 161, 463},
+};
 
 namespace {
 

@@ -20,6 +20,9 @@ extern uint8_t g_animated_noise_grid[WORLD_NOISE_GRID_BYTES];
 extern const int32_t g_dungeon_card_effect_by_color[6];
 extern const int32_t g_dungeon_card_effect_by_monster_flags[9];
 extern const int32_t g_mana_castle_card_effect_by_difficulty[5][4];
+// The siege cards of each wizard's colour (1-5; row 0 unused): the card a castle's creatures start with in play by
+// the difficulty and the creature's row, and the one a town held by the wizard starts with.
+extern const int32_t g_siege_card_ids[6][3];
 
 // The tile map, towns, world-magic towns, roads and creature start delays. 1 on success; 0 when a bound was
 // reached (the message names the loop).

@@ -44,6 +44,7 @@
 #include "duel/duel_globals.h"
 #include "duel/duel_handoff.h"
 #include "duel/duel_support.h"
+#include "duel/duel_starting_cards.h"
 #include "win32/magsnd_sdl_adapter.h"
 
 namespace {
@@ -435,7 +436,7 @@ void apply_special_rules(Encounter& e, int handicap)
             // A handicapped player meets the creature without its opening card, and without a word about it.
             g_opponent_starting_card_id_1 = -1;
             silent = true;
-        } else if (g_opponent_starting_card_id_1 != -1) {
+        } else if (g_opponent_starting_card_id_1 != -1 && duel_starting_card_promised(1, g_opponent_starting_card_id_1)) {
             text = EncounterLine(AdvLine(g_adv_encounter_preduel, 47), BuildCreatureNameOpeningSentence(e.type),
                                  global_cards_data[g_opponent_starting_card_id_1].short_name);
         }

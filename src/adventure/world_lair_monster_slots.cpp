@@ -200,6 +200,9 @@ bool respawn(int i)
 void meet(int i)
 {
     LairMonsterSlot& slot = g_lair_or_monster_slots[i];
+    // A creature's meeting is a duel: a player left without a card to duel with ends the quest here, before the
+    // meeting's save, so that the game a resume brings back is not one that ends the moment it starts.
+    if (slot.creature_type > 0) ExitIfNoUsableDeckCards();
     SaveGameToSlot(3);
     const int result = RunWorldLairMonsterEncounter(i, slot.colour);
     slot.spawn_stamp = g_monster_timer;

@@ -23,12 +23,13 @@
 
 #include <cstdint>
 
+#include "win32/file_io.h"
 #include "win32/win32_compat.h"
 
 constexpr int kCardArtCardIds = 2000;
 constexpr int kVersionedSmallArtSlots = 100;
 constexpr int kVersionedBigArtSlots = 20;
-constexpr int kCardArtFolderBytes = 261;  // 260 characters and the NUL
+constexpr int kCardArtFolderBytes = VALDRENNE_PATH_BUFFER;  // any folder the program takes, and the NUL
 
 // One cached picture: a top-down 24-bit DIB section, rows padded to 4 bytes. card and version are the key of
 // the versioned caches (card -1: the entry is free).

@@ -10,11 +10,12 @@
 
 #include <cstdint>
 
+#include "win32/file_io.h"
 #include "win32/win32_compat.h"
 
 struct RawCardRecord;
 
-constexpr int kDrawCardLibFolderBytes = 261;
+constexpr int kDrawCardLibFolderBytes = VALDRENNE_PATH_BUFFER;  // any folder the program takes, and the NUL
 constexpr int kCardNameSlots = 1024;
 constexpr int kCardNameBytes = 100;
 

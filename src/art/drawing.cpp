@@ -356,8 +356,13 @@ int draw_picture(HDC hdc, int card, int version, int art_flags)
             DrawSmallArt(hdc, &kPictureRect, card, version);
         }
     } else if (mode == kFullCardArtLoad) {
-        if (IsBigArtIn(card, version) == nullptr) {
-            if (small_first && IsSmallArtIn(card, version)) DrawSmallArt(hdc, &kPictureRect, card, version);
+        // A picture cached at another size is loaded again at this one rather than stretched: made for a smaller
+        // card (a row of ante cards, say) it came out in blocks, the number painted in the art a row of squares, and
+        // a card looks the same whichever card its picture was last made for.
+        const ArtCacheEntry* cached = IsBigArtIn(card, version);
+        if (cached == nullptr || cached->width != w || cached->height != h) {
+            if (small_first && cached == nullptr && IsSmallArtIn(card, version))
+                DrawSmallArt(hdc, &kPictureRect, card, version);
             LoadBigArt(card, version, w, h);
         }
         DrawBigArt(hdc, &kPictureRect, card, version);

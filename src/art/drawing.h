@@ -25,7 +25,8 @@ struct CardBackground;
 // Art flags of DrawFullCard: the low four bits choose how the picture is found; 0x10 lets a cached small
 // picture stand in while the big one is loaded.
 constexpr int kFullCardArtCachedOnly = 0;   // the big picture when cached, else the small one; nothing loaded
-constexpr int kFullCardArtLoad = 1;         // load the big picture at the picture's device size when absent
+constexpr int kFullCardArtLoad = 1;         // load the big picture at the picture's device size when absent or
+                                            // cached at another size
 constexpr int kFullCardArtLoadExact = 2;    // load it, reloading a cached one of another size
 constexpr int kFullCardArtSmallFirst = 0x10;
 // A card drawn too small for all its texts to be read (a row of ante cards) leaves out each text whose font's line

@@ -495,32 +495,31 @@ WvlEntry* Catalog_LoadWvlEntry(int catalog, const char* path, int decode)
     if (catalog != 0 && catalog != 1) return nullptr;
     if (path == nullptr) return nullptr;
     ValdrenneEnterCriticalSection(&global_critical_section_for_catalog);
-    char folder[VALDRENNE_MAX_DIR];
-    char base[VALDRENNE_MAX_FNAME];
-    char extension[VALDRENNE_MAX_EXT];
-    valdrenne_splitpath(path, nullptr, folder, base, extension);
+    // The picture's folder whole, however long the data folder's path: the catalogs beside the picture's name are
+    // opened by it, and a folder cut short would find none of them.
+    const std::string whole = path;
+    const size_t leaf = whole.find_last_of("/\\");
+    const std::string folder = leaf == std::string::npos ? std::string() : whole.substr(0, leaf + 1);
     if (!g_wvlCatalogsOpened) {
         g_wvlCatalogsOpened = true;
-        char catalog_path[VALDRENNE_MAX_DIR + 16];
-        std::snprintf(catalog_path, sizeof catalog_path, "%sSmallArt.cat", folder);
-        g_wvlCatalogHandles[0] = Catalog_Open(catalog_path);
-        std::snprintf(catalog_path, sizeof catalog_path, "%sMedArt.cat", folder);
-        g_wvlCatalogHandles[1] = Catalog_Open(catalog_path);
-        if (g_wvlCatalogHandles[0] == 0) report_unopened_catalog(folder, "SmallArt.cat");
-        if (g_wvlCatalogHandles[1] == 0) report_unopened_catalog(folder, "MedArt.cat");
-        report_unreadable_pictures(folder, "SmallArt.cat", 0);
-        report_unreadable_pictures(folder, "MedArt.cat", 1);
+        g_wvlCatalogHandles[0] = Catalog_Open((folder + "SmallArt.cat").c_str());
+        g_wvlCatalogHandles[1] = Catalog_Open((folder + "MedArt.cat").c_str());
+        if (g_wvlCatalogHandles[0] == 0) report_unopened_catalog(folder.c_str(), "SmallArt.cat");
+        if (g_wvlCatalogHandles[1] == 0) report_unopened_catalog(folder.c_str(), "MedArt.cat");
+        report_unreadable_pictures(folder.c_str(), "SmallArt.cat", 0);
+        report_unreadable_pictures(folder.c_str(), "MedArt.cat", 1);
     }
-    char name[VALDRENNE_MAX_FNAME + VALDRENNE_MAX_EXT];
-    std::snprintf(name, sizeof name, "%s%s", base, extension);
-    valdrenne_strlwr(name);
+    std::string leaf_name = leaf == std::string::npos ? whole : whole.substr(leaf + 1);
+    std::vector<char> name(leaf_name.begin(), leaf_name.end());
+    name.push_back('\0');
+    valdrenne_strlwr(name.data());
 
     std::memset(&g_wvlEntryScratch, 0, sizeof g_wvlEntryScratch);
-    const int32_t read = Catalog_ReadEntryBounded(g_wvlCatalogHandles[catalog], name, g_catalogReadScratch,
+    const int32_t read = Catalog_ReadEntryBounded(g_wvlCatalogHandles[catalog], name.data(), g_catalogReadScratch,
                                                   sizeof g_catalogReadScratch);
     const bool found = read >= 0;
     const bool usable = found && Wvl_SetEntryFromBytes(&g_wvlEntryScratch, g_catalogReadScratch, static_cast<size_t>(read)) &&
-                        Wvl_ValidateEntry(&g_wvlEntryScratch) && !marked_unreadable(catalog, name);
+                        Wvl_ValidateEntry(&g_wvlEntryScratch) && !marked_unreadable(catalog, name.data());
     if (!usable && g_wvlCatalogHandles[catalog] == 0) {
         Catalog_Unlock();
         return nullptr;

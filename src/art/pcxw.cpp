@@ -11,7 +11,7 @@
 #include "win32/winbase_compat.h"
 
 FILE* gPcxInFile = nullptr;
-char gPcxPath[260];
+char gPcxPath[VALDRENNE_PATH_BUFFER];
 PcxHeader gPcxHeader;
 uint8_t gPcxScanlineBuffer[PCX_SCANLINE_BUFFER_BYTES];
 FILE* gPcxOutFile = nullptr;

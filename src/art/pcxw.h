@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "art/rpbits.h"
+#include "win32/file_io.h"
 
 struct PcxHeader {
     uint8_t manufacturer;  // 10
@@ -41,7 +42,7 @@ static_assert(offsetof(PcxHeader, colour_map) == 16 && offsetof(PcxHeader, plane
 #define PCX_SCANLINE_BUFFER_BYTES 4096
 
 extern FILE* gPcxInFile;
-extern char gPcxPath[260];       // the file being read, for messages
+extern char gPcxPath[VALDRENNE_PATH_BUFFER];  // the file being read, for messages
 extern PcxHeader gPcxHeader;     // the last header read or written
 extern uint8_t gPcxScanlineBuffer[PCX_SCANLINE_BUFFER_BYTES];
 extern FILE* gPcxOutFile;

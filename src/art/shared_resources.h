@@ -14,9 +14,10 @@
 
 #include <cstdint>
 
+#include "win32/file_io.h"
 #include "win32/win32_compat.h"
 
-constexpr int kDeckDllPathBytes = 512;
+constexpr int kDeckDllPathBytes = VALDRENNE_PATH_BUFFER;
 
 // Set by the deck builder's start-up: the base folder + "\CARDART", and the base folder + "\DUELART\Duel.dat".
 // The font files are added from the folder above the first.

@@ -94,7 +94,7 @@ void animate_subject(int player, int card, int land_type)
     if (effect == -1) return;
     CardInstance& animation = global_card_instances[player][effect];
     animation.amount = land_type;
-    animation.flags |= 0x10000;
+    animation.flags |= FLAG_HIDDEN_EFFECT;
     animation.scratch = animation_row_for(subject_row);
 }
 

@@ -213,6 +213,10 @@ void make_mirror(int player, int card)
     mirror.source_player = static_cast<uint8_t>(player);
     mirror.source_card = card;
     mirror.flags |= LASTING;
+    // The computer's mirror is for its own use, by its search: the player reads the elder itself and sees the mirror
+    // only when asking for hidden effect cards. The player's mirror stays in view: it is the card the player clicks
+    // to use the computer's elder.
+    if (other == g_other_player) mirror.flags |= FLAG_HIDDEN_EFFECT;
     mirror.display_id = card_valid_row(elder.internal_card_id)
                             ? static_cast<uint32_t>(global_cards_data[elder.internal_card_id].card_id) & 0xffffu
                             : 0;

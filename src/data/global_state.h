@@ -10,8 +10,9 @@
 #include "win32/file_io.h"
 #include "win32/win32_compat.h"
 
-// The data folder, without a trailing separator; at most 260 characters.
-constexpr int GLOBAL_BASE_DIRECTORY_BYTES = 261;
+// The data folder, without a trailing separator; a folder the program takes (VALDRENNE_FOLDER_PATH_MAX characters at
+// most) fits with room for every path below it.
+constexpr int GLOBAL_BASE_DIRECTORY_BYTES = VALDRENNE_PATH_BUFFER;
 extern char global_base_directory[GLOBAL_BASE_DIRECTORY_BYTES];
 
 extern char global_playdeck_path[VALDRENNE_PATH_BUFFER];    // base + "\PlayDeck"

@@ -259,6 +259,18 @@ int save_write_block_image(const SaveLayout& layout, std::vector<uint8_t>* image
     return ok;
 }
 
+int save_read_block_image(const SaveLayout& layout, std::vector<uint8_t>* image)
+{
+    std::vector<uint8_t>* previous = g_save_image;
+    g_save_image = image;
+    g_save_image_cursor = 0;
+    global_saveload_loading = 1;
+    const int moved = save_move_layout(layout);
+    g_save_image = previous;
+    g_save_image_cursor = 0;
+    return moved;
+}
+
 int save_commit_block_v1_image(std::vector<uint8_t>* image)
 {
     save_recount_active_cards(image, g_save_block_v1, 0);

@@ -26,6 +26,11 @@
 #define SAVE_BLOCK_V2_ITEMS 167
 #define SAVE_BLOCK_V2_BYTES 129340
 #define SAVE_DUEL_MODE_STATE_BYTES 20
+// The adventure's game file is the whole-game block followed by its tail: a version int, then the items of that
+// version. A file of the block alone is a game saved before the tail was kept; its items are then derived.
+#define SAVE_GAME_TAIL_VERSION 1
+#define SAVE_GAME_TAIL_BYTES 16
+#define SAVE_GAME_FILE_BYTES (SAVE_BLOCK_V1_BYTES + SAVE_GAME_TAIL_BYTES)
 
 // ---- the direction and the stream ---------------------------------------------------------------------------------
 // 1 read the items into memory, 0 write them from memory. The caller sets it before moving a block.
@@ -127,6 +132,10 @@ extern const SaveLayout g_save_block_v1;
 extern const SaveLayout g_save_block_v2;
 // The five duel-mode ints, 20 bytes.
 extern const SaveLayout g_save_duel_mode_state;
+// The tail of the adventure's game file, version SAVE_GAME_TAIL_VERSION: the version, the quest's giver, the sieges
+// counted for the score, the random generator's state. A later version keeps these items first and adds its own
+// after them, so that a reader knows every older tail by its size.
+extern const SaveLayout g_save_game_tail;
 
 // Move the blocks: 1 when every item moved.
 int save_or_load_ver1();
@@ -176,3 +185,5 @@ int save_commit_block_v1_image(std::vector<uint8_t>* image);
 
 // Moves the block into a new image with global_saveload_loading = 0; 1 when every item moved.
 int save_write_block_image(const SaveLayout& layout, std::vector<uint8_t>* image);
+// Moves a checked image of the layout into memory (global_saveload_loading = 1); 1 when every item moved.
+int save_read_block_image(const SaveLayout& layout, std::vector<uint8_t>* image);

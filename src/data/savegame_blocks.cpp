@@ -80,6 +80,8 @@ constexpr std::array<SaveVariable, SAVE_BLOCK_V2_ITEMS> make_block_v2()
 constexpr std::array<SaveVariable, SAVE_BLOCK_V2_ITEMS> kBlockV2 = make_block_v2();
 static_assert(kBlockV2[56] == V(CARD_431_ACTIVE) && kBlockV2[154] == V(TERRITORY_COLOR) && kBlockV2[166] == V(PLAYER_DECK_BLOCK));
 
+const SaveVariable kGameTail[] = {V(GAME_TAIL_VERSION), V(QUEST_GIVER), V(WIZARD_SIEGE_COUNT), V(RANDOM_STATE)};
+
 const SaveVariable kDuelModeState[5] = {
     V(DUEL_MODE_UNUSED), V(ANTE_CARD_COUNT), V(CREATURE_COUNT_TOTAL), V(OPPONENT_DECK_COLOR_FILTER_COUNT),
     V(ANTE_FROM_DECK_LISTS),
@@ -102,6 +104,13 @@ int32_t g_save_duel_mode_unused = 0;
 int32_t g_ante_card_count = 0;
 int32_t g_creature_count_total = 0;
 int32_t g_opponent_deck_color_filter_count = 0;
+// The tail's version as a file holds it: written as the version this program writes, checked when read.
+int32_t g_save_game_tail_version = SAVE_GAME_TAIL_VERSION;
+
+void write_current_tail_version()
+{
+    if (!global_saveload_loading) g_save_game_tail_version = SAVE_GAME_TAIL_VERSION;
+}
 
 // The stored format keeps the first dynamic rows only; the rest hold nothing outside a duel.
 StoredCardRow g_save_dynamic_rows[CARD_SAVED_DYNAMIC_ROWS];
@@ -168,6 +177,8 @@ void bind_data_variables()
         OWN(STACK_PUT_MARK, g_save_stack_put_mark, nullptr),
         OWN(PLAY_LOOP_PAIR, g_save_play_loop_pair, nullptr),
         OWN(CARD_POOL, deck, check_card_pool),
+        {SAVE_VAR_GAME_TAIL_VERSION, &g_save_game_tail_version, 4, save_check_ints<1, SAVE_GAME_TAIL_VERSION, SAVE_GAME_TAIL_VERSION>,
+         write_current_tail_version, nullptr},
         OWN(TERRITORY_COLOR, g_duel_interface_options.player_territory_color, nullptr),
         OWN(TERRITORY_TYPE, g_duel_interface_options.player_territory_type, nullptr),
         OWN(DUEL_MODE_UNUSED, g_save_duel_mode_unused, nullptr),
@@ -198,6 +209,7 @@ void bind_data_variables()
 }  // namespace
 
 const SaveLayout g_save_block_v1 = {kBlockV1, SAVE_BLOCK_V1_ITEMS};
+const SaveLayout g_save_game_tail = {kGameTail, static_cast<int>(sizeof kGameTail / sizeof kGameTail[0])};
 const SaveLayout g_save_block_v2 = {kBlockV2.data(), SAVE_BLOCK_V2_ITEMS};
 const SaveLayout g_save_duel_mode_state = {kDuelModeState, 5};
 

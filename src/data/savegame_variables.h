@@ -197,6 +197,11 @@
     SAVE_VARIABLE(LAST_DUEL_RESULT, 4)                                                                                 \
     SAVE_VARIABLE(ENTERED_PLAYER_NAME, 64)                                                                             \
     SAVE_VARIABLE(SIEGE_UNDER_WAY, 4)                                                                                  \
+    /* the adventure's tail after the whole-game block: its version, then what the game reads besides the block */    \
+    SAVE_VARIABLE(GAME_TAIL_VERSION, 4)                                                                                \
+    SAVE_VARIABLE(QUEST_GIVER, 4)                                                                                      \
+    SAVE_VARIABLE(WIZARD_SIEGE_COUNT, 4)                                                                               \
+    SAVE_VARIABLE(RANDOM_STATE, 4)                                                                                     \
     /* the duel modes' own files */                                                                                    \
     SAVE_VARIABLE(PLAYER_FACE, 4)                                                                                      \
     SAVE_VARIABLE(OPPONENT_FACE, 4)                                                                                    \

@@ -403,7 +403,8 @@ INT_PTR dlgproc_LoadDeck(HWND dialog, UINT message, WPARAM wparam, LPARAM)
                 ValdrenneEndDialog(dialog, 0);
                 return TRUE;
             }
-            std::snprintf(global_deck_filename, sizeof global_deck_filename, "%s\\%s.dck", deckdll_playdeck_path, name);
+            const std::string chosen = std::string(deckdll_playdeck_path) + "\\" + name + ".dck";
+            valdrenne_copy_whole(global_deck_filename, sizeof global_deck_filename, chosen.c_str());
             ValdrenneEndDialog(dialog, 1);
             return TRUE;
         }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "win32/file_io.h"
 #include "win32/win32_compat.h"
 
 // ---- run flags (global_db_flags_1) and run mode (global_db_flags_2) ---------------------------------------------
@@ -121,7 +122,7 @@ inline bool deckdll_uses_host_pool()
 }
 
 // Folders, from the module path cut at its last backslash (backslash-separated, as the game logic names paths).
-#define DECKDLL_PATH_BYTES 512
+#define DECKDLL_PATH_BYTES VALDRENNE_PATH_BUFFER
 extern char deckdll_base_directory[DECKDLL_PATH_BYTES];
 extern char deckdll_playdeck_path[DECKDLL_PATH_BYTES];         // base + "\PlayDeck"
 // The card-art folder and Duel.dat are defined by the shared card resources (art/shared_resources.h), which

@@ -195,8 +195,9 @@ const char* deck_file_last_error()
 
 void deck_file_path_for_name(const char* name)
 {
-    std::snprintf(global_deck_filename, sizeof global_deck_filename, "%s\\%s.dck", deckdll_playdeck_path,
-                  name != nullptr ? name : "");
+    // Whole or not at all (then empty, and no deck file is opened): a name cut short would be another file.
+    const std::string path = std::string(deckdll_playdeck_path) + "\\" + (name != nullptr ? name : "") + ".dck";
+    valdrenne_copy_whole(global_deck_filename, sizeof global_deck_filename, path.c_str());
 }
 
 void deck_file_display_name(char* out, size_t size)

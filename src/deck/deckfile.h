@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "win32/file_io.h"
 #include "win32/win32_compat.h"
 
 struct DeckInfo {
@@ -25,7 +26,7 @@ struct DeckInfo {
 static_assert(std::is_trivially_copyable_v<DeckInfo> && sizeof(DeckInfo) == 660);
 
 extern DeckInfo global_deckinfo;
-#define DECK_FILENAME_BYTES 800
+#define DECK_FILENAME_BYTES VALDRENNE_PATH_BUFFER
 extern char global_deck_filename[DECK_FILENAME_BYTES];
 
 // The longest card line read; a longer one makes the file broken.

@@ -146,7 +146,7 @@ int create_main(HWND main)
         set_sound_loop(1, 1);
     }
 
-    std::snprintf(global_deck_filename, sizeof global_deck_filename, "%s\\new.dck", deckdll_playdeck_path);
+    deck_file_path_for_name("new");
     read_artist_names();
     deck_reset_deckinfo(deckdll_host_launched() ? 1 : 0);
     if (global_db_flags_1 & (DECK_RUN_HOST | DECK_RUN_GAUNTLET | DECK_RUN_HOST_FED)) deckdll_read_pool();

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
 
 #include "data/global_duel_ui_ids.h"
 #include "data/savegame_files.h"
 #include "duel/duel.h"
 #include "duel/duel_ai.h"
-#include "duel/duel_card_routines.h"
 #include "duel/duel_card_state.h"
 #include "duel/duel_effects.h"
 #include "duel/duel_events.h"
@@ -21,6 +19,7 @@
 #include "duel/duel_responses.h"
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_stack.h"
+#include "duel/duel_starting_cards.h"
 #include "duel/duel_support.h"
 #include "duel/duel_turn.h"
 #include "win32/rng.h"
@@ -308,12 +307,6 @@ void mirror_human_for_computer()
     g_hand_count_adjustment = 0;
 }
 
-void put_starting_card_into_play(int player, int internal_card_id)
-{
-    const int slot = add_card_to_hand(player, internal_card_id);
-    if (slot != -1) duel_card_routines().card_enters_play(player, slot);
-}
-
 // The cards an encounter's library will hold once the opening is over and the libraries are drawn: the human's
 // from the card pool or its deck list, the computer's from the list it plays from, or the human's copied when
 // it mirrors the human. The stand-in libraries of the opening dialogs show these counts, not a fixed pile.
@@ -405,13 +398,7 @@ bool prepare_encounter_duel(int creature_type, Opening& opening)
     g_duel_ai_mode_state = 0;
     reset_duel_globals();
 
-    for (int* starting : {&g_opponent_starting_card_id_1, &g_opponent_starting_card_id_2}) {
-        if (*starting == -1) continue;
-        put_starting_card_into_play(1, *starting);
-        *starting = -1;
-        if (g_next_duel_card_id == -1) g_next_duel_card_id = 0;
-    }
-    if (g_next_duel_card_id > 5) put_starting_card_into_play(0, g_next_duel_card_id);
+    put_duel_starting_cards_into_play();
     return true;
 }
 

@@ -522,22 +522,22 @@ int score_blocker_line(int a)
 // ---- the pass -------------------------------------------------------------------------------------------------------
 
 // The lethal damage a blocker still wants from a trampler's split: its toughness left less what the group's
-// attackers have assigned it so far; none for one that the shielding aura keeps from combat damage.
-int lethal_still_wanted(int d, int k, const int* assigned)
+// attackers have assigned it so far. Lethal damage is reckoned before prevention: a blocker that the shielding
+// aura keeps from combat damage wants it all the same.
+int lethal_still_wanted(int k, const int* assigned)
 {
-    if (has_damage_card_targeting(d, ai_blocker_cards[k])) return 0;
     const int wanted = combat_damage_blocker_toughness[k] - assigned[k];
     return wanted > 0 ? wanted : 0;
 }
 
 // The most a trampler may assign the blocker now: what keeps enough of the rest for the lethal damage every
 // other blocker still wants, and at least what this one wants itself. 0 refuses the pick.
-int trample_pick_limit(int d, int k, int remainder, const int* assigned)
+int trample_pick_limit(int k, int remainder, const int* assigned)
 {
     int others = 0;
     for (int j = 0; j < ai_blocker_count; ++j)
-        if (j != k) others += lethal_still_wanted(d, j, assigned);
-    const int own = lethal_still_wanted(d, k, assigned);
+        if (j != k) others += lethal_still_wanted(j, assigned);
+    const int own = lethal_still_wanted(k, assigned);
     const int spare = remainder - others;
     return own > spare ? own : spare;
 }
@@ -557,8 +557,9 @@ void human_attacker_split(int a, int chooser, int regular_pass)
         const bool trample = (combat_damage_attacker_abilities[i] & ABILITY_TRAMPLE) != 0;
         int damage_cards[COMBAT_TABLE_ENTRIES];
         for (int& slot : damage_cards) slot = -1;
-        // Blockers that all carry the shielding aura can take none of it: there is nothing to ask.
-        bool open_blocker = false;
+        // Blockers that all carry the shielding aura can take none of a plain attacker's damage: there is nothing
+        // to ask. A trampler still assigns them their lethal damage, which the aura then prevents.
+        bool open_blocker = trample;
         for (int k = 0; k < ai_blocker_count; ++k) open_blocker |= !has_damage_card_targeting(d, ai_blocker_cards[k]);
         if (!open_blocker) continue;
         int questions = 0;
@@ -568,14 +569,14 @@ void human_attacker_split(int a, int chooser, int regular_pass)
                 int shares[COMBAT_TABLE_ENTRIES] = {};
                 if (trample) {
                     int wanted[COMBAT_TABLE_ENTRIES] = {};
-                    for (int k = 0; k < ai_blocker_count; ++k) wanted[k] = lethal_still_wanted(d, k, assigned);
+                    for (int k = 0; k < ai_blocker_count; ++k) wanted[k] = lethal_still_wanted(k, assigned);
                     trample_quick_split(remainder, ai_blocker_count, wanted, combat_damage_blocker_abilities, shares);
                 } else {
                     quick_split(remainder, ai_blocker_count, combat_damage_blocker_toughness,
                                 combat_damage_blocker_abilities, shares);
                 }
                 for (int k = 0; k < ai_blocker_count; ++k)
-                    if (shares[k] > 0 && !has_damage_card_targeting(d, ai_blocker_cards[k])) {
+                    if (shares[k] > 0 && (trample || !has_damage_card_targeting(d, ai_blocker_cards[k]))) {
                         deal_attacker_damage(a, i, ai_blocker_cards[k], shares[k], regular_pass);
                         assigned[k] += shares[k];
                     }
@@ -605,13 +606,13 @@ void human_attacker_split(int a, int chooser, int regular_pass)
                 continue;
             }
             const int blocker = ai_blocker_cards[k];
-            if (has_damage_card_targeting(d, blocker)) {
+            if (!trample && has_damage_card_targeting(d, blocker)) {
                 show_split_refusal(split_text(5));
                 continue;
             }
             int amount = g_recorded_action_player != 0 ? remainder : 1;
             if (trample) {
-                const int limit = trample_pick_limit(d, k, remainder, assigned);
+                const int limit = trample_pick_limit(k, remainder, assigned);
                 if (limit <= 0) {
                     show_split_refusal(split_text(10));
                     continue;
@@ -909,10 +910,9 @@ void build_trample_table(int a, TrampleTable* table)
         if (blocker.flags & FLAG_DYING) continue;
         table->cards[table->count] = m;
         table->group[table->count] = blocker.combat_link;
-        // The other card names no card: the toughness every attacker meets.
-        table->toughness[table->count] =
-            has_damage_card_targeting(d, m) ? 0
-                                            : C_get_abilities(d, m, EVENT_TOUGHNESS, DUEL_INSTANCE_SLOTS) - blocker.damage;
+        // The other card names no card: the toughness every attacker meets. The shielding aura changes nothing
+        // here: it prevents the damage assigned, not the need to assign lethal damage.
+        table->toughness[table->count] = C_get_abilities(d, m, EVENT_TOUGHNESS, DUEL_INSTANCE_SLOTS) - blocker.damage;
         ++table->count;
     }
 }
@@ -1071,7 +1071,10 @@ void assign_attacker_combat_damage(int attacking_player, int row, int defender_c
             for (int k = 0; k < blockers; ++k) {
                 const int share = combat_damage_best_assignment_matrix[i][k];
                 const int blocker = ai_blocker_cards[k];
-                if (share <= 0 || has_damage_card_targeting(d, blocker)) {
+                // A trampler's share to a shielded blocker is assigned (the aura prevents it): it is the blocker's
+                // lethal damage, which the damage past it is reckoned from.
+                const bool trample = (combat_damage_attacker_abilities[i] & ABILITY_TRAMPLE) != 0;
+                if (share <= 0 || (!trample && has_damage_card_targeting(d, blocker))) {
                     combat_damage_assignment_matrix[i][k] = 0;
                     continue;
                 }
@@ -1091,7 +1094,8 @@ void assign_attacker_combat_damage(int attacking_player, int row, int defender_c
     const int64_t limit = 256LL * ((g_valdrenne_difficulty < 0 ? 0 : g_valdrenne_difficulty) + 1);
     const int64_t n = bounded_power(static_cast<int64_t>(D) + 1, blockers, limit);
     // A blocker with the shielding aura takes part in the search like any other: the lines giving it a share
-    // are scored, and the share is dropped only when the kept line is dealt.
+    // are scored; when the kept line is dealt a plain attacker's share is dropped, and a trampler's is dealt for
+    // the aura to prevent.
     // A trampler's split keeps to the blockers' lethal damage (toughness left, less what the rows above gave):
     // no blocker gets more than it while another gets less, as a person's split is held to.
     const bool trample = (combat_damage_attacker_abilities[row] & ABILITY_TRAMPLE) != 0;

@@ -174,6 +174,8 @@ constexpr uint32_t FLAG_DYING = 0x80;
 constexpr uint32_t FLAG_WALL_MAY_ATTACK = 0x800;
 constexpr uint32_t FLAG_POWER_DOUBLED = 0x4000;
 constexpr uint32_t FLAG_MAY_NOT_ATTACK = 0x8000;
+// An effect card the duel screen leaves out unless the player asks to see such cards.
+constexpr uint32_t FLAG_HIDDEN_EFFECT = 0x10000;
 constexpr uint32_t FLAG_SPLIT_HIGHLIGHT = 0x20000;
 constexpr uint32_t FLAG_COMBAT_DAMAGE = 0x40000;
 constexpr uint32_t FLAG_TRAMPLE_DAMAGE = 0x80000;

@@ -49,7 +49,7 @@ constexpr UINT kAttackingGroups = 1041;
 constexpr UINT kCardSetHost = 1026;   // to a card window
 constexpr UINT kCardGetHost = 1027;   // to a card window
 constexpr UINT kTerritoryShowCard = 1026;
-constexpr uint32_t kInvisibleEffect = 0x10000;
+constexpr uint32_t kInvisibleEffect = FLAG_HIDDEN_EFFECT;
 constexpr int kTerritoryListEntries = 200;
 const char kCardClass[] = "TOLVAGAME_CardClass";
 

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "data/global_other.h"
+#include "duelscreen/duel_card_window.h"
 #include "duelscreen/duel_displayed_state.h"
+#include "duelscreen/duel_requests.h"
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_screen_windows.h"
 #include "duelscreen/duel_small_card.h"
@@ -27,6 +29,39 @@ struct Obstacle {
     int thing;  // what the player reads or clicks that the rectangle belongs to (a card, the hand, ...); -1 none
 };
 
+// The things found, and which of them the question on the screen concerns.
+struct Things {
+    int count = 0;
+    std::vector<char> asked;
+    int add(bool is_asked)
+    {
+        asked.push_back(is_asked ? 1 : 0);
+        return count++;
+    }
+};
+
+// A card the question concerns: one the box names, one that answers the pending request (a request that takes any
+// card sets none apart), or one of the player's that can act now.
+bool asked_card(HWND window, int player, int slot, std::initializer_list<DuelBoardCard> named)
+{
+    for (const DuelBoardCard& c : named)
+        if (c.player == player && c.card == slot) return true;
+    if (slot < 0) return false;
+    if (g_duel_modal_action_active && card_window_matches_action_request(window)) return true;
+    return player == 0 && get_displayed_card_title_flags(player, slot) != 0;
+}
+
+// The player's hand can act now: a card of it answers the request or may be played.
+bool hand_asked()
+{
+    for (int c = 0; c < DUEL_USABLE_SLOTS; ++c) {
+        if (get_displayed_card_internal_id(0, c) == -1 || get_displayed_card_zone(0, c) != 0) continue;
+        if (get_displayed_card_title_flags(0, c) != 0) return true;
+        if (g_duel_modal_action_active && card_matches_action_request(&g_duel_action_request_copy, 0, c, 0, 2)) return true;
+    }
+    return false;
+}
+
 bool is_card_window(HWND window)
 {
     char name[64] = "";
@@ -42,11 +77,12 @@ bool visible_rect(HWND window, RECT* r)
 
 // A card in play: its name (in the band a stack of cards leaves in view) and its figures are read, and a creature
 // whole; the rest of another card counts by its side.
-void add_card(std::vector<Obstacle>& found, HWND card, int side, int thing)
+void add_card(std::vector<Obstacle>& found, HWND card, int side, Things& things, std::initializer_list<DuelBoardCard> named)
 {
     RECT r{};
     if (!visible_rect(card, &r)) return;
     const int player = GetWindowLongA(card, 0), slot = GetWindowLongA(card, 4);
+    const int thing = things.add(asked_card(card, player, slot, named));
     found.push_back({duel_card_name_band(card), kRead, thing});
     const int type = slot >= 0 ? get_displayed_card_type(player, slot) : 0;
     const bool creature = (type & 0x2) != 0;
@@ -72,35 +108,34 @@ bool listed(HWND window, std::initializer_list<HWND> placed)
     return false;
 }
 
-// The obstacles, and how many things the player reads or clicks they belong to (their `thing` numbers). A window that
-// may stand over the prompt's band is a box that asks while it is up, and the prompt under it waits.
-std::vector<Obstacle> board_obstacles(std::initializer_list<HWND> placed, int* things, bool over_band)
+// The obstacles, and the things the player reads or clicks they belong to (their `thing` numbers). A window that may
+// stand over the prompt's band is a box that asks while it is up, and the prompt under it waits.
+std::vector<Obstacle> board_obstacles(std::initializer_list<HWND> placed, Things* things, bool over_band,
+                                      std::initializer_list<DuelBoardCard> named)
 {
     std::vector<Obstacle> found;
-    int next = 0;
     const DuelScreenWindows& w = g_duel_windows;
     for (int side = 0; side < 2; ++side) {
         HWND territory = w.territory[side];
         if (territory == nullptr || !IsWindowVisible(territory)) continue;
         for (HWND child = ValdrenneGetWindow(territory, GW_CHILD); child != nullptr;
              child = ValdrenneGetWindow(child, GW_HWNDNEXT))
-            if (is_card_window(child)) add_card(found, child, side, next++);
+            if (is_card_window(child)) add_card(found, child, side, *things, named);
     }
     RECT r{};
-    if (visible_rect(w.hand[0], &r)) found.push_back({r, kRead, next++});
+    if (visible_rect(w.hand[0], &r)) found.push_back({r, kRead, things->add(hand_asked())});
     if (visible_rect(w.hand[1], &r)) found.push_back({r, kOthers, -1});
     HWND strip = w.main != nullptr ? FindWindowExA(w.main, nullptr, "AttackSwordShield", nullptr) : nullptr;
     for (HWND floating : {over_band ? nullptr : w.prompt, w.spell_chain}) {
-        if (!listed(floating, placed) && visible_rect(floating, &r)) found.push_back({r, kRead, next++});
+        if (!listed(floating, placed) && visible_rect(floating, &r)) found.push_back({r, kRead, things->add(false)});
     }
     // The combat window and its strip are one thing to the player.
-    const int combat = next;
+    int combat = -1;
     for (HWND floating : {w.attack, strip})
         if (!listed(floating, placed) && visible_rect(floating, &r)) {
+            if (combat == -1) combat = things->add(false);
             found.push_back({r, kRead, combat});
-            next = combat + 1;
         }
-    *things = next;
     // What is read is looked at first, so that a place is given up as soon as it covers more of it than the best.
     std::stable_sort(found.begin(), found.end(), [](const Obstacle& a, const Obstacle& b) { return a.kind < b.kind; });
     return found;
@@ -162,6 +197,7 @@ RECT duel_card_name_band(HWND card)
 
 bool DuelBoardCover::operator<(const DuelBoardCover& o) const
 {
+    if (asked != o.asked) return asked < o.asked;
     if (things != o.things) return things < o.things;
     if (read != o.read) return read < o.read;
     if (own != o.own) return own < o.own;
@@ -170,7 +206,7 @@ bool DuelBoardCover::operator<(const DuelBoardCover& o) const
 }
 
 POINT find_duel_board_place(int width, int height, POINT preferred, std::initializer_list<HWND> placed,
-                            DuelBoardCover* cover, bool over_band)
+                            DuelBoardCover* cover, bool over_band, std::initializer_list<DuelBoardCard> named)
 {
     const DuelScreenWindows& w = g_duel_windows;
     RECT board{};
@@ -190,9 +226,9 @@ POINT find_duel_board_place(int width, int height, POINT preferred, std::initial
     RECT band{};
     get_duel_prompt_band(&band);
     if (band.bottom <= band.top) band = RECT{board.left, board.bottom, board.right, board.bottom};
-    int things = 0;
-    const std::vector<Obstacle> obstacles = board_obstacles(placed, &things, over_band);
-    std::vector<char> met(static_cast<size_t>(things), 0);
+    Things things;
+    const std::vector<Obstacle> obstacles = board_obstacles(placed, &things, over_band, named);
+    std::vector<char> met(static_cast<size_t>(things.count), 0);
     std::vector<int> x_edges, y_edges;
     for (const Obstacle& o : obstacles) {
         x_edges.push_back(static_cast<int>(o.rect.right));
@@ -225,8 +261,13 @@ POINT find_duel_board_place(int width, int height, POINT preferred, std::initial
             if (area > 0 && o.thing >= 0 && !met[static_cast<size_t>(o.thing)]) {
                 met[static_cast<size_t>(o.thing)] = 1;
                 ++c.things;
+                c.asked += things.asked[static_cast<size_t>(o.thing)];
             }
-            if (!first && o.kind == kRead && (c.things > least.things || (c.things == least.things && c.read > least.read)))
+            // Every count only grows: a place already past the best by the first counts is given up.
+            if (!first && o.kind == kRead &&
+                (c.asked > least.asked ||
+                 (c.asked == least.asked &&
+                  (c.things > least.things || (c.things == least.things && c.read > least.read)))))
                 return;
         }
         if (first || c < least) {

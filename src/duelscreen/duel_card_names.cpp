@@ -21,13 +21,6 @@ namespace {
 
 constexpr int kTokenBytes = 112;
 
-const char* legacy_text(int card_id, int field)
-{
-    if (card_id < 0 || card_id >= CARD_DB_MAX_RECORDS) return "";
-    const char* text = global_legacy_names[card_id].text[field];
-    return text != nullptr ? text : "";
-}
-
 const char* database_name(int card_id)
 {
     if (card_id >= 0 && card_id < global_available_slots && card_id < CARD_DB_MAX_RECORDS) {
@@ -91,6 +84,15 @@ int replace_marked_words(char* text, const char* marker, const UiChangeWordTable
 
 }  // namespace
 
+const char* effect_card_legacy_text(int picture_card_id, int field)
+{
+    if (picture_card_id < 0 || picture_card_id >= CARD_DB_MAX_RECORDS || field < 0 || field > 4) return "";
+    const char* text = global_legacy_names[picture_card_id].text[field];
+    if (text != nullptr && text[0] != '\0') return text;
+    if (field != 1 && field != 3) return "";
+    return database_name(picture_card_id);
+}
+
 const char* get_displayed_card_name(int player, int card)
 {
     if (player < 0 || player >= DUEL_PLAYERS || card < 0 || card >= DUEL_INSTANCE_SLOTS) return "";
@@ -122,9 +124,9 @@ const char* get_displayed_card_name(int player, int card)
     } else if (card_id == g_multiblock_display_internal_card_id) {
         std::snprintf(title, sizeof(title), "%s", g_ui_multiblock_title);
     } else if (card_id == g_effect_display_internal_card_id) {
-        std::snprintf(title, sizeof(title), "%s", legacy_text(picture_row, 1));
+        std::snprintf(title, sizeof(title), "%s", effect_card_legacy_text(picture_row, 1));
     } else if (card_id == g_legacy_display_internal_card_id) {
-        std::snprintf(title, sizeof(title), "%s", legacy_text(picture_row, 3));
+        std::snprintf(title, sizeof(title), "%s", effect_card_legacy_text(picture_row, 3));
     } else if (card_id == g_card_back_display_internal_card_id) {
         std::snprintf(title, sizeof(title), "%s", g_ui_card_titles[4]);
     }
@@ -139,7 +141,7 @@ const char* get_displayed_card_name(int player, int card)
         const int source_row = global_card_instances[source_player][instance.source_card].internal_card_id;
         if (source_row != -1) {
             const int source_id = CardIDFromType(source_row);
-            if (source_id == 864 || source_id == 865) std::snprintf(title, sizeof(title), "%s", legacy_text(source_id, 1));
+            if (source_id == 864 || source_id == 865) std::snprintf(title, sizeof(title), "%s", effect_card_legacy_text(source_id, 1));
         }
     }
     if (title[0] != '\0') {

@@ -11,6 +11,10 @@ extern char g_dialog_card_title_buffer[CARD_TITLE_BUFFER_BYTES];
 
 // The shown name of a live card: the title buffer, a database name or "" (valid until the next call).
 const char* get_displayed_card_name(int player, int card);
+// A text of the LEGACY.CSV row of an effect card's picture card: 0 the damage text, 1 the effect title, 2 the effect
+// text, 3 the change title, 4 the change text ("" when there is none). A title the row leaves empty is the picture
+// card's own name: an effect card on the board is never a card without a name.
+const char* effect_card_legacy_text(int picture_card_id, int field);
 // Appends that name to g_ui_message_buffer (cut at its end).
 void append_displayed_card_name(int player, int card);
 // Rewrites text in place with every colour (land) replacement the displayed card carries. The pair must be

@@ -32,8 +32,11 @@ namespace {
 
 constexpr uint32_t kStateInPlay = 0x2;
 constexpr uint32_t kShownStateBits = 0xB31010;
-constexpr uint32_t kFlagInvisibleEffect = 0x10000;
+constexpr uint32_t kFlagInvisibleEffect = FLAG_HIDDEN_EFFECT;
 constexpr uint32_t kFlagHighlighted = 0x20000;
+// The hidden-effect-cards option the cards were last routed with (-1: none yet): switched, every card is routed
+// again at once, not only at the next change of the board.
+int g_routed_with_hidden_shown = -1;
 
 struct Locked {
     Locked() { duel_render_lock(); }
@@ -193,6 +196,7 @@ void send(HWND window, UINT message, WPARAM wparam = 0)
 void reset_duel_display_caches()
 {
     Locked lock;
+    g_routed_with_hidden_shown = -1;
     for (int p = 0; p < 2; ++p) {
         g_duel_displayed.life[p] = 0;
         g_duel_displayed.poison[p] = 0;
@@ -282,9 +286,12 @@ void notify_duel_action(void*, int flags)
             }
     }
     if (flags == 0 || (flags & 0x30)) {
-        if (changed)
+        const int hidden_shown = g_duel_interface_options.show_invisible_effect_cards;
+        if (changed || hidden_shown != g_routed_with_hidden_shown) {
+            g_routed_with_hidden_shown = hidden_shown;
             for (int p = 0; p < DUEL_PLAYERS; ++p)
                 for (int c = 0; c < DUEL_USABLE_SLOTS; ++c) route_card(p, c);
+        }
         send(g_duel_windows.territory[0], DUEL_MSG_ARRANGE);
         send(g_duel_windows.territory[1], DUEL_MSG_ARRANGE);
         int phase;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "art/cardartlib_main.h"
 #include "art/drawcardlib_main.h"
@@ -28,6 +29,7 @@
 #include "win32/buttonclass.h"
 #include "win32/file_io.h"
 #include "win32/gdi_compat.h"
+#include "win32/text_copy.h"
 #include "win32/winbase_compat.h"
 #include "win32/winmenu_compat.h"
 #include "win32/winuser_compat.h"
@@ -218,24 +220,72 @@ HBITMAP load_duel_portrait(const char* path)
     return picture;
 }
 
+namespace {
+
+// The portrait handed over as pixels, and its size; empty when none was.
+std::vector<uint8_t> g_player_portrait_pixels;
+int g_player_portrait_width = 0;
+int g_player_portrait_height = 0;
+
+// The portrait editor writes no palette block: its faces are drawn in the palette of its sets.
+void remap_editor_portrait(HBITMAP picture, PaletteChunk block)
+{
+    if (block.tag[0] != 'M') {
+        char sets[VALDRENNE_PATH_BUFFER + 32];
+        std::snprintf(sets, sizeof(sets), "%s\\%s", global_base_directory, DUEL_PORTRAIT_PALETTE_PICTURE);
+        if (!read_pcx_palette(sets, &block)) block.tag[0] = '\0';
+    }
+    remap_portrait(picture, block);
+}
+
+// The handed-over pixels as a new 8-bit bitmap, owned by the caller, as a picture file would give them.
+HBITMAP portrait_from_pixels()
+{
+    GraphicsPage* surface = CreateDIBSurface(g_player_portrait_width, g_player_portrait_height, 8);
+    if (surface == nullptr || surface->pixels == nullptr) return nullptr;
+    const size_t stride = static_cast<size_t>(surface->width) + static_cast<size_t>(surface->padding);
+    for (int y = 0; y < g_player_portrait_height; ++y)
+        std::memcpy(surface->pixels + static_cast<size_t>(y) * stride,
+                    g_player_portrait_pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(g_player_portrait_width),
+                    static_cast<size_t>(g_player_portrait_width));
+    HBITMAP picture = surface->bitmap;
+    global_dibSurface.section = nullptr;  // the caller owns the picture, as with load_pic
+    return picture;
+}
+
+}  // namespace
+
+void duel_screen_set_player_portrait_pixels(const uint8_t* pixels, int width, int height)
+{
+    if (pixels == nullptr || width <= 0 || height <= 0) {
+        g_player_portrait_pixels.clear();
+        g_player_portrait_width = g_player_portrait_height = 0;
+        return;
+    }
+    g_player_portrait_pixels.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height));
+    g_player_portrait_width = width;
+    g_player_portrait_height = height;
+}
+
 void duel_screen_set_player_portrait(const char* path)
 {
-    std::snprintf(g_player_portrait_path, sizeof(g_player_portrait_path), "%s", path != nullptr ? path : "");
+    // Whole or not at all: a portrait path cut short would name another file.
+    valdrenne_copy_whole(g_player_portrait_path, sizeof(g_player_portrait_path), path);
 }
 
 HBITMAP load_duel_player_portrait()
 {
+    if (!g_player_portrait_pixels.empty()) {
+        if (HBITMAP picture = portrait_from_pixels()) {
+            remap_editor_portrait(picture, PaletteChunk{});
+            return picture;
+        }
+    }
     if (g_player_portrait_path[0] != '\0') {
         PaletteChunk block{};
         HBITMAP picture = load_portrait_picture(g_player_portrait_path, &block);
         if (picture != nullptr) {
-            // The portrait editor writes no palette block: the face is drawn in the palette of its sets.
-            if (block.tag[0] != 'M') {
-                char sets[VALDRENNE_PATH_BUFFER + 32];
-                std::snprintf(sets, sizeof(sets), "%s\\%s", global_base_directory, DUEL_PORTRAIT_PALETTE_PICTURE);
-                if (!read_pcx_palette(sets, &block)) block.tag[0] = '\0';
-            }
-            remap_portrait(picture, block);
+            remap_editor_portrait(picture, block);
             return picture;
         }
     }

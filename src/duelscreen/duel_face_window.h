@@ -3,6 +3,8 @@
 // and a click on it chooses the player. The same drawing serves a territory's player card.
 #pragma once
 
+#include <cstdint>
+
 #include "win32/win32_compat.h"
 
 int register_TOLVAGAME_FaceClass(const char* class_name);
@@ -29,6 +31,10 @@ constexpr const char* DUEL_PORTRAIT_PALETTE_PICTURE = "FaceArt\\Facebk0New.pcx";
 // The file of the human's composed portrait for the duels that follow (the adventure's "face.pic"); null or
 // "" for the default face.
 void duel_screen_set_player_portrait(const char* path);
+// The human's composed portrait for the duels that follow as its pixels (width x height, the face on the left, its
+// mask on the right, in the palette of the portrait editor's sets), as the game keeps it: it goes before a file
+// named above. Null or an empty size forgets it.
+void duel_screen_set_player_portrait_pixels(const uint8_t* pixels, int width, int height);
 // The human's portrait for a duel's face window, owned by the caller: the composed one when it loads, else
 // the default face; null when neither loads.
 HBITMAP load_duel_player_portrait();

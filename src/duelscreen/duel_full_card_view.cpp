@@ -92,13 +92,6 @@ void store(HWND window, int offset, int value)
     SetWindowLongA(window, offset, static_cast<LONG>(value));
 }
 
-const char* legacy_text(int card_id, int field)
-{
-    if (card_id < 0 || card_id >= CARD_DB_MAX_RECORDS) return "";
-    const char* text = global_legacy_names[card_id].text[field];
-    return text != nullptr ? text : "";
-}
-
 // Appends as much of the text as the buffer holds; the buffer stays terminated.
 void append_text(char* out, size_t size, const char* text)
 {
@@ -479,16 +472,16 @@ int compose_special_effect_card(SpecialEffectCard* card, RawCardRecord* record, 
     } else if (display_id == g_multiblock_display_internal_card_id) {
         copy_text(title, title_size, g_ui_multiblock_title);
     } else if (display_id == g_effect_display_internal_card_id) {
-        copy_text(title, title_size, legacy_text(effect_card, 1));
+        copy_text(title, title_size, effect_card_legacy_text(effect_card, 1));
     } else if (display_id == g_legacy_display_internal_card_id) {
-        copy_text(title, title_size, legacy_text(effect_card, 3));
+        copy_text(title, title_size, effect_card_legacy_text(effect_card, 3));
     }
     if (display_id == g_effect_display_internal_card_id) {
         if (choice > 0) choose_numbered_text(title, title_size, choice);
         if (valid_instance(source_player, source_slot)) {
             const int source_card = get_displayed_card_id(source_player, source_slot);
             for (int own : kCardsWithOwnEffectTitle)
-                if (source_card == own) copy_text(title, title_size, legacy_text(source_card, 1));
+                if (source_card == own) copy_text(title, title_size, effect_card_legacy_text(source_card, 1));
         }
     }
 
@@ -497,13 +490,13 @@ int compose_special_effect_card(SpecialEffectCard* card, RawCardRecord* record, 
     const size_t rules_size = sizeof(card->rules);
     rules[0] = '\0';
     if (display_id == g_damage_display_internal_card_id)
-        copy_text(rules, rules_size, legacy_text(effect_card, 0));
+        copy_text(rules, rules_size, effect_card_legacy_text(effect_card, 0));
     else if (display_id == g_hunting_display_internal_card_id || display_id == g_effect_display_internal_card_id)
-        copy_text(rules, rules_size, legacy_text(effect_card, 2));
+        copy_text(rules, rules_size, effect_card_legacy_text(effect_card, 2));
     else if (display_id == g_multiblock_display_internal_card_id)
         copy_text(rules, rules_size, g_ui_multiblock_shadow_text);
     else if (display_id == g_legacy_display_internal_card_id)
-        copy_text(rules, rules_size, legacy_text(effect_card, 4));
+        copy_text(rules, rules_size, effect_card_legacy_text(effect_card, 4));
 
     // 3. Word changes: an effect that passes on its source's changes shows those.
     int words_player = player, words_slot = slot;

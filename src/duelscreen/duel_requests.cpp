@@ -10,6 +10,7 @@
 #include "duel/duel_globals.h"
 #include "duel/duel_support.h"
 #include "duel/duel_turn.h"
+#include "duelscreen/duel_attack_layout.h"
 #include "duelscreen/duel_displayed_state.h"
 #include "duelscreen/duel_host.h"
 #include "duelscreen/duel_face_window.h"
@@ -123,6 +124,10 @@ LRESULT handle_duel_request_action(HWND main_window, const ActionRequest* reques
     g_duel_modal_action_active = 1;
     ++g_duel_request_count;
     g_duel_action_request_copy = *request;
+    // The combat window stands where it covers least of what this question asks about (its picks, the player's
+    // cards that can act): laid out again now that the question is known.
+    if (g_duel_windows.attack != nullptr && IsWindowVisible(g_duel_windows.attack))
+        layout_attack_phase_window(g_duel_windows.attack);
     refresh_cursor_over_window();
     set_player_directive_value(1, request->computer_selectable);
     set_player_directive_value(0, request->human_selectable);

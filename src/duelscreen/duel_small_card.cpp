@@ -15,6 +15,7 @@
 #include "data/valdrenne_global_strings.h"
 #include "duel/duel_card_state.h"
 #include "duel/duel_screen_iface.h"
+#include "duelscreen/duel_card_names.h"
 #include "duelscreen/duel_displayed_state.h"
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_small_card_title.h"
@@ -67,13 +68,6 @@ void draw_strip(HDC dc, const RECT& where, HBITMAP picture, int strips, int stri
     strip_size(picture, strips, &w, &sh);
     if (picture == nullptr || sh <= 0) return;
     DrawMaskedBitmapToRect(dc, &where, picture, w, sh, 0, strip * sh, 0, mask_strip * sh);
-}
-
-const char* legacy_text(int card_id, int field)
-{
-    if (card_id < 0 || card_id >= CARD_DB_MAX_RECORDS) return "";
-    const char* text = global_legacy_names[card_id].text[field];
-    return text != nullptr ? text : "";
 }
 
 // The card's database record copied for drawing; false when the card id has none.
@@ -698,9 +692,9 @@ void format_special_effect_small_card_title(char* out, int out_size, int card_id
     } else if (card_id == g_multiblock_display_internal_card_id) {
         std::snprintf(out, size, "%s", g_ui_multiblock_title);
     } else if (card_id == g_effect_display_internal_card_id) {
-        std::snprintf(out, size, "%s", legacy_text(picture, 1));
+        std::snprintf(out, size, "%s", effect_card_legacy_text(picture, 1));
     } else if (card_id == g_legacy_display_internal_card_id) {
-        std::snprintf(out, size, "%s", legacy_text(picture, 3));
+        std::snprintf(out, size, "%s", effect_card_legacy_text(picture, 3));
     } else if (card_id == g_activation_display_internal_card_id) {
         std::snprintf(out, size, "%s", g_ui_card_titles[2]);
     }
@@ -714,7 +708,7 @@ void format_special_effect_small_card_title(char* out, int out_size, int card_id
         std::snprintf(out, size, "%s", chosen);
     }
     const int source_id = get_displayed_card_id(source[0], source[1]);
-    if (source_id == 864 || source_id == 865) std::snprintf(out, size, "%s", legacy_text(source_id, 1));
+    if (source_id == 864 || source_id == 865) std::snprintf(out, size, "%s", effect_card_legacy_text(source_id, 1));
 }
 
 int cardclass_small_card_name_right(HDC dc, const RECT* r, int player, int card)
@@ -749,13 +743,13 @@ void draw_special_effect_small_card(HDC dc, const RECT* r, int card_id, int play
     format_special_effect_small_card_title(title, sizeof(title), card_id, player, card);
     const char* rules = "";
     if (card_id == g_damage_display_internal_card_id)
-        rules = legacy_text(picture, 0);
+        rules = effect_card_legacy_text(picture, 0);
     else if (card_id == g_hunting_display_internal_card_id || card_id == g_effect_display_internal_card_id)
-        rules = legacy_text(picture, 2);
+        rules = effect_card_legacy_text(picture, 2);
     else if (card_id == g_multiblock_display_internal_card_id)
         rules = g_ui_multiblock_shadow_text;
     else if (card_id == g_legacy_display_internal_card_id)
-        rules = legacy_text(picture, 4);
+        rules = effect_card_legacy_text(picture, 4);
     const RawCardRecord record = pseudo_record(picture, title, rules);
     draw_small_card_without_title(dc, r, &record, (linked >> 16) & 0xFFFF, 1);
     const int title_right = small_card_title_right(r, source[0], source[1]);

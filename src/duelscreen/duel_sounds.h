@@ -6,8 +6,10 @@
 
 #include <cstddef>
 
+#include "win32/file_io.h"
+
 constexpr int DUEL_SOUND_ENTRIES = 72;
-constexpr int DUEL_SOUND_PATH_BYTES = 264;
+constexpr int DUEL_SOUND_PATH_BYTES = VALDRENNE_PATH_BUFFER;
 constexpr int DUEL_PRELOADED_SOUNDS = 20;
 
 // The file of each table entry ("" for the unused entries 39, 47 and 67).

@@ -112,10 +112,10 @@ int enabled_options(HWND list)
 }
 
 // The box stands over the board where it covers the fewest cards a player reads there: the card it names, the card
-// that card is aimed at and their neighbours stay in view beside it where the board has room (centred, it stood over
-// the very card the computer's ability was aimed at), and it keeps off the full card view, where the card under the
-// pointer is shown whole, and the life totals.
-void place_over_board(HWND dialog)
+// that card is aimed at and the cards the player could answer with stay in view beside it where the board has room
+// (centred, it stood over the very card the computer's ability was aimed at), and it keeps off the full card view,
+// where the card under the pointer is shown whole, and the life totals.
+void place_over_board(HWND dialog, const BigCardChoiceBlock* block)
 {
     RECT box{}, board{};
     if (!ValdrenneGetWindowRect(dialog, &box)) return;
@@ -131,14 +131,16 @@ void place_over_board(HWND dialog)
     const int w = box.right - box.left, h = box.bottom - box.top;
     if (!any || w > board.right - board.left || h > board.bottom - board.top) return;
     const POINT centred{board.left + (board.right - board.left - w) / 2, board.top + (board.bottom - board.top - h) / 2};
-    const POINT at = find_duel_board_place(w, h, centred, {dialog}, nullptr, true);
+    const POINT at = find_duel_board_place(w, h, centred, {dialog}, nullptr, true,
+                                           {DuelBoardCard{block->player, block->card},
+                                            DuelBoardCard{block->second_player, block->second_card}});
     MoveWindow(dialog, at.x, at.y, w, h, FALSE);
 }
 
 void init_dialog(HWND dialog, BigCardChoiceBlock* block)
 {
     g_dialog = DialogState{};
-    place_over_board(dialog);
+    place_over_board(dialog, block);
     g_dialog.block = block;
     HWND list = list_of(dialog);
     RECT client{};

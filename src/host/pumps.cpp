@@ -382,9 +382,8 @@ int32_t valdrenne_host_run_visagerie(const char* root)
 
     const char* folder = root != nullptr ? root : "";
     valdrenne_assets_set_root(folder);
-    char module_path[512];
-    std::snprintf(module_path, sizeof module_path, "%s/Visagerie.exe", folder);
-    valdrenne_win32_set_module_path(module_path);
+    const std::string module_path = std::string(folder) + "/Visagerie.exe";
+    valdrenne_win32_set_module_path(module_path.c_str());
     valdrenne_set_default_font_root(folder);
 
     valdrenne_win32_set_pump_proc(pump_visagerie_ui);

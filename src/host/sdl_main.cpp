@@ -155,6 +155,13 @@ int main(int argc, char** argv)
     if (!valdrenne_input_script_load_from_environment(script_error, sizeof script_error))
         return startup_failure("input script", script_error);
 
+    // Every path the program makes lies below one of its two folders; a folder too long for those paths to be held
+    // whole is said at once, before anything could be read or written under a path cut short.
+    const std::string data_too_long = valdrenne_folder_path_fault("the data folder", root.c_str());
+    if (!data_too_long.empty()) return startup_failure("data folder", data_too_long.c_str());
+    const std::string user_too_long =
+        valdrenne_folder_path_fault("the folder for the player's files", valdrenne_user_data_root());
+    if (!user_too_long.empty()) return startup_failure("user-data folder", user_too_long.c_str());
     const std::string folder_failure = data_folder_failure(argc > 1 ? argv[1] : nullptr, root);
     if (!folder_failure.empty()) return startup_failure("data folder", folder_failure.c_str());
     if (!valdrenne_runtime_init(root.c_str()))

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "art/cardartlib_main.h"
 #include "art/drawcardlib_main.h"
@@ -63,12 +64,13 @@ int32_t valdrenne_runtime_init(const char* root_argument)
 {
     g_failed_step = "";
     const char* root = root_argument != nullptr && root_argument[0] != '\0' ? root_argument : ".";
+    // A folder whose paths the program could not hold whole is refused, not cut into another folder's name.
+    if (!valdrenne_folder_path_fault("the data folder", root).empty()) return fail("data folder");
     valdrenne_assets_set_root(root);
     std::snprintf(global_base_directory, sizeof global_base_directory, "%s", root);
     valdrenne_chdir(global_base_directory);
-    char module_path[512];
-    std::snprintf(module_path, sizeof module_path, "%s/valdrenne.exe", root);
-    valdrenne_win32_set_module_path(module_path);
+    const std::string module_path = std::string(root) + "/valdrenne.exe";
+    valdrenne_win32_set_module_path(module_path.c_str());
     valdrenne_set_default_font_root(root);
     // The player's files (portrait, registry, saves) are written there from the first menu on; a folder named
     // for a first run does not exist yet.

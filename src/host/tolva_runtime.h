@@ -16,17 +16,18 @@ extern char szDeckName[260];
 extern uint8_t g_card_libraries_initialized;
 extern uint8_t g_deckbuilder_attached;
 
-// root NULL or empty stands for ".". Sets the asset root, global_base_directory (at most 260 characters), the
-// current folder, the module path "<root>/valdrenne.exe" and the font root; starts the card libraries; registers
-// the ten named exports; registers the dialog builders, the duel screen's and the deck builder's hooks and the
-// shared start-up's font hooks; attaches the deck builder.
-// 1 on success; 0 when a card library, an export or the deck builder's start-up failed (the libraries started
-// before stay up).
+// root NULL or empty stands for ".". Sets the asset root, global_base_directory, the current folder, the module path
+// "<root>/valdrenne.exe" and the font root; starts the card libraries; registers the ten named exports; registers
+// the dialog builders, the duel screen's and the deck builder's hooks and the shared start-up's font hooks;
+// attaches the deck builder.
+// 1 on success; 0 when the root's path is too long (valdrenne_folder_path_fault; step "data folder", nothing
+// started), or a card library, an export or the deck builder's start-up failed (the libraries started before stay
+// up).
 int32_t valdrenne_runtime_init(const char* root);
 // Detaches the deck builder and shuts the card libraries down, each when it is up.
 void valdrenne_runtime_shutdown();
-// The step that made the last valdrenne_runtime_init answer 0 ("card art library", "card drawing library",
-// "named exports", "deck builder start-up"); "" after a success.
+// The step that made the last valdrenne_runtime_init answer 0 ("data folder", "card art library", "card drawing
+// library", "named exports", "deck builder start-up"); "" after a success.
 const char* valdrenne_runtime_failed_step();
 
 // Registers a function or variable by name in the named-export table (a name already there gets the new

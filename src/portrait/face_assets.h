@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "art/lib.h"
@@ -111,7 +112,8 @@ extern int32_t g_ignore_mouse_hit_test;
 extern int32_t visagerie_g_mouse_x;
 extern int32_t visagerie_g_mouse_y;
 extern int32_t g_use_desktop_palette;
-extern char g_face_output_path[261];
+// The file the portrait is written to, whole however long the player's folder: "<user folder>/face.pic".
+extern std::string g_face_output_path;
 
 // Reads "FaceButtons.txt", cuts the control sprites (captions drawn on first) and the slot background, reads
 // "FaceData.txt". 0 with a message in error when a picture is missing or no face set is listed.

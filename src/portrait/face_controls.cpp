@@ -19,6 +19,7 @@
 #include "win32/data_file_message.h"
 #include "win32/file_io.h"
 #include "win32/file_replace.h"
+#include "win32/text_copy.h"
 #include "win32/winbase_compat.h"
 #include "win32/winuser_compat.h"
 #include "win32/winuser_runtime.h"
@@ -29,7 +30,7 @@ int32_t g_ignore_mouse_hit_test = 0;
 int32_t visagerie_g_mouse_x = 0;
 int32_t visagerie_g_mouse_y = 0;
 int32_t g_use_desktop_palette = 1;
-char g_face_output_path[261] = "";
+std::string g_face_output_path;
 
 namespace {
 
@@ -426,7 +427,7 @@ void RedrawFaceCompositePreview()
 
 int visagerie_export_portrait()
 {
-    return ExportEncodedImage(2, 0, 0, FACE_PORTRAIT_WIDTH, FACE_PORTRAIT_HEIGHT, 0, g_face_output_path);
+    return ExportEncodedImage(2, 0, 0, FACE_PORTRAIT_WIDTH, FACE_PORTRAIT_HEIGHT, 0, g_face_output_path.c_str());
 }
 
 void ComposeSelectedFaceImage(int)
@@ -454,7 +455,7 @@ void AcceptFaceSelection(int)
         if (visagerie_export_portrait() != 0) {
             const int error = errno;
             keep_portrait_for_run();
-            const std::string shown = valdrenne_forward_slashes(std::string(g_face_output_path));
+            const std::string shown = valdrenne_forward_slashes(g_face_output_path);
             const char* why = valdrenne_write_failure_words(error);
             std::fprintf(stderr, "valdrenne: the portrait could not be written to %s (%s); the game goes on with it for this run\n",
                          shown.c_str(), why);
@@ -515,8 +516,10 @@ int ShowSaveFaceDialog()
 {
     const char* root = valdrenne_user_data_root();
     const bool user_data = std::strcmp(root, ".") != 0;
-    if (user_data) std::snprintf(g_face_output_path, sizeof g_face_output_path, "%s/face.pic", root);
-    else std::snprintf(g_face_output_path, sizeof g_face_output_path, "*.pic");
+    g_face_output_path = user_data ? std::string(root) + "/face.pic" : std::string("*.pic");
+    // The dialog's buffer holds any path below a folder the program takes; the name it gives back is kept whole.
+    char chosen[VALDRENNE_PATH_BUFFER];
+    if (!valdrenne_copy_path(chosen, sizeof chosen, g_face_output_path.c_str())) return FALSE;
     char filter[300];
     std::snprintf(filter, sizeof filter - 8, "%s", g_face_button_texts.default_file);
     std::memcpy(filter + std::strlen(filter) + 1, "*.pic\0", 7);
@@ -524,12 +527,13 @@ int ShowSaveFaceDialog()
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = g_main_hwnd;
     dialog.lpstrFilter = filter;
-    dialog.lpstrFile = g_face_output_path;
-    dialog.nMaxFile = sizeof g_face_output_path;
+    dialog.lpstrFile = chosen;
+    dialog.nMaxFile = sizeof chosen;
     dialog.lpstrInitialDir = user_data ? root : "PlayFace";
     dialog.lpstrTitle = g_face_button_texts.dialog_title;
     dialog.lpstrDefExt = "pic";
-    const BOOL chosen = GetSaveFileNameA(&dialog);
+    const BOOL accepted = GetSaveFileNameA(&dialog);
+    if (accepted) g_face_output_path = chosen;
     g_mouse_button_down = 0;
-    return chosen;
+    return accepted;
 }

@@ -39,7 +39,7 @@ constexpr UINT kSaveCommand = 40007;
 constexpr UINT kEvilSetCommand = 40006;
 constexpr int kRepeatTicks = 5;
 
-char g_start_directory[257] = "";
+char g_start_directory[VALDRENNE_PATH_BUFFER] = "";  // the folder that was current, given back when the editor ends
 bool g_size_from_letter = false;
 
 void restore_display_at_exit()
@@ -104,8 +104,8 @@ int set_up_screen()
 {
     change_to_module_folder();
     const char* root = valdrenne_user_data_root();
-    if (std::strcmp(root, ".") != 0) std::snprintf(g_face_output_path, sizeof g_face_output_path, "%s/face.pic", root);
-    else std::snprintf(g_face_output_path, sizeof g_face_output_path, "%s\\PlayFace\\*.pic", ".");
+    g_face_output_path =
+        std::strcmp(root, ".") != 0 ? std::string(root) + "/face.pic" : std::string(".\\PlayFace\\*.pic");
 
     const int width = global_screen_width, height = global_screen_height;
     if (valdrenne_resolve_existing_path("fonts.cv", nullptr, 0)) LoadFontConfigIfPresent(nullptr, "fonts.cv");

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "win32/file_io.h"
 #include "win32/text_copy.h"
@@ -10,7 +11,7 @@ AssetRequest g_requests[VALDRENNE_ASSET_REQUESTS];
 
 namespace {
 
-char g_asset_root[VALDRENNE_ASSET_ROOT_CHARS + 1] = ".";
+std::string g_asset_root = ".";
 char g_last_error[512];
 
 int ascii_lower(int c)
@@ -48,7 +49,7 @@ AssetRequest* find_or_add_request(const char* path)
 AssetRequest* find_request(const char* relative_path)
 {
     char path[VALDRENNE_ASSET_PATH_CHARS + 1];
-    valdrenne_copy_with_slashes(path, sizeof path, relative_path);
+    if (!valdrenne_copy_path(path, sizeof path, relative_path)) return nullptr;
     for (AssetRequest& request : g_requests) {
         if (request.path[0] != '\0' && std::strcmp(request.path, path) == 0) return &request;
     }
@@ -59,33 +60,33 @@ AssetRequest* find_request(const char* relative_path)
 
 void valdrenne_assets_set_root(const char* path)
 {
-    valdrenne_copy_with_slashes(g_asset_root, sizeof g_asset_root, path == nullptr || path[0] == '\0' ? "." : path);
+    g_asset_root = path == nullptr || path[0] == '\0' ? "." : path;
+    for (char& c : g_asset_root)
+        if (c == '\\') c = '/';
 }
 
 const char* valdrenne_assets_root()
 {
-    return g_asset_root;
+    return g_asset_root.c_str();
 }
 
 bool valdrenne_assets_join_path(char* out, size_t size, const char* relative_path)
 {
     if (out == nullptr || size == 0 || relative_path == nullptr) return false;
-    char joined[VALDRENNE_PATH_BUFFER * 2];
-    std::snprintf(joined, sizeof joined, "%s/%s", g_asset_root, relative_path);
-    valdrenne_copy_with_slashes(out, size, joined);
-    return true;
+    const std::string joined = g_asset_root + "/" + relative_path;
+    return valdrenne_copy_path(out, size, joined.c_str()) == 1;
 }
 
 int asset_file_exists(const char* relative_path)
 {
     if (relative_path == nullptr) return 0;
-    char full[VALDRENNE_PATH_BUFFER * 2];
-    std::snprintf(full, sizeof full, "%s/%s", g_asset_root, relative_path);
-    valdrenne_copy_with_slashes(full, sizeof full, full);
+    std::string full = g_asset_root + "/" + relative_path;
+    for (char& c : full)
+        if (c == '\\') c = '/';
 
     // The plain C library on purpose: the file layer calls here for names it cannot find, and going back
     // through it would ask again for the same name.
-    FILE* file = std::fopen(full, "rb");
+    FILE* file = std::fopen(full.c_str(), "rb");
     if (file == nullptr) return 0;
     long size = -1;
     if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
@@ -118,7 +119,11 @@ int valdrenne_assets_prefetch(const char* relative_path)
 {
     if (relative_path == nullptr || relative_path[0] == '\0') return VALDRENNE_ASSET_FAILED;
     char path[VALDRENNE_ASSET_PATH_CHARS + 1];
-    valdrenne_copy_with_slashes(path, sizeof path, relative_path);
+    if (!valdrenne_copy_path(path, sizeof path, relative_path)) {
+        // A name no request can hold is not asked for under a cut one, which would be another file.
+        std::snprintf(g_last_error, sizeof g_last_error, "asset path too long: %.200s...", relative_path);
+        return VALDRENNE_ASSET_FAILED;
+    }
 
     AssetRequest* request = find_or_add_request(path);
     if (request == nullptr) {

@@ -15,23 +15,23 @@
 
 #define VALDRENNE_ASSET_REQUESTS 256
 #define VALDRENNE_ASSET_PATH_CHARS 259
-#define VALDRENNE_ASSET_ROOT_CHARS 511
 
 struct AssetRequest {
     char path[VALDRENNE_ASSET_PATH_CHARS + 1];  // relative to the root, slashes; empty = free entry
     int32_t state;
 };
 
-// Stores the root (NULL or empty gives "."), slashes for backslashes, at most 511 characters.
+// Stores the root (NULL or empty gives "."), slashes for backslashes, whole.
 void valdrenne_assets_set_root(const char* path);
 const char* valdrenne_assets_root();
 
-// out = root "/" relative, slashes for backslashes; false when out is NULL, size is 0 or relative is NULL.
+// out = root "/" relative, slashes for backslashes; false (out empty) when out is NULL, size is 0, relative is NULL
+// or the whole path does not fit.
 bool valdrenne_assets_join_path(char* out, size_t size, const char* relative_path);
 
-// Requests a path relative to the root and answers its state. Requests match by exact text (letter case
-// counts), are never released, and a failed one is checked again by every later request. A full table
-// answers 3 for paths not yet in it.
+// Requests a path relative to the root and answers its state (3 for a path longer than a request holds).
+// Requests match by exact text (letter case counts), are never released, and a failed one is checked again by
+// every later request. A full table answers 3 for paths not yet in it.
 int valdrenne_assets_prefetch(const char* relative_path);
 // The same as valdrenne_assets_prefetch: a request always completes before it returns.
 int valdrenne_assets_fetch_blocking(const char* relative_path);

@@ -57,7 +57,17 @@ void forget_stream(FILE* stream)
     }
 }
 
-char g_user_data_root[VALDRENNE_PATH_BUFFER] = ".";
+// The folder as the environment names it, whole, however long: a folder the program cannot hold is refused at
+// start (valdrenne_folder_path_fault), never cut into another folder's name.
+std::string g_user_data_root = ".";
+
+std::string with_slashes(const char* path)
+{
+    std::string converted = path != nullptr ? path : "";
+    for (char& c : converted)
+        if (c == '\\') c = '/';
+    return converted;
+}
 
 std::atomic<unsigned long long> g_folder_scans{0};  // the asset fetcher opens files from its own thread
 
@@ -107,6 +117,15 @@ bool resolve_from(std::string& base, const char* rest)
 
 }  // namespace
 
+std::string valdrenne_folder_path_fault(const char* what, const char* folder)
+{
+    const size_t length = folder != nullptr ? std::strlen(folder) : 0;
+    if (length <= VALDRENNE_FOLDER_PATH_MAX) return "";
+    return "The path of " + std::string(what) + " is too long: " + std::to_string(length) +
+           " characters, and the game takes at most " + std::to_string(VALDRENNE_FOLDER_PATH_MAX) +
+           ". Move the folder to a shorter path.";
+}
+
 unsigned long long valdrenne_folder_scan_count()
 {
     return g_folder_scans;
@@ -115,8 +134,10 @@ unsigned long long valdrenne_folder_scan_count()
 const char* valdrenne_user_data_root()
 {
     const char* value = std::getenv("VALDRENNE_USER_DATA_DIR");
-    valdrenne_copy_cut(g_user_data_root, sizeof g_user_data_root, value == nullptr || value[0] == '\0' ? "." : value);
-    return g_user_data_root;
+    const char* wanted = value == nullptr || value[0] == '\0' ? "." : value;
+    // The same folder keeps its text where it is, so that an earlier answer stays readable.
+    if (g_user_data_root != wanted) g_user_data_root = wanted;
+    return g_user_data_root.c_str();
 }
 
 int valdrenne_user_data_sync()
@@ -164,34 +185,28 @@ int is_hex_save_slot(int character)
 
 int map_user_data_path(const char* path, char* out, size_t size)
 {
-    char root[VALDRENNE_PATH_BUFFER];
-    valdrenne_copy_cut(root, sizeof root, valdrenne_user_data_root());
-    if (std::strcmp(root, ".") == 0) return 0;
+    const std::string root = valdrenne_user_data_root();
+    if (root == ".") return 0;
 
-    char converted[VALDRENNE_PATH_BUFFER];
-    valdrenne_copy_with_slashes(converted, sizeof converted, path);
-
-    char answer[VALDRENNE_PATH_BUFFER * 2];
-    size_t root_length = std::strlen(root);
-    if (std::strncmp(converted, root, root_length) == 0 &&
-        (converted[root_length] == '/' || converted[root_length] == '\0')) {
-        valdrenne_copy_cut(answer, sizeof answer, converted);
+    const std::string converted = with_slashes(path);
+    std::string answer;
+    const bool below_root = converted.compare(0, root.size(), root) == 0;
+    if (below_root && (converted.size() == root.size() || converted[root.size()] == '/')) {
+        answer = converted;
     } else {
-        const char* slash = std::strrchr(converted, '/');
-        const char* base = slash != nullptr ? slash + 1 : converted;
+        const size_t slash = converted.rfind('/');
+        const char* base = converted.c_str() + (slash != std::string::npos ? slash + 1 : 0);
         const char* colon = std::strchr(base, ':');
         if (colon != nullptr && colon[1] != '\0') base = colon + 1;
 
         static const char* const kUserFiles[] = {"face.pic", "FaceMostRecent.txt", "saveDescs", "registry.ini"};
-        bool matched = false;
         for (const char* name : kUserFiles) {
             if (ascii_equal_ignore_case(base, name)) {
-                std::snprintf(answer, sizeof answer, "%s/%s", root, name);
-                matched = true;
+                answer = root + "/" + name;
                 break;
             }
         }
-        if (!matched) {
+        if (answer.empty()) {
             const char* extension = base + 7;
             bool slot = std::strlen(base) == 10 && ascii_lower(base[0]) == 't' && ascii_lower(base[1]) == 'o' &&
                         ascii_lower(base[2]) == 'l' && ascii_lower(base[3]) == 'v' && ascii_lower(base[4]) == 'a' &&
@@ -199,11 +214,14 @@ int map_user_data_path(const char* path, char* out, size_t size)
                         (ascii_equal_ignore_case(extension, "sve") || ascii_equal_ignore_case(extension, "fce") ||
                          ascii_equal_ignore_case(extension, "map"));
             if (!slot) return 0;
-            std::snprintf(answer, sizeof answer, "%s/tolva%c.%c%c%c", root, ascii_lower(base[5]),
-                          ascii_lower(extension[0]), ascii_lower(extension[1]), ascii_lower(extension[2]));
+            answer = root + "/tolva";
+            answer += static_cast<char>(ascii_lower(base[5]));
+            answer += '.';
+            for (int k = 0; k < 3; ++k) answer += static_cast<char>(ascii_lower(extension[k]));
         }
     }
-    valdrenne_copy_with_slashes(out, size, answer);
+    // A player's file named whole or not at all: a cut name would be another file, perhaps beside the folder.
+    if (out != nullptr && size > 0) valdrenne_copy_path(out, size, answer.c_str());
     return 1;
 }
 
@@ -211,32 +229,30 @@ void valdrenne_map_file_path(const char* path, char* out, size_t size)
 {
     if (out == nullptr || size == 0) return;
     if (map_user_data_path(path, out, size)) return;
-    valdrenne_copy_with_slashes(out, size, path);
+    valdrenne_copy_path(out, size, path);
 }
 
 int resolve_case_insensitive_components(const char* base, const char* rest, char* out, size_t size)
 {
     std::string current = base != nullptr ? base : ".";
     if (!resolve_from(current, rest != nullptr ? rest : "")) return 0;
-    valdrenne_copy_cut(out, size, current.c_str());
-    return 1;
+    return valdrenne_copy_path(out, size, current.c_str());
 }
 
 int valdrenne_resolve_existing_path(const char* path, char* out, size_t size)
 {
-    char converted[VALDRENNE_PATH_BUFFER];
-    valdrenne_copy_with_slashes(converted, sizeof converted, path);
-    if (path_exists(converted)) {
-        valdrenne_copy_cut(out, size, converted);
+    const std::string converted = with_slashes(path);
+    if (path_exists(converted.c_str())) {
+        if (out != nullptr) valdrenne_copy_path(out, size, converted.c_str());
         return 1;
     }
-    const bool absolute = converted[0] == '/';
-    char resolved[VALDRENNE_PATH_BUFFER];
-    if (resolve_case_insensitive_components(absolute ? "/" : ".", converted, resolved, sizeof resolved)) {
-        valdrenne_copy_cut(out, size, resolved);
+    const bool absolute = !converted.empty() && converted[0] == '/';
+    std::string resolved = absolute ? "/" : ".";
+    if (resolve_from(resolved, converted.c_str())) {
+        if (out != nullptr) valdrenne_copy_path(out, size, resolved.c_str());
         return 1;
     }
-    valdrenne_copy_cut(out, size, converted);
+    if (out != nullptr) valdrenne_copy_path(out, size, converted.c_str());
     return 0;
 }
 
@@ -245,33 +261,38 @@ char* valdrenne_prepare_open_path(const char* path, int for_reading, char* out, 
     if (out == nullptr || size == 0) return out;
     if (map_user_data_path(path, out, size)) return out;
 
-    char plain[VALDRENNE_PATH_BUFFER];
-    valdrenne_copy_with_slashes(plain, sizeof plain, path);
+    const std::string plain = with_slashes(path);
+    if (plain.size() > VALDRENNE_PATH_BUFFER - 1) {
+        // Longer than any path the program makes below the folders it takes: refused whole rather than cut.
+        out[0] = '\0';
+        errno = ENAMETOOLONG;
+        return out;
+    }
     if (for_reading) {
-        if (!valdrenne_resolve_existing_path(plain, out, size)) {
+        if (!valdrenne_resolve_existing_path(plain.c_str(), out, size)) {
             char relative[VALDRENNE_PATH_BUFFER];
-            if (make_asset_relative_path(plain, relative, sizeof relative)) {
+            if (make_asset_relative_path(plain.c_str(), relative, sizeof relative)) {
                 valdrenne_assets_fetch_blocking(relative);
             }
             // The second answer stands whether or not it found the file: out then holds the plain name.
-            valdrenne_resolve_existing_path(plain, out, size);
+            valdrenne_resolve_existing_path(plain.c_str(), out, size);
         }
         return out;
     }
 
     // A file that exists in another letter case is written where it is: a second file beside it would leave
     // later reads to find either one.
-    if (valdrenne_resolve_existing_path(plain, out, size)) return out;
+    if (valdrenne_resolve_existing_path(plain.c_str(), out, size)) return out;
     // A new file takes the case given, but inside the folder that already exists in whatever case it is
     // stored; otherwise "DECKS\x.dck" would fail beside an existing "decks" and the data be lost.
-    valdrenne_copy_cut(out, size, plain);
-    char* slash = std::strrchr(plain, '/');
-    if (slash == nullptr || slash == plain) return out;
-    *slash = '\0';
+    valdrenne_copy_path(out, size, plain.c_str());
+    const size_t slash = plain.rfind('/');
+    if (slash == std::string::npos || slash == 0) return out;
+    const std::string parent = plain.substr(0, slash);
     char folder[VALDRENNE_PATH_BUFFER];
-    if (!path_exists(plain) && valdrenne_resolve_existing_path(plain, folder, sizeof folder)) {
-        std::string joined = std::string(folder) + "/" + (slash + 1);
-        if (joined.size() <= VALDRENNE_PATH_BUFFER - 1) valdrenne_copy_cut(out, size, joined.c_str());
+    if (!path_exists(parent.c_str()) && valdrenne_resolve_existing_path(parent.c_str(), folder, sizeof folder)) {
+        const std::string joined = std::string(folder) + plain.substr(slash);
+        if (joined.size() <= VALDRENNE_PATH_BUFFER - 1) valdrenne_copy_path(out, size, joined.c_str());
     }
     return out;
 }
@@ -281,6 +302,10 @@ FILE* valdrenne_fopen(const char* path, const char* mode)
     if (path == nullptr || path[0] == '\0' || mode == nullptr) return nullptr;
     char target[VALDRENNE_PATH_BUFFER];
     valdrenne_prepare_open_path(path, mode[0] == 'r', target, sizeof target);
+    if (target[0] == '\0') {
+        errno = ENAMETOOLONG;  // a path that did not fit is not opened under a cut name
+        return nullptr;
+    }
 
     FILE* stream = std::fopen(target, mode);
     if (stream == nullptr) return nullptr;
@@ -316,25 +341,21 @@ int make_asset_relative_path(const char* path, char* out, size_t size)
 {
     if (out == nullptr || size == 0) return 0;
     out[0] = '\0';
-    char converted[VALDRENNE_PATH_BUFFER];
-    valdrenne_copy_with_slashes(converted, sizeof converted, path);
-    char root[VALDRENNE_PATH_BUFFER];
-    valdrenne_copy_with_slashes(root, sizeof root, valdrenne_assets_root());
-    size_t root_length = std::strlen(root);
-    while (root_length > 1 && root[root_length - 1] == '/') root[--root_length] = '\0';
+    const std::string converted = with_slashes(path);
+    std::string root = with_slashes(valdrenne_assets_root());
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
 
     const char* relative = nullptr;
-    if (converted[0] != '/') {
-        relative = converted;
-    } else if (std::strcmp(root, "/") == 0) {
-        relative = converted + 1;
-    } else if (std::strncmp(converted, root, root_length) == 0) {
-        if (converted[root_length] == '/') relative = converted + root_length + 1;
-        else if (converted[root_length] == '\0') relative = converted + root_length;
+    if (converted.empty() || converted[0] != '/') {
+        relative = converted.c_str();
+    } else if (root == "/") {
+        relative = converted.c_str() + 1;
+    } else if (converted.compare(0, root.size(), root) == 0) {
+        if (converted.size() == root.size()) relative = converted.c_str() + root.size();
+        else if (converted[root.size()] == '/') relative = converted.c_str() + root.size() + 1;
     }
     if (relative == nullptr || relative[0] == '\0') return 0;
-    valdrenne_copy_cut(out, size, relative);
-    return 1;
+    return valdrenne_copy_path(out, size, relative);
 }
 
 // ---- SDL I/O streams ----------------------------------------------------------------------------------------

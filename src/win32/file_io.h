@@ -10,11 +10,24 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
-// Path buffers of the layer hold this many bytes (1023 characters and the NUL); longer names are cut.
+// Path buffers of the program hold this many bytes (1023 characters and the NUL). A path is never cut to fit one:
+// a name longer than that is refused whole (ENAMETOOLONG), and the folders the program takes are held short enough
+// that every path it makes below them fits.
 #define VALDRENNE_PATH_BUFFER 1024
+// The most a path below one of those folders adds to it: a separator and names of up to 255 characters in all.
+#define VALDRENNE_PATH_TAIL_MAX 256
+// The longest path of a folder the program takes for its data or the player's files (767 characters).
+#define VALDRENNE_FOLDER_PATH_MAX (VALDRENNE_PATH_BUFFER - 1 - VALDRENNE_PATH_TAIL_MAX)
 // A single name component longer than this never resolves.
 #define VALDRENNE_PATH_COMPONENT_MAX 259
+
+// ---- the folders the program takes ---------------------------------------------------------------------------
+// Empty when the folder's path fits (VALDRENNE_FOLDER_PATH_MAX characters at most); otherwise the sentence that
+// says it is too long, naming the folder as what (say "the data folder") and its length. A start refuses such a
+// folder in one line and a box rather than make cut paths below it.
+std::string valdrenne_folder_path_fault(const char* what, const char* folder);
 
 // ---- user-data folder -----------------------------------------------------------------------------------
 // The value of VALDRENNE_USER_DATA_DIR, read anew on each call; "." when unset or empty. The value "."
@@ -28,8 +41,8 @@ int valdrenne_user_data_sync();
 // stands as a folder afterwards; 0 otherwise, with errno telling why. A NULL or empty path gives 0.
 int valdrenne_make_folders(const char* path);
 
-// 1 when path names one of the player's files and was redirected (out holds the new path, slashes only),
-// 0 otherwise. A NULL path counts as empty; nothing is written when out is NULL or size is 0.
+// 1 when path names one of the player's files and was redirected (out holds the new path, slashes only, or is empty
+// with errno ENAMETOOLONG when the whole path does not fit), 0 otherwise. A NULL path counts as empty; nothing is written when out is NULL or size is 0.
 int map_user_data_path(const char* path, char* out, size_t size);
 
 // The redirected path when map_user_data_path applies, otherwise the path with slashes for backslashes.
@@ -49,7 +62,8 @@ int resolve_case_insensitive_components(const char* base, const char* rest, char
 // when for_reading the existing name in any letter case (after asking the asset manager for a file that
 // cannot be found). A path opened for writing names an existing file in any letter case as it is stored
 // ("DECKS\X.DCK" rewrites decks/x.dck); a new file keeps its leaf name but gets the letter case of an
-// existing folder part, so "DECKS\new.dck" lands in a folder stored as "decks". Used by valdrenne_fopen and
+// existing folder part, so "DECKS\new.dck" lands in a folder stored as "decks". A path that does not fit out whole
+// leaves out empty (errno ENAMETOOLONG): nothing is ever opened under a name cut short. Used by valdrenne_fopen and
 // valdrenne_open. Answers out.
 char* valdrenne_prepare_open_path(const char* path, int for_reading, char* out, size_t size);
 
@@ -59,7 +73,8 @@ unsigned long long valdrenne_folder_scan_count();
 
 // ---- streams ----------------------------------------------------------------------------------------------
 // fopen through the layer. A mode without 'b' is text mode: valdrenne_fgets reads its CR LF as LF.
-// NULL when the file cannot be opened, and for a NULL or empty path or a NULL mode.
+// NULL when the file cannot be opened, for a NULL or empty path or a NULL mode, and (errno ENAMETOOLONG) for a path
+// too long to hold whole.
 FILE* valdrenne_fopen(const char* path, const char* mode);
 // Closes a stream of valdrenne_fopen: the close's result (0 on success; -1 for NULL).
 int valdrenne_fclose(FILE* stream);

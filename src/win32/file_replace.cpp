@@ -18,6 +18,12 @@ bool name_replacement(const char* path, FileReplacement* replacement)
         return false;
     }
     valdrenne_prepare_open_path(path, 0, replacement->target, sizeof replacement->target);
+    if (replacement->target[0] == '\0') {
+        // A name too long to hold whole is not written under a cut one, which could stand beside the folder.
+        replacement->temporary[0] = '\0';
+        errno = ENAMETOOLONG;
+        return false;
+    }
     std::snprintf(replacement->temporary, sizeof replacement->temporary, "%s.tmp", replacement->target);
     return true;
 }

@@ -19,20 +19,17 @@
 
 GdiFont* g_default_gui_font = nullptr;
 
-static char g_font_root[512] = "";
+static std::string g_font_root;  // whole, slashes for backslashes
 static double g_font_device_scale = 1.0;
 
 void valdrenne_set_default_font_root(const char* folder)
 {
-    size_t n = 0;
-    if (folder != nullptr) {
-        for (; folder[n] != '\0' && n < sizeof g_font_root - 1; ++n)
-            g_font_root[n] = folder[n] == '\\' ? '/' : folder[n];
-    }
-    g_font_root[n] = '\0';
+    g_font_root = folder != nullptr ? folder : "";
+    for (char& c : g_font_root)
+        if (c == '\\') c = '/';
 }
 
-const char* valdrenne_default_font_root(void) { return g_font_root; }
+const char* valdrenne_default_font_root(void) { return g_font_root.c_str(); }
 
 double valdrenne_set_font_device_scale(double scale)
 {
@@ -113,7 +110,7 @@ int AddFontResourceA(LPCSTR file)
 {
     if (file == nullptr || file[0] == '\0') return 0;
     const bool bare = std::strchr(file, '/') == nullptr && std::strchr(file, '\\') == nullptr;
-    const std::string path = bare && g_font_root[0] != '\0' ? std::string(g_font_root) + "/" + file : std::string(file);
+    const std::string path = bare && !g_font_root.empty() ? g_font_root + "/" + file : std::string(file);
     // The file as it is on disk, in whatever letter case: the font library reads it itself.
     char found[1024];
     if (valdrenne_resolve_existing_path(path.c_str(), found, sizeof found) == 0) return 0;
@@ -186,7 +183,7 @@ static GdiFont* open_font(const LOGFONTA* logfont)
     if (height <= 0) height = 12;  // |INT_MIN|
     if (!TTF_WasInit() && !TTF_Init()) return nullptr;
 
-    std::string path = std::string(g_font_root) + "/" + file;
+    std::string path = g_font_root + "/" + file;
     SDL_IOStream* io = valdrenne_open_file_io(path.c_str(), "rb");
     if (io == nullptr) {
         // A missing font is asked for again at every text a screen draws: one line per file says it all.

@@ -8,6 +8,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cerrno>
 #include <cstring>
 #include <new>
 
@@ -17,7 +18,7 @@
 
 struct FindHandle {
     DIR* folder;
-    char folder_path[512];  // resolved
+    char folder_path[VALDRENNE_PATH_BUFFER];  // resolved
     char pattern[260];      // lower-cased
 };
 
@@ -104,6 +105,10 @@ int valdrenne_open(const char* path, int flags, ...)
     if (path == nullptr || path[0] == '\0') return -1;
     char target[VALDRENNE_PATH_BUFFER];
     valdrenne_prepare_open_path(path, !create, target, sizeof target);
+    if (target[0] == '\0') {
+        errno = ENAMETOOLONG;  // never opened under a name cut short
+        return -1;
+    }
     int descriptor = create ? open(target, posix_flags, mode) : open(target, posix_flags);
     if (descriptor >= 0) {
         if (auto* record = new (std::nothrow) DescriptorRecord{descriptor, g_descriptors}) g_descriptors = record;
@@ -135,7 +140,8 @@ int valdrenne_chdir(const char* path)
 intptr_t valdrenne_findfirst(const char* pattern, FindData* data)
 {
     char converted[VALDRENNE_PATH_BUFFER];
-    valdrenne_copy_with_slashes(converted, sizeof converted, pattern);
+    // A pattern too long to hold whole finds nothing, rather than the files of a folder cut from its name.
+    if (!valdrenne_copy_path(converted, sizeof converted, pattern)) return VALDRENNE_FIND_FAILED;
     if (std::strpbrk(converted, "*?") == nullptr && !valdrenne_resolve_existing_path(converted, nullptr, 0)) {
         char relative[VALDRENNE_PATH_BUFFER];
         if (make_asset_relative_path(converted, relative, sizeof relative)) valdrenne_assets_fetch_blocking(relative);
@@ -146,18 +152,21 @@ intptr_t valdrenne_findfirst(const char* pattern, FindData* data)
     const char* slash = std::strrchr(converted, '/');
     const char* name_pattern = converted;
     if (slash != nullptr) {
-        char folder[512];
+        char folder[VALDRENNE_PATH_BUFFER];
         valdrenne_copy_cut_n(folder, sizeof folder, converted, static_cast<size_t>(slash - converted));
         // "/x" searches the root folder.
         if (folder[0] == '\0' && slash == converted) std::strcpy(folder, "/");
         char resolved[VALDRENNE_PATH_BUFFER];
         valdrenne_resolve_existing_path(folder, resolved, sizeof resolved);
-        valdrenne_copy_cut(search->folder_path, sizeof search->folder_path, resolved);
+        valdrenne_copy_path(search->folder_path, sizeof search->folder_path, resolved);
         name_pattern = slash + 1;
     } else {
         std::strcpy(search->folder_path, ".");
     }
-    valdrenne_copy_cut(search->pattern, sizeof search->pattern, name_pattern);
+    if (!valdrenne_copy_path(search->pattern, sizeof search->pattern, name_pattern)) {
+        delete search;
+        return VALDRENNE_FIND_FAILED;
+    }
     lower_ascii(search->pattern);
 
     search->folder = opendir(search->folder_path);

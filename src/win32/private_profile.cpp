@@ -45,7 +45,7 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR default_value,
 {
     if (buffer == nullptr || size == 0) return 0;
     char path[VALDRENNE_PATH_BUFFER];
-    valdrenne_copy_with_slashes(path, sizeof path, file);
+    valdrenne_copy_path(path, sizeof path, file);  // empty, and so no file read, when too long to hold whole
     const char* wanted_section = section != nullptr ? section : "";
     const char* wanted_key = key != nullptr ? key : "";
 
@@ -95,7 +95,8 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
 {
     if (section == nullptr || key == nullptr || file == nullptr) return FALSE;
     char path[VALDRENNE_PATH_BUFFER];
-    valdrenne_copy_with_slashes(path, sizeof path, file);
+    // A name too long to hold whole is not written under a cut one.
+    if (!valdrenne_copy_path(path, sizeof path, file)) return FALSE;
 
     // The file that was read (found in any case, or redirected) is the one replaced, so no moment exists in which
     // the old file is gone and the new one not yet in place.

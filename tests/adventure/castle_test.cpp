@@ -11,6 +11,10 @@
 
 #include "location_kit.h"
 
+#include "../../tools/duel_headless/row_decks.h"
+#include "adventure/world_generation.h"
+#include "data/card_db.h"
+
 #include "adventure/castle_endgame.h"
 #include "adventure/dungeonEncounter.h"
 #include "adventure/dungeon_maze.h"
@@ -489,3 +493,114 @@ TEST_F(NextDuelBonus, TheBoardsFirstDuelSpendsABroughtBonusAndItsDiceGiveLifeBes
 }
 
 }  // namespace nextduelbonus
+
+// ---- what a castle's creatures begin with --------------------------------------------------------------------------
+// The white castle's creatures of the third row at the hardest difficulty begin with the ward aura in play, beside
+// the guardian's own card. What the board tells (its first picture's line, and the line before each duel) is what the
+// duel will have in play: the ward only beside a creature of its side to enchant, the guardian's aura of the other
+// side's artifacts only beside an artifact the player brings.
+namespace castlepromise {
+
+using namespace loctest;
+
+constexpr int kWhiteCastle = 4;
+constexpr int kThirdRowCreature = DUNGEON_EVENT_CREATURE_FIRST + 2;
+
+class CastlePromise : public LocationTest {
+protected:
+    // The card records' kind and subtype codes, which say what an aura enchants, as the program's start-up reads
+    // them from the card database; put back afterwards.
+    void SetUp() override
+    {
+        LocationTest::SetUp();
+        saved_records_.assign(global_raw_cards_storage, global_raw_cards_storage + CARD_DB_MAX_RECORDS);
+        headless::fill_card_record_codes_from_catalogue();
+        g_valdrenne_difficulty = 3;
+        valdrenne_text_record_start();
+    }
+    void TearDown() override
+    {
+        valdrenne_text_record_stop();
+        script().reset();
+        g_next_duel_card_id = -1;
+        g_valdrenne_difficulty = 1;
+        std::copy(saved_records_.begin(), saved_records_.end(), global_raw_cards_storage);
+        LocationTest::TearDown();
+    }
+    std::vector<RawCardRecord> saved_records_;
+    struct Told {
+        bool intro_taken = false;
+        std::string intro;   // every text of the board's first picture, a line each
+        std::string before;  // the line before the duel
+    };
+    // The board entered, its first picture looked at and closed, one step onto a creature of the third row, the
+    // line before its duel kept, every text closed and the board left.
+    Told visit()
+    {
+        Told told;
+        script().wait(300);
+        script().call([&told] {
+            const catalogue::Look look = catalogue::look_at_screen_dc(global_main_hdc);
+            told.intro_taken = look.taken;
+            for (const TextSeen& t : look.texts)
+                if (t.seen > 0) told.intro += t.text + "\n";
+        });
+        script().key(kEnter);
+        script().wait(100);
+        script().call([] {
+            g_dungeon_grid[g_dungeon_player_x][g_dungeon_player_y - 1] =
+                DUNGEON_CELL_OPEN | DUNGEON_CELL_REVEALED | kThirdRowCreature << 4;
+        });
+        script().key(0x4700);
+        script().wait(300);
+        script().call([&told] { told.before = g_ui_message_buffer; });
+        for (int k = 0; k < 4; ++k) {
+            script().key(kEnter);
+            script().wait(300);
+        }
+        script().key(kEscape);
+        EnterCastleDungeon(kWhiteCastle);
+        script().reset();
+        return told;
+    }
+};
+
+TEST_F(CastlePromise, TheBoardTellsOnlyTheStartingCardsTheDuelWillHaveInPlay)
+{
+    const int ward = FindCardIndexByCsvid(g_siege_card_ids[5][2]);
+    const int pilgrim_id = 134, reckoning_id = 620, golem = FindCardIndexByCsvid(436);
+    ASSERT_EQ(std::string(AdventureCardName(ward)), "Ward Against Iron");
+    ASSERT_EQ(g_castle_dungeon_slots[kWhiteCastle].colour, 5);
+    struct Case {
+        const char* name;
+        int guardian_card;  // card database id, -1 none
+        int brought;        // the player's next-duel card, -1 none
+        bool ward_told;
+        bool guardian_told;
+    };
+    const Case cases[] = {
+        {"the pilgrim to enchant", pilgrim_id, -1, true, true},
+        {"no guardian's card", -1, -1, false, false},
+        {"the guardian's aura of artifacts, nothing to enchant", reckoning_id, -1, false, false},
+        {"the guardian's aura of artifacts on the golem the player brings", reckoning_id, golem, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_castle_dungeon_slots[kWhiteCastle].opening_card = c.guardian_card;
+        g_next_duel_card_id = c.brought;
+        g_duels_fought = 0;
+        const Told told = visit();
+        ASSERT_EQ(g_duels_fought, 1);
+        ASSERT_TRUE(told.intro_taken);
+        EXPECT_EQ(g_duel_opponent_card_1, ward) << "the third row's siege card";
+        const std::string ward_name = AdventureCardName(ward);
+        EXPECT_EQ(told.before.find(ward_name) != std::string::npos, c.ward_told) << told.before;
+        if (c.guardian_card != -1) {
+            const std::string guardian = AdventureCardName(FindCardIndexByCsvid(c.guardian_card));
+            EXPECT_EQ(told.before.find(guardian) != std::string::npos, c.guardian_told) << told.before;
+            EXPECT_EQ(told.intro.find(guardian) != std::string::npos, c.guardian_told) << told.intro;
+        }
+    }
+}
+
+}  // namespace castlepromise

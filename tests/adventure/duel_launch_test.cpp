@@ -252,8 +252,9 @@ TEST_F(DuelLaunch, TheDuelScreenShowsThePortraitComposedForTheGame)
     std::vector<uint8_t> pixels(276 * 170, 0);
     for (int y = 0; y < 170; ++y)
         for (int x = 0; x < 138; ++x) pixels[static_cast<size_t>(y) * 276 + x] = 37;
-    const std::vector<uint8_t> face = EncodeRpBitsPicture(pixels.data(), 276, 170, 276, nullptr);
-    vtest::write_file(user.file("face.pic"), std::string(face.begin(), face.end()));
+    // The game's portrait, on the page a new game's portrait step and a load put it on.
+    paint_player_portrait(0);
+    for (int y = 0; y < 170; ++y) std::memcpy(ArtPageRow(g_visagerie_page4_dib, y), &pixels[static_cast<size_t>(y) * 276], 276);
     SetDuelScreenRunner(portrait_screen);
     g_portrait_index = -1;
     EXPECT_EQ(RunDuelEngine(nullptr, 3), 1);

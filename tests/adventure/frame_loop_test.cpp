@@ -91,7 +91,10 @@ TEST_F(FrameLoop, TheLoopRunsPacedFramesUntilTheQuitQuestionIsAnswered)
     // Two keys in one frame: a frame acts on one, and the key typed after it is the next frame's.
     script().keys({0x4800, 'x'});
     script().call([&] { EXPECT_EQ(PeekQueuedKeyInput(), 'x') << "the second key waits for the next frame"; });
-    script().call([&] { EXPECT_FALSE(HasQueuedKeyInput()) << "the next frame took it"; });
+    script().call([&] {
+        EXPECT_FALSE(HasQueuedKeyInput()) << "the next frame took it";
+        EXPECT_EQ(g_world_move_dir_index, 2) << "the Up key of the frame before";
+    });
     script().key(kEscape);
     script().wait(1);
     script().key('n');
@@ -103,7 +106,7 @@ TEST_F(FrameLoop, TheLoopRunsPacedFramesUntilTheQuitQuestionIsAnswered)
     script().key(kEnter);
     RunAdventureFrameLoop();
     EXPECT_EQ(g_adventure_world_exit_requested, 1);
-    EXPECT_EQ(g_world_move_dir_index, 2) << "the Up key of that frame";
+    EXPECT_EQ(g_world_move_dir_index, 0) << "the quit question over the world ended the walk";
     EXPECT_GE(g_monster_timer, 10);
     for (size_t i = 1; i < pumps.size(); ++i) EXPECT_GE(pumps[i] - pumps[i - 1], 60u) << "frame " << i;
 }

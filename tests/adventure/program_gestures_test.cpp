@@ -23,15 +23,6 @@ std::string red_game_to_the_name_entry()
            "wait 3\n";
 }
 
-// Out through the quit question, which saves the game into slot 3.
-std::string quit()
-{
-    return "key Escape\n"
-           "wait 3\n"
-           "text y\n"
-           "key Return\n";
-}
-
 struct ProgramTransition {
     const char* name;
     std::function<std::string()> before;  // the script up to the screen of the entry

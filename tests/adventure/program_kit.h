@@ -59,7 +59,8 @@ inline ProgramRun run_script(const vtest::TempDir& scratch, const std::string& s
     if (!given("VALDRENNE_FRAME_MS")) environment.emplace_back("VALDRENNE_FRAME_MS", "16");
     environment.emplace_back("VALDRENNE_INPUT_SCRIPT", scratch.file("script.txt"));
     if (!given("VALDRENNE_FRAME_BUDGET")) environment.emplace_back("VALDRENNE_FRAME_BUDGET", "2000");
-    environment.emplace_back("VALDRENNE_USER_DATA_DIR", scratch.path());
+    // The player's files go to the scratch folder unless the test names a folder of its own.
+    if (!given("VALDRENNE_USER_DATA_DIR")) environment.emplace_back("VALDRENNE_USER_DATA_DIR", scratch.path());
     if (!check_leaks) {
         const char* asan = std::getenv("ASAN_OPTIONS");
         environment.emplace_back("ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + ":detect_leaks=0");
@@ -95,6 +96,15 @@ inline std::string new_game_by_keys()
            "wait 3\n"
            "key Return\n"
            "wait 8\n";
+}
+
+// Out through the quit question answered yes, which saves the game into slot 3.
+inline std::string quit()
+{
+    return "key Escape\n"
+           "wait 3\n"
+           "text y\n"
+           "key Return\n";
 }
 
 // The error output without the note a new game writes while the world it starts on is not generated yet (the

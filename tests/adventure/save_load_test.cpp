@@ -138,7 +138,7 @@ TEST_F(SaveLoad, ASavedGameLoadsBackToTheByteAndTheWorldMapToThePixel)
     make_game(7);
     ASSERT_EQ(SaveGameToSlot(4), 1);
     EXPECT_EQ(std::string(g_ui_message_buffer), " Game has been saved.\n Press key to continue.\n");
-    EXPECT_EQ(stamp(user_file("tolva4.sve")).size, SAVE_BLOCK_V1_BYTES);
+    EXPECT_EQ(stamp(user_file("tolva4.sve")).size, SAVE_GAME_FILE_BYTES);
     EXPECT_TRUE(stamp(user_file("tolva4.map")).exists);
     EXPECT_TRUE(stamp(user_file("tolva4.fce")).exists);
     const std::vector<uint8_t> image = game_image();
@@ -318,8 +318,8 @@ TEST_F(SaveLoad, AFailedSaveFromTheSlotSaysWhyAndKeepsThePreviousFiles)
     } faults[] = {
         {"a full disk at the first byte", 0, ENOSPC, "The game was not saved: no space is left on the disk."},
         {"a full disk inside the game", 90000, ENOSPC, "The game was not saved: no space is left on the disk."},
-        {"a full disk at the portrait", SAVE_BLOCK_V1_BYTES, ENOSPC, "The game was not saved: no space is left on the disk."},
-        {"a full disk inside the map", SAVE_BLOCK_V1_BYTES + 300, ENOSPC, "The game was not saved: no space is left on the disk."},
+        {"a full disk at the portrait", SAVE_GAME_FILE_BYTES, ENOSPC, "The game was not saved: no space is left on the disk."},
+        {"a full disk inside the map", SAVE_GAME_FILE_BYTES + 300, ENOSPC, "The game was not saved: no space is left on the disk."},
         {"a folder that may not be written", 0, EACCES, "The game was not saved: writing there is not allowed."},
         {"a read-only disk", 0, EROFS, "The game was not saved: the disk is read-only."},
     };

@@ -1,7 +1,8 @@
 // A saved game across two runs of the program, driven as a player drives it: a new game is walked and saved into a
 // slot with a description, the program quits; started again it loads that slot from the opening menu and at once
-// saves it into another slot. Both saves hold the same game to the byte (but the world frame counter and the
-// creatures' heading and walk frame, which the frames between the load and the second save advance) and the same
+// saves it into another slot. Both saves hold the same game to the byte (but the world frame counter, the random
+// generator's state and the creatures' heading and walk frame, which the frames between the load and the second save
+// advance) and the same
 // world map to the pixel. A game saved with its second deck playing is loaded by a new run, whose deck builder opens on
 // that deck.
 #include <cstring>
@@ -47,15 +48,6 @@ std::string save_into_slot(int row, const std::string& typing)
            "wait 4\n";
 }
 
-// The quit question, answered yes.
-std::string quit()
-{
-    return "key Escape\n"
-           "wait 3\n"
-           "text y\n"
-           "key Return\n";
-}
-
 // The creatures and sieges stay still between the load and the second save.
 void still_world(const vtest::TempDir& scratch)
 {
@@ -89,7 +81,7 @@ TEST(SaveProgram, AGameSavedInOneRunLoadsInTheNextToTheByteThePixelAndTheDeckTha
     const ProgramRun saved = run_script(scratch, first, {{"VALDRENNE_SEED", "7"}}, true, data);
     ASSERT_EQ(saved.status, 0) << saved.err;
     ASSERT_TRUE(scratch.exists("tolva4.sve")) << saved.err;
-    EXPECT_EQ(scratch.read("tolva4.sve").size(), static_cast<size_t>(SAVE_BLOCK_V1_BYTES));
+    EXPECT_EQ(scratch.read("tolva4.sve").size(), static_cast<size_t>(SAVE_GAME_FILE_BYTES));
     EXPECT_NE(scratch.read("saveDescs").find("Marsh\n"), std::string::npos);
 
     const std::string second = "wait 3\n"
@@ -108,6 +100,8 @@ TEST(SaveProgram, AGameSavedInOneRunLoadsInTheNextToTheByteThePixelAndTheDeckTha
     ASSERT_EQ(a.size(), b.size());
     for (std::string* game : {&a, &b}) {
         std::memset(game->data() + kFrameCounterOffset, 0, 4);
+        // The random generator's state, which the frames between draw from.
+        std::memset(game->data() + SAVE_BLOCK_V1_BYTES + save_layout_offset(g_save_game_tail, save_layout_find(g_save_game_tail, SAVE_VAR_RANDOM_STATE)), 0, 4);
         for (size_t slot = 0; slot < 8; ++slot) std::memset(game->data() + kCreatureSlotsOffset + kCreatureSlotBytes * slot + 16, 0, 2);
     }
     size_t first_difference = 0;
@@ -128,7 +122,7 @@ TEST(SaveProgram, AGameSavedInOneRunLoadsInTheNextToTheByteThePixelAndTheDeckTha
     // all), loaded by a new run: the world's deck builder opens on the second deck, and leaving it keeps that deck
     // playing with its cards, as the next save shows.
     std::string game = scratch.read("tolva4.sve");
-    ASSERT_EQ(game.size(), static_cast<size_t>(SAVE_BLOCK_V1_BYTES));
+    ASSERT_EQ(game.size(), static_cast<size_t>(SAVE_GAME_FILE_BYTES));
     const auto item = [](std::string& bytes, SaveVariable variable) {
         return reinterpret_cast<int32_t*>(bytes.data() + save_layout_offset(g_save_block_v1, save_layout_find(g_save_block_v1, variable)));
     };
@@ -170,7 +164,7 @@ TEST(SaveProgram, AGameSavedInOneRunLoadsInTheNextToTheByteThePixelAndTheDeckTha
             << "deck button " << k + 1;
 
     std::string after = scratch.read("tolva6.sve");
-    ASSERT_EQ(after.size(), static_cast<size_t>(SAVE_BLOCK_V1_BYTES)) << reloaded.err;
+    ASSERT_EQ(after.size(), static_cast<size_t>(SAVE_GAME_FILE_BYTES)) << reloaded.err;
     EXPECT_EQ(*item(after, SAVE_VAR_CURRENT_DECK_NUMBER), 1) << "the second deck still plays";
     const int32_t* kept = item(after, SAVE_VAR_CARD_POOL);
     int counted = 0, wrong = 0;

@@ -89,9 +89,10 @@ inline std::string card_file(const std::vector<CardFileRecord>& listed, int coun
     return bytes;
 }
 
-// Both art catalogs with a one-colour picture per name: "%04d.wvl" for version 0, "%04d%c.wvl" for the
-// lettered versions 1..versions-1 when versions >= 2.
-inline void write_catalogs(const vtest::TempDir& folder, const std::vector<CardFileRecord>& cards)
+// Both art catalogs (in the folder, or in the folder below it) with a one-colour picture per name: "%04d.wvl" for
+// version 0, "%04d%c.wvl" for the lettered versions 1..versions-1 when versions >= 2.
+inline void write_catalogs_at(const vtest::TempDir& folder, const std::string& below,
+                              const std::vector<CardFileRecord>& cards)
 {
     std::vector<CatalogWriterEntry> entries;
     for (const CardFileRecord& card : cards) {
@@ -108,13 +109,25 @@ inline void write_catalogs(const vtest::TempDir& folder, const std::vector<CardF
     std::string bytes;
     std::vector<std::string> collisions;
     if (!catalog_write(entries, &bytes, &collisions) || !collisions.empty()) std::abort();
-    folder.write("CardArt/SmallArt.cat", bytes);
-    folder.write("CardArt/MedArt.cat", bytes);
+    const std::string prefix = below.empty() ? "" : below + "/";
+    folder.write(prefix + "CardArt/SmallArt.cat", bytes);
+    folder.write(prefix + "CardArt/MedArt.cat", bytes);
+}
+
+inline void write_catalogs(const vtest::TempDir& folder, const std::vector<CardFileRecord>& cards)
+{
+    write_catalogs_at(folder, "", cards);
+}
+
+// The palette, in the folder or in the folder below it.
+inline void write_palette_at(const vtest::TempDir& folder, const std::string& below)
+{
+    folder.write((below.empty() ? "" : below + "/") + "DUELPALall.TR", palette_text(duel_palette_colours()));
 }
 
 inline void write_palette(const vtest::TempDir& folder)
 {
-    folder.write("DUELPALall.TR", palette_text(duel_palette_colours()));
+    write_palette_at(folder, "");
 }
 
 // Runs the generator's families into the folder; true when it succeeded.

@@ -3,6 +3,8 @@
 // through the shared DC.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -375,6 +377,40 @@ TEST(CardArtLibraryStart, AMissingCardFileLeavesEveryCardOneVersion)
     ASSERT_EQ(CardArtLib_InitializeFromRoot(without.path().c_str()), 1);
     EXPECT_EQ(CardArtLib_ArtVersionCount(2), 1);
     CardArtLib_Shutdown();
+}
+
+// A data folder whose path is 250 to 260 characters long, as a player's may be: the catalogs beside the pictures are
+// found by the folder's whole path, and every card draws its art, small and big, nothing said missing.
+TEST(CardArtLibraryStart, ADataFolderOfAboutTwoHundredAndFiftyCharactersDrawsItsPictures)
+{
+    const std::vector<CardFileRecord> cards = {{1, "Card 1", 1}, {kThreeVersions, "Three Faces", 3}};
+    for (const size_t length : {250u, 255u, 260u}) {
+        SCOPED_TRACE(length);
+        vtest::TempDir scratch;
+        // Folders of up to 60 characters, the last one making the length.
+        std::string path = scratch.path();
+        ASSERT_LT(path.size() + 2, length);
+        while (path.size() < length) path += "/" + std::string(std::min<size_t>(60, length - path.size() - 1), 'f');
+        ASSERT_EQ(path.size(), length);
+        std::filesystem::create_directories(path);
+        const std::string relative = path.substr(scratch.path().size() + 1);
+        cardtest::write_palette_at(scratch, relative);
+        scratch.write(relative + "/CARDS.DAT", cardtest::card_file(cards, 50));
+        cardtest::write_catalogs_at(scratch, relative, cards);
+        scratch.write(relative + "/" + kFontFileDialog, vtest::read_file(vtest::font_dir() + "/DejaVuSans.ttf"));
+        valdrenne_set_default_font_root(path.c_str());
+        ASSERT_EQ(CardArtLib_InitializeFromRoot(path.c_str()), 1);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(LoadSmallArt(1, 0, 16, 16), 1);
+        EXPECT_EQ(LoadBigArt(kThreeVersions, 2, 24, 24), 1);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.find("missing"), std::string::npos) << said;
+        ASSERT_NE(g_SmallArtCache[1].bitmap, nullptr);
+        EXPECT_TRUE(same_colour(entry_colour(&g_SmallArtCache[1]), picture_colour(1, 0)));
+        ASSERT_NE(IsBigArtIn(kThreeVersions, 2), nullptr);
+        EXPECT_TRUE(same_colour(entry_colour(IsBigArtIn(kThreeVersions, 2)), picture_colour(kThreeVersions, 2)));
+        CardArtLib_Shutdown();
+    }
 }
 
 }  // namespace

@@ -318,11 +318,15 @@ TEST_F(CardDrawing, FullCardArtFlagsAndItsAnswer)
     EXPECT_EQ(DrawFullCard(shot.dc, &rect, &r, 0, kFullCardArtLoad, 0, nullptr), 1);
     EXPECT_TRUE(is(shot.at(100, 95), cardtest::picture_colour(kEmber, 0), 8));
     EXPECT_EQ(IsBigArtRightSize(kEmber, 0, 160, 139), 1) << "loaded at the picture's device size";
-    // At another size flag 1 stretches what is cached; flag 2 loads it again.
+    // At another size flag 1 loads it again, as flag 2 does (stretched up it came out in blocks), larger or smaller.
     Shot bigger(400, 600);
     const RECT big{0, 0, 400, 600};
-    EXPECT_EQ(DrawFullCard(bigger.dc, &big, &r, 0, kFullCardArtLoad, 0, nullptr), 0);
+    EXPECT_EQ(DrawFullCard(bigger.dc, &big, &r, 0, kFullCardArtLoad, 0, nullptr), 1);
     EXPECT_TRUE(is(bigger.at(200, 190), cardtest::picture_colour(kEmber, 0), 8));
+    EXPECT_EQ(IsBigArtRightSize(kEmber, 0, 320, 278), 1);
+    EXPECT_EQ(DrawFullCard(shot.dc, &rect, &r, 0, kFullCardArtLoad, 0, nullptr), 1);
+    EXPECT_TRUE(is(shot.at(100, 95), cardtest::picture_colour(kEmber, 0), 8));
+    EXPECT_EQ(IsBigArtRightSize(kEmber, 0, 160, 139), 1);
     EXPECT_EQ(DrawFullCard(bigger.dc, &big, &r, 0, kFullCardArtLoadExact, 0, nullptr), 1);
     EXPECT_EQ(IsBigArtRightSize(kEmber, 0, 320, 278), 1);
     // A card without a picture is grey.

@@ -4,6 +4,7 @@
 #include "card_fixture.h"
 #include "cards/enchantments_damage.h"
 #include "cards/enchantments_shared_patterns.h"
+#include "duel/duel_main_phase_combat_damage.h"
 #include "duel/duel_responses.h"
 
 namespace cardfx {
@@ -97,6 +98,67 @@ TEST_F(DamageAuraTest, TheCreatureDealsAndTakesNoCombatDamageButSpellDamageIsDea
     damage_creature(0, creature, 2, 1, blocker);
     deal_pending_damage();
     EXPECT_EQ(card(0, creature).damage, 2);
+}
+
+// A blocker under the aura is dealt no combat damage, yet a trampler must assign it its lethal damage (its toughness
+// left, before prevention) before any goes over: the green 5/5 and 7/7 tramplers against the 0/6 wall. The person
+// splitting a trampler's damage may click the warded wall, and the rest of a double click stops at its lethal damage.
+TEST_F(DamageAuraTest, ATramplerOwesAWardedBlockerItsLethalDamageThoughTheAuraPreventsIt)
+{
+    vtest::ScopedVirtualClock clock{1000, 1};
+    const int behemoth = row_with_id(939), colossus = row_with_id(803), wall_row = row_with_id(161);
+    ASSERT_NE(global_cards_data[behemoth].abilities & ABILITY_TRAMPLE, 0u);
+    ASSERT_EQ(global_cards_data[wall_row].toughness, 6);
+    struct Case {
+        const char* name;
+        int attacker;            // whose trampler attacks
+        int trampler;
+        bool walls[2];           // a second wall blocks when walls[1]; each warded or not
+        bool two;
+        int marked;              // on the warded wall
+        int player_loss;
+    };
+    const Case cases[] = {
+        {"5/5 over the warded 0/6: none over", 1, behemoth, {true, false}, false, 0, 0},
+        {"7/7 over the warded 0/6: 1 over", 1, colossus, {true, false}, false, 0, 1},
+        {"7/7 over the warded 0/6 with 2 marked: 3 over", 1, colossus, {true, false}, false, 2, 3},
+        {"7/7 over the warded 0/6 and a plain 0/6, the computer splitting: none over", 1, colossus, {true, false}, true, 0, 0},
+        {"the person's 7/7 over the warded 0/6 and a plain one: none over", 0, colossus, {true, false}, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_duel_state_tables();
+        human = Human{};
+        human.install();
+        const int a = c.attacker, d = 1 - a;
+        g_current_player = a;
+        g_life[0] = g_life[1] = 20;
+        const int trampler = place(a, c.trampler);
+        card(a, trampler).state |= STATE_ATTACKING;
+        card(a, trampler).combat_link = 255;
+        int walls[2] = {-1, -1};
+        for (int w = 0; w < (c.two ? 2 : 1); ++w) {
+            walls[w] = place(d, wall_row);
+            card(d, walls[w]).combat_link = static_cast<uint8_t>(trampler);
+            card(d, walls[w]).state |= STATE_BLOCKING;
+            if (c.walls[w]) attach(d, row_of("card_514"), d, walls[w]);
+        }
+        card(d, walls[0]).damage = static_cast<int16_t>(c.marked);
+        // The person: the rest on the warded wall (it stops at its 6), then the rest on the other.
+        if (a == 0) {
+            human.answers.push_back(DuelChoiceAnswer{0, d, walls[0], -1, 1});
+            human.answers.push_back(DuelChoiceAnswer{0, d, walls[1], -1, 1});
+        }
+        resolve_combat_damage(a);
+        EXPECT_EQ(g_life[d], 20 - c.player_loss);
+        EXPECT_EQ(g_life[a], 20);
+        EXPECT_TRUE(alive(d, walls[0]));
+        EXPECT_EQ(card(d, walls[0]).damage, c.marked) << "the aura prevented what the wall was assigned";
+        if (a == 0) {
+            EXPECT_TRUE(human.answers.empty()) << "the warded wall was taken, not refused";
+            EXPECT_EQ(card(d, walls[1]).damage, 1);
+        }
+    }
 }
 
 TEST_F(DamageAuraTest, TheCreatureIsTappedAndUntapsOnlyForFour)

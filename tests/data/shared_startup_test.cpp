@@ -239,19 +239,20 @@ TEST_F(SharedStartup, MakesAndFreesTheFontsThroughTheInstalledHooks)
     EXPECT_EQ(g_fonts_made + g_fonts_freed, 0) << "nothing installed: no fonts are made or freed";
 }
 
-TEST(DataFolderName, IsTheModuleFolderCutToItsBuffer)
+TEST(DataFolderName, IsTheModuleFolderWholeInItsBuffer)
 {
     char buffer[GLOBAL_BASE_DIRECTORY_BYTES + 8];
     valdrenne_win32_set_module_path("/games/tolva/valdrenne.exe");
     set_global_base_directory(buffer);
     EXPECT_STREQ(buffer, "\\games\\tolva");
 
+    // The deepest folder a module path holds comes back whole, and nothing is written past the buffer.
     std::memset(buffer, '#', sizeof buffer);
-    const std::string deep = "/" + std::string(400, 'd') + "/valdrenne.exe";
-    valdrenne_win32_set_module_path(deep.c_str());
+    const std::string folder = "/" + std::string(VALDRENNE_MODULE_PATH_BUFFER - 1 - 15, 'd');
+    valdrenne_win32_set_module_path((folder + "/valdrenne.exe").c_str());
     set_global_base_directory(buffer);
-    EXPECT_EQ(std::strlen(buffer), static_cast<size_t>(GLOBAL_BASE_DIRECTORY_BYTES - 1));
-    EXPECT_EQ(buffer[GLOBAL_BASE_DIRECTORY_BYTES], '#') << "nothing is written past the 261 bytes";
+    EXPECT_EQ(std::string(buffer), "\\" + folder.substr(1));
+    EXPECT_EQ(buffer[GLOBAL_BASE_DIRECTORY_BYTES], '#') << "nothing is written past the buffer";
     valdrenne_win32_set_module_path(nullptr);
     set_global_base_directory(buffer);
     EXPECT_STREQ(buffer, ".");

@@ -1,6 +1,8 @@
 // The combat check of duel_headless: its rules, each kept and each broken, over combats with several blockers,
-// trample, first strike, protection, regeneration and bands; and the soak that holds every combat of seeded duels
-// over the default decks, and over decks with counter-spells and regenerating creatures, to those rules.
+// trample, first strike, protection, regeneration, bands, creatures combat damage cannot reach and shields used
+// while the damage is prevented; and the soak that holds every combat of seeded duels over the default decks, over
+// decks with counter-spells and regenerating creatures, and over decks with the ward aura and shields, to those
+// rules.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -46,6 +48,14 @@ CombatCreature regenerating(CombatCreature creature)
     return creature;
 }
 
+// Under the ward aura: it deals no combat damage and is dealt none.
+CombatCreature warded(CombatCreature creature)
+{
+    creature.shielded = true;
+    creature.power = 0;
+    return creature;
+}
+
 struct Outcome {
     int player;
     int slot;
@@ -60,6 +70,7 @@ struct JudgeCase {
     int human_loss;                 // the defending human's life lost
     const char* departure;          // a phrase of the departure found, nullptr: none
     int computer_loss = 0;
+    bool shield_used = false;       // a shield was used while the damage was prevented
 };
 
 CombatGroup group(std::vector<CombatCreature> attackers, std::vector<CombatCreature> blockers, bool blocked = true)
@@ -148,6 +159,39 @@ TEST(CombatCheck, JudgesEachRuleOfAPassAndNamesWhatBreaksIt)
          {{1, 0, alive, 0}, {1, 1, alive, 0}}, 7, "the unblocked damage is 3"},
         {"the attacking player loses life", {group({body(1, 0, 3, 3)}, {}, false)}, {{1, 0, alive, 0}}, 3,
          "though it attacked", 1},
+        // A warded blocker still takes a trampler's lethal damage, all of it prevented.
+        {"5 over a warded 0/6: none over", {group({body(1, 0, 5, 5, TRAMPLE)}, {warded(body(0, 0, 0, 6))})},
+         {{1, 0, alive, 0}, {0, 0, alive, 0}}, 0, nullptr},
+        {"5 over a warded 0/6: all 5 over", {group({body(1, 0, 5, 5, TRAMPLE)}, {warded(body(0, 0, 0, 6))})},
+         {{1, 0, alive, 0}, {0, 0, alive, 0}}, 5, "at most 0 more tramples over"},
+        {"7 over a warded 0/6: 1 over", {group({body(1, 0, 7, 7, TRAMPLE)}, {warded(body(0, 0, 0, 6))})},
+         {{1, 0, alive, 0}, {0, 0, alive, 0}}, 1, nullptr},
+        {"7 over a warded 0/6 and a 3/4: none over though the 3/4 dies",
+         {group({body(1, 0, 7, 7, TRAMPLE)}, {warded(body(0, 0, 0, 6)), body(0, 1, 3, 4)})}, {{1, 0, alive, 3}, {0, 0, alive, 0}},
+         0, nullptr},
+        {"7 over a warded 0/6 and a 3/4: 3 over", {group({body(1, 0, 7, 7, TRAMPLE)}, {warded(body(0, 0, 0, 6)), body(0, 1, 3, 4)})},
+         {{1, 0, alive, 3}, {0, 0, alive, 0}}, 3, "at most 0 more"},
+        {"a warded blocker shows combat damage", {group({body(1, 0, 3, 3)}, {warded(body(0, 0, 0, 6))})},
+         {{1, 0, alive, 0}, {0, 0, alive, 3}}, 0, "which nothing may deal it"},
+        {"a warded blocker dies", {group({body(1, 0, 3, 3)}, {warded(body(0, 0, 2, 2))})}, {{1, 0, alive, 0}}, 0,
+         "no damage of its attackers could reach it"},
+        {"a warded attacker deals nothing to its blocker", {group({warded(body(1, 0, 4, 4))}, {body(0, 0, 2, 5)})},
+         {{1, 0, alive, 0}, {0, 0, alive, 4}}, 0, "more than the 0 its group deals"},
+        // A shield used: less may show on creatures and players, never more.
+        {"a shield keeps 2 of an unblocked 3 off the player", {group({body(1, 0, 3, 3)}, {}, false)},
+         {{1, 0, alive, 0}}, 1, nullptr, 0, true},
+        {"the same without a shield", {group({body(1, 0, 3, 3)}, {}, false)}, {{1, 0, alive, 0}}, 1,
+         "the unblocked damage is 3"},
+        {"a shield keeps 1 off a blocker", {group({body(1, 0, 3, 3)}, {body(0, 0, 2, 5)})},
+         {{1, 0, alive, 2}, {0, 0, alive, 2}}, 0, nullptr, 0, true},
+        {"a shield keeps 1 off an attacker", {group({body(1, 0, 3, 3)}, {body(0, 0, 2, 5)})},
+         {{1, 0, alive, 1}, {0, 0, alive, 3}}, 0, nullptr, 0, true},
+        {"with a shield, an attacker shows more than its blockers dealt", {group({body(1, 0, 3, 4)}, {body(0, 0, 2, 5)})},
+         {{1, 0, alive, 3}, {0, 0, alive, 3}}, 0, "took 3 of its blockers' 2", 0, true},
+        {"with a shield, 7 over two 3/4 still tramples over none while one lives unhurt",
+         {group({colossus}, {angel_a, angel_b})}, {{1, 0, alive, 3}, {0, 1, alive, 0}}, 3, "at most 0 more", 0, true},
+        {"with a shield, 9 over two 3/4 still tramples 1 at most", {group({giant}, {angel_a, angel_b})},
+         {{1, 0, alive, 6}}, 2, "at most 1 more", 0, true},
     };
     for (const JudgeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,6 +204,7 @@ TEST(CombatCheck, JudgesEachRuleOfAPassAndNamesWhatBreaksIt)
         end.life[0] = 20 - c.human_loss;
         end.life[1] = 20 - c.computer_loss;
         for (const Outcome& o : c.outcomes) end.creatures[{o.player, o.slot}] = CombatCreatureEnd{o.fate, o.damage};
+        end.prevention_used = c.shield_used;
         const std::string judged = headless::judge_combat_pass(start, end);
         if (c.departure == nullptr)
             EXPECT_EQ(judged, "");
@@ -250,6 +295,22 @@ TEST(CombatCheck, NoCombatOfTheSoakDepartsFromTheRules)
     EXPECT_GT(answered.check.counts.regenerated, 0) << answered.check.summary();
     EXPECT_GT(answered.human_counters, 0);
     EXPECT_GT(answered.countered_by_human, 0);
+
+    // Green tramplers and the ward aura against white walls, bands and first strikers, with shields of every kind
+    // (a creature's, a land's and an artifact's ability, a potion, the spell that leaves a paid shield): every
+    // combat is judged, tramplers meet warded blockers and shields are used.
+    std::vector<int> warded_rows;
+    for (int id : {645, 803, 939, 863, 161, 382, 503, 182, 744, 481, 79, 740}) {
+        warded_rows.push_back(CardTypeFromID(id));
+        ASSERT_NE(warded_rows.back(), -1) << id;
+    }
+    SoakRun shielded;
+    play_checked(&shielded, "wards and shields", 2718, 5, true, &warded_rows);
+    const headless::CombatCheck::Counts& shield_counts = shielded.check.counts;
+    EXPECT_TRUE(shielded.check.departures.empty()) << shielded.check.summary();
+    EXPECT_EQ(shield_counts.judged, shield_counts.combats) << shielded.check.summary();
+    EXPECT_GT(shield_counts.trample_over_warded, 0) << shielded.check.summary();
+    EXPECT_GT(shield_counts.shields_used, 0) << shielded.check.summary();
 }
 
 }  // namespace

@@ -365,7 +365,7 @@ TEST_F(CombatDamageTest, ABandBlockedByOneCreatureLetsTheAttackerSplitTheBlocker
     EXPECT_TRUE(gone(1, leader));
 }
 
-TEST_F(CombatDamageTest, TheShieldingAuraKeepsTheComputersSplitAwayAndLetsATramplerThrough)
+TEST_F(CombatDamageTest, TheShieldingAuraKeepsTheComputersSplitAwayButATramplerStillOwesItsLethalDamage)
 {
     CardRecipe aura;
     aura.type = CARD_TYPE_ENCHANTMENT;
@@ -380,8 +380,9 @@ TEST_F(CombatDamageTest, TheShieldingAuraKeepsTheComputersSplitAwayAndLetsATramp
     card(0, charm).attached_to_card = shielded;
     EXPECT_EQ(has_damage_card_targeting(0, shielded), 1);
     EXPECT_EQ(has_damage_card_targeting(0, open), 0);
-    // A trampler blocked only by a shielded creature: its toughness counts as 0, everything reaches the player.
-    const int stomper = attacker(1, 3, 3, ABILITY_TRAMPLE);
+    // A trampler blocked only by a shielded creature assigns it its lethal damage all the same (the aura prevents
+    // it; this stand-in aura has no behaviour): of 7 over a 0/5, 2 reach the player.
+    const int stomper = attacker(1, 7, 7, ABILITY_TRAMPLE);
     const int lone = blocker(0, 0, 5, stomper);
     const int charm2 = put_in_play(0, aura_row);
     card(0, charm2).attached_to_player = 0;
@@ -392,7 +393,7 @@ TEST_F(CombatDamageTest, TheShieldingAuraKeepsTheComputersSplitAwayAndLetsATramp
     EXPECT_EQ(card(0, shielded).damage, 0);
     EXPECT_EQ(card(0, open).damage, combat_damage_best_assignment_matrix[0][1]);
     EXPECT_EQ(combat_damage_best_assignment_matrix[0][0] + combat_damage_best_assignment_matrix[0][1], 4);
-    EXPECT_EQ(g_life[0], 20 - 3);
+    EXPECT_EQ(g_life[0], 20 - 2);
 }
 
 TEST_F(CombatDamageTest, TheComputersSplitScoresAShieldedBlockerAndDropsItsShareOnlyWhenDealing)

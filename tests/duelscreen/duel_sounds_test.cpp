@@ -135,9 +135,11 @@ TEST_F(DuelSounds, NothingIsPlayedAbove68DuringSimulationOrForAPathThatDoesNotFi
     EXPECT_EQ(build_duel_sound_path(path, 39), 0) << "an empty entry";
     EXPECT_EQ(build_duel_sound_path(path, 45), 1);
     EXPECT_NE(std::strstr(path, "\\shell_loseduel.wav"), nullptr);
-    std::memset(global_duelsounds_path, 'd', 250);
-    global_duelsounds_path[250] = '\0';
-    EXPECT_EQ(build_duel_sound_path(path, 45), 0) << "264 bytes do not hold it";
+    // A folder whose path leaves room for a short name but not for "\shell_loseduel.wav".
+    constexpr int kFolder = DUEL_SOUND_PATH_BYTES - 16;
+    std::memset(global_duelsounds_path, 'd', kFolder);
+    global_duelsounds_path[kFolder] = '\0';
+    EXPECT_EQ(build_duel_sound_path(path, 45), 0) << "the buffer does not hold it";
     EXPECT_EQ(play_sound_effect(45), 0);
     EXPECT_EQ(build_duel_sound_path(path, 4), 1) << "a short name still fits";
 }

@@ -16,7 +16,9 @@
 #include "data/card_csv.h"
 #include "data/valdrenne_global_strings.h"
 #include "duelscreen/duel_dialog_templates.h"
+#include "duelscreen/duel_card_names.h"
 #include "duelscreen/duel_full_card_view.h"
+#include "win32/text_record.h"
 #include "win32/winmenu_compat.h"
 #include "win32/winuser_focus.h"
 #include "win32/winuser_timers.h"
@@ -507,7 +509,6 @@ TEST_F(FullCardViewScreen, APseudoCardShowsItsEffectOnTheSpecialBackground)
     displayed(0, 7).toughness_bonus = 2;
     RECT client{};
     ValdrenneGetClientRect(view, &client);
-    const RECT title_band{client.right * 12 / 200, client.bottom * 7 / 300, client.right * 120 / 200, client.bottom * 20 / 300};
     const RECT text_band{client.right * 30 / 200, client.bottom * 186 / 300, client.right * 120 / 200, client.bottom * 200 / 300};
     auto varied = [&](const RECT& r) {
         HDC dc = valdrenne_GetDC(view);
@@ -518,21 +519,37 @@ TEST_F(FullCardViewScreen, APseudoCardShowsItsEffectOnTheSpecialBackground)
         ValdrenneReleaseDC(view, dc);
         return seen.size();
     };
+    // The texts the view writes, as it writes them.
+    struct Written {
+        std::vector<std::string> texts;
+        static void note(const GdiDrawnText* drawn, void* user)
+        {
+            static_cast<Written*>(user)->texts.emplace_back(drawn->text, static_cast<size_t>(drawn->length));
+        }
+        bool has(const std::string& text) const { return std::find(texts.begin(), texts.end(), text) != texts.end(); }
+    } written;
+    const GdiTextObserver before = valdrenne_set_gdi_text_observer(&Written::note, &written);
     const char* saved[2] = {global_legacy_names[picture_card].text[1], global_legacy_names[picture_card].text[2]};
     global_legacy_names[picture_card].text[1] = "";
     global_legacy_names[picture_card].text[2] = "";
     show_card_in_full_card_view(view, g_effect_display_internal_card_id, 0, 7);
     paint_now();
-    const size_t blank_title = varied(title_band), blank_text = varied(text_band);
+    const size_t blank_text = varied(text_band);
+    // Without a title of its own the effect is named after its picture card, never left without a name.
+    const std::string picture_name = effect_card_legacy_text(picture_card, 1);
+    EXPECT_FALSE(picture_name.empty());
+    EXPECT_TRUE(written.has(picture_name)) << "the picture card's name for a title";
+    written.texts.clear();
     global_legacy_names[picture_card].text[1] = "Surge of Might";
     global_legacy_names[picture_card].text[2] = "The creature gets +|n/+|n until end of turn.";
     SendMessageA(view, FULL_CARD_MSG_REPAINT, 0, 0);
     UpdateWindow(view);
+    valdrenne_set_gdi_text_observer(before, nullptr);
     zonekit::save_window(view, "full_card_view_effect");
     // Drawn (not the black card back): the card frame shows at the edge, and the title and the text are written.
     const COLORREF edge = mean(view, RECT{client.right / 2 - 10, 2, client.right / 2 + 10, 5});
     EXPECT_NE(edge, RGB(0, 0, 0));
-    EXPECT_GT(varied(title_band), blank_title + 5) << "the effect's title";
+    EXPECT_TRUE(written.has("Surge of Might")) << "the effect's title";
     EXPECT_GT(varied(text_band), blank_text + 5) << "the effect's text";
     // The same pseudo-card drawn directly matches what the view shows.
     HDC dc = nullptr;

@@ -128,7 +128,7 @@ inline std::string read_slot(const std::string& user, int from, Slot* s)
     s->game = vtest::read_file(slot_file(user, from, "sve"));
     s->map = vtest::read_file(slot_file(user, from, "map"));
     s->face = vtest::read_file(slot_file(user, from, "fce"));
-    if (s->game.size() != SAVE_BLOCK_V1_BYTES || s->map.empty())
+    if (s->game.size() != SAVE_GAME_FILE_BYTES || s->map.empty())
         return "slot " + std::to_string(from) + " holds no whole save (" + std::to_string(s->game.size()) + " bytes)";
     if (DecodeRpBitsPicture(reinterpret_cast<const uint8_t*>(s->map.data()), s->map.size(), &s->page, &s->width, &s->height, nullptr,
                             320u * 200u) != 1 ||
@@ -331,7 +331,7 @@ inline PreparedDungeon prepare_dungeon_save(const std::string& user, int from, i
 inline std::vector<int32_t> saved_pool(const std::string& user, int slot)
 {
     std::string game = vtest::read_file(prepared::slot_file(user, slot, "sve"));
-    if (game.size() != SAVE_BLOCK_V1_BYTES) return {};
+    if (game.size() != SAVE_GAME_FILE_BYTES) return {};
     const int32_t* pool = prepared::item<int32_t>(game, SAVE_VAR_CARD_POOL);
     return pool != nullptr ? std::vector<int32_t>(pool, pool + CARD_POOL_ENTRIES) : std::vector<int32_t>();
 }
@@ -340,7 +340,7 @@ inline std::vector<int32_t> saved_pool(const std::string& user, int slot)
 inline std::string saved_tile(const std::string& user, int slot)
 {
     std::string game = vtest::read_file(prepared::slot_file(user, slot, "sve"));
-    if (game.size() != SAVE_BLOCK_V1_BYTES) return "";
+    if (game.size() != SAVE_GAME_FILE_BYTES) return "";
     const int32_t* x = prepared::item<int32_t>(game, SAVE_VAR_PLAYER_X);
     const int32_t* y = prepared::item<int32_t>(game, SAVE_VAR_PLAYER_Y);
     if (x == nullptr || y == nullptr) return "";

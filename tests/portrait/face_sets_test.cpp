@@ -95,7 +95,7 @@ struct EditorScreen : ::testing::Test {
         g_ignore_mouse_hit_test = 1;  // presses below are made without a mouse
         g_use_desktop_palette = 0;
         g_worker_should_exit = 0;
-        std::snprintf(g_face_output_path, sizeof g_face_output_path, "%s", FaceArt::user("face.pic").c_str());
+        g_face_output_path = FaceArt::user("face.pic");
     }
     void TearDown() override
     {
@@ -550,7 +550,7 @@ TEST_F(EditorScreen, APortraitThatCannotBeWrittenIsKeptForTheRunAndTheBoxSaysWhy
         box.clear();
         g_worker_should_exit = 0;
         LoadSelectedFaceSet(set_index("wayfar"));
-        std::snprintf(g_face_output_path, sizeof g_face_output_path, "%s", c.output.c_str());
+        g_face_output_path = c.output;
         testing::internal::CaptureStderr();
         press(2);
         const std::string err = testing::internal::GetCapturedStderr();
@@ -570,7 +570,7 @@ TEST_F(EditorScreen, APortraitThatCannotBeWrittenIsKeptForTheRunAndTheBoxSaysWhy
     ::rmdir(FaceArt::user("face.pic.tmp").c_str());
     valdrenne_set_message_box_presenter(nullptr);
     // Written, nothing is kept apart: the file is the portrait.
-    std::snprintf(g_face_output_path, sizeof g_face_output_path, "%s", FaceArt::user("face.pic").c_str());
+    g_face_output_path = FaceArt::user("face.pic");
     g_worker_should_exit = 0;
     press(2);
     EXPECT_EQ(g_worker_should_exit, 1);

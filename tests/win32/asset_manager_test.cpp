@@ -132,9 +132,10 @@ TEST_F(AssetFixture, RootAndJoinedPaths)
     char out[64];
     ASSERT_TRUE(valdrenne_assets_join_path(out, sizeof out, "Sounds\\a.wav"));
     EXPECT_STREQ(out, "C:/Tolva/Program/Sounds/a.wav");
+    // A joined path is never cut to fit: one that does not fit whole gives nothing.
     char small[8];
-    ASSERT_TRUE(valdrenne_assets_join_path(small, sizeof small, "x"));
-    EXPECT_STREQ(small, "C:/Tolv");
+    EXPECT_FALSE(valdrenne_assets_join_path(small, sizeof small, "x"));
+    EXPECT_STREQ(small, "");
     EXPECT_FALSE(valdrenne_assets_join_path(out, sizeof out, nullptr));
     EXPECT_FALSE(valdrenne_assets_join_path(nullptr, 8, "x"));
     EXPECT_FALSE(valdrenne_assets_join_path(out, 0, "x"));

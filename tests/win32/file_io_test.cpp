@@ -2,6 +2,7 @@
 
 #include <SDL3/SDL.h>
 
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -148,9 +149,16 @@ TEST(FilePathMapping, MapFilePathConvertsSlashesWithoutResolvingCase)
     EXPECT_STREQ(out, "/ud/tolva3.sve");
     valdrenne_map_file_path(nullptr, out, sizeof out);
     EXPECT_STREQ(out, "");
+    // A path is never cut to fit: one that does not fit whole gives nothing, and says why.
     char small[5];
+    errno = 0;
     valdrenne_map_file_path("abc\\defgh", small, sizeof small);
-    EXPECT_STREQ(small, "abc/");
+    EXPECT_STREQ(small, "");
+    EXPECT_EQ(errno, ENAMETOOLONG);
+    valdrenne_map_file_path("C:\\Game\\tolva3.sve", small, sizeof small);
+    EXPECT_STREQ(small, "") << "nor a player's file redirected";
+    valdrenne_map_file_path("a\\b", small, sizeof small);
+    EXPECT_STREQ(small, "a/b") << "a path that fits";
 }
 
 TEST(CaseResolution, FindsFilesAndFoldersStoredInAnotherCase)

@@ -14,10 +14,18 @@
 //     the group's blockers, and none reaches it while a blocker took less than its lethal damage;
 //   - a lone attacker takes the damage of all its blockers but those it is protected from;
 //   - the attacking player's life does not change.
+// Damage prevention is read as a player reads it. A creature under an aura or effect that keeps combat damage off
+// it (and its own off others) deals none and shows none, yet a trampler must still assign it its lethal damage:
+// toughness left, before prevention; a creature that takes no damage from creatures, or from artifacts, shows none
+// of it, as under protection. A shield used while the damage is prevented (a creature's, an artifact's, a land's
+// or an enchantment's ability, a spell) may have kept any part of the damage from any creature or player: the pass
+// is still judged, and what it cannot know is left to the bounds that hold whatever was prevented (no creature or
+// player takes more than the rules give it, nothing tramples past lethal damage, nothing dies of too little).
 // It judges a combat only when it can read every card's effect on it: basic lands, creatures whose whole
-// behaviour is their printed row (power, toughness, flying, trample, first strike, banding, protection, landwalk)
-// and the creatures it knows regenerate; and only when nothing was cast or used during the damage but those
-// regenerations. Any other combat is counted, with the reason, as not judged.
+// behaviour is their printed row (power, toughness, flying, trample, first strike, banding, protection, landwalk),
+// the creatures it knows regenerate and the cards it knows prevent damage; and only when nothing was cast or used
+// during the damage but those regenerations and shields. Any other combat is counted, with the reason, as not
+// judged.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +57,8 @@ struct CombatCreature {
     uint8_t color = 0;         // colour bits its damage carries
     bool artifact = false;
     bool regenerates = false;  // a behaviour the check knows can regenerate it
+    bool shielded = false;     // combat damage is kept off it (an aura or effect on it, or its own rule)
+    bool no_artifact_damage = false;  // its own rule keeps artifacts' damage off it
 };
 
 // A lone attacker or a band, with the creatures that block it.
@@ -75,6 +85,7 @@ struct CombatCreatureEnd {
 struct CombatPassEnd {
     int life[2] = {0, 0};
     std::map<std::pair<int, int>, CombatCreatureEnd> creatures;  // by (player, slot) of the start; absent: died
+    bool prevention_used = false;  // a shield was used while the pass's damage was prevented
 };
 
 // ---- the rules ------------------------------------------------------------------------------------------------------
@@ -93,11 +104,13 @@ inline std::string combat_creature_name(const CombatCreature& creature)
 
 // Whether the target's protection keeps the source's damage off it: protection from the colour of the damage, or
 // from artifacts for an artifact's damage.
+// A creature that combat damage cannot reach at all is kept from every source alike.
 inline bool combat_protected_from(const CombatCreature& target, const CombatCreature& source)
 {
+    if (target.shielded) return true;
     for (int c = COLOR_BLACK; c <= COLOR_WHITE; ++c)
         if ((source.color & (1 << c)) && (target.abilities & (ABILITY_PROTECTION_BLACK << (c - 1)))) return true;
-    return source.artifact && (target.abilities & ABILITY_PROTECTION_ARTIFACTS) != 0;
+    return source.artifact && ((target.abilities & ABILITY_PROTECTION_ARTIFACTS) != 0 || target.no_artifact_damage);
 }
 
 inline int combat_lethal_damage(const CombatCreature& creature)
@@ -110,6 +123,8 @@ inline std::string judge_combat_pass(const CombatPassStart& start, const CombatP
 {
     const int a = start.attacking_player;
     const int d = 1 - a;
+    // A shield used in the pass may have lowered what any creature or player shows, by an amount not read.
+    const bool prevented = end.prevention_used;
     std::string out;
     const auto fate_of = [&](const CombatCreature& creature) {
         const auto found = end.creatures.find({creature.player, creature.slot});
@@ -162,7 +177,10 @@ inline std::string judge_combat_pass(const CombatPassStart& start, const CombatP
                 if (took >= lethal && (lethal > 0 || took > 0))
                     out += combat_creature_name(blocker) + " took " + std::to_string(took) + ", its lethal damage " +
                            std::to_string(lethal) + ", and lives\n";
-                if (hidden) {
+                if (blocker.shielded && took > 0)
+                    out += combat_creature_name(blocker) + " took " + std::to_string(took) +
+                           " combat damage, which nothing may deal it\n";
+                if (hidden || prevented) {
                     all_shown = false;  // it may have been assigned its lethal damage, all prevented
                 } else {
                     shown += took;
@@ -207,10 +225,12 @@ inline std::string judge_combat_pass(const CombatPassStart& start, const CombatP
             const int lethal = combat_lethal_damage(attacker);
             const CombatCreatureEnd e = fate_of(attacker);
             if (e.fate == CombatFate::Alive) {
-                if (took_of(attacker) != back)
-                    out += leader + " took " + std::to_string(took_of(attacker)) + " of its blockers' " +
-                           std::to_string(back) + "\n";
-                if (back > 0 && back >= lethal) out += leader + " took its lethal damage and lives\n";
+                const int took = took_of(attacker);
+                if (prevented ? took > back || took < 0 : took != back)
+                    out += leader + " took " + std::to_string(took) + " of its blockers' " + std::to_string(back) +
+                           "\n";
+                const int reached = prevented ? took : back;
+                if (reached > 0 && reached >= lethal) out += leader + " took its lethal damage and lives\n";
             } else {
                 if (back < lethal || back == 0)
                     out += leader + (e.fate == CombatFate::Died ? " died" : " regenerated") + " from " +
@@ -221,6 +241,7 @@ inline std::string judge_combat_pass(const CombatPassStart& start, const CombatP
         } else {
             int band_shown = 0;
             int band_least = 0;
+            if (prevented) back_exact = false;
             for (const CombatCreature& attacker : group.attackers) {
                 const CombatCreatureEnd e = fate_of(attacker);
                 if (e.fate == CombatFate::Alive) {
@@ -239,7 +260,7 @@ inline std::string judge_combat_pass(const CombatPassStart& start, const CombatP
         }
     }
     const int lost = start.life[d] - end.life[d];
-    if (lost < unblocked || lost > unblocked + trample_room)
+    if ((lost < unblocked && !prevented) || lost > unblocked + trample_room)
         out += std::string(combat_side_name(d)) + " lost " + std::to_string(lost) + " life; the unblocked damage is " +
                std::to_string(unblocked) + " and at most " + std::to_string(trample_room) + " more tramples over\n";
     if (start.life[a] != end.life[a])
@@ -260,24 +281,70 @@ inline bool combat_known_regenerator(const char* behaviour)
     return false;
 }
 
-// A card in play whose effect on combat the check reads: a basic land, a creature that is its printed row, or a
-// known regenerator. Answers "" or why not.
+// The shields: behaviours whose whole effect on combat is to prevent damage while it is being prevented, by an
+// ability (of a creature, an artifact, a land, an enchantment or the lasting effect a spell leaves) or a spell.
+inline bool combat_prevention_shield(const char* behaviour)
+{
+    static const char* const names[] = {"card_021", "card_353", "card_378", "card_395", "card_548", "card_138",
+                                        "card_139", "card_140", "card_141", "card_142", "card_354", "card_613",
+                                        "card_170", "card_205", "card_697", "card_209", "card_210"};
+    for (const char* name : names)
+        if (std::strcmp(name, behaviour) == 0) return true;
+    return false;
+}
+
+// The aura and the lasting effect that keep combat damage off the creature they are on, and its own off others.
+inline bool combat_damage_ward(const char* behaviour)
+{
+    return std::strcmp(behaviour, "card_514") == 0 || std::strcmp(behaviour, "card_699") == 0;
+}
+
+inline const char* combat_behaviour_of(int row)
+{
+    return row >= 0 && row < CARD_TABLE_ROWS && g_card_function_names[row] != nullptr ? g_card_function_names[row] : "";
+}
+
+// A card in play whose effect on combat the check reads: a basic land, a creature that is its printed row, a known
+// regenerator, a known shield or a ward. Answers "" or why not.
 inline std::string combat_unreadable_card(int player, int card)
 {
     const CardInstance& instance = global_card_instances[player][card];
     const int row = instance.internal_card_id;
     if (row < 0 || row >= CARD_TABLE_ROWS) return "a card of no row";
     const CardData& data = global_cards_data[row];
-    const char* behaviour = g_card_function_names[row] != nullptr ? g_card_function_names[row] : "";
+    const char* behaviour = combat_behaviour_of(row);
     const std::string name = std::string(combat_side_name(player)) + "'s " + data.short_name;
     if (row < 5) return "";  // a basic land: its mana and nothing else
+    if (combat_prevention_shield(behaviour) || combat_damage_ward(behaviour)) {
+        if (data.type & CARD_TYPE_CREATURE) {
+            if (instance.color_destroy_mask != 0 || (instance.flags & (FLAG_POWER_DOUBLED | FLAG_MULTIBLOCKER)) ||
+                (instance.power_bonus | instance.toughness_bonus) != 0)
+                return name + " changed by an effect";
+        }
+        return "";
+    }
     if (data.type & CARD_TYPE_EFFECT) return "a lasting effect or damage in play (" + std::string(data.short_name) + ")";
     if (!(data.type & CARD_TYPE_CREATURE)) return name;
-    if (std::strcmp(behaviour, "card_dummy") != 0 && !combat_known_regenerator(behaviour)) return name;
+    const bool walled_off = std::strcmp(behaviour, "card_474") == 0 || std::strcmp(behaviour, "card_373") == 0 ||
+                            std::strcmp(behaviour, "card_372") == 0;
+    if (std::strcmp(behaviour, "card_dummy") != 0 && !combat_known_regenerator(behaviour) && !walled_off) return name;
     if (instance.color_destroy_mask != 0 || (instance.flags & (FLAG_POWER_DOUBLED | FLAG_MULTIBLOCKER)) ||
         (instance.power_bonus | instance.toughness_bonus) != 0)
         return name + " changed by an effect";
     return "";
+}
+
+// A ward in play on the creature.
+inline bool combat_warded(int player, int card)
+{
+    for (int p = 0; p < DUEL_PLAYERS; ++p)
+        for (int c = 0; c < g_active_cards_count[p]; ++c) {
+            const CardInstance& ward = global_card_instances[p][c];
+            if (ward.internal_card_id == -1 || !(ward.state & STATE_IN_PLAY)) continue;
+            if (!combat_damage_ward(combat_behaviour_of(ward.internal_card_id))) continue;
+            if (ward.attached_to_player == player && ward.attached_to_card == card) return true;
+        }
+    return false;
 }
 
 // The creature as it stands, read from its row and what is marked on it.
@@ -294,12 +361,16 @@ inline CombatCreature read_combat_creature(int player, int card, bool regular_pa
     creature.toughness = data.toughness - instance.damage;
     creature.color = static_cast<uint8_t>(instance.color & 0x3e);
     creature.artifact = (data.type & CARD_TYPE_ARTIFACT) != 0;
-    const char* behaviour = g_card_function_names[creature.row] != nullptr ? g_card_function_names[creature.row] : "";
+    const char* behaviour = combat_behaviour_of(creature.row);
     creature.regenerates = combat_known_regenerator(behaviour);
+    const bool warded = combat_warded(player, card);
+    // Every source of combat damage is a creature.
+    creature.shielded = warded || std::strcmp(behaviour, "card_474") == 0;
+    creature.no_artifact_damage = std::strcmp(behaviour, "card_373") == 0 || std::strcmp(behaviour, "card_372") == 0;
     const bool first_strike = (data.abilities & ABILITY_FIRST_STRIKE) != 0;
     const bool strikes = regular_pass ? !first_strike : first_strike;
     const bool tapped_blocker = blocker && (instance.state & STATE_TAPPED);
-    creature.power = strikes && !tapped_blocker && data.power > 0 ? data.power : 0;
+    creature.power = strikes && !tapped_blocker && !warded && data.power > 0 ? data.power : 0;
     return creature;
 }
 
@@ -390,6 +461,9 @@ public:
         int banding_multi_blocked = 0;       // ... with a band or a banding blocker
         int regenerating_blockers = 0;       // blockers that can regenerate, in judged combats
         int regenerated = 0;                 // creatures that regenerated in judged combats
+        int warded_blocked = 0;              // blocked groups with a creature combat damage cannot reach
+        int trample_over_warded = 0;         // ... of them, a trampler's over such a blocker
+        int shields_used = 0;                // judged combats in which a shield prevented damage
         std::map<std::string, int> not_judged;  // why
     };
     Counts counts;
@@ -405,9 +479,13 @@ public:
     {
         if (!in_pass_ || event.kind == DuelPlay::ManaPaid || event.kind == DuelPlay::LeftPlay) return;
         // A creature of the combat that the check knows regenerates uses its ability: read in the outcome.
-        if (event.kind == DuelPlay::Activated && event.row >= 0 && event.row < CARD_TABLE_ROWS &&
-            g_card_function_names[event.row] != nullptr && combat_known_regenerator(g_card_function_names[event.row]))
+        if (event.kind == DuelPlay::Activated && combat_known_regenerator(combat_behaviour_of(event.row))) return;
+        // A shield used while the damage is prevented: what it kept off is read through the bounds.
+        if ((event.kind == DuelPlay::Activated || event.kind == DuelPlay::Cast) &&
+            combat_prevention_shield(combat_behaviour_of(event.row))) {
+            prevention_used_ = true;
             return;
+        }
         if (unreadable_.empty())
             unreadable_ = std::string("something was cast or used during the damage (") +
                           (event.row >= 0 && event.row < CARD_TABLE_ROWS ? global_cards_data[event.row].short_name
@@ -419,15 +497,17 @@ public:
     std::string summary() const
     {
         std::string text;
-        char line[300];
+        char line[400];
         std::snprintf(line, sizeof line,
                       "Combat check: %d combats, %d judged; %d attacking groups judged, %d blocked, %d by two "
                       "blockers or more (%d with trample, %d with first strike, %d with protection, %d with "
-                      "banding), %d blockers that regenerate (%d regenerated); departures %zu\n",
+                      "banding), %d blockers that regenerate (%d regenerated), %d blocked with a creature combat "
+                      "damage cannot reach (%d trampling over it), %d with a shield used; departures %zu\n",
                       counts.combats, counts.judged, counts.groups, counts.blocked_groups, counts.multi_blocked,
                       counts.trample_multi_blocked, counts.first_strike_multi_blocked,
                       counts.protection_multi_blocked, counts.banding_multi_blocked, counts.regenerating_blockers,
-                      counts.regenerated, departures.size());
+                      counts.regenerated, counts.warded_blocked, counts.trample_over_warded, counts.shields_used,
+                      departures.size());
         text += line;
         for (const auto& [why, n] : counts.not_judged) text += "  not judged " + std::to_string(n) + "x: " + why + "\n";
         for (const std::string& departure : departures) text += "  DEPARTURE " + departure + "\n";
@@ -441,6 +521,8 @@ private:
     std::string found_;       // departures of the current combat
     std::vector<CombatGroup> first_groups_;
     int regenerated_ = 0;     // creatures of the current combat that regenerated
+    bool prevention_used_ = false;  // a shield was used in the current pass
+    bool combat_shielded_ = false;  // ... in either pass of the current combat
 
     static void pass(void* context, int attacking_player, int regular_pass, bool done)
     {
@@ -458,9 +540,11 @@ private:
             unreadable_.clear();
             found_.clear();
             regenerated_ = 0;
+            combat_shielded_ = false;
             first_groups_.clear();
         }
         in_pass_ = true;
+        prevention_used_ = false;
         if (!unreadable_.empty()) return;
         unreadable_ = read_combat_pass_start(attacking_player, regular_pass, &start_);
         if (!regular_pass && unreadable_.empty()) first_groups_ = start_.groups;
@@ -470,7 +554,9 @@ private:
     {
         in_pass_ = false;
         if (unreadable_.empty()) {
-            const CombatPassEnd end = read_combat_pass_end(start_);
+            CombatPassEnd end = read_combat_pass_end(start_);
+            end.prevention_used = prevention_used_;
+            combat_shielded_ |= prevention_used_;
             const std::string judged = judge_combat_pass(start_, end);
             if (!judged.empty())
                 found_ += label + ", turn " + std::to_string(g_duel_result) + ", " +
@@ -484,6 +570,7 @@ private:
         }
         ++counts.judged;
         counts.regenerated += regenerated_;
+        counts.shields_used += combat_shielded_;
         count_groups();
         if (!found_.empty()) {
             if (found_.back() == '\n') found_.pop_back();
@@ -498,6 +585,15 @@ private:
             if (group.blockers.empty()) continue;
             ++counts.blocked_groups;
             for (const CombatCreature& blocker : group.blockers) counts.regenerating_blockers += blocker.regenerates;
+            bool warded = false, trample_over_warded = false;
+            for (const CombatCreature& attacker : group.attackers) {
+                warded |= attacker.shielded;
+                for (const CombatCreature& blocker : group.blockers)
+                    trample_over_warded |= blocker.shielded && (attacker.abilities & ABILITY_TRAMPLE) != 0;
+            }
+            for (const CombatCreature& blocker : group.blockers) warded |= blocker.shielded;
+            counts.warded_blocked += warded;
+            counts.trample_over_warded += trample_over_warded;
             if (group.blockers.size() < 2) continue;
             ++counts.multi_blocked;
             bool trample = false, first_strike = false, protection = false, banding = group.attackers.size() > 1;

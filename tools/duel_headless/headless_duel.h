@@ -882,6 +882,8 @@ struct DuelSetup {
     int clock_step_ms = 1;                // virtual milliseconds per clock read
     DecisionTimes* times = nullptr;       // when given, hears the computer's searches and the human's waits
     CombatCheck* combat_check = nullptr;  // when given, judges every combat of the duel
+    DuelPlayObserver play_listener = nullptr;  // when given, hears every play event as the transcript does
+    void* play_listener_context = nullptr;
     Deck human;
     Deck computer;
 };
@@ -1067,17 +1069,20 @@ inline DuelOutcome play_one_duel(const DuelSetup& setup, Transcript* transcript)
     load_deck_list(1, setup.computer);
 
     sink->begin();
-    // The play events go to the transcript and, when one watches, to the combat check.
+    // The play events go to the transcript and, when they watch, to the combat check and the setup's listener.
     struct PlayListeners {
         Transcript* transcript;
         CombatCheck* check;
+        DuelPlayObserver other;
+        void* other_context;
         static void observe(void* context, const DuelPlayEvent& event)
         {
             const PlayListeners* self = static_cast<const PlayListeners*>(context);
             Transcript::observe(self->transcript, event);
             if (self->check != nullptr) CombatCheck::observe(self->check, event);
+            if (self->other != nullptr) self->other(self->other_context, event);
         }
-    } listeners{sink, setup.combat_check};
+    } listeners{sink, setup.combat_check, setup.play_listener, setup.play_listener_context};
     if (setup.combat_check != nullptr) setup.combat_check->install();
     duel_set_play_observer(&PlayListeners::observe, &listeners);
     const uint64_t calls_before = g_duel_behaviour_calls;

@@ -192,6 +192,11 @@ int main(int argc, char** argv)
     Options o;
     if (!parse(argc, argv, &o)) return usage();
     const char* root = o.data.c_str();
+    const std::string too_long = valdrenne_folder_path_fault("the data folder", root);
+    if (!too_long.empty()) {
+        std::fprintf(stderr, "valdrenne_cardrender: %s\n", too_long.c_str());
+        return 1;
+    }
     valdrenne_assets_set_root(root);
     valdrenne_set_default_font_root(root);
     std::snprintf(global_base_directory, sizeof global_base_directory, "%s", root);

@@ -118,6 +118,12 @@ inline void load_colour_deck(int list, int colour)
 // draw with (the deck builder's start-up makes them in the program). Answers whether every step succeeded.
 inline bool use_data_folder(const char* root)
 {
+    // A folder whose paths would not be held whole is refused rather than read under paths cut short.
+    const std::string too_long = valdrenne_folder_path_fault("the data folder", root);
+    if (!too_long.empty()) {
+        std::fprintf(stderr, "valdrenne_duelshot: %s\n", too_long.c_str());
+        return false;
+    }
     valdrenne_assets_set_root(root);
     std::snprintf(global_base_directory, sizeof global_base_directory, "%s", root);
     const std::string module = std::string(root) + "/valdrenne.exe";
