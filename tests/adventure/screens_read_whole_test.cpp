@@ -34,6 +34,7 @@
 #include "adventure/world_view.h"
 #include "art/gfx_palette.h"
 #include "data/card_csv.h"
+#include "duel/duel_card_state.h"
 #include "support/screen_catalogue.h"
 #include "support/text_checks.h"
 
