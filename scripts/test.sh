@@ -60,7 +60,7 @@ if [ "${CI:-}" != "true" ]; then
   # libraries, stay a fraction of their size with full debug information.
   begin "plain build"
   configure "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
-    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DVALDRENNE_TEST_PER_SUITE=ON -DVALDRENNE_TEST_BATCH=8
+    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DVALDRENNE_TEST_PER_SUITE=ON -DVALDRENNE_TEST_UNITY=ON
   cmake --build "$root/build" -j "$jobs"
   finish
   begin "plain tests"
@@ -78,11 +78,11 @@ fi
 # debug information, which changes no warning, and without linking the test programs, which the sanitizer pass links;
 # the tools and benchmarks are linked, so that this build's data generator and fuzz corpus tool, several times faster
 # than the sanitized ones, write the tests' shared data and the fuzz corpus. The test files are compiled each alone
-# here, not in the batches of eight the sanitizer pass compiles: a file that uses what only its batch neighbour
-# includes fails here whatever the batches, rather than in whichever later run a new file shifts them.
+# here, not in the groups the sanitizer pass compiles (tests/CMakeLists.txt): a file that uses what only a neighbour
+# in its group includes fails here, on the commit that makes it.
 begin "gcc warnings"
 configure "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" \
-  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" -DVALDRENNE_TEST_PER_SUITE=ON -DVALDRENNE_TEST_BATCH=1
+  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" -DVALDRENNE_TEST_PER_SUITE=ON -DVALDRENNE_TEST_UNITY=OFF
 mapfile -t gcc_targets < <(ninja -C "$root/build" -t targets all |
   awk -F': ' '$2 ~ /^C(XX)?_COMPILER__/ || ($2 ~ /_EXECUTABLE_LINKER__/ && $1 !~ /^tests\//) { print $1 }')
 ninja -C "$root/build" -j "$jobs" "${gcc_targets[@]}"
@@ -101,7 +101,7 @@ configure "$root/build-sanitize" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=c
   -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
   "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DVALDRENNE_SANITIZE=ON -DVALDRENNE_FUZZ=ON \
   -DVALDRENNE_BENCH=OFF "-DVALDRENNE_TEST_DATAGEN=$root/build/valdrenne_datagen" -DVALDRENNE_TEST_PER_SUITE=ON \
-  -DVALDRENNE_TEST_BATCH=8
+  -DVALDRENNE_TEST_UNITY=ON
 
 # The test programs, the tools they run and the fuzz targets, not the tools no test runs (gcc linked those).
 cmake --build "$root/build-sanitize" -j "$jobs" --target valdrenne_tests valdrenne_fuzz_targets
