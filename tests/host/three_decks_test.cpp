@@ -40,6 +40,7 @@
 #include "win32/windialog_compat.h"
 #include "win32/winmenu_compat.h"
 #include "win32/winuser_compat.h"
+#include "win32/winuser_focus.h"
 #include "win32/winuser_geometry.h"
 #include "win32/winuser_pump.h"
 #include "win32/winuser_runtime.h"
