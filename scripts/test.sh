@@ -77,12 +77,12 @@ fi
 # from the optimisation they run in, -O2 for the program and -Og for the tests as in a developer's build. Without
 # debug information, which changes no warning, and without linking the test programs, which the sanitizer pass links;
 # the tools and benchmarks are linked, so that this build's data generator and fuzz corpus tool, several times faster
-# than the sanitized ones, write the tests' shared data and the fuzz corpus. The test files are compiled each alone
-# here, not in the groups the sanitizer pass compiles (tests/CMakeLists.txt): a file that uses what only a neighbour
-# in its group includes fails here, on the commit that makes it.
+# than the sanitized ones, write the tests' shared data and the fuzz corpus. The test files compile in the same
+# groups as in every build (tests/CMakeLists.txt says why a group never shifts); each file alone would prove that it
+# includes what it uses, but compiles the tests at twice the cost.
 begin "gcc warnings"
 configure "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" \
-  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" -DVALDRENNE_TEST_PER_SUITE=ON -DVALDRENNE_TEST_UNITY=OFF
+  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" -DVALDRENNE_TEST_PER_SUITE=ON -DVALDRENNE_TEST_UNITY=ON
 mapfile -t gcc_targets < <(ninja -C "$root/build" -t targets all |
   awk -F': ' '$2 ~ /^C(XX)?_COMPILER__/ || ($2 ~ /_EXECUTABLE_LINKER__/ && $1 !~ /^tests\//) { print $1 }')
 ninja -C "$root/build" -j "$jobs" "${gcc_targets[@]}"
