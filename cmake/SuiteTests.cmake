@@ -1,13 +1,21 @@
 # One CTest test per gtest suite of a program (or per group of a long suite's tests), rather than one per test.
 #
-# A test process spends most of a cheap test's time starting and ending (a sanitized one about a third of a second:
-# the leak check reads the whole heap at exit), and ctest adds its own share to each: over some three thousand tests
-# that is a large part of a run on a small machine, while the suites number a sixth of the tests. A suite is one
-# process, `--gtest_filter=<Suite>.*`, or, past VALDRENNE_TEST_GROUP tests, one process per group of that many;
-# a failure names its test in the output as before. Like gtest_discover_tests' PRE_TEST mode, the suites are listed
-# when ctest runs and the program is newer than the list, so a build that adds a test needs no new configure.
+# A test process spends most of a cheap test's time starting and ending (a sanitized one most of a second: it maps
+# its shadow memory, and the leak check reads the whole heap at exit), and ctest adds its own share to each: over some
+# three thousand tests that is a large part of a run on a small machine, while the suites number a sixth of the tests.
+# A suite is one process, `--gtest_filter=<Suite>.*`, or, past VALDRENNE_TEST_GROUP tests, one process per group of
+# that many, and small suites share one; a failure names its test in the output as before. Like
+# gtest_discover_tests' PRE_TEST mode, the suites are listed when ctest runs and the program is newer than the list,
+# so a build that adds a test needs no new configure.
 
-set(VALDRENNE_TEST_GROUP 8 CACHE STRING "At most this many tests of a suite run in one process (0: a whole suite)")
+set(VALDRENNE_TEST_GROUP 16 CACHE STRING "At most this many tests of a suite run in one process (0: a whole suite)")
+# Most suites hold a few tests, each a fraction of what its process costs to start and end (a sanitized one, which
+# maps its shadow memory and checks the heap for leaks at exit, most of a second): consecutive small suites of a
+# program share a process up to this many tests, named by their suites joined with "+".
+set(VALDRENNE_TEST_PACK 24 CACHE STRING "Consecutive small suites share one process up to this many tests (0: never)")
+# The suites VALDRENNE_TEST_HEAVY_SUITES matches (a regular expression the caller sets) take seconds a test: they run
+# in groups of at most VALDRENNE_TEST_HEAVY_GROUP tests, and before the rest.
+set(VALDRENNE_TEST_HEAVY_GROUP 6 CACHE STRING "At most this many tests of a slow suite run in one process")
 
 # valdrenne_add_suite_tests(<target> [PREFIX <name prefix>] [TIMEOUT <per test>] [PROPERTIES <name> <value> ...])
 function(valdrenne_add_suite_tests target)
@@ -24,7 +32,9 @@ if(EXISTS \"\${program}\")
     include([==[${writer}]==])
     valdrenne_write_suite_tests(PROGRAM \"\${program}\" OUTPUT \"\${suites}\"
       WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==] PREFIX [==[${arg_PREFIX}]==]
-      TIMEOUT [==[${arg_TIMEOUT}]==] GROUP [==[${VALDRENNE_TEST_GROUP}]==] PROPERTIES [==[${arg_PROPERTIES}]==])
+      TIMEOUT [==[${arg_TIMEOUT}]==] GROUP [==[${VALDRENNE_TEST_GROUP}]==] PACK [==[${VALDRENNE_TEST_PACK}]==]
+      HEAVY [==[${VALDRENNE_TEST_HEAVY_SUITES}]==] HEAVY_GROUP [==[${VALDRENNE_TEST_HEAVY_GROUP}]==]
+      PROPERTIES [==[${arg_PROPERTIES}]==])
   endif()
   include(\"\${suites}\")
 else()

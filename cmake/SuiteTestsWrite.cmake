@@ -1,8 +1,9 @@
 # Run by ctest, from a program's include file (SuiteTests.cmake): lists the program's tests and writes one test
-# per group of a suite's tests into OUTPUT.
+# per group of a suite's tests, or per pack of small suites, into OUTPUT.
 
 function(valdrenne_write_suite_tests)
-  cmake_parse_arguments(arg "" "PROGRAM;OUTPUT;WORKING_DIRECTORY;PREFIX;TIMEOUT;GROUP" "PROPERTIES" ${ARGN})
+  cmake_parse_arguments(arg "" "PROGRAM;OUTPUT;WORKING_DIRECTORY;PREFIX;TIMEOUT;GROUP;PACK;HEAVY;HEAVY_GROUP"
+                        "PROPERTIES" ${ARGN})
   execute_process(COMMAND "${arg_PROGRAM}" --gtest_list_tests WORKING_DIRECTORY "${arg_WORKING_DIRECTORY}"
                   TIMEOUT 120 RESULT_VARIABLE result OUTPUT_VARIABLE listing ERROR_VARIABLE errors)
   if(NOT result EQUAL 0)
@@ -47,15 +48,64 @@ function(valdrenne_write_suite_tests)
     endforeach()
   endif()
 
-  set(group ${arg_GROUP})
-  if(NOT group GREATER 0)
-    set(group 1000000)
-  endif()
   set(content "")
+  # One process: its name, its gtest filter, its count of tests and whether its tests are slow.
+  macro(add_group name filter size heavy)
+    # A group may run as long as its tests each could, within bounds: a hung test is still found in good time.
+    math(EXPR timeout "${arg_TIMEOUT} + 60 * (${size} - 1)")
+    if(timeout GREATER 1800)
+      set(timeout 1800)
+    endif()
+    # A parallel ctest starts the costliest tests first; with no record of past times, the slow suites say so.
+    set(cost "")
+    if(${heavy} EQUAL 1)
+      math(EXPR cost "1000 * ${size}")
+      set(cost " COST ${cost}")
+    endif()
+    string(APPEND content
+      "add_test([==[${name}]==] [==[${arg_PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
+      "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${arg_WORKING_DIRECTORY}]==] "
+      "TIMEOUT ${timeout}${cost}${properties})\n")
+  endmacro()
+
+  # Small suites wait here until the pack is full or a large suite comes.
+  set(packed "")
+  set(packed_count 0)
+  macro(flush_pack)
+    list(LENGTH packed packed_suites)
+    if(packed_suites GREATER 0)
+      list(JOIN packed "+" pack_name)
+      list(TRANSFORM packed APPEND ".*" OUTPUT_VARIABLE pack_filters)
+      list(JOIN pack_filters ":" pack_filter)
+      add_group("${arg_PREFIX}${pack_name}" "${pack_filter}" ${packed_count} 0)
+    endif()
+    set(packed "")
+    set(packed_count 0)
+  endmacro()
+
   foreach(suite IN LISTS suites)
     string(MAKE_C_IDENTIFIER "${suite}" suite_key)
     list(LENGTH tests_${suite_key} count)
     if(count EQUAL 0)
+      continue()
+    endif()
+    set(heavy 0)
+    set(group ${arg_GROUP})
+    if(NOT arg_HEAVY STREQUAL "" AND suite MATCHES "${arg_HEAVY}")
+      set(heavy 1)
+      set(group ${arg_HEAVY_GROUP})
+    endif()
+    if(NOT group GREATER 0)
+      set(group 1000000)
+    endif()
+    # A small suite of quick tests joins the pack, unless it would overfill it.
+    if(heavy EQUAL 0 AND count LESS group AND arg_PACK GREATER 0 AND count LESS arg_PACK)
+      math(EXPR after "${packed_count} + ${count}")
+      if(after GREATER arg_PACK)
+        flush_pack()
+      endif()
+      list(APPEND packed "${suite}")
+      math(EXPR packed_count "${packed_count} + ${count}")
       continue()
     endif()
     # A suite of more tests than a group is run in several processes, each of at most a group's tests, so that no
@@ -69,24 +119,15 @@ function(valdrenne_write_suite_tests)
         set(size ${group})
       endif()
       if(parts EQUAL 1)
-        set(name "${arg_PREFIX}${suite}")
-        set(filter "${suite}.*")
+        add_group("${arg_PREFIX}${suite}" "${suite}.*" ${size} ${heavy})
       else()
         math(EXPR number "${part} + 1")
-        set(name "${arg_PREFIX}${suite}#${number}")
         list(SUBLIST tests_${suite_key} ${first} ${size} members)
         string(REPLACE ";" ":" filter "${members}")
+        add_group("${arg_PREFIX}${suite}#${number}" "${filter}" ${size} ${heavy})
       endif()
-      # A group may run as long as its tests each could, within bounds: a hung test is still found in good time.
-      math(EXPR timeout "${arg_TIMEOUT} + 60 * (${size} - 1)")
-      if(timeout GREATER 1800)
-        set(timeout 1800)
-      endif()
-      string(APPEND content
-        "add_test([==[${name}]==] [==[${arg_PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
-        "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${arg_WORKING_DIRECTORY}]==] "
-        "TIMEOUT ${timeout}${properties})\n")
     endforeach()
   endforeach()
+  flush_pack()
   file(WRITE "${arg_OUTPUT}" "${content}")
 endfunction()

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds and runs every test. With CI=true the tests are built and run a second time under
-# AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets run briefly, and the time of each
-# phase is printed at the end, so a change that makes CI slower shows where. Warnings are errors.
+# Builds and runs every test, warnings as errors. A developer's run builds the plain pass with gcc and runs every
+# test on it. With CI=true (.ci/run) every test runs once, on a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer that also makes the fuzz targets, after gcc has compiled every source for its warnings;
+# the fuzz targets then run briefly. The time of each phase is printed at the end, so a change that makes CI slower
+# shows where.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -39,82 +41,75 @@ configure() { # build folder, cmake options...
 }
 # The real-window runs play at a person's pace and mostly wait for the screen: they run one after another beside the
 # rest rather than hold one of the machine's few slots each while they wait. The shared data is written first, once.
-run_tests() { # build folder, "all" or "memory"
+run_tests() { # build folder
   local dir=$1 status=0 e2e=""
-  local skip=()
-  # What the sanitizer pass is for is the program's memory and undefined behaviour: the screens' catalogue and the
-  # checks that read every screen's pixels for legibility and contrast (they read what a player reads, and their
-  # screens are drawn by the code the other tests run) and the real-window runs (a whole game at a person's pace,
-  # whose code the scripted runs take the same way) are read in the plain pass alone.
-  [ "$2" = memory ] && skip=(-E '(^|:)(Catalogue/|Adventure/Screens#|DialogContrast(#|$))')
   (cd "$dir" && ctest --output-on-failure --timeout 600 -L '^setup$') || return 1
-  if [ "$2" = all ]; then
-    (cd "$dir" && ctest --output-on-failure --timeout 600 -L '^e2e$' -FS test_data >"$dir/e2e-tests.log" 2>&1) &
-    e2e=$!
-  fi
-  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 600 -LE '^(setup|e2e)$' "${skip[@]}" -FS test_data) ||
-    status=1
-  if [ -n "$e2e" ]; then
-    wait "$e2e" || status=1
-    echo "== the real-window runs"
-    cat "$dir/e2e-tests.log"
-  fi
+  (cd "$dir" && ctest --output-on-failure --timeout 600 -L '^e2e$' -FS test_data >"$dir/e2e-tests.log" 2>&1) &
+  e2e=$!
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 600 -LE '^(setup|e2e)$' -FS test_data) || status=1
+  wait "$e2e" || status=1
+  echo "== the real-window runs"
+  cat "$dir/e2e-tests.log"
   return "$status"
 }
 
-# Line tables only: a backtrace still names file and line, and the test programs, each linking the static
-# libraries, stay a fraction of their size with full debug information.
 # The tests of a suite run together, a few to a process (cmake/SuiteTests.cmake says why): most of a cheap test's time
 # is its process starting and ending. `ctest` in a build of one's own still runs every test alone by default.
-flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
-  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DVALDRENNE_TEST_PER_SUITE=ON)
-begin "plain build"
-configure "$root/build" "${flags[@]}"
-cmake --build "$root/build" -j "$jobs"
-finish
-begin "plain tests"
-run_tests "$root/build" all
-finish
-if [ "${CI:-}" = "true" ]; then
-  # The sanitizer pass's test data (the shared folder and a test's own families or seed) comes from the plain
-  # generator, which writes the same files several times faster; the tests of the generator run the sanitized one.
-  mkdir -p "$root/build-sanitize"
-  cp "$root/build/valdrenne_datagen" "$root/build-sanitize/plain_datagen"
-  # The same goes for the fuzz corpus: the plain pass's tool writes it, and the fuzz pass builds only its targets.
-  if [ -x "$root/build/valdrenne_fuzz_corpus" ]; then
-    cp "$root/build/valdrenne_fuzz_corpus" "$root/build-sanitize/plain_fuzz_corpus"
-  fi
-  # ctest starts the costliest tests first when it knows their times: the two passes group the tests alike, so the
-  # plain pass's times rank the sanitizer pass's groups (each costs what its tests cost), and the long ones start at
-  # once rather than run on alone at the end.
-  mkdir -p "$root/build-sanitize/Testing/Temporary"
-  cp "$root/build/Testing/Temporary/CTestCostData.txt" "$root/build-sanitize/Testing/Temporary/" 2>/dev/null || true
-  # A CI machine's disk may be small: the plain pass is done with, so its programs make room for the
-  # sanitizer pass, whose programs are twice the size. The pictures its tests left (the screens' catalogue among
-  # them) stay in build/test-artifacts.
-  find "$root/build" -mindepth 1 -maxdepth 1 ! -name test-artifacts -exec rm -rf {} +
-  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
-  export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0}"
-  export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-  begin "sanitizer build"
-  # -O1, as the sanitizers' own guides advise: their checks are what this pass is for, and -O2 nearly doubles the
-  # compile of instrumented code for little speed in the tests. clang, which the fuzz pass needs anyway: it compiles
-  # the instrumented test files in less than half gcc's time, and the tests run as fast. The fuzz targets are made in
-  # this build too (fuzz/CMakeLists.txt), from its libraries, after the tests.
-  configure "$root/build-sanitize" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
-    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DVALDRENNE_SANITIZE=ON -DVALDRENNE_FUZZ=ON \
-    -DVALDRENNE_BENCH=OFF \
-    "-DVALDRENNE_TEST_DATAGEN=$root/build-sanitize/plain_datagen" \
-    -DVALDRENNE_TEST_PER_SUITE=ON
-  # The test programs and the tools they run, not the tools no test runs.
-  cmake --build "$root/build-sanitize" -j "$jobs" --target valdrenne_tests
+if [ "${CI:-}" != "true" ]; then
+  # Line tables only: a backtrace still names file and line, and the test programs, each linking the static
+  # libraries, stay a fraction of their size with full debug information.
+  begin "plain build"
+  configure "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
+    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DVALDRENNE_TEST_PER_SUITE=ON -DVALDRENNE_TEST_UNITY=ON
+  cmake --build "$root/build" -j "$jobs"
   finish
-  begin "sanitizer tests"
-  run_tests "$root/build-sanitize" memory
+  begin "plain tests"
+  run_tests "$root/build"
   finish
-  begin fuzz
-  FUZZ_SECONDS="${FUZZ_SECONDS:-5}" FUZZ_BUILD_DIR="$root/build-sanitize" \
-    FUZZ_CORPUS_TOOL="$root/build-sanitize/plain_fuzz_corpus" "$root/scripts/fuzz.sh"
-  finish
+  exit 0
 fi
+
+# CI builds the sources twice, each compiler for what it alone does, and runs the tests once.
+#
+# gcc, the machine's compiler, compiles every source (the program's, the tools', the tests', the benchmarks') with the
+# plain pass's flags, so that its warnings stay errors everywhere. Not for syntax alone: the warnings of gcc's
+# optimisers (uninitialised reads, bounds, string and format overflows, use after free, dangling pointers) come only
+# from the optimisation they run in, -O2 for the program and -Og for the tests as in a developer's build. Without
+# debug information, which changes no warning, and without linking the test programs, which the sanitizer pass links;
+# the tools and benchmarks are linked, so that this build's data generator and fuzz corpus tool, several times faster
+# than the sanitized ones, write the tests' shared data and the fuzz corpus. The test files compile in the same
+# groups as in every build (tests/CMakeLists.txt says why a group never shifts); each file alone would prove that it
+# includes what it uses, but compiles the tests at twice the cost.
+begin "gcc warnings"
+configure "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" \
+  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" -DVALDRENNE_TEST_PER_SUITE=ON -DVALDRENNE_TEST_UNITY=ON
+mapfile -t gcc_targets < <(ninja -C "$root/build" -t targets all |
+  awk -F': ' '$2 ~ /^C(XX)?_COMPILER__/ || ($2 ~ /_EXECUTABLE_LINKER__/ && $1 !~ /^tests\//) { print $1 }')
+ninja -C "$root/build" -j "$jobs" "${gcc_targets[@]}"
+finish
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+begin "sanitizer build"
+# -O1, as the sanitizers' own guides advise: their checks are what this pass is for, and -O2 nearly doubles the
+# compile of instrumented code for little speed in the tests. clang, which the fuzz targets need: libFuzzer is
+# clang's. The fuzz targets are made here too (fuzz/CMakeLists.txt), from this build's libraries. The tests' shared
+# data and a test's own families or seed come from gcc's generator, which writes the same files several times faster;
+# the tests of the generator run this build's.
+configure "$root/build-sanitize" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
+  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DVALDRENNE_SANITIZE=ON -DVALDRENNE_FUZZ=ON \
+  -DVALDRENNE_BENCH=OFF "-DVALDRENNE_TEST_DATAGEN=$root/build/valdrenne_datagen" -DVALDRENNE_TEST_PER_SUITE=ON \
+  -DVALDRENNE_TEST_UNITY=ON
+
+# The test programs, the tools they run and the fuzz targets, not the tools no test runs (gcc linked those).
+cmake --build "$root/build-sanitize" -j "$jobs" --target valdrenne_tests valdrenne_fuzz_targets
+finish
+begin "tests"
+run_tests "$root/build-sanitize"
+finish
+begin fuzz
+FUZZ_SECONDS="${FUZZ_SECONDS:-5}" FUZZ_BUILD_DIR="$root/build-sanitize" \
+  FUZZ_CORPUS_TOOL="$root/build/valdrenne_fuzz_corpus" "$root/scripts/fuzz.sh"
+finish

@@ -63,6 +63,7 @@
 #include "win32/windialog_compat.h"
 #include "win32/winmenu_compat.h"
 #include "win32/winuser_compat.h"
+#include "win32/winuser_focus.h"
 #include "win32/winuser_geometry.h"
 #include "win32/winuser_pump.h"
 #include "win32/winuser_runtime.h"
@@ -879,13 +880,8 @@ bool answer_first(const SDL_MessageBoxData* box, int* button)
     return true;
 }
 
-// Each visit of the deck builder draws its whole screen: the run is kept to a few seconds, and shorter where the
-// sanitizers slow every pixel down.
-#ifdef VALDRENNE_TEST_SANITIZED
-constexpr int kDefaultSteps = 120;
-#else
+// Each visit of the deck builder draws its whole screen: the run is kept to a few seconds.
 constexpr int kDefaultSteps = 200;
-#endif
 
 int env_number(const char* name, int fallback)
 {

@@ -246,7 +246,7 @@ bool read_texts(const std::vector<uint8_t>& rgba, int width, int height, const s
     // One block of lines, one a place; short lines (a figure) are read in it too.
     const vtest::ProgramRun run = vtest::run_program(vtest::find_program("tesseract"),
                                                      {picture, "stdout", "--psm", "6", "--dpi", "300", "-l", "eng", "tsv"},
-                                                     {{"OMP_THREAD_LIMIT", "1"}}, scratch.path(), 120);
+                                                     {{"OMP_THREAD_LIMIT", "1"}}, scratch.path());
     if (run.status != 0) {
         *error = "tesseract ended with " + std::to_string(run.status) + ": " + run.err;
         return false;

@@ -38,13 +38,27 @@ pid_t start_program(const std::string& program, const std::vector<std::string>& 
                     const ChildFiles& files = {});
 // Waits up to the bound for the child to end: its exit status, or -1 when it did not end in time or ended by a signal.
 int wait_program(pid_t pid, int seconds);
+
+// How long a program a test runs may take before it is called hung. The bound only catches a hung program, within the
+// test's own time limit: a whole game of a few duels under the sanitizers has taken minutes on a busy machine.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kHungProgramSeconds = 600;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int kHungProgramSeconds = 600;
+#else
+constexpr int kHungProgramSeconds = 120;
+#endif
+#else
+constexpr int kHungProgramSeconds = 120;
+#endif
 // Kills the child and collects it; nothing for pid -1 or a child already collected.
 void stop_program(pid_t pid);
 
 // Starts the program with the arguments and environment changes in folder cwd and waits for it; a run still going
-// after timeout_seconds is killed and fails the calling test.
+// after timeout_seconds (by default kHungProgramSeconds) is killed and fails the calling test.
 ProgramRun run_program(const std::string& program, const std::vector<std::string>& args, const Environment& environment,
-                       const std::string& cwd, int timeout_seconds = 120);
+                       const std::string& cwd, int timeout_seconds = kHungProgramSeconds);
 
 // The path of an installed program (/usr/bin, /usr/local/bin or /bin); empty when it is not installed.
 std::string find_program(const char* name);

@@ -177,17 +177,12 @@ inline std::string row_name(const ::testing::TestParamInfo<Screen>& info)
 }
 
 // A folder's test over its table: `Catalogue/<Prefix>.Reads/<name>`, on the fixture Base, which sets up what the
-// rows' reaching functions need. The sanitizer pass leaves OCR out: it reads the plain pass's pictures.
-#ifdef VALDRENNE_TEST_SANITIZED
-#define VALDRENNE_SCREEN_CATALOGUE_READS_OCR false
-#else
-#define VALDRENNE_SCREEN_CATALOGUE_READS_OCR true
-#endif
+// rows' reaching functions need.
 #define VALDRENNE_SCREEN_CATALOGUE(Prefix, Base, folder, rows)                                                  \
     class Prefix : public Base, public ::testing::WithParamInterface<catalogue::Screen> {};                     \
     TEST_P(Prefix, Reads)                                                                                       \
     {                                                                                                           \
-        catalogue::run_row(folder, GetParam(), VALDRENNE_SCREEN_CATALOGUE_READS_OCR);                           \
+        catalogue::run_row(folder, GetParam(), true);                                                           \
     }                                                                                                           \
     INSTANTIATE_TEST_SUITE_P(Catalogue, Prefix, ::testing::ValuesIn(rows), catalogue::row_name)
 

@@ -29,6 +29,7 @@
 #include "win32/winuser_imgui_bridge.h"
 #include "win32/winuser_pump.h"
 #include "win32/winuser_runtime.h"
+#include "win32/winuser_timers.h"
 
 namespace savedialogtest {
 
