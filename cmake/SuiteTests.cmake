@@ -9,10 +9,11 @@
 # so a build that adds a test needs no new configure.
 
 set(VALDRENNE_TEST_GROUP 16 CACHE STRING "At most this many tests of a suite run in one process (0: a whole suite)")
-# Most suites hold a few tests, each a fraction of what its process costs to start and end (a sanitized one, which
-# maps its shadow memory and checks the heap for leaks at exit, most of a second): consecutive small suites of a
-# program share a process up to this many tests, named by their suites joined with "+".
-set(VALDRENNE_TEST_PACK 24 CACHE STRING "Consecutive small suites share one process up to this many tests (0: never)")
+# Consecutive small suites of a program may share a process up to this many tests, named by their suites joined with
+# "+": a sanitized process costs most of a second to start and end. It is off by default: several suites set up the
+# program's globals (the data folder, the adventure's blocks, the duel's names) for themselves and leave them set, so
+# a suite run after another in one process can fail where it passes alone.
+set(VALDRENNE_TEST_PACK 0 CACHE STRING "Consecutive small suites share one process up to this many tests (0: never)")
 # The suites VALDRENNE_TEST_HEAVY_SUITES matches (a regular expression the caller sets) take seconds a test: they run
 # in groups of at most VALDRENNE_TEST_HEAVY_GROUP tests, and before the rest.
 set(VALDRENNE_TEST_HEAVY_GROUP 6 CACHE STRING "At most this many tests of a slow suite run in one process")
