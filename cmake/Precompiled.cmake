@@ -10,6 +10,8 @@ endif()
 option(VALDRENNE_PCH "Precompile the standard headers the libraries, the program and the tools share"
        ${valdrenne_pch_default})
 
+set(VALDRENNE_PCH_HEADERS <algorithm> <array> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <functional> <map>
+    <memory> <set> <string> <utility> <vector>)
 if(VALDRENNE_PCH)
   # A target of its own makes the header, with the compile flags every library has (a library that made it would
   # hold the others back until it had been compiled itself).
@@ -20,8 +22,7 @@ if(VALDRENNE_PCH)
   target_link_libraries(valdrenne_pch PRIVATE valdrenne_imgui SDL3_ttf::SDL3_ttf SDL3_image::SDL3_image SDL3::SDL3
                                               valdrenne_iniparser)
   valdrenne_warnings(valdrenne_pch)
-  target_precompile_headers(valdrenne_pch PRIVATE <algorithm> <array> <cstddef> <cstdint> <cstdio> <cstdlib>
-                            <cstring> <functional> <map> <memory> <set> <string> <utility> <vector>)
+  target_precompile_headers(valdrenne_pch PRIVATE ${VALDRENNE_PCH_HEADERS})
 endif()
 
 function(valdrenne_precompiled target)

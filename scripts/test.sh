@@ -69,20 +69,23 @@ if [ "${CI:-}" != "true" ]; then
   exit 0
 fi
 
-# CI builds the sources twice, each compiler for what it alone does, and runs the tests once.
+# CI reads the sources with two compilers, each for what it alone does, and runs the tests once.
 #
-# gcc, the machine's compiler, compiles every source (the program's, the tools', the tests', the benchmarks') with the
-# plain pass's flags, so that its warnings stay errors everywhere. Not for syntax alone: the warnings of gcc's
-# optimisers (uninitialised reads, bounds, string and format overflows, use after free, dangling pointers) come only
-# from the optimisation they run in, -O2 for the program and -Og for the tests as in a developer's build. Without
-# debug information, which changes no warning, and without linking the test programs, which the sanitizer pass links;
-# the tools and benchmarks are linked, so that this build's data generator and fuzz corpus tool, several times faster
-# than the sanitized ones, write the tests' shared data and the fuzz corpus. The test files compile in the same
-# groups as in every build (tests/CMakeLists.txt says why a group never shifts); each file alone would prove that it
-# includes what it uses, but compiles the tests at twice the cost.
+# gcc, the machine's compiler, reads every source (the program's, the tools', the tests', the benchmarks') with the
+# plain pass's flags, so that its warnings stay errors everywhere. The program, the tools and the benchmarks are
+# compiled whole, at -O2 as in a developer's build: the warnings of gcc's optimisers (uninitialised reads, bounds,
+# string and format overflows, use after free, dangling pointers) come only from the optimisation they run in. The
+# test files, which the sanitizer pass compiles, links and runs, are read for their warnings alone
+# (VALDRENNE_TEST_SYNTAX_ONLY): compiled, they were half of this build, most of it the code generated for gtest's
+# macros. Without debug information, which changes no warning; the tools and benchmarks are linked, so that this
+# build's data generator and fuzz corpus tool, several times faster than sanitized ones, write the tests' shared
+# data and the fuzz corpus, and the sanitizer pass takes its generator. The test files are read in the same groups
+# as in every build (tests/CMakeLists.txt says why a group never shifts); each file alone would prove that it
+# includes what it uses, at twice the cost.
 begin "gcc warnings"
 configure "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" \
-  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" -DVALDRENNE_TEST_PER_SUITE=ON -DVALDRENNE_TEST_UNITY=ON
+  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" -DVALDRENNE_TEST_PER_SUITE=ON -DVALDRENNE_TEST_UNITY=ON \
+  -DVALDRENNE_TEST_SYNTAX_ONLY=ON
 mapfile -t gcc_targets < <(ninja -C "$root/build" -t targets all |
   awk -F': ' '$2 ~ /^C(XX)?_COMPILER__/ || ($2 ~ /_EXECUTABLE_LINKER__/ && $1 !~ /^tests\//) { print $1 }')
 ninja -C "$root/build" -j "$jobs" "${gcc_targets[@]}"
@@ -94,16 +97,17 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 begin "sanitizer build"
 # -O1, as the sanitizers' own guides advise: their checks are what this pass is for, and -O2 nearly doubles the
 # compile of instrumented code for little speed in the tests. clang, which the fuzz targets need: libFuzzer is
-# clang's. The fuzz targets are made here too (fuzz/CMakeLists.txt), from this build's libraries. The tests' shared
-# data and a test's own families or seed come from gcc's generator, which writes the same files several times faster;
-# the tests of the generator run this build's.
+# clang's. The fuzz targets are made here too (fuzz/CMakeLists.txt), from this build's libraries. The generator is
+# gcc's, linked in where this build's would be (VALDRENNE_DATAGEN): a tool, not the program, it writes the same files
+# several times faster, and compiling it again would cost a minute and a half of this build.
 configure "$root/build-sanitize" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
   "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DVALDRENNE_SANITIZE=ON -DVALDRENNE_FUZZ=ON \
-  -DVALDRENNE_BENCH=OFF "-DVALDRENNE_TEST_DATAGEN=$root/build/valdrenne_datagen" -DVALDRENNE_TEST_PER_SUITE=ON \
+  -DVALDRENNE_BENCH=OFF "-DVALDRENNE_DATAGEN=$root/build/valdrenne_datagen" -DVALDRENNE_TEST_PER_SUITE=ON \
   -DVALDRENNE_TEST_UNITY=ON
 
-# The test programs, the tools they run and the fuzz targets, not the tools no test runs (gcc linked those).
+# The test programs, the tools they run (the generator aside) and the fuzz targets, not the tools no test runs (gcc
+# linked those).
 cmake --build "$root/build-sanitize" -j "$jobs" --target valdrenne_tests valdrenne_fuzz_targets
 finish
 begin "tests"

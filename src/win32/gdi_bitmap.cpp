@@ -218,6 +218,7 @@ struct ColourSource {
     const GdiBitmap* bitmap;
     int bytes;
     uint8_t table[256][3];  // an index source's colours, as blue, green, red
+    uint32_t opaque[256];  // the same as the bytes of an opaque 32-bit pixel
 };
 
 static int colour_path_applies(const GdiBitmap* d, const GdiBitmap* s)
@@ -236,6 +237,7 @@ static void prepare_colour_source(ColourSource* source, const DeviceContext* src
         source->table[i][0] = GetBValue(c);
         source->table[i][1] = GetGValue(c);
         source->table[i][2] = GetRValue(c);
+        source->opaque[i] = GetBValue(c) | GetGValue(c) << 8 | (uint32_t)GetRValue(c) << 16 | 0xFF000000u;
     }
 }
 
@@ -247,6 +249,28 @@ static inline void colour_pixel(uint8_t* out, int out_bytes, const ColourSource&
     out[1] = combine(out[1], bgr[1], rop);
     out[2] = combine(out[2], bgr[2], rop);
     if (out_bytes == 4) out[3] = 255;
+}
+
+// Writes n source pixels from in on into the destination from out on, as colour_pixel does each. A plain copy
+// into a 32-bit destination, the most common transfer of every frame, moves whole pixels: one read and one write
+// each rather than a call and six byte accesses.
+static void colour_row(uint8_t* out, int out_bytes, const ColourSource& source, const uint8_t* in, int64_t n, DWORD rop)
+{
+    if (rop == SRCCOPY && out_bytes == 4 && source.bytes == 1) {
+        for (int64_t i = 0; i < n; ++i) std::memcpy(out + 4 * i, &source.opaque[in[i]], 4);
+        return;
+    }
+    if (rop == SRCCOPY && out_bytes == 4 && source.bytes == 4) {
+        for (int64_t i = 0; i < n; ++i) {
+            uint32_t pixel;
+            std::memcpy(&pixel, in + 4 * i, 4);
+            // The bytes blue, green, red (little-endian, as the layer's pixels are) and the fourth made opaque.
+            pixel = (pixel & 0x00FFFFFFu) | 0xFF000000u;
+            std::memcpy(out + 4 * i, &pixel, 4);
+        }
+        return;
+    }
+    for (int64_t i = 0; i < n; ++i, in += source.bytes, out += out_bytes) colour_pixel(out, out_bytes, source, in, rop);
 }
 
 COLORREF GetPixel(HDC dc, int x, int y) { return gdi_live_dc(dc) ? read_pixel_color(dc, x, y) : CLR_INVALID; }
@@ -385,12 +409,18 @@ BOOL ValdrenneBitBlt(HDC dst, int x, int y, int width, int height, HDC src, int 
         ColourSource source;
         prepare_colour_source(&source, src);
         const int out_bytes = d->bits_per_pixel / 8;
-        for (int64_t row = 0; row < h; ++row) {
+        // The clip is a rectangle: the columns it admits are one run, the same on every row it admits.
+        int64_t first = 0, last = w;
+        if (dst->clip_on) {
+            first = std::max<int64_t>(first, (int64_t)dst->clip_left - dx);
+            last = std::min<int64_t>(last, (int64_t)dst->clip_right - dx);
+        }
+        for (int64_t row = 0; row < h && first < last; ++row) {
             const int32_t ty = (int32_t)(dy + row);
-            const uint8_t* in = gdi_pixel_address(s, (int32_t)ssx, (int32_t)(ssy + row));
-            uint8_t* out = gdi_pixel_address(d, (int32_t)dx, ty);
-            for (int64_t col = 0; col < w; ++col, in += source.bytes, out += out_bytes)
-                if (gdi_clip_admits(dst, (int32_t)(dx + col), ty)) colour_pixel(out, out_bytes, source, in, write_rop);
+            if (!gdi_clip_admits(dst, (int32_t)(dx + first), ty)) continue;
+            const uint8_t* in = gdi_pixel_address(s, (int32_t)(ssx + first), (int32_t)(ssy + row));
+            uint8_t* out = gdi_pixel_address(d, (int32_t)(dx + first), ty);
+            colour_row(out, out_bytes, source, in, last - first, write_rop);
         }
         record_blit(dst, src, dx, dy, w, h, ssx, ssy, rop, true);
         return TRUE;

@@ -91,9 +91,9 @@ inline void when(std::function<bool(const catalogue::Look&)> ready, std::functio
 {
     script().wait(20);
     script().call([ready, then, tries] {
-        catalogue::Look look = catalogue::look_at_screen_dc(global_main_hdc);
-        if (ready(look) || tries == 0)
-            then(look);
+        // The texts are what every wait asks; the whole look, pixels too, is taken once the screen is ready.
+        if (ready(catalogue::look_at_screen_texts(global_main_hdc)) || tries == 0)
+            then(catalogue::look_at_screen_dc(global_main_hdc));
         else
             when(ready, then, tries - 1);
     });
@@ -109,10 +109,10 @@ inline void return_until(const std::string& mark, std::function<void(const catal
 {
     script().wait(30);
     script().call([mark, then, tries] {
-        const catalogue::Look look = catalogue::look_at_screen_dc(global_main_hdc);
-        if (shows(look, mark) || tries == 0) {
-            if (!shows(look, mark)) ADD_FAILURE() << "no screen showed \"" << mark << "\"";
-            then(look);
+        const bool shown = shows(catalogue::look_at_screen_texts(global_main_hdc), mark);
+        if (shown || tries == 0) {
+            if (!shown) ADD_FAILURE() << "no screen showed \"" << mark << "\"";
+            then(catalogue::look_at_screen_dc(global_main_hdc));
             return;
         }
         script().key(kEnter);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "support/ocr_reading.h"
@@ -39,15 +40,30 @@ Look look_at_screen_dc(HDC screen)
     look.width = screen->bitmap->width;
     look.height = screen->bitmap->height;
     look.rgba.resize(static_cast<size_t>(look.width) * static_cast<size_t>(look.height) * 4);
-    for (int y = 0; y < look.height; ++y)
+    // A pixel at a time, whole: blue and red change places and the fourth byte is opaque.
+    for (int y = 0; y < look.height; ++y) {
+        const uint8_t* row = bgra + static_cast<size_t>(y) * static_cast<size_t>(stride);
+        uint8_t* out = &look.rgba[static_cast<size_t>(y) * static_cast<size_t>(look.width) * 4];
         for (int x = 0; x < look.width; ++x) {
-            const uint8_t* p = bgra + static_cast<size_t>(y) * static_cast<size_t>(stride) + 4 * static_cast<size_t>(x);
-            uint8_t* q = &look.rgba[(static_cast<size_t>(y) * static_cast<size_t>(look.width) + static_cast<size_t>(x)) * 4];
-            q[0] = p[2];
-            q[1] = p[1];
-            q[2] = p[0];
-            q[3] = 255;
+            uint32_t p;
+            std::memcpy(&p, row + 4 * static_cast<size_t>(x), 4);
+            const uint32_t q = (p & 0xFFu) << 16 | (p & 0xFF00u) | (p >> 16 & 0xFFu) | 0xFF000000u;
+            std::memcpy(out + 4 * static_cast<size_t>(x), &q, 4);
         }
+    }
+    TextRecordFrame frame;
+    frame.screen = screen;
+    look.taken = valdrenne_text_record_snapshot(&frame, &look.texts) == 1;
+    return look;
+}
+
+Look look_at_screen_texts(HDC screen)
+{
+    Look look;
+    int stride = 0;
+    if (valdrenne_dc_pixels(screen, &stride) == nullptr) return look;
+    look.width = screen->bitmap->width;
+    look.height = screen->bitmap->height;
     TextRecordFrame frame;
     frame.screen = screen;
     look.taken = valdrenne_text_record_snapshot(&frame, &look.texts) == 1;

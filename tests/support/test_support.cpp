@@ -1,7 +1,6 @@
 #include "support/test_support.h"
 
 #include <SDL3/SDL.h>
-#include <SDL3_image/SDL_image.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <unistd.h>
+#include <zlib.h>
 
 #include "win32/clock.h"
 
@@ -152,18 +152,60 @@ std::string artifact_dir()
     return dir;
 }
 
+namespace {
+void put_be32(std::string* out, uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8) out->push_back(static_cast<char>((v >> shift) & 0xFF));
+}
+
+void put_chunk(std::string* out, const char* type, const std::string& data)
+{
+    put_be32(out, static_cast<uint32_t>(data.size()));
+    const std::string tagged = std::string(type, 4) + data;
+    out->append(tagged);
+    put_be32(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(tagged.data()), static_cast<uInt>(tagged.size()))));
+}
+}  // namespace
+
+// zlib's fastest level: the suite writes a thousand screens, and the default level spent more time compressing them
+// than many tests take to run.
 bool save_rgba_png(const std::string& path, const uint32_t* pixels, int width, int height, int pitch_bytes)
 {
-    SDL_Surface* surface = SDL_CreateSurfaceFrom(width, height, SDL_PIXELFORMAT_RGBA32,
-                                                 const_cast<uint32_t*>(pixels), pitch_bytes);
-    if (surface == nullptr) {
-        std::fprintf(stderr, "save_rgba_png: %s\n", SDL_GetError());
+    if (pixels == nullptr || width <= 0 || height <= 0 || pitch_bytes < width * 4) {
+        std::fprintf(stderr, "save_rgba_png: %s: no picture of %dx%d\n", path.c_str(), width, height);
         return false;
     }
-    bool ok = IMG_SavePNG(surface, path.c_str());
-    if (!ok) std::fprintf(stderr, "save_rgba_png: %s\n", SDL_GetError());
-    SDL_DestroySurface(surface);
-    return ok;
+    const size_t row_bytes = static_cast<size_t>(width) * 4;
+    std::string raw;
+    raw.reserve((row_bytes + 1) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        raw.push_back('\0');  // no filter
+        raw.append(reinterpret_cast<const char*>(pixels) + static_cast<size_t>(y) * static_cast<size_t>(pitch_bytes), row_bytes);
+    }
+    uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(packed_size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packed_size, reinterpret_cast<const Bytef*>(raw.data()),
+                  static_cast<uLong>(raw.size()), Z_BEST_SPEED) != Z_OK) {
+        std::fprintf(stderr, "save_rgba_png: %s: compression failed\n", path.c_str());
+        return false;
+    }
+    packed.resize(packed_size);
+    std::string header;
+    put_be32(&header, static_cast<uint32_t>(width));
+    put_be32(&header, static_cast<uint32_t>(height));
+    header += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, no filter method, not interlaced
+    std::string file("\x89PNG\r\n\x1a\n", 8);
+    put_chunk(&file, "IHDR", header);
+    put_chunk(&file, "IDAT", packed);
+    put_chunk(&file, "IEND", "");
+    std::ofstream out(path, std::ios::binary);
+    out.write(file.data(), static_cast<std::streamsize>(file.size()));
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "save_rgba_png: %s could not be written\n", path.c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace vtest
