@@ -72,12 +72,12 @@ fi
 # CI reads the sources with two compilers, each for what it alone does, and runs the tests once.
 #
 # gcc, the machine's compiler, reads every source (the program's, the tools', the tests', the benchmarks') with the
-# plain pass's flags, so that its warnings stay errors everywhere. The program, the tools and the benchmarks are
-# compiled whole, at -O2 as in a developer's build: the warnings of gcc's optimisers (uninitialised reads, bounds,
-# string and format overflows, use after free, dangling pointers) come only from the optimisation they run in. The
-# test files, which the sanitizer pass compiles, links and runs, are read for their warnings alone
-# (VALDRENNE_TEST_SYNTAX_ONLY): compiled, they were half of this build, most of it the code generated for gtest's
-# macros. Without debug information, which changes no warning; the tools and benchmarks are linked, so that this
+# plain pass's flags, so that its warnings stay errors everywhere. The program and the tools are compiled whole, at
+# -O2 as in a developer's build: the warnings of gcc's optimisers (uninitialised reads, bounds, string and format
+# overflows, use after free, dangling pointers) come only from the optimisation they run in. The test and benchmark
+# files, whose programs CI does not run here (the sanitizer pass compiles, links and runs the tests), are read for
+# their warnings alone (VALDRENNE_SYNTAX_ONLY): compiled, they were half of this build, most of it the code generated
+# for gtest's macros. Without debug information, which changes no warning; the tools are linked, so that this
 # build's data generator and fuzz corpus tool, several times faster than sanitized ones, write the tests' shared
 # data and the fuzz corpus, and the sanitizer pass takes its generator. The test files are read in the same groups
 # as in every build (tests/CMakeLists.txt says why a group never shifts); each file alone would prove that it
@@ -85,9 +85,9 @@ fi
 begin "gcc warnings"
 configure "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" \
   "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" -DVALDRENNE_TEST_PER_SUITE=ON -DVALDRENNE_TEST_UNITY=ON \
-  -DVALDRENNE_TEST_SYNTAX_ONLY=ON
+  -DVALDRENNE_SYNTAX_ONLY=ON
 mapfile -t gcc_targets < <(ninja -C "$root/build" -t targets all |
-  awk -F': ' '$2 ~ /^C(XX)?_COMPILER__/ || ($2 ~ /_EXECUTABLE_LINKER__/ && $1 !~ /^tests\//) { print $1 }')
+  awk -F': ' '$2 ~ /^C(XX)?_COMPILER__/ || ($2 ~ /_EXECUTABLE_LINKER__/ && $1 !~ /^(tests|bench)\//) { print $1 }')
 ninja -C "$root/build" -j "$jobs" "${gcc_targets[@]}"
 finish
 
