@@ -366,11 +366,12 @@ static void record_blit(DeviceContext* dst, const DeviceContext* src, int64_t dx
 {
     if (g_text_record == nullptr || rop != SRCCOPY) return;
     TextRecordCopy copy{dx, dy, w, h, 0, 0, sx, sy, w, h, 0, w, 0, h};
-    if (clipped && dst->clip_on) {
-        copy.j0 = std::max<int64_t>(0, dst->clip_left - dx);
-        copy.j1 = std::min<int64_t>(w, dst->clip_right - dx);
-        copy.i0 = std::max<int64_t>(0, dst->clip_top - dy);
-        copy.i1 = std::min<int64_t>(h, dst->clip_bottom - dy);
+    if (clipped) {
+        const GdiArea area = gdi_writable_area(dst);
+        copy.j0 = std::max<int64_t>(0, area.left - dx);
+        copy.j1 = std::min<int64_t>(w, area.right - dx);
+        copy.i0 = std::max<int64_t>(0, area.top - dy);
+        copy.i1 = std::min<int64_t>(h, area.bottom - dy);
     }
     text_record_copied(dst, src, &copy);
 }
@@ -410,16 +411,12 @@ BOOL ValdrenneBitBlt(HDC dst, int x, int y, int width, int height, HDC src, int 
         prepare_colour_source(&source, src);
         const int out_bytes = d->bits_per_pixel / 8;
         // The clip is a rectangle: the columns it admits are one run, the same on every row it admits.
-        int64_t first = 0, last = w;
-        if (dst->clip_on) {
-            first = std::max<int64_t>(first, (int64_t)dst->clip_left - dx);
-            last = std::min<int64_t>(last, (int64_t)dst->clip_right - dx);
-        }
-        for (int64_t row = 0; row < h && first < last; ++row) {
-            const int32_t ty = (int32_t)(dy + row);
-            if (!gdi_clip_admits(dst, (int32_t)(dx + first), ty)) continue;
+        const GdiArea area = gdi_writable_area(dst);
+        const int64_t first = std::max<int64_t>(0, area.left - dx), last = std::min<int64_t>(w, area.right - dx);
+        const int64_t top = std::max<int64_t>(0, area.top - dy), bottom = std::min<int64_t>(h, area.bottom - dy);
+        for (int64_t row = top; row < bottom && first < last; ++row) {
             const uint8_t* in = gdi_pixel_address(s, (int32_t)(ssx + first), (int32_t)(ssy + row));
-            uint8_t* out = gdi_pixel_address(d, (int32_t)(dx + first), ty);
+            uint8_t* out = gdi_pixel_address(d, (int32_t)(dx + first), (int32_t)(dy + row));
             colour_row(out, out_bytes, source, in, last - first, write_rop);
         }
         record_blit(dst, src, dx, dy, w, h, ssx, ssy, rop, true);
@@ -457,19 +454,10 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, i
     int64_t n = mirror_x ? -mw : mw, m = mirror_y ? -mh : mh;
     int64_t left = x0 < x1 ? x0 : x1, top = y0 < y1 ? y0 : y1;
 
-    // Destination columns that are inside the bitmap and the clip rectangle, and where they sample.
-    int64_t j_begin = 0 - left > 0 ? 0 - left : 0;
-    int64_t j_end = d->width - left < n ? d->width - left : n;
-    if (dst->clip_on) {
-        if (dst->clip_left - left > j_begin) j_begin = dst->clip_left - left;
-        if (dst->clip_right - left < j_end) j_end = dst->clip_right - left;
-    }
-    int64_t i_begin = 0 - top > 0 ? 0 - top : 0;
-    int64_t i_end = d->height - top < m ? d->height - top : m;
-    if (dst->clip_on) {
-        if (dst->clip_top - top > i_begin) i_begin = dst->clip_top - top;
-        if (dst->clip_bottom - top < i_end) i_end = dst->clip_bottom - top;
-    }
+    // Destination columns and rows that are inside the bitmap and the clip rectangle, and where they sample.
+    const GdiArea area = gdi_writable_area(dst);
+    const int64_t j_begin = std::max<int64_t>(0, area.left - left), j_end = std::min<int64_t>(n, area.right - left);
+    const int64_t i_begin = std::max<int64_t>(0, area.top - top), i_end = std::min<int64_t>(m, area.bottom - top);
     if (j_begin >= j_end || i_begin >= i_end) return TRUE;
     // Whichever path writes the pixels, the texts go where the samples do.
     struct Recorded {

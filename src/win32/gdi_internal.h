@@ -25,6 +25,23 @@ inline int gdi_clip_admits(const DeviceContext* dc, int32_t x, int32_t y)
 {
     return !dc->clip_on || (x >= dc->clip_left && x < dc->clip_right && y >= dc->clip_top && y < dc->clip_bottom);
 }
+// The device rectangle a writer that honours the clip may change: the DC's bitmap (which it must have), cut by the
+// clip rectangle when that is on; right and bottom exclusive, empty when an edge meets or passes its opposite. The
+// writers that walk an area take their bounds from here, as those that go pixel by pixel ask gdi_clip_admits.
+struct GdiArea {
+    int64_t left, top, right, bottom;
+};
+inline GdiArea gdi_writable_area(const DeviceContext* dc)
+{
+    GdiArea a = {0, 0, dc->bitmap->width, dc->bitmap->height};
+    if (dc->clip_on) {
+        if (dc->clip_left > a.left) a.left = dc->clip_left;
+        if (dc->clip_top > a.top) a.top = dc->clip_top;
+        if (dc->clip_right < a.right) a.right = dc->clip_right;
+        if (dc->clip_bottom < a.bottom) a.bottom = dc->clip_bottom;
+    }
+    return a;
+}
 
 // ---- the registry of live handles ---------------------------------------------------------------------------
 // Every DC and object the layer makes is entered with its kind when it is made and removed when it is freed.

@@ -179,23 +179,6 @@ static int pen_color(const DeviceContext* dc, COLORREF* color)
     return 1;
 }
 
-// The visible device rectangle of the DC's bitmap, cut by the clip rectangle when use_clip is set.
-struct VisibleArea {
-    int64_t left, top, right, bottom;
-};
-
-static VisibleArea visible_area(const DeviceContext* dc, bool use_clip)
-{
-    VisibleArea a = {0, 0, dc->bitmap->width, dc->bitmap->height};
-    if (use_clip && dc->clip_on) {
-        a.left = std::max<int64_t>(a.left, dc->clip_left);
-        a.top = std::max<int64_t>(a.top, dc->clip_top);
-        a.right = std::min<int64_t>(a.right, dc->clip_right);
-        a.bottom = std::min<int64_t>(a.bottom, dc->clip_bottom);
-    }
-    return a;
-}
-
 // Plots the line from (x0, y0) to (x1, y1), both ends included, where it crosses the bitmap. The pixels are
 // those of the classic step-by-step walk (error term dx - dy, doubled error compared with -dy and dx), in
 // closed form: at step i along the major axis the minor coordinate has moved floor((2 * minor * i + major) /
@@ -251,7 +234,7 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom)
     // The pen draws nested one-pixel rings inward: a pixel of the rectangle is on the outline when its distance
     // to the nearest edge is below the pen's width. Only the visible rows and spans are visited.
     const int64_t pen = dc->pen->width;
-    const VisibleArea v = visible_area(dc, true);
+    const GdiArea v = gdi_writable_area(dc);
     auto span = [&](int64_t y, int64_t from, int64_t to) {
         for (int64_t x = std::max(from, v.left); x < std::min(to, v.right); ++x)
             write_pixel_color(dc, (int32_t)x, (int32_t)y, color, SRCCOPY);
@@ -378,7 +361,7 @@ BOOL DrawFocusRect(HDC dc, const RECT* rect)
     // edge, down the left column those an even distance below the top row's next, down the right column
     // those whose distance from the top plus the width less one is even. Only the visible stretches are
     // visited.
-    const VisibleArea v = visible_area(dc, true);
+    const GdiArea v = gdi_writable_area(dc);
     auto first_even = [](int64_t from, int64_t anchor) { return from + ((from - anchor) & 1); };
     for (int64_t x = first_even(std::max(l, v.left), l); x < std::min(r, v.right); x += 2) {
         invert_pixel(dc, x, t);

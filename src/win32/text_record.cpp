@@ -162,9 +162,8 @@ RECT bitmap_rect(const GdiBitmap* b)
 // The device rectangle a DC writes to: its bitmap, cut by its clip when that is on.
 RECT writable(const DeviceContext* dc)
 {
-    RECT r = bitmap_rect(dc->bitmap);
-    if (dc->clip_on) r = cut(r, RECT{dc->clip_left, dc->clip_top, dc->clip_right, dc->clip_bottom});
-    return r;
+    const GdiArea a = gdi_writable_area(dc);
+    return cut(RECT{(LONG)a.left, (LONG)a.top, (LONG)a.right, (LONG)a.bottom}, bitmap_rect(dc->bitmap));
 }
 
 uint32_t raw_pixel(const GdiBitmap* b, int x, int y)

@@ -199,36 +199,42 @@ TEST(GdiBitmap, BitBltEdgeClipping)
     for (int x = 0; x < 6; ++x) EXPECT_EQ(dst.index(x, 0), moved[x]) << x;
 }
 
-// A clip rectangle on an RGB destination admits the copy's pixels inside it only, whatever the source's depth and
-// the operation, with the copy starting left of, inside and right of the clip's edges.
+// The writers that copy a picture onto an RGB destination over an area take the clip's bounds as one run of
+// columns on the rows it admits: each edge of the clip is met by a copy starting left of, inside and right of it,
+// whatever the source's depth and the operation.
 TEST(GdiBitmap, RgbDestinationsTakeOnlyTheirClipsPixels)
 {
     gdikit::NoRealizedPalette no_palette;
     const uint8_t s = 0xB4, d = 0x6C;
-    const DWORD rops[] = {SRCCOPY, SRCAND, SRCPAINT};
-    for (int sd : {8, 24, 32}) {
-        for (int dd : {24, 32}) {
-            for (DWORD rop : rops) {
-                for (int x : {0, 3, 5}) {
-                    SCOPED_TRACE(testing::Message() << sd << " -> " << dd << " rop " << std::hex << rop << std::dec
-                                                    << " at " << x);
-                    TestDc src(8, 6, sd, sd == 8 ? gdikit::grey_table() : std::vector<RGBQUAD>{});
-                    TestDc dst(10, 6, dd);
-                    if (sd == 8) src.fill_index(s); else src.fill_rgb(RGB(s, s, s));
-                    dst.fill_rgb(RGB(d, d, d));
-                    IntersectClipRect(dst.dc, 2, 1, 6, 4);
-                    ASSERT_TRUE(ValdrenneBitBlt(dst.dc, x, 0, 5, 6, src.dc, 0, 0, rop));
-                    const uint8_t copied = rop == SRCAND ? (s & d) : rop == SRCPAINT ? (s | d) : s;
-                    for (int yy = 0; yy < 6; ++yy)
-                        for (int xx = 0; xx < 10; ++xx) {
-                            const bool inside = xx >= 2 && xx < 6 && yy >= 1 && yy < 4 && xx >= x && xx < x + 5;
-                            const uint8_t want = inside ? copied : d;
-                            ASSERT_EQ(dst.rgb(xx, yy), RGB(want, want, want)) << "pixel " << xx << "," << yy;
-                        }
-                }
-            }
-        }
-    }
+    struct Writer {
+        const char* name;
+        BOOL (*copy)(HDC dst, int x, HDC src, DWORD rop);
+    };
+    const Writer writers[] = {
+        {"BitBlt", [](HDC dst, int x, HDC src, DWORD rop) { return ValdrenneBitBlt(dst, x, 0, 5, 6, src, 0, 0, rop); }},
+        {"StretchBlt", [](HDC dst, int x, HDC src, DWORD rop) { return StretchBlt(dst, x, 0, 5, 6, src, 0, 0, 5, 6, rop); }},
+    };
+    for (const Writer& writer : writers)
+        for (int sd : {8, 24, 32})
+            for (int dd : {24, 32})
+                for (DWORD rop : {SRCCOPY, SRCAND, SRCPAINT})
+                    for (int x : {0, 3, 5}) {
+                        SCOPED_TRACE(testing::Message() << writer.name << " " << sd << " -> " << dd << " rop " << std::hex
+                                                        << rop << std::dec << " at " << x);
+                        TestDc src(8, 6, sd, sd == 8 ? gdikit::grey_table() : std::vector<RGBQUAD>{});
+                        TestDc dst(10, 6, dd);
+                        if (sd == 8) src.fill_index(s); else src.fill_rgb(RGB(s, s, s));
+                        dst.fill_rgb(RGB(d, d, d));
+                        IntersectClipRect(dst.dc, 2, 1, 6, 4);
+                        ASSERT_TRUE(writer.copy(dst.dc, x, src.dc, rop));
+                        const uint8_t copied = rop == SRCAND ? (s & d) : rop == SRCPAINT ? (s | d) : s;
+                        for (int yy = 0; yy < 6; ++yy)
+                            for (int xx = 0; xx < 10; ++xx) {
+                                const bool inside = xx >= 2 && xx < 6 && yy >= 1 && yy < 4 && xx >= x && xx < x + 5;
+                                const uint8_t want = inside ? copied : d;
+                                ASSERT_EQ(dst.rgb(xx, yy), RGB(want, want, want)) << "pixel " << xx << "," << yy;
+                            }
+                    }
 }
 
 TEST(GdiBitmap, EightBitCopiesIndicesOnlyWhenColoursResolveAlike)

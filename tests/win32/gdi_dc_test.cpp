@@ -549,9 +549,11 @@ TEST(GdiDc, WhichWritersHonourTheClipRectangle)
     gdikit::NoRealizedPalette no_palette;
     static TestDc source8(8, 8, 8);
     static TestDc source24(8, 8, 24);
+    static TestDc source32(8, 8, 32);
     static TestDc other_table(8, 8, 8, {gdikit::quad(0, 0, 0), gdikit::quad(255, 255, 255)});
     source8.fill_index(1);
     source24.fill_rgb(0xFFFFFF);
+    source32.fill_rgb(0xFFFFFF);
     other_table.fill_index(1);
     static uint32_t argb[64];
     for (uint32_t& v : argb) v = 0xFFFFFFFF;
@@ -565,8 +567,23 @@ TEST(GdiDc, WhichWritersHonourTheClipRectangle)
     const ClipCase cases[] = {
         {"BitBlt index copy", 8, false, [](HDC dc) { ValdrenneBitBlt(dc, 0, 0, 8, 8, source8.dc, 0, 0, SRCCOPY); }},
         {"BitBlt converting", 8, true, [](HDC dc) { ValdrenneBitBlt(dc, 0, 0, 8, 8, source24.dc, 0, 0, SRCCOPY); }},
-        {"BitBlt converting 8 to 32", 32, true,
+        {"BitBlt colour 8 to 32", 32, true,
          [](HDC dc) { ValdrenneBitBlt(dc, 0, 0, 8, 8, other_table.dc, 0, 0, SRCCOPY); }},
+        {"BitBlt colour 24 to 32", 32, true,
+         [](HDC dc) { ValdrenneBitBlt(dc, 0, 0, 8, 8, source24.dc, 0, 0, SRCCOPY); }},
+        {"BitBlt colour 32 to 32", 32, true,
+         [](HDC dc) { ValdrenneBitBlt(dc, 0, 0, 8, 8, source32.dc, 0, 0, SRCCOPY); }},
+        {"BitBlt colour 32 to 24", 24, true,
+         [](HDC dc) { ValdrenneBitBlt(dc, 0, 0, 8, 8, source32.dc, 0, 0, SRCCOPY); }},
+        {"BitBlt colour SRCPAINT", 32, true,
+         [](HDC dc) { ValdrenneBitBlt(dc, 0, 0, 8, 8, source24.dc, 0, 0, SRCPAINT); }},
+        {"BitBlt converting within one bitmap", 32, true,
+         [](HDC dc) {
+             SetPixelV(dc, 0, 0, 0xFFFFFF);
+             ValdrenneBitBlt(dc, 1, 1, 7, 7, dc, 0, 0, NOTSRCCOPY);
+         }},
+        {"StretchBlt colour 8 to 32", 32, true,
+         [](HDC dc) { StretchBlt(dc, 0, 0, 8, 8, other_table.dc, 0, 0, 8, 8, SRCCOPY); }},
         {"StretchBlt index", 8, true,
          [](HDC dc) { StretchBlt(dc, 0, 0, 8, 8, source8.dc, 0, 0, 8, 8, SRCCOPY); }},
         {"StretchBlt 24 to 8", 8, true,
