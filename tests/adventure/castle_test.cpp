@@ -121,7 +121,7 @@ private:
     }
     void look_at_wait()
     {
-        const catalogue::Look look = catalogue::look_at_screen_dc(global_main_hdc);
+        const catalogue::Look look = catalogue::look_at_screen_texts(global_main_hdc);
         const std::string go_on = AdvLine(g_adv_encounter_postduel, 33);
         const std::string chosen = AdvTextLine(g_adv_castlewin, 3);
         const std::vector<std::string> screens = {chosen.substr(0, chosen.find('%')), AdvTextLine(g_adv_castlewin, 6),
@@ -679,7 +679,7 @@ protected:
         Told told;
         script().wait(300);
         script().call([&told] {
-            const catalogue::Look look = catalogue::look_at_screen_dc(global_main_hdc);
+            const catalogue::Look look = catalogue::look_at_screen_texts(global_main_hdc);
             told.intro_taken = look.taken;
             for (const TextSeen& t : look.texts)
                 if (t.seen > 0) told.intro += t.text + "\n";

@@ -232,7 +232,7 @@ TEST_F(DuelLaunch, ADeckThatLostACardTradedAwayInTheDuelIsNamedAfterIt)
     valdrenne_text_record_start();
     script().wait(20);
     script().call([&said] {
-        for (const TextSeen& t : catalogue::look_at_screen_dc(global_main_hdc).texts)
+        for (const TextSeen& t : catalogue::look_at_screen_texts(global_main_hdc).texts)
             if (t.seen > 0) said += t.text + "\n";
     });
     script().key(KEYCODE_ENTER);

@@ -473,14 +473,6 @@ POINT text_menu_option(int k)
     return POINT{x, first < 0 ? -1 : (first + last) / 2};
 }
 
-// Whether the screen shows the text, as the record of drawn text has it.
-bool screen_shows(const std::string& text)
-{
-    for (const TextSeen& t : catalogue::look_at_screen_dc(global_main_hdc).texts)
-        if (t.text.find(text) != std::string::npos) return true;
-    return false;
-}
-
 // ---- the world and its places ----
 
 // The world's frame loop until the script has its way out.
@@ -691,7 +683,7 @@ std::vector<Transition> transitions()
          .prepare = before_the_village,
          .lead = into_the_village,
          .entry = [] { return town_icon(84, 48); },
-         .arrived = [] { return screen_shows(AdvLine(g_adv_visit_citybuy, 0)); },
+         .arrived = [] { return catalogue::screen_shows(global_main_hdc, AdvLine(g_adv_visit_citybuy, 0)); },
          .after =
              [] {
                  script().click(S(320), S(291));  // the shop's Done

@@ -36,18 +36,10 @@ constexpr int32_t kUp = 0x4800;
 
 // ---- looking at the screen ------------------------------------------------------------------------------------------------
 
-bool screen_shows(const std::string& text)
-{
-    const catalogue::Look look = catalogue::look_at_screen_dc(global_main_hdc);
-    for (const TextSeen& t : look.texts)
-        if (t.text.find(text) != std::string::npos) return true;
-    return false;
-}
-
 // In the pump that takes this step: whether the screen shows the text, as a player reads it.
 void expect_shows(const std::string& text)
 {
-    script().call([text] { EXPECT_TRUE(screen_shows(text)) << "the screen shows \"" << text << "\""; });
+    script().call([text] { EXPECT_TRUE(catalogue::screen_shows(global_main_hdc, text)) << "the screen shows \"" << text << "\""; });
 }
 
 // The centre of a control's screen rectangle.
@@ -226,7 +218,7 @@ POINT g_aim = {0, 0};
 // The middle of the shown text that starts with `start`.
 void aim_at_text(const std::string& start)
 {
-    const catalogue::Look look = catalogue::look_at_screen_dc(global_main_hdc);
+    const catalogue::Look look = catalogue::look_at_screen_texts(global_main_hdc);
     for (const TextSeen& t : look.texts)
         if (t.text.find(start) != std::string::npos) {
             g_aim = POINT{(t.ink.left + t.ink.right) / 2, (t.ink.top + t.ink.bottom) / 2};

@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <SDL3/SDL_surface.h>
-#include <SDL3_image/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -175,7 +174,7 @@ public:
         for (int y = 0; y < height_; ++y)
             std::memcpy(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch, &pixels_[static_cast<size_t>(y * width_)],
                         static_cast<size_t>(width_) * 4);
-        const bool saved = IMG_SavePNG(surface, path.c_str());
+        const bool saved = vtest::save_surface_png(path, surface);
         SDL_DestroySurface(surface);
         return saved;
     }

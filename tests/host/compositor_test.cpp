@@ -4,7 +4,6 @@
 // capture, the non-client area, built-in controls, popup menus and the zones the ImGui bridge draws.
 #include <gtest/gtest.h>
 
-#include <SDL3_image/SDL_image.h>
 
 #include <array>
 #include <cmath>
@@ -93,7 +92,7 @@ public:
     }
     void save(const std::string& name) const
     {
-        if (surface_ != nullptr) IMG_SavePNG(surface_, (vtest::artifact_dir() + "/" + name).c_str());
+        if (surface_ != nullptr) vtest::save_surface_png(vtest::artifact_dir() + "/" + name, surface_);
     }
 
 private:

@@ -31,14 +31,32 @@ std::string folder_path()
 
 }  // namespace
 
-Look look_at_screen_dc(HDC screen)
+Look look_at_screen_texts(HDC screen)
 {
     Look look;
     int stride = 0;
-    const uint8_t* bgra = valdrenne_dc_pixels(screen, &stride);
-    if (bgra == nullptr) return look;
+    if (valdrenne_dc_pixels(screen, &stride) == nullptr) return look;
     look.width = screen->bitmap->width;
     look.height = screen->bitmap->height;
+    TextRecordFrame frame;
+    frame.screen = screen;
+    look.taken = valdrenne_text_record_snapshot(&frame, &look.texts) == 1;
+    return look;
+}
+
+bool screen_shows(HDC screen, const std::string& text)
+{
+    for (const TextSeen& t : look_at_screen_texts(screen).texts)
+        if (t.text.find(text) != std::string::npos) return true;
+    return false;
+}
+
+Look look_at_screen_dc(HDC screen)
+{
+    Look look = look_at_screen_texts(screen);
+    int stride = 0;
+    const uint8_t* bgra = valdrenne_dc_pixels(screen, &stride);
+    if (bgra == nullptr) return look;
     look.rgba.resize(static_cast<size_t>(look.width) * static_cast<size_t>(look.height) * 4);
     // A pixel at a time, whole: blue and red change places and the fourth byte is opaque.
     for (int y = 0; y < look.height; ++y) {
@@ -51,22 +69,6 @@ Look look_at_screen_dc(HDC screen)
             std::memcpy(out + 4 * static_cast<size_t>(x), &q, 4);
         }
     }
-    TextRecordFrame frame;
-    frame.screen = screen;
-    look.taken = valdrenne_text_record_snapshot(&frame, &look.texts) == 1;
-    return look;
-}
-
-Look look_at_screen_texts(HDC screen)
-{
-    Look look;
-    int stride = 0;
-    if (valdrenne_dc_pixels(screen, &stride) == nullptr) return look;
-    look.width = screen->bitmap->width;
-    look.height = screen->bitmap->height;
-    TextRecordFrame frame;
-    frame.screen = screen;
-    look.taken = valdrenne_text_record_snapshot(&frame, &look.texts) == 1;
     return look;
 }
 

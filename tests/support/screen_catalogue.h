@@ -137,6 +137,8 @@ Look look_at_frame(const uint8_t* rgba, int width, int height, int pitch);
 // The texts alone (rgba left empty), for a wait that asks only what the screen says: a whole screen's pixels copied
 // on every look cost a waiting test more than the screens it waits for.
 Look look_at_screen_texts(HDC screen);
+// Whether any text the screen shows holds `text`, as the record of drawn text has it.
+bool screen_shows(HDC screen, const std::string& text);
 // The snapshot a program run as a child took at a script's "record PATH" step (host/input_script.h): the texts
 // it wrote to `path` over the frame it wrote to path.png. Not taken when either cannot be read.
 Look look_at_recorded(const std::string& path);

@@ -208,4 +208,16 @@ bool save_rgba_png(const std::string& path, const uint32_t* pixels, int width, i
     return true;
 }
 
+bool save_surface_png(const std::string& path, SDL_Surface* surface)
+{
+    SDL_Surface* rgba = surface != nullptr ? SDL_ConvertSurface(surface, SDL_PIXELFORMAT_RGBA32) : nullptr;
+    if (rgba == nullptr) {
+        std::fprintf(stderr, "save_surface_png: %s: %s\n", path.c_str(), SDL_GetError());
+        return false;
+    }
+    const bool ok = save_rgba_png(path, static_cast<const uint32_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch);
+    SDL_DestroySurface(rgba);
+    return ok;
+}
+
 }  // namespace vtest

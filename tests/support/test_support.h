@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+struct SDL_Surface;
+
 namespace vtest {
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end of scope.
@@ -88,5 +90,7 @@ std::string artifact_dir();
 
 // Saves 32-bit pixels (bytes in memory order R, G, B, A) as a PNG; answers false with a message on failure.
 bool save_rgba_png(const std::string& path, const uint32_t* pixels, int width, int height, int pitch_bytes);
+// Saves an SDL surface of any pixel format through save_rgba_png; false with a message on failure.
+bool save_surface_png(const std::string& path, SDL_Surface* surface);
 
 }  // namespace vtest
