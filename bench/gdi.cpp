@@ -7,7 +7,8 @@
 // destination); 1,000 TextOutA calls of a short word into an 8-bit page, in milliseconds; the same into one
 // picture with its own colour table and in turn into 40, 65 and 200 such pictures (the ratios to one picture are
 // the figures);
-// a line, an outline and a focus frame spanning the whole 32-bit range, in microseconds.
+// a line, an outline and a focus frame spanning the whole 32-bit range, in microseconds; a font opened and deleted,
+// in microseconds.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -159,6 +160,24 @@ void BM_TextOut1000(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_TextOut1000)->Unit(benchmark::kMillisecond);
+
+// A face opened and let go, as a screen does for each size it asks for: the program opens a few dozen at start.
+void BM_CreateFont(benchmark::State& state)
+{
+    if (!g_fonts.ok) {
+        state.SkipWithError("DejaVu fonts not found");
+        return;
+    }
+    for (auto _ : state) {
+        HFONT font = CreateFontA(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, kDialogFaceName);
+        if (font == nullptr) {
+            state.SkipWithError("CreateFontA failed");
+            break;
+        }
+        ValdrenneDeleteObject(font);
+    }
+}
+BENCHMARK(BM_CreateFont)->Unit(benchmark::kMicrosecond);
 
 // Pictures that carry their own colour tables, as decoded card art and portraits do: 1,000 short texts drawn
 // into one picture (range 1) or in turn into 40, 65 or 200 pictures whose tables differ. The figures should be

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,17 +20,24 @@
 
 GdiFont* g_default_gui_font = nullptr;
 
-static std::string g_font_root;  // whole, slashes for backslashes
+// The font folder, whole, slashes for backslashes. Made on first use: a caller's own static set-up (a benchmark's
+// font folder) may name it before this file's statics are made, and must not see it emptied afterwards.
+static std::string& font_root()
+{
+    static std::string root;
+    return root;
+}
 static double g_font_device_scale = 1.0;
 
 void valdrenne_set_default_font_root(const char* folder)
 {
-    g_font_root = folder != nullptr ? folder : "";
-    for (char& c : g_font_root)
+    std::string& root = font_root();
+    root = folder != nullptr ? folder : "";
+    for (char& c : root)
         if (c == '\\') c = '/';
 }
 
-const char* valdrenne_default_font_root(void) { return g_font_root.c_str(); }
+const char* valdrenne_default_font_root(void) { return font_root().c_str(); }
 
 double valdrenne_set_font_device_scale(double scale)
 {
@@ -56,9 +64,8 @@ static const float kFontCheckSize = 64.0f;
 
 // unitsPerEm and the box of every glyph in font units (xMin, yMin, xMax, yMax), from "head". Answers 0 when the
 // table is not there whole.
-static int read_font_box(const std::vector<uint8_t>& file, uint32_t* units_per_em, int32_t box[4])
+static int read_font_box(const uint8_t* file, size_t size, uint32_t* units_per_em, int32_t box[4])
 {
-    const size_t size = file.size();
     if (size < 12) return 0;
     const uint32_t count = be16(&file[4]);
     if ((size - 12) / 16 < count) return 0;
@@ -79,11 +86,11 @@ static int read_font_box(const std::vector<uint8_t>& file, uint32_t* units_per_e
 // byte flipped in an outline moves a point far out of it or makes the glyph fail to load. Table checksums are not
 // looked at: fonts that are sound otherwise often carry wrong ones. Glyphs of other scripts are never drawn by the
 // game and are not looked at.
-static int font_draws_its_text(TTF_Font* ttf, const std::vector<uint8_t>& file)
+static int font_draws_its_text(TTF_Font* ttf, const uint8_t* file, size_t size)
 {
     uint32_t units_per_em = 0;
     int32_t box[4];
-    if (!read_font_box(file, &units_per_em, box)) return 1;  // nothing to measure against: the open alone decides
+    if (!read_font_box(file, size, &units_per_em, box)) return 1;  // nothing to measure against: the open alone decides
     const double scale = kFontCheckSize / units_per_em;
     const int margin = 2;
     const int min_x = (int)std::floor(box[0] * scale) - margin, min_y = (int)std::floor(box[1] * scale) - margin;
@@ -110,21 +117,20 @@ int AddFontResourceA(LPCSTR file)
 {
     if (file == nullptr || file[0] == '\0') return 0;
     const bool bare = std::strchr(file, '/') == nullptr && std::strchr(file, '\\') == nullptr;
-    const std::string path = bare && !g_font_root.empty() ? g_font_root + "/" + file : std::string(file);
+    const std::string path = bare && !font_root().empty() ? font_root() + "/" + file : std::string(file);
     // The file as it is on disk, in whatever letter case: the font library reads it itself.
     char found[1024];
     if (valdrenne_resolve_existing_path(path.c_str(), found, sizeof found) == 0) return 0;
     if (!TTF_WasInit() && !TTF_Init()) return 0;
     size_t size = 0;
-    void* bytes = SDL_LoadFile(found, &size);
-    if (bytes == nullptr) return 0;
-    const std::vector<uint8_t> contents((const uint8_t*)bytes, (const uint8_t*)bytes + size);
-    SDL_free(bytes);
-    SDL_IOStream* io = SDL_IOFromConstMem(contents.data(), contents.size());
+    const std::unique_ptr<uint8_t, decltype(&SDL_free)> contents(static_cast<uint8_t*>(SDL_LoadFile(found, &size)), SDL_free);
+    if (contents == nullptr) return 0;
+    // The font reads from the loaded bytes, which outlive it.
+    SDL_IOStream* io = SDL_IOFromConstMem(contents.get(), size);
     if (io == nullptr) return 0;
     TTF_Font* ttf = TTF_OpenFontIO(io, true, kFontCheckSize);
     if (ttf == nullptr) return 0;
-    const int drawable = font_draws_its_text(ttf, contents);
+    const int drawable = font_draws_its_text(ttf, contents.get(), size);
     TTF_CloseFont(ttf);
     return drawable;
 }
@@ -144,26 +150,42 @@ static const char* font_file_for(const char* face, LONG weight, BYTE italic)
     return kFontFileSans;
 }
 
-// unitsPerEm from "head" and usWinAscent + usWinDescent from "OS/2", every offset checked against the file.
-static void read_font_tables(const std::vector<uint8_t>& file, uint32_t* units_per_em, uint32_t* ascent_descent)
+// The bytes [offset, offset + length) of the stream, or false when they are not all there.
+static bool read_at(SDL_IOStream* io, uint64_t offset, uint8_t* out, size_t length)
+{
+    return SDL_SeekIO(io, (Sint64)offset, SDL_IO_SEEK_SET) == (Sint64)offset && SDL_ReadIO(io, out, length) == length;
+}
+
+// unitsPerEm from "head" and usWinAscent + usWinDescent from "OS/2", every offset checked against the file. Only
+// the table directory and those fields are read: a face is opened again at every size a screen asks for, and
+// reading the whole file each time was most of the open.
+static void read_font_tables(SDL_IOStream* io, uint32_t* units_per_em, uint32_t* ascent_descent)
 {
     *units_per_em = 0;
     *ascent_descent = 0;
-    size_t size = file.size();
-    if (size <= 11) return;
-    uint32_t count = be16(&file[4]);
+    const Sint64 file_size = SDL_GetIOSize(io);
+    if (file_size <= 11 || file_size >= ((Sint64)1 << 30)) return;
+    const uint64_t size = (uint64_t)file_size;
+    uint8_t header[12];
+    if (!read_at(io, 0, header, sizeof header)) return;
+    uint32_t count = be16(&header[4]);
     if (count == 0 || (size - 12) / 16 < count) return;
+    std::vector<uint8_t> directory((size_t)count * 16);
+    if (!read_at(io, 12, directory.data(), directory.size())) return;
     int have_head = 0, have_os2 = 0;
     uint32_t upem = 0, sum = 0;
     for (uint32_t i = 0; i < count; ++i) {
-        const uint8_t* record = &file[12 + 16 * (size_t)i];
+        const uint8_t* record = &directory[16 * (size_t)i];
         uint32_t offset = be32(record + 8), length = be32(record + 12);
         if (offset > size || size - offset < length) continue;
+        uint8_t field[4];
         if (std::memcmp(record, "head", 4) == 0 && length >= 20) {
-            upem = be16(&file[offset + 18]);
+            if (!read_at(io, (uint64_t)offset + 18, field, 2)) continue;
+            upem = be16(field);
             have_head = 1;
         } else if (std::memcmp(record, "OS/2", 4) == 0 && length > 77) {
-            sum = be16(&file[offset + 74]) + be16(&file[offset + 76]);
+            if (!read_at(io, (uint64_t)offset + 74, field, 4)) continue;
+            sum = be16(field) + be16(field + 2);
             have_os2 = 1;
         }
     }
@@ -183,7 +205,7 @@ static GdiFont* open_font(const LOGFONTA* logfont)
     if (height <= 0) height = 12;  // |INT_MIN|
     if (!TTF_WasInit() && !TTF_Init()) return nullptr;
 
-    std::string path = g_font_root + "/" + file;
+    std::string path = font_root() + "/" + file;
     SDL_IOStream* io = valdrenne_open_file_io(path.c_str(), "rb");
     if (io == nullptr) {
         // A missing font is asked for again at every text a screen draws: one line per file says it all.
@@ -191,14 +213,8 @@ static GdiFont* open_font(const LOGFONTA* logfont)
         if (reported.insert(path).second) SDL_Log("gdi: could not open font %s", path.c_str());
         return nullptr;
     }
-    std::vector<uint8_t> bytes;
-    Sint64 size = SDL_GetIOSize(io);
-    if (size > 0 && size < ((Sint64)1 << 30)) {
-        bytes.resize((size_t)size);
-        bytes.resize(SDL_ReadIO(io, bytes.data(), bytes.size()));
-    }
     uint32_t units_per_em = 0, ascent_descent = 0;
-    read_font_tables(bytes, &units_per_em, &ascent_descent);
+    read_font_tables(io, &units_per_em, &ascent_descent);
     SDL_SeekIO(io, 0, SDL_IO_SEEK_SET);
     TTF_Font* ttf = TTF_OpenFontIO(io, true, (float)height);  // owns the stream from here on, also on failure
     if (ttf == nullptr) {
