@@ -21,6 +21,8 @@
 #include "duelscreen/duel_requests.h"
 #include "duelscreen/duel_screen_table.h"
 #include "duelscreen/duel_ui_support.h"
+#include "support/scoped_base_directory.h"
+#include "support/test_support.h"
 #include "win32/winbase_compat.h"
 #include "win32/winuser_focus.h"
 #include "win32/winuser_timers.h"
@@ -186,7 +188,11 @@ TEST_F(ServicesTest, TheOpponentsShortNameAndTheArtVersion)
     copy_opponent_name_prefix(name);
     EXPECT_STREQ(name, "The Gnarled Warden");
     duel_screen_install(nullptr);
-    copy_opponent_name_prefix(name);
+    {
+        const vtest::TempDir no_texts;
+        const vtest::ScopedBaseDirectory base(no_texts.path());
+        copy_opponent_name_prefix(name);
+    }
     EXPECT_STREQ(name, "Opponent") << "no UI strings here: the headless default";
 
     const int saved_slots = global_available_slots;

@@ -38,7 +38,7 @@ std::string build_dir()
     return VALDRENNE_BUILD_DIR;
 }
 
-TempDir::TempDir()
+TempDir::TempDir() : owner_(getpid())
 {
     std::string pattern = (fs::temp_directory_path() / "valdrenne-test-XXXXXX").string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
@@ -49,6 +49,7 @@ TempDir::TempDir()
 
 TempDir::~TempDir()
 {
+    if (getpid() != owner_) return;
     std::error_code ignored;
     fs::remove_all(path_, ignored);
 }

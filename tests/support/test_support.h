@@ -10,7 +10,9 @@ struct SDL_Surface;
 
 namespace vtest {
 
-// A fresh folder under the system's temporary folder, removed with everything in it at the end of scope.
+// A fresh folder under the system's temporary folder, removed with everything in it at the end of scope. Only the
+// process that made it removes it: a death test's child ends through exit, which runs the destructors of the
+// parent's folders too, and the tests after it in the parent still read them.
 class TempDir {
 public:
     TempDir();
@@ -28,6 +30,7 @@ public:
 
 private:
     std::string path_;
+    int owner_;  // the process that made the folder
 };
 
 // Sets (or, with value nullptr, unsets) an environment variable and puts the old value back at the end.
