@@ -11,7 +11,13 @@ AssetRequest g_requests[VALDRENNE_ASSET_REQUESTS];
 
 namespace {
 
-std::string g_asset_root = ".";
+// The asset folder, slashes for backslashes. Made on first use, as the font folder is: a caller's own static set-up
+// may name it before this file's statics are made, and must not see it put back to "." afterwards.
+std::string& asset_root()
+{
+    static std::string root = ".";
+    return root;
+}
 char g_last_error[512];
 
 int ascii_lower(int c)
@@ -60,27 +66,28 @@ AssetRequest* find_request(const char* relative_path)
 
 void valdrenne_assets_set_root(const char* path)
 {
-    g_asset_root = path == nullptr || path[0] == '\0' ? "." : path;
-    for (char& c : g_asset_root)
+    std::string& root = asset_root();
+    root = path == nullptr || path[0] == '\0' ? "." : path;
+    for (char& c : root)
         if (c == '\\') c = '/';
 }
 
 const char* valdrenne_assets_root()
 {
-    return g_asset_root.c_str();
+    return asset_root().c_str();
 }
 
 bool valdrenne_assets_join_path(char* out, size_t size, const char* relative_path)
 {
     if (out == nullptr || size == 0 || relative_path == nullptr) return false;
-    const std::string joined = g_asset_root + "/" + relative_path;
+    const std::string joined = asset_root() + "/" + relative_path;
     return valdrenne_copy_path(out, size, joined.c_str()) == 1;
 }
 
 int asset_file_exists(const char* relative_path)
 {
     if (relative_path == nullptr) return 0;
-    std::string full = g_asset_root + "/" + relative_path;
+    std::string full = asset_root() + "/" + relative_path;
     for (char& c : full)
         if (c == '\\') c = '/';
 

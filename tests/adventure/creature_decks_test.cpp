@@ -16,7 +16,7 @@
 #include "data/carddata.h"
 #include "duel/duel_card_state.h"
 #include "duel/duel_handoff.h"
-#include "support/scoped_base_directory.h"
+#include "support/suite_folders.h"
 #include "support/test_support.h"
 
 namespace {
@@ -358,7 +358,7 @@ TEST_F(GeneratedCreatureDecks, ADamagedFallbackDeckIsAFatalAssertionNamingIt)
     vtest::TempDir copy;
     ASSERT_EQ(std::system(("cp -r '" + folder_.path() + "/.' '" + copy.path() + "'").c_str()), 0);
     vtest::ScopedChdir here(copy.path());
-    vtest::ScopedBaseDirectory base(copy.path());  // where the assertion record is kept
+    const vtest::ScopedProgramFolder base(vtest::Folder::Data, copy.path());  // where the assertion record is kept
     MonsterDefinition& m = g_valdrenne_monster_definitions[1];
     const int kept = m.deck_number;
     m.deck_number = 4321;  // no such file

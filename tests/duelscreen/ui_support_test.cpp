@@ -21,7 +21,7 @@
 #include "duelscreen/duel_requests.h"
 #include "duelscreen/duel_screen_table.h"
 #include "duelscreen/duel_ui_support.h"
-#include "support/scoped_base_directory.h"
+#include "support/suite_folders.h"
 #include "support/test_support.h"
 #include "win32/winbase_compat.h"
 #include "win32/winuser_focus.h"
@@ -190,7 +190,7 @@ TEST_F(ServicesTest, TheOpponentsShortNameAndTheArtVersion)
     duel_screen_install(nullptr);
     {
         const vtest::TempDir no_texts;
-        const vtest::ScopedBaseDirectory base(no_texts.path());
+        const vtest::ScopedProgramFolder base(vtest::Folder::Data, no_texts.path());
         copy_opponent_name_prefix(name);
     }
     EXPECT_STREQ(name, "Opponent") << "no UI strings here: the headless default";
