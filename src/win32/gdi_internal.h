@@ -26,7 +26,7 @@ inline int gdi_clip_admits(const DeviceContext* dc, int32_t x, int32_t y)
     return !dc->clip_on || (x >= dc->clip_left && x < dc->clip_right && y >= dc->clip_top && y < dc->clip_bottom);
 }
 // The device rectangle a writer that honours the clip may change: the DC's bitmap (which it must have), cut by the
-// clip rectangle when that is on; right and bottom exclusive, empty when an edge meets or passes its opposite. The
+// clip rectangle when that is on; right and bottom exclusive, and an empty area has no width or no height. The
 // writers that walk an area take their bounds from here, as those that go pixel by pixel ask gdi_clip_admits.
 struct GdiArea {
     int64_t left, top, right, bottom;
@@ -40,6 +40,8 @@ inline GdiArea gdi_writable_area(const DeviceContext* dc)
         if (dc->clip_right < a.right) a.right = dc->clip_right;
         if (dc->clip_bottom < a.bottom) a.bottom = dc->clip_bottom;
     }
+    if (a.right < a.left) a.right = a.left;
+    if (a.bottom < a.top) a.bottom = a.top;
     return a;
 }
 

@@ -163,7 +163,7 @@ RECT bitmap_rect(const GdiBitmap* b)
 RECT writable(const DeviceContext* dc)
 {
     const GdiArea a = gdi_writable_area(dc);
-    return cut(RECT{(LONG)a.left, (LONG)a.top, (LONG)a.right, (LONG)a.bottom}, bitmap_rect(dc->bitmap));
+    return RECT{(LONG)a.left, (LONG)a.top, (LONG)a.right, (LONG)a.bottom};
 }
 
 uint32_t raw_pixel(const GdiBitmap* b, int x, int y)

@@ -169,11 +169,9 @@ public:
     }
     bool save_png(const std::string& path) const
     {
-        SDL_Surface* surface = SDL_CreateSurface(width_, height_, SDL_PIXELFORMAT_XRGB8888);
-        if (surface == nullptr) return false;
-        for (int y = 0; y < height_; ++y)
-            std::memcpy(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch, &pixels_[static_cast<size_t>(y * width_)],
-                        static_cast<size_t>(width_) * 4);
+        // The surface lends the frame's own pixels to the writer, which only reads them.
+        SDL_Surface* surface = SDL_CreateSurfaceFrom(width_, height_, SDL_PIXELFORMAT_XRGB8888,
+                                                     const_cast<uint32_t*>(pixels_.data()), width_ * 4);
         const bool saved = vtest::save_surface_png(path, surface);
         SDL_DestroySurface(surface);
         return saved;
