@@ -156,6 +156,34 @@ int ask_wants_to_act(int player, int card, int responding_player)
     return answer;
 }
 
+// A card waiting for the trigger being offered: its pending trigger code is the trigger's.
+bool waits_for_offered_trigger(int player, int card)
+{
+    if (!duel_valid_card(player, card) || !trigger_offered()) return false;
+    const CardInstance& instance = global_card_instances[player][card];
+    return instance.internal_card_id != -1 && instance.pending_trigger_code == g_trigger_condition;
+}
+
+// A death waiting for the graveyard order, which the pending-kill handler finishes whatever is resolving. The
+// handler is for those alone: another waiting card (a record of a death that acts at the to-graveyard trigger)
+// would only be removed by it, its effect lost.
+bool finishes_pending_death(int player, int card)
+{
+    return waits_for_offered_trigger(player, card) && g_trigger_condition == TRIGGER_GRAVEYARD_ORDER &&
+           pending_killed_card_handler != nullptr;
+}
+
+// Whether a card waiting for the offered trigger can be taken up now. Any other waiting card acts as a card that
+// answers the trigger does, and no card acts while a triggered action resolves (a record left by a creature
+// sacrificed in the middle of one): choosing it then would do nothing, and the offer, told a card must act,
+// would come back to the same board for ever. It is passed over and acts at the trigger's next offer.
+bool waiting_card_can_act(int player, int card, int responding_player)
+{
+    if (!waits_for_offered_trigger(player, card)) return false;
+    if (finishes_pending_death(player, card)) return true;
+    return may_still_act_on_trigger(player, card) && ask_wants_to_act(player, card, responding_player) != 0;
+}
+
 // The three calls of a cast from the hand, each made only when the one before succeeded, with responses
 // limited to interrupts around them while the window is a spell's cast window.
 bool cast_from_hand(int player, int card)
@@ -279,8 +307,7 @@ void survey_trigger_offer(Survey& survey, int player)
         const int trigger_player = g_current_turn;
         if (trigger_player == 0 || trigger_player == 1)
             for (int c = 0; c < g_active_cards_count[trigger_player]; ++c) {
-                const CardInstance& instance = global_card_instances[trigger_player][c];
-                if (instance.internal_card_id == -1 || instance.pending_trigger_code != g_trigger_condition) continue;
+                if (!waiting_card_can_act(trigger_player, c, player)) continue;
                 // The waiting card asks for the offer again, as the classification of a card that must act
                 // does: a pass of the human then leaves it to the repeated offer, which takes it without
                 // asking. A mana source without an ability of its own (a basic land) is never classified, and
@@ -384,8 +411,7 @@ int act_on_card(int p, int o, int c)
             }
         }
         if (!resolved_now) {
-            if (trigger_offered() && instance.pending_trigger_code == g_trigger_condition &&
-                pending_killed_card_handler != nullptr) {
+            if (finishes_pending_death(o, c)) {
                 pending_killed_card_handler(o, c, 0);
             } else if (activate(p, o, c)) {
                 resolve_activated_ability(o, c);
@@ -418,8 +444,7 @@ int act_on_immediate_choice(int player)
     g_selected_response_internal_card_id = instance.internal_card_id;
     if (instance.state & STATE_IN_PLAY) {
         bool took;
-        if (trigger_offered() && instance.pending_trigger_code == g_trigger_condition &&
-            pending_killed_card_handler != nullptr) {
+        if (finishes_pending_death(owner, c)) {
             pending_killed_card_handler(owner, c, 0);
             took = true;
         } else {
@@ -808,9 +833,7 @@ int choose_response_card(int player)
     if (trigger && g_current_turn == g_other_player) {
         for (int p = 0; p < DUEL_PLAYERS && chosen == -1; ++p)
             for (int c = 0; c < g_active_cards_count[p]; ++c) {
-                const CardInstance& instance = global_card_instances[p][c];
-                if (p == g_other_player && player == g_other_player && instance.internal_card_id != -1 &&
-                    instance.pending_trigger_code == g_trigger_condition) {
+                if (p == g_other_player && player == g_other_player && waiting_card_can_act(p, c, player)) {
                     g_activation_dispatch_flags |= 0x4;
                     ++g_duel_state_current_card;
                     chosen = c;
@@ -912,8 +935,8 @@ int get_card_response_action_type(int player, int card)
     }
 
     if (instance.state & STATE_PHASED_OUT) return 0;
-    if (trigger && instance.pending_trigger_code == g_trigger_condition) {
-        if (g_current_turn != player) return 0;
+    if (trigger && waits_for_offered_trigger(player, card)) {
+        if (g_current_turn != player || !waiting_card_can_act(player, card, player)) return 0;
         g_activation_dispatch_flags |= 0x4;
         ++g_duel_state_current_card;
         return 2;
