@@ -88,11 +88,7 @@ TEST_F(WaitingTriggerCardTest, TheKnightsRecordIsPassedOverWhileThePactResolvesA
             board = lay_board(c.seat);
             valdrenne_srand(static_cast<unsigned>(seed));
             if (c.seat == 0 && !c.trial) human.pick(0, board.knight);
-            if (c.seat == 1 && !c.trial) {
-                g_recorded_action_codes[0] = 0;  // the first permanent by slot, the knight
-                g_recorded_action_count = 0;
-                g_ai_action_replay_available = 1;
-            }
+            if (c.seat == 1 && !c.trial) keep_ai_line({{-1, 0}});  // the first permanent by slot, the knight
             {
                 const int saved_mode = g_duel_ai_mode_state;
                 if (c.trial) g_duel_ai_mode_state = 1;
