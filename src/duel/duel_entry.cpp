@@ -33,7 +33,6 @@ int g_player_starting_life = 0;
 int g_starting_player_was_random = 0;
 int g_first_turn_draw_pending = 0;
 int g_restore_deck_after_duel = 0;
-int32_t g_deck_restore_buffer[CARD_POOL_ENTRIES];
 int g_preset_starting_player = 0;
 int g_ante_from_deck_lists = 0;
 int g_random_seed_initialized = 0;
@@ -358,10 +357,12 @@ bool prepare_encounter_duel(int creature_type, Opening& opening)
     const int minimum = MINIMUM_DECK_BY_DIFFICULTY[d];
     g_restore_deck_after_duel = 0;
     if (active < minimum) {
+        // The lands are lent, marked so in the pool: the launch takes back exactly them, and a trade of the duel that
+        // gives a land away gives a lent one first. Nothing else of the pool is copied aside, so whatever the duel
+        // changes in the pool (a card traded away or won) stays changed.
         g_restore_deck_after_duel = 1;
-        std::memcpy(g_deck_restore_buffer, deck, sizeof(g_deck_restore_buffer));
         for (int i = active; i < minimum; ++i)
-            if (duel_add_card_to_card_pool(internal_rand(5)) == -1) break;
+            if (duel_add_card_to_card_pool(internal_rand(5) | CARD_POOL_LENT) == -1) break;
     }
 
     fill_placeholder_library(0, PLACEHOLDER_LIBRARY_CARDS);

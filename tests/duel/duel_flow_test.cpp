@@ -258,21 +258,24 @@ TEST_F(EncounterFlowTest, AForcedOpponentStartsWithoutACoinAndDrawsInItsFirstTur
     EXPECT_EQ(g_next_duel_life_delta, 0);
 }
 
-TEST_F(EncounterFlowTest, ASmallPoolGetsBasicLandsUpToTheMinimumAndIsKeptForTheLaunch)
+TEST_F(EncounterFlowTest, ASmallPoolGetsBasicLandsUpToTheMinimumLentForTheDuel)
 {
     const int bear = plain_creature();
     fill_pool(bear, 25);
-    int32_t before[CARD_POOL_ENTRIES];
-    std::memcpy(before, deck, sizeof(before));
     g_valdrenne_difficulty = 2;
     g_force_opponent_starts_duel = 1;
     set_deck_list(1, {{MEADOW_CARD_ID, 8}});
 
     start_duel_thread(nullptr);
     EXPECT_EQ(g_restore_deck_after_duel, 1);
-    EXPECT_EQ(std::memcmp(g_deck_restore_buffer, before, sizeof(before)), 0);
     EXPECT_EQ(pool_count(0, 4), 15);
     EXPECT_EQ(pool_count(bear, bear), 25);
+    // The lands are lent, each marked so, for the launch to take back; the player's own cards carry no such mark.
+    int lent_lands = 0, lent_others = 0;
+    for (int32_t entry : deck)
+        if (entry != -1 && (entry & CARD_POOL_LENT) != 0) ((entry & 0xfff) <= 4 ? lent_lands : lent_others) += 1;
+    EXPECT_EQ(lent_lands, 15);
+    EXPECT_EQ(lent_others, 0);
     // Every card of the pool was dealt into the hand or the library. The duel ended through the exit (the
     // computer's empty library), which leaves the clearing of the marks to the launch.
     int kept_out = 0;
@@ -304,7 +307,7 @@ TEST_F(EncounterFlowTest, AnAdventureDuelFillsThePoolAndUsesTheCursorThroughTheA
     start_duel_thread(nullptr);
     duel_set_encounter_world(nullptr);
     ASSERT_EQ(g_lands_added.size(), 15u);
-    for (int card : g_lands_added) EXPECT_TRUE(card >= 0 && card <= 4) << card;
+    for (int card : g_lands_added) EXPECT_TRUE((card & 0xfff) <= 4 && (card & CARD_POOL_LENT) != 0) << card;
     EXPECT_GT(g_cursor_shows, 0);
 }
 
