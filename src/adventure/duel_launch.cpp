@@ -100,8 +100,9 @@ int towns_held_by_wizard(int colour)
 void put_duel_state_back()
 {
     release_duel_marks_and_bonuses();
-    // A deck the set-up padded with basic lands goes back to what the player owns.
-    if (g_restore_deck_after_duel) std::memcpy(deck, g_deck_restore_buffer, sizeof g_deck_restore_buffer);
+    // The lands lent to a deck under the minimum go back; what the duel itself changed in the pool (a trade's card
+    // given and taken) stays, as the duel told the player it would.
+    ReturnLentPoolCards();
     g_attacking_creature_count = 0;
     g_duel_extra_turn_player = -1;
     g_current_phase = 0;

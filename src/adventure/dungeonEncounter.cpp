@@ -703,9 +703,11 @@ int RunDungeonMonsterDuel(int slot, int row, int boss)
     LoadPcxPalette("advfac64.pic", PALETTE_TARGET_APPLY);
 
     if (result == 0) {
-        for (int i = 0; i < DUEL_ANTE_ENTRIES; ++i) {
-            const int card = global_ante_cards[0][i];
-            if (card == -1) continue;
+        // The loss takes every card at stake, the cards the duel's opening page showed.
+        int stakes[DUEL_ANTE_ENTRIES];
+        const int staked = duel_stakes(0, stakes);
+        for (int i = 0; i < staked; ++i) {
+            const int card = stakes[i];
             // The pool has lost the card before the words that say so, which name any other deck that lost a copy.
             const int other_decks = RemoveCardFromDeckById(card, is_castle(slot) ? POOL_REMOVAL_ANTE_CASTLE : POOL_REMOVAL_ANTE_DUNGEON);
             ShowFullScreenPicture("losedul2.pic", 0);

@@ -612,8 +612,11 @@ int AskTownHolderQuestion(const char* text, int antes)
 
 void DrawTownHolderDuelCards(int creature_type)
 {
-    for (int k = 0; k < DUEL_ANTE_ENTRIES && global_ante_cards[0][k] != -1; ++k)
-        DrawAdventureCard(global_ante_cards[0][k], kHeldAnteX + kHeldFanStepX * k, kHeldAnteY + kHeldFanStepY * k, 1,
+    // The player's cards at stake, every one a loss takes, from the duel's ante that the loss reads too.
+    int stakes[DUEL_ANTE_ENTRIES];
+    const int n = duel_stakes(0, stakes);
+    for (int k = 0; k < n; ++k)
+        DrawAdventureCard(stakes[k], kHeldAnteX + kHeldFanStepX * k, kHeldAnteY + kHeldFanStepY * k, 1,
                           k == 0 ? visit_text(0) : nullptr);
     if (global_ante_cards[1][0] >= 0) DrawAdventureCard(global_ante_cards[1][0], kHolderAnteX, kHolderAnteY, 1, visit_text(1));
     DrawCreaturePortrait(creature_type, ScaleUiCoordinateFrom320(kHolderPortraitX), ScaleUiY240(32), 0, 0);
@@ -663,7 +666,7 @@ int RunTownHolderDuel(int town)
     checked_sprintf(part, sizeof part, visit_text(female ? 4 : 5), creature);
     std::snprintf(g_ui_message_buffer + std::strlen(g_ui_message_buffer),
                   sizeof g_ui_message_buffer - std::strlen(g_ui_message_buffer), "\n%s\n%s\n", part, visit_text(female ? 6 : 7));
-    if (AskTownHolderQuestion(g_ui_message_buffer, n) != 1) {
+    if (AskTownHolderQuestion(g_ui_message_buffer, duel_stakes(0, nullptr)) != 1) {
         EnsureAdvfac64Loaded(0);
         return -2;
     }
@@ -692,9 +695,11 @@ int RunTownHolderDuel(int town)
         AddJournalEntry(7, town);
     } else {
         play_location_tune("x:sound\\loseduel.wav", 21);
-        for (int k = 0; k < 3; ++k) {
-            const int card = global_ante_cards[0][k];
-            if (card == -1) continue;
+        // The loss takes every card at stake, the cards the question and the duel's opening page showed.
+        int stakes[DUEL_ANTE_ENTRIES];
+        const int staked = duel_stakes(0, stakes);
+        for (int k = 0; k < staked; ++k) {
+            const int card = stakes[k];
             // The pool has lost the card before the words that say so, which name any other deck that lost a copy.
             const int other_decks = RemoveCardFromDeckById(card, POOL_REMOVAL_ANTE_HELD_TOWN);
             ShowFullScreenPicture("losedul2.pic", 0);

@@ -116,8 +116,7 @@ constexpr int kQuestBoardMargin = 8;  // design units kept clear inside the ques
 int choice_menu_top()
 {
     int lowest = 0;
-    for (int j = 0; j < 3; ++j) {
-        if (global_ante_cards[0][j] == -1) continue;
+    for (int j = 0; j < duel_stakes(0, nullptr); ++j) {
         int r[4];
         AdventureCardScreenRect(10 + 24 * j, 24 + 12 * j, 80, 112, 1, r);
         if (r[3] > lowest) lowest = r[3];
@@ -138,8 +137,7 @@ int run_choice_menu(const char* text)
     EncounterStatusBoardRect(0, boards);
     if (y + height + TEXT_MENU_FRAME_REACH > boards[1]) {
         int fan_right = 0;
-        for (int j = 0; j < 3; ++j) {
-            if (global_ante_cards[0][j] == -1) continue;
+        for (int j = 0; j < duel_stakes(0, nullptr); ++j) {
             int r[4];
             AdventureCardScreenRect(10 + 24 * j, 24 + 12 * j, 80, 112, 1, r);
             fan_right = std::max(fan_right, r[2]);
@@ -167,11 +165,13 @@ struct Encounter {
     bool fight_after_all_known = false;
 };
 
+// The player's cards at stake, every one a loss takes, from the duel's ante that the loss reads too.
 void draw_player_antes()
 {
     if (g_duel_ai_mode_state != 0) return;
-    for (int j = 0; j < 3; ++j)
-        if (global_ante_cards[0][j] != -1) DrawAdventureCard(global_ante_cards[0][j], 10 + 24 * j, 24 + 12 * j, 1, nullptr);
+    int stakes[DUEL_ANTE_ENTRIES];
+    const int n = duel_stakes(0, stakes);
+    for (int j = 0; j < n; ++j) DrawAdventureCard(stakes[j], 10 + 24 * j, 24 + 12 * j, 1, nullptr);
 }
 
 void draw_ante_cards(const Encounter&)
@@ -504,12 +504,12 @@ int after_loss(const Encounter& e)
     PlayDuelMusic(DUEL_MUSIC_LOST);
     ShowEncounterBackground("losedul2.pic");
     AddJournalEntry(2, e.type);
-    bool shown = false;
-    for (int j = 0; j < 3; ++j)
-        if (global_ante_cards[0][j] != -1) {
-            lose_ante_card(global_ante_cards[0][j], AdvLine(g_adv_encounter_postduel, 27), e.type, POOL_REMOVAL_ANTE_CREATURE);
-            shown = true;
-        }
+    // The loss takes every card at stake, the cards the encounter's page and the duel's opening page showed.
+    int stakes[DUEL_ANTE_ENTRIES];
+    const int staked = duel_stakes(0, stakes);
+    for (int j = 0; j < staked; ++j)
+        lose_ante_card(stakes[j], AdvLine(g_adv_encounter_postduel, 27), e.type, POOL_REMOVAL_ANTE_CREATURE);
+    const bool shown = staked > 0;
     // Without an ante the defeat still has its screen: a loss the player never saw would read as a win.
     if (!shown) {
         ShowDefeatNotice(e.type);

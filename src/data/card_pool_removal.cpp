@@ -106,6 +106,25 @@ PoolRemovalPlan plan(unsigned* marks, int n, int leaving, const uint8_t* in_play
     return result;
 }
 
+// The pool entry of a land lent to the running duel that holds the card, -1 none: a lent copy is the one that leaves
+// (it is nobody's, so no deck and not the collection loses a card), one the duel holds first.
+int lent_copy(const int* index, int n)
+{
+    int found = -1;
+    for (int i = 0; i < n; ++i) {
+        const int32_t e = deck[index[i]];
+        if ((e & CARD_POOL_LENT) == 0) continue;
+        if (found == -1 || ((e & CARD_POOL_KEPT_OUT) != 0 && (deck[found] & CARD_POOL_KEPT_OUT) == 0)) found = index[i];
+    }
+    return found;
+}
+
+void delete_entry(int at)
+{
+    std::memmove(&deck[at], &deck[at + 1], sizeof(deck[0]) * static_cast<size_t>(CARD_POOL_ENTRIES - 1 - at));
+    deck[CARD_POOL_ENTRIES - 1] = -1;
+}
+
 }  // namespace
 
 PoolRemovalPlan PlanPoolCopyRemoval(unsigned* marks, int copies, int leaving, const uint8_t* in_play, int cause)
@@ -122,6 +141,12 @@ int RemoveCardFromPool(int internal_card_id, int leaving_deck, int cause)
     uint8_t in_play[CARD_POOL_ENTRIES];
     const int n = copies_of(internal_card_id, index);
     if (n == 0) return -1;
+    const int lent = lent_copy(index, n);
+    if (lent != -1) {
+        delete_entry(lent);
+        g_last = PoolRemovalRecord{cause, leaving_deck, 0};
+        return 0;
+    }
     for (int i = 0; i < n; ++i) {
         marks[i] = entry_marks(deck[index[i]]);
         in_play[i] = (deck[index[i]] & CARD_POOL_KEPT_OUT) != 0 ? 1 : 0;
@@ -129,9 +154,7 @@ int RemoveCardFromPool(int internal_card_id, int leaving_deck, int cause)
     const PoolRemovalPlan result = PlanPoolCopyRemoval(marks, n, leaving_deck, in_play, cause);
     for (int i = 0; i < n; ++i)
         if (i != result.removed && marks[i] != entry_marks(deck[index[i]])) deck[index[i]] = with_marks(deck[index[i]], marks[i]);
-    const int at = index[result.removed];
-    std::memmove(&deck[at], &deck[at + 1], sizeof(deck[0]) * static_cast<size_t>(CARD_POOL_ENTRIES - 1 - at));
-    deck[CARD_POOL_ENTRIES - 1] = -1;
+    delete_entry(index[result.removed]);
     if (cause == POOL_REMOVAL_DUEL_TRADE) g_untold_trade_losses |= result.other_decks_losing;
     return static_cast<int>(result.other_decks_losing);
 }
@@ -142,8 +165,24 @@ int PoolRemovalWouldCost(int internal_card_id, int leaving_deck)
     unsigned marks[CARD_POOL_ENTRIES];
     const int n = copies_of(internal_card_id, index);
     if (n == 0) return -1;
+    if (lent_copy(index, n) != -1) return 0;
     for (int i = 0; i < n; ++i) marks[i] = entry_marks(deck[index[i]]);
     return static_cast<int>(plan(marks, n, leaving_deck, nullptr).other_decks_losing);
+}
+
+int ReturnLentPoolCards()
+{
+    int kept = 0, returned = 0;
+    for (int i = 0; i < CARD_POOL_ENTRIES; ++i) {
+        const int32_t e = deck[i];
+        if (e != -1 && (e & CARD_POOL_LENT) != 0) {
+            ++returned;
+            continue;
+        }
+        deck[kept++] = e;
+    }
+    for (int i = kept; i < CARD_POOL_ENTRIES; ++i) deck[i] = -1;
+    return returned;
 }
 
 unsigned TakeUntoldDuelTradeLosses()

@@ -1,18 +1,22 @@
 // The cards a won duel gives, fanned over the victory's background with each card's rarity on a banner: as many cards
-// as a creature of the highest reward gives, each rarity word read whole on the screen and clear of every other.
+// as a creature of the highest reward gives, each rarity word read whole on the screen and clear of every other. And
+// the cards a lost duel takes: those a held town's question showed at stake.
 #include "screen_state_kit.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "adventure/dungeonCluesScreen.h"
 #include "adventure/encounter_rewards.h"
 #include "duel/duel_card_state.h"
+#include "adventure/visit_screen.h"
 #include "support/screen_catalogue.h"
+#include "win32/text_record.h"
 
 ADVENTURE_TEST_FILE(loctest::kScreenStateFamilies);
 
@@ -175,6 +179,50 @@ TEST_F(CardsWon, AFreedTownsCardStandsOnTheVictorysScreen)
         shown = shown || (t.text == name && t.seen == t.reference);
     }
     EXPECT_TRUE(caption && shown) << name << ", the card won, stands on the victory's screen";
+}
+
+// What a town held by a wizard's creature puts at stake is what its question shows and what a lost duel takes: the
+// player's cards whose titles stand in sight in the fan while the question waits, as many as the town's place puts
+// up (one to three), are the cards that leave the pool after the loss, and no other card does.
+TEST_F(CardsWon, AHeldTownsLossTakesTheCardsItsQuestionShowed)
+{
+    for (int stakes : {1, 2, 3}) {
+        SCOPED_TRACE(std::to_string(stakes) + " of the player's cards at stake");
+        const int town = held_city_staking(stakes);
+        ASSERT_GE(town, 0);
+        g_town_slots[town].holder_colour = 3;
+        g_set_duel_result = 0;
+        std::map<std::string, int> names;  // the pool's cards by their titles
+        for (const auto& [card, copies] : pool_cards()) names[AdventureCardName(card)] = card;
+        const std::map<int, int> before = pool_cards();
+        std::vector<std::string> shown;
+        valdrenne_text_record_start();
+        script().wait(300);
+        script().call([&] {
+            // The player's fan stands left of the holder's card.
+            const int fan_right = global_screen_width * 234 / 320;
+            for (const TextSeen& t : catalogue::look_at_screen_texts(global_main_hdc).texts)
+                if (t.seen > 0 && t.ink.right <= fan_right && names.count(t.text) != 0) shown.push_back(t.text);
+        });
+        script().keys({kDown});  // the fight is the second answer
+        script().key(kEnter);
+        for (int k = 0; k < stakes; ++k) {
+            script().wait(50);
+            script().key(kEnter);
+        }
+        VisitTownSlot(town);
+        script().reset();
+        valdrenne_text_record_stop();
+        std::vector<std::string> taken;
+        const std::map<int, int> after = pool_cards();
+        for (int card : missing_from(before, after)) taken.push_back(AdventureCardName(card));
+        std::sort(shown.begin(), shown.end());
+        std::sort(taken.begin(), taken.end());
+        EXPECT_EQ(static_cast<int>(taken.size()), stakes) << "the loss took every card at stake";
+        EXPECT_EQ(taken, shown) << "the loss took the cards the question showed";
+        EXPECT_TRUE(missing_from(after, before).empty()) << "no card came into the pool";
+        g_town_slots[town].holder_colour = 0;
+    }
 }
 
 // The special rules the place's page lists under its heading, counted as a player counts them: the sentences drawn

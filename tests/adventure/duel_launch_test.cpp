@@ -3,8 +3,11 @@
 // next-duel bonuses and starting cards, the computer's weights), and the developer switch that wins at once. Also
 // the removal of a lost card from the pool.
 #include "adventure_fixture.h"
+#include "engine_duel_kit.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,10 +20,12 @@
 #include "duel/duel_events.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_handoff.h"
+#include "duel/next_duel_promises.h"
 #include "duelscreen/duel_face_window.h"
 #include "duelscreen/duel_main_window.h"
 #include "art/rpbits.h"
 #include "support/screen_catalogue.h"
+#include "support/level_scope.h"
 #include "support/test_support.h"
 #include "win32/gdi_compat.h"
 #include "win32/rng.h"
@@ -114,17 +119,17 @@ TEST_F(DuelLaunch, AnswersTheScreensResultAndPutsTheDuelsStateBack)
     }
 }
 
-TEST_F(DuelLaunch, APaddedPoolGoesBackToWhatThePlayerOwns)
+TEST_F(DuelLaunch, TheLandsLentToAPaddedDeckGoBackAndThePlayersOwnStay)
 {
-    std::memcpy(g_deck_restore_buffer, deck, sizeof deck);
     g_restore_deck_after_duel = 1;
-    deck[3] = 0;  // a basic land the set-up added
-    deck[4] = 1;
+    deck[3] = 0 | CARD_POOL_LENT;  // basic lands the set-up lent
+    deck[4] = 1 | CARD_POOL_LENT;
+    deck[5] = 1;                   // the player's own land of the same kind
+    deck[6] = 2 | CARD_POOL_LENT;
     g_screen_answer = g_exit_code = 0;
     RunDuelEngine(nullptr, 3);
-    EXPECT_EQ(deck[3], -1);
-    EXPECT_EQ(deck[4], -1);
-    EXPECT_EQ(deck[0], 30);
+    const std::vector<int32_t> after(deck, deck + 5);
+    EXPECT_EQ(after, (std::vector<int32_t>{30, 31 | CARD_POOL_OUTSIDE_DECK, 32, 1, -1}));
 }
 
 TEST_F(DuelLaunch, OneDeckModeKeepsTheDuelMarks)
@@ -244,13 +249,36 @@ TEST_F(DuelLaunch, ADeckThatLostACardTradedAwayInTheDuelIsNamedAfterIt)
     EXPECT_EQ(TakeUntoldDuelTradeLosses(), 0u) << "told once";
 }
 
-// A card lost out of the deck that played (an ante) leaves that deck, and no other deck loses a copy while the pool
-// holds one it can spare: a copy only the deck that played holds, else a copy no deck holds (the deck's mark moved
-// off the copy it shares). Only a deck that held every copy of the card loses one too, and the answer names it. The
-// cases are the pool as a player sees it: which decks hold how many copies.
-TEST(CardPool, ALostCardLeavesTheDeckThatPlayedAndEveryOtherDeckKeepsItsCount)
+// A card lost out of the deck that played leaves that deck, and no other deck loses a copy while the pool holds one
+// it can spare: a copy only the deck that played holds, else a copy no deck holds (the deck's mark moved off the copy
+// it shares). Only a deck that held every copy of the card loses one too, and the answer names it. The cases are the
+// pool as a player sees it: which decks hold how many copies. Each case is played every way the card can leave: as an
+// ante lost after a duel, and traded away for good inside a duel (the Pactbroker Imp's trade) that the engine plays
+// through the launch with the deck under the level's minimum, at every level, so that the set-up lends it lands: the
+// trade's card given and the card it takes stay changed, and the lent lands never stay in the pool.
+class PoolRemoval : public AdventureTest {
+protected:
+    void TearDown() override
+    {
+        SetDuelScreenRunner(nullptr);
+        engineduel::g_act = nullptr;
+        for (int32_t& e : deck) e = -1;
+        g_current_deck_number = 0;
+        g_next_duel_card_id = -1;
+        AdventureTest::TearDown();
+    }
+};
+
+TEST_F(PoolRemoval, ALostCardLeavesTheDeckThatPlayedAndEveryOtherDeckKeepsItsCount)
 {
-    constexpr int kCard = 101, kOther = 100;
+    const engineduel::EngineCards cards;
+    const int kCard = engineduel::EngineCards::row_of("card_537");  // the Pactbroker Imp
+    const int kOther = engineduel::EngineCards::plain_creature_after(0);
+    const int kTaken = engineduel::EngineCards::plain_creature_after(kOther);  // all the computer's deck
+    ASSERT_GE(kCard, 5);
+    ASSERT_GE(kOther, 5);
+    ASSERT_GE(kTaken, 5);
+    constexpr int kMinimum[4] = {30, 35, 40, 40};  // the deck a duel is played with at each level, at least
     const struct {
         const char* what;
         int playing;
@@ -265,45 +293,125 @@ TEST(CardPool, ALostCardLeavesTheDeckThatPlayedAndEveryOtherDeckKeepsItsCount)
         {"no spare: the shared copy goes, and deck 2 takes its mark to deck 3's copy", 0, {0b011, 0b010, 0b100}, {0, 2, 1}, 0},
         {"every deck holds the only copy", 0, {0b111}, {0, 0, 0}, 0b110},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        for (int32_t& e : deck) e = -1;
-        g_current_deck_number = c.playing;
-        int i = 0;
-        deck[i++] = kOther;
-        for (unsigned decks : c.copies) {
-            const bool plays = (decks >> c.playing) & 1;
-            deck[i++] = static_cast<int32_t>(decks << 16) | (plays ? 0 : CARD_POOL_OUTSIDE_DECK) | kCard;
-        }
-        deck[i++] = kOther | CARD_POOL_OUTSIDE_DECK;
-        const int told = RemoveCardFromDeckById(kCard, POOL_REMOVAL_ANTE_CREATURE);
-        EXPECT_EQ(told, c.told) << "the other decks that lost a copy";
-        int held[3] = {}, copies = 0, others = 0;
-        for (int32_t e : deck) {
-            if (e == -1) continue;
-            if ((e & 0xFFF) != kCard) {
-                ++others;
-                continue;
+    // -1: the ante lost after a duel; a level: traded away in a duel played at it.
+    const int ways[] = {-1, 0, 1, 2, 3};
+    for (const auto& c : cases)
+        for (int way : ways) {
+            const bool traded = way >= 0;
+            SCOPED_TRACE(std::string(c.what) + (traded ? ", traded away in a padded duel at " + vtest::level_name(way)
+                                                        : ", lost as an ante"));
+            const vtest::ScopedLevel level(traded ? way : 0);
+            for (int32_t& e : deck) e = -1;
+            g_current_deck_number = c.playing;
+            int i = 0;
+            deck[i++] = kOther;
+            int active = 1;
+            for (unsigned decks : c.copies) {
+                const bool plays = (decks >> c.playing) & 1;
+                active += plays ? 1 : 0;
+                deck[i++] = static_cast<int32_t>(decks << 16) | (plays ? 0 : CARD_POOL_OUTSIDE_DECK) | kCard;
             }
-            ++copies;
-            for (int k = 0; k < 3; ++k) {
-                const bool in = k == c.playing ? (e & CARD_POOL_OUTSIDE_DECK) == 0 : ((e >> (16 + k)) & 1) != 0;
-                held[k] += in ? 1 : 0;
+            deck[i++] = kOther | CARD_POOL_OUTSIDE_DECK;
+            const int entries_before = i;
+            ForgetLastPoolRemoval();
+            int told = -1;
+            if (!traded) {
+                told = RemoveCardFromDeckById(kCard, POOL_REMOVAL_ANTE_CREATURE);
+                EXPECT_EQ(LastPoolRemoval().cause, POOL_REMOVAL_ANTE_CREATURE);
+            } else {
+                for (auto& side : global_ante_cards)
+                    for (int& e : side) e = -1;
+                g_opponent_starting_card_id_1 = g_opponent_starting_card_id_2 = -1;
+                g_force_opponent_starts_duel = 0;
+                g_one_deck_mode = 0;
+                g_monster_timer = 1;  // the creature does not play the player's own deck
+                engineduel::computer_plays(kTaken, 40);
+                ASSERT_EQ(PromiseNextDuelFirstTurn(), 1);  // the player acts in the duel's first turn
+                PromiseNextDuelLife(20);                   // a world without friendly cities gives no life
+                engineduel::g_act = [kCard] { engineduel::trade_with_imp(kCard); };
+                engineduel::g_result = 1;
+                SetDuelScreenRunner(engineduel::engine_duel);
+                if (c.told != 0) {
+                    script().wait(20);
+                    script().key(KEYCODE_ENTER);  // the words over the world that name the other decks
+                }
+                EXPECT_EQ(RunDuelEngine(nullptr, 3), 1);
+                script().reset();
+                EXPECT_EQ(engineduel::g_lent_in_duel, kMinimum[way] - active)
+                    << "the set-up lent the deck the lands it lacked";
+                EXPECT_EQ(LastPoolRemoval().cause, POOL_REMOVAL_DUEL_TRADE);
+                told = static_cast<int>(LastPoolRemoval().other_decks_losing);
+                EXPECT_EQ(TakeUntoldDuelTradeLosses(), 0u) << "the launch told them";
             }
+            EXPECT_EQ(told, c.told) << "the other decks that lost a copy";
+            int held[3] = {}, copies = 0, others = 0, taken = 0, lands = 0, entries = 0;
+            for (int32_t e : deck) {
+                if (e == -1) continue;
+                ++entries;
+                const int id = e & 0xFFF;
+                if (id < 5) ++lands;
+                if (id == kTaken) ++taken;
+                if (id == kOther) ++others;
+                if (id != kCard) continue;
+                ++copies;
+                for (int k = 0; k < 3; ++k) {
+                    const bool in = k == c.playing ? (e & CARD_POOL_OUTSIDE_DECK) == 0 : ((e >> (16 + k)) & 1) != 0;
+                    held[k] += in ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(copies, static_cast<int>(c.copies.size()) - 1) << "one copy left the pool";
+            EXPECT_EQ(others, 2) << "no other card was touched";
+            EXPECT_EQ(taken, traded ? 1 : 0) << "the trade's card taken from the computer joined the collection";
+            EXPECT_EQ(lands, 0) << "no lent land stayed in the pool";
+            for (int k = 0; k < 3; ++k) EXPECT_EQ(held[k], c.count_after[k]) << "deck " << k + 1;
+            EXPECT_EQ(entries, entries_before - 1 + (traded ? 1 : 0));
+            EXPECT_EQ(deck[entries], -1) << "the later entries moved down, the last one is empty";
         }
-        EXPECT_EQ(copies, static_cast<int>(c.copies.size()) - 1) << "one copy left the pool";
-        EXPECT_EQ(others, 2) << "no other card was touched";
-        for (int k = 0; k < 3; ++k) EXPECT_EQ(held[k], c.count_after[k]) << "deck " << k + 1;
-        EXPECT_EQ(deck[i - 1], -1) << "the later entries moved down, the last one is empty";
-        EXPECT_EQ(LastPoolRemoval().cause, POOL_REMOVAL_ANTE_CREATURE);
-    }
     const int32_t before = deck[1];
     EXPECT_EQ(RemoveCardFromDeckById(555, POOL_REMOVAL_ANTE_CREATURE), -1) << "a card not in the pool";
     EXPECT_EQ(deck[1], before) << "a card not in the pool changes nothing";
-    for (int32_t& e : deck) e = -1;
-    g_current_deck_number = 0;
 }
 
+// A land lent to a duel is nobody's card: while the pool holds a lent copy of the card a removal asks for, that copy
+// goes, and the player's own copies and every deck's count stay.
+TEST(CardPool, ALentLandIsTheCopyThatLeavesAndNoDeckLosesOne)
+{
+    const struct {
+        const char* what;
+        std::vector<int32_t> copies;  // in pool order, of land 2
+        std::vector<int32_t> after;
+        int told;
+    } cases[] = {
+        {"the player's own copy first, then a lent one", {2, 2 | CARD_POOL_LENT}, {2}, 0},
+        {"a lent copy the duel did not deal and one it did", {2 | CARD_POOL_LENT, 2 | CARD_POOL_LENT | CARD_POOL_KEPT_OUT, 2 | 1 << 17},
+         {2 | CARD_POOL_LENT, 2 | 1 << 17}, 0},
+        {"the only copies are lent", {2 | CARD_POOL_LENT}, {}, 0},
+        {"the only copy the whole collection holds, in every deck, beside a lent one", {2 | 0b111 << 16, 2 | CARD_POOL_LENT},
+         {2 | 0b111 << 16}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int32_t& e : deck) e = -1;
+        g_current_deck_number = 0;
+        deck[0] = 30;
+        std::copy(c.copies.begin(), c.copies.end(), deck + 1);
+        EXPECT_EQ(PoolRemovalWouldCost(2, 0), c.told);
+        EXPECT_EQ(RemoveCardFromPool(2, 0, POOL_REMOVAL_DUEL_TRADE), c.told);
+        std::vector<int32_t> after;
+        for (int k = 1; k < CARD_POOL_ENTRIES && deck[k] != -1; ++k) after.push_back(deck[k]);
+        EXPECT_EQ(after, c.after);
+        EXPECT_EQ(deck[0], 30);
+    }
+    // After the duel every lent copy goes back and the rest keep their order.
+    const int32_t pool[] = {2 | CARD_POOL_LENT, 30, 0 | CARD_POOL_LENT | CARD_POOL_KEPT_OUT, 2, 31 | CARD_POOL_OUTSIDE_DECK};
+    for (int32_t& e : deck) e = -1;
+    std::copy(std::begin(pool), std::end(pool), deck);
+    EXPECT_EQ(ReturnLentPoolCards(), 2);
+    const std::vector<int32_t> kept(deck, deck + 4);
+    EXPECT_EQ(kept, (std::vector<int32_t>{30, 2, 31 | CARD_POOL_OUTSIDE_DECK, -1}));
+    for (int32_t& e : deck) e = -1;
+    TakeUntoldDuelTradeLosses();
+}
 
 // The duel screen gets the portrait composed for this game: the runner looks at the human's face as the screen
 // loads it for the duel's face window; once the duel is over, a duel started elsewhere no longer sees it.

@@ -510,8 +510,8 @@ void coin_toss(Visit& v)
 void opening_hand(Visit& v)
 {
     static OpeningHandBlock block;
-    block = OpeningHandBlock{0, global_cards_data[creature_row(1)].card_id, global_cards_data[creature_row(2)].card_id,
-                             0, 2, 0, 0, 0};
+    block = duelkit::opening_block(0, global_cards_data[creature_row(1)].card_id, global_cards_data[creature_row(2)].card_id,
+                                   0, 2, 0);
     modal(v, [] {
         DialogBoxParamA(nullptr, OPENING_HAND_DIALOG, g_duel_windows.main, dlgproc_duel_redraw_ante,
                         reinterpret_cast<LPARAM>(&block));

@@ -21,6 +21,7 @@
 #include "cards/card_frame.h"
 #include "cards/card_registry.h"
 #include "data/card_pool_hooks.h"
+#include "data/card_pool_removal.h"
 #include "data/carddata.h"
 #include "data/global_duel_ui_ids.h"
 #include "data/global_other.h"
@@ -1022,7 +1023,7 @@ inline void clean_up_after_duel()
     g_opponent_starting_card_id_2 = -1;
     g_duel_ai_mode_state = 0;
     for (int& weight : g_ai_combat_value_weights) weight = 8;
-    if (g_restore_deck_after_duel) std::memcpy(deck, g_deck_restore_buffer, sizeof(g_deck_restore_buffer));
+    ReturnLentPoolCards();
     g_duel_active = 0;
     g_attacking_creature_count = 0;
     g_duel_extra_turn_player = -1;

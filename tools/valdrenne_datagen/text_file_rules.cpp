@@ -105,7 +105,7 @@ std::vector<TextSectionRule> build_rules()
         {UI, UI, "DIALOG_STARTCOINFLIP", 1, ""},
         {UI, UI, "DIALOG_COINFLIP", 2, ""},
         {UI, UI, "DIALOG_PLAYORDRAW", 9, "0:s 7-8:s"},
-        {UI, UI, "DIALOG_MULLIGAN", 12, "0:s 2:s 4-9:s"},
+        {UI, UI, "DIALOG_MULLIGAN", 14, "0:s 2:s 4-9:s 12:s"},
         {UI, UI, "DIALOG_MANABURN", 3, "1:sd 2:d"},
         {UI, UI, "DIALOG_ENDDUEL", 2, "0:s"},
         {UI, UI, "DIALOG_GAUNTLETENDDUEL", 4, ""},
