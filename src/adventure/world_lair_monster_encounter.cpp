@@ -503,7 +503,7 @@ int after_loss(const Encounter& e)
 {
     PlayDuelMusic(DUEL_MUSIC_LOST);
     ShowEncounterBackground("losedul2.pic");
-    AddJournalEntry(2, e.type);
+    AddDuelEndJournalEntry(e.type, 0);
     bool shown = false;
     for (int j = 0; j < 3; ++j)
         if (global_ante_cards[0][j] != -1) {
@@ -521,7 +521,7 @@ int after_loss(const Encounter& e)
 int after_win(Encounter& e)
 {
     AppendDuelVictoryLogEntry(e.kind, e.colour);
-    AddJournalEntry(2, e.type | 0x80);
+    AddDuelEndJournalEntry(e.type, 1);
     ShowStatsWindow(2, e.type | e.colour << 16);
     if (g_current_quest_type == -e.type) g_current_quest_type -= 100;
     if (e.kind == 11 || e.kind == 12) return 1;
