@@ -430,7 +430,7 @@ EventEnd run_event(int slot, int x, int y)
         const int type = g_dungeon_creature_types[row];
         if (RunDungeonMonsterDuel(slot, row, 0) == 0) {
             g_dungeon_grid[x][y] = 0;
-            AddJournalEntry(2, type);
+            AddDuelEndJournalEntry(type, 0);
             if ((g_castle_dungeon_slots[slot].rules & 0x01) != 0) {
                 RedrawAdventureInterface();
                 return EventEnd::Lost;
@@ -438,7 +438,7 @@ EventEnd run_event(int slot, int x, int y)
             return EventEnd::Stay;
         }
         g_dungeon_grid[x][y] = DUNGEON_CELL_VISITED;
-        AddJournalEntry(2, type | 0x80);
+        AddDuelEndJournalEntry(type, 1);
         return EventEnd::Walk;
     }
     return EventEnd::Walk;

@@ -403,11 +403,9 @@ void BuildTownServicesLabels(int town)
         checked_sprintf(g_town_button_labels[4], TOWN_BUTTON_LABEL_BYTES, AdvTextLine(g_adv_cityscreen_buttons, 5),
                         g_adv_amuletnames[p], description);
         wise.activate = BuyTownSpecialCardOffer;
-    } else if (g_current_quest_destination == -1 && g_pending_quest_destination != -1 &&
-               g_quest_restock_timer - t.quest_stamp > d * 16 + 48) {
-        label(4, AdvTextLine(g_adv_cityscreen_buttons, 6));
     } else {
-        label(4, AdvTextLine(g_adv_cityscreen_buttons, 7));
+        // The wise man's words say what he has: a barred wise man has no task, whatever the town holds pending.
+        label(4, AdvTextLine(g_adv_cityscreen_buttons, TownWisemanOffer(town) == WISEMAN_TASK ? 6 : 7));
     }
     wise.state = g_town_button_labels[4][0] != '\0' ? 1 : MENU_CONTROL_DISABLED;
 }

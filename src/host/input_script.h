@@ -28,6 +28,9 @@
 //                       with such a step keeps the record from its start. The frame after it shows the same
 //                       screen drawn fresh (every window painted anew from its state), written the same way to
 //                       PATH.fresh and PATH.fresh.png; the script's next step waits for it
+//   underbox PATH       the last frame presented before the next message box (the frame a box stands over, since
+//                       SDL's box stops the frames) is written as record and picture the way "record" writes them,
+//                       without a fresh drawing; the box's presenter says when it shows (valdrenne_input_script_box_shown)
 //   quit                SDL's quit event;  close  the window's close request
 #pragma once
 
@@ -53,6 +56,8 @@ void valdrenne_input_script_reset();
 void valdrenne_input_script_frame(SDL_Renderer* renderer);
 // Every pump calls this after drawing a frame and before presenting it: writes the screenshot a step asked for.
 void valdrenne_input_script_capture(SDL_Renderer* renderer);
+// A message box's presenter calls this as the box shows: the frame an "underbox" step waits for is written.
+void valdrenne_input_script_box_shown();
 
 // 1 once every step has been fed (also when there is no script).
 int valdrenne_input_script_finished();

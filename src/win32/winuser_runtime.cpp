@@ -356,6 +356,17 @@ void valdrenne_win32_repaint_every_window()
         if (IsWindow(window)) UpdateWindow(window);
 }
 
+void valdrenne_win32_show_pending_paint()
+{
+    // The handles first: a window's painting may make or destroy others.
+    std::vector<HWND> waiting;
+    for (ValdrenneWindow* window = valdrenne_win32_first_live_window(); window; window = window->live_next)
+        if (window->needs_paint) waiting.push_back(window);
+    for (HWND window : waiting)
+        if (IsWindow(window)) UpdateWindow(window);
+    valdrenne_win32_pump(0);
+}
+
 HDC ValdrenneBeginPaint(HWND handle, LPPAINTSTRUCT ps)
 {
     ValdrenneWindow* window = valdrenne_win32_live_window(handle);

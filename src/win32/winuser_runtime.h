@@ -37,6 +37,10 @@ BOOL ValdrenneEndPaint(HWND window, const PAINTSTRUCT* ps);
 // Every live window painted anew from its state at once (erased, then its WM_PAINT sent): the screen drawn fresh,
 // which a test compares with what the way to a screen left on it.
 void valdrenne_win32_repaint_every_window();
+// The screen brought up to what the program holds now: every window waiting for its paint painted, then one pump,
+// which presents the frame. A box that stops the frames while it stands (SDL's own message box) raised next stands
+// over the state the gesture before it left, not the frame drawn before that gesture was handled.
+void valdrenne_win32_show_pending_paint();
 
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 

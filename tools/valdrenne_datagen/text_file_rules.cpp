@@ -535,8 +535,8 @@ std::vector<TextSectionRule> build_rules()
         {MENUS, MENUS, "SELLCARD", 1, "0:d"},
         // The sale of a card the town pays nothing for, which is not made.
         {MENUS, MENUS, "NOSALE", 1, ""},
-        // Another deck that loses a copy of the card a sale took (its number).
-        {MENUS, MENUS, "DECKLOSESCOPY", 1, "0:d"},
+        // Another deck that loses a copy of the card a sale took (its number), or several (its number, the copies).
+        {MENUS, MENUS, "DECKLOSESCOPY", 2, "0:d 1:dd"},
         {MENUS, MENUS, "FULLCARD", 1, ""},
         {MENUS, MENUS, "DECKCLEAR_RESTORE", 2, ""},
         {MENUS, MENUS, "DECKSURFACE_STANDALONE", 10, ""},
