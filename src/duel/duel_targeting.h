@@ -153,11 +153,10 @@ int target_available(int* count, int source_kind, const TargetDescription& descr
 
 // The chooser picks a target: 1 and out = {player, card (-1 the player)}, else 0. The computer (and anyone in
 // the simulation or a demonstration duel) chooses from the candidates the computer's side of the description
-// (whose_computer) allows, searching or not: at random in the simulation,
-// recorded; in real play the recorded pick is replayed, and a missing or stale recording at a difficulty
-// above 0 cancels the spell (g_spell_fizzled 1). The human is asked through the duel screen until a legal
-// target is picked (each refusal is explained for 2 seconds) or the question is ended. Prompt null means
-// g_ui_message_buffer.
+// (whose_computer) allows, searching or not, through computer_choice: at random in the simulation, recorded; in
+// real play the recorded pick when it names a candidate, else the evaluator's (computer_best_target), at every
+// difficulty. The human is asked through the duel screen until a legal target is picked (each refusal is
+// explained for 2 seconds) or the question is ended. Prompt null means g_ui_message_buffer.
 int C_real_select_target(int chooser, int whose_human, int whose_computer, int kind_mask, int type_mask,
                          int forbidden_type_mask, int required_abilities, int forbidden_abilities,
                          int required_colors, int forbidden_colors, int land_selector, int subtype, int power_limit,
