@@ -42,6 +42,7 @@ bool valid_row(int internal_card_id)
 
 DuelPickObserver g_pick_observer = nullptr;
 void* g_pick_observer_context = nullptr;
+CardTargetPair g_promised_target = {-1, -1};
 
 bool is_human_chooser(int chooser)
 {
@@ -579,6 +580,11 @@ int select_and_store(int player, int whose, int card, int type_mask, bool protec
 
 }  // namespace
 
+void duel_promise_next_target(int player, int card)
+{
+    g_promised_target = (player == 0 || player == 1) ? CardTargetPair{player, card} : CardTargetPair{-1, -1};
+}
+
 void duel_set_pick_observer(DuelPickObserver observer, void* context)
 {
     g_pick_observer = observer;
@@ -708,6 +714,18 @@ int select_target_by_description(const TargetDescription& description, const cha
                                  int* out)
 {
     if (out == nullptr) return 0;
+    if (g_promised_target.player != -1) {
+        const CardTargetPair promised = g_promised_target;
+        g_promised_target = CardTargetPair{-1, -1};
+        Reasons ignored;
+        if (g_spell_fizzled != 1 && validate(promised.player, promised.card, description, ignored)) {
+            out[0] = promised.player;
+            out[1] = promised.card;
+            g_target_player_choice = promised.player;
+            if (g_pick_observer != nullptr) g_pick_observer(g_pick_observer_context, description, out[0], out[1]);
+            return 1;
+        }
+    }
     if (description.chooser == g_other_player || duel_in_simulation() || g_duel_network_state == 1)
         return automatic_select_target(description, out);
     return human_select_target(description, prompt, prompt_flags, out);

@@ -289,6 +289,7 @@ TEST_F(DuelStartingCards, TheCreatureEntersPlayBeforeTheAuraThatEnchantsIt)
     ASSERT_EQ(order_duel_starting_cards(given, 2, out), 2);
     EXPECT_EQ(out[0].internal_card_id, pilgrim);
     EXPECT_EQ(out[1].internal_card_id, ward);
+    EXPECT_EQ(out[1].host, 0) << "the ward is promised on the pilgrim";
     EXPECT_EQ(order_duel_starting_cards(given, 1, out), 0) << "the ward alone has nothing to enchant";
 
     for (int level : vtest::kLevels) {
@@ -307,6 +308,39 @@ TEST_F(DuelStartingCards, TheCreatureEntersPlayBeforeTheAuraThatEnchantsIt)
                           pilgrim);
             }
         EXPECT_EQ(g_next_duel_card_id, 0) << "the computer's cards leave the player the first turn's mark";
+    }
+}
+
+// The page names the creature the ward is announced with, and that is the creature it enchants: a bigger creature of
+// the computer's already in play, which its own pick would prefer, does not take it.
+TEST_F(DuelStartingCards, TheAuraEnchantsThePermanentItWasAnnouncedWith)
+{
+    const int ward = row_of_id(463), pilgrim = row_of_id(134);
+    ASSERT_GE(ward, 0);
+    ASSERT_GE(pilgrim, 0);
+    int bigger = -1;
+    for (int row = 6; row < CARD_FIRST_EFFECT_ROW && bigger == -1; ++row) {
+        const CardData& r = global_cards_data[row];
+        if (r.type == CARD_TYPE_CREATURE && r.abilities == 0 && r.power >= 4 && r.toughness >= 4 && r.power < 16)
+            bigger = row;
+    }
+    ASSERT_NE(bigger, -1) << "the catalogue has a plain creature of 4/4 or more";
+    for (int level : vtest::kLevels) {
+        vtest::ScopedLevel at(level);
+        SCOPED_TRACE(vtest::level_name(level));
+        fresh_duel();
+        const int big = add_card_to_hand(1, bigger);
+        ASSERT_NE(big, -1);
+        global_card_instances[1][big].state |= STATE_IN_PLAY;
+        g_opponent_starting_card_id_1 = ward;
+        g_opponent_starting_card_id_2 = pilgrim;
+        put_duel_starting_cards_into_play();
+        int host = -1;
+        for (int c = 0; c < g_active_cards_count[1]; ++c)
+            if (global_card_instances[1][c].internal_card_id == ward && is_in_play(1, c))
+                host = global_card_instances[1][c].attached_to_card;
+        ASSERT_GE(host, 0) << "the ward is in play on a creature";
+        EXPECT_EQ(global_card_instances[1][host].internal_card_id, pilgrim);
     }
 }
 
