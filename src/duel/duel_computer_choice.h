@@ -13,7 +13,8 @@
 
 struct TargetDescription;
 
-// The kinds of questions. Each records and replays its entries in its own way and has its own evaluator pick.
+// The kinds of questions, each with its evaluator's pick given by its asker. A target's kept entry is matched by
+// the card or player it names above the easiest level; every other entry by its index among the answers.
 enum ComputerQuestionKind {
     COMPUTER_TARGET,           // a target among the legal candidates of a target description
     COMPUTER_CARD_FOR_ACTION,  // a card or player for an action (select_card_for_action)
