@@ -10,6 +10,7 @@
 #include "data/global_strings.h"
 #include "duel/duel.h"
 #include "duel/duel_card_state.h"
+#include "duel/duel_computer_choice.h"
 #include "duel/duel_events.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_kill.h"
@@ -873,30 +874,35 @@ int choose_response_card(int player)
             }
         }
         if (chosen == -1) {
-            // The choice among the candidates, with passing as one more choice (index count).
-            int choice = count;
-            if (duel_in_simulation()) {
-                if (g_ai_trial_action_count == 0 || internal_rand(2) == 1) choice = internal_rand(count + 1);
+            // The choice among the candidates, with passing as one more choice (index count). Without a line
+            // that names one, the computer does not answer: no search weighed the answer against passing.
+            struct Offer {
+                const CardTargetPair* candidates;
+                int count;
+            } offer{candidates, count};
+            ComputerQuestion q;
+            q.kind = COMPUTER_RESPONSE;
+            q.options = count + 1;
+            q.record_type = 4;
+            q.search_pick = [](void*, int options) {
+                int pick = options - 1;
+                if (g_ai_trial_action_count == 0 || internal_rand(2) == 1) pick = internal_rand(options);
                 if (g_ai_search_force_pass) {
-                    choice = count;
+                    pick = options - 1;
                     if (g_ai_search_force_pass == 1) g_ai_search_force_pass = -1;
                 }
-                if (choice < count) {
-                    const CardTargetPair pick = candidates[choice];
-                    const bool in_play = (global_card_instances[pick.player][pick.card].state & STATE_IN_PLAY) != 0;
-                    g_ai_recorded_action =
-                        pick.card | (pick.player == 1 ? 0x100 : 0) | (in_play ? 0x2000 : 0x1000);
-                } else {
-                    g_ai_recorded_action = -1;
-                }
-                g_ai_recorded_choice = choice;
-                g_ai_recorded_action_type = 4;
-                record_ai_action_selection();
-            } else if (g_ai_action_replay_available) {
-                replay_ai_action_selection();
-                choice = g_ai_recorded_choice;
-                if (choice < 0 || choice > count) choice = count;
-            }
+                return pick;
+            };
+            q.action_of = [](void* context, int answer) {
+                const Offer* o = static_cast<const Offer*>(context);
+                if (answer < 0 || answer >= o->count) return -1;
+                const CardTargetPair pick = o->candidates[answer];
+                const bool in_play = (global_card_instances[pick.player][pick.card].state & STATE_IN_PLAY) != 0;
+                return pick.card | (pick.player == 1 ? 0x100 : 0) | (in_play ? 0x2000 : 0x1000);
+            };
+            q.best = [](void*, int options) { return options - 1; };
+            q.context = &offer;
+            const int choice = computer_choice(q);
             if (choice < count) {
                 chosen = candidates[choice].card;
                 owner = candidates[choice].player;

@@ -6,6 +6,7 @@
 #include "data/checked_format.h"
 #include "duel/duel.h"
 #include "duel/duel_card_state.h"
+#include "duel/duel_computer_choice.h"
 #include "duel/duel_damage.h"
 #include "duel/duel_events.h"
 #include "duel/duel_globals.h"
@@ -203,24 +204,23 @@ int cancel_cast(int player, int card, const CastCounts& counts)
 int choose_spell_x(int player)
 {
     const int available = has_mana(player, COLOR_ANY, 1);
-    int x;
-    if (duel_in_simulation()) {
+    // Without a line that names an X it can pay, the computer pays all it can.
+    ComputerQuestion q;
+    q.kind = COMPUTER_AMOUNT;
+    q.options = (available > 0 ? available : 0) + 1;
+    q.action = COMPUTER_ACTION_AS_SET;
+    q.search_pick = [](void*, int options) {
+        const int most = options - 1;
         if (internal_rand(2) == 1) {
-            x = available;
+            int x = most;
             if (g_life[g_active_player] < x && internal_rand(3) == 0) x = g_life[g_active_player];
             if (g_max_x_value != -1 && g_max_x_value < x) x = g_max_x_value;
-        } else {
-            x = available > 0 ? 1 + internal_rand(available) : 0;
+            return x;
         }
-        g_ai_recorded_choice = x;
-        g_ai_recorded_action_type = 0;
-        record_ai_action_selection();
-    } else if (g_ai_action_replay_available) {
-        replay_ai_action_selection();
-        x = g_ai_recorded_choice == 99 ? 0 : g_ai_recorded_choice;
-    } else {
-        x = available;
-    }
+        return most > 0 ? 1 + internal_rand(most) : 0;
+    };
+    q.best = [](void*, int options) { return options - 1; };
+    int x = computer_choice(q);
     // A limit the spell set (its legal targets) caps X however it was chosen.
     if (g_max_x_value != -1 && g_max_x_value < x) x = g_max_x_value;
     return x;

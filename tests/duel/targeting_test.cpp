@@ -2,12 +2,14 @@
 // legal targets, the computer's recorded picks and their replay, the human's pick with its refusals, and the
 // choices of cards for actions, sacrifices, lands and library cards.
 #include <string>
+#include <vector>
 
 #include "cards/shared_card_routines.h"
 #include "data/card_db.h"
 #include "data/valdrenne_global_strings.h"
 #include "scripted_cards.h"
 #include "duel/duel_main_phase.h"
+#include "support/level_scope.h"
 #include "support/test_support.h"
 #include "win32/clock.h"
 #include "win32/rng.h"
@@ -351,27 +353,43 @@ TEST_F(TargetingTest, TheComputersPickIsRecordedInTheSimulationAndReplayedForRea
     EXPECT_EQ(out[1], bear);
     EXPECT_EQ(g_ai_recorded_choice, 1);
 
-    // A recording that names no legal target, or none at all, cancels the spell.
-    keep_ai_line({{5 | AI_TARGET_PLAYER1 | AI_TARGET_PICKED, 0}});
-    EXPECT_EQ(select_target_by_description(d, "x", 0, out), 0);
-    EXPECT_EQ(g_spell_fizzled, 1);
+    // A recording that names no legal target, an entry that is no target pick, and no recording at all: the
+    // computer picks by its evaluator, and the spell goes on. The description lets it aim at either side, so it
+    // aims at the human's creature.
+    const int human_creature = candidates[0].player == 0 ? candidates[0].card : candidates[1].card;
+    struct Stale {
+        const char* what;
+        std::vector<KeptChoice> line;  // empty: no kept line
+    };
+    // (At the easiest level an entry is taken by its index: these are out of the candidates' range there too.)
+    const Stale stale[] = {
+        {"a recording that names no legal target", {{5 | AI_TARGET_PLAYER1 | AI_TARGET_PICKED, 7}}},
+        {"an entry that is no target pick", {{bear | AI_TARGET_PLAYER1, 7}}},
+        {"no recording", {}},
+    };
+    for (int level : vtest::kLevels)
+        for (const Stale& line : stale) {
+            SCOPED_TRACE(std::string(line.what) + ", " + vtest::level_name(level));
+            vtest::ScopedLevel at(level);
+            g_ai_action_replay_available = 0;
+            if (!line.line.empty()) keep_ai_line({line.line[0]});
+            out[0] = out[1] = -1;
+            ASSERT_EQ(select_target_by_description(d, "x", 0, out), 1);
+            EXPECT_EQ(g_spell_fizzled, 0);
+            EXPECT_EQ(out[0], 0);
+            EXPECT_EQ(out[1], human_creature);
+        }
+    g_spell_fizzled = 1;
     EXPECT_EQ(select_target_by_description(d, "x", 0, out), 0) << "nothing is picked once the spell is cancelled";
     g_spell_fizzled = 0;
-    keep_ai_line({{bear | AI_TARGET_PLAYER1, 1}});
-    EXPECT_EQ(select_target_by_description(d, "x", 0, out), 0) << "an entry that is no target pick";
-    EXPECT_EQ(g_spell_fizzled, 1);
-    g_spell_fizzled = 0;
-    g_ai_action_replay_available = 0;
-    EXPECT_EQ(select_target_by_description(d, "x", 0, out), 0);
-    EXPECT_EQ(g_spell_fizzled, 1);
-    g_spell_fizzled = 0;
 
-    // At difficulty 0 a missing or stale choice falls to chance among the candidates; the line's entries are
-    // read in turn.
+    // At difficulty 0 a recorded choice is taken by its index; one out of the candidates' range is no pick, and the
+    // evaluator's stands. The line's entries are read in turn.
     g_valdrenne_difficulty = 0;
     keep_ai_line({{-1, 7}, {-1, 1}});
     ASSERT_EQ(select_target_by_description(d, "x", 0, out), 1);
-    EXPECT_TRUE((out[0] == 0 || out[0] == 1) && out[1] >= 0);
+    EXPECT_EQ(out[0], 0);
+    EXPECT_EQ(out[1], human_creature);
     ASSERT_EQ(select_target_by_description(d, "x", 0, out), 1);
     EXPECT_EQ(out[1], bear);
     EXPECT_EQ(g_recorded_action_count, 2);
@@ -380,7 +398,7 @@ TEST_F(TargetingTest, TheComputersPickIsRecordedInTheSimulationAndReplayedForRea
 
 // A chooser in the computer's seat (the headless tool's random baseline) has no search whose recording could
 // be replayed: its own pick decides, at every difficulty; without one, the engine's rule for a missing
-// recording stands.
+// recording stands (the evaluator's pick).
 struct SeatTargets {
     int answer = 0;  // the index the chooser answers; -1 cancels
     int asked = 0;
@@ -413,15 +431,17 @@ TEST_F(TargetingTest, AChooserInTheComputersSeatPicksItsTargetsItselfAtEveryDiff
         bool chooser_picks;
         int answer;
         int difficulty;
-        int picked;  // the candidate taken, -1 a cancel, 99 any candidate (the engine's chance)
+        int picked;  // the candidate taken, -1 a cancel
     };
+    // Without the chooser's pick the engine's evaluator aims at the human's side, which the description names:
+    // two equal creatures, the first of them.
     const Case cases[] = {
         {"the chooser's pick, difficulty 0", true, 1, 0, 1},
         {"the chooser's pick, difficulty 1", true, 1, 1, 1},
         {"the chooser's pick, difficulty 3", true, 0, 3, 0},
         {"the chooser cancels", true, -1, 3, -1},
-        {"no pick of the chooser's, difficulty 0: chance", false, 0, 0, 99},
-        {"no pick of the chooser's, difficulty 3: no recording, a cancel", false, 0, 3, -1},
+        {"no pick of the chooser's, difficulty 0: the evaluator's", false, 0, 0, 0},
+        {"no pick of the chooser's, difficulty 3: the evaluator's", false, 0, 3, 0},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
@@ -445,9 +465,7 @@ TEST_F(TargetingTest, AChooserInTheComputersSeatPicksItsTargetsItselfAtEveryDiff
         } else {
             EXPECT_EQ(g_spell_fizzled, 0);
             EXPECT_EQ(out[0], 0);
-            if (test.picked != 99) {
-                EXPECT_EQ(out[1], candidates[test.picked].card);
-            }
+            EXPECT_EQ(out[1], candidates[test.picked].card);
         }
     }
     // In the simulation the search picks, and the chooser is not asked.
