@@ -351,6 +351,7 @@ struct Question {
     Ask ask;
     int answers;          // 0 the main answer; the others a Cancel, or the other options of a dialog
     bool cost_taken;      // a part of the cost other than mana had been taken when it was asked
+    bool drawn;           // the casting had drawn from the random source when it was asked
 };
 
 // Answers the human's questions of one casting: each question's answer from the script (0, the main answer,
@@ -360,6 +361,7 @@ public:
     std::vector<int> script;
     std::vector<Question> questions;
     Seen start;
+    uint32_t rng = 0;
 
     static Questioner*& current()
     {
@@ -403,7 +405,7 @@ private:
     int next(Ask ask, int answers)
     {
         const size_t index = questions.size();
-        questions.push_back(Question{ask, answers, non_mana_taken(start, Seen::now())});
+        questions.push_back(Question{ask, answers, non_mana_taken(start, Seen::now()), valdrenne_rand_state() != rng});
         const int answer = index < script.size() ? script[index] : 0;
         return answer < answers ? answer : 0;
     }
@@ -856,6 +858,7 @@ protected:
         Outcome run;
         run.before = Seen::now();
         questioner.start = run.before;
+        questioner.rng = valdrenne_rand_state();
         run.went = begin_casting(0, slot, c.entry);
         run.after = Seen::now();
         run.questions = questioner.questions;
@@ -954,7 +957,7 @@ TEST_F(CostsCalledOffTest, TheTableIsReadFromTheCardTableAndHoldsEveryKindOfCost
     const auto named = [&](const char* name) {
         return std::any_of(table.begin(), table.end(), [&](const Listed& c) { return name_of(c.row) == name; });
     };
-    EXPECT_TRUE(named("Idol of Frenzied Offering")) << "a discard at random before its target";
+    EXPECT_TRUE(named("Idol of Frenzied Offering")) << "a card discarded at random";
     EXPECT_TRUE(std::any_of(table.begin(), table.end(), [](const Listed& c) { return c.spell; }))
         << "a spell whose cast takes a creature";
     EXPECT_FALSE(named("Fernshadow Hunter")) << "a creature without an ability";
@@ -996,8 +999,8 @@ TEST_F(CostsCalledOffTest, EveryCastingOfTheTableGoesThroughWhenItsQuestionsAreA
 }
 
 // The human cancels at each question of each casting (a pick, a payment, a colour, a card list; every option of
-// a dialog is followed to the questions after it): the board is as it was. The level is a column: it must not
-// change what a Cancel costs.
+// a dialog is followed to the questions after it): the board is as it was, and no such question came after a draw
+// from the random source. The level is a column: it must not change what a Cancel costs.
 TEST_F(CostsCalledOffTest, CalledOffByTheHumanAtAnyOfItsQuestionsItCostsNothing)
 {
     constexpr int kRunsPerCasting = 64;
@@ -1017,6 +1020,14 @@ TEST_F(CostsCalledOffTest, CalledOffByTheHumanAtAnyOfItsQuestionsItCostsNothing)
                 const std::vector<int> script = scripts.back();
                 scripts.pop_back();
                 const Outcome run = human_run(c, s, script);
+                // No question that may call the casting off comes after it drew from the random source: a Cancel
+                // there would show the player the draw and let him draw again.
+                for (size_t i = 0; i < run.questions.size(); ++i) {
+                    const Question& q = run.questions[i];
+                    EXPECT_FALSE(q.drawn && q.ask != Ask::Dialog && q.answers > 1)
+                        << title(c) << " drew at random before its question " << i + 1 << " (" << ask_name(q.ask)
+                        << ")";
+                }
                 if (run.went == Went::CalledOff) {
                     ++called_off;
                     const Question* last = run.questions.empty() ? nullptr : &run.questions.back();
@@ -1038,8 +1049,8 @@ TEST_F(CostsCalledOffTest, CalledOffByTheHumanAtAnyOfItsQuestionsItCostsNothing)
             }
         }
         EXPECT_GT(called_off, 0);
-        // The case the rule was found on: its random discard comes before its target, whose Cancel calls it off.
-        EXPECT_GT(after_a_cost["Idol of Frenzied Offering"], 0);
+        // The table holds castings called off after they took a part other than mana (a tap, a counter).
+        EXPECT_FALSE(after_a_cost.empty());
     }
 }
 
@@ -1098,3 +1109,4 @@ TEST_F(CostsCalledOffTest, CalledOffInTheComputersRealPlayItCostsNothing)
 
 }  // namespace costs_off
 }  // namespace cardfx
+
