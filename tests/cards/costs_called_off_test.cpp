@@ -1005,16 +1005,19 @@ TEST_F(CostsCalledOffTest, CalledOffByTheHumanAtAnyOfItsQuestionsItCostsNothing)
 {
     constexpr int kRunsPerCasting = 64;
     constexpr size_t kQuestionsFollowed = 40;
-    const std::vector<Case> cases = table_cases();
+    // Where each casting can be made (the level has no say in the human's own questions).
+    std::vector<std::pair<Case, Situation>> cases;
+    for (const Case& c : table_cases()) {
+        Situation s;
+        if (human_can_cast(c, &s)) cases.push_back({c, s});  // the others are reported by the test above
+    }
     for (int level : vtest::kLevels) {
         vtest::ScopedLevel scoped(level);
         SCOPED_TRACE(vtest::level_name(level));
         int called_off = 0;
         // The castings called off at a question asked after a part of their cost other than mana was taken.
         std::map<std::string, int> after_a_cost;
-        for (const Case& c : cases) {
-            Situation s;
-            if (!human_can_cast(c, &s)) continue;  // reported by the test above
+        for (const auto& [c, s] : cases) {
             std::vector<std::vector<int>> scripts = {{}};
             for (int runs = 0; !scripts.empty() && runs < kRunsPerCasting; ++runs) {
                 const std::vector<int> script = scripts.back();
