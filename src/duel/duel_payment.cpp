@@ -670,7 +670,11 @@ int activate_mana_source_for_payment(int player, int card)
         g_required_mana_color_mask = get_required_mana_color_mask(saved_charge);
         g_produced_mana_color = -1;
         const bool was_tapped = (global_card_instances[player][card].state & STATE_TAPPED) != 0;
+        // The source's own cost may take more than a tap before a question that calls it off: it costs nothing.
+        begin_mana_payment_record();
         dispatch_event_to_single_card(player, card, EVENT_ACTIVATE, 1 - player, -1);
+        if (g_spell_fizzled == 1) call_off_recorded_casting(player);
+        end_mana_payment_record();
         if (g_spell_fizzled == 1) {
             g_spell_fizzled = 0;
             obliterate_top_card_of_stack();

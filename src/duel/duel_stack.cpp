@@ -326,8 +326,9 @@ int cast_spell(int player, int card)
     g_current_casting_internal_card_id = saved_casting_id;
 
     if (g_spell_fizzled == 1) {
-        // The payment gave its own part back; whatever else the casting paid goes with it.
-        restore_recorded_mana_to_pool(player);
+        // The payment gave its own part back; whatever else the casting took goes with it. The board put back holds
+        // the counts and the card in the hand as they were, so cancel_cast finds nothing of the spell to undo.
+        call_off_recorded_casting(player);
         end_mana_payment_record();
         return cancel_cast(player, card, counts);
     }
@@ -339,7 +340,7 @@ int cast_spell(int player, int card)
         return 1;
     }
     if (dispatch_event(player, card, EVENT_CAST) != 0) g_spell_fizzled = 1;
-    if (g_spell_fizzled == 1) restore_recorded_mana_to_pool(player);
+    if (g_spell_fizzled == 1) call_off_recorded_casting(player);
     end_mana_payment_record();
     if (g_spell_fizzled == 1) return cancel_cast(player, card, counts);
     if (computer_x && duel_in_simulation()) g_ai_modifier -= 12 * count_colored_cards_in_hand(player);
@@ -524,7 +525,7 @@ int pay_untap(int player, int card)
         declined = g_last_single_card_event_result != 0 || g_spell_fizzled == 1;
     }
     if (declined) {
-        restore_recorded_mana_to_pool(player);
+        call_off_recorded_casting(player);
         end_mana_payment_record();
         decline_untap(player, card);
         pop_own_entry(player, card, EVENT_RESOLVE_ABILITY);
@@ -851,7 +852,7 @@ int activate(int, int player, int card)
     const bool was_tapped = (instance.state & STATE_TAPPED) != 0;
     dispatch_event_to_single_card(player, card, EVENT_ACTIVATE, 1 - player, -1);
     if (g_spell_fizzled == 1) {
-        restore_recorded_mana_to_pool(player);
+        call_off_recorded_casting(player);
         pop_own_entry(player, card, EVENT_RESOLVE_ABILITY);
         end_mana_payment_record();
         g_upkeep_payment_completed = 0;
