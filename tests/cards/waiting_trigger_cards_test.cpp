@@ -3,7 +3,7 @@
 // resolution. The knight leaves its record of the combat, which waits for the to-graveyard trigger, and no card
 // acts on a trigger while a triggered action resolves: the offer passes the record over instead of offering it
 // again and again, and the trigger is offered again for it as soon as the action has resolved, so that it acts
-// on the creature the knight was in combat with while that is still there.
+// on the creature the knight was in combat with, not on whatever holds that creature's slot by some later offer.
 // The board is the same whoever holds the pact, in the duel and in the computer's look-ahead.
 #include <set>
 #include <string>
@@ -152,27 +152,62 @@ TEST_F(WaitingTriggerCardTest, TheKnightsRecordActsOnTheCreatureItBlockedAsSoonA
 // is finished in the graveyard pass that ends the action's resolution, where the pending-kill handler is at work:
 // the handler finishes deaths waiting for the graveyard order and nothing else, so the record the knight leaves
 // there is passed over, not removed unused. Sacrificed, the knight leaves at once, and the action goes on.
-// Either way the record acts as the action ends, on the creature the knight blocked.
-TEST_F(WaitingTriggerCardTest, TheKnightsRecordActsAsTheActionThatTookTheKnightEnds)
+// Either way the record acts as the action ends, on the creature the knight blocked, which it names by its slot:
+// when that creature is gone and another card holds the slot, whether it came before the knight left or after,
+// the record does nothing to it, nor to the creature itself once it has phased out of the combat.
+TEST_F(WaitingTriggerCardTest, TheKnightsRecordActsAsTheActionEndsAndNeverOnACardThatTookTheBlockedCreaturesSlot)
 {
-    for (const int kill_mode : {KILL_DESTROY, KILL_SACRIFICE})
+    enum class Slot { Kept, TakenInPlayAfter, TakenInHandAfter, TakenInPlayBefore, PhasedOutAfter };
+    struct Case {
+        const char* what;
+        int kill_mode;  // how the executioner takes the knight
+        Slot slot;
+    };
+    const Case cases[] = {
+        {"destroyed", KILL_DESTROY, Slot::Kept},
+        {"sacrificed", KILL_SACRIFICE, Slot::Kept},
+        {"sacrificed; then the attacker is removed and a creature put into play in its slot", KILL_SACRIFICE,
+         Slot::TakenInPlayAfter},
+        {"sacrificed; then the attacker is removed and a card drawn into its slot", KILL_SACRIFICE,
+         Slot::TakenInHandAfter},
+        {"destroyed after the attacker was removed and a creature put into play in its slot", KILL_DESTROY,
+         Slot::TakenInPlayBefore},
+        {"sacrificed; then the attacker phases out", KILL_SACRIFICE, Slot::PhasedOutAfter},
+    };
+    for (const Case& c : cases)
         for (const int seat : {0, 1})
             for (const bool trial : {false, true}) {
-                SCOPED_TRACE(std::string(kill_mode == KILL_DESTROY ? "destroyed" : "sacrificed") +
-                             (seat == 0 ? ", the human's knight" : ", the computer's knight") +
+                SCOPED_TRACE(std::string(c.what) + (seat == 0 ? ", the human's knight" : ", the computer's knight") +
                              (trial ? " in the computer's look-ahead" : " in the duel"));
                 fresh_board();
                 const Board board = lay_board(seat);
                 // The combat damage has been dealt: nothing waits for the damage step in the action's resolution.
                 g_land_can_be_played &= ~TURN_DAMAGE_PENDING;
                 const int other = 1 - seat;
+                const int newcomer_row = define_creature(1, 1, card_dummy);
+                int newcomer = -1;
+                const auto take_the_slot = [&] {
+                    kill_card(other, board.attacker, KILL_REMOVE);
+                    EXPECT_FALSE(alive(other, board.attacker));
+                    newcomer = c.slot == Slot::TakenInHandAfter ? in_hand(other, newcomer_row)
+                                                                  : place(other, newcomer_row, board.attacker);
+                    EXPECT_EQ(newcomer, board.attacker) << "the card took the attacker's slot";
+                };
                 CardRecipe recipe;
                 recipe.type = CARD_TYPE_ENCHANTMENT;
                 place(seat, define_scripted(recipe, [&](int p, int card_slot, int e) {
                     if (g_trigger_condition != TRIGGER_TURN_ENDS || !is_subject(p, card_slot) || g_current_turn != p)
                         return 0;
                     if (e == EVENT_WANTS_TO_ACT) g_event_result |= 2;
-                    if (e == EVENT_ACT_NOW) kill_card(p, board.knight, kill_mode);
+                    if (e != EVENT_ACT_NOW) return 0;
+                    if (c.slot == Slot::TakenInPlayBefore) take_the_slot();
+                    kill_card(p, board.knight, c.kill_mode);
+                    if (c.slot == Slot::TakenInPlayAfter || c.slot == Slot::TakenInHandAfter ||
+                        c.slot == Slot::PhasedOutAfter) {
+                        EXPECT_EQ(count_row(p, record_row()), 1) << "the knight's record waits";
+                    }
+                    if (c.slot == Slot::TakenInPlayAfter || c.slot == Slot::TakenInHandAfter) take_the_slot();
+                    if (c.slot == Slot::PhasedOutAfter) card(other, board.attacker).state |= STATE_PHASED_OUT;
                     return 0;
                 }));
                 g_duel_ai_mode_state = trial ? 1 : 0;
@@ -182,10 +217,21 @@ TEST_F(WaitingTriggerCardTest, TheKnightsRecordActsAsTheActionThatTookTheKnightE
                 EXPECT_EQ(duel_question_loops_caught(), 0) << duel_question_last_loop();
                 EXPECT_EQ(count_row(seat, record_row()), 0) << "no record waits once the action has ended";
                 EXPECT_EQ(still_waiting(), 0);
-                EXPECT_TRUE(destroyed(other, board.attacker)) << "the attacker the knight blocked";
+                if (c.slot == Slot::Kept) {
+                    EXPECT_TRUE(destroyed(other, board.attacker)) << "the attacker the knight blocked";
+                } else if (c.slot == Slot::PhasedOutAfter) {
+                    EXPECT_FALSE(destroyed(other, board.attacker)) << "a phased-out creature is out of the combat";
+                } else {
+                    // The card that took the slot: untouched, in play or in the hand as it came.
+                    EXPECT_NE(card(other, newcomer).internal_card_id, -1);
+                    EXPECT_FALSE(destroyed(other, newcomer));
+                    EXPECT_EQ(card(other, newcomer).kill_mode, 0);
+                    EXPECT_EQ(card(other, newcomer).state & (STATE_IN_PLAY | STATE_PHASED_OUT),
+                              c.slot == Slot::TakenInHandAfter ? 0u : STATE_IN_PLAY);
+                }
                 EXPECT_FALSE(destroyed(other, board.bystander));
                 regenerate_or_graveyard_triggers();
-                EXPECT_FALSE(alive(other, board.attacker));
+                EXPECT_EQ(alive(other, board.attacker), c.slot != Slot::Kept);
                 EXPECT_TRUE(is_in_play(other, board.bystander));
             }
 }
