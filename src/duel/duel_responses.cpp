@@ -174,15 +174,41 @@ bool finishes_pending_death(int player, int card)
            pending_killed_card_handler != nullptr;
 }
 
+// The triggers, by player, that were offered while a triggered action resolved and passed over a card of that
+// player waiting for them (bit: the code less TRIGGER_FIRST). No card acts while a triggered action resolves, so a
+// resolution never starts inside another: the marks are those of the one resolving, which offers the triggers
+// again as it ends.
+uint32_t g_passed_over_triggers[DUEL_PLAYERS] = {0, 0};
+
+uint32_t trigger_bit(int code)
+{
+    return code >= TRIGGER_FIRST && code < TRIGGER_FIRST + 32 ? 1u << (code - TRIGGER_FIRST) : 0u;
+}
+
+// The player's cards in play that wait for the trigger.
+bool card_waits_for(int player, int code)
+{
+    for (int c = 0; c < g_active_cards_count[player] && c < DUEL_INSTANCE_SLOTS; ++c)
+        if (in_play_slot(player, c) && global_card_instances[player][c].pending_trigger_code == code) return true;
+    return false;
+}
+
 // Whether a card waiting for the offered trigger can be taken up now. Any other waiting card acts as a card that
 // answers the trigger does, and no card acts while a triggered action resolves (a record left by a creature
 // sacrificed in the middle of one): choosing it then would do nothing, and the offer, told a card must act,
-// would come back to the same board for ever. It is passed over and acts at the trigger's next offer.
+// would come back to the same board for ever. It is passed over, and the trigger is offered again for it as soon
+// as the action has resolved; waiting for the trigger's next offer, it would act late, against slots that by then
+// hold other cards. A death waiting for the graveyard order is not among them: the handler finishes it whatever
+// resolves.
 bool waiting_card_can_act(int player, int card, int responding_player)
 {
     if (!waits_for_offered_trigger(player, card)) return false;
     if (finishes_pending_death(player, card)) return true;
-    return may_still_act_on_trigger(player, card) && ask_wants_to_act(player, card, responding_player) != 0;
+    if (!may_still_act_on_trigger(player, card)) {
+        if (g_ai_search_result != 0) g_passed_over_triggers[player] |= trigger_bit(g_trigger_condition);
+        return false;
+    }
+    return ask_wants_to_act(player, card, responding_player) != 0;
 }
 
 // The three calls of a cast from the hand, each made only when the one before succeeded, with responses
@@ -546,8 +572,29 @@ const char* duel_regeneration_prompt_text()
     return text;
 }
 
+void offer_passed_over_triggers()
+{
+    if (g_ai_search_result != 0) return;
+    uint32_t marks[DUEL_PLAYERS];
+    for (int p = 0; p < DUEL_PLAYERS; ++p) {
+        marks[p] = g_passed_over_triggers[p];
+        g_passed_over_triggers[p] = 0;
+    }
+    // The turn player's first, as a trigger offered to both players is.
+    const int first = g_current_player == 1 ? 1 : 0;
+    for (int i = 0; i < DUEL_PLAYERS; ++i) {
+        const int player = i == 0 ? first : 1 - first;
+        for (int bit = 0; bit < 32; ++bit) {
+            const int code = TRIGGER_FIRST + bit;
+            if ((marks[player] & trigger_bit(code)) && card_waits_for(player, code))
+                dispatch_trigger(player, code, duel_trigger_name_text(code), 0);
+        }
+    }
+}
+
 void reset_response_window_state()
 {
+    for (uint32_t& marks : g_passed_over_triggers) marks = 0;
     g_response_action_taken = 0;
     g_response_action_selected = 0;
     g_response_activation_phase_mask = 0;

@@ -682,6 +682,7 @@ int resolve_card_immediately(int player, int card, int responding_player)
         obliterate_top_card_of_stack();
     }
     g_ai_search_result = 0;
+    offer_passed_over_triggers();
     return 0;
 }
 

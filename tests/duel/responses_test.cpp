@@ -458,6 +458,75 @@ TEST_F(ResponsesTest, AWaitingCardIsTakenUpOnlyWhenItCanActNow)
     }
 }
 
+// A card waiting for a trigger (its pending trigger code) that an offer passes over while a triggered action
+// resolves is offered that trigger again as soon as the action has resolved, within the offer the action was taken
+// in, and acts once. Only a trigger that passed it over comes again: one the action offered to the other player, or
+// did not offer at all, has not come for the card yet, and offered now it would act before what it waits for.
+TEST_F(ResponsesTest, ATriggerThatPassedOverAWaitingCardIsOfferedAgainAsTheTriggeredActionEnds)
+{
+    struct Case {
+        const char* what;
+        int waits_for;
+        int offered;       // the trigger the action offers
+        bool to_its_player;  // on behalf of the waiting card's player, else the other's
+        bool acts;
+    };
+    const Case cases[] = {
+        {"waits for the to-graveyard trigger, which the action offers", TRIGGER_TO_GRAVEYARD, TRIGGER_TO_GRAVEYARD,
+         true, true},
+        {"waits for the damage trigger, which the action offers", TRIGGER_DAMAGE_DEALT, TRIGGER_DAMAGE_DEALT, true,
+         true},
+        {"waits for the damage trigger; the action offers another", TRIGGER_DAMAGE_DEALT, TRIGGER_TO_GRAVEYARD, true,
+         false},
+        {"waits for the damage trigger; the action offers it to the other player", TRIGGER_DAMAGE_DEALT,
+         TRIGGER_DAMAGE_DEALT, false, false},
+    };
+    for (const Case& c : cases)
+        for (const int seat : {0, 1})
+            for (const bool trial : {false, true}) {
+                SCOPED_TRACE(testing::Message() << c.what << (seat == 0 ? ", the human's" : ", the computer's")
+                                                << (trial ? " in the computer's look-ahead" : " in the duel"));
+                TearDown();
+                SetUp();
+                std::vector<int> acted_at;  // the trigger offered each time the waiting card acted
+                bool resolving_then = false;
+                const int waiting_row = define_scripted(CardRecipe{}, [&](int p, int card, int e) {
+                    CardInstance& self = global_card_instances[p][card];
+                    if (!is_subject(p, card) || g_trigger_condition != self.pending_trigger_code || g_current_turn != p)
+                        return 0;
+                    if (e == EVENT_WANTS_TO_ACT) g_event_result |= 2;
+                    if (e == EVENT_ACT_NOW) {
+                        acted_at.push_back(g_trigger_condition);
+                        self.pending_trigger_code = 0;
+                    }
+                    return 0;
+                });
+                const int offered_to = c.to_its_player ? seat : 1 - seat;
+                const int actor_row = define_scripted(CardRecipe{}, [&](int p, int card, int e) {
+                    if (!is_subject(p, card) || g_trigger_condition != TRIGGER_TURN_ENDS || g_current_turn != p)
+                        return 0;
+                    if (e == EVENT_WANTS_TO_ACT) g_event_result |= 2;
+                    if (e == EVENT_ACT_NOW) {
+                        dispatch_trigger(offered_to, c.offered, duel_trigger_name_text(c.offered), 0);
+                        resolving_then = g_ai_search_result != 0;
+                    }
+                    return 0;
+                });
+                const int waiting = put_in_play(seat, waiting_row);
+                card(seat, waiting).pending_trigger_code = c.waits_for;
+                put_in_play(seat, actor_row);
+                g_current_player = seat;
+                g_duel_ai_mode_state = trial ? 1 : 0;
+                dispatch_trigger(seat, TRIGGER_TURN_ENDS, duel_trigger_name_text(TRIGGER_TURN_ENDS), 0);
+                g_duel_ai_mode_state = 0;
+                ASSERT_TRUE(resolving_then) << "the action offered the trigger while it resolved";
+                EXPECT_EQ(duel_question_loops_caught(), 0) << duel_question_last_loop();
+                // Acted once, at its trigger, before the offer the action was taken in ended; or not at all.
+                EXPECT_EQ(acted_at, c.acts ? std::vector<int>{c.waits_for} : std::vector<int>{});
+                EXPECT_EQ(card(seat, waiting).pending_trigger_code, c.acts ? 0 : c.waits_for);
+            }
+}
+
 // A phased-out card is no card in play to a trigger: even a card that answers the offer for every card, whatever
 // the question is about, does not make it one to act on. Acted on, it could only be passed by (nothing acts for
 // it), and the offer, told a card must act, came back to the same board for ever.
