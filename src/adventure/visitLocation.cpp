@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "adventure/mapScreen.h"
 #include "adventure/cityInfoScreen.h"
@@ -608,6 +609,20 @@ int AskTownHolderQuestion(const char* text, int antes)
     return answer;
 }
 
+namespace {
+
+// The holder's cards at stake, every one a won duel gives, from the duel's ante that the win reads too: fanned down at
+// the view's right, each card's title showing above the next card, one caption over the fan.
+void draw_holder_stakes()
+{
+    int stakes[DUEL_ANTE_ENTRIES];
+    const int n = duel_stakes(1, stakes);
+    for (int k = 0; k < n; ++k)
+        DrawAdventureCard(stakes[k], kHolderAnteX, kHolderAnteY + kHeldFanStepY * k, 1, k == 0 ? visit_text(1) : nullptr);
+}
+
+}  // namespace
+
 void DrawTownHolderDuelCards(int creature_type)
 {
     // The player's cards at stake, every one a loss takes, from the duel's ante that the loss reads too.
@@ -616,14 +631,14 @@ void DrawTownHolderDuelCards(int creature_type)
     for (int k = 0; k < n; ++k)
         DrawAdventureCard(stakes[k], kHeldAnteX + kHeldFanStepX * k, kHeldAnteY + kHeldFanStepY * k, 1,
                           k == 0 ? visit_text(0) : nullptr);
-    if (global_ante_cards[1][0] >= 0) DrawAdventureCard(global_ante_cards[1][0], kHolderAnteX, kHolderAnteY, 1, visit_text(1));
+    draw_holder_stakes();
     DrawCreaturePortrait(creature_type, ScaleUiCoordinateFrom320(kHolderPortraitX), ScaleUiY240(32), 0, 0);
 }
 
 void DrawTownFreedPicture()
 {
     ShowFullScreenPicture("celeb.pic", 0);
-    if (global_ante_cards[1][0] >= 0) DrawAdventureCard(global_ante_cards[1][0], kHolderAnteX, kHolderAnteY, 1, visit_text(1));
+    draw_holder_stakes();
 }
 
 int RunTownHolderDuel(int town)
@@ -682,13 +697,20 @@ int RunTownHolderDuel(int town)
     if (result == 1) {
         play_location_tune("x:sound\\winduel.wav", 21);
         t.holder_colour = 0;
-        // The holder's ante joins the deck that plays: the player sees which card it is, where it stood before the duel.
-        if (opponent_ante >= 0) AddCardToDeckSorted(opponent_ante);
+        // The win gives every card the holder had at stake as the duel left them (a card of the duel can put another
+        // in the ante or take one out), the cards the victory's picture shows where the question showed the holder's
+        // card. They join the deck that plays; one the full collection cannot take is said with the victory's words.
+        int won[DUEL_ANTE_ENTRIES], turned_away[DUEL_ANTE_ENTRIES];
+        const int n_won = duel_stakes(1, won);
+        int n_turned_away = 0;
+        for (int k = 0; k < n_won; ++k)
+            if (AddCardToDeckSorted(won[k]) == -1) turned_away[n_turned_away++] = won[k];
         DrawTownFreedPicture();
         char name[128];
         std::snprintf(name, sizeof name, "%s", BuildTownDisplayName(town));
         checked_sprintf(g_ui_message_buffer, sizeof g_ui_message_buffer, visit_text(8), name);
-        std::strncat(g_ui_message_buffer, "\n", sizeof g_ui_message_buffer - std::strlen(g_ui_message_buffer) - 1);
+        const std::string words = "\n" + CollectionFullWords(turned_away, n_turned_away);
+        std::strncat(g_ui_message_buffer, words.c_str(), sizeof g_ui_message_buffer - std::strlen(g_ui_message_buffer) - 1);
         RunTextMenuAtScaled(g_ui_message_buffer, 20, 20);
         AddJournalEntry(7, town);
     } else {

@@ -474,3 +474,14 @@ int FormatMessageInserts(char* out, size_t size, const char* format, const char*
     if (format == nullptr) return 0;
     return format_message(out, size, format, first != nullptr ? first : "", second != nullptr ? second : "");
 }
+
+std::string CollectionFullWords(const int* cards, int n)
+{
+    std::string words;
+    for (int k = 0; cards != nullptr && k < n; ++k) {
+        char line[160];
+        checked_sprintf(line, sizeof line, AdvLine(g_adv_encounter_postduel, 36), AdventureCardName(cards[k]));
+        words += std::string(line) + "\n";
+    }
+    return words;
+}

@@ -15,6 +15,13 @@ constexpr unsigned kAllDecks = (1u << kDecks) - 1;
 PoolRemovalRecord g_last;
 unsigned g_untold_trade_losses = 0;
 
+// Lands lent to the last duel that stood among the player's stakes when it ended, a card id each: the lent copy is the
+// one at stake (as it is the one a trade gives away), so a loss of the duel takes these first and costs the player
+// nothing. Each duel's end sets them afresh.
+constexpr int kLentStakesKept = 16;
+int g_lent_stakes[kLentStakesKept];
+int g_lent_stakes_count = 0;
+
 unsigned bit_of(int deck)
 {
     return deck >= 0 && deck < kDecks ? 1u << deck : 0u;
@@ -125,6 +132,30 @@ void delete_entry(int at)
     deck[CARD_POOL_ENTRIES - 1] = -1;
 }
 
+// The ways a duel's stakes leave the pool once the duel is lost: only these settle a lent land at stake.
+bool duel_stake_lost(int cause)
+{
+    return cause == POOL_REMOVAL_ANTE_CREATURE || cause == POOL_REMOVAL_ANTE_DUNGEON || cause == POOL_REMOVAL_ANTE_CASTLE ||
+           cause == POOL_REMOVAL_ANTE_HELD_TOWN;
+}
+
+bool take_lent_stake(int internal_card_id)
+{
+    for (int k = 0; k < g_lent_stakes_count; ++k)
+        if (g_lent_stakes[k] == internal_card_id) {
+            g_lent_stakes[k] = g_lent_stakes[--g_lent_stakes_count];
+            return true;
+        }
+    return false;
+}
+
+int lent_copies(int internal_card_id)
+{
+    int n = 0;
+    for (int32_t e : deck) n += e != -1 && (e & CARD_POOL_LENT) != 0 && (e & 0xFFF) == internal_card_id ? 1 : 0;
+    return n;
+}
+
 }  // namespace
 
 PoolRemovalPlan PlanPoolCopyRemoval(unsigned* marks, int copies, int leaving, const uint8_t* in_play, int cause)
@@ -136,6 +167,10 @@ PoolRemovalPlan PlanPoolCopyRemoval(unsigned* marks, int copies, int leaving, co
 
 int RemoveCardFromPool(int internal_card_id, int leaving_deck, int cause)
 {
+    if (duel_stake_lost(cause) && take_lent_stake(internal_card_id)) {
+        g_last = PoolRemovalRecord{cause, leaving_deck, 0};
+        return 0;
+    }
     int index[CARD_POOL_ENTRIES];
     unsigned marks[CARD_POOL_ENTRIES];
     uint8_t in_play[CARD_POOL_ENTRIES];
@@ -170,8 +205,14 @@ int PoolRemovalWouldCost(int internal_card_id, int leaving_deck)
     return static_cast<int>(plan(marks, n, leaving_deck, nullptr).other_decks_losing);
 }
 
-int ReturnLentPoolCards()
+int ReturnLentPoolCards(const int* stakes, int staked)
 {
+    g_lent_stakes_count = 0;
+    for (int k = 0; stakes != nullptr && k < staked && g_lent_stakes_count < kLentStakesKept; ++k) {
+        int bound = 0;
+        for (int j = 0; j < g_lent_stakes_count; ++j) bound += g_lent_stakes[j] == stakes[k] ? 1 : 0;
+        if (bound < lent_copies(stakes[k])) g_lent_stakes[g_lent_stakes_count++] = stakes[k];
+    }
     int kept = 0, returned = 0;
     for (int i = 0; i < CARD_POOL_ENTRIES; ++i) {
         const int32_t e = deck[i];

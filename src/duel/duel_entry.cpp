@@ -16,6 +16,7 @@
 #include "duel/duel_lands.h"
 #include "duel/duel_main_phase.h"
 #include "duel/duel_mana.h"
+#include "duel/duel_pool_account.h"
 #include "duel/duel_responses.h"
 #include "duel/duel_screen_iface.h"
 #include "duel/duel_stack.h"
@@ -364,7 +365,8 @@ bool prepare_encounter_duel(int creature_type, Opening& opening)
         if (in_active_deck(deck[i])) ++active;
     const int minimum = MINIMUM_DECK_BY_DIFFICULTY[d];
     g_restore_deck_after_duel = 0;
-    if (active < minimum) {
+    // A player who duels with another deck (the random-deck event) is dealt nothing from the pool: it lends nothing.
+    if (active < minimum && duel_pool_account_pool_plays()) {
         // The lands are lent, marked so in the pool: the launch takes back exactly them, and a trade of the duel that
         // gives a land away gives a lent one first. Nothing else of the pool is copied aside, so whatever the duel
         // changes in the pool (a card traded away or won) stays changed.
@@ -515,6 +517,8 @@ int play_duel(void*, int creature_type)
     reset_timestamp_players();
     duel_question_guard_reset();
 
+    // The player's cards come from the card pool only in an encounter without another deck in the player's hands.
+    duel_pool_account_open(creature_type >= 0 && g_selected_wizard_color == -1 ? 1 : 0);
     Opening opening;
     if (creature_type < 0)
         prepare_deck_list_duel(opening);

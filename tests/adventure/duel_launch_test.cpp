@@ -7,15 +7,19 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "adventure/adventure_ui.h"
 #include "adventure/duel_launch.h"
 #include "adventure/adventure_text_files.h"
+#include "adventure/visit_screen.h"
 #include "adventure/world_records.h"
 #include "cards/artifacts_shared.h"
+#include "data/checked_format.h"
 #include "duel/duel_entry.h"
 #include "duel/duel_events.h"
 #include "duel/duel_globals.h"
@@ -74,6 +78,9 @@ protected:
         g_opponent_starting_card_id_2 = 41;
         g_one_deck_mode = 0;
         g_restore_deck_after_duel = 0;
+        // Nothing at stake: the launch settles the player's stakes on the lands lent to the duel.
+        for (auto& side : global_ante_cards)
+            for (int& card : side) card = -1;
     }
     void TearDown() override
     {
@@ -255,7 +262,10 @@ TEST_F(DuelLaunch, ADeckThatLostACardTradedAwayInTheDuelIsNamedAfterIt)
 // pool as a player sees it: which decks hold how many copies. Each case is played every way the card can leave: as an
 // ante lost after a duel, and traded away for good inside a duel (the Pactbroker Imp's trade) that the engine plays
 // through the launch with the deck under the level's minimum, at every level, so that the set-up lends it lands: the
-// trade's card given and the card it takes stay changed, and the lent lands never stay in the pool.
+// trade's card given and the card it takes stay changed, and the lent lands never stay in the pool. A duel the player
+// plays with another creature's deck (the random-deck event), at every level, trades that deck's Imp: nothing of the
+// player's own played, so no copy leaves the pool and no deck loses one, while the card the trade takes joins the
+// collection; and no land is lent to a deck that is not dealt.
 class PoolRemoval : public AdventureTest {
 protected:
     void TearDown() override
@@ -265,7 +275,34 @@ protected:
         for (int32_t& e : deck) e = -1;
         g_current_deck_number = 0;
         g_next_duel_card_id = -1;
+        g_selected_wizard_color = -1;
         AdventureTest::TearDown();
+    }
+    // The launch's duel played by the engine with the player's act at its first question and the result given. The
+    // pool is the test's; the computer plays `computer` (40 copies), the player the pool or, with another_deck, a
+    // creature's deck of 40 copies of that card; words over the world afterwards are answered.
+    static int play(int computer, int another_deck, std::function<void()> act, int result, bool words_after)
+    {
+        for (auto& side : global_ante_cards)
+            for (int& e : side) e = -1;
+        g_opponent_starting_card_id_1 = g_opponent_starting_card_id_2 = -1;
+        g_force_opponent_starts_duel = 0;
+        g_one_deck_mode = 0;
+        g_monster_timer = 1;  // the creature does not play the player's own deck
+        engineduel::computer_plays(computer, 40);
+        if (another_deck >= 0) engineduel::player_plays_another_deck(another_deck, 40);
+        EXPECT_EQ(PromiseNextDuelFirstTurn(), 1);  // the player acts in the duel's first turn
+        PromiseNextDuelLife(20);                   // a world without friendly cities gives no life
+        engineduel::g_act = std::move(act);
+        engineduel::g_result = result;
+        SetDuelScreenRunner(engineduel::engine_duel);
+        if (words_after) {
+            script().wait(20);
+            script().key(KEYCODE_ENTER);
+        }
+        const int answered = RunDuelEngine(nullptr, 3);
+        script().reset();
+        return answered;
     }
 };
 
@@ -293,22 +330,31 @@ TEST_F(PoolRemoval, ALostCardLeavesTheDeckThatPlayedAndEveryOtherDeckKeepsItsCou
         {"no spare: the shared copy goes, and deck 2 takes its mark to deck 3's copy", 0, {0b011, 0b010, 0b100}, {0, 2, 1}, 0},
         {"every deck holds the only copy", 0, {0b111}, {0, 0, 0}, 0b110},
     };
-    // -1: the ante lost after a duel; a level: traded away in a duel played at it.
-    const int ways[] = {-1, 0, 1, 2, 3};
+    enum Way { kAnte, kTraded, kTradedWithAnotherDeck };
+    struct Played {
+        Way way;
+        int level;
+    };
+    std::vector<Played> ways = {{kAnte, 0}};
+    for (int level : vtest::kLevels) ways.push_back({kTraded, level});
+    for (int level : vtest::kLevels) ways.push_back({kTradedWithAnotherDeck, level});
     for (const auto& c : cases)
-        for (int way : ways) {
-            const bool traded = way >= 0;
-            SCOPED_TRACE(std::string(c.what) + (traded ? ", traded away in a padded duel at " + vtest::level_name(way)
-                                                        : ", lost as an ante"));
-            const vtest::ScopedLevel level(traded ? way : 0);
+        for (const Played& played : ways) {
+            const bool traded = played.way != kAnte, own_deck = played.way != kTradedWithAnotherDeck;
+            SCOPED_TRACE(std::string(c.what) + (played.way == kAnte ? ", lost as an ante"
+                                                : own_deck         ? ", traded away in a padded duel at "
+                                                                   : ", traded in a duel with another creature's deck at ") +
+                         (traded ? vtest::level_name(played.level) : ""));
+            const vtest::ScopedLevel level(played.level);
             for (int32_t& e : deck) e = -1;
             g_current_deck_number = c.playing;
             int i = 0;
             deck[i++] = kOther;
-            int active = 1;
+            int active = 1, held_before[3] = {};
             for (unsigned decks : c.copies) {
                 const bool plays = (decks >> c.playing) & 1;
                 active += plays ? 1 : 0;
+                for (int k = 0; k < 3; ++k) held_before[k] += (decks >> k) & 1;
                 deck[i++] = static_cast<int32_t>(decks << 16) | (plays ? 0 : CARD_POOL_OUTSIDE_DECK) | kCard;
             }
             deck[i++] = kOther | CARD_POOL_OUTSIDE_DECK;
@@ -319,31 +365,16 @@ TEST_F(PoolRemoval, ALostCardLeavesTheDeckThatPlayedAndEveryOtherDeckKeepsItsCou
                 told = RemoveCardFromDeckById(kCard, POOL_REMOVAL_ANTE_CREATURE);
                 EXPECT_EQ(LastPoolRemoval().cause, POOL_REMOVAL_ANTE_CREATURE);
             } else {
-                for (auto& side : global_ante_cards)
-                    for (int& e : side) e = -1;
-                g_opponent_starting_card_id_1 = g_opponent_starting_card_id_2 = -1;
-                g_force_opponent_starts_duel = 0;
-                g_one_deck_mode = 0;
-                g_monster_timer = 1;  // the creature does not play the player's own deck
-                engineduel::computer_plays(kTaken, 40);
-                ASSERT_EQ(PromiseNextDuelFirstTurn(), 1);  // the player acts in the duel's first turn
-                PromiseNextDuelLife(20);                   // a world without friendly cities gives no life
-                engineduel::g_act = [kCard] { engineduel::trade_with_imp(kCard); };
-                engineduel::g_result = 1;
-                SetDuelScreenRunner(engineduel::engine_duel);
-                if (c.told != 0) {
-                    script().wait(20);
-                    script().key(KEYCODE_ENTER);  // the words over the world that name the other decks
-                }
-                EXPECT_EQ(RunDuelEngine(nullptr, 3), 1);
-                script().reset();
-                EXPECT_EQ(engineduel::g_lent_in_duel, kMinimum[way] - active)
-                    << "the set-up lent the deck the lands it lacked";
-                EXPECT_EQ(LastPoolRemoval().cause, POOL_REMOVAL_DUEL_TRADE);
+                EXPECT_EQ(play(kTaken, own_deck ? -1 : kCard, [kCard] { engineduel::trade_with_imp(kCard); }, 1,
+                               own_deck && c.told != 0),
+                          1);
+                EXPECT_EQ(engineduel::g_lent_in_duel, own_deck ? kMinimum[played.level] - active : 0)
+                    << "the set-up lent the deck it dealt the lands it lacked";
                 told = static_cast<int>(LastPoolRemoval().other_decks_losing);
+                EXPECT_EQ(LastPoolRemoval().cause, own_deck ? POOL_REMOVAL_DUEL_TRADE : -1);
                 EXPECT_EQ(TakeUntoldDuelTradeLosses(), 0u) << "the launch told them";
             }
-            EXPECT_EQ(told, c.told) << "the other decks that lost a copy";
+            EXPECT_EQ(told, own_deck ? c.told : 0) << "the other decks that lost a copy";
             int held[3] = {}, copies = 0, others = 0, taken = 0, lands = 0, entries = 0;
             for (int32_t e : deck) {
                 if (e == -1) continue;
@@ -359,17 +390,159 @@ TEST_F(PoolRemoval, ALostCardLeavesTheDeckThatPlayedAndEveryOtherDeckKeepsItsCou
                     held[k] += in ? 1 : 0;
                 }
             }
-            EXPECT_EQ(copies, static_cast<int>(c.copies.size()) - 1) << "one copy left the pool";
+            const int left = own_deck ? 1 : 0;
+            EXPECT_EQ(copies, static_cast<int>(c.copies.size()) - left) << (own_deck ? "one copy left the pool" : "no copy left");
             EXPECT_EQ(others, 2) << "no other card was touched";
             EXPECT_EQ(taken, traded ? 1 : 0) << "the trade's card taken from the computer joined the collection";
             EXPECT_EQ(lands, 0) << "no lent land stayed in the pool";
-            for (int k = 0; k < 3; ++k) EXPECT_EQ(held[k], c.count_after[k]) << "deck " << k + 1;
-            EXPECT_EQ(entries, entries_before - 1 + (traded ? 1 : 0));
+            for (int k = 0; k < 3; ++k) EXPECT_EQ(held[k], own_deck ? c.count_after[k] : held_before[k]) << "deck " << k + 1;
+            EXPECT_EQ(entries, entries_before - left + (traded ? 1 : 0));
             EXPECT_EQ(deck[entries], -1) << "the later entries moved down, the last one is empty";
         }
     const int32_t before = deck[1];
     EXPECT_EQ(RemoveCardFromDeckById(555, POOL_REMOVAL_ANTE_CREATURE), -1) << "a card not in the pool";
     EXPECT_EQ(deck[1], before) << "a card not in the pool changes nothing";
+}
+
+// The pool's entries by card, with how many copies of each; `entries` the entries in use.
+std::map<int, int> pool_by_card(int* entries = nullptr)
+{
+    std::map<int, int> cards;
+    int n = 0;
+    for (int32_t e : deck)
+        if (e != -1) {
+            ++cards[e & 0xFFF];
+            ++n;
+        }
+    if (entries != nullptr) *entries = n;
+    return cards;
+}
+
+// A card a duel gives the player is never lost to the lands lent to it: while the pool has no empty entry the card
+// waits, and it joins as soon as the trade that gave it frees an entry (the player's card it takes) or, at the latest,
+// when the lent lands leave after the duel. Only a card that finds no room even then is lost, and the words over the
+// world name it. Every case fills each of the pool's entries, at every level (the level sets the lands lent).
+TEST_F(PoolRemoval, ACardADuelGivesJoinsThePoolOrIsNamedOverTheWorld)
+{
+    ASSERT_EQ(LoadAdvStringsFile("AdvStrings.txt"), 1);
+    const engineduel::EngineCards cards;
+    const int kImp = engineduel::EngineCards::row_of("card_537");
+    const int kOwn = engineduel::EngineCards::plain_creature_after(0);
+    const int kSpare = engineduel::EngineCards::plain_creature_after(kOwn);
+    const int kTaken = engineduel::EngineCards::plain_creature_after(kSpare);
+    ASSERT_GE(kImp, 5);
+    ASSERT_GE(kTaken, 5);
+    const struct {
+        const char* what;
+        int in_deck;          // the player's own cards in the deck that plays; the rest of the pool waits outside it
+        bool players_imp;     // the player's Imp trades, in a duel with another creature's deck of Imps; else the computer's
+        int given;            // the card the trade gives the player
+        bool joins;           // it joins the pool
+        int own_after;        // the player's own cards of the deck afterwards
+    } cases[] = {
+        {"a deck of no card of the player's own, lent lands in the pool's last entries; the computer's Imp takes a lent land",
+         0, false, kImp, true, 0},
+        {"the player's own cards fill the pool; the computer's Imp takes one of them", 40, false, kImp, true, 39},
+        {"the player's own cards fill the pool; the Imp of the creature's deck the player duels with takes a card", 40, true,
+         kTaken, false, 40},
+    };
+    for (const auto& c : cases)
+        for (int at : vtest::kLevels) {
+            SCOPED_TRACE(std::string(c.what) + ", at " + vtest::level_name(at));
+            const vtest::ScopedLevel level(at);
+            for (int32_t& e : deck) e = -1;
+            g_current_deck_number = 0;
+            const int spares = c.in_deck == 0 ? CARD_POOL_ENTRIES - 10 : CARD_POOL_ENTRIES - c.in_deck;
+            int i = 0;
+            for (int k = 0; k < c.in_deck; ++k) deck[i++] = kOwn;
+            for (int k = 0; k < spares; ++k) deck[i++] = kSpare | CARD_POOL_OUTSIDE_DECK;
+            int at_act = 0;
+            std::string said;
+            if (!c.joins) {
+                script().wait(20);
+                script().call([&said] {
+                    for (const TextSeen& t : catalogue::look_at_screen_texts(global_main_hdc).texts)
+                        if (t.seen > 0) said += t.text + "\n";
+                });
+            }
+            valdrenne_text_record_start();
+            EXPECT_EQ(play(c.players_imp ? kTaken : kImp, c.players_imp ? kImp : -1,
+                           [&c, &at_act, kImp] {
+                               pool_by_card(&at_act);
+                               engineduel::trade_with_imp(kImp, c.players_imp ? 0 : 1);
+                           },
+                           1, !c.joins),
+                      1);
+            valdrenne_text_record_stop();
+            EXPECT_EQ(at_act, CARD_POOL_ENTRIES) << "the pool had no empty entry when the trade gave the card";
+            int entries = 0;
+            std::map<int, int> after = pool_by_card(&entries);
+            EXPECT_EQ(after[c.given], c.joins ? 1 : 0) << "the card the trade gave";
+            EXPECT_EQ(after[kOwn], c.own_after) << "the player's own cards";
+            EXPECT_EQ(after[kSpare], spares) << "the cards outside the deck";
+            for (int land = 0; land < 5; ++land) EXPECT_EQ(after[land], 0) << "no lent land stayed";
+            char words[160];
+            checked_sprintf(words, sizeof words, AdvLine(g_adv_encounter_postduel, 36), AdventureCardName(c.given));
+            if (!c.joins) {
+                EXPECT_NE(said.find(words), std::string::npos) << "said over the world: " << said;
+            }
+        }
+}
+
+// A land lent to a duel that goes into the player's ante during it (a card makes each player ante the top card of
+// the library) is a lent copy at stake, as a lent copy is the one a trade gives away: when the duel is lost, the loss
+// of the stakes takes nothing the player owns, whichever location takes them. A land of the player's own at stake is
+// the player's, and the loss takes it. At every level, for every way a lost duel's ante leaves the pool.
+TEST_F(PoolRemoval, ALentLandAtStakeIsTheCopyALostDuelTakes)
+{
+    const engineduel::EngineCards cards;
+    const int kSpare = engineduel::EngineCards::plain_creature_after(0);
+    const int kComputer = engineduel::EngineCards::plain_creature_after(kSpare);
+    constexpr int kOwnLand = 2;
+    const struct {
+        const char* what;
+        int own_lands_in_deck;  // the player's own lands of one kind in the deck that plays (lands of every kind wait
+                                // outside it)
+        int staked;             // the top cards put into the ante
+        int owned_lost;         // lands of the player's own the loss takes
+    } cases[] = {
+        {"a deck of lent lands alone, two of which go into the ante", 0, 2, 0},
+        {"a deck of the player's own lands, one of which goes into the ante", 40, 1, 1},
+    };
+    const PoolRemovalCause losses[] = {POOL_REMOVAL_ANTE_CREATURE, POOL_REMOVAL_ANTE_DUNGEON, POOL_REMOVAL_ANTE_CASTLE,
+                                       POOL_REMOVAL_ANTE_HELD_TOWN};
+    for (const auto& c : cases)
+        for (PoolRemovalCause cause : losses)
+            for (int at : vtest::kLevels) {
+                SCOPED_TRACE(std::string(c.what) + ", lost to the cause " + std::to_string(cause) + " at " +
+                             vtest::level_name(at));
+                const vtest::ScopedLevel level(at);
+                for (int32_t& e : deck) e = -1;
+                g_current_deck_number = 0;
+                int i = 0;
+                for (int k = 0; k < c.own_lands_in_deck; ++k) deck[i++] = kOwnLand;
+                for (int land = 0; land < 5; ++land) deck[i++] = land | CARD_POOL_OUTSIDE_DECK;
+                deck[i++] = kSpare | CARD_POOL_OUTSIDE_DECK;
+                int owned = 0;
+                for (int32_t e : deck) owned += e != -1 && (e & 0xFFF) < 5;
+                EXPECT_EQ(play(kComputer, -1, [&c] { engineduel::ante_top_cards(c.staked); }, 0, false), 0);
+                int stakes[DUEL_ANTE_ENTRIES];
+                const int staked = duel_stakes(0, stakes);
+                ASSERT_EQ(staked, c.staked) << "the stakes as the duel ended";
+                // The location's loss: every card at stake leaves the pool.
+                for (int k = 0; k < staked; ++k) {
+                    EXPECT_LT(stakes[k], 5) << "a land went into the ante";
+                    RemoveCardFromDeckById(stakes[k], cause);
+                }
+                int owned_after = 0, lent_after = 0;
+                for (int32_t e : deck) {
+                    owned_after += e != -1 && (e & 0xFFF) < 5;
+                    lent_after += e != -1 && (e & CARD_POOL_LENT) != 0;
+                }
+                EXPECT_EQ(owned - owned_after, c.owned_lost) << "lands of the player's own the loss took";
+                EXPECT_EQ(lent_after, 0);
+                EXPECT_EQ(pool_by_card()[kSpare], 1) << "no other card was touched";
+            }
 }
 
 // A land lent to a duel is nobody's card: while the pool holds a lent copy of the card a removal asks for, that copy
@@ -406,7 +579,7 @@ TEST(CardPool, ALentLandIsTheCopyThatLeavesAndNoDeckLosesOne)
     const int32_t pool[] = {2 | CARD_POOL_LENT, 30, 0 | CARD_POOL_LENT | CARD_POOL_KEPT_OUT, 2, 31 | CARD_POOL_OUTSIDE_DECK};
     for (int32_t& e : deck) e = -1;
     std::copy(std::begin(pool), std::end(pool), deck);
-    EXPECT_EQ(ReturnLentPoolCards(), 2);
+    EXPECT_EQ(ReturnLentPoolCards(nullptr, 0), 2);
     const std::vector<int32_t> kept(deck, deck + 4);
     EXPECT_EQ(kept, (std::vector<int32_t>{30, 2, 31 | CARD_POOL_OUTSIDE_DECK, -1}));
     for (int32_t& e : deck) e = -1;

@@ -1,7 +1,8 @@
 // Duels the engine plays for the adventure's launch, without the duel screen: the runner the launch calls (in place
 // of the screen's entry) runs the engine's own set-up on the hand-off globals (the hands and libraries dealt from the
-// card pool, the lands lent to a deck under the level's minimum, the ante kept out), then lets the player act once, at
-// the first question the duel asks the player, and ends the duel there with the result the test names. Everything
+// card pool or a deck list, the lands lent to a deck under the level's minimum, the ante kept out), then acts once, at
+// the first question the duel asks the player (a card of either side brought into play and used, or the top cards of
+// the player's library put at stake), and ends the duel there with the result the test names. Everything
 // the launch does around the duel (the clean-up of the pool, the words over the world) is the launch's own.
 #pragma once
 
@@ -24,6 +25,7 @@
 #include "duel/duel.h"
 #include "duel/duel_card_routines.h"
 #include "duel/duel_card_state.h"
+#include "duel/duel_draw.h"
 #include "duel/duel_entry.h"
 #include "duel/duel_events.h"
 #include "duel/duel_globals.h"
@@ -128,51 +130,72 @@ inline int engine_duel(int creature_type)
     return result;
 }
 
-// The computer's deck list: `count` copies of one card.
-inline void computer_plays(int row, int count)
+// A deck list (0 or 1): `count` copies of one card.
+inline void deck_list_of(int list, int row, int count)
 {
-    for (auto& pair : g_initial_library[1]) {
+    for (auto& pair : g_initial_library[list]) {
         pair[0] = -1;
         pair[1] = 0;
     }
-    g_initial_library[1][0][0] = global_cards_data[row].card_id;
-    g_initial_library[1][0][1] = count;
+    g_initial_library[list][0][0] = global_cards_data[row].card_id;
+    g_initial_library[list][0][1] = count;
+}
+
+// The computer's deck list: `count` copies of one card.
+inline void computer_plays(int row, int count)
+{
+    deck_list_of(1, row, count);
     g_opponent_initial_library_index = 1;
     g_selected_wizard_color = -1;
 }
 
-// The player's card of the row as the duel dealt it, brought into play ready to act: from the hand, or from the
+// The player duels with another creature's deck, as the random-deck event hands it over (deck list 0, which the
+// player draws from): `count` copies of one card. Nothing of the player's pool is dealt. After computer_plays.
+inline void player_plays_another_deck(int row, int count)
+{
+    deck_list_of(0, row, count);
+    g_selected_wizard_color = 0;
+}
+
+// A player's card of the row as the duel dealt it, brought into play ready to act: from the hand, or from the
 // library into the hand first. Answers its slot, -1 when the duel holds none.
-inline int bring_into_play(int row)
+inline int bring_into_play(int row, int player = 0)
 {
     int slot = -1;
-    for (int c = 0; c < g_active_cards_count[0] && slot == -1; ++c)
-        if (global_card_instances[0][c].internal_card_id == row && !is_in_play(0, c)) slot = c;
+    for (int c = 0; c < g_active_cards_count[player] && slot == -1; ++c)
+        if (global_card_instances[player][c].internal_card_id == row && !is_in_play(player, c)) slot = c;
     if (slot == -1) {
-        int32_t* library = global_library[0];
+        int32_t* library = global_library[player];
         for (int i = 0; i < DUEL_ZONE_ENTRIES && library[i] != -1 && slot == -1; ++i)
             if (library[i] == row) {
                 std::copy(library + i + 1, library + DUEL_ZONE_ENTRIES, library + i);
                 library[DUEL_ZONE_ENTRIES - 1] = -1;
-                slot = add_card_to_hand(0, row);
+                slot = add_card_to_hand(player, row);
             }
     }
     if (slot == -1) return -1;
-    duel_card_routines().card_enters_play(0, slot);
-    global_card_instances[0][slot].state &= ~(STATE_SUMMONING_SICK | STATE_SUMMONING_SICK2 | STATE_TAPPED);
+    duel_card_routines().card_enters_play(player, slot);
+    global_card_instances[player][slot].state &= ~(STATE_SUMMONING_SICK | STATE_SUMMONING_SICK2 | STATE_TAPPED);
     return slot;
 }
 
-// The player's Pactbroker Imp, which the duel dealt, trades: its ability's trade, answered as the computer answers
-// it, hands the Imp to the computer for good and takes a random card of the computer's hand.
-inline void trade_with_imp(int imp_row)
+// A player's Pactbroker Imp (the player's by default), which the duel dealt, trades: its ability's trade, answered as
+// the default answers it, hands the Imp to the other player for good and takes a random card of that player's hand.
+inline void trade_with_imp(int imp_row, int player = 0)
 {
-    const int imp = bring_into_play(imp_row);
-    ASSERT_GE(imp, 0) << "the duel dealt the player's Imp";
+    const int imp = bring_into_play(imp_row, player);
+    ASSERT_GE(imp, 0) << "the duel dealt player " << player << " an Imp";
     TENTATIVE_reassess_all_cards(0, 0);
     g_spell_fizzled = 0;
-    ASSERT_EQ(activate(0, 0, imp), 1) << "the Imp's ability is activated";
-    resolve_activated_ability(0, imp);
+    ASSERT_EQ(activate(player, player, imp), 1) << "the Imp's ability is activated";
+    resolve_activated_ability(player, imp);
+}
+
+// The top cards of the player's library go into the player's ante, as a card that makes each player ante the top
+// card of the library puts them (every one of them stays at stake until the duel ends).
+inline void ante_top_cards(int count)
+{
+    for (int k = 0; k < count; ++k) ASSERT_EQ(ante_drawn_card(0), 1) << "the top card went into the ante";
 }
 
 }  // namespace engineduel

@@ -57,9 +57,12 @@ inline int g_duel_opponent_card_2 = -1;
 inline int g_duel_starting_life = 0;  // the player's life as the duel's set-up gives it
 inline int g_duel_starting_card = -1;  // the next-duel bonus the duel found (-1 none)
 inline int g_duel_opponent_type = -1;
+// What the duel does besides its result (a card of it changing the ante), none by default.
+inline std::function<void()> g_during_duel;
 inline int run_duel(int creature_type)
 {
     ++g_duels_fought;
+    if (g_during_duel) g_during_duel();
     g_duel_opponent_type = creature_type;
     g_duel_opponent_card_1 = g_opponent_starting_card_id_1;
     g_duel_opponent_card_2 = g_opponent_starting_card_id_2;
@@ -110,6 +113,7 @@ protected:
         g_defeated_wizards_bitmap = 0;
         g_set_duel_result = 1;
         g_duels_fought = 0;
+        g_during_duel = nullptr;
         SetDuelScreenRunner(run_duel);
         g_world_player_x = 32 * 32;
         g_world_player_y = 32 * 32;
@@ -117,6 +121,7 @@ protected:
     void TearDown() override
     {
         SetDuelScreenRunner(nullptr);
+        g_during_duel = nullptr;
         for (int32_t& e : deck) e = -1;
         AdventureTest::TearDown();
     }

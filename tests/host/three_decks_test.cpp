@@ -57,6 +57,7 @@
 #include "duel/duel_entry.h"
 #include "duel/duel_globals.h"
 #include "duel/duel_handoff.h"
+#include "duel/duel_pool_account.h"
 #include "duel/next_duel_promises.h"
 #include "host/tolva_runtime.h"
 #include "support/test_support.h"
@@ -259,6 +260,7 @@ protected:
         BindAdventureSaveVariables();
         g_valdrenne_difficulty = 0;
         SpendNextDuelPromises();
+        duel_pool_account_open(1);  // the trades the model plays are of the player's own deck
         self_ = this;
     }
     void TearDown() override
