@@ -3,10 +3,13 @@
 // card removed from the game or returned to the hand) is found in the card table itself: the cost before the colon
 // of each line of its rules text, and an "As you cast this" part of a spell's. Each is cast or activated through
 // the engine on one board for either player, and called off at each question its casting asks: the human's Cancel
-// at a pick, a payment, a colour or a card list (every option of a dialog is followed), the computer's choice
-// failing at each of its recorded choices in its simulation, and in real play the kept line ending at each choice,
-// at every level. Whenever the casting is called off, the board is as it was: every hand, library, graveyard and
-// removed card, life and poison, every card in play with its tap, counters and attachment, and the mana pools.
+// at a pick, a payment, a colour or a card list (every option of a dialog is followed), and the computer's choice
+// failing at each of its recorded choices in its simulation, at every level. In real play the computer answers
+// every question that has an answer, its kept line ending at any choice or not: the casting goes through and pays
+// its cost once; what calls its casting off there is a question with nothing to pick, and each mana source of the
+// table is used in the payment of a spell so called off. Whenever the casting is called off, the board is as it
+// was: every hand, library, graveyard and removed card, life and poison, every card in play with its tap, counters
+// and attachment, and the mana pools.
 #include <algorithm>
 #include <cctype>
 #include <functional>
@@ -20,6 +23,7 @@
 #include "data/card_db.h"
 #include "data/valdrenne_global_strings.h"
 #include "duel/duel_ai_support.h"
+#include "duel/duel_computer_choice.h"
 #include "duel/duel_mana.h"
 #include "support/level_scope.h"
 
@@ -621,6 +625,77 @@ std::string title(const Case& c)
 // How a run went.
 enum class Went { Refused, CalledOff, Stood };
 
+// One question the computer answered, as it was put and answered.
+struct ComputerAnswer {
+    int kind;
+    int options;
+    int answer;
+    int source;  // ComputerAnswerSource
+};
+
+// Hears the computer's questions while it lives.
+class ComputerAnswers {
+public:
+    std::vector<ComputerAnswer> heard;
+    ComputerAnswers() { duel_set_computer_choice_observer(&ComputerAnswers::hear, this); }
+    ~ComputerAnswers() { duel_set_computer_choice_observer(nullptr, nullptr); }
+    ComputerAnswers(const ComputerAnswers&) = delete;
+    ComputerAnswers& operator=(const ComputerAnswers&) = delete;
+
+private:
+    static void hear(void* context, const ComputerQuestion& q, int answer, int source)
+    {
+        static_cast<ComputerAnswers*>(context)->heard.push_back(ComputerAnswer{q.kind, q.options, answer, source});
+    }
+};
+
+// An answer is one of the question's: an option, or a number of an amount without a bound; never "none" while
+// there is an option.
+bool legal_answer(const ComputerAnswer& a)
+{
+    if (a.kind == COMPUTER_AMOUNT && a.options == 0) return a.answer >= 0;
+    return a.answer >= 0 && a.answer < a.options;
+}
+
+// What a casting took from each side, counted as a player counts it: life and poison, the cards of each zone and
+// in play, the permanents tapped (the casting's own card, and no other mana source: what a source makes is mana,
+// and how much mana an X takes is the chooser's), the counters. Two castings that paid the same cost take the same
+// counts, whichever cards their choices named.
+std::string parts_taken(const Seen& before, const Seen& after, int self_player, int self)
+{
+    std::ostringstream out;
+    const auto counts = [&](const Seen& s, int p) {
+        std::vector<long long> n;
+        n.push_back(s.life[p]);
+        n.push_back(s.poison[p]);
+        for (int z = 0; z < 4; ++z) n.push_back(static_cast<long long>(s.zones[z][p].size()));
+        long long in_hand = 0, in_play = 0, tapped = 0, counters = 0;
+        for (const SeenCard& c : s.cards[p]) {
+            if (c.row == g_stack_proxy_internal_card_id) continue;
+            const bool mana = (global_cards_data[c.row].flags & CARD_FLAG_MANA_SOURCE) != 0;
+            const bool own = p == self_player && c.slot == self;
+            if (c.state & STATE_IN_PLAY) {
+                ++in_play;
+                tapped += (own || !mana) && (c.state & STATE_TAPPED);
+                counters += c.counters + c.plus_one;
+            } else if (!(c.state & STATE_ON_STACK)) {
+                ++in_hand;
+            }
+        }
+        for (long long x : {in_hand, in_play, tapped, counters}) n.push_back(x);
+        return n;
+    };
+    static const char* const names[] = {"life", "poison", "library", "graveyard", "removed", "ante",
+                                        "hand", "in play", "tapped", "counters"};
+    for (int p = 0; p < DUEL_PLAYERS; ++p) {
+        const std::vector<long long> a = counts(before, p);
+        const std::vector<long long> b = counts(after, p);
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i]) out << (p == 0 ? "human " : "computer ") << names[i] << " " << b[i] - a[i] << "; ";
+    }
+    return out.str();
+}
+
 struct Outcome {
     Went went = Went::Refused;  // refused before it began (as the engine refuses it), called off, or through
     std::vector<Question> questions;
@@ -629,6 +704,8 @@ struct Outcome {
     int recorded = 0;          // the computer's recorded choices (its simulation)
     std::vector<int> line;     // their codes and targets
     std::vector<int> targets;
+    std::vector<ComputerAnswer> answers;  // the computer's questions in real play, in order
+    int slot = -1;                        // the casting's card
 };
 
 // The board's cards that no plain row gives: an artifact that does nothing outside its upkeep, a Djinn, the
@@ -904,8 +981,13 @@ protected:
         g_recorded_action_count = 0;
         g_ai_action_replay_available = 1;
         Outcome run;
+        run.slot = slot;
         run.before = Seen::now();
-        run.went = begin_casting(1, slot, c.entry);
+        {
+            ComputerAnswers answers;
+            run.went = begin_casting(1, slot, c.entry);
+            run.answers = answers.heard;
+        }
         run.after = Seen::now();
         g_ai_action_replay_available = 0;
         EXPECT_EQ(g_mana_payment_record_depth, 0) << title(c);
@@ -933,6 +1015,56 @@ protected:
             }
         }
         return false;
+    }
+
+    // Leaves the computer's source the only thing that can pay one mana of a colour it makes: the computer's pool
+    // holds none of that colour (none at all when the colour is generic), and its other sources that make it are
+    // tapped. Answers the colour.
+    static int only_the_source_pays(int source)
+    {
+        const uint8_t makes = card(1, source).mana_color;
+        int colour = -1;
+        for (int k = COLOR_BLACK; k <= COLOR_WHITE && colour == -1; ++k)
+            if (makes & (1 << k)) colour = k;
+        if (colour == -1) colour = (makes & 0x1) ? COLOR_COLORLESS : COLOR_ARTIFACT;
+        const bool any_mana_pays = colour == COLOR_COLORLESS || colour == COLOR_ARTIFACT;
+        ManaPool& pool = g_raw_mana_available[1];
+        pool[7] = 0;  // the sum of the others
+        for (int k = 0; k < 7; ++k) {
+            if (any_mana_pays || k == colour) pool[k] = 0;
+            pool[7] += pool[k];
+        }
+        for (int slot = 0; slot < g_active_cards_count[1]; ++slot) {
+            CardInstance& other = card(1, slot);
+            const bool makes_it = any_mana_pays ? other.mana_color != 0 : (other.mana_color & (1 << colour)) != 0;
+            if (slot != source && is_in_play(1, slot) && makes_it) other.state |= STATE_TAPPED;
+        }
+        return colour;
+    }
+
+    // A sorcery that is paid one mana of the colour, then aims at a creature of the other side's, and is called off
+    // when there is none. `asking` is told when it asks.
+    static int define_paid_then_aimed_spell(int colour, std::function<void()> asking)
+    {
+        CardRecipe recipe;
+        recipe.type = CARD_TYPE_SORCERY;
+        recipe.colors = CARD_COLOR_RED;
+        recipe.colored_cost = 0;
+        recipe.generic_cost = 0;
+        recipe.subtype = CARD_SUBTYPE_NONE;
+        return define_scripted(recipe, [colour, asking](int p, int self, int event) {
+            if (event == EVENT_CAN_CAST) return 1;
+            if (event != EVENT_CAST || !is_subject(p, self)) return 0;
+            charge_mana(p, colour, 1);
+            if (g_spell_fizzled == 1) return 0;
+            asking();
+            int out[2] = {-1, -1};
+            // Player 1's creatures when the human picks, player 0's when the computer does.
+            if (!select_target_by_description(make_target_description(p, 1, 0, TARGET_KIND_IN_PLAY, CARD_TYPE_CREATURE),
+                                              "", 0, out))
+                g_spell_fizzled = 1;
+            return 0;
+        });
     }
 
     // Every called-off run leaves the board as it was.
@@ -1080,33 +1212,100 @@ TEST_F(CostsCalledOffTest, CalledOffAtAChoiceTheComputerCannotRecordItCostsNothi
     }
 }
 
-// The computer's casting in real play, its kept line ending before each of its choices. Above the first level a
-// target it has no line for calls the casting off, and the board is as it was; at the first level it picks the
-// target itself and the casting goes on.
+// The computer's casting in real play, its kept line ending before each of its choices: the computer answers the
+// choices after the end by its own evaluator, at every level, and the casting goes through as with its whole line:
+// every answer one of its question's, nothing called off, and the same cost taken, once.
+TEST_F(CostsCalledOffTest, WithoutAKeptChoiceTheComputersCastingGoesThroughAndPaysOnce)
+{
+    const std::vector<Case> cases = table_cases();
+    for (int level : vtest::kLevels) {
+        vtest::ScopedLevel scoped(level);
+        SCOPED_TRACE(vtest::level_name(level));
+        int answered_without_a_line = 0;
+        for (const Case& c : cases) {
+            Situation s;
+            Outcome simulated;
+            if (!computer_can_cast(c, &s, &simulated)) continue;  // reported above
+            const Outcome whole = computer_real_run(c, s, simulated, simulated.recorded);
+            EXPECT_EQ(whole.went, Went::Stood) << title(c) << " with its whole line, in " << situation_name(s);
+            const std::string whole_parts = parts_taken(whole.before, whole.after, 1, whole.slot);
+            for (int kept = 0; kept < simulated.recorded; ++kept) {
+                const Outcome run = computer_real_run(c, s, simulated, kept);
+                const std::string where = title(c) + " with " + std::to_string(kept) + " of its " +
+                                          std::to_string(simulated.recorded) + " choices kept, in " + situation_name(s);
+                EXPECT_EQ(run.went, Went::Stood) << where << ": " << changes(run.before, run.after);
+                for (const ComputerAnswer& a : run.answers) {
+                    EXPECT_TRUE(legal_answer(a)) << where << ": " << computer_question_kind_name(a.kind) << " of "
+                                                 << a.options << " answered " << a.answer;
+                    answered_without_a_line += a.source == COMPUTER_ANSWER_EVALUATOR;
+                }
+                EXPECT_EQ(parts_taken(run.before, run.after, 1, run.slot), whole_parts) << where;
+            }
+        }
+        EXPECT_GT(answered_without_a_line, 0) << "no choice was left to the computer's evaluator";
+    }
+}
+
+// The computer answers every question that has an answer, so in real play its casting is called off only where a
+// question has nothing left to pick or a card refuses. The castings of the table ask the computer their questions
+// before they take any part but mana, and refuse before they take anything when what they would pick is gone: what
+// else they take reaches a casting of the computer's that is called off when they are mana sources used in its
+// payment. So each source of the table pays, in the computer's real play, for a spell whose target is then nowhere
+// to be found (the human's creatures phased out): the board is as it was, the source with all its own use took.
 TEST_F(CostsCalledOffTest, CalledOffInTheComputersRealPlayItCostsNothing)
 {
     const std::vector<Case> cases = table_cases();
     for (int level : vtest::kLevels) {
         vtest::ScopedLevel scoped(level);
         SCOPED_TRACE(vtest::level_name(level));
-        int called_off = 0;
+        int sources_used = 0;
+        // The sources whose use took more than their tap when the spell was called off (life, the source itself).
+        std::set<std::string> took_more;
+        // Whether the spell was paid and asked for its target, and the board then (the spell's behaviour, kept
+        // until the next board, tells them).
+        bool asked = false;
+        Seen at_question;
         for (const Case& c : cases) {
-            Situation s;
-            Outcome simulated;
-            if (!computer_can_cast(c, &s, &simulated)) continue;
-            for (int kept = 0; kept <= simulated.recorded; ++kept) {
-                const Outcome run = computer_real_run(c, s, simulated, kept);
-                called_off += run.went == Went::CalledOff;
-                expect_costs_nothing(c, run,
-                                     "in real play with " + std::to_string(kept) + " of its " +
-                                         std::to_string(simulated.recorded) + " choices kept, in " + situation_name(s));
+            if (c.entry != Entry::ManaSource) continue;
+            fresh();
+            const int source = board(1, c.casting, Situation::Main);
+            const int colour = only_the_source_pays(source);
+            // The human's creatures are phased out: the spell finds nothing to aim at.
+            for (int slot = 0; slot < g_active_cards_count[0]; ++slot)
+                if (is_in_play(0, slot) && (global_cards_data[card(0, slot).internal_card_id].type & CARD_TYPE_CREATURE))
+                    card(0, slot).state |= STATE_PHASED_OUT;
+            asked = false;
+            const int spell_row = define_paid_then_aimed_spell(colour, [&] {
+                asked = true;
+                at_question = Seen::now();
+            });
+            const int spell = in_hand(1, spell_row);
+            reassess_all_cards_and_mana();
+            g_ai_action_replay_available = 0;
+            g_spell_fizzled = 0;
+            const Seen before = Seen::now();
+            EXPECT_EQ(put_card_on_stack(1, spell, 0), 0) << title(c) << ": the spell went through";
+            EXPECT_EQ(changes(before, Seen::now()), "") << title(c) << " paid for a spell called off";
+            EXPECT_EQ(g_mana_payment_record_depth, 0) << title(c);
+            if (!asked) continue;  // the payment did not take the source (not offered to payments here)
+            const auto source_at_question = std::find_if(
+                at_question.cards[1].begin(), at_question.cards[1].end(),
+                [&](const SeenCard& seen) { return seen.slot == source; });
+            if (source_at_question == at_question.cards[1].end() ||
+                source_at_question->row != card(1, source).internal_card_id ||
+                (source_at_question->state & STATE_TAPPED)) {
+                ++sources_used;
+                // What else the source's use took: the board at the question, taps and mana apart.
+                Seen a = before;
+                Seen b = at_question;
+                for (Seen* seen : {&a, &b})
+                    for (auto& side : seen->cards)
+                        for (SeenCard& one : side) one.state &= ~STATE_TAPPED;
+                if (non_mana_taken(a, b)) took_more.insert(name_of(c.casting.row));
             }
         }
-        // The level's column of the engine's path: whether a pick with no line calls the casting off at all.
-        if (level == 0)
-            EXPECT_EQ(called_off, 0) << "at the first level the computer picks a target it has no line for";
-        else
-            EXPECT_GT(called_off, 0) << "above the first level a pick with no kept line calls the casting off";
+        EXPECT_GT(sources_used, 0) << "no source of the table paid for the spell";
+        EXPECT_FALSE(took_more.empty()) << "no source's use took more than its tap";
     }
 }
 

@@ -2,8 +2,10 @@
 // an ability activated, a mana source used on its own or inside another casting's payment, an untap cost paid.
 // The card of each path takes one part of each kind before its last question (a mana paid, itself tapped, a card of
 // the hand discarded, another permanent sacrificed, life, a counter, a card of the graveyard removed from the game,
-// a token made), and the question is called off: by the human's Cancel, by the computer's pick that it has no kept
-// line for, or by the card itself refusing. The board is as it was. Answered, the same casting keeps what it took.
+// a token made), and the question is called off: by the human's Cancel, by finding nothing left to pick, or by the
+// card itself refusing. The board is as it was. The computer answers every question that has an answer, kept line or
+// none, so only the last two call its casting off. Answered, by the human or by the computer's own pick without a
+// kept line at any level, the same casting goes through and keeps what it took, once.
 #include <sstream>
 #include <string>
 
@@ -44,14 +46,15 @@ std::string board_text()
 }
 
 // How the casting's last question is answered.
-enum class Answer { Given, HumanCancels, ComputerHasNoLine, CardRefuses };
+enum class Answer { Given, ComputerPicks, HumanCancels, NothingToPick, CardRefuses };
 
 const char* answer_name(Answer answer)
 {
     switch (answer) {
     case Answer::Given: return "answered";
+    case Answer::ComputerPicks: return "the computer's pick with no kept line";
     case Answer::HumanCancels: return "the human's Cancel";
-    case Answer::ComputerHasNoLine: return "the computer's pick with no kept line";
+    case Answer::NothingToPick: return "nothing left to pick";
     case Answer::CardRefuses: return "the card refusing";
     }
     return "?";
@@ -111,7 +114,8 @@ bool take_every_part(int p, int self, bool tap_itself)
 bool pick_a_creature(int p, int self)
 {
     int out[2] = {-1, -1};
-    if (!select_target_by_description(make_target_description(p, 2, 2, TARGET_KIND_IN_PLAY, CARD_TYPE_CREATURE),
+    // Player 1's creatures when the human picks, player 0's when the computer does.
+    if (!select_target_by_description(make_target_description(p, 1, 0, TARGET_KIND_IN_PLAY, CARD_TYPE_CREATURE),
                                       "Which creature?", 0, out)) {
         g_spell_fizzled = 1;
         return false;
@@ -192,11 +196,13 @@ protected:
         StackDuelTest::TearDown();
     }
 
-    // Both sides: a creature to aim at and one to sacrifice; the player's hand card, two graveyard cards and
-    // mana floating, colourless for the parts and red for a spell.
+    // Both sides: a creature to aim at and one to sacrifice (the other side none when there is to be nothing to
+    // pick); the player's hand card, two graveyard cards and mana floating, colourless for the parts and red for a
+    // spell.
     static void board(int p)
     {
         for (int side = 0; side < DUEL_PLAYERS; ++side) {
+            if (side != p && g_answer == Answer::NothingToPick) continue;
             put_in_play(side, define_creature(2, 2));
             put_in_play(side, g_fodder_row);
         }
@@ -241,8 +247,7 @@ protected:
             self.untap_cost[COLOR_COLORLESS] = 1;
         }
         if (p == 0) script_human(path, answer);
-        // The computer in real play with nothing kept to replay: a pick it must make cannot be made above the
-        // first level.
+        // The computer in real play with nothing kept to replay: its picks are its evaluator's.
         g_ai_action_replay_available = 0;
         reassess_all_cards_and_mana();
         g_spell_fizzled = 0;
@@ -274,8 +279,8 @@ protected:
     }
 };
 
-// Each path, called off at its last question by whoever can call it off there: the board is as it was, at every
-// level (the computer's pick fails for want of a kept line only above the first).
+// Each path, called off at its last question by whatever calls it off there: the board is as it was, at every
+// level. The computer's casting is called off by a question with nothing left to pick, or by its card refusing.
 TEST_F(CastingCalledOffTest, CalledOffOnAnyPathItCostsNothing)
 {
     struct Row {
@@ -285,10 +290,11 @@ TEST_F(CastingCalledOffTest, CalledOffOnAnyPathItCostsNothing)
     };
     const Row rows[] = {
         {Path::Cast, 0, Answer::HumanCancels},
-        {Path::Cast, 1, Answer::ComputerHasNoLine},
+        {Path::Cast, 1, Answer::NothingToPick},
         {Path::Cast, 0, Answer::CardRefuses},
+        {Path::Cast, 1, Answer::CardRefuses},
         {Path::Activate, 0, Answer::HumanCancels},
-        {Path::Activate, 1, Answer::ComputerHasNoLine},
+        {Path::Activate, 1, Answer::NothingToPick},
         {Path::Activate, 1, Answer::CardRefuses},
         {Path::SourceAlone, 0, Answer::HumanCancels},
         {Path::SourceAlone, 1, Answer::CardRefuses},
@@ -299,7 +305,6 @@ TEST_F(CastingCalledOffTest, CalledOffOnAnyPathItCostsNothing)
     };
     for (int level : vtest::kLevels)
         for (const Row& row : rows) {
-            if (row.answer == Answer::ComputerHasNoLine && level == 0) continue;
             SCOPED_TRACE(std::string(path_name(row.path)) + " by player " + std::to_string(row.player) + ", " +
                          answer_name(row.answer) + ", " + vtest::level_name(level));
             TearDown();
@@ -314,20 +319,54 @@ TEST_F(CastingCalledOffTest, CalledOffOnAnyPathItCostsNothing)
         }
 }
 
-// The same castings answered keep every part they took: the parts are taken for real.
+// The same castings answered go through and keep every part they took, once: the human's answers, and the
+// computer's own picks with no kept line, which call nothing off at any level. A pick names the other side's
+// creature.
 TEST_F(CastingCalledOffTest, AnsweredTheCastingKeepsWhatItTook)
 {
-    for (Path path : {Path::Cast, Path::Activate, Path::SourceAlone, Path::UntapCost}) {
-        SCOPED_TRACE(path_name(path));
-        TearDown();
-        SetUp();
-        std::string before;
-        EXPECT_TRUE(run(path, 0, Answer::Given, &before));
-        EXPECT_EQ(g_life[0], 18);
-        EXPECT_EQ(card(0, taker_slot_).counters, 2);
-        EXPECT_NE(global_exile[0][0], -1);
-        EXPECT_NE(board_text(), before);
-    }
+    struct Row {
+        Path path;
+        int player;
+        Answer answer;
+        int colourless_paid;  // the mana part, and an untap cost's mana
+    };
+    const Row rows[] = {
+        {Path::Cast, 0, Answer::Given, 1},
+        {Path::Activate, 0, Answer::Given, 1},
+        {Path::SourceAlone, 0, Answer::Given, 1},
+        {Path::UntapCost, 0, Answer::Given, 2},
+        {Path::Cast, 1, Answer::ComputerPicks, 1},
+        {Path::Activate, 1, Answer::ComputerPicks, 1},
+        {Path::SourceAlone, 1, Answer::ComputerPicks, 1},
+    };
+    for (int level : vtest::kLevels)
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(path_name(row.path)) + " by player " + std::to_string(row.player) + ", " +
+                         answer_name(row.answer) + ", " + vtest::level_name(level));
+            TearDown();
+            SetUp();
+            vtest::ScopedLevel scoped(level);
+            const int p = row.player;
+            std::string before;
+            const bool stood = run(row.path, p, row.answer, &before);
+            EXPECT_TRUE(stood) << "called off";
+            if (!stood) continue;
+            EXPECT_NE(board_text(), before);
+            EXPECT_EQ(g_life[p], 18) << "2 life";
+            EXPECT_EQ(card(p, taker_slot_).counters, 2) << "a counter";
+            EXPECT_EQ(zone_size(global_exile[p]), 1) << "a card removed from the game";
+            EXPECT_EQ(g_raw_mana_available[p][COLOR_COLORLESS], 3 - row.colourless_paid);
+            EXPECT_EQ(g_mana_payment_record_depth, 0);
+            if (row.path == Path::Cast || row.path == Path::Activate) {
+                const CardInstance& self = card(p, taker_slot_);
+                const CardTargetPair picked = self.targets[0];
+                EXPECT_EQ(self.target_count, 1);
+                EXPECT_TRUE(picked.player == 1 - p && picked.card >= 0 && is_in_play(picked.player, picked.card) &&
+                            (global_cards_data[card(picked.player, picked.card).internal_card_id].type &
+                             CARD_TYPE_CREATURE))
+                    << "picked player " << picked.player << "'s card " << picked.card;
+            }
+        }
 }
 
 }  // namespace called_off
