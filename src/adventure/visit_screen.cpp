@@ -23,6 +23,7 @@
 #include "data/checked_format.h"
 #include "duel/duel_support.h"
 #include "win32/clock.h"
+#include "win32/input_gestures.h"
 #include "win32/winbase_compat.h"
 
 int32_t g_town_menu_show_tooltips = 0;
@@ -287,6 +288,8 @@ void LoadVisitBackdropAndCopyToPage0(const char* picture)
 
 void AnimateVisitBackdropZoomIn(const char* picture)
 {
+    // The zoom's first frame shows the place: what is given from then on is the place's.
+    valdrenne_input_view_opening();
     const int top = global_screen_height - VISIT_BACKDROP_H;
     LoadPcxResource(1, 0, top, picture, nullptr);
     const int full_w = ScaleUiCoordinateFrom320(256), full_h = ScaleUiY240(140), centre_y = ScaleUiY240(94);
@@ -313,6 +316,7 @@ void AnimateVisitBackdropZoomIn(const char* picture)
 
 void ShowWizardVisitBackdrop(const char* picture)
 {
+    valdrenne_input_view_opening();
     load_backdrop_into_page1(picture);
     PageBounds one = ScreenKitPage(1, 0);
     DrawVisitScreenOverlays(&one);

@@ -198,7 +198,7 @@ int ValdrenneMessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type)
     // answered it, and its second press, unless it came while the box was still up, is dropped when it comes. The box
     // tells neither how nor where it was answered: a click on its button is given where the pointer was brought to
     // while the box stood; a pointer that never moved answered with a key (Enter, Escape), which has no second press.
-    valdrenne_input_screen_changed();
+    valdrenne_input_box_went();
     if (answered && !dropped)
         valdrenne_input_gesture_box_answered(after.known && before.known && (after.x != before.x || after.y != before.y) ? 1 : 0,
                                              after.x - after.window_x, after.y - after.window_y);

@@ -1,7 +1,8 @@
 // Each gesture of a player goes to the screen it was given to, across the screen changes of the adventure: a menu
 // that opens the next menu, and a town that closes back to the world. The gestures: one click, a double click (one
 // gesture: its second press is no click for the screen its first press opened or closed back to), a double click
-// whose two presses come in one poll, a click given while the next screen animates in (that screen's), and a key given
+// whose two presses come in one poll, a click given while the next screen animates in (that screen's), a key given
+// with the click that closes a screen, in one poll (given before the next screen showed: none of its), and a key given
 // right after the screen closed (the next screen's). Each row runs the program's own screens from a script of the
 // player's input, through the adventure's record of the mouse as the host's pump feeds it, and checks what each
 // screen answered. Then every transition a click causes in the adventure, double-clicked, against one click (the table
@@ -99,15 +100,18 @@ std::vector<MenuRow> menu_rows()
              script().click(first.x, first.y);
          },
          0},
-        {"a key given with the closing click, in one poll",
+        {"a key given with the closing click, in one poll: the next menu answers the click given to it",
          [] {
              script().wait(5);
              script().call([] {
                  record_click(start_a_new_game(), 1);
                  QueueArrivedKeyInput(kEscape, 0);
              });
+             script().wait(60);
+             const POINT first = centre_of(g_difficulty_menu_controls[0]);
+             script().click(first.x, first.y);
          },
-         -1},
+         0},
         {"a key right after the close",
          [] {
              script().wait(5);
@@ -156,6 +160,7 @@ struct WorldRow {
     std::function<void()> leave;  // the script once the town shows, to the world's first frames after it
     bool quits;                   // the quit question, asked by the key given after the close, is answered
 };
+// (A row that does not quit ends in the world's own frames, with no question up.)
 
 std::vector<WorldRow> world_rows()
 {
@@ -177,16 +182,16 @@ std::vector<WorldRow> world_rows()
          },
          false},
         {"a click while the town animates in", [] { script().wait(3); script().click(leave_town().x, leave_town().y); }, false},
+        // Given while the town showed: the world, which shows after it, asks nothing.
         {"a key given with the closing click, in one poll",
-         [quit_question] {
+         [] {
              settle_town();
              script().call([] {
                  record_click(leave_town(), 1);
                  QueueArrivedKeyInput('q', 0);
              });
-             quit_question();
          },
-         true},
+         false},
         {"a key right after the close",
          [quit_question] {
              settle_town();
@@ -252,7 +257,10 @@ TEST_P(TownToWorld, EachGestureGoesToTheScreenItWasGivenTo)
             left_y = g_world_player_y;
         });
         script().wait(30);
-        script().call([] { g_adventure_world_exit_requested = 1; });
+        script().call([] {
+            EXPECT_EQ(g_text_menu_text, nullptr) << "a question stands over the world";
+            g_adventure_world_exit_requested = 1;
+        });
     }
     g_adventure_world_exit_requested = 0;
     for (int frame = 0; frame < 4000 && g_adventure_world_exit_requested == 0; ++frame) RunAdventureWorldFrame();
