@@ -13,6 +13,7 @@
 
 #include "win32/file_io.h"
 #include "win32/input_gestures.h"
+#include "win32/message_box_keys.h"
 #include "win32/text_copy.h"
 
 char g_module_path[VALDRENNE_MODULE_PATH_BUFFER] = ".\\valdrenne.exe";
@@ -57,7 +58,11 @@ bool headless_video()
 bool sdl_message_box_presenter(const SDL_MessageBoxData* box, int* button_id)
 {
     if (headless_video()) return false;
-    return SDL_ShowMessageBox(box, button_id);
+    // The box's own window takes the keyboard while it stands (Enter, Escape, Space), as a box the program draws does.
+    void* keys = valdrenne_message_box_keys_begin();
+    const bool shown = SDL_ShowMessageBox(box, button_id);
+    valdrenne_message_box_keys_end(keys);
+    return shown;
 }
 
 ValdrenneMessageBoxPresenter g_message_box_presenter = sdl_message_box_presenter;
