@@ -127,6 +127,8 @@ void ShowFullScreenPicture(const char* picture, int reveal_tile)
     LoadPcxResource(1, 0, top, picture, nullptr);
     ScreenKitStretch(1, 0, top, 640, 480, 1, 0, 0, global_screen_width, global_screen_height);
     const GraphicsPage* one = g_graphics_pages[1];
+    // The picture dissolving in is the screen coming: what is given from its first frame on is that screen's.
+    if (reveal_tile > 0) valdrenne_input_view_opening();
     if (reveal_tile > 0 && one != nullptr && global_main_hdc != nullptr)
         BlitRectByRandomTileOrderInPlace(global_main_hdc, 0, 0, global_screen_width, global_screen_height, reveal_tile,
                                          reveal_tile, one->dc);

@@ -518,6 +518,8 @@ void valdrenne_input_view_changed()
 
 void valdrenne_input_view_opening()
 {
+    // A second animation of the same opening (the plate after the picture) goes on showing the same screen.
+    if (g_view_opening) return;
     g_view_from = g_frames + 1;
     g_view_opening = true;
 }

@@ -151,7 +151,7 @@ uint32_t valdrenne_input_frames_presented();
 // whose frames showed the screen before it opened): it is on view from the next one, unless it is still opening.
 void valdrenne_input_view_changed();
 // An animation that shows a screen coming (its opening zoom or dissolve) presents its first frame next: the screen is
-// on view from it.
+// on view from it (from the first one, when the screen is still opening).
 void valdrenne_input_view_opening();
 // The frame the screen showing now came on view with.
 uint32_t valdrenne_input_view_frame();

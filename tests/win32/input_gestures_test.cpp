@@ -298,6 +298,7 @@ TEST_F(Ledger, InputReadBeforeTheScreensFirstFrameWasGivenBeforeIt)
     valdrenne_input_view_opening();
     valdrenne_input_frame_presented();
     const uint32_t during_the_zoom = valdrenne_input_frames_presented();
+    valdrenne_input_view_opening();  // a second animation of the same opening
     valdrenne_input_frame_presented();
     valdrenne_input_screen_changed();  // its first wait
     valdrenne_input_view_changed();
