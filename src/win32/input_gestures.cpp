@@ -524,11 +524,6 @@ void valdrenne_input_view_opening()
     g_view_opening = true;
 }
 
-uint32_t valdrenne_input_view_frame()
-{
-    return g_view_from;
-}
-
 int valdrenne_input_given_before_view(uint32_t stamp)
 {
     return before_view(stamp) ? 1 : 0;

@@ -135,8 +135,8 @@ int valdrenne_input_key_event_refused(const SDL_Event* event);
 //
 // "Given before" is told by the frames, as the player sees them: every pump reads the input that came, then presents
 // its frame, so input a pump reads was given before that pump's frame was on view. Each input read carries the count
-// of frames presented when it was read (its stamp); the screen showing came on view with frame number
-// valdrenne_input_view_frame(), and input whose stamp is below it was given before.
+// of frames presented when it was read (its stamp); input whose stamp is below the number of the frame the screen
+// showing now came on view with was given before it.
 //
 // A screen comes wherever the count of screens above changes (valdrenne_input_screen_changed): it is on view from the
 // next frame presented. A screen that opens with an animation that shows it (a zoom, a dissolve) is on view from the
@@ -153,8 +153,6 @@ void valdrenne_input_view_changed();
 // An animation that shows a screen coming (its opening zoom or dissolve) presents its first frame next: the screen is
 // on view from it (from the first one, when the screen is still opening).
 void valdrenne_input_view_opening();
-// The frame the screen showing now came on view with.
-uint32_t valdrenne_input_view_frame();
 // 1 when input read with this stamp was given before the screen showing now was on view.
 int valdrenne_input_given_before_view(uint32_t stamp);
 // 1 while the screen showing now has had no frame presented: whatever is given now was given before it showed (a
