@@ -27,6 +27,7 @@
 #include "adventure/visitLocation.h"
 #include "adventure/world_travel.h"
 #include "catalogue_kit.h"
+#include "screen_census_kit.h"
 #include "support/screen_catalogue.h"
 #include "win32/cheat_options.h"
 #include "win32/clock.h"
@@ -922,6 +923,30 @@ TEST_P(Transitions, ADoubleClickOnTheEntryDoesWhatAClickDoes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Gestures, Transitions, ::testing::Range(0, static_cast<int>(transitions().size())));
+
+// Every transition's route, its entry clicked once, with Escape, Enter and a click given as each screen on the way
+// comes (screen_census_kit.h): none of it answers a screen, and the route goes as it goes without it, to the pixel.
+class Census : public QuietScreens, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Census, InputGivenAsEachScreenOnTheWayComesIsNoneOfIts)
+{
+    const Transition row = transitions()[static_cast<size_t>(GetParam())];
+    SCOPED_TRACE(row.name);
+    const Seen click = run(row, Gesture::Click);
+    ASSERT_TRUE(click.gestured) << "the route never reached its entry";
+    Seen given;
+    int screens = 0;
+    {
+        const census::Scope counted;
+        given = run(row, Gesture::Click);
+        screens = census::g_screens;
+    }
+    EXPECT_GT(screens, 0) << "no screen came on the way";
+    ASSERT_TRUE(given.gestured);
+    expect_as_one_click(given, click);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gestures, Census, ::testing::Range(0, static_cast<int>(transitions().size())));
 
 // ---- every control of every screen the routes reach ------------------------------------------------------------------
 

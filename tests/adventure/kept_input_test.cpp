@@ -8,9 +8,11 @@
 // screen before was done with its own, which it leaves behind as the program does (the release of the click that
 // closed it, a key typed for it): none of it reaches the screen either.
 #include "screen_state_kit.h"
+#include "screen_census_kit.h"
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -533,25 +535,6 @@ std::vector<Row> rows()
 
 enum class Given { BeforeView, Opening, Settled };
 
-// ---- input given as every screen comes -----------------------------------------------------------------------------------------
-// Wherever the program changes the screen a player sees (the input layer's count of screens: each screen's first wait,
-// a box or panel coming or going, a fade, a load), a player who presses Escape and Enter and clicks the middle of the
-// screen at that moment has given them to what showed before. The route of a row runs with that input given at each
-// such moment on its way: every screen it passes through must answer none of it, and the route must end as it does
-// without it. The moments are the program's own, so a screen added to a route joins the census.
-int g_screens_given_to = 0;
-
-void give_as_the_screen_comes()
-{
-    // A screen an opening animation has brought on view is made on while it shows: input given then is its own.
-    if (!valdrenne_input_view_pending()) return;
-    ++g_screens_given_to;
-    QueueArrivedKeyInput(KEYCODE_ESCAPE, 0);
-    QueueArrivedKeyInput(KEYCODE_ENTER, 0);
-    RecordAdventureMouseButton(1, 1, 512, 384);
-    RecordAdventureMouseButton(1, 0, 512, 384);
-}
-
 const char* given_name(Given when)
 {
     switch (when) {
@@ -560,6 +543,9 @@ const char* given_name(Given when)
     default: return " given in one batch once it shows";
     }
 }
+
+// The screens a census run gave input to, over the runs of a row.
+int g_screens_given_to = 0;
 
 class KeptInput : public RecordedScreenTest, public ::testing::WithParamInterface<int> {
 protected:
@@ -652,9 +638,11 @@ protected:
             }
             break;
         }
-        if (census) valdrenne_input_set_screen_changed_hook(give_as_the_screen_comes);
+        std::optional<census::Scope> counted;
+        if (census) counted.emplace();
         const int answer = r.run();
-        valdrenne_input_set_screen_changed_hook(nullptr);
+        if (census) g_screens_given_to += census::g_screens;
+        counted.reset();
         EXPECT_TRUE(click ? r.clicked(answer) : r.keyed(answer)) << "the screen answered " << answer;
         EXPECT_TRUE(script().finished()) << "the route went on after the screen's end";
         script().reset();
@@ -673,6 +661,7 @@ TEST_P(KeptInput, OnlyInputGivenOnceTheScreenShowsIsAnswered)
     }
 }
 
+// The route of each row with input given as every screen on its way comes (screen_census_kit.h).
 TEST_P(KeptInput, InputGivenAsEachScreenOnTheWayComesIsNoneOfIts)
 {
     const Row r = rows()[static_cast<size_t>(GetParam())];
