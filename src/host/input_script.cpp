@@ -1,6 +1,7 @@
 #include "host/input_script.h"
 
 #include "win32/clock.h"
+#include "win32/input_gestures.h"
 #include "win32/text_record.h"
 #include "win32/text_record_file.h"
 #include "win32/winuser_runtime.h"
@@ -414,6 +415,9 @@ void valdrenne_input_script_frame(SDL_Renderer* renderer)
         return;
     }
     if (g_script.next >= g_script.steps.size()) return;
+    // A script gives its input to what it sees, as a player does: while the screen that came has shown no frame yet,
+    // input given now would be given to the one before, and answer nothing.
+    if (valdrenne_input_view_pending()) return;
     // The poll loops' own marker event is not input and does not count.
     SDL_PumpEvents();
     if (SDL_HasEvents(SDL_EVENT_FIRST, SDL_EVENT_POLL_SENTINEL - 1) ||

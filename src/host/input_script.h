@@ -11,7 +11,9 @@
 //                           the machine is.
 //
 // A script has one step per line; blank lines and lines starting with '#' are skipped. A step is fed when a
-// pump finds SDL's event queue empty, so each step's events are handled before the next step is fed:
+// pump finds SDL's event queue empty, so each step's events are handled before the next step is fed, and once the
+// screen showing has had its first frame presented: a script gives its input to what it sees, as a player does (input
+// given before a screen showed answers nothing on it, win32/input_gestures.h):
 //   key NAME            press and release a key (SDL key names: Escape, Return, Tab, Up, A, F7, Keypad 8 ...)
 //   keydown NAME        press a key and keep it held (held Shift, Ctrl and Alt modify the later key events)
 //   keyup NAME          release a held key

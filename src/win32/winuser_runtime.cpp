@@ -305,9 +305,11 @@ LRESULT DispatchMessageA(const MSG* msg)
     return window->wndproc(window, msg->message, msg->wParam, msg->lParam);
 }
 
-BOOL ValdrenneTranslateMessage(const MSG*)
+BOOL ValdrenneTranslateMessage(const MSG* msg)
 {
-    return FALSE;
+    if (msg == nullptr || msg->message != WM_KEYDOWN || msg->hwnd == nullptr) return FALSE;
+    if (msg->wParam != VK_RETURN && msg->wParam != VK_ESCAPE) return FALSE;
+    return PostMessageA(msg->hwnd, WM_CHAR, msg->wParam, msg->lParam);
 }
 
 void PostQuitMessage(int code)

@@ -282,6 +282,22 @@ TEST_F(Castle, TheLastWizardsFallEndsTheGameWithTheFinalDuelAndItsScore)
     g_adventure_world_exit_requested = 0;
 }
 
+// Enter, given once the screen shows the text (looked at every few pumps, a bounded number of times): a key given
+// before a screen shows is none of its. Then the steps that follow.
+void enter_once_shown(const std::string& text, std::function<void()> then, int looks = 2000)
+{
+    script().call([text, then, looks] {
+        if (!catalogue::screen_shows(global_main_hdc, text) && looks > 0) {
+            script().wait(4);
+            enter_once_shown(text, then, looks - 1);
+            return;
+        }
+        if (looks == 0) ADD_FAILURE() << "\"" << text << "\" never showed";
+        QueueArrivedKeyInput(kEnter, 0);
+        then();
+    });
+}
+
 // The final duel counts among the duels of the statistics, lost as well as won: the statistics the end of the game
 // shows read one lost duel more after a lost final duel.
 TEST_F(Castle, ALostFinalDuelCountsAmongTheDuelsLost)
@@ -291,16 +307,19 @@ TEST_F(Castle, ALostFinalDuelCountsAmongTheDuelsLost)
     AddJournalEntry(2, 3 | 0x80);  // one duel won on the way
     g_set_duel_result = 0;
     catalogue::Look statistics;
-    for (int k = 0; k < 3; ++k) {
-        script().wait(300);
-        script().key(kEnter);  // the last wizard's fall, the score, the lost final duel
-    }
-    script().wait(300);
-    script().call([&statistics] { statistics = catalogue::look_at_screen_dc(global_main_hdc); });
-    for (int k = 0; k < 4; ++k) {
-        script().key('d');  // the statistics' done button
-        script().wait(100);
-    }
+    // The last wizard's fall, the score, the lost final duel.
+    enter_once_shown(AdvTextLine(g_adv_castlewin, 6), [&statistics] {
+        enter_once_shown(AdvTextLine(g_adv_castlewin, 8), [&statistics] {
+            enter_once_shown(AdvTextLine(g_adv_castlewin, 11), [&statistics] {
+                script().wait(300);
+                script().call([&statistics] { statistics = catalogue::look_at_screen_dc(global_main_hdc); });
+                for (int k = 0; k < 4; ++k) {
+                    script().key('d');  // the statistics' done button
+                    script().wait(100);
+                }
+            });
+        });
+    });
     script().set_idle_limit(4000);
     valdrenne_text_record_start();
     int status = -1;

@@ -21,11 +21,22 @@ constexpr int kColourRowX = 300;
 
 class Menus : public AdventureTest {
 protected:
+    // The rows a save enables read the player's folder: the saves another suite's game left there (a creature met,
+    // the quit question answered) go first.
+    void SetUp() override
+    {
+        AdventureTest::SetUp();
+        remove_saves();
+    }
     void TearDown() override
     {
-        for (const char* name : {"tolva3.map", "tolvab.map", "tolva3.fce", "tolva7.sve"})
-            std::remove((AdventureEnvironment::user_path() + "/" + name).c_str());
+        remove_saves();
         AdventureTest::TearDown();
+    }
+    static void remove_saves()
+    {
+        for (const char* name : {"tolva3.map", "tolva3.sve", "tolvab.map", "tolva3.fce", "tolva7.sve"})
+            std::remove((AdventureEnvironment::user_path() + "/" + name).c_str());
     }
     static void save_map(const char* name) { vtest::write_file(AdventureEnvironment::user_path() + "/" + name, "map"); }
 };
