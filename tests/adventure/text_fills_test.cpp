@@ -296,6 +296,8 @@ std::vector<Line> lines()
     add("ENCOUNTER_POSTDUEL", post, 32, {F::AnyA});
     add("ENCOUNTER_POSTDUEL", post, 34, {F::Several});
     add("ENCOUNTER_POSTDUEL", post, 35, {F::DeckNumber});
+    add("ENCOUNTER_POSTDUEL", post, 37, {F::DeckNumber, F::Card});
+    add("ENCOUNTER_POSTDUEL", post, 38, {F::DeckNumber, F::Several, F::Card});
     const char* const* visit = g_adv_visit;
     for (int k : {2, 3, 10, 11, 13, 14}) add("VISIT", visit, k, {F::Wizard});
     for (int k : {4, 5, 21, 22, 26, 27}) add("VISIT", visit, k, {F::Definite});

@@ -629,8 +629,9 @@ std::vector<TextSectionRule> build_rules()
         {ADV, ADV, "ENCOUNTER_PREDUEL", 48,
          "3-4:s 5-6:ss 7-8:s 9-10:ss 11:s 13:d 20:s 21:d 23:ds 38:ss 39:s 41-42:s 44:ss 45-46:s 47:ss", 48},
         // 32-33 the defeat screens' heading and their way on; 34 a count of three special rules or more; 35 another
-        // deck that loses a copy of a card that leaves the pool (its number).
-        {ADV, ADV, "ENCOUNTER_POSTDUEL", 37, "3-4:s 8-15:s 16-17:d 19:s 21:s 28-29:s 31:d 32:s 34:d 35:d 36:s", 37},
+        // deck that loses a copy of a card that leaves the pool (its number); 36 a card the full collection turns away;
+        // 37-38 a deck that lost one copy or several (its number, the copies) of a card a duel traded away.
+        {ADV, ADV, "ENCOUNTER_POSTDUEL", 39, "3-4:s 8-15:s 16-17:d 19:s 21:s 28-29:s 31:d 32:s 34:d 35:d 36:s 37:ds 38:dds", 39},
         {ADV, ADV, "VISIT", 35,
          "2-5:s 8:s 10-11:s 13-14:s 18-23:s 26-27:s 28:ds 30:d 31:ss 32:ssd", 35},
         {ADV, ADV, "VISIT_CITYBUY", 4, "1-2:d", 4},
