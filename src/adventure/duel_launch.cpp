@@ -16,6 +16,7 @@
 #include "adventure/adventureListPicker.h"
 #include "adventure/castle_endgame.h"
 #include "adventure/creature_decks.h"
+#include "adventure/pool_gains.h"
 #include "adventure/screen_kit.h"
 #include "adventure/valdrenne.h"
 #include "adventure/world_records.h"
@@ -210,7 +211,7 @@ void InstallDuelEncounterWorld()
 {
     static const DuelEncounterWorld world = {creature_name,          creature_duel_life,  creature_kind,
                                              creature_encounter_flags, towns_held_by_wizard, CountDuelPoolEligibleTowns,
-                                             ShowMouseCursorNested,  HideMouseCursorNested, AddCardToDeckSorted};
+                                             ShowMouseCursorNested,  HideMouseCursorNested, GiveDuelCardToPool};
     duel_set_encounter_world(&world);
     InstallAdventureCardPicker();
 }
