@@ -23,15 +23,15 @@ const char* g_adv_cardclassnames[9];
 const char* g_adv_cardclassnames_plural[9];
 const char* g_adv_cave_showclues[24];
 const char* g_adv_encounter_preduel[48];
-const char* g_adv_encounter_postduel[37];
+const char* g_adv_encounter_postduel[39];
 const char* g_adv_visit[35];
-const char* g_adv_visit_citybuy[4];
+const char* g_adv_visit_citybuy[5];
 const char* g_adv_castlewin[12];
 const char* g_adv_dungeon[22];
 const char* g_adv_hinttext[2];
 const char* g_adv_questfailed[7];
 const char* g_adv_monsterlair[6];
-const char* g_adv_buyanycard[6];
+const char* g_adv_buyanycard[7];
 const char* g_adv_queststatus[27];
 const char* g_adv_newsflash[13];
 const char* g_adv_citycardtext[49];
@@ -283,12 +283,12 @@ int LoadAdvStringsFile(const char* name)
     {
         Pool p = pool_of(g_pool_encounters);
         ok &= pooled(name, "ENCOUNTER_PREDUEL", g_adv_encounter_preduel, 48, p);
-        ok &= pooled(name, "ENCOUNTER_POSTDUEL", g_adv_encounter_postduel, 37, p);
+        ok &= pooled(name, "ENCOUNTER_POSTDUEL", g_adv_encounter_postduel, 39, p);
     }
     {
         Pool p = pool_of(g_pool_visit);
         ok &= pooled(name, "VISIT", g_adv_visit, 35, p);
-        ok &= pooled(name, "VISIT_CITYBUY", g_adv_visit_citybuy, 4, p);
+        ok &= pooled(name, "VISIT_CITYBUY", g_adv_visit_citybuy, 5, p);
     }
     struct Single {
         const char* section;

@@ -369,6 +369,11 @@ int AskCardBrowserChoice(const char* options)
     return answer;
 }
 
+void TellOverCardBrowser(const std::string& words)
+{
+    RunFramedQuestionOverBrowser(words.c_str(), S(244) + 10, S(348) + 10);
+}
+
 int RenderCardBrowserDoneButton(MenuControl* control, int look)
 {
     if (!g_menu_render_guard && !MenuControlContainsPoint(control, g_mouse_x, g_mouse_y)) return 0;

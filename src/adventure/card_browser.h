@@ -6,6 +6,8 @@
 // wizard's reward all choose through it.
 #pragma once
 
+#include <string>
+
 #include <cstdint>
 
 #include "adventure/adventure_menu_controls.h"
@@ -53,6 +55,9 @@ int RunFramedQuestionOverBrowser(const char* text, int x, int y);
 // Asks whether to take the card the browser answered: the options text at the browser's foot until an option is
 // chosen (Escape asks again); answers the option, 0 the first ("take it").
 int AskCardBrowserChoice(const char* options);
+// Words about the card the browser answered (lines, each ending in a line break) where its question stood, until a
+// key or a click.
+void TellOverCardBrowser(const std::string& words);
 
 int RenderCardBrowserDoneButton(MenuControl* control, int look);
 int HandleCardBrowserDoneButton(MenuControl* control);

@@ -17,6 +17,7 @@
 #include "adventure/card_browser.h"
 #include "adventure/dungeonEncounter.h"
 #include "adventure/hintText.h"
+#include "adventure/pool_gains.h"
 #include "adventure/screen_kit.h"
 #include "adventure/statwin.h"
 #include "adventure/valdrenne.h"
@@ -142,7 +143,9 @@ void choose_reward_cards(int colour)
             continue;
         }
         if (AskCardBrowserChoice(castlewin(5)) != 0) continue;
-        AddCardToDeckSorted(card | CARD_POOL_OUTSIDE_DECK);
+        // A card the full collection has no room for is named over the browser it was chosen in.
+        if (GiveCardToPool(POOL_GAIN_CASTLE_CARDS, card | CARD_POOL_OUTSIDE_DECK) == -1)
+            TellOverCardBrowser(CollectionFullWords(&card, 1));
         const int k = 3 - left;
         chosen[k] = card;
         // The rarity read while the flag hides the card would be kept as "special": it is put back with the flag.

@@ -16,6 +16,7 @@
 #include "adventure/adventureListPicker.h"
 #include "adventure/castle_endgame.h"
 #include "adventure/creature_decks.h"
+#include "adventure/pool_gains.h"
 #include "adventure/screen_kit.h"
 #include "adventure/valdrenne.h"
 #include "adventure/world_records.h"
@@ -116,12 +117,14 @@ void put_duel_state_back()
     g_current_phase = 0;
 }
 
-// A trade happens inside the duel, where no word of the adventure can tell what it cost the collection: the decks
-// that lost a copy besides the deck that played, and the cards won that the full collection could not take.
+// A trade happens inside the duel, where no word of the adventure can tell what it cost the collection: the cards
+// other decks than the one that played lost copies of, with the copies each deck lost, and the cards won that the
+// full collection could not take.
 void tell_what_the_duel_did_to_the_pool()
 {
-    const unsigned other_decks = TakeUntoldDuelTradeLosses();
-    const std::string words = PoolLossWords(other_decks) + CollectionFullWords(g_turned_away, g_turned_away_count);
+    static DuelTradeLoss losses[CARD_POOL_ENTRIES];
+    const int n = std::min(TakeUntoldDuelTradeLosses(losses, CARD_POOL_ENTRIES), CARD_POOL_ENTRIES);
+    const std::string words = DuelTradeLossWords(losses, n) + CollectionFullWords(g_turned_away, g_turned_away_count);
     g_turned_away_count = 0;
     if (words.empty()) return;
     RunTextMenuAtScaled(words.c_str(), 100, 80);
@@ -208,7 +211,7 @@ void InstallDuelEncounterWorld()
 {
     static const DuelEncounterWorld world = {creature_name,          creature_duel_life,  creature_kind,
                                              creature_encounter_flags, towns_held_by_wizard, CountDuelPoolEligibleTowns,
-                                             ShowMouseCursorNested,  HideMouseCursorNested, AddCardToDeckSorted};
+                                             ShowMouseCursorNested,  HideMouseCursorNested, GiveDuelCardToPool};
     duel_set_encounter_world(&world);
     InstallAdventureCardPicker();
 }

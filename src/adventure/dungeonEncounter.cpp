@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "adventure/adventure_input.h"
 #include "adventure/adventure_sound.h"
@@ -16,6 +17,7 @@
 #include "adventure/castle_endgame.h"
 #include "adventure/dungeon_maze.h"
 #include "adventure/lair_events.h"
+#include "adventure/pool_gains.h"
 #include "adventure/statwin.h"
 #include "adventure/valdrenne.h"
 #include "adventure/screen_kit.h"
@@ -364,11 +366,16 @@ void run_treasure(int slot, int x, int y)
         PlaySoundEffectOnChannel("x:sound\\findcard.wav", ADVENTURE_SOUND_EFFECT_SLOT, 100, 100, 0);
         ShowFullScreenPicture("vorselbk.pic", 8);
         AddJournalEntry(19, card | 0x10000);
-        // The card is the collection's before the words that say so.
-        AddCardToDeckSorted(card | CARD_POOL_OUTSIDE_DECK);
+        // The card is the collection's before the words that say so; one the full collection has no room for is
+        // named after them.
+        const bool joined = GiveCardToPool(POOL_GAIN_TREASURE, card | CARD_POOL_OUTSIDE_DECK) != -1;
         s.reward_cards[found] = -1;
         draw_treasure_card(card);
         WaitForInputEventUnlessBlocked();
+        if (!joined) {
+            const std::string words = CollectionFullWords(&card, 1);
+            show_menu_at(words.c_str(), 100, 80);
+        }
         DrawCastleDungeonBoard(0, 0, slot);
     } else {
         const int gold = ((g_valdrenne_difficulty + 2) * internal_rand(100) + 100) / 10 * 10;

@@ -25,6 +25,7 @@
 #include "adventure/encounter_utilities.h"
 #include "adventure/new_game.h"
 #include "adventure/openingMenu.h"
+#include "adventure/pool_gains.h"
 #include "adventure/screen_kit.h"
 #include "adventure/valdrenne.h"
 #include "adventure/world_interface.h"
@@ -84,18 +85,19 @@ int random_reward_card(int wizard_colour, int depth)
     return -1;
 }
 
-// A card won joins the collection outside the deck that plays; false when the full collection has no room for it.
-bool join_pool(int card)
+// A card won on the path joins the collection outside the deck that plays; false when the full collection has no room
+// for it.
+bool join_pool(int path, int card)
 {
-    return card >= 0 && AddCardToDeckSorted((card & 0xFFF) | CARD_POOL_OUTSIDE_DECK) != -1;
+    return card >= 0 && GiveCardToPool(path, (card & 0xFFF) | CARD_POOL_OUTSIDE_DECK) != -1;
 }
 
 // The cards won that the full collection had no room for, until the encounter says so.
 std::vector<int> g_turned_away;
 
-void add_to_pool(int card)
+void add_to_pool(int path, int card)
 {
-    if (card >= 0 && !join_pool(card)) g_turned_away.push_back(card & 0xFFF);
+    if (card >= 0 && !join_pool(path, card)) g_turned_away.push_back(card & 0xFFF);
 }
 
 void tell_turned_away()
@@ -277,7 +279,7 @@ void give_cards_or_clue(int creature_type)
     won.place = hint;
     // The cards are the collection's before the words that say so.
     if (hint < 0)
-        for (int k = 0; k < n; ++k) add_to_pool(cards[k]);
+        for (int k = 0; k < n; ++k) add_to_pool(POOL_GAIN_CARDS_WON, cards[k]);
     draw_cards_won_words(won);
     if (hint < 0) {
         wait_bringing_cards_forward(won, [&](int front) {
@@ -295,7 +297,7 @@ void give_cards_or_clue(int creature_type)
         return;
     }
     g_castle_dungeon_slots[hint].rules |= 0x200;
-    for (int k = 0; k < n; ++k) add_to_pool(cards[k]);
+    for (int k = 0; k < n; ++k) add_to_pool(POOL_GAIN_CARDS_WON, cards[k]);
 }
 
 void give_amulet(int wizard_colour)
@@ -400,7 +402,7 @@ int ApplyEncounterSpecialRewards(int creature_type, int flags)
         applied |= flags & 0x402;
     }
     if ((flags & 0x4) && opening != -1) {
-        const std::string joined = join_pool(opening) ? EncounterLine(AdvLine(g_adv_encounter_postduel, 19), card_name(opening))
+        const std::string joined = join_pool(POOL_GAIN_CREATURE_CARD, opening) ? EncounterLine(AdvLine(g_adv_encounter_postduel, 19), card_name(opening))
                                                       : CollectionFullWords(&opening, 1);
         show_reward(joined, opening);
         applied |= 0x4;
@@ -432,7 +434,7 @@ int ApplyEncounterSpecialRewards(int creature_type, int flags)
         for (int ask = 0; ask < kBrowserAsks; ++ask) {
             const int card = RunCardBrowser(AdvLine(g_adv_encounter_postduel, 25), 0x3F, -1, ask == 0 ? 1 : 0, 0);
             if (card >= 0) {
-                add_to_pool(card);
+                add_to_pool(POOL_GAIN_FREE_CARD, card);
                 break;
             }
         }
@@ -440,13 +442,15 @@ int ApplyEncounterSpecialRewards(int creature_type, int flags)
     } else if (flags & 0x1000) {
         show_reward(AdvLine(g_adv_encounter_postduel, 24), -1);
         const int picked = show_deck(g_active_player, deck, CARD_POOL_ENTRIES, AdvLine(g_adv_encounter_postduel, 25), 1, "");
-        if (picked >= 0 && picked < CARD_POOL_ENTRIES && deck[picked] != -1) add_to_pool(deck[picked] & 0xFFF);
+        if (picked >= 0 && picked < CARD_POOL_ENTRIES && deck[picked] != -1) add_to_pool(POOL_GAIN_COPY_OF_A_CARD, deck[picked] & 0xFFF);
         applied |= 0x1000;
     } else if (flags & 0x8) {
         Gold += 100;
         show_reward(AdvLine(g_adv_encounter_postduel, 26), -1);
         applied |= 0x8;
     }
+    // A card chosen that the full collection had no room for is said before the rewards go on.
+    tell_turned_away();
     return applied;
 }
 
@@ -479,7 +483,6 @@ void SettleEncounterRewards(int creature_type, int wizard_colour, int reward_lev
         PlaySoundEffectOnChannel("x:sound\\treasure.wav", ADVENTURE_SOUND_EFFECT_SLOT, 100, 100, 0);
         DrawEncounterSpecialRewardScreen(creature_type);
         ApplyEncounterSpecialRewards(creature_type, flags);
-        tell_turned_away();
     }
     LearnPlayerDeck(wizard_colour, reward_level);
 }

@@ -18,6 +18,7 @@
 #include "adventure/adventure_ui.h"
 #include "adventure/card_shop.h"
 #include "adventure/new_game.h"
+#include "adventure/pool_gains.h"
 #include "adventure/shop_screen.h"
 #include "adventure/valdrenne.h"
 #include "adventure/screen_kit.h"
@@ -167,16 +168,18 @@ void show_card(int card, int colour, const char* caption)
 }
 
 // The card found, shown over the lair's view alone (whatever the event drew there before, the cards a beast
-// guards or a duel's screens, does not stay under it), with the pool's count that holds it.
+// guards or a duel's screens, does not stay under it), with the pool's count that holds it; a card the full
+// collection has no room for is named after it.
 void give_prize(int card, int colour)
 {
     play_card_sound(card);
     ClearInputAndWaitForMouseRelease();
-    AddCardToDeckSorted(card | CARD_POOL_OUTSIDE_DECK);
+    const bool joined = GiveCardToPool(POOL_GAIN_LAIR_PRIZE, card | CARD_POOL_OUTSIDE_DECK) != -1;
     RecountDeckCardTotals();
     DrawLairScreen(colour);
     show_card(card, 208, lair_text(18));
     WaitForInputEventUnlessBlocked();
+    if (!joined) menu(CollectionFullWords(&card, 1).c_str(), 90, 100);
 }
 
 // The words of what befell the purse or the amulets, once it has befallen them: the status strip under the words
@@ -460,15 +463,18 @@ void RunRandomCreatureAnteDuel(int tier, int n)
     if (RunDuelEngine(nullptr, type) != 0) {
         ShowFullScreenPicture("winbak01.pic", 0);
         PlayDuelMusic(1);
-        // At the places of the reward screen's cards: side by side, as the guarded cards are a few.
+        // At the places of the reward screen's cards: side by side, as the guarded cards are a few. Those the full
+        // collection has no room for are named under the words of the treasure.
+        int turned_away[DUEL_ANTE_ENTRIES], n_turned_away = 0;
         for (int i = 0; i < n; ++i) {
             if (cards[i] < 0) continue;
             const int rarity = GetCardRarity(cards[i]);
             DrawAdventureCard(cards[i], EncounterRewardCardX(i, n), 16 + internal_rand(10), 1, CardRarityWord(rarity));
-            AddCardToDeckSorted(cards[i] | CARD_POOL_OUTSIDE_DECK);
+            if (GiveCardToPool(POOL_GAIN_LAIR_GUARDED, cards[i] | CARD_POOL_OUTSIDE_DECK) == -1 && n_turned_away < DUEL_ANTE_ENTRIES)
+                turned_away[n_turned_away++] = cards[i];
         }
-        std::snprintf(text, sizeof text, "%s\n", monsterlair_text(5));
-        RunTextMenuAtScaled(text, 64, 150);
+        const std::string words = std::string(monsterlair_text(5)) + "\n" + CollectionFullWords(turned_away, n_turned_away);
+        RunTextMenuAtScaled(words.c_str(), 64, 150);
     } else {
         // A lost or conceded duel says so before the world comes back: the player antes nothing and loses nothing,
         // but a return without a word reads as if the duel had never been.

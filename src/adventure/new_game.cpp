@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "adventure/pool_gains.h"
 #include "adventure/valdrenne.h"
 #include "adventure/world_records.h"
 #include "data/card_csv.h"
@@ -253,7 +254,8 @@ void RebuildDeckEntriesByCardGroup()
     int32_t copy[CARD_POOL_ENTRIES];
     std::memcpy(copy, deck, sizeof copy);
     for (int32_t& entry : deck) entry = -1;
-    // The inserts journal rare cards past the count: the entries there are kept too, so that the re-sort of a loaded
+    // The pool's own insertion, not a gain: it puts back the entries it took out, so it always finds room. The inserts
+    // journal rare cards past the count: the entries there are kept too, so that the re-sort of a loaded
     // game leaves its journal exactly as it was saved.
     const int32_t journal = g_journal_entry_count;
     std::vector<JournalEntry> beyond(g_journal_entries + std::clamp(journal, 0, JOURNAL_CAPACITY), g_journal_entries + JOURNAL_CAPACITY);
@@ -276,7 +278,7 @@ int AddRandomStarterDeckCards(int mask, int lands, int other_spells, int creatur
         if (++picks > kPickBound) return pick_loop_gave_up("the basic lands");
         const int id = PickRandomCardMatchingTypeAndColor(CARD_TYPE_LAND, mask);
         if (compatible(id, mask) && id < 5 && IsCardInStarterGroups(id)) {
-            AddCardToDeckSorted(id);
+            GiveCardToPool(POOL_GAIN_STARTER_DECK, id);
             ++added;
         }
     }
@@ -295,7 +297,7 @@ int AddRandomStarterDeckCards(int mask, int lands, int other_spells, int creatur
         if (barred_flags(id) || !compatible(id, test_mask)) continue;
         if (GetCardRarity(id) > 2 - (j % 2) || !IsCardInStarterGroups(id)) continue;
         if (!deck_builder_keeps_another(id)) continue;
-        AddCardToDeckSorted(id);
+        GiveCardToPool(POOL_GAIN_STARTER_DECK, id);
         ++j;
     }
     // Deals creatures, counting k from `from` until `until` have been added; false when the table cannot fill them.
@@ -309,7 +311,7 @@ int AddRandomStarterDeckCards(int mask, int lands, int other_spells, int creatur
             if (walks_fen_or_isle(id) || barred_flags(id)) continue;
             const bool copy_ok = (t > 999 || GetRemainingAllowedCardCopies(id) > 0) && deck_builder_keeps_another(id);
             if (compatible(id, mask) && GetCardRarity(id) <= 2 - (k % 2) && copy_ok && IsCardInStarterGroups(id)) {
-                AddCardToDeckSorted(id);
+                GiveCardToPool(POOL_GAIN_STARTER_DECK, id);
                 ++k;
             }
             ++t;
@@ -329,11 +331,11 @@ int AddRandomStarterDeckCards(int mask, int lands, int other_spells, int creatur
             if (!compatible(id, mask) || GetCardRarity(id) < 3) continue;
             if (id >= 5 && GetRemainingAllowedCardCopies(id) <= 0) continue;
             if ((difficulty == 0 && walks_fen_or_isle(id)) || barred_flags(id) || !IsCardInStarterGroups(id)) continue;
-            AddCardToDeckSorted(id);
+            GiveCardToPool(POOL_GAIN_STARTER_DECK, id);
             break;
         }
     } else if (last_creature >= 0 && deck_builder_keeps_another(last_creature)) {
-        AddCardToDeckSorted(last_creature);
+        GiveCardToPool(POOL_GAIN_STARTER_DECK, last_creature);
     } else if (last_creature >= 0) {
         // The copy it would have been is one the deck builder sets aside: another creature takes its place.
         if (!deal_creatures(creatures, creatures + 1)) return 0;

@@ -13,6 +13,7 @@
 #include "adventure/card_browser.h"
 #include "adventure/card_shop.h"
 #include "adventure/hintText.h"
+#include "adventure/pool_gains.h"
 #include "adventure/valdrenne.h"
 #include "adventure/visitLocation.h"
 #include "adventure/screen_kit.h"
@@ -195,12 +196,25 @@ bool key_means_yes(int answer)
     return answer > 0 && c != 0 && std::strchr(citybuy_text(3), c) != nullptr;
 }
 
+// The words of a card the shop does not sell, for want of room in the full collection.
+void say_no_room_for(int card)
+{
+    char text[256];
+    checked_sprintf(text, sizeof text, citybuy_text(4), AdventureCardName(card));
+    const size_t used = std::strlen(text);
+    std::snprintf(text + used, sizeof text - used, "\n");
+    RunTextMenuAtScaled(text, 100, 80);
+    // A click that closed the words is not a choice of the place under it.
+    ClearInputAndWaitForMouseRelease();
+}
+
 void buy_place(int town, int k)
 {
     const int card = g_town_shop_card_ids[k], price = g_town_shop_card_prices[k];
-    if (card < 0 || Gold < price) return;
+    // The screen asked for room before the question: a card the collection cannot keep is not sold.
+    if (card < 0 || Gold < price || PoolRoomLeft() < 1) return;
     Gold -= price;
-    AddCardToDeckSorted(card | CARD_POOL_OUTSIDE_DECK);
+    GiveCardToPool(POOL_GAIN_SHOP_PLACE, card | CARD_POOL_OUTSIDE_DECK);
     g_town_shop_card_ids[k] = -1;
     g_town_shop_card_prices[k] = 0;
     if (k == g_town_hint_offer_slot_index) g_town_hint_pair_index = -1;
@@ -372,6 +386,12 @@ int RunTownBuyCardsScreen(MenuControl*)
             if (chosen == -1) UpdateMenuControlSelection();
         }
         if (g_buy_cards_done_clicked) break;
+        // Nothing is asked, and nothing paid, for a card the full collection has no room for.
+        if (!PoolCanTakePurchase(POOL_GAIN_SHOP_PLACE, g_town_shop_card_ids[chosen], 1)) {
+            ClearInputAndWaitForMouseRelease();
+            say_no_room_for(g_town_shop_card_ids[chosen]);
+            continue;
+        }
         const int answer = RunBuyCardsConfirmPrompt(g_town_shop_card_ids[chosen], g_town_shop_card_prices[chosen]);
         ClearInputAndWaitForMouseRelease();
         if (key_means_yes(answer)) buy_place(town, chosen);
@@ -471,7 +491,11 @@ int BuyAnyCardFromTown(int payment, int town)
         const int card = RunCardBrowser(buyany_text(5), colour_filter, type_filter, pass == 0 ? 1 : 0, 1);
         if (card == -1) break;
         if (payment == BUY_ANY_FREE) {
-            for (int k = 0; k < (card < 5 ? 4 : 1); ++k) AddCardToDeckSorted(card | CARD_POOL_OUTSIDE_DECK);
+            int turned_away[4], n = 0;
+            for (int k = 0; k < (card < 5 ? 4 : 1); ++k)
+                if (GiveCardToPool(POOL_GAIN_BUY_ANY_FREE, card | CARD_POOL_OUTSIDE_DECK) == -1) turned_away[n++] = card;
+            if (n > 0) TellOverCardBrowser(CollectionFullWords(turned_away, n));
+            RecountDeckCardTotals();
             continue;
         }
         const AnyCardCost cost = ComputeAnyCardCost(card);
@@ -496,17 +520,26 @@ int BuyAnyCardFromTown(int payment, int town)
             affordable = amulet_total() >= cost.amulets;
         else
             affordable = Gold >= cost.gold;
+        // The room for every copy is asked before anything is paid: the answer to a card the collection cannot keep
+        // is only to choose another, as to one the player cannot pay for.
+        const bool room = PoolCanTakePurchase(POOL_GAIN_BUY_ANY, card, cost.copies) != 0;
         const size_t used = std::strlen(g_ui_message_buffer);
-        std::snprintf(g_ui_message_buffer + used, sizeof g_ui_message_buffer - used, "\n%s\n",
-                      buyany_text(affordable ? 3 : 4));
+        if (!room) {
+            char answers[160];
+            checked_sprintf(answers, sizeof answers, buyany_text(6), cost.copies);
+            std::snprintf(g_ui_message_buffer + used, sizeof g_ui_message_buffer - used, "\n%s\n", answers);
+        } else {
+            std::snprintf(g_ui_message_buffer + used, sizeof g_ui_message_buffer - used, "\n%s\n",
+                          buyany_text(affordable ? 3 : 4));
+        }
         const int answer = RunFramedQuestionOverBrowser(g_ui_message_buffer, S(234), S(352));
-        if (!affordable || answer != 0) continue;
+        if (!room || !affordable || answer != 0) continue;
         if (payment == BUY_ANY_PAY_GOLD) {
             Gold -= cost.gold;
         } else if (!PayAmulets(payment, cost.amulets)) {
             continue;
         }
-        for (int k = 0; k < cost.copies; ++k) AddCardToDeckSorted(card | CARD_POOL_OUTSIDE_DECK);
+        for (int k = 0; k < cost.copies; ++k) GiveCardToPool(POOL_GAIN_BUY_ANY, card | CARD_POOL_OUTSIDE_DECK);
         RecountDeckCardTotals();
         DestroyCachedCardArt();
     }

@@ -20,6 +20,7 @@
 #include "adventure/adventure_ui.h"
 #include "adventure/card_shop.h"
 #include "adventure/dungeonEncounter.h"
+#include "adventure/pool_gains.h"
 #include "adventure/shop_screen.h"
 #include "adventure/valdrenne.h"
 #include "adventure/visit_screen.h"
@@ -704,7 +705,7 @@ int RunTownHolderDuel(int town)
         const int n_won = duel_stakes(1, won);
         int n_turned_away = 0;
         for (int k = 0; k < n_won; ++k)
-            if (AddCardToDeckSorted(won[k]) == -1) turned_away[n_turned_away++] = won[k];
+            if (GiveCardToPool(POOL_GAIN_FREED_TOWN, won[k]) == -1) turned_away[n_turned_away++] = won[k];
         DrawTownFreedPicture();
         char name[128];
         std::snprintf(name, sizeof name, "%s", BuildTownDisplayName(town));

@@ -481,6 +481,24 @@ int FormatMessageInserts(char* out, size_t size, const char* format, const char*
     return format_message(out, size, format, first != nullptr ? first : "", second != nullptr ? second : "");
 }
 
+std::string DuelTradeLossWords(const DuelTradeLoss* losses, int n)
+{
+    std::string words;
+    for (int k = 0; losses != nullptr && k < n; ++k)
+        for (int d = 0; d < 3; ++d) {
+            const int copies = losses[k].copies[d];
+            if (copies <= 0) continue;
+            char line[200];
+            if (copies == 1)
+                checked_sprintf(line, sizeof line, AdvLine(g_adv_encounter_postduel, 37), d + 1, AdventureCardName(losses[k].card));
+            else
+                checked_sprintf(line, sizeof line, AdvLine(g_adv_encounter_postduel, 38), d + 1, copies,
+                                AdventureCardName(losses[k].card));
+            words += std::string(line) + "\n";
+        }
+    return words;
+}
+
 std::string CollectionFullWords(const int* cards, int n)
 {
     std::string words;

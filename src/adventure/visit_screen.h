@@ -16,6 +16,7 @@
 #include "adventure/screen_kit.h"
 #include "art/sprite.h"
 #include "art/text.h"
+#include "data/card_pool_removal.h"
 
 // The backdrop rectangle in 640 x 480 design units.
 #define VISIT_BACKDROP_X 64
@@ -136,5 +137,8 @@ const char* AdventureCardName(int card);
 // ending in a line break; "" for none. The pool holds CARD_POOL_ENTRIES cards and not one more: a card won beyond that
 // is lost, and the player is told so where the card was given.
 std::string CollectionFullWords(const int* cards, int n);
+// The words that a duel's trades took copies of cards out of other decks: for each card and each deck that lost
+// copies of it, that deck, the copies (one, or how many) and the card, a line each ending in a line break; "" for none.
+std::string DuelTradeLossWords(const DuelTradeLoss* losses, int n);
 // A text with %1 .. %n inserts (the message form of some game texts) filled with the given strings.
 int FormatMessageInserts(char* out, size_t size, const char* format, const char* first, const char* second = "");

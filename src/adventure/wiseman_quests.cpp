@@ -11,6 +11,7 @@
 #include "adventure/creature_decks.h"
 #include "adventure/duel_launch.h"
 #include "adventure/hintText.h"
+#include "adventure/pool_gains.h"
 #include "adventure/adventure_text_files.h"
 #include "adventure/adventure_ui.h"
 #include "adventure/card_browser.h"
@@ -658,7 +659,9 @@ int RunQuestHandIn(int town)
                 bool taken = false;
                 if (card != -1) {
                     if (AskCardBrowserChoice(visit(25)) == 0) {
-                        AddCardToDeckSorted(card | CARD_POOL_OUTSIDE_DECK);
+                        // A card the full collection has no room for is named over the browser it was chosen in.
+                        if (GiveCardToPool(POOL_GAIN_QUEST_REWARD, card | CARD_POOL_OUTSIDE_DECK) == -1)
+                            TellOverCardBrowser(CollectionFullWords(&card, 1));
                         taken = true;
                     }
                 }

@@ -24,6 +24,7 @@
 #include "adventure/encounter_screens.h"
 #include "adventure/encounter_utilities.h"
 #include "adventure/new_game.h"
+#include "adventure/pool_gains.h"
 #include "adventure/screen_kit.h"
 #include "adventure/valdrenne.h"
 #include "adventure/world_interface.h"
@@ -323,7 +324,11 @@ int run_offer(Encounter& e)
         // The picker shows one icon a run of equal cards: the same cards stand together.
         std::sort(std::begin(list), std::end(list), [](int32_t a, int32_t b) { return a > b; });
         const int picked = show_deck(g_active_player, list, CARD_POOL_ENTRIES, AdvLine(g_adv_encounter_preduel, 35), 1, "");
-        if (picked >= 0 && picked < CARD_POOL_ENTRIES && list[picked] != -1) AddCardToDeckSorted((list[picked] & 0xFFF) | CARD_POOL_OUTSIDE_DECK);
+        if (picked >= 0 && picked < CARD_POOL_ENTRIES && list[picked] != -1) {
+            const int card = list[picked] & 0xFFF;
+            if (GiveCardToPool(POOL_GAIN_CREATURE_OFFER, card | CARD_POOL_OUTSIDE_DECK) == -1)
+                ShowEncounterMessage(CollectionFullWords(&card, 1), -1, 256);
+        }
         return 0;
     }
     if (answer == 0 && offer == 1) {

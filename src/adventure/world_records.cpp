@@ -209,29 +209,6 @@ int CardPoolSortKey(int internal_card_id)
     return row.type * 256 + single_color_test_bit_to_color_t(row.colors) * 32 + static_cast<signed char>(row.short_name[0]);
 }
 
-int AddCardToDeckSorted(int card)
-{
-    const int id = card & 0xFFF;
-    // The journal names the card by its row: the flag bits (0x4000 for a card outside the active deck) would
-    // make a kind no journal line reads.
-    if (GetCardRarity(id) > 2) AddJournalEntry(8 + id / 256, id & 0xFF);
-    bool room = false;
-    for (int32_t entry : deck) room = room || entry == -1;
-    if (!room) return -1;
-    const int key = CardPoolSortKey(id);
-    for (int n = CARD_POOL_ENTRIES - 1; n >= 1; --n) {
-        const int32_t e = deck[n - 1];
-        if (e == -1) continue;
-        if (CardPoolSortKey(e & 0xFFF) >= key) {
-            deck[n] = card;
-            return n;
-        }
-        deck[n] = e;
-    }
-    deck[0] = card;
-    return 0;
-}
-
 int CountDuelPoolEligibleTowns()
 {
     int count = 0;

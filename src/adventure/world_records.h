@@ -190,7 +190,9 @@ int WorldRoadTileHasDirection(int x, int y, int d);
 
 // Inserts a card (internal id plus any flag bits) into the pool, keeping it packed and in descending order of the
 // sort key (type x 256 + colour index x 32 + first character of the short name); among equal keys the new card goes
-// last. Answers its index, -1 when the pool is full. A card of rarity above 2 is journaled first, even then.
+// last. Answers its index, -1 when the pool is full. A card of rarity above 2 is journaled first, even then. The
+// program's paths give a card through GiveCardToPool (adventure/pool_gains.h), which owns this insertion: a card it
+// turns away outside that call is recorded there as lost on no path.
 int AddCardToDeckSorted(int card);
 // The sort key of an internal card id.
 int CardPoolSortKey(int internal_card_id);

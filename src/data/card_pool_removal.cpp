@@ -13,7 +13,9 @@ constexpr int kDecks = 3;
 constexpr unsigned kAllDecks = (1u << kDecks) - 1;
 
 PoolRemovalRecord g_last;
-unsigned g_untold_trade_losses = 0;
+// A card whose copies a trade took is one the pool held: a record a card never outgrows the pool.
+DuelTradeLoss g_untold_trade_losses[CARD_POOL_ENTRIES];
+int g_untold_trade_loss_count = 0;
 
 // Lands lent to the last duel that stood among the player's stakes when it ended, a card id each: the lent copy is the
 // one at stake (as it is the one a trade gives away), so a loss of the duel takes these first and costs the player
@@ -149,6 +151,21 @@ bool take_lent_stake(int internal_card_id)
     return false;
 }
 
+void note_trade_loss(int internal_card_id, unsigned other_decks)
+{
+    if (other_decks == 0) return;
+    DuelTradeLoss* loss = nullptr;
+    for (int k = 0; k < g_untold_trade_loss_count && loss == nullptr; ++k)
+        if (g_untold_trade_losses[k].card == internal_card_id) loss = &g_untold_trade_losses[k];
+    if (loss == nullptr) {
+        if (g_untold_trade_loss_count == CARD_POOL_ENTRIES) return;
+        loss = &g_untold_trade_losses[g_untold_trade_loss_count++];
+        *loss = DuelTradeLoss{};
+        loss->card = internal_card_id;
+    }
+    for (int k = 0; k < kDecks; ++k) loss->copies[k] += static_cast<int>((other_decks >> k) & 1u);
+}
+
 int lent_copies(int internal_card_id)
 {
     int n = 0;
@@ -190,7 +207,7 @@ int RemoveCardFromPool(int internal_card_id, int leaving_deck, int cause)
     for (int i = 0; i < n; ++i)
         if (i != result.removed && marks[i] != entry_marks(deck[index[i]])) deck[index[i]] = with_marks(deck[index[i]], marks[i]);
     delete_entry(index[result.removed]);
-    if (cause == POOL_REMOVAL_DUEL_TRADE) g_untold_trade_losses |= result.other_decks_losing;
+    if (cause == POOL_REMOVAL_DUEL_TRADE) note_trade_loss(internal_card_id, result.other_decks_losing);
     return static_cast<int>(result.other_decks_losing);
 }
 
@@ -226,11 +243,12 @@ int ReturnLentPoolCards(const int* stakes, int staked)
     return returned;
 }
 
-unsigned TakeUntoldDuelTradeLosses()
+int TakeUntoldDuelTradeLosses(DuelTradeLoss* losses, int room)
 {
-    const unsigned losses = g_untold_trade_losses;
-    g_untold_trade_losses = 0;
-    return losses;
+    const int n = g_untold_trade_loss_count;
+    for (int k = 0; losses != nullptr && k < n && k < room; ++k) losses[k] = g_untold_trade_losses[k];
+    g_untold_trade_loss_count = 0;
+    return n;
 }
 
 const PoolRemovalRecord& LastPoolRemoval()

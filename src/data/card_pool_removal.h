@@ -54,9 +54,16 @@ int PoolRemovalWouldCost(int internal_card_id, int leaving_deck);
 // duel ended (internal card ids): a stake the pool holds a lent copy of is that lent copy, as a trade gives a lent copy
 // away first, so its loss afterwards (a removal for a lost duel's ante) takes nothing the player owns.
 int ReturnLentPoolCards(const int* stakes, int staked);
-// The decks (bit k: deck k) that lost a copy besides the deck that plays by a duel's trades since the last call: a
-// trade happens inside the duel, where no word of the adventure can tell it. Answering forgets them.
-unsigned TakeUntoldDuelTradeLosses();
+// A card a duel's trades took out of decks besides the deck that plays: copies[k] the copies deck k lost of it.
+struct DuelTradeLoss {
+    int card = -1;  // internal card id
+    int copies[3] = {0, 0, 0};
+};
+// The cards the duel's trades since the last call took out of decks besides the deck that plays, a record a card in
+// the order the trades first took one, with the copies each deck lost: a trade happens inside the duel, where no word
+// of the adventure can tell it. Writes up to `room` records and answers how many there were; answering forgets them.
+// A record is kept for each card the pool held, so at most CARD_POOL_ENTRIES.
+int TakeUntoldDuelTradeLosses(DuelTradeLoss* losses, int room);
 
 // The last removal, as the rule saw it (the tests read which way each removal came).
 struct PoolRemovalRecord {

@@ -96,9 +96,15 @@ int duel_pool_account_close(int* turned_away, int room)
     const int staked = duel_stakes(0, stakes);
     ReturnLentPoolCards(stakes, staked);
     join_waiting();
+    // A card that still waits is given to the pool a last time, as every card the adventure gives is: the pool turns
+    // it away, and the card is named.
     int n = 0;
     for (int k = 0; k < g_gain_count; ++k)
         if (g_gains[k].waiting) {
+            if (duel_add_card_to_card_pool(g_gains[k].card) != -1) {
+                g_gains[k].waiting = false;
+                continue;
+            }
             if (turned_away != nullptr && n < room) turned_away[n] = g_gains[k].card;
             ++n;
         }

@@ -222,38 +222,78 @@ TEST_F(DuelLaunch, ASeededRunsDuelsDifferFromEachOtherAndTheRunRepeats)
     EXPECT_EQ(g_openings[0], g_openings[1]);
 }
 
-// A card of the player's traded away for good inside a duel, where no word of the adventure can be shown, that another
-// deck held as its only copy: once the duel is over, the world says which deck lost it.
+// Cards of the player's traded away for good inside a duel, where no word of the adventure can be shown, whose copies
+// other decks held as well: once the duel is over, the world says, for each card and each deck that lost copies of
+// it, the deck, the card and how many copies (one, or a count), once.
+std::vector<int> g_traded_away;
 int trading_screen(int)
 {
-    remove_card_from_valdrenne_deck_by_id(32);
+    for (int card : g_traded_away) remove_card_from_valdrenne_deck_by_id(card);
     g_duel_exit_code = 1;
     return 1;
 }
 
-TEST_F(DuelLaunch, ADeckThatLostACardTradedAwayInTheDuelIsNamedAfterIt)
+TEST_F(DuelLaunch, TheDecksThatLostCopiesOfCardsTradedAwayInTheDuelAreNamedWithTheCardsAndTheCopies)
 {
     ASSERT_EQ(LoadAdvStringsFile("AdvStrings.txt"), 1);
-    char told[128];
-    std::snprintf(told, sizeof told, AdvLine(g_adv_encounter_postduel, 35), 2);
-    ASSERT_NE(std::string(told).find('2'), std::string::npos) << told;
-    g_current_deck_number = 0;
-    deck[2] = 32 | 1 << 17;  // the deck that plays and deck 2 hold the only copy
-    SetDuelScreenRunner(trading_screen);
-    std::string said;
-    valdrenne_text_record_start();
-    script().wait(20);
-    script().call([&said] {
-        for (const TextSeen& t : catalogue::look_at_screen_texts(global_main_hdc).texts)
-            if (t.seen > 0) said += t.text + "\n";
-    });
-    script().key(KEYCODE_ENTER);
-    EXPECT_EQ(RunDuelEngine(nullptr, 1), 1);
-    script().reset();
-    valdrenne_text_record_stop();
-    EXPECT_NE(said.find(told), std::string::npos) << "said after the duel: " << said;
-    EXPECT_EQ(deck[2], -1) << "the card left the pool";
-    EXPECT_EQ(TakeUntoldDuelTradeLosses(), 0u) << "told once";
+    const auto one = [](int deck_number, int card) {
+        char line[200];
+        checked_sprintf(line, sizeof line, AdvLine(g_adv_encounter_postduel, 37), deck_number, AdventureCardName(card));
+        return std::string(line);
+    };
+    const auto several = [](int deck_number, int copies, int card) {
+        char line[200];
+        checked_sprintf(line, sizeof line, AdvLine(g_adv_encounter_postduel, 38), deck_number, copies, AdventureCardName(card));
+        return std::string(line);
+    };
+    ASSERT_STRNE(AdventureCardName(32), AdventureCardName(33));
+    // The deck that plays is the first; its copies carry no 0x4000. Deck 2's mark is bit 17, deck 3's bit 18.
+    const struct {
+        const char* what;
+        std::vector<int32_t> copies;  // the pool's entries from the third on
+        std::vector<int> traded;
+        std::vector<std::string> told;
+    } cases[] = {
+        {"deck 2 shares the only copy with the deck that played", {32 | 1 << 17}, {32}, {one(2, 32)}},
+        {"deck 2 shares both copies with the deck that played, and both are traded away", {32 | 1 << 17, 32 | 1 << 17}, {32, 32},
+         {several(2, 2, 32)}},
+        {"decks 2 and 3 share the only copy with the deck that played", {32 | 0b110 << 16}, {32}, {one(2, 32), one(3, 32)}},
+        {"deck 2 shares the only copy of each of two cards traded away", {32 | 1 << 17, 33 | 1 << 17}, {32, 33},
+         {one(2, 32), one(2, 33)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_current_deck_number = 0;
+        for (int32_t& e : deck) e = -1;
+        deck[0] = 30;
+        deck[1] = 31 | CARD_POOL_OUTSIDE_DECK;
+        std::copy(c.copies.begin(), c.copies.end(), deck + 2);
+        g_traded_away = c.traded;
+        SetDuelScreenRunner(trading_screen);
+        std::vector<std::string> said;
+        valdrenne_text_record_start();
+        script().wait(20);
+        script().call([&said] {
+            for (const TextSeen& t : catalogue::look_at_screen_texts(global_main_hdc).texts)
+                if (t.seen > 0 && t.seen == t.reference) said.push_back(t.text);
+        });
+        script().key(KEYCODE_ENTER);
+        EXPECT_EQ(RunDuelEngine(nullptr, 1), 1);
+        script().reset();
+        valdrenne_text_record_stop();
+        std::string all;
+        for (const std::string& s : said) all += "  \"" + s + "\"\n";
+        for (const std::string& line : c.told) EXPECT_EQ(std::count(said.begin(), said.end(), line), 1) << line << "; said:\n" << all;
+        const auto deck_lines = std::count_if(said.begin(), said.end(), [](const std::string& s) { return s.rfind("Deck ", 0) == 0; });
+        EXPECT_EQ(deck_lines, static_cast<long>(c.told.size())) << "no other deck's loss is told; said:\n" << all;
+        for (int card : c.traded) {
+            const auto held = std::count_if(c.copies.begin(), c.copies.end(), [card](int32_t e) { return (e & 0xFFF) == card; });
+            const auto left = std::count_if(std::begin(deck), std::end(deck), [card](int32_t e) { return e != -1 && (e & 0xFFF) == card; });
+            EXPECT_EQ(left, held - std::count(c.traded.begin(), c.traded.end(), card)) << "the copies traded left the pool";
+        }
+        EXPECT_EQ(TakeUntoldDuelTradeLosses(nullptr, 0), 0) << "told once";
+    }
+    g_traded_away.clear();
 }
 
 // A card lost out of the deck that played leaves that deck, and no other deck loses a copy while the pool holds one
@@ -372,7 +412,7 @@ TEST_F(PoolRemoval, ALostCardLeavesTheDeckThatPlayedAndEveryOtherDeckKeepsItsCou
                     << "the set-up lent the deck it dealt the lands it lacked";
                 told = static_cast<int>(LastPoolRemoval().other_decks_losing);
                 EXPECT_EQ(LastPoolRemoval().cause, own_deck ? POOL_REMOVAL_DUEL_TRADE : -1);
-                EXPECT_EQ(TakeUntoldDuelTradeLosses(), 0u) << "the launch told them";
+                EXPECT_EQ(TakeUntoldDuelTradeLosses(nullptr, 0), 0) << "the launch told them";
             }
             EXPECT_EQ(told, own_deck ? c.told : 0) << "the other decks that lost a copy";
             int held[3] = {}, copies = 0, others = 0, taken = 0, lands = 0, entries = 0;
@@ -583,7 +623,7 @@ TEST(CardPool, ALentLandIsTheCopyThatLeavesAndNoDeckLosesOne)
     const std::vector<int32_t> kept(deck, deck + 4);
     EXPECT_EQ(kept, (std::vector<int32_t>{30, 2, 31 | CARD_POOL_OUTSIDE_DECK, -1}));
     for (int32_t& e : deck) e = -1;
-    TakeUntoldDuelTradeLosses();
+    TakeUntoldDuelTradeLosses(nullptr, 0);
 }
 
 // The duel screen gets the portrait composed for this game: the runner looks at the human's face as the screen

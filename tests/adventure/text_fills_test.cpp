@@ -296,6 +296,8 @@ std::vector<Line> lines()
     add("ENCOUNTER_POSTDUEL", post, 32, {F::AnyA});
     add("ENCOUNTER_POSTDUEL", post, 34, {F::Several});
     add("ENCOUNTER_POSTDUEL", post, 35, {F::DeckNumber});
+    add("ENCOUNTER_POSTDUEL", post, 37, {F::DeckNumber, F::Card});
+    add("ENCOUNTER_POSTDUEL", post, 38, {F::DeckNumber, F::Several, F::Card});
     const char* const* visit = g_adv_visit;
     for (int k : {2, 3, 10, 11, 13, 14}) add("VISIT", visit, k, {F::Wizard});
     for (int k : {4, 5, 21, 22, 26, 27}) add("VISIT", visit, k, {F::Definite});
@@ -308,6 +310,7 @@ std::vector<Line> lines()
     add("VISIT", visit, 31, {F::Direction, F::Town});
     add("VISIT", visit, 32, {F::WorldMagic, F::Town, F::Number});
     for (int k : {1, 2}) add("VISIT_CITYBUY", g_adv_visit_citybuy, k, {F::Number}, k == 1);
+    add("VISIT_CITYBUY", g_adv_visit_citybuy, 4, {F::Card});
     const char* const* won = g_adv_castlewin;
     for (int k : {0, 1}) add("CASTLEWIN", won, k, {F::Wizard});
     add("CASTLEWIN", won, 3, {F::ColourCards});
@@ -332,6 +335,7 @@ std::vector<Line> lines()
     add("BUYANYCARD", any, 0, {F::Number, F::Card, F::AnyAmulet});
     add("BUYANYCARD", any, 1, {F::Number, F::Card, F::Several, F::AnyAmulets});
     add("BUYANYCARD", any, 2, {F::Number, F::Card, F::Number});
+    add("BUYANYCARD", any, 6, {F::Number});
     const char* const* status = g_adv_queststatus;
     add("QUESTSTATUS", status, 0, {F::AnyA, F::Town});
     for (int k : {2, 3}) add("QUESTSTATUS", status, k, {F::Number}, true);

@@ -742,7 +742,11 @@ protected:
                 told = RemoveCardFromDeckById(card, kAntes[pick(5)]);
             } else {
                 remove_card_from_valdrenne_deck_by_id(card);
-                told = static_cast<int>(TakeUntoldDuelTradeLosses());
+                DuelTradeLoss loss;
+                if (TakeUntoldDuelTradeLosses(&loss, 1) == 1) {
+                    EXPECT_EQ(loss.card, card) << "the trade's record names the card traded away";
+                    for (int k = 0; k < 3; ++k) told |= loss.copies[k] > 0 ? 1 << k : 0;
+                }
             }
             const std::string what = std::string(way == 0 ? "an ante lost: " : "a card traded away: ") + std::to_string(card);
             EXPECT_EQ(told, static_cast<int>(model_.remove(card, model_.active))) << what << ": the other decks told of";

@@ -629,11 +629,13 @@ std::vector<TextSectionRule> build_rules()
         {ADV, ADV, "ENCOUNTER_PREDUEL", 48,
          "3-4:s 5-6:ss 7-8:s 9-10:ss 11:s 13:d 20:s 21:d 23:ds 38:ss 39:s 41-42:s 44:ss 45-46:s 47:ss", 48},
         // 32-33 the defeat screens' heading and their way on; 34 a count of three special rules or more; 35 another
-        // deck that loses a copy of a card that leaves the pool (its number).
-        {ADV, ADV, "ENCOUNTER_POSTDUEL", 37, "3-4:s 8-15:s 16-17:d 19:s 21:s 28-29:s 31:d 32:s 34:d 35:d 36:s", 37},
+        // deck that loses a copy of a card that leaves the pool (its number); 36 a card the full collection turns away;
+        // 37-38 a deck that lost one copy or several (its number, the copies) of a card a duel traded away.
+        {ADV, ADV, "ENCOUNTER_POSTDUEL", 39, "3-4:s 8-15:s 16-17:d 19:s 21:s 28-29:s 31:d 32:s 34:d 35:d 36:s 37:ds 38:dds", 39},
         {ADV, ADV, "VISIT", 35,
          "2-5:s 8:s 10-11:s 13-14:s 18-23:s 26-27:s 28:ds 30:d 31:ss 32:ssd", 35},
-        {ADV, ADV, "VISIT_CITYBUY", 4, "1-2:d", 4},
+        // 4 a card the full collection has no room for, not sold.
+        {ADV, ADV, "VISIT_CITYBUY", 5, "1-2:d 4:s", 5},
         {ADV, ADV, "CASTLEWIN", 12, "0-1:s 3:s 4:d 7:d 9:d", 12},
         // 20 the board's line of the next duel's bonus, 21 a card that bonus puts in play.
         {ADV, ADV, "DUNGEON", 22, "0:s 1:dd 4-5:ds 6-10:d 11-12:s 14-16:s 17-18:ss 20-21:s", 22},
@@ -641,7 +643,9 @@ std::vector<TextSectionRule> build_rules()
         {ADV, ADV, "HINTTEXT", 2, "0:m2 1:s", 2},
         {ADV, ADV, "QUESTFAILED", 7, "2-3:s", 7},
         {ADV, ADV, "MONSTERLAIR", 6, "0-3:s", 6},
-        {ADV, ADV, "BUYANYCARD", 6, "0:dss 1:dsds 2:dsd", 6},
+        // 6 the answer to a card the full collection has no room for (the copies it lacks room for), as 4 is to one
+        // the player cannot pay for.
+        {ADV, ADV, "BUYANYCARD", 7, "0:dss 1:dsds 2:dsd 6:d", 7},
         // 11 the way back to the town once its task is done, 26 that the task is done.
         {ADV, ADV, "QUESTSTATUS", 27, "0:ss 2-3:d 11-17:s 18:ssd 24-25:s", 27},
         // 11-12 a wizard one town short of ruling the land (hers, his).
