@@ -441,8 +441,9 @@ int card_432(int player, int card, int event)
     case EVENT_CAN_ACTIVATE:
         self.amount &= ~CATACOMBS_CANDIDATE;
         if (!special_land_usable(self)) return 0;
-        if (!window) return 1;
-        if (!catacombs_candidate(player)) return 0;
+        // Its mana is there in every window: the window holds a plain yes back from being offered, a payment under
+        // way takes it. Only the regeneration is offered in the window, as 99.
+        if (!window || !catacombs_candidate(player)) return 1;
         self.amount |= CATACOMBS_CANDIDATE;
         return 99;
     case EVENT_ACTIVATE: {

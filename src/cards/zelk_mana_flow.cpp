@@ -245,9 +245,11 @@ int card_456(int player, int card, int event)
         return 0;
     case EVENT_CAN_ACTIVATE:
         if (card_is_sick_creature(self) || (self.state & STATE_TAPPED)) return 0;
-        if (!card_upkeep_trigger_moment(self)) return 1;
-        if (player != g_current_player || player != g_event_player) return 0;
-        return card_upkeep_trigger_declare(self);
+        // Its own upkeep's trigger is found through this question; any other time its mana is there to use, the
+        // other player's upkeep as well.
+        if (card_upkeep_trigger_moment(self) && player == g_current_player && player == g_event_player)
+            return card_upkeep_trigger_declare(self);
+        return 1;
     case EVENT_UPKEEP_COST_PAID: card_upkeep_trigger_paid(self); return 0;
     case EVENT_UPKEEP_NOT_PAID: {
         char text[3 * TEXT_LINE_BYTES + 8] = "";

@@ -65,6 +65,8 @@ constexpr uint8_t CARD_SUBTYPE_BASIC_LAND = 13;
 constexpr int16_t CARD_VARIABLE_VALUE = 0x4000;
 
 constexpr uint32_t CARD_FLAG_MANA_SOURCE = 0x1000;
+// A mana source the automatic payment leaves alone (using it gives the card up); a player may still click it.
+constexpr uint32_t CARD_FLAG_HELD_FROM_AUTOPAY = 0x10000;
 constexpr uint8_t CARD_RARITY_UNKNOWN = 255;  // rarity byte not yet cached
 
 // One row of the card table, fields in the order of the stored form. Rows are copied whole (dynamic rows,

@@ -216,7 +216,9 @@ int dispatch_event(int player, int card, int event)
     return result;
 }
 
-int dispatch_event_to_single_card(int player, int card, int event, int other_player, int other_card)
+namespace {
+
+int single_card_event(int player, int card, int event, int other_player, int other_card, bool restricted_windows)
 {
     if (player < 0 || player >= DUEL_PLAYERS || card < 0 || card >= DUEL_INSTANCE_SLOTS) return 0;
     const CardInstance& instance = global_card_instances[player][card];
@@ -232,7 +234,7 @@ int dispatch_event_to_single_card(int player, int card, int event, int other_pla
     g_attacking_card = other_card;
     const int saved_activation_flags = g_activation_event_flags;
     int answer = call_behaviour(duel_row_function(instance.internal_card_id), player, card, event);
-    if (answer != 99 && (event == EVENT_CAN_ACTIVATE || event == EVENT_CAN_CAST) &&
+    if (restricted_windows && answer != 99 && (event == EVENT_CAN_ACTIVATE || event == EVENT_CAN_CAST) &&
         (g_land_can_be_played & TURN_RESTRICTED_WINDOW) && !is_nonactivated_mana_source(player, card)) {
         answer = 0;
         g_activation_event_flags = saved_activation_flags;
@@ -241,6 +243,18 @@ int dispatch_event_to_single_card(int player, int card, int event, int other_pla
     }
     pop_affected_card_stack();
     return answer;
+}
+
+}  // namespace
+
+int dispatch_event_to_single_card(int player, int card, int event, int other_player, int other_card)
+{
+    return single_card_event(player, card, event, other_player, other_card, true);
+}
+
+int dispatch_can_activate_for_payment(int player, int card)
+{
+    return single_card_event(player, card, EVENT_CAN_ACTIVATE, 1 - player, -1, false);
 }
 
 int dispatch_trigger(int player, int trigger_code, const char* name_text, int repeat_flag)

@@ -61,6 +61,10 @@ int dispatch_event(int player, int card, int event);
 // when the card is phased out or its upkeep entry is on the stack. Inside a restricted window an answer to
 // 115 or 116 other than 99 counts as 0, except from a mana source that needs no activation.
 int dispatch_event_to_single_card(int player, int card, int event, int other_player, int other_card);
+// Event 115 to a mana source asked to make mana for a payment under way: the card's own answer, in any window.
+// The restricted windows hold back abilities played in answer to what is under way; mana made for a cost being
+// paid is part of that cost, and a source whose text makes mana makes it whenever its card says it can.
+int dispatch_can_activate_for_payment(int player, int card);
 // The walk itself, with whatever subject the caller has set.
 void C_dispatch_event_raw(int event);
 // Offers a trigger to the cards through the response loop; answers 0.

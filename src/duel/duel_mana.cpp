@@ -354,7 +354,7 @@ int can_activate_mana_source(int player, int card, int filter)
     const CardInstance& instance = global_card_instances[player][card];
     const int row = instance.internal_card_id;
     const CardData& data = global_cards_data[row];
-    if (!(data.flags & CARD_FLAG_MANA_SOURCE) || (data.flags & 0x10000)) return 0;
+    if (!(data.flags & CARD_FLAG_MANA_SOURCE) || (data.flags & CARD_FLAG_HELD_FROM_AUTOPAY)) return 0;
     const bool artifact_only = instance.mana_color == 0x40;
     if ((filter & 0x1) && ((row >= 0 && row <= 4) || data.card_id == 870 || artifact_only)) return 0;
     if ((filter & 0x2) && (data.type & CARD_TYPE_LAND) && row >= 5 && data.card_id != 870 && !artifact_only) return 0;

@@ -219,8 +219,7 @@ bool source_makes_owed_color(int player, uint8_t mana_color, bool conversions)
 
 bool source_admitted(int player, int card, int filter)
 {
-    return can_activate_mana_source(player, card, filter) &&
-           dispatch_event_to_single_card(player, card, EVENT_CAN_ACTIVATE, 1 - player, -1) != 0;
+    return can_activate_mana_source(player, card, filter) && dispatch_can_activate_for_payment(player, card) != 0;
 }
 
 SourceBefore before_source_use(int player, int card)
@@ -508,8 +507,7 @@ void pay_by_card_click(Payment& payment, int card)
         std::memcpy(g_mana_charge, saved_charge, sizeof(saved_charge));
         g_x_value = saved_x;
         g_max_x_value = saved_max_x;
-    } else if ((row.type & CARD_TYPE_LAND) ||
-               dispatch_event_to_single_card(player, card, EVENT_CAN_ACTIVATE, 1 - player, -1) != 0) {
+    } else if ((row.type & CARD_TYPE_LAND) || dispatch_can_activate_for_payment(player, card) != 0) {
         const SourceBefore before = before_source_use(player, card);
         activate_mana_source_for_payment(player, card);
         note_source_use(payment, before);
