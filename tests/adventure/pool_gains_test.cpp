@@ -62,6 +62,23 @@ void look_and_answer(int32_t key = advtest::kEnter, int settle_pumps = 20)
     script().key(key);
 }
 
+// Once the screen shows the text and is on view (looked at every few pumps, a bounded number of times), the steps
+// `then` scripts are taken from there: a screen that comes after a wait of the program's own is answered once it
+// shows, as a key or click given before it is none of its.
+void once_on_view(const std::string& text, std::function<void()> then, int looks = 2000)
+{
+    script().call([text, then, looks] {
+        const bool shown = catalogue::screen_shows(global_main_hdc, text) && valdrenne_input_view_pending() == 0;
+        if (!shown && looks > 0) {
+            script().wait(4);
+            once_on_view(text, then, looks - 1);
+            return;
+        }
+        if (!shown) ADD_FAILURE() << "\"" << text << "\" never came on view";
+        then();
+    });
+}
+
 bool said(const std::string& words)
 {
     return std::find(g_said.begin(), g_said.end(), words) != g_said.end();
@@ -215,6 +232,23 @@ private:
     int ticks_ = 0;
     int answered_ = 0;
 };
+
+// ---- the castle's cards ----------------------------------------------------------------------------------------------
+
+// Chooses the castle's cards one browser at a time: each is answered once it is on view with the count of cards left
+// (the program pauses after a choice before the next browser comes, longer when words were said over the browser,
+// and a click in the pause is none of the browser's). The card shown is taken, and the words over the browser, were
+// any said, are looked at and answered.
+void take_castle_cards(int left)
+{
+    once_on_view(line_of(AdvTextLine(g_adv_castlewin, 4), left), [left] {
+        script().click(S(320), S(200));  // the card shown
+        script().wait(20);
+        script().key(advtest::kEnter);  // take it
+        look_and_answer(advtest::kEnter, 30);
+        if (left > 1) take_castle_cards(left - 1);
+    });
+}
 
 // ---- the rows --------------------------------------------------------------------------------------------------------
 
@@ -486,13 +520,7 @@ const std::vector<Row>& rows()
          [](PoolGains&) {
              g_defeated_wizards_bitmap = 0;
              look_and_answer(advtest::kEnter, 100);  // the wizard's fall
-             for (int k = 0; k < 3; ++k) {
-                 script().wait(200);
-                 script().click(S(320), S(200));  // the card shown
-                 script().wait(20);
-                 script().key(advtest::kEnter);  // take it
-                 look_and_answer(advtest::kEnter, 30);
-             }
+             take_castle_cards(3);
              script().set_idle_limit(2000);
              fill_the_collection();
              HandleDefeatedWizardCastle(0);
