@@ -191,7 +191,7 @@ inline constexpr char kAdventureFamilies[] =
 // The families the test files with a test to run name (the program holds every file of the folder).
 inline std::string selected_families();
 
-class AdventureEnvironment : public ::testing::Environment {
+class AdventureEnvironment : public ::testing::Environment, public vtest::SuiteStartState {
 public:
     void SetUp() override
     {
@@ -209,20 +209,16 @@ public:
         valdrenne_assets_set_root(data_->path().c_str());
         valdrenne_clock_set_virtual(1000, 0);
 
-        global_screen_width = 1024;
-        global_screen_height = 768;
-        global_main_hdc = valdrenne_create_screen_dc(1024, 768);
-        ASSERT_NE(global_main_hdc, nullptr);
-        ASSERT_NE(InitializeGraphicsSystem(1024, 768, 32), nullptr);
-        CreateAdventurePages();
-        LoadAdventureFonts();
-        LoadPcxPalette("advfac64.pic", PALETTE_TARGET_APPLY);
-        LoadAdventureDialogFrames();
+        screen_dc_ = valdrenne_create_screen_dc(1024, 768);
+        ASSERT_NE(screen_dc_, nullptr);
+        name_screen();
         g_advbuttons_ini_file = valdrenne_fopen("advButtons.txt", "rt");
         ASSERT_NE(g_advbuttons_ini_file, nullptr);
-        g_legacy_mouse_active = -1;
-        SetAdventureHostPump(Script::pump);
     }
+    // Each suite of the kit's files starts on the kit's screen, its pages and the scripted input, whatever a suite of
+    // another kit in the same program left (the host's pumps let the screen go, the portrait editor's start shuts the
+    // graphics down).
+    void name_for_suite() override { name_screen(); }
     void TearDown() override
     {
         SetAdventureHostPump(nullptr);
@@ -231,7 +227,8 @@ public:
         FreeAllIniStringTables();
         ShutdownFontSlots();
         ShutdownGraphicsSystem();
-        valdrenne_destroy_screen_dc(global_main_hdc);
+        valdrenne_destroy_screen_dc(screen_dc_);
+        screen_dc_ = nullptr;
         global_main_hdc = nullptr;
         valdrenne_clock_set_real();
         if (!old_cwd_.empty()) (void)chdir(old_cwd_.c_str());
@@ -251,9 +248,28 @@ public:
     }
 
 private:
+    // The 1024 x 768 screen the adventure draws on, with its pages, fonts, palette and dialog frames (made again when
+    // the graphics system was shut down), the pointer taken by the adventure and its input through the script.
+    static void name_screen()
+    {
+        global_screen_width = 1024;
+        global_screen_height = 768;
+        global_main_hdc = screen_dc_;
+        if (ArtMemoryPage(2) == nullptr) {
+            ASSERT_NE(InitializeGraphicsSystem(1024, 768, 32), nullptr);
+            CreateAdventurePages();
+            LoadAdventureFonts();
+            LoadPcxPalette("advfac64.pic", PALETTE_TARGET_APPLY);
+            LoadAdventureDialogFrames();
+        }
+        g_legacy_mouse_active = -1;
+        SetAdventureHostPump(Script::pump);
+    }
+
     static inline std::unique_ptr<vtest::TempDir> data_;
     static inline std::unique_ptr<vtest::TempDir> user_;
     static inline std::string old_cwd_;
+    static inline HDC screen_dc_ = nullptr;
 };
 
 inline vtest::FileEnvironment* const g_adventure_environment = vtest::add_file_environment(new AdventureEnvironment);
