@@ -34,6 +34,7 @@
 #include "art/lib.h"
 #include "art/page_access.h"
 #include "art/text.h"
+#include "data/duel_state_flags.h"
 #include "data/global_state.h"
 #include "host/input_translate.h"
 #include "support/test_support.h"
@@ -301,9 +302,12 @@ inline std::string user_file(const std::string& name)
     return AdventureEnvironment::user_path() + "/" + name;
 }
 
-// Every test starts with no input queued, the pointer at the corner, the world screen's level and the first font.
+// Every test starts with no input queued, the pointer at the corner, the world screen's level and the first font, and
+// outside a duel (the adventure's screens wait for no input while one is under way, whatever suite started it).
 inline void reset_adventure_state()
 {
+    g_duel_active = 0;
+    g_duel_ai_mode_state = 0;
     script().reset();
     while (HasQueuedKeyInput()) PopQueuedKeyInput();
     g_key_input_queue_count = 0;
