@@ -21,13 +21,11 @@ constexpr int kColourRowX = 300;
 
 class Menus : public AdventureTest {
 protected:
-    void TearDown() override
-    {
-        for (const char* name : {"tolva3.map", "tolvab.map", "tolva3.fce", "tolva7.sve"})
-            std::remove((AdventureEnvironment::user_path() + "/" + name).c_str());
-        AdventureTest::TearDown();
-    }
-    static void save_map(const char* name) { vtest::write_file(AdventureEnvironment::user_path() + "/" + name, "map"); }
+    // The rows the menu offers follow the saves in the player's folder: each test starts with a folder of its own,
+    // empty, whatever saves another suite left in the one the process names.
+    vtest::TempDir player_;
+    vtest::ScopedEnv player_folder_{"VALDRENNE_USER_DATA_DIR", player_.path().c_str()};
+    void save_map(const char* name) const { player_.write(name, "map"); }
 };
 
 bool reddish(Rgb c)
