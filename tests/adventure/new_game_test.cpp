@@ -275,6 +275,28 @@ TEST_F(NewGame, TheCopyAllowanceCountsActiveCopiesAndSetsTheDeckColours)
     EXPECT_EQ(g_last_matching_deck_card_index, 40);
 }
 
+// A card restricted to a single copy may have it while the level is at most the deck's copy allowance (one below 40
+// active cards, two from 40, three from 60): at Apprentice always, at Archmage only in a deck of 60.
+TEST_F(NewGame, ARestrictedCardsCopyFollowsTheLevelAndTheDecksSize)
+{
+    int restricted = -1;
+    for (int row = 5; row < g_card_count - 57 && restricted < 0; ++row)
+        if ((global_cards_data[row].flags & 0x100) != 0) restricted = row;
+    ASSERT_GE(restricted, 0);
+    const struct {
+        int active;
+        int copies[4];  // at each level
+    } decks[] = {{0, {1, 1, 0, 0}}, {40, {1, 1, 1, 0}}, {60, {1, 1, 1, 1}}};
+    for (const int level : vtest::kLevels)
+        for (const auto& d : decks) {
+            SCOPED_TRACE(testing::Message() << vtest::level_name(level) << ", " << d.active << " active cards");
+            const vtest::ScopedLevel at(level);
+            for (int32_t& e : deck) e = -1;
+            for (int i = 0; i < d.active; ++i) deck[i] = 3;
+            EXPECT_EQ(GetRemainingAllowedCardCopies(restricted), d.copies[level]);
+        }
+}
+
 TEST_F(NewGame, TheColourMapAndTheColourDrawKeepTheirTables)
 {
     const int expected[8] = {-1, 4, 2, 3, 1, 0, 5, -1};
