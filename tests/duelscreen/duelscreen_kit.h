@@ -20,7 +20,6 @@
 #include "duelscreen/duel_host.h"
 #include "duelscreen/duel_layout.h"
 #include "duelscreen/duel_main_window.h"
-#include "duelscreen/duel_requests.h"
 #include "duelscreen/duel_screen_windows.h"
 #include "support/test_support.h"
 #include "win32/clock.h"
@@ -124,9 +123,6 @@ protected:
         valdrenne_set_default_font_root(FontFolderEnvironment::path().c_str());
         InitializeDuelUiGlobalIds();
         g_duel_windows = DuelScreenWindows{};
-        // The window tree is a duel's that has not been closed, as the duel's start leaves it, whatever duel an
-        // earlier suite closed: a request waits for its answer rather than leave the duel.
-        g_duel_main_window_closing = 0;
         duel_render_lock_init();
         register_window_classes();
         clear_card_tables();
